@@ -99,6 +99,12 @@ public:
     // fewer than two channels.
     float arrayWidth(uint32_t arrayId) const;
 
+    // A managed copy of this configuration (RadarSetupNET's
+    // GPR_System_Configuration), returned as a strong handle converted to a
+    // pointer (Managed::GCHandle). The copy lives as long as the handle; the
+    // caller owns it and releases it with GCHandle::Free. Only reads.
+    void* toManaged() const;
+
     // Clears units, antennas, channels and arrays, the extents, the GPS valid
     // flag and the remote control's presence; sets the type to FLUVIO. The
     // name, the encoder and the other GPS fields stay.

@@ -1,0 +1,7 @@
+#include <Managed/Object.h>
+
+namespace Managed {
+
+Object::~Object() = default;
+
+}  // namespace Managed
