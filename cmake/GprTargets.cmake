@@ -31,9 +31,31 @@ endfunction()
 
 # gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...])
 # A GoogleTest program whose cases are registered with CTest one by one.
+# Tests run with QT_QPA_PLATFORM=offscreen; ENV entries ("NAME=value") are set
+# by the program itself before main, so they also hold when it is run by hand.
 function(gpr_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(sources ${ARG_SOURCES})
+  if(ARG_ENV)
+    set(code "// Generated: the environment this test program needs.\n#include <cstdlib>\nnamespace {\nstruct TestEnvironment {\n    TestEnvironment()\n    {\n")
+    foreach(entry IN LISTS ARG_ENV)
+      string(FIND "${entry}" "=" eq)
+      if(eq LESS 1)
+        message(FATAL_ERROR "gpr_add_test(${name}): ENV entry '${entry}' is not NAME=value")
+      endif()
+      string(SUBSTRING "${entry}" 0 ${eq} var)
+      math(EXPR from "${eq} + 1")
+      string(SUBSTRING "${entry}" ${from} -1 value)
+      string(REPLACE "\\" "\\\\" value "${value}")
+      string(REPLACE "\"" "\\\"" value "${value}")
+      string(APPEND code "        ::setenv(\"${var}\", \"${value}\", 1);\n")
+    endforeach()
+    string(APPEND code "    }\n} environment;\n}  // namespace\n")
+    set(env_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp")
+    file(CONFIGURE OUTPUT "${env_source}" CONTENT "${code}")
+    list(APPEND sources "${env_source}")
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
@@ -42,5 +64,5 @@ function(gpr_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" LABELS "${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
 endfunction()
