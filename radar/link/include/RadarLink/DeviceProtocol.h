@@ -1,0 +1,122 @@
+#pragma once
+// Everything that depends on an acquisition unit's protocol generation: the
+// commands of each operation, each command's answer time-out and follow-up
+// request, the verdict on each answer, and the unit's version, status, clock
+// and capabilities. The device interface only asks for command lists and
+// verdicts; the protocol sends nothing and reports nothing itself.
+//
+// List operations return the commands in sending order; an empty list is
+// success for the caller. Multiplexer commands travel with id 1000 + the
+// multiplexer's id and the multiplexer's bytes wrapped for the unit.
+//
+// Answers are untrusted network bytes: every verdict and parse checks the
+// length before it reads a byte, and a garbled answer is rejected (or parses
+// as 0) rather than read past its end.
+//
+// The configuration is not owned and must outlive the protocol; channel and
+// element numbers come from the channel helpers' current configuration. The
+// protocol takes no lock: the caller serialises its operations.
+
+#include <RadarLink/DeviceCommand.h>
+#include <RadarLink/MuxProtocol.h>
+#include <RadarLink/Protocol.h>
+#include <RadarLink/RadarLinkExport.h>
+
+#include <RadarSetup/RadarConfiguration.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GPR {
+
+class RADARLINK_EXPORT DeviceProtocol : public Protocol {
+public:
+    // Ids of wrapped multiplexer commands start above this one.
+    static constexpr int kMuxCommandBase = 1000;
+
+    // Creates the unit's multiplexer protocol, if it has one.
+    DeviceProtocol(const RadarSetup::RadarConfiguration* configuration, int acuId);
+    ~DeviceProtocol() override;
+
+    DeviceProtocol(const DeviceProtocol&) = delete;
+    DeviceProtocol& operator=(const DeviceProtocol&) = delete;
+
+    // Generation number (1, 2 or 3); 0 here.
+    virtual int type() const;
+    virtual CommandList versionCommands() = 0;
+    virtual CommandList configurationCommands() = 0;
+    virtual CommandList statusCommands() = 0;
+    // mode 1: wheel-triggered; any other: time-triggered with timerValue.
+    virtual CommandList startCommands(int mode, unsigned int timerValue) = 0;
+    virtual CommandList stopCommands() = 0;
+    virtual CommandList resetTimestampCommands() = 0;
+    virtual CommandList disableWheelResetCommands() = 0;
+    // Transmitter phase in degrees of the channel with that id.
+    virtual CommandList setPhaseCommands(int channelId, float degrees) = 0;
+    // One phase (degrees) per channel of the unit.
+    virtual CommandList setPhasesCommands(const std::vector<float>& phases) = 0;
+    // override true: master without delay; false: the configured role.
+    virtual CommandList syncRoleCommands(bool override) = 0;
+    virtual CommandList timeSyncCommands(int mode, int flag) = 0;
+    virtual CommandList serialPortCommands(int baud, int parity, int stopBits) = 0;
+    virtual CommandList sprayCommands(int durationMs) = 0;
+    // Receive buffer size for the unit's trace datagrams, in bytes.
+    virtual int datagramSize() const = 0;
+    // Milliseconds to wait for the answer of command id; 0 or less: none.
+    virtual int answerTimeout(int id) const = 0;
+    // The request that fetches the answer of command id; empty for none.
+    virtual DeviceCommand followUpCommand(int id) const = 0;
+    virtual bool checkAnswer(int id, const std::vector<char>& answer) = 0;
+    // The unit's clock in seconds since 1970-01-01 UTC; 0 when unreadable.
+    virtual int64_t parseTime(const std::vector<char>& answer) const = 0;
+    // Status byte and battery reading of the status answer.
+    virtual bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const = 0;
+    // A multiplexer packet wrapped for the unit; empty without multiplexer.
+    virtual std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
+                                        uint8_t endByte) const = 0;
+    // A multiplexer command wrapped for the unit; empty without multiplexer.
+    virtual std::vector<char> wrapMuxCommand(const DeviceCommand& command) const = 0;
+    // The multiplexer's spray state (1 connected, 2 refused); 0 without one.
+    virtual int sprayState() const;
+    virtual std::string versionText() const = 0;
+    // 0: no multi-unit operation, 1: allowed, 2: only with PPS.
+    virtual int multiDeviceLevel() const;
+    virtual bool supportsPps() const;
+
+    int acuId() const { return _acuId; }
+    const RadarSetup::RadarConfiguration* configuration() const { return _configuration; }
+    // The multiplexer protocol, or null.
+    const MuxProtocol* mux() const { return _mux.get(); }
+    bool hvOn() const { return _hvOn; }
+    void setHvOn(bool on) { _hvOn = on; }
+    unsigned int fwMajor() const { return _fwMajor; }
+    unsigned int fwMinor() const { return _fwMinor; }
+    unsigned int fpgaMajor() const { return _fpgaMajor; }
+    unsigned int fpgaMinor() const { return _fpgaMinor; }
+
+protected:
+    // The multiplexer's commands as unit commands (id 1000 + the
+    // multiplexer's id, wrapped bytes); each followed by pollCommand when it
+    // is not empty.
+    CommandList wrapped(const CommandList& muxCommands, const DeviceCommand& pollCommand = DeviceCommand()) const;
+    // The unit of the configuration, or a default unit (id -1).
+    RadarSetup::ACU unit() const;
+    std::vector<RadarSetup::Channel> channels() const;
+    // Largest samples count of the unit's channels; 0 when it has none.
+    int maxSamples() const;
+
+    const RadarSetup::RadarConfiguration* _configuration;
+    std::unique_ptr<MuxProtocol> _mux;
+    int _acuId;
+    bool _hvOn = true;
+    unsigned int _fwMinor = 0;
+    unsigned int _fwMajor = 0;
+    unsigned int _fpgaMinor = 0;
+    unsigned int _fpgaMajor = 0;
+    int _multiDeviceLevel = 0;
+    bool _ppsSupported = false;
+};
+
+}  // namespace GPR

@@ -1,0 +1,79 @@
+#pragma once
+// Generation 1 of the acquisition unit protocol: the "TX " commands and "RX"
+// polls of generation 2 with fewer commands, no version query, no phase,
+// synchronisation or serial-port commands and no time synchronisation. Its
+// traces carry no time stamp: the host time since the time reference (set
+// at construction and by resetTimestampCommands) stands in.
+
+#include <RadarLink/DeviceProtocol.h>
+
+#include <Poco/Timestamp.h>
+
+namespace GPR {
+
+class RADARLINK_EXPORT DeviceProtocolType1 : public DeviceProtocol {
+public:
+    enum Command {
+        UNKNOWN = 0,
+        ACU_START = 1,
+        ACU_STOP = 2,
+        TX_START = 3,
+        TX_STOP = 4,
+        TX_TLC = 5,
+        TX_STATUS = 6,
+        TX_RDUDDIS = 7,
+        TX_SYSCLK = 8,
+        TX_UDS = 9,
+        TX_WSQ = 10,
+        TX_RSQ = 11,
+        TX_FRX = 12,
+        TX_PHRX = 13,
+        TX_VFTX = 14,
+        TX_VPHTX = 15,
+        TX_VAUDIO = 16,
+        TX_VSAMPLES = 17,
+        TX_SOSHIGH = 18,
+        TX_RDAUDIO = 19,
+        ACU_RX = 20
+    };
+
+    DeviceProtocolType1(const RadarSetup::RadarConfiguration* configuration, int acuId);
+
+    int type() const override { return 1; }
+    CommandList versionCommands() override;
+    CommandList configurationCommands() override;
+    CommandList statusCommands() override;
+    CommandList startCommands(int mode, unsigned int timerValue) override;
+    CommandList stopCommands() override;
+    // Sends nothing; restarts the host time scale.
+    CommandList resetTimestampCommands() override;
+    CommandList disableWheelResetCommands() override;
+    CommandList setPhaseCommands(int channelId, float degrees) override;
+    CommandList setPhasesCommands(const std::vector<float>& phases) override;
+    CommandList syncRoleCommands(bool override) override;
+    CommandList timeSyncCommands(int mode, int flag) override;
+    CommandList serialPortCommands(int baud, int parity, int stopBits) override;
+    CommandList sprayCommands(int durationMs) override;
+    int datagramSize() const override { return 1072; }
+    int answerTimeout(int id) const override;
+    DeviceCommand followUpCommand(int id) const override;
+    bool checkAnswer(int id, const std::vector<char>& answer) override;
+    // Always 0: the unit has no readable clock.
+    int64_t parseTime(const std::vector<char>& answer) const override;
+    bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const override;
+    std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
+                                uint8_t endByte) const override;
+    std::vector<char> wrapMuxCommand(const DeviceCommand& command) const override;
+    // "FW - ?".
+    std::string versionText() const override;
+
+    // The exact command of one id; empty for an id without text.
+    DeviceCommand command(int id) const;
+
+    Poco::Timestamp timeReference() const { return _timeReference; }
+
+protected:
+    Poco::Timestamp _timeReference;
+};
+
+}  // namespace GPR

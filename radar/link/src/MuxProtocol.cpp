@@ -1,0 +1,55 @@
+#include <RadarLink/MuxProtocol.h>
+
+#include <RadarLink/MuxProtocolExt1.h>
+#include <RadarLink/MuxProtocolExt2.h>
+#include <RadarLink/MuxProtocolExt3.h>
+
+#include "CommandText.h"
+
+namespace GPR {
+
+MuxProtocol::MuxProtocol(const RadarSetup::RadarConfiguration* configuration, uint8_t startByte, int acuId)
+    : _configuration(configuration), _startByte(startByte), _acuId(acuId)
+{
+}
+
+MuxProtocol::~MuxProtocol() = default;
+
+int MuxProtocol::type() const { return 0; }
+
+int MuxProtocol::sprayState() const { return _sprayState; }
+
+DeviceCommand MuxProtocol::frame(int id, uint8_t letter, const std::vector<char>& payload) const
+{
+    return DeviceCommand(id, packet(_startByte, letter, payload, kEndByte));
+}
+
+void MuxProtocol::elementTotals(unsigned int& transmitters, unsigned int& receivers) const
+{
+    transmitters = 0;
+    receivers = 0;
+    if (!_configuration || _acuId < 0)
+        return;
+    for (const RadarSetup::Antenna& antenna : _configuration->antennasByACU(static_cast<uint32_t>(_acuId))) {
+        transmitters += static_cast<unsigned int>(antenna.txs().size());
+        receivers += static_cast<unsigned int>(antenna.rxs().size());
+    }
+}
+
+std::unique_ptr<MuxProtocol> createMuxProtocol(const RadarSetup::RadarConfiguration* configuration, int acuId)
+{
+    if (!configuration || acuId < 0)
+        return nullptr;
+    const auto unit = configuration->acus().find(static_cast<uint32_t>(acuId));
+    if (unit == configuration->acus().end() || unit->second.isInternalMuxEnabled())
+        return nullptr;
+    switch (configuration->muxType(static_cast<uint32_t>(acuId))) {
+    case 1: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt1(configuration, 2, acuId));
+    case 11: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt1(configuration, 4, acuId));
+    case 2: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt2(configuration, 1, acuId));
+    case 3: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt3(configuration, 1, acuId));
+    default: return nullptr;
+    }
+}
+
+}  // namespace GPR
