@@ -1,0 +1,21 @@
+# The survey project model.
+list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GeographicalCRS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectedCRS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Projection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpatialReferenceSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
+)
+
+# The EPSG tables below the application folder, made from PROJ's database.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_file(GPR_PROJ_DB proj.db HINTS /usr/share/proj /usr/local/share/proj REQUIRED)
+set(GPR_EPSG_TABLES "${GPR_BIN_DIR}/nad/gcs.csv" "${GPR_BIN_DIR}/nad/pcs.csv")
+add_custom_command(
+  OUTPUT ${GPR_EPSG_TABLES}
+  COMMAND Python3::Interpreter "${CMAKE_CURRENT_LIST_DIR}/make_epsg_tables.py" "${GPR_PROJ_DB}" "${GPR_BIN_DIR}/nad"
+  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/make_epsg_tables.py" "${GPR_PROJ_DB}"
+  COMMENT "EPSG tables from proj.db"
+  VERBATIM)
+add_custom_target(EpsgTables ALL DEPENDS ${GPR_EPSG_TABLES})
