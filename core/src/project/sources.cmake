@@ -3,10 +3,14 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeographicalCRS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Marker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarkerManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectedCRS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectReaderWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Projection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropagationVelocity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Serializable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpatialReferenceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
 )
