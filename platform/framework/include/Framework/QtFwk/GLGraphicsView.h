@@ -1,0 +1,52 @@
+// A QGraphicsView whose viewport is a QGLWidget, for GLGraphicsScene.
+//
+// The view shows its scene unscaled: scene coordinates are viewport pixels
+// (origin top left), the scene rectangle follows the viewport's size, there
+// are no scroll bars and every repaint redraws the whole viewport.
+//
+// All views built with shareContext true share their OpenGL objects with one
+// hidden QGLWidget of the process (getSharedGLWidget()), so textures, fonts
+// and programs made in one view work in every other and in off-screen
+// drawing done in a context that shares with it.
+#pragma once
+
+#include "Framework/FrameworkExport.h"
+
+#include <QGraphicsView>
+
+class QGLWidget;
+
+namespace QtFwk {
+
+class GLGraphicsScene;
+
+class FRAMEWORK_EXPORT GLGraphicsView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit GLGraphicsView(QWidget* parent = nullptr, bool shareContext = true);
+    ~GLGraphicsView() override;
+
+    // Shows the scene (any QGraphicsScene; a GLGraphicsScene gets the
+    // framework's hooks). Hides QGraphicsView::setScene.
+    void setScene(QGraphicsScene* scene);
+    GLGraphicsScene* glScene() const;
+
+    QGLWidget* glWidget() const { return m_gl; }
+    void makeCurrent();
+
+    // The hidden widget whose context every sharing view shares; made on
+    // first use (needs the QApplication), deleted when the application goes.
+    static QGLWidget* getSharedGLWidget();
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void syncSceneRect();
+
+    QGLWidget* m_gl;
+};
+
+}  // namespace QtFwk

@@ -1,0 +1,5 @@
+#include "Framework/Objects/VStyle.h"
+
+VStyle::VStyle() = default;
+
+VStyle::VStyle(int drawStyle) : m_drawStyle(drawStyle) {}
