@@ -1,6 +1,9 @@
 #include <RadarLink/DeviceProtocol.h>
 
 #include "CommandText.h"
+#include "TraceAssembler.h"
+
+#include <Poco/Timestamp.h>
 
 namespace GPR {
 
@@ -10,6 +13,30 @@ DeviceProtocol::DeviceProtocol(const RadarSetup::RadarConfiguration* configurati
 }
 
 DeviceProtocol::~DeviceProtocol() = default;
+
+std::vector<std::unique_ptr<Sweep>> DeviceProtocol::parseTraces(const std::string& host, int port, const char* data,
+                                                                std::size_t length)
+{
+    if (!_traces)
+        _traces.reset(new TraceAssembler(type(), _configuration, _acuId));
+    return _traces->parse(host, port, data, length,
+                          [this](int samples, uint32_t& stamp) { return hostTimeStamp(samples, stamp); });
+}
+
+std::vector<std::unique_ptr<Sweep>> DeviceProtocol::parseTraces(const std::string& host, int port,
+                                                                const std::vector<char>& datagram)
+{
+    return parseTraces(host, port, datagram.data(), datagram.size());
+}
+
+bool DeviceProtocol::hostTimeStamp(int, uint32_t&) const { return false; }
+
+uint32_t DeviceProtocol::hostStampSince(int64_t referenceMicroseconds)
+{
+    const int64_t elapsed = Poco::Timestamp().epochMicroseconds() - referenceMicroseconds;
+    const double units = static_cast<double>(elapsed) * static_cast<double>(0.1f);
+    return static_cast<uint32_t>(static_cast<int64_t>(units));
+}
 
 int DeviceProtocol::type() const { return 0; }
 

@@ -15,7 +15,7 @@ void append(CommandList& out, const CommandList& part) { out.insert(out.end(), p
 }  // namespace
 
 DeviceProtocolType1::DeviceProtocolType1(const RadarSetup::RadarConfiguration* configuration, int acuId)
-    : DeviceProtocol(configuration, acuId)
+    : DeviceProtocol(configuration, acuId), _timeReference(Poco::Timestamp().epochMicroseconds())
 {
     const char* const names[] = {"Unknown",        "ACU START",      "ACU STOP",       "ACU TX START",
                                  "ACU TX STOP",    "ACU TX TLC",     "ACU TX STATUS",  "ACU TX RDUDDIS",
@@ -111,8 +111,14 @@ CommandList DeviceProtocolType1::stopCommands() { return CommandList{command(ACU
 
 CommandList DeviceProtocolType1::resetTimestampCommands()
 {
-    _timeReference.update();
+    _timeReference = Poco::Timestamp().epochMicroseconds();
     return CommandList();
+}
+
+bool DeviceProtocolType1::hostTimeStamp(int, uint32_t& stamp) const
+{
+    stamp = hostStampSince(_timeReference.load());
+    return true;
 }
 
 CommandList DeviceProtocolType1::disableWheelResetCommands() { return CommandList(); }

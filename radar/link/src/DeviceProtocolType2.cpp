@@ -422,6 +422,22 @@ void DeviceProtocolType2::evaluateCapabilities()
     for (const RadarSetup::Channel& channel : channels())
         if (!isTimestamped(channel.samples()))
             _multiDeviceLevel = 0;
+
+    unsigned int mask = 0;
+    for (std::size_t k = 0; k < sizeof kSampleCounts / sizeof kSampleCounts[0]; ++k)
+        if (isTimestamped(kSampleCounts[k]))
+            mask |= 1u << k;
+    _timestampedMask = mask;
+}
+
+bool DeviceProtocolType2::hostTimeStamp(int samples, uint32_t& stamp) const
+{
+    const unsigned int mask = _timestampedMask.load();
+    for (std::size_t k = 0; k < sizeof kSampleCounts / sizeof kSampleCounts[0]; ++k)
+        if (kSampleCounts[k] == samples && (mask & (1u << k)))
+            return false;
+    stamp = hostStampSince(_timeReference.epochMicroseconds());
+    return true;
 }
 
 bool DeviceProtocolType2::isTimestamped(int samples) const

@@ -15,12 +15,15 @@
 //
 // The configuration is not owned and must outlive the protocol; channel and
 // element numbers come from the channel helpers' current configuration. The
-// protocol takes no lock: the caller serialises its operations.
+// protocol takes no lock: the caller serialises its operations. parseTraces
+// runs in the receiving thread and touches only the trace state (pending
+// fragments); the unit's channels are read at its first call.
 
 #include <RadarLink/DeviceCommand.h>
 #include <RadarLink/MuxProtocol.h>
 #include <RadarLink/Protocol.h>
 #include <RadarLink/RadarLinkExport.h>
+#include <RadarLink/Sweep.h>
 
 #include <RadarSetup/RadarConfiguration.h>
 
@@ -30,6 +33,8 @@
 #include <vector>
 
 namespace GPR {
+
+class TraceAssembler;
 
 class RADARLINK_EXPORT DeviceProtocol : public Protocol {
 public:
@@ -62,6 +67,13 @@ public:
     virtual CommandList timeSyncCommands(int mode, int flag) = 0;
     virtual CommandList serialPortCommands(int baud, int parity, int stopBits) = 0;
     virtual CommandList sprayCommands(int durationMs) = 0;
+    // The sweeps of one trace datagram of this unit, in trace order; none
+    // for a datagram that does not fit the unit's channels and layout. A
+    // fragment is kept until its trace is complete.
+    virtual std::vector<std::unique_ptr<Sweep>> parseTraces(const std::string& host, int port, const char* data,
+                                                            std::size_t length);
+    std::vector<std::unique_ptr<Sweep>> parseTraces(const std::string& host, int port,
+                                                    const std::vector<char>& datagram);
     // Receive buffer size for the unit's trace datagrams, in bytes.
     virtual int datagramSize() const = 0;
     // Milliseconds to wait for the answer of command id; 0 or less: none.
@@ -97,6 +109,13 @@ public:
     unsigned int fpgaMinor() const { return _fpgaMinor; }
 
 protected:
+    // The time stamp of traces of that sample count when the host stamps
+    // them (false: the unit's own header stamp counts). None here.
+    virtual bool hostTimeStamp(int samples, uint32_t& stamp) const;
+    // The host stamp of the time since reference: 10-microsecond units
+    // (the single-precision 0.1 of the units' firmware), low 32 bits.
+    static uint32_t hostStampSince(int64_t referenceMicroseconds);
+
     // The multiplexer's commands as unit commands (id 1000 + the
     // multiplexer's id, wrapped bytes); each followed by pollCommand when it
     // is not empty.
@@ -117,6 +136,9 @@ protected:
     unsigned int _fpgaMajor = 0;
     int _multiDeviceLevel = 0;
     bool _ppsSupported = false;
+
+private:
+    std::unique_ptr<TraceAssembler> _traces;
 };
 
 }  // namespace GPR

@@ -9,6 +9,8 @@
 
 #include <Poco/Timestamp.h>
 
+#include <atomic>
+
 namespace GPR {
 
 class RADARLINK_EXPORT DeviceProtocolType1 : public DeviceProtocol {
@@ -70,10 +72,14 @@ public:
     // The exact command of one id; empty for an id without text.
     DeviceCommand command(int id) const;
 
-    Poco::Timestamp timeReference() const { return _timeReference; }
+    Poco::Timestamp timeReference() const { return Poco::Timestamp(_timeReference.load()); }
 
 protected:
-    Poco::Timestamp _timeReference;
+    // Every trace is stamped with the host time since the reference.
+    bool hostTimeStamp(int samples, uint32_t& stamp) const override;
+
+    // Microseconds since 1970; read by the receiving thread.
+    std::atomic<Poco::Timestamp::TimeVal> _timeReference;
 };
 
 }  // namespace GPR

@@ -16,6 +16,7 @@
 
 #include <Poco/Timestamp.h>
 
+#include <atomic>
 #include <map>
 
 namespace GPR {
@@ -118,6 +119,8 @@ public:
 
 protected:
     void evaluateCapabilities();
+    // Host time for the sample counts the unit does not stamp.
+    bool hostTimeStamp(int samples, uint32_t& stamp) const override;
 
     bool _udwaitSupported = false;
     int _syncMode = 0;
@@ -127,6 +130,9 @@ protected:
     int _serialStopBits = 0;
     Poco::Timestamp _timeReference;
     std::map<int, bool> _timestampedSampleCounts;
+    // The same as bits by the position of the count in the list of counts,
+    // for the receiving thread.
+    std::atomic<unsigned int> _timestampedMask{0};
     bool _resetSupported = true;
 };
 

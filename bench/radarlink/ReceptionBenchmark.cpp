@@ -1,0 +1,162 @@
+// Sweeps per second from trace datagrams to the sweep buffer, for one
+// second-generation unit with 16 channels of 512 samples (one trace per
+// datagram, 16 + 1024 bytes):
+//   ParseAndBuffer    - parse, push and pop in one thread, no socket;
+//   LoopbackReception - a sender thread, the receiving thread on a real
+//                       loopback socket, the benchmark thread popping.
+// items_per_second is sweeps per second; "CPU/sweep" the CPU time of the
+// reception per sweep (for the loopback case: the whole process minus the
+// sender thread).
+
+#include <RadarLink/ChannelHelpers.h>
+#include <RadarLink/DeviceProtocolType2.h>
+#include <RadarLink/RadarInterface.h>
+#include <RadarLink/SweepBuffer.h>
+
+#include <RadarSetup/RadarConfiguration.h>
+#include <RadarSetup/RadarConfigurationEditor.h>
+
+#include <Poco/Net/DatagramSocket.h>
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const int kChannels = 16;
+const int kSamples = 512;
+
+std::shared_ptr<RadarSetup::RadarConfiguration> configuration(uint16_t unitPort)
+{
+    auto c = std::make_shared<RadarSetup::RadarConfiguration>();
+    RadarSetup::RadarConfigurationEditor editor(*c);
+    RadarSetup::ACU unit(1);
+    unit.setType(2);
+    unit.setIP("127.0.0.1");
+    unit.setPort(unitPort);
+    editor.addACU(unit);
+    for (int k = 1; k <= kChannels; ++k) {
+        RadarSetup::Channel channel(k, 1);
+        channel.setSamples(kSamples);
+        editor.addChannel(channel);
+    }
+    RadarSetup::Encoder encoder;
+    encoder.setStep(0.01f);
+    editor.addEncoder(encoder);
+    return c;
+}
+
+// One trace datagram per channel: header (channel, wheel, time stamp) and a
+// ramp of samples, little-endian.
+std::vector<std::vector<char>> datagrams()
+{
+    std::vector<std::vector<char>> out;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        std::vector<char> d(16 + 2 * kSamples, 0);
+        d[4] = 0x10;
+        d[6] = static_cast<char>(channel);
+        d[10] = 0x64;
+        d[12] = static_cast<char>(channel);
+        for (int i = 0; i < kSamples; ++i) {
+            d[16 + 2 * i] = static_cast<char>(i & 0xFF);
+            d[17 + 2 * i] = static_cast<char>((i >> 8) & 0xFF);
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec t;
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void ParseAndBuffer(benchmark::State& state)
+{
+    auto c = configuration(5000);
+    GPR::setCurrentConfiguration(c.get());
+    GPR::DeviceProtocolType2 protocol(c.get(), 1);
+    GPR::SweepBuffer buffer(kChannels * 1024);
+    const std::vector<std::vector<char>> input = datagrams();
+    const std::string host = "127.0.0.1";
+    std::size_t k = 0;
+    int64_t sweeps = 0;
+    for (auto _ : state) {
+        const std::vector<char>& datagram = input[k];
+        k = (k + 1) % input.size();
+        for (std::unique_ptr<GPR::Sweep>& sweep : protocol.parseTraces(host, 5000, datagram.data(), datagram.size())) {
+            GPR::Sweep* raw = sweep.release();
+            if (!buffer.push(raw))
+                delete raw;
+            ++sweeps;
+        }
+        delete buffer.pop();
+    }
+    state.SetItemsProcessed(sweeps);
+    state.counters["CPU/sweep"] = benchmark::Counter(static_cast<double>(sweeps),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    GPR::setCurrentConfiguration(nullptr);
+}
+BENCHMARK(ParseAndBuffer);
+
+void LoopbackReception(benchmark::State& state)
+{
+    Poco::Net::DatagramSocket unit(Poco::Net::SocketAddress("127.0.0.1", 0));
+    auto c = configuration(unit.address().port());
+    GPR::SweepBuffer buffer(kChannels * 1024);
+    GPR::RadarInterface radar;
+    radar.setLocalPort(0);
+    radar.setConfiguration(c.get());
+    radar.setBuffer(&buffer);
+    if (!radar.openConnection() || !radar.testStartReceiver(1000)) {
+        state.SkipWithError(radar.lastError().c_str());
+        return;
+    }
+    const Poco::Net::SocketAddress host = radar.boundAddress();
+    const std::vector<std::vector<char>> input = datagrams();
+
+    std::atomic<bool> stop(false);
+    std::atomic<double> senderCpu(0.0);
+    std::thread sender([&] {
+        const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        std::size_t k = 0;
+        while (!stop) {
+            // Keep the queue fed without drowning the socket buffer.
+            if (k == 0 && buffer.size() > kChannels * 512) {
+                std::this_thread::yield();
+                continue;
+            }
+            const std::vector<char>& datagram = input[k];
+            k = (k + 1) % input.size();
+            unit.sendTo(datagram.data(), static_cast<int>(datagram.size()), host);
+        }
+        senderCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+    });
+
+    const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    int64_t sweeps = 0;
+    for (auto _ : state) {
+        std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
+        if (sweep)
+            ++sweeps;
+    }
+    stop = true;
+    sender.join();
+    const double receivingCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart - senderCpu.load();
+    radar.testStopReceiver();
+    state.SetItemsProcessed(sweeps);
+    state.counters["CPU/sweep"] = benchmark::Counter(sweeps > 0 ? receivingCpu / static_cast<double>(sweeps) : 0.0);
+}
+BENCHMARK(LoopbackReception)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

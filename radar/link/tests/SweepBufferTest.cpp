@@ -1,0 +1,104 @@
+// The sweep queue between the receiving thread and its consumers.
+
+#include "SimulatedRadar.h"
+
+#include <RadarLink/SweepBuffer.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+GPR::Sweep* sweepOf(uint16_t wheel, std::size_t samples = 4)
+{
+    GPR::TraceHeader header;
+    header.wheelCount = wheel;
+    return new GPR::Sweep("127.0.0.1", 5000, header, std::vector<uint16_t>(samples, wheel));
+}
+
+TEST(SweepBuffer, QueueNewestCopyAndCapacity)
+{
+    GPR::SweepBuffer buffer(2);
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(buffer.newest()->sampleCount, 512);
+    EXPECT_TRUE(buffer.newest()->samples.empty());
+
+    EXPECT_TRUE(buffer.push(sweepOf(1)));
+    EXPECT_TRUE(buffer.push(sweepOf(2, 8)));
+    EXPECT_TRUE(buffer.isFull());
+    EXPECT_EQ(buffer.newestCopy().header.wheelCount, 2);
+    EXPECT_EQ(buffer.newest()->sampleCount, 8);
+
+    std::unique_ptr<GPR::Sweep> refused(sweepOf(3));
+    EXPECT_FALSE(buffer.push(refused.get()));
+    EXPECT_FALSE(buffer.push(nullptr));
+    EXPECT_EQ(buffer.size(), 2);
+    EXPECT_EQ(buffer.newestCopy().header.wheelCount, 2);
+
+    std::unique_ptr<GPR::Sweep> oldest(buffer.pop());
+    EXPECT_EQ(oldest->header.wheelCount, 1);
+    EXPECT_FALSE(buffer.isFull());
+
+    buffer.resetNewest();
+    EXPECT_EQ(buffer.size(), 1);
+    EXPECT_TRUE(buffer.newestCopy().samples.empty());
+    EXPECT_TRUE(buffer.push(sweepOf(4)));
+    buffer.clear();
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_TRUE(buffer.newestCopy().samples.empty());
+    // Queued sweeps at destruction are the buffer's to free.
+    EXPECT_TRUE(buffer.push(sweepOf(5)));
+}
+
+TEST(SweepBuffer, EveryWakeUpReleasesOneWaitingConsumer)
+{
+    const std::function<void(GPR::SweepBuffer&)> wakeUps[] = {
+        [](GPR::SweepBuffer& b) { b.push(nullptr); },
+        [](GPR::SweepBuffer& b) { b.clear(); },
+        [](GPR::SweepBuffer& b) { b.resetNewest(); },
+    };
+    for (const auto& wakeUp : wakeUps) {
+        GPR::SweepBuffer buffer(8);
+        std::atomic<int> nulls(0), sweeps(0);
+        auto consumer = [&] {
+            std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
+            ++(sweep ? sweeps : nulls);
+        };
+        std::thread first(consumer), second(consumer);
+        ASSERT_TRUE(LinkTest::eventually([&] { return buffer.waitingReaders() == 2; }));
+
+        wakeUp(buffer);
+        ASSERT_TRUE(LinkTest::eventually([&] { return nulls + sweeps == 1; }));
+        EXPECT_EQ(nulls, 1);
+        EXPECT_EQ(buffer.waitingReaders(), 1);
+
+        buffer.push(sweepOf(7));
+        first.join();
+        second.join();
+        EXPECT_EQ(sweeps, 1);
+        EXPECT_EQ(nulls, 1);
+    }
+}
+
+TEST(SweepBuffer, WakeUpsWithoutConsumersAreNotKept)
+{
+    GPR::SweepBuffer buffer(8);
+    buffer.push(nullptr);
+    buffer.clear();
+    std::atomic<bool> done(false);
+    std::thread consumer([&] {
+        std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
+        EXPECT_TRUE(sweep);
+        done = true;
+    });
+    ASSERT_TRUE(LinkTest::eventually([&] { return buffer.waitingReaders() == 1; }));
+    EXPECT_FALSE(done);
+    buffer.push(sweepOf(1));
+    consumer.join();
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The simulated unit as a host sees it on the wire.
+
+#include <RadarSimulator/SimulatedUnit.h>
+#include <RadarSimulator/SyntheticScene.h>
+
+#include <Poco/Net/DatagramSocket.h>
+#include <Poco/Timespan.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class Host {
+public:
+    explicit Host(const GPRSim::SimulatedUnit& unit) : _unit(unit.address())
+    {
+        _socket.setReceiveTimeout(Poco::Timespan(2, 0));
+    }
+    void send(const std::string& text) { _socket.sendTo(text.data(), static_cast<int>(text.size()), _unit); }
+    std::string receive()
+    {
+        char buffer[2048];
+        Poco::Net::SocketAddress sender;
+        const int n = _socket.receiveFrom(buffer, sizeof buffer, sender);
+        return std::string(buffer, static_cast<std::size_t>(n));
+    }
+
+private:
+    Poco::Net::DatagramSocket _socket{Poco::Net::SocketAddress("127.0.0.1", 0)};
+    Poco::Net::SocketAddress _unit;
+};
+
+TEST(SimulatedUnit, SecondGenerationAnswersAndTraces)
+{
+    GPRSim::UnitSettings settings;
+    settings.traceRate = 50;
+    settings.status = 0x21;
+    settings.battery = 0x0264;
+    GPRSim::SimulatedUnit unit(settings);
+    Host host(unit);
+
+    host.send("TX VER\r\n");
+    host.send("RX");
+    EXPECT_EQ(host.receive(), "RX FIRMWARE 6.0\r");
+    host.send("TX VSAMPLES 512 1024\r\n");
+    host.send("RX");
+    EXPECT_EQ(host.receive(), "RX OK\r\n");
+    EXPECT_EQ(unit.channelSamples(), (std::vector<int>{512, 1024}));
+
+    host.send("START 1");
+    EXPECT_EQ(host.receive(), std::string("\0\0\0\0\0\0\0\x21\x64\x02", 10));
+    // One whole trace of channel 0, then two fragments of channel 1.
+    EXPECT_EQ(host.receive().size(), 16u + 1024u);
+    const std::string fragment = host.receive();
+    EXPECT_EQ(fragment.size(), 16u + 1024u);
+    EXPECT_EQ(fragment[6], 1);
+    EXPECT_EQ(fragment[7], 0);
+    EXPECT_TRUE(unit.isAcquiring());
+    host.send("STOP 0");
+    // Traces sent before the stop may still come first.
+    std::string answer;
+    for (int k = 0; k < 20 && answer.size() != 10; ++k)
+        answer = host.receive();
+    EXPECT_EQ(answer.size(), 10u);
+    EXPECT_FALSE(unit.isAcquiring());
+    EXPECT_FALSE(unit.highVoltage());
+}
+
+TEST(SimulatedUnit, ScenePipesDrawHyperbolas)
+{
+    // Right above a pipe its echo comes earliest; a step aside, later.
+    const GPRSim::SyntheticScene scene(100.0, 400.0, 0.0025);
+    const GPRSim::SyntheticScene::Target& pipe = scene.targets().front();
+    auto echoAt = [&](double x) {
+        const std::vector<int16_t> trace = scene.trace(0, static_cast<uint32_t>(x / 0.0025), 512);
+        // After the direct wave.
+        return std::max_element(trace.begin() + 60, trace.end()) - trace.begin();
+    };
+    EXPECT_LT(echoAt(pipe.x), echoAt(pipe.x + 0.3));
+    EXPECT_LT(echoAt(pipe.x), echoAt(pipe.x - 0.3));
+}
+
+}  // namespace
