@@ -4,17 +4,28 @@
 //   ParseAndBuffer    - parse, push and pop in one thread, no socket;
 //   LoopbackReception - a sender thread, the receiving thread on a real
 //                       loopback socket, the benchmark thread popping.
+//   WholePath         - the whole path as a host sees it: a simulated unit
+//                       (programmed through the radar system) sends its
+//                       traces at the argument's rate per channel, the
+//                       receiving thread fills the buffer, the benchmark
+//                       thread takes them with GPRSystem::getSweep(true).
 // items_per_second is sweeps per second; "CPU/sweep" the CPU time of the
 // reception per sweep (for the loopback case: the whole process minus the
-// sender thread).
+// sender thread; for the whole path: the whole process, simulator
+// included). "drops" counts the sweeps missing from the unit's sequence
+// numbers at the host, "drop%" their share of all that were sent, and
+// "bufferFull" those of them that the full sweep buffer refused.
 
 #include <RadarLink/ChannelHelpers.h>
+#include <RadarLink/GPRSystem.h>
 #include <RadarLink/DeviceProtocolType2.h>
 #include <RadarLink/RadarInterface.h>
 #include <RadarLink/SweepBuffer.h>
 
 #include <RadarSetup/RadarConfiguration.h>
 #include <RadarSetup/RadarConfigurationEditor.h>
+
+#include <RadarSimulator/SimulatedUnit.h>
 
 #include <Poco/Net/DatagramSocket.h>
 
@@ -24,6 +35,8 @@
 
 #include <atomic>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -156,6 +169,61 @@ void LoopbackReception(benchmark::State& state)
     state.counters["CPU/sweep"] = benchmark::Counter(sweeps > 0 ? receivingCpu / static_cast<double>(sweeps) : 0.0);
 }
 BENCHMARK(LoopbackReception)->UseRealTime();
+
+void WholePath(benchmark::State& state)
+{
+    GPRSim::UnitSettings settings;
+    settings.traceRate = static_cast<double>(state.range(0));
+    settings.channelSamples = std::vector<int>(kChannels, kSamples);
+    GPRSim::SimulatedUnit unit(settings);
+    auto c = configuration(unit.port());
+    // Level 4: errors and lost sweeps (a full buffer) only.
+    std::ostringstream log;
+    GPR::GPRSystem system;
+    system.enableDebugLog(true, false, 1, &log);
+    system.setLocalPort(0);
+    if (!system.setRadarConfiguration(c) || !system.configure() || !system.startAcquisition(1000)) {
+        state.SkipWithError(system.getLastError().c_str());
+        return;
+    }
+
+    const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    int64_t sweeps = 0;
+    int64_t drops = 0;
+    bool first = true;
+    uint16_t expected = 0;
+    for (auto _ : state) {
+        std::unique_ptr<GPR::Sweep> sweep(system.getSweep(true));
+        if (!sweep)
+            continue;
+        ++sweeps;
+        const uint16_t sequence = static_cast<uint16_t>(sweep->header.word0);
+        if (!first)
+            drops += static_cast<uint16_t>(sequence - expected);
+        first = false;
+        expected = static_cast<uint16_t>(sequence + 1);
+    }
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    system.stopAcquisition();
+    state.SetItemsProcessed(sweeps);
+    state.counters["CPU/sweep"] = benchmark::Counter(sweeps > 0 ? cpu / static_cast<double>(sweeps) : 0.0);
+    state.counters["drops"] = benchmark::Counter(static_cast<double>(drops));
+    // Of the drops, those the full sweep buffer refused; the rest never
+    // reached the receiving thread (the socket's buffer overflowed).
+    const std::string text = log.str();
+    int64_t bufferFull = 0;
+    for (std::size_t at = text.find("Sweep LOST"); at != std::string::npos; at = text.find("Sweep LOST", at + 1))
+        ++bufferFull;
+    state.counters["bufferFull"] = benchmark::Counter(static_cast<double>(bufferFull));
+    state.counters["drop%"] =
+        benchmark::Counter(sweeps + drops > 0 ? 100.0 * static_cast<double>(drops) / static_cast<double>(sweeps + drops)
+                                              : 0.0);
+}
+// Iterations for about three seconds of sweeps at each rate; the set-up
+// (programming the unit) runs once per rate.
+BENCHMARK(WholePath)->Arg(200)->Iterations(200 * kChannels * 3)->UseRealTime();
+BENCHMARK(WholePath)->Arg(2000)->Iterations(2000 * kChannels * 3)->UseRealTime();
+BENCHMARK(WholePath)->Arg(10000)->Iterations(10000 * kChannels * 3)->UseRealTime();
 
 }  // namespace
 

@@ -62,6 +62,11 @@ void setCurrentConfiguration(const RadarSetup::RadarConfiguration* configuration
     currentConfiguration.store(configuration);
 }
 
+void releaseCurrentConfiguration(const RadarSetup::RadarConfiguration* configuration)
+{
+    currentConfiguration.compare_exchange_strong(configuration, nullptr);
+}
+
 int currentMaxSamples()
 {
     const RadarSetup::RadarConfiguration* configuration = current();

@@ -46,6 +46,22 @@ int DeviceProtocol::multiDeviceLevel() const { return _multiDeviceLevel; }
 
 bool DeviceProtocol::supportsPps() const { return _ppsSupported; }
 
+bool DeviceProtocol::parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const
+{
+    return Text::stopRecordStatus(answer, status, battery);
+}
+
+std::vector<char> DeviceProtocol::muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
+                                            uint8_t endByte) const
+{
+    return _mux ? Text::prefixed("TX ", _mux->packet(startByte, letter, payload, endByte)) : std::vector<char>();
+}
+
+std::vector<char> DeviceProtocol::wrapMuxCommand(const DeviceCommand& command) const
+{
+    return _mux ? Text::prefixed("TX ", command.bytes) : std::vector<char>();
+}
+
 CommandList DeviceProtocol::wrapped(const CommandList& muxCommands, const DeviceCommand& pollCommand) const
 {
     CommandList out;

@@ -193,22 +193,6 @@ bool DeviceProtocolType1::checkAnswer(int id, const std::vector<char>& answer)
 
 int64_t DeviceProtocolType1::parseTime(const std::vector<char>&) const { return 0; }
 
-bool DeviceProtocolType1::parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const
-{
-    return Text::stopRecordStatus(answer, status, battery);
-}
-
-std::vector<char> DeviceProtocolType1::muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                                 uint8_t endByte) const
-{
-    return _mux ? Text::prefixed("TX ", _mux->packet(startByte, letter, payload, endByte)) : std::vector<char>();
-}
-
-std::vector<char> DeviceProtocolType1::wrapMuxCommand(const DeviceCommand& command) const
-{
-    return _mux ? Text::prefixed("TX ", command.bytes) : std::vector<char>();
-}
-
 std::string DeviceProtocolType1::versionText() const { return "FW - ?"; }
 
 }  // namespace GPR

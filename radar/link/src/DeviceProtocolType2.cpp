@@ -471,22 +471,6 @@ int64_t DeviceProtocolType2::parseTime(const std::vector<char>& answer) const
     return seconds;
 }
 
-bool DeviceProtocolType2::parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const
-{
-    return Text::stopRecordStatus(answer, status, battery);
-}
-
-std::vector<char> DeviceProtocolType2::muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                                 uint8_t endByte) const
-{
-    return _mux ? Text::prefixed("TX ", _mux->packet(startByte, letter, payload, endByte)) : std::vector<char>();
-}
-
-std::vector<char> DeviceProtocolType2::wrapMuxCommand(const DeviceCommand& command) const
-{
-    return _mux ? Text::prefixed("TX ", command.bytes) : std::vector<char>();
-}
-
 std::string DeviceProtocolType2::versionText() const
 {
     return "FW " + Text::hex(_fwMajor) + "." + Text::hex(_fwMinor) + " FPGA " + Text::hex(_fpgaMajor) + "." +

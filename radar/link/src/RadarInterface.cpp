@@ -39,7 +39,8 @@ RadarInterface::~RadarInterface()
         for (const std::unique_ptr<DeviceInterface>& unit : _units)
             unit->stopNoAnswer();
         deleteUnits();
-        _configuration = nullptr;
+        if (const RadarSetup::RadarConfiguration* previous = _configuration.exchange(nullptr))
+            releaseCurrentConfiguration(previous);
         closeConnection();
     }
 }
@@ -133,7 +134,11 @@ void RadarInterface::setConfiguration(const RadarSetup::RadarConfiguration* conf
     std::lock_guard<std::recursive_mutex> guard(_mutex);
     deleteUnits();
     closeConnection();
-    _configuration = configuration;
+    const RadarSetup::RadarConfiguration* previous = _configuration.exchange(configuration);
+    // The owner may free the previous one now; the channel helpers must not
+    // keep it.
+    if (previous && previous != configuration)
+        releaseCurrentConfiguration(previous);
 }
 
 Poco::Net::SocketAddress RadarInterface::boundAddress() const

@@ -94,6 +94,10 @@ int RadarInterface::queryStatus(std::vector<unsigned char>& statusBytes, std::ve
     TryLock lock(_mutex);
     if (!lock.owns())
         return -10;
+    // A start may have slipped in before the lock: the exchange would
+    // drain the traces.
+    if (isRunning())
+        return -1;
     if (_units.empty())
         return -2;
     drainSocket(_socket.get(), kDrainMs);
@@ -437,6 +441,12 @@ int RadarInterface::timeSync(int signalMode, int signalFlag, long long& time)
     TryLock lock(_mutex);
     if (!lock.owns())
         return -10;
+    // The synchronisation thread asks between acquisitions; one may have
+    // started before the lock was taken.
+    if (isRunning()) {
+        fail("GPR System running", 3);
+        return -1;
+    }
     if (_units.empty()) {
         fail("Device master not present", 3);
         return -2;

@@ -71,13 +71,12 @@ std::vector<char> traceFixture(const std::string& name)
     return out;
 }
 
-SimulatedRadar::SimulatedRadar(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration,
+SimulatedUnits::SimulatedUnits(RadarSetup::RadarConfiguration& configuration,
                                std::vector<GPRSim::UnitSettings> settings)
-    : _configuration(configuration)
 {
     std::map<int, uint16_t> ports;
     std::size_t position = 0;
-    for (const auto& entry : configuration->acus()) {
+    for (const auto& entry : configuration.acus()) {
         GPRSim::UnitSettings unit = position < settings.size() ? settings[position] : GPRSim::UnitSettings();
         unit.generation = entry.second.type();
         unit.host = "127.0.0.1";
@@ -86,13 +85,19 @@ SimulatedRadar::SimulatedRadar(const std::shared_ptr<RadarSetup::RadarConfigurat
         ports[static_cast<int>(entry.first)] = _units[static_cast<int>(entry.first)]->port();
         ++position;
     }
-    pointUnits(*_configuration, ports);
+    pointUnits(configuration, ports);
     // Slaves run on the master's trigger.
-    const int master = _configuration->acuMaster().id();
+    const int master = configuration.acuMaster().id();
     if (_units.count(master))
-        for (const auto& entry : _configuration->acus())
+        for (const auto& entry : configuration.acus())
             if (entry.second.isSlave())
                 _units[static_cast<int>(entry.first)]->followMaster(*_units[master]);
+}
+
+SimulatedRadar::SimulatedRadar(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration,
+                               std::vector<GPRSim::UnitSettings> settings)
+    : _configuration(configuration), _units(*configuration, std::move(settings))
+{
     _buffer.reset(new GPR::SweepBuffer(static_cast<int>(_configuration->channels().size()) * 1024));
     _radar.setLocalPort(0);
     _radar.setConfiguration(_configuration.get());

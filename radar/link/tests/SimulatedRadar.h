@@ -30,16 +30,30 @@ void pointUnits(RadarSetup::RadarConfiguration& configuration, const std::map<in
 // One datagram of a hex fixture of tests/fixtures/traces.
 std::vector<char> traceFixture(const std::string& name);
 
+// One simulated unit per unit of the configuration, which is pointed at
+// them (127.0.0.1 and each unit's port); slaves follow the master.
+class SimulatedUnits {
+public:
+    // The configuration's units, in id order, each simulated with the
+    // settings of the same position (the unit's generation is taken from
+    // the configuration); missing settings are defaults.
+    explicit SimulatedUnits(RadarSetup::RadarConfiguration& configuration,
+                            std::vector<GPRSim::UnitSettings> settings = {});
+
+    GPRSim::SimulatedUnit& unit(int acuId) { return *_units.at(acuId); }
+
+private:
+    std::map<int, std::unique_ptr<GPRSim::SimulatedUnit>> _units;
+};
+
 class SimulatedRadar {
 public:
-    // The fixture's units, in id order, each simulated with the settings
-    // of the same position (the unit's generation is taken from the
-    // configuration); missing settings are defaults.
+    // The configuration's units simulated as SimulatedUnits does.
     explicit SimulatedRadar(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration,
                             std::vector<GPRSim::UnitSettings> settings = {});
     ~SimulatedRadar();
 
-    GPRSim::SimulatedUnit& unit(int acuId) { return *_units.at(acuId); }
+    GPRSim::SimulatedUnit& unit(int acuId) { return _units.unit(acuId); }
     std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const { return _configuration; }
     GPR::RadarInterface& radar() { return _radar; }
     GPR::SweepBuffer& buffer() { return *_buffer; }
@@ -53,7 +67,7 @@ public:
 
 private:
     std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
-    std::map<int, std::unique_ptr<GPRSim::SimulatedUnit>> _units;
+    SimulatedUnits _units;
     std::unique_ptr<GPR::SweepBuffer> _buffer;
     GPR::RadarInterface _radar;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 
@@ -126,6 +127,10 @@ struct SimulatedUnit::State {
     Clock::time_point clockReference = Clock::now();
     Clock::time_point started;
     uint64_t cycle = 0;
+    // Traces of every channel sent in this acquisition, and counts the
+    // pushed cart has moved.
+    uint64_t tracesThisRun = 0;
+    uint64_t pushedCounts = 0;
     uint16_t sequence = 0;
     uint64_t longTraces = 0;
     uint64_t datagrams = 0;
@@ -189,7 +194,8 @@ void SimulatedUnit::run()
     std::vector<char> buffer(65536);
     while (!_stop) {
         long waitUs = 20000;
-        if (_acquiring) {
+        const bool spent = _settings.traceLimit > 0 && _state->tracesThisRun >= _settings.traceLimit;
+        if (_acquiring && !spent) {
             const double due = static_cast<double>(_state->cycle) / _settings.traceRate;
             const Clock::time_point next =
                 _state->started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
@@ -250,6 +256,8 @@ void SimulatedUnit::handle(const std::string& request, const Poco::Net::SocketAd
             s.wheel = _settings.wheelStart;
         s.started = Clock::now();
         s.cycle = 0;
+        s.tracesThisRun = 0;
+        s.pushedCounts = 0;
         _acquiring = true;
     };
     auto stop = [&] { _acquiring = false; };
@@ -457,6 +465,8 @@ void SimulatedUnit::emitDue()
             ++emitted;
             continue;
         }
+        if (_settings.traceLimit > 0 && s.tracesThisRun >= _settings.traceLimit)
+            break;
         const uint64_t clock =
             _settings.clockStart +
             static_cast<uint64_t>(std::max<long long>(
@@ -471,6 +481,9 @@ void SimulatedUnit::emitDue()
             stamp.clockMicroseconds = clock;
             std::vector<int16_t> trace = _scene.trace(static_cast<int>(c), s.wheel, s.running[c]);
             const TraceEncoder::Layout shape = TraceEncoder::layout(_settings.generation, s.running[c]);
+            // Counted before it goes out: a host that has the trace sees
+            // it counted.
+            ++_tracesSent;
             if (shape.fragments > 0) {
                 std::vector<std::vector<char>> parts = s.encoder.fragments(stamp, trace);
                 ++s.longTraces;
@@ -493,10 +506,21 @@ void SimulatedUnit::emitDue()
                     s.packTraces[c].clear();
                 }
             }
-            ++_tracesSent;
         }
-        if (_wheelTriggered)
+        if (_wheelTriggered) {
             s.wheel += _settings.countsPerTrace;
+        } else if (_settings.pushCountsPerTrace != 0 &&
+                   (_settings.pushCounts == 0 || s.pushedCounts < _settings.pushCounts)) {
+            uint64_t step = static_cast<uint64_t>(std::abs(static_cast<int64_t>(_settings.pushCountsPerTrace)));
+            if (_settings.pushCounts > 0)
+                step = std::min<uint64_t>(step, _settings.pushCounts - s.pushedCounts);
+            s.pushedCounts += step;
+            if (_settings.pushCountsPerTrace > 0)
+                s.wheel += static_cast<uint32_t>(step);
+            else
+                s.wheel -= static_cast<uint32_t>(step);
+        }
+        ++s.tracesThisRun;
         ++s.cycle;
         ++emitted;
     }

@@ -30,6 +30,9 @@ void usage(std::ostream& out)
            "  --status N            status byte reported (0)\n"
            "  --battery N           battery reading, volts x 1024 / 20 (614)\n"
            "  --wheel-start N       wheel counter after a reset (0)\n"
+           "  --push N              wheel counts per trace while time-triggered (0: the cart stands)\n"
+           "  --push-total N        counts the pushed cart moves, then it stands (0: no end)\n"
+           "  --trace-limit N       traces of each channel per acquisition (0: no limit)\n"
            "  --silent              answer nothing, send nothing\n"
            "  --refuse TEXT         refuse commands beginning with TEXT (repeatable)\n"
            "  --ignore TEXT         leave commands beginning with TEXT unanswered (repeatable)\n"
@@ -111,6 +114,15 @@ int main(int argc, char** argv)
                      (settings.battery = static_cast<uint16_t>(number), true);
             else if (option == "--wheel-start")
                 ok = parseNumber(value, number) && number >= 0 && (settings.wheelStart = static_cast<uint32_t>(number), true);
+            else if (option == "--push")
+                ok = parseNumber(value, number) && number >= -65535 && number <= 65535 &&
+                     (settings.pushCountsPerTrace = static_cast<int32_t>(number), true);
+            else if (option == "--push-total")
+                ok = parseNumber(value, number) && number >= 0 &&
+                     (settings.pushCounts = static_cast<uint32_t>(number), true);
+            else if (option == "--trace-limit")
+                ok = parseNumber(value, number) && number >= 0 &&
+                     (settings.traceLimit = static_cast<uint64_t>(number), true);
             else if (option == "--refuse")
                 settings.faults.refuse.push_back(value);
             else if (option == "--ignore")

@@ -70,6 +70,35 @@ TEST(SimulatedUnit, SecondGenerationAnswersAndTraces)
     EXPECT_FALSE(unit.highVoltage());
 }
 
+TEST(SimulatedUnit, PushedCartAndTraceLimit)
+{
+    GPRSim::UnitSettings settings;
+    settings.channelSamples = {512};
+    settings.pushCountsPerTrace = 40;
+    settings.pushCounts = 100;
+    settings.traceLimit = 5;
+    GPRSim::SimulatedUnit unit(settings);
+    Host host(unit);
+
+    // Time-triggered: the pushed cart moves the wheel, up to its total.
+    host.send("START 0");
+    EXPECT_EQ(host.receive().size(), 10u);
+    std::vector<int> wheel;
+    for (int k = 0; k < 5; ++k) {
+        const std::string trace = host.receive();
+        ASSERT_EQ(trace.size(), 16u + 1024u);
+        wheel.push_back(static_cast<unsigned char>(trace[4]) | static_cast<unsigned char>(trace[5]) << 8);
+    }
+    EXPECT_EQ(wheel, (std::vector<int>{0, 40, 80, 100, 100}));
+    EXPECT_EQ(unit.tracesSent(), 5u);
+    // Then quiet until the next start, which sends five more.
+    host.send("START 0");
+    EXPECT_EQ(host.receive().size(), 10u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(host.receive().size(), 16u + 1024u);
+    EXPECT_EQ(unit.tracesSent(), 10u);
+}
+
 TEST(SimulatedUnit, ScenePipesDrawHyperbolas)
 {
     // Right above a pipe its echo comes earliest; a step aside, later.

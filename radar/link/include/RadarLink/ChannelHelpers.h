@@ -19,6 +19,9 @@ namespace GPR {
 
 // Not owned; null clears it. Set while no acquisition or calibration runs.
 RADARLINK_EXPORT void setCurrentConfiguration(const RadarSetup::RadarConfiguration* configuration);
+// Clears the current configuration when it is this one (its owner lets it
+// go); another one stays.
+RADARLINK_EXPORT void releaseCurrentConfiguration(const RadarSetup::RadarConfiguration* configuration);
 
 // Largest samples value of all channels.
 RADARLINK_EXPORT int currentMaxSamples();

@@ -83,13 +83,17 @@ public:
     virtual bool checkAnswer(int id, const std::vector<char>& answer) = 0;
     // The unit's clock in seconds since 1970-01-01 UTC; 0 when unreadable.
     virtual int64_t parseTime(const std::vector<char>& answer) const = 0;
-    // Status byte and battery reading of the status answer.
-    virtual bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const = 0;
+    // Status byte and battery reading of the status answer. Here (the
+    // "TX " generations): byte 7 and bytes 8-9 (little-endian) of the
+    // 10-byte record that answers "STOP"; false for a shorter answer.
+    virtual bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const;
     // A multiplexer packet wrapped for the unit; empty without multiplexer.
+    // Here: "TX " + the multiplexer's frame.
     virtual std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                        uint8_t endByte) const = 0;
+                                        uint8_t endByte) const;
     // A multiplexer command wrapped for the unit; empty without multiplexer.
-    virtual std::vector<char> wrapMuxCommand(const DeviceCommand& command) const = 0;
+    // Here: "TX " + the command's bytes.
+    virtual std::vector<char> wrapMuxCommand(const DeviceCommand& command) const;
     // The multiplexer's spray state (1 connected, 2 refused); 0 without one.
     virtual int sprayState() const;
     virtual std::string versionText() const = 0;

@@ -62,10 +62,6 @@ public:
     bool checkAnswer(int id, const std::vector<char>& answer) override;
     // Always 0: the unit has no readable clock.
     int64_t parseTime(const std::vector<char>& answer) const override;
-    bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const override;
-    std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                uint8_t endByte) const override;
-    std::vector<char> wrapMuxCommand(const DeviceCommand& command) const override;
     // "FW - ?".
     std::string versionText() const override;
 

@@ -99,10 +99,6 @@ public:
     bool checkAnswer(int id, const std::vector<char>& answer) override;
     // "RX OK,UTC YY.MM.DD HH:MM:SS" (UTC; two-digit years 69-99 are 19xx).
     int64_t parseTime(const std::vector<char>& answer) const override;
-    bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const override;
-    std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                uint8_t endByte) const override;
-    std::vector<char> wrapMuxCommand(const DeviceCommand& command) const override;
     // "FW a.b FPGA c.d", a to c in lower-case hexadecimal, d decimal.
     std::string versionText() const override;
 

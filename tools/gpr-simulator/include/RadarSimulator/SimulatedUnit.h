@@ -70,6 +70,17 @@ struct RADARSIMULATOR_EXPORT UnitSettings {
     // acquisition (4 counts are one step of the wheel).
     uint32_t wheelStart = 0;
     uint32_t countsPerTrace = 4;
+    // The cart pushed while the unit acquires time-triggered (a wheel
+    // calibration): the wheel moves by pushCountsPerTrace each trace
+    // (negative: pulled back) until it has moved pushCounts in all, then
+    // stands; 0 counts: it never stops. 0 per trace: the cart stands.
+    int32_t pushCountsPerTrace = 0;
+    uint32_t pushCounts = 0;
+    // Traces of every channel sent per acquisition, after which the unit
+    // stays quiet until the next start; 0: no limit. Short traces that
+    // travel several to a datagram wait for a full datagram, so choose a
+    // multiple of the datagram's count for them.
+    uint64_t traceLimit = 0;
     // The unit's clock (microseconds) right after a time stamp reset.
     uint64_t clockStart = 0;
     double windowNs = 100.0;

@@ -1,0 +1,113 @@
+#include <RadarLink/SynchronizationThread.h>
+
+#include <RadarLink/Logger.h>
+#include <RadarLink/RadarInterface.h>
+
+#include <pthread.h>
+
+#include <chrono>
+#include <system_error>
+
+namespace GPR {
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+const int kPauseMs = 10;
+const int kBusy = -10;
+
+}  // namespace
+
+SynchronizationThread::SynchronizationThread(RadarInterface* radarInterface, unsigned int signalMode,
+                                             unsigned int signalFlag)
+    : _radarInterface(radarInterface), _signalMode(static_cast<int>(signalMode)),
+      _signalFlag(static_cast<int>(signalFlag))
+{
+}
+
+SynchronizationThread::~SynchronizationThread()
+{
+    _running = false;
+    if (_thread.joinable())
+        _thread.join();
+}
+
+int64_t SynchronizationThread::store(int rc, long long time)
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    if (rc == kBusy)
+        return _lastSyncTime;
+    // A unit that failed the exchange gives minus the command's id, not a
+    // time: that counts as a failed reading.
+    _lastSyncTime = rc >= 0 && time > 0 ? time : 0;
+    return _lastSyncTime;
+}
+
+int64_t SynchronizationThread::syncNow()
+{
+    if (!_radarInterface)
+        return store(-1, 0);
+    long long time = 0;
+    const int rc = _radarInterface->timeSync(_signalMode, _signalFlag, time);
+    return store(rc, time);
+}
+
+int64_t SynchronizationThread::lastSyncTime() const
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _lastSyncTime;
+}
+
+void SynchronizationThread::invalidate()
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    _lastSyncTime = 0;
+}
+
+void SynchronizationThread::start(int periodMs)
+{
+    _periodMs = periodMs;
+    syncNow();
+    if (_running || _thread.joinable())
+        return;
+    // Set before the thread exists, so that a destructor right after the
+    // start always finds the thread to end.
+    _running = true;
+    {
+        std::lock_guard<std::mutex> guard(_startLock);
+        _started = false;
+    }
+    try {
+        _thread = std::thread(&SynchronizationThread::run, this);
+    } catch (const std::system_error& e) {
+        _running = false;
+        logMessage(std::string("SynchronizationThread: ") + e.what(), 3);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(_startLock);
+    _startedEvent.wait(lock, [this] { return _started; });
+}
+
+void SynchronizationThread::run()
+{
+    pthread_setname_np(pthread_self(), "Synchronization");
+    {
+        std::lock_guard<std::mutex> guard(_startLock);
+        _started = true;
+    }
+    _startedEvent.notify_all();
+
+    Clock::time_point last = Clock::now();
+    while (_running) {
+        const Clock::time_point now = Clock::now();
+        if (now - last >= std::chrono::milliseconds(_periodMs.load()) && _radarInterface &&
+            !_radarInterface->isRunning()) {
+            last = now;
+            syncNow();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+    }
+}
+
+}  // namespace GPR
