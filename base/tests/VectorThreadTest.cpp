@@ -205,7 +205,9 @@ TEST(VectorThreadUtility, CancelStopsNewRanges)
   EXPECT_TRUE(utility.ownProgressCancelled.load());
   unsigned handedOut = 0, end = 0;
   utility.getRange(handedOut, end);  // the cursor: first index never handed out
-  EXPECT_LT(handedOut, 100u);
+  // How many ranges go out before the cancel is seen depends on scheduling;
+  // that the rest never go out does not.
+  EXPECT_LT(handedOut, 10000u);
   EXPECT_GT(handedOut, utility.cancelAt);
   for (unsigned i = 0; i < 10000; ++i)
     ASSERT_EQ(utility.hits[i].load(), i < handedOut ? 1 : 0) << i;

@@ -1,0 +1,201 @@
+#include <AppSteward/AcquisitionInterface.h>
+
+#include "Engine.h"
+
+#include <chrono>
+
+namespace AppSteward {
+namespace {
+
+const auto idleWait = std::chrono::milliseconds(2);
+const auto flushPeriod = std::chrono::milliseconds(200);
+const auto positionPeriod = std::chrono::milliseconds(20);
+const auto statusPeriod = std::chrono::milliseconds(500);
+const int batch = 256;
+
+}  // namespace
+
+AcquisitionInterface::AcquisitionInterface() : AcquisitionInterface(RadarDriver::createDefault()) {}
+
+AcquisitionInterface::AcquisitionInterface(std::unique_ptr<RadarDriver> driver)
+    : ApplicationInterface(true), _driver(std::move(driver))
+{
+}
+
+AcquisitionInterface::~AcquisitionInterface()
+{
+    system_stopAcquisition();
+}
+
+void AcquisitionInterface::setRadarConfiguration(
+    const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration)
+{
+    ApplicationInterface::setRadarConfiguration(configuration);
+    if (_running) return;  // the radar keeps its configuration while it acquires
+    if (configuration && !_driver->setConfiguration(configuration)) {
+        std::lock_guard<std::mutex> lock(_errorMutex);
+        _error = _driver->lastError();
+    }
+}
+
+bool AcquisitionInterface::system_initRadar(ProgressCallback progress, MessageCallback message,
+                                            StatusCallback status)
+{
+    {
+        std::lock_guard<std::mutex> lock(_errorMutex);
+        _error.clear();
+    }
+    auto fail = [this](const std::string& text) {
+        std::lock_guard<std::mutex> lock(_errorMutex);
+        _error = text;
+        return false;
+    };
+    if (_running) return fail("Acquisition running");
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration = getRadarConfiguration();
+    if (!configuration) return fail("Radar configuration not set");
+    PositioningSystem* positioning = engine().positioningSystem();
+    bool pps = positioning && positioning->type() == PositioningSystem::PPS;
+    if (!_driver->setPPS(pps, pps ? positioning->ppsParameters() : PPSParameters()) && pps)
+        return fail(_driver->lastError());
+    if (!_driver->program(progress, message, status)) return fail(_driver->lastError());
+    return true;
+}
+
+std::string AcquisitionInterface::getLastError() const
+{
+    std::lock_guard<std::mutex> lock(_errorMutex);
+    if (!_error.empty()) return _error;
+    return ApplicationInterface::getLastError();
+}
+
+bool AcquisitionInterface::system_startAcquisition(bool pull, unsigned timeoutMs)
+{
+    std::lock_guard<std::mutex> errorLock(_errorMutex);
+    _error.clear();
+    if (_running) {
+        _error = "Acquisition running";
+        return false;
+    }
+    if (!engine().beginSwath(pull)) {
+        _error = engine().lastError();
+        return false;
+    }
+    if (!_driver->start(timeoutMs)) {
+        _error = _driver->lastError();
+        int id = engine().currentSwathId();
+        engine().endSwath();
+        engine().eraseSwath(id);
+        return false;
+    }
+    _stopConsumer = false;
+    _running = true;
+    _consumer = std::thread(&AcquisitionInterface::consume, this);
+    return true;
+}
+
+bool AcquisitionInterface::system_stopAcquisition()
+{
+    if (!_running) return true;
+    // The radar first, so that nothing arrives after the consumer's last look.
+    bool stopped = _driver->stop();
+    _stopConsumer = true;
+    if (_consumer.joinable()) _consumer.join();
+    engine().endSwath();
+    _running = false;
+    if (!stopped) {
+        std::lock_guard<std::mutex> lock(_errorMutex);
+        _error = _driver->lastError();
+    }
+    return stopped;
+}
+
+bool AcquisitionInterface::isRunning() const
+{
+    return _running;
+}
+
+void AcquisitionInterface::consume()
+{
+    typedef std::chrono::steady_clock Clock;
+    Clock::time_point lastFlush = Clock::now(), lastPositions = lastFlush, lastStatus = lastFlush;
+    RadarSweep sweep;
+    auto drain = [&](int limit) {
+        int taken = 0;
+        while ((limit < 0 || taken < limit) && _driver->pendingSweeps() > 0 && _driver->takeSweep(sweep)) {
+            engine().addSweep(sweep);
+            ++taken;
+        }
+        return taken;
+    };
+    while (!_stopConsumer) {
+        if (drain(batch) == 0) std::this_thread::sleep_for(idleWait);
+        Clock::time_point now = Clock::now();
+        if (now - lastPositions >= positionPeriod) {
+            engine().pumpPositions();
+            lastPositions = now;
+        }
+        if (now - lastFlush >= flushPeriod) {
+            engine().flush();
+            lastFlush = now;
+        }
+        if (now - lastStatus >= statusPeriod) {
+            RadarStatus status = _driver->refreshStatus();
+            std::lock_guard<std::mutex> lock(_statusMutex);
+            _cachedStatus = status;
+            lastStatus = now;
+        }
+    }
+    drain(-1);
+    engine().pumpPositions();
+    engine().flush();
+}
+
+AcquisitionInterface::RadarStatus AcquisitionInterface::system_getRadarStatus()
+{
+    if (_running) {
+        std::lock_guard<std::mutex> lock(_statusMutex);
+        return _cachedStatus;
+    }
+    RadarStatus status = _driver->refreshStatus();
+    std::lock_guard<std::mutex> lock(_statusMutex);
+    _cachedStatus = status;
+    return status;
+}
+
+float AcquisitionInterface::system_getCurrentSpeed() { return _driver->currentSpeed(); }
+float AcquisitionInterface::system_getMaxSpeed() { return _driver->maxSpeed(); }
+bool AcquisitionInterface::system_testEthernetConnection() { return _driver->testConnection(); }
+bool AcquisitionInterface::system_isMarkerSprayAvailable() { return _driver->isMarkerSprayAvailable(); }
+bool AcquisitionInterface::system_isMarkerSprayConnected() { return _driver->isMarkerSprayConnected(); }
+bool AcquisitionInterface::system_activeMarkerSpray(unsigned mask) { return _driver->activateMarkerSpray(mask); }
+bool AcquisitionInterface::system_startWheelCalibration()
+{
+    if (_running) return false;
+    return _driver->startWheelCalibration();
+}
+bool AcquisitionInterface::system_stopWheelCalibration() { return _driver->stopWheelCalibration(); }
+int AcquisitionInterface::system_wheelCalibrationProgress() { return _driver->wheelCalibrationProgress(); }
+float AcquisitionInterface::system_computeWheelStep(float length) { return _driver->computeWheelStep(length); }
+
+void AcquisitionInterface::processing_updateChannelsStatus() { engine().updateChannelsStatus(); }
+
+void AcquisitionInterface::processing_getChannelPosition(int channelId, DataType, float& x, float& y,
+                                                         float& d) const
+{
+    engine().channelPosition(channelId, x, y, d);
+}
+
+float AcquisitionInterface::processing_getArrayPosition(int arrayId) const { return engine().arrayPosition(arrayId); }
+float AcquisitionInterface::processing_getMarkingPosition() const { return engine().markingPosition(); }
+float AcquisitionInterface::processing_getCurrentAngle() const { return engine().currentAngle(); }
+void AcquisitionInterface::processing_setSwathType(bool transversal) { engine().setSwathType(transversal); }
+void AcquisitionInterface::processing_resetCalibration() { engine().resetCalibration(); }
+void AcquisitionInterface::processing_setProcessingMask(unsigned mask) { engine().setProcessingMask(mask); }
+void AcquisitionInterface::positioning_setDataTimeout(int milliseconds) { engine().setDataTimeout(milliseconds); }
+void AcquisitionInterface::processing_setPositionDirectionBackward(bool backward)
+{
+    engine().setPositionDirectionBackward(backward);
+}
+void AcquisitionInterface::processing_setPositionOffset(double offset) { engine().setPositionOffset(offset); }
+
+}  // namespace AppSteward

@@ -1,0 +1,1154 @@
+#include "Engine.h"
+#include "SignalProcessing.h"
+#include "SwathFile.h"
+
+#include <SerialCommunication/SerialDeviceManager.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+namespace AppSteward {
+namespace fs = std::filesystem;
+
+namespace {
+
+const double amplitudeScale = 1.5259021893143654e-05;
+const double singleDepthWidth = 1e-5;
+const std::size_t maxTrajectoryPoints = 10000;
+const auto silentAfter = std::chrono::seconds(2);
+
+typedef std::lock_guard<std::mutex> Lock;
+
+int16_t signed16(uint16_t a, uint16_t b)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(a - b));
+}
+
+}  // namespace
+
+Engine::Engine(bool acquisition)
+    : _acquisition(acquisition),
+      _tomography(new Tomography(this)),
+      _transversal(new Transversal(this)),
+      _trajectory(new Trajectory(this)),
+      _disk(new Disk),
+      _alarmMap(new AlarmMap(this)),
+      _manager(new AssistedTrajectoryManager(this))
+{
+}
+
+Engine::~Engine()
+{
+    Lock lock(_mutex);
+    if (_current) _current->writer.reset();
+}
+
+// ---------------------------------------------------------------- configuration
+
+void Engine::setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration)
+{
+    Lock lock(_mutex);
+    _configuration = configuration;
+    _channelIds.clear();
+    if (!configuration) return;
+    std::map<int, int> arrayOfChannel;
+    for (const auto& a : configuration->arrays())
+        for (int32_t id : a.second.channelsID()) arrayOfChannel[id] = static_cast<int>(a.first);
+    for (const auto& entry : configuration->channels()) {
+        int id = static_cast<int>(entry.first);
+        std::unique_ptr<ChannelData>& object = _channelObjects[id];
+        if (!object) object.reset(new ChannelData(this, id));
+        auto a = arrayOfChannel.find(id);
+        object->_arrayId = a == arrayOfChannel.end() ? -1 : a->second;
+        object->_lateral = entry.second.yPos();
+        _channelIds.push_back(id);
+    }
+}
+
+std::shared_ptr<RadarSetup::RadarConfiguration> Engine::configuration() const
+{
+    Lock lock(_mutex);
+    return _configuration;
+}
+
+int Engine::channelCount() const
+{
+    Lock lock(_mutex);
+    return static_cast<int>(_channelIds.size());
+}
+
+ChannelData* Engine::channel(int id) const
+{
+    Lock lock(_mutex);
+    if (std::find(_channelIds.begin(), _channelIds.end(), id) == _channelIds.end()) return nullptr;
+    return _channelObjects.at(id).get();
+}
+
+std::vector<ChannelData*> Engine::channels() const
+{
+    Lock lock(_mutex);
+    std::vector<ChannelData*> result;
+    for (int id : _channelIds) result.push_back(_channelObjects.at(id).get());
+    return result;
+}
+
+float Engine::maxDepth() const
+{
+    Lock lock(_mutex);
+    float depth = 0.f;
+    if (_configuration)
+        for (const auto& entry : _configuration->channels())
+            depth = std::max(depth, static_cast<float>(_velocity * entry.second.range() * 1e-9 / 2.0));
+    return depth;
+}
+
+// ---------------------------------------------------------------- folder and swaths
+
+std::string Engine::swathPath(int id) const
+{
+    return _dataFolder + "/" + swathFileName(id);
+}
+
+bool Engine::init(const std::string& folder, const std::string& name, const std::string& dataFolder)
+{
+    Lock lock(_mutex);
+    if (_recording) {
+        _error = "Acquisition running";
+        return false;
+    }
+    if (folder.empty() || dataFolder.empty()) {
+        _error = "No survey folder";
+        return false;
+    }
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    path += "/" + dataFolder;
+    std::error_code ec;
+    if (_acquisition) {
+        fs::create_directories(path, ec);
+        if (ec || !fs::is_directory(path, ec)) {
+            _error = "Cannot create data folder " + path;
+            return false;
+        }
+    } else if (!fs::is_directory(path, ec)) {
+        _error = "Data folder not found: " + path;
+        return false;
+    }
+
+    std::set<int> saved;
+    std::string problems;
+    int newest = 0;
+    float newestVelocity = 0.f;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        int id = swathIdFromFileName(it->path().filename().string());
+        if (id <= 0 || !it->is_regular_file(ec)) continue;
+        SwathStore head;
+        std::string error;
+        if (readSwathHead(it->path().string(), head, error) == SwathReadResult::Damaged || head.id != id) {
+            if (error.empty()) error = "Swath file " + it->path().string() + " does not match its name";
+            problems += (problems.empty() ? "" : "; ") + error;
+            std::cerr << error << std::endl;
+            continue;
+        }
+        saved.insert(id);
+        if (id > newest) {
+            newest = id;
+            newestVelocity = head.velocity;
+        }
+    }
+    if (ec) {
+        _error = "Cannot read data folder " + path;
+        return false;
+    }
+    if (path != _dataFolder) {
+        _maxX.clear();
+        changeCurrent(nullptr);
+    }
+    _dataFolder = path;
+    _name = name;
+    _saved = saved;
+    if (!_acquisition && newestVelocity > 0.f) _velocity = newestVelocity;
+    _initialized = true;
+    _error = problems;
+    return true;
+}
+
+std::string Engine::lastError() const
+{
+    Lock lock(_mutex);
+    return _error;
+}
+
+void Engine::setError(const std::string& error)
+{
+    Lock lock(_mutex);
+    _error = error;
+}
+
+float Engine::velocity() const
+{
+    Lock lock(_mutex);
+    return _velocity;
+}
+
+void Engine::setVelocity(float v)
+{
+    Lock lock(_mutex);
+    if (!(v > 0.f) || !std::isfinite(v)) return;
+    _velocity = v;
+    ++_generation;  // depths of every page change
+}
+
+int Engine::currentSwathId() const
+{
+    Lock lock(_mutex);
+    return _current ? _current->id : 0;
+}
+
+void Engine::changeCurrent(std::shared_ptr<SwathStore> swath)
+{
+    _current = std::move(swath);
+    ++_generation;
+    _detector.reset();
+    _alarmMap->_points.clear();
+    *_disk = Disk();  // the object stays where callers hold it
+    _diskAlong.clear();
+    _diskLateral.clear();
+    _diskChannels.clear();
+}
+
+bool Engine::setCurrentSwath(int id, bool inverted)
+{
+    Lock lock(_mutex);
+    if (_recording) {
+        _error = "Acquisition running";
+        return false;
+    }
+    if (id <= 0) {
+        if (_current) changeCurrent(nullptr);
+        return true;
+    }
+    if (_current && _current->id == id) {
+        _current->inverted = inverted;
+        return true;
+    }
+    if (!_saved.count(id)) {
+        _error = "Swath " + std::to_string(id) + " not found";
+        return false;
+    }
+    auto swath = std::make_shared<SwathStore>();
+    std::string error;
+    std::string path = swathPath(id);
+    SwathReadResult result = readSwath(path, *swath, error);
+    if (result == SwathReadResult::Damaged) {
+        _error = error;
+        return false;
+    }
+    if (result == SwathReadResult::Truncated) {
+        _error = error;
+        std::cerr << error << std::endl;
+    }
+    swath->path = path;
+    swath->inverted = inverted;
+    _maxX[id] = static_cast<float>(std::max(0.0, swath->newestAlong()));
+    changeCurrent(swath);
+    return true;
+}
+
+bool Engine::eraseSwath(int id)
+{
+    Lock lock(_mutex);
+    if (_recording && _current && _current->id == id) {
+        _error = "Acquisition running";
+        return false;
+    }
+    std::error_code ec;
+    bool removed = fs::remove(swathPath(id), ec);
+    bool known = _saved.erase(id) > 0;
+    _maxX.erase(id);
+    if (_current && _current->id == id) changeCurrent(nullptr);
+    if (!removed && !known) _error = "Swath " + std::to_string(id) + " not found";
+    return removed || known;
+}
+
+std::vector<int> Engine::savedSwaths() const
+{
+    Lock lock(_mutex);
+    return std::vector<int>(_saved.begin(), _saved.end());
+}
+
+bool Engine::isInverted() const
+{
+    Lock lock(_mutex);
+    return _current && _current->inverted;
+}
+
+// ---------------------------------------------------------------- helpers
+
+const ChannelRecord* Engine::record(int channelId) const
+{
+    if (!_current) return nullptr;
+    auto it = _current->channels.find(channelId);
+    return it == _current->channels.end() ? nullptr : &it->second;
+}
+
+std::vector<int> Engine::arrayChannels(int arrayId) const
+{
+    std::vector<int> ids;
+    if (_configuration && _configuration->arrays().count(arrayId)) {
+        for (int32_t id : _configuration->array(arrayId).channelsID()) ids.push_back(id);
+        return ids;
+    }
+    // A recorded swath of a configuration that no longer has the array.
+    if (_current) {
+        std::vector<std::pair<float, int>> byLateral;
+        for (const auto& entry : _current->channels)
+            if (entry.second.arrayId == arrayId) byLateral.emplace_back(entry.second.lateral, entry.first);
+        std::stable_sort(byLateral.begin(), byLateral.end(),
+                         [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
+        for (const auto& p : byLateral) ids.push_back(p.second);
+    }
+    return ids;
+}
+
+double Engine::depthRange(const ChannelRecord& ch) const
+{
+    return _velocity * ch.rangeNs * 1e-9 / 2.0;
+}
+
+int Engine::sampleAt(const ChannelRecord& ch, double depth) const
+{
+    double range = depthRange(ch);
+    if (ch.samples <= 0 || !(range > 0.0)) return 0;
+    int k = static_cast<int>(std::floor(depth * ch.samples / range + 0.5));
+    return std::max(0, std::min(ch.samples - 1, k));
+}
+
+// ---------------------------------------------------------------- channel pages
+
+void Engine::channelInfo(ChannelData& c)
+{
+    Lock lock(_mutex);
+    const ChannelRecord* r = record(c._id);
+    if (!r || r->count() == 0) {
+        c._sweepCount = 0;
+        c._tMin = c._tMax = 0.f;
+        c._sweepSize = r ? r->nominalSpacing : 0.f;
+        if (!r && _configuration) {
+            RadarSetup::Channel ch = _configuration->channel(c._id);
+            c._sweepSize = ch.encoderStack() * _configuration->encoder().step();
+            c._depth = static_cast<float>(_velocity * ch.range() * 1e-9 / 2.0);
+        } else {
+            c._depth = r ? static_cast<float>(depthRange(*r)) : 0.f;
+        }
+        return;
+    }
+    c._sweepCount = r->count();
+    c._tMin = r->positions.front();
+    c._tMax = r->positions.back();
+    c._sweepSize = r->count() > 1 && c._tMax > c._tMin ? (c._tMax - c._tMin) / (r->count() - 1) : r->nominalSpacing;
+    c._depth = static_cast<float>(depthRange(*r));
+}
+
+void Engine::buildPage(ChannelData& c, const ChannelRecord& r, int type, int first, int end, int step)
+{
+    int q = (end - first + step - 1) / step;
+    ChannelData::Grid& grid = c._grid;
+    grid.resize(r.samples, q);
+    Background bg = backgroundOf(r, _mask);
+    std::vector<int16_t> trace(r.samples);
+    double range = depthRange(r);
+    for (int j = 0; j < q; ++j) {
+        int k = first + j * step;
+        if (r.samples > 0) sweepWindowOfType(r, k, type, _mask, bg, 0, r.samples - 1, trace.data());
+        for (int i = 0; i < r.samples; ++i) {
+            auto& cell = grid.cell(i, j);
+            cell.position = DataManager::Position<double>(r.positions[k], r.lateral, i * range / r.samples);
+            cell.value = trace[i];
+        }
+    }
+    c._pageFirst = first;
+    c._pageStep = step;
+    c._builtGeneration = _generation;
+    c._builtType = type;
+    c._builtPageSize = c._pageSize;
+}
+
+bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
+{
+    Lock lock(_mutex);
+    const ChannelRecord* r = record(c._id);
+    if (!r || r->count() == 0) {
+        c._grid.clear();
+        c._builtCount = 0;
+        c._builtGeneration = _generation;
+        return false;
+    }
+    if (onlyNew && c._builtGeneration == _generation && c._builtCount == r->count() && c._builtType == type &&
+        c._builtPageSize == c._pageSize)
+        return false;
+    int first = std::max(0, r->count() - c._pageSize);
+    buildPage(c, *r, type, first, r->count(), 1);
+    c._builtCount = r->count();
+    return true;
+}
+
+bool Engine::channelRangePage(ChannelData& c, int type, float start, float end)
+{
+    Lock lock(_mutex);
+    const ChannelRecord* r = record(c._id);
+    if (!r || r->count() == 0 || !(start <= end)) return false;
+    int lo = r->lowerIndex(start);
+    int hi = static_cast<int>(std::upper_bound(r->positions.begin(), r->positions.end(), end) - r->positions.begin());
+    int count = hi - lo;
+    if (count <= 0) return false;
+    int step = (count + c._pageSize - 1) / c._pageSize;
+    buildPage(c, *r, type, lo, hi, step);
+    c._builtCount = -1;
+    return true;
+}
+
+void Engine::clearChannelPage(ChannelData& c)
+{
+    Lock lock(_mutex);
+    c._grid.clear();
+    c._builtCount = -1;
+    c._pageFirst = 0;
+    c._pageStep = 1;
+}
+
+bool Engine::channelRange(int id, double& minPosition, double& maxPosition)
+{
+    Lock lock(_mutex);
+    const ChannelRecord* r = record(id);
+    if (!r || r->count() == 0) return false;
+    minPosition = r->positions.front();
+    maxPosition = r->positions.back();
+    return true;
+}
+
+// ---------------------------------------------------------------- tomography
+
+bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, bool full)
+{
+    Lock lock(_mutex);
+    Tomography& t = *_tomography;
+    std::vector<int> ids = arrayChannels(arrayId);
+    std::vector<const ChannelRecord*> records;
+    for (int id : ids) {
+        const ChannelRecord* r = record(id);
+        if (!r) {
+            records.clear();
+            break;
+        }
+        records.push_back(r);
+    }
+    if (records.empty()) {
+        t._grid.clear();
+        t._arrayId = arrayId;
+        t._channels = ids;
+        t._builtGeneration = _generation;
+        return false;
+    }
+    int q = records[0]->count();
+    for (const ChannelRecord* r : records) q = std::min(q, r->count());
+    const int p = static_cast<int>(records.size());
+
+    bool rebuild = full || t._builtGeneration != _generation || t._arrayId != arrayId || t._type != type ||
+                   t._minDepth != minDepth || t._maxDepth != maxDepth ||
+                   t._builtPlacement != _current->placementVersion || t._builtMask != _mask ||
+                   t._grid.firstSize() != p || t._grid.secondSize() > q;
+    int from = 0;
+    if (!rebuild) {
+        from = t._grid.secondSize();
+        // Cells beyond the stable distance may have moved with new fixes.
+        for (int i = 0; i < p; ++i) {
+            int k = records[i]->lowerIndex(t._stableAlong);
+            while (k < records[i]->count() && records[i]->positions[k] <= t._stableAlong) ++k;
+            from = std::min(from, k);
+        }
+    }
+    t._grid.resize(p, q);
+
+    const bool single = maxDepth - minDepth < singleDepthWidth;
+    std::vector<int16_t> window;
+    for (int i = 0; i < p; ++i) {
+        const ChannelRecord& r = *records[i];
+        if (r.samples <= 0) continue;
+        Background bg = backgroundOf(r, _mask);
+        int k0 = sampleAt(r, single ? maxDepth : minDepth);
+        int k1 = single ? k0 : std::max(k0, sampleAt(r, maxDepth));
+        window.resize(k1 - k0 + 1);
+        for (int j = from; j < q; ++j) {
+            sweepWindowOfType(r, j, type, _mask, bg, k0, k1, window.data());
+            int value;
+            if (single) {
+                value = window[0];
+            } else {
+                value = 0;
+                for (int16_t v : window) value = std::max(value, std::abs(int(v)));
+                value = std::min(value, 32767);
+            }
+            double x = 0.0, y = 0.0;
+            _current->planPoint(r.positions[j], r.lateral, x, y);
+            auto& cell = t._grid.cell(i, j);
+            cell.position = DataManager::Position<double>(x, y, 0.0);
+            cell.value = static_cast<short>(value);
+        }
+    }
+    t._arrayId = arrayId;
+    t._type = type;
+    t._minDepth = minDepth;
+    t._maxDepth = maxDepth;
+    t._channels = ids;
+    t._builtGeneration = _generation;
+    t._builtPlacement = _current->placementVersion;
+    t._builtMask = _mask;
+    t._stableAlong = static_cast<float>(std::max(-1e30, std::min(1e30, _current->stableAlong())));
+    return !t._grid.isEmpty();
+}
+
+bool Engine::resetTomography(int arrayId, int type, float minDepth, float maxDepth)
+{
+    {
+        Lock lock(_mutex);
+        _tomography->_grid.clear();
+        _tomography->_builtGeneration = 0;
+    }
+    return tomography(arrayId, type, minDepth, maxDepth, true);
+}
+
+// ---------------------------------------------------------------- transversal
+
+bool Engine::transversal(int arrayId, int type, float position, bool newest)
+{
+    Lock lock(_mutex);
+    Transversal& t = *_transversal;
+    std::vector<const ChannelRecord*> records;
+    for (int id : arrayChannels(arrayId)) {
+        const ChannelRecord* r = record(id);
+        if (r && r->count() > 0) records.push_back(r);
+    }
+    if (records.empty()) {
+        bool had = !t._grid.isEmpty();
+        t._grid.clear();
+        t._arrayId = arrayId;
+        t._builtGeneration = _generation;
+        t._builtCount = 0;
+        return had;
+    }
+    int total = 0;
+    float newestCommon = records[0]->positions.back();
+    for (const ChannelRecord* r : records) {
+        total += r->count();
+        newestCommon = std::min(newestCommon, r->positions.back());
+    }
+    if (newest) {
+        if (t._builtGeneration == _generation && t._arrayId == arrayId && t._builtType == type &&
+            t._builtCount == total)
+            return false;
+        position = newestCommon;
+    }
+    const int p = records[0]->samples;
+    const int q = static_cast<int>(records.size());
+    t._grid.resize(p, q);
+    std::vector<int16_t> trace;
+    for (int j = 0; j < q; ++j) {
+        const ChannelRecord& r = *records[j];
+        int k = r.nearestIndex(position);
+        trace.assign(std::max(p, r.samples), 0);
+        if (r.samples > 0) sweepOfType(r, k, type, _mask, trace.data());
+        double range = depthRange(r);
+        for (int i = 0; i < p; ++i) {
+            auto& cell = t._grid.cell(i, j);
+            cell.position = DataManager::Position<double>(r.positions[k], r.lateral,
+                                                          r.samples > 0 ? i * range / r.samples : 0.0);
+            cell.value = i < r.samples ? trace[i] : 0;
+        }
+    }
+    t._arrayId = arrayId;
+    t._t = position;
+    t._builtGeneration = _generation;
+    t._builtType = type;
+    t._builtCount = newest ? total : -1;
+    return true;
+}
+
+// ---------------------------------------------------------------- trajectory
+
+bool Engine::trajectory(double minStep)
+{
+    Lock lock(_mutex);
+    Trajectory& t = *_trajectory;
+    t._points.clear();
+    t._last = PositionTag();
+    t._heading = 0.0;
+    t._offset = DataManager::Position<double>();
+    if (!_current) return false;
+    const SwathStore& s = *_current;
+    const double step = std::max(0.0, minStep);
+    if (s.placement.kind == Placement::Fixes) {
+        if (s.fixes.empty()) return false;
+        const DataManager::Position<double>* previous = nullptr;
+        for (std::size_t i = 0; i < s.fixes.size(); ++i) {
+            const Fix& f = s.fixes[i];
+            DataManager::Position<double> p(f.easting, f.northing, f.height);
+            bool last = i + 1 == s.fixes.size();
+            if (previous && !last && std::hypot(p.x - previous->x, p.y - previous->y) < step) continue;
+            t._points.push_back(p);
+            previous = &t._points.back();
+        }
+        const Fix& f = s.fixes.back();
+        PositionTag::GPSQuality q;
+        q.hdop = f.hdop;
+        q.satellites = f.satellites;
+        q.fixQuality = f.quality;
+        t._last = PositionTag(DataManager::Position<double>(f.easting, f.northing, f.height), f.zone, f.north, q,
+                              f.utcSeconds);
+        t._heading = s.fixHeadings().back();
+        t._offset = DataManager::Position<double>(s.placement.antennaX,
+                                                  s.mirrored ? -s.placement.antennaY : s.placement.antennaY,
+                                                  s.placement.antennaZ);
+        return true;
+    }
+    double newest = s.newestAlong();
+    if (newest < 0.0) return false;
+    double spacing = std::max(step, newest / double(maxTrajectoryPoints));
+    if (!(spacing > 0.0)) spacing = newest > 0.0 ? newest : 1.0;
+    double x = 0.0, y = 0.0, h = 0.0;
+    for (double a = 0.0; a < newest; a += spacing) {
+        s.frameAt(a, x, y, h);
+        t._points.emplace_back(x, y, 0.0);
+    }
+    s.frameAt(newest, x, y, h);
+    t._points.emplace_back(x, y, 0.0);
+    t._last = PositionTag(DataManager::Position<double>(x, y, 0.0), 0, true);
+    t._heading = h;
+    return true;
+}
+
+// ---------------------------------------------------------------- disk
+
+Disk Engine::diskData(int type, float along, float lateral, float radius, float minDepth, float maxDepth,
+                      float threshold)
+{
+    Lock lock(_mutex);
+    std::vector<DiskCell> cells;
+    if (_current && radius >= 0.f) {
+        std::vector<int16_t> window;
+        for (const auto& entry : _current->channels) {
+            const ChannelRecord& r = entry.second;
+            double dl = r.lateral - lateral;
+            if (std::fabs(dl) > radius || r.samples <= 0 || r.count() == 0) continue;
+            double half = std::sqrt(std::max(0.0, double(radius) * radius - dl * dl));
+            Background bg = backgroundOf(r, _mask);
+            int k0 = sampleAt(r, std::min(minDepth, maxDepth));
+            int k1 = std::max(k0, sampleAt(r, std::max(minDepth, maxDepth)));
+            window.resize(k1 - k0 + 1);
+            double range = depthRange(r);
+            for (int k = r.lowerIndex(along - half); k < r.count() && r.positions[k] <= along + half; ++k) {
+                sweepWindowOfType(r, k, type, _mask, bg, k0, k1, window.data());
+                int best = 0, bestIndex = k0;
+                for (int i = 0; i < int(window.size()); ++i)
+                    if (std::abs(int(window[i])) > best) {
+                        best = std::abs(int(window[i]));
+                        bestIndex = k0 + i;
+                    }
+                DiskCell cell;
+                cell.position = DataManager::Position<double>(r.positions[k], r.lateral, bestIndex * range / r.samples);
+                cell.channelId = r.id;
+                cell.sweep = k;
+                cell.value = static_cast<float>(best * amplitudeScale);
+                if (cell.value >= threshold) cells.push_back(cell);
+            }
+        }
+    }
+    return Disk(along, lateral, radius, minDepth, maxDepth, std::move(cells));
+}
+
+bool Engine::updateDisk(int type, float along, float lateral, float radius, float depth, float& maxValue,
+                        float threshold)
+{
+    Disk disk = diskData(type, along, lateral, radius, depth, depth, 0.f);
+    Lock lock(_mutex);
+    _diskAlong.clear();
+    _diskLateral.clear();
+    _diskChannels.clear();
+    for (const DiskCell& c : disk.cells())
+        if (c.value >= threshold) {
+            _diskAlong.push_back(c.position.x);
+            _diskLateral.push_back(c.position.y);
+            _diskChannels.push_back(c.channelId);
+        }
+    maxValue = disk.maxValue();
+    *_disk = disk;
+    return !disk.isEmpty();
+}
+
+void Engine::lastDiskTargets(std::vector<double>& along, std::vector<double>& lateral, std::vector<int>& channels) const
+{
+    Lock lock(_mutex);
+    along = _diskAlong;
+    lateral = _diskLateral;
+    channels = _diskChannels;
+}
+
+// ---------------------------------------------------------------- alarm map
+
+bool Engine::updateAlarmMap()
+{
+    Lock lock(_mutex);
+    if (!_current) {
+        bool had = !_alarmMap->_points.empty();
+        _alarmMap->_points.clear();
+        return had;
+    }
+    if (!_detector || _detectorGeneration != _generation) {
+        _detector.reset(new AlarmDetector);
+        _detectorGeneration = _generation;
+        _alarmMap->_points.clear();
+    }
+    bool changed = _detector->update(*_current, _mask, _velocity, !_recording);
+    if (changed) _alarmMap->_points = _detector->points();
+    return changed;
+}
+
+// ---------------------------------------------------------------- sweeps and positions
+
+DataManager::Sweep Engine::sweep(int channelId, int type) const
+{
+    Lock lock(_mutex);
+    const ChannelRecord* r = record(channelId);
+    if (!r || r->count() == 0) return DataManager::Sweep();
+    int k = r->count() - 1;
+    std::vector<int16_t> samples(r->samples);
+    sweepOfType(*r, k, type, _mask, samples.data());
+    return DataManager::Sweep(channelId, r->codes[k], static_cast<int>(r->timestamps[k]), r->wheels[k],
+                              std::move(samples));
+}
+
+bool Engine::xFromSweep(int channelId, int sweep, float& x) const
+{
+    Lock lock(_mutex);
+    const ChannelRecord* r = record(channelId);
+    if (!r || sweep < 0 || sweep >= r->count()) return false;
+    x = r->positions[sweep];
+    return true;
+}
+
+bool Engine::maxX(int swath, float& x)
+{
+    Lock lock(_mutex);
+    if (_current && _current->id == swath) {
+        double newest = _current->newestAlong();
+        if (newest < 0.0) return false;
+        x = static_cast<float>(newest);
+        return true;
+    }
+    auto cached = _maxX.find(swath);
+    if (cached != _maxX.end()) {
+        x = cached->second;
+        return true;
+    }
+    if (!_saved.count(swath)) return false;
+    SwathStore s;
+    std::string error;
+    if (readSwath(swathPath(swath), s, error) == SwathReadResult::Damaged) return false;
+    double newest = s.newestAlong();
+    if (newest < 0.0) return false;
+    x = _maxX[swath] = static_cast<float>(newest);
+    return true;
+}
+
+bool Engine::planCoordinates(float along, float lateral, double& x, double& y) const
+{
+    Lock lock(_mutex);
+    return _current && _current->planPoint(along, lateral, x, y);
+}
+
+void Engine::setPositioningSystem(PositioningSystem* system)
+{
+    Lock lock(_mutex);
+    _positioning = system;
+    int type = system ? system->type() : 0;
+    if (type != _positioningType || !_tracker) {
+        _positioningType = type;
+        _tracker.reset(type != 0 ? new NmeaTracker(type) : nullptr);
+    }
+}
+
+PositioningSystem* Engine::positioningSystem() const
+{
+    Lock lock(_mutex);
+    return _positioning;
+}
+
+void Engine::pumpPositionsLocked()
+{
+    if (!_tracker) return;
+    std::vector<PositionTag> positions = _tracker->poll();
+    if (!_recording || !_current || _current->placement.kind != Placement::Fixes) return;
+    for (const PositionTag& p : positions) {
+        Fix f;
+        f.along = static_cast<float>(std::max(0.0, _current->newestAlong()));
+        f.easting = p.pos().x;
+        f.northing = p.pos().y;
+        f.height = p.pos().z;
+        f.zone = p.utmZone();
+        f.north = p.northernHemisphere();
+        f.quality = p.quality().fixQuality;
+        f.satellites = p.quality().satellites;
+        f.hdop = static_cast<float>(p.quality().hdop);
+        f.utcSeconds = p.utcSeconds();
+        _current->addFix(f);
+        if (_current->writer) _current->writer->writeFix(_current->fixes.back());
+    }
+}
+
+void Engine::pumpPositions()
+{
+    Lock lock(_mutex);
+    pumpPositionsLocked();
+}
+
+PositionTag Engine::lastPosition()
+{
+    Lock lock(_mutex);
+    pumpPositionsLocked();
+    return _tracker ? _tracker->last() : PositionTag();
+}
+
+void Engine::setDataTimeout(int ms)
+{
+    Lock lock(_mutex);
+    _dataTimeoutMs = ms;
+    if (_positioning) _positioning->setDataTimeout(ms);
+}
+
+// ---------------------------------------------------------------- acquisition
+
+Placement Engine::newPlacement() const
+{
+    Placement p;
+    const AssistedTrajectoryManager& m = *_manager;
+    auto line = m._lines.find(m._current);
+    if (line != m._lines.end() && m._reference.size() >= 2) {
+        const GridLine& g = *line->second;
+        const auto& a = m._reference.front();
+        const auto& b = m._reference.back();
+        p.kind = Placement::Grid;
+        p.gridOriginX = a.x;
+        p.gridOriginY = a.y;
+        p.gridHeading = std::atan2(b.x - a.x, b.y - a.y);
+        p.trajectoryId = static_cast<int32_t>(g.id());
+        p.isT = g.isT();
+        p.gridIndex = static_cast<int32_t>(g.index());
+        p.lineX = g.origin().x;
+        p.lineY = g.origin().y;
+        p.backward = p.originalBackward = m._backward;
+        p.offsetX = p.originalOffsetX = m._offset.x;
+        p.offsetY = p.originalOffsetY = m._offset.y;
+        return p;
+    }
+    if (_positioningType != 0) {
+        p.kind = Placement::Fixes;
+        if (_configuration && _configuration->gps().isValid()) {
+            p.antennaX = _configuration->gps().xPosition();
+            p.antennaY = _configuration->gps().yPosition();
+            p.antennaZ = _configuration->gps().zPosition();
+        }
+    }
+    return p;
+}
+
+bool Engine::beginSwath(bool pull)
+{
+    Lock lock(_mutex);
+    if (_recording) {
+        _error = "Acquisition running";
+        return false;
+    }
+    if (!_configuration) {
+        _error = "Radar configuration not set";
+        return false;
+    }
+    if (!_initialized) {
+        _error = "Processing not initialized";
+        return false;
+    }
+    auto s = std::make_shared<SwathStore>();
+    s->id = (_saved.empty() ? 0 : *_saved.rbegin()) + 1;
+    s->inverted = pull;
+    s->mirrored = pull != _directionBackward;
+    s->transversal = _transversalSwath;
+    s->velocity = _velocity;
+    s->encoderStep = _configuration->encoder().step();
+    s->placement = newPlacement();
+    std::map<int, int> arrayOfChannel;
+    for (const auto& a : _configuration->arrays())
+        for (int32_t id : a.second.channelsID()) arrayOfChannel[id] = static_cast<int>(a.first);
+    for (const auto& entry : _configuration->channels()) {
+        ChannelRecord ch;
+        ch.id = static_cast<int>(entry.first);
+        auto a = arrayOfChannel.find(ch.id);
+        ch.arrayId = a == arrayOfChannel.end() ? -1 : a->second;
+        ch.samples = std::max(0, entry.second.samples());
+        ch.rangeNs = static_cast<float>(entry.second.range());
+        ch.lateral = entry.second.yPos();
+        ch.nominalSpacing = static_cast<float>(entry.second.encoderStack() * s->encoderStep);
+        ch.backgroundSum.assign(ch.samples, 0);
+        ch.lastArrival = std::chrono::steady_clock::now();
+        s->channels[ch.id] = ch;
+    }
+    s->path = swathPath(s->id);
+    std::string error;
+    s->writer = SwathFileWriter::create(s->path, *s, error);
+    if (!s->writer) {
+        _error = error;
+        return false;
+    }
+    _saved.insert(s->id);
+    _recording = true;
+    changeCurrent(s);
+    if (_tracker) _tracker->poll();  // positions before the start do not belong to the swath
+    return true;
+}
+
+void Engine::addSweep(const RadarSweep& sweep)
+{
+    Lock lock(_mutex);
+    if (!_recording || !_current) return;
+    SwathStore& s = *_current;
+    auto it = s.channels.find(sweep.channelId);
+    if (it == s.channels.end()) return;
+    ChannelRecord& ch = it->second;
+    ch.lastArrival = std::chrono::steady_clock::now();
+    if (static_cast<int>(sweep.samples.size()) != ch.samples) {
+        ++ch.refused;
+        return;
+    }
+    if (!s.hasWheelOrigin) {
+        s.wheelOrigin = sweep.wheelCount;
+        s.hasWheelOrigin = true;
+    }
+    if (!ch.hasWheel) {
+        ch.counts = signed16(sweep.wheelCount, s.wheelOrigin);
+        ch.hasWheel = true;
+    } else {
+        ch.counts += signed16(sweep.wheelCount, ch.lastWheel);
+    }
+    ch.lastWheel = sweep.wheelCount;
+    float along = static_cast<float>(std::llabs(ch.counts) * 0.25 * s.encoderStep);
+    ch.append(along, sweep.wheelCount, sweep.timestamp, sweep.code, sweep.samples.data());
+    if (s.writer && !s.writer->writeSweep(ch, ch.count() - 1))
+        _error = "Cannot write swath file " + s.path;
+}
+
+void Engine::flush()
+{
+    Lock lock(_mutex);
+    if (_current && _current->writer) _current->writer->flush();
+}
+
+void Engine::endSwath()
+{
+    Lock lock(_mutex);
+    if (!_recording) return;
+    _recording = false;
+    if (_current) {
+        if (_current->writer) {
+            _current->writer->flush();
+            if (!_current->writer->good()) _error = "Cannot write swath file " + _current->path;
+            _current->writer.reset();
+        }
+        _maxX[_current->id] = static_cast<float>(std::max(0.0, _current->newestAlong()));
+    }
+}
+
+bool Engine::isRecording() const
+{
+    Lock lock(_mutex);
+    return _recording;
+}
+
+void Engine::updateChannelsStatus()
+{
+    Lock lock(_mutex);
+    auto now = std::chrono::steady_clock::now();
+    bool othersSending = false;
+    if (_current && _recording)
+        for (const auto& entry : _current->channels)
+            if (entry.second.count() > 0 && now - entry.second.lastArrival < silentAfter) othersSending = true;
+    for (int id : _channelIds) {
+        ChannelData& c = *_channelObjects.at(id);
+        int status = 0;
+        ChannelRecord* r = nullptr;
+        if (_current) {
+            auto it = _current->channels.find(id);
+            if (it != _current->channels.end()) r = &it->second;
+        }
+        bool enabled = _configuration && _configuration->channel(id).enabled();
+        if (r && enabled) {
+            if (r->refused > 0) {
+                status = 4;
+                r->refused = 0;
+            } else if (_recording && othersSending && now - r->lastArrival >= silentAfter) {
+                status = 1;
+            } else if (r->count() > 0) {
+                const int16_t* t = r->trace(r->count() - 1);
+                int lo = 32767, hi = -32768, saturated = 0;
+                for (int i = 0; i < r->samples; ++i) {
+                    lo = std::min(lo, int(t[i]));
+                    hi = std::max(hi, int(t[i]));
+                    if (t[i] >= 32767 || t[i] <= -32768) ++saturated;
+                }
+                if (hi - lo <= 2)
+                    status = 2;
+                else if (saturated * 20 >= r->samples)
+                    status = 3;
+            }
+        }
+        c._status = status;
+    }
+}
+
+void Engine::channelPosition(int channelId, float& x, float& y, float& d) const
+{
+    Lock lock(_mutex);
+    d = -1.f;
+    if (!_current) return;
+    const ChannelRecord* r = nullptr;
+    if (channelId <= 0) {
+        for (const auto& entry : _current->channels)
+            if (entry.second.count() > 0) {
+                r = &entry.second;
+                break;
+            }
+        if (!r && !_current->channels.empty()) r = &_current->channels.begin()->second;
+    } else {
+        r = record(channelId);
+    }
+    if (!r || r->count() == 0) return;
+    d = r->positions.back();
+    double px = 0.0, py = 0.0;
+    if (_current->planPoint(d, r->lateral, px, py)) {
+        x = static_cast<float>(px);
+        y = static_cast<float>(py);
+    }
+}
+
+float Engine::arrayPosition(int arrayId) const
+{
+    Lock lock(_mutex);
+    float newest = 0.f;
+    if (!_current) return newest;
+    for (const auto& entry : _current->channels)
+        if (entry.second.arrayId == arrayId && entry.second.count() > 0)
+            newest = std::max(newest, entry.second.positions.back());
+    return newest;
+}
+
+float Engine::markingPosition() const
+{
+    Lock lock(_mutex);
+    double newest = _current ? _current->newestAlong() : -1.0;
+    return static_cast<float>(std::max(0.0, newest) + _positionOffset);
+}
+
+float Engine::currentAngle() const
+{
+    Lock lock(_mutex);
+    if (!_current) return 0.f;
+    double x, y, h;
+    if (!_current->frameAt(std::max(0.0, _current->newestAlong()), x, y, h)) return 0.f;
+    double degrees = h * 180.0 / M_PI;
+    if (degrees < 0.0) degrees += 360.0;
+    return static_cast<float>(degrees);
+}
+
+void Engine::setSwathType(bool transversal)
+{
+    Lock lock(_mutex);
+    _transversalSwath = transversal;
+}
+
+void Engine::resetCalibration()
+{
+    Lock lock(_mutex);
+    if (_current)
+        for (auto& entry : _current->channels) entry.second.resetBackground();
+    ++_generation;  // every processed value changes
+}
+
+void Engine::setProcessingMask(unsigned mask)
+{
+    Lock lock(_mutex);
+    if ((mask & processingAll) == _mask) return;
+    _mask = mask & processingAll;
+    ++_generation;
+}
+
+void Engine::setPositionDirectionBackward(bool backward)
+{
+    Lock lock(_mutex);
+    _directionBackward = backward;
+}
+
+void Engine::setPositionOffset(double offset)
+{
+    Lock lock(_mutex);
+    _positionOffset = offset;
+}
+
+// ---------------------------------------------------------------- assisted trajectories
+
+bool Engine::currentGridPlacement(int& swathId, Placement& placement) const
+{
+    Lock lock(_mutex);
+    if (!_current || _current->placement.kind != Placement::Grid) return false;
+    swathId = _current->id;
+    placement = _current->placement;
+    return true;
+}
+
+bool Engine::setCurrentGridPlacement(bool backward, double offsetX, double offsetY, bool restore)
+{
+    Lock lock(_mutex);
+    if (_recording) {
+        _error = "Acquisition running";
+        return false;
+    }
+    if (!_current || _current->placement.kind != Placement::Grid) {
+        _error = "The current swath is not on a grid line";
+        return false;
+    }
+    Placement& p = _current->placement;
+    Placement before = p;
+    if (restore) {
+        p.backward = p.originalBackward;
+        p.offsetX = p.originalOffsetX;
+        p.offsetY = p.originalOffsetY;
+    } else {
+        p.backward = backward;
+        p.offsetX = offsetX;
+        p.offsetY = offsetY;
+    }
+    std::string error;
+    if (!rewritePlacement(_current->path, *_current, error)) {
+        p = before;
+        _error = error;
+        return false;
+    }
+    ++_current->placementVersion;
+    return true;
+}
+
+double Engine::currentAlong() const
+{
+    Lock lock(_mutex);
+    return _current ? std::max(0.0, _current->newestAlong()) : 0.0;
+}
+
+}  // namespace AppSteward

@@ -1,0 +1,170 @@
+#pragma once
+// The processing engine behind ApplicationInterface and AcquisitionInterface:
+// the configuration, the survey's data folder and its swaths, the current
+// swath (recorded live or loaded for review) and everything derived from it.
+//
+// One mutex guards all of it: the consumer thread appends sweeps and fixes
+// under it, the GUI thread builds pages, slices and sections under it.
+
+#include "AlarmDetector.h"
+#include "NmeaTracker.h"
+#include "SwathStore.h"
+
+#include <AppSteward/AlarmMap.h>
+#include <AppSteward/AssistedTrajectoryManager.h>
+#include <AppSteward/ChannelData.h>
+#include <AppSteward/Disk.h>
+#include <AppSteward/PositioningSystem.h>
+#include <AppSteward/RadarDriver.h>
+#include <AppSteward/Tomography.h>
+#include <AppSteward/Trajectory.h>
+#include <AppSteward/Transversal.h>
+
+#include <DataManager/Sweep.h>
+
+#include <RadarSetup/RadarConfiguration.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace AppSteward {
+
+class Engine {
+public:
+    explicit Engine(bool acquisition);
+    ~Engine();
+
+    // Configuration and channels.
+    void setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration);
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const;
+    int channelCount() const;
+    ChannelData* channel(int id) const;
+    std::vector<ChannelData*> channels() const;
+    float maxDepth() const;
+
+    // Folder and swaths.
+    bool init(const std::string& folder, const std::string& name, const std::string& dataFolder);
+    std::string lastError() const;
+    void setError(const std::string& error);
+    float velocity() const;
+    void setVelocity(float v);
+    int currentSwathId() const;
+    bool setCurrentSwath(int id, bool inverted);
+    bool eraseSwath(int id);
+    std::vector<int> savedSwaths() const;
+    bool isInverted() const;
+
+    // Channel pages (called through ChannelData).
+    void channelInfo(ChannelData& channel);
+    bool channelNewestPage(ChannelData& channel, int type, bool onlyNew);
+    bool channelRangePage(ChannelData& channel, int type, float start, float end);
+    void clearChannelPage(ChannelData& channel);
+    bool channelRange(int id, double& minPosition, double& maxPosition);
+
+    bool tomography(int arrayId, int type, float minDepth, float maxDepth, bool full);
+    bool resetTomography(int arrayId, int type, float minDepth, float maxDepth);
+    bool transversal(int arrayId, int type, float position, bool newest);
+    bool trajectory(double minStep);
+    bool updateDisk(int type, float along, float lateral, float radius, float depth, float& maxValue, float threshold);
+    Disk diskData(int type, float along, float lateral, float radius, float minDepth, float maxDepth,
+                  float threshold);
+    void lastDiskTargets(std::vector<double>& along, std::vector<double>& lateral, std::vector<int>& channels) const;
+    bool updateAlarmMap();
+
+    DataManager::Sweep sweep(int channelId, int type) const;
+    bool xFromSweep(int channelId, int sweep, float& x) const;
+    bool maxX(int swath, float& x);
+    bool planCoordinates(float along, float lateral, double& x, double& y) const;
+
+    // Positioning.
+    void setPositioningSystem(PositioningSystem* system);
+    PositioningSystem* positioningSystem() const;
+    PositionTag lastPosition();
+    void pumpPositions();
+    void setDataTimeout(int ms);
+
+    // Acquisition.
+    bool beginSwath(bool pull);
+    void addSweep(const RadarSweep& sweep);
+    void flush();
+    void endSwath();
+    bool isRecording() const;
+    void updateChannelsStatus();
+    void channelPosition(int channelId, float& x, float& y, float& d) const;
+    float arrayPosition(int arrayId) const;
+    float markingPosition() const;
+    float currentAngle() const;
+    void setSwathType(bool transversal);
+    void resetCalibration();
+    void setProcessingMask(unsigned mask);
+    void setPositionDirectionBackward(bool backward);
+    void setPositionOffset(double offset);
+
+    // Assisted trajectories.
+    bool currentGridPlacement(int& swathId, Placement& placement) const;
+    bool setCurrentGridPlacement(bool backward, double offsetX, double offsetY, bool restore);
+    double currentAlong() const;
+
+    Tomography* tomographyObject() const { return _tomography.get(); }
+    Transversal* transversalObject() const { return _transversal.get(); }
+    Trajectory* trajectoryObject() const { return _trajectory.get(); }
+    Disk* diskObject() const { return _disk.get(); }
+    AlarmMap* alarmMapObject() const { return _alarmMap.get(); }
+    AssistedTrajectoryManager* trajectoryManager() const { return _manager.get(); }
+
+private:
+    const ChannelRecord* record(int channelId) const;
+    std::vector<int> arrayChannels(int arrayId) const;
+    double depthRange(const ChannelRecord& channel) const;
+    int sampleAt(const ChannelRecord& channel, double depth) const;
+    void buildPage(ChannelData& channel, const ChannelRecord& record, int type, int first, int end, int step);
+    void changeCurrent(std::shared_ptr<SwathStore> swath);
+    void pumpPositionsLocked();
+    std::string swathPath(int id) const;
+    Placement newPlacement() const;
+
+    const bool _acquisition;
+    mutable std::mutex _mutex;
+    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
+    std::map<int, std::unique_ptr<ChannelData>> _channelObjects;  // every channel ever configured
+    std::vector<int> _channelIds;                                  // those of the current configuration
+
+    float _velocity = 1e8f;
+    unsigned _mask = 7;
+    double _positionOffset = 0.0;
+    bool _directionBackward = false;
+    bool _transversalSwath = false;
+
+    bool _initialized = false;
+    std::string _dataFolder;
+    std::string _name;
+    std::set<int> _saved;
+    std::map<int, float> _maxX;  // cached last positions of saved swaths
+    std::shared_ptr<SwathStore> _current;
+    bool _recording = false;
+    uint64_t _generation = 1;
+    std::string _error;
+
+    PositioningSystem* _positioning = nullptr;
+    int _positioningType = 0;
+    std::unique_ptr<NmeaTracker> _tracker;
+    int _dataTimeoutMs = 3000;
+
+    std::unique_ptr<Tomography> _tomography;
+    std::unique_ptr<Transversal> _transversal;
+    std::unique_ptr<Trajectory> _trajectory;
+    std::unique_ptr<Disk> _disk;
+    std::vector<double> _diskAlong, _diskLateral;
+    std::vector<int> _diskChannels;
+    std::unique_ptr<AlarmMap> _alarmMap;
+    std::unique_ptr<AlarmDetector> _detector;
+    uint64_t _detectorGeneration = 0;
+    std::unique_ptr<AssistedTrajectoryManager> _manager;
+};
+
+}  // namespace AppSteward

@@ -1,0 +1,72 @@
+#include "SignalProcessing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace AppSteward {
+namespace {
+
+int16_t clamp16(float v)
+{
+    float r = std::nearbyint(v);
+    if (r > 32767.f) return 32767;
+    if (r < -32768.f) return -32768;
+    return static_cast<int16_t>(r);
+}
+
+}  // namespace
+
+Background backgroundOf(const ChannelRecord& ch, unsigned mask)
+{
+    Background b;
+    if (!(mask & 2) || ch.backgroundCount <= 0 || ch.backgroundSum.size() != std::size_t(ch.samples)) return b;
+    b.active = true;
+    b.mean.resize(ch.samples);
+    double count = ch.backgroundCount;
+    for (int i = 0; i < ch.samples; ++i) {
+        b.mean[i] = static_cast<float>(ch.backgroundSum[i] / count);
+        b.total += b.mean[i];
+    }
+    return b;
+}
+
+void sweepWindowOfType(const ChannelRecord& ch, int k, int type, unsigned mask, const Background& bg, int first,
+                       int last, int16_t* out)
+{
+    const int n = ch.samples;
+    const int16_t* t = ch.trace(k);
+    if (type != 2 && type != 3 && type != 4) {
+        std::copy(t + first, t + last + 1, out);
+        return;
+    }
+    const bool useBackground = type != 3 && bg.active;
+    double dc = 0.0;
+    if ((mask & 1) && n > 0) {
+        int64_t sum = 0;
+        for (int i = 0; i < n; ++i) sum += t[i];
+        dc = (static_cast<double>(sum) - (useBackground ? bg.total : 0.0)) / n;
+    }
+    auto value = [&](int i) {
+        float y = static_cast<float>(t[i] - (useBackground ? bg.mean[i] : 0.0f) - dc);
+        if ((mask & 4) && n > 1) y *= 1.0f + timeGain * static_cast<float>(i) / static_cast<float>(n - 1);
+        return y;
+    };
+    if (type == 4) {
+        for (int i = first; i <= last; ++i) {
+            float sum = 0.f;
+            int count = 0;
+            for (int d = std::max(0, i - 2); d <= std::min(n - 1, i + 2); ++d, ++count) sum += std::fabs(value(d));
+            out[i - first] = clamp16(sum / static_cast<float>(count) / 1024.f);
+        }
+        return;
+    }
+    for (int i = first; i <= last; ++i) out[i - first] = clamp16(value(i));
+}
+
+void sweepOfType(const ChannelRecord& ch, int k, int type, unsigned mask, int16_t* out)
+{
+    if (ch.samples <= 0) return;
+    sweepWindowOfType(ch, k, type, mask, backgroundOf(ch, mask), 0, ch.samples - 1, out);
+}
+
+}  // namespace AppSteward

@@ -1,0 +1,454 @@
+#include "SwathFile.h"
+
+#include <boost/crc.hpp>
+
+#include <cstring>
+#include <sstream>
+
+namespace AppSteward {
+namespace {
+
+const char magic[8] = {'G', 'P', 'R', 'S', 'W', 'A', 'T', 'H'};
+const uint32_t formatVersion = 1;
+const std::size_t headSize = 180;
+const std::size_t placementOffset = 40;
+const std::size_t placementSize = 136;
+const std::size_t channelEntrySize = 24;
+const uint32_t maxPayload = 4u * 1024u * 1024u;
+const uint32_t maxChannels = 4096;
+
+class Writer {
+public:
+    void u8(uint8_t v) { _s.push_back(static_cast<char>(v)); }
+    void u16(uint16_t v) { raw(v, 2); }
+    void u32(uint32_t v) { raw(v, 4); }
+    void i32(int32_t v) { raw(static_cast<uint32_t>(v), 4); }
+    void f32(float v)
+    {
+        uint32_t b;
+        std::memcpy(&b, &v, 4);
+        raw(b, 4);
+    }
+    void f64(double v)
+    {
+        uint64_t b;
+        std::memcpy(&b, &v, 8);
+        raw(b, 8);
+    }
+    void zeros(std::size_t n) { _s.append(n, '\0'); }
+    void bytes(const char* p, std::size_t n) { _s.append(p, n); }
+    const std::string& str() const { return _s; }
+
+private:
+    void raw(uint64_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) _s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    std::string _s;
+};
+
+class Reader {
+public:
+    Reader(const char* p, std::size_t n) : _p(p), _n(n) {}
+    bool ok() const { return _ok; }
+    uint8_t u8() { return static_cast<uint8_t>(raw(1)); }
+    uint16_t u16() { return static_cast<uint16_t>(raw(2)); }
+    uint32_t u32() { return static_cast<uint32_t>(raw(4)); }
+    int32_t i32() { return static_cast<int32_t>(static_cast<uint32_t>(raw(4))); }
+    float f32()
+    {
+        uint32_t b = static_cast<uint32_t>(raw(4));
+        float v;
+        std::memcpy(&v, &b, 4);
+        return v;
+    }
+    double f64()
+    {
+        uint64_t b = raw(8);
+        double v;
+        std::memcpy(&v, &b, 8);
+        return v;
+    }
+    void skip(std::size_t n)
+    {
+        if (_i + n > _n) _ok = false;
+        else _i += n;
+    }
+    const char* here() const { return _p + _i; }
+    std::size_t left() const { return _n - _i; }
+
+private:
+    uint64_t raw(int n)
+    {
+        if (_i + n > _n) {
+            _ok = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= uint64_t(static_cast<unsigned char>(_p[_i + i])) << (8 * i);
+        _i += n;
+        return v;
+    }
+    const char* _p;
+    std::size_t _n;
+    std::size_t _i = 0;
+    bool _ok = true;
+};
+
+uint32_t crc32(const char* p, std::size_t n)
+{
+    boost::crc_32_type crc;
+    crc.process_bytes(p, n);
+    return crc.checksum();
+}
+
+void writePlacement(Writer& w, const Placement& p)
+{
+    w.u8(p.kind);
+    w.u8(p.isT ? 1 : 0);
+    w.u8(p.backward ? 1 : 0);
+    w.u8(p.originalBackward ? 1 : 0);
+    w.i32(p.trajectoryId);
+    w.i32(p.gridIndex);
+    w.zeros(4);
+    for (double v : {p.startX, p.startY, p.heading, p.gridOriginX, p.gridOriginY, p.gridHeading, p.lineX, p.lineY,
+                     p.offsetX, p.offsetY, p.originalOffsetX, p.originalOffsetY, p.antennaX, p.antennaY,
+                     p.antennaZ})
+        w.f64(v);
+}
+
+bool readPlacement(Reader& r, Placement& p)
+{
+    uint8_t kind = r.u8();
+    if (kind > Placement::Grid) return false;
+    p.kind = static_cast<Placement::Kind>(kind);
+    p.isT = r.u8() != 0;
+    p.backward = r.u8() != 0;
+    p.originalBackward = r.u8() != 0;
+    p.trajectoryId = r.i32();
+    p.gridIndex = r.i32();
+    r.skip(4);
+    double* fields[] = {&p.startX,      &p.startY,      &p.heading,         &p.gridOriginX,    &p.gridOriginY,
+                        &p.gridHeading, &p.lineX,       &p.lineY,           &p.offsetX,        &p.offsetY,
+                        &p.originalOffsetX, &p.originalOffsetY, &p.antennaX, &p.antennaY, &p.antennaZ};
+    for (double* f : fields) *f = r.f64();
+    return r.ok();
+}
+
+std::string headBytes(const SwathStore& s)
+{
+    Writer w;
+    w.bytes(magic, 8);
+    w.u32(formatVersion);
+    w.i32(s.id);
+    w.f64(s.encoderStep);
+    w.f32(s.velocity);
+    w.u8((s.inverted ? 1 : 0) | (s.transversal ? 2 : 0) | (s.mirrored ? 4 : 0));
+    w.zeros(3);
+    w.u32(static_cast<uint32_t>(s.channels.size()));
+    w.zeros(4);
+    writePlacement(w, s.placement);
+    std::string head = w.str();
+    Writer c;
+    c.u32(crc32(head.data(), head.size()));
+    return head + c.str();
+}
+
+std::string tableBytes(const SwathStore& s)
+{
+    Writer w;
+    for (const auto& entry : s.channels) {
+        const ChannelRecord& ch = entry.second;
+        w.i32(ch.id);
+        w.i32(ch.arrayId);
+        w.i32(ch.samples);
+        w.f32(ch.rangeNs);
+        w.f32(ch.lateral);
+        w.f32(ch.nominalSpacing);
+    }
+    std::string table = w.str();
+    Writer c;
+    c.u32(crc32(table.data(), table.size()));
+    return table + c.str();
+}
+
+bool readAll(const std::string& path, std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    content = buffer.str();
+    return true;
+}
+
+SwathReadResult parse(const std::string& path, const std::string& content, SwathStore& swath, bool sweeps,
+                      std::string& error)
+{
+    if (content.size() < headSize) {
+        error = "Swath file " + path + " is damaged: head incomplete";
+        return SwathReadResult::Damaged;
+    }
+    Reader r(content.data(), content.size());
+    if (std::memcmp(content.data(), magic, 8) != 0) {
+        error = "Swath file " + path + " is damaged: not a swath file";
+        return SwathReadResult::Damaged;
+    }
+    r.skip(8);
+    Reader crcReader(content.data() + headSize - 4, 4);
+    if (crcReader.u32() != crc32(content.data(), headSize - 4)) {
+        error = "Swath file " + path + " is damaged: head checksum";
+        return SwathReadResult::Damaged;
+    }
+    if (r.u32() != formatVersion) {
+        error = "Swath file " + path + ": unknown format version";
+        return SwathReadResult::Damaged;
+    }
+    SwathStore s;
+    s.id = r.i32();
+    s.encoderStep = r.f64();
+    s.velocity = r.f32();
+    uint8_t flags = r.u8();
+    s.inverted = flags & 1;
+    s.transversal = flags & 2;
+    s.mirrored = flags & 4;
+    r.skip(3);
+    uint32_t n = r.u32();
+    r.skip(4);
+    if (!readPlacement(r, s.placement) || n > maxChannels || s.id <= 0) {
+        error = "Swath file " + path + " is damaged: head fields";
+        return SwathReadResult::Damaged;
+    }
+    r.skip(4);  // head CRC, checked above
+    std::size_t tableSize = n * channelEntrySize;
+    if (r.left() < tableSize + 4) {
+        error = "Swath file " + path + " is damaged: channel table incomplete";
+        return SwathReadResult::Damaged;
+    }
+    uint32_t tableCrc = crc32(r.here(), tableSize);
+    for (uint32_t i = 0; i < n; ++i) {
+        ChannelRecord ch;
+        ch.id = r.i32();
+        ch.arrayId = r.i32();
+        ch.samples = r.i32();
+        ch.rangeNs = r.f32();
+        ch.lateral = r.f32();
+        ch.nominalSpacing = r.f32();
+        if (ch.samples < 0 || ch.samples > 65536) {
+            error = "Swath file " + path + " is damaged: channel table";
+            return SwathReadResult::Damaged;
+        }
+        ch.backgroundSum.assign(ch.samples, 0);
+        s.channels[ch.id] = ch;
+    }
+    if (r.u32() != tableCrc || s.channels.size() != n) {
+        error = "Swath file " + path + " is damaged: channel table checksum";
+        return SwathReadResult::Damaged;
+    }
+    if (!sweeps) {
+        swath = std::move(s);
+        return SwathReadResult::Complete;
+    }
+
+    SwathReadResult result = SwathReadResult::Complete;
+    while (r.left() > 0) {
+        if (r.left() < 5) {
+            result = SwathReadResult::Truncated;
+            break;
+        }
+        const char* recordStart = r.here();
+        uint8_t kind = r.u8();
+        uint32_t length = r.u32();
+        if (length > maxPayload || r.left() < std::size_t(length) + 4) {
+            result = SwathReadResult::Truncated;
+            break;
+        }
+        uint32_t crc = crc32(recordStart, 5 + length);
+        Reader payload(r.here(), length);
+        r.skip(length);
+        if (r.u32() != crc) {
+            result = SwathReadResult::Truncated;
+            break;
+        }
+        if (kind == 1) {
+            int32_t id = payload.i32();
+            float along = payload.f32();
+            uint16_t wheel = payload.u16();
+            uint32_t timestamp = payload.u32();
+            int32_t code = payload.i32();
+            uint32_t m = payload.u32();
+            auto it = s.channels.find(id);
+            if (!payload.ok() || it == s.channels.end() || m != uint32_t(it->second.samples) ||
+                payload.left() != std::size_t(m) * 2) {
+                result = SwathReadResult::Truncated;
+                break;
+            }
+            std::vector<int16_t> samples(m);
+            for (uint32_t i = 0; i < m; ++i) samples[i] = static_cast<int16_t>(payload.u16());
+            it->second.append(along, wheel, timestamp, code, samples.data());
+        } else if (kind == 2) {
+            Fix f;
+            f.along = payload.f32();
+            f.easting = payload.f64();
+            f.northing = payload.f64();
+            f.height = payload.f64();
+            f.zone = payload.i32();
+            f.north = payload.u8() != 0;
+            f.quality = payload.u8();
+            f.satellites = payload.u16();
+            f.hdop = payload.f32();
+            f.utcSeconds = payload.f64();
+            if (!payload.ok()) {
+                result = SwathReadResult::Truncated;
+                break;
+            }
+            s.addFix(f);
+        }
+        // Records of other kinds come from a newer writer: skipped.
+    }
+    if (result == SwathReadResult::Truncated) error = "Swath file " + path + " ends with an incomplete record";
+    swath = std::move(s);
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<SwathFileWriter> SwathFileWriter::create(const std::string& path, const SwathStore& swath,
+                                                         std::string& error)
+{
+    std::unique_ptr<SwathFileWriter> w(new SwathFileWriter);
+    w->_out.open(path, std::ios::binary | std::ios::trunc);
+    if (!w->_out) {
+        error = "Cannot create swath file " + path;
+        return nullptr;
+    }
+    std::string head = headBytes(swath) + tableBytes(swath);
+    w->_out.write(head.data(), head.size());
+    w->_out.flush();
+    if (!w->_out) {
+        error = "Cannot write swath file " + path;
+        return nullptr;
+    }
+    return w;
+}
+
+SwathFileWriter::~SwathFileWriter()
+{
+    if (_out.is_open()) _out.close();
+}
+
+bool SwathFileWriter::writeRecord(uint8_t kind, const std::string& payload)
+{
+    Writer w;
+    w.u8(kind);
+    w.u32(static_cast<uint32_t>(payload.size()));
+    w.bytes(payload.data(), payload.size());
+    std::string record = w.str();
+    Writer c;
+    c.u32(crc32(record.data(), record.size()));
+    record += c.str();
+    _out.write(record.data(), record.size());
+    _good = _good && static_cast<bool>(_out);
+    return _good;
+}
+
+bool SwathFileWriter::writeSweep(const ChannelRecord& ch, int k)
+{
+    Writer w;
+    w.i32(ch.id);
+    w.f32(ch.positions[k]);
+    w.u16(ch.wheels[k]);
+    w.u32(ch.timestamps[k]);
+    w.i32(ch.codes[k]);
+    w.u32(static_cast<uint32_t>(ch.samples));
+    const int16_t* t = ch.trace(k);
+    for (int i = 0; i < ch.samples; ++i) w.u16(static_cast<uint16_t>(t[i]));
+    return writeRecord(1, w.str());
+}
+
+bool SwathFileWriter::writeFix(const Fix& f)
+{
+    Writer w;
+    w.f32(f.along);
+    w.f64(f.easting);
+    w.f64(f.northing);
+    w.f64(f.height);
+    w.i32(f.zone);
+    w.u8(f.north ? 1 : 0);
+    w.u8(static_cast<uint8_t>(f.quality));
+    w.u16(static_cast<uint16_t>(f.satellites));
+    w.f32(f.hdop);
+    w.f64(f.utcSeconds);
+    return writeRecord(2, w.str());
+}
+
+void SwathFileWriter::flush()
+{
+    _out.flush();
+    _good = _good && static_cast<bool>(_out);
+}
+
+SwathReadResult readSwathHead(const std::string& path, SwathStore& swath, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "Cannot open swath file " + path;
+        return SwathReadResult::Damaged;
+    }
+    // The head and the table are at most this long.
+    std::string content(headSize + maxChannels * channelEntrySize + 4, '\0');
+    in.read(&content[0], content.size());
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    return parse(path, content, swath, false, error);
+}
+
+SwathReadResult readSwath(const std::string& path, SwathStore& swath, std::string& error)
+{
+    std::string content;
+    if (!readAll(path, content)) {
+        error = "Cannot open swath file " + path;
+        return SwathReadResult::Damaged;
+    }
+    return parse(path, content, swath, true, error);
+}
+
+bool rewritePlacement(const std::string& path, const SwathStore& swath, std::string& error)
+{
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!f) {
+        error = "Cannot open swath file " + path;
+        return false;
+    }
+    std::string head = headBytes(swath);
+    f.seekp(0);
+    f.write(head.data(), head.size());
+    f.flush();
+    if (!f) {
+        error = "Cannot write swath file " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string swathFileName(int id)
+{
+    return "swath_" + std::to_string(id) + ".gsw";
+}
+
+int swathIdFromFileName(const std::string& name)
+{
+    const std::string prefix = "swath_", suffix = ".gsw";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return 0;
+    int id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+}  // namespace AppSteward

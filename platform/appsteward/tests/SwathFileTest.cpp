@@ -1,0 +1,95 @@
+#include "Recording.h"
+
+#include <AppSteward/ApplicationInterface.h>
+
+#include <fstream>
+
+using namespace AppStewardTest;
+using AppSteward::ApplicationInterface;
+using DataManager::RawData;
+
+namespace {
+
+int sweepCountInReview(const TempFolder& folder, std::shared_ptr<RadarSetup::RadarConfiguration> configuration,
+                       int swath, std::string* error = nullptr)
+{
+    ApplicationInterface review;
+    review.setRadarConfiguration(configuration);
+    if (!review.processing_init(folder.wide(), L"Survey", "Data")) return -1;
+    if (!review.processing_setCurrentSwath(swath, false)) return -2;
+    if (error) *error = review.getLastError();
+    AppSteward::ChannelData* c = review.getChannel(3);
+    c->updateInfo(RawData);
+    return c->sweepCount();
+}
+
+void corrupt(const std::string& path, std::streamoff offset)
+{
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekg(offset);
+    char byte = 0;
+    f.get(byte);
+    f.seekp(offset);
+    f.put(static_cast<char>(byte ^ 0x5A));
+}
+
+}  // namespace
+
+// A recording cut short (power lost mid-write) loads the sweeps that were
+// complete; a damaged record ends the swath there; neither crashes.
+TEST_F(Recording, ACutOrDamagedSwathLoadsWhatWasComplete)
+{
+    Scene scene(configuration, {{1.0, 0.0, 0.8, 8000}});
+    record(scene, 40);
+    std::string path = folder.data() + "/swath_1.gsw";
+    auto size = std::filesystem::file_size(path);
+    // Every record of this swath is 5 + 22 + 512 + 4 bytes; channel 3's is
+    // the last of each sweep.
+    const std::uintmax_t record = 5 + 22 + 512 + 4;
+    std::filesystem::resize_file(path, size - record / 2);
+    std::string error;
+    EXPECT_EQ(sweepCountInReview(folder, configuration, 1, &error), 39);
+    EXPECT_NE(error.find("incomplete"), std::string::npos) << error;
+
+    corrupt(path, static_cast<std::streamoff>(size - 10 * record));
+    EXPECT_EQ(sweepCountInReview(folder, configuration, 1), 36);
+}
+
+TEST_F(Recording, ADamagedHeadIsReportedAndTheOtherSwathsStillLoad)
+{
+    Scene scene(configuration, {});
+    record(scene, 10);
+    record(scene, 12);
+    corrupt(folder.data() + "/swath_1.gsw", 20);
+    std::ofstream(folder.data() + "/swath_7.gsw") << "not a swath";
+
+    ApplicationInterface review;
+    review.setRadarConfiguration(configuration);
+    ASSERT_TRUE(review.processing_init(folder.wide(), L"Survey", "Data"));
+    EXPECT_EQ(review.processing_getSavedSwathIDs(), std::vector<int>({2}));
+    std::string error = review.getLastError();
+    EXPECT_NE(error.find("swath_1.gsw is damaged"), std::string::npos) << error;
+    EXPECT_NE(error.find("swath_7.gsw is damaged"), std::string::npos) << error;
+    EXPECT_FALSE(review.processing_setCurrentSwath(1, false));
+    EXPECT_EQ(sweepCountInReview(folder, configuration, 2), 12);
+}
+
+TEST_F(Recording, AMissingDataFolderOrSwathIsAnError)
+{
+    Scene scene(configuration, {});
+    record(scene, 5);
+    EXPECT_TRUE(acquisition->processing_eraseSwath(1));
+    EXPECT_FALSE(std::filesystem::exists(folder.data() + "/swath_1.gsw"));
+    EXPECT_EQ(acquisition->processing_getCurrentSwath(), 0);
+    EXPECT_FALSE(acquisition->processing_eraseSwath(1));
+
+    ApplicationInterface review;
+    review.setRadarConfiguration(configuration);
+    EXPECT_FALSE(review.processing_setCurrentSwath(1, false));
+    EXPECT_FALSE(review.processing_init(folder.wide() + L"/elsewhere", L"Survey", "Data"));
+    EXPECT_NE(review.getLastError().find("Data folder not found"), std::string::npos);
+    ASSERT_TRUE(review.processing_init(folder.wide(), L"Survey", "Data"));
+    EXPECT_TRUE(review.processing_getSavedSwathIDs().empty());
+    std::filesystem::remove_all(folder.data());
+    EXPECT_FALSE(review.processing_init(folder.wide(), L"Survey", "Data"));
+}
