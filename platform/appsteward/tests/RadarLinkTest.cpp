@@ -44,10 +44,17 @@ TEST(RadarLink, ProgramsAcquiresAndRecordsWhatTheSimulatedUnitSent)
     ASSERT_TRUE(acquisition.system_testEthernetConnection()) << acquisition.getLastError();
     ASSERT_TRUE(acquisition.system_initRadar(nullptr, nullptr, nullptr)) << acquisition.getLastError();
     ASSERT_TRUE(acquisition.system_startAcquisition(false, 1000)) << acquisition.getLastError();
+    // The start goes out without waiting for an answer: give the unit time to take it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!unit.isAcquiring() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(unit.isAcquiring());
     EXPECT_TRUE(unit.isWheelTriggered());
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_TRUE(acquisition.system_stopAcquisition()) << acquisition.getLastError();
+    const auto stopLimit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (unit.isAcquiring() && std::chrono::steady_clock::now() < stopLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(unit.isAcquiring());
 
     // Every trace the unit sent, in order, each 4 wheel counts (one encoder
