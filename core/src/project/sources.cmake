@@ -1,5 +1,6 @@
 # The survey project model.
 list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CoordinateConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeographicalCRS.cpp
@@ -14,6 +15,8 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SpatialReferenceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
 )
+# The survey model is a facade over the processing engine.
+list(APPEND CORE_PUBLIC_LIBS AppSteward)
 
 # The EPSG tables below the application folder, made from PROJ's database.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -1,9 +1,11 @@
 // Project settings, propagation velocity and distance values.
 
+#include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/Distance.h>
 #include <CoreRT/DistanceValue.h>
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/PropagationVelocity.h>
+#include <CoreRT/ViewParameters.h>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +86,21 @@ TEST(DistanceValue, Converts)
     EXPECT_NEAR(feet.convertTo(Distance::meters()).value(), 3.0, 1e-12);
     EXPECT_NEAR(DistanceValue(2.5, Distance::kilometers()).convertTo(Distance::centimeters()).value(), 250000.0,
                 1e-6);
+}
+
+TEST(CoordinateConverter, WithoutEngineAnswersFalse)
+{
+    const CoordinateConverter converter(nullptr);
+    double easting = 1.5, northing = 2.5;
+    float x = 3.5f;
+    EXPECT_FALSE(converter.getUTMCoords(123456.789, 1.0, easting, northing));
+    EXPECT_FALSE(converter.getMaxX(1, x));
+    EXPECT_FALSE(converter.getXFromSweep(1, 10, x));
+    EXPECT_EQ(easting, 1.5);
+    EXPECT_EQ(northing, 2.5);
+    EXPECT_EQ(x, 3.5f);
+
+    const ViewParameters defaults;
+    EXPECT_EQ(defaults.minimum, -1.0);
+    EXPECT_EQ(defaults.maximum, 1.0);
 }
