@@ -1,8 +1,12 @@
 # The survey project model.
 list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AssistedTrajectory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeographicalCRS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridLineLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Marker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkerManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectedCRS.cpp
@@ -14,6 +18,8 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SpatialReferenceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
 )
+# The survey model is a facade over the acquisition engine.
+list(APPEND CORE_PUBLIC_LIBS AppSteward)
 
 # The EPSG tables below the application folder, made from PROJ's database.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
