@@ -16,6 +16,15 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PropagationVelocity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Serializable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpatialReferenceSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetManHole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelTL.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelTransversal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelUTM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetPipe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
 )
 # The survey model is a facade over the acquisition engine.
