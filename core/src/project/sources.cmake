@@ -1,9 +1,13 @@
 # The survey project model.
 list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AssistedTrajectory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoordinateConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeographicalCRS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridLineLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Marker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkerManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectedCRS.cpp
@@ -13,9 +17,18 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PropagationVelocity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Serializable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpatialReferenceSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetManHole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelTL.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelTransversal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelUTM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetPipe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
 )
-# The survey model is a facade over the processing engine.
+# The survey model is a facade over the acquisition engine.
 list(APPEND CORE_PUBLIC_LIBS AppSteward)
 
 # The EPSG tables below the application folder, made from PROJ's database.

@@ -1,0 +1,16 @@
+#pragma once
+// Texts of the target export and the target labels.
+
+#include <string>
+
+namespace CoreRT {
+
+// The name as 8-bit text: UTF-8 whatever the locale, so that every
+// character survives; line breaks become spaces, since the export is
+// line-oriented.
+std::string targetNameText(const std::wstring& name);
+
+// Fixed-point with three decimals and a '.' whatever the locale.
+std::string fixed3(double value);
+
+}  // namespace CoreRT
