@@ -43,14 +43,24 @@ void Marker::toBinary(std::ostream& out) const
 
 bool Marker::fromBinary(std::istream& in, int)
 {
-    double velocity = 0.0;
-    const bool ok = deserializeValues(in, &_l, 1) && deserializeValues(in, &_t, 1) &&
-                    deserializeValues(in, &_x, 1) && deserializeValues(in, &_y, 1) &&
-                    deserializeValues(in, &_depth, 1) && deserializeValues(in, &_channel, 1) &&
-                    deserializeValues(in, &_swath, 1) && deserializeValues(in, &velocity, 1);
-    if (ok)
-        _velocity = PropagationVelocity(velocity);
-    return ok;
+    // Into a copy first: a record cut short leaves the marker as it was.
+    double l = 0.0, t = 0.0, x = 0.0, y = 0.0, depth = 0.0, velocity = 0.0;
+    int32_t channel = 0, swath = 0;
+    const bool ok = deserializeValues(in, &l, 1) && deserializeValues(in, &t, 1) && deserializeValues(in, &x, 1) &&
+                    deserializeValues(in, &y, 1) && deserializeValues(in, &depth, 1) &&
+                    deserializeValues(in, &channel, 1) && deserializeValues(in, &swath, 1) &&
+                    deserializeValues(in, &velocity, 1);
+    if (!ok)
+        return false;
+    _l = l;
+    _t = t;
+    _x = x;
+    _y = y;
+    _depth = depth;
+    _channel = channel;
+    _swath = swath;
+    _velocity = PropagationVelocity(velocity);
+    return true;
 }
 
 }  // namespace CoreRT

@@ -213,6 +213,8 @@ TEST(Marker, RecordRoundTripAndTruncation)
         std::istringstream cut(record.substr(0, size));
         Marker partial(PropagationVelocity(1e8));
         EXPECT_FALSE(partial.fromBinary(cut, 1)) << size;
+        EXPECT_EQ(partial.lCoord(), 0.0) << "a cut record changes nothing";
+        EXPECT_EQ(partial.channel(), 0);
     }
 
     // A velocity beyond the setters' range is taken as read.
