@@ -25,6 +25,7 @@
 // localeSettings() are read without a lock. Not copyable.
 
 #include <CoreRT/ApplicationFlag.h>
+#include <CoreRT/GraphicsSettings.h>
 #include <CoreRT/LocaleSettings.h>
 #include <Core/CoreExport.h>
 
@@ -82,14 +83,18 @@ public:
     bool isAlreadyRunning() const;
 
     // Saving folder from "Settings/General/SavingFolder" (empty: the
-    // default), then the locale settings: the defaults, overlaid by what the
-    // store holds; a stored choice is applied (its translations installed).
+    // default), then the graphics settings, then the locale settings: the
+    // defaults, overlaid by what the store holds; a stored choice is applied
+    // (its translations installed).
     bool loadSettings();
-    // Writes the saving folder and the current locale settings.
+    // Writes the saving folder, the graphics settings and the current locale
+    // settings.
     bool saveSettings();
     // The defaults the next loadSettings starts from.
     void setDefaultSettings(const LocaleSettings& settings);
     LocaleSettings& localeSettings() { return _localeSettings; }
+    // The channel palette and the other graphics choices.
+    GraphicsSettings& graphicsSettings() { return _graphicsSettings; }
 
     std::string name() const { return _name; }
     std::string version() const { return _version; }
@@ -134,6 +139,7 @@ private:
     std::vector<std::unique_ptr<ApplicationFlag>> _flags;
     LocaleSettings _localeSettings;
     LocaleSettings _defaultLocaleSettings;
+    GraphicsSettings _graphicsSettings;
     QPointer<QWidget> _mainWindow;
     std::unique_ptr<QApplication> _application;
     std::unique_ptr<SingleInstance> _singleInstance;

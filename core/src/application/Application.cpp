@@ -104,6 +104,8 @@ bool Application::loadSettings()
     if (_savingFolder.empty())
         _savingFolder = _defaultSavingFolder;
 
+    _graphicsSettings.load();
+
     _localeSettings = _defaultLocaleSettings;
     if (_localeSettings.load())
         _localeSettings.apply();
@@ -116,6 +118,7 @@ bool Application::saveSettings()
         QSettings settings;
         settings.setValue(savingFolderKey, QString::fromStdWString(_savingFolder));
     }
+    _graphicsSettings.save();
     _localeSettings.save();
     return true;
 }

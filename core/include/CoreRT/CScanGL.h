@@ -1,0 +1,103 @@
+#pragma once
+// The plan-view (C-scan) renderer of one antenna array's pass: the grid is a
+// depth slice, P channels across the track x Q sweeps along it, each element
+// with its world position (metres or map units). It becomes a triangle mesh
+// over the element positions, grey per vertex ((a - minimum) / r), with an
+// outline around the strip; a single channel becomes a thick line.
+//
+// Every subsampling-th sweep is kept (channels are never thinned). Element
+// k = channel + sweep * P of the thinned grid is vertex k; each quad of
+// neighbouring channels and sweeps gives the triangles (k, k + 1, k + P) and
+// (k + P, k + 1, k + P + 1). The outline runs along the first channel,
+// across the last sweep, back along the last channel and across the first
+// sweep (the corner (P - 1, 0) twice in a row).
+//
+// The lists are the renderer's own and are handed out by reference: a swath
+// (Swath::create) moves the z of vertices and border points in place; the
+// next update rebuilds them. Copies copy everything (the grid pointer is
+// shared, not the grid).
+
+#include <CoreRT/Scan.h>
+#include <Core/CoreExport.h>
+
+#include <Framework/OpenGL/Color.h>
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace CoreRT {
+
+class CORE_EXPORT CScanGL : public Scan {
+protected:
+    void updateData() override;
+
+public:
+    ~CScanGL() override;
+    // The mesh and outline, or the line of a single channel; nothing without
+    // data, with fewer than two sweeps or without vertices.
+    void draw(OpenGL::Renderer* renderer) override;
+    // Forgets the data and empties every list.
+    void clear() override;
+    // Stored; not used by drawing.
+    virtual void setPosition(float position) { _position = position; }
+
+    CScanGL();
+    CScanGL(const CScanGL&) = default;
+    CScanGL& operator=(const CScanGL&) = default;
+
+    void setArray(unsigned int array) { _array = array; }
+    unsigned int array() const { return _array; }
+    void setSubsamplingFactor(unsigned int factor) { _subsamplingFactor = factor; }
+    int subsamplingFactor() const { return static_cast<int>(_subsamplingFactor); }
+    void enableBorders(bool enable) { _bordersEnabled = enable; }
+    bool bordersEnabled() const { return _bordersEnabled; }
+    // The outline colour (also of a single channel's line); (0.5, 0.5, 0.5, 1).
+    void setColor(const OpenGL::Color& color) { _color = color; }
+    OpenGL::Color color() const { return _color; }
+    // Width and height of the radar in metres; the width is the strip
+    // width of a single-channel swath.
+    void setRadarSize(double width, double height)
+    {
+        _radarWidth = width;
+        _radarHeight = height;
+    }
+    double width() const { return _radarWidth; }
+    double height() const { return _radarHeight; }
+    float position() const { return _position; }
+
+    // The grid's first size P (0 without data).
+    int channelCount() const;
+
+    std::vector<glm::dvec3>& vertices() { return _vertices; }
+    std::vector<unsigned int>& indices() { return _indices; }
+    std::vector<glm::vec3>& colors() { return _colors; }
+    std::vector<glm::dvec3>& borders() { return _borders; }
+
+    // A copy of the grid keeping every factor-th sweep (all of it for a
+    // factor of 0 or 1; an empty grid without data).
+    Field subSampledData() const;
+
+protected:
+    void updateBorders();
+    void updateGeometry();
+    void drawAsLine(OpenGL::Renderer* renderer, double width);
+
+private:
+    void updateBorders(const Field& field);
+    void updateGeometry(const Field& field);
+
+    std::vector<glm::dvec3> _borders;
+    std::vector<glm::vec3> _colors;
+    std::vector<glm::dvec3> _vertices;
+    std::vector<unsigned int> _indices;
+    unsigned int _subsamplingFactor = 1;
+    bool _bordersEnabled = true;
+    float _position = 0.0f;
+    double _radarWidth = 0.0;
+    double _radarHeight = 0.0;
+    unsigned int _array = 0;
+    OpenGL::Color _color{0.5f, 0.5f, 0.5f, 1.0f};
+};
+
+}  // namespace CoreRT

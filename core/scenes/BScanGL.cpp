@@ -1,0 +1,238 @@
+#include <CoreRT/BScanGL.h>
+
+#include "GLState.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace CoreRT {
+
+namespace {
+
+// The smallest power of two not below n; 0 for 0.
+int nextPowerOfTwo(int n)
+{
+    if (n <= 0)
+        return 0;
+    int p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
+// The smallest step from `step` up that keeps the texture side of
+// count / step within the limit.
+int stepWithin(int count, int step, int limit)
+{
+    while (nextPowerOfTwo(count / step) > limit)
+        ++step;
+    return step;
+}
+
+std::atomic<int>& textureLimit()
+{
+    static std::atomic<int> limit(16384);
+    return limit;
+}
+
+}  // namespace
+
+int BScanGL::maxTextureSize()
+{
+    if (gl::hasContext()) {
+        GLint value = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+        if (value > 0)
+            textureLimit() = value;
+    }
+    return textureLimit();
+}
+
+BScanGL::BScanGL() = default;
+
+BScanGL::~BScanGL() = default;
+
+void BScanGL::updateData()
+{
+    if (!_data)
+        return;
+    const int P = _data->firstSize();
+    const int Q = _data->secondSize();
+    if (_subsampling < 1)
+        _subsampling = 1;
+    const int c = _subsampling;
+    const int limit = maxTextureSize();
+    _columnStep = stepWithin(Q, c, limit);
+    _rowStep = stepWithin(P, c, limit);
+    _usedColumns = Q / _columnStep;
+    _usedRows = P / _rowStep;
+
+    const int W = nextPowerOfTwo(_usedColumns);
+    const int H = nextPowerOfTwo(_usedRows);
+    if (W != _width || H != _height) {
+        std::vector<unsigned char>().swap(_buffer);
+        _buffer.assign(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 0);
+        _width = W;
+        _height = H;
+    } else {
+        std::fill(_buffer.begin(), _buffer.end(), 0);
+    }
+    if (W == 0 || H == 0 || _data->isEmpty())
+        return;
+
+    // Every sample value maps to one texel colour: a table over the 65536
+    // values once, then one look-up per texel. An entry of 0 (alpha 0) marks
+    // an index beyond a short palette.
+    const double minimum = _minContrast;
+    const double maximum = _maxContrast;
+    const float f = 1.0f / contrastWidth(minimum, maximum);
+    const int colours = _colorMap.colorCount();
+    std::vector<uint32_t> palette(static_cast<size_t>(colours));
+    for (int i = 0; i < colours; ++i) {
+        const OpenGL::Color colour = _colorMap.color(i);
+        const unsigned char rgba[4] = {static_cast<unsigned char>(colour.r * 255.0f),
+                                       static_cast<unsigned char>(colour.g * 255.0f),
+                                       static_cast<unsigned char>(colour.b * 255.0f), 255};
+        std::memcpy(&palette[static_cast<size_t>(i)], rgba, 4);
+    }
+    std::vector<uint32_t> table(65536, 0);
+    std::vector<int> indexOf(65536, 0);
+    for (int v = -32768; v <= 32767; ++v) {
+        const double a = clampAmplitude(amplitude(static_cast<short int>(v)), minimum, maximum);
+        double scaled = (a - minimum) * f * 255.0;
+        if (!(scaled >= 0.0))
+            scaled = 0.0;
+        const int index = static_cast<int>(std::min(scaled, static_cast<double>(ColorMap::Size - 1)));
+        const size_t slot = static_cast<size_t>(v + 32768);
+        indexOf[slot] = index;
+        if (index < colours)
+            table[slot] = palette[static_cast<size_t>(index)];
+    }
+
+    // Sweeps are contiguous in the grid and rows in the buffer: the page is
+    // turned in tiles of a few sweeps, so that reads run along the sweeps
+    // and writes along the rows.
+    const int columns = std::min(W, (Q + _columnStep - 1) / _columnStep);
+    const int rows = std::min(H, (P + _rowStep - 1) / _rowStep);
+    const Field::Cell* cells = _data->elements();
+    uint32_t* texels = reinterpret_cast<uint32_t*>(_buffer.data());
+    const int tile = 16;
+    const Field::Cell* sweeps[tile];
+    for (int m0 = 0; m0 < columns; m0 += tile) {
+        const int count = std::min(tile, columns - m0);
+        for (int n = 0; n < count; ++n)
+            sweeps[n] = cells + static_cast<size_t>(m0 + n) * static_cast<size_t>(_columnStep) * static_cast<size_t>(P);
+        for (int k = 0; k < rows; ++k) {
+            const size_t i = static_cast<size_t>(k) * static_cast<size_t>(_rowStep);
+            uint32_t* row = texels + static_cast<size_t>(H - 1 - k) * static_cast<size_t>(W) + static_cast<size_t>(m0);
+            for (int n = 0; n < count; ++n) {
+                const size_t slot = static_cast<size_t>(static_cast<int>(sweeps[n][i].value) + 32768);
+                const uint32_t texel = table[slot];
+                if (texel == 0)
+                    _colorMap.color(indexOf[slot]);  // beyond the palette: throws
+                row[n] = texel;
+            }
+        }
+    }
+    if (columns > 0 && rows > 0)
+        _changed = true;
+}
+
+void BScanGL::createTexture()
+{
+    _texture.reset(new OpenGL::Texture2D);
+    _texture->create(4, GL_RGBA, GL_UNSIGNED_BYTE, false, 0, _width, _height, _buffer.data());
+    _texture->setParameter(GL_TEXTURE_MIN_FILTER, static_cast<int>(GL_LINEAR));
+    _texture->setParameter(GL_TEXTURE_MAG_FILTER, static_cast<int>(GL_LINEAR));
+    _texture->setParameter(GL_TEXTURE_WRAP_S, static_cast<int>(GL_CLAMP_TO_EDGE));
+    _texture->setParameter(GL_TEXTURE_WRAP_T, static_cast<int>(GL_CLAMP_TO_EDGE));
+}
+
+void BScanGL::refreshTexture()
+{
+    if (!_data || !_changed)
+        return;
+    // Planned without a context, the picture may be larger than this one
+    // takes: plan again with its limit.
+    const int limit = maxTextureSize();
+    if (_width > limit || _height > limit)
+        updateData();
+    if (_width == 0 || _height == 0)
+        return;
+    if (_texture && _texture->width() == _width && _texture->height() == _height)
+        _texture->update(0, 0, _width, _height, _buffer.data());
+    else
+        createTexture();
+    _texture->setUsedWidth(_usedColumns);
+    _texture->setUsedHeight(_usedRows);
+    _changed = false;
+}
+
+void BScanGL::draw(OpenGL::Renderer*)
+{
+    if (!_data)
+        return;
+    refreshTexture();
+    if (!_texture)
+        return;
+    gl::AttribGuard state(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    _texture->bind(0);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const float s = _texture->sRatio();
+    const float t = _texture->tRatio();
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f - t);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(s, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(s, 1.0f - t);
+    glVertex2f(1.0f, 0.0f);
+    glEnd();
+    _texture->unbind();
+}
+
+void BScanGL::clear()
+{
+    Scan::clear();
+    if (_texture) {
+        _texture->clear();
+        std::fill(_buffer.begin(), _buffer.end(), 0);
+        _changed = true;
+    }
+}
+
+int BScanGL::width() const
+{
+    return _texture ? static_cast<int>(_texture->sRatio() * static_cast<float>(_texture->width())) : 0;
+}
+
+int BScanGL::height() const
+{
+    return _texture ? static_cast<int>(_texture->tRatio() * static_cast<float>(_texture->height())) : 0;
+}
+
+unsigned char* BScanGL::rgbData(int w, int h) const
+{
+    if (w <= 0)
+        w = width();
+    if (h <= 0)
+        h = height();
+    w = std::min(w, _width);
+    h = std::min(h, _height);
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    unsigned char* result = new unsigned char[static_cast<size_t>(w) * static_cast<size_t>(h) * 4];
+    for (int r = 0; r < h; ++r) {
+        const unsigned char* from = _buffer.data() + (static_cast<size_t>(_height - h + r) * _width) * 4;
+        std::memcpy(result + static_cast<size_t>(r) * w * 4, from, static_cast<size_t>(w) * 4);
+    }
+    return result;
+}
+
+}  // namespace CoreRT

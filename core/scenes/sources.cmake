@@ -1,0 +1,26 @@
+# The radar data display: graphic resources and settings, colour maps, the
+# scan renderers, textures, swaths and their merger, axes, the hyperbola
+# overlay, and the tracks, arrays and track manager of the plan view.
+list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Array.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Axis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BScanGL.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CartesianAxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CScanGL.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GLState.h
+  ${CMAKE_CURRENT_LIST_DIR}/GraphicResources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Hyperbola.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Swath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SwathMerger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Track.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrackManager.cpp
+)
+# The renderers draw through the graphics framework and OpenGL (with GLU for
+# mipmaps) and read the engine's sample grids.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+list(APPEND CORE_PUBLIC_LIBS Framework SweepHub AppSteward OpenGL::GL OpenGL::GLU)

@@ -1,0 +1,202 @@
+// Tick steps, tick values and labels of one axis, the sides, and which axes
+// the pair updates.
+#include <CoreRT/CartesianAxes.h>
+
+#include <Framework/OpenGL/Font.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using CoreRT::Axis;
+using glm::dvec3;
+
+namespace {
+
+// Half the size wide per character; draws nothing.
+class FixedFont : public OpenGL::Font {
+public:
+    const std::string& name() const override { return m_name; }
+    bool isLoaded() const override { return true; }
+    double width(const std::string& text, double size) const override { return 0.5 * size * text.size(); }
+    void draw(const std::string&, double, double, double) const override {}
+
+private:
+    std::string m_name = "fixed";
+};
+
+FixedFont font;
+
+// A horizontal axis of `pixels` pixels at `scale` world units per pixel.
+Axis axisOf(double minimum, double maximum, double pixels, double scale, bool ends = false)
+{
+    Axis axis;
+    axis.setFont(&font);
+    axis.setPoints(dvec3(0, 0, 0), dvec3(pixels * scale, 0, 0));
+    axis.setRange(minimum, maximum);
+    axis.setFlags(ends, ends);
+    axis.computeTicks(scale);
+    return axis;
+}
+
+std::vector<std::string> texts(const Axis& axis)
+{
+    std::vector<std::string> out;
+    for (const auto& label : axis.tickLabels())
+        out.push_back(label.text);
+    return out;
+}
+
+}  // namespace
+
+TEST(Axis, TickStepForLengthAndPixelSize)
+{
+    const struct {
+        double minimum, maximum, pixels, scale, step;
+    } table[] = {
+        {0, 10, 964, 1, 1},        // 0.5 would give 48 pixels a step
+        {0, 10, 964, 0.01, 1},     // the same in other world units
+        {0, 10, 96.4, 10, 10},
+        {0, 100, 640, 1, 10},      // exactly 64 pixels a step
+        {0, 100, 639, 1, 20},
+        {0, 3, 200, 1, 1},
+        {0, 0.05, 1000, 1, 0.005},
+        {0.1, 1.1, 350, 1, 0.2},
+        {-2.5, 2.5, 300, 1, 2},
+        {3, 0, 300, 1, 1},          // a falling range
+        {0, 5, 50, 1, 5},           // below 64 pixels: the maximum
+        {-10, 2, 50, 1, 2},
+    };
+    for (const auto& row : table) {
+        const Axis axis = axisOf(row.minimum, row.maximum, row.pixels, row.scale);
+        EXPECT_NEAR(axis.step(), row.step, 1e-12)
+            << row.minimum << ".." << row.maximum << " over " << row.pixels << " px at " << row.scale;
+    }
+}
+
+TEST(Axis, TickValuesAndLabels)
+{
+    const struct {
+        double minimum, maximum, pixels;
+        bool ends;
+        std::vector<std::string> labels;
+    } table[] = {
+        {0, 10, 964, true, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0.00", "10.00"}},
+        {0.1, 1.1, 350, false, {"0.2", "0.4", "0.6", "0.8", "1.0"}},
+        // The zero label stands at the value 0 besides the tick there.
+        {-2.5, 2.5, 300, false, {"-2", "0", "2", "0"}},
+        // No tick within a quarter step of the minimum.
+        {-10, 2, 50, false, {"-8", "-6", "-4", "-2", "0", "0"}},
+        {0, 5, 50, true, {"0.00", "5.00"}},
+        {0, 1, 964, false, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}},
+        {3, 0, 300, false, {"1", "2"}},
+        {4, 4, 964, true, {}},  // no range: no labels at all
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(texts(axisOf(row.minimum, row.maximum, row.pixels, 1, row.ends)), row.labels)
+            << row.minimum << ".." << row.maximum;
+}
+
+TEST(Axis, TicksLieWhereTheirValuesMapOnTheSegment)
+{
+    const Axis rising = axisOf(0, 10, 964, 1);
+    ASSERT_EQ(rising.tickPoints().size(), 9u);
+    EXPECT_NEAR(rising.tickPoints()[0].x, 96.4, 1e-9);
+    EXPECT_NEAR(rising.tickPoints()[8].x, 867.6, 1e-9);
+
+    const Axis falling = axisOf(3, 0, 300, 1);
+    ASSERT_EQ(falling.tickPoints().size(), 2u);
+    EXPECT_NEAR(falling.tickPoints()[0].x, 200, 1e-9);  // value 1
+    EXPECT_NEAR(falling.tickPoints()[1].x, 100, 1e-9);  // value 2
+
+    Axis suffixed = axisOf(0, 5, 50, 1, true);
+    suffixed.setLabelText(" m");
+    EXPECT_TRUE(suffixed.needsRebuild());
+    suffixed.computeTicks(1);
+    EXPECT_EQ(texts(suffixed).back(), "5.00 m");
+    suffixed.setStyle(0);
+    suffixed.setFlags(true, true);
+    suffixed.computeTicks(1);
+    EXPECT_EQ(texts(suffixed), (std::vector<std::string>{"0", "5 m"}));
+}
+
+TEST(Axis, ChangesMarkTheAxisAndOnlyAFontLetsItRebuild)
+{
+    Axis axis = axisOf(0, 10, 964, 1);
+    EXPECT_FALSE(axis.needsRebuild());
+    axis.setPoints(dvec3(0, 0, 0), dvec3(964, 0, 0));
+    axis.setRange(0, 10);
+    EXPECT_FALSE(axis.needsRebuild());
+    axis.setRange(0, 20);
+    EXPECT_TRUE(axis.needsRebuild());
+    axis.computeTicks(1);
+    EXPECT_EQ(axis.step(), 2);
+
+    Axis bare;
+    bare.setPoints(dvec3(0, 0, 0), dvec3(964, 0, 0));
+    bare.setRange(0, 10);
+    bare.computeTicks(1);
+    EXPECT_TRUE(bare.tickLabels().empty());
+    EXPECT_TRUE(bare.needsRebuild());
+
+    // A pixel size that is no size leaves the ticks as they were.
+    axis.computeTicks(0);
+    axis.computeTicks(-1);
+    EXPECT_EQ(axis.step(), 2);
+}
+
+TEST(Axis, SidesOfTicksAndGridLines)
+{
+    // Left to right: side 1 ticks below, grid (label offset) upwards; side 0
+    // the other way round. Top to bottom: side 0 ticks to the right.
+    Axis x = axisOf(0, 10, 964, 1);
+    EXPECT_EQ(x.tickSide(), 1);
+    EXPECT_EQ(x.labelOffset(), dvec3(0, 1, 0));
+    x.setTickSide(0);
+    EXPECT_EQ(x.labelOffset(), dvec3(0, -1, 0));
+
+    Axis y;
+    y.setFont(&font);
+    y.setPoints(dvec3(0, 100, 0), dvec3(0, 0, 0));
+    y.setRange(0, 1);
+    y.setTickSide(0);
+    y.computeTicks(1);
+    EXPECT_EQ(y.labelOffset(), dvec3(-1, 0, 0));
+    EXPECT_DOUBLE_EQ(y.length(), 100);
+    EXPECT_EQ(y.direction(), dvec3(0, -1, 0));
+
+    y.layoutLabel("m", 0.5);
+    EXPECT_EQ(y.titlePosition(), dvec3(0, 50, 0));
+    y.setPoints(dvec3(0, 200, 0), dvec3(0, 0, 0));
+    EXPECT_EQ(y.titlePosition(), dvec3(0, 100, 0));
+}
+
+TEST(CartesianAxes, UpdateTouchesOnlyTheAxesInView)
+{
+    CoreRT::CartesianAxes axes;
+    EXPECT_TRUE(axes.isEnabled());
+    axes.setFonts(&font, 12.0f);
+    EXPECT_EQ(axes.zAxis().font(), &font);
+    axes.setXAxis(dvec3(0, 0, 0), dvec3(964, 0, 0), 0, 10, false, false);
+    axes.setYAxis(dvec3(2000, 0, 0), dvec3(2000, 500, 0), 0, 5, false, false);
+
+    axes.update(glm::box3(dvec3(-10, -10, -1), dvec3(1000, 10, 1)), 1.0);
+    EXPECT_EQ(axes.xAxis().tickLabels().size(), 9u);
+    EXPECT_TRUE(axes.yAxis().tickLabels().empty());  // outside: left as it was
+
+    // An end inside the box counts.
+    axes.update(glm::box3(dvec3(1990, 490, -1), dvec3(2010, 510, 1)), 1.0);
+    EXPECT_FALSE(axes.yAxis().tickLabels().empty());
+
+    axes.enable(false);
+    axes.setXAxis(dvec3(0, 0, 0), dvec3(964, 0, 0), 0, 20, false, false);
+    axes.update(glm::box3(dvec3(-10, -10, -1), dvec3(1000, 10, 1)), 1.0);
+    EXPECT_EQ(axes.xAxis().step(), 1);
+    axes.enable(true);
+    axes.update(glm::box3(dvec3(-10, -10, -1), dvec3(1000, 10, 1)), 1.0);
+    EXPECT_EQ(axes.xAxis().step(), 2);
+
+    const CoreRT::CartesianAxes copy(axes);
+    EXPECT_EQ(copy.xAxis().tickLabels().size(), axes.xAxis().tickLabels().size());
+}

@@ -1,0 +1,162 @@
+// The B-scan renderer on a real context: texels of a small known page, the
+// picture drawn on the unit square, extents, read-back and clearing.
+#include "GLSupport.h"
+
+#include <CoreRT/BScanGL.h>
+
+#include <glm/mat4x4.hpp>
+
+#include <cmath>
+#include <memory>
+
+using CoreRT::BScanGL;
+using Field = CoreRT::Scan::Field;
+
+namespace {
+
+class BScanDraw : public scenes::GLTest {
+protected:
+    // The unit square fills the viewport.
+    void unitSquareView()
+    {
+        renderer.setOrthographicProjection(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+        renderer.setModelView(glm::dmat4(1.0));
+    }
+    OpenGL::Renderer renderer;
+};
+
+template <class F>
+Field page(int P, int Q, F value)
+{
+    Field field(P, Q);
+    for (int j = 0; j < Q; ++j)
+        for (int i = 0; i < P; ++i)
+            field.cell(i, j).value = static_cast<short>(value(i, j));
+    return field;
+}
+
+// The grey byte the conventions give a sample in a contrast range.
+int greyOf(int v, double minimum, double maximum)
+{
+    double a = static_cast<float>(v) * static_cast<float>(1.5259021893143654e-05);
+    a = std::max(std::min(a, maximum), minimum);
+    const int index = static_cast<int>((a - minimum) * (1.0f / static_cast<float>(maximum - minimum)) * 255.0);
+    return static_cast<int>(static_cast<float>(index / 255.0) * 255.0f);
+}
+
+}  // namespace
+
+TEST_F(BScanDraw, TexelsAndPictureOfASmallPage)
+{
+    // 4 samples x 8 sweeps, every sample its own level across (-0.5, 0.5).
+    auto value = [](int i, int j) {
+        return static_cast<int>(std::lround((-0.5 + (i * 8 + j + 0.5) / 32.0) / 1.5259021893143654e-05));
+    };
+    Field field = page(4, 8, value);
+    BScanGL scan;
+    scan.setContrastRange(-0.5, 0.5);
+    ASSERT_TRUE(scan.update(&field));
+    EXPECT_EQ(scan.texture(), nullptr);  // made by the first draw
+
+    scenes::Target target(renderer, 8, 4);
+    ASSERT_TRUE(target.isReady());
+    target.clear(0, 0, 1, 1);
+    unitSquareView();
+    scan.draw(&renderer);
+    target.grab();
+
+    ASSERT_NE(scan.texture(), nullptr);
+    EXPECT_EQ(scan.texture()->width(), 8);
+    EXPECT_EQ(scan.texture()->height(), 4);
+    const auto texels = scenes::readTexture(scan.texture()->id(), 8, 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 8; ++j) {
+            const int g = greyOf(value(i, j), -0.5, 0.5);
+            // The first sample is the top row, the first sweep the left column.
+            const unsigned char* t = &texels[(size_t(3 - i) * 8 + j) * 4];
+            EXPECT_EQ((scenes::Rgba{t[0], t[1], t[2], t[3]}), (scenes::Rgba{g, g, g, 255})) << i << "," << j;
+            EXPECT_PRED3(scenes::near, target.at(j, 3 - i), (scenes::Rgba{g, g, g, 255}), 1) << i << "," << j;
+        }
+
+    // A new contrast reaches the texture at the next draw, in place.
+    const OpenGL::Texture2D* before = scan.texture();
+    scan.setContrastRange(0.0, 0.5);
+    scan.draw(&renderer);
+    EXPECT_EQ(scan.texture(), before);
+    const auto again = scenes::readTexture(scan.texture()->id(), 8, 4);
+    EXPECT_EQ(again[0], greyOf(value(3, 0), 0.0, 0.5));
+}
+
+TEST_F(BScanDraw, ExtentsWidthAndReadBack)
+{
+    const struct {
+        int P, Q, subsampling, width, height;
+        float s, t;
+    } table[] = {
+        {512, 1000, 1, 1000, 512, 1000.0f / 1024.0f, 1.0f},
+        {512, 1000, 3, 333, 170, 333.0f / 512.0f, 170.0f / 256.0f},
+        {300, 64, 1, 64, 300, 1.0f, 300.0f / 512.0f},
+    };
+    for (const auto& row : table) {
+        Field field = page(row.P, row.Q, [](int i, int j) { return (i * 37 + j * 11) % 30000; });
+        BScanGL scan;
+        scan.setSubsampling(row.subsampling);
+        ASSERT_TRUE(scan.update(&field));
+        scan.draw(&renderer);
+        ASSERT_NE(scan.texture(), nullptr);
+        EXPECT_FLOAT_EQ(scan.texture()->sRatio(), row.s) << row.Q << "/" << row.subsampling;
+        EXPECT_FLOAT_EQ(scan.texture()->tRatio(), row.t) << row.Q << "/" << row.subsampling;
+        EXPECT_EQ(scan.width(), row.width);
+        EXPECT_EQ(scan.height(), row.height);
+
+        std::unique_ptr<unsigned char[]> copy(scan.rgbData(0, 0));
+        ASSERT_NE(copy, nullptr);
+        // Row r of the copy is buffer row (texture height - height + r).
+        const int H = scan.textureHeight(), W = scan.textureWidth();
+        for (int r : {0, row.height - 1})
+            for (int c : {0, row.width - 1})
+                for (int n = 0; n < 4; ++n)
+                    EXPECT_EQ(copy[(size_t(r) * row.width + c) * 4 + n],
+                              scan.pixels()[(size_t(H - row.height + r) * W + c) * 4 + n]);
+    }
+
+    // Sizes beyond the buffer are cut to it.
+    Field small = page(2, 2, [](int, int) { return 100; });
+    BScanGL scan;
+    scan.update(&small);
+    scan.draw(&renderer);
+    std::unique_ptr<unsigned char[]> copy(scan.rgbData(50, 50));
+    EXPECT_NE(copy, nullptr);
+}
+
+TEST_F(BScanDraw, TheTextureIsRemadeOnlyForANewSizeAndClearedOnClear)
+{
+    Field a = page(16, 16, [](int, int) { return 15000; });
+    Field b = page(16, 16, [](int, int) { return -15000; });
+    Field c = page(16, 40, [](int, int) { return 0; });
+    BScanGL scan;
+    scan.update(&a);
+    scan.draw(&renderer);
+    const OpenGL::Texture2D* first = scan.texture();
+    scan.update(&b);
+    scan.draw(&renderer);
+    EXPECT_EQ(scan.texture(), first);
+    scan.update(&c);
+    scan.draw(&renderer);
+    EXPECT_EQ(scan.texture()->width(), 64);
+
+    scan.clear();
+    EXPECT_TRUE(scan.isEmpty());
+    EXPECT_EQ(scan.texture()->sRatio(), 1.0f);
+    const auto texels = scenes::readTexture(scan.texture()->id(), 64, 16);
+    EXPECT_EQ(texels, std::vector<unsigned char>(texels.size(), 0));
+
+    // Without data nothing is drawn.
+    scenes::Target target(renderer, 4, 4);
+    ASSERT_TRUE(target.isReady());
+    target.clear(0, 0, 1, 1);
+    unitSquareView();
+    scan.draw(&renderer);
+    target.grab();
+    EXPECT_EQ(target.at(2, 2), (scenes::Rgba{0, 0, 255, 255}));
+}
