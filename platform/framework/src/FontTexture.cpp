@@ -86,6 +86,9 @@ public:
 
     void releaseTextures()
     {
+        // Nothing to release asks Qt nothing: a font may outlive Qt itself.
+        if (textures.empty())
+            return;
         QOpenGLContext* context = QOpenGLContext::currentContext();
         QOpenGLContextGroup* current = context ? context->shareGroup() : nullptr;
         for (auto& entry : textures) {
