@@ -16,10 +16,11 @@
 //
 // What the registry needs of the current project comes through
 // ProjectQueries, given with the project: the propagation velocity that
-// depths are compared at, the current swath the views draw, and the
-// conversion of swath positions into plan coordinates. A query that is not
-// given answers as the engine does before it knows anything: 1e8 m/s, no
-// current swath (0), and no conversion succeeds.
+// depths are compared at, the current swath the views draw, the conversion
+// of swath positions into plan coordinates, and the position of the T-scan
+// section. A query that is not given answers as the engine does before it
+// knows anything: 1e8 m/s, no current swath (0), no conversion succeeds,
+// and the section position is the one the caller passes.
 //
 // GUI thread only; nothing here is locked.
 
@@ -56,6 +57,9 @@ public:
         // swath at distance t along it and lateral offset l; false when the
         // position is not known.
         std::function<bool(double t, double l, double& easting, double& northing)> utmCoords;
+        // The position t along the current swath of the T-scan section the
+        // project's data holds (metres).
+        std::function<double()> sectionPosition;
     };
 
     TargetManager() = delete;
@@ -104,6 +108,10 @@ public:
     // A T-scan: the section at position t of the current swath, at the
     // project's velocity.
     static void drawSection(double t, const TargetModelTransversal::Section& section, OpenGL::Renderer* renderer);
+    // A T-scan renderer's section (nothing for a null scan), at the
+    // project's section position; `t` stands in only while no project
+    // answers for the position.
+    static void drawByT(double t, OpenGL::Renderer* renderer, Scan* scan);
     // The plan view: every target (the depth bounds are not used).
     static void drawByDepth(double minDepth, double maxDepth, OpenGL::Renderer* renderer);
 

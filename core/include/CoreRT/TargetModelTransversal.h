@@ -8,7 +8,8 @@
 // framework's default colour.
 //
 // The section is described by what the T-scan renderer tells: how T, L and
-// depth map to its world plane and the extent it drew.
+// depth map to its world plane (Scan::convertTLCoordToWorld) and the extent
+// it drew (Scan::getBoundingBox).
 
 #include <CoreRT/TargetModel.h>
 #include <Core/CoreExport.h>
@@ -18,6 +19,8 @@
 class VCircle;
 
 namespace CoreRT {
+
+class Scan;
 
 class CORE_EXPORT TargetModelTransversal : public TargetModel {
 public:
@@ -29,7 +32,13 @@ public:
         glm::box3 boundingBox;
     };
 
+    // The section of a scan renderer: its conversion and its box. It refers
+    // to the scan, which must outlive it; a null scan gives a section on
+    // which nothing has a place.
+    static Section sectionOf(Scan* scan);
+
     TargetModelTransversal(const Target* target, double t, int swath, double velocity, const Section& section);
+    TargetModelTransversal(const Target* target, double t, int swath, double velocity, Scan* scan);
     ~TargetModelTransversal() override;
 
     void draw(OpenGL::Renderer* renderer, int textSize, double, double) const override;

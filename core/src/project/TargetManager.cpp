@@ -206,6 +206,14 @@ void TargetManager::drawSection(double t, const TargetModelTransversal::Section&
     }
 }
 
+void TargetManager::drawByT(double t, OpenGL::Renderer* renderer, Scan* scan)
+{
+    if (_targets.empty() || !scan || !renderer)
+        return;
+    const double position = _queries.sectionPosition ? _queries.sectionPosition() : t;
+    drawSection(position, TargetModelTransversal::sectionOf(scan), renderer);
+}
+
 void TargetManager::drawByDepth(double minDepth, double maxDepth, OpenGL::Renderer* renderer)
 {
     if (_targets.empty() || !renderer)

@@ -1,6 +1,7 @@
 # The survey project model.
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssistedTrajectory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CartographyManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoordinateConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
@@ -8,10 +9,15 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridLineLabel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayerStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Marker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkerManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Project.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectAcquisition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectedCRS.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectReaderWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectReview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Projection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropagationVelocity.cpp
@@ -27,9 +33,12 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TargetPipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VectorLayer.cpp
 )
-# The survey model is a facade over the acquisition engine.
+# The survey model is a facade over the acquisition engine; the live role
+# feeds the diagnostic window.
 list(APPEND CORE_PUBLIC_LIBS AppSteward)
+list(APPEND CORE_PRIVATE_LIBS DiagBridge)
 
 # The EPSG tables below the application folder, made from PROJ's database.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -1,10 +1,10 @@
+#include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/RadarProgrammingDialog.h>
 
 namespace CoreRT {
 
-// The acquisition project programs the radar through the engine, handing it
-// radarProgressCallback, radarMessageCallback and radarStatusCallback. Until
-// the project can do so, programming fails.
-bool programRadar(ProjectAcquisition*) { return false; }
+// The project programs the radar through the engine, handing it
+// radarProgressCallback, radarMessageCallback and radarStatusCallback.
+bool programRadar(ProjectAcquisition* project) { return project && project->initRadarAcquisition(); }
 
 }  // namespace CoreRT

@@ -2,6 +2,7 @@
 // on the pixels, the labels queued, and the OpenGL state left behind.
 // Needs an X display (xvfb-run); skipped otherwise.
 
+#include <CoreRT/Scan.h>
 #include <CoreRT/TargetManHole.h>
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/TargetPipe.h>
@@ -144,6 +145,50 @@ TEST_F(TargetDrawing, SectionAndChannelViews)
     TargetManager::drawByChannel(1, &renderer, nullptr);
     TargetManager::drawByChannel(1, &renderer, reinterpret_cast<Scan*>(&projectStandIn));
     EXPECT_EQ(renderer.pendingTextCount(), 0u) << "a B-scan model holds no shapes";
+}
+
+namespace {
+
+// Places the section as a T-scan renderer does: x = -L, y = -depth.
+class SectionScan : public Scan {
+public:
+    bool convertTLCoordToWorld(double, double l, double depth, double& wx, double& wy) override
+    {
+        wx = -l;
+        wy = -depth;
+        return true;
+    }
+    void draw(OpenGL::Renderer*) override {}
+
+protected:
+    void updateData() override {}
+};
+
+}  // namespace
+
+TEST_F(TargetDrawing, TScanDrawsTheSectionAtTheProjectsPosition)
+{
+    TargetPipe* pipe = new TargetPipe;
+    pipe->setName(L"Gas1");
+    pipe->addMarkers({marker(0, 0, 1.0, 2, 5.0, 0.5), marker(1, 0, 1.0, 2, 6.0, 0.5), marker(1, 0, 1.0, 2, 6.0, 0.7)});
+    TargetManager::addTarget(pipe);
+    SectionScan scan;
+
+    TargetManager::drawByT(5.0, &renderer, nullptr);
+    EXPECT_EQ(renderer.pendingTextCount(), 0u) << "no scan, nothing drawn";
+
+    // Without the project's section position the argument stands in.
+    TargetManager::drawByT(5.0, &renderer, &scan);
+    EXPECT_EQ(renderer.pendingTextCount(), 1u);
+    renderer.clearTexts();
+
+    TargetManager::ProjectQueries queries;
+    queries.currentSwath = [] { return 2; };
+    queries.sectionPosition = [] { return 6.0; };
+    TargetManager::setProject(reinterpret_cast<Project*>(&projectStandIn), queries);
+    TargetManager::drawByT(0.0, &renderer, &scan);
+    EXPECT_EQ(renderer.pendingTextCount(), 2u) << "the two markers at t = 6";
+    renderer.clearTexts();
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 // Targets, their kinds and records, the registry and its XYZ export, and
 // the drawing models built from a target.
 
+#include <CoreRT/Scan.h>
 #include <CoreRT/Target.h>
 #include <CoreRT/TargetManHole.h>
 #include <CoreRT/TargetManager.h>
@@ -547,4 +548,46 @@ TEST(TargetModels, SectionModel)
     EXPECT_TRUE(none.boundingBox().isEmpty());
     none.draw(&renderer, 16, 0.0, 0.0);
     EXPECT_EQ(renderer.pendingTextCount(), 0u);
+}
+
+namespace {
+
+// A scan renderer placing T, L and depth as a T-scan does (x = -L,
+// y = -depth; nothing for L below -5), over the extent it drew.
+class SectionScan : public Scan {
+public:
+    explicit SectionScan(const glm::box3& drawn) { _boundingBox = drawn; }
+    bool convertTLCoordToWorld(double, double l, double depth, double& wx, double& wy) override
+    {
+        if (l < -5.0)
+            return false;
+        wx = -l;
+        wy = -depth;
+        return true;
+    }
+    void draw(OpenGL::Renderer*) override {}
+
+protected:
+    void updateData() override {}
+};
+
+}  // namespace
+
+TEST(TargetModels, SectionModelOfAScanRenderer)
+{
+    TargetPipe pipe;
+    pipe.setColor(0, 255, 0);
+    pipe.addMarkers({marker(0, 0, 1.0, 1, 2, 10.0, 0.5), marker(3, 0, 2.0, 4, 2, 10.0, 4.0),
+                     marker(4, 0, 1.0, 5, 2, 10.0, -7.0)});
+    SectionScan scan(glm::box3(glm::dvec3(-1.0, -3.0, 0.0), glm::dvec3(1.0, 0.0, 0.0)));
+
+    TargetModelTransversal model(&pipe, 10.0, 2, 2e8, &scan);
+    ASSERT_EQ(model.circles().size(), 2u) << "the scan had no place for L = -7";
+    EXPECT_EQ(model.circles()[0]->center(), glm::dvec3(-0.5, -2.0, 0.0));
+    EXPECT_EQ(model.circles()[0]->color(), OpenGL::Color(0.0f, 1.0f, 0.0f, 128.0f / 255.0f)) << "inside the scan's box";
+    EXPECT_EQ(model.circles()[1]->center(), glm::dvec3(-4.0, -4.0, 0.0));
+    EXPECT_EQ(model.circles()[1]->color(), VStyle().baseColor());
+
+    TargetModelTransversal none(&pipe, 10.0, 2, 2e8, static_cast<Scan*>(nullptr));
+    EXPECT_TRUE(none.circles().empty());
 }

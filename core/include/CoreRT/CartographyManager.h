@@ -1,0 +1,80 @@
+#pragma once
+// The project's map background: the map workspace with the raster and
+// vector layers the user opened, the projection and bounds the project gives
+// it, and the texts of the map stack's errors.
+//
+// This build has no map workspace (the map stack is not part of it), so the
+// manager does what the project needs of it and answers plainly otherwise:
+// - init checks what the map stack would need below the application folder
+//   ("/nad/" must be a folder; "/drivers/" must hold a driver plug-in, a
+//   file whose name contains "Driver" and ends in ".so"; the cache folder
+//   must be named) and reports the map stack's own texts for each;
+// - no layer can be opened: openLayer fails ("MissingInitializationErr"
+//   before a successful init, "CantCreateLayer" after) and the layer table
+//   stays empty;
+// - setProjection keeps the EPSG code until a layer could take it;
+// - the workspace bounds are stored and returned.
+// Rectangles given as four doubles come in the order top, right, bottom,
+// left, in map units of the projection. Texts are narrow (UTF-8); folders are
+// wide. GUI thread only.
+
+#include <Core/CoreExport.h>
+
+#include <string>
+#include <vector>
+
+namespace CoreRT {
+
+class CORE_EXPORT CartographyManager {
+public:
+    struct Bounds {
+        double top = 0.0;
+        double bottom = 0.0;
+        double left = 0.0;
+        double right = 0.0;
+        int epsg = 0;
+    };
+    struct Layer {
+        int id = 0;
+        std::string name;
+        std::string file;
+        bool wms = false;
+    };
+
+    CartographyManager();
+    ~CartographyManager();
+    CartographyManager(const CartographyManager&) = delete;
+    CartographyManager& operator=(const CartographyManager&) = delete;
+
+    // True when the map stack's folders are in place ("Cartography init OK"
+    // and the two folders on standard output); otherwise false, the map
+    // stack's text in lastError() and "Cartography init ERROR: <text>" on
+    // standard output.
+    bool init(const std::wstring& applicationFolder, const std::wstring& cacheFolder);
+
+    // Opens a file as a new layer; writes its number through `id` when not
+    // null. False with lastError() (see above).
+    bool openLayer(const std::string& file, const std::string& name, bool wms, int* id);
+    // The layer table in ascending number order.
+    std::vector<Layer> layers() const { return _layers; }
+
+    // With layers the workspace takes the code at once; without, it is kept
+    // for the first layer. projection() is the code given last (0: none).
+    void setProjection(int epsg);
+    int projection() const { return _projection; }
+
+    void setWorkspaceBounds(double top, double right, double bottom, double left);
+    Bounds workspaceBounds() const { return _workspaceBounds; }
+
+    // Empty when the last operation that reports errors succeeded.
+    std::string lastError() const { return _lastError; }
+
+private:
+    std::vector<Layer> _layers;
+    Bounds _workspaceBounds;
+    std::string _lastError;
+    int _projection = 0;
+    bool _initialized = false;
+};
+
+}  // namespace CoreRT

@@ -1,0 +1,332 @@
+#pragma once
+// Test helpers for the survey projects: temporary folders, radar
+// configurations written as files and read back, a radar that hands the
+// engine the sweeps and status a test gives it (installed as the engine's
+// default radar while a FakeRadarScope lives), and a pseudo-terminal that
+// plays a positioning receiver.
+
+#include <AppSteward/RadarDriver.h>
+
+#include <RadarSetup/RadarConfigurationReader.h>
+
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ProjectTest {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "coreproject-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data()))
+            _path = buffer.data();
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!_path.empty())
+            std::filesystem::remove_all(_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return _path; }
+    std::wstring wide() const { return std::wstring(_path.begin(), _path.end()); }
+
+private:
+    std::string _path;
+};
+
+// One antenna array of a generated configuration: `channels` channels whose
+// transmitters share the frequency (and VV polarisation when asked), each
+// taking a sweep every `stack` encoder steps.
+struct ArraySpec {
+    int frequency;
+    int channels;
+    int stack;
+    bool vv = false;
+};
+
+// One unit (at 127.0.0.1:port), one antenna with an element pair per
+// channel, the arrays in order, `samples` samples over 40 ns (the radar
+// link sends 128 to 32768), an encoder step (m); channel ids 1 to n.
+inline std::shared_ptr<RadarSetup::RadarConfiguration> makeConfiguration(const std::string& folder,
+                                                                         const std::vector<ArraySpec>& arrays,
+                                                                         double step = 0.01, int samples = 64,
+                                                                         unsigned port = 5000)
+{
+    std::filesystem::create_directories(folder + "/Antennas");
+    int total = 0;
+    for (const ArraySpec& a : arrays)
+        total += a.channels;
+
+    std::ostringstream antenna;
+    antenna << "<AntennaConfiguration Name=\"Gen\" Version=\"2\">\n"
+            << "  <Antenna MUXType=\"1\" Width=\"0.6\" Height=\"0.3\">\n";
+    for (const char* group : {"TX", "RX"}) {
+        antenna << "    <" << group << "Group Count=\"" << total << "\">\n";
+        int element = 1;
+        for (const ArraySpec& a : arrays)
+            for (int c = 0; c < a.channels; ++c, ++element)
+                antenna << "      <" << group << " Id=\"" << element << "\" Frequency=\"" << a.frequency
+                        << "\" Orientation=\"" << (a.vv ? 90 : 0) << "\" xy=\"" << (group[0] == 'T' ? -0.05 : 0.05)
+                        << ";" << 0.1 * element << "\"/>\n";
+        antenna << "    </" << group << "Group>\n";
+    }
+    antenna << "  </Antenna>\n</AntennaConfiguration>\n";
+    std::ofstream(folder + "/Antennas/Gen.xml") << antenna.str();
+
+    std::ostringstream radar;
+    radar << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          << "<RadarConfiguration Version=\"2\" Name=\"Gen\" Type=\"KVR\">\n  <Radar>\n"
+          << "    <ACUs Count=\"1\">\n"
+          << "      <ACU Id=\"1\" Type=\"2\" IP_Addr=\"127.0.0.1\" Port=\"" << port
+          << "\" Delay_ns=\"0\" SOS_High=\"100\" PhaseTX=\"0\" PhaseRX=\"0\" HWStacking=\"4\" PRF=\"400\""
+          << " ADF=\"200\" Slave=\"false\" Interleaving=\"false\" InternalMux=\"0\"/>\n"
+          << "    </ACUs>\n"
+          << "    <Antennas Count=\"1\">\n"
+          << "      <Antenna Id=\"1\" Type=\"Gen\" AcuId=\"1\" Orientation=\"0\" xyz=\"0;0;0\"/>\n"
+          << "    </Antennas>\n"
+          << "    <Channels Count=\"" << total << "\">\n";
+    int element = 1;
+    for (const ArraySpec& a : arrays)
+        for (int c = 0; c < a.channels; ++c, ++element)
+            radar << "      <Channel Id=\"" << element << "\" AcuId=\"1\" EncoderStack=\""
+                  << a.stack << "\" Range_ns=\"40\" Samples=\"" << samples << "\" TX=\"1;" << element
+                  << "\" RX=\"1;" << element << "\"/>\n";
+    radar << "    </Channels>\n"
+          << "    <Encoders Count=\"1\">\n"
+          << "      <Encoder Bidirectional=\"false\" XStep=\"" << step << "\" Clockwise=\"true\" xy=\"0;0\"/>\n"
+          << "    </Encoders>\n  </Radar>\n</RadarConfiguration>\n";
+    const std::string path = folder + "/Gen.xml";
+    std::ofstream(path) << radar.str();
+
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
+    const bool read = RadarSetup::RadarConfigurationReader::read(std::wstring(path.begin(), path.end()), configuration);
+    EXPECT_TRUE(read) << RadarSetup::RadarConfigurationReader::lastError();
+    return read ? configuration : nullptr;
+}
+
+// A radar that hands the engine the sweeps queued and reports the status
+// set; programming calls each of the three callbacks once.
+class FakeRadar : public AppSteward::RadarDriver {
+public:
+    void queue(int channel, uint16_t wheel, const std::vector<int16_t>& samples)
+    {
+        AppSteward::RadarSweep s;
+        s.channelId = channel;
+        s.wheelCount = wheel;
+        s.samples = samples;
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(s);
+    }
+    void setStatus(const AppSteward::RadarStatus& status)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _status = status;
+    }
+    bool drained()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _queue.empty();
+    }
+
+    std::atomic<bool> failProgramming{false};
+    std::atomic<int> programCalls{0};
+    std::atomic<bool> connected{true};
+    std::atomic<bool> progressAnswer{true};
+
+    bool setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>&) override { return true; }
+    bool program(AppSteward::ProgressCallback progress, AppSteward::MessageCallback message,
+                 AppSteward::StatusCallback status) override
+    {
+        ++programCalls;
+        if (message)
+            message(1, 2, "Programming unit 1");
+        progressAnswer = progress ? progress(50, "Unit 1") : true;
+        if (failProgramming || !progressAnswer) {
+            setError(failProgramming ? "Unit 1 did not answer" : "Programming cancelled");
+            if (status)
+                status(-1, "Radar not ready");
+            return false;
+        }
+        if (status)
+            status(0, "Radar ready");
+        _programmed = true;
+        return true;
+    }
+    bool start(unsigned) override
+    {
+        if (!_programmed) {
+            setError("GPR System not configured");
+            return false;
+        }
+        _running = true;
+        return true;
+    }
+    bool stop() override
+    {
+        _running = false;
+        return true;
+    }
+    bool isRunning() const override { return _running; }
+    int pendingSweeps() override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return static_cast<int>(_queue.size());
+    }
+    bool takeSweep(AppSteward::RadarSweep& s) override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_queue.empty())
+            return false;
+        s = _queue.front();
+        _queue.pop_front();
+        return true;
+    }
+    AppSteward::RadarStatus refreshStatus() override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _status;
+    }
+    float currentSpeed() override { return 0.75f; }
+    float maxSpeed() override { return 2.5f; }
+    bool testConnection() override { return connected; }
+    bool isMarkerSprayAvailable() override { return false; }
+    bool isMarkerSprayConnected() override { return false; }
+    bool activateMarkerSpray(unsigned) override { return false; }
+    bool startWheelCalibration() override { return true; }
+    bool stopWheelCalibration() override { return true; }
+    int wheelCalibrationProgress() override { return 42; }
+    float computeWheelStep(float distance) override { return distance / 2000.0f; }
+    bool setPPS(bool, const AppSteward::PPSParameters&) override { return true; }
+    std::string lastError() const override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _error;
+    }
+
+private:
+    void setError(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _error = text;
+    }
+
+    mutable std::mutex _mutex;
+    std::deque<AppSteward::RadarSweep> _queue;
+    AppSteward::RadarStatus _status;
+    std::string _error;
+    std::atomic<bool> _programmed{false};
+    std::atomic<bool> _running{false};
+};
+
+// While it lives, every acquisition engine made gets a new FakeRadar;
+// last() is the newest (owned by its engine).
+class FakeRadarScope {
+public:
+    FakeRadarScope()
+    {
+        AppSteward::RadarDriver::setDefaultFactory([this] {
+            auto radar = std::make_unique<FakeRadar>();
+            _last = radar.get();
+            return std::unique_ptr<AppSteward::RadarDriver>(std::move(radar));
+        });
+    }
+    ~FakeRadarScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
+    FakeRadarScope(const FakeRadarScope&) = delete;
+    FakeRadarScope& operator=(const FakeRadarScope&) = delete;
+
+    FakeRadar* last() const { return _last; }
+
+private:
+    FakeRadar* _last = nullptr;
+};
+
+inline bool waitFor(const std::function<bool()>& condition, int ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// A pseudo-terminal pair: the serial manager opens path(); write() plays
+// the receiver.
+class Pty {
+public:
+    Pty()
+    {
+        char name[256] = {0};
+        if (::openpty(&_master, &_slave, name, nullptr, nullptr) == 0)
+            _path = name;
+    }
+    ~Pty()
+    {
+        if (_master >= 0)
+            ::close(_master);
+        if (_slave >= 0)
+            ::close(_slave);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    const std::string& path() const { return _path; }
+    void write(const std::string& line) const
+    {
+        const std::string text = line + "\r\n";
+        const ssize_t written = ::write(_master, text.data(), text.size());
+        (void)written;
+    }
+
+private:
+    int _master = -1;
+    int _slave = -1;
+    std::string _path;
+};
+
+// A GGA sentence for the position (degrees), fix quality 4, nine satellites.
+inline std::string gga(double lat, double lon)
+{
+    auto degreesMinutes = [](double value, int degreeDigits) {
+        const double a = std::fabs(value);
+        const int d = static_cast<int>(a);
+        char text[32];
+        std::snprintf(text, sizeof text, "%0*d%010.7f", degreeDigits, d, (a - d) * 60.0);
+        return std::string(text);
+    };
+    const std::string body = "GPGGA,101500.00," + degreesMinutes(lat, 2) + (lat < 0 ? ",S," : ",N,") +
+                             degreesMinutes(lon, 3) + (lon < 0 ? ",W" : ",E") + ",4,09,0.8,120.0,M,48.0,M,,";
+    unsigned char sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return "$" + body + "*" + hex;
+}
+
+}  // namespace ProjectTest
