@@ -13,12 +13,15 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hyperbola.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Swath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SwathMerger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Track.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrackManager.cpp
+  # Public headers of Qt objects, for moc.
+  ${CMAKE_CURRENT_LIST_DIR}/../include/CoreRT/Scene.h
 )
 # The renderers draw through the graphics framework and OpenGL (with GLU for
 # mipmaps) and read the engine's sample grids.
