@@ -43,11 +43,12 @@ public:
 
     double depth() const { return _depth; }
     // The depth at velocity v: the same travel time, so depth x v / own.
+    // An own velocity that is not positive and finite gives the stored depth.
     double depth(const PropagationVelocity& v) const;
     // Two-way travel time of the stored depth at the marker's velocity.
     double delay() const;
     PropagationVelocity propagationVelocity() const { return _velocity; }
-    // Rescales the depth to v, then keeps v.
+    // Rescales the depth to v (see depth(v)), then keeps v.
     void update(const PropagationVelocity& v);
 
     void toBinary(std::ostream& out) const override;

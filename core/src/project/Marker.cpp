@@ -1,5 +1,7 @@
 #include <CoreRT/Marker.h>
 
+#include <cmath>
+
 namespace CoreRT {
 
 Marker::Marker(const PropagationVelocity& velocity) : _velocity(velocity) {}
@@ -19,7 +21,15 @@ void Marker::setUTMCoords(double x, double y)
     _y = y;
 }
 
-double Marker::depth(const PropagationVelocity& v) const { return _depth / _velocity.asM_S() * v.asM_S(); }
+double Marker::depth(const PropagationVelocity& v) const
+{
+    // Records carry the velocity unclamped: 0, negative or NaN leaves the
+    // travel time unknown, so the stored depth is all there is.
+    const double own = _velocity.asM_S();
+    if (!(own > 0.0) || !std::isfinite(own))
+        return _depth;
+    return _depth / own * v.asM_S();
+}
 
 double Marker::delay() const { return _velocity.asTime(_depth); }
 

@@ -6,11 +6,17 @@
 #include <CoreRT/ProjectWriter.h>
 #include <CoreRT/Serializable.h>
 
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -185,6 +191,41 @@ TEST(Marker, DepthFollowsTheVelocity)
     EXPECT_DOUBLE_EQ(m.lCoord(), -0.25);
 }
 
+// A record may carry any velocity; one that is not positive and finite gives
+// no travel time, so the depth stays as stored (and finite) and an update
+// only takes the new velocity.
+TEST(Marker, DepthAtAnUnusableOwnVelocityStaysAsStored)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char* what;
+        double own;
+        double expected;  // depth at 1.5e8 m/s
+    } cases[] = {
+        {"usable", 1e8, 1.5}, {"zero", 0.0, 1.0},      {"minus zero", -0.0, 1.0},
+        {"negative", -1e8, 1.0}, {"not a number", nan, 1.0}, {"infinite", inf, 1.0},
+    };
+    std::ostringstream out;
+    sampleMarker().toBinary(out);
+    for (const Case& c : cases) {
+        std::string record = out.str();
+        record.replace(48, 8, reinterpret_cast<const char*>(&c.own), 8);
+        std::istringstream in(record);
+        Marker m(PropagationVelocity(2e8));
+        ASSERT_TRUE(m.fromBinary(in, 1)) << c.what;
+
+        const double depth = m.depth(PropagationVelocity(1.5e8));
+        EXPECT_TRUE(std::isfinite(depth)) << c.what;
+        EXPECT_DOUBLE_EQ(depth, c.expected) << c.what;
+
+        m.update(PropagationVelocity(1.5e8));
+        EXPECT_DOUBLE_EQ(m.depth(), c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(m.propagationVelocity().asM_S(), 1.5e8) << c.what;
+        EXPECT_DOUBLE_EQ(m.depth(PropagationVelocity(3e8)), 2.0 * c.expected) << c.what << ": v is the own velocity now";
+    }
+}
+
 TEST(Marker, RecordRoundTripAndTruncation)
 {
     Marker m = sampleMarker();
@@ -228,20 +269,22 @@ TEST(Marker, RecordRoundTripAndTruncation)
 
 TEST(Marker, RecordReadByAnIndependentDecoder)
 {
-    const std::string file = std::string(GPR_TEST_BINARY_DIR) + "/marker.bin";
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = folder.filePath("marker.bin").toStdString();
     {
         std::ofstream out(file, std::ios::binary);
         sampleMarker().toBinary(out);
     }
-    const std::string command = "python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(); "
-                                "print(len(d), *struct.unpack('<5d2id', d))\" " + file;
-    std::string printed;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            printed += buffer;
-        ::pclose(pipe);
-    }
+    int exitCode = -1;
+    const std::string printed =
+        ProjectTest::runProgram(GPR_PYTHON3,
+                                {"-c",
+                                 "import struct,sys; d=open(sys.argv[1],'rb').read(); "
+                                 "print(len(d), *struct.unpack('<5d2id', d))",
+                                 file},
+                                {}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(printed, "56 -0.25 12.5 500123.25 4649776.5 1.0 7 3 100000000.0\n");
 }
 

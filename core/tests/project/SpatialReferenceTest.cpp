@@ -6,11 +6,14 @@
 #include <CoreRT/SpatialReferenceSystem.h>
 #include <CoreRT/UtmProjection.h>
 
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -112,19 +115,13 @@ namespace {
 // The name PROJ gives a code, or empty when projinfo fails.
 std::string projName(int code)
 {
-    const std::string command = "projinfo EPSG:" + std::to_string(code) +
-                                " -o PROJJSON --single-line -q 2>/dev/null | python3 -c "
-                                "\"import json,sys; print(json.load(sys.stdin)['name'])\"";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    int exitCode = -1;
+    const std::string json = ProjectTest::runProgram(
+        GPR_PROJINFO, {"EPSG:" + std::to_string(code), "-o", "PROJJSON", "--single-line", "-q"}, {}, &exitCode);
+    if (exitCode != 0)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    return document.object().value(QStringLiteral("name")).toString().toStdString();
 }
 
 }  // namespace

@@ -14,7 +14,11 @@
 #include <Framework/Objects/VPolyLine.h>
 #include <Framework/OpenGL/Renderer.h>
 
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -313,7 +317,9 @@ TEST_F(TargetManagerTest, RecordsReadByAnIndependentDecoder)
     cover->setComment(L"lid");
     TargetManager::addTarget(cover);
 
-    const std::string file = std::string(GPR_TEST_BINARY_DIR) + "/targets.bin";
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = folder.filePath("targets.bin").toStdString();
     {
         std::ofstream out(file, std::ios::binary);
         TargetManager::save(out);
@@ -339,15 +345,11 @@ while p < len(d):
     assert d[p:p + 9] == b'</Target>'; p += 9
     print(kind, version, ascii(name), ascii(comment), *extra, *colour, count, *[v for m in points for v in m])
 )PY";
-    const std::string scriptFile = std::string(GPR_TEST_BINARY_DIR) + "/decode_targets.py";
+    const std::string scriptFile = folder.filePath("decode_targets.py").toStdString();
     std::ofstream(scriptFile) << script;
-    std::string printed;
-    if (FILE* pipeOut = ::popen(("python3 " + scriptFile + " " + file).c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipeOut))
-            printed += buffer;
-        ::pclose(pipeOut);
-    }
+    int exitCode = -1;
+    const std::string printed = ProjectTest::runProgram(GPR_PYTHON3, {scriptFile, file}, {}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(printed, "0 1 'W\\xe9' '' 1 4 0 0 255 1 0.5 7.25 500000.0 5000000.0 1.5 3 2 100000000.0\n"
                        "1 1 '' 'lid' 0 0 0 0\n");
 }
