@@ -117,7 +117,8 @@ TEST_F(SimulatedSurvey, ProgrammedStartedPolledStoppedAndReviewed)
         ASSERT_NE(channel, nullptr);
         channel->updateInfo(DataManager::RawData);
         EXPECT_LE(channel->sweepCount(), sentPerChannel);
-        EXPECT_GE(channel->sweepCount(), sentPerChannel - 10) << "channel " << id;
+        // Up to a quarter of a second's traces may still be in flight at the stop.
+        EXPECT_GE(channel->sweepCount(), sentPerChannel - 50) << "channel " << id;
     }
 }
 

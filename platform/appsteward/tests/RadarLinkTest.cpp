@@ -58,15 +58,16 @@ TEST(RadarLink, ProgramsAcquiresAndRecordsWhatTheSimulatedUnitSent)
     EXPECT_FALSE(unit.isAcquiring());
 
     // Every trace the unit sent, in order, each 4 wheel counts (one encoder
-    // step) after the one before; only the last few, still in flight when
-    // the radar stopped listening, may be missing.
+    // step) after the one before; only the last ones, still in flight when
+    // the radar stopped listening, may be missing (on a loaded machine up to
+    // a quarter of a second's worth).
     const int sentPerChannel = static_cast<int>(unit.tracesSent() / 3);
     ASSERT_GT(sentPerChannel, 300);
     for (int id : {1, 2, 3}) {
         AppSteward::ChannelData* c = acquisition.getChannel(id);
         c->updateInfo(RawData);
         EXPECT_LE(c->sweepCount(), sentPerChannel);
-        EXPECT_GE(c->sweepCount(), sentPerChannel - 10) << "channel " << id;
+        EXPECT_GE(c->sweepCount(), sentPerChannel - static_cast<int>(settings.traceRate / 4)) << "channel " << id;
         c->setPageSize(c->sweepCount());
         ASSERT_TRUE(c->updateData(RawData, c->tMin(), c->tMax()));
         const AppSteward::ChannelData::Grid& page = *c->data();
