@@ -15,13 +15,18 @@
 #include <Framework/QtFwk/GraphicsItem.h>
 #include <Framework/QtFwk/UIMCommand.h>
 
-#include <QMutexLocker>
 #include <QPainter>
+#include <QThread>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
 
 namespace CoreRT {
 
@@ -85,9 +90,25 @@ void Scene::postInitialization()
 
 void Scene::updateDrawables() {}
 
+void Scene::lockScene()
+{
+    _lock.lock();
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(&_lock);
+#endif
+}
+
+void Scene::unlockScene()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&_lock);
+#endif
+    _lock.unlock();
+}
+
 void Scene::drawBackground(QPainter* painter, const QRectF&)
 {
-    QMutexLocker locker(&_lock);
+    Locker locker(this);
     makeCurrent();
     painter->beginNativePainting();
 
@@ -117,7 +138,14 @@ void Scene::drawBackground(QPainter* painter, const QRectF&)
     painter->endNativePainting();
 }
 
-void Scene::invalidateAll() { invalidate(QRectF(), QGraphicsScene::AllLayers); }
+void Scene::invalidateAll()
+{
+    if (QThread::currentThread() == thread())
+        invalidate(QRectF(), QGraphicsScene::AllLayers);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { invalidate(QRectF(), QGraphicsScene::AllLayers); }, Qt::QueuedConnection);
+}
 
 glm::dvec2 Scene::windowToWorld(const QPointF& window) const
 {
@@ -274,16 +302,21 @@ void Scene::setDataType(DataManager::DataType type)
 
 void Scene::onBeginAcquisition()
 {
-    if (_data) {
-        _data->clear();
-        _acquiring = true;
+    {
+        Locker locker(this);
+        if (_data) {
+            _data->clear();
+            _acquiring = true;
+        }
     }
     updateDrawables();
     invalidateAll();
 }
 
+// The closing thread ends the acquisition while the GUI thread may paint.
 void Scene::onEndAcquisition()
 {
+    Locker locker(this);
     if (_data) {
         _acquiring = false;
         invalidateAll();

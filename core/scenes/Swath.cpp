@@ -31,7 +31,9 @@ void Swath::create(unsigned int index, CScanGL* scan, const OpenGL::Color& color
     _arrayId = static_cast<int>(scan->array());
     _subsamplingFactor = scan->subsamplingFactor();
 
-    const double z = std::trunc(-0.001 * (static_cast<double>(index) + 1.0));
+    // A plane of its own for every swath: whole-number depths would put the
+    // first 999 swaths on one plane, where they fight over every pixel.
+    const double z = -0.001 * (static_cast<double>(index) + 1.0);
     for (glm::dvec3& vertex : scan->vertices())
         vertex.z = z;
 

@@ -12,16 +12,28 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GraphicResources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hyperbola.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarkerManagerBScan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarkerManagerTScan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneBScan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneBScanOverlays.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneBScanSupport.h
+  ${CMAKE_CURRENT_LIST_DIR}/SceneTomography.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneTomographyDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneTScan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Swath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SwathMerger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Track.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrackManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TScanGL.cpp
   # Public headers of Qt objects, for moc.
   ${CMAKE_CURRENT_LIST_DIR}/../include/CoreRT/Scene.h
+  ${CMAKE_CURRENT_LIST_DIR}/../include/CoreRT/SceneBScan.h
+  ${CMAKE_CURRENT_LIST_DIR}/../include/CoreRT/SceneTomography.h
+  ${CMAKE_CURRENT_LIST_DIR}/../include/CoreRT/SceneTScan.h
 )
 # The renderers draw through the graphics framework and OpenGL (with GLU for
 # mipmaps) and read the engine's sample grids.

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+namespace OpenGL {
+class Renderer;
+}
+
 namespace CoreRT {
 
 class CORE_EXPORT CartographyManager {
@@ -68,6 +72,12 @@ public:
 
     // Empty when the last operation that reports errors succeeded.
     std::string lastError() const { return _lastError; }
+
+    // No map picture is pending (without a map workspace nothing ever is).
+    bool isReady() const { return true; }
+    // Draws the map picture behind the plan view; without a map workspace
+    // there is none, so nothing is drawn.
+    void draw(OpenGL::Renderer* renderer) const { (void)renderer; }
 
 private:
     std::vector<Layer> _layers;

@@ -188,6 +188,22 @@ protected slots:
     virtual void updateContrast(double v);
 
 protected:
+    // Holds the scene lock for a scope.
+    class Locker {
+    public:
+        explicit Locker(Scene* scene) : _scene(scene) { _scene->lockScene(); }
+        ~Locker() { _scene->unlockScene(); }
+        Locker(const Locker&) = delete;
+        Locker& operator=(const Locker&) = delete;
+
+    private:
+        Scene* _scene;
+    };
+    // Qt's mutex may wait in the kernel, where ThreadSanitizer does not see
+    // the hand-over; these tell it.
+    void lockScene();
+    void unlockScene();
+
     // Grid, data, markers, targets, queued texts and the CAD overlay, under
     // the scene lock.
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -196,6 +212,7 @@ protected:
     virtual void adjustWidgets(const QRectF& rect);
     virtual void drawGrid();
     // QGraphicsScene::invalidate of everything, so the view repaints whole.
+    // From another thread it is posted to the scene's own thread.
     void invalidateAll();
     // The world point (z = 0) of a window position (Qt view pixels, origin
     // top left), truncated to whole pixels.

@@ -5,8 +5,8 @@
 // - several channels: a mesh coloured per vertex, then the outline
 //   (a polyline in the swath's colour);
 // - one channel: a spline strip of the radar's width along the track.
-// Layer depth: every vertex lies at z = trunc(-0.001 * (index + 1)), so
-// swaths 0..998 lie at 0, 999..1997 at -1, and so on.
+// Layer depth: every vertex lies at z = -0.001 * (index + 1), so every
+// swath has a plane of its own (index 0 at -0.001, 999 at -1).
 //
 // Colours are grey levels (g, g, g, 1), g = (clamped value - minimum) / r of
 // the contrast range (see Scan). A value class: copies share the drawing

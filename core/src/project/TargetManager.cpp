@@ -6,6 +6,7 @@
 #include <CoreRT/TargetPipe.h>
 
 #include <GL/gl.h>
+#include "project/TargetDrawingState.h"
 
 #include <cmath>
 #include <limits>
@@ -19,25 +20,6 @@ const char kOpeningTag[] = "<Target>";
 const char kClosingTag[] = "</Target>";
 const int kTextSize = 16;
 
-// The drawing state every target drawing runs in; restored on leaving.
-class TargetDrawingState {
-public:
-    TargetDrawingState()
-    {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-        glEnable(GL_LINE_SMOOTH);
-        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    ~TargetDrawingState() { glPopAttrib(); }
-    TargetDrawingState(const TargetDrawingState&) = delete;
-    TargetDrawingState& operator=(const TargetDrawingState&) = delete;
-};
 
 void writeTag(std::ostream& out, const char* tag, std::size_t size) { out.write(tag, static_cast<std::streamsize>(size)); }
 
@@ -185,7 +167,7 @@ void TargetManager::drawByChannel(int channel, OpenGL::Renderer* renderer, Scan*
         return;
     const int swath = currentSwath();
     const double velocity = currentVelocity().asM_S();
-    TargetDrawingState state;
+    const TargetDrawingState state;
     for (const auto& entry : _targets) {
         TargetModelTL model(entry.second, channel, swath, velocity, scan);
         model.draw(renderer, kTextSize, 0.0, 0.0);
@@ -199,7 +181,7 @@ void TargetManager::drawSection(double t, const TargetModelTransversal::Section&
         return;
     const int swath = currentSwath();
     const double velocity = currentVelocity().asM_S();
-    TargetDrawingState state;
+    const TargetDrawingState state;
     for (const auto& entry : _targets) {
         TargetModelTransversal model(entry.second, t, swath, velocity, section);
         model.draw(renderer, kTextSize, 0.0, 0.0);
@@ -218,7 +200,7 @@ void TargetManager::drawByDepth(double minDepth, double maxDepth, OpenGL::Render
 {
     if (_targets.empty() || !renderer)
         return;
-    TargetDrawingState state;
+    const TargetDrawingState state;
     for (const auto& entry : _targets) {
         TargetModelUTM model(entry.second);
         model.draw(renderer, kTextSize, minDepth, maxDepth);

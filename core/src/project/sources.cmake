@@ -26,6 +26,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetManHole.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetDrawingState.h
   ${CMAKE_CURRENT_LIST_DIR}/TargetModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetModelTL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetModelTransversal.cpp

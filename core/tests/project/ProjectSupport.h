@@ -264,6 +264,19 @@ private:
     FakeRadar* _last = nullptr;
 };
 
+// While it lives, every acquisition engine made drives the radar link on a
+// free host port.
+class RadarLinkScope {
+public:
+    RadarLinkScope()
+    {
+        AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    }
+    ~RadarLinkScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
+    RadarLinkScope(const RadarLinkScope&) = delete;
+    RadarLinkScope& operator=(const RadarLinkScope&) = delete;
+};
+
 inline bool waitFor(const std::function<bool()>& condition, int ms = 5000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -20,16 +20,6 @@ using namespace ProjectTest;
 
 namespace {
 
-// Every acquisition engine made while it lives drives the radar link on a
-// free host port.
-class RadarLinkScope {
-public:
-    RadarLinkScope()
-    {
-        AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
-    }
-    ~RadarLinkScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
-};
 
 GPRSim::UnitSettings unitSettings()
 {

@@ -29,7 +29,7 @@ TEST(Swath, LayerDepthFollowsTheIndex)
     const struct {
         unsigned int index;
         double z;
-    } table[] = {{0, 0}, {998, 0}, {999, -1}, {1998, -1}, {1999, -2}};
+    } table[] = {{0, -0.001}, {1, -0.002}, {998, -0.999}, {999, -1}, {1999, -2}};
     for (const auto& row : table) {
         auto field = scenes::planGrid(3, 4, 0, 1, 0, 1, [](int, int) { return 0.1; });
         CScanGL scan;
@@ -37,9 +37,9 @@ TEST(Swath, LayerDepthFollowsTheIndex)
         Swath swath;
         swath.create(row.index, &scan, OpenGL::Color::red());
         for (const auto& v : scan.vertices())
-            EXPECT_EQ(v.z, row.z) << row.index;
+            EXPECT_DOUBLE_EQ(v.z, row.z) << row.index;
         for (const auto& p : swath.borders())
-            EXPECT_EQ(p.z, row.z) << row.index;
+            EXPECT_DOUBLE_EQ(p.z, row.z) << row.index;
     }
 }
 
@@ -67,8 +67,8 @@ TEST(Swath, SeveralChannelsGiveAMeshAndItsOutline)
     EXPECT_NEAR(colours[1 + 3 * 2].r, 0.3, 1e-4);  // channel 1, sweep 2
     EXPECT_EQ(objects[1]->color(), OpenGL::Color::red());
     EXPECT_EQ(swath.borders(), scan.borders());
-    EXPECT_EQ(swath.boundingBox().min, glm::dvec3(10, 20, 0));
-    EXPECT_EQ(swath.boundingBox().max, glm::dvec3(13, 22, 0));
+    EXPECT_EQ(swath.boundingBox().min, glm::dvec3(10, 20, -0.001)) << "index 0 lies at -0.001";
+    EXPECT_EQ(swath.boundingBox().max, glm::dvec3(13, 22, -0.001));
 }
 
 TEST(Swath, ContrastRecolours)

@@ -109,8 +109,9 @@ TEST(TrackManager, FilingAndTheBoundingBox)
     EXPECT_TRUE(manager.isEmpty());
     manager.addTrack(trackOf(3, Track::Transversal, {swathOf(1, 0)}));
     manager.addTrack(trackOf(5, Track::Transversal, {swathOf(2, 100), swathOf(1, 10)}));
-    EXPECT_EQ(manager.boundingBox().min, glm::dvec3(0, 0, 0));
-    EXPECT_EQ(manager.boundingBox().max, glm::dvec3(13, 1, 0));
+    // Swaths of index 0 lie on the plane z = -0.001.
+    EXPECT_EQ(manager.boundingBox().min, glm::dvec3(0, 0, -0.001));
+    EXPECT_EQ(manager.boundingBox().max, glm::dvec3(13, 1, -0.001));
 
     const auto second = trackOf(3, Track::Longitudinal, {swathOf(1, -4)});
     manager.addTrack(second);

@@ -1,0 +1,259 @@
+#include <CoreRT/SceneTScan.h>
+
+#include <CoreRT/Application.h>
+#include <CoreRT/CartesianAxes.h>
+#include <CoreRT/DistanceValue.h>
+#include <CoreRT/LocaleSettings.h>
+#include <CoreRT/MarkerManagerTScan.h>
+#include <CoreRT/Project.h>
+#include <CoreRT/ProjectData.h>
+#include <CoreRT/TScanGL.h>
+#include <CoreRT/TargetManager.h>
+
+#include <AppSteward/Transversal.h>
+
+#include <Framework/OpenGL/Renderer.h>
+
+#include "GLState.h"
+
+#include <QMutexLocker>
+
+#include <atomic>
+#include <cmath>
+
+namespace CoreRT {
+
+namespace {
+
+// Set at start; the first transversal shown in the process clears it and
+// fits its view.
+std::atomic<bool> firstSection{true};
+
+LocaleSettings localeSettings()
+{
+    return Application::_sharedThis ? Application::_sharedThis->localeSettings() : LocaleSettings();
+}
+
+double inUnit(double metres, const Distance& unit)
+{
+    return DistanceValue(metres, Distance::meters()).convertTo(unit).value();
+}
+
+void horizontalLine(double x0, double x1, double y)
+{
+    glBegin(GL_LINES);
+    glVertex2d(x0, y);
+    glVertex2d(x1, y);
+    glEnd();
+}
+
+void band(double x0, double x1, double top, double bottom)
+{
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2d(x0, top);
+    glVertex2d(x1, top);
+    glVertex2d(x0, bottom);
+    glVertex2d(x1, bottom);
+    glEnd();
+}
+
+}  // namespace
+
+SceneTScan::SceneTScan(QtFwk::GLGraphicsView* view) : Scene(view) {}
+
+SceneTScan::~SceneTScan()
+{
+    // The renderer's texture goes with the view's context.
+    makeCurrent();
+    delete _markerManager;
+    _markerManager = nullptr;
+    delete _data;
+    _data = nullptr;
+}
+
+TScanGL* SceneTScan::tscan() const { return static_cast<TScanGL*>(_data); }
+
+void SceneTScan::postInitialization()
+{
+    Scene::postInitialization();
+    makeCurrent();
+    if (!_data)
+        _data = new TScanGL;
+    if (!_markerManager)
+        _markerManager = new MarkerManagerTScan(_project);
+}
+
+void SceneTScan::updateDrawables()
+{
+    CartesianAxes* a = axes();
+    a->enable(true);
+    if (!_data)
+        return;
+    const glm::box3 box = _data->getBoundingBox();
+    if (box.isEmpty())
+        return;
+    a->enable(true);
+    a->xAxis().setTickSide(0);
+    a->yAxis().setTickSide(0);
+
+    const LocaleSettings locale = localeSettings();
+    const Distance distance = locale.distanceUnits();
+    const Distance depth = locale.depthUnits();
+    const double x0 = box.min.x;
+    const double y0 = box.min.y;
+    const double x1 = box.max.x;
+    const double y1 = box.max.y;
+    const ProjectData* data = _project ? _project->data() : nullptr;
+    const double boundary = data ? data->depthBoundary() : -y0;
+
+    // World x is the cross-track position mirrored: the left end shows -x0.
+    a->setXAxis(glm::dvec3(x0, y1, 0.0), glm::dvec3(x1, y1, 0.0), inUnit(-x0, distance), inUnit(-x1, distance),
+                true, true);
+    a->setYAxis(glm::dvec3(x1, y1, 0.0), glm::dvec3(x1, y0, 0.0), inUnit(0.0, depth), inUnit(boundary, depth),
+                false, true);
+    a->xAxis().setLabelText(distance.symbol());
+    a->yAxis().setLabelText(depth.symbol());
+    a->update(worldBox(), renderer()->pixelToWorldSize(1.0));
+}
+
+void SceneTScan::resizeScene(int width, int height)
+{
+    Scene::resizeScene(width, height);
+    fitToContents();
+}
+
+void SceneTScan::fitToContents()
+{
+    QMutexLocker locker(&_lock);
+    fitToSection();
+}
+
+void SceneTScan::fitToSection()
+{
+    if (_data && !_data->isEmpty() && !_data->getBoundingBox().isEmpty())
+        fitToBox(_data->getBoundingBox());
+}
+
+void SceneTScan::drawData()
+{
+    if (!_data)
+        return;
+    _data->draw(renderer());
+    axes()->draw(renderer());
+    drawDepthWindow();
+    if (_targetMode != NoTarget && hasFocus())
+        drawCrossHair();
+}
+
+void SceneTScan::drawDepthWindow()
+{
+    const ProjectData* data = _project ? _project->data() : nullptr;
+    if (!data || _data->isEmpty())
+        return;
+    const glm::box3 box = _data->getBoundingBox();
+    const double x0 = box.min.x;
+    const double y0 = box.min.y;
+    const double x1 = box.max.x;
+    const double y1 = box.max.y;
+    const double top = -data->minDepth();
+    const double bottom = -data->maxDepth();
+
+    gl::AttribGuard state(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (std::fabs(data->maxDepth() - data->minDepth()) > 0.00001) {
+        glColor4ub(0, 0, 0, 77);
+        band(x0, x1, y1, top);
+        band(x0, x1, bottom, y0);
+        glColor4ub(128, 255, 128, 112);
+        glLineWidth(2.0f);
+        horizontalLine(x0, x1, top);
+        horizontalLine(x0, x1, bottom);
+    } else {
+        glColor4ub(128, 255, 128, 112);
+        glLineWidth(4.0f);
+        horizontalLine(x0, x1, bottom);
+    }
+}
+
+void SceneTScan::drawCrossHair()
+{
+    OpenGL::Renderer* r = renderer();
+    const glm::dmat4 projection = r->projectionMatrix();
+    const glm::dmat4 modelView = r->modelViewMatrix();
+    const OpenGL::Renderer::ProjectionMode mode = r->projectionMode();
+    r->setScreenSpaceProjection();
+    r->setModelView(glm::dmat4(1.0));
+    {
+        gl::AttribGuard state(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4ub(255, 255, 255, 112);
+        glLineWidth(1.0f);
+        const glm::dvec2 p = pointerPixel();
+        const glm::ivec4 viewport = r->viewport();
+        glBegin(GL_LINES);
+        glVertex2d(p.x, 0.0);
+        glVertex2d(p.x, viewport[3]);
+        glVertex2d(0.0, p.y);
+        glVertex2d(viewport[2], p.y);
+        glEnd();
+    }
+    // The zoom-driven projection is rebuilt rather than set, so that it
+    // keeps following the zoom.
+    if (mode == OpenGL::Renderer::OrthographicProjection)
+        r->setOrthographicProjection();
+    else
+        r->setProjection(projection);
+    r->setModelView(modelView);
+}
+
+void SceneTScan::drawMarkers()
+{
+    if (_markerManager)
+        _markerManager->draw(renderer(), _channel, _data);
+}
+
+void SceneTScan::drawTargets() { TargetManager::drawByT(0.0, renderer(), _data); }
+
+bool SceneTScan::fetchTransversal(Fetch how)
+{
+    ProjectData* data = _project->data();
+    TScanGL* scan = tscan();
+    const bool fresh = how == Fetch::Load ? data->loadTransversalData(_array, scan->getDataType())
+                                          : data->updateTransversalData(_array, scan->getDataType());
+    if (!fresh)
+        return false;
+    AppSteward::Transversal* section = data->getTransversal();
+    if (!section)
+        return false;
+    scan->update(section->data());
+    scan->setCurrentPosition(section->t());
+    scan->setArray(static_cast<unsigned>(section->arrayID()));
+    return true;
+}
+
+void SceneTScan::loadData()
+{
+    if (!_project || !_project->data() || !_data)
+        return;
+    QMutexLocker locker(&_lock);
+    fetchTransversal(Fetch::Load);
+}
+
+void SceneTScan::updateData(bool)
+{
+    if (!_project || !_project->data() || !_data)
+        return;
+    QMutexLocker locker(&_lock);
+    if (fetchTransversal(Fetch::Update) && firstSection.exchange(false))
+        fitToSection();
+}
+
+void SceneTScan::onZoomSceneIn() {}
+
+void SceneTScan::onZoomSceneOut() {}
+
+}  // namespace CoreRT
