@@ -1,6 +1,9 @@
 # Helpers shared by every library, plug-in, program and test of the tree.
 include(GenerateExportHeader)
 
+# This folder, for the files the helpers below add to targets.
+set(GPR_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 # gpr_add_library(<Name> [MODULE] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library with hidden visibility, public headers under include/ and a
 # generated export header <Name>/<Name>Export.h defining <NAME>_EXPORT.
@@ -54,6 +57,18 @@ function(gpr_add_test name)
     set(env_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp")
     file(CONFIGURE OUTPUT "${env_source}" CONTENT "${code}")
     list(APPEND sources "${env_source}")
+  endif()
+  # Sanitizer defaults that the test programs share (Qt and Mesa are not
+  # built with the sanitizers), unless a program brings its own; programs
+  # that draw through Mesa (ENV QT_QPA_PLATFORM=xcb) have theirs.
+  set(own_options ${sources})
+  list(FILTER own_options INCLUDE REGEX "SanitizerOptions\\.cpp$")
+  if(NOT own_options)
+    if("QT_QPA_PLATFORM=xcb" IN_LIST ARG_ENV)
+      list(APPEND sources "${GPR_CMAKE_DIR}/GLTestSanitizerOptions.cpp")
+    else()
+      list(APPEND sources "${GPR_CMAKE_DIR}/TestSanitizerOptions.cpp")
+    endif()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
