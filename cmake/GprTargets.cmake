@@ -32,12 +32,15 @@ function(gpr_add_library name)
   endif()
 endfunction()
 
-# gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...])
+# gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...] [FOCUS])
 # A GoogleTest program whose cases are registered with CTest one by one.
 # Tests run with QT_QPA_PLATFORM=offscreen; ENV entries ("NAME=value") are set
 # by the program itself before main, so they also hold when it is run by hand.
+# FOCUS: the cases activate windows and rely on the keyboard focus, which
+# one shared X server gives one window at a time; such cases never run at
+# the same time as each other.
 function(gpr_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FOCUS" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(ARG_ENV)
     set(code "// Generated: the environment this test program needs.\n#include <cstdlib>\nnamespace {\nstruct TestEnvironment {\n    TestEnvironment()\n    {\n")
@@ -76,8 +79,12 @@ function(gpr_add_test name)
   target_compile_definitions(${name} PRIVATE
     GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     GPR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  set(focus "")
+  if(ARG_FOCUS)
+    set(focus RESOURCE_LOCK x-keyboard-focus)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${focus} LABELS "${ARG_LABELS}")
 endfunction()
