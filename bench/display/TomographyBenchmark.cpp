@@ -18,6 +18,7 @@
 #include <CoreRT/SceneTomography.h>
 
 #include <AppSteward/RadarDriver.h>
+#include <AppStewardTesting/QueuedRadar.h>
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
@@ -51,67 +52,10 @@ const int kTracesPerTick = 20;
 bool g_haveDisplay = false;
 
 // A radar that hands the engine the sweeps queued.
-class QueuedRadar : public AppSteward::RadarDriver {
+class QueuedRadar : public AppStewardTesting::QueuedRadar {
 public:
-    void queue(int channel, uint16_t wheel, const std::vector<int16_t>& samples)
-    {
-        AppSteward::RadarSweep s;
-        s.channelId = channel;
-        s.wheelCount = wheel;
-        s.samples = samples;
-        std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(std::move(s));
-    }
-    bool drained()
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _queue.empty();
-    }
-
-    bool setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>&) override { return true; }
-    bool program(AppSteward::ProgressCallback, AppSteward::MessageCallback, AppSteward::StatusCallback) override
-    {
-        return true;
-    }
-    bool start(unsigned) override { return _running = true; }
-    bool stop() override
-    {
-        _running = false;
-        return true;
-    }
-    bool isRunning() const override { return _running; }
-    int pendingSweeps() override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return static_cast<int>(_queue.size());
-    }
-    bool takeSweep(AppSteward::RadarSweep& s) override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_queue.empty())
-            return false;
-        s = std::move(_queue.front());
-        _queue.pop_front();
-        return true;
-    }
-    AppSteward::RadarStatus refreshStatus() override { return AppSteward::RadarStatus(); }
     float currentSpeed() override { return 2.0f; }
     float maxSpeed() override { return 2.5f; }
-    bool testConnection() override { return true; }
-    bool isMarkerSprayAvailable() override { return false; }
-    bool isMarkerSprayConnected() override { return false; }
-    bool activateMarkerSpray(unsigned) override { return false; }
-    bool startWheelCalibration() override { return true; }
-    bool stopWheelCalibration() override { return true; }
-    int wheelCalibrationProgress() override { return 0; }
-    float computeWheelStep(float distance) override { return distance; }
-    bool setPPS(bool, const AppSteward::PPSParameters&) override { return true; }
-    std::string lastError() const override { return std::string(); }
-
-private:
-    std::mutex _mutex;
-    std::deque<AppSteward::RadarSweep> _queue;
-    bool _running = false;
 };
 
 // One unit, one antenna with an element pair per channel, one array, a

@@ -6,6 +6,7 @@
 // plays a positioning receiver.
 
 #include <AppSteward/RadarDriver.h>
+#include <AppStewardTesting/QueuedRadar.h>
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
@@ -130,34 +131,13 @@ inline std::shared_ptr<RadarSetup::RadarConfiguration> makeConfiguration(const s
 
 // A radar that hands the engine the sweeps queued and reports the status
 // set; programming calls each of the three callbacks once.
-class FakeRadar : public AppSteward::RadarDriver {
+class FakeRadar : public AppStewardTesting::QueuedRadar {
 public:
-    void queue(int channel, uint16_t wheel, const std::vector<int16_t>& samples)
-    {
-        AppSteward::RadarSweep s;
-        s.channelId = channel;
-        s.wheelCount = wheel;
-        s.samples = samples;
-        std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(s);
-    }
-    void setStatus(const AppSteward::RadarStatus& status)
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _status = status;
-    }
-    bool drained()
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _queue.empty();
-    }
-
     std::atomic<bool> failProgramming{false};
     std::atomic<int> programCalls{0};
     std::atomic<bool> connected{true};
     std::atomic<bool> progressAnswer{true};
 
-    bool setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>&) override { return true; }
     bool program(AppSteward::ProgressCallback progress, AppSteward::MessageCallback message,
                  AppSteward::StatusCallback status) override
     {
@@ -176,70 +156,22 @@ public:
         _programmed = true;
         return true;
     }
-    bool start(unsigned) override
+    bool start(unsigned timeoutMs) override
     {
         if (!_programmed) {
             setError("GPR System not configured");
             return false;
         }
-        _running = true;
-        return true;
-    }
-    bool stop() override
-    {
-        _running = false;
-        return true;
-    }
-    bool isRunning() const override { return _running; }
-    int pendingSweeps() override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return static_cast<int>(_queue.size());
-    }
-    bool takeSweep(AppSteward::RadarSweep& s) override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_queue.empty())
-            return false;
-        s = _queue.front();
-        _queue.pop_front();
-        return true;
-    }
-    AppSteward::RadarStatus refreshStatus() override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _status;
+        return QueuedRadar::start(timeoutMs);
     }
     float currentSpeed() override { return 0.75f; }
     float maxSpeed() override { return 2.5f; }
     bool testConnection() override { return connected; }
-    bool isMarkerSprayAvailable() override { return false; }
-    bool isMarkerSprayConnected() override { return false; }
-    bool activateMarkerSpray(unsigned) override { return false; }
-    bool startWheelCalibration() override { return true; }
-    bool stopWheelCalibration() override { return true; }
     int wheelCalibrationProgress() override { return 42; }
     float computeWheelStep(float distance) override { return distance / 2000.0f; }
-    bool setPPS(bool, const AppSteward::PPSParameters&) override { return true; }
-    std::string lastError() const override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _error;
-    }
 
 private:
-    void setError(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _error = text;
-    }
-
-    mutable std::mutex _mutex;
-    std::deque<AppSteward::RadarSweep> _queue;
-    AppSteward::RadarStatus _status;
-    std::string _error;
     std::atomic<bool> _programmed{false};
-    std::atomic<bool> _running{false};
 };
 
 // While it lives, every acquisition engine made gets a new FakeRadar;

@@ -4,6 +4,7 @@
 // the interface whatever sweeps the test queues.
 
 #include <AppSteward/RadarDriver.h>
+#include <AppStewardTesting/QueuedRadar.h>
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
@@ -125,19 +126,8 @@ private:
     double _velocity;
 };
 
-class FakeDriver : public AppSteward::RadarDriver {
+class FakeDriver : public AppStewardTesting::QueuedRadar {
 public:
-    void queue(const AppSteward::RadarSweep& s)
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(s);
-    }
-    void setStatus(const AppSteward::RadarStatus& status)
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _status = status;
-    }
-
     bool failStart = false;
     bool programmed = false;
     int programCalls = 0;
@@ -145,11 +135,6 @@ public:
     bool ppsEnabled = false;
     AppSteward::PPSParameters pps;
 
-    bool setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& c) override
-    {
-        _configuration = c;
-        return true;
-    }
     bool program(AppSteward::ProgressCallback progress, AppSteward::MessageCallback message,
                  AppSteward::StatusCallback status) override
     {
@@ -157,55 +142,27 @@ public:
         if (message) message(0, 0, "Programming unit 1");
         progressAnswer = progress ? progress(50, "Unit 1") : true;
         if (!progressAnswer) {
-            _error = "Programming cancelled";
+            setError("Programming cancelled");
             return false;
         }
         if (status) status(0, "Radar ready");
         programmed = true;
         return true;
     }
-    bool start(unsigned) override
+    bool start(unsigned timeoutMs) override
     {
         if (failStart || !programmed) {
-            _error = failStart ? "GPR System UDP connection not opened" : "GPR System not configured";
+            setError(failStart ? "GPR System UDP connection not opened" : "GPR System not configured");
             return false;
         }
-        _running = true;
-        return true;
-    }
-    bool stop() override
-    {
-        _running = false;
-        return true;
-    }
-    bool isRunning() const override { return _running; }
-    int pendingSweeps() override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return static_cast<int>(_queue.size());
-    }
-    bool takeSweep(AppSteward::RadarSweep& s) override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_queue.empty()) return false;
-        s = _queue.front();
-        _queue.pop_front();
-        return true;
-    }
-    AppSteward::RadarStatus refreshStatus() override
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _status;
+        return QueuedRadar::start(timeoutMs);
     }
     float currentSpeed() override { return 0.5f; }
-    float maxSpeed() override { return _configuration ? _configuration->maxDataSpeed() : 0.f; }
-    bool testConnection() override { return true; }
-    bool isMarkerSprayAvailable() override { return false; }
-    bool isMarkerSprayConnected() override { return false; }
-    bool activateMarkerSpray(unsigned) override { return false; }
-    bool startWheelCalibration() override { return true; }
-    bool stopWheelCalibration() override { return true; }
-    int wheelCalibrationProgress() override { return 0; }
+    float maxSpeed() override
+    {
+        const auto c = configuration();
+        return c ? c->maxDataSpeed() : 0.f;
+    }
     float computeWheelStep(float) override { return -1.f; }
     bool setPPS(bool enabled, const AppSteward::PPSParameters& p) override
     {
@@ -213,15 +170,6 @@ public:
         pps = p;
         return true;
     }
-    std::string lastError() const override { return _error; }
-
-private:
-    std::mutex _mutex;
-    std::deque<AppSteward::RadarSweep> _queue;
-    AppSteward::RadarStatus _status;
-    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
-    bool _running = false;
-    std::string _error;
 };
 
 }  // namespace AppStewardTest

@@ -1,0 +1,127 @@
+#pragma once
+// A radar for tests and benchmarks of the engine: it hands the engine the
+// sweeps queued, reports the status set, keeps the configuration given,
+// programs at once without calling back, and answers every other question
+// plainly (no marker spray, wheel calibration that starts and never
+// advances). Derived test radars override what their cases need.
+//
+// Any thread may queue; the engine's thread takes.
+
+#include <AppSteward/RadarDriver.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace AppStewardTesting {
+
+class QueuedRadar : public AppSteward::RadarDriver {
+public:
+    void queue(AppSteward::RadarSweep sweep)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(std::move(sweep));
+    }
+    void queue(int channel, uint16_t wheel, const std::vector<int16_t>& samples)
+    {
+        AppSteward::RadarSweep s;
+        s.channelId = channel;
+        s.wheelCount = wheel;
+        s.samples = samples;
+        queue(std::move(s));
+    }
+    bool drained()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _queue.empty();
+    }
+    void setStatus(const AppSteward::RadarStatus& status)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _status = status;
+    }
+
+    bool setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration) override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _configuration = configuration;
+        return true;
+    }
+    bool program(AppSteward::ProgressCallback, AppSteward::MessageCallback, AppSteward::StatusCallback) override
+    {
+        return true;
+    }
+    bool start(unsigned) override
+    {
+        _running = true;
+        return true;
+    }
+    bool stop() override
+    {
+        _running = false;
+        return true;
+    }
+    bool isRunning() const override { return _running; }
+    int pendingSweeps() override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return static_cast<int>(_queue.size());
+    }
+    bool takeSweep(AppSteward::RadarSweep& sweep) override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_queue.empty())
+            return false;
+        sweep = std::move(_queue.front());
+        _queue.pop_front();
+        return true;
+    }
+    AppSteward::RadarStatus refreshStatus() override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _status;
+    }
+    float currentSpeed() override { return 0.0f; }
+    float maxSpeed() override { return 0.0f; }
+    bool testConnection() override { return true; }
+    bool isMarkerSprayAvailable() override { return false; }
+    bool isMarkerSprayConnected() override { return false; }
+    bool activateMarkerSpray(unsigned) override { return false; }
+    bool startWheelCalibration() override { return true; }
+    bool stopWheelCalibration() override { return true; }
+    int wheelCalibrationProgress() override { return 0; }
+    float computeWheelStep(float distance) override { return distance; }
+    bool setPPS(bool, const AppSteward::PPSParameters&) override { return true; }
+    std::string lastError() const override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _error;
+    }
+
+protected:
+    void setError(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _error = text;
+    }
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _configuration;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::deque<AppSteward::RadarSweep> _queue;
+    AppSteward::RadarStatus _status;
+    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
+    std::string _error;
+    std::atomic<bool> _running{false};
+};
+
+}  // namespace AppStewardTesting
