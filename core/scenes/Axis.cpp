@@ -1,6 +1,7 @@
 #include <CoreRT/Axis.h>
 
 #include "GLState.h"
+#include "application/DisplayUnits.h"
 
 #include <Framework/OpenGL/Font.h>
 #include <Framework/OpenGL/Renderer.h>
@@ -22,15 +23,6 @@ const int maximumTickCount = 10000;
 
 const double minimumTickSpacing = 64.0;
 
-std::string fixed(double value, int decimals)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.setf(std::ios::fixed, std::ios::floatfield);
-    text.precision(decimals < 0 ? 0 : decimals);
-    text << value;
-    return text.str();
-}
 
 }  // namespace
 
@@ -175,15 +167,15 @@ void Axis::buildTicks(double step)
                 v = 0.0;
             const glm::dvec3 p = O + A * v;
             _tickPoints.push_back(p);
-            _tickLabels.push_back({glm::dvec3(p.x, p.y, 0.0), fixed(v, static_cast<int>(decimals))});
+            _tickLabels.push_back({glm::dvec3(p.x, p.y, 0.0), fixedText(v, static_cast<int>(decimals))});
         }
     }
     if (maximum * minimum < 0.0)
         _tickLabels.push_back({O, "0"});
     if (_showMinimum)
-        _tickLabels.push_back({glm::dvec3(_start.x, _start.y, 0.0), fixed(minimum, _endDecimals)});
+        _tickLabels.push_back({glm::dvec3(_start.x, _start.y, 0.0), fixedText(minimum, _endDecimals)});
     if (_showMaximum)
-        _tickLabels.push_back({glm::dvec3(_end.x, _end.y, 0.0), fixed(maximum, _endDecimals) + _suffix});
+        _tickLabels.push_back({glm::dvec3(_end.x, _end.y, 0.0), fixedText(maximum, _endDecimals) + _suffix});
 }
 
 void Axis::draw(OpenGL::Renderer* renderer) const

@@ -15,6 +15,7 @@
 
 #include "GLState.h"
 #include "SceneBScanSupport.h"
+#include "application/DisplayUnits.h"
 
 #include <Framework/Objects/VCircle.h>
 #include <Framework/Objects/VStyle.h>
@@ -31,9 +32,7 @@
 namespace CoreRT {
 
 using bscan::contains;
-using bscan::fixed;
 using bscan::boxHeight;
-using bscan::inUnit;
 using bscan::boxWidth;
 
 namespace {
@@ -75,9 +74,9 @@ void line(double x0, double y0, double x1, double y1)
 std::string velocityText(double cmPerNs, const Distance& depthUnit)
 {
     if (depthUnit.isImperialUnit())
-        return fixed(DistanceValue(cmPerNs, Distance::centimeters()).convertTo(Distance::inches()).value(), 1) +
+        return fixedText(DistanceValue(cmPerNs, Distance::centimeters()).convertTo(Distance::inches()).value(), 1) +
                " in/ns";
-    return fixed(cmPerNs, 1) + " cm/ns";
+    return fixedText(cmPerNs, 1) + " cm/ns";
 }
 
 const OpenGL::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -250,13 +249,13 @@ void SceneBScan::refreshDrawables()
 {
     if (_dataImage.isEmpty() || !hasData())
         return;
-    const LocaleSettings locale = bscan::localeSettings();
+    const LocaleSettings locale = currentLocaleSettings();
     const Distance distanceUnit = locale.distanceUnits();
     const Distance depthUnit = locale.depthUnits();
-    const double x0 = inUnit(pixelsToMeters(static_cast<int>(_dataArea.min.x)), distanceUnit);
-    const double x1 = inUnit(pixelsToMeters(static_cast<int>(_dataArea.max.x)), distanceUnit);
-    const double z0 = inUnit(pixelsToDepth(static_cast<int>(_dataArea.max.y)), depthUnit);
-    const double z1 = inUnit(pixelsToDepth(static_cast<int>(_dataArea.min.y)), depthUnit);
+    const double x0 = metresIn(pixelsToMeters(static_cast<int>(_dataArea.min.x)), distanceUnit);
+    const double x1 = metresIn(pixelsToMeters(static_cast<int>(_dataArea.max.x)), distanceUnit);
+    const double z0 = metresIn(pixelsToDepth(static_cast<int>(_dataArea.max.y)), depthUnit);
+    const double z1 = metresIn(pixelsToDepth(static_cast<int>(_dataArea.min.y)), depthUnit);
     // No range yet (a load or an acquisition just began).
     if (!std::isfinite(x0) || !std::isfinite(x1))
         return;
@@ -317,7 +316,7 @@ void SceneBScan::drawMarkers()
 void SceneBScan::queueReadouts()
 {
     const ProjectData* projectData = _project->data();
-    const LocaleSettings locale = bscan::localeSettings();
+    const LocaleSettings locale = currentLocaleSettings();
     const Distance distanceUnit = locale.distanceUnits();
     const Distance depthUnit = locale.depthUnits();
     const double y0 = static_cast<int>(boxHeight(_scrollbarStrip));
@@ -328,14 +327,14 @@ void SceneBScan::queueReadouts()
                false, nullptr, 16.0, glm::dvec2(0.0));
     if (dynamic_cast<ProjectAcquisition*>(_project) && _data)
         r->addText(glm::dvec3(4.0, y0 + 40.0, 0.0),
-                   "Current X: " + fixed(inUnit(_data->markerPosition(), distanceUnit), 2) + " " +
+                   "Current X: " + fixedText(metresIn(_data->markerPosition(), distanceUnit), 2) + " " +
                        distanceUnit.symbol() + "\n",
                    kYellow, false, nullptr, 16.0, glm::dvec2(0.0));
     if (hasFocus() && hasData() && pointerInDataArea()) {
         const glm::dvec2 p = pointerPixel();
         const std::string text =
-            fixed(inUnit(pixelsToMeters(static_cast<int>(p.x)), distanceUnit), 2) + distanceUnit.symbol() + " " +
-            fixed(inUnit(pixelsToDepth(static_cast<int>(p.y)), depthUnit), 2) + depthUnit.symbol();
+            distanceValueText(pixelsToMeters(static_cast<int>(p.x)), distanceUnit) + " " +
+            distanceValueText(pixelsToDepth(static_cast<int>(p.y)), depthUnit);
         r->addText(glm::dvec3(_depthAxisStrip.min.x - 10.0 * text.size() - 4.0, y0 + 20.0, 0.0), text, kWhite,
                    false, nullptr, 16.0, glm::dvec2(0.0));
     }
@@ -475,7 +474,7 @@ void SceneBScan::prepareTooltip()
     if (const Marker* marker = markerUnderPointer()) {
         const QString name = marker->target() ? QString::fromStdWString(marker->target()->name()) : QString();
         const std::string velocity =
-            velocityText(marker->propagationVelocity().asCM_NS(), bscan::localeSettings().depthUnits());
+            velocityText(marker->propagationVelocity().asCM_NS(), currentLocaleSettings().depthUnits());
         text = QStringLiteral("\n%1: %2\n%3: %4\n%5: %6\n%7: %8")
                    .arg(tr("Target"), name, tr("X-UTM"), QString::number(marker->x(), 'f', 2), tr("Y-UTM"),
                         QString::number(marker->y(), 'f', 2), tr("Propagation Velocity"),
@@ -496,11 +495,11 @@ void SceneBScan::createTooltip(const QString& text)
         tooltip = new Tooltip(tr("No Data"));
         tooltip->setScreenCoordinates(glm::ivec2(lx, static_cast<int>(sceneRect().height()) - ly));
     } else {
-        const LocaleSettings locale = bscan::localeSettings();
+        const LocaleSettings locale = currentLocaleSettings();
         const Distance distanceUnit = locale.distanceUnits();
         const Distance depthUnit = locale.depthUnits();
-        const QString distance = QString::number(inUnit(x, distanceUnit), 'f', 2);
-        const QString depth = QString::number(inUnit(z, depthUnit), 'f', 2);
+        const QString distance = QString::number(metresIn(x, distanceUnit), 'f', 2);
+        const QString depth = QString::number(metresIn(z, depthUnit), 'f', 2);
         const QString format = text.isEmpty() ? QStringLiteral("%1: %2%3\n%4: %5%6")
                                               : QStringLiteral("%1: %2%3\n%4: %5%6\n%7");
         QString content = format.arg(tr("Distance"), distance, QString::fromStdString(distanceUnit.symbol()),

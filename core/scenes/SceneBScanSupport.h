@@ -1,11 +1,7 @@
 #pragma once
 // Small helpers shared by the B-scan scene's sources: pixel boxes, the
-// centimetre rounding, whole-pixel results and the locale's display units.
+// centimetre rounding and whole-pixel results.
 
-#include <CoreRT/Application.h>
-#include <CoreRT/Distance.h>
-#include <CoreRT/DistanceValue.h>
-#include <CoreRT/LocaleSettings.h>
 #include <CoreRT/RoundToInt.h>
 
 #include <Framework/glm/box3.h>
@@ -13,10 +9,6 @@
 #include <glm/vec2.hpp>
 
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
-#include <string>
 
 namespace CoreRT {
 namespace bscan {
@@ -51,26 +43,6 @@ inline int toPixel(double value)
     const double limit = 1e9;
     const double r = roundToInt(value);
     return static_cast<int>(r > limit ? limit : (r < -limit ? -limit : r));
-}
-
-inline LocaleSettings localeSettings()
-{
-    return Application::_sharedThis ? Application::_sharedThis->localeSettings() : LocaleSettings();
-}
-
-// Metres shown in a display unit.
-inline double inUnit(double metres, const Distance& unit)
-{
-    return DistanceValue(metres, Distance::meters()).convertTo(unit).value();
-}
-
-// Fixed notation in the C locale.
-inline std::string fixed(double value, int decimals)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(decimals) << value;
-    return out.str();
 }
 
 }  // namespace bscan

@@ -15,6 +15,7 @@
 #include <Framework/OpenGL/Renderer.h>
 
 #include "GLState.h"
+#include "application/DisplayUnits.h"
 
 #include <QMutexLocker>
 
@@ -28,16 +29,6 @@ namespace {
 // Set at start; the first transversal shown in the process clears it and
 // fits its view.
 std::atomic<bool> firstSection{true};
-
-LocaleSettings localeSettings()
-{
-    return Application::_sharedThis ? Application::_sharedThis->localeSettings() : LocaleSettings();
-}
-
-double inUnit(double metres, const Distance& unit)
-{
-    return DistanceValue(metres, Distance::meters()).convertTo(unit).value();
-}
 
 void horizontalLine(double x0, double x1, double y)
 {
@@ -96,7 +87,7 @@ void SceneTScan::updateDrawables()
     a->xAxis().setTickSide(0);
     a->yAxis().setTickSide(0);
 
-    const LocaleSettings locale = localeSettings();
+    const LocaleSettings locale = currentLocaleSettings();
     const Distance distance = locale.distanceUnits();
     const Distance depth = locale.depthUnits();
     const double x0 = box.min.x;
@@ -107,9 +98,9 @@ void SceneTScan::updateDrawables()
     const double boundary = data ? data->depthBoundary() : -y0;
 
     // World x is the cross-track position mirrored: the left end shows -x0.
-    a->setXAxis(glm::dvec3(x0, y1, 0.0), glm::dvec3(x1, y1, 0.0), inUnit(-x0, distance), inUnit(-x1, distance),
+    a->setXAxis(glm::dvec3(x0, y1, 0.0), glm::dvec3(x1, y1, 0.0), metresIn(-x0, distance), metresIn(-x1, distance),
                 true, true);
-    a->setYAxis(glm::dvec3(x1, y1, 0.0), glm::dvec3(x1, y0, 0.0), inUnit(0.0, depth), inUnit(boundary, depth),
+    a->setYAxis(glm::dvec3(x1, y1, 0.0), glm::dvec3(x1, y0, 0.0), metresIn(0.0, depth), metresIn(boundary, depth),
                 false, true);
     a->xAxis().setLabelText(distance.symbol());
     a->yAxis().setLabelText(depth.symbol());

@@ -6,6 +6,7 @@
 #include <CoreRT/SceneTomography.h>
 
 #include "GLState.h"
+#include "application/DisplayUnits.h"
 
 #include <CoreRT/Application.h>
 #include <CoreRT/AssistedTrajectory.h>
@@ -44,27 +45,8 @@ int waitingDots = 0;
 
 const OpenGL::Color kLightGreen = OpenGL::Color::green().lighter(0.5f);
 
-std::string fixed2(double value)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.setf(std::ios::fixed);
-    text.precision(2);
-    text << value;
-    return text.str();
-}
-
-Distance distanceUnits()
-{
-    return Application::_sharedThis ? Application::_sharedThis->localeSettings().distanceUnits() : Distance::meters();
-}
-
 // A length in metres in the user's distance unit: value and symbol.
-std::string distanceText(double metres)
-{
-    const Distance unit = distanceUnits();
-    return fixed2(DistanceValue(metres, Distance::meters()).convertTo(unit).value()) + unit.symbol();
-}
+std::string distanceText(double metres) { return distanceValueText(metres, displayDistanceUnits()); }
 
 // Viewport pixels (origin bottom left) while it lives; the renderer's
 // projection and model-view come back afterwards.
@@ -372,7 +354,7 @@ void SceneTomography::drawFullScreen()
     r->setVertex2DArray(line);
     glDrawArrays(GL_LINES, 0, 2);
     r->endRendering();
-    r->addText(glm::dvec3(10.0, y - cellHeight, 0.0), fixed2(marker), OpenGL::Color::yellow(), false, nullptr, 12.0,
+    r->addText(glm::dvec3(10.0, y - cellHeight, 0.0), fixedText(marker, 2), OpenGL::Color::yellow(), false, nullptr, 12.0,
                glm::dvec2(0.0));
 }
 

@@ -1,23 +1,9 @@
 #include "DisplayUnits.h"
 
-#include <CoreRT/Application.h>
-#include <CoreRT/LocaleSettings.h>
-
 namespace CoreRT {
 
-namespace {
+Distance displayDepthUnits() { return currentLocaleSettings().depthUnits(); }
 
-LocaleSettings currentLocale()
-{
-    if (Application::_sharedThis)
-        return Application::_sharedThis->localeSettings();
-    return LocaleSettings();
-}
-
-}  // namespace
-
-Distance displayDepthUnits() { return currentLocale().depthUnits(); }
-
-Speed displaySpeedUnits() { return currentLocale().speedUnits(); }
+Speed displaySpeedUnits() { return currentLocaleSettings().speedUnits(); }
 
 }  // namespace CoreRT

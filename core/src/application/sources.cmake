@@ -8,6 +8,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineOption.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CrashReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DisplayUnits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DumpFileName.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocaleSettings.cpp

@@ -1,6 +1,7 @@
 #include <CoreRT/AssistedTrajectory.h>
 
 #include "GridLineLabel.h"
+#include "application/DisplayUnits.h"
 
 #include <AppSteward/AssistedTrajectoryManager.h>
 #include <AppSteward/GridLine.h>
@@ -199,7 +200,7 @@ void AssistedTrajectory::draw(OpenGL::Renderer* renderer) const
 {
     if (!renderer)
         return;
-    const Distance unit = applicationDistanceUnits();
+    const Distance unit = displayDistanceUnits();
     for (const auto& entry : _gridLines) {
         const auto object = _lineObjects.find(entry.first);
         if (!entry.second || object == _lineObjects.end())

@@ -15,7 +15,4 @@ namespace CoreRT {
 
 std::string gridLineLabel(const AppSteward::GridLine& line, const Distance& unit);
 
-// The application's distance unit; metres without an application object.
-Distance applicationDistanceUnits();
-
 }  // namespace CoreRT

@@ -1,6 +1,7 @@
 #include <CoreRT/Target.h>
 
 #include "TargetText.h"
+#include "application/DisplayUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,8 +133,8 @@ void Target::exportLines(std::ostream& out, const char* typeWord, const char* co
     text += "<POINTS>\n" + std::to_string(_markers.size()) + "\n";
     for (const Marker* marker : _markers) {
         const double depth = marker->depth();
-        text += fixed3(marker->x()) + "," + fixed3(marker->y()) + "," + fixed3(-depth) + "," + fixed3(depth) + "," +
-                constants + "\n";
+        text += fixedText(marker->x(), 3) + "," + fixedText(marker->y(), 3) + "," + fixedText(-depth, 3) + "," +
+                fixedText(depth, 3) + "," + constants + "\n";
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }

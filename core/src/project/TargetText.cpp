@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <locale>
-#include <sstream>
 
 namespace CoreRT {
 
@@ -14,16 +12,6 @@ std::string targetNameText(const std::wstring& name)
         if (c == '\n' || c == '\r')
             c = ' ';
     return text;
-}
-
-std::string fixed3(double value)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.setf(std::ios::fixed);
-    text.precision(3);
-    text << value;
-    return text.str();
 }
 
 }  // namespace CoreRT

@@ -1,5 +1,5 @@
 #pragma once
-// Texts of the target export and the target labels.
+// The target names of the export and the target labels.
 
 #include <string>
 
@@ -9,8 +9,5 @@ namespace CoreRT {
 // character survives; line breaks become spaces, since the export is
 // line-oriented.
 std::string targetNameText(const std::wstring& name);
-
-// Fixed-point with three decimals and a '.' whatever the locale.
-std::string fixed3(double value);
 
 }  // namespace CoreRT

@@ -1,6 +1,6 @@
 #include <CoreRT/CustomProgressBarWidget.h>
 
-#include "DisplayUnits.h"
+#include "application/DisplayUnits.h"
 
 #include <QFont>
 #include <QFontMetrics>

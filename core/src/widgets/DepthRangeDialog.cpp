@@ -1,6 +1,6 @@
 #include <CoreRT/DepthRangeDialog.h>
 
-#include "DisplayUnits.h"
+#include "application/DisplayUnits.h"
 #include "ui_DepthRangeDialog.h"
 
 #include <QCoreApplication>

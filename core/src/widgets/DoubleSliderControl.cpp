@@ -2,7 +2,7 @@
 
 #include <CoreRT/DepthRangeDialog.h>
 
-#include "DisplayUnits.h"
+#include "application/DisplayUnits.h"
 
 #include <QFont>
 #include <QGraphicsScene>

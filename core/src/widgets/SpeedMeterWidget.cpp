@@ -2,7 +2,7 @@
 
 #include <CoreRT/CustomProgressBarWidget.h>
 
-#include "DisplayUnits.h"
+#include "application/DisplayUnits.h"
 #include "RepeatingAlarm.h"
 #include "ui_SpeedMeterWidget.h"
 

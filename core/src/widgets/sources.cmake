@@ -11,7 +11,6 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CustomProgressBarWidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DepthRangeDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DepthRangeDialog.ui
-  ${CMAKE_CURRENT_LIST_DIR}/DisplayUnits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DoubleSliderControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DoubleSpinBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GPSStatusButtonWidget.cpp
