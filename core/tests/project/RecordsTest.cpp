@@ -1,5 +1,7 @@
 // Byte records: strings, markers, the shared marker list.
 
+#include "ByteText.h"
+
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
 #include <CoreRT/ProjectReader.h>
@@ -21,21 +23,9 @@
 #include <string>
 
 using namespace CoreRT;
+using ProjectTest::hex;
 
 namespace {
-
-std::string bytesOf(const std::string& s)
-{
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : s) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", c);
-        out += buffer;
-    }
-    if (!out.empty())
-        out.pop_back();
-    return out;
-}
 
 std::string raw(std::initializer_list<int> bytes)
 {
@@ -69,7 +59,7 @@ TEST(Serializable, StringLayouts)
         SCOPED_TRACE(k.what);
         std::ostringstream out;
         EXPECT_TRUE(k.isWide ? s.serializeWString(k.wide, out) : s.serializeString(k.narrow, out));
-        EXPECT_EQ(bytesOf(out.str()), k.bytes);
+        EXPECT_EQ(hex(out.str()), k.bytes);
 
         std::istringstream in(out.str());
         if (k.isWide) {
@@ -233,7 +223,7 @@ TEST(Marker, RecordRoundTripAndTruncation)
     m.toBinary(out);
     const std::string record = out.str();
     ASSERT_EQ(record.size(), Marker::kRecordSize);
-    EXPECT_EQ(bytesOf(record.substr(40, 8)), "07 00 00 00 03 00 00 00");
+    EXPECT_EQ(hex(record.substr(40, 8)), "07 00 00 00 03 00 00 00");
 
     int targetTag = 0;
     Marker back(PropagationVelocity(2e8));

@@ -1,6 +1,8 @@
 // Targets, their kinds and records, the registry and its XYZ export, and
 // the drawing models built from a target.
 
+#include "ByteText.h"
+
 #include <CoreRT/Scan.h>
 #include <CoreRT/Target.h>
 #include <CoreRT/TargetManHole.h>
@@ -28,21 +30,9 @@
 #include <string>
 
 using namespace CoreRT;
+using ProjectTest::hex;
 
 namespace {
-
-std::string hex(const std::string& s)
-{
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : s) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", c);
-        out += buffer;
-    }
-    if (!out.empty())
-        out.pop_back();
-    return out;
-}
 
 Marker marker(double x, double y, double depth = 1.0, int channel = 1, int swath = 1, double t = 0.0, double l = 0.0)
 {

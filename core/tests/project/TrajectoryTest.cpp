@@ -1,6 +1,8 @@
 // Assisted trajectories over the engine's trajectory manager, and the core
 // library's own survey grid.
 
+#include "ByteText.h"
+
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/Grid.h>
 
@@ -25,21 +27,9 @@
 #include <string>
 
 using namespace CoreRT;
+using ProjectTest::hex;
 
 namespace {
-
-std::string hex(const std::string& s)
-{
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : s) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", c);
-        out += buffer;
-    }
-    if (!out.empty())
-        out.pop_back();
-    return out;
-}
 
 std::shared_ptr<VObject> line(std::vector<glm::dvec3> points) { return VPolyLine::New(points); }
 
