@@ -1,0 +1,170 @@
+#include <ImagePrims/Geometry.h>
+
+#include "CvViews.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace ImagePrims {
+namespace {
+
+// The destination pixels along one axis whose centres map back into
+// [roiBegin, roiEnd) of the source: [first, last).
+struct ResizeSpan {
+    int first = 0;
+    int last = 0;
+};
+
+ResizeSpan resizeWrittenSpan(int dstBegin, int dstCount, double factor, double shift, int roiBegin,
+                             int roiEnd)
+{
+    ResizeSpan span{dstBegin, dstBegin};
+    bool found = false;
+    for (int i = dstBegin; i < dstBegin + dstCount; ++i) {
+        const double u = (i + 0.5 - shift) / factor;
+        if (u >= roiBegin && u < roiEnd) {
+            if (!found)
+                span.first = i;
+            found = true;
+            span.last = i + 1;
+        }
+    }
+    return span;
+}
+
+struct ResizeTap {
+    int index;
+    double weight;
+};
+
+// Taps of one output pixel along one axis, source indices clamped to the buffer.
+std::vector<std::vector<ResizeTap>> resizeAxisTaps(int first, int last, double factor, double shift,
+                                                   int bufferSize, int interpolation)
+{
+    std::vector<std::vector<ResizeTap>> taps;
+    taps.reserve(static_cast<size_t>(last - first));
+    auto clampIndex = [bufferSize](int k) { return std::min(std::max(k, 0), bufferSize - 1); };
+    for (int i = first; i < last; ++i) {
+        std::vector<ResizeTap> row;
+        if (interpolation == InterCubicBSpline) {
+            const double u = (i + 0.5 - shift) / factor - 0.5;
+            const double base = std::floor(u);
+            const double t = u - base;
+            const int k = static_cast<int>(base);
+            const double t2 = t * t;
+            const double t3 = t2 * t;
+            row.push_back({clampIndex(k - 1), (1 - t) * (1 - t) * (1 - t) / 6});
+            row.push_back({clampIndex(k), (3 * t3 - 6 * t2 + 4) / 6});
+            row.push_back({clampIndex(k + 1), (-3 * t3 + 3 * t2 + 3 * t + 1) / 6});
+            row.push_back({clampIndex(k + 2), t3 / 6});
+        } else {
+            // Super-sampling: the source interval the output pixel covers.
+            const double a = (i - shift) / factor;
+            const double b = (i + 1 - shift) / factor;
+            for (int k = static_cast<int>(std::floor(a)); k < b; ++k) {
+                const double overlap = std::min<double>(k + 1, b) - std::max<double>(k, a);
+                if (overlap > 0)
+                    row.push_back({clampIndex(k), overlap / (b - a)});
+            }
+        }
+        taps.push_back(std::move(row));
+    }
+    return taps;
+}
+
+template <class T>
+T resizeSaturate(double v)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(v);
+    else
+        return cv::saturate_cast<T>(v);
+}
+
+template <class T>
+void resizeSeparable(const cv::Mat& src, cv::Mat& dst, int x0, int y0,
+                     const std::vector<std::vector<ResizeTap>>& xTaps,
+                     const std::vector<std::vector<ResizeTap>>& yTaps, int channels)
+{
+    std::vector<double> sums(static_cast<size_t>(channels));
+    for (size_t j = 0; j < yTaps.size(); ++j) {
+        T* out = dst.ptr<T>(y0 + static_cast<int>(j)) + static_cast<size_t>(x0) * channels;
+        for (size_t i = 0; i < xTaps.size(); ++i) {
+            std::fill(sums.begin(), sums.end(), 0.0);
+            for (const ResizeTap& ty : yTaps[j]) {
+                const T* in = src.ptr<T>(ty.index);
+                for (const ResizeTap& tx : xTaps[i]) {
+                    const double w = ty.weight * tx.weight;
+                    const T* px = in + static_cast<size_t>(tx.index) * channels;
+                    for (int c = 0; c < channels; ++c)
+                        sums[static_cast<size_t>(c)] += w * px[c];
+                }
+            }
+            for (int c = 0; c < channels; ++c)
+                out[i * channels + static_cast<size_t>(c)] = resizeSaturate<T>(sums[static_cast<size_t>(c)]);
+        }
+    }
+}
+
+}  // namespace
+
+Status resizeSqrPixel(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, double xFactor,
+                      double yFactor, double xShift, double yShift, int interpolation,
+                      Layout layout)
+{
+    using namespace detail;
+    if (!src.data || !dst.data)
+        return StsNullPtr;
+    if (!isCommonLayout(layout))
+        return StsUnsupported;
+    if (interpolation != InterNearest && interpolation != InterLinear && interpolation != InterCubic &&
+        interpolation != InterCubicBSpline && interpolation != InterSuper)
+        return StsBadArg;
+    if (!(std::isfinite(xFactor) && std::isfinite(yFactor) && xFactor > 0 && yFactor > 0 &&
+          std::isfinite(xShift) && std::isfinite(yShift)))
+        return StsBadArg;
+    if (interpolation == InterSuper && (xFactor > 1 || yFactor > 1))
+        return StsBadArg;
+    if (!validSize(src.size) || !validSize(dst.size) || !rectInside(srcRoi, src.size) ||
+        !rectInside(dstRoi, dst.size) || !validStep(src.step, src.size, layout.pixelBytes()) ||
+        !validStep(dst.step, dst.size, layout.pixelBytes()))
+        return StsBadArg;
+    const ResizeSpan xs = resizeWrittenSpan(dstRoi.x, dstRoi.width, xFactor, xShift, srcRoi.x,
+                                            srcRoi.x + srcRoi.width);
+    const ResizeSpan ys = resizeWrittenSpan(dstRoi.y, dstRoi.height, yFactor, yShift, srcRoi.y,
+                                            srcRoi.y + srcRoi.height);
+    if (xs.first == xs.last || ys.first == ys.last)
+        return StsOk;
+    return guarded([&] {
+        const int type = cvType(layout);
+        const cv::Mat in = constMat(src.data, src.step, src.size, type);
+        cv::Mat out = mat(dst.data, dst.step, dst.size, type);
+        if (interpolation == InterCubicBSpline || interpolation == InterSuper) {
+            const auto xTaps = resizeAxisTaps(xs.first, xs.last, xFactor, xShift, src.size.width, interpolation);
+            const auto yTaps = resizeAxisTaps(ys.first, ys.last, yFactor, yShift, src.size.height, interpolation);
+            switch (layout.depth) {
+            case Depth::U8: resizeSeparable<std::uint8_t>(in, out, xs.first, ys.first, xTaps, yTaps, layout.channels); break;
+            case Depth::S16: resizeSeparable<std::int16_t>(in, out, xs.first, ys.first, xTaps, yTaps, layout.channels); break;
+            case Depth::F32: resizeSeparable<float>(in, out, xs.first, ys.first, xTaps, yTaps, layout.channels); break;
+            }
+            return StsOk;
+        }
+        // Destination pixel centre X + 0.5 comes from source position
+        // (X + 0.5 - shift) / factor, whose pixel index is that less 0.5.
+        cv::Mat part = out(cv::Rect(xs.first, ys.first, xs.last - xs.first, ys.last - ys.first));
+        const cv::Matx23d toSource(1 / xFactor, 0, (xs.first + 0.5 - xShift) / xFactor - 0.5,
+                                   0, 1 / yFactor, (ys.first + 0.5 - yShift) / yFactor - 0.5);
+        const int flag = interpolation == InterNearest ? cv::INTER_NEAREST
+                         : interpolation == InterLinear ? cv::INTER_LINEAR
+                                                        : cv::INTER_CUBIC;
+        cv::warpAffine(in, part, toSource, part.size(), flag | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        return StsOk;
+    });
+}
+
+}  // namespace ImagePrims
