@@ -1,0 +1,3 @@
+#include <PixStore/Driver.h>
+
+CDriver::~CDriver() = default;
