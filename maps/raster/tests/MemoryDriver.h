@@ -193,8 +193,12 @@ inline pxs::EPxsError MemoryDriverObj::ReadTile(const TmplRect<int>* r, void* bu
         return pxs::ePxsCannotRead;
     std::lock_guard<std::mutex> hold(m_driver->store.lock);
     const auto it = m_driver->store.tiles.find({m_name, r->x0, r->y0, r->x1, r->y1});
-    if (it == m_driver->store.tiles.end())
-        return pxs::ePxsCannotRead;
+    if (it == m_driver->store.tiles.end()) {
+        // A tile never written reads as zeros, as in a new file.
+        for (int y = 0; y < r->GetHeight(); ++y)
+            std::memset(static_cast<char*>(buffer) + static_cast<size_t>(y) * stride, 0, static_cast<size_t>(stride));
+        return pxs::ePxsOk;
+    }
     const size_t rowBytes = it->second.size() / static_cast<size_t>(r->GetHeight());
     for (int y = 0; y < r->GetHeight(); ++y)
         std::memcpy(static_cast<char*>(buffer) + static_cast<size_t>(y) * stride, it->second.data() + y * rowBytes, rowBytes);

@@ -1,0 +1,34 @@
+#include <PixStore/TileBuffer.h>
+
+#include <PixStore/TileBufferMgr.h>
+
+CPixImage* CTileBuffer::GetImage() const
+{
+    CTileBufferMgr* owner = m_pOwner.load();
+    return owner ? owner->GetImage() : nullptr;
+}
+
+gmcu::CRwLock* CTileBuffer::AttachLock()
+{
+    gmcu::CRwLock* lock = m_pLock.load();
+    if (!lock) {
+        lock = gmcu::RwLockPool().Acquire();
+        m_pLock = lock;
+    }
+    ++lock->m_holds;
+    return lock;
+}
+
+bool CTileBuffer::ReadLock()
+{
+    gmcu::CRwLock* lock = AttachLock();
+    lock->ReadLock();
+    return true;
+}
+
+bool CTileBuffer::WriteLock()
+{
+    gmcu::CRwLock* lock = AttachLock();
+    lock->WriteLock();
+    return true;
+}
