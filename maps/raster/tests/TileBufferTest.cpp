@@ -7,6 +7,7 @@
 #include <PixStore/PathUtility.h>
 #include <PixStore/PixImage.h>
 #include <PixStore/PixStore.h>
+#include <PixStore/RlMutex.h>
 #include <PixStore/SingleTileBufferMgr.h>
 #include <PixStore/TileBuffer.h>
 #include <PixStore/TileBufferMgr.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -359,6 +361,69 @@ TEST_F(TileBufferTest, CacheFolderWorksInASubfolderOfItsOwn)
 
     chmod(readOnly.c_str(), 0755);
     std::filesystem::remove_all(base);
+}
+
+TEST_F(TileBufferTest, DriverFailuresComeBackAndLoseNothing)
+{
+    ASSERT_EQ(1u, memory->SetMemorySize(1));
+    CPixImage* img = image(2048, 1024, kMiBTile, true);
+    CTileBufferMgr* tiles = img->GetTileManager();
+    int error = 0;
+
+    // A failing read answers the driver's code; its buffer goes back to the pool.
+    fileDriver.fail.read = true;
+    const size_t pooled = memory->GetFreeCount();
+    EXPECT_EQ(nullptr, tiles->GetTile(0, 0, eGetTileRead, &error));
+    EXPECT_EQ(pxs::ePxsCannotRead, error);
+    EXPECT_FALSE(tiles->IsMapped(0, 0));
+    EXPECT_EQ(0u, memory->GetUsedBytes());
+    EXPECT_EQ(pooled + 1, memory->GetFreeCount());
+    fileDriver.fail.read = false;
+
+    // A modified tile whose write fails is not pushed out: it stays with its pixels.
+    CTileBuffer* a = tiles->GetTile(0, 0, eGetTileWrite, &error);
+    ASSERT_NE(nullptr, a);
+    fill(a, 5);
+    tiles->ReleaseTile(a);
+    fileDriver.fail.write = true;
+    error = 0;
+    EXPECT_EQ(nullptr, tiles->GetTile(1, 0, eGetTileRead, &error));
+    EXPECT_EQ(pxs::ePxsNoMemory, error);
+    EXPECT_TRUE(tiles->IsMapped(0, 0));
+    EXPECT_TRUE(tiles->IsTileDirty(0, 0));
+    fileDriver.fail.write = false;
+    CTileBuffer* b = tiles->GetTile(1, 0, eGetTileRead, &error);
+    ASSERT_NE(nullptr, b);
+    tiles->ReleaseTile(b);
+    a = tiles->GetTile(0, 0, eGetTileRead, &error);
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(all(a, 5));
+    tiles->ReleaseTile(a);
+}
+
+TEST(RlMutex, RecursiveAndTryLock)
+{
+    CRlMutex recursive(true);
+    recursive.Lock();
+    EXPECT_TRUE(recursive.TryLock());
+    bool otherGotIt = true;
+    std::thread([&] { otherGotIt = recursive.TryLock(); }).join();
+    EXPECT_FALSE(otherGotIt);
+    recursive.Unlock();
+    recursive.Unlock();
+    std::thread([&] {
+        otherGotIt = recursive.TryLock();
+        if (otherGotIt)
+            recursive.Unlock();
+    }).join();
+    EXPECT_TRUE(otherGotIt);
+    CRlMutex plain;
+    {
+        SAutoLock hold(plain);
+        EXPECT_FALSE(plain.TryLock());
+    }
+    EXPECT_TRUE(plain.TryLock());
+    plain.Unlock();
 }
 
 TEST(PathUtility, Helpers)
