@@ -73,6 +73,7 @@ CTileBufferMgr::~CTileBufferMgr()
             entry.second->m_pOwner = nullptr;
         m_tiles.clear();
     }
+    CBufferMemoryMgr::Instance()->DropOrphans();
     CTileBufferMgr::DropCache();
     if (m_pCacheObj) {
         if (CDriver* driver = m_pCacheObj->GetDriver())
@@ -478,8 +479,11 @@ bool CTileBufferMgr::SaveTileToFile(int column, int row)
         int error = 0;
         if (CBufferMemoryMgr::Instance()->MakeRoom(static_cast<std::uint64_t>(m_tileBytes), nullptr))
             buffer = LoadTileFromCache(column, row, &error);
-        if (buffer)
+        if (buffer) {
             AddTileBuffer(column, row, buffer);
+            // Fully made: it may be pushed out like any tile handed back.
+            buffer->m_handedOut = true;
+        }
         UnlockTile(column, row);
         if (!buffer)
             return false;

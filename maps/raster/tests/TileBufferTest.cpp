@@ -219,6 +219,39 @@ TEST_F(TileBufferTest, ModifiedTilesGoToTheFileTheScratchFileOrStay)
     }
 }
 
+TEST_F(TileBufferTest, SavingATileHeldOnlyInTheScratchFile)
+{
+    ASSERT_EQ(1u, memory->SetMemorySize(1));
+    CPixImage* img = image(2048, 1024, kMiBTile, true);
+    CTileBufferMgr* tiles = img->GetTileManager();
+    tiles->SetWriteThrough(false);
+    CDriverObj* scratch = cacheDriver.CreateDriverObj(nullptr, 0);
+    scratch->Open("scratch-save");
+    tiles->SetCacheDriverObj(scratch);
+    int error = 0;
+    CTileBuffer* a = tiles->GetTile(0, 0, eGetTileWrite, &error);
+    fill(a, 42);
+    tiles->ReleaseTile(a);
+    tiles->ReleaseTile(tiles->GetTile(1, 0, eGetTileRead, &error));  // A goes to the scratch file
+    ASSERT_FALSE(tiles->IsMapped(0, 0));
+    ASSERT_TRUE(tiles->IsTileCached(0, 0));
+    EXPECT_EQ(CBufferMemoryMgr::kMiB, tiles->GetCachedBytes());
+    EXPECT_TRUE(tiles->SaveTileToFile(0, 0));
+    EXPECT_FALSE(tiles->IsTileCached(0, 0));
+    EXPECT_FALSE(tiles->IsTileDirty(0, 0));
+    EXPECT_EQ(0u, tiles->GetCachedBytes());
+    EXPECT_EQ(1, fileDriver.calls.writes);
+    // The tile read back for the save is an ordinary tile: it can be pushed out.
+    CTileBuffer* b = tiles->GetTile(1, 0, eGetTileRead, &error);
+    ASSERT_NE(nullptr, b);
+    EXPECT_FALSE(tiles->IsMapped(0, 0));
+    tiles->ReleaseTile(b);
+    a = tiles->GetTile(0, 0, eGetTileRead, &error);
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(all(a, 42)) << "read back from the image's file";
+    tiles->ReleaseTile(a);
+}
+
 TEST_F(TileBufferTest, FreePoolKeepsTwentyMiBAndReusesBuffers)
 {
     CPixImage* img = image(kMiBTile * 22, kMiBTile, kMiBTile, false);
