@@ -27,6 +27,12 @@ Invalid_Curve2D& Invalid_Curve2D::instance()
 
 Curve2D::Curve2D() : m_impl(details::sharedNullObject<const Interface_Curve2D>(Invalid_Curve2D::instance())) {}
 
+Curve2D::Curve2D(std::shared_ptr<const Interface_Curve2D> implementation) : Curve2D()
+{
+  if (implementation)
+    m_impl = std::move(implementation);
+}
+
 Curve2D::Curve2D(const Curve2D& other) = default;
 
 Curve2D& Curve2D::operator=(const Curve2D& other)

@@ -19,6 +19,9 @@ class SHAPEKERNEL_EXPORT Curve2D
 {
 public:
   Curve2D();
+  // Shares ownership of the implementation (the curve kinds' adapters); null gives
+  // the invalid curve.
+  explicit Curve2D(std::shared_ptr<const Interface_Curve2D> implementation);
   Curve2D(const Curve2D& other);
   Curve2D& operator=(const Curve2D& other);
   ~Curve2D();
