@@ -180,6 +180,20 @@ double CurveKindHandle::length() const
 }  // namespace details
 
 Segment2D::Segment2D() = default;
+
+bool Segment2D::contains(const Point2D&) const
+{
+  if (!isValid())
+    details::throwInvalidGeometry();
+  details::throwNotImplemented(L"Segment2D", L"contains");
+}
+
+std::vector<Point2D> Segment2D::intersect(const Curve2D&, bool) const
+{
+  if (!isValid())
+    details::throwInvalidGeometry();
+  details::throwNotImplemented(L"Segment2D", L"intersect");
+}
 WindSpiral2D::WindSpiral2D() = default;
 SegLocus2D::SegLocus2D() = default;
 ArcLocus2D::ArcLocus2D() = default;

@@ -6,6 +6,8 @@
 
 #include <ShapeKernel/CurveKindHandle.h>
 
+#include <vector>
+
 namespace QRN {
 namespace ShapeKernel {
 
@@ -13,6 +15,10 @@ class SHAPEKERNEL_EXPORT Segment2D : public details::CurveKindHandle
 {
 public:
   Segment2D();
+  // True when p lies on the segment within the tolerance of its metric.
+  bool contains(const Point2D& p) const;
+  // The points where the segment meets the curve.
+  std::vector<Point2D> intersect(const Curve2D& curve, bool flag) const;
 };
 
 }  // namespace ShapeKernel
