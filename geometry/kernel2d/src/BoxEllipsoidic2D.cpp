@@ -68,10 +68,8 @@ void BoxEllipsoidic2D::setParameters(const QRNReal2D& center, const QRNReal2D& s
 
 PointEllipsoidic2D BoxEllipsoidic2D::center() const
 {
-  // The stored centre as it is (already wrapped and checked).
-  PointEllipsoidic2D p;
-  p = PointEllipsoidic2D(m_center.x, m_center.y);
-  return p;
+  // The stored centre, already wrapped and checked.
+  return PointEllipsoidic2D(m_center.x, m_center.y);
 }
 
 PointEllipsoidic2D BoxEllipsoidic2D::corner(int i) const

@@ -11,156 +11,156 @@ namespace ShapeKernel {
 
 namespace {
 
-const Interface_Point2D& by(const Point2D& p)
+const Interface_Point2D& factoryDispatch(const Point2D& p)
 {
   return p.implementation();
 }
 
 }  // namespace
 
-Segment2D makeSegment(const Point2D& a, const Point2D& b) { return by(a).makeSegment(b); }
+Segment2D makeSegment(const Point2D& a, const Point2D& b) { return factoryDispatch(a).makeSegment(b); }
 Segment2D makeSegmentByLength(const Line2D& line, const double& length)
 {
-  return by(line.origin()).makeSegmentByLength(line, length);
+  return factoryDispatch(line.origin()).makeSegmentByLength(line, length);
 }
 Segment2D makeSegmentByLength(double length, const Point2D& a, const Point2D& b)
 {
-  return by(a).makeSegmentByLength(length, b);
+  return factoryDispatch(a).makeSegmentByLength(length, b);
 }
-Arc2D makeArc(const Line2D& line, double radius, double sweep) { return by(line.origin()).makeArc(line, radius, sweep); }
-Arc2D makeArc(const Point2D& a, const Point2D& b, const Point2D& c) { return by(a).makeArc(b, c); }
-Arc2D makeArc(const Point2D& a, const Point2D& b, double value, bool flag) { return by(a).makeArc(b, value, flag); }
-Arc2D makeArc(const Point2D& a, const Point2D& b, const Point2D& c, bool flag) { return by(a).makeArc(b, c, flag); }
-Arc2D makeArc(const Point2D& a, const Point2D& b, double value) { return by(a).makeArc(b, value); }
-Arc2D makeArc(const Line2D& line, const Point2D& p) { return by(p).makeArc(line); }
+Arc2D makeArc(const Line2D& line, double radius, double sweep) { return factoryDispatch(line.origin()).makeArc(line, radius, sweep); }
+Arc2D makeArc(const Point2D& a, const Point2D& b, const Point2D& c) { return factoryDispatch(a).makeArc(b, c); }
+Arc2D makeArc(const Point2D& a, const Point2D& b, double value, bool flag) { return factoryDispatch(a).makeArc(b, value, flag); }
+Arc2D makeArc(const Point2D& a, const Point2D& b, const Point2D& c, bool flag) { return factoryDispatch(a).makeArc(b, c, flag); }
+Arc2D makeArc(const Point2D& a, const Point2D& b, double value) { return factoryDispatch(a).makeArc(b, value); }
+Arc2D makeArc(const Line2D& line, const Point2D& p) { return factoryDispatch(p).makeArc(line); }
 Arc2D makeCircle(const Line2D& line, double radius, bool flag)
 {
-  return by(line.origin()).makeCircle(line, radius, flag);
+  return factoryDispatch(line.origin()).makeCircle(line, radius, flag);
 }
-Arc2D makeCircle(const Point2D& centre, double radius, bool flag) { return by(centre).makeCircle(radius, flag); }
+Arc2D makeCircle(const Point2D& centre, double radius, bool flag) { return factoryDispatch(centre).makeCircle(radius, flag); }
 Arc2D makeArc(const Line2D& l1, const Line2D& l2, double radius, bool flag)
 {
-  return by(l1.origin()).makeArc(l1, l2, radius, flag);
+  return factoryDispatch(l1.origin()).makeArc(l1, l2, radius, flag);
 }
 Arc2D makeArc(const SegLocus2D& s1, const SegLocus2D& s2, double radius, bool flag)
 {
-  return by(s1.startPoint()).makeArc(s1, s2, radius, flag);
+  return factoryDispatch(s1.startPoint()).makeArc(s1, s2, radius, flag);
 }
-Arc2D makeArc(const Line2D& l1, const Line2D& l2, const Point2D& p) { return by(p).makeArc(l1, l2); }
+Arc2D makeArc(const Line2D& l1, const Line2D& l2, const Point2D& p) { return factoryDispatch(p).makeArc(l1, l2); }
 Arc2D makeArcFromFirstOrigin(const Line2D& l1, const Line2D& l2)
 {
-  return by(l1.origin()).makeArcFromFirstOrigin(l1, l2);
+  return factoryDispatch(l1.origin()).makeArcFromFirstOrigin(l1, l2);
 }
 Arc2D makeArcToSecondOrigin(const Line2D& l1, const Line2D& l2)
 {
-  return by(l1.origin()).makeArcToSecondOrigin(l1, l2);
+  return factoryDispatch(l1.origin()).makeArcToSecondOrigin(l1, l2);
 }
 Arc2D makeArcAtTangent(const Line2D& line, double d1, double d2)
 {
-  return by(line.origin()).makeArcAtTangent(line, d1, d2);
+  return factoryDispatch(line.origin()).makeArcAtTangent(line, d1, d2);
 }
 Arc2D makeArc(const Point2D& a, const Point2D& b, bool flag, const Line2D& line)
 {
-  return by(a).makeArc(b, flag, line);
+  return factoryDispatch(a).makeArc(b, flag, line);
 }
 Arc2D makeArc(const Line2D& line, const Point2D& p, double d1, double d2, bool flag)
 {
-  return by(p).makeArc(line, d1, d2, flag);
+  return factoryDispatch(p).makeArc(line, d1, d2, flag);
 }
 Arc2D makeArcByLength(const Point2D& a, const Point2D& b, const double& length)
 {
-  return by(a).makeArcByLength(b, length);
+  return factoryDispatch(a).makeArcByLength(b, length);
 }
 WindSpiral2D makeWindSpiral(const Point2D& a, const Point2D& b, const Line2D& line, double d, bool flag)
 {
-  return by(a).makeWindSpiral(b, line, d, flag);
+  return factoryDispatch(a).makeWindSpiral(b, line, d, flag);
 }
 WindSpiral2D makeWindSpiral(const Line2D& line, double d1, double d2, double d3, double d4)
 {
-  return by(line.origin()).makeWindSpiral(line, d1, d2, d3, d4);
+  return factoryDispatch(line.origin()).makeWindSpiral(line, d1, d2, d3, d4);
 }
 WindSpiral2D makeWindSpiral(const Point2D& a, const Point2D& b, double d1, double d2, double d3)
 {
-  return by(a).makeWindSpiral(b, d1, d2, d3);
+  return factoryDispatch(a).makeWindSpiral(b, d1, d2, d3);
 }
 SegLocus2D makeSegLocus(const Point2D& a, const Point2D& b, double d0, double d1)
 {
-  return by(a).makeSegLocus(b, d0, d1);
+  return factoryDispatch(a).makeSegLocus(b, d0, d1);
 }
 SegLocus2D makeSegLocusBySplay(const Point2D& a, const Point2D& b, double d0, double d1)
 {
-  return by(a).makeSegLocusBySplay(b, d0, d1);
+  return factoryDispatch(a).makeSegLocusBySplay(b, d0, d1);
 }
 SegLocus2D makeSegLocus(const Point2D& a, const Point2D& b, double d0, double d1, const Point2D& c,
                         const Point2D& e)
 {
-  return by(a).makeSegLocus(b, d0, d1, c, e);
+  return factoryDispatch(a).makeSegLocus(b, d0, d1, c, e);
 }
 SegLocus2D makeSegLocus(const Point2D& a, const Point2D& b, const Point2D& c, const Point2D& e)
 {
-  return by(a).makeSegLocus(b, c, e);
+  return factoryDispatch(a).makeSegLocus(b, c, e);
 }
 SegLocus2D makeSegLocus(const Line2D& line, double d0, double d1, const Point2D& p, double d2)
 {
-  return by(p).makeSegLocus(line, d0, d1, d2);
+  return factoryDispatch(p).makeSegLocus(line, d0, d1, d2);
 }
 SegLocus2D makeSegLocusWithoutNominal(const Point2D& a, const Point2D& b, const double& d0, const double& d1)
 {
-  return by(a).makeSegLocusWithoutNominal(b, d0, d1);
+  return factoryDispatch(a).makeSegLocusWithoutNominal(b, d0, d1);
 }
-SegLocus2D makeSegLocus(const Segment2D& s, const Point2D& a, const Point2D& b) { return by(a).makeSegLocus(s, b); }
+SegLocus2D makeSegLocus(const Segment2D& s, const Point2D& a, const Point2D& b) { return factoryDispatch(a).makeSegLocus(s, b); }
 ArcLocus2D makeArcLocus(const Line2D& line, double d1, double d2, double d3, double d4)
 {
-  return by(line.origin()).makeArcLocus(line, d1, d2, d3, d4);
+  return factoryDispatch(line.origin()).makeArcLocus(line, d1, d2, d3, d4);
 }
 ArcLocus2D makeArcLocusBySplay(const Line2D& line, double d1, double d2, double d3, double d4)
 {
-  return by(line.origin()).makeArcLocusBySplay(line, d1, d2, d3, d4);
+  return factoryDispatch(line.origin()).makeArcLocusBySplay(line, d1, d2, d3, d4);
 }
 ArcLocus2D makeArcLocus(const Line2D& line, double d1, double d2, const Point2D& a, const Point2D& b)
 {
-  return by(line.origin()).makeArcLocus(line, d1, d2, a, b);
+  return factoryDispatch(line.origin()).makeArcLocus(line, d1, d2, a, b);
 }
 ArcLocus2D makeSpiral(const Line2D& line, double d1, double d2, double d3, double d4)
 {
-  return by(line.origin()).makeSpiral(line, d1, d2, d3, d4);
+  return factoryDispatch(line.origin()).makeSpiral(line, d1, d2, d3, d4);
 }
-ArcLocus2D makeArcLocus(const Arc2D& arc, const Point2D& a, const Point2D& b) { return by(a).makeArcLocus(arc, b); }
+ArcLocus2D makeArcLocus(const Arc2D& arc, const Point2D& a, const Point2D& b) { return factoryDispatch(a).makeArcLocus(arc, b); }
 MovingSpiral2D makeMovingSpiral(const Line2D& line, double d1, double d2, double d3, double d4)
 {
-  return by(line.origin()).makeMovingSpiral(line, d1, d2, d3, d4);
+  return factoryDispatch(line.origin()).makeMovingSpiral(line, d1, d2, d3, d4);
 }
 MovingSpiral2D makeMovingSpiral(const Point2D& a, const Point2D& b, double d1, double d2, double d3)
 {
-  return by(a).makeMovingSpiral(b, d1, d2, d3);
+  return factoryDispatch(a).makeMovingSpiral(b, d1, d2, d3);
 }
 MovingSpiral2D makeMovingSpiral(const Line2D& line, double d1, double d2, double d3, bool flag)
 {
-  return by(line.origin()).makeMovingSpiral(line, d1, d2, d3, flag);
+  return factoryDispatch(line.origin()).makeMovingSpiral(line, d1, d2, d3, flag);
 }
 MovingSpiral2D makeMovingSpiral(const Point2D& a, const Point2D& b, double d1, double d2, bool flag)
 {
-  return by(a).makeMovingSpiral(b, d1, d2, flag);
+  return factoryDispatch(a).makeMovingSpiral(b, d1, d2, flag);
 }
 PolyLine2D makePolyLine(const std::vector<Point2D>& points)
 {
   if (points.empty())
     details::throwInvalidGeometry();
-  return by(points.back()).makePolyLine(points);
+  return factoryDispatch(points.back()).makePolyLine(points);
 }
 PolyLine2D makePolyLine(const std::vector<Segment2D>& segments, bool flag)
 {
   if (segments.empty())
     details::throwInvalidGeometry();
-  return by(segments.back().startPoint()).makePolyLine(segments, flag);
+  return factoryDispatch(segments.back().startPoint()).makePolyLine(segments, flag);
 }
 BufferCurve2D makeBufferCurve(const Curve2D& curve, const double& d)
 {
-  return by(curve.startPoint()).makeBufferCurve(curve, d);
+  return factoryDispatch(curve.startPoint()).makeBufferCurve(curve, d);
 }
-RhumbLine2D makeRhumbLine(const Point2D& a, const Point2D& b) { return by(a).makeRhumbLine(b); }
-RhumbLine2D makeRhumbLine(const Point2D& a, double d1, double d2) { return by(a).makeRhumbLine(d1, d2); }
-Curve2D makeDegenerateCurve(const Point2D& p) { return by(p).makeDegenerateCurve(); }
+RhumbLine2D makeRhumbLine(const Point2D& a, const Point2D& b) { return factoryDispatch(a).makeRhumbLine(b); }
+RhumbLine2D makeRhumbLine(const Point2D& a, double d1, double d2) { return factoryDispatch(a).makeRhumbLine(d1, d2); }
+Curve2D makeDegenerateCurve(const Point2D& p) { return factoryDispatch(p).makeDegenerateCurve(); }
 
 namespace {
 

@@ -36,7 +36,7 @@ void appendPoint(std::string& text, const Point2D& p)
 
 using LevelFunction = void (QRN::Lumeno::Log::*)(std::string, std::string);
 
-void record(LevelFunction level, const std::string& text)
+void logRecord(LevelFunction level, const std::string& text)
 {
   (QRN::Lumeno::Log::getInstance().*level)(kKernelLoggerName, text);
 }
@@ -47,7 +47,7 @@ void eachCurve(LevelFunction level, const std::vector<Curve2D>& curves)
   for (const Curve2D& c : curves)
     texts.push_back(curveText(c));
   for (const std::string& t : texts)
-    record(level, t);
+    logRecord(level, t);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void debug(std::string caption, const std::vector<Curve2D>& curves)
 {
   for (const Curve2D& c : curves)
     caption += curveText(c) + QRN::Lumeno::Log::newLine;
-  record(&QRN::Lumeno::Log::debug, caption);
+  logRecord(&QRN::Lumeno::Log::debug, caption);
 }
 
 void trace(const std::vector<Curve2D>& curves) { eachCurve(&QRN::Lumeno::Log::trace, curves); }
@@ -112,19 +112,19 @@ void warn(const IShape2D& shape) { warn(shape.getBoundary()); }
 void error(const IShape2D& shape) { error(shape.getBoundary()); }
 void fatal(const IShape2D& shape) { fatal(shape.getBoundary()); }
 
-void debug(const Line2D& line) { record(&QRN::Lumeno::Log::debug, lineText(line)); }
-void trace(const Line2D& line) { record(&QRN::Lumeno::Log::trace, lineText(line)); }
-void info(const Line2D& line) { record(&QRN::Lumeno::Log::info, lineText(line)); }
-void warn(const Line2D& line) { record(&QRN::Lumeno::Log::warn, lineText(line)); }
-void error(const Line2D& line) { record(&QRN::Lumeno::Log::error, lineText(line)); }
-void fatal(const Line2D& line) { record(&QRN::Lumeno::Log::fatal, lineText(line)); }
+void debug(const Line2D& line) { logRecord(&QRN::Lumeno::Log::debug, lineText(line)); }
+void trace(const Line2D& line) { logRecord(&QRN::Lumeno::Log::trace, lineText(line)); }
+void info(const Line2D& line) { logRecord(&QRN::Lumeno::Log::info, lineText(line)); }
+void warn(const Line2D& line) { logRecord(&QRN::Lumeno::Log::warn, lineText(line)); }
+void error(const Line2D& line) { logRecord(&QRN::Lumeno::Log::error, lineText(line)); }
+void fatal(const Line2D& line) { logRecord(&QRN::Lumeno::Log::fatal, lineText(line)); }
 
-void debug(const Curve2D& curve) { record(&QRN::Lumeno::Log::debug, curveText(curve)); }
-void trace(const Curve2D& curve) { record(&QRN::Lumeno::Log::trace, curveText(curve)); }
-void info(const Curve2D& curve) { record(&QRN::Lumeno::Log::info, curveText(curve)); }
-void warn(const Curve2D& curve) { record(&QRN::Lumeno::Log::warn, curveText(curve)); }
-void error(const Curve2D& curve) { record(&QRN::Lumeno::Log::error, curveText(curve)); }
-void fatal(const Curve2D& curve) { record(&QRN::Lumeno::Log::fatal, curveText(curve)); }
+void debug(const Curve2D& curve) { logRecord(&QRN::Lumeno::Log::debug, curveText(curve)); }
+void trace(const Curve2D& curve) { logRecord(&QRN::Lumeno::Log::trace, curveText(curve)); }
+void info(const Curve2D& curve) { logRecord(&QRN::Lumeno::Log::info, curveText(curve)); }
+void warn(const Curve2D& curve) { logRecord(&QRN::Lumeno::Log::warn, curveText(curve)); }
+void error(const Curve2D& curve) { logRecord(&QRN::Lumeno::Log::error, curveText(curve)); }
+void fatal(const Curve2D& curve) { logRecord(&QRN::Lumeno::Log::fatal, curveText(curve)); }
 
 }  // namespace Log
 }  // namespace ShapeKernel
