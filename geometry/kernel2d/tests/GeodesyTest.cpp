@@ -250,3 +250,38 @@ TEST(Geodesy, GeodesicLinesIntersectAndProject)
   EXPECT_EQ(equator.getPointSide(PointEllipsoidic2D(0.0, -1.0)), -1);
   EXPECT_EQ(equator.getPointSide(PointEllipsoidic2D(0.0, 0.0)), 0);
 }
+
+TEST(Geodesy, IntersectionAndFootNearAStart)
+{
+  // The lines cross 1000 m from A: the start shift of 1853 m is added back.
+  const engine::LLPoint a(10.0 * kRad, 45.0 * kRad);
+  engine::LLPoint crossing, b;
+  double az = 0.0, azBack = 0.0;
+  engine::Direct(a, 1000.0, 0.3, crossing, az);
+  engine::Direct(crossing, 50000.0, az + 1.2, b, azBack);
+  engine::LLPoint x;
+  double azToA = 0, dA = 0, azToB = 0, dB = 0;
+  ASSERT_TRUE(engine::GeodesicIntersectionPoint(a, 0.3, b, engine::wrapTo2Pi(azBack + M_PI), x, azToA, dA, azToB, dB));
+  double s = 0, a1 = 0, a2 = 0;
+  engine::Inverse(x, crossing, s, a1, a2);
+  EXPECT_LT(s, 1e-6);
+  EXPECT_NEAR(dA, 1000.0, 1e-6);
+  EXPECT_NEAR(std::fabs(dB), 50000.0, 1e-6);
+  // Two lines through the same start meet there with both distances 0.
+  ASSERT_TRUE(engine::GeodesicIntersectionPoint(a, 0.3, a, 2.0, x, azToA, dA, azToB, dB));
+  EXPECT_EQ(dA, 0.0);
+  EXPECT_EQ(dB, 0.0);
+  // The foot of a point 500 m beside the line, 800 m from its start.
+  engine::LLPoint along, beside, foot;
+  engine::Direct(a, 800.0, 0.3, along, az);
+  engine::Direct(along, 500.0, az + M_PI / 2, beside, azBack);
+  double azimuthAtQ = 0.0, distance = 0.0;
+  ASSERT_TRUE(engine::ProjPointOnGeodesic(a, 0.3, beside, foot, azimuthAtQ, distance));
+  engine::Inverse(foot, along, s, a1, a2);
+  EXPECT_LT(s, 1e-5);
+  EXPECT_NEAR(distance, 500.0, 1e-5);
+  // A point on the line is its own foot, the azimuth turned a right angle clockwise.
+  ASSERT_TRUE(engine::ProjPointOnGeodesic(a, 0.3, along, foot, azimuthAtQ, distance));
+  EXPECT_EQ(distance, 0.0);
+  EXPECT_NEAR(azimuthAtQ, engine::wrapTo2Pi(az + M_PI / 2), 1e-9);
+}
