@@ -28,28 +28,28 @@ template <class M>
 Segment2D Adapter_Point2D<M>::makeSegment(const Point2D& b) const
 {
   Traits::point(b);
-  notBuilt(L"makeSegment");
+  throw notBuilt(L"makeSegment");
 }
 
 template <class M>
 Segment2D Adapter_Point2D<M>::makeSegmentByLength(const Line2D& line, const double&) const
 {
   Traits::line(line);
-  notBuilt(L"makeSegmentByLength");
+  throw notBuilt(L"makeSegmentByLength");
 }
 
 template <class M>
 Segment2D Adapter_Point2D<M>::makeSegmentByLength(double, const Point2D& b) const
 {
   Traits::point(b);
-  notBuilt(L"makeSegmentByLength");
+  throw notBuilt(L"makeSegmentByLength");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
@@ -57,14 +57,14 @@ Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c) const
 {
   Traits::point(b);
   Traits::point(c);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double, bool) const
 {
   Traits::point(b);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
@@ -72,34 +72,34 @@ Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c, bool) cons
 {
   Traits::point(b);
   Traits::point(c);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double) const
 {
   Traits::point(b);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line) const
 {
   Traits::line(line);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeCircle(const Line2D& line, double, bool) const
 {
   Traits::line(line);
-  notBuilt(L"makeCircle");
+  throw notBuilt(L"makeCircle");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeCircle(double, bool) const
 {
-  notBuilt(L"makeCircle");
+  throw notBuilt(L"makeCircle");
 }
 
 template <class M>
@@ -107,7 +107,7 @@ Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2, double, bo
 {
   Traits::line(l1);
   Traits::line(l2);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
@@ -115,7 +115,7 @@ Arc2D Adapter_Point2D<M>::makeArc(const SegLocus2D& s1, const SegLocus2D& s2, do
 {
   Traits::checkCurve(s1);
   Traits::checkCurve(s2);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
@@ -123,7 +123,7 @@ Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2) const
 {
   Traits::line(l1);
   Traits::line(l2);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
@@ -131,7 +131,7 @@ Arc2D Adapter_Point2D<M>::makeArcFromFirstOrigin(const Line2D& l1, const Line2D&
 {
   Traits::line(l1);
   Traits::line(l2);
-  notBuilt(L"makeArcFromFirstOrigin");
+  throw notBuilt(L"makeArcFromFirstOrigin");
 }
 
 template <class M>
@@ -139,14 +139,14 @@ Arc2D Adapter_Point2D<M>::makeArcToSecondOrigin(const Line2D& l1, const Line2D& 
 {
   Traits::line(l1);
   Traits::line(l2);
-  notBuilt(L"makeArcToSecondOrigin");
+  throw notBuilt(L"makeArcToSecondOrigin");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArcAtTangent(const Line2D& line, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeArcAtTangent");
+  throw notBuilt(L"makeArcAtTangent");
 }
 
 template <class M>
@@ -154,21 +154,21 @@ Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, bool, const Line2D& line) co
 {
   Traits::point(b);
   Traits::line(line);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double, double, bool) const
 {
   Traits::line(line);
-  notBuilt(L"makeArc");
+  throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double&) const
 {
   Traits::point(b);
-  notBuilt(L"makeArcByLength");
+  throw notBuilt(L"makeArcByLength");
 }
 
 template <class M>
@@ -178,35 +178,35 @@ WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, const Line2D& 
   Traits::line(line);
   if (!Traits::euclidean)
     throw QRN::EXCEPTION::NotImplemented(std::wstring(L"WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"));
-  notBuilt(L"makeWindSpiral");
+  throw notBuilt(L"makeWindSpiral");
 }
 
 template <class M>
 WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Line2D& line, double, double, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeWindSpiral");
+  throw notBuilt(L"makeWindSpiral");
 }
 
 template <class M>
 WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double, double, double) const
 {
   Traits::point(b);
-  notBuilt(L"makeWindSpiral");
+  throw notBuilt(L"makeWindSpiral");
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double) const
 {
   Traits::point(b);
-  notBuilt(L"makeSegLocus");
+  throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double, double) const
 {
   Traits::point(b);
-  notBuilt(L"makeSegLocusBySplay");
+  throw notBuilt(L"makeSegLocusBySplay");
 }
 
 template <class M>
@@ -216,7 +216,7 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double, co
   Traits::point(b);
   Traits::point(c);
   Traits::point(e);
-  notBuilt(L"makeSegLocus");
+  throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
@@ -225,21 +225,21 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, const Point2D& c, 
   Traits::point(b);
   Traits::point(c);
   Traits::point(e);
-  notBuilt(L"makeSegLocus");
+  throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeSegLocus");
+  throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocusWithoutNominal(const Point2D& b, const double&, const double&) const
 {
   Traits::point(b);
-  notBuilt(L"makeSegLocusWithoutNominal");
+  throw notBuilt(L"makeSegLocusWithoutNominal");
 }
 
 template <class M>
@@ -247,21 +247,21 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Segment2D& s, const Point2D& b
 {
   Traits::checkCurve(s);
   Traits::point(b);
-  notBuilt(L"makeSegLocus");
+  throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
 ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeArcLocus");
+  throw notBuilt(L"makeArcLocus");
 }
 
 template <class M>
 ArcLocus2D Adapter_Point2D<M>::makeArcLocusBySplay(const Line2D& line, double, double, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeArcLocusBySplay");
+  throw notBuilt(L"makeArcLocusBySplay");
 }
 
 template <class M>
@@ -271,7 +271,7 @@ ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, 
   Traits::line(line);
   Traits::point(a);
   Traits::point(b);
-  notBuilt(L"makeArcLocus");
+  throw notBuilt(L"makeArcLocus");
 }
 
 template <class M>
@@ -283,14 +283,14 @@ ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, 
   Traits::point(b);
   if (Traits::euclidean)
     throw QRN::EXCEPTION::NotImplemented(std::wstring(L"ArcLocusEuclidean2D makeArcLocus"));
-  notBuilt(L"makeArcLocus");
+  throw notBuilt(L"makeArcLocus");
 }
 
 template <class M>
 ArcLocus2D Adapter_Point2D<M>::makeSpiral(const Line2D& line, double, double, double, double) const
 {
   Traits::line(line);
-  notBuilt(L"makeSpiral");
+  throw notBuilt(L"makeSpiral");
 }
 
 template <class M>
@@ -298,7 +298,7 @@ ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Arc2D& arc, const Point2D& b) 
 {
   Traits::checkCurve(arc);
   Traits::point(b);
-  notBuilt(L"makeArcLocus");
+  throw notBuilt(L"makeArcLocus");
 }
 
 namespace {
@@ -318,7 +318,7 @@ MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double, 
 {
   Traits::line(line);
   pointAdapterPlanarMovingSpiral<Traits>();
-  notBuilt(L"makeMovingSpiral");
+  throw notBuilt(L"makeMovingSpiral");
 }
 
 template <class M>
@@ -326,7 +326,7 @@ MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double, do
 {
   Traits::point(b);
   pointAdapterPlanarMovingSpiral<Traits>();
-  notBuilt(L"makeMovingSpiral");
+  throw notBuilt(L"makeMovingSpiral");
 }
 
 template <class M>
@@ -334,7 +334,7 @@ MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double, 
 {
   Traits::line(line);
   pointAdapterPlanarMovingSpiral<Traits>();
-  notBuilt(L"makeMovingSpiral");
+  throw notBuilt(L"makeMovingSpiral");
 }
 
 template <class M>
@@ -342,7 +342,7 @@ MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double, do
 {
   Traits::point(b);
   pointAdapterPlanarMovingSpiral<Traits>();
-  notBuilt(L"makeMovingSpiral");
+  throw notBuilt(L"makeMovingSpiral");
 }
 
 template <class M>
@@ -356,7 +356,7 @@ Line2D Adapter_Point2D<M>::makeLine(const Arc2D& arc, const Line2D& line) const
 {
   Traits::checkCurve(arc);
   Traits::line(line);
-  notBuilt(L"makeLine");
+  throw notBuilt(L"makeLine");
 }
 
 template <class M>
@@ -364,7 +364,7 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) 
 {
   for (const Point2D& p : points)
     Traits::point(p);
-  notBuilt(L"makePolyLine");
+  throw notBuilt(L"makePolyLine");
 }
 
 template <class M>
@@ -372,7 +372,7 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Segment2D>& segmen
 {
   for (const Segment2D& s : segments)
     Traits::checkCurve(s);
-  notBuilt(L"makePolyLine");
+  throw notBuilt(L"makePolyLine");
 }
 
 template <class M>
@@ -392,7 +392,7 @@ BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const do
 {
   // The curve alone decides the metric of a buffer curve.
   if (curve.isEllipsoidic() || curve.isEuclidean())
-    notBuilt(L"makeBufferCurve");
+    throw notBuilt(L"makeBufferCurve");
   details::throwIncompatibleGeometry();
 }
 
@@ -400,19 +400,19 @@ template <class M>
 RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(const Point2D& b) const
 {
   Traits::point(b);
-  notBuilt(L"makeRhumbLine");
+  throw notBuilt(L"makeRhumbLine");
 }
 
 template <class M>
 RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double, double) const
 {
-  notBuilt(L"makeRhumbLine");
+  throw notBuilt(L"makeRhumbLine");
 }
 
 template <class M>
 Curve2D Adapter_Point2D<M>::makeDegenerateCurve() const
 {
-  notBuilt(L"makeDegenerateCurve");
+  throw notBuilt(L"makeDegenerateCurve");
 }
 
 template <class M>

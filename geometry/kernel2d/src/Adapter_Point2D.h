@@ -125,9 +125,10 @@ public:
   const PointEllipsoidic2D* isEllipsoidic() const override;
 
 private:
-  [[noreturn]] void notBuilt(const wchar_t* factory) const
+  // The failure of a factory whose curve kind is not built yet.
+  QRN::EXCEPTION::NotImplemented notBuilt(const wchar_t* factory) const
   {
-    details::throwNotImplemented(Traits::pointClass(), factory);
+    return QRN::EXCEPTION::NotImplemented(std::wstring(Traits::pointClass()) + L"::" + factory);
   }
 
   Point m_point;
