@@ -1,4 +1,4 @@
-// The spatial index: the cases of its specification, brute force over random boxes
+// The spatial index: small hand-made cases, brute force over random boxes
 // (planar, ellipsoidic with boxes straddling 180 degrees, and handles), and many
 // threads querying one tree that none has built yet.
 
@@ -67,7 +67,7 @@ TEST(Tree2D, EmptyAndSingle)
   EXPECT_TRUE(one.search(planarBox(5, 5, 6, 6)).empty());
 }
 
-TEST(Tree2D, ThreeItemsOfTheSpecification)
+TEST(Tree2D, ThreeItemsInARow)
 {
   PlanarTree tree({planarBox(0, 0, 1, 1), planarBox(2, 0, 3, 1), planarBox(4, 0, 5, 1)});
   EXPECT_EQ(tree.search(planarBox(2.5, 0.5, 2.6, 0.6)), std::vector<int>{1});
