@@ -86,6 +86,14 @@ const PairCase kPairs[] = {
   {"coincident", 12.0, -33.0, 12.0, -33.0},
 };
 
+// Every digit of a double, so GeodSolve reads exactly the value the kernel gets.
+std::string exact(double v)
+{
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", v);
+  return buffer;
+}
+
 double azimuthDifference(double a, double b)
 {
   double d = std::fmod(std::fabs(a - b), 360.0);
@@ -98,8 +106,7 @@ TEST(Geodesy, InverseMatchesGeodSolve)
 {
   std::string input;
   for (const PairCase& c : kPairs)
-    input += std::to_string(c.lat1) + " " + std::to_string(c.lon1) + " " + std::to_string(c.lat2) + " "
-             + std::to_string(c.lon2) + "\n";
+    input += exact(c.lat1) + " " + exact(c.lon1) + " " + exact(c.lat2) + " " + exact(c.lon2) + "\n";
   const std::vector<std::string> lines = geodSolve({"-i", "-p", "9"}, input);
   ASSERT_EQ(lines.size(), std::size(kPairs));
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -141,8 +148,7 @@ TEST(Geodesy, DirectMatchesGeodSolve)
   };
   std::string input;
   for (const DirectCase& c : cases)
-    input += std::to_string(c.lat) + " " + std::to_string(c.lon) + " " + std::to_string(c.azimuth) + " "
-             + std::to_string(c.distance) + "\n";
+    input += exact(c.lat) + " " + exact(c.lon) + " " + exact(c.azimuth) + " " + exact(c.distance) + "\n";
   const std::vector<std::string> lines = geodSolve({"-p", "9"}, input);
   ASSERT_EQ(lines.size(), std::size(cases));
   for (std::size_t i = 0; i < lines.size(); ++i) {
