@@ -1,0 +1,140 @@
+#pragma once
+// The geodesy engine of ShapeKernel: every computation of the ellipsoidal metric.
+// Inside the engine longitudes, latitudes and azimuths are radians (azimuths
+// clockwise from north, pi/2 pointing east) and distances metres; degrees appear
+// only at the calls into GeographicLib and in the kernel's points and boxes.
+//
+// The engine keeps its own ellipsoid record (engineEllipsoid) and one GeographicLib
+// Geodesic solver, both built at library load from WGS84. Only
+// SetEllipsoidParameters rebuilds the solver; the kernel's settings functions
+// change the record only. Nothing here locks: do not change the ellipsoid while
+// other threads compute. Only ShapeKernel itself calls these functions.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/QRNReal2D.h>
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+
+class PointEllipsoidic2D;
+
+namespace EllipsoidicEngine {
+
+struct EllipsoidParameters
+{
+  double a;     // semi-major axis, metres
+  double b;     // semi-minor axis, metres
+  double f;     // flattening (not its inverse)
+  double r;     // sphere radius of the spherical formulas, metres
+  double tol;   // distance tolerance, metres
+  double tol2;  // finer tolerance
+  double tol3;  // angle tolerance, radians
+};
+
+// The engine's record, WGS84 at load; every engine function reads it directly.
+SHAPEKERNEL_EXPORT extern EllipsoidParameters engineEllipsoid;
+
+// A point on the ellipsoid, radians.
+struct SHAPEKERNEL_EXPORT LLPoint
+{
+  double lon;
+  double lat;
+
+  // Leaves both fields unset.
+  LLPoint() {}
+  LLPoint(double longitude, double latitude) : lon(longitude), lat(latitude) {}
+  // From (longitude, latitude) in degrees.
+  explicit LLPoint(const QRNReal2D& degrees);
+
+  // True when the geodesic distance is strictly below engineEllipsoid.tol.
+  bool operator==(const LLPoint& other) const;
+  // Degrees; throws OutofRange "Latitude is out of range" beyond +-90.
+  PointEllipsoidic2D toPointEllipsoidic2D() const;
+};
+
+// Copies p into engineEllipsoid and replaces the solver by one built from p.a and
+// p.f (a flattening above 1 is read as its inverse). An ellipsoid the solver
+// rejects throws InvalidGeometry and changes nothing.
+SHAPEKERNEL_EXPORT void SetEllipsoidParameters(const EllipsoidParameters& p);
+
+// The longest geodesic the engine accepts: 3.1 x r metres.
+SHAPEKERNEL_EXPORT double DIST_MAX();
+
+// Geodesic direct problem: from `start` along `azimuth` (rad) over `distance` (m,
+// negative goes backwards). `end` gets the end point (longitude wrapped into
+// [-pi, pi], latitude unchecked), `azimuthAtEnd` the forward azimuth there in
+// [0, 2pi]. Never throws; returns 0.
+SHAPEKERNEL_EXPORT int Direct(const LLPoint& start, const double& distance, const double& azimuth, LLPoint& end,
+                              double& azimuthAtEnd);
+
+// Geodesic inverse problem: distance (m) and the azimuths at p1 and at p2 (the
+// forward azimuth there), both in [0, 2pi]. A result that is not a number gives
+// 0, 0, 0. Never throws; returns 0.
+SHAPEKERNEL_EXPORT int Inverse(const LLPoint& p1, const LLPoint& p2, double& distance, double& azimuth1,
+                               double& azimuth2);
+
+// The solver's spherical arc length between the points times r (m).
+SHAPEKERNEL_EXPORT double Spherical_Distance(const LLPoint& p1, const LLPoint& p2);
+
+// Distance (m) by one pass of Vincenty's inverse formula, without the solver; 0
+// when both coordinate arcs times r are below tol. Throws GeometricException
+// (empty message) when the result is not finite.
+SHAPEKERNEL_EXPORT double getDistanceOnSphereWithoutGeoLib(const LLPoint& p1, const LLPoint& p2);
+
+// Point-on-geodesic tests. mode <= 0: the segment of `length` from start; mode 1
+// (any positive mode but 2): the half line; mode 2: the whole geodesic.
+SHAPEKERNEL_EXPORT bool PtIsOnGeodesic(const LLPoint& start, const double& length, const double& azimuth,
+                                       const LLPoint& point, int mode, double tolerance);
+SHAPEKERNEL_EXPORT bool PtIsOnGeodesic(const LLPoint& start, const LLPoint& end, const LLPoint& point, int mode,
+                                       double tolerance);
+// Without a length: the half line (mode != 2) or the whole geodesic (mode 2).
+SHAPEKERNEL_EXPORT bool PtIsOnGeodesic(const LLPoint& start, double azimuth, const LLPoint& point, int mode,
+                                       double tolerance);
+
+// Angle helpers. wrapToRange brings x into the closed [lo, hi] by whole periods
+// (hi itself stays hi).
+SHAPEKERNEL_EXPORT double wrapToRange(double x, double lo, double hi);
+SHAPEKERNEL_EXPORT double wrapTo180(double degrees);
+SHAPEKERNEL_EXPORT double wrapTo360(double degrees);
+SHAPEKERNEL_EXPORT double wrapToPi(double radians);
+SHAPEKERNEL_EXPORT double wrapTo2Pi(double radians);
+// |a - b| as an angle between two directions, in [0, pi] (radians).
+SHAPEKERNEL_EXPORT double angleDifference(double a, double b);
+// The latitude unchanged; OutofRange "Latitude is out of range" outside [-90, 90]
+// degrees (a NaN passes).
+SHAPEKERNEL_EXPORT double checkLatitude(double latitude);
+SHAPEKERNEL_EXPORT double checkLatitudeRad(double latitude);
+SHAPEKERNEL_EXPORT double safeAsin(double x);
+SHAPEKERNEL_EXPORT double safeAcos(double x);
+
+// Geodesic lines (start and azimuth, extending both ways; distances signed).
+
+// Great-circle intersection on the sphere of radius r placed from A; a first guess.
+SHAPEKERNEL_EXPORT int Spherical_Direction_Intersection(const LLPoint& a, const LLPoint& b, const double& azimuthA,
+                                                        const double& azimuthB, LLPoint& x);
+
+// Intersection X of the geodesics from A (azimuthA) and from B (azimuthB), with,
+// at X, the azimuths pointing back towards A and towards B and the signed
+// distances from A and from B. False when the lines coincide or the intersection
+// lies beyond DIST_MAX; throws ConvergenceError when the search does not settle.
+SHAPEKERNEL_EXPORT bool GeodesicIntersectionPoint(LLPoint a, double azimuthA, LLPoint b, double azimuthB,
+                                                  LLPoint& x, double& azimuthToA, double& distanceFromA,
+                                                  double& azimuthToB, double& distanceFromB);
+
+// Foot of q on the geodesic through p0 with `azimuth`; `azimuthAtQ` points from q
+// towards the foot, `distance` is from q to the foot. False when no foot is found
+// (the outputs are then unspecified).
+SHAPEKERNEL_EXPORT bool ProjPointOnGeodesic(const LLPoint& p0, double azimuth, const LLPoint& q, LLPoint& foot,
+                                            double& azimuthAtQ, double& distance);
+
+// The points of the geodesic through `lineStart` with `lineAzimuth` from which the
+// geodesic towards `point` leaves under `angle` (rad); possibly empty.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> PointsToGeodesicAtFixedAngle(const LLPoint& lineStart, double lineAzimuth,
+                                                                     const LLPoint& point, double angle);
+
+}  // namespace EllipsoidicEngine
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,57 @@
+#pragma once
+// An axis-aligned planar box. The default box is empty (minimum +largest double,
+// maximum -largest double) and is the neutral element of extend. Non-const members
+// change the box itself and return a copy of it. A negative tolerance argument
+// means `tolerance`.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/PointEuclidean2D.h>
+
+namespace QRN {
+namespace ShapeKernel {
+
+class SHAPEKERNEL_EXPORT BoxEuclidean2D
+{
+public:
+  BoxEuclidean2D();
+  explicit BoxEuclidean2D(const PointEuclidean2D& p);
+  explicit BoxEuclidean2D(const QRNReal2D& p);
+  BoxEuclidean2D(const PointEuclidean2D& p, const PointEuclidean2D& q);
+  BoxEuclidean2D(const QRNReal2D& p, const QRNReal2D& q);
+
+  PointEuclidean2D center() const;
+  // Bit 0 chooses max x, bit 1 max y: 0 minimum, 1 (max x, min y), 2 (min x, max y), 3 maximum.
+  PointEuclidean2D corner(int i) const;
+  PointEuclidean2D minCoord() const { return PointEuclidean2D(m_min); }
+  PointEuclidean2D maxCoord() const { return PointEuclidean2D(m_max); }
+  QRNReal2D size() const;
+  bool empty() const;
+  bool finite() const;
+
+  BoxEuclidean2D extend(const QRNReal2D& p);
+  BoxEuclidean2D extend(const PointEuclidean2D& p);
+  BoxEuclidean2D extend(const BoxEuclidean2D& b);
+  // Minima lowered and maxima raised by d (a negative d shrinks).
+  BoxEuclidean2D fatten(double d);
+
+  // min - t <= p <= max + t on both axes.
+  bool contains(const QRNReal2D& p, double t) const;
+  bool contains(const PointEuclidean2D& p, double t) const;
+  // Gaps of up to 2t still overlap.
+  bool overlaps(const BoxEuclidean2D& b, double t) const;
+  // The planar distance from p to the box, 0 inside.
+  double approximatedDistance(const QRNReal2D& p) const;
+  double approximatedDistance(const PointEuclidean2D& p) const;
+  // (min x + a, min y + b).
+  PointEuclidean2D pointFromOrigin(double a, double b) const;
+
+  QRNReal2D m_min;
+  QRNReal2D m_max;
+};
+
+SHAPEKERNEL_EXPORT BoxEuclidean2D makeBoundingBox(const PointEuclidean2D& p);
+SHAPEKERNEL_EXPORT BoxEuclidean2D makeBoundingBox(const PointEuclidean2D& p, const PointEuclidean2D& q);
+
+}  // namespace ShapeKernel
+}  // namespace QRN

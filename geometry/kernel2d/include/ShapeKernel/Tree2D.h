@@ -1,0 +1,73 @@
+#pragma once
+// A static bounding-box tree over a list of item boxes: `search` gives the items
+// whose box overlaps a box or point (within twice the metric's tolerance),
+// `nearestSearch` the items that may hold the point nearest to a point or box
+// (candidates for the caller to measure exactly). Returned indices are positions in
+// the item list, in left-to-right leaf order.
+//
+// The tree is built lazily on the first query and every public operation holds the
+// tree's own re-entrant critical section for its whole run, so one tree can be
+// queried from several threads. Copying reads the source without its lock and
+// assignment locks only the target: do not copy or assign from a tree while another
+// thread assigns to it or runs its first query.
+//
+// Instantiated for <BoxEuclidean2D, PointEuclidean2D>, <BoxEllipsoidic2D,
+// PointEllipsoidic2D> and <Box2D, Point2D>. A handle tree whose items mix the
+// metrics throws IncompatibleGeometry while building; an invalid item
+// InvalidGeometry; an exception during a build leaves the tree unbuilt.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/QRNReal2D.h>
+
+#include <Basics/CriticalSection.h>
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+
+template <class Box, class Point>
+class SHAPEKERNEL_EXPORT Tree2D
+{
+public:
+  Tree2D();
+  explicit Tree2D(const std::vector<Box>& items);
+  Tree2D(const Tree2D& other);
+  Tree2D& operator=(const Tree2D& other);
+  ~Tree2D();
+
+  // Drops the built tree; the items stay and the next query builds again.
+  void clear();
+  std::vector<int> search(const Box& query);
+  std::vector<int> search(const Point& p);
+  // planar: squared planar distances; otherwise haversine terms on (longitude,
+  // latitude) degrees.
+  std::vector<int> nearestSearch(const Point& p, bool planar);
+  std::vector<int> nearestSearch(const Box& query, bool planar);
+  // The union of the items (a copy); the default box of the kind when there are none.
+  Box getBoundingBox();
+
+protected:
+  void init(const std::vector<Box>& items);
+
+private:
+  void computeBoundingBox();
+  void doCreate(const Box& box, int node, const std::vector<Box>& items, std::vector<int>& order, int start,
+                int count);
+  void doSearch(const Box& query, int node, std::vector<int>& result);
+  void doNearestSearch(const QRNReal2D& p, int node, bool planar, std::vector<int>& result, double& best,
+                       std::vector<double>& distances);
+  void doNearestSearch(const Box& query, const QRNReal2D& centre, const double& radius, int node, bool planar,
+                       std::vector<int>& result, double& best, std::vector<double>& distances);
+  bool isLeaf(int node) const;
+
+  std::vector<Box> m_nodes;
+  std::vector<int> m_leaf_items;
+  std::vector<Box> m_items;
+  QRN::Threads::CriticalSection* m_section;
+  Box m_bounding_box;
+};
+
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,440 @@
+#include "Adapter_Point2D.h"
+
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/ArcLocus2D.h>
+#include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/MovingSpiral2D.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/RhumbLine2D.h>
+#include <ShapeKernel/SegLocus2D.h>
+#include <ShapeKernel/Segment2D.h>
+#include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/WindSpiral2D.h>
+
+#include <type_traits>
+
+namespace QRN {
+namespace ShapeKernel {
+
+template <class M>
+Shape2D Adapter_Point2D<M>::bufferize(double d) const
+{
+  makeCircle(d, false);
+  return Shape2D();
+}
+
+template <class M>
+Segment2D Adapter_Point2D<M>::makeSegment(const Point2D& b) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeSegment");
+}
+
+template <class M>
+Segment2D Adapter_Point2D<M>::makeSegmentByLength(const Line2D& line, const double&) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeSegmentByLength");
+}
+
+template <class M>
+Segment2D Adapter_Point2D<M>::makeSegmentByLength(double, const Point2D& b) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeSegmentByLength");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c) const
+{
+  Traits::point(b);
+  Traits::point(c);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double, bool) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c, bool) const
+{
+  Traits::point(b);
+  Traits::point(c);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeCircle(const Line2D& line, double, bool) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeCircle");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeCircle(double, bool) const
+{
+  throw notBuilt(L"makeCircle");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2, double, bool) const
+{
+  Traits::line(l1);
+  Traits::line(l2);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const SegLocus2D& s1, const SegLocus2D& s2, double, bool) const
+{
+  Traits::checkCurve(s1);
+  Traits::checkCurve(s2);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2) const
+{
+  Traits::line(l1);
+  Traits::line(l2);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArcFromFirstOrigin(const Line2D& l1, const Line2D& l2) const
+{
+  Traits::line(l1);
+  Traits::line(l2);
+  throw notBuilt(L"makeArcFromFirstOrigin");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArcToSecondOrigin(const Line2D& l1, const Line2D& l2) const
+{
+  Traits::line(l1);
+  Traits::line(l2);
+  throw notBuilt(L"makeArcToSecondOrigin");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArcAtTangent(const Line2D& line, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeArcAtTangent");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, bool, const Line2D& line) const
+{
+  Traits::point(b);
+  Traits::line(line);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double, double, bool) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeArc");
+}
+
+template <class M>
+Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double&) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeArcByLength");
+}
+
+template <class M>
+WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, const Line2D& line, double, bool) const
+{
+  Traits::point(b);
+  Traits::line(line);
+  if (!Traits::euclidean)
+    throw QRN::EXCEPTION::NotImplemented(std::wstring(L"WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"));
+  throw notBuilt(L"makeWindSpiral");
+}
+
+template <class M>
+WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Line2D& line, double, double, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeWindSpiral");
+}
+
+template <class M>
+WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double, double, double) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeWindSpiral");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeSegLocus");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double, double) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeSegLocusBySplay");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double, const Point2D& c,
+                                            const Point2D& e) const
+{
+  Traits::point(b);
+  Traits::point(c);
+  Traits::point(e);
+  throw notBuilt(L"makeSegLocus");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, const Point2D& c, const Point2D& e) const
+{
+  Traits::point(b);
+  Traits::point(c);
+  Traits::point(e);
+  throw notBuilt(L"makeSegLocus");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeSegLocus");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocusWithoutNominal(const Point2D& b, const double&, const double&) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeSegLocusWithoutNominal");
+}
+
+template <class M>
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Segment2D& s, const Point2D& b) const
+{
+  Traits::checkCurve(s);
+  Traits::point(b);
+  throw notBuilt(L"makeSegLocus");
+}
+
+template <class M>
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeArcLocus");
+}
+
+template <class M>
+ArcLocus2D Adapter_Point2D<M>::makeArcLocusBySplay(const Line2D& line, double, double, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeArcLocusBySplay");
+}
+
+template <class M>
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, double, double,
+                                            const Point2D& a, const Point2D& b) const
+{
+  Traits::line(line);
+  Traits::point(a);
+  Traits::point(b);
+  throw notBuilt(L"makeArcLocus");
+}
+
+template <class M>
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, const Point2D& a,
+                                            const Point2D& b) const
+{
+  Traits::line(line);
+  Traits::point(a);
+  Traits::point(b);
+  if (Traits::euclidean)
+    throw QRN::EXCEPTION::NotImplemented(std::wstring(L"ArcLocusEuclidean2D makeArcLocus"));
+  throw notBuilt(L"makeArcLocus");
+}
+
+template <class M>
+ArcLocus2D Adapter_Point2D<M>::makeSpiral(const Line2D& line, double, double, double, double) const
+{
+  Traits::line(line);
+  throw notBuilt(L"makeSpiral");
+}
+
+template <class M>
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Arc2D& arc, const Point2D& b) const
+{
+  Traits::checkCurve(arc);
+  Traits::point(b);
+  throw notBuilt(L"makeArcLocus");
+}
+
+namespace {
+
+// Moving spirals exist only on the ellipsoid.
+template <class Traits>
+void pointAdapterPlanarMovingSpiral()
+{
+  if (Traits::euclidean)
+    throw QRN::EXCEPTION::NotImplemented(std::wstring(L"Not implemented: makeMovingSpiral Euclidean"));
+}
+
+}  // namespace
+
+template <class M>
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double, double, double, double) const
+{
+  Traits::line(line);
+  pointAdapterPlanarMovingSpiral<Traits>();
+  throw notBuilt(L"makeMovingSpiral");
+}
+
+template <class M>
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double, double, double) const
+{
+  Traits::point(b);
+  pointAdapterPlanarMovingSpiral<Traits>();
+  throw notBuilt(L"makeMovingSpiral");
+}
+
+template <class M>
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double, double, double, bool) const
+{
+  Traits::line(line);
+  pointAdapterPlanarMovingSpiral<Traits>();
+  throw notBuilt(L"makeMovingSpiral");
+}
+
+template <class M>
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double, double, bool) const
+{
+  Traits::point(b);
+  pointAdapterPlanarMovingSpiral<Traits>();
+  throw notBuilt(L"makeMovingSpiral");
+}
+
+template <class M>
+Line2D Adapter_Point2D<M>::makeLine(double azimuth) const
+{
+  return Line2D(Line(m_point, azimuth));
+}
+
+template <class M>
+Line2D Adapter_Point2D<M>::makeLine(const Arc2D& arc, const Line2D& line) const
+{
+  Traits::checkCurve(arc);
+  Traits::line(line);
+  throw notBuilt(L"makeLine");
+}
+
+template <class M>
+PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) const
+{
+  for (const Point2D& p : points)
+    Traits::point(p);
+  throw notBuilt(L"makePolyLine");
+}
+
+template <class M>
+PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Segment2D>& segments, bool) const
+{
+  for (const Segment2D& s : segments)
+    Traits::checkCurve(s);
+  throw notBuilt(L"makePolyLine");
+}
+
+template <class M>
+Box2D Adapter_Point2D<M>::makeBoundingBox() const
+{
+  return Box2D(Box(m_point));
+}
+
+template <class M>
+Box2D Adapter_Point2D<M>::makeBoundingBox(const Point2D& b) const
+{
+  return Box2D(Box(m_point, Traits::point(b)));
+}
+
+template <class M>
+BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const double&) const
+{
+  // The curve alone decides the metric of a buffer curve.
+  if (curve.isEllipsoidic() || curve.isEuclidean())
+    throw notBuilt(L"makeBufferCurve");
+  details::throwIncompatibleGeometry();
+}
+
+template <class M>
+RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(const Point2D& b) const
+{
+  Traits::point(b);
+  throw notBuilt(L"makeRhumbLine");
+}
+
+template <class M>
+RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double, double) const
+{
+  throw notBuilt(L"makeRhumbLine");
+}
+
+template <class M>
+Curve2D Adapter_Point2D<M>::makeDegenerateCurve() const
+{
+  throw notBuilt(L"makeDegenerateCurve");
+}
+
+template <class M>
+const PointEuclidean2D* Adapter_Point2D<M>::isEuclidean() const
+{
+  if constexpr (std::is_same<M, Euclidean>::value)
+    return &m_point;
+  else
+    return nullptr;
+}
+
+template <class M>
+const PointEllipsoidic2D* Adapter_Point2D<M>::isEllipsoidic() const
+{
+  if constexpr (std::is_same<M, Ellipsoidic>::value)
+    return &m_point;
+  else
+    return nullptr;
+}
+
+template class Adapter_Point2D<Euclidean>;
+template class Adapter_Point2D<Ellipsoidic>;
+
+}  // namespace ShapeKernel
+}  // namespace QRN

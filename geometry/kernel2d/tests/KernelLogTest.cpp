@@ -1,0 +1,109 @@
+// The kernel log: texts with %.17g numbers, records in the log file.
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Interface_Curve2D.h>
+#include <ShapeKernel/KernelLog.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/LineEllipsoidic2D.h>
+#include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+
+#include <Basics/Log.h>
+#include <Basics/LogSettings.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace QRN::ShapeKernel;
+
+namespace {
+
+// A planar straight curve standing for a segment or a rhumb line of the kinds to come.
+class StraightCurve final : public Interface_Curve2D
+{
+public:
+  StraightCurve(PointEuclidean2D a, PointEuclidean2D b, bool rhumb) : m_a(a), m_b(b), m_rhumb(rhumb) {}
+  Point2D startPoint() const override { return Point2D(m_a); }
+  Point2D endPoint() const override { return Point2D(m_b); }
+  double length() const override { return m_a.distance(m_b); }
+  double distance(const Point2D&, Point2D&) const override { return 0.0; }
+  bool isLyingOn(const Line2D&) const override { return false; }
+  std::vector<Point2D> intersect(const Line2D&) const override { return {}; }
+  bool isSegment() const override { return !m_rhumb; }
+  bool isArc() const override { return false; }
+  bool isWindSpiral() const override { return false; }
+  bool isMovingSpiral() const override { return false; }
+  bool isSegLocus() const override { return false; }
+  bool isArcLocus() const override { return false; }
+  bool isPolyLine() const override { return false; }
+  bool isRhumbLine() const override { return m_rhumb; }
+  bool isEuclidean() const override { return true; }
+  bool isEllipsoidic() const override { return false; }
+
+private:
+  PointEuclidean2D m_a, m_b;
+  bool m_rhumb;
+};
+
+Curve2D straight(double x0, double y0, double x1, double y1, bool rhumb = false)
+{
+  return Curve2D(std::make_shared<StraightCurve>(PointEuclidean2D(x0, y0), PointEuclidean2D(x1, y1), rhumb));
+}
+
+std::string readAll(const std::string& path)
+{
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(KernelLog, Texts)
+{
+  EXPECT_EQ(Log::curveText(straight(0, 0, 1, 1, true)), "seg\t0\t0\t1\t1\n");
+  EXPECT_EQ(Log::curveText(straight(0.1, 0.5, -2, 0.25)), "seg\t0.10000000000000001\t0.5\t-2\t0.25\n");
+  EXPECT_EQ(Log::lineText(Line2D(LineEuclidean2D(PointEuclidean2D(0.1, 2), 90.0))), "line\t0.10000000000000001\t2\t90\n");
+  EXPECT_EQ(Log::lineText(Line2D(LineEllipsoidic2D(PointEllipsoidic2D(-170.5, 45), 12.25))),
+            "line\t-170.5\t45\t12.25\n");
+  EXPECT_THROW(Log::curveText(Curve2D()), QRN::EXCEPTION::InvalidGeometry);
+  EXPECT_THROW(Log::lineText(Line2D()), QRN::EXCEPTION::InvalidGeometry);
+}
+
+TEST(KernelLog, Records)
+{
+  char folderName[] = "/tmp/kernel_log_XXXXXX";
+  ASSERT_NE(mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  QRN::Lumeno::Log::init(folder);
+  QRN::Lumeno::LogSettings settings;
+  settings.setHtmlFormat(false);
+  settings.setLogTemplate(L"");
+  settings.setLevel(QRN::Lumeno::Log::LEVEL_DEBUG);
+  QRN::Lumeno::LogSettings::setSettings(settings);
+  QRN::Lumeno::Log::getInstance();
+  const std::string file = folder + "/Lumenolog.txt";
+
+  Log::debug("", std::vector<Curve2D>());
+  Log::info(std::vector<Curve2D>());
+  Log::debug("caption", {straight(0, 0, 1, 0), straight(1, 0, 1, 1, true)});
+  Log::warn({straight(0, 0, 0.5, 0), straight(2, 2, 3, 3)});
+  Log::error(Line2D(LineEuclidean2D(PointEuclidean2D(0, 0), 90.0)));
+  EXPECT_THROW(Log::fatal(Curve2D()), QRN::EXCEPTION::InvalidGeometry);
+  const std::string sep = QRN::Lumeno::Log::newLine;
+  EXPECT_EQ(readAll(file), "DEBUG - \n"
+                           "DEBUG - caption" "seg\t0\t0\t1\t0\n" + sep + "seg\t1\t0\t1\t1\n" + sep + "\n"
+                           "WARN - seg\t0\t0\t0.5\t0\n\n"
+                           "WARN - seg\t2\t2\t3\t3\n\n"
+                           "ERROR - line\t0\t0\t90\n\n");
+  std::filesystem::remove_all(folder);
+}

@@ -1,0 +1,199 @@
+// The spatial index: small hand-made cases, brute force over random boxes
+// (planar, ellipsoidic with boxes straddling 180 degrees, and handles), and many
+// threads querying one tree that none has built yet.
+
+#include <ShapeKernel/Box2D.h>
+#include <ShapeKernel/BoxEllipsoidic2D.h>
+#include <ShapeKernel/BoxEuclidean2D.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/Tree2D.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace QRN::ShapeKernel;
+
+namespace {
+
+using PlanarTree = Tree2D<BoxEuclidean2D, PointEuclidean2D>;
+using EllTree = Tree2D<BoxEllipsoidic2D, PointEllipsoidic2D>;
+using HandleTree = Tree2D<Box2D, Point2D>;
+
+BoxEuclidean2D planarBox(double x0, double y0, double x1, double y1)
+{
+  return BoxEuclidean2D(QRNReal2D(x0, y0), QRNReal2D(x1, y1));
+}
+
+std::vector<int> sorted(std::vector<int> v)
+{
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<BoxEllipsoidic2D> randomEllipsoidicBoxes(std::mt19937& random, int n)
+{
+  std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-80.0, 80.0), half(0.0, 3.0);
+  std::vector<BoxEllipsoidic2D> boxes;
+  for (int i = 0; i < n; ++i) {
+    BoxEllipsoidic2D b;
+    // Every fourth box straddles the 180th meridian.
+    const double centre = i % 4 == 0 ? 180.0 - half(random) * 0.3 : lon(random);
+    b.setParameters(QRNReal2D(centre, lat(random)), QRNReal2D(half(random) + 0.5, half(random)));
+    boxes.push_back(b);
+  }
+  return boxes;
+}
+
+}  // namespace
+
+TEST(Tree2D, EmptyAndSingle)
+{
+  PlanarTree empty;
+  EXPECT_TRUE(empty.search(planarBox(0, 0, 1, 1)).empty());
+  EXPECT_TRUE(empty.nearestSearch(PointEuclidean2D(0, 0), true).empty());
+  EXPECT_TRUE(empty.getBoundingBox().empty());
+  EllTree emptyEll;
+  EXPECT_EQ(emptyEll.getBoundingBox().getSweeps().x, 0.0);
+  HandleTree emptyHandles;
+  EXPECT_FALSE(emptyHandles.getBoundingBox().isValid());
+
+  PlanarTree one({planarBox(0, 0, 1, 1)});
+  EXPECT_EQ(one.search(planarBox(0.5, 0.5, 2, 2)), std::vector<int>{0});
+  EXPECT_TRUE(one.search(planarBox(5, 5, 6, 6)).empty());
+}
+
+TEST(Tree2D, ThreeItemsInARow)
+{
+  PlanarTree tree({planarBox(0, 0, 1, 1), planarBox(2, 0, 3, 1), planarBox(4, 0, 5, 1)});
+  EXPECT_EQ(tree.search(planarBox(2.5, 0.5, 2.6, 0.6)), std::vector<int>{1});
+  EXPECT_EQ(sorted(tree.nearestSearch(PointEuclidean2D(1.5, 0.5), true)), (std::vector<int>{0, 1}));
+  // Within twice the tolerance a touching box overlaps.
+  EXPECT_EQ(tree.search(planarBox(1.0 + 1.5e-6, 0, 1.5, 1)), std::vector<int>{0});
+  EXPECT_TRUE(tree.search(planarBox(1.0 + 2.5e-6, 0, 1.5, 1)).empty());
+  const BoxEuclidean2D all = tree.getBoundingBox();
+  EXPECT_EQ(all.m_min.x, 0.0);
+  EXPECT_EQ(all.m_max.x, 5.0);
+  tree.clear();
+  EXPECT_EQ(tree.search(PointEuclidean2D(4.5, 0.5)), std::vector<int>{2});
+  // Copies carry the built state and answer alike.
+  PlanarTree copy(tree);
+  EXPECT_EQ(copy.search(PointEuclidean2D(0.5, 0.5)), std::vector<int>{0});
+  PlanarTree assigned;
+  assigned = tree;
+  EXPECT_EQ(assigned.search(PointEuclidean2D(2.5, 0.5)), std::vector<int>{1});
+  // A point inside two overlapping items gives both.
+  PlanarTree overlapping({planarBox(0, 0, 2, 2), planarBox(1, 1, 3, 3), planarBox(5, 5, 6, 6)});
+  EXPECT_EQ(sorted(overlapping.search(PointEuclidean2D(1.5, 1.5))), (std::vector<int>{0, 1}));
+}
+
+TEST(Tree2D, PlanarAgainstBruteForce)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> pos(0.0, 1000.0), ext(0.0, 20.0);
+  std::vector<BoxEuclidean2D> boxes;
+  for (int i = 0; i < 2000; ++i) {
+    const double x = pos(random), y = pos(random);
+    boxes.push_back(planarBox(x, y, x + ext(random), y + ext(random)));
+  }
+  PlanarTree tree(boxes);
+  for (int q = 0; q < 200; ++q) {
+    const double x = pos(random), y = pos(random);
+    const BoxEuclidean2D query = planarBox(x, y, x + ext(random) * 3, y + ext(random) * 3);
+    std::vector<int> expected;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+      if (query.overlaps(boxes[i], -1.0))
+        expected.push_back(i);
+    EXPECT_EQ(sorted(tree.search(query)), expected) << q;
+    // The truly nearest item is among the candidates, and every candidate may be it.
+    const PointEuclidean2D p(pos(random), pos(random));
+    double best = 1e300;
+    for (const BoxEuclidean2D& b : boxes)
+      best = std::min(best, b.approximatedDistance(p));
+    const std::vector<int> candidates = tree.nearestSearch(p, true);
+    ASSERT_FALSE(candidates.empty());
+    bool found = false;
+    for (int i : candidates)
+      found = found || boxes[i].approximatedDistance(p) == best;
+    EXPECT_TRUE(found) << q;
+  }
+}
+
+TEST(Tree2D, EllipsoidicAcrossTheAntimeridianAgainstBruteForce)
+{
+  std::mt19937 random(11);
+  const std::vector<BoxEllipsoidic2D> boxes = randomEllipsoidicBoxes(random, 1500);
+  EllTree tree(boxes);
+  std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-75.0, 75.0);
+  for (int q = 0; q < 200; ++q) {
+    BoxEllipsoidic2D query;
+    // Every third query straddles the antimeridian.
+    query.setParameters(QRNReal2D(q % 3 == 0 ? -179.5 : lon(random), lat(random)), QRNReal2D(2.0, 1.5));
+    std::vector<int> expected;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+      if (query.overlaps(boxes[i], -1.0))
+        expected.push_back(i);
+    EXPECT_EQ(sorted(tree.search(query)), expected) << q;
+    const PointEllipsoidic2D p(q % 3 == 0 ? 179.9 : lon(random), lat(random));
+    double best = 1e300;
+    for (const BoxEllipsoidic2D& b : boxes)
+      best = std::min(best, b.approximatedDistance(p));
+    const std::vector<int> candidates = tree.nearestSearch(p, false);
+    bool found = false;
+    for (int i : candidates)
+      found = found || boxes[i].approximatedDistance(p) <= best + 1e-6;
+    EXPECT_TRUE(found) << q;
+  }
+}
+
+TEST(Tree2D, HandlesAgainstBruteForceAndMixedMetrics)
+{
+  std::mt19937 random(5);
+  std::vector<Box2D> boxes;
+  for (const BoxEllipsoidic2D& b : randomEllipsoidicBoxes(random, 300))
+    boxes.push_back(Box2D(b));
+  HandleTree tree(boxes);
+  const Box2D query(BoxEllipsoidic2D(QRNReal2D(175.0, -10.0), QRNReal2D(-175.0, 10.0)));
+  std::vector<int> expected;
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+    if (query.overlaps(boxes[i], -1.0))
+      expected.push_back(i);
+  EXPECT_EQ(sorted(tree.search(query)), expected);
+  // The bounding box is a copy: changing it leaves the tree.
+  Box2D all = tree.getBoundingBox();
+  all.fatten(50.0);
+  EXPECT_LT(tree.getBoundingBox().size().y, all.size().y);
+
+  HandleTree mixed({Box2D(BoxEuclidean2D(QRNReal2D(0, 0))), Box2D(BoxEllipsoidic2D())});
+  EXPECT_THROW(mixed.search(Point2D(PointEuclidean2D(0, 0))), QRN::EXCEPTION::IncompatibleGeometry);
+  HandleTree withInvalid({Box2D(BoxEuclidean2D(QRNReal2D(0, 0))), Box2D()});
+  EXPECT_THROW(withInvalid.getBoundingBox(), QRN::EXCEPTION::GeometricException);
+}
+
+TEST(Tree2D, ManyThreadsQueryOneUnbuiltTree)
+{
+  std::mt19937 random(3);
+  const std::vector<BoxEllipsoidic2D> boxes = randomEllipsoidicBoxes(random, 3000);
+  EllTree tree(boxes);
+  EllTree reference(boxes);
+  BoxEllipsoidic2D query;
+  query.setParameters(QRNReal2D(179.0, 10.0), QRNReal2D(5.0, 5.0));
+  const std::vector<int> expected = reference.search(query);
+  std::vector<std::vector<int>> answers(6);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 20; ++k) {
+        answers[t] = tree.search(query);
+        tree.nearestSearch(PointEllipsoidic2D(10.0 * t, 5.0), false);
+      }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  for (const std::vector<int>& a : answers)
+    EXPECT_EQ(a, expected);
+}
