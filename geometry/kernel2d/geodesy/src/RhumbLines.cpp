@@ -28,16 +28,26 @@ double rhumbPrimeVertical(double latitude)
   return engineEllipsoid.a / std::sqrt(1.0 - rhumbEccentricitySquared() * s * s);
 }
 
-// Below this latitude difference (rad) the rhumb problems use the limit of
-// dM / dpsi, N cos(phi) at the mid latitude: there the quotients of the general
-// forms lose their digits to cancellation, and the two forms agree to about 1e-11.
-const double kRhumbNearParallel = 1e-5;
+// Below this latitude difference (rad) the rhumb problems take dM / dpsi from
+// quadrature: there the quotients of the general forms lose their digits to
+// cancellation, and the two forms agree to about 1e-12.
+const double kRhumbNearParallel = 1e-4;
 
-// dM / dpsi over a short latitude interval: N cos(phi) at its middle.
+// dM / dpsi over a short latitude interval: both integrands by two-point Gauss
+// quadrature (their quotient at one latitude is N cos(phi)).
 double rhumbParallelScale(double lat1, double lat2)
 {
+  const double e2 = rhumbEccentricitySquared();
   const double mid = 0.5 * (lat1 + lat2);
-  return rhumbPrimeVertical(mid) * std::cos(mid);
+  const double half = 0.5 * (lat2 - lat1) / std::sqrt(3.0);
+  double dM = 0.0, dPsi = 0.0;
+  for (double phi : {mid - half, mid + half}) {
+    const double s = std::sin(phi);
+    const double w = 1.0 - e2 * s * s;
+    dM += engineEllipsoid.a * (1.0 - e2) / (w * std::sqrt(w));
+    dPsi += (1.0 - e2) / (w * std::cos(phi));
+  }
+  return dM / dPsi;
 }
 
 }  // namespace
@@ -69,6 +79,11 @@ double isometricLatitude(double latitude)
 double latitudeFromMeridianArc(double startLatitude, double arc)
 {
   const EllipsoidParameters& ep = engineEllipsoid;
+  // An arc longer than the quarter meridian belongs to no latitude: the line
+  // would pass the pole. A shorter one has its latitude, and the secant steps
+  // are kept off the far side of the poles that their extrapolation can reach.
+  if (std::fabs(arc) > meridianArcLength(M_PI / 2.0))
+    throw QRN::EXCEPTION::OutofRange();
   // The pair of each secant step, first-named first.
   double xFirst = startLatitude;
   double rFirst = meridianArcLength(xFirst) - arc;
@@ -78,8 +93,10 @@ double latitudeFromMeridianArc(double startLatitude, double arc)
   double bestResidual = std::fmin(std::fabs(rFirst), std::fabs(rSecond));
   // Rounding can keep consecutive residuals apart for ever: the steps are bounded.
   for (int step = 0; step < 100; ++step) {
-    const double x =
-      (rFirst == 0.0 && rSecond == 0.0) ? xSecond : xFirst - rFirst * (xSecond - xFirst) / (rSecond - rFirst);
+    const double x = std::fmax(
+      -M_PI / 2.0,
+      std::fmin(M_PI / 2.0, (rFirst == 0.0 && rSecond == 0.0) ? xSecond
+                                                                : xFirst - rFirst * (xSecond - xFirst) / (rSecond - rFirst)));
     const double r = meridianArcLength(x) - arc;
     if (std::fabs(r) < bestResidual) {
       best = x;
