@@ -9,6 +9,8 @@
 
 #include <ShapeKernel/GeometricException.h>
 
+#include "RhumbPrimitives.h"
+
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -58,6 +60,22 @@ struct MixedStartKind
     arrival = azimuthAtP;
   }
 };
+
+// The latitude of an isometric latitude, by fixed-point steps from the sphere's.
+inline double latitudeOfIsometric(double psi)
+{
+  const double f = engineEllipsoid.f;
+  const double e = std::sqrt(f * (2.0 - f));
+  double phi = 2.0 * std::atan(std::exp(psi)) - M_PI / 2.0;
+  for (int i = 0; i < 20; ++i) {
+    const double es = e * std::sin(phi);
+    const double next = 2.0 * std::atan(std::exp(psi) * std::pow((1.0 + es) / (1.0 - es), e / 2.0)) - M_PI / 2.0;
+    if (next == phi)
+      break;
+    phi = next;
+  }
+  return phi;
+}
 
 // A start this close to the first guess is moved along its line first.
 const double kLineShiftNear = 1852.0;
@@ -204,7 +222,8 @@ bool runIntersectionSearch(const SearchLine& searched, const SearchLine& other, 
 // compares the two starts. Lines of one kind search along the one whose start
 // is nearer the first guess; a rhumb line and a geodesic always along A.
 template <class KA, class KB, class KStart>
-bool lineIntersectionSearch(const LLPoint& a, double azA, const LLPoint& b, double azB, IntersectionOutcome& out)
+bool lineIntersectionSearch(const LLPoint& a, double azA, const LLPoint& b, double azB, IntersectionOutcome& out,
+                            const LLPoint* firstGuess = nullptr)
 {
   const EllipsoidParameters& ep = engineEllipsoid;
   const double n = 0.1 * ep.tol;
@@ -242,6 +261,8 @@ bool lineIntersectionSearch(const LLPoint& a, double azA, const LLPoint& b, doub
       g = b;
     else if (angleB < q || std::fabs(angleB - M_PI) < q)
       g = a;
+    else if (firstGuess)
+      g = *firstGuess;
     else
       Spherical_Direction_Intersection(lineA.start, lineB.start, lineA.azimuth, lineB.azimuth, g);
   };
@@ -276,15 +297,58 @@ bool lineIntersectionSearch(const LLPoint& a, double azA, const LLPoint& b, doub
   return runIntersectionSearch<KA, KB>(lineA, lineB, sA, false, out);
 }
 
+// The meeting point of two rhumb lines from their straight images in the Mercator
+// plane (longitude, isometric latitude); false when they are parallel there or
+// meet beyond a pole.
+inline bool mercatorRhumbGuess(const LLPoint& a, double azA, const LLPoint& b, double azB, LLPoint& g)
+{
+  const double psiA = isometricLatitude(a.lat), psiB = isometricLatitude(b.lat);
+  const double dLon = wrapToPi(b.lon - a.lon);
+  const double dPsi = psiB - psiA;
+  const double cross = std::sin(azA) * std::cos(azB) - std::cos(azA) * std::sin(azB);
+  if (!(std::fabs(cross) > 1e-15) || !std::isfinite(dPsi))
+    return false;
+  const double t = (dLon * std::cos(azB) - dPsi * std::sin(azB)) / cross;
+  const double psi = psiA + t * std::cos(azA);
+  if (!(std::fabs(psi) < 20.0))
+    return false;
+  g = LLPoint(wrapToPi(a.lon + t * std::sin(azA)), latitudeOfIsometric(psi));
+  return true;
+}
+
+template <class K>
+struct KindGuess
+{
+  static bool fallback(const LLPoint&, double, const LLPoint&, double, LLPoint&) { return false; }
+};
+
+template <>
+struct KindGuess<RhumbKind>
+{
+  static bool fallback(const LLPoint& a, double azA, const LLPoint& b, double azB, LLPoint& g)
+  {
+    return mercatorRhumbGuess(a, azA, b, azB, g);
+  }
+};
+
 // Both orders of the search of two lines of one kind; the mean of both at a
-// shallow crossing.
+// shallow crossing. Rhumb lines that neither order finds from the spherical guess
+// (near-parallel lines, whose great circles part from them) are searched again
+// from their meeting point in the Mercator plane.
 template <class K>
 bool linesIntersectionPoint(const LLPoint& a, double azA, const LLPoint& b, double azB, IntersectionOutcome& out)
 {
   IntersectionOutcome first;
-  if (!lineIntersectionSearch<K, K, K>(a, azA, b, azB, first)) {
+  LLPoint better;
+  const LLPoint* guess = nullptr;
+  bool found = lineIntersectionSearch<K, K, K>(a, azA, b, azB, first);
+  if (!found && KindGuess<K>::fallback(a, azA, b, azB, better)) {
+    guess = &better;
+    found = lineIntersectionSearch<K, K, K>(a, azA, b, azB, first, guess);
+  }
+  if (!found) {
     IntersectionOutcome exchanged;
-    if (!lineIntersectionSearch<K, K, K>(b, azB, a, azA, exchanged))
+    if (!lineIntersectionSearch<K, K, K>(b, azB, a, azA, exchanged, guess))
       return false;
     out = IntersectionOutcome{exchanged.x, exchanged.azimuthToB, exchanged.distanceFromB, exchanged.azimuthToA,
                               exchanged.distanceFromA};
@@ -293,7 +357,7 @@ bool linesIntersectionPoint(const LLPoint& a, double azA, const LLPoint& b, doub
   out = first;
   if (angleDifference(first.azimuthToA, first.azimuthToB) < 0.001) {
     IntersectionOutcome second;
-    if (lineIntersectionSearch<K, K, K>(b, azB, a, azA, second)) {
+    if (lineIntersectionSearch<K, K, K>(b, azB, a, azA, second, guess)) {
       LLPoint mean(wrapToPi(0.5 * (first.x.lon + second.x.lon)), checkLatitudeRad(0.5 * (first.x.lat + second.x.lat)));
       out = IntersectionOutcome{mean, second.azimuthToB, second.distanceFromB, second.azimuthToA,
                                 second.distanceFromA};
@@ -417,6 +481,8 @@ bool projectPointOnLine(const LLPoint& p0, double azimuth, const LLPoint& q, LLP
   return false;
 }
 
+const double kFixedAngleTie = 1e-12;
+
 struct FixedAngleCandidate
 {
   double distance;  // along the line from its start
@@ -430,7 +496,10 @@ std::vector<FixedAngleCandidate> fixedAngleGuesses(const LLPoint& lineStart, dou
 {
   double d = 0.0, azL0P = 0.0, arrivalP = 0.0;
   K::measure(lineStart, point, d, azL0P, arrivalP);
-  const double base = wrapTo2Pi(arrivalP - angleDifference(azL0P, lineAzimuth));
+  // The line's direction carried over to the point: the turn from the way to
+  // the point to the line keeps its sign, or a line on the right is mirrored
+  // and the guesses miss the points.
+  const double base = wrapTo2Pi(arrivalP + wrapToPi(lineAzimuth - azL0P));
   std::vector<FixedAngleCandidate> candidates;
   for (double g : {wrapTo2Pi(base + angle), wrapTo2Pi(base - angle)}) {
     IntersectionOutcome x;
@@ -452,7 +521,9 @@ double fixedAngleError(const LLPoint& lineStart, double lineAzimuth, const LLPoi
   candidate.azimuth = wrapTo2Pi(azFP);
   const double e1 = std::fabs(angle) - angleDifference(azF, azFP);
   const double e2 = std::fabs(angle) - angleDifference(azF, wrapTo2Pi(azFP + M_PI));
-  return std::fabs(e1) < std::fabs(e2) ? e1 : e2;
+  // At a right angle e2 is -e1: rounding must not choose the sign, or the secant
+  // rounds chase a function that flips at random.
+  return std::fabs(e1) <= std::fabs(e2) + kFixedAngleTie ? e1 : e2;
 }
 
 template <class K>
