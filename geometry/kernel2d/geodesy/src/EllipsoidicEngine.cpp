@@ -8,6 +8,7 @@
 #include <GeographicLib/Constants.hpp>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace QRN {
@@ -89,13 +90,28 @@ int Direct(const LLPoint& start, const double& distance, const double& azimuth, 
   return 0;
 }
 
+namespace {
+
+// The solver's general inverse problem in degrees; returns the spherical arc (degrees).
+double engineGenInverse(const LLPoint& p1, const LLPoint& p2, double& s12, double& azi1, double& azi2)
+{
+  double m12 = 0.0, M12 = 0.0, M21 = 0.0, S12 = 0.0;
+  return geodesicSolver().GenInverse(
+    p1.lat / engineDegree, p1.lon / engineDegree, p2.lat / engineDegree, p2.lon / engineDegree,
+    GeographicLib::Geodesic::DISTANCE | GeographicLib::Geodesic::AZIMUTH | GeographicLib::Geodesic::REDUCEDLENGTH,
+    s12, azi1, azi2, m12, M12, M21, S12);
+}
+
+}  // namespace
+
 int Inverse(const LLPoint& p1, const LLPoint& p2, double& distance, double& azimuth1, double& azimuth2)
 {
-  double s12 = 0.0, azi1 = 0.0, azi2 = 0.0, m12 = 0.0;
-  geodesicSolver().Inverse(p1.lat / engineDegree, p1.lon / engineDegree, p2.lat / engineDegree, p2.lon / engineDegree, s12, azi1,
-                           azi2, m12);
+  double s12 = 0.0, azi1 = 0.0, azi2 = 0.0;
+  engineGenInverse(p1, p2, s12, azi1, azi2);
   if (std::isnan(s12) || std::isnan(azi1) || std::isnan(azi2)) {
-    distance = azimuth1 = azimuth2 = 0.0;
+    // A point that is not a number is passed on as such: a distance of 0 would
+    // make it equal to every point and pass every tolerance test.
+    distance = azimuth1 = azimuth2 = std::numeric_limits<double>::quiet_NaN();
     return 0;
   }
   distance = s12;
@@ -106,9 +122,8 @@ int Inverse(const LLPoint& p1, const LLPoint& p2, double& distance, double& azim
 
 double Spherical_Distance(const LLPoint& p1, const LLPoint& p2)
 {
-  double s12 = 0.0, azi1 = 0.0, azi2 = 0.0, m12 = 0.0;
-  const double arc = geodesicSolver().Inverse(p1.lat / engineDegree, p1.lon / engineDegree, p2.lat / engineDegree,
-                                              p2.lon / engineDegree, s12, azi1, azi2, m12);
+  double s12 = 0.0, azi1 = 0.0, azi2 = 0.0;
+  const double arc = engineGenInverse(p1, p2, s12, azi1, azi2);
   return arc * engineDegree * engineEllipsoid.r;
 }
 

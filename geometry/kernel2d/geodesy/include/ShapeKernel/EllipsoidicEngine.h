@@ -71,8 +71,9 @@ SHAPEKERNEL_EXPORT int Direct(const LLPoint& start, const double& distance, cons
                               double& azimuthAtEnd);
 
 // Geodesic inverse problem: distance (m) and the azimuths at p1 and at p2 (the
-// forward azimuth there), both in [0, 2pi]. A result that is not a number gives
-// 0, 0, 0. Never throws; returns 0.
+// forward azimuth there), both in [0, 2pi]. A result that is not a number (a point
+// that is not a number) gives NaN in all three, so that no tolerance test passes.
+// Never throws; returns 0.
 SHAPEKERNEL_EXPORT int Inverse(const LLPoint& p1, const LLPoint& p2, double& distance, double& azimuth1,
                                double& azimuth2);
 
@@ -116,6 +117,17 @@ SHAPEKERNEL_EXPORT double safeAcos(double x);
 SHAPEKERNEL_EXPORT int Spherical_Direction_Intersection(const LLPoint& a, const LLPoint& b, const double& azimuthA,
                                                         const double& azimuthB, LLPoint& x);
 
+// The two points at the given distances from A and from B, on the sphere of
+// radius r placed from A; a first guess.
+SHAPEKERNEL_EXPORT int Spherical_Distance_Intersection(const LLPoint& a, const LLPoint& b,
+                                                       const double& distanceFromA, const double& distanceFromB,
+                                                       LLPoint& x1, LLPoint& x2);
+
+// The foot of B on the great circle through A with `azimuthA` (or towards a2).
+SHAPEKERNEL_EXPORT int Spherical_Closest_Point(const LLPoint& a, const LLPoint& b, const double& azimuthA,
+                                               LLPoint& x);
+SHAPEKERNEL_EXPORT int Spherical_Closest_Point(const LLPoint& a, const LLPoint& a2, const LLPoint& b, LLPoint& x);
+
 // Intersection X of the geodesics from A (azimuthA) and from B (azimuthB), with,
 // at X, the azimuths pointing back towards A and towards B and the signed
 // distances from A and from B. False when the lines coincide or the intersection
@@ -130,10 +142,64 @@ SHAPEKERNEL_EXPORT bool GeodesicIntersectionPoint(LLPoint a, double azimuthA, LL
 SHAPEKERNEL_EXPORT bool ProjPointOnGeodesic(const LLPoint& p0, double azimuth, const LLPoint& q, LLPoint& foot,
                                             double& azimuthAtQ, double& distance);
 
+// The centre, on the geodesic through p1 with azimuth1, of the circle through p1
+// that touches the geodesic through p2 with azimuth2; its radius and the tangent
+// point. False for p1 on line 2, parallel lines or a failed step; throws
+// ConvergenceError when the search does not settle. The form with a guide
+// azimuth starts from the geodesic leaving the tangents' meeting point with it.
+SHAPEKERNEL_EXPORT bool FindCenterOnGeodesic(const LLPoint& p1, double azimuth1, const LLPoint& p2,
+                                             double azimuth2, LLPoint& centre, double& radius, LLPoint& tangent);
+SHAPEKERNEL_EXPORT bool FindCenterOnGeodesic(double guideAzimuth, const LLPoint& p1, double azimuth1,
+                                             const LLPoint& p2, double azimuth2, LLPoint& centre, double& radius,
+                                             LLPoint& tangent);
+
 // The points of the geodesic through `lineStart` with `lineAzimuth` from which the
 // geodesic towards `point` leaves under `angle` (rad); possibly empty.
 SHAPEKERNEL_EXPORT std::vector<LLPoint> PointsToGeodesicAtFixedAngle(const LLPoint& lineStart, double lineAzimuth,
                                                                      const LLPoint& point, double angle);
+
+// Rhumb lines (constant azimuth; start and azimuth, extending both ways).
+
+// Rhumb direct problem. Returns 1 (end = start) when |distance| < tol, else 0. The
+// end longitude is not wrapped. OutofRange when the line would pass a pole.
+SHAPEKERNEL_EXPORT int DirectRhumbLine(const LLPoint& start, const double& distance, const double& azimuth,
+                                       LLPoint& end);
+
+// Rhumb inverse problem, the short way round: distance (m) and azimuth in
+// (-pi, pi]. Returns -1 for coincident points; a point within tol of a pole gives
+// the geodesic answer.
+SHAPEKERNEL_EXPORT int InverseRhumbLine(const LLPoint& p1, const LLPoint& p2, double& distance, double& azimuth);
+
+// Point-on-rhumb-line tests, modes as for PtIsOnGeodesic.
+SHAPEKERNEL_EXPORT bool PtIsOnRhumbLine(const LLPoint& start, const double& length, const double& azimuth,
+                                        const LLPoint& point, int mode, double tolerance);
+SHAPEKERNEL_EXPORT bool PtIsOnRhumbLine(const LLPoint& start, const LLPoint& end, const LLPoint& point, int mode,
+                                        double tolerance);
+SHAPEKERNEL_EXPORT bool PtIsOnRhumbLine(const LLPoint& start, double azimuth, const LLPoint& point, int mode,
+                                        double tolerance);
+
+// Intersection of two rhumb lines; outputs as for GeodesicIntersectionPoint.
+SHAPEKERNEL_EXPORT bool RhumbLineIntersectionPoint(LLPoint a, double azimuthA, LLPoint b, double azimuthB,
+                                                   LLPoint& x, double& azimuthToA, double& distanceFromA,
+                                                   double& azimuthToB, double& distanceFromB);
+
+// Intersection of a rhumb line with a geodesic, searched along the rhumb line:
+// X, then azimuth at X towards the rhumb line's start and the distance along it,
+// then the same for the geodesic. For the kernel's rhumb-line class.
+SHAPEKERNEL_EXPORT bool RhumbLineGeodesicIntersectionPoint(LLPoint rhumbStart, double rhumbAzimuth,
+                                                           LLPoint geodesicStart, double geodesicAzimuth, LLPoint& x,
+                                                           double& azimuthToRhumbStart, double& distanceAlongRhumb,
+                                                           double& azimuthToGeodesicStart,
+                                                           double& distanceAlongGeodesic);
+
+// Foot of q on the rhumb line; outputs as for ProjPointOnGeodesic.
+SHAPEKERNEL_EXPORT bool ProjPointOnRhumbLine(const LLPoint& p0, double azimuth, const LLPoint& q, LLPoint& foot,
+                                             double& azimuthAtQ, double& distance);
+
+// The points of the rhumb line from which the rhumb line towards `point` leaves
+// under `angle` (rad); possibly empty.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> PointsToRhumbLineAtFixedAngle(const LLPoint& lineStart, double lineAzimuth,
+                                                                      const LLPoint& point, double angle);
 
 }  // namespace EllipsoidicEngine
 }  // namespace ShapeKernel
