@@ -1,0 +1,405 @@
+#include "EpsgImport.h"
+
+#include <Basics/Lock.h>
+#include <Basics/Utility.h>
+#include <GeoFrame/Conversions.h>
+#include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/GeodesicHelpers.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
+
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/LocalCartesian.hpp>
+#include <cpl_conv.h>
+#include <cpl_string.h>
+#include <ogr_spatialref.h>
+
+#include <cmath>
+
+namespace QRN {
+namespace GeoFrame {
+
+using EXCEPTION::GeoFrameException;
+
+OGRSpatialReference* builtinNAD27Definition = newSpatialReference();
+std::shared_ptr<SpatialReferenceSystem> builtinWGS84System;
+std::shared_ptr<SpatialReferenceSystem> builtinNAD83System;
+
+namespace {
+
+[[noreturn]] void throwSrsError(int code) { throw GeoFrameException(code); }
+
+void destroyTransformation(OGRCoordinateTransformation*& transformation)
+{
+  if (transformation)
+    OCTDestroyCoordinateTransformation(OGRCoordinateTransformation::ToHandle(transformation));
+  transformation = nullptr;
+}
+
+std::wstring srsNodeName(const OGRSpatialReference* definition, const char* node)
+{
+  const char* value = definition->GetAttrValue(node);
+  return value ? fromGDalFormat(value) : std::wstring();
+}
+
+}  // namespace
+
+SpatialReferenceSystem::SpatialReferenceSystem()
+  : definition(nullptr),
+    local(false),
+    localLongitude(0.0),
+    localLatitude(0.0),
+    localHeight(0.0),
+    localAzimuth(0.0),
+    cacheTransformation(nullptr),
+    cacheTarget(nullptr),
+    verticalCacheTransformation(nullptr),
+    verticalCacheTarget(nullptr)
+{
+}
+
+SpatialReferenceSystem::SpatialReferenceSystem(const Datum& datum) : SpatialReferenceSystem()
+{
+  verticalDatum = datum.getVerticalDatum() ? datum.getVerticalDatum() : VerticalDatum::FromAIXM("ELL");
+  OGRSpatialReference* geodetic = datum.getGeodeticDatum().getOGRSpatialReference();
+  if (!geodetic)
+    throwSrsError(GeoFrameException::BadDefinition);
+  geodetic->Reference();
+  definition = geodetic;
+  if (verticalDatum && verticalDatum->isEllipsoidal()) {
+    if (definition->GetAttrNode("GEOGCS"))
+      definition->SetAxes("GEOGCS", "Geodetic longitude", OAO_East, "Geodetic latitude", OAO_North);
+    setVerticalAxis("GEOGCS", true);
+  }
+}
+
+SpatialReferenceSystem::SpatialReferenceSystem(int epsg) : SpatialReferenceSystem()
+{
+  verticalDatum = VerticalDatum::FromAIXM("ELL");
+  OGRSpatialReference* imported = newSpatialReference();
+  if (importEPSGDefinition(epsg, *imported) != OGRERR_NONE) {
+    imported->Release();
+    throwSrsError(GeoFrameException::BadDefinition);
+  }
+  definition = imported;
+}
+
+SpatialReferenceSystem::SpatialReferenceSystem(int epsg, int verticalEpsg) : SpatialReferenceSystem(epsg)
+{
+  verticalDatum = VerticalDatum::FromEPSG(verticalEpsg);
+}
+
+SpatialReferenceSystem::SpatialReferenceSystem(OGRSpatialReference* source, std::shared_ptr<VerticalDatum> vertical)
+  : SpatialReferenceSystem()
+{
+  definition = cloneSpatialReference(source);
+  verticalDatum = vertical ? vertical : VerticalDatum::FromAIXM("ELL");
+}
+
+SpatialReferenceSystem::SpatialReferenceSystem(const SpatialReferenceSystem& other) : SpatialReferenceSystem()
+{
+  definition = other.definition;
+  if (definition)
+    definition->Reference();
+  verticalDatum = other.verticalDatum;
+  if (other.local) {
+    local = true;
+    localLongitude = other.localLongitude;
+    localLatitude = other.localLatitude;
+    localHeight = other.localHeight;
+    localAzimuth = other.localAzimuth;
+  }
+}
+
+SpatialReferenceSystem& SpatialReferenceSystem::operator=(const SpatialReferenceSystem& other)
+{
+  if (this == &other)
+    return *this;
+  Threads::Lock hold(lock);
+  invalidateCache();
+  invalidateVerticalCache();
+  if (other.definition)
+    other.definition->Reference();
+  releaseSpatialReference(definition);
+  definition = other.definition;
+  verticalDatum = other.verticalDatum;
+  local = other.local;
+  localLongitude = other.localLongitude;
+  localLatitude = other.localLatitude;
+  localHeight = other.localHeight;
+  localAzimuth = other.localAzimuth;
+  return *this;
+}
+
+SpatialReferenceSystem::~SpatialReferenceSystem()
+{
+  invalidateCache();
+  invalidateVerticalCache();
+  releaseSpatialReference(definition);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::FromDatum(const Datum& datum) { return SpatialReferenceSystem(datum); }
+
+SpatialReferenceSystem SpatialReferenceSystem::FromEPSG(int epsg) { return SpatialReferenceSystem(epsg); }
+
+SpatialReferenceSystem SpatialReferenceSystem::FromEPSG(int epsg, int verticalEpsg)
+{
+  return SpatialReferenceSystem(epsg, verticalEpsg);
+}
+
+void SpatialReferenceSystem::init()
+{
+  local = false;
+  localLongitude = localLatitude = localHeight = localAzimuth = 0.0;
+  invalidateCache();
+  invalidateVerticalCache();
+}
+
+// GDAL 3 cannot carry a third AXIS on a WKT1 GEOGCS: PROJ reads it as a height
+// with an angular unit and every transformation of the definition then gives
+// infinities. The definition stays two-dimensional; z is carried beside it.
+int SpatialReferenceSystem::setVerticalAxis(const char* node, bool up)
+{
+  (void)up;
+  if (!definition || local || !node || EQUAL(node, "PROJCS") || !definition->GetAttrNode(node))
+    throwSrsError(GeoFrameException::BadDefinition);
+  return 0;
+}
+
+bool SpatialReferenceSystem::operator==(const SpatialReferenceSystem& other) const
+{
+  const bool sameHorizontal =
+    definition == other.definition || (definition && other.definition && definition->IsSame(other.definition));
+  if (!sameHorizontal)
+    return false;
+  const bool sameVertical = verticalDatum == other.verticalDatum ||
+                            (verticalDatum && other.verticalDatum && verticalDatum->equals(other.verticalDatum));
+  if (!sameVertical || local != other.local)
+    return false;
+  if (local)
+    return localLongitude == other.localLongitude && localLatitude == other.localLatitude &&
+           localHeight == other.localHeight && localAzimuth == other.localAzimuth;
+  return true;
+}
+
+bool SpatialReferenceSystem::operator!=(const SpatialReferenceSystem& other) const { return !(*this == other); }
+
+bool SpatialReferenceSystem::horizontalEquals(const SpatialReferenceSystem& other) const
+{
+  if (local || other.local)
+    return *this == other;
+  return definition == other.definition || (definition && other.definition && definition->IsSame(other.definition));
+}
+
+bool SpatialReferenceSystem::isGeographic() const { return definition && definition->IsGeographic() && !local; }
+
+bool SpatialReferenceSystem::isProjected() const { return definition && definition->IsProjected() && !local; }
+
+SpatialReferenceSystem SpatialReferenceSystem::getEllipsoid() const
+{
+  SpatialReferenceSystem result(*this);
+  result.verticalDatum = VerticalDatum::FromAIXM("ELL");
+  result.local = false;
+  result.localLongitude = result.localLatitude = result.localHeight = result.localAzimuth = 0.0;
+  return result;
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::copyGeogCS() const
+{
+  SpatialReferenceSystem result;
+  if (!definition)
+    return result;
+  result.definition = cloneGeogCS(definition);
+  result.verticalDatum = verticalDatum;
+  return result;
+}
+
+double SpatialReferenceSystem::getSemiMajorAxis() const
+{
+  if (!definition)
+    throwSrsError(GeoFrameException::BadDefinition);
+  return definition->GetSemiMajor();
+}
+
+double SpatialReferenceSystem::getSemiMinorAxis() const
+{
+  if (!definition)
+    throwSrsError(GeoFrameException::BadDefinition);
+  return definition->GetSemiMinor();
+}
+
+double SpatialReferenceSystem::getSphereRadius() const { return (getSemiMajorAxis() + getSemiMinorAxis()) / 2.0; }
+
+double SpatialReferenceSystem::getFlattening() const
+{
+  if (!definition)
+    throwSrsError(GeoFrameException::BadDefinition);
+  const double inverse = definition->GetInvFlattening();
+  return inverse == 0.0 ? 0.0 : 1.0 / inverse;
+}
+
+double SpatialReferenceSystem::getHorizontalUnit() const
+{
+  if (!definition)
+    throwSrsError(GeoFrameException::BadDefinition);
+  if (definition->IsGeographic())
+    return definition->GetAngularUnits() * 57.29577951308232;
+  return definition->GetLinearUnits();
+}
+
+double SpatialReferenceSystem::getVerticalUnit() const
+{
+  return verticalDatum ? verticalDatum->getFactorToMeters() : 1.0;
+}
+
+double SpatialReferenceSystem::getOndulation(double x, double y) const
+{
+  if (!verticalDatum)
+    throwSrsError(GeoFrameException::BadDefinition);
+  if (verticalDatum->isEllipsoidal())
+    return 0.0;
+  return verticalDatum->getOndulation(this, x, y);
+}
+
+std::wstring SpatialReferenceSystem::getNameW() const
+{
+  if (!definition)
+    return std::wstring();
+  if (local)
+    return L"Local System";
+  const std::wstring compound = srsNodeName(definition, "COMPD_CS");
+  if (!compound.empty() && compound != L"unnamed")
+    return compound;
+  const std::wstring verticalCode = verticalDatum ? verticalDatum->codeW() : std::wstring();
+  const std::wstring projected = srsNodeName(definition, "PROJCS");
+  if (!projected.empty() && projected != L"unnamed")
+    return srsNodeName(definition, "GEOGCS") + L" / " + projected + L" / " + verticalCode;
+  std::wstring name;
+  if (definition->GetAttrNode("GEOGCS"))
+    name = srsNodeName(definition, "GEOGCS");
+  if (definition->GetAttrNode("PROJECTION"))
+    name += L" / " + srsNodeName(definition, "PROJECTION");
+  return name + L" / " + verticalCode;
+}
+
+std::string SpatialReferenceSystem::getName() const { return Utility::wstringToString(getNameW()); }
+
+std::wstring SpatialReferenceSystem::getHorizontalWKTW() const
+{
+  if (!definition)
+    return std::wstring();
+  if (local)
+    return getWKTW();
+  char* wkt = nullptr;
+  if (definition->exportToWkt(&wkt) != OGRERR_NONE) {
+    CPLFree(wkt);
+    throwSrsError(GeoFrameException::BadDefinition);
+  }
+  std::wstring result = fromGDalFormat(wkt ? wkt : "");
+  CPLFree(wkt);
+  return result;
+}
+
+std::string SpatialReferenceSystem::getHorizontalWKT() const { return Utility::wstringToString(getHorizontalWKTW()); }
+
+std::wstring SpatialReferenceSystem::getWKTW() const
+{
+  if (!definition)
+    return std::wstring();
+  if (local)
+    throwSrsError(GeoFrameException::DirectionFailed);
+  const std::wstring horizontal = getHorizontalWKTW();
+  const std::wstring vertical = verticalDatum ? verticalDatum->getWKTW() : std::wstring();
+  if (vertical.empty())
+    return horizontal;
+  return L"COMPD_CS[\"" + getNameW() + L"\"," + horizontal + L"," + vertical + L"]";
+}
+
+std::string SpatialReferenceSystem::getWKT() const { return Utility::wstringToString(getWKTW()); }
+
+void SpatialReferenceSystem::invalidateCache() const
+{
+  destroyTransformation(cacheTransformation);
+  releaseSpatialReference(cacheTarget);
+  cacheTarget = nullptr;
+}
+
+void SpatialReferenceSystem::invalidateVerticalCache() const
+{
+  destroyTransformation(verticalCacheTransformation);
+  releaseSpatialReference(verticalCacheTarget);
+  verticalCacheTarget = nullptr;
+}
+
+void SpatialReferenceSystem::createVerticalCache(OGRSpatialReference* target) const
+{
+  if (verticalCacheTarget == target) {
+    if (!verticalCacheTransformation)
+      throwSrsError(GeoFrameException::ConversionFailed);
+    return;
+  }
+  invalidateVerticalCache();
+  target->Reference();
+  verticalCacheTarget = target;
+  verticalCacheTransformation = OGRCreateCoordinateTransformation(definition, target);
+  if (!verticalCacheTransformation)
+    throwSrsError(GeoFrameException::ConversionFailed);
+}
+
+void SpatialReferenceSystem::localToGeographic(double& x, double& y, double& z) const
+{
+  const double inverse = definition->GetInvFlattening();
+  const GeographicLib::Geocentric earth(definition->GetSemiMajor(), inverse == 0.0 ? 0.0 : 1.0 / inverse);
+  const GeographicLib::LocalCartesian frame(localLatitude, localLongitude, localHeight, earth);
+  double east = x;
+  double north = y;
+  rotatePlaneVector((90.0 - localAzimuth) * 0.017453292519943295, east, north);
+  double lat = 0.0;
+  double lon = 0.0;
+  double h = 0.0;
+  frame.Reverse(east, north, z, lat, lon, h);
+  x = lon;
+  y = lat;
+  z = h;
+}
+
+int SpatialReferenceSystem::transform2DPointTo(OGRSpatialReference* target, double& x, double& y, double& z) const
+{
+  Threads::Lock hold(lock);
+  if (!definition || !target)
+    throwSrsError(GeoFrameException::ConversionFailed);
+  if (target == definition || definition->IsSame(target))
+    return 0;
+  double px = x;
+  double py = y;
+  double pz = z;
+  if (local) {
+    double height = 0.0;
+    localToGeographic(px, py, height);
+  }
+  createVerticalCache(target);
+  if (!verticalCacheTransformation->Transform(1, &px, &py, &pz))
+    throwSrsError(GeoFrameException::ConversionFailed);
+  if (target->IsGeographic() && !(px >= -180.0 && px <= 180.0 && py >= -90.0 && py <= 90.0))
+    throwSrsError(GeoFrameException::ConversionFailed);
+  x = px;
+  y = py;
+  z = pz;
+  return 0;
+}
+
+int initSRS()
+{
+  if (builtinNAD27Definition->SetWellKnownGeogCS("NAD27") != OGRERR_NONE)
+    throwSrsError(GeoFrameException::InitialisationFailed);
+  builtinNAD27Definition->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  try {
+    builtinWGS84System = std::make_shared<SpatialReferenceSystem>(Datum(std::wstring(L"WGE"), std::wstring(L"ELL")));
+    builtinNAD83System = std::make_shared<SpatialReferenceSystem>(Datum(std::wstring(L"NAW"), std::wstring(L"ELL")));
+  } catch (const GeoFrameException&) {
+    throwSrsError(GeoFrameException::InitialisationFailed);
+  }
+  return 0;
+}
+
+}  // namespace GeoFrame
+}  // namespace QRN
