@@ -5,6 +5,7 @@
 #include <GeoFrame/Conversions.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeodesicHelpers.h>
+#include <GeoFrame/ProjectionKinds.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 
 #include <GeographicLib/Geocentric.hpp>
@@ -13,7 +14,9 @@
 #include <cpl_string.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace QRN {
 namespace GeoFrame {
@@ -57,19 +60,28 @@ SpatialReferenceSystem::SpatialReferenceSystem()
 {
 }
 
-SpatialReferenceSystem::SpatialReferenceSystem(const Datum& datum) : SpatialReferenceSystem()
+SpatialReferenceSystem::SpatialReferenceSystem(const Datum& datum, const Projection* projection)
+  : SpatialReferenceSystem()
 {
   verticalDatum = datum.getVerticalDatum() ? datum.getVerticalDatum() : VerticalDatum::FromAIXM("ELL");
   OGRSpatialReference* geodetic = datum.getGeodeticDatum().getOGRSpatialReference();
   if (!geodetic)
     throwSrsError(GeoFrameException::BadDefinition);
-  geodetic->Reference();
-  definition = geodetic;
-  if (verticalDatum && verticalDatum->isEllipsoidal()) {
-    if (definition->GetAttrNode("GEOGCS"))
-      definition->SetAxes("GEOGCS", "Geodetic longitude", OAO_East, "Geodetic latitude", OAO_North);
-    setVerticalAxis("GEOGCS", true);
+  if (projection) {
+    OGRSpatialReference* projected = cloneSpatialReference(geodetic);
+    try {
+      projection->copyToSpatialReference(projected);
+    } catch (...) {
+      projected->Release();
+      throw;
+    }
+    definition = projected;
+  } else {
+    geodetic->Reference();
+    definition = geodetic;
   }
+  if (verticalDatum && verticalDatum->isEllipsoidal())
+    setVerticalAxis("GEOGCS", true);
 }
 
 SpatialReferenceSystem::SpatialReferenceSystem(int epsg) : SpatialReferenceSystem()
@@ -137,7 +149,211 @@ SpatialReferenceSystem::~SpatialReferenceSystem()
   releaseSpatialReference(definition);
 }
 
+SpatialReferenceSystem::SpatialReferenceSystem(const std::wstring& wkt) : SpatialReferenceSystem()
+{
+  verticalDatum = VerticalDatum::FromWKT(wkt);
+  if (!verticalDatum)  // a vertical system this build has no model for
+    throwSrsError(GeoFrameException::BadDefinition);
+  init(wkt);
+}
+
+SpatialReferenceSystem::SpatialReferenceSystem(const std::string& wkt)
+  : SpatialReferenceSystem(Utility::stringToWString(wkt))
+{
+}
+
 SpatialReferenceSystem SpatialReferenceSystem::FromDatum(const Datum& datum) { return SpatialReferenceSystem(datum); }
+
+SpatialReferenceSystem SpatialReferenceSystem::FromDatumPrj(const Datum& datum, const Projection* projection)
+{
+  return SpatialReferenceSystem(datum, projection);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::FromWKT(const std::wstring& wkt) { return SpatialReferenceSystem(wkt); }
+
+SpatialReferenceSystem SpatialReferenceSystem::FromWKT(const std::string& wkt) { return SpatialReferenceSystem(wkt); }
+
+SpatialReferenceSystem SpatialReferenceSystem::FromURN(const std::wstring& urn)
+{
+  if (urn.empty())
+    throwSrsError(GeoFrameException::BadDefinition);
+  SpatialReferenceSystem result;
+  result.importFromURN(urn);
+  return result;
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::FromURN(const std::string& urn)
+{
+  return FromURN(Utility::stringToWString(urn));
+}
+
+void SpatialReferenceSystem::importFromURN(const std::string& urn) { importFromURN(Utility::stringToWString(urn)); }
+
+void SpatialReferenceSystem::importFromURN(const std::wstring& urn)
+{
+  verticalDatum = VerticalDatum::FromAIXM("MSL");
+  if (!verticalDatum)
+    throwSrsError(GeoFrameException::BadDefinition);
+  OGRSpatialReference* imported = newSpatialReference();
+  if (imported->importFromURN(toGDalFormat(urn).c_str()) != OGRERR_NONE) {
+    imported->Release();
+    throwSrsError(GeoFrameException::BadDefinition);
+  }
+  imported->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  releaseSpatialReference(definition);
+  definition = imported;
+}
+
+void SpatialReferenceSystem::init(const std::wstring& wkt)
+{
+  init();
+  if (wkt.empty())
+    throwSrsError(GeoFrameException::BadDefinition);
+  importFromWkt(wkt);
+}
+
+void SpatialReferenceSystem::importFromWkt(const std::string& wkt) { importFromWkt(Utility::stringToWString(wkt)); }
+
+void SpatialReferenceSystem::importFromWkt(const std::wstring& wkt)
+{
+  std::wstring horizontal = wkt;
+  if (wkt.compare(0, 8, L"COMPD_CS") == 0) {
+    // The horizontal system follows the compound's quoted name, which may hold commas.
+    std::size_t comma = wkt.find(L',');
+    while (comma != std::wstring::npos &&
+           std::count(wkt.begin(), wkt.begin() + static_cast<std::ptrdiff_t>(comma) + 1, L'"') == 1)
+      comma = wkt.find(L',', comma + 1);
+    if (comma == std::wstring::npos || wkt.size() < comma + 2)
+      throwSrsError(GeoFrameException::BadDefinition);
+    horizontal = wkt.substr(comma + 1, wkt.size() - comma - 2);
+    // PROJ reads a whole text, not a first node: keep the first node only.
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < horizontal.size(); ++i) {
+      const wchar_t c = horizontal[i];
+      if (c == L'"')
+        quoted = !quoted;
+      else if (!quoted && (c == L'[' || c == L'('))
+        ++depth;
+      else if (!quoted && (c == L']' || c == L')') && --depth == 0) {
+        horizontal.resize(i + 1);
+        break;
+      }
+    }
+  }
+  std::string text = toGDalFormat(horizontal);
+  std::vector<char> writable(text.begin(), text.end());
+  writable.push_back('\0');
+  char* cursor = writable.data();
+  OGRSpatialReference* imported = newSpatialReference();
+  // OGR reads the first node (the horizontal system) and leaves the rest.
+  if (imported->importFromWkt(const_cast<const char**>(&cursor)) != OGRERR_NONE) {
+    imported->Release();
+    throwSrsError(GeoFrameException::BadDefinition);
+  }
+  imported->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  releaseSpatialReference(definition);
+  definition = imported;
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetTM(const Datum& datum, double lon0, double lat0, double scale,
+                                                     double falseEasting, double falseNorthing)
+{
+  const TransverseMercator projection(lon0, lat0, scale, falseEasting, falseNorthing);
+  return SpatialReferenceSystem(datum, &projection);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetUTM(const Datum& datum, int zone, bool north)
+{
+  const UniversalTransverseMercator projection(zone, north);
+  return SpatialReferenceSystem(datum, &projection);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetLambert(const Datum& datum, double lat1, double lat2, double lon0,
+                                                          double latOrigin, double falseEasting, double falseNorthing)
+{
+  const LambertConformalConic projection(lat1, lat2, lon0, latOrigin, falseEasting, falseNorthing);
+  return SpatialReferenceSystem(datum, &projection);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetVDG(const Datum& datum, double lon0, double falseEasting,
+                                                      double falseNorthing)
+{
+  const VanDerGrinten projection(lon0, falseEasting, falseNorthing);
+  return SpatialReferenceSystem(datum, &projection);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetGnomonic(const Datum& datum, double lon0, double lat0,
+                                                           double falseEasting, double falseNorthing)
+{
+  const Gnomonic projection(lon0, lat0, falseEasting, falseNorthing);
+  return SpatialReferenceSystem(datum, &projection);
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetProjection(const Datum& datum, const char* projectionName,
+                                                             const std::vector<ProjectionParameter>& parameters)
+{
+  OGRSpatialReference* geodetic = datum.getGeodeticDatum().getOGRSpatialReference();
+  if (!geodetic || !projectionName || !*projectionName)
+    throwSrsError(GeoFrameException::BadDefinition);
+  SpatialReferenceSystem result;
+  result.verticalDatum = datum.getVerticalDatum() ? datum.getVerticalDatum() : VerticalDatum::FromAIXM("ELL");
+  result.definition = cloneSpatialReference(geodetic);
+  const char* name = std::strcmp(projectionName, "GEOS") == 0 ? "Geostationary_Satellite" : projectionName;
+  bool ok = result.definition->SetProjection(name) == OGRERR_NONE;
+  for (const ProjectionParameter& parameter : parameters) {
+    if (!ok)
+      break;
+    ok = parameter.parameterName &&
+         result.definition->SetNormProjParm(parameter.parameterName, parameter.parameterValue) == OGRERR_NONE;
+  }
+  if (ok) {
+    // GDAL 3 has no Fixup to complete the default parameters, so its Validate
+    // refuses what Fixup made valid; PROJ building the projection is the test.
+    const OGRErr validation = result.definition->Validate();
+    ok = validation == OGRERR_NONE || validation == OGRERR_UNSUPPORTED_SRS;
+    if (!ok) {
+      char* proj = nullptr;
+      ok = result.definition->exportToProj4(&proj) == OGRERR_NONE && proj && *proj;
+      CPLFree(proj);
+    }
+  }
+  if (!ok)
+    throwSrsError(GeoFrameException::BadDefinition);
+  return result;
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetLocalSystem(double lon0, double lat0, double h0, double azimuth)
+{
+  if (!builtinWGS84System)
+    throwSrsError(GeoFrameException::BadDefinition);
+  SpatialReferenceSystem result(*builtinWGS84System);
+  result.local = true;
+  result.localLongitude = lon0;
+  result.localLatitude = lat0;
+  result.localHeight = h0;
+  result.localAzimuth = azimuth;
+  return result;
+}
+
+SpatialReferenceSystem SpatialReferenceSystem::SetLocalSystem(const SpatialReferenceSystem& base, double x0,
+                                                              double y0, double z0, double azimuth)
+{
+  try {
+    SpatialReferenceSystem geographic = base.copyGeogCS().getEllipsoid();
+    std::vector<double> origin{x0, y0, z0};
+    if (base.transformPointsTo(geographic, origin) != 0)
+      return SpatialReferenceSystem();
+    geographic.local = true;
+    geographic.localLongitude = origin[0];
+    geographic.localLatitude = origin[1];
+    geographic.localHeight = origin[2];
+    geographic.localAzimuth = azimuth;
+    return geographic;
+  } catch (const GeoFrameException&) {
+    return SpatialReferenceSystem();
+  }
+}
 
 SpatialReferenceSystem SpatialReferenceSystem::FromEPSG(int epsg) { return SpatialReferenceSystem(epsg); }
 
@@ -156,7 +372,9 @@ void SpatialReferenceSystem::init()
 
 // GDAL 3 cannot carry a third AXIS on a WKT1 GEOGCS: PROJ reads it as a height
 // with an angular unit and every transformation of the definition then gives
-// infinities. The definition stays two-dimensional; z is carried beside it.
+// infinities. The definition stays two-dimensional (its axes as they are; the
+// traditional GIS order already puts longitude first) and z is carried beside
+// it.
 int SpatialReferenceSystem::setVerticalAxis(const char* node, bool up)
 {
   (void)up;
@@ -360,6 +578,36 @@ void SpatialReferenceSystem::localToGeographic(double& x, double& y, double& z) 
   x = lon;
   y = lat;
   z = h;
+}
+
+void SpatialReferenceSystem::geographicToLocal(double& x, double& y, double& z) const
+{
+  const double inverse = definition->GetInvFlattening();
+  const GeographicLib::Geocentric earth(definition->GetSemiMajor(), inverse == 0.0 ? 0.0 : 1.0 / inverse);
+  const GeographicLib::LocalCartesian frame(localLatitude, localLongitude, localHeight, earth);
+  double east = 0.0;
+  double north = 0.0;
+  double up = 0.0;
+  frame.Forward(y, x, z, east, north, up);
+  rotatePlaneVector((localAzimuth - 90.0) * 0.017453292519943295, east, north);
+  x = east;
+  y = north;
+  z = up;
+}
+
+void SpatialReferenceSystem::createCache(const SpatialReferenceSystem& target) const
+{
+  if (cacheTarget == target.definition) {
+    if (!cacheTransformation)
+      throwSrsError(GeoFrameException::ConversionFailed);
+    return;
+  }
+  invalidateCache();
+  target.definition->Reference();
+  cacheTarget = target.definition;
+  cacheTransformation = OGRCreateCoordinateTransformation(definition, target.definition);
+  if (!cacheTransformation)
+    throwSrsError(GeoFrameException::ConversionFailed);
 }
 
 int SpatialReferenceSystem::transform2DPointTo(OGRSpatialReference* target, double& x, double& y, double& z) const
