@@ -80,12 +80,22 @@ void Projection::createCache(const GeodeticDatum& datum)
   invalidateCache();
   if (!geographic)
     throw GeoFrameException(GeoFrameException::ProjectionFailed);
+  // The datum's object is kept as the key only; the transformations are made
+  // from clones, since the datum's definition may be in use on other threads.
   geographic->Reference();
   geographicDefinition = geographic;
-  projectedDefinition = cloneSpatialReference(geographic);
-  copyToSpatialReference(projectedDefinition);
-  forwardTransformation = OGRCreateCoordinateTransformation(geographicDefinition, projectedDefinition);
-  inverseTransformation = OGRCreateCoordinateTransformation(projectedDefinition, geographicDefinition);
+  OGRSpatialReference* geographicCopy = cloneSpatialReference(geographic);
+  projectedDefinition = cloneSpatialReference(geographicCopy);
+  try {
+    copyToSpatialReference(projectedDefinition);
+  } catch (...) {
+    geographicCopy->Release();
+    invalidateCache();
+    throw;
+  }
+  forwardTransformation = OGRCreateCoordinateTransformation(geographicCopy, projectedDefinition);
+  inverseTransformation = OGRCreateCoordinateTransformation(projectedDefinition, geographicCopy);
+  geographicCopy->Release();  // the transformations hold their own copies
   if (!forwardTransformation || !inverseTransformation) {
     invalidateCache();
     throw GeoFrameException(GeoFrameException::ProjectionFailed);

@@ -77,8 +77,8 @@ SpatialReferenceSystem::SpatialReferenceSystem(const Datum& datum, const Project
     }
     definition = projected;
   } else {
-    geodetic->Reference();
-    definition = geodetic;
+    // A clone of its own: OGR definitions are not safe to use from two threads.
+    definition = cloneSpatialReference(geodetic);
   }
   if (verticalDatum && verticalDatum->isEllipsoidal())
     setVerticalAxis("GEOGCS", true);
@@ -107,11 +107,11 @@ SpatialReferenceSystem::SpatialReferenceSystem(OGRSpatialReference* source, std:
   verticalDatum = vertical ? vertical : VerticalDatum::FromAIXM("ELL");
 }
 
+// Copies clone the OGR definition: systems travel between threads as copies,
+// and OGR's definitions fill internal caches even in their const operations.
 SpatialReferenceSystem::SpatialReferenceSystem(const SpatialReferenceSystem& other) : SpatialReferenceSystem()
 {
-  definition = other.definition;
-  if (definition)
-    definition->Reference();
+  definition = cloneSpatialReference(other.definition);
   verticalDatum = other.verticalDatum;
   if (other.local) {
     local = true;
@@ -129,10 +129,9 @@ SpatialReferenceSystem& SpatialReferenceSystem::operator=(const SpatialReference
   Threads::Lock hold(lock);
   invalidateCache();
   invalidateVerticalCache();
-  if (other.definition)
-    other.definition->Reference();
+  OGRSpatialReference* copied = cloneSpatialReference(other.definition);
   releaseSpatialReference(definition);
-  definition = other.definition;
+  definition = copied;
   verticalDatum = other.verticalDatum;
   local = other.local;
   localLongitude = other.localLongitude;
@@ -548,17 +547,18 @@ void SpatialReferenceSystem::invalidateVerticalCache() const
   verticalCacheTarget = nullptr;
 }
 
+// The caches keep a clone of their target and compare by content, so a copy
+// of the same target (copies hold clones) finds the transformation made once.
 void SpatialReferenceSystem::createVerticalCache(OGRSpatialReference* target) const
 {
-  if (verticalCacheTarget == target) {
+  if (verticalCacheTarget && verticalCacheTarget->IsSame(target)) {
     if (!verticalCacheTransformation)
       throwSrsError(GeoFrameException::ConversionFailed);
     return;
   }
   invalidateVerticalCache();
-  target->Reference();
-  verticalCacheTarget = target;
-  verticalCacheTransformation = OGRCreateCoordinateTransformation(definition, target);
+  verticalCacheTarget = cloneSpatialReference(target);
+  verticalCacheTransformation = OGRCreateCoordinateTransformation(definition, verticalCacheTarget);
   if (!verticalCacheTransformation)
     throwSrsError(GeoFrameException::ConversionFailed);
 }
@@ -597,15 +597,14 @@ void SpatialReferenceSystem::geographicToLocal(double& x, double& y, double& z) 
 
 void SpatialReferenceSystem::createCache(const SpatialReferenceSystem& target) const
 {
-  if (cacheTarget == target.definition) {
+  if (cacheTarget && cacheTarget->IsSame(target.definition)) {
     if (!cacheTransformation)
       throwSrsError(GeoFrameException::ConversionFailed);
     return;
   }
   invalidateCache();
-  target.definition->Reference();
-  cacheTarget = target.definition;
-  cacheTransformation = OGRCreateCoordinateTransformation(definition, target.definition);
+  cacheTarget = cloneSpatialReference(target.definition);
+  cacheTransformation = OGRCreateCoordinateTransformation(definition, cacheTarget);
   if (!cacheTransformation)
     throwSrsError(GeoFrameException::ConversionFailed);
 }

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 
 using namespace QRN::GeoFrame;
@@ -252,4 +254,33 @@ TEST_F(SpatialReferenceSystemTest, BoxesAndGrids)
 
   std::vector<double> datumPoints{-100, 40, 0};
   ASSERT_EQ(datumTransformation(Datum("WGE"), Datum("WGE"), datumPoints), 0);
+}
+
+TEST_F(SpatialReferenceSystemTest, CopiesTransformOnSeveralThreads)
+{
+  const SpatialReferenceSystem source = SpatialReferenceSystem::FromEPSG(4326);
+  const SpatialReferenceSystem target = SpatialReferenceSystem::FromEPSG(32632);
+  std::vector<double> expected{9.19, 45.46, 10.0};
+  source.transformPointsTo(target, expected);
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  const SpatialReferenceSystem shared = SpatialReferenceSystem::FromEPSG(4326);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      const SpatialReferenceSystem mine = t % 2 ? source : target;  // copies made here
+      const SpatialReferenceSystem other = t % 2 ? target : source;
+      for (int i = 0; i < 200; ++i) {
+        std::vector<double> point{9.19, 45.46, 10.0};
+        if (t % 2) {
+          mine.transformPointsTo(other, point);
+        } else {
+          shared.transformPointsTo(SpatialReferenceSystem(target), point);  // one system, several threads
+        }
+        if (std::fabs(point[0] - expected[0]) > 1e-6 || std::fabs(point[1] - expected[1]) > 1e-6)
+          ++mismatches;
+      }
+    });
+  for (auto& thread : threads)
+    thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
