@@ -98,6 +98,15 @@ SpatialReferenceSystem::SpatialReferenceSystem(int epsg) : SpatialReferenceSyste
 SpatialReferenceSystem::SpatialReferenceSystem(int epsg, int verticalEpsg) : SpatialReferenceSystem(epsg)
 {
   verticalDatum = VerticalDatum::FromEPSG(verticalEpsg);
+  if (!verticalDatum)  // a vertical datum this build has no model for
+    throwSrsError(GeoFrameException::BadDefinition);
+}
+
+bool SpatialReferenceSystem::exportToUSGS(long* projectionSystem, long* zone, double** parameters, long* datum) const
+{
+  if (local || !definition)
+    return false;
+  return definition->exportToUSGS(projectionSystem, zone, parameters, datum) == OGRERR_NONE;
 }
 
 SpatialReferenceSystem::SpatialReferenceSystem(OGRSpatialReference* source, std::shared_ptr<VerticalDatum> vertical)

@@ -9,6 +9,7 @@
 #include <GeoFrame/SpatialReferenceSystem.h>
 
 #include <gtest/gtest.h>
+#include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
 #include <atomic>
@@ -283,4 +284,49 @@ TEST_F(SpatialReferenceSystemTest, CopiesTransformOnSeveralThreads)
   for (auto& thread : threads)
     thread.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+namespace {
+
+// A geoid of constant undulation, to follow heights through a transformation.
+class ConstantGeoid : public VerticalDatum
+{
+public:
+  explicit ConstantGeoid(double n) : undulation(n) {}
+  bool equals(std::shared_ptr<VerticalDatum> other) const override { return other.get() == this; }
+  double getOndulation(const SpatialReferenceSystem*, double, double) override { return undulation; }
+  std::string getDescription() const override { return "constant"; }
+  std::wstring getDescriptionW() const override { return L"constant"; }
+  std::string getDateTime() const override { return "now"; }
+
+private:
+  double undulation;
+};
+
+}  // namespace
+
+TEST_F(SpatialReferenceSystemTest, HeightsMoveThroughTheUndulations)
+{
+  const SpatialReferenceSystem wgs84 = SpatialReferenceSystem::FromEPSG(4326);
+  const SpatialReferenceSystem geoid(wgs84.getOGRSpatialReference(), std::make_shared<ConstantGeoid>(47.5));
+  std::vector<double> point{9.19, 45.46, 100.0};
+  ASSERT_EQ(wgs84.transformPointsTo(geoid, point), 0);
+  EXPECT_NEAR(point[2], 100.0 - 47.5, 1e-9);
+  EXPECT_NEAR(point[0], 9.19, 1e-12);
+  ASSERT_EQ(geoid.transformPointsTo(wgs84, point), 0);
+  EXPECT_NEAR(point[2], 100.0, 1e-9);
+  const SpatialReferenceSystem utmGeoid(SpatialReferenceSystem::FromEPSG(32632).getOGRSpatialReference(),
+                                        std::make_shared<ConstantGeoid>(-3.0));
+  std::vector<double> projected{500000, 5000000, 10.0};
+  ASSERT_EQ(utmGeoid.transformPointsTo(geoid, projected), 0);
+  EXPECT_NEAR(projected[2], 10.0 - 3.0 - 47.5, 1e-6);
+  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::FromEPSG(4326, 5773); }), 5);  // no EGM96 grid here
+
+  long system = -1, zone = -1, datum = -1;
+  double* parameters = nullptr;
+  ASSERT_TRUE(SpatialReferenceSystem::FromEPSG(32632).exportToUSGS(&system, &zone, &parameters, &datum));
+  EXPECT_EQ(system, 1);  // UTM
+  EXPECT_EQ(zone, 32);
+  CPLFree(parameters);
+  EXPECT_FALSE(SpatialReferenceSystem::SetLocalSystem(9, 45, 0, 0).exportToUSGS(&system, &zone, &parameters, &datum));
 }

@@ -123,6 +123,10 @@ public:
   // the unknown system throws code 5.
   double getOndulation(double x, double y) const;
 
+  // OGR's USGS export; false for local systems and without a definition. The
+  // caller frees *parameters with CPLFree.
+  bool exportToUSGS(long* projectionSystem, long* zone, double** parameters, long* datum) const;
+
   std::wstring getNameW() const;
   std::string getName() const;
   // The whole system's WKT: the horizontal WKT, or a COMPD_CS with the vertical
