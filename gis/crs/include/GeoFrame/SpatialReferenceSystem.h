@@ -4,9 +4,12 @@
 // x = longitude or easting), a vertical datum (the meaning of z) and an
 // optional local east-north-up frame tied to a geographic origin.
 //
-// Copies share the OGR definition (OGR's reference count) and the vertical
-// datum. Each system has its own re-entrant lock around its transformation
-// caches, so one system may be transformed from several threads. The built-in
+// Copies hold clones of the OGR definition (OGR objects are not safe to use
+// from two threads) and share the vertical datum. Each system has its own
+// re-entrant lock around its transformation caches, so one system may also be
+// transformed from several threads. The caches keep one transformation for
+// the last target, found again by content, so transforming many lists between
+// the same two systems (or copies of them) creates it once. The built-in
 // WGS84 and NAD83 systems are made by initSRS during library initialisation
 // (and again when the effective time changes).
 //
