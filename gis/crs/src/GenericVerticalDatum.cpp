@@ -1,0 +1,67 @@
+#include <Basics/Lock.h>
+#include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
+#include <GeoFrame/VerticalDatum.h>
+
+#include <ogr_spatialref.h>
+
+namespace QRN {
+namespace GeoFrame {
+
+using EXCEPTION::GeoFrameException;
+
+GenericVerticalDatum::GenericVerticalDatum(VerticalDatumEnumerator value)
+  : VerticalDatum(builtinWGS84System, value), kind(value)
+{
+  if (kind == VD_MSL) {
+    if (g_MSLCode != VD_MSL)
+      msl = FromVerticalDatumEnumerator(g_MSLCode);
+    if (!msl)
+      throw GeoFrameException(GeoFrameException::BadDefinition);
+  }
+}
+
+GenericVerticalDatum::~GenericVerticalDatum() = default;
+
+bool GenericVerticalDatum::isUnknown() const { return kind == VD_UNKNOWN; }
+
+bool GenericVerticalDatum::isEllipsoidal() const { return kind == VD_ELLIPSOIDAL; }
+
+bool GenericVerticalDatum::isMeanSeaLevel() const { return kind == VD_MSL; }
+
+bool GenericVerticalDatum::equals(std::shared_ptr<VerticalDatum> other) const
+{
+  if (!other)
+    return false;
+  if (const auto* generic = dynamic_cast<const GenericVerticalDatum*>(other.get()))
+    return generic->kind == kind;
+  return msl ? msl->equals(other) : false;
+}
+
+double GenericVerticalDatum::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
+{
+  if (kind == VD_MSL && msl)
+    return msl->getOndulation(srs, x, y);
+  if (kind == VD_ELLIPSOIDAL) {
+    OGRSpatialReference* reference = referenceDefinition();
+    if (!reference || !srs)
+      return 0.0;
+    double height = 0.0;
+    try {
+      srs->transform2DPointTo(reference, x, y, height);
+    } catch (...) {
+      throw GeoFrameException(GeoFrameException::NoUndulation);
+    }
+    return -height;
+  }
+  throw GeoFrameException(GeoFrameException::NoUndulation);
+}
+
+std::string GenericVerticalDatum::getDescription() const { return "NONE"; }
+
+std::wstring GenericVerticalDatum::getDescriptionW() const { return L"NONE"; }
+
+std::string GenericVerticalDatum::getDateTime() const { return "UNKNOWN"; }
+
+}  // namespace GeoFrame
+}  // namespace QRN

@@ -1,0 +1,176 @@
+// Geodetic datums and their EPSG/AIXM codes, the datum pair, the NAD83 shift.
+#include "ToolRunner.h"
+
+#include <GeoFrame/DataFolder.h>
+#include <GeoFrame/Datum.h>
+#include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/GeodeticDatum.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
+
+#include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+using namespace QRN::GeoFrame;
+using QRN::EXCEPTION::GeoFrameException;
+
+namespace {
+
+class DatumTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { GeoFrameTest::initTables(); }
+};
+
+template <class F>
+int thrownCode(F&& f)
+{
+  try {
+    f();
+  } catch (const GeoFrameException& e) {
+    return e.getCode();
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(DatumTest, EpsgAndAixmLookupsAsATable)
+{
+  struct Case
+  {
+    int epsg;
+    const char* aixm;  // code of FromEPSG
+    int reportedEpsg;
+  } cases[] = {
+    {4326, "WGE", 4326}, {4322, "WGC", 4322}, {4267, "NAS", 4267}, {4269, "NAW", 4269},
+    {4230, "EUR", 4230}, {4277, "OGB", 4277}, {4301, "TOY", 4301},
+    {4258, "UNKNOWNDATUM", 4258},  // no AIXM code: the GEOGCS authority answers
+    {4312, "UNKNOWNDATUM", 4312},
+  };
+  for (const auto& c : cases) {
+    const GeodeticDatum datum = GeodeticDatum::FromEPSG(c.epsg);
+    EXPECT_EQ(datum.code(), c.aixm) << c.epsg;
+    EXPECT_EQ(datum.getEPSG(), c.reportedEpsg) << c.epsg;
+    if (std::string(c.aixm) != "UNKNOWNDATUM") {
+      const GeodeticDatum byCode(c.aixm);
+      EXPECT_EQ(byCode.getEPSG(), c.epsg) << c.aixm;
+      EXPECT_TRUE(byCode == datum) << c.aixm;
+    }
+  }
+  EXPECT_EQ(getGeodeticDatumList(),
+            (std::vector<std::string>{"EUR", "NAS", "NAW", "OGB", "TOY", "WGC", "WGE"}));
+  for (const char* bad : {"wge", "XYZ", ""})
+    EXPECT_EQ(thrownCode([&] { GeodeticDatum d(bad); }), 5) << bad;
+  EXPECT_EQ(thrownCode([] { GeodeticDatum::FromEPSG(999999); }), 5);
+  EXPECT_EQ(thrownCode([] { GeodeticDatum::FromWKT(std::string()); }), 5);
+  EXPECT_EQ(thrownCode([] { GeodeticDatum::FromWKT(std::string("not wkt")); }), 5);
+  EXPECT_EQ(thrownCode([] { GeodeticDatum().getEPSG(); }), 5);
+}
+
+TEST_F(DatumTest, EllipsoidsMatchProjinfo)
+{
+  for (int epsg : {4326, 4322, 4267, 4269, 4230, 4277, 4301, 4258, 4312, 4283}) {
+    const std::string wkt =
+      GeoFrameTest::runTool({"projinfo", "-q", "-o", "WKT1_GDAL", "--single-line", "EPSG:" + std::to_string(epsg)});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(wkt, m, std::regex("SPHEROID\\[\"[^\"]*\",([0-9.]+),([0-9.]+)"))) << wkt;
+    const double a = std::stod(m[1]);
+    const double inverseFlattening = std::stod(m[2]);
+    const GeodeticDatum datum = GeodeticDatum::FromEPSG(epsg);
+    EXPECT_NEAR(datum.getSemiMajorAxis(), a, 1e-6) << epsg;
+    EXPECT_NEAR(datum.getFlattening(), 1.0 / inverseFlattening, 1e-15) << epsg;
+    const double b = a * (1.0 - 1.0 / inverseFlattening);
+    EXPECT_NEAR(datum.getSemiMinorAxis(), b, 1e-4) << epsg;
+    EXPECT_NEAR(datum.getSphereRadius(), (a + b) / 2.0, 1e-4) << epsg;
+    std::smatch name;
+    ASSERT_TRUE(std::regex_search(wkt, name, std::regex("DATUM\\[\"([^\"]*)\"")));
+    EXPECT_NE(datum.getWKT().find(name[1].str()), std::string::npos) << epsg << " " << name[1];
+  }
+}
+
+TEST_F(DatumTest, Nad83ShiftDependsOnTheEffectiveTime)
+{
+  double shift[7] = {};
+  GeodeticDatum plain = GeodeticDatum::FromEPSG(4269);
+  EXPECT_NE(plain.getOGRSpatialReference()->GetTOWGS84(shift), OGRERR_NONE);
+
+  setEffectiveTime(2010.0);
+  const GeodeticDatum shifted = GeodeticDatum::FromEPSG(4269);
+  const std::shared_ptr<SpatialReferenceSystem> nad83At2010 = builtinNAD83System;
+  setEffectiveTime(1986.0);
+  ASSERT_EQ(shifted.getOGRSpatialReference()->GetTOWGS84(shift), OGRERR_NONE);
+  const double expected[7] = {-1.0047, 1.9104, 0.515, 0.026786, -0.000415, 0.010936, 0.00172};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_NEAR(shift[i], expected[i], 1e-12) << i;
+  EXPECT_EQ(shifted.code(), "NAW");
+  EXPECT_EQ(shifted.getEPSG(), 4269);
+
+  // The shift is applied, not lost to the EPSG code's own operation: compare
+  // with cs2cs given the same seven parameters.
+  const auto reference = GeoFrameTest::parseNumbers(GeoFrameTest::runTool(
+    {"cs2cs", "-f", "%.10f", "+proj=longlat", "+ellps=GRS80",
+     "+towgs84=-1.0047,1.9104,0.515,0.026786,-0.000415,0.010936,0.00172", "+to", "+proj=longlat", "+datum=WGS84"},
+    "-100 40 0\n"));
+  ASSERT_EQ(reference.size(), 3u);
+  OGRSpatialReference wgs84;
+  wgs84.SetWellKnownGeogCS("WGS84");
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  double x = -100, y = 40, z = 0;
+  ASSERT_EQ(nad83At2010->transform2DPointTo(&wgs84, x, y, z), 0);
+  EXPECT_NEAR(x, reference[0], 1e-9);
+  EXPECT_NEAR(y, reference[1], 1e-9);
+  EXPECT_NEAR(z, reference[2], 1e-3);
+  EXPECT_GT(std::abs(x + 100.0), 5e-6);  // about a metre
+}
+
+TEST_F(DatumTest, EqualityCopiesAndTexts)
+{
+  const GeodeticDatum unknown;
+  EXPECT_TRUE(unknown == GeodeticDatum());
+  EXPECT_TRUE(unknown != GeodeticDatum("WGE"));
+  EXPECT_EQ(unknown.getWKT(), "");
+  EXPECT_EQ(unknown.code(), "UNKNOWNDATUM");
+
+  GeodeticDatum a("WGE");
+  GeodeticDatum b = a;
+  EXPECT_EQ(a.getOGRSpatialReference(), b.getOGRSpatialReference());
+  b = b;
+  EXPECT_EQ(b.code(), "WGE");
+  b = GeodeticDatum("NAS");
+  EXPECT_TRUE(a != b);
+
+  const GeodeticDatum fromWkt = GeodeticDatum::FromWKT(GeodeticDatum::FromEPSG(32632 - 28306).getWKTW());
+  EXPECT_TRUE(fromWkt == GeodeticDatum("WGE"));
+  EXPECT_EQ(fromWkt.code(), "UNKNOWNDATUM");
+  // The geographic part of a projected system.
+  const SpatialReferenceSystem utm(32632);
+  const GeodeticDatum fromProjected = GeodeticDatum::FromWKT(utm.getHorizontalWKTW());
+  EXPECT_TRUE(fromProjected.getOGRSpatialReference()->IsGeographic());
+  EXPECT_TRUE(fromProjected == GeodeticDatum("WGE"));
+
+  const GeodeticDatum esri = GeodeticDatum::FromESRI(std::string(
+    "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+    "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]"));
+  EXPECT_NEAR(esri.getFlattening(), 1 / 298.257223563, 1e-15);
+}
+
+TEST_F(DatumTest, DatumPairs)
+{
+  const Datum wge("WGE");
+  EXPECT_EQ(wge.geodeticCode(), "WGE");
+  EXPECT_EQ(wge.verticalCode(), "ELL");
+  const Datum copy = wge;
+  EXPECT_TRUE(copy == wge);
+  EXPECT_TRUE(Datum("WGE", "ELL") != Datum("WGE", "ELL"));  // two vertical datum objects
+  EXPECT_EQ(Datum().verticalCode(), "UNKNOWNVERTICALDATUM");
+  EXPECT_EQ(thrownCode([] { Datum d("NOPE"); }), 5);
+  EXPECT_EQ(thrownCode([] { Datum d("WGE", "NOPE"); }), 5);
+
+  EXPECT_EQ(wge.getOndulation(9, 45), 0.0);
+  EXPECT_EQ(thrownCode([] { Datum("NAS").getOndulation(-100, 40); }), 4);
+  EXPECT_NE(wge.getWKT().find("GEOGCS[\"WGS 84\""), std::string::npos);
+}
