@@ -383,7 +383,7 @@ TEST(GeodesicCircles, LineIntersections)
       EXPECT_LT(std::min(gap, M_PI - gap) * t[0].distance, 1e-6) << k.name;
     }
   }
-  // Rhumb lines: on the circle by GeodSolve, on the rhumb line by the engine's own test.
+  // Rhumb lines: on the circle by GeodSolve, on the rhumb line by RhumbSolve.
   for (const auto& k : cases) {
     if (k.points != 2)
       continue;
@@ -391,7 +391,16 @@ TEST(GeodesicCircles, LineIntersections)
     ASSERT_EQ(x.size(), 2u) << k.name;
     for (const LLPoint& p : x) {
       EXPECT_NEAR(toolDistance(c, p), r, 1e-7) << "rhumb " << k.name;
-      EXPECT_TRUE(engine::PtIsOnRhumbLine(k.p0, k.azimuth, p, 2, 1e-6)) << "rhumb " << k.name;
+      // RhumbSolve from P0 to the point: the line's heading (or its reverse).
+      std::istringstream in(geodesyTools::runTool(RHUMBSOLVE_PROGRAM, {"-i", "-p", "12"},
+                                                  circNumber(k.p0.lat / kCircRad) + " " + circNumber(k.p0.lon / kCircRad)
+                                                    + " " + circNumber(p.lat / kCircRad) + " "
+                                                    + circNumber(p.lon / kCircRad) + "\n")
+                              .at(0));
+      double heading = 0.0, s12 = 0.0;
+      in >> heading >> s12;
+      const double gap = engine::angleDifference(heading * kCircRad, k.azimuth);
+      EXPECT_LT(std::min(gap, M_PI - gap) * s12, 1e-6) << "rhumb " << k.name;
     }
   }
 }

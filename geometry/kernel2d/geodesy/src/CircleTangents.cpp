@@ -26,7 +26,7 @@ double tangentDistance(const LLPoint& p, const LLPoint& q)
   return s;
 }
 
-double tangentAzimuth(const LLPoint& p, const LLPoint& q)
+double tangentBearing(const LLPoint& p, const LLPoint& q)
 {
   double s = 0.0, a1 = 0.0, a2 = 0.0;
   Inverse(p, q, s, a1, a2);
@@ -81,19 +81,19 @@ double tangentSecondTrial(double x0, double factor, double bump, double small)
 
 // One side of a circle's shadow on a geodesic, walked from the foot F.
 void circleShadowBound(const LLPoint& f, double& s, double direction, const LLPoint& c, double r, double side,
-                       LLPoint& linePoint, LLPoint& circlePoint)
+                       LLPoint& linePoint, LLPoint& pointOnCircle)
 {
   const double tol = engineEllipsoid.tol;
   for (int round = 1; round < 100; ++round) {
     const LLPoint x = tangentWalk(f, s, direction);
-    const double toF = tangentAzimuth(x, f);
+    const double toF = tangentBearing(x, f);
     const double perpendicular = wrapTo2Pi(side > 0.0 ? toF - M_PI / 2.0 : toF + M_PI / 2.0);
     LLPoint foot;
     double azAtC = 0.0, rho = 0.0;
     if (!ProjPointOnGeodesic(x, perpendicular, c, foot, azAtC, rho))
       throw QRN::EXCEPTION::GreaterThanDistMax();
     linePoint = x;
-    circlePoint = foot;
+    pointOnCircle = foot;
     if (std::fabs(rho - r) <= tol)
       return;
     s -= rho - r;
@@ -111,7 +111,7 @@ double tangentCircleSearch(const LLPoint& c1, double r1, const LLPoint& other, d
     p = tangentWalk(c1, r1, u);
     return tangentDistance(other, p) - target;
   };
-  const double u0 = tangentAzimuth(c1, guess);
+  const double u0 = tangentBearing(c1, guess);
   double x1 = 1.001 * u0;
   if (0.001 * std::fabs(u0) < ep.tol3)
     x1 += 0.0001;
@@ -232,7 +232,7 @@ std::vector<LLPoint> PointToArcTangents(const LLPoint& P, const LLPoint& C, cons
         continue;
       double b = 0.0;
       result[i] = tangentWalk(C, R, beta + sign[i] * g[i], &b);
-      const double e = angleDifference(tangentAzimuth(result[i], P), b + M_PI) - M_PI / 2.0;
+      const double e = angleDifference(tangentBearing(result[i], P), b + M_PI) - M_PI / 2.0;
       if (std::fabs(e) * R <= 0.1 * ep.tol)
         done[i] = true;
       else
@@ -398,13 +398,13 @@ void FindArcFromLinePointDistanceRadius(const LLPoint& L0, double azimuth, bool 
     GeodesicArcIntersectionPoint(parallelStart, parallelAzimuth, Q, tangentDistance(Q, c0));
   const LLPoint* target = nullptr;
   for (const LLPoint& p : meets)
-    if (angleDifference(tangentAzimuth(parallelStart, p), parallelAzimuth) <= M_PI / 2.0) {
+    if (angleDifference(tangentBearing(parallelStart, p), parallelAzimuth) <= M_PI / 2.0) {
       target = &p;
       break;
     }
   if (!target)
     throw QRN::EXCEPTION::ConvergenceError();
-  const double x0 = wrapTo2Pi(tangentAzimuth(Q, *target) - tangentAzimuth(Q, c0));
+  const double x0 = wrapTo2Pi(tangentBearing(Q, *target) - tangentBearing(Q, c0));
   if (std::fabs(filletError(x0)) < ep.tol)
     return;
   tangentSecant(x0, x0 + 0.001, ep.tol, filletError);
@@ -435,8 +435,8 @@ std::vector<TgBetArcs> TangentsBetweenArcs(const LLPoint& C1, const double& R1, 
       if (!ProjPointOnGeodesic(record.firstPoint, wrapTo2Pi(b + M_PI / 2.0), C2, foot, azAtC, rho))
         throw QRN::EXCEPTION::GreaterThanDistMax();
       double b2 = 0.0;
-      record.secondPoint = tangentWalk(C2, R2, tangentAzimuth(C2, foot), &b2);
-      return R2 * (angleDifference(b2, tangentAzimuth(record.secondPoint, record.firstPoint)) - M_PI / 2.0);
+      record.secondPoint = tangentWalk(C2, R2, tangentBearing(C2, foot), &b2);
+      return R2 * (angleDifference(b2, tangentBearing(record.secondPoint, record.firstPoint)) - M_PI / 2.0);
     };
     try {
       tangentSecant(start, tangentSecondTrial(start, 1.0001, 0.0001, ep.tol3), 0.1 * ep.tol, error);
@@ -460,7 +460,7 @@ std::vector<ArcTgArcs> TangentArcBetweenTwoArcs(const LLPoint& C1, const double&
   for (const LLPoint& g : guesses) {
     ArcTgArcs record;
     record.firstAzimuth = tangentCircleSearch(C1, R1 + r, C2, R2 + r, g, record.center);
-    record.secondAzimuth = tangentAzimuth(C2, record.center);
+    record.secondAzimuth = tangentBearing(C2, record.center);
     result.push_back(record);
   }
   return result;
