@@ -201,6 +201,137 @@ SHAPEKERNEL_EXPORT bool ProjPointOnRhumbLine(const LLPoint& p0, double azimuth, 
 SHAPEKERNEL_EXPORT std::vector<LLPoint> PointsToRhumbLineAtFixedAngle(const LLPoint& lineStart, double lineAzimuth,
                                                                       const LLPoint& point, double angle);
 
+// Geodesic circles: the points at geodesic distance R from a centre C. An arc is
+// C, R, a start and an end azimuth at C (rad, [0, 2pi]) and a direction flag: +1
+// when the azimuth decreases from start to end, -1 when it increases; any other
+// flag is an invalid arc (InvalidGeometry).
+
+// Sweep of the arc (rad, (0, 2pi]); start and end within tol3 make a full circle.
+SHAPEKERNEL_EXPORT double arcSweep(int flag, double start, double end);
+
+// True when P lies within `tolerance` of the arc (also just before its start).
+SHAPEKERNEL_EXPORT bool PtIsOnArc(const LLPoint& C, double R, double start, double end, int flag, const LLPoint& P,
+                                  double tolerance);
+
+// Foot of P on the whole circle; `azimuth` at P points towards the circle,
+// `distance` is |dist(C, P) - R|.
+SHAPEKERNEL_EXPORT void ProjPointOnArc(const LLPoint& C, double R, const LLPoint& P, LLPoint& foot, double& azimuth,
+                                       double& distance);
+
+// The arc's points of extreme latitude (north, south) and longitude (east, west)
+// that lie on it, in that order; for bounding boxes.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> ArcExtremalPoint(LLPoint C, double R, double start, double end, int flag);
+
+// Length of the arc (m): the Gaussian-radius sphere below 129640 m, integration by
+// circular pieces through points of the arc above (ConvergenceError when 20
+// doublings of the pieces do not settle).
+SHAPEKERNEL_EXPORT double ArcLength(LLPoint C, double R, double start, double end, int flag);
+
+// The signed sweep (rad, positive with increasing azimuth) of the arc from `start`
+// that runs in the flag's direction (backwards for a negative length) and has the
+// given length; 0 below tol.
+SHAPEKERNEL_EXPORT double computeAngleFromDistance(LLPoint C, double R, double start, int flag, double length);
+
+// Intersections of two circles (none for concentric equal ones); of a circle with
+// the whole geodesic, or the whole rhumb line, through P0 at `azimuth`. A tangent
+// gives one point; no point gives an empty vector.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> ArcsIntersectionPoint(const LLPoint& C1, double R1, const LLPoint& C2,
+                                                              double R2);
+SHAPEKERNEL_EXPORT std::vector<LLPoint> GeodesicArcIntersectionPoint(const LLPoint& P0, double azimuth,
+                                                                     const LLPoint& C, double R);
+SHAPEKERNEL_EXPORT std::vector<LLPoint> RhumbLineArcIntersectionPoint(const LLPoint& P0, double azimuth,
+                                                                      const LLPoint& C, double R);
+
+// Tangent constructions on geodesic circles.
+
+// A tangent segment meeting a geodesic at a fixed angle.
+struct TgSegAtFixAng
+{
+  LLPoint linePoint;  // on the geodesic
+  LLPoint arcPoint;   // tangent point on the circle
+};
+
+// A geodesic touching two circles.
+struct TgBetArcs
+{
+  LLPoint firstPoint;   // tangent point on the first circle
+  LLPoint secondPoint;  // tangent point on the second circle
+};
+
+// A circle touching two circles: its tangent points lie at each radius along the
+// azimuths from their centres.
+struct ArcTgArcs
+{
+  double firstAzimuth;   // at the first centre towards the new centre
+  double secondAzimuth;  // at the second centre towards the new centre
+  LLPoint center;
+};
+
+// A circle touching a circle and passing through a point.
+struct ArcTowPt
+{
+  double azimuth;  // at the circle's centre towards the new centre
+  LLPoint center;
+};
+
+// The circle of radius R touching line 1 (P1, az1) and line 2 (P2, az2), its
+// centre left of line 1 for side +1, right for -1; T1 and T2 the tangent points.
+// False for lines that do not meet, parallel lines, a half angle too small for
+// R, or a failed projection.
+SHAPEKERNEL_EXPORT bool TangentArcToTwoGeodesics(const LLPoint& P1, double az1, const LLPoint& P2, double az2,
+                                                 double R, int side, LLPoint& centre, LLPoint& T1, LLPoint& T2);
+
+// The two points of circle (C, R) whose tangent runs along `azimuth`.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> PointToArcTangentsParallel(const double& azimuth, const LLPoint& C,
+                                                                   const double& R);
+
+// Tangent points on circle (C, R) of the tangents from P: [P] for P on the
+// circle, nothing for P inside.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> PointToArcTangents(const LLPoint& P, const LLPoint& C, const double& R);
+
+// The stretch of the geodesic (P0, azimuth) under the perpendicular shadow of
+// circle (C, R): two line points and the two circle points they come from.
+SHAPEKERNEL_EXPORT void ProjArcOnGeodesic(const LLPoint& P0, double azimuth, const LLPoint& C, double R,
+                                          std::vector<LLPoint>& linePoints, std::vector<LLPoint>& circlePoints);
+
+// Tangents of circle (C, R) meeting the geodesic (P0, azimuth) at +angle or
+// -angle: four records.
+SHAPEKERNEL_EXPORT std::vector<TgSegAtFixAng> PointsToArcTangentsAtFixedAngle(const LLPoint& P0, double azimuth,
+                                                                            const LLPoint& C, double R,
+                                                                            double angle);
+
+// The point at a signed distance along the perpendicular bisector of AB.
+SHAPEKERNEL_EXPORT LLPoint FindPointOnSegmentAxis(const LLPoint& A, const LLPoint& B, double distance);
+
+// The centre of the circle through three points.
+SHAPEKERNEL_EXPORT LLPoint FindArcCentreFromThreePoints(const LLPoint& P1, const LLPoint& P2, const LLPoint& P3);
+
+// The centre on the geodesic (P0, azimuth) equidistant from P0 and Q;
+// InvalidIntersection when the bisector of P0 and Q does not meet the line.
+SHAPEKERNEL_EXPORT LLPoint FindArcCenterOnLineFromPoint(const LLPoint& P0, const double& azimuth, const LLPoint& Q);
+
+// A fillet: the circle of radius R touching the line (L0, azimuth) on the side
+// `lineSide` (true: left) and touching, at its far end, the geodesic segment of
+// `length` from Q (the centre left of it when `segmentSide`).
+SHAPEKERNEL_EXPORT void FindArcFromLinePointDistanceRadius(const LLPoint& L0, double azimuth, bool lineSide,
+                                                           const LLPoint& Q, double length, double R,
+                                                           bool segmentSide, LLPoint& centre, LLPoint& segmentEnd,
+                                                           LLPoint& linePoint);
+
+// The geodesics touching both circles: outer tangents, then inner ones.
+SHAPEKERNEL_EXPORT std::vector<TgBetArcs> TangentsBetweenArcs(const LLPoint& C1, const double& R1, const LLPoint& C2,
+                                                              const double& R2);
+
+// Circles of radius r touching both circles from outside.
+SHAPEKERNEL_EXPORT std::vector<ArcTgArcs> TangentArcBetweenTwoArcs(const LLPoint& C1, const double& R1,
+                                                                   const LLPoint& C2, const double& R2,
+                                                                   const double& r);
+
+// Circles of radius r touching circle (C, R) from outside and passing through Q:
+// they exist exactly when R <= dist(C, Q) <= R + 2r (one at either bound).
+SHAPEKERNEL_EXPORT std::vector<ArcTowPt> ArcTangentTowardsPoint(const LLPoint& C, const double& R, const LLPoint& Q,
+                                                                const double& r);
+
 }  // namespace EllipsoidicEngine
 }  // namespace ShapeKernel
 }  // namespace QRN
