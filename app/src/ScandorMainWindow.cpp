@@ -4,9 +4,11 @@
 
 #include "AboutDialog.h"
 #include "Edition.h"
+#include "ScandorProjectReader.h"
 
 #include <CoreRT/Application.h>
 #include <CoreRT/ProjectAcquisition.h>
+#include <CoreRT/ProjectReview.h>
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/TargetManager.h>
 
@@ -22,6 +24,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
@@ -293,10 +298,64 @@ void ScandorMainWindow::openProject()
     if (fileName.isEmpty())
         return;
     CoreRT::TargetManager::reset();
+
+    QDialog progress(this, Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    progress.setObjectName(QStringLiteral("ProgressLoading"));
+    progress.setModal(true);
+    progress.setFixedSize(400, 64);
+    progress.setWindowTitle(tr("Please wait"));
+    auto* bar = new QProgressBar(&progress);
+    bar->setObjectName(QStringLiteral("ProgressBar"));
+    bar->setTextVisible(true);
+    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    bar->setValue(0);
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setFormat(tr("Loading survey..."));
+    QFont font(QStringLiteral("Calibri"), 14, 87, false);
+    bar->setFont(font);
+    auto* layout = new QHBoxLayout(&progress);
+    layout->setContentsMargins(9, 6, 9, 6);
+    layout->setSpacing(4);
+    layout->addWidget(bar);
+    progress.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    ScandorProjectReader reader;
+    std::unique_ptr<CoreRT::Project> read(reader.read(fileName.toStdWString()));
+    std::unique_ptr<CoreRT::ProjectReview> project(dynamic_cast<CoreRT::ProjectReview*>(read.get()));
+    if (project)
+        read.release();
+    if (!project) {
+        progress.hide();
+        QMessageBox::critical(this, tr("Error"),
+                              tr("An error occurred loading project file %1.\n%2")
+                                  .arg(fileName, QString::fromStdWString(reader.lastError())),
+                              QMessageBox::Ok);
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    project->initProcessing();
+    progress.hide();
     tellNotInThisBuild(this, tr("The review window"));
 }
 
-void ScandorMainWindow::onSwathLoaded(int swathID) { Q_UNUSED(swathID); }
+void ScandorMainWindow::onSwathLoaded(int swathID)
+{
+    QDialog* progress = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("ProgressLoading")) {
+            progress = qobject_cast<QDialog*>(widget);
+            break;
+        }
+    if (!progress)
+        return;
+    for (QObject* child : progress->children())
+        if (auto* bar = qobject_cast<QProgressBar*>(child))
+            if (bar->objectName() == QLatin1String("ProgressBar")) {
+                bar->setValue(swathID);
+                bar->setFormat(tr("Loading swath %1 of %2").arg(swathID).arg(bar->maximum()));
+            }
+}
 
 void ScandorMainWindow::settings()
 {

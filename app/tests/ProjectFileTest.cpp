@@ -20,7 +20,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -297,4 +301,42 @@ TEST_F(ProjectFile, NewSurveyNamesCountUp)
     QDir().mkpath(folder.path() + QStringLiteral("/Survey_%1_001").arg(date));
     QDir().mkpath(folder.path() + QStringLiteral("/Survey_%1_002").arg(date));
     EXPECT_EQ(window.defaultProjectName(saving), QStringLiteral("Survey_%1_003").arg(date));
+}
+
+namespace {
+
+// Opens the file through the main window's open command and returns the
+// message box's title and text.
+QString openThroughTheWindow(const QString& path)
+{
+    Scandor::ScandorMainWindow window(nullptr, Qt::WindowFlags());
+    window.show();
+    QString said;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        QWidget* modal = modalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer.start(20);
+    QMetaObject::invokeMethod(&window, "openProject", Qt::DirectConnection);
+    return said;
+}
+
+}  // namespace
+
+TEST_F(ProjectFile, OpeningABrokenFileShowsTheFileAndTheReadersText)
+{
+    const QString path = survey() + QStringLiteral("/Broken.svy");
+    writeBytes(path, QByteArray(fileBytes(svy())).replace("SVY=\"2\"", "SVY=\"3\""));
+    EXPECT_EQ(openThroughTheWindow(path).toStdString(),
+              "Error|An error occurred loading project file " + path.toStdString() + ".\nProject Version not supported");
+
+    // A good file reads; the review window comes with a later build.
+    EXPECT_EQ(openThroughTheWindow(svy()).toStdString(), "Information|The review window is not part of this build.");
 }
