@@ -8,10 +8,14 @@
 #include "ScandorProjectWriter.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/Marker.h>
+#include <CoreRT/ProjectData.h>
 #include <CoreRT/ProjectReview.h>
+#include <CoreRT/PropagationVelocity.h>
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/Projection.h>
 #include <CoreRT/TargetManager.h>
+#include <CoreRT/TargetPipe.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 #include <CoreRT/UtmProjection.h>
@@ -339,4 +343,33 @@ TEST_F(ProjectFile, OpeningABrokenFileShowsTheFileAndTheReadersText)
 
     // A good file reads; the review window comes with a later build.
     EXPECT_EQ(openThroughTheWindow(svy()).toStdString(), "Information|The review window is not part of this build.");
+}
+
+TEST_F(ProjectFile, TargetsAndTheirVelocityComeBack)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    project->data()->setPropagationVelocity(CoreRT::PropagationVelocity(1.1e8));
+    auto* pipe = new CoreRT::TargetPipe;
+    CoreRT::Marker marker(CoreRT::PropagationVelocity(1.1e8));
+    marker.setCoords(5.0, 0.25, 1.5);
+    marker.setSwath(1);
+    pipe->addMarkers({marker});
+    CoreRT::TargetManager::addTarget(pipe);
+
+    const QString first = survey() + QStringLiteral("/First.svy");
+    Scandor::ScandorProjectWriter writer;
+    ASSERT_TRUE(writer.write(project.get(), first.toStdWString()));
+    const QByteArray text = fileBytes(first);
+    EXPECT_TRUE(text.contains("<PropagationVelocity>110000000.00</PropagationVelocity>")) << text.toStdString();
+
+    CoreRT::TargetManager::reset();
+    project.reset();
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    EXPECT_DOUBLE_EQ(again->data()->propagationVelocity().asM_S(), 1.1e8);
+    const QString second = survey() + QStringLiteral("/Second.svy");
+    ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
+    EXPECT_EQ(fileBytes(second).toStdString(), text.toStdString());
 }
