@@ -373,3 +373,26 @@ TEST_F(ProjectFile, TargetsAndTheirVelocityComeBack)
     ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
     EXPECT_EQ(fileBytes(second).toStdString(), text.toStdString());
 }
+
+TEST_F(ProjectFile, AnAssistedGridComesBack)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    ASSERT_NE(project->enableAssistedTrajectoryManager(), nullptr);
+    const QString first = survey() + QStringLiteral("/First.svy");
+    Scandor::ScandorProjectWriter writer;
+    ASSERT_TRUE(writer.write(project.get(), first.toStdWString()));
+    const QByteArray text = fileBytes(first);
+    EXPECT_TRUE(text.contains("<Grid>\n   <Data>")) << text.toStdString();
+    // Assisted tracks carry their grid line.
+    EXPECT_TRUE(text.contains("<SwathID Direction=\"pull\" Type=\"Transversal\" GridIndex=\"-1\">1</SwathID>"))
+        << text.toStdString();
+
+    std::wstring error;
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(first, &error);
+    ASSERT_TRUE(again) << QString::fromStdWString(error).toStdString();
+    EXPECT_TRUE(again->isAssisted());
+    const QString second = survey() + QStringLiteral("/Second.svy");
+    ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
+    EXPECT_EQ(fileBytes(second).toStdString(), text.toStdString());
+}
