@@ -1,0 +1,175 @@
+// The radar configuration a new project is made with, "Config/Arcada.xml"
+// of the application folder: missing, unreadable or broken, it is reported
+// in a message box and the program stays usable; the shipped one gives a
+// new survey its folder, "Data" and the configuration's copy.
+//
+// The application folder is the executable's, so each case runs a copy of
+// this test program in a folder of its own, as a child process.
+#include "ProgramRun.h"
+
+#include "ScandorMainWindow.h"
+
+#include <CoreRT/Win32.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace ScandorTest;
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// In the child: new project, new assisted project, settings and about, one
+// after the other, each message box reported as "box <title>|<text>" and
+// answered; then the window is closed.
+TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
+{
+    const char* const entries[] = {"newProject", "newAssistedProject", "settings", "about"};
+    int next = 0;
+    bool waiting = false;
+    const RunResult run = runProgram({}, [&]() {
+        Scandor::ScandorMainWindow* window = shownMainWindow();
+        if (!window)
+            return false;
+        if (QWidget* modal = modalWidget()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                say(QStringLiteral("box %1|%2").arg(box->windowTitle(), box->text()));
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                say(QStringLiteral("dialog %1").arg(modal->windowTitle()));
+                modal->close();
+            }
+            waiting = false;
+            return false;
+        }
+        if (waiting)
+            return false;
+        if (next == 4) {
+            say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0));
+            window->close();
+            return true;
+        }
+        say(QStringLiteral("slot %1").arg(QLatin1String(entries[next])));
+        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
+        ++next;
+        waiting = true;
+        return false;
+    });
+    EXPECT_FALSE(run.timedOut);
+}
+
+namespace {
+
+enum class ConfigurationState { Missing, Folder, Empty, NotXml, Shipped };
+
+// Copies this test program into a new application folder with the radar
+// configuration in the given state, runs the child case there and returns
+// what it said.
+QStringList runWithConfiguration(ConfigurationState state, const ProgramFolders& folders)
+{
+    QTemporaryDir applicationFolder;
+    const QString config = applicationFolder.path() + QStringLiteral("/Config");
+    QDir().mkpath(config + QStringLiteral("/Antennas"));
+    const QString arcada = config + QStringLiteral("/Arcada.xml");
+    switch (state) {
+    case ConfigurationState::Missing:
+        break;
+    case ConfigurationState::Folder:
+        // Cannot be opened as a file, whoever runs the test.
+        QDir().mkpath(arcada);
+        break;
+    case ConfigurationState::Empty:
+        QFile(arcada).open(QIODevice::WriteOnly);
+        break;
+    case ConfigurationState::NotXml: {
+        QFile file(arcada);
+        file.open(QIODevice::WriteOnly);
+        file.write("<RadarConfiguration Version=\"2\" Name=\"Cut");
+        break;
+    }
+    case ConfigurationState::Shipped:
+        QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), arcada);
+        QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
+                    config + QStringLiteral("/Antennas/Arcada600.xml"));
+        break;
+    }
+    const QString program = applicationFolder.path() + QStringLiteral("/7310FX");
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(Win32::executableFileName()), program));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--gtest_filter=ConfigurationChild.DISABLED_TriesEveryEntry"),
+                          QStringLiteral("--gtest_also_run_disabled_tests")});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    QStringList lines;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("box ") || line.startsWith("dialog ") || line.startsWith("usable "))
+            lines << QString::fromUtf8(line);
+    (void)folders;
+    return lines;
+}
+
+}  // namespace
+
+TEST(Configuration, MissingOrUnreadableIsReportedAndTheProgramStaysUsable)
+{
+    const QStringList reported = {
+        QStringLiteral("box Error|Unable to create new project."),
+        QStringLiteral("box Error|Unable to create new project."),
+        QStringLiteral("box Critical|Missing configuration file"),
+        QStringLiteral("dialog About"),
+        QStringLiteral("usable 1"),
+    };
+    const struct {
+        const char* name;
+        ConfigurationState state;
+    } cases[] = {
+        {"missing", ConfigurationState::Missing},
+        {"a folder in its place", ConfigurationState::Folder},
+        {"empty", ConfigurationState::Empty},
+        {"cut short", ConfigurationState::NotXml},
+    };
+    for (const auto& c : cases) {
+        ProgramFolders folders;
+        EXPECT_EQ(runWithConfiguration(c.state, folders).join(QLatin1Char('\n')).toStdString(),
+                  reported.join(QLatin1Char('\n')).toStdString())
+            << c.name;
+        // No survey folder was made.
+        EXPECT_FALSE(QDir(folders.home() + QStringLiteral("/Documents/7310FX")).exists()) << c.name;
+    }
+}
+
+TEST(Configuration, TheShippedOneGivesANewSurveyItsFolder)
+{
+    ProgramFolders folders;
+    const QStringList lines = runWithConfiguration(ConfigurationState::Shipped, folders);
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
+    // No acquisition, assisted or settings window in this build yet.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("box Information|"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[3].toStdString(), "dialog About");
+    EXPECT_EQ(lines[4].toStdString(), "usable 1");
+
+    const QString name = QStringLiteral("Survey_%1_001").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+    const QString survey = folders.home() + QStringLiteral("/Documents/7310FX/") + name;
+    EXPECT_TRUE(QFileInfo(survey + QStringLiteral("/Data")).isDir()) << survey.toStdString();
+    // The configuration's copy is named after the configuration.
+    EXPECT_TRUE(QFileInfo(survey + QStringLiteral("/Data/Arcada.xml")).isFile());
+}

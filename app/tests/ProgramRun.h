@@ -1,0 +1,60 @@
+#pragma once
+// Runs the program (Scandor::programMain) in the test's process and drives
+// it from inside its event loop: `step` is called every 20 ms in the GUI
+// thread from the moment the Qt application exists until it returns true.
+// When the time runs out the step is dropped, every dialog and window is
+// closed so that programMain returns, and timedOut() says so.
+//
+// Settings, documents and the single-instance lock go to folders of the
+// test's own (ProgramFolders), so that tests running at once never meet.
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace Scandor {
+class ScandorMainWindow;
+}
+
+namespace ScandorTest {
+
+// A home of its own: HOME (documents), XDG_CONFIG_HOME (settings) and
+// TMPDIR (the single-instance lock and socket), set in this process and
+// handed to children.
+class ProgramFolders {
+public:
+    ProgramFolders();
+    ~ProgramFolders();
+    ProgramFolders(const ProgramFolders&) = delete;
+    ProgramFolders& operator=(const ProgramFolders&) = delete;
+
+    QString home() const { return _root.path() + QStringLiteral("/home"); }
+    QString config() const { return _root.path() + QStringLiteral("/config"); }
+    QString temp() const { return _root.path() + QStringLiteral("/tmp"); }
+    // The program's settings file.
+    QString settingsFile() const { return config() + QStringLiteral("/QRN/7310FX.conf"); }
+
+private:
+    QTemporaryDir _root;
+    std::vector<std::pair<std::string, std::string>> _saved;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    bool timedOut = false;
+};
+
+RunResult runProgram(const std::vector<std::string>& arguments, const std::function<bool()>& step,
+                     int timeoutMs = 20000);
+
+// The program's main window once it is shown; null before.
+Scandor::ScandorMainWindow* shownMainWindow();
+// The modal dialog on top (a message box or the about dialog); null when none.
+QWidget* modalWidget();
+
+}  // namespace ScandorTest

@@ -1,0 +1,398 @@
+// The project description file: written, read back and written again; a
+// fixture written by hand; every reader error from broken files; a save
+// interrupted half-way; paths that lead out of the project folder.
+#include "ProgramRun.h"
+
+#include "ScandorMainWindow.h"
+#include "ScandorProjectReader.h"
+#include "ScandorProjectWriter.h"
+
+#include <CoreRT/Application.h>
+#include <CoreRT/Marker.h>
+#include <CoreRT/ProjectData.h>
+#include <CoreRT/ProjectReview.h>
+#include <CoreRT/PropagationVelocity.h>
+#include <CoreRT/ProjectSettings.h>
+#include <CoreRT/Projection.h>
+#include <CoreRT/TargetManager.h>
+#include <CoreRT/TargetPipe.h>
+#include <CoreRT/Track.h>
+#include <CoreRT/TrackManager.h>
+#include <CoreRT/UtmProjection.h>
+
+#include <AppSteward/PositioningSystem.h>
+
+#include <QDate>
+#include <QDir>
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ScandorTest;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The application object the reader loads configurations through, and a
+// copy of the hand-written survey folder.
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoreRT::TargetManager::reset();
+        ASSERT_TRUE(folder.isValid());
+        const QString source = QStringLiteral(GPR_TEST_SOURCE_DIR "/fixtures/Survey");
+        QDir().mkpath(survey() + QStringLiteral("/Data/Antennas"));
+        for (const char* file : {"/Survey.svy", "/Data/Arcada.xml", "/Data/Antennas/Arcada600.xml"})
+            ASSERT_TRUE(QFile::copy(source + QLatin1String(file), survey() + QLatin1String(file))) << file;
+    }
+    void TearDown() override { CoreRT::TargetManager::reset(); }
+
+    QString survey() const { return folder.path() + QStringLiteral("/Survey"); }
+    QString svy() const { return survey() + QStringLiteral("/Survey.svy"); }
+
+    std::unique_ptr<CoreRT::ProjectReview> read(const QString& path, std::wstring* error = nullptr)
+    {
+        Scandor::ScandorProjectReader reader;
+        std::unique_ptr<CoreRT::Project> project(reader.read(path.toStdWString()));
+        if (error)
+            *error = reader.lastError();
+        return std::unique_ptr<CoreRT::ProjectReview>(dynamic_cast<CoreRT::ProjectReview*>(project.release()));
+    }
+
+    ProgramFolders folders;
+    CoreRT::Application application{"7310FX", "1.4.0", "QRN", "qrn.example"};
+    QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(ProjectFile, TheHandWrittenFixtureReadsToTheExpectedProject)
+{
+    std::wstring error;
+    const std::unique_ptr<CoreRT::ProjectReview> project = read(svy(), &error);
+    ASSERT_TRUE(project) << QString::fromStdWString(error).toStdString();
+    EXPECT_EQ(QString::fromStdWString(project->name()), QStringLiteral("Site 7 \u2013 Via Roma"));
+    EXPECT_EQ(QString::fromStdWString(project->folder()), survey());
+    EXPECT_EQ(project->getRadarConfiguration()->name(), "Arcada");
+    EXPECT_EQ(project->startAcquisitionDate(), 1463040000);
+    EXPECT_EQ(project->endAcquisitionDate(), 1463043600);
+
+    const AppSteward::PositioningSystem* positioning = project->getPositioningSystem();
+    ASSERT_NE(positioning, nullptr);
+    EXPECT_EQ(positioning->type(), AppSteward::PositioningSystem::PPS);
+    EXPECT_EQ(positioning->ppsType(), 1);
+    EXPECT_EQ(positioning->ppsSignalLevel(), 2);
+    // Full range: not a 16-bit wrap.
+    EXPECT_EQ(positioning->ppsBaudRate(), 115200);
+    EXPECT_EQ(positioning->ppsStopBits(), 2);
+    EXPECT_EQ(positioning->ppsParity(), 1);
+
+    ASSERT_NE(project->settings(), nullptr);
+    EXPECT_EQ(project->settings()->serialPort(), "/dev/ttyUSB0");
+    EXPECT_EQ(project->settings()->serialBaudRate(), 38400);
+    EXPECT_TRUE(project->settings()->serialLogEnabled());
+    EXPECT_EQ(project->settings()->positioningStringFilter(), "$GPGGA");
+    EXPECT_EQ(QString::fromStdString(project->settings()->configurationFilename()),
+              survey() + QStringLiteral("/Data/Arcada.xml"));
+
+    ASSERT_TRUE(project->getSRS().hasProjection());
+    EXPECT_EQ(project->getSRS().projection()->EPSGCode(), 32632u);
+    EXPECT_DOUBLE_EQ(project->bounds().top, 5034567.89);
+    EXPECT_DOUBLE_EQ(project->bounds().bottom, 5034500.00);
+    EXPECT_DOUBLE_EQ(project->bounds().right, 512345.67);
+    EXPECT_DOUBLE_EQ(project->bounds().left, 512300.05);
+    EXPECT_FALSE(project->isAssisted());
+
+    const CoreRT::TrackManager* tracks = project->trackManager();
+    ASSERT_EQ(tracks->trackCount(), 3);
+    struct Expected {
+        unsigned id;
+        CoreRT::Track::Type type;
+        CoreRT::Track::Direction direction;
+    };
+    for (const Expected& e : {Expected{1, CoreRT::Track::Transversal, CoreRT::Track::Pull},
+                              Expected{2, CoreRT::Track::Longitudinal, CoreRT::Track::Push},
+                              // Without attributes: push, GPS, no grid line.
+                              Expected{4, CoreRT::Track::GPS, CoreRT::Track::Push}}) {
+        const std::shared_ptr<CoreRT::Track> track = tracks->track(e.id);
+        ASSERT_TRUE(track) << e.id;
+        EXPECT_EQ(track->type(), e.type) << e.id;
+        EXPECT_EQ(track->direction(), e.direction) << e.id;
+        EXPECT_EQ(track->gridIndex(), -1) << e.id;
+        EXPECT_EQ(track->originalType(), e.type) << e.id;
+    }
+}
+
+TEST_F(ProjectFile, WriteReadWriteGivesIdenticalBytesAndKeepsEveryTrack)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    const QString first = survey() + QStringLiteral("/First.svy");
+    Scandor::ScandorProjectWriter writer;
+    ASSERT_TRUE(writer.write(project.get(), first.toStdWString()));
+
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(first);
+    ASSERT_TRUE(again);
+    const QString second = survey() + QStringLiteral("/Second.svy");
+    ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
+    EXPECT_EQ(fileBytes(first).toStdString(), fileBytes(second).toStdString());
+
+    const QByteArray text = fileBytes(second);
+    // The tracks read have no swaths (no engine data): all three are kept,
+    // under finite bounds.
+    EXPECT_EQ(text.count("<SwathID"), 3);
+    EXPECT_FALSE(text.contains("inf")) << text.toStdString();
+    EXPECT_FALSE(text.contains("nan")) << text.toStdString();
+    // The layout: no declaration, one-space indents, two line feeds at the end.
+    EXPECT_TRUE(text.startsWith("<Project SVY=\"2\" Version=\"7310FX 1.4.0\">\n <Survey Name=\"Site 7 \xE2\x80\x93 Via Roma\""))
+        << text.left(120).toStdString();
+    EXPECT_TRUE(text.endsWith("</Project>\n\n"));
+    EXPECT_TRUE(text.contains("\n  <PositioningSystem Type=\"PPS\">\n   <PPS Type=\"1\" SignalLevel=\"2\" "
+                              "PortBaudRate=\"115200\" PortStopBits=\"2\" PortParity=\"1\"/>\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("<North>5034567.89</North>"));
+    EXPECT_TRUE(text.contains("<SwathID Direction=\"push\" Type=\"GPS\">4</SwathID>"));
+    EXPECT_FALSE(text.contains('\r'));
+}
+
+TEST_F(ProjectFile, ProjectionsOtherThanUtmReopenAsThemselves)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    // Monte Mario / Italy zone 1.
+    struct Other : CoreRT::Projection {
+        Other() : Projection(3003, "Monte Mario / Italy zone 1") {}
+        Projection* clone() const override { return new Other(*this); }
+    };
+    project->getSRS().setProjection(new Other);
+    const QString path = survey() + QStringLiteral("/Other.svy");
+    ASSERT_TRUE(Scandor::ScandorProjectWriter().write(project.get(), path.toStdWString()));
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(path);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->getSRS().hasProjection());
+    EXPECT_EQ(again->getSRS().projection()->EPSGCode(), 3003u);
+    EXPECT_EQ(again->getSRS().projection()->name(), "Monte Mario / Italy zone 1");
+    EXPECT_EQ(dynamic_cast<const CoreRT::UtmProjection*>(again->getSRS().projection()), nullptr);
+}
+
+TEST_F(ProjectFile, EveryReaderErrorFromABrokenFile)
+{
+    const QByteArray good = fileBytes(svy());
+    auto replaced = [&](const char* from, const char* to) { return QByteArray(good).replace(from, to); };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::string error;  // the start of the last error
+    };
+    const Case cases[] = {
+        {"not XML at all", "this is not a survey", "Error reading file "},
+        {"cut short", good.left(good.size() / 2), "Error reading file "},
+        {"empty", "", "Error reading file "},
+        {"another root", "<Survey/>", "Invalid Project Node"},
+        {"SVY 3", replaced("SVY=\"2\"", "SVY=\"3\""), "Project Version not supported"},
+        {"SVY empty", replaced("SVY=\"2\"", "SVY=\"\""), "Project Version not supported"},
+        {"SVY missing", replaced("SVY=\"2\" ", ""), "Project Version not supported"},
+        {"no survey", "<Project SVY=\"2\"/>", "Invalid Survey Node"},
+        {"configuration copy missing", replaced("Configuration=\"Arcada\"", "Configuration=\"Gone\""),
+         "Unable to load radar configuration"},
+        {"configuration outside the folder", replaced("Configuration=\"Arcada\"", "Configuration=\"../../Arcada\""),
+         "Path outside the project folder refused: "},
+        {"no string filter", replaced("<StringFilter>$GPGGA</StringFilter>", ""), "Invalid StringFilter Node"},
+        {"no serial", replaced("<Serial Port=", "<Serialx Port=").replace("</Serial>", "</Serialx>"),
+         "Invalid Serial Node"},
+        {"swaths without bounds", replaced("<Bounds>\n    <North>10.00", "<Boundsx>\n    <North>10.00")
+                                      .replace("</West>\n   </Bounds>", "</West>\n   </Boundsx>"),
+         "Invalid Bounds Node"},
+        {"line zero file missing", replaced("<Grid/>", "<Grid File=\"line0.bin\"/>"), "Error opening line zero file line0.bin"},
+        {"line zero file outside", replaced("<Grid/>", "<Grid File=\"/etc/passwd\"/>"),
+         "Path outside the project folder refused: /etc/passwd"},
+        {"target file missing", replaced("<Targets/>", "<Targets><Data File=\"targets.bin\"/></Targets>"),
+         "Error opening target file targets.bin"},
+        {"vector layer outside", replaced("<Layers/>", "<Layers><Layer EPSG=\"4326\">../../roads.shp</Layer></Layers>"),
+         "Path outside the project folder refused: ../../roads.shp"},
+        {"web map with a path", replaced("<Layers/>", "<Layers><Layer WMS=\"true\">../google_t.xml</Layer></Layers>"),
+         "Path outside the project folder refused: ../google_t.xml"},
+    };
+    for (const Case& c : cases) {
+        const QString path = survey() + QStringLiteral("/Broken.svy");
+        writeBytes(path, c.bytes);
+        std::wstring error;
+        EXPECT_FALSE(read(path, &error)) << c.name;
+        EXPECT_EQ(QString::fromStdWString(error).toStdString().substr(0, c.error.size()), c.error) << c.name;
+    }
+
+    std::wstring error;
+    EXPECT_FALSE(read(survey() + QStringLiteral("/None.svy"), &error));
+    EXPECT_EQ(QString::fromStdWString(error), QStringLiteral("Error opening file ") + survey() + QStringLiteral("/None.svy"));
+}
+
+TEST_F(ProjectFile, AGridGivenByItsFileIsReadFromThatFile)
+{
+    // An empty line zero file cannot rebuild a trajectory: the read fails,
+    // which shows the file was opened and read rather than skipped.
+    writeBytes(survey() + QStringLiteral("/line0.bin"), QByteArray());
+    QByteArray bytes = fileBytes(svy());
+    writeBytes(svy(), bytes.replace("<Grid/>", "<Grid File=\"line0.bin\"/>"));
+    std::wstring error;
+    EXPECT_FALSE(read(svy(), &error));
+    EXPECT_EQ(error.find(L"Error opening"), std::wstring::npos) << QString::fromStdWString(error).toStdString();
+}
+
+TEST_F(ProjectFile, AFailedSaveIsReportedAndTheOldFileSurvives)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    const QByteArray before = fileBytes(svy());
+
+    // A folder that does not exist: reported, nothing made.
+    Scandor::ScandorProjectWriter writer;
+    const QString nowhere = folder.path() + QStringLiteral("/missing/Survey.svy");
+    EXPECT_FALSE(writer.write(project.get(), nowhere.toStdWString()));
+    EXPECT_EQ(QString::fromStdWString(writer.lastError()), QStringLiteral("Error opening file ") + nowhere);
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    // Interrupted half-way: a process whose files may not grow past 64 bytes.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = Scandor::ScandorProjectWriter().write(project.get(), svy().toStdWString());
+        ::_exit(written ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the save should have failed";
+    EXPECT_EQ(fileBytes(svy()).toStdString(), before.toStdString());
+    EXPECT_TRUE(read(svy()));
+    // No temporary file left beside it.
+    EXPECT_EQ(QDir(survey()).entryList(QDir::Files).join(QLatin1Char(',')).toStdString(), "Survey.svy");
+}
+
+TEST_F(ProjectFile, NewSurveyNamesCountUp)
+{
+    Scandor::ScandorMainWindow window(nullptr, Qt::WindowFlags());
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    const QDir saving(folder.path());
+    EXPECT_EQ(window.defaultProjectName(saving), QStringLiteral("Survey_%1_001").arg(date));
+    QDir().mkpath(folder.path() + QStringLiteral("/Survey_%1_001").arg(date));
+    QDir().mkpath(folder.path() + QStringLiteral("/Survey_%1_002").arg(date));
+    EXPECT_EQ(window.defaultProjectName(saving), QStringLiteral("Survey_%1_003").arg(date));
+}
+
+namespace {
+
+// Opens the file through the main window's open command and returns the
+// message box's title and text.
+QString openThroughTheWindow(const QString& path)
+{
+    Scandor::ScandorMainWindow window(nullptr, Qt::WindowFlags());
+    window.show();
+    QString said;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        QWidget* modal = modalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer.start(20);
+    QMetaObject::invokeMethod(&window, "openProject", Qt::DirectConnection);
+    return said;
+}
+
+}  // namespace
+
+TEST_F(ProjectFile, OpeningABrokenFileShowsTheFileAndTheReadersText)
+{
+    const QString path = survey() + QStringLiteral("/Broken.svy");
+    writeBytes(path, QByteArray(fileBytes(svy())).replace("SVY=\"2\"", "SVY=\"3\""));
+    EXPECT_EQ(openThroughTheWindow(path).toStdString(),
+              "Error|An error occurred loading project file " + path.toStdString() + ".\nProject Version not supported");
+
+    // A good file reads; the review window comes with a later build.
+    EXPECT_EQ(openThroughTheWindow(svy()).toStdString(), "Information|The review window is not part of this build.");
+}
+
+TEST_F(ProjectFile, TargetsAndTheirVelocityComeBack)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    project->data()->setPropagationVelocity(CoreRT::PropagationVelocity(1.1e8));
+    auto* pipe = new CoreRT::TargetPipe;
+    CoreRT::Marker marker(CoreRT::PropagationVelocity(1.1e8));
+    marker.setCoords(5.0, 0.25, 1.5);
+    marker.setSwath(1);
+    pipe->addMarkers({marker});
+    CoreRT::TargetManager::addTarget(pipe);
+
+    const QString first = survey() + QStringLiteral("/First.svy");
+    Scandor::ScandorProjectWriter writer;
+    ASSERT_TRUE(writer.write(project.get(), first.toStdWString()));
+    const QByteArray text = fileBytes(first);
+    EXPECT_TRUE(text.contains("<PropagationVelocity>110000000.00</PropagationVelocity>")) << text.toStdString();
+
+    CoreRT::TargetManager::reset();
+    project.reset();
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    EXPECT_DOUBLE_EQ(again->data()->propagationVelocity().asM_S(), 1.1e8);
+    const QString second = survey() + QStringLiteral("/Second.svy");
+    ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
+    EXPECT_EQ(fileBytes(second).toStdString(), text.toStdString());
+}
+
+TEST_F(ProjectFile, AnAssistedGridComesBack)
+{
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy());
+    ASSERT_TRUE(project);
+    ASSERT_NE(project->enableAssistedTrajectoryManager(), nullptr);
+    const QString first = survey() + QStringLiteral("/First.svy");
+    Scandor::ScandorProjectWriter writer;
+    ASSERT_TRUE(writer.write(project.get(), first.toStdWString()));
+    const QByteArray text = fileBytes(first);
+    EXPECT_TRUE(text.contains("<Grid>\n   <Data>")) << text.toStdString();
+    // Assisted tracks carry their grid line.
+    EXPECT_TRUE(text.contains("<SwathID Direction=\"pull\" Type=\"Transversal\" GridIndex=\"-1\">1</SwathID>"))
+        << text.toStdString();
+
+    std::wstring error;
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(first, &error);
+    ASSERT_TRUE(again) << QString::fromStdWString(error).toStdString();
+    EXPECT_TRUE(again->isAssisted());
+    const QString second = survey() + QStringLiteral("/Second.svy");
+    ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
+    EXPECT_EQ(fileBytes(second).toStdString(), text.toStdString());
+}
