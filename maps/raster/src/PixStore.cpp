@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<CPixStore::ErrorCallback> g_pixStoreErrorCallback{nullptr};
+std::atomic<CDriver*> g_pixStoreCacheDriver{nullptr};
 }
 
 void CPixStore::SetErrorCallback(ErrorCallback callback) { g_pixStoreErrorCallback = callback; }
@@ -13,3 +14,7 @@ void CPixStore::RaiseError(const char* text)
     if (const ErrorCallback callback = g_pixStoreErrorCallback.load())
         callback(text);
 }
+
+void CPixStore::SetCacheDriver(CDriver* driver) { g_pixStoreCacheDriver = driver; }
+
+CDriver* CPixStore::GetCacheDriver() { return g_pixStoreCacheDriver.load(); }

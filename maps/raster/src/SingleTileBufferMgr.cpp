@@ -104,3 +104,12 @@ CTileBuffer* CSingleTileBufferMgr::FindTileBuffer(int column, int row)
 {
     return column == 0 && row == 0 ? FindBuffer(0, 0) : nullptr;
 }
+
+void CSingleTileBufferMgr::Reshape(int width, int height, int stride)
+{
+    std::lock_guard<std::recursive_mutex> map(m_mapLock);
+    m_tileWidth = width;
+    m_tileHeight = height;
+    m_rowStride = stride;
+    m_pBuffer->m_stride = stride;
+}

@@ -97,6 +97,7 @@ public:
     virtual pxs::EPxsError SetTileSize(int width, int height) = 0;
 
     CPixImage* GetOwner() const { return m_pOwner; }
+    void SetOwner(CPixImage* owner) { m_pOwner = owner; }
 
 protected:
     CPixImage* m_pOwner;

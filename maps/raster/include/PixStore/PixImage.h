@@ -1,24 +1,27 @@
 #pragma once
-// CPixImage: the library's tiled image. This part holds what the tile
-// managers stand on: the fields in their order, the first seven virtual
-// operations in slot order, the tile geometry and the write of one tile
-// through the driver object. The copy operations (slots 7 and 8) and the
-// constructors from models and files come with the image toolkit.
+// CPixImage: the library's image, a rectangle of pixels of one type held in
+// tiles loaded on demand. Three backings: a tiled image bound to a raster
+// file through a driver object, a free tiled image (tiles only in memory and
+// the scratch file), and a single-tile image over the caller's buffer.
 //
-// The image owns its tile manager and its driver object (destroyed through
-// the object's own driver). It must not be destroyed while one of its tiles
-// is handed out.
+// The tile manager and the driver object are owned; a copy of an image
+// shares them, and the last image of the group ends them (the driver object
+// through its own driver). No image may end while one of its tiles is
+// handed out.
 
 #include <PixStore/PixStoreExport.h>
 #include <PixStore/PxsTypes.h>
 #include <PixStore/TmplPoint.h>
 
+#include <memory>
 #include <string>
 
+class CAffineTransform;
 class CDriverObj;
 class CRasterSource;
 class CTileBuffer;
 class CTileBufferMgr;
+struct CPixImageGroup;
 
 // How a tile is taken: 1 shared for reading, 2 exclusive for writing (the
 // tile is marked modified).
@@ -27,55 +30,127 @@ enum EGetTileMode { eGetTileRead = 1, eGetTileWrite = 2 };
 class PIXSTORE_EXPORT CPixImage {
 public:
     // A tiled image without tile structure or file yet; the default pixel
-    // follows the depth (float -32767.0, 16-bit -32767, else 0).
+    // follows the depth (float -32767.0, 16-bit -32767, else 0). Public here
+    // for the tile managers' tests and benchmarks.
     CPixImage(const TmplRect<int>& rect, pxs::EPixelChannelDepth depth, int channels, pxs::EColorModel model);
-    CPixImage(const CPixImage&) = delete;
+    // As above; with the flag set, a 0 x 0 tile manager stands in until
+    // InitTileStructure replaces it.
+    CPixImage(const TmplRect<int>& rect, pxs::EPixelChannelDepth depth, int channels, pxs::EColorModel model,
+              bool placeholder);
+    // The model's pixel type and default pixel, with a tile manager of the given size.
+    CPixImage(const TmplRect<int>& rect, const CPixImage* model, int tileWidth, int tileHeight);
+    // One tile over the caller's buffer of size bytes (row stride size / height),
+    // which must outlive the image. A buffer too small for the rows gets no
+    // tile manager (tile access answers 14) and a message.
+    CPixImage(const TmplRect<int>& rect, pxs::EPixelChannelDepth depth, int channels, pxs::EColorModel model,
+              void* data, int size);
+    // Shares tile manager, driver object and file name with the other image.
+    CPixImage(const CPixImage& other);
     CPixImage& operator=(const CPixImage&) = delete;
 
-    // 0: destroys the tile manager and the driver object.
+    // 0
     virtual ~CPixImage();
     // 1: drops every tile (CTileBufferMgr::Unload); the tiles that could not be dropped.
     virtual int UnloadData();
     // 2: writes the modified tiles of the rectangle (all when null) to the file.
     virtual pxs::EPxsError SaveToDisk(const TmplRect<int>* rect, pxs::ProgressCallback progress);
-    // 3: a locked tile buffer; hand it back with CTileBufferMgr::ReleaseTile.
+    // 3: a locked tile buffer; hand it back with ReleaseTileBuffer.
     virtual pxs::EPxsError GetTileBuffer(TmplPoint<long>& tile, CTileBuffer** buffer, EGetTileMode mode) const;
     // 4 to 6: every rectangle counts as enabled here.
     virtual pxs::EPxsError Enable(const TmplRect<int>& rect, pxs::ProgressCallback progress);
     virtual bool IsFullyEnabled(const TmplRect<int>& rect) const;
     virtual bool HasSomethingEnabled(const TmplRect<int>& rect) const;
+    // 7, 8: plain copies into another image (SImageSupport::ImageCopy).
+    virtual pxs::EPxsError Copy(const TmplRect<int>* srcRect, CPixImage* dst, const TmplPoint<long>* dstPos,
+                                pxs::ProgressCallback progress) const;
+    virtual pxs::EPxsError CopyInterval(const TmplRect<int>* srcRect, CPixImage* dst, void* low, void* high,
+                                        const TmplPoint<long>* dstPos, pxs::ProgressCallback progress) const;
 
-    // Takes ownership (the previous one is destroyed).
+    // A new image bound to an existing raster file; null on failure with the
+    // code stored through error when given.
+    static CPixImage* LoadPixImage(const char* name, pxs::EPxsError* error, pxs::ProgressCallback progress);
+    // Binds the image to another file; 10 for a tiled image that has a file
+    // already, 5 without driver or driver object.
+    pxs::EPxsError SetFileName(const char* name);
+
+    // Rectangles inside the image, bounds included, else 22.
+    pxs::EPxsError ReadRect(const TmplRect<int>& rect, void* buffer, int stride, pxs::ProgressCallback progress) const;
+    pxs::EPxsError WriteRect(const TmplRect<int>& rect, void* buffer, int stride, pxs::ProgressCallback progress);
+    pxs::EPxsError GetPixel(int x, int y, void* value) const;
+    pxs::EPxsError SetPixel(int x, int y, void* value);
+    // 14 without tile manager.
+    pxs::EPxsError ReleaseTileBuffer(CTileBuffer* buffer) const;
+    // The caller's buffer of a single-tile image (its stride stored), else null.
+    char* GetRowDataPtr(int* stride) const;
+
+    pxs::EPxsError SaveTileToDisk(CTileBuffer* buffer, pxs::ProgressCallback progress);
+    pxs::EPxsError GetImageScale(double& scale) const;
+    bool SetDirty(bool dirty);
+    // Write-through can only be turned off, and only for an image with a file.
+    bool SetDirectToFile(bool direct);
+
+    // Takes ownership (the previous one is let go).
     void SetTileManager(CTileBufferMgr* manager);
     CTileBufferMgr* GetTileManager() const { return m_pTileMgr; }
-    // Takes ownership (the previous one is destroyed through its driver).
+    CTileBufferMgr* GetTileMgr() const { return m_pTileMgr; }
+    // Takes ownership (the previous one is let go, ending through its driver).
     void SetDriverObj(CDriverObj* obj);
     CDriverObj* GetDriverObj() const { return m_pDriverObj; }
-
-    // Writes one tile through the driver object: CreateIfMissing, WriteTile
-    // of the tile's part of the image, EndWrite. 9 without driver object.
-    pxs::EPxsError SaveTileToDisk(CTileBuffer* buffer, pxs::ProgressCallback progress);
 
     const TmplRect<int>& GetImageRect() const { return m_rect; }
     int GetWidth() const { return m_rect.GetWidth(); }
     int GetHeight() const { return m_rect.GetHeight(); }
+    pxs::EPixelChannelDepth GetDepth() const { return m_depth; }
     pxs::EPixelChannelDepth GetChannelDepth() const { return m_depth; }
+    int GetChannelNum() const { return m_channels; }
     int GetChannelCount() const { return m_channels; }
     pxs::EColorModel GetColorModel() const { return m_colorModel; }
     int GetPixelByteSize() const { return static_cast<int>(m_depth) * m_channels; }
+    pxs::DefaultPixel GetDefaultPixel() const { return m_defaultPixel; }
+    void SetDefaultPixel(pxs::DefaultPixel value) { m_defaultPixel = value; }
+    void SetDefaultPixelInt(int value) { m_defaultPixel.i = value; }
+    void SetDefaultPixelFloat(float value) { m_defaultPixel.f = value; }
     int GetTileWidth() const;
     int GetTileHeight() const;
+    CRasterSource* GetRasterSource() const { return m_pRasterSource; }
+    void SetRasterSource(CRasterSource* source) { m_pRasterSource = source; }
+    const char* GetFileName() const { return m_fileName.empty() ? nullptr : m_fileName.c_str(); }
+    bool IsSingleTile() const;
+    bool IsDirectToFile() const;
     pxs::SImageInfo GetImageInfo() const;
+    bool IsSameType(const CPixImage* other) const;
+    bool IsCompatibleImage(const CPixImage* other) const;
 
     pxs::DefaultPixel m_defaultPixel;
 
+    // Used by the toolkit to re-shape support images.
+    void SetImageRect(const TmplRect<int>& rect) { m_rect = rect; }
+    void SetPixelType(pxs::EPixelChannelDepth depth, int channels, pxs::EColorModel model);
+
 protected:
+    CPixImage();
+    void InitCommon();
+    void InitDefaultPixel();
+    pxs::EPxsError InitTileStructure(CDriverObj* obj, int tileWidth, int tileHeight);
+    pxs::EPxsError SetCache(const char* folder);
+    // Lets tile manager and driver object go as the destructor does; keeps the file name.
+    void Release();
+
     TmplRect<int> m_rect;
     CTileBufferMgr* m_pTileMgr = nullptr;
     CDriverObj* m_pDriverObj = nullptr;
-    pxs::EPixelChannelDepth m_depth;
-    int m_channels;
-    pxs::EColorModel m_colorModel;
+    pxs::EPixelChannelDepth m_depth = pxs::ePixelDepth8;
+    int m_channels = 0;
+    pxs::EColorModel m_colorModel = pxs::eColorUnset;
     CRasterSource* m_pRasterSource = nullptr;
     std::string m_fileName;
+
+private:
+    void JoinGroup(const std::shared_ptr<CPixImageGroup>& group);
+    void LeaveGroup();
+
+    // The images sharing these parts, and the parts' owners.
+    std::shared_ptr<CPixImageGroup> m_group;
+    std::shared_ptr<CTileBufferMgr> m_tileMgrHold;
+    std::shared_ptr<CDriverObj> m_driverObjHold;
 };

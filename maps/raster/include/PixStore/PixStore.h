@@ -5,6 +5,8 @@
 
 #include <PixStore/PixStoreExport.h>
 
+class CDriver;
+
 class PIXSTORE_EXPORT CPixStore {
 public:
     using ErrorCallback = void (*)(const char* text);
@@ -13,4 +15,9 @@ public:
     static void SetErrorCallback(ErrorCallback callback);
     // Hands the text to the callback when one is set.
     static void RaiseError(const char* text);
+
+    // The driver whose objects keep the scratch files of images pushed out
+    // of memory; null (the start) means images get no scratch file.
+    static void SetCacheDriver(CDriver* driver);
+    static CDriver* GetCacheDriver();
 };

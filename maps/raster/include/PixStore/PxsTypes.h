@@ -49,6 +49,20 @@ enum EPixelChannelDepth : int { ePixelDepth8 = 1, ePixelDepth16 = 2, ePixelDepth
 
 enum EColorModel : int { eColorUnset = 0, eColorGrey = 1, eColorRGB = 2, eColorRGBA = 3 };
 
+// Support images by pixel type.
+enum EPixelType : int { ePixelGrey8 = 0, ePixelGrey32F = 1, ePixelRGB8 = 2, ePixelRGBA8 = 3 };
+
+enum EInterpolation : int {
+    eInterNearest = 0,
+    eInterLinear = 1,
+    eInterCubic = 2,
+    eInterCubicBSpline = 3,
+    eInterSuper = 4
+};
+
+// 0 every channel; 1 to 4 one channel, 1 being the first.
+enum EChannelSelection : int { eChannelAll = 0, eChannel1 = 1, eChannel2 = 2, eChannel3 = 3, eChannel4 = 4 };
+
 // The value new tiles are filled with: an integer, or float bits by the depth.
 union DefaultPixel {
     std::int32_t i;

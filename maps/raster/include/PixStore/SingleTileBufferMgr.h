@@ -36,6 +36,8 @@ public:
     virtual void Reserved27() {}
 
     char* GetData() const { return m_pData; }
+    // Re-shapes the one tile within the caller's block (support images).
+    void Reshape(int width, int height, int stride);
 
 private:
     char* m_pData;

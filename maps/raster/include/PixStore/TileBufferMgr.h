@@ -103,6 +103,9 @@ public:
     int GetRowStride() const { return m_rowStride; }
     int GetTileBytes() const { return m_tileBytes; }
     CPixImage* GetImage() const { return m_pImage; }
+    // The image served; moved to a surviving copy when the image that made
+    // the manager ends first.
+    void SetImage(CPixImage* image) { m_pImage = image; }
     std::uint64_t GetCachedBytes() const;
     bool IsWriteThrough() const { return m_writeThrough; }
     void SetWriteThrough(bool on) { m_writeThrough = on; }
