@@ -6,6 +6,7 @@
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeographicLibGeoid.h>
+#include <GeoFrame/IGMGeoid.h>
 #include <GeoFrame/InitGeoFrame.h>
 #include <GeoFrame/Datum.h>
 #include <GeoFrame/NationalGeoids.h>
@@ -363,3 +364,39 @@ TEST_F(GeoidModelTest, BritishGridInProjectedMetresAgainstCs2cs)
   EXPECT_NEAR(model->getOndulation(&projected, kGbE0 + 1.5 * kGbStep, n),
               expectedBilinear(metricSurface, kGbE0, kGbStep, kGbN0, kGbStep, kGbE0 + 1.5 * kGbStep, n), 1e-9);
 }
+
+#ifdef GEOFRAME_TEST_MERIDIAX_DIR
+TEST_F(GeoidModelTest, IGMThroughMeridiaxFromTheBinariesFolder)
+{
+  // Meridiax's own grid: 1-degree nodes from 40N 165W, 6 rows of 11.
+  std::string grid = "40 -165 1 1 6 11\n";
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 11; ++i)
+      grid += number(nationalSurface(-165.0 + i, 40.0 + j)) + (i == 10 ? "\n" : " ");
+  writeText(geoidDataFolder() / "meridiax" / "meridiax.grid", grid);
+
+  const std::wstring binaries = getDataFolder(Binaries);
+  setDataFolder(Binaries, L"/nonexistent/bin");
+  EXPECT_FALSE(VerticalDatum::FromVerticalDatumEnumerator(VD_IGM));  // not in data folder 12 either
+  setDataFolder(Binaries, fs::path(GEOFRAME_TEST_MERIDIAX_DIR).wstring());
+  const auto igm = VerticalDatum::FromVerticalDatumEnumerator(VD_IGM);
+  setDataFolder(Binaries, binaries);
+  ASSERT_TRUE(igm);
+
+  const auto egm = VerticalDatum::FromVerticalDatumEnumerator(VD_GEOGRAPHICLIB_EGM96_5);
+  struct Case
+  {
+    double lon, lat, expected;
+  };
+  const Case cases[] = {
+      {-160.3, 43.2, expectedBilinear(nationalSurface, -165, 1, 40, 1, -160.3, 43.2)},
+      {200.0, 42.5, expectedBilinear(nationalSurface, -165, 1, 40, 1, -160.0, 42.5)},  // reaches Meridiax as -160
+      {10.0, 45.0, egm->getOndulation(wgs84.get(), 10.0, 45.0)},                        // no answer: mean sea level
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(igm->getOndulation(wgs84.get(), c.lon, c.lat), c.expected, 1e-6) << c.lon;
+  EXPECT_TRUE(igm->equals(igm));
+  EXPECT_FALSE(igm->equals(egm));
+  EXPECT_EQ(igm->getDescription(), "NONE");
+}
+#endif

@@ -2,6 +2,7 @@
 #include "../VerticalDatumTable.h"
 
 #include <GeoFrame/GeographicLibGeoid.h>
+#include <GeoFrame/IGMGeoid.h>
 #include <GeoFrame/NationalGeoids.h>
 
 namespace QRN {
@@ -32,6 +33,7 @@ void registerGeoidModelMakers()
   registerGeoidClass<GCGGeoid>(VD_GCG05);
   registerGeoidClass<GCGGeoid>(VD_GCG11);
   registerGeoidClass<BALTICGeoid>(VD_BALTIC);
+  registerVerticalDatumMaker(VD_IGM, []() -> std::shared_ptr<VerticalDatum> { return std::make_shared<IGMGeoid>(); });
 }
 
 }  // namespace GeoFrame
