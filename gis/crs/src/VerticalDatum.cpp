@@ -7,6 +7,7 @@
 #include <GeoFrame/Conversions.h>
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/GeoTransGeoid.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
@@ -432,7 +433,10 @@ double VerticalDatum::getDefaultOndulation(VerticalDatum* datum, const SpatialRe
 
 int VerticalDatum::initVerticalDatum(const std::wstring& tablesFolder, const std::wstring& dataFolder, bool strict)
 {
-  (void)dataFolder;  // the geoid grids below the data folder come with the geoid models
+  // The library's own EGM96/EGM84 grids (the EGM84 30-minute grid library is
+  // not part of this build).
+  if (!geoTransGridsLoaded() && loadGeoTransGrids(dataFolder) != 0 && strict)
+    return GeoFrameException::InitialisationFailed;
   auto& table = verticalDatumTable();
   std::wstring defaultMSLCode;
   std::vector<std::string> lines;

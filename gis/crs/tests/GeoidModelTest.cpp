@@ -5,6 +5,7 @@
 
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/GeoTransGeoid.h>
 #include <GeoFrame/GeographicLibGeoid.h>
 #include <GeoFrame/IGMGeoid.h>
 #include <GeoFrame/InitGeoFrame.h>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +39,7 @@ const double kDegree = M_PI / 180.0;
 // The analytic surfaces of the generated grids.
 double nationalSurface(double a, double b) { return 30.0 + 5.0 * std::sin(0.7 * a) + 3.0 * std::cos(1.3 * b) + 0.1 * a * b; }
 double metricSurface(double e, double n) { return 50.0 + 1e-5 * (e - 300000.0) - 2e-10 * (n - 400000.0) * (e - 300000.0); }
+double geoTransSurface(double lat, double lon) { return -5.0 + 30.0 * std::cos(lat * kDegree) * std::sin(2 * lon * kDegree); }
 double globalSurface(double lat, double lon) { return 10.0 + 20.0 * std::sin(lat * kDegree) * std::cos(lon * kDegree); }
 
 // Bilinear interpolation written out for a regular grid of `f`.
@@ -82,6 +85,31 @@ void writeGlobalModel(const fs::path& path)
   writeText(path, data);
 }
 
+void appendBigEndianFloat(std::string& data, float value)
+{
+  unsigned char bytes[4];
+  std::memcpy(bytes, &value, 4);
+  for (int k = 3; k >= 0; --k)
+    data.push_back(static_cast<char>(bytes[k]));
+}
+
+// The library's own EGM grids: egm96.grd (header, 721 x 1441 floats from 90N)
+// and egm84.grd (703 floats), big-endian.
+void writeGeoTransGrids(const fs::path& folder)
+{
+  std::string egm96;
+  for (float h : {-90.0f, 90.0f, 0.0f, 360.0f, 0.25f, 0.25f})
+    appendBigEndianFloat(egm96, h);
+  for (int row = 0; row < 721; ++row)
+    for (int column = 0; column < 1441; ++column)
+      appendBigEndianFloat(egm96, static_cast<float>(geoTransSurface(90.0 - 0.25 * row, 0.25 * column)));
+  writeText(folder / "egm96.grd", egm96);
+  std::string egm84;
+  for (int k = 0; k < 703; ++k)
+    appendBigEndianFloat(egm84, 1.0f);
+  writeText(folder / "egm84.grd", egm84);
+}
+
 // Grids of the national models; see the node definitions in each test.
 const double kAgmLon0 = 10.0, kAgmLat0 = 46.0, kAgmStep = 0.25;    // 9 x 5 nodes, shuffled
 const double kGcgLon0 = 6.0, kGcgLat0 = 47.0, kGcgStep = 0.5;      // 5 x 5 nodes, latitude fastest
@@ -104,6 +132,7 @@ void writeGeoidData(const fs::path& root)
                                    "$23 OSGM02GB -1 OSGM02_GB OSGM02GB\n$27 AUS98 -1 AUSGeoid98 AUS98\n"
                                    "$29 AGM08 -1 AGM08 AGM08\n$30 GHA -1 GHA GHA\n$31 GCG05 -1 GCG2005 GCG05\n");
   writeGlobalModel(root / "geographic" / "egm96-5.pgm");
+  writeGeoTransGrids(root / "geotrans");
 
   // AGM08 and GHA: latitude;longitude;N, in shuffled order; the first line
   // names the system (EPSG 4326) in field 3.
@@ -230,14 +259,14 @@ TEST(GeoFrameInitTest, FailedCallsLeaveItUninitialisedAndTheFirstSuccessHolds)
   param.folders[GdalData] = L"/usr/share/gdal";
   param.folders[ProjData] = L"/usr/share/proj";
   param.folders[Ngs] = L"";  // an empty override keeps the default
-  param.folders[Meridiax] = L"/opt/meridiax";
+  param.folders[Vertcon] = L"/opt/vertcon";
   param.effectiveTime = 2010.0;
   ASSERT_EQ(initErrorCode(param), 0);
   EXPECT_TRUE(isGeoFrameInitialised());
   EXPECT_EQ(getDataFolder(GdalPlugins), data + L"/gdal/plugins");
   EXPECT_EQ(getDataFolder(Binaries), data);
   EXPECT_EQ(getDataFolder(Ngs), data + L"/ngs/");
-  EXPECT_EQ(getDataFolder(Meridiax), L"/opt/meridiax");
+  EXPECT_EQ(getDataFolder(Vertcon), L"/opt/vertcon");
   EXPECT_EQ(getEffectiveTime(), 2010.0);
   const std::string narrow = geoidDataFolder().string();
   EXPECT_STREQ(std::getenv("GDAL_DATA"), "/usr/share/gdal");
@@ -400,3 +429,27 @@ TEST_F(GeoidModelTest, IGMThroughMeridiaxFromTheBinariesFolder)
   EXPECT_EQ(igm->getDescription(), "NONE");
 }
 #endif
+
+TEST_F(GeoidModelTest, LibraryOwnEGM96GridInterpolatesBilinearly)
+{
+  const auto egm96 = VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15);
+  ASSERT_TRUE(egm96);
+  EXPECT_FALSE(VerticalDatum::FromVerticalDatumEnumerator(VD_EGM84_30));  // its grid library is not built
+  auto surface = [](double lon, double lat) { return geoTransSurface(lat, lon); };
+  struct Case
+  {
+    double lon, lat, gridLon;
+  };
+  const Case cases[] = {{11.13, 47.26, 11.13}, {-179.9, -33.3, 180.1}, {359.9, 10.0, 359.9}, {0.0, 0.0, 0.0},
+                        {-180.0, 12.4, 180.0}, {45.0, 90.0, 45.0},     {270.0, -89.9, 270.0}};
+  for (const Case& c : cases) {
+    // Rows at 90N and above, like the file's: the cell is the one below 90N.
+    const double lat = std::min(c.lat, 89.999999);
+    EXPECT_NEAR(egm96->getOndulation(wgs84.get(), c.lon, c.lat),
+                expectedBilinear(surface, 0.0, 0.25, -90.0, 0.25, c.gridLon, lat), 1e-4)
+        << c.lon << " " << c.lat;
+  }
+  EXPECT_THROW(egm96->getOndulation(wgs84.get(), 0.0, 90.0000002), GeoFrameException);
+  EXPECT_TRUE(egm96->equals(VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15)));
+  EXPECT_FALSE(egm96->equals(VerticalDatum::FromVerticalDatumEnumerator(VD_GEOGRAPHICLIB_EGM96_5)));
+}

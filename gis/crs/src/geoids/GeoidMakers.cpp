@@ -2,6 +2,7 @@
 #include "../VerticalDatumTable.h"
 
 #include <GeoFrame/GeographicLibGeoid.h>
+#include <GeoFrame/GeoTransGeoid.h>
 #include <GeoFrame/IGMGeoid.h>
 #include <GeoFrame/NationalGeoids.h>
 
@@ -22,6 +23,8 @@ void registerGeoidClass(int value)
 
 void registerGeoidModelMakers()
 {
+  registerGeoidClass<GeoTransGeoid>(VD_EGM84_30);
+  registerGeoidClass<GeoTransGeoid>(VD_EGM96_15);
   for (int value = VD_GEOGRAPHICLIB_EGM84_30; value <= VD_GEOGRAPHICLIB_EGM2008_1; ++value)
     registerGeoidClass<GeographicLibGeoid>(value);
   for (int value : {VD_OSGM02_GB, VD_OSGM02_ROI, VD_OSGM02_NI})
