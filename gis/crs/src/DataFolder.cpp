@@ -1,3 +1,4 @@
+#include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 
@@ -65,7 +66,8 @@ double getEffectiveTime() { return effectiveTimeValue; }
 int setEffectiveTime(double year)
 {
   effectiveTimeValue = year;
-  initSRS();
+  if (initSRS() != 0)
+    throw EXCEPTION::GeoFrameException(EXCEPTION::GeoFrameException::InitialisationFailed);
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "EpsgImport.h"
+#include "geoids/GeoidFamilies.h"
 #include "TextLines.h"
 #include "VerticalDatumTable.h"
 
@@ -6,6 +7,7 @@
 #include <GeoFrame/Conversions.h>
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/GeoTransGeoid.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
@@ -137,6 +139,46 @@ void readVerticalDatumLines(const std::vector<std::string>& lines, std::vector<V
   }
 }
 
+namespace {
+
+// The reference systems of the national geoid families the table lists, each
+// family once, in a fixed order. A family whose system cannot be made stays
+// unprepared: its models then cannot be made.
+void prepareGeoidFamilies(const std::vector<VerticalDatumRecord>& table)
+{
+  bool osgm02 = false, austrian = false, aus = false, gcg = false, baltic = false;
+  for (const auto& record : table) {
+    const std::wstring& code = record.code;
+    if (code == L"UNKNOWNVERTICALDATUM" || code == L"MSL")
+      continue;
+    osgm02 = osgm02 || code == L"OSGM02GB" || code == L"OSGM02RoI" || code == L"OSGM02NI";
+    aus = aus || code == L"AUS93" || code == L"AUS98" || code == L"AUS09";
+    austrian = austrian || code == L"AGM08" || code == L"GHA";
+    gcg = gcg || code == L"GCG05" || code == L"GCG11";
+    baltic = baltic || code == L"BALTIC";
+  }
+  auto prepare = [](void (*step)()) {
+    try {
+      step();
+    } catch (...) {
+    }
+  };
+  if (osgm02)
+    prepare(prepareOSGM02ReferenceSystems);
+  if (austrian) {
+    prepare(prepareAGM08ReferenceSystem);
+    prepare(prepareGHAReferenceSystem);
+  }
+  if (aus)
+    prepare(prepareAUSReferenceSystem);
+  if (gcg)
+    prepare(prepareGCGReferenceSystem);
+  if (baltic)
+    prepare(prepareBALTICReferenceSystem);
+}
+
+}  // namespace
+
 void registerVerticalDatumMaker(int enumerator, VerticalDatumMaker maker)
 {
   verticalDatumMakers()[enumerator] = std::move(maker);
@@ -231,6 +273,8 @@ std::shared_ptr<VerticalDatum> VerticalDatum::FromVerticalDatumEnumerator(Vertic
     default:
       break;
     }
+    static std::once_flag geoidMakersRegistered;
+    std::call_once(geoidMakersRegistered, registerGeoidModelMakers);
     const auto& makers = verticalDatumMakers();
     const auto found = makers.find(value);
     if (found != makers.end())
@@ -389,7 +433,10 @@ double VerticalDatum::getDefaultOndulation(VerticalDatum* datum, const SpatialRe
 
 int VerticalDatum::initVerticalDatum(const std::wstring& tablesFolder, const std::wstring& dataFolder, bool strict)
 {
-  (void)dataFolder;  // the geoid grids below the data folder come with the geoid models
+  // The library's own EGM96/EGM84 grids (the EGM84 30-minute grid library is
+  // not part of this build).
+  if (!geoTransGridsLoaded() && loadGeoTransGrids(dataFolder) != 0 && strict)
+    return GeoFrameException::InitialisationFailed;
   auto& table = verticalDatumTable();
   std::wstring defaultMSLCode;
   std::vector<std::string> lines;
@@ -404,6 +451,7 @@ int VerticalDatum::initVerticalDatum(const std::wstring& tablesFolder, const std
     readVerticalDatumLines(lines, table, defaultMSLCode);
   }
 
+  prepareGeoidFamilies(table);
   initSRS();
 
   setDefaultMSL();

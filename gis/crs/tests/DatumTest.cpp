@@ -62,7 +62,7 @@ TEST_F(DatumTest, EpsgAndAixmLookupsAsATable)
     }
   }
   EXPECT_EQ(getGeodeticDatumList(),
-            (std::vector<std::string>{"EUR", "NAS", "NAW", "OGB", "TOY", "WGC", "WGE"}));
+            (std::vector<std::string>{"EUR", "NAS", "NAW", "OGB", "GDA94", "TOY", "WGC", "WGE"}));
   for (const char* bad : {"wge", "XYZ", ""})
     EXPECT_EQ(thrownCode([&] { GeodeticDatum d(bad); }), 5) << bad;
   EXPECT_EQ(thrownCode([] { GeodeticDatum::FromEPSG(999999); }), 5);

@@ -1,0 +1,171 @@
+#include <Basics/FileUtility.h>
+#include <Basics/Lock.h>
+#include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/GeoTransGeoid.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace QRN {
+namespace GeoFrame {
+
+using EXCEPTION::GeoFrameException;
+
+namespace {
+
+const std::size_t kEGM96Count = 1038961;  // 721 rows x 1441 columns
+const std::size_t kEGM84Count = 703;      // 19 x 37
+std::vector<float> g_EGM96Grid;
+std::vector<float> g_EGM84Grid;
+bool g_GeoTransGridsLoaded = false;
+
+// Big-endian 32-bit floats; the count actually read.
+std::size_t readBigEndianFloats(std::ifstream& file, float* values, std::size_t count)
+{
+  std::size_t done = 0;
+  unsigned char bytes[4];
+  while (done < count && file.read(reinterpret_cast<char*>(bytes), 4)) {
+    const std::uint32_t bits = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+                               (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]);
+    std::memcpy(&values[done++], &bits, 4);
+  }
+  return done;
+}
+
+std::string geoTransGridPath(const std::wstring& dataFolder, const char* name)
+{
+  if (const char* folder = std::getenv("GEOTRANS_DATA"))
+    return std::string(folder) + "/" + name;
+  return FileUtility::utf8_encode(dataFolder) + name;
+}
+
+int loadGeoTransEGM96(const std::wstring& dataFolder, std::vector<float>& grid)
+{
+  std::ifstream file(geoTransGridPath(dataFolder, "egm96.grd"), std::ios::binary);
+  if (!file)
+    return 1;
+  float header[6];
+  if (readBigEndianFloats(file, header, 6) != 6)
+    return 2;
+  const float expected[6] = {-90.0f, 90.0f, 0.0f, 360.0f, 0.25f, 0.25f};
+  for (int k = 0; k < 6; ++k)
+    if (header[k] != expected[k])
+      return 2;
+  grid.assign(kEGM96Count, 0.0f);
+  return readBigEndianFloats(file, grid.data(), kEGM96Count) == kEGM96Count ? 0 : 2;
+}
+
+int loadGeoTransEGM84(const std::wstring& dataFolder, std::vector<float>& grid)
+{
+  std::ifstream file(geoTransGridPath(dataFolder, "egm84.grd"), std::ios::binary);
+  if (!file)
+    return 1;
+  grid.assign(kEGM84Count, 0.0f);
+  return readBigEndianFloats(file, grid.data(), kEGM84Count) == kEGM84Count ? 0 : 2;
+}
+
+}  // namespace
+
+int loadGeoTransGrids(const std::wstring& dataFolder)
+{
+  if (g_GeoTransGridsLoaded)
+    return 0;
+  std::vector<float> egm96, egm84;
+  int result = loadGeoTransEGM96(dataFolder, egm96);
+  if (result == 0)
+    result = loadGeoTransEGM84(dataFolder, egm84);
+  if (result != 0)
+    return result;
+  g_EGM96Grid.swap(egm96);
+  g_EGM84Grid.swap(egm84);
+  g_GeoTransGridsLoaded = true;
+  return 0;
+}
+
+bool geoTransGridsLoaded() { return g_GeoTransGridsLoaded; }
+
+int geoTransEGM96Height(double latitude, double longitude, double& n)
+{
+  if (!g_GeoTransGridsLoaded)
+    return 4;
+  int bits = 0;
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+    bits |= 8;
+  if (!(longitude >= -M_PI && longitude <= 2 * M_PI))
+    bits |= 16;
+  if (bits)
+    return bits;
+  const double lat = latitude * 180.0 / M_PI;
+  double lon = longitude * 180.0 / M_PI;
+  if (lon < 0)
+    lon += 360.0;
+  int column = static_cast<int>(lon / 0.25);
+  if (column >= 1440)
+    column = 1439;
+  int row = static_cast<int>((90.0 - lat) / 0.25 + 1e-11);
+  if (row >= 720)
+    row = 719;
+  const long index = column + 1441L * row;
+  auto value = [](long k) -> double {
+    if (k < 0)
+      return g_EGM96Grid.front();
+    if (k >= static_cast<long>(g_EGM96Grid.size()))
+      return g_EGM96Grid.back();
+    return g_EGM96Grid[static_cast<std::size_t>(k)];
+  };
+  const double ul = value(index), ur = value(index + 1), ll = value(index + 1441), lr = value(index + 1442);
+  const double fy = (lat - (90.0 - 0.25 * row - 0.25)) / 0.25;
+  const double fx = (lon - 0.25 * column) / 0.25;
+  n = ll * (1 - fx) * (1 - fy) + lr * fx * (1 - fy) + ur * fx * fy + ul * fy * (1 - fx);
+  return 0;
+}
+
+GeoTransGeoid::GeoTransGeoid(VerticalDatumEnumerator value)
+  : VerticalDatum(builtinWGS84System, value), model(value == VD_EGM84_30 ? 3 : value == VD_EGM96_15 ? 4 : 0)
+{
+  if (model != 4 || !g_GeoTransGridsLoaded)
+    throw GeoFrameException(GeoFrameException::BadDefinition);
+}
+
+double GeoTransGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
+{
+  if (!srs)
+    throw GeoFrameException(GeoFrameException::NoUndulation);
+  double h = 0.0;
+  if (srs->transform2DPointTo(referenceDefinition(), x, y, h) != 0)
+    throw GeoFrameException(GeoFrameException::NoUndulation);
+  Threads::Lock hold(lock);
+  x = std::fmod(x, 360.0);
+  if (x > 180.0)
+    x -= 360.0;
+  else if (x <= -180.0)
+    x += 360.0;
+  if (!(y > -90.0000001 && y < 90.0000001))
+    throw GeoFrameException(GeoFrameException::NoUndulation);
+  y = std::max(-90.0, std::min(90.0, y));
+  double n = 0.0;
+  if (model != 4 || geoTransEGM96Height(y * M_PI / 180.0, x * M_PI / 180.0, n) != 0)
+    throw GeoFrameException(GeoFrameException::NoUndulation);
+  return n - h;
+}
+
+bool GeoTransGeoid::equals(std::shared_ptr<VerticalDatum> other) const
+{
+  std::shared_ptr<VerticalDatum> candidate = other;
+  if (auto generic = dynamic_cast<GenericVerticalDatum*>(candidate.get()))
+    candidate = generic->getMSL();
+  const auto geoid = dynamic_cast<GeoTransGeoid*>(candidate.get());
+  return geoid && geoid->model == model;
+}
+
+std::string GeoTransGeoid::getDescription() const { return "NONE"; }
+std::wstring GeoTransGeoid::getDescriptionW() const { return L"NONE"; }
+std::string GeoTransGeoid::getDateTime() const { return "UNKNOWN"; }
+
+}  // namespace GeoFrame
+}  // namespace QRN
