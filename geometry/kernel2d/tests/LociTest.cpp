@@ -310,6 +310,17 @@ TEST(LocusIntersections, ArcLociWithGeodesicsCirclesAndEachOther)
   ASSERT_FALSE(graze.empty());
   for (const LLPoint& x : graze)
     EXPECT_NEAR(arcLocusToolResidual(L, x), 0.0, 1e-7);
+  // A geodesic through the locus's end point returns it when ahead, not when behind.
+  const double toEnd = lociTool(c, L.endPoint).azimuth1;
+  const LLPoint behindEnd = lociWalk(L.endPoint, -50000.0, toEnd + 0.4);
+  double endward = 0.0;
+  lociWalk(L.endPoint, -50000.0, toEnd + 0.4, &endward);
+  bool endFound = false;
+  for (const LLPoint& x : engine::GeoLocusIntersectionPoint(behindEnd, endward, L)) {
+    endFound = endFound || lociTool(x, L.endPoint).distance < 1e-6;
+    EXPECT_NEAR(arcLocusToolResidual(L, x), 0.0, 1e-7);
+  }
+  EXPECT_TRUE(endFound);
   // A circle crossing the locus twice.
   const LLPoint C2 = lociWalk(c, 30000.0, 1.2);
   const std::vector<LLPoint> cc = engine::ArcLocusIntersectionPoint(L, C2, 8000.0);

@@ -405,8 +405,14 @@ bool GeoLocusIntersectionPoint(const LLPoint& P, double az, const GeoLocus& G, L
   const double tol = engineEllipsoid.tol;
   const double q = locusBearing(G.startPoint, G.endPoint);
   double toA = 0.0, s = 0.0, toB = 0.0, sB = 0.0;
-  if (!GeodesicIntersectionPoint(P, az, G.startPoint, q, X, toA, s, toB, sB) &&
-      !scanGeodesicForBracket(P, X, az, G, q, s))
+  bool seeded = false;
+  try {
+    seeded = GeodesicIntersectionPoint(P, az, G.startPoint, q, X, toA, s, toB, sB);
+  } catch (const QRN::EXCEPTION::ConvergenceError&) {
+    // An unsettled seed search is a missing seed: the scan below tries next.
+    seeded = false;
+  }
+  if (!seeded && !scanGeodesicForBracket(P, X, az, G, q, s))
     return false;
   if (std::fabs(s) > DIST_MAX())
     return false;
