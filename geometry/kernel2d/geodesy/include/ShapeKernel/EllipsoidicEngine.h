@@ -332,6 +332,105 @@ SHAPEKERNEL_EXPORT std::vector<ArcTgArcs> TangentArcBetweenTwoArcs(const LLPoint
 SHAPEKERNEL_EXPORT std::vector<ArcTowPt> ArcTangentTowardsPoint(const LLPoint& C, const double& R, const LLPoint& Q,
                                                                 const double& r);
 
+// Loci: curves beside an arc or a geodesic segment at an offset that changes
+// linearly along it, positive to the right of travel. The kernel's locus classes
+// fill these records before every call.
+
+// Beside the arc of radius `radius` round `center` from `startAngle` over the signed
+// `sweepAngle` (positive: clockwise). The turned angle a runs from 0 to
+// sweepAngle; the offset is distStart + a / sweepAngle x (distEnd - distStart).
+struct ArcLocus
+{
+  LLPoint center;
+  double radius;
+  double startAngle;
+  double sweepAngle;
+  LLPoint startPoint;  // the locus at a = 0
+  LLPoint endPoint;    // the locus at a = sweepAngle
+  double distStart;
+  double distEnd;
+  int extent;  // 0, 1 or 2; not read here
+};
+
+// Beside the geodesic of `length` from `start` in `azimuth`; the offset at the
+// signed length s is distStart + s / length x (distEnd - distStart).
+struct GeoLocus
+{
+  LLPoint start;
+  LLPoint end;
+  double azimuth;
+  double length;
+  double backAzimuth;
+  LLPoint startPoint;  // the locus at s = 0
+  LLPoint endPoint;    // the locus at s = length
+  double distStart;
+  double distEnd;
+  int extent;  // the PtIsOnGeodesic mode the foot is tested in
+};
+
+// Arc loci. evaluateAtAngle and distToLocusAtAngle take the turned angle,
+// LocusAzimuthAtAngle the azimuth from the centre. The LocusAzimuthAt* functions
+// leave `point` untouched; normalAzimuth points towards the nominal arc.
+SHAPEKERNEL_EXPORT double distToLocusAtAngle(const ArcLocus& L, const double& a);
+SHAPEKERNEL_EXPORT double distToLocusAtPoint(const ArcLocus& L, const LLPoint& P);
+SHAPEKERNEL_EXPORT LLPoint evaluateAtAngle(const ArcLocus& L, const double& a);
+SHAPEKERNEL_EXPORT LLPoint evaluateAtPoint(const ArcLocus& L, const LLPoint& P);
+SHAPEKERNEL_EXPORT void LocusAzimuthAtPoint(const ArcLocus& L, const LLPoint& P, LLPoint& point,
+                                            double& tangentAzimuth, double& normalAzimuth);
+SHAPEKERNEL_EXPORT void LocusAzimuthAtStart(const ArcLocus& L, LLPoint& point, double& tangentAzimuth,
+                                            double& normalAzimuth);
+SHAPEKERNEL_EXPORT void LocusAzimuthAtEnd(const ArcLocus& L, LLPoint& point, double& tangentAzimuth,
+                                          double& normalAzimuth);
+SHAPEKERNEL_EXPORT void LocusAzimuthAtAngle(const ArcLocus& L, const double& beta, LLPoint& point,
+                                            double& tangentAzimuth, double& normalAzimuth);
+// `foot` gets an end point or the foot on the nominal circle.
+SHAPEKERNEL_EXPORT bool PtIsOnLocus(const ArcLocus& L, const LLPoint& P, double tolerance, LLPoint& foot);
+// Foot on the locus, azimuth at P towards it, distance; ConvergenceError when
+// the search does not settle.
+SHAPEKERNEL_EXPORT void ProjPointOnLocus(const ArcLocus& L, const LLPoint& P, LLPoint& foot, double& azimuth,
+                                         double& distance);
+
+// Geodesic loci. Projections on the nominal geodesic that fail throw
+// GreaterThanDistMax.
+SHAPEKERNEL_EXPORT double distToLocusAtLength(const GeoLocus& G, const double& s);
+SHAPEKERNEL_EXPORT double distToLocusAtPoint(const GeoLocus& G, const LLPoint& P);
+SHAPEKERNEL_EXPORT LLPoint evaluateAtLength(const GeoLocus& G, const double& s);
+SHAPEKERNEL_EXPORT LLPoint evaluateAtPoint(const GeoLocus& G, const LLPoint& P);
+// The azimuth at P (on the nominal geodesic) towards the side of offset d.
+double offsetSideAzimuth(const GeoLocus& G, const double& d, const LLPoint& P);
+SHAPEKERNEL_EXPORT void LocusAzimuthAtPoint(const GeoLocus& G, const LLPoint& P, LLPoint& foot,
+                                            double& tangentAzimuth, double& normalAzimuth);
+SHAPEKERNEL_EXPORT bool PtIsOnLocus(const GeoLocus& G, const LLPoint& P, double tolerance, LLPoint& foot);
+SHAPEKERNEL_EXPORT void ProjPointOnLocus(const GeoLocus& G, const LLPoint& P, LLPoint& foot, double& azimuth,
+                                         double& distance);
+
+// Intersections of loci. The vector forms drop seeds that do not settle; the
+// bool forms return false (no seed, beyond DIST_MAX, parallel loci) or throw
+// ConvergenceError.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> GeoLocusIntersectionPoint(const LLPoint& P, double az, const ArcLocus& L);
+SHAPEKERNEL_EXPORT std::vector<LLPoint> GeoLocusIntersectionPoint(const LLPoint& P1, const LLPoint& P2,
+                                                                  const ArcLocus& L);
+SHAPEKERNEL_EXPORT std::vector<LLPoint> ArcLocusIntersectionPoint(const ArcLocus& L, const LLPoint& C, double rc);
+SHAPEKERNEL_EXPORT std::vector<LLPoint> LociIntersectionPoint(const ArcLocus& L1, const ArcLocus& L2);
+SHAPEKERNEL_EXPORT std::vector<LLPoint> LociIntersectionPoint(const GeoLocus& G, const ArcLocus& L);
+SHAPEKERNEL_EXPORT bool GeoLocusIntersectionPoint(const LLPoint& P, double az, const GeoLocus& G, LLPoint& X);
+SHAPEKERNEL_EXPORT bool GeoLocusIntersectionPoint(const LLPoint& P1, const LLPoint& P2, const GeoLocus& G,
+                                                  LLPoint& X);
+SHAPEKERNEL_EXPORT bool LociIntersectionPoint(const GeoLocus& G1, const GeoLocus& G2, LLPoint& X);
+// A geodesic locus and a circle: one point where they touch, none when apart;
+// ConvergenceError when a seed does not settle.
+SHAPEKERNEL_EXPORT std::vector<LLPoint> ArcLocusIntersectionPoint(const GeoLocus& G, const LLPoint& C, double rc);
+// The arc of `radius` touching both loci, left of both directions of travel for
+// side +1, right for -1. False when no first guess exists; ConvergenceError when
+// the search does not settle. The arc-locus form throws NotImplemented.
+SHAPEKERNEL_EXPORT bool TangentArcToTwoLoci(const GeoLocus& G1, const GeoLocus& G2, double radius, int side,
+                                            LLPoint& centre, LLPoint& T1, LLPoint& T2);
+SHAPEKERNEL_EXPORT bool TangentArcToTwoLoci(const GeoLocus& G, const ArcLocus& L, double radius, int side,
+                                            LLPoint& centre, LLPoint& T1, LLPoint& T2);
+// Samples the chord of G for the passage of the geodesic (P, az); X is the
+// middle of the bracket and s its signed distance from P.
+bool scanGeodesicForBracket(const LLPoint& P, LLPoint& X, double az, const GeoLocus& G, double q, double& s);
+
 }  // namespace EllipsoidicEngine
 }  // namespace ShapeKernel
 }  // namespace QRN
