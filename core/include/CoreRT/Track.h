@@ -8,10 +8,10 @@
 // project file writes "Transversal", "Longitudinal", "GPS"). Direction: 0
 // push, 1 pull. The original type and grid index keep what the track was
 // first recorded as (-1: no grid line). Shared (Track::New); copies share
-// the swaths.
+// the swaths. What a track does with its swaths is the display's half of
+// the class (scenes/TrackDisplay.cpp).
 
-#include <CoreRT/Swath.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 
@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace CoreRT {
+
+class Swath;
 
 class CORE_EXPORT Track {
 public:

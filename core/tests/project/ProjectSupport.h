@@ -10,9 +10,10 @@
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
+#include <TestSupport/PseudoTerminal.h>
+
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -220,13 +221,9 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = 5000)
     return condition();
 }
 
-// A pseudo-terminal pair: the serial manager opens path(); write() plays
-// the receiver.
-class Pty {
-public:
-    Pty()
-    {
-        char name[256] = {0};
+// A pseudo-terminal pair: the serial manager opens path(); writeLine()
+// plays the receiver.
+using Pty = TestSupport::PseudoTerminal;
         if (::openpty(&_master, &_slave, name, nullptr, nullptr) == 0)
             _path = name;
     }

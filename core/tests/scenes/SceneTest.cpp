@@ -2,7 +2,7 @@
 // order under the scene lock, panning and zooming by the pointer, fitting,
 // the touch-button layout, the forwards to the scan renderer and the
 // ownership of named items. Needs an X display (xvfb-run); skipped otherwise.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include <CoreRT/CartesianAxes.h>
 #include <CoreRT/GraphicResources.h>
@@ -90,7 +90,7 @@ public:
     int fits = 0;
 };
 
-class Scene : public scenes::GLTest {
+class Scene : public TestSupport::GLTest {
 protected:
     void show(QtFwk::GLGraphicsView& view, TestScene& scene, int width = 320, int height = 240)
     {
