@@ -8,6 +8,9 @@ set(GPR_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 # (small batches keep an error's place readable); GPR_UNITY_BUILD=OFF builds
 # them one by one.
 option(GPR_UNITY_BUILD "Build each library as a unity build" ON)
+# Libraries whose sources still share file-local names, built file by file
+# until those names are made their file's own.
+set(GPR_UNITY_EXCLUDE RadarLink)
 set(GPR_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch")
 
 # Precompiled headers: the heavy outside headers that a target's sources
@@ -50,9 +53,18 @@ function(_gpr_outside_links out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The precompiled headers of target `name`, which links `libs`.
+# The precompiled headers of target `name`, which links `libs`. A target of
+# fewer than four C++ sources gains nothing from them (the header is built
+# once per target) and builds without.
 function(_gpr_precompile name)
   if(NOT GPR_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  get_target_property(target_sources ${name} SOURCES)
+  list(FILTER target_sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(FILTER target_sources EXCLUDE REGEX "SanitizerOptions\\.cpp$|_environment\\.cpp$")
+  list(LENGTH target_sources source_count)
+  if(source_count LESS 4)
     return()
   endif()
   set(links "")
@@ -72,6 +84,8 @@ function(_gpr_precompile name)
   list(REMOVE_DUPLICATES headers)
   set(cxx_headers "")
   foreach(header IN LISTS headers)
+    # The header's closing '>' would end the expression: written escaped.
+    string(REPLACE ">" "$<ANGLE-R>" header "${header}")
     list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
   endforeach()
   target_precompile_headers(${name} PRIVATE ${cxx_headers})
@@ -110,7 +124,7 @@ function(gpr_add_library name)
   if(NOT ARG_MODULE)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
-  if(GPR_UNITY_BUILD)
+  if(GPR_UNITY_BUILD AND NOT name IN_LIST GPR_UNITY_EXCLUDE)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GPR_UNITY_BATCH_SIZE})
   endif()
   _gpr_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})

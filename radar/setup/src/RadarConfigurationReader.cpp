@@ -208,10 +208,10 @@ bool RadarConfigurationReader::readACUS()
         _lastError = "No ACUs";
         return false;
     }
-    const ElementsById units = elementsById(elementAt(documentRoot(), {"Radar", "ACUs"}), "ACU");
+    const ElementsById unitElements = elementsById(elementAt(documentRoot(), {"Radar", "ACUs"}), "ACU");
     int added = 0;
     for (int n = 1; n <= count; ++n) {
-        const Poco::XML::Element* element = byId(units, n);
+        const Poco::XML::Element* element = byId(unitElements, n);
         if (!element) {
             _lastError = "Invalid ACU Id";
             return false;
