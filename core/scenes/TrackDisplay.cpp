@@ -50,6 +50,22 @@ void Track::setColor(const OpenGL::Color& color)
             s->setColor(color);
 }
 
+void Track::enableSelection(bool enabled)
+{
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s)
+            s->enableSelection(enabled);
+}
+
+int64_t Track::storedValues() const
+{
+    int64_t values = 0;
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s)
+            values += static_cast<int64_t>(s->dataSize()) * s->subsamplingFactor();
+    return values;
+}
+
 TrackManager::TrackManager() : _merger(std::make_unique<SwathMerger>()) {}
 
 TrackManager::TrackManager(const TrackManager& other)

@@ -15,6 +15,7 @@
 
 #include <Framework/OpenGL/Color.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     // At least one swath is selected.
     bool isSelected() const;
     void updateContrastRange(double minimum, double maximum);
+    // Selection of every swath on or off.
+    void enableSelection(bool enabled);
+    // The data values the swaths stand for: each swath's stored values times
+    // its subsampling factor, summed.
+    int64_t storedValues() const;
     void setColor(const OpenGL::Color& color);
 
 private:

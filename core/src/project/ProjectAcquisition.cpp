@@ -314,11 +314,8 @@ int ProjectAcquisition::getTotalProgress() const
     float d = 0.0f;
     if (runningDistance(d))
         values = sweepsOfAllArrays(d);
-    for (const auto& entry : trackManager()->tracks()) {
-        for (const std::shared_ptr<Swath>& swath : entry.second->swaths())
-            if (swath)
-                values += static_cast<int64_t>(swath->dataSize()) * swath->subsamplingFactor();
-    }
+    for (const auto& entry : trackManager()->tracks())
+        values += entry.second->storedValues();
     if (values <= 0)
         return 0;
     return toPercent(static_cast<uint64_t>(values) * 100 / kProjectSizeLimit);

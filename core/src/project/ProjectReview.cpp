@@ -87,7 +87,7 @@ ProjectAcquisition* ProjectReview::toProjectAcquisition() const
     const Bounds b = bounds();
     project->setBounds(b.top, b.right, b.bottom, b.left);
 
-    copyCartographyLayersTo(project);
+    copyCartographyLayersTo(project.get());
 
     for (const auto& entry : layerStore()->layers())
         project->layerStore()->addLayer(entry.second);
@@ -100,9 +100,7 @@ ProjectAcquisition* ProjectReview::toProjectAcquisition() const
     }
 
     for (const auto& entry : trackManager()->tracks()) {
-        for (const std::shared_ptr<Swath>& swath : entry.second->swaths())
-            if (swath)
-                swath->enableSelection(false);
+        entry.second->enableSelection(false);
         project->trackManager()->addTrack(entry.second);
     }
     for (const auto& entry : trackManager()->arrays())
