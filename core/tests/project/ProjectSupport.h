@@ -224,32 +224,6 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = 5000)
 // A pseudo-terminal pair: the serial manager opens path(); writeLine()
 // plays the receiver.
 using Pty = TestSupport::PseudoTerminal;
-        if (::openpty(&_master, &_slave, name, nullptr, nullptr) == 0)
-            _path = name;
-    }
-    ~Pty()
-    {
-        if (_master >= 0)
-            ::close(_master);
-        if (_slave >= 0)
-            ::close(_slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    const std::string& path() const { return _path; }
-    void write(const std::string& line) const
-    {
-        const std::string text = line + "\r\n";
-        const ssize_t written = ::write(_master, text.data(), text.size());
-        (void)written;
-    }
-
-private:
-    int _master = -1;
-    int _slave = -1;
-    std::string _path;
-};
 
 // A GGA sentence for the position (degrees), fix quality 4, nine satellites.
 inline std::string gga(double lat, double lon)
