@@ -5,6 +5,8 @@
 // default radar while a FakeRadarScope lives), and a pseudo-terminal that
 // plays a positioning receiver.
 
+#include <CoreRT/Swath.h>
+
 #include <AppSteward/RadarDriver.h>
 #include <AppStewardTesting/QueuedRadar.h>
 

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QtTest/QTest>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,15 @@ public:
     void record(const char* step)
     {
         order.push_back(step);
-        // The paint holds the scene lock.
-        if (_lock.tryLock()) {
+        // The paint holds the scene lock: another thread cannot take it.
+        const bool free = std::async(std::launch::async, [this] {
+                              if (!_lock.try_lock())
+                                  return false;
+                              _lock.unlock();
+                              return true;
+                          }).get();
+        if (free)
             lockHeld = false;
-            _lock.unlock();
-        }
     }
     RecordingScan* scan() const { return static_cast<RecordingScan*>(_data); }
     void layout(const QRectF& rect) { adjustWidgets(rect); }
