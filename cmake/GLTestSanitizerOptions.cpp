@@ -9,9 +9,15 @@
 // without a display) never frees its screen objects, and its futex-based
 // synchronisation is invisible to ThreadSanitizer.
 
+// Options a test program adds to the AddressSanitizer defaults (see
+// gpr_add_test's ASAN_OPTIONS), each led by ':'.
+#ifndef GPR_ASAN_EXTRA_OPTIONS
+#define GPR_ASAN_EXTRA_OPTIONS ""
+#endif
+
 extern "C" {
 
-__attribute__((visibility("default"), used)) const char* __asan_default_options() { return "detect_leaks=0"; }
+__attribute__((visibility("default"), used)) const char* __asan_default_options() { return "detect_leaks=0" GPR_ASAN_EXTRA_OPTIONS; }
 
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {

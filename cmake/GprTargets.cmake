@@ -4,20 +4,114 @@ include(GenerateExportHeader)
 # This folder, for the files the helpers below add to targets.
 set(GPR_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
-# gpr_add_library(<Name> [MODULE] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Unity builds: each library compiles its sources in batches of a few files
+# (small batches keep an error's place readable); GPR_UNITY_BUILD=OFF builds
+# them one by one.
+option(GPR_UNITY_BUILD "Build each library as a unity build" ON)
+# Libraries whose sources still share file-local names, built file by file
+# until those names are made their file's own.
+set(GPR_UNITY_EXCLUDE RadarLink)
+set(GPR_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch")
+
+# Precompiled headers: the heavy outside headers that a target's sources
+# read, chosen by what the target links (directly or through our
+# libraries). GPR_PRECOMPILE_HEADERS=OFF turns them off.
+option(GPR_PRECOMPILE_HEADERS "Precompile the heavy outside headers" ON)
+set(GPR_PCH_Qt5::Core <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QVector> <QMap>)
+set(GPR_PCH_Qt5::Gui <QImage> <QColor> <QPainter>)
+set(GPR_PCH_Qt5::Widgets <QWidget> <QApplication>)
+set(GPR_PCH_Poco::Foundation <Poco/Exception.h> <Poco/AutoPtr.h> <Poco/Timespan.h> <Poco/Timestamp.h>)
+set(GPR_PCH_Poco::Net <Poco/Net/SocketAddress.h> <Poco/Net/DatagramSocket.h>)
+set(GPR_PCH_Poco::XML <Poco/DOM/Document.h> <Poco/DOM/Element.h>)
+set(GPR_PCH_Boost::stacktrace_backtrace <boost/stacktrace.hpp>)
+set(GPR_PCH_Boost::headers <boost/crc.hpp>)
+set(GPR_PCH_GTest::gtest <gtest/gtest.h>)
+set(GPR_PCH_GTest::gmock <gmock/gmock.h>)
+set(GPR_PCH_std <algorithm> <functional> <map> <memory> <string> <vector>)
+
+# Appends to <out> the outside targets that `libs` link, directly or
+# through targets of this tree.
+function(_gpr_outside_links out)
+  set(seen ${${out}})
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(imported ${lib} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The precompiled headers of target `name`, which links `libs`. A target of
+# fewer than four C++ sources gains nothing from them (the header is built
+# once per target) and builds without.
+function(_gpr_precompile name)
+  if(NOT GPR_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  get_target_property(target_sources ${name} SOURCES)
+  list(FILTER target_sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(FILTER target_sources EXCLUDE REGEX "SanitizerOptions\\.cpp$|_environment\\.cpp$")
+  list(LENGTH target_sources source_count)
+  if(source_count LESS 4)
+    return()
+  endif()
+  set(links "")
+  _gpr_outside_links(links ${ARGN})
+  if("Qt5::Widgets" IN_LIST links)
+    list(APPEND links Qt5::Gui Qt5::Core)
+  elseif("Qt5::Gui" IN_LIST links OR "Qt5::OpenGL" IN_LIST links)
+    list(APPEND links Qt5::Gui Qt5::Core)
+  endif()
+  set(headers ${GPR_PCH_std})
+  foreach(lib Qt5::Core Qt5::Gui Qt5::Widgets Poco::Foundation Poco::Net Poco::XML
+              Boost::stacktrace_backtrace Boost::headers GTest::gtest GTest::gmock)
+    if(lib IN_LIST links)
+      list(APPEND headers ${GPR_PCH_${lib}})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(cxx_headers "")
+  foreach(header IN LISTS headers)
+    # The header's closing '>' would end the expression: written escaped.
+    string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+    list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${cxx_headers})
+endfunction()
+
+# gpr_add_library(<Name> [MODULE] [INCLUDE_PREFIX <Prefix>] SOURCES ...
+#                 [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library with hidden visibility, public headers under include/ and a
-# generated export header <Name>/<Name>Export.h defining <NAME>_EXPORT.
+# generated export header defining <NAME>_EXPORT, beside the public headers:
+# <Prefix>/<Name>Export.h, where the prefix is the library's name unless
+# INCLUDE_PREFIX names the folder of its headers (include/<Prefix>/).
 function(gpr_add_library name)
-  cmake_parse_arguments(ARG "MODULE" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "INCLUDE_PREFIX" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   if(ARG_MODULE)
     add_library(${name} MODULE ${ARG_SOURCES})
   else()
     add_library(${name} SHARED ${ARG_SOURCES})
   endif()
+  set(prefix ${name})
+  if(ARG_INCLUDE_PREFIX)
+    set(prefix ${ARG_INCLUDE_PREFIX})
+  endif()
   string(TOUPPER ${name} upper)
   generate_export_header(${name}
     BASE_NAME ${upper}
-    EXPORT_FILE_NAME "${CMAKE_CURRENT_BINARY_DIR}/include/${name}/${name}Export.h")
+    EXPORT_FILE_NAME "${CMAKE_CURRENT_BINARY_DIR}/include/${prefix}/${name}Export.h")
   target_include_directories(${name}
     PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include" "${CMAKE_CURRENT_BINARY_DIR}/include"
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
@@ -30,17 +124,109 @@ function(gpr_add_library name)
   if(NOT ARG_MODULE)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
+  if(GPR_UNITY_BUILD AND NOT name IN_LIST GPR_UNITY_EXCLUDE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GPR_UNITY_BATCH_SIZE})
+  endif()
+  _gpr_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...] [FOCUS])
+# gpr_check_library_order(<folder>...)
+# Fails the configuration when a library of this tree links (publicly or
+# privately) a library of a folder listed after its own: the folders are
+# given in dependency order, and each may build only on those before it.
+# Test programs, benchmarks and tools may link any library.
+function(gpr_check_library_order)
+  set(folders ${ARGN})
+  # Longer folders first, so that a folder inside another is matched first.
+  set(by_length "")
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}" length)
+    math(EXPR key "1000 - ${length}")
+    list(APPEND by_length "${key}|${folder}")
+  endforeach()
+  list(SORT by_length)
+  set(matching "")
+  foreach(entry IN LISTS by_length)
+    string(REGEX REPLACE "^[0-9]+\\|" "" folder "${entry}")
+    list(APPEND matching "${folder}")
+  endforeach()
+
+  # Every library target of the tree, with the folder that defines it.
+  set(directories "${CMAKE_SOURCE_DIR}")
+  set(libraries "")
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${subdirectories})
+    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
+        continue()
+      endif()
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source_dir}")
+      set(owner "")
+      foreach(folder IN LISTS matching)
+        if(relative STREQUAL folder OR relative MATCHES "^${folder}/")
+          set(owner "${folder}")
+          break()
+        endif()
+      endforeach()
+      if(owner STREQUAL "")
+        continue()
+      endif()
+      list(APPEND libraries ${target})
+      set(folder_of_${target} "${owner}")
+      list(FIND folders "${owner}" index)
+      set(index_of_${target} ${index})
+    endforeach()
+  endwhile()
+
+  set(faults "")
+  foreach(target IN LISTS libraries)
+    set(links "")
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${target} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    list(REMOVE_DUPLICATES links)
+    foreach(lib IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(NOT DEFINED index_of_${lib} OR lib STREQUAL target)
+        continue()
+      endif()
+      if(index_of_${lib} GREATER index_of_${target})
+        string(APPEND faults "\n  library ${target} (folder ${folder_of_${target}}) links ${lib} "
+          "of folder ${folder_of_${lib}}, which comes after ${folder_of_${target}} in the folder order")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "Library order: a library links only libraries of folders listed before its own"
+      " (GPR_FOLDERS):${faults}")
+  endif()
+endfunction()
+
+# gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...] [FOCUS]
+#              [ASAN_OPTIONS <name=value>...])
 # A GoogleTest program whose cases are registered with CTest one by one.
+# ASAN_OPTIONS: AddressSanitizer options this program adds to the shared
+# defaults (for a fault of an outside library that the program runs into).
 # Tests run with QT_QPA_PLATFORM=offscreen; ENV entries ("NAME=value") are set
 # by the program itself before main, so they also hold when it is run by hand.
 # FOCUS: the cases activate windows and rely on the keyboard focus, which
 # one shared X server gives one window at a time; such cases never run at
 # the same time as each other.
 function(gpr_add_test name)
-  cmake_parse_arguments(ARG "FOCUS" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FOCUS" "" "SOURCES;LIBS;ENV;LABELS;ASAN_OPTIONS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(ARG_ENV)
     set(code "// Generated: the environment this test program needs.\n#include <cstdlib>\nnamespace {\nstruct TestEnvironment {\n    TestEnvironment()\n    {\n")
@@ -74,7 +260,18 @@ function(gpr_add_test name)
     endif()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_ASAN_OPTIONS)
+    list(JOIN ARG_ASAN_OPTIONS ":" extra)
+    target_compile_definitions(${name} PRIVATE "GPR_ASAN_EXTRA_OPTIONS=\":${extra}\"")
+  endif()
+  # Programs linking TestSupport run from its main (a Qt application around
+  # the run); the others from GoogleTest's, unless they bring their own.
+  if("TestSupport" IN_LIST ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
+  _gpr_precompile(${name} ${ARG_LIBS} GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
     GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -8,11 +8,17 @@
 // that a blocking queued connection hands over by pointer are not either;
 // every access of our code outside those hand-overs still is.
 
+// Options a test program adds to the AddressSanitizer defaults (see
+// gpr_add_test's ASAN_OPTIONS), each led by ':'.
+#ifndef GPR_ASAN_EXTRA_OPTIONS
+#define GPR_ASAN_EXTRA_OPTIONS ""
+#endif
+
 extern "C" {
 
 __attribute__((visibility("default"), used)) const char* __asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0" GPR_ASAN_EXTRA_OPTIONS;
 }
 
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()

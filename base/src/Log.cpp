@@ -174,6 +174,10 @@ bool configure(LogState& state)
     const std::string maxSize = FileUtility::utf8_encode(s.getFileMaxSize());
     const std::uint32_t backupIndex = s.getFileMaxBackups() - 1u;
     std::string path = FileUtility::utf8_encode(s.getFilePath());
+    // The check below creates a missing file; a file it created holds no
+    // earlier run, and rolling it over would leave an empty backup beside
+    // the new log.
+    const bool createdByCheck = !path.empty() && !canRead(path);
     if (!path.empty() && !canAppendTo(path))
       path.clear();
     if (path.empty()) {
@@ -196,7 +200,7 @@ bool configure(LogState& state)
       bool rollOver = false;
       if (s.isOneFileForRun()) {
         if (state.rolloverPending)
-          rollOver = canRead(path);
+          rollOver = !(createdByCheck && !path.empty()) && canRead(path);
         state.rolloverPending = false;
         appender->setAppend(true);
       } else {

@@ -318,6 +318,32 @@ TEST(LogDeathTest, DefaultsWriteHtmlToTheCurrentFolder)
     testing::ExitedWithCode(0), "");
 }
 
+TEST(LogDeathTest, OneFileForRunInAFreshFolderLeavesOneFile)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The default file and a configured one: after one run the folder holds
+  // the log alone, no empty backup beside it.
+  for (const bool configured : {false, true}) {
+    SCOPED_TRACE(configured ? "configured file" : "default file");
+    TempFolder folder;
+    const std::string file = configured ? "run.txt" : "Lumenolog.txt";
+    EXPECT_EXIT(
+      {
+        LogSettings s = textSettings(false);
+        s.setOneFileForRun(true);
+        if (configured)
+          s.setFilePath(folder.file(file));
+        Log::init(folder.path());
+        LogSettings::setSettings(s);
+        Log::getInstance().info("x", "run 1");
+        bool ok = basics_test::entriesOf(folder.path()) == std::vector<std::string>{file};
+        ok = ok && readFile(folder.file(file)) == "INFO - run 1\n";
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  }
+}
+
 TEST(LogDeathTest, OneFileForRunRollsOverOncePerProcess)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -13,6 +13,7 @@
 // is the subsampling factor of the plan view. Needs an X display (Xvfb with
 // Mesa); without one the cases skip.
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/CScanGL.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/SceneTomography.h>
@@ -124,7 +125,8 @@ public:
         if (!radarConfiguration)
             return;
         _project->setRadarConfiguration(radarConfiguration);
-        if (!_project->initRadarAcquisition() ||
+        if (!_project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
+                                             &CoreRT::radarStatusCallback) ||
             !_project->startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
                                              CoreRT::ProjectAcquisition::Push, false, 1000))
             return;

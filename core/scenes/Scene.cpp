@@ -23,11 +23,6 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
-#endif
-
 namespace CoreRT {
 
 unsigned int Scene::idPool = 0;
@@ -90,25 +85,9 @@ void Scene::postInitialization()
 
 void Scene::updateDrawables() {}
 
-void Scene::lockScene()
-{
-    _lock.lock();
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(&_lock);
-#endif
-}
-
-void Scene::unlockScene()
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(&_lock);
-#endif
-    _lock.unlock();
-}
-
 void Scene::drawBackground(QPainter* painter, const QRectF&)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     makeCurrent();
     painter->beginNativePainting();
 
@@ -303,7 +282,7 @@ void Scene::setDataType(DataManager::DataType type)
 void Scene::onBeginAcquisition()
 {
     {
-        Locker locker(this);
+        Locker locker(_lock);
         if (_data) {
             _data->clear();
             _acquiring = true;
@@ -316,7 +295,7 @@ void Scene::onBeginAcquisition()
 // The closing thread ends the acquisition while the GUI thread may paint.
 void Scene::onEndAcquisition()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     if (_data) {
         _acquiring = false;
         invalidateAll();

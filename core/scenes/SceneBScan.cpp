@@ -99,7 +99,7 @@ void SceneBScan::postInitialization()
     // between paints too.
     renderer()->setScreenSpaceProjection();
     renderer()->setModelView(glm::dmat4(1.0));
-    Locker locker(this);
+    Locker locker(_lock);
     if (!_data)
         _data = new BScanGL;
     if (!_markerManager)
@@ -238,7 +238,7 @@ void SceneBScan::resizeScene(int, int height)
         return;
     QRectF buttons;
     {
-        Locker locker(this);
+        Locker locker(_lock);
         renderer()->setScreenSpaceProjection();
         adjustRects();
         adjustPanPoint();
@@ -265,7 +265,7 @@ void SceneBScan::updatePositionRange(double start, double end)
 {
     if (!_project || !_data)
         return;
-    Locker locker(this);
+    Locker locker(_lock);
     positionRange(start, end);
 }
 
@@ -331,7 +331,7 @@ void SceneBScan::updateData(bool full)
 {
     if (!_project || !_data)
         return;
-    Locker locker(this);
+    Locker locker(_lock);
     refreshData(full);
 }
 
@@ -381,7 +381,7 @@ void SceneBScan::loadData()
         return;
     // One hold of the lock for the whole load: the page and the renderer
     // change in every step.
-    Locker locker(this);
+    Locker locker(_lock);
     resetRange();
     // The renderer forgets its data without an OpenGL call: a loading
     // thread may run this. The next paint uploads the new picture.
@@ -427,7 +427,7 @@ void SceneBScan::onRangeChanged(double rMin, double rMax)
     if (!projectData || !_data)
         return;
     {
-        Locker locker(this);
+        Locker locker(_lock);
         _rangeStart = rMin;
         _rangeEnd = rMax;
         projectData->setPositionRange(rMin, rMax);
@@ -480,7 +480,7 @@ void SceneBScan::requestZoomedData()
 void SceneBScan::onBeginAcquisition()
 {
     Scene::onBeginAcquisition();
-    Locker locker(this);
+    Locker locker(_lock);
     resetRange();
 }
 
@@ -518,7 +518,7 @@ void SceneBScan::onZoomSceneIn()
         return;
     Scene::onZoomSceneIn();
     {
-        Locker locker(this);
+        Locker locker(_lock);
         rescaleAfterZoom();
     }
     if (zoomCameFromItem())
@@ -531,7 +531,7 @@ void SceneBScan::onZoomSceneOut()
         return;
     Scene::onZoomSceneOut();
     {
-        Locker locker(this);
+        Locker locker(_lock);
         rescaleAfterZoom();
     }
     if (zoomCameFromItem())
@@ -542,7 +542,7 @@ void SceneBScan::onZoomReset()
 {
     renderer()->setZoom(1.0);
     {
-        Locker locker(this);
+        Locker locker(_lock);
         adjustRects();
         adjustPanPoint();
         requestZoomedData();
@@ -558,7 +558,7 @@ void SceneBScan::translateScene()
     const glm::dvec2 current = windowToWorld(QPointF(status.windowPosition.x, status.windowPosition.y));
     const glm::dvec2 previous =
         windowToWorld(QPointF(status.previousWindowPosition.x, status.previousWindowPosition.y));
-    Locker locker(this);
+    Locker locker(_lock);
     _panX += current.x - previous.x;
     _panY += current.y - previous.y;
     adjustPanPoint();

@@ -90,7 +90,7 @@ bool SceneBScan::pointerInDataArea() const { return contains(_dataArea, pointerP
 
 void SceneBScan::drawBackground(QPainter* painter, const QRectF&)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     makeCurrent();
     painter->beginNativePainting();
     {
@@ -241,7 +241,7 @@ void SceneBScan::drawCursor()
 
 void SceneBScan::updateDrawables()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     refreshDrawables();
 }
 
@@ -357,7 +357,7 @@ void SceneBScan::onMouseReleased()
         return;
     switch (_targetMode) {
     case NoTarget: {
-        Locker locker(this);
+        Locker locker(_lock);
         prepareTooltip();
         break;
     }
@@ -407,7 +407,7 @@ bool SceneBScan::collectMarker()
     bool inImage = false;
     bool collected = false;
     {
-        Locker locker(this);
+        Locker locker(_lock);
         const glm::dvec2 pixel = pointerPixel();
         const glm::dvec3 p(static_cast<int>(pixel.x), static_cast<int>(pixel.y), 0.0);
         inImage = contains(_dataImage, glm::dvec2(p));
@@ -444,7 +444,7 @@ bool SceneBScan::removeMarker()
 {
     Marker* marker = nullptr;
     {
-        Locker locker(this);
+        Locker locker(_lock);
         marker = markerUnderPointer();
     }
     if (!marker)
@@ -457,7 +457,7 @@ bool SceneBScan::modifyMarker()
 {
     Marker* marker = nullptr;
     {
-        Locker locker(this);
+        Locker locker(_lock);
         marker = markerUnderPointer();
     }
     if (!marker)

@@ -17,7 +17,6 @@
 #include "GLState.h"
 #include "application/DisplayUnits.h"
 
-#include <QMutexLocker>
 
 #include <atomic>
 #include <cmath>
@@ -115,7 +114,7 @@ void SceneTScan::resizeScene(int width, int height)
 
 void SceneTScan::fitToContents()
 {
-    QMutexLocker locker(&_lock);
+    Locker locker(_lock);
     fitToSection();
 }
 
@@ -230,7 +229,7 @@ void SceneTScan::loadData()
 {
     if (!_project || !_project->data() || !_data)
         return;
-    QMutexLocker locker(&_lock);
+    Locker locker(_lock);
     fetchTransversal(Fetch::Load);
 }
 
@@ -238,7 +237,7 @@ void SceneTScan::updateData(bool)
 {
     if (!_project || !_project->data() || !_data)
         return;
-    QMutexLocker locker(&_lock);
+    Locker locker(_lock);
     if (fetchTransversal(Fetch::Update) && firstSection.exchange(false))
         fitToSection();
 }

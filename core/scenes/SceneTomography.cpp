@@ -100,7 +100,7 @@ std::vector<glm::dvec3> SceneTomography::radarCorners(const glm::dvec3& at) cons
 void SceneTomography::postInitialization()
 {
     Scene::postInitialization();
-    Locker locker(this);
+    Locker locker(_lock);
     if (!_data)
         _data = new CScanGL;
     CScanGL* scan = scanRenderer();
@@ -139,7 +139,7 @@ void SceneTomography::resizeScene(int width, int height)
 
 void SceneTomography::setArray(int array)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     setArrayLocked(array);
 }
 
@@ -154,7 +154,7 @@ void SceneTomography::setArrayLocked(int array)
 
 void SceneTomography::setSubsamplingFactor(unsigned int factor)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     if (CScanGL* scan = scanRenderer())
         scan->setSubsamplingFactor(factor);
 }
@@ -247,7 +247,7 @@ glm::box3 SceneTomography::computeSceneBox() const
 
 void SceneTomography::fitToContents()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     fitToContentsLocked();
 }
 
@@ -308,7 +308,7 @@ void SceneTomography::zoomAboutPivot(double factor)
 
 void SceneTomography::onZoomSceneIn()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     makeCurrent();
     if (_viewMode == FullScreen) {
         if (renderer()->zoom() > 2.0)
@@ -322,7 +322,7 @@ void SceneTomography::onZoomSceneIn()
 
 void SceneTomography::onZoomSceneOut()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     makeCurrent();
     if (_viewMode == FullScreen) {
         if (renderer()->zoom() < 0.25)
@@ -338,19 +338,19 @@ void SceneTomography::onZoomReset() { fitToContents(); }
 
 void SceneTomography::setContrastRange(double minimum, double maximum)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     Scene::setContrastRange(minimum, maximum);
 }
 
 void SceneTomography::setColorMap(const ColorMap& colorMap)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     Scene::setColorMap(colorMap);
 }
 
 void SceneTomography::setDataType(DataManager::DataType type)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     Scene::setDataType(type);
     ProjectData* data = _project ? _project->data() : nullptr;
     if (!data)
@@ -365,7 +365,7 @@ void SceneTomography::setDataType(DataManager::DataType type)
 
 void SceneTomography::onSingleDepthValue(bool singleValue)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     if (!_data)
         return;
     const auto it = GraphicResources::viewParameters.find(dataType());
@@ -379,7 +379,7 @@ void SceneTomography::onSingleDepthValue(bool singleValue)
 void SceneTomography::onDepthRangeChanged(double minValue, double maxValue)
 {
     {
-        Locker locker(this);
+        Locker locker(_lock);
         if (!_project || !_project->data())
             return;
         _project->data()->setDepthRange(minValue, maxValue);
@@ -389,7 +389,7 @@ void SceneTomography::onDepthRangeChanged(double minValue, double maxValue)
 
 void SceneTomography::updateContrast(double v)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     Scene::updateContrast(v);
     if (_project && _data)
         _project->trackManager()->updateContrastRange(_data->minContrast(), _data->maxContrast());
@@ -397,7 +397,7 @@ void SceneTomography::updateContrast(double v)
 
 void SceneTomography::onRangeChanged(double rMin, double rMax)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     _rangeStart = rMin;
     _rangeEnd = rMax;
     _rangeOutline.clear();
@@ -430,7 +430,7 @@ void SceneTomography::resetRange()
 
 void SceneTomography::updateData(bool full)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     CScanGL* scan = scanRenderer();
     ProjectData* data = _project ? _project->data() : nullptr;
     if (!data || !scan)
@@ -452,7 +452,7 @@ void SceneTomography::updateData(bool full)
 
 void SceneTomography::loadData()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     resetRange();
     ProjectData* data = _project ? _project->data() : nullptr;
     if (!data)
@@ -463,7 +463,7 @@ void SceneTomography::loadData()
 
 void SceneTomography::updateAlarmMap()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     if (!_project || !_project->data())
         return;
     _project->data()->updateAlarmMap();
@@ -472,7 +472,7 @@ void SceneTomography::updateAlarmMap()
 
 std::shared_ptr<Swath> SceneTomography::createSwath()
 {
-    Locker locker(this);
+    Locker locker(_lock);
     restartSwathCount();
     return createSwathLocked();
 }
@@ -502,14 +502,14 @@ std::shared_ptr<Swath> SceneTomography::createSwathLocked()
 
 void SceneTomography::addSwath(const std::shared_ptr<Swath>& swath)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     if (swath && swath->getGeometry())
         getObjectManager()->addObject(swath->getGeometry());
 }
 
 void SceneTomography::removeSwath(int id)
 {
-    Locker locker(this);
+    Locker locker(_lock);
     if (!_project || id < 0)
         return;
     const std::shared_ptr<Track> track = _project->trackManager()->track(static_cast<unsigned int>(id));
@@ -523,7 +523,7 @@ void SceneTomography::removeSwath(int id)
 void SceneTomography::onEndAcquisition()
 {
     {
-        Locker locker(this);
+        Locker locker(_lock);
         const int id = _project ? _project->currentTrackID() : 0;
         if (id > 0) {
             const int first = _array;

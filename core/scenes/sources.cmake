@@ -1,19 +1,18 @@
-# The radar data display: graphic resources and settings, colour maps, the
-# scan renderers, textures, swaths and their merger, axes, the hyperbola
-# overlay, and the tracks, arrays and track manager of the plan view.
+# The radar data display: graphic resources, the scan renderers, textures,
+# swaths and their merger, axes, the hyperbola overlay, the cartography
+# manager of the map views, and the display half of the tracks (what they
+# do with their swaths and the merger) and of the targets' section model.
 list(APPEND CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Array.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Axis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CartographyManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BScanGL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CartesianAxes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ColorMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CScanGL.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GLState.h
   ${CMAKE_CURRENT_LIST_DIR}/GraphicResources.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hyperbola.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkerManagerBScan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkerManagerTScan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectCartography.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBScan.cpp
@@ -26,8 +25,8 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SwathMerger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Track.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TrackManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetModelTransversalScan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrackDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TScanGL.cpp
   # Public headers of Qt objects, for moc.
   ${CMAKE_CURRENT_LIST_DIR}/../include/CoreRT/Scene.h

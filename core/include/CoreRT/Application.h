@@ -27,7 +27,7 @@
 #include <CoreRT/ApplicationFlag.h>
 #include <CoreRT/GraphicsSettings.h>
 #include <CoreRT/LocaleSettings.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <RadarSetup/RadarConfiguration.h>
 

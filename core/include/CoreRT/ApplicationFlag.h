@@ -11,7 +11,7 @@
 // Type numbers: 65535 means no particular flag; the core library uses 4096
 // ("console") and 8192 ("ipaddr"); the program uses 1, 2 and 3.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // and name. Not RadarSetup::Array: this is the survey's own small record,
 // made by the project from the configuration. Shared (Array::New).
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <memory>
 #include <string>

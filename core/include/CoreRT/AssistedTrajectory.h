@@ -20,7 +20,7 @@
 // drawing objects. GUI thread only.
 
 #include <CoreRT/Serializable.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 #include <Framework/glm/box3.h>

@@ -22,7 +22,7 @@
 // black; they appear when the caller lets it draw its texts. Numbers are
 // written in fixed notation in the C locale. GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 

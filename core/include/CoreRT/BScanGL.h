@@ -20,7 +20,7 @@
 
 #include <CoreRT/Scan.h>
 #include <CoreRT/Texture2D.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 // setSize does not rescale images already set. Nothing is drawn until an
 // idle image is set. type() is UserType + 8 (65544). GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

@@ -18,7 +18,7 @@
 // shared, not the grid).
 
 #include <CoreRT/Scan.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 

@@ -8,7 +8,7 @@
 // Copies copy the axes by value. GUI thread only.
 
 #include <CoreRT/Axis.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

@@ -18,7 +18,7 @@
 // left, in map units of the projection. Texts are narrow (UTF-8); folders are
 // wide. GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // an accepted choice becomes the colour, announced by colorChanged().
 // setColor changes the colour silently. Initially Qt's yellow.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QColor>
 #include <QToolButton>

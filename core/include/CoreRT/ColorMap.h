@@ -14,7 +14,7 @@
 //
 // A plain value; a default-constructed map has no colours (name 0).
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 

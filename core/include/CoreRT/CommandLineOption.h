@@ -2,7 +2,7 @@
 // One option of the command line: its name (without "-") and the values that
 // followed it.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 #include <vector>

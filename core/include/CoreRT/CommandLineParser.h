@@ -17,7 +17,7 @@
 // from 1).
 
 #include <CoreRT/CommandLineOption.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 #include <vector>

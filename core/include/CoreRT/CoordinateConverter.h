@@ -4,7 +4,7 @@
 // processing engine. Holds the engine's interface without owning it; without
 // one every operation answers false and leaves its outputs unchanged.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace AppSteward {
 class ApplicationInterface;

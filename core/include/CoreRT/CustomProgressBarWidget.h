@@ -5,7 +5,7 @@
 // followed by a blank and the symbol of the user's speed unit, white with a
 // black outline. The bar's minimum is taken as 0.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QBrush>
 #include <QProgressBar>

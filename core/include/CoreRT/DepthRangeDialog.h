@@ -10,7 +10,7 @@
 // setMainLabel, exec(), and on Accepted getMinValue and getMaxValue.
 // Texts are translated in the context "DepthRangeDialog". GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QDialog>
 

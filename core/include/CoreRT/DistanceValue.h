@@ -2,7 +2,7 @@
 // A length together with the distance unit it is expressed in.
 
 #include <CoreRT/Distance.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

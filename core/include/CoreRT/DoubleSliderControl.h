@@ -15,7 +15,7 @@
 // (maximum cursor). The left button only. type() is UserType + 2 (65538).
 // GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

@@ -4,7 +4,7 @@
 // configured number of decimals are cut off instead of refused. The decimal
 // separator handled is always '.'.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QDoubleSpinBox>
 

@@ -4,7 +4,7 @@
 // datum shift). Only code and name are read by the system; the rest is
 // carried as read.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,7 @@
 // Not locked: GUI thread only.
 
 #include <CoreRT/ViewParameters.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <DataManager/DataType.h>
 #include <Framework/OpenGL/FontTexture.h>

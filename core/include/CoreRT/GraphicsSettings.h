@@ -8,7 +8,7 @@
 // or replaces `channelPalette` directly. A value class; GUI thread only.
 
 #include <CoreRT/ColorMap.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

@@ -5,7 +5,7 @@
 // after the other. The grid owns its lines and is not copied.
 
 #include <CoreRT/GridLine.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <DataManager/Position.h>
 

@@ -4,7 +4,7 @@
 // the plan view. The origin (grid frame) and length are metres. Copies share
 // the polyline.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 #include <Framework/glm/box3.h>

@@ -9,7 +9,7 @@
 // the curve wider, a slower one narrows it.
 
 #include <CoreRT/PropagationVelocity.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <glm/vec3.hpp>
 

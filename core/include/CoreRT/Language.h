@@ -10,7 +10,7 @@
 // its application path + "/languages/". Until then it is empty, which lists
 // the process's working directory.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 #include <vector>

@@ -13,7 +13,7 @@
 // VectorLayer). Console lines go to standard output. GUI thread only.
 
 #include <CoreRT/VectorLayer.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

@@ -10,7 +10,7 @@
 
 #include <CoreRT/PropagationVelocity.h>
 #include <CoreRT/Serializable.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 

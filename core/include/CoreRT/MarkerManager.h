@@ -7,7 +7,7 @@
 // uses them. The list is emptied only by clearMarkers().
 
 #include <CoreRT/Marker.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <glm/vec3.hpp>
 

@@ -22,7 +22,7 @@
 // (the shared marker list is not locked); a scene calls it under its lock.
 
 #include <CoreRT/MarkerManager.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

@@ -17,7 +17,7 @@
 // shared marker list is not locked.
 
 #include <CoreRT/MarkerManager.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

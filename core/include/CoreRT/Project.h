@@ -30,7 +30,7 @@
 // waits in the programming dialog. Nothing here is locked.
 
 #include <CoreRT/SpatialReferenceSystem.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <RadarSetup/RadarConfiguration.h>
 
@@ -156,14 +156,25 @@ public:
     bool eraseTrack(int id);
 
 protected:
+    // The cartography manager's layers opened again in `project`.
+    void copyCartographyLayersTo(Project* project) const;
+
     // Filled by the role constructors, emptied by the role destructors.
     std::unique_ptr<AppSteward::ApplicationInterface> _engine;
     std::unique_ptr<ProjectData> _data;
     std::unique_ptr<CoordinateConverter> _coordinateConverter;
 
 private:
+    // The cartography manager is the display's: the project's operations
+    // on it, its making and its deletion are the display's half of the
+    // class (scenes/ProjectCartography.cpp).
+    struct CartographyManagerDeleter {
+        void operator()(CartographyManager* manager) const;
+    };
+    static CartographyManager* newCartographyManager();
+
     std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
-    std::unique_ptr<CartographyManager> _cartographyManager;
+    std::unique_ptr<CartographyManager, CartographyManagerDeleter> _cartographyManager;
     std::unique_ptr<TrackManager> _trackManager;
     std::unique_ptr<LayerStore> _layerStore;
     std::unique_ptr<AssistedTrajectory> _assistedTrajectory;

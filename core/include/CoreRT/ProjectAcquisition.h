@@ -20,11 +20,13 @@
 // stored values. The acquisition window enforces them.
 //
 // Threads: initRadarAcquisition runs in the programming worker, the engine
-// calling the three programming callbacks of RadarProgrammingDialog.h from
-// inside it; everything else runs in the GUI thread. No lock is taken.
+// calling the three callbacks it is handed from inside it; everything else
+// runs in the GUI thread. No lock is taken.
 
 #include <CoreRT/Project.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
+
+#include <AppSteward/RadarDriver.h>
 
 #include <DataManager/DataType.h>
 #include <DataManager/Sweep.h>
@@ -83,12 +85,13 @@ public:
     void setRadarConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration) override;
     bool isAcquisitionRunning() const override;
 
-    // Programs the radar through the engine, which reports through
-    // radarProgressCallback, radarMessageCallback and radarStatusCallback.
+    // Programs the radar through the engine, which reports through the
+    // three callbacks (the programming dialog's, RadarProgrammingDialog.h).
     // "Radar configuration not valid" (no engine call) for a missing or
     // invalid configuration; otherwise the engine's last error text is kept
     // whatever the outcome, and its result returned.
-    bool initRadarAcquisition();
+    bool initRadarAcquisition(AppSteward::ProgressCallback progress, AppSteward::MessageCallback message,
+                              AppSteward::StatusCallback status);
     // Opens the survey's folder, name and data folder "Data" in the engine
     // and resets the project data's depth range at the engine's velocity.
     // False with the engine's error text.

@@ -15,7 +15,7 @@
 // thread only.
 
 #include <CoreRT/PropagationVelocity.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <AppSteward/Disk.h>
 #include <AppSteward/PositionTag.h>

@@ -3,7 +3,7 @@
 // concrete reader; a derived reader empties the error text when it starts
 // and leaves a message there on failure.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

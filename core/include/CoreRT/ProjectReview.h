@@ -10,7 +10,7 @@
 // GUI thread only.
 
 #include <CoreRT/Project.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // and the name of the radar configuration file the survey was made with.
 // A plain value.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // concrete writer; a derived writer empties the error text when it starts
 // and leaves a message there on failure.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // integer columns, then seven projection parameters as (code, value, unit)
 // column triples. Only code and name are read by the system.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <string>

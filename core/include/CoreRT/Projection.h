@@ -9,7 +9,7 @@
 
 #include <CoreRT/GeographicalCRS.h>
 #include <CoreRT/ProjectedCRS.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <string>

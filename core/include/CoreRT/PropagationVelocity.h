@@ -8,7 +8,7 @@
 // keeps its argument unchanged. A value that is not a number passes through
 // the clamp unchanged.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

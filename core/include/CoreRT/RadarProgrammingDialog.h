@@ -35,7 +35,7 @@
 // - The project is not owned; it must outlive the worker, which the waits
 //   above guarantee as long as it outlives the dialog's exec().
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QDialog>
 #include <QThread>

@@ -17,7 +17,7 @@
 // current for draw().
 
 #include <CoreRT/ColorMap.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <DataManager/DataType.h>
 #include <DataManager/ScalarField.h>

@@ -25,16 +25,16 @@
 // they replace the data they draw, which loading and closing threads may
 // call. Nothing that holds the lock calls anything that takes it again.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <DataManager/DataType.h>
 
 #include <Framework/QtFwk/GLGraphicsScene.h>
 #include <Framework/glm/box3.h>
 
-#include <QMutex>
 
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -188,21 +188,9 @@ protected slots:
     virtual void updateContrast(double v);
 
 protected:
-    // Holds the scene lock for a scope.
-    class Locker {
-    public:
-        explicit Locker(Scene* scene) : _scene(scene) { _scene->lockScene(); }
-        ~Locker() { _scene->unlockScene(); }
-        Locker(const Locker&) = delete;
-        Locker& operator=(const Locker&) = delete;
-
-    private:
-        Scene* _scene;
-    };
-    // Qt's mutex may wait in the kernel, where ThreadSanitizer does not see
-    // the hand-over; these tell it.
-    void lockScene();
-    void unlockScene();
+    // The scene lock, held for a scope with std::lock_guard: the drawing of
+    // the GUI thread and the engine's notifications share the scene's data.
+    using Locker = std::lock_guard<std::mutex>;
 
     // Grid, data, markers, targets, queued texts and the CAD overlay, under
     // the scene lock.
@@ -218,7 +206,7 @@ protected:
     // top left), truncated to whole pixels.
     glm::dvec2 windowToWorld(const QPointF& window) const;
 
-    QMutex _lock;
+    std::mutex _lock;
     Project* _project = nullptr;
     Scan* _data = nullptr;
     MarkerManager* _markerManager = nullptr;

@@ -45,7 +45,7 @@
 // and the marker manager places markers through the scene's conversions.
 
 #include <CoreRT/Scene.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

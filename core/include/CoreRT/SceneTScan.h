@@ -18,7 +18,7 @@
 // (with the view's OpenGL context) and deleted by the destructor.
 
 #include <CoreRT/Scene.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

@@ -39,7 +39,7 @@
 // that touches Qt (the base's repaint) runs in the GUI thread.
 
 #include <CoreRT/Scene.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <glm/vec3.hpp>
 

@@ -11,7 +11,7 @@
 // x = 0 of the item, so the bar rectangle starts at x = 0.
 // Not focusable, no fading. type() is UserType + 7 (65543). GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

@@ -17,7 +17,7 @@
 // allocation: the bytes are read in bounded steps and the read fails where
 // the input ends.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstddef>
 #include <istream>

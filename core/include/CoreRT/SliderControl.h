@@ -14,7 +14,7 @@
 // ignored; the left button only. type() is UserType + 3 (65539). GUI thread
 // only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

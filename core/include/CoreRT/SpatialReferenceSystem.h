@@ -3,7 +3,7 @@
 // projection. Copies clone the projection, so every holder owns its own.
 
 #include <CoreRT/Projection.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

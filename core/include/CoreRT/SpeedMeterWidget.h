@@ -11,7 +11,7 @@
 // drops to 0 (or below, or not a number). The alarm is disabled until
 // enableAlarm(true); a missing sound file plays nothing. GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QWidget>
 

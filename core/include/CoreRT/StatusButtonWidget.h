@@ -16,7 +16,7 @@
 // Layout: a 64 x 64 auto-raise tool button ("toolButtonIcon") and a hidden
 // name label ("labelName"). GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QPixmap>
 #include <QString>

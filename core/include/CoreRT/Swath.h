@@ -12,7 +12,7 @@
 // the contrast range (see Scan). A value class: copies share the drawing
 // group. Held by std::shared_ptr. GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 #include <Framework/glm/box3.h>

@@ -14,7 +14,7 @@
 // Copies share the textures, meshes and outline.
 
 #include <CoreRT/Texture2D.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/FrameBuffer.h>
 #include <Framework/OpenGL/Program.h>

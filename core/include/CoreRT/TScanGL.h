@@ -29,7 +29,7 @@
 
 #include <CoreRT/Scan.h>
 #include <CoreRT/Texture2D.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <glm/vec2.hpp>
 

@@ -14,7 +14,7 @@
 
 #include <CoreRT/Marker.h>
 #include <CoreRT/Serializable.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <list>

@@ -7,7 +7,7 @@
 // (uint32), marker records. XYZ export: type "COVER", also without markers.
 
 #include <CoreRT/Target.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

@@ -27,7 +27,7 @@
 #include <CoreRT/PropagationVelocity.h>
 #include <CoreRT/Target.h>
 #include <CoreRT/TargetModelTransversal.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <functional>

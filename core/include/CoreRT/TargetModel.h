@@ -4,7 +4,7 @@
 // a label (white, centred one line above the centre of the shape's box).
 // Models copy nothing of the radar data; the target is not owned.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

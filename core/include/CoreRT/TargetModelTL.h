@@ -3,7 +3,7 @@
 // draws nothing and its box is empty.
 
 #include <CoreRT/TargetModel.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

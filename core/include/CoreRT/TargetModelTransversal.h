@@ -12,7 +12,7 @@
 // it drew (Scan::getBoundingBox).
 
 #include <CoreRT/TargetModel.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <functional>
 

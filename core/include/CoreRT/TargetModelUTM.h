@@ -6,7 +6,7 @@
 // opaque, pen 4 pixels, black border of 2).
 
 #include <CoreRT/TargetModel.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 class VCircle;
 class VPolyLine;

@@ -10,7 +10,7 @@
 // nothing at all without markers.
 
 #include <CoreRT/Target.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 

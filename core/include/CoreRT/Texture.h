@@ -8,7 +8,7 @@
 // texture object only when a context is current (without one the object
 // dies with its context).
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <GL/gl.h>
 

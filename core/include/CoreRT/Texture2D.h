@@ -9,7 +9,7 @@
 // Needs the OpenGL context current (GUI thread).
 
 #include <CoreRT/Texture.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // (greyed) variant of the icon of its state. The properties "idleIcon" and
 // "pressedIcon" let forms set the pixmaps.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QPixmap>
 #include <QToolButton>

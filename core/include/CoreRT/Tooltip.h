@@ -16,7 +16,7 @@
 // when painting; the item stays in the scene. type() is UserType + 4
 // (65540). GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

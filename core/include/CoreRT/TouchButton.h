@@ -14,7 +14,7 @@
 // kept, smooth); the plus or minus image shows while pressed. The left
 // button only. type() is UserType + 5 (65541). GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

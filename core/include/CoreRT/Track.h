@@ -8,17 +8,20 @@
 // project file writes "Transversal", "Longitudinal", "GPS"). Direction: 0
 // push, 1 pull. The original type and grid index keep what the track was
 // first recorded as (-1: no grid line). Shared (Track::New); copies share
-// the swaths.
+// the swaths. What a track does with its swaths is the display's half of
+// the class (scenes/TrackDisplay.cpp).
 
-#include <CoreRT/Swath.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace CoreRT {
+
+class Swath;
 
 class CORE_EXPORT Track {
 public:
@@ -53,6 +56,11 @@ public:
     // At least one swath is selected.
     bool isSelected() const;
     void updateContrastRange(double minimum, double maximum);
+    // Selection of every swath on or off.
+    void enableSelection(bool enabled);
+    // The data values the swaths stand for: each swath's stored values times
+    // its subsampling factor, summed.
+    int64_t storedValues() const;
     void setColor(const OpenGL::Color& color);
 
 private:

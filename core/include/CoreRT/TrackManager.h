@@ -11,14 +11,17 @@
 // Merging: the current array's swaths of type-1 tracks form the T family,
 // of type-2 tracks the L family; others are left out.
 //
+// The model keeps tracks, arrays and the current choices
+// (src/project/TrackManager.cpp); what it does with the swaths and the
+// merger is the display's half (scenes/TrackDisplay.cpp).
+//
 // init() needs the OpenGL context (for the merger). GUI thread only; the
 // plan-view scene draws the tracks under its lock. Copies share tracks and
 // arrays.
 
 #include <CoreRT/Array.h>
-#include <CoreRT/SwathMerger.h>
 #include <CoreRT/Track.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 #include <Framework/glm/box3.h>
@@ -32,15 +35,18 @@ class Renderer;
 
 namespace CoreRT {
 
+class SwathMerger;
+
 class CORE_EXPORT TrackManager {
 public:
     TrackManager();
-    TrackManager(const TrackManager&) = default;
-    TrackManager& operator=(const TrackManager&) = default;
+    // Copies share tracks and arrays and have a merger of their own.
+    TrackManager(const TrackManager& other);
+    TrackManager& operator=(const TrackManager& other);
     ~TrackManager();
 
     bool init();
-    bool isMerged() const { return _merger.isMerged(); }
+    bool isMerged() const;
 
     const std::map<unsigned int, std::shared_ptr<Track>>& tracks() const { return _tracks; }
     const std::map<unsigned int, std::shared_ptr<Array>>& arrays() const { return _arrays; }
@@ -72,7 +78,7 @@ public:
     void updateContrastRange(double minimum, double maximum);
     void drawTracks(OpenGL::Renderer* renderer);
 
-    const SwathMerger& merger() const { return _merger; }
+    const SwathMerger& merger() const { return *_merger; }
 
     static OpenGL::Color trackBaseColor();
     static OpenGL::Color trackCurrentColor();
@@ -83,7 +89,8 @@ private:
     glm::box3 _boundingBox;
     std::map<unsigned int, std::shared_ptr<Track>> _tracks;
     std::map<unsigned int, std::shared_ptr<Array>> _arrays;
-    SwathMerger _merger;
+    // Made and dropped by the display half (scenes/TrackDisplay.cpp).
+    std::unique_ptr<SwathMerger> _merger;
     int _currentArray = -1;
 };
 

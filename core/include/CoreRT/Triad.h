@@ -6,7 +6,7 @@
 // rectangle's top-right corner on the anchor. type() is UserType + 6 (65542).
 // GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include "Framework/QtFwk/GraphicsItem.h"
 

@@ -9,7 +9,7 @@
 // Units exist through the named constructors of Distance, Time and Speed;
 // the default unit ("u", "Units", factor 1, Other) stands for "no unit".
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

@@ -10,7 +10,7 @@
 // the layer stores of a reviewed survey and of the acquisition project that
 // resumes it (std::shared_ptr). GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

@@ -2,7 +2,7 @@
 // The value range in which a view shows one kind of data, in the data's own
 // unit; (-1, 1) by default.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 

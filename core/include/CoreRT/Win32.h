@@ -17,7 +17,7 @@
 // the program and every file of this build answer the build's product name
 // and version (the top-level project's), other files answer nothing.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

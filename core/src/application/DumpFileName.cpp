@@ -56,11 +56,21 @@ CivilTime civilTime(std::int64_t secondsSinceEpoch)
 
 std::string pathStem(const std::string& executable)
 {
-    static const std::string ending = ".exe";
-    if (executable.size() >= ending.size() &&
-        executable.compare(executable.size() - ending.size(), ending.size(), ending) == 0)
-        return executable.substr(0, executable.size() - ending.size());
-    return executable;
+    // The ending is matched in any case: Windows names are case-blind
+    // (".EXE" and ".exe" name one file).
+    static const char ending[] = ".exe";
+    const std::size_t length = sizeof ending - 1;
+    if (executable.size() < length)
+        return executable;
+    const std::size_t from = executable.size() - length;
+    for (std::size_t n = 0; n < length; ++n) {
+        char c = executable[from + n];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[n])
+            return executable;
+    }
+    return executable.substr(0, from);
 }
 
 std::size_t fillSuffix(char* out, std::int64_t secondsSinceEpoch)

@@ -1,15 +1,20 @@
-# Application services: the application object, command-line flags, units,
-# locale and languages, crash reports and version information.
+# Application services: the application object, command-line flags, units
+# and distance values, locale and languages, crash reports and version
+# information, and the user's graphics settings with their colour maps,
+# which the application object keeps.
 find_package(Boost 1.74 REQUIRED COMPONENTS stacktrace_backtrace)
 
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationFlag.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineOption.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CrashReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayUnits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DumpFileName.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocaleSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp

@@ -3,7 +3,6 @@
 #include <CoreRT/Application.h>
 #include <CoreRT/Array.h>
 #include <CoreRT/AssistedTrajectory.h>
-#include <CoreRT/CartographyManager.h>
 #include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/LayerStore.h>
 #include <CoreRT/ProjectData.h>
@@ -33,7 +32,7 @@ const char* hemisphereText(bool north) { return north ? "North" : "South"; }
 }  // namespace
 
 Project::Project()
-    : _cartographyManager(new CartographyManager),
+    : _cartographyManager(newCartographyManager()),
       _trackManager(new TrackManager),
       _layerStore(new LayerStore),
       _settings(new ProjectSettings)
@@ -145,12 +144,6 @@ bool Project::isRadarDirectionInverted() const
     return _engine && _engine->processing_isRadarDirectionInverted();
 }
 
-void Project::setBounds(double top, double right, double bottom, double left)
-{
-    _bounds = Bounds{top, bottom, left, right};
-    _cartographyManager->setWorkspaceBounds(top, right, bottom, left);
-}
-
 void Project::setUTMZone(UtmProjection* projection)
 {
     _srs.setProjection(projection);
@@ -182,28 +175,6 @@ void Project::updateSRS()
     const double x = position.pos().x;
     const double y = position.pos().y;
     setBounds(y + 100.0, x + 100.0, y - 100.0, x - 100.0);
-}
-
-bool Project::updateCartographyProjection()
-{
-    const Projection* projection = _srs.projection();
-    if (!projection)
-        return false;
-    _cartographyManager->setProjection(static_cast<int>(projection->EPSGCode()));
-    return true;
-}
-
-bool Project::initCartography()
-{
-    const Application* application = Application::_sharedThis;
-    if (!application)
-        return false;
-    const std::wstring applicationFolder = application->applicationPath();
-    const std::wstring nadFolder = applicationFolder + L"/nad/";
-    const bool cartography = _cartographyManager->init(applicationFolder, application->cachePath());
-    const bool layers = _layerStore->init(nadFolder, nadFolder, nadFolder, nadFolder);
-    const bool tables = Projection::init(nadFolder);
-    return cartography && layers && tables;
 }
 
 bool Project::eraseTrack(int id)

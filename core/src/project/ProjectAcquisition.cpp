@@ -3,7 +3,6 @@
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/ProjectData.h>
-#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/TrackManager.h>
 
 #include <AppSteward/AcquisitionInterface.h>
@@ -116,7 +115,9 @@ void ProjectAcquisition::setRadarConfiguration(const std::shared_ptr<RadarSetup:
 
 bool ProjectAcquisition::isAcquisitionRunning() const { return _acquisition->isRunning(); }
 
-bool ProjectAcquisition::initRadarAcquisition()
+bool ProjectAcquisition::initRadarAcquisition(AppSteward::ProgressCallback progress,
+                                              AppSteward::MessageCallback message,
+                                              AppSteward::StatusCallback status)
 {
     _errorMessage.clear();
     const std::shared_ptr<RadarSetup::RadarConfiguration> configuration = getRadarConfiguration();
@@ -125,7 +126,7 @@ bool ProjectAcquisition::initRadarAcquisition()
         return false;
     }
     const bool programmed =
-        _acquisition->system_initRadar(&radarProgressCallback, &radarMessageCallback, &radarStatusCallback);
+        _acquisition->system_initRadar(progress, message, status);
     _errorMessage = _acquisition->getLastError();
     return programmed;
 }
@@ -313,11 +314,8 @@ int ProjectAcquisition::getTotalProgress() const
     float d = 0.0f;
     if (runningDistance(d))
         values = sweepsOfAllArrays(d);
-    for (const auto& entry : trackManager()->tracks()) {
-        for (const std::shared_ptr<Swath>& swath : entry.second->swaths())
-            if (swath)
-                values += static_cast<int64_t>(swath->dataSize()) * swath->subsamplingFactor();
-    }
+    for (const auto& entry : trackManager()->tracks())
+        values += entry.second->storedValues();
     if (values <= 0)
         return 0;
     return toPercent(static_cast<uint64_t>(values) * 100 / kProjectSizeLimit);

@@ -1,7 +1,6 @@
 #include <CoreRT/ProjectReview.h>
 
 #include <CoreRT/AssistedTrajectory.h>
-#include <CoreRT/CartographyManager.h>
 #include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/LayerStore.h>
 #include <CoreRT/ProjectAcquisition.h>
@@ -88,8 +87,7 @@ ProjectAcquisition* ProjectReview::toProjectAcquisition() const
     const Bounds b = bounds();
     project->setBounds(b.top, b.right, b.bottom, b.left);
 
-    for (const CartographyManager::Layer& layer : cartographyManager()->layers())
-        project->cartographyManager()->openLayer(layer.file, layer.name, layer.wms, nullptr);
+    copyCartographyLayersTo(project.get());
 
     for (const auto& entry : layerStore()->layers())
         project->layerStore()->addLayer(entry.second);
@@ -102,9 +100,7 @@ ProjectAcquisition* ProjectReview::toProjectAcquisition() const
     }
 
     for (const auto& entry : trackManager()->tracks()) {
-        for (const std::shared_ptr<Swath>& swath : entry.second->swaths())
-            if (swath)
-                swath->enableSelection(false);
+        entry.second->enableSelection(false);
         project->trackManager()->addTrack(entry.second);
     }
     for (const auto& entry : trackManager()->arrays())

@@ -3,7 +3,7 @@
 // and lines, no depth test or depth writes, alpha blending. Everything is
 // restored when it goes. A current context is required.
 
-#include "Framework/OpenGL/GLState.h"
+#include "GLState.h"
 
 namespace CoreRT {
 
@@ -24,7 +24,7 @@ public:
     TargetDrawingState& operator=(const TargetDrawingState&) = delete;
 
 private:
-    OpenGL::gl::AttribGuard _saved;
+    gl::AttribGuard _saved;
 };
 
 }  // namespace CoreRT

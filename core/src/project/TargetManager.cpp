@@ -269,17 +269,16 @@ bool TargetManager::load(std::istream& in)
         Target* target = loadTarget(in);
         if (!target)
             return false;
-        // A record counts once its closing tag is there.
-        if (checkTag(in, kClosingTag) != Tag::Matched) {
-            delete target;
-            return false;
-        }
+        // A complete body is kept even when the closing tag after it is cut
+        // or wrong: the target's data is all there, only the frame is hurt.
         addTarget(target);
         if (TargetManager::target(target->id()) != target) {
             // No project to file it under: it would be lost unseen.
             delete target;
             return false;
         }
+        if (checkTag(in, kClosingTag) != Tag::Matched)
+            return false;
     }
 }
 

@@ -1,6 +1,5 @@
 #include <CoreRT/TargetModelTransversal.h>
 
-#include <CoreRT/Scan.h>
 #include <CoreRT/Target.h>
 
 #include <Framework/Objects/VCircle.h>
@@ -8,24 +7,6 @@
 #include <cmath>
 
 namespace CoreRT {
-
-TargetModelTransversal::Section TargetModelTransversal::sectionOf(Scan* scan)
-{
-    Section section;
-    if (!scan)
-        return section;
-    section.toWorld = [scan](double t, double l, double depth, double& wx, double& wy) {
-        return scan->convertTLCoordToWorld(t, l, depth, wx, wy);
-    };
-    section.boundingBox = scan->getBoundingBox();
-    return section;
-}
-
-TargetModelTransversal::TargetModelTransversal(const Target* target, double t, int swath, double velocity,
-                                               Scan* scan)
-    : TargetModelTransversal(target, t, swath, velocity, sectionOf(scan))
-{
-}
 
 TargetModelTransversal::TargetModelTransversal(const Target* target, double t, int swath, double velocity,
                                                const Section& section)

@@ -110,15 +110,23 @@ void TargetPipe::orderAlongAxis()
         return;
 
     std::map<double, Marker*> byPosition;
+    // For each position already met, the last key given to a marker there:
+    // every key before it on the 1e-9 steps is taken for good, so the search
+    // of the next marker at that position starts there, and many markers at
+    // one point cost no more than as many apart.
+    std::map<double, double> lastKeyAt;
     for (Marker* m : list) {
-        double t = ((m->x() - b->x()) * ax + (m->y() - b->y()) * ay) / length2;
+        const double t = ((m->x() - b->x()) * ax + (m->y() - b->y()) * ay) / length2;
         if (!std::isfinite(t))
             return;
+        const auto last = lastKeyAt.find(t);
+        double key = last == lastKeyAt.end() ? t : last->second;
         // t lies within [0, 2] here (no marker is farther from A than B), so
         // each step of 1e-9 moves it on and the search ends.
-        while (byPosition.count(t))
-            t += 1e-9;
-        byPosition[t] = m;
+        while (byPosition.count(key))
+            key += 1e-9;
+        byPosition.emplace(key, m);
+        lastKeyAt[t] = key;
     }
     list.clear();
     for (const auto& entry : byPosition)

@@ -1,9 +1,8 @@
 # The survey project model.
 list(APPEND CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Array.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssistedTrajectory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CartographyManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoordinateConverter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DistanceValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EpsgTableRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeographicalCRS.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Grid.cpp
@@ -33,6 +32,8 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TargetModelUTM.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetPipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TargetText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Track.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrackManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UtmProjection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorLayer.cpp
 )

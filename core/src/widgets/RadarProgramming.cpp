@@ -5,6 +5,9 @@ namespace CoreRT {
 
 // The project programs the radar through the engine, handing it
 // radarProgressCallback, radarMessageCallback and radarStatusCallback.
-bool programRadar(ProjectAcquisition* project) { return project && project->initRadarAcquisition(); }
+bool programRadar(ProjectAcquisition* project)
+{
+    return project && project->initRadarAcquisition(&radarProgressCallback, &radarMessageCallback, &radarStatusCallback);
+}
 
 }  // namespace CoreRT

@@ -13,7 +13,7 @@
 // without an audio device, plays nothing and reports nothing; play() never
 // blocks. GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <QObject>
 #include <QString>

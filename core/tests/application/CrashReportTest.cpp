@@ -30,6 +30,10 @@ TEST(CrashDumpName, TableOfExecutablesAndTimes)
     };
     const Row rows[] = {
         {"ending .exe replaced", "/opt/gpr/prog.exe", 1461935107, "/opt/gpr/prog_20160429_130507.dmp"},
+        {"ending .EXE replaced in any case", "C:/GPR/SCANDOR.EXE", 1461935107, "C:/GPR/SCANDOR_20160429_130507.dmp"},
+        {"mixed-case ending", "/opt/gpr/prog.Exe", 1461935107, "/opt/gpr/prog_20160429_130507.dmp"},
+        {"a name that is only the ending", ".EXE", 0, "_19700101_000000.dmp"},
+        {"exe without the dot kept", "/opt/gpr/progexe", 0, "/opt/gpr/progexe_19700101_000000.dmp"},
         {"no ending", "/opt/gpr/7310FX", 1461935107, "/opt/gpr/7310FX_20160429_130507.dmp"},
         {"dots inside the name stay", "/opt/gpr.v2/prog.x", 1461935107, "/opt/gpr.v2/prog.x_20160429_130507.dmp"},
         {"epoch", "/p", 0, "/p_19700101_000000.dmp"},

@@ -60,7 +60,7 @@ public:
 
     bool programAndStart()
     {
-        return project->initRadarAcquisition() &&
+        return project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback) &&
                project->startRadarAcquisition(ProjectAcquisition::DefaultMode, ProjectAcquisition::Push, false, 1000);
     }
 
@@ -113,7 +113,7 @@ TEST(ProjectAcquisition, ProgramsStartsRecordsAndStops)
     Survey survey({{500, 3, 2}});
     ProjectAcquisition& project = *survey.project;
     EXPECT_FALSE(project.isAcquisitionRunning());
-    ASSERT_TRUE(project.initRadarAcquisition()) << project.errorMessage();
+    ASSERT_TRUE(project.initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback)) << project.errorMessage();
     EXPECT_EQ(project.errorMessage(), "");
     EXPECT_EQ(survey.radar->programCalls, 1);
 
@@ -146,17 +146,17 @@ TEST(ProjectAcquisition, ProgrammingFailuresKeepTheirText)
     {
         Survey survey({{500, 1, 1}});
         survey.project->setRadarConfiguration(std::make_shared<RadarSetup::RadarConfiguration>());
-        EXPECT_FALSE(survey.project->initRadarAcquisition());
+        EXPECT_FALSE(survey.project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback));
         EXPECT_EQ(survey.project->errorMessage(), "Radar configuration not valid");
         survey.project->setRadarConfiguration(nullptr);
-        EXPECT_FALSE(survey.project->initRadarAcquisition());
+        EXPECT_FALSE(survey.project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback));
         EXPECT_EQ(survey.project->errorMessage(), "Radar configuration not valid");
         EXPECT_EQ(survey.radar->programCalls, 0) << "the engine is not asked";
     }
     {
         Survey survey({{500, 1, 1}});
         survey.radar->failProgramming = true;
-        EXPECT_FALSE(survey.project->initRadarAcquisition());
+        EXPECT_FALSE(survey.project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback));
         EXPECT_EQ(survey.project->errorMessage(), "Unit 1 did not answer");
 
         // The network check replaces the text.
@@ -470,7 +470,7 @@ TEST(ProjectAcquisition, PositioningStateFromThePortAndTheReceiver)
     Pty pty;
     ASSERT_TRUE(SerialDeviceManager::getInstance()->connectSerialPort(pty.path(), 9600, 8, 0, 1, 0, false));
     ASSERT_TRUE(waitFor([&] {
-        pty.write(gga(45.0, 9.0));
+        pty.writeLine(gga(45.0, 9.0));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         status = project.getAcquisitionStatus();
         return status.positioningStatus == 0;

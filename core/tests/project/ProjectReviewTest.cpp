@@ -2,6 +2,7 @@
 // data's ranges, and resuming the survey as a new acquisition project.
 #include "ProjectSupport.h"
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/CScanGL.h>
 #include <CoreRT/CoordinateConverter.h>
@@ -47,7 +48,7 @@ void recordSurvey(const TempFolder& folder, const std::shared_ptr<RadarSetup::Ra
     project.setFolder(folder.wide());
     project.setRadarConfiguration(configuration);
     project.data()->setPropagationVelocity(PropagationVelocity(1.2e8));
-    ASSERT_TRUE(project.initRadarAcquisition());
+    ASSERT_TRUE(project.initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback));
     for (auto direction : {ProjectAcquisition::Push, ProjectAcquisition::Pull}) {
         ASSERT_TRUE(project.startRadarAcquisition(ProjectAcquisition::DefaultMode, direction, false, 1000));
         for (int k = 0; k < 10; ++k)

@@ -5,14 +5,17 @@
 // default radar while a FakeRadarScope lives), and a pseudo-terminal that
 // plays a positioning receiver.
 
+#include <CoreRT/Swath.h>
+
 #include <AppSteward/RadarDriver.h>
 #include <AppStewardTesting/QueuedRadar.h>
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
+#include <TestSupport/PseudoTerminal.h>
+
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -220,39 +223,9 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = 5000)
     return condition();
 }
 
-// A pseudo-terminal pair: the serial manager opens path(); write() plays
-// the receiver.
-class Pty {
-public:
-    Pty()
-    {
-        char name[256] = {0};
-        if (::openpty(&_master, &_slave, name, nullptr, nullptr) == 0)
-            _path = name;
-    }
-    ~Pty()
-    {
-        if (_master >= 0)
-            ::close(_master);
-        if (_slave >= 0)
-            ::close(_slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    const std::string& path() const { return _path; }
-    void write(const std::string& line) const
-    {
-        const std::string text = line + "\r\n";
-        const ssize_t written = ::write(_master, text.data(), text.size());
-        (void)written;
-    }
-
-private:
-    int _master = -1;
-    int _slave = -1;
-    std::string _path;
-};
+// A pseudo-terminal pair: the serial manager opens path(); writeLine()
+// plays the receiver.
+using Pty = TestSupport::PseudoTerminal;
 
 // A GGA sentence for the position (degrees), fix quality 4, nine satellites.
 inline std::string gga(double lat, double lon)

@@ -263,7 +263,7 @@ protected:
     bool feed(ProjectReview& project, double lat, double lon)
     {
         return waitFor([&] {
-            pty.write(gga(lat, lon));
+            pty.writeLine(gga(lat, lon));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return project.engine()->positioning_getLastPosition().isValid();
         });
@@ -330,7 +330,7 @@ TEST_F(ProjectPositioning, PolarPositionsAndOtherReceiversLeaveTheSystemAlone)
     for (int type : {AppSteward::PositioningSystem::Internal, AppSteward::PositioningSystem::TS}) {
         ProjectReview project;
         project.setPositioningSystem(AppSteward::PositioningSystem::createByType(type));
-        pty.write(gga(45.0, 9.0));
+        pty.writeLine(gga(45.0, 9.0));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         project.updateSRS();
         EXPECT_FALSE(project.getSRS().hasProjection()) << "type " << type;

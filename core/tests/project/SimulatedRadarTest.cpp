@@ -3,6 +3,7 @@
 // folder opened in review; the unit's faults as status texts.
 #include "ProjectSupport.h"
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>
 #include <CoreRT/ProjectReview.h>
@@ -61,7 +62,7 @@ TEST_F(SimulatedSurvey, ProgrammedStartedPolledStoppedAndReviewed)
 {
     start(unitSettings());
     EXPECT_TRUE(project->isRadarConnected());
-    ASSERT_TRUE(project->initRadarAcquisition()) << project->errorMessage();
+    ASSERT_TRUE(project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback)) << project->errorMessage();
     ASSERT_TRUE(project->startRadarAcquisition(ProjectAcquisition::DefaultMode, ProjectAcquisition::Push, false, 1000))
         << project->getAcquisitionError();
     ASSERT_TRUE(waitForUnit(true));
@@ -118,7 +119,7 @@ TEST_F(SimulatedSurvey, TheUnitsFaultsBecomeStatusTexts)
     GPRSim::UnitSettings settings = unitSettings();
     settings.status = 1;
     start(settings);
-    ASSERT_TRUE(project->initRadarAcquisition()) << project->errorMessage();
+    ASSERT_TRUE(project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback)) << project->errorMessage();
     ASSERT_TRUE(project->startRadarAcquisition(ProjectAcquisition::DefaultMode, ProjectAcquisition::Push, false, 1000));
     ASSERT_TRUE(waitForUnit(true));
     ProjectAcquisition::AcquisitionStatus status;
@@ -141,7 +142,7 @@ TEST_F(SimulatedSurvey, TheUnitsFaultsBecomeStatusTexts)
     EXPECT_EQ(status.status, 2);
     EXPECT_EQ(status.message, "Failure on ACU # 1: please check LAN cables and battery cable.");
     EXPECT_FALSE(project->isRadarConnected());
-    EXPECT_FALSE(project->initRadarAcquisition());
+    EXPECT_FALSE(project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback));
     EXPECT_FALSE(project->errorMessage().empty());
     EXPECT_EQ(project->errorMessage(), project->getAcquisitionError());
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace CoreRT;
@@ -44,6 +45,17 @@ TEST(UtmProjection, CodesZonesAndNames)
         EXPECT_EQ(copy->EPSGCode(), k.code);
         EXPECT_EQ(copy->name(), k.name);
     }
+}
+
+TEST(UtmProjection, CodesOfOtherSystemsAreRefused)
+{
+    for (const uint32_t code : {4326u, 0u, 32600u, 32661u, 32699u, 32761u, 3857u, 25832u}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(UtmProjection::isUtmCode(code));
+        EXPECT_THROW(UtmProjection{code}, std::invalid_argument);
+    }
+    for (const uint32_t code : {32601u, 32660u, 32700u, 32701u, 32760u})
+        EXPECT_TRUE(UtmProjection::isUtmCode(code)) << code;
 }
 
 TEST(SpatialReferenceSystem, OwnsItsOwnProjection)

@@ -12,6 +12,7 @@
 #include <Framework/OpenGL/Image.h>
 #include <Framework/OpenGL/Renderer.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
+#include <TestSupport/GLTest.h>
 
 #include <QApplication>
 #include <QGLWidget>
@@ -40,16 +41,15 @@ Marker marker(double x, double y, double depth, int swath = 1, double t = 0.0, d
     return m;
 }
 
-class TargetDrawing : public ::testing::Test {
+class TargetDrawing : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs an X display (run under xvfb-run)";
-        QtFwk::GLGraphicsView::getSharedGLWidget()->makeCurrent();
-        ASSERT_TRUE(fbo.create() && fbo.attachRenderBuffers(kSize, kSize, true));
-        fbo.bind(kSize, kSize);
-        renderer.setViewport(0, 0, kSize, kSize);
+        TestSupport::GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        target = std::make_unique<TestSupport::Target>(renderer, kSize, kSize);
+        ASSERT_TRUE(target->isReady());
         renderer.setClearColor(OpenGL::Color::black());
         renderer.clearBackground();
         // 100 pixels per metre around (10, 20).
@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        fbo.unbind();
+        target.reset();
         TargetManager::reset();
         TargetManager::setProject(nullptr);
     }
@@ -74,16 +74,14 @@ protected:
     // Red, green, blue at viewport pixel (x, y).
     std::array<int, 3> pixel(int x, int y)
     {
-        std::unique_ptr<OpenGL::Image> image(renderer.readBuffer(0, 0, 0, kSize, kSize));
-        if (!image)
-            return {-1, -1, -1};
-        const unsigned char* p = image->pixels() + (y * kSize + x) * 4;
-        return {p[0], p[1], p[2]};
+        target->grab();
+        const TestSupport::Rgba c = target->at(x, y);
+        return {c[0], c[1], c[2]};
     }
 
     static const int kSize = 64;
-    OpenGL::FrameBuffer fbo;
     OpenGL::Renderer renderer;
+    std::unique_ptr<TestSupport::Target> target;
 };
 
 }  // namespace
@@ -189,16 +187,4 @@ TEST_F(TargetDrawing, TScanDrawsTheSectionAtTheProjectsPosition)
     TargetManager::drawByT(0.0, &renderer, &scan);
     EXPECT_EQ(renderer.pendingTextCount(), 2u) << "the two markers at t = 6";
     renderer.clearTexts();
-}
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::strcmp(platform, "xcb") == 0 && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
 }

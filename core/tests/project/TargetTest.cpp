@@ -99,6 +99,7 @@ TEST(TargetPipe, MarkersFollowThePipeAxis)
     } cases[] = {
         {"ends first", {{10, 0}, {0, 0}, {5, 0}}, {1, 3, 2}},
         {"equal points keep their order", {{0, 0}, {10, 0}, {5, 0}, {5, 0}}, {1, 3, 4, 2}},
+        {"three on one point among others", {{0, 0}, {5, 0}, {10, 0}, {5, 0}, {2, 0}, {5, 0}}, {1, 5, 2, 4, 6, 3}},
         {"one marker", {{3, 4}}, {1}},
         {"all on one point", {{2, 2}, {2, 2}, {2, 2}}, {1, 2, 3}},
         {"diagonal", {{1, 1}, {3, 3}, {0, 0}, {2, 2}}, {3, 1, 4, 2}},
@@ -115,6 +116,21 @@ TEST(TargetPipe, MarkersFollowThePipeAxis)
         EXPECT_EQ(channelsOf(pipe), c.order);
         for (const Marker* m : pipe.markers())
             EXPECT_EQ(m->target(), &pipe);
+    }
+
+    // Thousands of markers on one point between the ends all stay, in the
+    // order of adding.
+    {
+        TargetPipe crowded;
+        std::list<Marker> markers{marker(0, 0, 1.0, 1), marker(10, 0, 1.0, 2)};
+        std::vector<int> expected{1};
+        for (int channel = 3; channel < 3003; ++channel) {
+            markers.push_back(marker(5, 0, 1.0, channel));
+            expected.push_back(channel);
+        }
+        expected.push_back(2);
+        crowded.addMarkers(markers);
+        EXPECT_EQ(channelsOf(crowded), expected);
     }
 
     // Removing re-orders the rest; a pointer of another target does nothing.
@@ -236,12 +252,15 @@ TEST_F(TargetManagerTest, DamagedRecordsKeepTheCompleteOnes)
     const std::size_t firstEnd = records.find("</Target>") + 9;
     TargetManager::reset();
 
+    // A target counts once its body is complete: a closing tag cut short
+    // after it fails the load but keeps the target.
+    const std::size_t firstBody = firstEnd - 9, lastBody = records.size() - 9;
     for (std::size_t size = 0; size <= records.size(); ++size) {
         SCOPED_TRACE(size);
         std::istringstream in(records.substr(0, size));
         const bool complete = size == 0 || size == firstEnd || size == records.size();
         EXPECT_EQ(TargetManager::load(in), complete);
-        EXPECT_EQ(TargetManager::targets().size(), size < firstEnd ? 0u : size < records.size() ? 1u : 2u);
+        EXPECT_EQ(TargetManager::targets().size(), size < firstBody ? 0u : size < lastBody ? 1u : 2u);
         TargetManager::reset();
     }
 
@@ -252,7 +271,9 @@ TEST_F(TargetManagerTest, DamagedRecordsKeepTheCompleteOnes)
     } cases[] = {
         {"kind 2 after a good record", records.substr(0, firstEnd) + "<Target>" + std::string("\x02\0\0\0", 4), 1},
         {"unknown tag after a good record", records.substr(0, firstEnd) + "<Tarxet>", 1},
-        {"closing tag misspelt", records.substr(0, firstEnd - 1) + "]" + records.substr(firstEnd), 0},
+        {"closing tag misspelt: the target before it kept, nothing after",
+         records.substr(0, firstEnd - 1) + "]" + records.substr(firstEnd), 1},
+        {"closing tag cut inside", records.substr(0, firstEnd - 4), 1},
         {"marker count beyond the data", records.substr(0, 37) + std::string("\xFF\xFF\xFF\x7F", 4) +
                                              records.substr(41, 56) + "</Target>", 0},
     };

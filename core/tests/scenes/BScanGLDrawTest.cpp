@@ -1,6 +1,6 @@
 // The B-scan renderer on a real context: texels of a small known page, the
 // picture drawn on the unit square, extents, read-back and clearing.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include <CoreRT/BScanGL.h>
 
@@ -14,7 +14,7 @@ using Field = CoreRT::Scan::Field;
 
 namespace {
 
-class BScanDraw : public scenes::GLTest {
+class BScanDraw : public TestSupport::GLTest {
 protected:
     // The unit square fills the viewport.
     void unitSquareView()
@@ -58,7 +58,7 @@ TEST_F(BScanDraw, TexelsAndPictureOfASmallPage)
     ASSERT_TRUE(scan.update(&field));
     EXPECT_EQ(scan.texture(), nullptr);  // made by the first draw
 
-    scenes::Target target(renderer, 8, 4);
+    TestSupport::Target target(renderer, 8, 4);
     ASSERT_TRUE(target.isReady());
     target.clear(0, 0, 1, 1);
     unitSquareView();
@@ -68,14 +68,14 @@ TEST_F(BScanDraw, TexelsAndPictureOfASmallPage)
     ASSERT_NE(scan.texture(), nullptr);
     EXPECT_EQ(scan.texture()->width(), 8);
     EXPECT_EQ(scan.texture()->height(), 4);
-    const auto texels = scenes::readTexture(scan.texture()->id(), 8, 4);
+    const auto texels = TestSupport::readTexture(scan.texture()->id(), 8, 4);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 8; ++j) {
             const int g = greyOf(value(i, j), -0.5, 0.5);
             // The first sample is the top row, the first sweep the left column.
             const unsigned char* t = &texels[(size_t(3 - i) * 8 + j) * 4];
-            EXPECT_EQ((scenes::Rgba{t[0], t[1], t[2], t[3]}), (scenes::Rgba{g, g, g, 255})) << i << "," << j;
-            EXPECT_PRED3(scenes::near, target.at(j, 3 - i), (scenes::Rgba{g, g, g, 255}), 1) << i << "," << j;
+            EXPECT_EQ((TestSupport::Rgba{t[0], t[1], t[2], t[3]}), (TestSupport::Rgba{g, g, g, 255})) << i << "," << j;
+            EXPECT_PRED3(TestSupport::near, target.at(j, 3 - i), (TestSupport::Rgba{g, g, g, 255}), 1) << i << "," << j;
         }
 
     // A new contrast reaches the texture at the next draw, in place.
@@ -83,7 +83,7 @@ TEST_F(BScanDraw, TexelsAndPictureOfASmallPage)
     scan.setContrastRange(0.0, 0.5);
     scan.draw(&renderer);
     EXPECT_EQ(scan.texture(), before);
-    const auto again = scenes::readTexture(scan.texture()->id(), 8, 4);
+    const auto again = TestSupport::readTexture(scan.texture()->id(), 8, 4);
     EXPECT_EQ(again[0], greyOf(value(3, 0), 0.0, 0.5));
 }
 
@@ -148,15 +148,15 @@ TEST_F(BScanDraw, TheTextureIsRemadeOnlyForANewSizeAndClearedOnClear)
     scan.clear();
     EXPECT_TRUE(scan.isEmpty());
     EXPECT_EQ(scan.texture()->sRatio(), 1.0f);
-    const auto texels = scenes::readTexture(scan.texture()->id(), 64, 16);
+    const auto texels = TestSupport::readTexture(scan.texture()->id(), 64, 16);
     EXPECT_EQ(texels, std::vector<unsigned char>(texels.size(), 0));
 
     // Without data nothing is drawn.
-    scenes::Target target(renderer, 4, 4);
+    TestSupport::Target target(renderer, 4, 4);
     ASSERT_TRUE(target.isReady());
     target.clear(0, 0, 1, 1);
     unitSquareView();
     scan.draw(&renderer);
     target.grab();
-    EXPECT_EQ(target.at(2, 2), (scenes::Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(target.at(2, 2), (TestSupport::Rgba{0, 0, 255, 255}));
 }

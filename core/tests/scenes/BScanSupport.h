@@ -3,9 +3,10 @@
 // with probes into their layout.
 #pragma once
 
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 #include "ProjectSupport.h"
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/GraphicResources.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>
@@ -58,7 +59,7 @@ public:
         if (!configuration)
             return false;
         project->setRadarConfiguration(configuration);
-        if (!project->initRadarAcquisition() || !project->initProcessing())
+        if (!project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback) || !project->initProcessing())
             return false;
         return project->startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
                                               CoreRT::ProjectAcquisition::Push, false, 1000);
@@ -185,11 +186,11 @@ private:
 };
 
 // Drawing tests on real views; the fonts loaded once.
-class ViewTest : public scenes::GLTest {
+class ViewTest : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        scenes::GLTest::SetUp();
+        TestSupport::GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         CoreRT::GraphicResources::init(GPR_FONT_DIR);

@@ -2,7 +2,7 @@
 // them, more opaque off the data, only the channel's and the current
 // swath's; equal on one pixel; and, left to a renderer's conversions,
 // nothing where the renderer cannot place a marker.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include <CoreRT/BScanGL.h>
 #include <CoreRT/MarkerManagerBScan.h>
@@ -14,7 +14,7 @@
 using CoreRT::Marker;
 using CoreRT::MarkerManager;
 using CoreRT::MarkerManagerBScan;
-using scenes::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -64,11 +64,11 @@ Marker marker(int channel, int swath, double t, double depth)
     return m;
 }
 
-class MarkerManagerBScanDraw : public scenes::GLTest {
+class MarkerManagerBScanDraw : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        scenes::GLTest::SetUp();
+        TestSupport::GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         MarkerManager::clearMarkers();
@@ -97,14 +97,14 @@ TEST_F(MarkerManagerBScanDraw, DrawsTheChannelsMarkersOfTheSwathWhereTheViewPlac
     MarkerManager::collect(marker(2, 0, 0.30, 0.80));  // (30, 20), another channel
     MarkerManager::collect(marker(1, 7, 0.80, 0.80));  // (80, 20), another swath
 
-    scenes::Target target(renderer, 100, 100);
+    TestSupport::Target target(renderer, 100, 100);
     ASSERT_TRUE(target.isReady());
     pixelView();
     target.clear(0, 0, 0, 1);
     manager.draw(&renderer, 1, &scan);
     target.grab();
-    EXPECT_PRED3(scenes::near, rgb(target.at(30, 50)), (Rgba{64, 40, 0, 0}), 2) << "alpha 0.25 over the data";
-    EXPECT_PRED3(scenes::near, rgb(target.at(80, 80)), (Rgba{128, 80, 0, 0}), 2) << "alpha 0.5 off it";
+    EXPECT_PRED3(TestSupport::near, rgb(target.at(30, 50)), (Rgba{64, 40, 0, 0}), 2) << "alpha 0.25 over the data";
+    EXPECT_PRED3(TestSupport::near, rgb(target.at(80, 80)), (Rgba{128, 80, 0, 0}), 2) << "alpha 0.5 off it";
     EXPECT_EQ(target.at(33, 53), target.at(30, 50)) << "a disc of radius 5";
     EXPECT_EQ(target.at(30, 57), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(target.at(30, 20), (Rgba{0, 0, 0, 255})) << "another channel";
@@ -149,7 +149,7 @@ TEST_F(MarkerManagerBScanDraw, LeftToTheRenderersConversionsWhatTheyCannotPlaceI
     // A renderer that converts: the world unit square on 100 x 100 pixels.
     ConvertingScan converting;
     MarkerManager::collect(marker(1, 0, 0.95, 0.50));  // refused by the renderer
-    scenes::Target target(renderer, 100, 100);
+    TestSupport::Target target(renderer, 100, 100);
     ASSERT_TRUE(target.isReady());
     renderer.setOrthographicProjection(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
     renderer.setModelView(glm::dmat4(1.0));

@@ -1,9 +1,10 @@
 // The T-scan's marker manager over a live project with a radar of the
 // test's own: which markers it draws and how, picking a point as a marker on
 // the nearest channel of the array, and comparing markers.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 #include "ProjectSupport.h"
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/MarkerManagerTScan.h>
 #include <CoreRT/ProjectAcquisition.h>
@@ -32,7 +33,7 @@ public:
     // Starts swath 1, so that positions have map coordinates.
     bool start()
     {
-        return project->initRadarAcquisition() &&
+        return project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback) &&
                project->startRadarAcquisition(ProjectAcquisition::DefaultMode, ProjectAcquisition::Push, false, 1000);
     }
     ~Survey()
@@ -82,11 +83,11 @@ protected:
     void TearDown() override { MarkerManager::clearMarkers(); }
 };
 
-class MarkersTScanDraw : public scenes::GLTest {
+class MarkersTScanDraw : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        scenes::GLTest::SetUp();
+        TestSupport::GLTest::SetUp();
         MarkerManager::clearMarkers();
     }
     void TearDown() override { MarkerManager::clearMarkers(); }
@@ -219,13 +220,13 @@ TEST_F(MarkersTScanDraw, DrawsTheMarkersOfTheSectionOnly)
 
     // x from -1 to 0 and y from -1 to 0 on 100 x 100 pixels.
     OpenGL::Renderer renderer;
-    scenes::Target target(renderer, 100, 100);
+    TestSupport::Target target(renderer, 100, 100);
     ASSERT_TRUE(target.isReady());
     renderer.setOrthographicProjection(-1.0, 0.0, -1.0, 0.0, -1.0, 1.0);
     renderer.setModelView(glm::dmat4(1.0));
     // Colour only: the alpha written depends on the blending.
     auto at = [&](double wx, double wy) {
-        scenes::Rgba c = target.at(static_cast<int>((wx + 1.0) * 100.0), static_cast<int>((wy + 1.0) * 100.0));
+        TestSupport::Rgba c = target.at(static_cast<int>((wx + 1.0) * 100.0), static_cast<int>((wy + 1.0) * 100.0));
         c[3] = 255;
         return c;
     };
@@ -243,18 +244,18 @@ TEST_F(MarkersTScanDraw, DrawsTheMarkersOfTheSectionOnly)
     target.grab();
 
     // A quarter of the colour inside the section, half outside it.
-    EXPECT_PRED3(scenes::near, at(-0.2, -0.1), (scenes::Rgba{50, 25, 10, 255}), 2);
-    EXPECT_PRED3(scenes::near, at(-0.2 + 0.04, -0.1), (scenes::Rgba{50, 25, 10, 255}), 2) << "radius 0.05";
-    EXPECT_EQ(at(-0.2 + 0.06, -0.1), (scenes::Rgba{0, 0, 0, 255}));
-    EXPECT_PRED3(scenes::near, at(-0.8, -0.8), (scenes::Rgba{100, 50, 20, 255}), 2);
-    EXPECT_EQ(at(-0.5, -0.5), (scenes::Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(at(-0.7, -0.3), (scenes::Rgba{0, 0, 0, 255}));
+    EXPECT_PRED3(TestSupport::near, at(-0.2, -0.1), (TestSupport::Rgba{50, 25, 10, 255}), 2);
+    EXPECT_PRED3(TestSupport::near, at(-0.2 + 0.04, -0.1), (TestSupport::Rgba{50, 25, 10, 255}), 2) << "radius 0.05";
+    EXPECT_EQ(at(-0.2 + 0.06, -0.1), (TestSupport::Rgba{0, 0, 0, 255}));
+    EXPECT_PRED3(TestSupport::near, at(-0.8, -0.8), (TestSupport::Rgba{100, 50, 20, 255}), 2);
+    EXPECT_EQ(at(-0.5, -0.5), (TestSupport::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(at(-0.7, -0.3), (TestSupport::Rgba{0, 0, 0, 255}));
 
     // With a section that is not a T-scan, or none, nothing is drawn.
     target.clear(0, 0, 0, 1);
     manager.draw(&renderer, 0, nullptr);
     MarkerManagerTScan(nullptr).draw(&renderer, 0, &section.scan);
     target.grab();
-    EXPECT_EQ(at(-0.2, -0.1), (scenes::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(at(-0.2, -0.1), (TestSupport::Rgba{0, 0, 0, 255}));
     MarkerManager::setMarkersColor(255, 160, 0);
 }

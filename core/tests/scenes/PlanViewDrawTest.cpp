@@ -1,6 +1,6 @@
 // The plan-view renderer and the axes drawn: mesh colours, the outline, a
 // single channel's line, and grid lines running into the data.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 #include "PlanViewSupport.h"
 
 #include <CoreRT/CScanGL.h>
@@ -10,15 +10,15 @@
 
 #include <glm/mat4x4.hpp>
 
-using scenes::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
-class PlanView : public scenes::GLTest {
+class PlanView : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        scenes::GLTest::SetUp();
+        TestSupport::GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         // World 0..100 x 0..100 on 100 x 100 pixels.
@@ -39,13 +39,13 @@ TEST_F(PlanView, MeshIsGreyPerVertexWithItsOutline)
     scan.setColor(OpenGL::Color(1.0f, 0.0f, 0.0f, 1.0f));
     ASSERT_TRUE(scan.update(&field));
 
-    scenes::Target target(renderer, 100, 100);
+    TestSupport::Target target(renderer, 100, 100);
     ASSERT_TRUE(target.isReady());
     target.clear(0, 0, 1, 1);
     scan.draw(&renderer);
     target.grab();
-    EXPECT_PRED3(scenes::near, target.at(50, 50), (Rgba{128, 128, 128, 255}), 2);
-    EXPECT_PRED3(scenes::near, target.at(40, 65), (Rgba{128, 128, 128, 255}), 2);
+    EXPECT_PRED3(TestSupport::near, target.at(50, 50), (Rgba{128, 128, 128, 255}), 2);
+    EXPECT_PRED3(TestSupport::near, target.at(40, 65), (Rgba{128, 128, 128, 255}), 2);
     EXPECT_EQ(target.at(10, 10), (Rgba{0, 0, 255, 255}));
     // The outline runs along x = 20 in red.
     EXPECT_GT(target.at(20, 50)[0], 150);
@@ -64,7 +64,7 @@ TEST_F(PlanView, OneChannelIsALineAndOneSweepNothing)
     CoreRT::CScanGL scan;
     scan.setColor(OpenGL::Color(0.0f, 1.0f, 0.0f, 1.0f));
     scan.update(&line);
-    scenes::Target target(renderer, 100, 100);
+    TestSupport::Target target(renderer, 100, 100);
     ASSERT_TRUE(target.isReady());
     target.clear(0, 0, 0, 1);
     scan.draw(&renderer);
@@ -98,7 +98,7 @@ TEST_F(PlanView, GridLinesRunFromTheTicksIntoTheData)
     const int tickY = static_cast<int>(axes.yAxis().tickPoints()[0].y);
     EXPECT_EQ(tickX, 80);
 
-    auto litAlong = [](const scenes::Target& target, bool vertical, int at) {
+    auto litAlong = [](const TestSupport::Target& target, bool vertical, int at) {
         int lit = 0;
         for (int n = 20; n < 280; ++n) {
             const int x = vertical ? at : n, y = vertical ? n : at;
@@ -109,7 +109,7 @@ TEST_F(PlanView, GridLinesRunFromTheTicksIntoTheData)
         return lit;
     };
 
-    scenes::Target target(renderer, 300, 300);
+    TestSupport::Target target(renderer, 300, 300);
     ASSERT_TRUE(target.isReady());
     target.clear(0, 0, 0, 1);
     axes.draw(&renderer);

@@ -2,9 +2,10 @@
 // in the user's units, the depth window and the cross-hair drawn, and the
 // simulated unit's hyperbolas read back from the picture, live over the
 // radar link and in review. Needs an X display (xvfb-run); skipped otherwise.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 #include "ProjectSupport.h"
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/Application.h>
 #include <CoreRT/CartesianAxes.h>
 #include <CoreRT/LocaleSettings.h>
@@ -67,7 +68,7 @@ private:
     QImage _image;
 };
 
-class SceneTScanTest : public scenes::GLTest {
+class SceneTScanTest : public TestSupport::GLTest {
 protected:
     void show(QtFwk::GLGraphicsView& view, SceneTScan& scene, int width = 400, int height = 520)
     {
@@ -388,7 +389,7 @@ TEST_F(SceneTScanTest, TheSimulatedUnitsPipeDrawsItsHyperbolaLiveAndInReview)
     scene.setDataType(DataManager::RawData);
     scene.setContrastRange(-0.2, 0.2);
 
-    ASSERT_TRUE(project->initRadarAcquisition()) << project->errorMessage();
+    ASSERT_TRUE(project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback)) << project->errorMessage();
     ASSERT_TRUE(project->startRadarAcquisition(ProjectAcquisition::DefaultMode, ProjectAcquisition::Push, false, 1000))
         << project->getAcquisitionError();
 

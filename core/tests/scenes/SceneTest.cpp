@@ -2,7 +2,7 @@
 // order under the scene lock, panning and zooming by the pointer, fitting,
 // the touch-button layout, the forwards to the scan renderer and the
 // ownership of named items. Needs an X display (xvfb-run); skipped otherwise.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include <CoreRT/CartesianAxes.h>
 #include <CoreRT/GraphicResources.h>
@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QtTest/QTest>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,15 @@ public:
     void record(const char* step)
     {
         order.push_back(step);
-        // The paint holds the scene lock.
-        if (_lock.tryLock()) {
+        // The paint holds the scene lock: another thread cannot take it.
+        const bool free = std::async(std::launch::async, [this] {
+                              if (!_lock.try_lock())
+                                  return false;
+                              _lock.unlock();
+                              return true;
+                          }).get();
+        if (free)
             lockHeld = false;
-            _lock.unlock();
-        }
     }
     RecordingScan* scan() const { return static_cast<RecordingScan*>(_data); }
     void layout(const QRectF& rect) { adjustWidgets(rect); }
@@ -90,7 +95,7 @@ public:
     int fits = 0;
 };
 
-class Scene : public scenes::GLTest {
+class Scene : public TestSupport::GLTest {
 protected:
     void show(QtFwk::GLGraphicsView& view, TestScene& scene, int width = 320, int height = 240)
     {

@@ -6,10 +6,11 @@
 // and a closing thread beside the paints; and against the simulated
 // acquisition unit on 127.0.0.1, the hyperbolas of its buried pipes in the
 // depth slice. Needs an X display (xvfb-run); skipped otherwise.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 #include "PlanViewSupport.h"
 #include "ProjectSupport.h"
 
+#include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/CScanGL.h>
 #include <CoreRT/Compass.h>
@@ -56,17 +57,17 @@ using CoreRT::SceneTomography;
 using CoreRT::Swath;
 using CoreRT::Track;
 using glm::dvec3;
-using scenes::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
 const int kSamples = 64;
 
-class Tomography : public scenes::GLTest {
+class Tomography : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        scenes::GLTest::SetUp();
+        TestSupport::GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         CoreRT::GraphicResources::init(GPR_FONT_DIR);
@@ -164,7 +165,7 @@ TEST_F(Tomography, WithoutAProjectItDrawsAndIgnoresDataOperations)
     // The radar's place (light red) on the background, and the veil of
     // target mode over both.
     QImage image = shot(view);
-    EXPECT_PRED3(scenes::near, at(image, 200, 150), (Rgba{255, 128, 128, 255}), 2);
+    EXPECT_PRED3(TestSupport::near, at(image, 200, 150), (Rgba{255, 128, 128, 255}), 2);
     const Rgba plain = at(image, 100, 100);
     EXPECT_GT(plain[2], 150);
     scene.beginTargetMode(1);
@@ -174,7 +175,7 @@ TEST_F(Tomography, WithoutAProjectItDrawsAndIgnoresDataOperations)
         EXPECT_NEAR(at(image, 200, 150)[c], (c == 0 ? 255 : 128) / 2, 3) << c;
     }
     scene.endTargetMode();
-    EXPECT_PRED3(scenes::near, at(shot(view), 100, 100), plain, 2);
+    EXPECT_PRED3(TestSupport::near, at(shot(view), 100, 100), plain, 2);
 }
 
 TEST_F(Tomography, SwathsMadeHereNeverShareAPlane)
@@ -277,7 +278,7 @@ public:
 
     bool start()
     {
-        return project->initRadarAcquisition() &&
+        return project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback) &&
                project->startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
                                               CoreRT::ProjectAcquisition::Push, false, 1000);
     }
@@ -347,7 +348,7 @@ TEST_F(Tomography, ALivePassIsShownAndItsEndMakesATrackWithASwathPerArray)
 
     QImage image = shot(view);
     EXPECT_LT(atWorld(scene, image, dvec3(across, 0.5, 0))[0], 20);
-    EXPECT_PRED3(scenes::near, atWorld(scene, image, dvec3(across, 1.5, 0)), (Rgba{191, 191, 191, 255}), 3);
+    EXPECT_PRED3(TestSupport::near, atWorld(scene, image, dvec3(across, 1.5, 0)), (Rgba{191, 191, 191, 255}), 3);
     // The radar: a translucent yellow rectangle ahead of its place.
     EXPECT_TRUE(isYellowish(atWorld(scene, image, scene.radarPosition() + dvec3(0.6 * width / 2, 0.6 * length, 0))));
     // The trajectory points show in wireframe mode only.
@@ -355,7 +356,7 @@ TEST_F(Tomography, ALivePassIsShownAndItsEndMakesATrackWithASwathPerArray)
     EXPECT_LT(atWorld(scene, image, onTrajectory)[1], 250);
     scene.setWireframeRendering();
     image = shot(view);
-    EXPECT_PRED3(scenes::near, atWorld(scene, image, onTrajectory), (Rgba{0, 255, 0, 255}), 2);
+    EXPECT_PRED3(TestSupport::near, atWorld(scene, image, onTrajectory), (Rgba{0, 255, 0, 255}), 2);
     scene.setWireframeRendering();
 
     // The stretch the B-scans show: its corners across the slice.
@@ -369,7 +370,7 @@ TEST_F(Tomography, ALivePassIsShownAndItsEndMakesATrackWithASwathPerArray)
     EXPECT_NEAR(scene.rangeOutline()[2].y, 1.5, 1e-4);
     image = shot(view);
     const dvec3 middle = 0.5 * (scene.rangeOutline()[2] + scene.rangeOutline()[3]);
-    EXPECT_PRED3(scenes::near, atWorld(scene, image, middle), (Rgba{128, 255, 128, 255}), 3);
+    EXPECT_PRED3(TestSupport::near, atWorld(scene, image, middle), (Rgba{128, 255, 128, 255}), 3);
 
     // Full screen: the latest 64 rows; the marker, 0.32 m behind the
     // newest sweep, half-way up them (rows 135 to 199) on a yellow line.
@@ -411,7 +412,7 @@ TEST_F(Tomography, ALivePassIsShownAndItsEndMakesATrackWithASwathPerArray)
     EXPECT_GT(atWorld(scene, image, dvec3(across, 1.2, 0))[2], 200) << "only the background";
     scene.addSwath(track->swath(1));
     image = shot(view);
-    EXPECT_PRED3(scenes::near, atWorld(scene, image, dvec3(across, 1.2, 0)), (Rgba{191, 191, 191, 255}), 3);
+    EXPECT_PRED3(TestSupport::near, atWorld(scene, image, dvec3(across, 1.2, 0)), (Rgba{191, 191, 191, 255}), 3);
     scene.removeSwath(1);
     EXPECT_EQ(scene.getObjectManager()->objectCount(), 0u);
 }
@@ -570,7 +571,7 @@ TEST_F(Tomography, TheSimulatedUnitsPipesShowInTheDepthSlice)
     SceneTomography scene(&view);
     scene.setProject(&project);
     show(view, scene);
-    ASSERT_TRUE(project.initRadarAcquisition()) << project.errorMessage();
+    ASSERT_TRUE(project.initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback, &CoreRT::radarStatusCallback)) << project.errorMessage();
     ASSERT_TRUE(project.startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
                                               CoreRT::ProjectAcquisition::Push, false, 1000))
         << project.getAcquisitionError();
@@ -611,7 +612,7 @@ TEST_F(Tomography, TheSimulatedUnitsPipesShowInTheDepthSlice)
     // The trajectory points in green, the anomalies found in red.
     const auto& points = scene.trajectory()->points();
     ASSERT_GT(points.size(), 10u);
-    EXPECT_PRED3(scenes::near, atWorld(scene, image, dvec3(points[5].x, points[5].y, 0)), (Rgba{0, 255, 0, 255}), 2);
+    EXPECT_PRED3(TestSupport::near, atWorld(scene, image, dvec3(points[5].x, points[5].y, 0)), (Rgba{0, 255, 0, 255}), 2);
     ASSERT_NE(scene.alarmMap(), nullptr);
     ASSERT_FALSE(scene.alarmMap()->isEmpty());
     const AppSteward::AlarmPoint anomaly = scene.alarmMap()->getPoints().front();
@@ -710,6 +711,6 @@ TEST_F(Tomography, TheClosingAndTheLoadingThreadKeepClearOfThePaints)
     scene.fitToContents();
     const QImage image = shot(view);
     const glm::box3 box = track->swath(1)->boundingBox();
-    EXPECT_PRED3(scenes::near, atWorld(scene, image, dvec3(box.center().x, 2.0, 0)), (Rgba{191, 191, 191, 255}), 3);
+    EXPECT_PRED3(TestSupport::near, atWorld(scene, image, dvec3(box.center().x, 2.0, 0)), (Rgba{191, 191, 191, 255}), 3);
     EXPECT_LT(atWorld(scene, image, dvec3(box.center().x, 0.5, 0))[0], 20);
 }

@@ -1,6 +1,6 @@
 // The swath merger on a real context: two overlapping swaths of uniform
 // grey, one of each family, seen through identity matrices (world = view).
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 #include "PlanViewSupport.h"
 
 #include <CoreRT/CScanGL.h>
@@ -13,15 +13,15 @@
 
 using CoreRT::Swath;
 using CoreRT::SwathMerger;
-using scenes::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
-class Merger : public scenes::GLTest {
+class Merger : public TestSupport::GLTest {
 protected:
     void SetUp() override
     {
-        scenes::GLTest::SetUp();
+        TestSupport::GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         renderer.setProjection(glm::dmat4(1.0));
@@ -56,7 +56,7 @@ TEST_F(Merger, OverlapTakesSevenTenthsOfTheBrighterAndAreasOfOneFamilyKeepTheirC
     merger.mergeLSwaths({greySwath(-0.2, 0.8, 0.3)});
     ASSERT_TRUE(merger.isMerged());
 
-    scenes::Target target(renderer, 200, 200);
+    TestSupport::Target target(renderer, 200, 200);
     ASSERT_TRUE(target.isReady());
     target.clear(0.0f, 0.0f, 1.0f, 1.0f);
     merger.draw(&renderer);
@@ -67,15 +67,15 @@ TEST_F(Merger, OverlapTakesSevenTenthsOfTheBrighterAndAreasOfOneFamilyKeepTheirC
     const Rgba onlyL{byteOf(0.6), byteOf(0.6), byteOf(0.6), 255};
     const Rgba background{0, 0, 255, 255};
     // View x -1..1 is pixels 0..200: T covers 20..120, L 80..180; y 50..150.
-    EXPECT_PRED3(scenes::near, target.at(40, 100), onlyT, 3);
-    EXPECT_PRED3(scenes::near, target.at(100, 100), both, 3);
-    EXPECT_PRED3(scenes::near, target.at(160, 100), onlyL, 3);
+    EXPECT_PRED3(TestSupport::near, target.at(40, 100), onlyT, 3);
+    EXPECT_PRED3(TestSupport::near, target.at(100, 100), both, 3);
+    EXPECT_PRED3(TestSupport::near, target.at(160, 100), onlyL, 3);
     // Uncovered: transparent in the merged picture, so the view shows.
     EXPECT_EQ(target.at(5, 100), background);
     EXPECT_EQ(target.at(100, 20), background);
     EXPECT_EQ(target.at(195, 195), background);
 
-    const auto output = scenes::readTexture(merger.output()->id(), 512, 512);
+    const auto output = TestSupport::readTexture(merger.output()->id(), 512, 512);
     EXPECT_EQ(output[(size_t(256) * 512 + 10) * 4 + 3], 0);     // x = -0.96: nothing
     EXPECT_EQ(output[(size_t(256) * 512 + 256) * 4 + 3], 255);  // x = 0: both
 
@@ -95,14 +95,14 @@ TEST_F(Merger, OneFamilyAloneAndTheOutline)
     style.setPenSize(3.0f);
     merger.setBorders({{0.5, -0.9, 0}, {0.5, 0.9, 0}}, style);
 
-    scenes::Target target(renderer, 200, 200);
+    TestSupport::Target target(renderer, 200, 200);
     ASSERT_TRUE(target.isReady());
     target.clear(0.0f, 0.0f, 0.0f, 1.0f);
     merger.draw(&renderer);
     target.grab();
-    EXPECT_PRED3(scenes::near, target.at(40, 100), (Rgba{byteOf(0.2), byteOf(0.2), byteOf(0.2), 255}), 3);
+    EXPECT_PRED3(TestSupport::near, target.at(40, 100), (Rgba{byteOf(0.2), byteOf(0.2), byteOf(0.2), 255}), 3);
     EXPECT_EQ(target.at(160, 100), (Rgba{0, 0, 0, 255}));
-    EXPECT_PRED3(scenes::near, target.at(150, 100), (Rgba{255, 255, 0, 255}), 3);  // the outline
+    EXPECT_PRED3(TestSupport::near, target.at(150, 100), (Rgba{255, 255, 0, 255}), 3);  // the outline
 
     // Merging again keeps the old mesh when the new swaths give no points.
     const auto mesh = merger.tMesh();
@@ -114,7 +114,7 @@ TEST_F(Merger, DrawingBeforeInitDrawsNothing)
 {
     SwathMerger merger;
     merger.mergeTSwaths({greySwath(-0.8, 0.2, 0.1)});
-    scenes::Target target(renderer, 20, 20);
+    TestSupport::Target target(renderer, 20, 20);
     ASSERT_TRUE(target.isReady());
     target.clear(0.0f, 0.0f, 0.0f, 1.0f);
     merger.draw(&renderer);

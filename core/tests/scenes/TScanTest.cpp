@@ -2,7 +2,7 @@
 // at the texels' centres, the upload on draw, the picture laid on the
 // samples' own positions, sections larger than the texture, and the
 // conversions between world and section coordinates.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include <CoreRT/TScanGL.h>
 
@@ -46,13 +46,13 @@ int greyOf(int v, double minimum, double maximum)
 // The sample value whose grey is about g in (-0.5, 0.5).
 int valueOfGrey(int g) { return static_cast<int>(std::lround(((g + 0.5) / 255.0 - 0.5) / 1.5259021893143654e-05)); }
 
-scenes::Rgba texel(const std::vector<unsigned char>& pixels, int x, int y)
+TestSupport::Rgba texel(const std::vector<unsigned char>& pixels, int x, int y)
 {
     const unsigned char* p = &pixels[(static_cast<size_t>(y) * TScanGL::TextureSize + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-class TScanDraw : public scenes::GLTest {
+class TScanDraw : public TestSupport::GLTest {
 protected:
     // World (left..right) x (bottom..top) onto the whole target.
     void view(double left, double right, double bottom, double top)
@@ -83,14 +83,14 @@ TEST(TScan, TexelsTextureCoordinatesAndBoxOfASection)
     for (int i : {0, 1, 100, 199})
         for (int j : {0, 3, 7}) {
             const int g = greyOf(value(i, j), -0.5, 0.5);
-            const scenes::Rgba t = texel(pixels, j, 1023 - i);
+            const TestSupport::Rgba t = texel(pixels, j, 1023 - i);
             EXPECT_NEAR(t[0], g, 1) << i << "," << j;
             EXPECT_EQ(t[0], t[1]);
             EXPECT_EQ(t[0], t[2]);
             EXPECT_EQ(t[3], 255);
         }
-    EXPECT_EQ(texel(pixels, 8, 1023), (scenes::Rgba{255, 255, 255, 255}));
-    EXPECT_EQ(texel(pixels, 0, 823), (scenes::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(texel(pixels, 8, 1023), (TestSupport::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(texel(pixels, 0, 823), (TestSupport::Rgba{255, 255, 255, 255}));
 
     // One coordinate per element, row by row, at the centre of its texel.
     const std::vector<glm::vec2>& st = scan.texCoordinates();
@@ -165,7 +165,7 @@ TEST_F(TScanDraw, TheBufferReachesTheTextureOnDraw)
                           [](int i, int j) { return (i * 8 + j) * 37 - 29000; });
     scan.setContrastRange(-0.5, 0.5);
     ASSERT_TRUE(scan.update(&field));
-    scenes::Target target(renderer, 16, 16);
+    TestSupport::Target target(renderer, 16, 16);
     ASSERT_TRUE(target.isReady());
     view(-0.7, 0.0, -1.99, 0.0);
 
@@ -178,7 +178,7 @@ TEST_F(TScanDraw, TheBufferReachesTheTextureOnDraw)
         scan.draw(&renderer);
         EXPECT_FALSE(scan.isChanged());
         EXPECT_EQ(scan.texture(), texture);
-        const std::vector<unsigned char> uploaded = scenes::readTexture(texture->id(), 1024, 1024);
+        const std::vector<unsigned char> uploaded = TestSupport::readTexture(texture->id(), 1024, 1024);
         for (int y = 824; y < 1024; ++y)
             for (int x = 0; x < 8; ++x)
                 ASSERT_EQ(texel(uploaded, x, y), texel(scan.pixels(), x, y)) << round << ": " << x << "," << y;
@@ -198,7 +198,7 @@ TEST_F(TScanDraw, ThePictureLiesOnTheSamplesPositions)
     ASSERT_TRUE(scan.update(&field));
 
     // x from -0.45 to 0.05 on 100 pixels (200 per metre), y from -0.35 to 0.05 on 80.
-    scenes::Target target(renderer, 100, 80);
+    TestSupport::Target target(renderer, 100, 80);
     ASSERT_TRUE(target.isReady());
     target.clear(0, 0, 1, 1);
     view(-0.45, 0.05, -0.35, 0.05);
@@ -208,14 +208,14 @@ TEST_F(TScanDraw, ThePictureLiesOnTheSamplesPositions)
     const int y = 40;  // depth 0.15
     auto pixelOf = [](double wx) { return static_cast<int>(std::lround((wx + 0.45) * 200.0)); };
     // Each channel shows its own grey at its own place, unmixed.
-    EXPECT_PRED3(scenes::near, target.at(pixelOf(-0.4), y), (scenes::Rgba{240, 240, 240, 255}), 3);
-    EXPECT_PRED3(scenes::near, target.at(pixelOf(-0.1), y), (scenes::Rgba{140, 140, 140, 255}), 4);
-    EXPECT_PRED3(scenes::near, target.at(pixelOf(0.0) - 1, y), (scenes::Rgba{40, 40, 40, 255}), 4);
+    EXPECT_PRED3(TestSupport::near, target.at(pixelOf(-0.4), y), (TestSupport::Rgba{240, 240, 240, 255}), 3);
+    EXPECT_PRED3(TestSupport::near, target.at(pixelOf(-0.1), y), (TestSupport::Rgba{140, 140, 140, 255}), 4);
+    EXPECT_PRED3(TestSupport::near, target.at(pixelOf(0.0) - 1, y), (TestSupport::Rgba{40, 40, 40, 255}), 4);
     // Between two channels the picture blends them.
-    EXPECT_PRED3(scenes::near, target.at(pixelOf(-0.25), y), (scenes::Rgba{190, 190, 190, 255}), 3);
+    EXPECT_PRED3(TestSupport::near, target.at(pixelOf(-0.25), y), (TestSupport::Rgba{190, 190, 190, 255}), 3);
     // Beside the section and below its last sample nothing is drawn.
-    EXPECT_EQ(target.at(pixelOf(0.02), y), (scenes::Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(target.at(pixelOf(-0.2), 5), (scenes::Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(target.at(pixelOf(0.02), y), (TestSupport::Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(target.at(pixelOf(-0.2), 5), (TestSupport::Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(TScanDraw, NothingIsDrawnWithoutTwoColumnsOfData)
@@ -224,7 +224,7 @@ TEST_F(TScanDraw, NothingIsDrawnWithoutTwoColumnsOfData)
     Field two = section(10, 2, [](int j) { return 0.1 * j; }, [](int i) { return 0.1 * i; }, [](int, int) { return 0; });
     Field empty;
 
-    scenes::Target target(renderer, 20, 20);
+    TestSupport::Target target(renderer, 20, 20);
     ASSERT_TRUE(target.isReady());
     view(-1.0, 0.0, -1.0, 0.0);
     const struct {
@@ -245,7 +245,7 @@ TEST_F(TScanDraw, NothingIsDrawnWithoutTwoColumnsOfData)
         target.grab();
         for (int y = 0; y < 20; y += 3)
             for (int x = 0; x < 20; x += 3)
-                ASSERT_EQ(target.at(x, y), (scenes::Rgba{0, 0, 255, 255})) << c.name << " at " << x << "," << y;
+                ASSERT_EQ(target.at(x, y), (TestSupport::Rgba{0, 0, 255, 255})) << c.name << " at " << x << "," << y;
     }
     // The single column still has its texture coordinate per element.
     TScanGL scan;

@@ -1,6 +1,6 @@
 // Textures: TGA files read back by a reader of the test's own, uploads that
 // reach past the texture, clearing and extents.
-#include "GLSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include <CoreRT/Texture2D.h>
 
@@ -17,7 +17,7 @@ using OpenGL::Texture2D;
 
 namespace {
 
-class Texture : public scenes::GLTest {};
+class Texture : public TestSupport::GLTest {};
 
 std::vector<unsigned char> bytesOf(const std::string& file)
 {
@@ -121,7 +121,7 @@ TEST_F(Texture, UploadsReachingPastTheTextureAreCut)
     texture->update(10, 10, 3, 3, block.data());  // wholly outside: nothing
     texture->update(0, 0, -1, 2, block.data());
 
-    const auto texels = scenes::readTexture(texture->id(), 4, 4);
+    const auto texels = TestSupport::readTexture(texture->id(), 4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const unsigned char* p = &texels[(size_t(y) * 4 + x) * 4];
@@ -133,7 +133,7 @@ TEST_F(Texture, UploadsReachingPastTheTextureAreCut)
     EXPECT_FLOAT_EQ(texture->sRatio(), 0.75f);
     texture->clear();
     EXPECT_EQ(texture->sRatio(), 1.0f);
-    const auto cleared = scenes::readTexture(texture->id(), 4, 4);
+    const auto cleared = TestSupport::readTexture(texture->id(), 4, 4);
     EXPECT_EQ(cleared, std::vector<unsigned char>(64, 0));
 
     auto wide = Texture2D::New(4, GL_RGBA, GL_UNSIGNED_BYTE, 0, false, 512, 8, nullptr);

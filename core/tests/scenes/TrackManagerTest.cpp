@@ -3,6 +3,8 @@
 #include "PlanViewSupport.h"
 
 #include <CoreRT/CScanGL.h>
+#include <CoreRT/Swath.h>
+#include <CoreRT/SwathMerger.h>
 #include <CoreRT/TrackManager.h>
 
 #include <Framework/Objects/VGroup.h>

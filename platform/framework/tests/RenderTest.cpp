@@ -1,6 +1,6 @@
 // Off-screen drawing read back pixel by pixel: objects, texts, zoom and fit,
 // the conversions, picking, shaders and frame buffers.
-#include "GLTestSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include "Framework/Objects/VCircle.h"
 #include "Framework/Objects/VMesh.h"
@@ -20,7 +20,7 @@
 
 using glm::dvec2;
 using glm::dvec3;
-using test::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -30,7 +30,7 @@ const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kYellow{255, 255, 0, 255};
 
-class Render : public test::GLTest {
+class Render : public TestSupport::GLTest {
 protected:
     // Black background, zoom-driven plan view of the viewport looking at `target`.
     void planView(const dvec3& target, double zoom)
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(Render, QuadAndTextsLandOnTheirPixels)
 {
-    test::Target target(renderer, 200, 100);
+    TestSupport::Target target(renderer, 200, 100);
     ASSERT_TRUE(target.isReady());
     OpenGL::FontTexture font("Arial small");
     ASSERT_TRUE(font.load(std::string(GPR_FONT_DIR) + "/arial_small.fnt")) << font.lastError();
@@ -97,7 +97,7 @@ TEST_F(Render, QuadAndTextsLandOnTheirPixels)
 
 TEST_F(Render, ZoomAndFitChangeWhereTheQuadLands)
 {
-    test::Target target(renderer, 200, 100);
+    TestSupport::Target target(renderer, 200, 100);
     ASSERT_TRUE(target.isReady());
     const auto quad = rectangle({-50, -20, 0}, {-10, 20, 0}, OpenGL::Color::red());
 
@@ -126,7 +126,7 @@ TEST_F(Render, ZoomAndFitChangeWhereTheQuadLands)
 
 TEST_F(Render, FloatingOriginKeepsCentimetresOfMapCoordinates)
 {
-    test::Target target(renderer, 200, 100);
+    TestSupport::Target target(renderer, 200, 100);
     ASSERT_TRUE(target.isReady());
     // Half a metre at 100 pixels per metre, far out in UTM: pixels 75..125 x 25..75.
     renderer.enableFloatingOrigin(true);
@@ -144,7 +144,7 @@ TEST_F(Render, FloatingOriginKeepsCentimetresOfMapCoordinates)
 
 TEST_F(Render, WindowToWorldConversionsHitTheRenderedPixels)
 {
-    test::Target target(renderer, 200, 100);
+    TestSupport::Target target(renderer, 200, 100);
     ASSERT_TRUE(target.isReady());
     planView(dvec3(30, -12, 0), 3.0);
     camera.rotate(25.0, dvec3(0, 0, 1), camera.target());
@@ -171,7 +171,7 @@ TEST_F(Render, WindowToWorldConversionsHitTheRenderedPixels)
 
 TEST_F(Render, PickingReturnsTheObjectDrawnAtAPixel)
 {
-    test::Target target(renderer, 200, 100);
+    TestSupport::Target target(renderer, 200, 100);
     ASSERT_TRUE(target.isReady());
     planView(dvec3(0), 2.0);
     VObjectManager manager(&renderer);
@@ -215,7 +215,7 @@ TEST_F(Render, PickingReturnsTheObjectDrawnAtAPixel)
 
 TEST_F(Render, StylesAndVertexColours)
 {
-    test::Target target(renderer, 200, 100);
+    TestSupport::Target target(renderer, 200, 100);
     ASSERT_TRUE(target.isReady());
     planView(dvec3(100, 50, 0), 1.0);  // world = pixels here
 
@@ -237,7 +237,7 @@ TEST_F(Render, StylesAndVertexColours)
 
     EXPECT_EQ(target.at(25, 25), kBlue);
     EXPECT_EQ(target.at(120, 70), kYellow);
-    EXPECT_TRUE(test::near(target.at(120, 72), {128, 0, 128, 255}));
+    EXPECT_TRUE(TestSupport::near(target.at(120, 72), {128, 0, 128, 255}));
     EXPECT_EQ(target.at(120, 75), kBlack);
 
     // A band 10 wide along y = 20, green; recoloured red after it was drawn once.

@@ -1,6 +1,6 @@
 // The graphics view and scene on a real window: initialisation, resizing,
 // keyboard commands and the pointer hooks.
-#include "GLTestSupport.h"
+#include <TestSupport/GLTest.h>
 
 #include "Framework/Objects/VPolygon.h"
 #include "Framework/OpenGL/Camera.h"
@@ -125,7 +125,7 @@ public:
     OpenGL::FontTexture* font = nullptr;
 };
 
-class Scene : public test::GLTest {
+class Scene : public TestSupport::GLTest {
 protected:
     void show(QtFwk::GLGraphicsView& view, TestScene& scene)
     {

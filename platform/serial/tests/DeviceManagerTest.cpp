@@ -1,5 +1,5 @@
 #include "Nmea.h"
-#include "Pty.h"
+#include <TestSupport/PseudoTerminal.h>
 
 #include <SerialCommunication/SerialDeviceManager.h>
 
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override { manager->disconnectSerialPort(); }
 
-    SerialTest::Pty pty;
+    TestSupport::PseudoTerminal pty;
     SerialDeviceManager* manager = nullptr;
     std::uint64_t cursor = 0;
 };
@@ -98,7 +98,7 @@ TEST(DeviceManagerErrors, RefusesBadParametersAndMissingPorts)
     EXPECT_FALSE(manager->connectSerialPort("/dev/does-not-exist-7310", 9600, 8, 0, 1, 0, false));
     EXPECT_FALSE(manager->lastError().empty());
     EXPECT_FALSE(manager->isPortConnected());
-    SerialTest::Pty pty;
+    TestSupport::PseudoTerminal pty;
     ASSERT_TRUE(pty.ok());
     EXPECT_FALSE(manager->connectSerialPort(pty.path(), 9600, 6, 0, 1, 0, false));
     EXPECT_FALSE(manager->connectSerialPort(pty.path(), 9600, 8, 5, 1, 0, false));

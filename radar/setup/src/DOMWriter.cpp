@@ -20,6 +20,11 @@ std::string escaped(const std::string& value)
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '"': out += "&quot;"; break;
+        // A reader normalises raw white space in a value to spaces: only
+        // references carry these through.
+        case '\n': out += "&#xA;"; break;
+        case '\r': out += "&#xD;"; break;
+        case '\t': out += "&#x9;"; break;
         default: out += c;
         }
     }

@@ -16,7 +16,9 @@
 #include <Poco/Util/XMLConfiguration.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace RadarSetup {
 
@@ -65,9 +67,48 @@ Poco::XML::Element* childElement(const Poco::XML::Node* parent, const std::strin
     return nullptr;
 }
 
-std::string keyById(const std::string& path, int id) { return path + "[@Id=" + std::to_string(id) + "]"; }
+// The element at a dotted path of first child elements below `from`.
+const Poco::XML::Element* elementAt(const Poco::XML::Node* from, std::initializer_list<const char*> names)
+{
+    const Poco::XML::Node* node = from;
+    for (const char* name : names) {
+        if (!node)
+            return nullptr;
+        node = childElement(node, name);
+    }
+    return static_cast<const Poco::XML::Element*>(node);
+}
 
+// The child elements of `section` named `name`, by the text of their Id, in
+// one walk (a file may hold thousands); of equal Ids the first wins.
+using ElementsById = std::unordered_map<std::string, const Poco::XML::Element*>;
+ElementsById elementsById(const Poco::XML::Node* section, const std::string& name)
+{
+    ElementsById byId;
+    for (Poco::XML::Node* node = section ? section->firstChild() : nullptr; node; node = node->nextSibling()) {
+        if (node->nodeType() != Poco::XML::Node::ELEMENT_NODE || node->nodeName() != name)
+            continue;
+        const Poco::XML::Element* element = static_cast<const Poco::XML::Element*>(node);
+        byId.emplace(element->getAttribute("Id"), element);
+    }
+    return byId;
+}
+
+const Poco::XML::Element* byId(const ElementsById& elements, int id)
+{
+    const auto found = elements.find(std::to_string(id));
+    return found == elements.end() ? nullptr : found->second;
+}
+
+// The configuration view of one element: its values are read and converted
+// as through the file's view, without looking the element up again.
+using ElementView = Poco::AutoPtr<Poco::Util::XMLConfiguration>;
+ElementView viewOf(const Poco::XML::Element* element) { return new Poco::Util::XMLConfiguration(element); }
+
+std::string attribute(const char* name) { return std::string("[@") + name + "]"; }
 std::string attribute(const std::string& key, const char* name) { return key + "[@" + name + "]"; }
+
+const Poco::XML::Element* documentRoot() { return configurationDocument->documentElement(); }
 
 bool isXmlLookupFailure(const Poco::Exception& e)
 {
@@ -167,29 +208,31 @@ bool RadarConfigurationReader::readACUS()
         _lastError = "No ACUs";
         return false;
     }
+    const ElementsById unitElements = elementsById(elementAt(documentRoot(), {"Radar", "ACUs"}), "ACU");
     int added = 0;
     for (int n = 1; n <= count; ++n) {
-        const std::string key = keyById("Radar.ACUs.ACU", n);
-        if (!xmlReader->has(key)) {
+        const Poco::XML::Element* element = byId(unitElements, n);
+        if (!element) {
             _lastError = "Invalid ACU Id";
             return false;
         }
+        const ElementView view = viewOf(element);
         try {
             ACU unit(n);
-            unit.setType(xmlReader->getInt(attribute(key, "Type"), 2));
-            unit.setIP(xmlReader->getString(attribute(key, "IP_Addr"), "127.0.0.1"));
-            unit.setPort(static_cast<uint32_t>(xmlReader->getInt(attribute(key, "Port"), 2000)));
-            unit.setSyncDelay(static_cast<uint16_t>(xmlReader->getInt(attribute(key, "Delay_ns"), 400)));
-            unit.setSOSTime(static_cast<uint16_t>(xmlReader->getInt(attribute(key, "SOS_High"), 100)));
-            unit.setShortUDWait(static_cast<uint16_t>(xmlReader->getInt(attribute(key, "ShortUDWait"), 250)));
-            unit.setDDSTXPhase(static_cast<float>(xmlReader->getDouble(attribute(key, "PhaseTX"), 0.0)));
-            unit.setDDSRXPhase(static_cast<float>(xmlReader->getDouble(attribute(key, "PhaseRX"), 0.0)));
-            unit.setHWStacking(static_cast<uint16_t>(xmlReader->getInt(attribute(key, "HWStacking"), 1)));
-            unit.setPRF(static_cast<float>(xmlReader->getDouble(attribute(key, "PRF"), 400.0)));
-            unit.setADF(static_cast<float>(xmlReader->getDouble(attribute(key, "ADF"), 400.0)));
-            unit.setSlaveMode(xmlReader->getBool(attribute(key, "Slave"), false));
-            unit.setInterleavingMode(xmlReader->getBool(attribute(key, "Interleaving"), false));
-            unit.setInternalMuxEnabled(xmlReader->getBool(attribute(key, "InternalMux"), false));
+            unit.setType(view->getInt(attribute("Type"), 2));
+            unit.setIP(view->getString(attribute("IP_Addr"), "127.0.0.1"));
+            unit.setPort(static_cast<uint32_t>(view->getInt(attribute("Port"), 2000)));
+            unit.setSyncDelay(static_cast<uint16_t>(view->getInt(attribute("Delay_ns"), 400)));
+            unit.setSOSTime(static_cast<uint16_t>(view->getInt(attribute("SOS_High"), 100)));
+            unit.setShortUDWait(static_cast<uint16_t>(view->getInt(attribute("ShortUDWait"), 250)));
+            unit.setDDSTXPhase(static_cast<float>(view->getDouble(attribute("PhaseTX"), 0.0)));
+            unit.setDDSRXPhase(static_cast<float>(view->getDouble(attribute("PhaseRX"), 0.0)));
+            unit.setHWStacking(static_cast<uint16_t>(view->getInt(attribute("HWStacking"), 1)));
+            unit.setPRF(static_cast<float>(view->getDouble(attribute("PRF"), 400.0)));
+            unit.setADF(static_cast<float>(view->getDouble(attribute("ADF"), 400.0)));
+            unit.setSlaveMode(view->getBool(attribute("Slave"), false));
+            unit.setInterleavingMode(view->getBool(attribute("Interleaving"), false));
+            unit.setInternalMuxEnabled(view->getBool(attribute("InternalMux"), false));
             _configuration->addACU(unit);
             ++added;
         } catch (const Poco::Exception&) {
@@ -226,20 +269,22 @@ bool RadarConfigurationReader::readAntennas(const std::string& path)
         _lastError = "No Antennas";
         return false;
     }
+    const ElementsById antennas = elementsById(elementAt(documentRoot(), {"Radar", "Antennas"}), "Antenna");
     int added = 0;
     for (int n = 1; n <= count; ++n) {
-        const std::string key = keyById("Radar.Antennas.Antenna", n);
-        if (!xmlReader->has(key)) {
+        const Poco::XML::Element* element = byId(antennas, n);
+        if (!element) {
             _lastError = "Invalid Antenna Id";
             return false;
         }
+        const ElementView view = viewOf(element);
         try {
             Antenna antenna(static_cast<uint32_t>(n));
-            antenna.setType(xmlReader->getString(attribute(key, "Type"), "Default"));
-            antenna.setACU(static_cast<uint32_t>(xmlReader->getInt(attribute(key, "AcuId"))));
+            antenna.setType(view->getString(attribute("Type"), "Default"));
+            antenna.setACU(static_cast<uint32_t>(view->getInt(attribute("AcuId"))));
             // Read as a real: the writer stores orientations with float formatting.
-            antenna.setOrientation(static_cast<float>(xmlReader->getDouble(attribute(key, "Orientation"), 0.0)));
-            const std::vector<double> xyz = Text::reals(xmlReader->getString(attribute(key, "xyz"), "0;0;0"), 3);
+            antenna.setOrientation(static_cast<float>(view->getDouble(attribute("Orientation"), 0.0)));
+            const std::vector<double> xyz = Text::reals(view->getString(attribute("xyz"), "0;0;0"), 3);
             antenna.setPosition(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
             if (!readAntennaType(path, antenna))
                 return false;
@@ -253,8 +298,8 @@ bool RadarConfigurationReader::readAntennas(const std::string& path)
     return added == count;
 }
 
-bool RadarConfigurationReader::readElementGroups(const std::string& prefix, Antenna& antenna, const char* txError,
-                                                 const char* rxError)
+bool RadarConfigurationReader::readElementGroups(const Poco::XML::Element* holder, Antenna& antenna,
+                                                 const char* txError, const char* rxError)
 {
     const struct {
         const char* group;
@@ -263,18 +308,20 @@ bool RadarConfigurationReader::readElementGroups(const std::string& prefix, Ante
         bool tx;
     } groups[] = {{"TXGroup", "TX", txError, true}, {"RXGroup", "RX", rxError, false}};
 
+    const ElementView holderView = viewOf(holder);
     for (const auto& g : groups) {
-        const std::string groupKey = prefix + "." + g.group;
-        const int count = xmlReader->getInt(attribute(groupKey, "Count"), 0);
+        const int count = holderView->getInt(attribute(g.group, "Count"), 0);
+        const ElementsById byIdInGroup = elementsById(childElement(holder, g.group), g.element);
         std::vector<RTX> elements;
         for (int k = 1; k <= count; ++k) {
-            const std::string key = keyById(groupKey + "." + g.element, k);
-            if (!xmlReader->has(key))
+            const Poco::XML::Element* found = byId(byIdInGroup, k);
+            if (!found)
                 break;
+            const ElementView view = viewOf(found);
             RTX element(k);
-            element.setFrequency(static_cast<uint32_t>(xmlReader->getInt(attribute(key, "Frequency"), 1)));
-            element.setOrientation(static_cast<float>(xmlReader->getDouble(attribute(key, "Orientation"), 0.0)));
-            const std::vector<double> xy = Text::reals(xmlReader->getString(attribute(key, "xy"), "0;0"), 2);
+            element.setFrequency(static_cast<uint32_t>(view->getInt(attribute("Frequency"), 1)));
+            element.setOrientation(static_cast<float>(view->getDouble(attribute("Orientation"), 0.0)));
+            const std::vector<double> xy = Text::reals(view->getString(attribute("xy"), "0;0"), 2);
             element.setPosition(static_cast<float>(xy[0]), static_cast<float>(xy[1]), 0.f);
             elements.push_back(element);
         }
@@ -308,28 +355,24 @@ bool RadarConfigurationReader::readAntennaType(const std::string& path, Antenna&
 
     // The AntennaType whose Type is the antenna's, addressed by its position so
     // that no character of the type can change the lookup.
-    const Poco::XML::Element* types = childElement(configurationDocument->documentElement(), "AntennaTypes");
-    int index = 0;
-    bool found = false;
-    for (Poco::XML::Node* node = types ? types->firstChild() : nullptr; node; node = node->nextSibling()) {
+    const Poco::XML::Element* types = childElement(documentRoot(), "AntennaTypes");
+    const Poco::XML::Element* type = nullptr;
+    for (Poco::XML::Node* node = types ? types->firstChild() : nullptr; node && !type; node = node->nextSibling()) {
         if (node->nodeType() != Poco::XML::Node::ELEMENT_NODE || node->nodeName() != "AntennaType")
             continue;
         const Poco::XML::Element* element = static_cast<const Poco::XML::Element*>(node);
-        if (element->hasAttribute("Type") && element->getAttribute("Type") == antenna.type()) {
-            found = true;
-            break;
-        }
-        ++index;
+        if (element->hasAttribute("Type") && element->getAttribute("Type") == antenna.type())
+            type = element;
     }
-    if (!found) {
+    if (!type) {
         _lastError = "Missing antenna type";
         return false;
     }
-    const std::string key = "AntennaTypes.AntennaType[" + std::to_string(index) + "]";
-    antenna.setSize(static_cast<float>(xmlReader->getDouble(attribute(key, "Width"), 0.0)),
-                    static_cast<float>(xmlReader->getDouble(attribute(key, "Height"), 0.0)));
-    antenna.setMuxType(xmlReader->getInt(attribute(key, "MUXType"), 2));
-    return readElementGroups(key, antenna, "Error reading TXs", "Error reading RXs");
+    const ElementView view = viewOf(type);
+    antenna.setSize(static_cast<float>(view->getDouble(attribute("Width"), 0.0)),
+                    static_cast<float>(view->getDouble(attribute("Height"), 0.0)));
+    antenna.setMuxType(view->getInt(attribute("MUXType"), 2));
+    return readElementGroups(type, antenna, "Error reading TXs", "Error reading RXs");
 }
 
 bool RadarConfigurationReader::loadAntennaFromFile(const std::string& file, Antenna& antenna)
@@ -371,14 +414,15 @@ bool RadarConfigurationReader::loadAntennaFromFile(const std::string& file, Ante
             _lastError = "Antenna name not valid";
             return false;
         }
-        if (!childElement(root, "Antenna")) {
+        const Poco::XML::Element* holder = childElement(root, "Antenna");
+        if (!holder) {
             _lastError = "Antenna file not valid";
             return false;
         }
         antenna.setMuxType(xmlReader->getInt("Antenna[@MUXType]", 2));
         antenna.setSize(static_cast<float>(xmlReader->getDouble("Antenna[@Width]", 0.0)),
                         static_cast<float>(xmlReader->getDouble("Antenna[@Height]", 0.0)));
-        return readElementGroups("Antenna", antenna, "Error reading antenna TXs", "Error reading antenna RXs");
+        return readElementGroups(holder, antenna, "Error reading antenna TXs", "Error reading antenna RXs");
     } catch (const Poco::Exception& e) {
         _lastError = "Unknown error: " + e.message();
         return false;
@@ -397,26 +441,28 @@ bool RadarConfigurationReader::readChannels()
         _lastError = "No Channels";
         return false;
     }
+    const ElementsById channels = elementsById(elementAt(documentRoot(), {"Radar", "Channels"}), "Channel");
     int added = 0;
     for (int n = 1; n <= count; ++n) {
-        const std::string key = keyById("Radar.Channels.Channel", n);
-        if (!xmlReader->has(key)) {
+        const Poco::XML::Element* element = byId(channels, n);
+        if (!element) {
             _lastError = "Invalid Channel Id";
             return false;
         }
+        const ElementView view = viewOf(element);
         try {
-            Channel channel(n, xmlReader->getInt(attribute(key, "AcuId")));
-            channel.setEncoderStack(xmlReader->getInt(attribute(key, "EncoderStack"), 1));
-            channel.setRange(xmlReader->getInt(attribute(key, "Range_ns"), 64));
-            channel.setSamples(xmlReader->getInt(attribute(key, "Samples"), 512));
-            const std::vector<unsigned long> tx = Text::unsigneds(xmlReader->getString(attribute(key, "TX"), "1;1"), 2);
-            const std::vector<unsigned long> rx = Text::unsigneds(xmlReader->getString(attribute(key, "RX"), "1;1"), 2);
+            Channel channel(n, view->getInt(attribute("AcuId")));
+            channel.setEncoderStack(view->getInt(attribute("EncoderStack"), 1));
+            channel.setRange(view->getInt(attribute("Range_ns"), 64));
+            channel.setSamples(view->getInt(attribute("Samples"), 512));
+            const std::vector<unsigned long> tx = Text::unsigneds(view->getString(attribute("TX"), "1;1"), 2);
+            const std::vector<unsigned long> rx = Text::unsigneds(view->getString(attribute("RX"), "1;1"), 2);
             channel.setTxSeq(static_cast<uint32_t>(tx[0]), static_cast<uint32_t>(tx[1]));
             channel.setRxSeq(static_cast<uint32_t>(rx[0]), static_cast<uint32_t>(rx[1]));
-            const bool slave = xmlReader->getBool(attribute(key, "Interleaving"), false);
+            const bool slave = view->getBool(attribute("Interleaving"), false);
             channel.setSlave_interleaving(slave);
             channel.setMaster_interleaving(!slave);
-            channel.setEnabled(xmlReader->getBool(attribute(key, "Enabled"), true));
+            channel.setEnabled(view->getBool(attribute("Enabled"), true));
             _configuration->addChannel(channel);
             ++added;
         } catch (const Poco::Exception&) {

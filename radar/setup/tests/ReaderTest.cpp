@@ -302,6 +302,27 @@ TEST(Reader, ThreeUnitsAtOneAddress)
     EXPECT_EQ(r.configuration->acu(3).port(), 5002u);
 }
 
+TEST(Reader, ElementsFoundByIdInAnyOrder)
+{
+    // Channels listed backwards with a stray copy of Id 1 after the first:
+    // each Id names its first element, wherever it stands.
+    std::string xml = replaced(kMinimal,
+                               "<Channel Id=\"1\" AcuId=\"1\" TX=\"1;1\" RX=\"1;1\"/>\n"
+                               "      <Channel Id=\"2\" AcuId=\"2\" TX=\"2;1\" RX=\"2;1\"/>",
+                               "<Channel Id=\"2\" AcuId=\"2\" TX=\"2;1\" RX=\"2;1\" Samples=\"256\"/>\n"
+                               "      <!-- a comment between -->\n"
+                               "      <Channel Id=\"1\" AcuId=\"1\" TX=\"1;1\" RX=\"1;1\" Samples=\"128\"/>\n"
+                               "      <Channel Id=\"1\" AcuId=\"2\" TX=\"1;1\" RX=\"1;1\" Samples=\"64\"/>");
+    xml = replaced(xml, "<TX Id=\"1\" Frequency=\"600\" xy=\"0;0\"/>",
+                   "<RX Id=\"1\" Frequency=\"1\"/><TX Id=\"1\" Frequency=\"600\" xy=\"0;0\"/>");
+    const ReadResult r = readText(xml);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.configuration->channel(1).samples(), 128);
+    EXPECT_EQ(r.configuration->channel(1).acuID(), 1);
+    EXPECT_EQ(r.configuration->channel(2).samples(), 256);
+    EXPECT_EQ(r.configuration->antenna(1).tx(1).frequency(), 600u) << "an element of the other group is no TX";
+}
+
 TEST(Reader, MissingFileAndEmptyPath)
 {
     std::shared_ptr<RadarConfiguration> keep = std::make_shared<RadarConfiguration>();

@@ -228,6 +228,16 @@ TEST(Writer, PrintedForm)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name(), "A&B <\"cart\">");
     EXPECT_FALSE(back->gps().isValid()) << "no GPSs section without a valid GPS";
+
+    // Line breaks and tabs in a value are written as references, since a
+    // reader turns raw ones into spaces, and read back unchanged.
+    auto spaced = std::make_shared<Built>(c);
+    RadarConfigurationEditor(*spaced).setName("two\nlines\r\n\tand a tab");
+    const auto spacedFile = written(folder, spaced, true);
+    EXPECT_NE(readAll(spacedFile).find("Name=\"two&#xA;lines&#xD;&#xA;&#x9;and a tab\""), std::string::npos);
+    const auto spacedBack = read(spacedFile);
+    ASSERT_TRUE(spacedBack);
+    EXPECT_EQ(spacedBack->name(), "two\nlines\r\n\tand a tab");
 }
 
 TEST(Writer, Failures)

@@ -8,7 +8,7 @@
 // the fields with every field checked; a field that is out of range or not
 // a number refuses the record.
 
-#include <Serial/SerialExport.h>
+#include <SerialCommunication/SerialExport.h>
 
 #include <string>
 #include <vector>

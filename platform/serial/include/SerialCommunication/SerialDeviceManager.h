@@ -7,7 +7,7 @@
 // All operations may be called from any thread.
 
 #include <SerialCommunication/SerialPort.h>
-#include <Serial/SerialExport.h>
+#include <SerialCommunication/SerialExport.h>
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // Parameter codes of a serial port and the port questions that need no open
 // port. The codes are the ones the project settings store.
 
-#include <Serial/SerialExport.h>
+#include <SerialCommunication/SerialExport.h>
 
 #include <string>
 #include <vector>

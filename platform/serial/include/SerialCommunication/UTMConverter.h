@@ -3,7 +3,7 @@
 // the standard zone: zones 1 to 60 between 80 S and 84 N (with the Norway
 // and Svalbard exceptions); zone 0 stands for the polar UPS projection.
 
-#include <Serial/SerialExport.h>
+#include <SerialCommunication/SerialExport.h>
 
 namespace SerialCommunication {
 

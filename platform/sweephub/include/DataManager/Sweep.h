@@ -4,7 +4,7 @@
 // unit sent with it), the unit's time stamp, its wheel counter and the
 // 16-bit samples in time order. A default sweep is invalid and empty.
 
-#include <SweepHub/SweepHubExport.h>
+#include <DataManager/SweepHubExport.h>
 
 #include <cstdint>
 #include <vector>

@@ -14,6 +14,12 @@
 #include <memory>
 #include <string>
 
+namespace Poco {
+namespace XML {
+class Element;
+}
+}  // namespace Poco
+
 namespace RadarSetup {
 
 class RADARSETUP_EXPORT RadarConfigurationReader {
@@ -41,7 +47,8 @@ private:
     static bool readCustomNode();
     static bool hasCustomNode();
 
-    static bool readElementGroups(const std::string& prefix, Antenna& antenna,
+    // `holder` is the element holding the TXGroup and RXGroup sections.
+    static bool readElementGroups(const Poco::XML::Element* holder, Antenna& antenna,
                                   const char* txError, const char* rxError);
 
     static std::shared_ptr<RadarConfiguration> _configuration;

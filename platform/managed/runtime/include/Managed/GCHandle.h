@@ -7,7 +7,7 @@
 // 32 bits loses it. Handles are not reused within a process. All operations
 // are thread-safe.
 
-#include <ManagedRuntime/ManagedRuntimeExport.h>
+#include <Managed/ManagedRuntimeExport.h>
 #include <Managed/Object.h>
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 // tell whether a call on the object came before or after the object joined
 // its list.
 
-#include <ManagedRuntime/ManagedRuntimeExport.h>
+#include <Managed/ManagedRuntimeExport.h>
 
 namespace Managed {
 

@@ -2,7 +2,7 @@
 // The process-wide application class of the managed window system. Here it
 // only records that the visual styles were asked for.
 
-#include <ManagedRuntime/ManagedRuntimeExport.h>
+#include <Managed/ManagedRuntimeExport.h>
 
 namespace Managed {
 namespace Forms {

@@ -1,7 +1,7 @@
 #pragma once
 // A window of the managed window system. Visible tells whether it shows.
 
-#include <ManagedRuntime/ManagedRuntimeExport.h>
+#include <Managed/ManagedRuntimeExport.h>
 #include <Managed/Object.h>
 
 namespace Managed {

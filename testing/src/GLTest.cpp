@@ -1,6 +1,8 @@
-#include "GLTestSupport.h"
+#include <TestSupport/GLTest.h>
 
-#include "Framework/QtFwk/GLGraphicsView.h"
+#include <Framework/QtFwk/GLGraphicsView.h>
+
+#include <GL/gl.h>
 
 #include <QGLWidget>
 #include <QGuiApplication>
@@ -8,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace test {
+namespace TestSupport {
 
 void GLTest::SetUp()
 {
@@ -30,22 +32,34 @@ Target::Target(OpenGL::Renderer& renderer, int width, int height)
     m_renderer.setViewport(0, 0, width, height);
 }
 
-Target::~Target()
+Target::~Target() { m_fbo.unbind(); }
+
+void Target::clear(float r, float g, float b, float a)
 {
-    m_fbo.unbind();
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Target::grab()
-{
-    m_image.reset(m_renderer.readBuffer(0, 0, 0, m_width, m_height));
-}
+void Target::grab() { m_image.reset(m_renderer.readBuffer(0, 0, 0, m_width, m_height)); }
 
 Rgba Target::at(int x, int y) const
 {
     if (!m_image || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return {-1, -1, -1, -1};
-    const unsigned char* p = m_image->pixels() + (size_t(y) * m_width + x) * 4;
+    const unsigned char* p = m_image->pixels() + (static_cast<std::size_t>(y) * m_width + x) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+std::vector<unsigned char> readTexture(unsigned int texture, int width, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopClientAttrib();
+    return pixels;
 }
 
 bool near(const Rgba& a, const Rgba& b, int tolerance)
@@ -56,4 +70,4 @@ bool near(const Rgba& a, const Rgba& b, int tolerance)
     return true;
 }
 
-}  // namespace test
+}  // namespace TestSupport

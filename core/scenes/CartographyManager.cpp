@@ -18,9 +18,9 @@ const char kNadFolderMissing[] =
 const char kCacheFolderMissing[] = "Initialization error: Input cache folder is empty or missing";  // 42
 const char kDriversFolderMissing[] = "Initialization error: Drivers folder not found or empty";    // 44
 
-std::string toUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+std::string cartographyUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
 
-bool isFolder(const std::filesystem::path& path)
+bool isCartographyFolder(const std::filesystem::path& path)
 {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
@@ -47,17 +47,17 @@ CartographyManager::~CartographyManager() = default;
 
 bool CartographyManager::init(const std::wstring& applicationFolder, const std::wstring& cacheFolder)
 {
-    const std::string application = toUtf8(applicationFolder);
-    const std::string cache = toUtf8(cacheFolder);
+    const std::string application = cartographyUtf8(applicationFolder);
+    const std::string cache = cartographyUtf8(cacheFolder);
     const std::filesystem::path nad = std::filesystem::u8path(application + "/nad/");
     const std::filesystem::path drivers = std::filesystem::u8path(application + "/drivers/");
 
     _lastError.clear();
-    if (applicationFolder.empty() || !isFolder(nad))
+    if (applicationFolder.empty() || !isCartographyFolder(nad))
         _lastError = kNadFolderMissing;
     else if (cache.empty())
         _lastError = kCacheFolderMissing;
-    else if (!isFolder(drivers) || !holdsDriver(drivers))
+    else if (!isCartographyFolder(drivers) || !holdsDriver(drivers))
         _lastError = kDriversFolderMissing;
     if (!_lastError.empty()) {
         std::cout << "Cartography init ERROR: " << _lastError << std::endl;

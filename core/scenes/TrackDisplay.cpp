@@ -1,3 +1,8 @@
+// The display's half of the tracks and the track manager: what they do with
+// the display swaths of a track and with the swath merger.
+#include <CoreRT/Swath.h>
+#include <CoreRT/SwathMerger.h>
+#include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 
 #include <Framework/Objects/VObject.h>
@@ -5,64 +10,90 @@
 
 namespace CoreRT {
 
-TrackManager::TrackManager() = default;
+std::shared_ptr<Swath> Track::swath(unsigned int arrayId) const
+{
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s && s->arrayId() == static_cast<int>(arrayId))
+            return s;
+    return std::shared_ptr<Swath>();
+}
+
+void Track::updateSwath(unsigned int arrayId, const std::shared_ptr<Swath>& swath)
+{
+    for (std::shared_ptr<Swath>& s : _swaths) {
+        if (s && s->arrayId() == static_cast<int>(arrayId)) {
+            s = swath;
+            return;
+        }
+    }
+}
+
+bool Track::isSelected() const
+{
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s && s->isSelected())
+            return true;
+    return false;
+}
+
+void Track::updateContrastRange(double minimum, double maximum)
+{
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s)
+            s->updateContrastRange(static_cast<float>(minimum), static_cast<float>(maximum));
+}
+
+void Track::setColor(const OpenGL::Color& color)
+{
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s)
+            s->setColor(color);
+}
+
+void Track::enableSelection(bool enabled)
+{
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s)
+            s->enableSelection(enabled);
+}
+
+int64_t Track::storedValues() const
+{
+    int64_t values = 0;
+    for (const std::shared_ptr<Swath>& s : _swaths)
+        if (s)
+            values += static_cast<int64_t>(s->dataSize()) * s->subsamplingFactor();
+    return values;
+}
+
+TrackManager::TrackManager() : _merger(std::make_unique<SwathMerger>()) {}
+
+TrackManager::TrackManager(const TrackManager& other)
+    : _boundingBox(other._boundingBox),
+      _tracks(other._tracks),
+      _arrays(other._arrays),
+      _merger(std::make_unique<SwathMerger>(*other._merger)),
+      _currentArray(other._currentArray)
+{
+}
+
+TrackManager& TrackManager::operator=(const TrackManager& other)
+{
+    if (this != &other) {
+        _boundingBox = other._boundingBox;
+        _tracks = other._tracks;
+        _arrays = other._arrays;
+        *_merger = *other._merger;
+        _currentArray = other._currentArray;
+    }
+    return *this;
+}
 
 TrackManager::~TrackManager() { clear(); }
 
-OpenGL::Color TrackManager::trackBaseColor() { return OpenGL::Color::fromBytes(0, 128, 255, 255); }
+bool TrackManager::init() { return _merger->init(); }
 
-OpenGL::Color TrackManager::trackCurrentColor() { return OpenGL::Color(1.0f, 1.0f, 0.0f, 1.0f); }
-
-bool TrackManager::init() { return _merger.init(); }
-
-void TrackManager::addTrack(const std::shared_ptr<Track>& track)
-{
-    if (!track)
-        return;
-    _tracks[static_cast<unsigned int>(track->id())] = track;
-    updateBoundingBox();
-}
-
-void TrackManager::removeTrack(unsigned int id) { _tracks.erase(id); }
-
-std::shared_ptr<Track> TrackManager::track(unsigned int id) const
-{
-    auto found = _tracks.find(id);
-    return found != _tracks.end() ? found->second : std::shared_ptr<Track>();
-}
-
-void TrackManager::addArray(const std::shared_ptr<Array>& array)
-{
-    if (!array)
-        return;
-    _arrays[static_cast<unsigned int>(array->id())] = array;
-}
-
-std::shared_ptr<Array> TrackManager::array(unsigned int id) const
-{
-    auto found = _arrays.find(id);
-    return found != _arrays.end() ? found->second : std::shared_ptr<Array>();
-}
-
-std::shared_ptr<Array> TrackManager::currentArray() const
-{
-    if (_currentArray < 0)
-        return std::shared_ptr<Array>();
-    return array(static_cast<unsigned int>(_currentArray));
-}
-
-void TrackManager::setCurrentArray(int id)
-{
-    _currentArray = id;
-    updateBoundingBox();
-}
-
-void TrackManager::clear()
-{
-    _boundingBox = glm::box3();
-    _tracks.clear();
-    _arrays.clear();
-}
+bool TrackManager::isMerged() const { return _merger->isMerged(); }
 
 void TrackManager::updateBoundingBox()
 {
@@ -98,7 +129,7 @@ void TrackManager::setCurrentTrackID(int id)
             style.setBaseColor(OpenGL::Color(1.0f, 1.0f, 0.0f, 1.0f));
             if (swath->channelCount() == 1)
                 style.setPenSize(8.0f);
-            _merger.setBorders(swath->borders(), style);
+            _merger->setBorders(swath->borders(), style);
         }
     }
 }
@@ -106,7 +137,7 @@ void TrackManager::setCurrentTrackID(int id)
 void TrackManager::mergeTracks(bool merge)
 {
     if (!merge) {
-        _merger.unmergeSwaths();
+        _merger->unmergeSwaths();
         return;
     }
     std::vector<std::shared_ptr<Swath>> transversal;
@@ -122,8 +153,8 @@ void TrackManager::mergeTracks(bool merge)
                 longitudinal.push_back(swath);
         }
     }
-    _merger.mergeTSwaths(transversal);
-    _merger.mergeLSwaths(longitudinal);
+    _merger->mergeTSwaths(transversal);
+    _merger->mergeLSwaths(longitudinal);
 }
 
 void TrackManager::updateContrastRange(double minimum, double maximum)
@@ -137,7 +168,7 @@ void TrackManager::updateContrastRange(double minimum, double maximum)
 void TrackManager::drawTracks(OpenGL::Renderer* renderer)
 {
     if (isMerged()) {
-        _merger.draw(renderer);
+        _merger->draw(renderer);
         return;
     }
     if (_currentArray < 0)

@@ -1,9 +1,8 @@
-// Test entry: the application object (and with it the Qt application)
-// around the whole run, its settings in a temporary folder. The drawing
-// tests ask for the xcb platform; without an X display they fall back to
-// the offscreen one and skip themselves.
-#include <CoreRT/Application.h>
+// The test main of the programs that link TestSupport: the application
+// object around the whole run, its settings in a temporary folder.
+#include <TestSupport/TestApplication.h>
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -22,13 +21,16 @@ int main(int argc, char** argv)
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::strcmp(platform, "xcb") == 0 && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QTemporaryDir settingsFolder;
     if (!settingsFolder.isValid())
         return 1;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    const std::string name = "CoreScenesTest-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    CoreRT::Application application(name, "1.0.0", "QRN", "qrn.example");
+    const std::string program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString() : "test";
+    const std::string name = program + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const std::shared_ptr<void> application = TestSupport::applicationFactory()(argc, argv, name);
+    if (!application)
+        return 1;
     return RUN_ALL_TESTS();
 }

@@ -1,35 +1,42 @@
-// Drawing tests: an OpenGL context (the views' shared one) and off-screen
-// targets read back pixel by pixel.
 #pragma once
+// Drawing tests: the views' shared OpenGL context and off-screen targets
+// read back pixel by pixel.
 
-#include "Framework/OpenGL/FrameBuffer.h"
-#include "Framework/OpenGL/Image.h"
-#include "Framework/OpenGL/Renderer.h"
+#include <TestSupport/TestSupportExport.h>
+
+#include <Framework/OpenGL/FrameBuffer.h>
+#include <Framework/OpenGL/Image.h>
+#include <Framework/OpenGL/Renderer.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <ostream>
+#include <vector>
 
-namespace test {
+namespace TestSupport {
 
 using Rgba = std::array<int, 4>;
 
 // Skips unless the xcb platform runs (an X display, e.g. Xvfb); makes the
 // shared OpenGL context current.
-class GLTest : public ::testing::Test {
+class TESTSUPPORT_EXPORT GLTest : public ::testing::Test {
 protected:
     void SetUp() override;
 };
 
 // A frame buffer of width x height pixels with colour and depth, bound while
 // it lives; the renderer's viewport is set to it.
-class Target {
+class TESTSUPPORT_EXPORT Target {
 public:
     Target(OpenGL::Renderer& renderer, int width, int height);
     ~Target();
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
     bool isReady() const { return m_ready; }
+    void clear(float r, float g, float b, float a);
     // Reads everything back (call after drawing).
     void grab();
     // The pixel at (x, y), viewport pixels from the bottom left, of the last grab.
@@ -54,12 +61,15 @@ private:
     std::unique_ptr<OpenGL::Image> m_image;
 };
 
-bool near(const Rgba& a, const Rgba& b, int tolerance = 2);
+// Level 0 of a 2D texture as RGBA bytes, bottom row first.
+TESTSUPPORT_EXPORT std::vector<unsigned char> readTexture(unsigned int texture, int width, int height);
 
-}  // namespace test
+TESTSUPPORT_EXPORT bool near(const Rgba& a, const Rgba& b, int tolerance = 2);
+
+}  // namespace TestSupport
 
 namespace std {
-inline ostream& operator<<(ostream& os, const test::Rgba& c)
+inline ostream& operator<<(ostream& os, const TestSupport::Rgba& c)
 {
     return os << "(" << c[0] << ", " << c[1] << ", " << c[2] << ", " << c[3] << ")";
 }

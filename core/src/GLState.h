@@ -1,27 +1,19 @@
 #pragma once
-// OpenGL entry points and scoped state guards for drawing code: every guard
-// restores what it saved when it goes. A current context is required.
+// OpenGL entry points and scoped state guards of the library's drawing code
+// (the display and the targets' drawing): every guard restores what it saved
+// when it goes. A current context is required.
 
-#ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
-#endif
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <QOpenGLContext>
 
-namespace OpenGL {
+namespace CoreRT {
 namespace gl {
 
 inline bool hasContext()
 {
     return QOpenGLContext::currentContext() != nullptr;
-}
-
-inline void clearErrors()
-{
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
 }
 
 // Saves server attribute groups (glPushAttrib) for its lifetime.
@@ -89,4 +81,4 @@ private:
 };
 
 }  // namespace gl
-}  // namespace OpenGL
+}  // namespace CoreRT
