@@ -112,6 +112,7 @@ void RadarInterface::createReceiver()
     std::unique_ptr<UDPDataReceiverThread> receiver(new UDPDataReceiverThread(*_socket, all));
     receiver->setBuffer(_buffer);
     receiver->setDatagramSize(datagramSize);
+    receiver->setFaults(&_faults);
     receiver->start();
     std::lock_guard<std::mutex> guard(_receiverLock);
     _receiver = std::move(receiver);

@@ -26,6 +26,7 @@
 #include <RadarLink/DeviceInterface.h>
 #include <RadarLink/RadarLinkExport.h>
 #include <RadarLink/SweepBuffer.h>
+#include <RadarLink/FaultInjector.h>
 #include <RadarLink/UDPDataReceiverThread.h>
 
 #include <RadarSetup/RadarConfiguration.h>
@@ -147,6 +148,9 @@ public:
     // The receiver alone, for test tools.
     bool testStartReceiver(unsigned int timeoutMs);
     bool testStopReceiver();
+    // The points where test tools make this radar's threads and operations
+    // throw.
+    FaultInjector& faults() { return _faults; }
 
     // The units, master first; valid until the connection is reopened or
     // closed.
@@ -184,6 +188,7 @@ private:
     mutable std::mutex _errorLock;
     std::string _lastError;
     std::recursive_mutex _mutex;
+    FaultInjector _faults;
 };
 
 }  // namespace GPR

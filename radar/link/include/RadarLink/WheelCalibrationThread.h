@@ -50,6 +50,7 @@ public:
 private:
     // The thread, named "WheelCalThread".
     void run();
+    void sample();
     void record(uint16_t count);
 
     std::thread _thread;
@@ -62,7 +63,8 @@ private:
     float _progress = 0.f;
     std::atomic<bool> _running{false};
     std::atomic<bool> _finished{true};
-    // This thread started an acquisition that its end stops.
+    // This thread asked for an acquisition (even a refused one) that its
+    // end stops.
     bool _acquiring = false;
     // The loop's own.
     bool _haveCount = false;
