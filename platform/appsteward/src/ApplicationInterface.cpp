@@ -100,6 +100,11 @@ bool ApplicationInterface::processing_updateTomographyData(int arrayId, DataType
     return _engine->tomography(arrayId, type, minDepth, maxDepth, full);
 }
 
+void ApplicationInterface::setSwathWriteHook(std::function<void()> hook)
+{
+    _engine->setBeforeWrite(std::move(hook));
+}
+
 bool ApplicationInterface::processing_resetTomographyData(int arrayId, DataType type, float minDepth, float maxDepth)
 {
     return _engine->resetTomography(arrayId, type, minDepth, maxDepth);

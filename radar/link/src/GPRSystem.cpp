@@ -421,8 +421,12 @@ Sweep* GPRSystem::doGetSweep(bool pop)
         return _newest.get();
     }
     Sweep* sweep = queue->pop();
-    if (!sweep)
+    if (!sweep) {
+        // Woken by a receiver that gave up: the consumer learns why.
+        if (_radarInterface->receiverFailed())
+            setLastError(_radarInterface->receiverFailure());
         return nullptr;
+    }
     updateStatusFromSweep(sweep);
     return sweep;
 }
@@ -757,7 +761,12 @@ bool GPRSystem::stopWheelCalibration()
             std::lock_guard<std::mutex> guard(_lock);
             calibrator = _wheelCalibrator;
         }
-        return calibrator && calibrator->stop();
+        if (!calibrator)
+            return false;
+        const bool stopped = calibrator->stop();
+        if (!calibrator->lastError().empty())
+            setLastError(calibrator->lastError());
+        return stopped;
     });
 }
 

@@ -407,6 +407,12 @@ bool RadarInterface::receiverFailed() const
     return _receiver && _receiver->failed();
 }
 
+std::string RadarInterface::receiverFailure() const
+{
+    std::lock_guard<std::mutex> guard(_receiverLock);
+    return _receiver ? _receiver->failure() : std::string();
+}
+
 bool RadarInterface::testStartReceiver(unsigned int timeoutMs)
 {
     logMessage("TEST START ACQUISITION THREAD", 6);

@@ -97,9 +97,12 @@ Sweep* SweepBuffer::pop()
 {
     std::unique_lock<std::mutex> lock(_mutex);
     if (_queue.empty()) {
+        if (_closed)
+            return nullptr;
         ++_waiting;
-        _condition.wait(lock, [this] { return _wakeups > 0; });
-        --_wakeups;
+        _condition.wait(lock, [this] { return _wakeups > 0 || _closed; });
+        if (_wakeups > 0)
+            --_wakeups;
         --_waiting;
         if (_queue.empty())
             return nullptr;
@@ -119,11 +122,21 @@ void SweepBuffer::clear()
         wake = wakeOne();
         dropped.swap(_queue);
         empty.swap(_newest);
+        _closed = false;
     }
     if (wake)
         _condition.notify_one();
     for (Sweep* sweep : dropped)
         delete sweep;
+}
+
+void SweepBuffer::close()
+{
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        _closed = true;
+    }
+    _condition.notify_all();
 }
 
 void SweepBuffer::resetNewest()

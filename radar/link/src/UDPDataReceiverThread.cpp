@@ -142,12 +142,23 @@ void UDPDataReceiverThread::speedSample(uint16_t wheel, uint32_t stamp)
     _previousStamp = stamp;
 }
 
+std::string UDPDataReceiverThread::failure() const
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _failure;
+}
+
 void UDPDataReceiverThread::giveUp(const std::string& why)
 {
     logMessage("GPR data receive failed: " + why, 2);
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _failure = "GPR data receive failed: " + why;
+    }
     _failed = true;
     _timedOut = true;
-    _buffer->push(nullptr);
+    // Nothing comes any more: a consumer that waits now or later returns.
+    _buffer->close();
 }
 
 void UDPDataReceiverThread::run()

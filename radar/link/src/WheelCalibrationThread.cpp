@@ -89,6 +89,12 @@ int WheelCalibrationThread::steps() const
     return static_cast<int>(std::floor(_progress));
 }
 
+std::string WheelCalibrationThread::failure() const
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _failure;
+}
+
 int WheelCalibrationThread::progressPercent() const
 {
     std::lock_guard<std::mutex> guard(_lock);
@@ -122,12 +128,18 @@ void WheelCalibrationThread::run()
     _startedEvent.notify_all();
     // Nothing may leave the thread: a failure ends the calibration, which
     // then reports not running; the count so far stays.
+    std::string failure;
     try {
         sample();
     } catch (const std::exception& e) {
-        logMessage(std::string("WheelCalibrationThread failed: ") + e.what(), 3);
+        failure = std::string("WheelCalibrationThread failed: ") + e.what();
     } catch (...) {
-        logMessage("WheelCalibrationThread failed: unknown exception", 3);
+        failure = "WheelCalibrationThread failed: unknown exception";
+    }
+    if (!failure.empty()) {
+        logMessage(failure, 3);
+        std::lock_guard<std::mutex> guard(_lock);
+        _failure = failure;
     }
     _running = false;
     _finished = true;

@@ -96,6 +96,8 @@ public:
     bool receiverTimedOut() const;
     // True while a receiver exists whose loop ended on a failing socket.
     bool receiverFailed() const;
+    // Why it failed; empty without a failed receiver.
+    std::string receiverFailure() const;
 
     int state() const { return _state; }
     int triggerMode() const { return _triggerMode; }

@@ -43,8 +43,13 @@ public:
     // The oldest sweep, waiting without limit while the queue is empty; null
     // when a wake-up leaves it empty.
     Sweep* pop();
-    // Deletes the queued sweeps; the newest copy becomes an empty sweep.
+    // Deletes the queued sweeps; the newest copy becomes an empty sweep; a
+    // closed buffer opens again.
     void clear();
+    // For a producer that has ended for good: wakes every waiting consumer,
+    // and from now on pop answers null at once on an empty queue (queued
+    // sweeps are still handed out) until the next clear.
+    void close();
     // The newest copy becomes an empty sweep; the queue stays.
     void resetNewest();
 
@@ -72,6 +77,7 @@ private:
     int _capacity;
     int _waiting = 0;
     int _wakeups = 0;
+    bool _closed = false;
 };
 
 }  // namespace GPR

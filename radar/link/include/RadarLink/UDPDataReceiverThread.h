@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     bool timedOut() const { return _timedOut; }
     // True once the loop has ended on a failing socket.
     bool failed() const { return _failed; }
+    // Why the loop ended on a failure; empty while it did not.
+    std::string failure() const;
     // wheelSteps = wheel difference / 4 and timeDelta (10 us units) of the last
     // sample; both are 0 afterwards until the next sample.
     void takeSpeedSample(float& wheelSteps, int& timeDelta);
@@ -91,7 +94,7 @@ private:
     std::mutex _startLock;
     std::condition_variable _startedEvent;
     bool _started = false;
-    std::mutex _lock;
+    mutable std::mutex _lock;
     std::atomic<bool> _stopped{true};
     std::atomic<bool> _timedOut{false};
     std::atomic<bool> _failed{false};
@@ -106,6 +109,7 @@ private:
     uint16_t _previousWheel = 0;
     uint32_t _previousStamp = 0;
     std::atomic<uint64_t> _datagrams{0};
+    std::string _failure;
 };
 
 }  // namespace GPR
