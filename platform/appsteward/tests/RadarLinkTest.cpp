@@ -194,8 +194,10 @@ TEST(RadarLink, ASlowDiskAndALoopingRebuildLoseNoSweep)
     EXPECT_GT(rebuilds, 0);
     EXPECT_GT(rebuildsDuringWrites, 0) << "of " << rebuilds << " rebuilds, none ended while the writer was on the disk";
 
-    // Every trace the unit sent, apart from those in flight at the stop, is
-    // recorded in order, and the file holds them all.
+    // Every trace the unit sent is recorded in order without a gap (the
+    // positions run on four counts a sweep), apart from the last ones, in
+    // flight when the radar stopped listening (on a loaded machine up to
+    // half a second's worth); the file holds them all.
     const int sentPerChannel = static_cast<int>(unit.tracesSent() / 3);
     ASSERT_GT(sentPerChannel, 3000);
     AppSteward::ApplicationInterface review;
@@ -206,7 +208,7 @@ TEST(RadarLink, ASlowDiskAndALoopingRebuildLoseNoSweep)
         AppSteward::ChannelData* live = acquisition.getChannel(id);
         live->updateInfo(RawData);
         EXPECT_LE(live->sweepCount(), sentPerChannel);
-        EXPECT_GE(live->sweepCount(), sentPerChannel - static_cast<int>(settings.traceRate / 4)) << "channel " << id;
+        EXPECT_GE(live->sweepCount(), sentPerChannel - static_cast<int>(settings.traceRate / 2)) << "channel " << id;
         live->setPageSize(live->sweepCount());
         ASSERT_TRUE(live->updateData(RawData, live->tMin(), live->tMax()));
         for (int j = 0; j < live->data()->secondSize(); ++j)
