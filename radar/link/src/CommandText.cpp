@@ -105,7 +105,8 @@ uint16_t muxDelay(int samples, float adf)
     return value >= 65535.f ? 65535 : static_cast<uint16_t>(value);
 }
 
-std::string sequencePairs(const RadarSetup::RadarConfiguration* configuration, int acuId, const std::vector<RadarSetup::Channel>& channels, bool interleaving)
+std::string sequencePairs(const RadarSetup::RadarConfiguration* configuration, int acuId,
+                          const std::vector<RadarSetup::Channel>& channels, bool interleaving)
 {
     std::string text;
     for (std::size_t k = 0; k < channels.size(); ++k) {

@@ -45,8 +45,8 @@ DeviceCommand DeviceProtocolType1::command(int id) const
     case TX_TLC: text = (Text::remoteControlOn(_configuration, _acuId) ? "TX TLCON" : "TX TLCOFF") + crlf; break;
     case TX_UDS: text = (_mux ? "TX UDSON" : "TX UDSOFF") + crlf; break;
     case TX_WSQ:
-        text = "TX WSQ " + std::to_string(channelCount(_configuration, _acuId)) + Text::sequencePairs(_configuration, _acuId, unitChannels, false) +
-               crlf;
+        text = "TX WSQ " + std::to_string(channelCount(_configuration, _acuId)) +
+               Text::sequencePairs(_configuration, _acuId, unitChannels, false) + crlf;
         break;
     case TX_FRX: text = "TX FRX " + Text::fixed4(acu.prf() * 1000.f) + crlf; break;
     case TX_PHRX: text = "TX PHRX " + Text::fixed4(acu.ddsRxPhase()) + crlf; break;

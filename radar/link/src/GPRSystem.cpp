@@ -397,7 +397,8 @@ bool GPRSystem::isRunning() const
 
 bool GPRSystem::timedOut() const
 {
-    return guarded("timedOut", false, [&]() -> bool { return _radarInterface->isRunning() && _radarInterface->receiverTimedOut(); });
+    return guarded("timedOut", false,
+                   [&]() -> bool { return _radarInterface->isRunning() && _radarInterface->receiverTimedOut(); });
 }
 
 Sweep* GPRSystem::getSweep(bool pop)
@@ -801,7 +802,8 @@ float GPRSystem::computeEncoderWheelStep(float distance) const
 
 std::map<unsigned int, ExternalDevice*> GPRSystem::getExternalDevices()
 {
-    return guarded("getExternalDevices", std::map<unsigned int, ExternalDevice*>(), [&]() -> std::map<unsigned int, ExternalDevice*> {
+    typedef std::map<unsigned int, ExternalDevice*> Devices;
+    return guarded("getExternalDevices", Devices(), [&]() -> Devices {
         std::map<unsigned int, ExternalDevice*> devices;
         if (_pps->isAvailable())
             devices[_pps->id()] = _pps.get();
