@@ -2,8 +2,14 @@
 // second-generation unit with 16 channels of 512 samples (one trace per
 // datagram, 16 + 1024 bytes):
 //   ParseAndBuffer    - parse, push and pop in one thread, no socket;
-//   LoopbackReception - a sender thread, the receiving thread on a real
-//                       loopback socket, the benchmark thread popping.
+//   RawLoopback       - the baseline: three sender threads, and a plain
+//                       recvmmsg loop on a loopback socket that only counts
+//                       the datagrams (nothing parsed, nothing queued);
+//   LoopbackReception - the same three sender threads, the receiving thread
+//                       on a real loopback socket, the benchmark thread
+//                       popping. "vsRaw" is its rate over RawLoopback's of
+//                       the same run, "vsLine" over the 1 GbE line rate
+//                       (about 113,000 of these datagrams a second).
 //   WholePath         - the whole path as a host sees it: a simulated unit
 //                       (programmed through the radar system) sends its
 //                       traces at the argument's rate per channel, the
@@ -31,9 +37,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/socket.h>
 #include <time.h>
 
+#include <chrono>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -85,6 +95,46 @@ std::vector<std::vector<char>> datagrams()
     return out;
 }
 
+const double kLineRate = 113000.0;
+const int kSenders = 3;
+// Datagrams a second of RawLoopback in this run; 0 before it ran.
+double rawRate = 0.0;
+
+// Three threads that send the datagrams to host as fast as the socket takes
+// them, while paced() answers true.
+class Senders {
+public:
+    Senders(const Poco::Net::SocketAddress& host, std::function<bool()> paced) : _host(host)
+    {
+        for (int t = 0; t < kSenders; ++t)
+            _threads.emplace_back([this, paced] {
+                Poco::Net::DatagramSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
+                const std::vector<std::vector<char>> input = datagrams();
+                std::size_t k = 0;
+                while (!_stop) {
+                    if (paced && !paced()) {
+                        std::this_thread::yield();
+                        continue;
+                    }
+                    const std::vector<char>& datagram = input[k];
+                    k = (k + 1) % input.size();
+                    socket.sendTo(datagram.data(), static_cast<int>(datagram.size()), _host);
+                }
+            });
+    }
+    ~Senders()
+    {
+        _stop = true;
+        for (std::thread& t : _threads)
+            t.join();
+    }
+
+private:
+    Poco::Net::SocketAddress _host;
+    std::atomic<bool> _stop{false};
+    std::vector<std::thread> _threads;
+};
+
 double cpuSeconds(clockid_t clock)
 {
     timespec t;
@@ -120,6 +170,40 @@ void ParseAndBuffer(benchmark::State& state)
 }
 BENCHMARK(ParseAndBuffer);
 
+void RawLoopback(benchmark::State& state)
+{
+    Poco::Net::DatagramSocket host(Poco::Net::SocketAddress("127.0.0.1", 0));
+    host.setReceiveTimeout(Poco::Timespan(1, 0));
+    const int fd = host.impl()->sockfd();
+    const std::size_t size = 16 + 2 * kSamples;
+    const unsigned int batch = 64;
+    std::vector<char> storage(size * batch);
+    std::vector<iovec> vectors(batch);
+    std::vector<mmsghdr> messages(batch);
+    std::vector<sockaddr_in> senders(batch);
+    Senders sending(host.address(), nullptr);
+    int64_t datagrams = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (unsigned int i = 0; i < batch; ++i) {
+            vectors[i] = iovec{storage.data() + i * size, size};
+            messages[i] = mmsghdr{};
+            messages[i].msg_hdr.msg_name = &senders[i];
+            messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int n = ::recvmmsg(fd, messages.data(), batch, MSG_WAITFORONE, nullptr);
+        if (n > 0)
+            datagrams += n;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetItemsProcessed(datagrams);
+    rawRate = seconds > 0.0 ? static_cast<double>(datagrams) / seconds : 0.0;
+    state.counters["vsLine"] = benchmark::Counter(rawRate / kLineRate);
+}
+BENCHMARK(RawLoopback)->MinTime(2.0)->UseRealTime();
+
 void LoopbackReception(benchmark::State& state)
 {
     Poco::Net::DatagramSocket unit(Poco::Net::SocketAddress("127.0.0.1", 0));
@@ -134,41 +218,58 @@ void LoopbackReception(benchmark::State& state)
         return;
     }
     const Poco::Net::SocketAddress host = radar.boundAddress();
-    const std::vector<std::vector<char>> input = datagrams();
 
-    std::atomic<bool> stop(false);
-    std::atomic<double> senderCpu(0.0);
-    std::thread sender([&] {
-        const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        std::size_t k = 0;
-        while (!stop) {
-            // Keep the queue fed without drowning the socket buffer.
-            if (k == 0 && buffer.size() > kChannels * 512) {
-                std::this_thread::yield();
-                continue;
-            }
-            const std::vector<char>& datagram = input[k];
-            k = (k + 1) % input.size();
-            unit.sendTo(datagram.data(), static_cast<int>(datagram.size()), host);
-        }
-        senderCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
-    });
-
-    const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    double receivingCpu = 0.0;
+    double seconds = 0.0;
     int64_t sweeps = 0;
-    for (auto _ : state) {
-        std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
-        if (sweep)
-            ++sweeps;
+    {
+        // The receiver takes datagrams of known units only, so the three
+        // threads send through the unit's one socket.
+        std::atomic<bool> stop(false);
+        std::atomic<double> senderCpu(0.0);
+        std::vector<std::thread> senders;
+        for (int t = 0; t < kSenders; ++t)
+            senders.emplace_back([&] {
+                const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                const std::vector<std::vector<char>> input = datagrams();
+                std::size_t k = 0;
+                while (!stop) {
+                    // Keep the queue fed without drowning the socket buffer.
+                    if (buffer.size() > kChannels * 512) {
+                        std::this_thread::yield();
+                        continue;
+                    }
+                    const std::vector<char>& datagram = input[k];
+                    k = (k + 1) % input.size();
+                    unit.sendTo(datagram.data(), static_cast<int>(datagram.size()), host);
+                }
+                double expected = senderCpu.load();
+                const double mine = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+                while (!senderCpu.compare_exchange_weak(expected, expected + mine)) {
+                }
+            });
+
+        const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
+            if (sweep)
+                ++sweeps;
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stop = true;
+        for (std::thread& t : senders)
+            t.join();
+        receivingCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart - senderCpu.load();
     }
-    stop = true;
-    sender.join();
-    const double receivingCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart - senderCpu.load();
     radar.testStopReceiver();
+    const double rate = seconds > 0.0 ? static_cast<double>(sweeps) / seconds : 0.0;
     state.SetItemsProcessed(sweeps);
     state.counters["CPU/sweep"] = benchmark::Counter(sweeps > 0 ? receivingCpu / static_cast<double>(sweeps) : 0.0);
+    state.counters["vsRaw"] = benchmark::Counter(rawRate > 0.0 ? rate / rawRate : 0.0);
+    state.counters["vsLine"] = benchmark::Counter(rate / kLineRate);
 }
-BENCHMARK(LoopbackReception)->UseRealTime();
+BENCHMARK(LoopbackReception)->MinTime(2.0)->UseRealTime();
 
 void WholePath(benchmark::State& state)
 {

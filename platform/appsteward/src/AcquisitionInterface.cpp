@@ -3,15 +3,16 @@
 #include "Engine.h"
 
 #include <chrono>
+#include <exception>
+#include <iostream>
 
 namespace AppSteward {
 namespace {
 
-const auto idleWait = std::chrono::milliseconds(2);
+const auto wakeRepeat = std::chrono::milliseconds(1);
 const auto flushPeriod = std::chrono::milliseconds(200);
 const auto positionPeriod = std::chrono::milliseconds(20);
 const auto statusPeriod = std::chrono::milliseconds(500);
-const int batch = 256;
 
 }  // namespace
 
@@ -88,8 +89,14 @@ bool AcquisitionInterface::system_startAcquisition(bool pull, unsigned timeoutMs
         return false;
     }
     _stopConsumer = false;
+    _consumerDone = false;
+    {
+        std::lock_guard<std::mutex> lock(_pumpMutex);
+        _stopPump = false;
+    }
     _running = true;
     _consumer = std::thread(&AcquisitionInterface::consume, this);
+    _pump = std::thread(&AcquisitionInterface::pump, this);
     return true;
 }
 
@@ -99,7 +106,19 @@ bool AcquisitionInterface::system_stopAcquisition()
     // The radar first, so that nothing arrives after the consumer's last look.
     bool stopped = _driver->stop();
     _stopConsumer = true;
+    // A wake-up given before the consumer waits is not kept: repeat it
+    // until the consumer has left.
+    while (!_consumerDone) {
+        _driver->wake();
+        std::this_thread::sleep_for(wakeRepeat);
+    }
     if (_consumer.joinable()) _consumer.join();
+    {
+        std::lock_guard<std::mutex> lock(_pumpMutex);
+        _stopPump = true;
+    }
+    _pumpWake.notify_all();
+    if (_pump.joinable()) _pump.join();
     engine().endSwath();
     _running = false;
     if (!stopped) {
@@ -114,40 +133,62 @@ bool AcquisitionInterface::isRunning() const
     return _running;
 }
 
+void AcquisitionInterface::threadFailed(const std::string& what)
+{
+    std::cerr << what << std::endl;
+    std::lock_guard<std::mutex> lock(_errorMutex);
+    _error = what;
+}
+
 void AcquisitionInterface::consume()
 {
-    typedef std::chrono::steady_clock Clock;
-    Clock::time_point lastFlush = Clock::now(), lastPositions = lastFlush, lastStatus = lastFlush;
-    RadarSweep sweep;
-    auto drain = [&](int limit) {
-        int taken = 0;
-        while ((limit < 0 || taken < limit) && _driver->pendingSweeps() > 0 && _driver->takeSweep(sweep)) {
-            engine().addSweep(sweep);
-            ++taken;
-        }
-        return taken;
-    };
-    while (!_stopConsumer) {
-        if (drain(batch) == 0) std::this_thread::sleep_for(idleWait);
-        Clock::time_point now = Clock::now();
-        if (now - lastPositions >= positionPeriod) {
-            engine().pumpPositions();
-            lastPositions = now;
-        }
-        if (now - lastFlush >= flushPeriod) {
-            engine().flush();
-            lastFlush = now;
-        }
-        if (now - lastStatus >= statusPeriod) {
-            RadarStatus status = _driver->refreshStatus();
-            std::lock_guard<std::mutex> lock(_statusMutex);
-            _cachedStatus = status;
-            lastStatus = now;
-        }
+    // Nothing may leave the thread: a failure stops the intake, keeps the
+    // sweeps recorded and says why in the last error.
+    try {
+        RadarSweep sweep;
+        while (!_stopConsumer)
+            if (_driver->waitSweep(sweep)) engine().addSweep(std::move(sweep));
+        while (_driver->pendingSweeps() > 0 && _driver->takeSweep(sweep)) engine().addSweep(std::move(sweep));
+    } catch (const std::exception& e) {
+        threadFailed(std::string("Acquisition failed: ") + e.what());
+    } catch (...) {
+        threadFailed("Acquisition failed: unknown exception");
     }
-    drain(-1);
-    engine().pumpPositions();
-    engine().flush();
+    _consumerDone = true;
+}
+
+void AcquisitionInterface::pump()
+{
+    typedef std::chrono::steady_clock Clock;
+    try {
+        Clock::time_point lastFlush = Clock::now(), lastStatus = lastFlush;
+        std::unique_lock<std::mutex> lock(_pumpMutex);
+        while (!_stopPump) {
+            _pumpWake.wait_for(lock, positionPeriod, [this] { return _stopPump; });
+            if (_stopPump) break;
+            lock.unlock();
+            engine().pumpPositions();
+            Clock::time_point now = Clock::now();
+            if (now - lastFlush >= flushPeriod) {
+                engine().flush();
+                lastFlush = now;
+            }
+            if (now - lastStatus >= statusPeriod) {
+                RadarStatus status = _driver->refreshStatus();
+                std::lock_guard<std::mutex> statusLock(_statusMutex);
+                _cachedStatus = status;
+                lastStatus = now;
+            }
+            lock.lock();
+        }
+        if (lock.owns_lock()) lock.unlock();
+        engine().pumpPositions();
+        engine().flush();
+    } catch (const std::exception& e) {
+        threadFailed(std::string("Position pump failed: ") + e.what());
+    } catch (...) {
+        threadFailed("Position pump failed: unknown exception");
+    }
 }
 
 AcquisitionInterface::RadarStatus AcquisitionInterface::system_getRadarStatus()

@@ -1,11 +1,25 @@
 #include <AppSteward/ApplicationInterface.h>
 
 #include "Engine.h"
-#include "Utf8.h"
+
+#include <Poco/UnicodeConverter.h>
 
 #include <SerialCommunication/SerialDeviceManager.h>
 
 namespace AppSteward {
+namespace {
+
+// Wide strings here hold code points (32-bit wchar_t); paths go to the file
+// system as UTF-8.
+std::string utf8(const std::wstring& text)
+{
+    std::string out;
+    Poco::UnicodeConverter::toUTF8(text, out);
+    return out;
+}
+
+}  // namespace
+
 
 ApplicationInterface::ApplicationInterface() : _engine(new Engine(false)) {}
 ApplicationInterface::ApplicationInterface(bool acquisition) : _engine(new Engine(acquisition)) {}
@@ -29,13 +43,13 @@ std::shared_ptr<RadarSetup::RadarConfiguration> ApplicationInterface::getRadarCo
 bool ApplicationInterface::processing_init(const std::wstring& folder, const std::wstring& name,
                                            const std::wstring& dataFolder)
 {
-    return _engine->init(toUtf8(folder), toUtf8(name), toUtf8(dataFolder));
+    return _engine->init(utf8(folder), utf8(name), utf8(dataFolder));
 }
 
 bool ApplicationInterface::processing_init(const std::wstring& folder, const std::wstring& name,
                                            const std::string& dataFolder)
 {
-    return _engine->init(toUtf8(folder), toUtf8(name), dataFolder);
+    return _engine->init(utf8(folder), utf8(name), dataFolder);
 }
 
 std::string ApplicationInterface::getLastError() const
@@ -84,6 +98,11 @@ bool ApplicationInterface::processing_updateTomographyData(int arrayId, DataType
                                                            float maxDepth, bool full, bool)
 {
     return _engine->tomography(arrayId, type, minDepth, maxDepth, full);
+}
+
+void ApplicationInterface::setSwathWriteHook(std::function<void()> hook)
+{
+    _engine->setBeforeWrite(std::move(hook));
 }
 
 bool ApplicationInterface::processing_resetTomographyData(int arrayId, DataType type, float minDepth, float maxDepth)

@@ -1,6 +1,7 @@
 #include "Engine.h"
 #include "SignalProcessing.h"
 #include "SwathFile.h"
+#include "SwathRecorder.h"
 
 #include <SerialCommunication/SerialDeviceManager.h>
 
@@ -42,7 +43,16 @@ Engine::Engine(bool acquisition)
 Engine::~Engine()
 {
     Lock lock(_mutex);
-    if (_current) _current->writer.reset();
+    if (_current && _current->recorder) {
+        _current->recorder->finish();
+        _current->recorder.reset();
+    }
+}
+
+void Engine::setBeforeWrite(std::function<void()> hook)
+{
+    Lock lock(_mutex);
+    _beforeWrite = std::move(hook);
 }
 
 // ---------------------------------------------------------------- configuration
@@ -146,7 +156,11 @@ bool Engine::init(const std::string& folder, const std::string& name, const std:
         if (id <= 0 || !it->is_regular_file(ec)) continue;
         SwathStore head;
         std::string error;
-        if (readSwathHead(it->path().string(), head, error) == SwathReadResult::Damaged || head.id != id) {
+        // The id first: a file under another swath's name is not read
+        // further (one that is no swath file says why below).
+        const int declared = readSwathId(it->path().string());
+        if ((declared > 0 && declared != id) ||
+            readSwathHead(it->path().string(), head, error) == SwathReadResult::Damaged || head.id != id) {
             if (error.empty()) error = "Swath file " + it->path().string() + " does not match its name";
             problems += (problems.empty() ? "" : "; ") + error;
             std::cerr << error << std::endl;
@@ -331,6 +345,7 @@ int Engine::sampleAt(const ChannelRecord& ch, double depth) const
 void Engine::channelInfo(ChannelData& c)
 {
     Lock lock(_mutex);
+    applyPending();
     const ChannelRecord* r = record(c._id);
     if (!r || r->count() == 0) {
         c._sweepCount = 0;
@@ -379,6 +394,7 @@ void Engine::buildPage(ChannelData& c, const ChannelRecord& r, int type, int fir
 bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
 {
     Lock lock(_mutex);
+    applyPending();
     const ChannelRecord* r = record(c._id);
     if (!r || r->count() == 0) {
         c._grid.clear();
@@ -398,6 +414,7 @@ bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
 bool Engine::channelRangePage(ChannelData& c, int type, float start, float end)
 {
     Lock lock(_mutex);
+    applyPending();
     const ChannelRecord* r = record(c._id);
     if (!r || r->count() == 0 || !(start <= end)) return false;
     int lo = r->lowerIndex(start);
@@ -422,6 +439,7 @@ void Engine::clearChannelPage(ChannelData& c)
 bool Engine::channelRange(int id, double& minPosition, double& maxPosition)
 {
     Lock lock(_mutex);
+    applyPending();
     const ChannelRecord* r = record(id);
     if (!r || r->count() == 0) return false;
     minPosition = r->positions.front();
@@ -434,6 +452,7 @@ bool Engine::channelRange(int id, double& minPosition, double& maxPosition)
 bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, bool full)
 {
     Lock lock(_mutex);
+    applyPending();
     Tomography& t = *_tomography;
     std::vector<int> ids = arrayChannels(arrayId);
     std::vector<const ChannelRecord*> records;
@@ -525,6 +544,7 @@ bool Engine::resetTomography(int arrayId, int type, float minDepth, float maxDep
 bool Engine::transversal(int arrayId, int type, float position, bool newest)
 {
     Lock lock(_mutex);
+    applyPending();
     Transversal& t = *_transversal;
     std::vector<const ChannelRecord*> records;
     for (int id : arrayChannels(arrayId)) {
@@ -581,6 +601,7 @@ bool Engine::transversal(int arrayId, int type, float position, bool newest)
 bool Engine::trajectory(double minStep)
 {
     Lock lock(_mutex);
+    applyPending();
     Trajectory& t = *_trajectory;
     t._points.clear();
     t._last = PositionTag();
@@ -635,6 +656,7 @@ Disk Engine::diskData(int type, float along, float lateral, float radius, float 
                       float threshold)
 {
     Lock lock(_mutex);
+    applyPending();
     std::vector<DiskCell> cells;
     if (_current && radius >= 0.f) {
         std::vector<int16_t> window;
@@ -700,6 +722,7 @@ void Engine::lastDiskTargets(std::vector<double>& along, std::vector<double>& la
 bool Engine::updateAlarmMap()
 {
     Lock lock(_mutex);
+    applyPending();
     if (!_current) {
         bool had = !_alarmMap->_points.empty();
         _alarmMap->_points.clear();
@@ -741,6 +764,7 @@ bool Engine::xFromSweep(int channelId, int sweep, float& x) const
 bool Engine::maxX(int swath, float& x)
 {
     Lock lock(_mutex);
+    applyPending();
     if (_current && _current->id == swath) {
         double newest = _current->newestAlong();
         if (newest < 0.0) return false;
@@ -803,19 +827,21 @@ void Engine::pumpPositionsLocked()
         f.hdop = static_cast<float>(p.quality().hdop);
         f.utcSeconds = p.utcSeconds();
         _current->addFix(f);
-        if (_current->writer) _current->writer->writeFix(_current->fixes.back());
+        if (_current->recorder) _current->recorder->writeFix(_current->fixes.back());
     }
 }
 
 void Engine::pumpPositions()
 {
     Lock lock(_mutex);
+    applyPending();
     pumpPositionsLocked();
 }
 
 PositionTag Engine::lastPosition()
 {
     Lock lock(_mutex);
+    applyPending();
     pumpPositionsLocked();
     return _tracker ? _tracker->last() : PositionTag();
 }
@@ -898,16 +924,22 @@ bool Engine::beginSwath(bool pull)
         ch.rangeNs = static_cast<float>(entry.second.range());
         ch.lateral = entry.second.yPos();
         ch.nominalSpacing = static_cast<float>(entry.second.encoderStack() * s->encoderStep);
-        ch.backgroundSum.assign(ch.samples, 0);
         ch.lastArrival = std::chrono::steady_clock::now();
         s->channels[ch.id] = ch;
     }
     s->path = swathPath(s->id);
     std::string error;
-    s->writer = SwathFileWriter::create(s->path, *s, error);
-    if (!s->writer) {
+    std::unique_ptr<SwathFileWriter> writer = SwathFileWriter::create(s->path, *s, error);
+    if (!writer) {
         _error = error;
         return false;
+    }
+    s->recorder = std::make_shared<SwathRecorder>(std::move(writer));
+    if (_beforeWrite) s->recorder->setBeforeWrite(_beforeWrite);
+    {
+        // Sweeps of an earlier swath that nobody applied belong to none.
+        std::lock_guard<std::mutex> ingest(_ingestMutex);
+        _pending.clear();
     }
     _saved.insert(s->id);
     _recording = true;
@@ -916,9 +948,30 @@ bool Engine::beginSwath(bool pull)
     return true;
 }
 
-void Engine::addSweep(const RadarSweep& sweep)
+void Engine::addSweep(RadarSweep&& sweep)
 {
-    Lock lock(_mutex);
+    {
+        std::lock_guard<std::mutex> ingest(_ingestMutex);
+        _pending.push_back(std::move(sweep));
+    }
+    // A builder that holds the mutex applies the queue when it is done.
+    std::unique_lock<std::mutex> lock(_mutex, std::try_to_lock);
+    if (lock.owns_lock()) applyPending();
+}
+
+void Engine::applyPending()
+{
+    {
+        std::lock_guard<std::mutex> ingest(_ingestMutex);
+        if (_pending.empty()) return;
+        _applying.swap(_pending);
+    }
+    for (RadarSweep& sweep : _applying) append(sweep);
+    _applying.clear();
+}
+
+void Engine::append(RadarSweep& sweep)
+{
     if (!_recording || !_current) return;
     SwathStore& s = *_current;
     auto it = s.channels.find(sweep.channelId);
@@ -942,26 +995,28 @@ void Engine::addSweep(const RadarSweep& sweep)
     ch.lastWheel = sweep.wheelCount;
     float along = static_cast<float>(std::llabs(ch.counts) * 0.25 * s.encoderStep);
     ch.append(along, sweep.wheelCount, sweep.timestamp, sweep.code, sweep.samples.data());
-    if (s.writer && !s.writer->writeSweep(ch, ch.count() - 1))
-        _error = "Cannot write swath file " + s.path;
+    // The samples go on to the writer's queue; the record keeps its copy.
+    if (s.recorder)
+        s.recorder->writeSweep(ch.id, along, sweep.wheelCount, sweep.timestamp, sweep.code, std::move(sweep.samples));
 }
 
 void Engine::flush()
 {
     Lock lock(_mutex);
-    if (_current && _current->writer) _current->writer->flush();
+    applyPending();
+    if (_current && _current->recorder) _current->recorder->flush();
 }
 
 void Engine::endSwath()
 {
     Lock lock(_mutex);
     if (!_recording) return;
+    applyPending();
     _recording = false;
     if (_current) {
-        if (_current->writer) {
-            _current->writer->flush();
-            if (!_current->writer->good()) _error = "Cannot write swath file " + _current->path;
-            _current->writer.reset();
+        if (_current->recorder) {
+            if (!_current->recorder->finish()) _error = "Cannot write swath file " + _current->path;
+            _current->recorder.reset();
         }
         _maxX[_current->id] = static_cast<float>(std::max(0.0, _current->newestAlong()));
     }
@@ -976,6 +1031,7 @@ bool Engine::isRecording() const
 void Engine::updateChannelsStatus()
 {
     Lock lock(_mutex);
+    applyPending();
     auto now = std::chrono::steady_clock::now();
     bool othersSending = false;
     if (_current && _recording)

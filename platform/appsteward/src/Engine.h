@@ -3,8 +3,13 @@
 // the configuration, the survey's data folder and its swaths, the current
 // swath (recorded live or loaded for review) and everything derived from it.
 //
-// One mutex guards all of it: the consumer thread appends sweeps and fixes
-// under it, the GUI thread builds pages, slices and sections under it.
+// Jobs and locks: the consumer thread's ingest hands each sweep to a queue
+// of its own (a short lock) and applies the queue to the swath only when the
+// engine's mutex is free; whoever takes the mutex next (a page, slice or
+// section builder of the GUI thread, the position pump, the end of the
+// swath) applies what waits first. So ingest never waits for a rebuild. The
+// swath file is written by the recorder's thread from a queue (see
+// SwathRecorder), so neither ingest nor the builders wait for the disk.
 
 #include "AlarmDetector.h"
 #include "NmeaTracker.h"
@@ -25,6 +30,7 @@
 #include <RadarSetup/RadarConfiguration.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,7 +96,8 @@ public:
 
     // Acquisition.
     bool beginSwath(bool pull);
-    void addSweep(const RadarSweep& sweep);
+    // Never waits for the builders or the disk.
+    void addSweep(RadarSweep&& sweep);
     void flush();
     void endSwath();
     bool isRecording() const;
@@ -117,11 +124,18 @@ public:
     AlarmMap* alarmMapObject() const { return _alarmMap.get(); }
     AssistedTrajectoryManager* trajectoryManager() const { return _manager.get(); }
 
+    // Called by the recorder's thread before each pass over the disk, for
+    // the swaths begun from now on (tests slow the disk down with it).
+    void setBeforeWrite(std::function<void()> hook);
+
 private:
     const ChannelRecord* record(int channelId) const;
     std::vector<int> arrayChannels(int arrayId) const;
     double depthRange(const ChannelRecord& channel) const;
     int sampleAt(const ChannelRecord& channel, double depth) const;
+    // Under the mutex: appends the sweeps that ingest queued.
+    void applyPending();
+    void append(RadarSweep& sweep);
     void buildPage(ChannelData& channel, const ChannelRecord& record, int type, int first, int end, int step);
     void changeCurrent(std::shared_ptr<SwathStore> swath);
     void pumpPositionsLocked();
@@ -130,6 +144,10 @@ private:
 
     const bool _acquisition;
     mutable std::mutex _mutex;
+    // Ingest's queue: sweeps not yet in the swath.
+    std::mutex _ingestMutex;
+    std::vector<RadarSweep> _pending;
+    std::vector<RadarSweep> _applying;
     std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
     std::map<int, std::unique_ptr<ChannelData>> _channelObjects;  // every channel ever configured
     std::vector<int> _channelIds;                                  // those of the current configuration
@@ -165,6 +183,7 @@ private:
     std::unique_ptr<AlarmDetector> _detector;
     uint64_t _detectorGeneration = 0;
     std::unique_ptr<AssistedTrajectoryManager> _manager;
+    std::function<void()> _beforeWrite;
 };
 
 }  // namespace AppSteward

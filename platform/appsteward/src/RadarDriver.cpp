@@ -1,6 +1,8 @@
 #include <AppSteward/RadarDriver.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace AppSteward {
 
@@ -22,6 +24,15 @@ RadarDriver::Factory& defaultFactory()
 }  // namespace
 
 RadarDriver::~RadarDriver() = default;
+
+bool RadarDriver::waitSweep(RadarSweep& sweep)
+{
+    if (pendingSweeps() > 0 && takeSweep(sweep)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
+}
+
+void RadarDriver::wake() {}
 
 void RadarDriver::setDefaultFactory(Factory factory)
 {

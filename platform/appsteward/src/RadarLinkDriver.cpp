@@ -3,12 +3,8 @@
 #include <AppSteward/RadarDriver.h>
 
 #include <RadarLink/GPRSystem.h>
-#if __has_include(<RadarLink/PPS.h>)
-#include <RadarLink/PPS.h>
-#endif
-#if __has_include(<RadarLink/MarkerSpray.h>)
 #include <RadarLink/MarkerSpray.h>
-#endif
+#include <RadarLink/PPS.h>
 
 #include <memory>
 #include <mutex>
@@ -57,8 +53,14 @@ public:
         // The consumer is the only one taking sweeps, so a queued sweep is
         // there and the pop does not wait.
         if (_system.getBufferSize() <= 0) return false;
+        return waitSweep(out);
+    }
+
+    bool waitSweep(RadarSweep& out) override
+    {
         std::unique_ptr<GPR::Sweep> sweep(_system.getSweep(true));
         if (!sweep) return false;
+        // The one conversion of the samples; the engine moves them on.
         out.channelId = _system.getChannelFromSweep(sweep.get());
         out.wheelCount = sweep->header.wheelCount;
         out.timestamp = sweep->header.timestamp;
@@ -66,6 +68,13 @@ public:
         out.samples.resize(sweep->samples.size());
         for (std::size_t i = 0; i < sweep->samples.size(); ++i) out.samples[i] = toSigned(sweep->samples[i]);
         return true;
+    }
+
+    void wake() override
+    {
+        // Only once the radar is stopped and its queue is empty: a clear
+        // then drops nothing and wakes the waiting consumer.
+        if (!_system.isRunning() && _system.getBufferSize() == 0) _system.clearBuffers();
     }
 
     RadarStatus refreshStatus() override

@@ -238,7 +238,8 @@ SwathReadResult parse(const std::string& path, const std::string& content, Swath
             error = "Swath file " + path + " is damaged: channel table";
             return SwathReadResult::Damaged;
         }
-        ch.backgroundSum.assign(ch.samples, 0);
+        // Per-sample state comes with the first sweep: a head alone never
+        // costs more than its table.
         s.channels[ch.id] = ch;
     }
     if (r.u32() != tableCrc || s.channels.size() != n) {
@@ -354,15 +355,20 @@ bool SwathFileWriter::writeRecord(uint8_t kind, const std::string& payload)
 
 bool SwathFileWriter::writeSweep(const ChannelRecord& ch, int k)
 {
+    return writeSweep(ch.id, ch.positions[k], ch.wheels[k], ch.timestamps[k], ch.codes[k], ch.trace(k), ch.samples);
+}
+
+bool SwathFileWriter::writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                                 const int16_t* samples, int count)
+{
     Writer w;
-    w.i32(ch.id);
-    w.f32(ch.positions[k]);
-    w.u16(ch.wheels[k]);
-    w.u32(ch.timestamps[k]);
-    w.i32(ch.codes[k]);
-    w.u32(static_cast<uint32_t>(ch.samples));
-    const int16_t* t = ch.trace(k);
-    for (int i = 0; i < ch.samples; ++i) w.u16(static_cast<uint16_t>(t[i]));
+    w.i32(channelId);
+    w.f32(along);
+    w.u16(wheel);
+    w.u32(timestamp);
+    w.i32(code);
+    w.u32(static_cast<uint32_t>(count));
+    for (int i = 0; i < count; ++i) w.u16(static_cast<uint16_t>(samples[i]));
     return writeRecord(1, w.str());
 }
 
@@ -395,11 +401,25 @@ SwathReadResult readSwathHead(const std::string& path, SwathStore& swath, std::s
         error = "Cannot open swath file " + path;
         return SwathReadResult::Damaged;
     }
-    // The head and the table are at most this long.
-    std::string content(headSize + maxChannels * channelEntrySize + 4, '\0');
-    in.read(&content[0], content.size());
+    // The head and the table are at most this long, and never longer than
+    // the file.
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    const std::size_t most = headSize + maxChannels * channelEntrySize + 4;
+    std::string content(fileSize > 0 ? std::min<std::size_t>(most, static_cast<std::size_t>(fileSize)) : 0, '\0');
+    in.read(&content[0], static_cast<std::streamsize>(content.size()));
     content.resize(static_cast<std::size_t>(in.gcount()));
     return parse(path, content, swath, false, error);
+}
+
+int readSwathId(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[16];
+    if (!in.read(head, sizeof head) || std::memcmp(head, magic, 8) != 0) return 0;
+    Reader r(head + 12, 4);
+    return r.i32();
 }
 
 SwathReadResult readSwath(const std::string& path, SwathStore& swath, std::string& error)

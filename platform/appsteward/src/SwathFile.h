@@ -52,6 +52,8 @@ public:
     ~SwathFileWriter();
 
     bool writeSweep(const ChannelRecord& channel, int k);
+    bool writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                    const int16_t* samples, int count);
     bool writeFix(const Fix& fix);
     void flush();
     bool good() const { return _good; }
@@ -66,6 +68,9 @@ private:
 
 enum class SwathReadResult { Complete, Truncated, Damaged };
 
+// The id that the file's head declares, 0 for a file that is not a swath
+// file; reads 16 bytes.
+int readSwathId(const std::string& path);
 // Reads the head only (placement, flags, channels without sweeps).
 SwathReadResult readSwathHead(const std::string& path, SwathStore& swath, std::string& error);
 // Reads the whole swath; Truncated still fills what was complete.

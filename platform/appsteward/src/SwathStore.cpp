@@ -43,7 +43,8 @@ void ChannelRecord::append(float along, uint16_t wheel, uint32_t timestamp, int3
 
 void ChannelRecord::resetBackground()
 {
-    backgroundSum.assign(samples, 0);
+    // Allocated again by the next sweep.
+    backgroundSum.clear();
     backgroundCount = 0;
 }
 

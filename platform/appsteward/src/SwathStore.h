@@ -16,7 +16,7 @@
 
 namespace AppSteward {
 
-class SwathFileWriter;
+class SwathRecorder;
 
 struct ChannelRecord {
     int id = -1;
@@ -107,7 +107,7 @@ public:
     bool hasWheelOrigin = false;
     uint16_t wheelOrigin = 0;
 
-    std::unique_ptr<SwathFileWriter> writer;  // while recording
+    std::shared_ptr<SwathRecorder> recorder;  // while recording
     std::string path;
 
     double newestAlong() const;  // -1 without sweeps

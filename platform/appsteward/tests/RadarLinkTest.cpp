@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -146,4 +147,74 @@ TEST(RadarLink, ASilentUnitFailsTheConnectionTestAndTheProgramming)
     AppSteward::RadarStatus status = acquisition.system_getRadarStatus();
     ASSERT_EQ(status.acus.size(), 1u);
     EXPECT_FALSE(status.acus.begin()->second);
+}
+
+// A disk that takes 50 ms for each pass of the swath writer, and the GUI
+// side rebuilding the tomography in a loop, for 30 s at the simulated
+// unit's normal rate: no sweep is lost on the way in or to the file, and
+// rebuilds finish while the writer is stuck on the disk.
+TEST(RadarLink, ASlowDiskAndALoopingRebuildLoseNoSweep)
+{
+    GPRSim::UnitSettings settings;
+    settings.generation = 2;
+    settings.port = 0;
+    settings.windowNs = 40.0;
+    GPRSim::SimulatedUnit unit(settings);
+
+    auto configuration = loadLine3();
+    ASSERT_TRUE(configuration);
+    RadarSetup::RadarConfigurationEditor(*configuration).overrideACUIPAddress(1, "127.0.0.1", unit.port());
+    TempFolder folder;
+
+    std::atomic<bool> writerOnDisk{false};
+    std::atomic<int> writerPasses{0};
+    AppSteward::AcquisitionInterface acquisition(AppSteward::RadarDriver::createRadarLink(0));
+    acquisition.setSwathWriteHook([&] {
+        writerOnDisk = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++writerPasses;
+        writerOnDisk = false;
+    });
+    acquisition.setRadarConfiguration(configuration);
+    ASSERT_TRUE(acquisition.processing_init(folder.wide(), L"Survey", "Data"));
+    ASSERT_TRUE(acquisition.system_initRadar(nullptr, nullptr, nullptr)) << acquisition.getLastError();
+    ASSERT_TRUE(acquisition.system_startAcquisition(false, 1000)) << acquisition.getLastError();
+
+    int rebuilds = 0, rebuildsDuringWrites = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        const int passes = writerPasses;
+        const bool before = writerOnDisk;
+        acquisition.processing_updateTomographyData(1, RawData, 0.f, 0.5f, true, false);
+        ++rebuilds;
+        // Begun and ended within one pass of the disk.
+        if (before && writerOnDisk && writerPasses == passes) ++rebuildsDuringWrites;
+    }
+    ASSERT_TRUE(acquisition.system_stopAcquisition()) << acquisition.getLastError();
+    EXPECT_GT(rebuilds, 0);
+    EXPECT_GT(rebuildsDuringWrites, 0) << "of " << rebuilds << " rebuilds, none ended while the writer was on the disk";
+
+    // Every trace the unit sent is recorded in order without a gap (the
+    // positions run on four counts a sweep), apart from the last ones, in
+    // flight when the radar stopped listening (on a loaded machine up to
+    // half a second's worth); the file holds them all.
+    const int sentPerChannel = static_cast<int>(unit.tracesSent() / 3);
+    ASSERT_GT(sentPerChannel, 3000);
+    AppSteward::ApplicationInterface review;
+    review.setRadarConfiguration(configuration);
+    ASSERT_TRUE(review.processing_init(folder.wide(), L"Survey", "Data"));
+    ASSERT_TRUE(review.processing_setCurrentSwath(1, false)) << review.getLastError();
+    for (int id : {1, 2, 3}) {
+        AppSteward::ChannelData* live = acquisition.getChannel(id);
+        live->updateInfo(RawData);
+        EXPECT_LE(live->sweepCount(), sentPerChannel);
+        EXPECT_GE(live->sweepCount(), sentPerChannel - static_cast<int>(settings.traceRate / 2)) << "channel " << id;
+        live->setPageSize(live->sweepCount());
+        ASSERT_TRUE(live->updateData(RawData, live->tMin(), live->tMax()));
+        for (int j = 0; j < live->data()->secondSize(); ++j)
+            ASSERT_NEAR(live->data()->cellAt(0, j).position.x, 4.0 * j * metresPerCount, 1e-4) << "sweep " << j;
+        AppSteward::ChannelData* reviewed = review.getChannel(id);
+        reviewed->updateInfo(RawData);
+        EXPECT_EQ(reviewed->sweepCount(), live->sweepCount()) << "channel " << id;
+    }
 }

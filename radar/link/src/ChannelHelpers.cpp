@@ -19,9 +19,9 @@ std::vector<RadarSetup::Channel> unitChannels(const RadarSetup::RadarConfigurati
 }
 
 // The channel at index, or false.
-bool channelAt(int acuId, int index, RadarSetup::Channel& channel)
+bool channelAt(const RadarSetup::RadarConfiguration* configuration, int acuId, int index,
+               RadarSetup::Channel& channel)
 {
-    const RadarSetup::RadarConfiguration* configuration = current();
     if (!configuration || index < 0)
         return false;
     const std::vector<RadarSetup::Channel> channels = unitChannels(*configuration, acuId);
@@ -67,54 +67,80 @@ void releaseCurrentConfiguration(const RadarSetup::RadarConfiguration* configura
     currentConfiguration.compare_exchange_strong(configuration, nullptr);
 }
 
+int maxSamples(const RadarSetup::RadarConfiguration* configuration)
+{
+    return configuration ? configuration->maxSamples() : 0;
+}
+
 int currentMaxSamples()
 {
-    const RadarSetup::RadarConfiguration* configuration = current();
-    return configuration ? configuration->maxSamples() : 0;
+    return maxSamples(current());
+}
+
+int channelCount(const RadarSetup::RadarConfiguration* configuration, int acuId)
+{
+    return configuration ? static_cast<int>(unitChannels(*configuration, acuId).size()) : 0;
 }
 
 int channelCount(int acuId)
 {
-    const RadarSetup::RadarConfiguration* configuration = current();
-    return configuration ? static_cast<int>(unitChannels(*configuration, acuId).size()) : 0;
+    return channelCount(current(), acuId);
+}
+
+int channelSamples(const RadarSetup::RadarConfiguration* configuration, int acuId, int index)
+{
+    RadarSetup::Channel channel;
+    return channelAt(configuration, acuId, index, channel) ? channel.samples() : 0;
 }
 
 int channelSamples(int acuId, int index)
 {
+    return channelSamples(current(), acuId, index);
+}
+
+unsigned int channelFrequency(const RadarSetup::RadarConfiguration* configuration, int acuId, int index)
+{
     RadarSetup::Channel channel;
-    return channelAt(acuId, index, channel) ? channel.samples() : 0;
+    if (!channelAt(configuration, acuId, index, channel))
+        return 0;
+    const unsigned int tx = elementFrequency(*configuration, channel.txSeq(), true);
+    const unsigned int rx = elementFrequency(*configuration, channel.rxSeq(), false);
+    return tx > rx ? tx : rx;
 }
 
 unsigned int channelFrequency(int acuId, int index)
 {
+    return channelFrequency(current(), acuId, index);
+}
+
+int transmitterNumber(const RadarSetup::RadarConfiguration* configuration, int acuId, int index)
+{
     RadarSetup::Channel channel;
-    if (!channelAt(acuId, index, channel))
-        return 0;
-    const RadarSetup::RadarConfiguration& configuration = *current();
-    const unsigned int tx = elementFrequency(configuration, channel.txSeq(), true);
-    const unsigned int rx = elementFrequency(configuration, channel.rxSeq(), false);
-    return tx > rx ? tx : rx;
+    if (!channelAt(configuration, acuId, index, channel))
+        return configuration ? -1 : 0;
+    return elementNumber(*configuration, acuId, channel.txSeq(), true);
 }
 
 int transmitterNumber(int acuId, int index)
 {
+    return transmitterNumber(current(), acuId, index);
+}
+
+int receiverNumber(const RadarSetup::RadarConfiguration* configuration, int acuId, int index)
+{
     RadarSetup::Channel channel;
-    if (!channelAt(acuId, index, channel))
-        return current() ? -1 : 0;
-    return elementNumber(*current(), acuId, channel.txSeq(), true);
+    if (!channelAt(configuration, acuId, index, channel))
+        return configuration ? -1 : 0;
+    return elementNumber(*configuration, acuId, channel.rxSeq(), false);
 }
 
 int receiverNumber(int acuId, int index)
 {
-    RadarSetup::Channel channel;
-    if (!channelAt(acuId, index, channel))
-        return current() ? -1 : 0;
-    return elementNumber(*current(), acuId, channel.rxSeq(), false);
+    return receiverNumber(current(), acuId, index);
 }
 
-uint16_t multiplexerWait(int acuId)
+uint16_t multiplexerWait(const RadarSetup::RadarConfiguration* configuration, int acuId)
 {
-    const RadarSetup::RadarConfiguration* configuration = current();
     if (!configuration || acuId < 0)
         return 0;
     const auto unit = configuration->acus().find(static_cast<uint32_t>(acuId));
@@ -126,9 +152,13 @@ uint16_t multiplexerWait(int acuId)
     return static_cast<uint16_t>((transmitters / 8 + 1) * unit->second.shortUDWait());
 }
 
-int masterInterleavingCount(int acuId)
+uint16_t multiplexerWait(int acuId)
 {
-    const RadarSetup::RadarConfiguration* configuration = current();
+    return multiplexerWait(current(), acuId);
+}
+
+int masterInterleavingCount(const RadarSetup::RadarConfiguration* configuration, int acuId)
+{
     if (!configuration)
         return 0;
     int count = 0;
@@ -138,18 +168,33 @@ int masterInterleavingCount(int acuId)
     return count;
 }
 
-bool isMonostatic(int acuId, int index)
+int masterInterleavingCount(int acuId)
 {
-    RadarSetup::Channel channel;
-    return channelAt(acuId, index, channel) && !channel.isBistatic();
+    return masterInterleavingCount(current(), acuId);
 }
 
-bool nextIsSlaveInterleaving(int acuId, int index)
+bool isMonostatic(const RadarSetup::RadarConfiguration* configuration, int acuId, int index)
+{
+    RadarSetup::Channel channel;
+    return channelAt(configuration, acuId, index, channel) && !channel.isBistatic();
+}
+
+bool isMonostatic(int acuId, int index)
+{
+    return isMonostatic(current(), acuId, index);
+}
+
+bool nextIsSlaveInterleaving(const RadarSetup::RadarConfiguration* configuration, int acuId, int index)
 {
     if (index < 0 || index == INT32_MAX)
         return false;
     RadarSetup::Channel channel;
-    return channelAt(acuId, index + 1, channel) && channel.slave_interleaving();
+    return channelAt(configuration, acuId, index + 1, channel) && channel.slave_interleaving();
+}
+
+bool nextIsSlaveInterleaving(int acuId, int index)
+{
+    return nextIsSlaveInterleaving(current(), acuId, index);
 }
 
 }  // namespace GPR

@@ -105,17 +105,18 @@ uint16_t muxDelay(int samples, float adf)
     return value >= 65535.f ? 65535 : static_cast<uint16_t>(value);
 }
 
-std::string sequencePairs(int acuId, const std::vector<RadarSetup::Channel>& channels, bool interleaving)
+std::string sequencePairs(const RadarSetup::RadarConfiguration* configuration, int acuId,
+                          const std::vector<RadarSetup::Channel>& channels, bool interleaving)
 {
     std::string text;
     for (std::size_t k = 0; k < channels.size(); ++k) {
         const int index = static_cast<int>(k);
-        const int rx = receiverNumber(acuId, index);
-        const int tx = transmitterNumber(acuId, index);
+        const int rx = receiverNumber(configuration, acuId, index);
+        const int tx = transmitterNumber(configuration, acuId, index);
         if (rx < 0 || tx < 0)
             break;
         text += " " + std::to_string(rx) + " " + std::to_string(tx);
-        if (interleaving && channels[k].master_interleaving() && !nextIsSlaveInterleaving(acuId, index))
+        if (interleaving && channels[k].master_interleaving() && !nextIsSlaveInterleaving(configuration, acuId, index))
             text += " 0 0";
     }
     return text;

@@ -51,7 +51,8 @@ uint16_t muxDelay(int samples, float adf);
 // " rx tx" for every channel, stopping at the first negative number; with
 // interleaving " 0 0" after a master channel not followed by a slave one.
 // The sequence commands' pair list (receiver first).
-std::string sequencePairs(int acuId, const std::vector<RadarSetup::Channel>& channels, bool interleaving);
+std::string sequencePairs(const RadarSetup::RadarConfiguration* configuration, int acuId,
+                          const std::vector<RadarSetup::Channel>& channels, bool interleaving);
 
 // "TLCON" when the configuration's remote control belongs to the unit.
 bool remoteControlOn(const RadarSetup::RadarConfiguration* configuration, int acuId);

@@ -206,7 +206,7 @@ int DeviceCalibrator::process(ProgressCallback progress, std::vector<float>& pha
         const RadarSetup::Channel& channel = channels[c];
         const float T = static_cast<float>(channel.range()) * 1e-9f;
         const int s = channel.samples();
-        const int f = static_cast<int>(channelFrequency(acuId, static_cast<int>(c)) * 1e6);
+        const int f = static_cast<int>(channelFrequency(&configuration, acuId, static_cast<int>(c)) * 1e6);
         removeRunningMean(trace, T, s, f);
 
         std::vector<int16_t> filtered(trace.size());
@@ -220,7 +220,7 @@ int DeviceCalibrator::process(ProgressCallback progress, std::vector<float>& pha
 
         const std::string where =
             "(ACU #" + std::to_string(acuId) + ", channel #" + std::to_string(c) + "\n";
-        if (isMonostatic(acuId, static_cast<int>(c))) {
+        if (isMonostatic(&configuration, acuId, static_cast<int>(c))) {
             if (A <= 4000) {
                 logMessage("Signal H-calibration error " + where, 3);
                 errors[base + c] = WEAK_MONOSTATIC;

@@ -115,22 +115,36 @@ int DeviceInterface::receive(char* buffer, int maxLength, const Poco::Timespan& 
 
     std::vector<char> data(static_cast<std::size_t>(maxLength));
     int result = 0;
-    try {
-        _socket.setReceiveTimeout(timeout);
-        Poco::Net::SocketAddress sender;
-        const int received = _socket.receiveFrom(data.data(), maxLength, sender);
-        const std::string host = sender.host().toString();
-        if (received >= 0 && host == _unitHost && sender.port() == _unitAddress.port()) {
-            std::memcpy(buffer, data.data(), static_cast<std::size_t>(received));
-            logMessage("received #" + std::to_string(_acuId) + ": " + text(data.data(), static_cast<std::size_t>(received)),
-                       7);
-            result = received;
-        } else {
+    // The units share the socket: a datagram of another unit (a slave's
+    // late answer to a command nobody waits for) is not this unit's answer,
+    // so it is dropped and the wait goes on for what is left of the time.
+    typedef std::chrono::steady_clock Clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(timeout.totalMicroseconds());
+    for (;;) {
+        const long long left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        try {
+            _socket.setReceiveTimeout(Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(left)));
+            Poco::Net::SocketAddress sender;
+            const int received = _socket.receiveFrom(data.data(), maxLength, sender);
+            const std::string host = sender.host().toString();
+            if (received >= 0 && host == _unitHost && sender.port() == _unitAddress.port()) {
+                std::memcpy(buffer, data.data(), static_cast<std::size_t>(received));
+                logMessage("received #" + std::to_string(_acuId) + ": " +
+                               text(data.data(), static_cast<std::size_t>(received)),
+                           7);
+                result = received;
+                break;
+            }
             logMessage("ERROR: received from different host: " + host + "port " + std::to_string(sender.port()), 3);
-        }
-    } catch (const Poco::Exception& e) {
-        if (e.displayText().find("Timeout") == std::string::npos)
+        } catch (const Poco::TimeoutException&) {
+            break;
+        } catch (const Poco::Exception& e) {
             logMessage("DeviceInterface::receive: " + e.displayText(), 3);
+            break;
+        }
     }
     try {
         _socket.setReceiveTimeout(previous);

@@ -62,6 +62,13 @@ std::vector<char> DeviceProtocol::wrapMuxCommand(const DeviceCommand& command) c
     return _mux ? Text::prefixed("TX ", command.bytes) : std::vector<char>();
 }
 
+int DeviceProtocol::muxAnswerTimeout(int id) const { return _mux->answerTimeout(id - kMuxCommandBase); }
+
+bool DeviceProtocol::muxCheckAnswer(int id, const std::vector<char>& answer) const
+{
+    return _mux->checkAnswer(id - kMuxCommandBase, answer);
+}
+
 CommandList DeviceProtocol::wrapped(const CommandList& muxCommands, const DeviceCommand& pollCommand) const
 {
     CommandList out;

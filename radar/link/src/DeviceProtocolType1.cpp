@@ -45,8 +45,8 @@ DeviceCommand DeviceProtocolType1::command(int id) const
     case TX_TLC: text = (Text::remoteControlOn(_configuration, _acuId) ? "TX TLCON" : "TX TLCOFF") + crlf; break;
     case TX_UDS: text = (_mux ? "TX UDSON" : "TX UDSOFF") + crlf; break;
     case TX_WSQ:
-        text = "TX WSQ " + std::to_string(channelCount(_acuId)) + Text::sequencePairs(_acuId, unitChannels, false) +
-               crlf;
+        text = "TX WSQ " + std::to_string(channelCount(_configuration, _acuId)) +
+               Text::sequencePairs(_configuration, _acuId, unitChannels, false) + crlf;
         break;
     case TX_FRX: text = "TX FRX " + Text::fixed4(acu.prf() * 1000.f) + crlf; break;
     case TX_PHRX: text = "TX PHRX " + Text::fixed4(acu.ddsRxPhase()) + crlf; break;
@@ -156,8 +156,8 @@ CommandList DeviceProtocolType1::sprayCommands(int durationMs)
 
 int DeviceProtocolType1::answerTimeout(int id) const
 {
-    if (id > kMuxCommandBase && _mux)
-        return _mux->answerTimeout(id - kMuxCommandBase);
+    if (forwardsTimeout(id))
+        return muxAnswerTimeout(id);
     return 1000;
 }
 
@@ -177,8 +177,8 @@ bool DeviceProtocolType1::checkAnswer(int id, const std::vector<char>& answer)
     if (!Text::startsWith(answer, "RX "))
         return false;
     const std::vector<char> rest(answer.begin() + 3, answer.end());
-    if (id >= kMuxCommandBase && _mux)
-        return _mux->checkAnswer(id - kMuxCommandBase, rest);
+    if (forwardsAnswer(id))
+        return muxCheckAnswer(id, rest);
     switch (id) {
     case TX_STATUS:
     case TX_SYSCLK:

@@ -113,9 +113,9 @@ DeviceCommand DeviceProtocolType2::command(int id) const
         text = (_mux ? (_mux->type() == 1 ? "TX UDOLD 2" : "TX UDNEW") : "TX UDNONE") + crlf;
         break;
     case TX_WSQ_IWSQ:
-        text = interleaving ? "TX IWSQ " + std::to_string(masterInterleavingCount(_acuId))
-                            : "TX WSQ " + std::to_string(channelCount(_acuId));
-        text += Text::sequencePairs(_acuId, channels(), interleaving) + crlf;
+        text = interleaving ? "TX IWSQ " + std::to_string(masterInterleavingCount(_configuration, _acuId))
+                            : "TX WSQ " + std::to_string(channelCount(_configuration, _acuId));
+        text += Text::sequencePairs(_configuration, _acuId, channels(), interleaving) + crlf;
         break;
     case TX_FRX: text = "TX FRX " + Text::fixed4(acu.prf() * 1000.f) + crlf; break;
     case TX_PHRX: text = "TX PHRX " + Text::fixed4(acu.ddsRxPhase()) + crlf; break;
@@ -160,7 +160,7 @@ DeviceCommand DeviceProtocolType2::command(int id) const
     case TX_LOCK: text = "TX LOCK" + crlf; break;
     case TX_RESET: text = "TX RESET" + crlf; break;
     case TX_UDWAIT:
-        text = "TX UDWAIT " + std::to_string(acu.shortUDWait()) + " " + std::to_string(multiplexerWait(_acuId));
+        text = "TX UDWAIT " + std::to_string(acu.shortUDWait()) + " " + std::to_string(multiplexerWait(_configuration, _acuId));
         break;
     case TX_TIMESYNC: text = "TX TIMESYNC " + std::to_string(_timeSyncFlag) + crlf; break;
     case TX_SYNCMODE: text = "TX SYNCMODE " + std::to_string(_syncMode) + crlf; break;
@@ -273,8 +273,8 @@ CommandList DeviceProtocolType2::sprayCommands(int durationMs)
 
 int DeviceProtocolType2::answerTimeout(int id) const
 {
-    if (id > kMuxCommandBase && _mux)
-        return _mux->answerTimeout(id - kMuxCommandBase);
+    if (forwardsTimeout(id))
+        return muxAnswerTimeout(id);
     return id == TX_TIMESYNC ? 2500 : 1000;
 }
 
@@ -291,14 +291,14 @@ bool DeviceProtocolType2::checkAnswer(int id, const std::vector<char>& answer)
         return answer.size() == 10;
     if (id == TX_UNLOCK || id == TX_LOCK)
         return true;
-    const bool muxCommand = id >= kMuxCommandBase && _mux;
+    const bool muxCommand = forwardsAnswer(id);
     if (muxCommand && answer.empty())
-        return _mux->checkAnswer(id - kMuxCommandBase, answer);
+        return muxCheckAnswer(id, answer);
     std::vector<char> rest;
     if (!reply(answer, rest))
         return false;
     if (muxCommand)
-        return _mux->checkAnswer(id - kMuxCommandBase, rest);
+        return muxCheckAnswer(id, rest);
 
     switch (id) {
     case TX_STATUS:

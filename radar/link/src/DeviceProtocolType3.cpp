@@ -59,11 +59,11 @@ DeviceCommand DeviceProtocolType3::command(int id) const
     case ACU_HV: text = _hvOn ? "HVON" : "HVOFF"; break;
     case ACU_GPRSCOUT: text = "GPRSCOUT"; break;
     case ACU_EMUX: text = "EMUXON"; break;
-    case ACU_EMUXWAIT: text = "EMUXWAIT " + std::to_string(2 * multiplexerWait(_acuId)) + " 20" + crlf; break;
+    case ACU_EMUXWAIT: text = "EMUXWAIT " + std::to_string(2 * multiplexerWait(_configuration, _acuId)) + " 20" + crlf; break;
     case ACU_WSQ_IWSQ:
-        text = interleaving ? "IWSQ " + std::to_string(masterInterleavingCount(_acuId))
-                            : "WSQ " + std::to_string(channelCount(_acuId));
-        text += Text::sequencePairs(_acuId, unitChannels, interleaving) + crlf;
+        text = interleaving ? "IWSQ " + std::to_string(masterInterleavingCount(_configuration, _acuId))
+                            : "WSQ " + std::to_string(channelCount(_configuration, _acuId));
+        text += Text::sequencePairs(_configuration, _acuId, unitChannels, interleaving) + crlf;
         break;
     case ACU_RSQ_IRSQ: text = interleaving ? "IRSQ" : "RSQ"; break;
     case ACU_AUDIO: text = "AUDIO " + std::to_string(acu.getAudioDivisor()) + crlf; break;
@@ -226,8 +226,8 @@ CommandList DeviceProtocolType3::sprayCommands(int durationMs)
 
 int DeviceProtocolType3::answerTimeout(int id) const
 {
-    if (id > kMuxCommandBase && _mux)
-        return 4 * multiplexerWait(_acuId);
+    if (forwardsTimeout(id))
+        return 4 * multiplexerWait(_configuration, _acuId);
     return id == ACU_TIMESYNC ? 2500 : 1000;
 }
 

@@ -10,6 +10,7 @@
 #include <RadarSetup/RadarConfiguration.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace GPR {
 
@@ -27,7 +28,6 @@ const int kAntennaErrorBit = 8;
 // Battery readings are volts x 1024 / 20; this many or more is no reading.
 const int kNoBatteryReading = 10000;
 const float kVoltsPerReading = 20.f / 1024.f;
-const float kNoBattery = 1023.f;
 
 // The units in the order the radar interface drives them, which is the
 // order of its status bytes and calibration results: the master, then the
@@ -60,11 +60,42 @@ void wakeReaders(SweepBuffer& buffer)
 GPRSystem::GPRSystem()
     : _radarInterface(new RadarInterface()),
       _pps(new PPS(_radarInterface.get())),
-      _markerSpray(new MarkerSpray(_radarInterface.get()))
+      _markerSpray(new MarkerSpray(_radarInterface.get())),
+      _newest(new Sweep())
 {
 }
 
-GPRSystem::~GPRSystem() { destroy(); }
+template <typename Result, typename Body>
+Result GPRSystem::guarded(const char* operation, Result failure, Body body) const
+{
+    try {
+        _radarInterface->faults().pass(operation);
+        return body();
+    } catch (const std::exception& e) {
+        const std::string text = std::string(operation) + ": " + e.what();
+        logMessage(text, 3);
+        setLastError(text);
+    } catch (...) {
+        const std::string text = std::string(operation) + ": unknown exception";
+        logMessage(text, 3);
+        setLastError(text);
+    }
+    return failure;
+}
+
+template <typename Body>
+void GPRSystem::guarded(const char* operation, Body body) const
+{
+    guarded(operation, 0, [&] {
+        body();
+        return 0;
+    });
+}
+
+GPRSystem::~GPRSystem()
+{
+    guarded("~GPRSystem", [this] { destroy(); });
+}
 
 void GPRSystem::destroy()
 {
@@ -104,7 +135,7 @@ std::shared_ptr<SweepBuffer> GPRSystem::buffer() const
     return _buffer;
 }
 
-void GPRSystem::setLastError(const std::string& text)
+void GPRSystem::setLastError(const std::string& text) const
 {
     std::lock_guard<std::mutex> guard(_lock);
     _lastError = text;
@@ -129,6 +160,11 @@ bool GPRSystem::wheelCalibrationRunning() const
 // Configuration and programming.
 
 bool GPRSystem::setRadarConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration)
+{
+    return guarded("setRadarConfiguration", false, [&] { return doSetRadarConfiguration(configuration); });
+}
+
+bool GPRSystem::doSetRadarConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration)
 {
     std::lock_guard<std::mutex> control(_controlLock);
     if (_radarInterface->isRunning()) {
@@ -162,7 +198,6 @@ bool GPRSystem::setRadarConfiguration(const std::shared_ptr<RadarSetup::RadarCon
 
     const int capacity = static_cast<int>(configuration->channels().size()) * kSweepsPerChannel;
     std::shared_ptr<SweepBuffer> buffer = std::make_shared<SweepBuffer>(capacity);
-    // Stops a receiver that fills the old buffer before that one goes.
     _radarInterface->setConfiguration(configuration.get());
     _radarInterface->setBuffer(buffer.get());
     {
@@ -184,6 +219,11 @@ bool GPRSystem::setRadarConfiguration(const std::shared_ptr<RadarSetup::RadarCon
 }
 
 bool GPRSystem::configure()
+{
+    return guarded("configure", false, [&] { return doConfigure(); });
+}
+
+bool GPRSystem::doConfigure()
 {
     std::lock_guard<std::mutex> control(_controlLock);
     // A wheel calibration runs an acquisition: its own text first.
@@ -215,37 +255,50 @@ bool GPRSystem::configure()
     return resetSynchTime();
 }
 
-bool GPRSystem::isConfigured() const { return configuration() && _radarInterface->isConfigured(); }
+bool GPRSystem::isConfigured() const
+{
+    return guarded("isConfigured", false, [&]() -> bool { return configuration() && _radarInterface->isConfigured(); });
+}
 
 std::map<int, std::string> GPRSystem::getVersion()
 {
-    if (!configuration())
-        return std::map<int, std::string>();
-    return _radarInterface->versions();
+    return guarded("getVersion", std::map<int, std::string>(), [&]() -> std::map<int, std::string> {
+        if (!configuration())
+            return std::map<int, std::string>();
+        return _radarInterface->versions();
+    });
 }
 
 void GPRSystem::registerCallbackBeginStep(BeginStepCallback callback)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    _radarInterface->setBeginStepCallback(callback);
+    guarded("registerCallbackBeginStep", [&] {
+        std::lock_guard<std::mutex> control(_controlLock);
+        _radarInterface->setBeginStepCallback(callback);
+    });
 }
 
 void GPRSystem::registerCallbackEndStep(EndStepCallback callback)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    _radarInterface->setEndStepCallback(callback);
+    guarded("registerCallbackEndStep", [&] {
+        std::lock_guard<std::mutex> control(_controlLock);
+        _radarInterface->setEndStepCallback(callback);
+    });
 }
 
 void GPRSystem::registerCallbackProgressStep(ProgressStepCallback callback)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    _radarInterface->setProgressCallback(callback);
+    guarded("registerCallbackProgressStep", [&] {
+        std::lock_guard<std::mutex> control(_controlLock);
+        _radarInterface->setProgressCallback(callback);
+    });
 }
 
 void GPRSystem::setLocalPort(uint16_t port)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    _radarInterface->setLocalPort(port);
+    guarded("setLocalPort", [&] {
+        std::lock_guard<std::mutex> control(_controlLock);
+        _radarInterface->setLocalPort(port);
+    });
 }
 
 bool GPRSystem::checkStatusForStart()
@@ -296,95 +349,131 @@ bool GPRSystem::resetSynchTime()
 
 bool GPRSystem::startAcquisition(unsigned int timeoutMs)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    if (!checkStatusForStart())
-        return false;
-    buffer()->clear();
-    if (!_radarInterface->startWheelTriggered(timeoutMs, false)) {
-        setLastError(_radarInterface->lastError());
-        return false;
-    }
-    return true;
+    return guarded("startAcquisition", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        if (!checkStatusForStart())
+            return false;
+        buffer()->clear();
+        if (!_radarInterface->startWheelTriggered(timeoutMs, false)) {
+            setLastError(_radarInterface->lastError());
+            return false;
+        }
+        return true;
+    });
 }
 
 bool GPRSystem::startContinuousMode(unsigned int timeoutMs, unsigned int timerValue)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    if (!checkStatusForStart())
-        return false;
-    buffer()->clear();
-    if (!_radarInterface->startTimeTriggered(timeoutMs, false, timerValue)) {
-        setLastError(_radarInterface->lastError());
-        return false;
-    }
-    return true;
+    return guarded("startContinuousMode", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        if (!checkStatusForStart())
+            return false;
+        buffer()->clear();
+        if (!_radarInterface->startTimeTriggered(timeoutMs, false, timerValue)) {
+            setLastError(_radarInterface->lastError());
+            return false;
+        }
+        return true;
+    });
 }
 
 bool GPRSystem::stopAcquisition()
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    const bool stopped = _radarInterface->stopAcquisition();
-    if (!stopped)
-        setLastError(_radarInterface->lastError());
-    if (std::shared_ptr<SweepBuffer> queue = buffer())
-        queue->resetNewest();
-    return stopped;
+    return guarded("stopAcquisition", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        const bool stopped = _radarInterface->stopAcquisition();
+        if (!stopped)
+            setLastError(_radarInterface->lastError());
+        if (std::shared_ptr<SweepBuffer> queue = buffer())
+            queue->resetNewest();
+        return stopped;
+    });
 }
 
-bool GPRSystem::isRunning() const { return _radarInterface->isRunning(); }
+bool GPRSystem::isRunning() const
+{
+    return guarded("isRunning", false, [&]() -> bool { return _radarInterface->isRunning(); });
+}
 
-bool GPRSystem::timedOut() const { return _radarInterface->isRunning() && _radarInterface->receiverTimedOut(); }
+bool GPRSystem::timedOut() const
+{
+    return guarded("timedOut", false,
+                   [&]() -> bool { return _radarInterface->isRunning() && _radarInterface->receiverTimedOut(); });
+}
 
 Sweep* GPRSystem::getSweep(bool pop)
+{
+    return guarded("getSweep", static_cast<Sweep*>(nullptr), [&] { return doGetSweep(pop); });
+}
+
+Sweep* GPRSystem::doGetSweep(bool pop)
 {
     // Held for the wait: a new configuration replaces the buffer, and this
     // one stays until its readers have left it.
     const std::shared_ptr<SweepBuffer> queue = buffer();
     if (!queue)
         return nullptr;
-    if (!pop)
-        return queue->newest();
+    if (!pop) {
+        // Copied whole while the buffer's pointer is held: a push only
+        // replaces the pointer, never the sweep read here.
+        const std::shared_ptr<const Sweep> newest = queue->newest();
+        std::lock_guard<std::mutex> guard(_newestLock);
+        *_newest = *newest;
+        return _newest.get();
+    }
     Sweep* sweep = queue->pop();
-    if (!sweep)
+    if (!sweep) {
+        // Woken by a receiver that gave up: the consumer learns why.
+        if (_radarInterface->receiverFailed())
+            setLastError(_radarInterface->receiverFailure());
         return nullptr;
+    }
     updateStatusFromSweep(sweep);
     return sweep;
 }
 
 int GPRSystem::getBufferSize() const
 {
-    const std::shared_ptr<SweepBuffer> queue = buffer();
-    return queue ? queue->size() : 0;
+    return guarded("getBufferSize", 0, [&]() -> int {
+        const std::shared_ptr<SweepBuffer> queue = buffer();
+        return queue ? queue->size() : 0;
+    });
 }
 
 bool GPRSystem::clearBuffers()
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    if (_radarInterface->isRunning()) {
-        setLastError(kRunning);
-        return false;
-    }
-    if (std::shared_ptr<SweepBuffer> queue = buffer())
-        queue->clear();
-    return true;
+    return guarded("clearBuffers", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        if (_radarInterface->isRunning()) {
+            setLastError(kRunning);
+            return false;
+        }
+        if (std::shared_ptr<SweepBuffer> queue = buffer())
+            queue->clear();
+        return true;
+    });
 }
 
 bool GPRSystem::disableHV()
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    if (_radarInterface->isRunning()) {
-        setLastError(kRunning);
-        return false;
-    }
-    return _radarInterface->disableHV();
+    return guarded("disableHV", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        if (_radarInterface->isRunning()) {
+            setLastError(kRunning);
+            return false;
+        }
+        return _radarInterface->disableHV();
+    });
 }
 
 // Status.
 
 GPRSystem::RadarStatus GPRSystem::status() const
 {
-    std::lock_guard<std::mutex> guard(_statusLock);
-    return _radarStatus;
+    return guarded("status", RadarStatus(), [&]() -> RadarStatus {
+        std::lock_guard<std::mutex> guard(_statusLock);
+        return _radarStatus;
+    });
 }
 
 void GPRSystem::setDefaultStatus()
@@ -445,48 +534,50 @@ bool GPRSystem::sendStatusCommand(std::vector<int>& unitStatus, float& battery) 
 
 void GPRSystem::updateStatus()
 {
-    const Configuration c = configuration();
-    if (!c)
-        return;
-    if (_radarInterface->isRunning()) {
-        if (!_radarInterface->receiverTimedOut())
+    guarded("updateStatus", [&] {
+        const Configuration c = configuration();
+        if (!c)
+            return;
+        if (_radarInterface->isRunning()) {
+            if (!_radarInterface->receiverTimedOut())
+                return;
+            std::map<int, bool> acus;
+            for (const auto& entry : c->acus())
+                acus[static_cast<int>(entry.first)] = testACUConnection(static_cast<int>(entry.first), kPingTimeoutMs);
+            std::lock_guard<std::mutex> guard(_statusLock);
+            _radarStatus.acus = acus;
+            return;
+        }
+
+        std::vector<int> unitStatus(c->acus().size(), kNoAnswer);
+        float battery = 0.f;
+        if (!sendStatusCommand(unitStatus, battery))
             return;
         std::map<int, bool> acus;
-        for (const auto& entry : c->acus())
-            acus[static_cast<int>(entry.first)] = testACUConnection(static_cast<int>(entry.first), kPingTimeoutMs);
+        std::map<int, int> words;
+        // Units the radar does not drive (neither the master nor a slave) are
+        // never reached.
+        for (const auto& entry : c->acus()) {
+            acus[static_cast<int>(entry.first)] = false;
+            words[static_cast<int>(entry.first)] = 0;
+        }
+        const std::vector<int> order = unitOrder(*c);
+        for (std::size_t i = 0; i < order.size() && i < unitStatus.size(); ++i) {
+            const bool answered = unitStatus[i] != kNoAnswer;
+            acus[order[i]] = answered;
+            words[order[i]] = answered ? unitStatus[i] : 0;
+        }
         std::lock_guard<std::mutex> guard(_statusLock);
+        for (const auto& entry : c->antennas()) {
+            const auto unit = words.find(static_cast<int>(entry.second.acuID()));
+            if (unit == words.end())
+                continue;
+            int& word = _radarStatus.antennas[static_cast<int>(entry.first)];
+            word = keepErrorBit(unit->second, word);
+        }
+        _radarStatus.battery = battery;
         _radarStatus.acus = acus;
-        return;
-    }
-
-    std::vector<int> unitStatus(c->acus().size(), kNoAnswer);
-    float battery = 0.f;
-    if (!sendStatusCommand(unitStatus, battery))
-        return;
-    std::map<int, bool> acus;
-    std::map<int, int> words;
-    // Units the radar does not drive (neither the master nor a slave) are
-    // never reached.
-    for (const auto& entry : c->acus()) {
-        acus[static_cast<int>(entry.first)] = false;
-        words[static_cast<int>(entry.first)] = 0;
-    }
-    const std::vector<int> order = unitOrder(*c);
-    for (std::size_t i = 0; i < order.size() && i < unitStatus.size(); ++i) {
-        const bool answered = unitStatus[i] != kNoAnswer;
-        acus[order[i]] = answered;
-        words[order[i]] = answered ? unitStatus[i] : 0;
-    }
-    std::lock_guard<std::mutex> guard(_statusLock);
-    for (const auto& entry : c->antennas()) {
-        const auto unit = words.find(static_cast<int>(entry.second.acuID()));
-        if (unit == words.end())
-            continue;
-        int& word = _radarStatus.antennas[static_cast<int>(entry.first)];
-        word = keepErrorBit(unit->second, word);
-    }
-    _radarStatus.battery = battery;
-    _radarStatus.acus = acus;
+    });
 }
 
 void GPRSystem::updateStatusFromSweep(Sweep* sweep)
@@ -510,47 +601,58 @@ void GPRSystem::updateStatusFromSweep(Sweep* sweep)
     _radarStatus.battery = static_cast<float>(sweep->header.battery) * kVoltsPerReading;
 }
 
-float GPRSystem::getCurrentSpeed() { return _radarInterface->currentSpeed(); }
+float GPRSystem::getCurrentSpeed()
+{
+    return guarded("getCurrentSpeed", 0.f, [&]() -> float { return _radarInterface->currentSpeed(); });
+}
 
 float GPRSystem::getMaxSpeed() const
 {
-    const Configuration c = configuration();
-    return c ? c->maxDataSpeed() : 0.f;
+    return guarded("getMaxSpeed", 0.f, [&]() -> float {
+        const Configuration c = configuration();
+        return c ? c->maxDataSpeed() : 0.f;
+    });
 }
 
 float GPRSystem::getBatteryFromSweep(Sweep* sweep, float factor) const
 {
-    return sweep ? factor / 1024.f * static_cast<float>(sweep->header.battery) : 0.f;
+    return guarded("getBatteryFromSweep", 0.f, [&]() -> float {
+        return sweep ? factor / 1024.f * static_cast<float>(sweep->header.battery) : 0.f;
+    });
 }
 
 int GPRSystem::getACUFromSweep(Sweep* sweep) const
 {
-    const Configuration c = configuration();
-    if (!sweep || !c)
+    return guarded("getACUFromSweep", -1, [&]() -> int {
+        const Configuration c = configuration();
+        if (!sweep || !c)
+            return -1;
+        for (const auto& entry : c->acus())
+            if (static_cast<int>(entry.second.port()) == sweep->port && entry.second.ip() == sweep->host)
+                return static_cast<int>(entry.first);
         return -1;
-    for (const auto& entry : c->acus())
-        if (static_cast<int>(entry.second.port()) == sweep->port && entry.second.ip() == sweep->host)
-            return static_cast<int>(entry.first);
-    return -1;
+    });
 }
 
 int GPRSystem::getChannelFromSweep(Sweep* sweep) const
 {
-    const Configuration c = configuration();
-    if (!sweep || !c)
+    return guarded("getChannelFromSweep", -1, [&]() -> int {
+        const Configuration c = configuration();
+        if (!sweep || !c)
+            return -1;
+        const int unit = getACUFromSweep(sweep);
+        if (unit < 0)
+            return -1;
+        int count = 0;
+        for (const auto& entry : c->channels()) {
+            if (entry.second.acuID() != unit)
+                continue;
+            if (count == sweep->header.channel)
+                return static_cast<int>(entry.first);
+            ++count;
+        }
         return -1;
-    const int unit = getACUFromSweep(sweep);
-    if (unit < 0)
-        return -1;
-    int count = 0;
-    for (const auto& entry : c->channels()) {
-        if (entry.second.acuID() != unit)
-            continue;
-        if (count == sweep->header.channel)
-            return static_cast<int>(entry.first);
-        ++count;
-    }
-    return -1;
+    });
 }
 
 bool GPRSystem::testACUConnection(int acuId, unsigned int timeoutMs)
@@ -566,6 +668,11 @@ bool GPRSystem::testSystemConnection(unsigned int timeoutMs)
 // Calibration.
 
 int GPRSystem::calibration(std::vector<float>& phases, std::vector<int>& codes)
+{
+    return guarded("calibration", -1, [&] { return doCalibration(phases, codes); });
+}
+
+int GPRSystem::doCalibration(std::vector<float>& phases, std::vector<int>& codes)
 {
     std::lock_guard<std::mutex> control(_controlLock);
     if (!checkStatusForStart())
@@ -602,112 +709,136 @@ int GPRSystem::calibration(std::vector<float>& phases, std::vector<int>& codes)
     }
 
     const bool reset = resetSynchTime();
-    return reset || rc != 0 ? rc : -1000;
+    return reset || rc != 0 ? rc : kCalibratedTimeResetFailed;
 }
 
 bool GPRSystem::setPhase(int channel, float phase)
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    if (_radarInterface->isRunning()) {
-        setLastError(kRunning);
-        return false;
-    }
-    if (!_radarInterface->setPhase(channel, phase))
-        return false;
-    std::lock_guard<std::mutex> guard(_statusLock);
-    ChannelStatus& status = _radarStatus.channels[channel];
-    status.phase = phase;
-    status.code = 0;
-    return true;
+    return guarded("setPhase", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        if (_radarInterface->isRunning()) {
+            setLastError(kRunning);
+            return false;
+        }
+        if (!_radarInterface->setPhase(channel, phase))
+            return false;
+        std::lock_guard<std::mutex> guard(_statusLock);
+        ChannelStatus& status = _radarStatus.channels[channel];
+        status.phase = phase;
+        status.code = 0;
+        return true;
+    });
 }
 
 bool GPRSystem::startWheelCalibration()
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    setLastError("");
-    if (!checkStatusForStart())
-        return false;
-    std::shared_ptr<WheelCalibrator> calibrator;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        calibrator = _wheelCalibrator;
-    }
-    if (!calibrator)
-        return false;
-    buffer()->clear();
-    const bool started = calibrator->start(kWheelCalibrationTarget);
-    if (!started)
-        setLastError(calibrator->lastError());
-    return started;
+    return guarded("startWheelCalibration", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        setLastError("");
+        if (!checkStatusForStart())
+            return false;
+        std::shared_ptr<WheelCalibrator> calibrator;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            calibrator = _wheelCalibrator;
+        }
+        if (!calibrator)
+            return false;
+        buffer()->clear();
+        const bool started = calibrator->start(kWheelCalibrationTarget);
+        if (!started)
+            setLastError(calibrator->lastError());
+        return started;
+    });
 }
 
 bool GPRSystem::stopWheelCalibration()
 {
-    std::lock_guard<std::mutex> control(_controlLock);
-    setLastError("");
-    std::shared_ptr<WheelCalibrator> calibrator;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        calibrator = _wheelCalibrator;
-    }
-    return calibrator && calibrator->stop();
+    return guarded("stopWheelCalibration", false, [&]() -> bool {
+        std::lock_guard<std::mutex> control(_controlLock);
+        setLastError("");
+        std::shared_ptr<WheelCalibrator> calibrator;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            calibrator = _wheelCalibrator;
+        }
+        if (!calibrator)
+            return false;
+        const bool stopped = calibrator->stop();
+        if (!calibrator->lastError().empty())
+            setLastError(calibrator->lastError());
+        return stopped;
+    });
 }
 
 int GPRSystem::wheelCalibrationProgress() const
 {
-    std::shared_ptr<WheelCalibrator> calibrator;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        calibrator = _wheelCalibrator;
-    }
-    return calibrator ? calibrator->progress() : 0;
+    return guarded("wheelCalibrationProgress", 0, [&]() -> int {
+        std::shared_ptr<WheelCalibrator> calibrator;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            calibrator = _wheelCalibrator;
+        }
+        return calibrator ? calibrator->progress() : 0;
+    });
 }
 
 float GPRSystem::computeEncoderWheelStep(float distance) const
 {
-    std::shared_ptr<WheelCalibrator> calibrator;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        calibrator = _wheelCalibrator;
-    }
-    if (!calibrator)
-        return -1.f;
-    const int steps = calibrator->steps();
-    return steps == 0 ? -1.f : distance / static_cast<float>(steps);
+    return guarded("computeEncoderWheelStep", -1.f, [&]() -> float {
+        std::shared_ptr<WheelCalibrator> calibrator;
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            calibrator = _wheelCalibrator;
+        }
+        if (!calibrator)
+            return -1.f;
+        const int steps = calibrator->steps();
+        return steps == 0 ? -1.f : distance / static_cast<float>(steps);
+    });
 }
 
 // External devices.
 
 std::map<unsigned int, ExternalDevice*> GPRSystem::getExternalDevices()
 {
-    std::map<unsigned int, ExternalDevice*> devices;
-    if (_pps->isAvailable())
-        devices[_pps->id()] = _pps.get();
-    if (_markerSpray->isAvailable())
-        devices[_markerSpray->id()] = _markerSpray.get();
-    return devices;
+    typedef std::map<unsigned int, ExternalDevice*> Devices;
+    return guarded("getExternalDevices", Devices(), [&]() -> Devices {
+        std::map<unsigned int, ExternalDevice*> devices;
+        if (_pps->isAvailable())
+            devices[_pps->id()] = _pps.get();
+        if (_markerSpray->isAvailable())
+            devices[_markerSpray->id()] = _markerSpray.get();
+        return devices;
+    });
 }
 
 ExternalDevice* GPRSystem::getExternalDeviceByType(ExternalDevice::ExternalDeviceType type)
 {
-    for (const auto& entry : getExternalDevices())
-        if (entry.second->type() == type)
-            return entry.second;
-    return nullptr;
+    return guarded("getExternalDeviceByType", static_cast<ExternalDevice*>(nullptr), [&]() -> ExternalDevice* {
+        for (const auto& entry : getExternalDevices())
+            if (entry.second->type() == type)
+                return entry.second;
+        return nullptr;
+    });
 }
 
 ExternalDevice* GPRSystem::getExternalDevice(unsigned int id)
 {
-    const std::map<unsigned int, ExternalDevice*> devices = getExternalDevices();
-    const auto found = devices.find(id);
-    return found == devices.end() ? nullptr : found->second;
+    return guarded("getExternalDevice", static_cast<ExternalDevice*>(nullptr), [&]() -> ExternalDevice* {
+        const std::map<unsigned int, ExternalDevice*> devices = getExternalDevices();
+        const auto found = devices.find(id);
+        return found == devices.end() ? nullptr : found->second;
+    });
 }
 
 // Diagnostics.
 
 void GPRSystem::enableDebugLog(bool, bool toConsole, int verbosity, std::ostream* out)
 {
-    setDebugLogger(std::make_shared<Logger>("DefaultLog", Logger::levelForVerbosity(verbosity), toConsole, out));
+    guarded("enableDebugLog", [&] {
+        setDebugLogger(std::make_shared<Logger>("DefaultLog", Logger::levelForVerbosity(verbosity), toConsole, out));
+    });
 }
 
 }  // namespace GPR

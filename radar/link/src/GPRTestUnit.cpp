@@ -52,4 +52,12 @@ bool GPRTestUnit::testStopAcquisitionThread(GPR::GPRSystem* system)
     return radar.isConfigured() && radar.testStopReceiver();
 }
 
+bool GPRTestUnit::testInjectException(GPR::GPRSystem* system, const std::string& point)
+{
+    if (!system)
+        return false;
+    system->_radarInterface->faults().arm(point);
+    return true;
+}
+
 }  // namespace GPRTest

@@ -66,8 +66,8 @@ CommandList MuxProtocolExt1::commands(int id) const
             break;
         std::vector<char> sequence;
         for (std::size_t k = 0; k < channels.size(); ++k) {
-            const int tx = transmitterNumber(_acuId, static_cast<int>(k));
-            const int rx = receiverNumber(_acuId, static_cast<int>(k));
+            const int tx = transmitterNumber(_configuration, _acuId, static_cast<int>(k));
+            const int rx = receiverNumber(_configuration, _acuId, static_cast<int>(k));
             unsigned int byte = (static_cast<unsigned int>(rx - 1) & 0x0F) * 8 | (static_cast<unsigned int>(tx - 1) & 0x0F);
             if (k + 1 == channels.size())
                 byte += 0x80;

@@ -18,7 +18,7 @@ void append(CommandList& out, const CommandList& part) { out.insert(out.end(), p
 MuxProtocolExt2::MuxProtocolExt2(const RadarSetup::RadarConfiguration* configuration, uint8_t startByte, int acuId)
     : MuxProtocol(configuration, startByte, acuId),
       _shortWait(Text::unitOf(configuration, acuId).shortUDWait()),
-      _sequenceWait(multiplexerWait(acuId))
+      _sequenceWait(multiplexerWait(configuration, acuId))
 {
     _commandNames[BEGIN] = "MUX BEGIN";
     _commandNames[END] = "MUX END";
@@ -62,7 +62,7 @@ std::vector<std::pair<int, int>> MuxProtocolExt2::standardEntries() const
     for (std::size_t k = 0; k < channels.size(); ++k) {
         if (interleaving && !channels[k].master_interleaving())
             continue;
-        entries.emplace_back(transmitterNumber(_acuId, static_cast<int>(k)), receiverNumber(_acuId, static_cast<int>(k)));
+        entries.emplace_back(transmitterNumber(_configuration, _acuId, static_cast<int>(k)), receiverNumber(_configuration, _acuId, static_cast<int>(k)));
     }
     return entries;
 }
@@ -77,8 +77,8 @@ std::vector<std::pair<int, int>> MuxProtocolExt2::interleavingEntries() const
         if (!interleaving)
             entries.emplace_back(0, 0);
         else if (channels[k].slave_interleaving())
-            entries.emplace_back(transmitterNumber(_acuId, index), receiverNumber(_acuId, index));
-        else if (channels[k].master_interleaving() && !nextIsSlaveInterleaving(_acuId, index))
+            entries.emplace_back(transmitterNumber(_configuration, _acuId, index), receiverNumber(_configuration, _acuId, index));
+        else if (channels[k].master_interleaving() && !nextIsSlaveInterleaving(_configuration, _acuId, index))
             entries.emplace_back(0, 0);
     }
     return entries;

@@ -112,6 +112,7 @@ void RadarInterface::createReceiver()
     std::unique_ptr<UDPDataReceiverThread> receiver(new UDPDataReceiverThread(*_socket, all));
     receiver->setBuffer(_buffer);
     receiver->setDatagramSize(datagramSize);
+    receiver->setFaults(&_faults);
     receiver->start();
     std::lock_guard<std::mutex> guard(_receiverLock);
     _receiver = std::move(receiver);
@@ -404,6 +405,12 @@ bool RadarInterface::receiverFailed() const
 {
     std::lock_guard<std::mutex> guard(_receiverLock);
     return _receiver && _receiver->failed();
+}
+
+std::string RadarInterface::receiverFailure() const
+{
+    std::lock_guard<std::mutex> guard(_receiverLock);
+    return _receiver ? _receiver->failure() : std::string();
 }
 
 bool RadarInterface::testStartReceiver(unsigned int timeoutMs)

@@ -76,9 +76,9 @@ void drainSocket(Poco::Net::DatagramSocket* socket, int limitMs)
             try {
                 Poco::Net::SocketAddress sender;
                 received = socket->receiveFrom(buffer.data(), size, sender);
-            } catch (const Poco::Exception& e) {
-                if (e.displayText().find("Timeout") != std::string::npos)
-                    break;
+            } catch (const Poco::TimeoutException&) {
+                break;
+            } catch (const Poco::Exception&) {
             }
             const Poco::Timestamp::TimeDiff elapsedMs = start.elapsed() / 1000;
             if (elapsedMs >= limitMs)

@@ -2,13 +2,18 @@
 
 namespace GPR {
 
-SweepBuffer::SweepBuffer(int capacity) : _newest(new Sweep()), _capacity(capacity < 0 ? 0 : capacity) {}
+namespace {
+
+std::shared_ptr<const Sweep> emptySweep() { return std::make_shared<const Sweep>(); }
+
+}  // namespace
+
+SweepBuffer::SweepBuffer(int capacity) : _newest(emptySweep()), _capacity(capacity < 0 ? 0 : capacity) {}
 
 SweepBuffer::~SweepBuffer()
 {
     for (Sweep* sweep : _queue)
         delete sweep;
-    delete _newest;
 }
 
 bool SweepBuffer::wakeOne()
@@ -23,6 +28,8 @@ bool SweepBuffer::wakeOne()
 
 bool SweepBuffer::push(Sweep* sweep)
 {
+    // The copy is made before the lock: pop never waits for it.
+    std::shared_ptr<const Sweep> newest = sweep ? std::make_shared<const Sweep>(*sweep) : nullptr;
     bool taken = false;
     bool wake = false;
     {
@@ -31,13 +38,56 @@ bool SweepBuffer::push(Sweep* sweep)
             return false;
         if (sweep) {
             _queue.push_back(sweep);
-            *_newest = *sweep;
+            newest.swap(_newest);
             taken = true;
         }
         wake = wakeOne();
     }
     // Notified after the unlock: the consumer does not wake into a held
-    // mutex.
+    // mutex. The replaced newest sweep is freed here too.
+    if (wake)
+        _condition.notify_one();
+    return taken;
+}
+
+int SweepBuffer::pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps)
+{
+    if (sweeps.empty())
+        return 0;
+    int taken = 0;
+    bool wake = false;
+    std::size_t room = 0;
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        const int free = _capacity - static_cast<int>(_queue.size());
+        room = free > 0 ? static_cast<std::size_t>(free) : 0;
+    }
+    // Only the last sweep that fits becomes the newest; it is copied before
+    // the lock. The producer is the only one that adds, so the room found
+    // above only grows.
+    std::size_t last = sweeps.size();
+    for (std::size_t i = 0, fitting = 0; i < sweeps.size() && fitting < room; ++i)
+        if (sweeps[i]) {
+            last = i;
+            ++fitting;
+        }
+    std::shared_ptr<const Sweep> newest = last < sweeps.size() ? std::make_shared<const Sweep>(*sweeps[last]) : nullptr;
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        for (std::unique_ptr<Sweep>& sweep : sweeps) {
+            if (!sweep)
+                continue;
+            if (static_cast<int>(_queue.size()) >= _capacity)
+                break;
+            _queue.push_back(sweep.release());
+            ++taken;
+        }
+        if (taken > 0) {
+            if (newest)
+                newest.swap(_newest);
+            wake = wakeOne();
+        }
+    }
     if (wake)
         _condition.notify_one();
     return taken;
@@ -47,9 +97,12 @@ Sweep* SweepBuffer::pop()
 {
     std::unique_lock<std::mutex> lock(_mutex);
     if (_queue.empty()) {
+        if (_closed)
+            return nullptr;
         ++_waiting;
-        _condition.wait(lock, [this] { return _wakeups > 0; });
-        --_wakeups;
+        _condition.wait(lock, [this] { return _wakeups > 0 || _closed; });
+        if (_wakeups > 0)
+            --_wakeups;
         --_waiting;
         if (_queue.empty())
             return nullptr;
@@ -61,32 +114,45 @@ Sweep* SweepBuffer::pop()
 
 void SweepBuffer::clear()
 {
+    std::deque<Sweep*> dropped;
+    std::shared_ptr<const Sweep> empty = emptySweep();
     bool wake = false;
     {
         std::lock_guard<std::mutex> guard(_mutex);
         wake = wakeOne();
-        for (Sweep* sweep : _queue)
-            delete sweep;
-        _queue.clear();
-        *_newest = Sweep();
+        dropped.swap(_queue);
+        empty.swap(_newest);
+        _closed = false;
     }
     if (wake)
         _condition.notify_one();
+    for (Sweep* sweep : dropped)
+        delete sweep;
+}
+
+void SweepBuffer::close()
+{
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        _closed = true;
+    }
+    _condition.notify_all();
 }
 
 void SweepBuffer::resetNewest()
 {
+    std::shared_ptr<const Sweep> empty = emptySweep();
     bool wake = false;
     {
         std::lock_guard<std::mutex> guard(_mutex);
         wake = wakeOne();
-        *_newest = Sweep();
+        empty.swap(_newest);
     }
     if (wake)
         _condition.notify_one();
 }
 
-Sweep* SweepBuffer::newest()
+std::shared_ptr<const Sweep> SweepBuffer::newest() const
 {
     std::lock_guard<std::mutex> guard(_mutex);
     return _newest;
@@ -94,8 +160,8 @@ Sweep* SweepBuffer::newest()
 
 Sweep SweepBuffer::newestCopy() const
 {
-    std::lock_guard<std::mutex> guard(_mutex);
-    return *_newest;
+    const std::shared_ptr<const Sweep> newest = SweepBuffer::newest();
+    return *newest;
 }
 
 bool SweepBuffer::isEmpty() const

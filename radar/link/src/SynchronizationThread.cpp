@@ -97,9 +97,24 @@ void SynchronizationThread::run()
         _started = true;
     }
     _startedEvent.notify_all();
+    // Nothing may leave the thread: a failure ends the periodic readings,
+    // and the time stays the last one read.
+    try {
+        loop();
+    } catch (const std::exception& e) {
+        logMessage(std::string("SynchronizationThread failed: ") + e.what(), 3);
+    } catch (...) {
+        logMessage("SynchronizationThread failed: unknown exception", 3);
+    }
+    _running = false;
+}
 
+void SynchronizationThread::loop()
+{
     Clock::time_point last = Clock::now();
     while (_running) {
+        if (_radarInterface)
+            _radarInterface->faults().pass("synchronization");
         const Clock::time_point now = Clock::now();
         if (now - last >= std::chrono::milliseconds(_periodMs.load()) && _radarInterface &&
             !_radarInterface->isRunning()) {

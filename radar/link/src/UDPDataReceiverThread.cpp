@@ -3,11 +3,14 @@
 #include <RadarLink/Logger.h>
 
 #include <Poco/Exception.h>
-#include <Poco/Net/NetException.h>
 #include <Poco/Net/SocketAddress.h>
 
 #include <netinet/in.h>
 #include <pthread.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +28,8 @@ typedef std::chrono::steady_clock Clock;
 // A socket that fails this many reads in a row, 10 ms apart, is given up.
 const int kFailuresToGiveUp = 50;
 const int kFailurePauseMs = 10;
+// Datagrams taken per system call at most.
+const unsigned int kBatch = 64;
 
 long long millisecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -96,13 +101,12 @@ void UDPDataReceiverThread::takeSpeedSample(float& wheelSteps, int& timeDelta)
     _timeDelta = 0;
 }
 
-DeviceInterface* UDPDataReceiverThread::unitOf(const Poco::Net::SocketAddress& sender) const
+DeviceInterface* UDPDataReceiverThread::unitOf(const sockaddr_in& sender) const
 {
-    if (sender.family() != Poco::Net::SocketAddress::IPv4)
+    if (sender.sin_family != AF_INET)
         return nullptr;
-    const sockaddr_in* in = reinterpret_cast<const sockaddr_in*>(sender.addr());
     for (const Peer& peer : _peers)
-        if (peer.address == in->sin_addr.s_addr && peer.port == in->sin_port)
+        if (peer.address == sender.sin_addr.s_addr && peer.port == sender.sin_port)
             return peer.unit;
     return nullptr;
 }
@@ -138,10 +142,47 @@ void UDPDataReceiverThread::speedSample(uint16_t wheel, uint32_t stamp)
     _previousStamp = stamp;
 }
 
+std::string UDPDataReceiverThread::failure() const
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _failure;
+}
+
+void UDPDataReceiverThread::giveUp(const std::string& why)
+{
+    logMessage("GPR data receive failed: " + why, 2);
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _failure = "GPR data receive failed: " + why;
+    }
+    _failed = true;
+    _timedOut = true;
+    // Nothing comes any more: a consumer that waits now or later returns.
+    _buffer->close();
+}
+
 void UDPDataReceiverThread::run()
 {
-    std::vector<char> datagram(static_cast<std::size_t>(_datagramSize > 0 ? _datagramSize : 1));
-    const int size = static_cast<int>(datagram.size());
+    // Nothing may leave the thread: a failure ends the loop and says so.
+    try {
+        receive();
+    } catch (const std::exception& e) {
+        giveUp(e.what());
+    } catch (...) {
+        giveUp("unknown exception");
+    }
+}
+
+void UDPDataReceiverThread::receive()
+{
+    const std::size_t size = static_cast<std::size_t>(_datagramSize > 0 ? _datagramSize : 1);
+    std::vector<char> storage(size * kBatch);
+    std::vector<sockaddr_in> senders(kBatch);
+    std::vector<iovec> vectors(kBatch);
+    std::vector<mmsghdr> messages(kBatch);
+    std::vector<std::unique_ptr<Sweep>> batch;
+    batch.reserve(kBatch);
+
     Clock::time_point now = Clock::now();
     const Clock::time_point runStart = now;
     Clock::time_point statsStart = now;
@@ -155,72 +196,98 @@ void UDPDataReceiverThread::run()
     int failures = 0;
 
     while (!_stopped) {
-        try {
-            Poco::Net::SocketAddress sender;
-            const int received = _socket.receiveFrom(datagram.data(), size, sender);
-            _timedOut = false;
-            failures = 0;
-            now = Clock::now();
-
-            if (DeviceInterface* unit = received > 0 ? unitOf(sender) : nullptr) {
-                std::vector<std::unique_ptr<Sweep>> sweeps = unit->parseDatagram(
-                    unit->unitHost(), unit->unitPort(), datagram.data(), static_cast<std::size_t>(received));
-                if (!sweeps.empty()) {
-                    for (std::unique_ptr<Sweep>& sweep : sweeps) {
-                        if (unit->isMaster() && sweep->header.channel == 0)
-                            speedSample(sweep->header.wheelCount, sweep->header.timestamp);
-                        Sweep* raw = sweep.release();
-                        if (!_buffer->push(raw)) {
-                            delete raw;
-                            logMessage("[WARNING] Sweep LOST ", 4);
-                        }
-                    }
-                    ++count;
-                    ++_datagrams;
-                    for (std::size_t k = 0; k < _units.size(); ++k)
-                        if (_units[k] == unit)
-                            lastSeen[k] = now;
-                }
-            }
-
-            for (const Clock::time_point& seen : lastSeen) {
-                if (millisecondsBetween(seen, now) > timeoutMs) {
-                    _timedOut = true;
-                    break;
-                }
-            }
-
-            const long long elapsed = millisecondsBetween(statsStart, now);
-            if (elapsed >= 1000) {
-                statsStart = now;
-                std::ostringstream line;
-                line.imbue(std::locale::classic());
-                line << millisecondsBetween(runStart, now) / 1000 << " s:"
-                     << static_cast<double>(count * 1000 / static_cast<uint64_t>(elapsed)) << " sweep/sec"
-                     << " [BufferSize: " << _buffer->size() << " ]" << "\n";
-                logMessage(line.str(), 6);
-                count = 0;
-            }
-        } catch (const Poco::TimeoutException&) {
-            _timedOut = true;
-            _buffer->push(nullptr);
-        } catch (const Poco::Exception& e) {
-            if (e.displayText().find("Timeout") != std::string::npos) {
+        if (_faults)
+            _faults->pass("receiver");
+        const poco_socket_t fd = _socket.impl() ? _socket.impl()->sockfd() : POCO_INVALID_SOCKET;
+        if (fd == POCO_INVALID_SOCKET) {
+            // A closed socket fails at once, every time: end here instead
+            // of turning the loop into a busy one.
+            giveUp("socket closed");
+            break;
+        }
+        for (std::size_t i = 0; i < kBatch; ++i) {
+            vectors[i].iov_base = storage.data() + i * size;
+            vectors[i].iov_len = size;
+            std::memset(&messages[i].msg_hdr, 0, sizeof(messages[i].msg_hdr));
+            messages[i].msg_hdr.msg_name = &senders[i];
+            messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_len = 0;
+        }
+        // Waits (up to the socket's receive time-out) for the first
+        // datagram only, then takes what is already queued.
+        const int received = ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE, nullptr);
+        if (received < 0) {
+            const int error = errno;
+            if (error == EAGAIN || error == EWOULDBLOCK) {
                 _timedOut = true;
                 _buffer->push(nullptr);
-            } else if (dynamic_cast<const Poco::Net::InvalidSocketException*>(&e) || ++failures >= kFailuresToGiveUp) {
-                // A closed or broken socket fails at once, every time: end
-                // here instead of turning the loop into a busy one.
-                logMessage("GPR data receive failed: " + e.displayText(), 2);
-                _failed = true;
-                _timedOut = true;
-                _buffer->push(nullptr);
+            } else if (error == EINTR) {
+                continue;
+            } else if (error == EBADF || error == ENOTSOCK || ++failures >= kFailuresToGiveUp) {
+                giveUp(std::strerror(error));
                 break;
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(kFailurePauseMs));
             }
+            continue;
         }
-        std::this_thread::yield();
+        // A socket shut down for reading answers at once, every time, with
+        // empty messages from nobody: end here instead of spinning.
+        if (received == 0 || (messages[0].msg_len == 0 && messages[0].msg_hdr.msg_namelen == 0)) {
+            giveUp("socket shut down");
+            break;
+        }
+        _timedOut = false;
+        failures = 0;
+        now = Clock::now();
+
+        for (int m = 0; m < received; ++m) {
+            const std::size_t length = messages[m].msg_len;
+            DeviceInterface* unit =
+                length > 0 && messages[m].msg_hdr.msg_namelen >= sizeof(sockaddr_in) ? unitOf(senders[m]) : nullptr;
+            if (!unit)
+                continue;
+            std::vector<std::unique_ptr<Sweep>> sweeps =
+                unit->parseDatagram(unit->unitHost(), unit->unitPort(), storage.data() + m * size, length);
+            if (sweeps.empty())
+                continue;
+            for (std::unique_ptr<Sweep>& sweep : sweeps) {
+                if (unit->isMaster() && sweep->header.channel == 0)
+                    speedSample(sweep->header.wheelCount, sweep->header.timestamp);
+                batch.push_back(std::move(sweep));
+            }
+            ++count;
+            ++_datagrams;
+            for (std::size_t k = 0; k < _units.size(); ++k)
+                if (_units[k] == unit)
+                    lastSeen[k] = now;
+        }
+        _buffer->pushBatch(batch);
+        for (std::unique_ptr<Sweep>& refused : batch)
+            if (refused)
+                logMessage("[WARNING] Sweep LOST ", 4);
+        batch.clear();
+
+        for (const Clock::time_point& seen : lastSeen) {
+            if (millisecondsBetween(seen, now) > timeoutMs) {
+                _timedOut = true;
+                break;
+            }
+        }
+
+        const long long elapsed = millisecondsBetween(statsStart, now);
+        if (elapsed >= 1000) {
+            statsStart = now;
+            std::ostringstream line;
+            line.imbue(std::locale::classic());
+            line << millisecondsBetween(runStart, now) / 1000 << " s:"
+                 << static_cast<double>(count * 1000 / static_cast<uint64_t>(elapsed)) << " sweep/sec"
+                 << " [BufferSize: " << _buffer->size() << " ]" << "\n";
+            logMessage(line.str(), 6);
+            count = 0;
+        }
     }
 }
 

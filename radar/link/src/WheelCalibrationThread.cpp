@@ -59,9 +59,11 @@ bool WheelCalibrationThread::start(int target)
         _progress = 0.f;
     }
     _haveCount = false;
+    // A start that a unit refuses may still have started the others: the
+    // end of this object stops the acquisition either way.
+    _acquiring = true;
     if (!_radarInterface->startTimeTriggered(kReceiveTimeoutMs, true, 0))
         return false;
-    _acquiring = true;
     _running = true;
     _finished = false;
     try {
@@ -74,6 +76,8 @@ bool WheelCalibrationThread::start(int target)
         logMessage(std::string("WheelCalibrationThread: ") + e.what(), 3);
         return false;
     }
+    // The thread has started; start()'s wait below ends as soon as run()
+    // signals, also when run() then fails.
     std::unique_lock<std::mutex> lock(_startLock);
     _startedEvent.wait(lock, [this] { return _started; });
     return true;
@@ -83,6 +87,12 @@ int WheelCalibrationThread::steps() const
 {
     std::lock_guard<std::mutex> guard(_lock);
     return static_cast<int>(std::floor(_progress));
+}
+
+std::string WheelCalibrationThread::failure() const
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _failure;
 }
 
 int WheelCalibrationThread::progressPercent() const
@@ -111,14 +121,35 @@ void WheelCalibrationThread::record(uint16_t count)
 void WheelCalibrationThread::run()
 {
     pthread_setname_np(pthread_self(), "WheelCalThread");
-    SweepBuffer* buffer = _radarInterface->buffer();
     {
         std::lock_guard<std::mutex> guard(_startLock);
         _started = true;
     }
     _startedEvent.notify_all();
+    // Nothing may leave the thread: a failure ends the calibration, which
+    // then reports not running; the count so far stays.
+    std::string failure;
+    try {
+        sample();
+    } catch (const std::exception& e) {
+        failure = std::string("WheelCalibrationThread failed: ") + e.what();
+    } catch (...) {
+        failure = "WheelCalibrationThread failed: unknown exception";
+    }
+    if (!failure.empty()) {
+        logMessage(failure, 3);
+        std::lock_guard<std::mutex> guard(_lock);
+        _failure = failure;
+    }
+    _running = false;
+    _finished = true;
+}
 
+void WheelCalibrationThread::sample()
+{
+    SweepBuffer* buffer = _radarInterface->buffer();
     while (_running && buffer) {
+        _radarInterface->faults().pass("wheel calibration");
         Sweep* sweep = buffer->pop();
         if (sweep) {
             const uint16_t count = sweep->header.wheelCount;
@@ -129,7 +160,6 @@ void WheelCalibrationThread::run()
         }
         std::this_thread::yield();
     }
-    _finished = true;
 }
 
 }  // namespace GPR

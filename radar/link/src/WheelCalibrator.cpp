@@ -35,6 +35,7 @@ bool WheelCalibrator::stop()
         if (!_thread)
             return true;
         _keptSteps = _thread->steps();
+        _lastError = _thread->failure();
         thread.swap(_thread);
     }
     // Outside the lock: the end may wait up to a receive time-out, and the

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -199,6 +201,37 @@ TEST_F(DeviceExchange, UnusableUnitsSendNothing)
         }
     }
     EXPECT_THROW(GPR::DeviceInterface(host, configuration.get(), 9), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+// Two third-generation units on one host socket: the slave's late "OK" to
+// a STOP that nobody waited for comes in before the master's answer, every
+// time. The master's exchange must take its own answer, not the slave's.
+TEST(SharedSocket, AnotherUnitsAnswerIsNotTakenAsTheMasters)
+{
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration = LinkTest::loadFixture("pair.xml");
+    GPR::setCurrentConfiguration(configuration.get());
+    Poco::Net::DatagramSocket host{Poco::Net::SocketAddress("127.0.0.1", 0)};
+    host.setReceiveTimeout(Poco::Timespan(0, 500000));
+    Poco::Net::DatagramSocket slave{Poco::Net::SocketAddress("127.0.0.1", 0)};
+    const Poco::Net::SocketAddress hostAddress("127.0.0.1", host.address().port());
+    ScriptedPeer master([&](const std::string& request) -> std::vector<std::string> {
+        if (request.compare(0, 10, "RESETTIMER") != 0)
+            return {};
+        slave.sendTo("OK", 2, hostAddress);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return {std::string("\x08\x01", 2)};
+    });
+    LinkTest::pointUnits(*configuration, {{1, master.address().port()}, {2, slave.address().port()}});
+    GPR::DeviceInterface device(host, configuration.get(), 1);
+    ASSERT_EQ(device.protocol()->type(), 3);
+
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(device.resetTimestamps(), 0) << "run " << run;
+    GPR::setCurrentConfiguration(nullptr);
 }
 
 }  // namespace

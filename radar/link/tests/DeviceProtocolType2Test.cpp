@@ -2,6 +2,7 @@
 
 #include <RadarLink/ChannelHelpers.h>
 #include <RadarLink/DeviceProtocolType2.h>
+#include <RadarLink/MuxProtocol.h>
 
 #include <RadarSetup/RadarConfigurationEditor.h>
 
@@ -480,6 +481,39 @@ TEST_F(Generation2, MultiplexerWrapping)
     EXPECT_EQ(protocol->muxPacket(1, 'S', {}, 3), bytes("TX " + hexBytes("01 01 00 53 53 03")));
     EXPECT_EQ(protocol->wrapMuxCommand(GPR::DeviceCommand(1, hexBytes("01 02"))), bytes("TX " + hexBytes("01 02")));
     EXPECT_EQ(protocol->sprayState(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Command 1000 (TX_EXT_MUX, also a first-generation multiplexer's BEGIN
+// wrapped) waits as the unit's own commands do, and with a multiplexer its
+// answer is the multiplexer's to judge, as its command 0; 1001 and above
+// take the multiplexer's time-out too.
+TEST(Generation2Mux, ExtMuxThroughItsTimeOutAndItsAnswerCheck)
+{
+    auto plain = LinkTest::loadFixture("single.xml");
+    auto muxed = LinkTest::loadFixture("muxed.xml");
+    ASSERT_TRUE(plain && muxed);
+    P2 without(plain.get(), 1);
+    P2 with(muxed.get(), 1);
+    ASSERT_NE(with.mux(), nullptr);
+    EXPECT_EQ(with.answerTimeout(P2::TX_EXT_MUX), 1000);
+    EXPECT_EQ(without.answerTimeout(P2::TX_EXT_MUX), 1000);
+    EXPECT_EQ(with.answerTimeout(P2::TX_EXT_MUX + 1), with.mux()->answerTimeout(1));
+
+    std::unique_ptr<GPR::MuxProtocol> mux = GPR::createMuxProtocol(muxed.get(), 1);
+    ASSERT_TRUE(mux);
+    const std::vector<std::string> replies = {"OK\r\n", "NO\r\n", "\x06", "\x15", ""};
+    for (const std::string& reply : replies) {
+        EXPECT_EQ(with.checkAnswer(P2::TX_EXT_MUX, bytes("RX " + reply)), mux->checkAnswer(0, bytes(reply)))
+            << reply;
+        // Without a multiplexer it is an ordinary command: "OK" passes.
+        EXPECT_EQ(without.checkAnswer(P2::TX_EXT_MUX, bytes("RX " + reply)), reply.compare(0, 2, "OK") == 0)
+            << reply;
+    }
+    EXPECT_EQ(with.checkAnswer(P2::TX_EXT_MUX, {}), mux->checkAnswer(0, {}));
 }
 
 }  // namespace

@@ -102,3 +102,29 @@ TEST(SweepBuffer, WakeUpsWithoutConsumersAreNotKept)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SweepBuffer, ABatchFillsWhatFitsAndWakesOnce)
+{
+    GPR::SweepBuffer buffer(3);
+    std::vector<std::unique_ptr<GPR::Sweep>> batch;
+    for (uint16_t wheel = 1; wheel <= 5; ++wheel)
+        batch.emplace_back(sweepOf(wheel));
+    std::shared_ptr<const GPR::Sweep> before = buffer.newest();
+    EXPECT_EQ(buffer.pushBatch(batch), 3);
+    EXPECT_EQ(buffer.size(), 3);
+    // The last one taken is the newest; the refused stay with the caller.
+    EXPECT_EQ(buffer.newest()->header.wheelCount, 3);
+    EXPECT_FALSE(batch[2]);
+    ASSERT_TRUE(batch[3] && batch[4]);
+    EXPECT_EQ(batch[3]->header.wheelCount, 4);
+    // A reader's newest sweep never changes under it.
+    EXPECT_TRUE(before->samples.empty());
+    std::unique_ptr<GPR::Sweep> first(buffer.pop());
+    EXPECT_EQ(first->header.wheelCount, 1);
+    std::vector<std::unique_ptr<GPR::Sweep>> none;
+    EXPECT_EQ(buffer.pushBatch(none), 0);
+}
+
+}  // namespace

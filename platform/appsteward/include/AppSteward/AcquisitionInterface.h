@@ -2,8 +2,11 @@
 // The processing engine with the radar: programs the units, starts and stops
 // acquisitions and records every sweep into a new swath of the survey's
 // data folder while the display reads it live. Sweeps are taken from the
-// radar by a consumer thread of the interface; positioning fixes are read
-// from the serial device manager by the same thread while recording.
+// radar by a consumer thread of the interface, which waits on the radar's
+// wake-up; a position pump thread reads the positioning fixes from the
+// serial device manager, refreshes the radar's status and asks the swath's
+// writer to flush. A failure in either thread is caught, logged and kept as
+// the last error; the acquisition then stops taking sweeps.
 //
 // system_initRadar may run in a worker thread; every other operation is
 // called from the GUI thread.
@@ -14,6 +17,7 @@
 #include <AppSteward/RadarStatus.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -71,10 +75,17 @@ public:
 
 private:
     void consume();
+    void pump();
+    void threadFailed(const std::string& what);
 
     std::unique_ptr<RadarDriver> _driver;
     std::thread _consumer;
+    std::thread _pump;
     std::atomic<bool> _stopConsumer{false};
+    std::atomic<bool> _consumerDone{true};
+    std::mutex _pumpMutex;
+    std::condition_variable _pumpWake;
+    bool _stopPump = false;
     std::atomic<bool> _running{false};
     RadarStatus _cachedStatus;
     std::mutex _statusMutex;

@@ -36,6 +36,7 @@
 
 #include <RadarSetup/RadarConfiguration.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,10 @@ public:
     Disk* getDisk() const;
     AlarmMap* getAlarmMap() const;
     AssistedTrajectoryManager* getAssistedTrajectoryManager() const;
+
+    // Called by the swath writer's thread before each pass over the disk,
+    // for the swaths begun from now on; tests slow the disk down with it.
+    void setSwathWriteHook(std::function<void()> hook);
 
     ApplicationInterface(const ApplicationInterface&) = delete;
     ApplicationInterface& operator=(const ApplicationInterface&) = delete;

@@ -4,10 +4,10 @@
 // class and hands it to AcquisitionInterface.
 //
 // Threads: program() may run in a worker thread; pendingSweeps(),
-// takeSweep() and refreshStatus() are called by the interface's consumer
-// thread while acquiring, at the same time as the GUI thread asks for the
-// speed, the marker spray or the last error; an implementation is safe for
-// that mix. takeSweep() must not block.
+// takeSweep() and waitSweep() are called by the interface's consumer thread
+// and refreshStatus() by its position pump while acquiring, at the same time
+// as the GUI thread asks for the speed, the marker spray or the last error;
+// an implementation is safe for that mix. takeSweep() must not block.
 
 #include <AppSteward/AppStewardExport.h>
 #include <AppSteward/RadarStatus.h>
@@ -58,6 +58,13 @@ public:
     virtual int pendingSweeps() = 0;
     // False when no sweep is queued.
     virtual bool takeSweep(RadarSweep& sweep) = 0;
+    // Waits for a sweep: false when a wake-up (stop(), wake(), the radar's
+    // receive time-out) comes without one. This default, for radars without
+    // a wake-up of their own, looks again every 2 ms.
+    virtual bool waitSweep(RadarSweep& sweep);
+    // Wakes a waitSweep() that waits now; one that has not begun to wait is
+    // not woken (call again).
+    virtual void wake();
 
     // Refreshes the status from the units (may take a while), then copies it.
     virtual RadarStatus refreshStatus() = 0;
@@ -80,13 +87,12 @@ public:
     virtual std::string lastError() const = 0;
 
     // What AcquisitionInterface's default constructor binds. Null restores
-    // the built-in choice (the radar link when this build has it).
+    // the built-in choice (the radar link).
     typedef std::function<std::unique_ptr<RadarDriver>()> Factory;
     static void setDefaultFactory(Factory factory);
     static std::unique_ptr<RadarDriver> createDefault();
     // The radar link with the host's UDP port for the units' replies (4000
-    // in the field; 0 lets the system choose); null when this build has no
-    // radar link.
+    // in the field; 0 lets the system choose).
     static std::unique_ptr<RadarDriver> createRadarLink(unsigned localPort);
 };
 

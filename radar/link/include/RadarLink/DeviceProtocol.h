@@ -14,7 +14,7 @@
 // as 0) rather than read past its end.
 //
 // The configuration is not owned and must outlive the protocol; channel and
-// element numbers come from the channel helpers' current configuration. The
+// element numbers come from the channel helpers over that configuration. The
 // protocol takes no lock: the caller serialises its operations. parseTraces
 // runs in the receiving thread and touches only the trace state (pending
 // fragments); the unit's channels are read at its first call.
@@ -124,6 +124,15 @@ protected:
     // multiplexer's id, wrapped bytes); each followed by pollCommand when it
     // is not empty.
     CommandList wrapped(const CommandList& muxCommands, const DeviceCommand& pollCommand = DeviceCommand()) const;
+    // The multiplexer's part in the answer of a command, while one exists:
+    // the time-out of an id above 1000, and the verdict on an id from 1000
+    // on (so command 1000, TX_EXT_MUX, waits as the unit's own commands do
+    // and is judged by the multiplexer as its command 0). Every generation
+    // forwards through these.
+    bool forwardsTimeout(int id) const { return id > kMuxCommandBase && _mux; }
+    bool forwardsAnswer(int id) const { return id >= kMuxCommandBase && _mux; }
+    int muxAnswerTimeout(int id) const;
+    bool muxCheckAnswer(int id, const std::vector<char>& answer) const;
     // The unit of the configuration, or a default unit (id -1).
     RadarSetup::ACU unit() const;
     std::vector<RadarSetup::Channel> channels() const;

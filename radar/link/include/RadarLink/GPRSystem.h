@@ -18,7 +18,9 @@
 //
 // Results: bool operations answer false on failure and int operations a
 // negative code; either way getLastError() tells why. No exception leaves
-// the object.
+// the object: each operation turns one into its failure result and the last
+// error, and each thread of the system catches what it throws, logs it and
+// wakes the consumers waiting for it.
 //
 // Threads: every operation may be called from any host thread. The control
 // operations (configuration, programming, starts and stops, calibrations,
@@ -29,12 +31,13 @@
 // a receive time-out, a new configuration and the destruction wake it.
 //
 // Ownership: a sweep that getSweep(true) returns belongs to the caller, who
-// deletes it. Devices returned by the external-device functions stay owned
+// deletes it. getSweep(false) answers with a copy in a slot of the system's
+// own, which the receiver never writes. Devices returned by the external-device functions stay owned
 // by the system. The system is one object per radar: it is neither copied
 // nor assigned.
 //
-// Units: speeds in m/s, phases in degrees, battery in volts (1023 stands for
-// no reading), time-outs in milliseconds, distances in metres.
+// Units: speeds in m/s, phases in degrees, battery in volts (kNoBattery
+// stands for no reading), time-outs in milliseconds, distances in metres.
 
 #include <RadarLink/ExternalDevice.h>
 #include <RadarLink/RadarLinkExport.h>
@@ -66,6 +69,12 @@ class WheelCalibrator;
 
 class RADARLINK_EXPORT GPRSystem {
 public:
+    // The battery of a status without a reading.
+    static constexpr float kNoBattery = 1023.f;
+    // calibration(): every channel calibrated, but the time stamps could not
+    // be reset afterwards.
+    static constexpr int kCalibratedTimeResetFailed = -1000;
+
     struct ChannelStatus {
         // From the last calibration or setPhase.
         float phase = 0.f;
@@ -81,7 +90,7 @@ public:
         std::map<int, int> antennas;
         // Unit id -> reachable.
         std::map<int, bool> acus;
-        float battery = 1023.f;
+        float battery = kNoBattery;
     };
 
     typedef void (*BeginStepCallback)(int unit, int units, const std::string& text);
@@ -124,9 +133,10 @@ public:
     // While running: no sweep came for longer than the receive time-out.
     bool timedOut() const;
     // pop true: the oldest sweep (the caller's), waiting while none is
-    // queued; null when a wake-up finds none. pop false: the buffer's copy
-    // of the newest sweep, valid until the next clear, stop or
-    // configuration. Null before the first configuration.
+    // queued; null when a wake-up finds none. pop false: a copy of the
+    // newest sweep in the system's own slot, taken whole under the buffer's
+    // lock; it stays until the next getSweep(false) or the destruction.
+    // Null before the first configuration.
     Sweep* getSweep(bool pop);
     int getBufferSize() const;
     bool clearBuffers();
@@ -143,8 +153,8 @@ public:
 
     // Calibration. 0 every channel calibrated, 1 some failed (named in the
     // last error), -1 not ready or running, -2 / -3 radar not initialised /
-    // not connected, a unit's negative code, -1000 calibrated but the time
-    // reset failed.
+    // not connected, a unit's negative code, kCalibratedTimeResetFailed
+    // calibrated but the time reset failed.
     int calibration(std::vector<float>& phases, std::vector<int>& codes);
     bool setPhase(int channel, float phase);
     bool startWheelCalibration();
@@ -174,9 +184,21 @@ private:
 
     typedef std::shared_ptr<RadarSetup::RadarConfiguration> Configuration;
 
+    // Runs body; an exception becomes the last error ("<operation>: <what>")
+    // and the answer failure.
+    template <typename Result, typename Body>
+    Result guarded(const char* operation, Result failure, Body body) const;
+    template <typename Body>
+    void guarded(const char* operation, Body body) const;
+
+    bool doSetRadarConfiguration(const Configuration& configuration);
+    bool doConfigure();
+    Sweep* doGetSweep(bool pop);
+    int doCalibration(std::vector<float>& phases, std::vector<int>& codes);
+
     Configuration configuration() const;
     std::shared_ptr<SweepBuffer> buffer() const;
-    void setLastError(const std::string& text);
+    void setLastError(const std::string& text) const;
     bool wheelCalibrationRunning() const;
 
     bool checkStatusForStart();
@@ -203,7 +225,10 @@ private:
     std::shared_ptr<WheelCalibrator> _wheelCalibrator;
     RadarStatus _radarStatus;
     Configuration _configuration;
-    std::string _lastError;
+    mutable std::string _lastError;
+    // getSweep(false)'s slot.
+    std::mutex _newestLock;
+    std::unique_ptr<Sweep> _newest;
 };
 
 }  // namespace GPR

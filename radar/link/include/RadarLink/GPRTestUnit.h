@@ -9,6 +9,7 @@
 #include <RadarLink/GPRSystem.h>
 #include <RadarLink/RadarLinkExport.h>
 
+#include <string>
 #include <vector>
 
 namespace GPRTest {
@@ -28,6 +29,10 @@ public:
     // time-out.
     static bool testStartAcquisitionThread(GPR::GPRSystem* system, unsigned int timeoutMs);
     static bool testStopAcquisitionThread(GPR::GPRSystem* system);
+    // Makes the next pass of a point throw once: "receiver", "wheel
+    // calibration", "synchronization", or the name of a GPRSystem operation
+    // ("startAcquisition", "getSweep", ...). Works in any state.
+    static bool testInjectException(GPR::GPRSystem* system, const std::string& point);
 
 private:
     GPRTestUnit();

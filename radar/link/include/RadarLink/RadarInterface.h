@@ -26,6 +26,7 @@
 #include <RadarLink/DeviceInterface.h>
 #include <RadarLink/RadarLinkExport.h>
 #include <RadarLink/SweepBuffer.h>
+#include <RadarLink/FaultInjector.h>
 #include <RadarLink/UDPDataReceiverThread.h>
 
 #include <RadarSetup/RadarConfiguration.h>
@@ -95,6 +96,8 @@ public:
     bool receiverTimedOut() const;
     // True while a receiver exists whose loop ended on a failing socket.
     bool receiverFailed() const;
+    // Why it failed; empty without a failed receiver.
+    std::string receiverFailure() const;
 
     int state() const { return _state; }
     int triggerMode() const { return _triggerMode; }
@@ -147,6 +150,9 @@ public:
     // The receiver alone, for test tools.
     bool testStartReceiver(unsigned int timeoutMs);
     bool testStopReceiver();
+    // The points where test tools make this radar's threads and operations
+    // throw.
+    FaultInjector& faults() { return _faults; }
 
     // The units, master first; valid until the connection is reopened or
     // closed.
@@ -184,6 +190,7 @@ private:
     mutable std::mutex _errorLock;
     std::string _lastError;
     std::recursive_mutex _mutex;
+    FaultInjector _faults;
 };
 
 }  // namespace GPR

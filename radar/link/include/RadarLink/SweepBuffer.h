@@ -1,22 +1,25 @@
 #pragma once
 // The bounded first-in first-out queue of sweeps between the receiving thread
-// (the one producer) and the host's consumers, plus a copy of the newest
-// sweep pushed.
+// (the one producer) and the host's consumers, plus the newest sweep pushed.
 //
-// Wake-ups: every push (also a refused null one), clear and resetNewest wakes
-// one consumer waiting in pop; a wake-up that finds the queue still empty
-// makes pop return null. Wake-ups given while nobody waits are not kept. A
-// full queue refuses the sweep and wakes nobody.
+// Wake-ups: every push (also a refused null one), every batch, clear and
+// resetNewest wakes one consumer waiting in pop; a wake-up that finds the
+// queue still empty makes pop return null. Wake-ups given while nobody waits
+// are not kept. A full queue refuses the sweep and wakes nobody.
 //
-// Ownership: the buffer owns its queued sweeps and the newest copy; push
-// takes a sweep only when it returns true; pop hands the sweep to the caller.
+// Ownership: the buffer owns its queued sweeps; push takes a sweep only when
+// it returns true; pop hands the sweep to the caller. The newest sweep is an
+// immutable copy shared with its readers: a push replaces the pointer and
+// never rewrites a sweep that a reader holds.
 
 #include <RadarLink/RadarLinkExport.h>
 #include <RadarLink/Sweep.h>
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace GPR {
 
@@ -29,21 +32,30 @@ public:
     SweepBuffer(const SweepBuffer&) = delete;
     SweepBuffer& operator=(const SweepBuffer&) = delete;
 
-    // Appends the sweep and copies it into the newest one; false, keeping
-    // nothing, for a null sweep or a full queue.
+    // Appends the sweep and makes a copy of it the newest one; false,
+    // keeping nothing, for a null sweep or a full queue.
     bool push(Sweep* sweep);
+    // Appends the sweeps in order until the queue is full, taking each one
+    // appended (its pointer becomes null); the last one taken becomes the
+    // newest. Wakes one consumer for the whole batch. Returns the number
+    // taken; the caller keeps the refused ones.
+    int pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps);
     // The oldest sweep, waiting without limit while the queue is empty; null
     // when a wake-up leaves it empty.
     Sweep* pop();
-    // Deletes the queued sweeps; the newest copy becomes an empty sweep.
+    // Deletes the queued sweeps; the newest copy becomes an empty sweep; a
+    // closed buffer opens again.
     void clear();
+    // For a producer that has ended for good: wakes every waiting consumer,
+    // and from now on pop answers null at once on an empty queue (queued
+    // sweeps are still handed out) until the next clear.
+    void close();
     // The newest copy becomes an empty sweep; the queue stays.
     void resetNewest();
 
-    // The buffer's copy of the newest sweep pushed (an empty sweep before the
-    // first push). The object is rewritten by every push: read it only while
-    // nothing is pushed, or take newestCopy().
-    Sweep* newest();
+    // The newest sweep pushed (an empty sweep before the first push). The
+    // object never changes; a later push replaces the buffer's pointer.
+    std::shared_ptr<const Sweep> newest() const;
     Sweep newestCopy() const;
 
     bool isEmpty() const;
@@ -60,11 +72,12 @@ private:
 
     mutable std::mutex _mutex;
     std::condition_variable _condition;
-    Sweep* _newest;
+    std::shared_ptr<const Sweep> _newest;
     std::deque<Sweep*> _queue;
     int _capacity;
     int _waiting = 0;
     int _wakeups = 0;
+    bool _closed = false;
 };
 
 }  // namespace GPR

@@ -44,6 +44,7 @@ public:
 private:
     // The thread, named "Synchronization".
     void run();
+    void loop();
     // Stores the outcome of one reading under the lock; returns the time kept.
     int64_t store(int rc, long long time);
 

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace GPR {
@@ -42,6 +43,8 @@ public:
     // floor(steps travelled / target x 100); beyond 100 when pushed further.
     // 0 for a target of 0 or less.
     int progressPercent() const;
+    // Why the thread ended early; empty when it did not.
+    std::string failure() const;
 
     // Counts between two readings of the 16-bit counter, the shorter way
     // round: 0 -> 8 and 8 -> 0 are both 8, 65534 -> 2 is 4.
@@ -50,6 +53,7 @@ public:
 private:
     // The thread, named "WheelCalThread".
     void run();
+    void sample();
     void record(uint16_t count);
 
     std::thread _thread;
@@ -60,9 +64,11 @@ private:
     RadarInterface* _radarInterface;
     int _target = 0;
     float _progress = 0.f;
+    std::string _failure;
     std::atomic<bool> _running{false};
     std::atomic<bool> _finished{true};
-    // This thread started an acquisition that its end stops.
+    // This thread asked for an acquisition (even a refused one) that its
+    // end stops.
     bool _acquiring = false;
     // The loop's own.
     bool _haveCount = false;

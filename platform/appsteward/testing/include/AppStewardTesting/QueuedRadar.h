@@ -10,6 +10,7 @@
 #include <AppSteward/RadarDriver.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -24,8 +25,11 @@ class QueuedRadar : public AppSteward::RadarDriver {
 public:
     void queue(AppSteward::RadarSweep sweep)
     {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(std::move(sweep));
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _queue.push_back(std::move(sweep));
+        }
+        _arrived.notify_one();
     }
     void queue(int channel, uint16_t wheel, const std::vector<int16_t>& samples)
     {
@@ -64,6 +68,7 @@ public:
     bool stop() override
     {
         _running = false;
+        wake();
         return true;
     }
     bool isRunning() const override { return _running; }
@@ -80,6 +85,25 @@ public:
         sweep = std::move(_queue.front());
         _queue.pop_front();
         return true;
+    }
+    bool waitSweep(AppSteward::RadarSweep& sweep) override
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _arrived.wait(lock, [this] { return !_queue.empty() || _wakeups > 0; });
+        if (_wakeups > 0) --_wakeups;
+        if (_queue.empty())
+            return false;
+        sweep = std::move(_queue.front());
+        _queue.pop_front();
+        return true;
+    }
+    void wake() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _wakeups = 1;
+        }
+        _arrived.notify_all();
     }
     AppSteward::RadarStatus refreshStatus() override
     {
@@ -117,6 +141,8 @@ protected:
 
 private:
     mutable std::mutex _mutex;
+    std::condition_variable _arrived;
+    int _wakeups = 0;
     std::deque<AppSteward::RadarSweep> _queue;
     AppSteward::RadarStatus _status;
     std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
