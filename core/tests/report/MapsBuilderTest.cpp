@@ -5,7 +5,13 @@
 #include <CoreRT/ColorMap.h>
 #include <CoreRT/Distance.h>
 #include <CoreRT/LocaleSettings.h>
+#include <CoreRT/Report/Document.h>
+#include <CoreRT/Report/Map.h>
 #include <CoreRT/Report/MapsBuilder.h>
+#include <CoreRT/Report/Survey.h>
+#include <CoreRT/Report/Template.h>
+
+#include "ReportSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +229,55 @@ TEST(MapsBuilderTexts, VelocityAndPositioning)
     MapsBuilder builder;
     EXPECT_FALSE(builder.build(nullptr, nullptr, 1024, 1024));
     EXPECT_EQ(builder.document(), nullptr);
+}
+
+// Channels 2 and 1, filed in that order.
+struct TwoChannels : RadarSetup::RadarConfiguration {
+    TwoChannels()
+    {
+        addChannel(RadarSetup::Channel(2));
+        addChannel(RadarSetup::Channel(1));
+    }
+};
+
+// Records the tracks made current.
+class TrackingProject : public report::SurveyProject {
+public:
+    void setCurrentTrack(int id) override
+    {
+        made.push_back(id);
+        report::SurveyProject::setCurrentTrack(id);
+    }
+    std::vector<int> made;
+};
+
+TEST(MapsBuilderMaps, OneMapPerTrackAndChannel)
+{
+    TrackingProject project;
+    project.setRadarConfiguration(std::make_shared<TwoChannels>());
+    report::addTracks(project, {report::planTrack(1, 0, 0, 2, 10), report::planTrack(2, 0, 5, 2, 10)});
+    const int before = project.currentTrackID();
+    project.made.clear();
+
+    CoreRT::Report::Template tmpl;
+    MapsBuilder builder;
+    ASSERT_TRUE(builder.build(&project, &tmpl, 1024, 1024));
+    std::unique_ptr<CoreRT::Report::Document> document(builder.document());
+    const CoreRT::Report::Survey* survey = document->survey();
+    ASSERT_NE(survey, nullptr);
+    EXPECT_EQ(survey->numberOfSwaths(), 2);
+    std::vector<std::pair<uint32_t, uint32_t>> maps;
+    for (const CoreRT::Report::Map* map : survey->maps()) {
+        maps.emplace_back(map->id(), map->channelId());
+        EXPECT_EQ(map->swathId(), 0u);  // a project without engine answers 0
+        EXPECT_TRUE(map->images().empty());  // and serves no channel data
+    }
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{{1, 1}, {2, 2}, {1, 1}, {2, 2}};
+    EXPECT_EQ(maps, expected);
+    // Each track in turn, then the one current before.
+    EXPECT_EQ(project.made, (std::vector<int>{1, 2, before}));
+    EXPECT_EQ(survey->startAcquisitionDate(), 0);
+    EXPECT_EQ(survey->positioningSystemTypeStr(), L"none");
 }
 
 }  // namespace
