@@ -106,6 +106,21 @@ QString MapsBuilder::velocityText(double centimetersPerNanosecond)
     return QString();
 }
 
+QString MapsBuilder::markerLabel(const QString& name, const QString& comment, double t, double depth,
+                                 double centimetersPerNanosecond)
+{
+    const Distance distanceUnit = mapsDistanceUnit();
+    const Distance depthUnit = mapsDepthUnit();
+    return QString("%1\n(%2%3;%4%5)\n%6\n%7")
+        .arg(name.left(32))
+        .arg(QString::number(mapsInUnit(t, distanceUnit), 'f', 2))
+        .arg(QString::fromStdString(distanceUnit.symbol()))
+        .arg(QString::number(mapsInUnit(depth, depthUnit), 'f', 2))
+        .arg(QString::fromStdString(depthUnit.symbol()))
+        .arg(QString("v: %1").arg(velocityText(centimetersPerNanosecond)))
+        .arg(comment.left(32));
+}
+
 QRect MapsBuilder::computeTextBox(const QString& text, const QPoint& anchor)
 {
     const QStringList lines = text.split('\n');
@@ -303,15 +318,9 @@ ImageElement* MapsBuilder::buildImageMap(Project* project, int channel, unsigned
                 const int x = static_cast<int>(
                     roundToInt(dataRect.left() + dataRect.width() * (t - box.min.x) / (box.max.x - box.min.x)));
                 const int y = dataRect.top() + static_cast<int>(dataRect.height() * d / (box.max.y - box.min.y));
-                const QString text =
-                    QString("%1\n(%2%3;%4%5)\n%6\n%7")
-                        .arg(QString::fromStdWString(target->name()).left(32))
-                        .arg(QString::number(mapsInUnit(t, distanceUnit), 'f', 2))
-                        .arg(QString::fromStdString(distanceUnit.symbol()))
-                        .arg(QString::number(mapsInUnit(marker->depth(), depthUnit), 'f', 2))
-                        .arg(QString::fromStdString(depthUnit.symbol()))
-                        .arg(QString("v: %1").arg(velocityText(marker->propagationVelocity().asCM_NS())))
-                        .arg(QString::fromStdWString(target->comment()).left(32));
+                const QString text = markerLabel(QString::fromStdWString(target->name()),
+                                                 QString::fromStdWString(target->comment()), t, marker->depth(),
+                                                 marker->propagationVelocity().asCM_NS());
                 const QPoint anchor = placeLabel(text, x, lowerRect, boxes);
                 const uint8_t* rgb = target->color();
                 const QColor colour(rgb[0], rgb[1], rgb[2], 255);

@@ -52,9 +52,10 @@ TEST(MapsBuilderColours, IndexTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sample << " in (" << c.minimum << ", " << c.maximum << ")");
         EXPECT_EQ(MapsBuilder::colorIndex(c.sample, c.minimum, c.maximum), c.index);
-        if (!std::isnan(c.minimum))
+        if (!std::isnan(c.minimum)) {
             EXPECT_EQ(MapsBuilder::colorIndex(c.sample, c.minimum, c.maximum),
                       std::min(expectedIndex(c.sample, c.minimum, c.maximum), 255));
+        }
     }
 }
 
@@ -220,6 +221,13 @@ TEST(MapsBuilderTexts, VelocityAndPositioning)
     EXPECT_EQ(MapsBuilder::velocityText(10.0), "10.0 cm/ns");
     locale.setDepthUnits(CoreRT::Distance::inches());
     EXPECT_EQ(MapsBuilder::velocityText(10.0), "3.9 in/ns");
+    const CoreRT::Distance savedDistance = locale.distanceUnits();
+    locale.setDistanceUnits(CoreRT::Distance::meters());
+    locale.setDepthUnits(CoreRT::Distance::centimeters());
+    const QString forty = QString(40, 'n');
+    EXPECT_EQ(MapsBuilder::markerLabel(forty, QString(33, 'c'), 12.5, 0.75, 10.0),
+              QString(32, 'n') + "\n(12.50m;75.00cm)\nv: 10.0 cm/ns\n" + QString(32, 'c'));
+    locale.setDistanceUnits(savedDistance);
     locale.setDepthUnits(saved);
 
     EXPECT_EQ(MapsBuilder::positioningSystemTypeText(3), L"with TS");

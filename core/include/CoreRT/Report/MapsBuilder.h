@@ -84,6 +84,10 @@ public:
     // system neither metric nor imperial.
     static QString velocityText(double centimetersPerNanosecond);
     static int labelLineHeight();
+    // A marker's label: name and comment cut to 32 characters, position and
+    // stored depth in the display units, the marker's own velocity.
+    static QString markerLabel(const QString& name, const QString& comment, double t, double depth,
+                               double centimetersPerNanosecond);
 
     // The part loop over one channel's data: calls part(grid, box, columns,
     // rows) for each part, in along-track order. Works on any source with
