@@ -25,7 +25,7 @@
 #include <Framework/Objects/VObject.h>
 #include <Framework/OpenGL/Camera.h>
 #include <Framework/OpenGL/Color.h>
-#include <Framework/OpenGL/GLState.h>
+#include "GLState.h"
 #include <Framework/OpenGL/Image.h>
 #include <Framework/OpenGL/Renderer.h>
 
@@ -83,7 +83,7 @@ bool Builder::build(Project* project, Template* tmpl, int width, int height)
     // a picture size the read-back cannot take, no context to draw in.
     if (!(tmpl->scale() > 0) || !(tmpl->pageWidth() > 0.0) || !(tmpl->pageHeight() > 0.0))
         return false;
-    if (width <= 0 || height <= 0 || !OpenGL::gl::hasContext())
+    if (width <= 0 || height <= 0 || !CoreRT::gl::hasContext())
         return false;
 
     Header* header = buildHeader(project, tmpl);
@@ -200,7 +200,7 @@ Area* Builder::buildArea(Project* project, int width, int height, OpenGL::Render
 
     // The caller's state (buffers selected, colours, matrices modes) comes
     // back when the picture is read.
-    OpenGL::gl::AttribGuard callerState(GL_ALL_ATTRIB_BITS);
+    CoreRT::gl::AttribGuard callerState(GL_ALL_ATTRIB_BITS);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     renderer.setViewport(0, 0, width, height);
@@ -215,7 +215,7 @@ Area* Builder::buildArea(Project* project, int width, int height, OpenGL::Render
     imageBox.extend(renderer.convertWindowTo3D(width, height, false));
 
     {
-        OpenGL::gl::AttribGuard drawingState(GL_ALL_ATTRIB_BITS);
+        CoreRT::gl::AttribGuard drawingState(GL_ALL_ATTRIB_BITS);
         CartographyManager* cartography = project->cartographyManager();
         if (cartography && !cartography->layers().empty())
             cartography->draw(&renderer);

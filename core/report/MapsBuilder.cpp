@@ -20,7 +20,7 @@
 #include <RadarSetup/RadarConfiguration.h>
 
 #include <Framework/OpenGL/Color.h>
-#include <Framework/OpenGL/GLState.h>
+#include "GLState.h"
 #include <Framework/OpenGL/Renderer.h>
 
 #include <QCoreApplication>
@@ -160,7 +160,7 @@ Survey* MapsBuilder::buildSurvey(Project* project, Template* tmpl, int width, in
     if (!tracks)
         return survey;
 
-    const bool drawing = width > 0 && OpenGL::gl::hasContext();
+    const bool drawing = width > 0 && CoreRT::gl::hasContext();
     OpenGL::Renderer renderer;
     if (drawing) {
         renderer.setViewport(0, 0, width, 2 * width / 3);

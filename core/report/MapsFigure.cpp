@@ -19,7 +19,7 @@
 #include <CoreRT/TargetManager.h>
 
 #include <Framework/OpenGL/Color.h>
-#include <Framework/OpenGL/GLState.h>
+#include "GLState.h"
 #include <Framework/OpenGL/Image.h>
 #include <Framework/OpenGL/Renderer.h>
 
@@ -209,7 +209,7 @@ void MapsBuilder::drawData(unsigned char* pixels, int columns, int rows, const g
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, textureHeight - rows, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                             pixels);
         {
-            OpenGL::gl::AttribGuard enables(GL_ENABLE_BIT);
+            CoreRT::gl::AttribGuard enables(GL_ENABLE_BIT);
             glEnable(GL_BLEND);
             glActiveTexture(GL_TEXTURE0);
             glEnable(GL_TEXTURE_2D);
@@ -251,7 +251,7 @@ ImageElement* MapsBuilder::buildImageMap(Project* project, int channel, unsigned
     const Distance depthUnit = mapsDepthUnit();
     std::unique_ptr<OpenGL::Image> read;
     {
-        OpenGL::gl::AttribGuard callerState(GL_ALL_ATTRIB_BITS);
+        CoreRT::gl::AttribGuard callerState(GL_ALL_ATTRIB_BITS);
         renderer.setClearColor(OpenGL::Color::white());
         renderer.clearBackground();
         renderer.setScreenSpaceProjection();

@@ -32,6 +32,11 @@ HEADER_AREAS = {
     "ViewParameters": "scenes",
 }
 
+# Public header folders below CoreRT/ that belong to one area as a whole.
+FOLDER_AREAS = {
+    "Report": "report",
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_ENDINGS = (".cpp", ".h", ".hpp", ".ui")
 
@@ -77,30 +82,38 @@ def main():
     by_header = header_areas(core)
     faults = []
 
+    def area_of_public(target):
+        folder = os.path.relpath(os.path.dirname(target), public).replace(os.sep, "/")
+        if folder != ".":
+            return FOLDER_AREAS.get(folder, "unknown")
+        return by_header.get(os.path.splitext(os.path.basename(target))[0], "unknown")
+
+    def is_public(path):
+        return os.path.commonpath([public, path]) == public
+
     def area_of_include(path, bracket, name):
         if bracket == "<":
             if not name.startswith("CoreRT/"):
                 return None, None
-            stem = os.path.splitext(os.path.basename(name))[0]
-            target = os.path.join(public, os.path.basename(name))
+            target = os.path.normpath(os.path.join(public, name[len("CoreRT/"):]))
             if not os.path.exists(target):
                 return None, None
-            return by_header.get(stem, "unknown"), target
+            return area_of_public(target), target
         for folder in (os.path.dirname(path), os.path.join(core, "src")):
             target = os.path.normpath(os.path.join(folder, name))
             if os.path.exists(target):
-                if os.path.dirname(target) == public:
-                    return by_header.get(os.path.splitext(os.path.basename(target))[0], "unknown"), target
+                if is_public(target):
+                    return area_of_public(target), target
                 return area_of_folder(core, target), target
         return None, None
 
     files = list(source_files(core))
-    for name in sorted(os.listdir(public)) if os.path.isdir(public) else []:
-        files.append(os.path.join(public, name))
+    if os.path.isdir(public):
+        for directory, _, names in sorted(os.walk(public)):
+            files.extend(os.path.join(directory, name) for name in sorted(names))
     for path in files:
-        if os.path.dirname(path) == public:
-            stem = os.path.splitext(os.path.basename(path))[0]
-            own = by_header.get(stem, "unknown")
+        if is_public(path):
+            own = area_of_public(path)
         else:
             own = area_of_folder(core, path)
         if own == "unknown":
