@@ -10,7 +10,7 @@ set(GPR_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 option(GPR_UNITY_BUILD "Build each library as a unity build" ON)
 # Libraries whose sources still share file-local names, built file by file
 # until those names are made their file's own.
-set(GPR_UNITY_EXCLUDE RadarLink)
+set(GPR_UNITY_EXCLUDE "")
 set(GPR_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch")
 
 # Precompiled headers: the heavy outside headers that a target's sources

@@ -26,6 +26,7 @@
 #include <Framework/OpenGL/Camera.h>
 #include <Framework/OpenGL/Color.h>
 #include "GLState.h"
+#include "ReportAssembly.h"
 #include <Framework/OpenGL/Image.h>
 #include <Framework/OpenGL/Renderer.h>
 
@@ -90,26 +91,13 @@ bool Builder::build(Project* project, Template* tmpl, int width, int height)
     Survey* survey = buildSurvey(project, tmpl, width, height);
 
     destroy();
-    _document = new Document;
-    _document->setPageWidth(tmpl->pageWidth());
-    _document->setPageHeight(tmpl->pageHeight());
-    _document->setHeader(header);
-    _document->setSurvey(survey);
+    _document = assembleDocument(*tmpl, header, survey);
     return true;
 }
 
 Header* Builder::buildHeader(Project*, Template* tmpl)
 {
-    Header* header = new Header;
-    header->setCompanyName(tmpl->companyName());
-    header->setCustomerName(tmpl->customerName());
-    header->setOperatorName(tmpl->operatorName());
-    header->setLogoImage(tmpl->logoImage());
-    header->setProjectName(tmpl->projectName());
-    header->setLocation(tmpl->location());
-    header->setTitle(tmpl->title());
-    header->setDisclaimer(tmpl->disclaimer());
-    return header;
+    return headerFromTemplate(*tmpl);
 }
 
 Survey* Builder::buildSurvey(Project* project, Template* tmpl, int width, int height)

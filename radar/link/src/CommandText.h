@@ -16,6 +16,11 @@ namespace Text {
 
 extern const char* const kCrLf;
 
+inline void appendCommands(CommandList& out, const CommandList& part)
+{
+    out.insert(out.end(), part.begin(), part.end());
+}
+
 // Fixed-point notation with four decimals; a value that is not finite is
 // written as 0.
 std::string fixed4(double value);

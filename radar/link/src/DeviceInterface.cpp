@@ -1,5 +1,7 @@
 #include <RadarLink/DeviceInterface.h>
 
+#include "LinkConstants.h"
+
 #include <RadarLink/DeviceProtocolType1.h>
 #include <RadarLink/DeviceProtocolType2.h>
 #include <RadarLink/DeviceProtocolType3.h>
@@ -22,7 +24,6 @@ namespace {
 // Every datagram of a command exchange waits this long before it goes out.
 const int kCommandGapMs = 20;
 const int kAnswerSize = 1024;
-const int kDrainMs = 100;
 
 void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(kCommandGapMs)); }
 
@@ -228,7 +229,7 @@ int DeviceInterface::run(const std::vector<CommandList>& lists, bool expectAnswe
     return 0;
 }
 
-void DeviceInterface::drainInput() { drainSocket(&_socket, kDrainMs); }
+void DeviceInterface::drainInput() { drainSocket(&_socket, Link::kDrainMs); }
 
 int DeviceInterface::readVersion()
 {

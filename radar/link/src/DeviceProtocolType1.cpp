@@ -8,12 +8,6 @@
 
 namespace GPR {
 
-namespace {
-
-void append(CommandList& out, const CommandList& part) { out.insert(out.end(), part.begin(), part.end()); }
-
-}  // namespace
-
 DeviceProtocolType1::DeviceProtocolType1(const RadarSetup::RadarConfiguration* configuration, int acuId)
     : DeviceProtocol(configuration, acuId), _timeReference(Poco::Timestamp().epochMicroseconds())
 {
@@ -90,7 +84,7 @@ CommandList DeviceProtocolType1::configurationCommands()
                    TX_SOSHIGH, TX_START, TX_STOP})
         out.push_back(command(id));
     if (_mux)
-        append(out, wrapped(_mux->configurationCommands()));
+        Text::appendCommands(out, wrapped(_mux->configurationCommands()));
     out.push_back(command(TX_START));
     return out;
 }
@@ -134,7 +128,7 @@ CommandList DeviceProtocolType1::setPhasesCommands(const std::vector<float>& pha
         text += " " + Text::fixed4(phase);
     CommandList out{command(TX_STOP), DeviceCommand(TX_VPHTX, text + Text::kCrLf)};
     if (_mux)
-        append(out, wrapped(_mux->startCommands(0)));
+        Text::appendCommands(out, wrapped(_mux->startCommands(0)));
     out.push_back(command(TX_START));
     return out;
 }

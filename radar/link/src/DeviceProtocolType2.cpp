@@ -12,7 +12,6 @@ namespace {
 
 const int kSampleCounts[] = {128, 256, 384, 512, 1024, 2048, 4096, 8192, 16384, 32768};
 
-void append(CommandList& out, const CommandList& part) { out.insert(out.end(), part.begin(), part.end()); }
 
 // The reply after "RX "; false when the answer does not start with it.
 bool reply(const std::vector<char>& answer, std::vector<char>& out)
@@ -191,7 +190,7 @@ CommandList DeviceProtocolType2::configurationCommands()
     out.push_back(command(TX_TIMESTAMP));
     out.push_back(command(TX_STOP));
     if (_mux)
-        append(out, wrapped(_mux->configurationCommands()));
+        Text::appendCommands(out, wrapped(_mux->configurationCommands()));
     return out;
 }
 
@@ -201,7 +200,7 @@ CommandList DeviceProtocolType2::startCommands(int mode, unsigned int)
 {
     CommandList out{command(mode == 1 && !unit().isSlave() ? TX_BURST_ENABLE : TX_BURST_DISABLE)};
     if (_mux)
-        append(out, wrapped(_mux->startCommands(mode)));
+        Text::appendCommands(out, wrapped(_mux->startCommands(mode)));
     out.push_back(command(TX_START));
     out.push_back(command(ACU_START));
     return out;
@@ -234,7 +233,7 @@ CommandList DeviceProtocolType2::setPhasesCommands(const std::vector<float>& pha
         text += " " + Text::fixed4(phase);
     CommandList out{command(TX_STOP), DeviceCommand(TX_VPHTX, text + Text::kCrLf)};
     if (_mux)
-        append(out, wrapped(_mux->startCommands(0)));
+        Text::appendCommands(out, wrapped(_mux->startCommands(0)));
     return out;
 }
 

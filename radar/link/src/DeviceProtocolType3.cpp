@@ -10,7 +10,6 @@ namespace GPR {
 
 namespace {
 
-void append(CommandList& out, const CommandList& part) { out.insert(out.end(), part.begin(), part.end()); }
 
 uint8_t byteAt(const std::vector<char>& bytes, std::size_t index) { return static_cast<uint8_t>(bytes[index]); }
 
@@ -148,7 +147,7 @@ CommandList DeviceProtocolType3::configurationCommands()
     }
     out.push_back(command(ACU_MASTER_SLAVE));
     if (_mux)
-        append(out, wrappedAndPolled(_mux->configurationCommands()));
+        Text::appendCommands(out, wrappedAndPolled(_mux->configurationCommands()));
     return out;
 }
 
@@ -166,7 +165,7 @@ CommandList DeviceProtocolType3::startCommands(int mode, unsigned int timerValue
         out.push_back(command(ACU_TIMER));
     }
     if (_mux)
-        append(out, wrappedAndPolled(_mux->startCommands(mode)));
+        Text::appendCommands(out, wrappedAndPolled(_mux->startCommands(mode)));
     out.push_back(command(ACU_START));
     return out;
 }
@@ -192,7 +191,7 @@ CommandList DeviceProtocolType3::setPhasesCommands(const std::vector<float>& pha
         text += " " + Text::fixed4(phase);
     CommandList out{DeviceCommand(ACU_VPHTX, text + Text::kCrLf)};
     if (_mux)
-        append(out, wrappedAndPolled(_mux->startCommands(0)));
+        Text::appendCommands(out, wrappedAndPolled(_mux->startCommands(0)));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include <RadarLink/MuxProtocolExt2.h>
 
+#include "LinkConstants.h"
+
 #include <RadarLink/ChannelHelpers.h>
 
 #include "CommandText.h"
@@ -8,10 +10,8 @@ namespace GPR {
 
 namespace {
 
-const unsigned int kOneByteElements = 15;
 const std::size_t kLargestPayload = 255;
 
-void append(CommandList& out, const CommandList& part) { out.insert(out.end(), part.begin(), part.end()); }
 
 }  // namespace
 
@@ -131,11 +131,11 @@ CommandList MuxProtocolExt2::commands(int id) const
         break;
     }
     case SEQUENCE_STANDARD:
-        if (largestElementTotal() <= kOneByteElements)
+        if (largestElementTotal() <= Link::kOneByteElements)
             out = sequenceCommand(id, 'C', standardEntries(), false);
         break;
     case SEQUENCE_INTERLEAVING:
-        if (largestElementTotal() <= kOneByteElements)
+        if (largestElementTotal() <= Link::kOneByteElements)
             out = sequenceCommand(id, 'I', interleavingEntries(), false);
         break;
     default:
@@ -148,7 +148,7 @@ CommandList MuxProtocolExt2::configurationCommands() const
 {
     CommandList out;
     for (int id : {STATUS, END, SEQUENCE_STANDARD, SEQUENCE_INTERLEAVING, DELAY, BEGIN})
-        append(out, commands(id));
+        Text::appendCommands(out, commands(id));
     return out;
 }
 
@@ -157,7 +157,7 @@ CommandList MuxProtocolExt2::statusCommands() const { return commands(STATUS); }
 CommandList MuxProtocolExt2::startCommands(int) const
 {
     CommandList out = commands(END);
-    append(out, commands(BEGIN));
+    Text::appendCommands(out, commands(BEGIN));
     return out;
 }
 

@@ -1,10 +1,11 @@
 #include <RadarLink/MuxProtocolExt3.h>
 
+#include "LinkConstants.h"
+
 namespace GPR {
 
 namespace {
 
-const unsigned int kOneByteElements = 15;
 const unsigned int kTwoByteElements = 255;
 
 }  // namespace
@@ -25,7 +26,7 @@ CommandList MuxProtocolExt3::commands(int id) const
         if (largest > kTwoByteElements)
             return CommandList();
         const bool standard = id == SEQUENCE_STANDARD;
-        const bool twoBytes = largest > kOneByteElements;
+        const bool twoBytes = largest > Link::kOneByteElements;
         const uint8_t letter = standard ? (twoBytes ? 'K' : 'C') : (twoBytes ? 'Y' : 'I');
         return sequenceCommand(id, letter, standard ? standardEntries() : interleavingEntries(), twoBytes);
     }

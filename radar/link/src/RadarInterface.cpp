@@ -1,5 +1,7 @@
 #include <RadarLink/RadarInterface.h>
 
+#include "LinkConstants.h"
+
 #include <RadarLink/ChannelHelpers.h>
 #include <RadarLink/Logger.h>
 #include <RadarLink/SocketHelpers.h>
@@ -17,8 +19,6 @@ namespace GPR {
 namespace {
 
 const int kReceiveBufferBytes = 8388608;
-const long long kIdleReceiveTimeoutUs = 500000;
-const int kDrainMs = 100;
 
 // The text up to its last "."; the whole text without one.
 std::string prefixOf(const std::string& address)
@@ -204,7 +204,7 @@ bool RadarInterface::openSocket(const std::string& address, uint16_t port)
         std::unique_ptr<Poco::Net::DatagramSocket> socket(
             new Poco::Net::DatagramSocket(Poco::Net::SocketAddress(address, port), false));
         socket->setReceiveBufferSize(kReceiveBufferBytes);
-        socket->setReceiveTimeout(Poco::Timespan(kIdleReceiveTimeoutUs));
+        socket->setReceiveTimeout(Poco::Timespan(Link::kIdleReceiveTimeoutUs));
         socket->setBlocking(true);
         _socket = std::move(socket);
         logMessage("UDP connection opened", 5);
@@ -299,7 +299,7 @@ int RadarInterface::startDevices(int mode, bool expectAnswers, unsigned int time
         fail("UDP connection not opened", 3);
         return -2;
     }
-    drainSocket(_socket.get(), kDrainMs);
+    drainSocket(_socket.get(), Link::kDrainMs);
     for (std::size_t i = 1; i < _units.size(); ++i) {
         const int rc = _units[i]->start(mode, expectAnswers, timerValue);
         if (rc < 0)
@@ -369,7 +369,7 @@ bool RadarInterface::stopAcquisition()
         fail("GPR System UDP connection not opened", 3);
         return false;
     }
-    setReceiveTimeout(kIdleReceiveTimeoutUs);
+    setReceiveTimeout(Link::kIdleReceiveTimeoutUs);
     for (const std::unique_ptr<DeviceInterface>& unit : _units)
         unit->stopNoAnswer();
     _triggerMode = TRIGGER_IDLE;
@@ -454,7 +454,7 @@ bool RadarInterface::testStopReceiver()
         fail("GPR System UDP connection not opened", 3);
         return false;
     }
-    setReceiveTimeout(kIdleReceiveTimeoutUs);
+    setReceiveTimeout(Link::kIdleReceiveTimeoutUs);
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <RadarLink/RadarInterface.h>
 
+#include "LinkConstants.h"
+
 #include <RadarLink/DeviceCalibrator.h>
 #include <RadarLink/Logger.h>
 #include <RadarLink/SocketHelpers.h>
@@ -17,8 +19,6 @@ namespace GPR {
 
 namespace {
 
-const long long kIdleReceiveTimeoutUs = 500000;
-const int kDrainMs = 100;
 
 // A try-lock that releases what it took.
 class TryLock {
@@ -100,7 +100,7 @@ int RadarInterface::queryStatus(std::vector<unsigned char>& statusBytes, std::ve
         return -1;
     if (_units.empty())
         return -2;
-    drainSocket(_socket.get(), kDrainMs);
+    drainSocket(_socket.get(), Link::kDrainMs);
     uint16_t battery = 0;
     for (std::size_t i = 0; i < _units.size(); ++i) {
         uint8_t status = 255;
@@ -152,8 +152,8 @@ int RadarInterface::calibrate(std::vector<float>& phases, std::vector<int>& code
     if (_units.empty())
         return -2;
 
-    drainSocket(_socket.get(), kDrainMs);
-    setReceiveTimeout(kIdleReceiveTimeoutUs);
+    drainSocket(_socket.get(), Link::kDrainMs);
+    setReceiveTimeout(Link::kIdleReceiveTimeoutUs);
     const int n = static_cast<int>(_units.size());
     // A unit left sending after a failure would flood the next operation.
     auto stopAll = [this] {
@@ -190,7 +190,7 @@ int RadarInterface::calibrate(std::vector<float>& phases, std::vector<int>& code
         DeviceCalibrator calibrator(device);
         const int collected = calibrator.collect(_progressCallback);
         stopAll();
-        drainSocket(_socket.get(), kDrainMs);
+        drainSocket(_socket.get(), Link::kDrainMs);
         device->setSyncOverride(false);
         if (collected < 0) {
             fail("Calibration data error (ACU #" + std::to_string(id) + ")", 3);
@@ -327,7 +327,7 @@ bool RadarInterface::activateSpray(int duration)
     bool sent = false;
     {
         std::lock_guard<std::recursive_mutex> guard(_mutex);
-        drainSocket(_socket.get(), kDrainMs);
+        drainSocket(_socket.get(), Link::kDrainMs);
         for (const std::unique_ptr<DeviceInterface>& unit : _units)
             if (unit->sendSprayCommands(duration) >= 0)
                 sent = true;
@@ -453,7 +453,7 @@ int RadarInterface::timeSync(int signalMode, int signalFlag, long long& time)
     }
     if (!checkPpsAllowed())
         return -3;
-    drainSocket(_socket.get(), kDrainMs);
+    drainSocket(_socket.get(), Link::kDrainMs);
     time = _units.front()->timeSync(signalMode, signalFlag);
     return 0;
 }
@@ -475,7 +475,7 @@ bool RadarInterface::configurePpsPort(int baud, int parity, int stopBits)
         fail("GPR System running", 3);
         return false;
     }
-    drainSocket(_socket.get(), kDrainMs);
+    drainSocket(_socket.get(), Link::kDrainMs);
     return _units.front()->configureSerialPort(baud, parity, stopBits == 3 ? 2 : stopBits) == 0;
 }
 
