@@ -4,7 +4,7 @@
 // 1, 2, ... for the per-target maps); the writer sets the description to the
 // figure caption just before it lays the area out.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <list>

@@ -27,7 +27,7 @@
 //
 // GUI thread only.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

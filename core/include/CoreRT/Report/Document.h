@@ -4,7 +4,7 @@
 // Made by a builder, owned by the caller from then on, only read by the
 // writers.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 namespace CoreRT {
 namespace Report {

@@ -18,7 +18,7 @@
 // tag are narrow. Coordinates are the project's map coordinates (metres).
 // GUI thread only; nothing is locked.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <string>

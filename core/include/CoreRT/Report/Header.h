@@ -1,7 +1,7 @@
 #pragma once
 // The cover-page data of a report: its texts and the logo (owned).
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // "choose when laid out").
 
 #include <CoreRT/Report/Element.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

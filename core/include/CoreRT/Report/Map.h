@@ -2,7 +2,7 @@
 // One data-analysis figure: the pictures of one part of a swath's channel,
 // owned.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <list>

@@ -10,7 +10,7 @@
 //
 // The builder owns the document only until its next build; whoever takes
 // document() destroys it.
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <AppSteward/ChannelData.h>
 

@@ -3,7 +3,7 @@
 // document: a cover, then a page per picture of every map (page header,
 // picture scaled to the page, footer), and prints it or saves it. A creator
 // lays its report out once: use a fresh one for each print or write.
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

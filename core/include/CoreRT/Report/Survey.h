@@ -8,7 +8,7 @@
 // identifier comes from a process-wide counter: the first survey of the run
 // gets 0, each further one the next number.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <Framework/glm/box3.h>
 

@@ -10,7 +10,7 @@
 
 #include <CoreRT/PropagationVelocity.h>
 #include <CoreRT/Report/Element.h>
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <cstdint>
 #include <list>

@@ -9,7 +9,7 @@
 // refuses a template whose scale or page size is not above zero; all three
 // start at 0, so the caller must set them.
 
-#include <Core/CoreExport.h>
+#include <CoreRT/CoreExport.h>
 
 #include <list>
 #include <string>
