@@ -1,4 +1,5 @@
 // Geodetic datums and their EPSG/AIXM codes, the datum pair, the NAD83 shift.
+#include "ErrorCode.h"
 #include "ToolRunner.h"
 
 #include <GeoFrame/DataFolder.h>
@@ -24,17 +25,6 @@ class DatumTest : public ::testing::Test
 protected:
   void SetUp() override { GeoFrameTest::initTables(); }
 };
-
-template <class F>
-int thrownCode(F&& f)
-{
-  try {
-    f();
-  } catch (const GeoFrameException& e) {
-    return e.getCode();
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -64,11 +54,11 @@ TEST_F(DatumTest, EpsgAndAixmLookupsAsATable)
   EXPECT_EQ(getGeodeticDatumList(),
             (std::vector<std::string>{"EUR", "NAS", "NAW", "OGB", "GDA94", "TOY", "WGC", "WGE"}));
   for (const char* bad : {"wge", "XYZ", ""})
-    EXPECT_EQ(thrownCode([&] { GeodeticDatum d(bad); }), 5) << bad;
-  EXPECT_EQ(thrownCode([] { GeodeticDatum::FromEPSG(999999); }), 5);
-  EXPECT_EQ(thrownCode([] { GeodeticDatum::FromWKT(std::string()); }), 5);
-  EXPECT_EQ(thrownCode([] { GeodeticDatum::FromWKT(std::string("not wkt")); }), 5);
-  EXPECT_EQ(thrownCode([] { GeodeticDatum().getEPSG(); }), 5);
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { GeodeticDatum d(bad); }), 5) << bad;
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { GeodeticDatum::FromEPSG(999999); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { GeodeticDatum::FromWKT(std::string()); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { GeodeticDatum::FromWKT(std::string("not wkt")); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { GeodeticDatum().getEPSG(); }), 5);
 }
 
 TEST_F(DatumTest, EllipsoidsMatchProjinfo)
@@ -167,10 +157,10 @@ TEST_F(DatumTest, DatumPairs)
   EXPECT_TRUE(copy == wge);
   EXPECT_TRUE(Datum("WGE", "ELL") != Datum("WGE", "ELL"));  // two vertical datum objects
   EXPECT_EQ(Datum().verticalCode(), "UNKNOWNVERTICALDATUM");
-  EXPECT_EQ(thrownCode([] { Datum d("NOPE"); }), 5);
-  EXPECT_EQ(thrownCode([] { Datum d("WGE", "NOPE"); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { Datum d("NOPE"); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { Datum d("WGE", "NOPE"); }), 5);
 
   EXPECT_EQ(wge.getOndulation(9, 45), 0.0);
-  EXPECT_EQ(thrownCode([] { Datum("NAS").getOndulation(-100, 40); }), 4);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { Datum("NAS").getOndulation(-100, 40); }), 4);
   EXPECT_NE(wge.getWKT().find("GEOGCS[\"WGS 84\""), std::string::npos);
 }

@@ -1,5 +1,6 @@
 // Projection kinds: texts, checks, equality, application against cs2cs, and
 // the own UTM conversion against GeoConvert.
+#include "ErrorCode.h"
 #include "ToolRunner.h"
 
 #include <GeoFrame/GeoFrameException.h>
@@ -23,17 +24,6 @@ class ProjectionTest : public ::testing::Test
 protected:
   void SetUp() override { GeoFrameTest::initTables(); }
 };
-
-template <class F>
-int projectionErrorCode(F&& f)
-{
-  try {
-    f();
-  } catch (const GeoFrameException& e) {
-    return e.getCode();
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -66,7 +56,7 @@ TEST_F(ProjectionTest, TextsAndChecks)
       std::unique_ptr<Projection> p(Projection::FromString(std::string(c.text)));
       EXPECT_EQ(p->toString(), c.written) << c.text;
     } else {
-      EXPECT_EQ(projectionErrorCode([&] { delete Projection::FromString(std::string(c.text)); }), 5) << c.text;
+      EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { delete Projection::FromString(std::string(c.text)); }), 5) << c.text;
     }
   }
   EXPECT_EQ(TransverseMercator().toString(), "TM 0 0 0.9996 500000 0");
@@ -79,15 +69,15 @@ TEST_F(ProjectionTest, TextsAndChecks)
 
   TransverseMercator tm;
   EXPECT_EQ(tm.set(0, 0, 3.0, 0, 0), 0);
-  EXPECT_EQ(projectionErrorCode([&] { tm.set(0, 0, 0.2999, 0, 0); }), 5);
-  EXPECT_EQ(projectionErrorCode([&] { tm.set(0, 90.1, 1, 0, 0); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { tm.set(0, 0, 0.2999, 0, 0); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { tm.set(0, 90.1, 1, 0, 0); }), 5);
   LambertConformalConic lcc;
-  EXPECT_EQ(projectionErrorCode([&] { lcc.set(30, -30, 0, 0, 0, 0); }), 5);
-  EXPECT_EQ(projectionErrorCode([&] { lcc.set(90, 45, 0, 0, 0, 0); }), 5);
-  EXPECT_EQ(projectionErrorCode([&] { lcc.set(0, 0, 0, 0, 0, 0); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { lcc.set(30, -30, 0, 0, 0, 0); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { lcc.set(90, 45, 0, 0, 0, 0); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { lcc.set(0, 0, 0, 0, 0, 0); }), 5);
   EXPECT_EQ(lcc.set(89.99973, 45, 0, 0, 0, 0), 0);
-  EXPECT_EQ(projectionErrorCode([] { UniversalTransverseMercator u(0, true); }), 5);
-  EXPECT_EQ(projectionErrorCode([] { TransverseMercator t(61, true); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { UniversalTransverseMercator u(0, true); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { TransverseMercator t(61, true); }), 5);
 }
 
 TEST_F(ProjectionTest, UtmAndTransverseMercatorEquality)
@@ -109,7 +99,7 @@ TEST_F(ProjectionTest, UtmAndTransverseMercatorEquality)
   EXPECT_TRUE(TransverseMercator(9.00000001, 0, 0.9996, 500000.005, 0) == utm32);
   EXPECT_TRUE(TransverseMercator(9.001, 0, 0.9996, 500000, 0) != utm32);
   EXPECT_TRUE(VanDerGrinten() != TransverseMercator());
-  EXPECT_EQ(projectionErrorCode([] {
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] {
               int z = 0;
               bool n = false;
               TransverseMercator().getUTM(z, n);
@@ -174,7 +164,7 @@ TEST_F(ProjectionTest, ApplicationEdgesAndTheCache)
   std::vector<double> empty;
   EXPECT_EQ(tm.project(wgs84, empty), 0);
   std::vector<double> odd{1, 2, 3};
-  EXPECT_EQ(projectionErrorCode([&] { tm.project(wgs84, odd); }), 2);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { tm.project(wgs84, odd); }), 2);
   EXPECT_EQ(odd, (std::vector<double>{1, 2, 3}));
 
   double x = 0, y = 0;
@@ -279,5 +269,5 @@ TEST_F(ProjectionTest, OwnUtmZoneRulesAndRefusals)
   getUTMZone(190, -10, zone, north);  // -170
   EXPECT_EQ(zone, 2);
   EXPECT_FALSE(north);
-  EXPECT_EQ(projectionErrorCode([&] { getUTMZone(0, 85, zone, north); }), 1);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { getUTMZone(0, 85, zone, north); }), 1);
 }

@@ -1,6 +1,7 @@
 // Reference systems: construction, comparison, names and WKT (COMPD_CS round
 // trip), transformations against cs2cs and gdaltransform, local systems,
 // bounding boxes and the approximate grid.
+#include "ErrorCode.h"
 #include "ToolRunner.h"
 
 #include <GeoFrame/Datum.h>
@@ -28,17 +29,6 @@ protected:
   void SetUp() override { GeoFrameTest::initTables(); }
 };
 
-template <class F>
-int srsErrorCode(F&& f)
-{
-  try {
-    f();
-  } catch (const GeoFrameException& e) {
-    return e.getCode();
-  }
-  return 0;
-}
-
 }  // namespace
 
 TEST_F(SpatialReferenceSystemTest, ConstructionComparisonAndNames)
@@ -48,8 +38,8 @@ TEST_F(SpatialReferenceSystemTest, ConstructionComparisonAndNames)
   EXPECT_EQ(unknown.getName(), "");
   EXPECT_EQ(unknown.getWKT(), "");
   EXPECT_EQ(unknown.getHorizontalWKT(), "");
-  EXPECT_EQ(srsErrorCode([&] { unknown.getSemiMajorAxis(); }), 5);
-  EXPECT_EQ(srsErrorCode([&] { unknown.getOndulation(0, 0); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { unknown.getSemiMajorAxis(); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { unknown.getOndulation(0, 0); }), 5);
 
   const SpatialReferenceSystem wgs84 = SpatialReferenceSystem::FromEPSG(4326);
   EXPECT_TRUE(wgs84.isGeographic());
@@ -68,11 +58,11 @@ TEST_F(SpatialReferenceSystemTest, ConstructionComparisonAndNames)
   EXPECT_TRUE(utmMsl.horizontalEquals(utm));
   EXPECT_TRUE(SpatialReferenceSystem::SetUTM(Datum("WGE"), 32, true).horizontalEquals(utm) ||
               SpatialReferenceSystem::SetUTM(Datum("WGE"), 32, true).getOGRSpatialReference()->IsProjected());
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::SetUTM(Datum("WGE"), 61, true); }), 5);
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::FromEPSG(12345678); }), 5);
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::FromWKT(std::string()); }), 5);
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::FromWKT(std::string("PROJCS[broken")); }), 5);
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::FromURN(std::string()); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::SetUTM(Datum("WGE"), 61, true); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::FromEPSG(12345678); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::FromWKT(std::string()); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::FromWKT(std::string("PROJCS[broken")); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::FromURN(std::string()); }), 5);
   EXPECT_TRUE(SpatialReferenceSystem::FromURN(std::string("urn:ogc:def:crs:EPSG::32633")).isProjected());
 
   SpatialReferenceSystem assigned = utm;
@@ -84,8 +74,8 @@ TEST_F(SpatialReferenceSystemTest, ConstructionComparisonAndNames)
   const SpatialReferenceSystem geos = SpatialReferenceSystem::SetProjection(
     Datum("WGE"), "GEOS", {{SRS_PP_CENTRAL_MERIDIAN, 0.0}, {SRS_PP_SATELLITE_HEIGHT, 35785831.0}});
   EXPECT_STREQ(geos.getOGRSpatialReference()->GetAttrValue("PROJECTION"), "Geostationary_Satellite");
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::SetProjection(Datum("WGE"), "", {}); }), 5);
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::SetProjection(Datum(), "Mercator_1SP", {}); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::SetProjection(Datum("WGE"), "", {}); }), 5);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::SetProjection(Datum(), "Mercator_1SP", {}); }), 5);
 }
 
 TEST_F(SpatialReferenceSystemTest, CompoundWktRoundTrip)
@@ -152,15 +142,15 @@ TEST_F(SpatialReferenceSystemTest, TransformationRefusals)
 {
   const SpatialReferenceSystem wgs84 = SpatialReferenceSystem::FromEPSG(4326);
   std::vector<double> four{1, 2, 3, 4};
-  EXPECT_EQ(srsErrorCode([&] { wgs84.transformPointsTo(wgs84, four); }), 1);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { wgs84.transformPointsTo(wgs84, four); }), 1);
   std::vector<double> one{1, 2, 3};
-  EXPECT_EQ(srsErrorCode([&] { wgs84.transformPointsTo(SpatialReferenceSystem(), one); }), 1);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { wgs84.transformPointsTo(SpatialReferenceSystem(), one); }), 1);
   EXPECT_EQ(wgs84.transformPointsTo(wgs84, one), 0);
   EXPECT_EQ(one, (std::vector<double>{1, 2, 3}));
   const SpatialReferenceSystem nad27 = SpatialReferenceSystem::FromEPSG(4267);
   std::vector<double> point{-100, 40, 0};
-  EXPECT_EQ(srsErrorCode([&] { nad27.transformPointsTo(wgs84, point); }), 4);
-  EXPECT_EQ(srsErrorCode([&] { wgs84.transformPointsTo(nad27, point); }), 4);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { nad27.transformPointsTo(wgs84, point); }), 4);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { wgs84.transformPointsTo(nad27, point); }), 4);
   EXPECT_EQ(point, (std::vector<double>{-100, 40, 0}));
   // Mean-sea-level heights on both sides stay as they are.
   std::vector<double> msl{500000, 5000000, 123.0};
@@ -176,7 +166,7 @@ TEST_F(SpatialReferenceSystemTest, LocalSystems)
   EXPECT_TRUE(eastUp.isLocal());
   EXPECT_FALSE(eastUp.isGeographic());
   EXPECT_EQ(eastUp.getName(), "Local System");
-  EXPECT_EQ(srsErrorCode([&] { eastUp.getWKTW(); }), 7);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { eastUp.getWKTW(); }), 7);
   const SpatialReferenceSystem copy = eastUp;
   EXPECT_TRUE(copy.isLocal());
   EXPECT_TRUE(copy == eastUp);
@@ -231,7 +221,7 @@ TEST_F(SpatialReferenceSystemTest, BoxesAndGrids)
                                   INTERPOLATION_SAMPLED),
             0);
   EXPECT_LT(utmBox[0], 421000.0);  // the widest latitude of the box's west edge
-  EXPECT_EQ(srsErrorCode([&] {
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] {
               SRSTransformationBBox(SpatialReferenceSystem(), utm, utmBox[0], utmBox[1], utmBox[2], utmBox[3],
                                     utmBox[4], utmBox[5], INTERPOLATION_SAMPLED_CHECKED);
             }),
@@ -247,7 +237,7 @@ TEST_F(SpatialReferenceSystemTest, BoxesAndGrids)
   EXPECT_EQ(grid.sourcePoints.size(), static_cast<std::size_t>(grid.columns * grid.rows * 2));
   // A tolerance that cannot be met is refused; a tiny one and a box without
   // height end with a bounded grid.
-  EXPECT_EQ(srsErrorCode([&] { SRSTransformationApproxGrid(wgs84, utm, 8, 44, 10, 46, 0.0, grid); }), 1);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { SRSTransformationApproxGrid(wgs84, utm, 8, 44, 10, 46, 0.0, grid); }), 1);
   ASSERT_EQ(SRSTransformationApproxGrid(wgs84, utm, 8, 44, 10, 46, 1e-12, grid), 0);
   EXPECT_LE(grid.columns, 1025);
   ASSERT_EQ(SRSTransformationApproxGrid(wgs84, utm, 8, 44, 10, 44, 1.0, grid), 0);
@@ -320,7 +310,7 @@ TEST_F(SpatialReferenceSystemTest, HeightsMoveThroughTheUndulations)
   std::vector<double> projected{500000, 5000000, 10.0};
   ASSERT_EQ(utmGeoid.transformPointsTo(geoid, projected), 0);
   EXPECT_NEAR(projected[2], 10.0 - 3.0 - 47.5, 1e-6);
-  EXPECT_EQ(srsErrorCode([] { SpatialReferenceSystem::FromEPSG(4326, 5773); }), 5);  // no EGM96 grid here
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { SpatialReferenceSystem::FromEPSG(4326, 5773); }), 5);  // no EGM96 grid here
 
   long system = -1, zone = -1, datum = -1;
   double* parameters = nullptr;
