@@ -18,6 +18,8 @@
 #include <Framework/OpenGL/Renderer.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 
+#include "ReportBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -162,29 +164,5 @@ BENCHMARK(BM_TwentyParts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    std::unique_ptr<QGLWidget> drawable;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
-        if (shared) {
-            CoreRT::GraphicResources::init(GPR_FONT_DIR);
-            drawable.reset(new QGLWidget(shared->format(), nullptr, shared));
-            drawable->resize(kWidth, kWidth);
-            drawable->winId();
-            if (drawable->windowHandle())
-                drawable->windowHandle()->resize(kWidth, kWidth);
-            QCoreApplication::processEvents();
-            drawable->makeCurrent();
-            g_mapsContext = QOpenGLContext::currentContext() != nullptr;
-        }
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    drawable.reset();
-    return 0;
+    return reportBenchmarkMain(argc, argv, kWidth, g_mapsContext);
 }

@@ -27,6 +27,8 @@
 #include <Framework/OpenGL/Renderer.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 
+#include "ReportBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -150,29 +152,5 @@ BENCHMARK(BM_SurveyBuild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    std::unique_ptr<QGLWidget> drawable;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
-        if (shared) {
-            CoreRT::GraphicResources::init(GPR_FONT_DIR);
-            drawable.reset(new QGLWidget(shared->format(), nullptr, shared));
-            drawable->resize(kSize, kSize);
-            drawable->winId();
-            if (drawable->windowHandle())
-                drawable->windowHandle()->resize(kSize, kSize);
-            QCoreApplication::processEvents();
-            drawable->makeCurrent();
-            g_haveContext = QOpenGLContext::currentContext() != nullptr;
-        }
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    drawable.reset();
-    return 0;
+    return reportBenchmarkMain(argc, argv, kSize, g_haveContext);
 }
