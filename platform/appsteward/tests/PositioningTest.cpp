@@ -5,15 +5,14 @@
 
 #include <SerialCommunication/SerialDeviceManager.h>
 
+#include <TestSupport/Nmea.h>
+#include <TestSupport/PseudoTerminal.h>
+
 #include <QProcess>
 #include <QString>
 
-#include <pty.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -22,59 +21,9 @@ using namespace AppStewardTest;
 using AppSteward::PositioningSystem;
 using AppSteward::PositionTag;
 using SerialCommunication::SerialDeviceManager;
+using TestSupport::withChecksum;
 
 namespace {
-
-class Pty {
-public:
-    Pty()
-    {
-        char name[256] = {0};
-        if (::openpty(&_master, &_slave, name, nullptr, nullptr) == 0) _path = name;
-    }
-    ~Pty()
-    {
-        if (_master >= 0) ::close(_master);
-        if (_slave >= 0) ::close(_slave);
-    }
-    const std::string& path() const { return _path; }
-    void write(const std::string& line) const
-    {
-        std::string text = line + "\r\n";
-        ssize_t written = ::write(_master, text.data(), text.size());
-        (void)written;
-    }
-
-private:
-    int _master = -1, _slave = -1;
-    std::string _path;
-};
-
-std::string withChecksum(const std::string& body)
-{
-    unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + hex;
-}
-
-std::string degreesMinutes(double value, int degreeDigits)
-{
-    double a = std::fabs(value);
-    int d = static_cast<int>(a);
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d%010.7f", degreeDigits, d, (a - d) * 60.0);
-    return text;
-}
-
-std::string gga(double lat, double lon, int quality = 4, int satellites = 9, double hdop = 0.8)
-{
-    char tail[64];
-    std::snprintf(tail, sizeof tail, ",%d,%02d,%.1f,120.0,M,48.0,M,,", quality, satellites, hdop);
-    return withChecksum("GPGGA,101500.00," + degreesMinutes(lat, 2) + (lat < 0 ? ",S," : ",N,") +
-                        degreesMinutes(lon, 3) + (lon < 0 ? ",W" : ",E") + tail);
-}
 
 // GeographicLib's GeoConvert for "lat lon": zone, hemisphere, easting, northing.
 bool geoConvert(double lat, double lon, int& zone, bool& north, double& e, double& n)
@@ -123,7 +72,7 @@ protected:
     PositionTag sendAndRead(const std::string& sentence)
     {
         PositionTag before = acquisition->positioning_getLastPosition();
-        pty.write(sentence);
+        pty.writeLine(sentence);
         PositionTag now;
         waitFor([&] {
             now = acquisition->positioning_getLastPosition();
@@ -132,7 +81,7 @@ protected:
         return now;
     }
 
-    Pty pty;
+    TestSupport::PseudoTerminal pty;
     std::unique_ptr<PositioningSystem> system;
 };
 
@@ -144,7 +93,7 @@ TEST_F(Positioning, NmeaFromTheSerialLineGivesTheLastPositionInUtm)
         double lat, lon;
     } places[] = {{45.5, 9.25}, {-33.9, 18.4}};
     for (const Place& p : places) {
-        PositionTag tag = sendAndRead(gga(p.lat, p.lon));
+        PositionTag tag = sendAndRead(TestSupport::ggaSentence(p.lat, p.lon));
         ASSERT_TRUE(tag.isValid());
         int zone = 0;
         bool north = false;
@@ -160,12 +109,12 @@ TEST_F(Positioning, NmeaFromTheSerialLineGivesTheLastPositionInUtm)
 
     // Refused: a wrong checksum, a latitude of 91 degrees, a missing checksum.
     PositionTag last = acquisition->positioning_getLastPosition();
-    std::string bad = gga(10.0, 10.0);
+    std::string bad = TestSupport::ggaSentence(10.0, 10.0);
     bad[bad.size() - 1] = bad.back() == '0' ? '1' : '0';
-    pty.write(bad);
-    pty.write(withChecksum("GPGGA,101500.00,9100.0000,N,01000.0000,E,4,09,0.8,120.0,M,48.0,M,,"));
-    pty.write("$GPGGA,101500.00,1000.0000,N,01000.0000,E,4,09,0.8,120.0,M,48.0,M,,");
-    PositionTag marker = sendAndRead(gga(-33.9, 18.5));  // the next valid one still arrives
+    pty.writeLine(bad);
+    pty.writeLine(withChecksum("GPGGA,101500.00,9100.0000,N,01000.0000,E,4,09,0.8,120.0,M,48.0,M,,"));
+    pty.writeLine("$GPGGA,101500.00,1000.0000,N,01000.0000,E,4,09,0.8,120.0,M,48.0,M,,");
+    PositionTag marker = sendAndRead(TestSupport::ggaSentence(-33.9, 18.5));  // the next valid one still arrives
     EXPECT_TRUE(marker.isValid());
     EXPECT_NE(marker.pos().x, last.pos().x);
     EXPECT_GT(std::fabs(marker.pos().y - 6245888.0), 100.0) << "a refused sentence was taken";
@@ -174,7 +123,7 @@ TEST_F(Positioning, NmeaFromTheSerialLineGivesTheLastPositionInUtm)
 
 TEST_F(Positioning, TheOperatorsReceiverStateFollowsTheSentences)
 {
-    pty.write(gga(45.5, 9.25, 4, 9, 0.8));
+    pty.writeLine(TestSupport::ggaSentence(45.5, 9.25, 4, 9, 0.8));
     ASSERT_TRUE(waitFor([&] {
         system->refresh();
         return system->lastPosition().isValid();
@@ -186,7 +135,7 @@ TEST_F(Positioning, TheOperatorsReceiverStateFollowsTheSentences)
     EXPECT_EQ(system->fixTypeText(), "RTK fixed");
     EXPECT_FALSE(system->isDataTimeout());
 
-    pty.write(withChecksum("GPGGA,101501.00,,,,,0,00,,,M,,M,,"));
+    pty.writeLine(withChecksum("GPGGA,101501.00,,,,,0,00,,,M,,M,,"));
     ASSERT_TRUE(waitFor([&] {
         system->refresh();
         return system->invalidData;
@@ -194,7 +143,7 @@ TEST_F(Positioning, TheOperatorsReceiverStateFollowsTheSentences)
     EXPECT_EQ(system->status(), 4);
     EXPECT_EQ(system->statusText(), "No position fix");
 
-    pty.write(gga(45.5, 9.25, 1, 3, 6.0));
+    pty.writeLine(TestSupport::ggaSentence(45.5, 9.25, 1, 3, 6.0));
     ASSERT_TRUE(waitFor([&] {
         system->refresh();
         return !system->invalidData;
@@ -236,10 +185,10 @@ TEST_F(Positioning, APositionedSwathLiesOnItsFixes)
     };
     for (int k = 0; k < 50; ++k) driver->queue(scene.sweep(1, k));
     ASSERT_TRUE(consumed(50));
-    PositionTag a = sendAndRead(gga(lat, lon));
+    PositionTag a = sendAndRead(TestSupport::ggaSentence(lat, lon));
     for (int k = 50; k < 100; ++k) driver->queue(scene.sweep(1, k));
     ASSERT_TRUE(consumed(100));
-    PositionTag b = sendAndRead(gga(lat + dLat, lon));
+    PositionTag b = sendAndRead(TestSupport::ggaSentence(lat + dLat, lon));
     acquisition->system_stopAcquisition();
     ASSERT_TRUE(a.isValid());
     ASSERT_TRUE(b.isValid());
