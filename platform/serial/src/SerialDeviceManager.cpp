@@ -5,6 +5,7 @@
 
 #include <QSerialPortInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,8 @@ struct SerialDeviceManager::State {
     std::string filter;
     int timeoutMs = 3000;
     Clock::time_point lastData = Clock::now();
+    bool dataReceived = false;  // since the port was last opened
+    std::vector<std::string> addedPortNames;
     std::deque<std::string> log;
     std::deque<std::pair<std::uint64_t, std::string>> sentences;
     std::uint64_t nextSequence = 1;
@@ -50,11 +53,25 @@ SerialDeviceManager::~SerialDeviceManager()
 std::vector<std::string> SerialDeviceManager::getCOMPortNames(int maxCount)
 {
     std::vector<std::string> names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (static_cast<int>(names.size()) >= maxCount) break;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         names.push_back(info.portName().toStdString());
+    {
+        const State& state = *getInstance()->_state;
+        std::lock_guard<std::mutex> lock(state.mutex);
+        for (const std::string& name : state.addedPortNames)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
+    if (maxCount < 0) maxCount = 0;
+    if (names.size() > static_cast<std::size_t>(maxCount)) names.resize(static_cast<std::size_t>(maxCount));
     return names;
+}
+
+void SerialDeviceManager::addPortName(const std::string& name)
+{
+    if (name.empty()) return;
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    if (std::find(_state->addedPortNames.begin(), _state->addedPortNames.end(), name) == _state->addedPortNames.end())
+        _state->addedPortNames.push_back(name);
 }
 
 bool SerialDeviceManager::connectSerialPort(const std::string& portName, int baudRate,
@@ -108,6 +125,7 @@ bool SerialDeviceManager::connectSerialPort(const std::string& portName, int bau
     {
         std::lock_guard<std::mutex> lock(_state->mutex);
         _state->lastData = Clock::now();
+        _state->dataReceived = false;
     }
     std::unique_ptr<PortReader> reader(new PortReader(this, p));
     bool ok = reader->openAndStart(error);
@@ -148,6 +166,13 @@ void SerialDeviceManager::setTimeout(int milliseconds)
 {
     std::lock_guard<std::mutex> lock(_state->mutex);
     _state->timeoutMs = milliseconds > 0 ? milliseconds : 1;
+}
+
+bool SerialDeviceManager::isDataReceived() const
+{
+    if (!isPortConnected()) return false;
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->dataReceived;
 }
 
 int SerialDeviceManager::timeout() const
@@ -204,6 +229,7 @@ void SerialDeviceManager::noteData()
 {
     std::lock_guard<std::mutex> lock(_state->mutex);
     _state->lastData = Clock::now();
+    _state->dataReceived = true;
 }
 
 void SerialDeviceManager::processLine(const std::string& line)

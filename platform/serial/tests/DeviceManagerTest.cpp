@@ -1,17 +1,18 @@
-#include "Nmea.h"
+#include <TestSupport/Nmea.h>
 #include <TestSupport/PseudoTerminal.h>
 
 #include <SerialCommunication/SerialDeviceManager.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 using SerialCommunication::SerialDeviceManager;
 using SerialCommunication::SerialPort;
-using SerialTest::withChecksum;
+using TestSupport::withChecksum;
 
 namespace {
 
@@ -83,10 +84,17 @@ TEST_F(DeviceManager, PassesOnlyValidFilteredSentencesAndLogsEveryLineOnce)
 
 TEST_F(DeviceManager, TimesOutWithoutDataAndRecovers)
 {
+    // Opened a moment ago: not timed out, but nothing received either.
+    EXPECT_FALSE(manager->isPortTimedOut());
+    EXPECT_FALSE(manager->isDataReceived());
     manager->setTimeout(150);
     EXPECT_TRUE(waitFor([&] { return manager->isPortTimedOut(); }, 2000));
     ASSERT_TRUE(pty.write("noise\r\n"));
     EXPECT_TRUE(waitFor([&] { return !manager->isPortTimedOut(); }, 2000));
+    EXPECT_TRUE(manager->isDataReceived());
+    // Opening again starts over.
+    ASSERT_TRUE(manager->connectSerialPort(pty.path(), 9600, 8, 0, 1, 0, false));
+    EXPECT_FALSE(manager->isDataReceived());
     manager->disconnectSerialPort();
     EXPECT_FALSE(manager->isPortConnected());
     EXPECT_FALSE(manager->isPortTimedOut());
@@ -105,6 +113,16 @@ TEST(DeviceManagerErrors, RefusesBadParametersAndMissingPorts)
     EXPECT_FALSE(manager->connectSerialPort(pty.path(), 0, 8, 0, 1, 0, false));
     EXPECT_EQ(manager->getPortParameters().baudRate, 0);  // the last request
     EXPECT_TRUE(SerialPort::exists(pty.path()));
+    // A pseudo-terminal is not listed until it is added, then once.
+    const auto listed = [&] {
+        const std::vector<std::string> names = SerialDeviceManager::getCOMPortNames(80);
+        return std::count(names.begin(), names.end(), pty.path());
+    };
+    EXPECT_EQ(listed(), 0);
+    manager->addPortName(pty.path());
+    manager->addPortName(pty.path());
+    EXPECT_EQ(listed(), 1);
+    EXPECT_TRUE(SerialDeviceManager::getCOMPortNames(0).empty());
     EXPECT_FALSE(SerialPort::exists("/dev/does-not-exist-7310"));
     EXPECT_FALSE(SerialPort::supportedBaudRates().empty());
 }

@@ -1,4 +1,4 @@
-#include "Nmea.h"
+#include <TestSupport/Nmea.h>
 
 #include <SerialCommunication/NmeaSentence.h>
 
@@ -6,7 +6,7 @@
 
 using SerialCommunication::GgaRecord;
 using SerialCommunication::NmeaSentence;
-using SerialTest::withChecksum;
+using TestSupport::withChecksum;
 
 namespace {
 

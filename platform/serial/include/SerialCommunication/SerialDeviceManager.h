@@ -31,8 +31,13 @@ class SERIAL_EXPORT SerialDeviceManager {
 public:
     static SerialDeviceManager* getInstance();
 
-    // Names of the ports the platform lists, at most maxCount of them.
+    // Names of the ports the platform lists, then the added ones, at most
+    // maxCount of them.
     static std::vector<std::string> getCOMPortNames(int maxCount);
+    // A port that the platform does not list (a pseudo-terminal such as
+    // "/dev/pts/3" that a receiver's software or a test writes to) is
+    // offered by getCOMPortNames from now on; once, however often added.
+    void addPortName(const std::string& name);
 
     // Closes any open port, then opens this one and starts reading. False
     // (with lastError) for an unknown parameter code or a port that cannot
@@ -47,6 +52,9 @@ public:
     bool isPortConnected() const;
     // True while connected and no byte has arrived for timeout() ms.
     bool isPortTimedOut() const;
+    // True when a byte has arrived since the port was last opened: a port
+    // opened a moment ago is not timed out yet, but has not received either.
+    bool isDataReceived() const;
     void setTimeout(int milliseconds);
     int timeout() const;
 
