@@ -12,6 +12,7 @@
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
+#include <TestSupport/Nmea.h>
 #include <TestSupport/PseudoTerminal.h>
 
 #include <gtest/gtest.h>
@@ -228,23 +229,6 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = 5000)
 using Pty = TestSupport::PseudoTerminal;
 
 // A GGA sentence for the position (degrees), fix quality 4, nine satellites.
-inline std::string gga(double lat, double lon)
-{
-    auto degreesMinutes = [](double value, int degreeDigits) {
-        const double a = std::fabs(value);
-        const int d = static_cast<int>(a);
-        char text[32];
-        std::snprintf(text, sizeof text, "%0*d%010.7f", degreeDigits, d, (a - d) * 60.0);
-        return std::string(text);
-    };
-    const std::string body = "GPGGA,101500.00," + degreesMinutes(lat, 2) + (lat < 0 ? ",S," : ",N,") +
-                             degreesMinutes(lon, 3) + (lon < 0 ? ",W" : ",E") + ",4,09,0.8,120.0,M,48.0,M,,";
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + hex;
-}
+inline std::string gga(double lat, double lon) { return TestSupport::ggaSentence(lat, lon); }
 
 }  // namespace ProjectTest
