@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QXmlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -48,13 +49,13 @@ QStringList pelionXmlStrings(const QString& query, const QString& file)
 }
 
 // The last part of a program path of either kind of separator.
-QString programName(const QString& path)
+QString pelionProgramName(const QString& path)
 {
     const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(slash + 1);
 }
 
-bool isProcessFolder(const QString& name)
+bool isPelionProcessFolder(const QString& name)
 {
     if (name.isEmpty())
         return false;
@@ -64,12 +65,12 @@ bool isProcessFolder(const QString& name)
     return true;
 }
 
-class WaitCursor {
+class PelionWaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    PelionWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PelionWaitCursor() { QApplication::restoreOverrideCursor(); }
+    PelionWaitCursor(const PelionWaitCursor&) = delete;
+    PelionWaitCursor& operator=(const PelionWaitCursor&) = delete;
 };
 
 }  // namespace
@@ -99,10 +100,11 @@ void PelionConnectCheck::run(QWidget* parent)
 {
     Outcome outcome;
     {
-        const WaitCursor cursor;
+        const PelionWaitCursor cursor;
         outcome = check();
     }
     QMessageBox box(outcome.icon, outcome.title, outcome.text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);  // the port's name comes from the program's files
     box.exec();
 }
 
@@ -157,19 +159,19 @@ void PelionConnectCheck::checkPelionRunning()
     pelionRunning = false;
     const QDir proc(places.procFolder);
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!isProcessFolder(entry))
+        if (!isPelionProcessFolder(entry))
             continue;
         QFile commandLine(proc.filePath(entry + QStringLiteral("/cmdline")));
         if (commandLine.open(QIODevice::ReadOnly)) {
             const QByteArray arguments = commandLine.read(4096);
             const QString program = QString::fromLocal8Bit(arguments.left(arguments.indexOf('\0')));
-            if (programName(program) == places.processName) {
+            if (pelionProgramName(program) == places.processName) {
                 pelionRunning = true;
                 return;
             }
         }
         const QString executable = QFileInfo(proc.filePath(entry + QStringLiteral("/exe"))).symLinkTarget();
-        if (!executable.isEmpty() && programName(executable) == places.processName) {
+        if (!executable.isEmpty() && pelionProgramName(executable) == places.processName) {
             pelionRunning = true;
             return;
         }

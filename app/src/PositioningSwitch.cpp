@@ -14,7 +14,7 @@ namespace {
 
 QString switchText(const char* text) { return QCoreApplication::translate("Scandor::SettingsWindow", text); }
 
-int typeOf(const AppSteward::PositioningSystem* system)
+int switchPositioningType(const AppSteward::PositioningSystem* system)
 {
     return system ? system->type() : static_cast<int>(AppSteward::PositioningSystem::Internal);
 }
@@ -29,7 +29,7 @@ PositioningSwitch::PositioningSwitch(CoreRT::Project* project, const CoreRT::Pro
       labelGPSStatus(statusLed),
       labelPositioningStatus(statusText),
       rememberedPositioning(AppSteward::PositioningSystem::createByType(
-          typeOf(project ? project->getPositioningSystem() : nullptr))),
+          switchPositioningType(project ? project->getPositioningSystem() : nullptr))),
       ledGreen(QStringLiteral(":/Icons/led_green.png")),
       ledYellow(QStringLiteral(":/Icons/led_yellow.png")),
       ledRed(QStringLiteral(":/Icons/led_red.png")),
@@ -41,7 +41,7 @@ PositioningSwitch::PositioningSwitch(CoreRT::Project* project, const CoreRT::Pro
 
 PositioningSwitch::~PositioningSwitch() = default;
 
-int PositioningSwitch::rememberedType() const { return typeOf(rememberedPositioning.get()); }
+int PositioningSwitch::rememberedType() const { return switchPositioningType(rememberedPositioning.get()); }
 
 void PositioningSwitch::setPositioning(bool on)
 {
@@ -58,7 +58,7 @@ void PositioningSwitch::setPositioning(bool on)
                                                             : static_cast<int>(AppSteward::PositioningSystem::GPS)));
         gpsCheckTimer.start();
     } else {
-        rememberedPositioning.reset(AppSteward::PositioningSystem::createByType(typeOf(project->getPositioningSystem())));
+        rememberedPositioning.reset(AppSteward::PositioningSystem::createByType(switchPositioningType(project->getPositioningSystem())));
         project->setPositioningSystem(AppSteward::PositioningSystem::createByType(AppSteward::PositioningSystem::Internal));
         labelGPSStatus->setPixmap(QPixmap());
         labelPositioningStatus->clear();
@@ -70,7 +70,7 @@ void PositioningSwitch::onGPSCheck()
     if (!project)
         return;
     AppSteward::PositioningSystem* system = project->getPositioningSystem();
-    if (typeOf(system) == AppSteward::PositioningSystem::Internal) {
+    if (switchPositioningType(system) == AppSteward::PositioningSystem::Internal) {
         labelGPSStatus->setPixmap(ledBlack);
         labelPositioningStatus->clear();
         return;
