@@ -56,9 +56,11 @@ public:
 // `counts` wheel counts (4 a step), 40 a trace.
 class OdometerFixture {
 public:
-    explicit OdometerFixture(uint32_t counts) : application("7310FX", "1.4.0", "QRN", "qrn.example")
+    explicit OdometerFixture(uint32_t counts, bool silent = false)
+        : application("7310FX", "1.4.0", "QRN", "qrn.example")
     {
         GPRSim::UnitSettings settings;
+        settings.faults.silent = silent;
         settings.traceRate = 400;
         settings.pushCountsPerTrace = 40;
         settings.pushCounts = counts;
@@ -181,8 +183,8 @@ TEST(OdometerCalibration, FeetAreTypedAndShown)
 
 TEST(OdometerCalibration, AStartThatFailsGoesBackToReady)
 {
-    // Never programmed: the engine cannot count.
-    OdometerFixture f(8000);
+    // A radar that does not answer: the engine cannot count.
+    OdometerFixture f(8000, true);
     Scandor::WheelCalibrationDialog dialog(nullptr, f.project.get());
     dialog.show();
     QStringList boxes;
@@ -213,9 +215,9 @@ TEST(OdometerCalibration, AStartThatFailsGoesBackToReady)
 
 TEST(OdometerCalibration, TheSettingsWindowGivesTheProjectTheCalibratedStep)
 {
-    // 6000 counts: 1500 steps; 10 m walked gives 6.667 mm.
+    // 6000 counts: 1500 steps; 10 m walked gives 6.667 mm. As from the main
+    // window: the radar has not been programmed yet.
     OdometerFixture f(6000);
-    ASSERT_TRUE(f.program()) << f.project->errorMessage();
     Scandor::SettingsWindow window(nullptr, f.project.get(), false);
     QStringList seen;
     int stage = 0;
