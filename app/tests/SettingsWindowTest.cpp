@@ -709,3 +709,118 @@ TEST(RadarSettings, UnitSystemChangesThenOneSliderMove)
     EXPECT_EQ(f.project->getRadarConfiguration()->acu(1).hwStacking(), 1);
     EXPECT_EQ(child<QSlider>(window, "horizontalSliderSpeedQuality")->value(), 0);
 }
+
+TEST(SettingsWindow, HardwareTabPictureOfEachEdition)
+{
+    const struct {
+        const char* name;
+        std::string edition;
+        const char* icon;
+    } cases[] = {
+        {"maker's own", "", ":/Icons/Scandor acq_256.png"},
+        {"Pellmar", "$pellmar", ":/Pellmar/7210FX Render.png"},
+        {"Corvane", "corvane", ":/Icons/Scandor acq_256.png"},
+    };
+    for (const auto& c : cases) {
+        SettingsFixture f(c.edition);
+        Scandor::SettingsWindow window(nullptr, f.project.get(), false);
+        const QIcon icon = child<QTabWidget>(window, "tabWidget")->tabIcon(1);
+        EXPECT_EQ(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                  QIcon(QString::fromLatin1(c.icon)).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32))
+            << c.name;
+    }
+}
+
+TEST(SettingsWindow, SurveyDefaultsPutBackFolderNameAndPositioning)
+{
+    SettingsFixture f;
+    f.project->setPositioningSystem(AppSteward::PositioningSystem::createByType(1));
+    Scandor::SettingsWindow window(nullptr, f.project.get(), false);
+    EXPECT_TRUE(child<QToolButton>(window, "toggleButtonGPS")->isChecked());
+    EXPECT_TRUE(child<QToolButton>(window, "toolButtonPelionCheck")->isEnabled());
+    child<QLineEdit>(window, "lineEditSavingFolder")->setText(QStringLiteral("/elsewhere"));
+    child<QLineEdit>(window, "lineEditProjectName")->setText(QStringLiteral("Other"));
+    child<QToolButton>(window, "toolButtonSurveyDefault")->click();
+    EXPECT_EQ(child<QLineEdit>(window, "lineEditSavingFolder")->text(), f.savingFolder);
+    EXPECT_EQ(child<QLineEdit>(window, "lineEditSavingFolder")->toolTip(), f.savingFolder);
+    EXPECT_EQ(child<QLineEdit>(window, "lineEditProjectName")->text().toStdString(), "Survey_A");
+    EXPECT_FALSE(child<QToolButton>(window, "toggleButtonGPS")->isChecked());
+    EXPECT_FALSE(child<QToolButton>(window, "toolButtonPelionCheck")->isEnabled());
+    EXPECT_EQ(f.project->getPositioningSystem()->type(), 0);
+}
+
+TEST(Positioning, SwitchStoreAndCancelKeepThePPSValues)
+{
+    const struct {
+        const char* name;
+        int type;
+        bool cancel;
+        const char* ppsKeys;  // the five PPS values stored, or what was there before
+    } cases[] = {
+        {"PPS, OK: all five written", 2, false, "3 1 115200 2 1"},
+        {"GPS, OK: the five keep their values", 1, false, "9 9 9 9 9"},
+        {"PPS, off and on again, Cancel", 2, true, "9 9 9 9 9"},
+    };
+    const char* const ppsKeys[] = {"Settings/Acquisition/PPSSignalLevel", "Settings/Acquisition/PPSType",
+                                   "Settings/Acquisition/PPSBaudRate", "Settings/Acquisition/PPSParity",
+                                   "Settings/Acquisition/PPSStopBits"};
+    for (const auto& c : cases) {
+        SettingsFixture f;
+        {
+            QSettings settings;
+            for (const char* key : ppsKeys)
+                settings.setValue(QLatin1String(key), 9);
+        }
+        AppSteward::PositioningSystem* system = AppSteward::PositioningSystem::createByType(c.type);
+        // PPS type 1, signal level 3, 115200 baud, parity 2, 1 stop bit.
+        system->setPPSParameters(1, 3, 115200, 2, 1, false);
+        f.project->setPositioningSystem(system);
+        Scandor::SettingsWindow window(nullptr, f.project.get(), false);
+        auto* toggle = child<QToolButton>(window, "toggleButtonGPS");
+        execWith(window, [&]() {
+            if (c.cancel) {
+                toggle->setChecked(false);
+                EXPECT_EQ(f.project->getPositioningSystem()->type(), 0) << c.name;
+                toggle->setChecked(true);
+                // Back to the type it had, with its values.
+                EXPECT_EQ(f.project->getPositioningSystem()->type(), c.type) << c.name;
+                EXPECT_EQ(f.project->getPositioningSystem()->ppsBaudRate(), 115200) << c.name;
+                child<QPushButton>(window, "pushButtonDiscard")->click();
+            } else {
+                child<QPushButton>(window, "pushButtonOk")->click();
+            }
+        });
+        QStringList stored;
+        for (const char* key : ppsKeys)
+            stored << f.stored(key);
+        EXPECT_EQ(stored.join(QLatin1Char(' ')).toStdString(), c.ppsKeys) << c.name;
+        EXPECT_EQ(f.stored("Settings/Acquisition/PositioningType").toStdString(),
+                  c.cancel ? "" : std::to_string(c.type))
+            << c.name;
+        const AppSteward::PositioningSystem* after = f.project->getPositioningSystem();
+        ASSERT_NE(after, nullptr) << c.name;
+        EXPECT_EQ(after->type(), c.type) << c.name;
+        EXPECT_EQ(after->ppsSignalLevel(), 3) << c.name;
+        EXPECT_EQ(after->ppsBaudRate(), 115200) << c.name;
+    }
+}
+
+TEST(RadarSettings, ADepthRangeIsStoredAsAWholeNumber)
+{
+    // Above a million a six-digit number would read "1e+06", an integer
+    // reader's 0: no override at all.
+    SettingsFixture f;
+    Scandor::SettingsWindow window(nullptr, f.project.get(), false);
+    execWith(window, [&]() {
+        auto* range = child<QDoubleSpinBox>(window, "doubleSpinBoxDepthRange");
+        range->setMaximum(2e6);
+        range->setValue(1234567);
+        child<QPushButton>(window, "pushButtonOk")->click();
+    });
+    EXPECT_EQ(f.stored("Settings/Acquisition/CustomDepthRange").toStdString(), "1234567");
+    std::shared_ptr<RadarSetup::RadarConfiguration> fresh;
+    f.application.loadRadarConfiguration(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml").toStdWString(), fresh);
+    Scandor::ScandorMainWindow mainWindow(nullptr, Qt::WindowFlags());
+    mainWindow.applyCustomOverrides(fresh);
+    EXPECT_EQ(fresh->channel(1).range(), 1234567);
+}
