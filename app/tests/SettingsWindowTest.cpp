@@ -15,6 +15,7 @@
 #include <CoreRT/Distance.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectSettings.h>
+#include <CoreRT/Win32.h>
 
 #include <AppSteward/PositioningSystem.h>
 #include <AppSteward/RadarDriver.h>
@@ -41,7 +42,9 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -823,4 +827,87 @@ TEST(RadarSettings, ADepthRangeIsStoredAsAWholeNumber)
     Scandor::ScandorMainWindow mainWindow(nullptr, Qt::WindowFlags());
     mainWindow.applyCustomOverrides(fresh);
     EXPECT_EQ(fresh->channel(1).range(), 1234567);
+}
+
+// In the child: the main window's settings entry, OK with a new name; a new
+// survey; the settings entry again, Cancel; then the window is closed. Each
+// settings window's name and each message box is reported.
+TEST(SettingsEntryChild, DISABLED_NameChosenForTheNextSurvey)
+{
+    const char* const entries[] = {"settings", "newProject", "settings"};
+    int next = 0;
+    bool waiting = false;
+    const RunResult run = runProgram({}, [&]() {
+        Scandor::ScandorMainWindow* window = shownMainWindow();
+        if (!window)
+            return false;
+        QWidget* modal = modalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            std::printf("box %s|%s\n", box->windowTitle().toUtf8().constData(), box->text().toUtf8().constData());
+            box->button(QMessageBox::Ok)->click();
+            waiting = false;
+            return false;
+        }
+        if (auto* settings = qobject_cast<Scandor::SettingsWindow*>(modal)) {
+            auto* name = settings->findChild<QLineEdit*>(QStringLiteral("lineEditProjectName"));
+            std::printf("settings %s\n", name->text().toUtf8().constData());
+            if (next == 1) {
+                name->setText(QStringLiteral("North"));
+                settings->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+            } else {
+                settings->findChild<QPushButton*>(QStringLiteral("pushButtonDiscard"))->click();
+            }
+            waiting = false;
+            return false;
+        }
+        if (modal || waiting)
+            return false;
+        if (next == 3) {
+            window->close();
+            return true;
+        }
+        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
+        ++next;
+        waiting = true;
+        return false;
+    });
+    std::fflush(stdout);
+    EXPECT_FALSE(run.timedOut);
+}
+
+TEST(SettingsEntry, TheNameChosenInTheSettingsNamesTheNextSurvey)
+{
+    ProgramFolders folders;
+    QTemporaryDir applicationFolder;
+    const QString config = applicationFolder.path() + QStringLiteral("/Config");
+    QDir().mkpath(config + QStringLiteral("/Antennas"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), config + QStringLiteral("/Arcada.xml")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
+                            config + QStringLiteral("/Antennas/Arcada600.xml")));
+    // The application folder is the executable's.
+    const QString program = applicationFolder.path() + QStringLiteral("/7310FX");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Win32::executableFileName()), program));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--gtest_filter=SettingsEntryChild.DISABLED_NameChosenForTheNextSurvey"),
+                          QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    QStringList lines;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("box ") || line.startsWith("settings "))
+            lines << QString::fromUtf8(line);
+    const QString generated =
+        QStringLiteral("Survey_%1_001").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+    EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
+              QStringList({QStringLiteral("settings ") + generated,
+                           QStringLiteral("box Information|The acquisition window is not part of this build."),
+                           // No acquisition started, so the name is still held.
+                           QStringLiteral("settings North")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    const QString surveys = folders.home() + QStringLiteral("/Documents/7310FX/");
+    EXPECT_TRUE(QFileInfo(surveys + QStringLiteral("North/Data/Arcada.xml")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(surveys + generated));
 }
