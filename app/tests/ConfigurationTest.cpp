@@ -9,7 +9,6 @@
 
 #include "ScandorMainWindow.h"
 
-#include <CoreRT/Win32.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,26 +103,12 @@ QStringList runWithConfiguration(ConfigurationState state, const ProgramFolders&
         break;
     }
     case ConfigurationState::Shipped:
-        QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), arcada);
-        QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
-                    config + QStringLiteral("/Antennas/Arcada600.xml"));
+        copyShippedConfiguration(applicationFolder.path());
         break;
     }
-    const QString program = applicationFolder.path() + QStringLiteral("/7310FX");
-    EXPECT_TRUE(QFile::copy(QString::fromStdString(Win32::executableFileName()), program));
-
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {QStringLiteral("--gtest_filter=ConfigurationChild.DISABLED_TriesEveryEntry"),
-                          QStringLiteral("--gtest_also_run_disabled_tests")});
-    EXPECT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitCode(), 0);
-    QStringList lines;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("box ") || line.startsWith("dialog ") || line.startsWith("usable "))
-            lines << QString::fromUtf8(line);
     (void)folders;
-    return lines;
+    return runChildCase(applicationFolder.path(), QStringLiteral("ConfigurationChild.DISABLED_TriesEveryEntry"),
+                        {QStringLiteral("box "), QStringLiteral("dialog "), QStringLiteral("usable ")});
 }
 
 }  // namespace

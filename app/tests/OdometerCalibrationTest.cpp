@@ -94,14 +94,6 @@ public:
     std::unique_ptr<CoreRT::ProjectAcquisition> project;
 };
 
-template <typename T>
-T* odometerChild(const QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 bool waitWithEvents(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer deadline(ms);
@@ -113,7 +105,7 @@ bool waitWithEvents(const std::function<bool()>& condition, int ms)
     return condition();
 }
 
-QString labelOf(const QWidget& parent, const char* name) { return odometerChild<QLabel>(parent, name)->text(); }
+QString labelOf(const QWidget& parent, const char* name) { return namedChild<QLabel>(parent, name)->text(); }
 
 }  // namespace
 
@@ -126,17 +118,17 @@ TEST(OdometerCalibration, WalkedDistanceOverCountedSteps)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Metric Encoder Calibration");
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "0.01000 m");
-    auto* progress = odometerChild<QProgressBar>(dialog, "progressBar");
+    auto* progress = namedChild<QProgressBar>(dialog, "progressBar");
     EXPECT_EQ(progress->format().toStdString(), "Ready");
-    auto* distance = odometerChild<QDoubleSpinBox>(dialog, "doubleSpinBoxDistance");
+    auto* distance = namedChild<QDoubleSpinBox>(dialog, "doubleSpinBoxDistance");
     EXPECT_FALSE(distance->isEnabled());
     EXPECT_EQ(distance->suffix().toStdString(), " m");
     EXPECT_EQ(dialog.calibratedStep(), -1.0f);
 
-    auto* startStop = odometerChild<QToolButton>(dialog, "toolButtonStartStop");
+    auto* startStop = namedChild<QToolButton>(dialog, "toolButtonStartStop");
     startStop->click();
     EXPECT_TRUE(startStop->isChecked());
-    EXPECT_FALSE(odometerChild<QWidget>(dialog, "frameButtons")->isEnabled());
+    EXPECT_FALSE(namedChild<QWidget>(dialog, "frameButtons")->isEnabled());
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "--");
     // The cart stops after its travel; the count settles there.
     ASSERT_TRUE(waitWithEvents([&] { return f.project->computeWheelStep(10.f) == 10.f / 2000.f; }, 30000))
@@ -153,14 +145,14 @@ TEST(OdometerCalibration, WalkedDistanceOverCountedSteps)
     EXPECT_FALSE(startStop->isChecked());
     EXPECT_EQ(progress->format().toStdString(), "Done");
     EXPECT_TRUE(distance->isEnabled());
-    EXPECT_TRUE(odometerChild<QWidget>(dialog, "frameButtons")->isEnabled());
+    EXPECT_TRUE(namedChild<QWidget>(dialog, "frameButtons")->isEnabled());
     EXPECT_FLOAT_EQ(dialog.calibratedStep(), 0.005f);
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "0.00500 m");
     // A new distance is evaluated at once, without a new count.
     distance->setValue(8.0);
     EXPECT_FLOAT_EQ(dialog.calibratedStep(), 0.004f);
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "0.00400 m");
-    odometerChild<QPushButton>(dialog, "pushButtonOk")->click();
+    namedChild<QPushButton>(dialog, "pushButtonOk")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -172,7 +164,7 @@ TEST(OdometerCalibration, FeetAreTypedAndShown)
     Scandor::WheelCalibrationDialog dialog(nullptr, f.project.get());
     dialog.show();
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "0.03281 ft");
-    auto* startStop = odometerChild<QToolButton>(dialog, "toolButtonStartStop");
+    auto* startStop = namedChild<QToolButton>(dialog, "toolButtonStartStop");
     startStop->click();
     ASSERT_TRUE(waitWithEvents([&] { return f.project->computeWheelStep(10.f) == 10.f / 2000.f; }, 30000));
     startStop->click();
@@ -196,17 +188,17 @@ TEST(OdometerCalibration, AStartThatFailsGoesBackToReady)
         }
     });
     answer.start(10);
-    auto* startStop = odometerChild<QToolButton>(dialog, "toolButtonStartStop");
+    auto* startStop = namedChild<QToolButton>(dialog, "toolButtonStartStop");
     startStop->click();
     EXPECT_EQ(boxes.join(QLatin1Char('\n')).toStdString(),
               "Connection Error|Please ensure the radar is powered on in order to proceed with the encoder "
               "calibration");
     EXPECT_FALSE(startStop->isChecked());
-    EXPECT_EQ(odometerChild<QProgressBar>(dialog, "progressBar")->format().toStdString(), "Ready");
+    EXPECT_EQ(namedChild<QProgressBar>(dialog, "progressBar")->format().toStdString(), "Ready");
     EXPECT_EQ(labelOf(dialog, "labelMessage").toStdString(), "Press START to begin calibration");
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "0.01000 m");
-    EXPECT_FALSE(odometerChild<QDoubleSpinBox>(dialog, "doubleSpinBoxDistance")->isEnabled());
-    EXPECT_TRUE(odometerChild<QWidget>(dialog, "frameButtons")->isEnabled());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(dialog, "doubleSpinBoxDistance")->isEnabled());
+    EXPECT_TRUE(namedChild<QWidget>(dialog, "frameButtons")->isEnabled());
     // Not counting: a close rejects.
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
@@ -234,19 +226,19 @@ TEST(OdometerCalibration, TheSettingsWindowGivesTheProjectTheCalibratedStep)
         auto* dialog = qobject_cast<Scandor::WheelCalibrationDialog*>(modal);
         if (!dialog)
             return;
-        auto* startStop = odometerChild<QToolButton>(*dialog, "toolButtonStartStop");
+        auto* startStop = namedChild<QToolButton>(*dialog, "toolButtonStartStop");
         if (stage == 0) {
             startStop->click();
             stage = 1;
         } else if (stage == 1 && f.project->computeWheelStep(10.f) == 10.f / 1500.f) {
             startStop->click();
             stage = 2;
-            odometerChild<QPushButton>(*dialog, "pushButtonOk")->click();
+            namedChild<QPushButton>(*dialog, "pushButtonOk")->click();
         }
     });
     driver.start(20);
     QTimer::singleShot(0, &window, [&]() {
-        odometerChild<QToolButton>(window, "toolButtonCalibrate")->click();
+        namedChild<QToolButton>(window, "toolButtonCalibrate")->click();
         window.close();
     });
     window.exec();

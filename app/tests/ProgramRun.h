@@ -9,13 +9,15 @@
 // test's own (ProgramFolders), so that tests running at once never meet.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace Scandor {
 class ScandorMainWindow;
@@ -56,5 +58,25 @@ RunResult runProgram(const std::vector<std::string>& arguments, const std::funct
 Scandor::ScandorMainWindow* shownMainWindow();
 // The modal dialog on top (a message box or the about dialog); null when none.
 QWidget* modalWidget();
+
+// Copies the shipped radar configuration (with its antenna file) into the
+// folder "Config" of an application folder.
+void copyShippedConfiguration(const QString& applicationFolder);
+
+// Copies this test program into the application folder as "7310FX" (the
+// application folder is the executable's), runs the named disabled case
+// there as a child and returns the lines of its standard output that begin
+// with one of the prefixes. The child's failures fail the calling test.
+QStringList runChildCase(const QString& applicationFolder, const QString& testName, const QStringList& prefixes);
+
+// The named child widget of that type; a failure of the test when there is
+// none.
+template <typename T>
+T* namedChild(const QWidget& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 }  // namespace ScandorTest

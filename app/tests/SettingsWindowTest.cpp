@@ -13,9 +13,9 @@
 #include <CoreRT/Application.h>
 #include <CoreRT/ColorMap.h>
 #include <CoreRT/Distance.h>
+#include <CoreRT/LocaleSettings.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectSettings.h>
-#include <CoreRT/Win32.h>
 
 #include <AppSteward/PositioningSystem.h>
 #include <AppSteward/RadarDriver.h>
@@ -44,7 +44,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QPointer>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -113,9 +112,7 @@ public:
 template <typename T>
 T* child(const QWidget& parent, const char* name)
 {
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return namedChild<T>(parent, name);
 }
 
 QString buttonText(const QAbstractButton* button) { return button->text().remove(QLatin1Char('&')); }
@@ -499,25 +496,62 @@ TEST(Units, ListsOfEachSystemAndTheDefaults)
 TEST(Language, ListWithFlagsAndTheRestartNotice)
 {
     SettingsFixture f;
-    CoreRT::Language::setPath(QStringLiteral(GPR_APP_FOLDER "/languages/").toStdWString());
-    Scandor::SettingsWindow window(nullptr, f.project.get(), false);
-    const QAbstractItemModel* model = child<QListView>(window, "listViewLanguages")->model();
-    ASSERT_NE(model, nullptr);
-    ASSERT_GE(model->rowCount(), 1);
-    // The shipped English translation: "en" gives en_US and the US flag.
-    const QModelIndex english = model->index(0, 0);
-    EXPECT_EQ(english.data(Qt::UserRole).toInt(), static_cast<int>(QLocale::English));
-    const QIcon flag = english.data(Qt::DecorationRole).value<QIcon>();
-    EXPECT_EQ(flag.pixmap(48, 30).toImage().convertToFormat(QImage::Format_ARGB32),
-              QPixmap(QStringLiteral(":/Languages/flags/US.png")).toImage().convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(child<QListView>(window, "listViewLanguages")->currentIndex(), english);
-    // The same language picked again: no notice.
-    BoxAnswers answers({});
-    execWith(window, [&]() {
-        QMetaObject::invokeMethod(&window, "on_listViewLanguages_clicked", Q_ARG(QModelIndex, english));
-        child<QPushButton>(window, "pushButtonOk")->click();
-    });
-    EXPECT_TRUE(answers.seen.isEmpty());
+    // Three languages: the shipped English file, and copies of it as an
+    // Italian and a Brazilian Portuguese translation.
+    QTemporaryDir languages;
+    const QString shipped = QStringLiteral(GPR_APP_FOLDER "/languages/7310FX_en.qm");
+    for (const char* code : {"en", "it", "pt_BR"})
+        ASSERT_TRUE(QFile::copy(shipped, languages.path() + QStringLiteral("/7310FX_%1.qm").arg(QLatin1String(code))));
+    CoreRT::Language::setPath((languages.path() + QLatin1Char('/')).toStdWString());
+    ASSERT_EQ(CoreRT::LocaleSettings::supportedLanguages().size(), 3u);
+
+    const struct {
+        const char* name;
+        std::vector<int> picks;  // rows clicked, in order
+        const char* notice;
+        QLocale::Language language;
+    } cases[] = {
+        {"nothing picked", {}, "", QLocale::English},
+        {"Italian", {1}, "Information|Changes to the language settings will not take effect until the application is "
+                         "restarted",
+         QLocale::Italian},
+        {"Italian, then English again", {1, 0}, "", QLocale::English},
+    };
+    for (const auto& c : cases) {
+        f.application.localeSettings().setLanguage(f.application.localeSettings().language(QLocale::English));
+        Scandor::SettingsWindow window(nullptr, f.project.get(), false);
+        const QAbstractItemModel* model = child<QListView>(window, "listViewLanguages")->model();
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->rowCount(), 3);
+        const struct {
+            const char* text;
+            QLocale::Language id;
+            const char* flag;
+        } rows[] = {
+            {"English (American English)", QLocale::English, ":/Languages/flags/US.png"},
+            {"Italian (italiano)", QLocale::Italian, ":/Languages/flags/IT.png"},
+            {"Portuguese (portugu\xc3\xaas)", QLocale::Portuguese, ":/Languages/flags/BR.png"},
+        };
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = model->index(row, 0);
+            EXPECT_EQ(index.data().toString().toStdString(), rows[row].text) << row;
+            EXPECT_EQ(index.data(Qt::UserRole).toInt(), static_cast<int>(rows[row].id)) << row;
+            const QIcon flag = index.data(Qt::DecorationRole).value<QIcon>();
+            EXPECT_EQ(flag.pixmap(48, 30).toImage().convertToFormat(QImage::Format_ARGB32),
+                      QPixmap(QString::fromLatin1(rows[row].flag)).toImage().convertToFormat(QImage::Format_ARGB32))
+                << row;
+        }
+        EXPECT_EQ(child<QListView>(window, "listViewLanguages")->currentIndex().row(), 0) << c.name;
+        BoxAnswers answers({});
+        execWith(window, [&]() {
+            for (int row : c.picks)
+                QMetaObject::invokeMethod(&window, "on_listViewLanguages_clicked", Q_ARG(QModelIndex, model->index(row, 0)));
+            child<QPushButton>(window, "pushButtonOk")->click();
+        });
+        EXPECT_EQ(answers.seen.join(QLatin1Char('\n')).toStdString(), c.notice) << c.name;
+        // Recorded for the next start; the translations in use stay.
+        EXPECT_EQ(f.application.localeSettings().language(-1).id(), static_cast<int>(c.language)) << c.name;
+    }
 }
 
 TEST(RadarSettings, OverrideKeysOnlyWhereTheyDifferFromTheFile)
@@ -879,25 +913,10 @@ TEST(SettingsEntry, TheNameChosenInTheSettingsNamesTheNextSurvey)
 {
     ProgramFolders folders;
     QTemporaryDir applicationFolder;
-    const QString config = applicationFolder.path() + QStringLiteral("/Config");
-    QDir().mkpath(config + QStringLiteral("/Antennas"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), config + QStringLiteral("/Arcada.xml")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
-                            config + QStringLiteral("/Antennas/Arcada600.xml")));
-    // The application folder is the executable's.
-    const QString program = applicationFolder.path() + QStringLiteral("/7310FX");
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(Win32::executableFileName()), program));
-
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {QStringLiteral("--gtest_filter=SettingsEntryChild.DISABLED_NameChosenForTheNextSurvey"),
-                          QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitCode(), 0);
-    QStringList lines;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("box ") || line.startsWith("settings "))
-            lines << QString::fromUtf8(line);
+    copyShippedConfiguration(applicationFolder.path());
+    const QStringList lines =
+        runChildCase(applicationFolder.path(), QStringLiteral("SettingsEntryChild.DISABLED_NameChosenForTheNextSurvey"),
+                     {QStringLiteral("box "), QStringLiteral("settings ")});
     const QString generated =
         QStringLiteral("Survey_%1_001").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
     EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
