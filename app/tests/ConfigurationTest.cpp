@@ -39,14 +39,9 @@ void say(const QString& line)
 // answered; then the window is closed.
 TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
 {
-    const char* const entries[] = {"newProject", "newAssistedProject", "settings", "about"};
-    int next = 0;
-    bool waiting = false;
-    const RunResult run = runProgram({}, [&]() {
-        Scandor::ScandorMainWindow* window = shownMainWindow();
-        if (!window)
-            return false;
-        if (QWidget* modal = modalWidget()) {
+    const RunResult run = runMainWindowEntries(
+        {"newProject", "newAssistedProject", "settings", "about"},
+        [](QWidget* modal, int) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 say(QStringLiteral("box %1|%2").arg(box->windowTitle(), box->text()));
                 box->button(QMessageBox::Ok)->click();
@@ -54,22 +49,8 @@ TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
                 say(QStringLiteral("dialog %1").arg(modal->windowTitle()));
                 modal->close();
             }
-            waiting = false;
-            return false;
-        }
-        if (waiting)
-            return false;
-        if (next == 4) {
-            say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0));
-            window->close();
-            return true;
-        }
-        say(QStringLiteral("slot %1").arg(QLatin1String(entries[next])));
-        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
-        ++next;
-        waiting = true;
-        return false;
-    });
+        },
+        [](Scandor::ScandorMainWindow* window) { say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0)); });
     EXPECT_FALSE(run.timedOut);
 }
 

@@ -114,6 +114,36 @@ RunResult runProgram(const std::vector<std::string>& arguments, const std::funct
     return run;
 }
 
+RunResult runMainWindowEntries(const std::vector<const char*>& entries,
+                               const std::function<void(QWidget* modal, int called)>& answer,
+                               const std::function<void(Scandor::ScandorMainWindow* window)>& atEnd)
+{
+    size_t next = 0;
+    bool waiting = false;
+    return runProgram({}, [&]() {
+        Scandor::ScandorMainWindow* window = shownMainWindow();
+        if (!window)
+            return false;
+        if (QWidget* modal = modalWidget()) {
+            answer(modal, static_cast<int>(next));
+            waiting = false;
+            return false;
+        }
+        if (waiting)
+            return false;
+        if (next == entries.size()) {
+            if (atEnd)
+                atEnd(window);
+            window->close();
+            return true;
+        }
+        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
+        ++next;
+        waiting = true;
+        return false;
+    });
+}
+
 Scandor::ScandorMainWindow* shownMainWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -54,6 +54,15 @@ struct RunResult {
 RunResult runProgram(const std::vector<std::string>& arguments, const std::function<bool()>& step,
                      int timeoutMs = 20000);
 
+// Runs the program and calls the main window's slots of `entries` one after
+// the other. Each slot is expected to open a modal widget (a message box or
+// a dialog); `answer` is handed each with the number of slots called so far
+// and must close it, and the next slot follows once no modal widget is open.
+// After the last one `atEnd` runs and the window is closed.
+RunResult runMainWindowEntries(const std::vector<const char*>& entries,
+                               const std::function<void(QWidget* modal, int called)>& answer,
+                               const std::function<void(Scandor::ScandorMainWindow* window)>& atEnd);
+
 // The program's main window once it is shown; null before.
 Scandor::ScandorMainWindow* shownMainWindow();
 // The modal dialog on top (a message box or the about dialog); null when none.

@@ -868,43 +868,26 @@ TEST(RadarSettings, ADepthRangeIsStoredAsAWholeNumber)
 // settings window's name and each message box is reported.
 TEST(SettingsEntryChild, DISABLED_NameChosenForTheNextSurvey)
 {
-    const char* const entries[] = {"settings", "newProject", "settings"};
-    int next = 0;
-    bool waiting = false;
-    const RunResult run = runProgram({}, [&]() {
-        Scandor::ScandorMainWindow* window = shownMainWindow();
-        if (!window)
-            return false;
-        QWidget* modal = modalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            std::printf("box %s|%s\n", box->windowTitle().toUtf8().constData(), box->text().toUtf8().constData());
-            box->button(QMessageBox::Ok)->click();
-            waiting = false;
-            return false;
-        }
-        if (auto* settings = qobject_cast<Scandor::SettingsWindow*>(modal)) {
-            auto* name = settings->findChild<QLineEdit*>(QStringLiteral("lineEditProjectName"));
-            std::printf("settings %s\n", name->text().toUtf8().constData());
-            if (next == 1) {
-                name->setText(QStringLiteral("North"));
-                settings->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+    const RunResult run = runMainWindowEntries(
+        {"settings", "newProject", "settings"},
+        [](QWidget* modal, int called) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                std::printf("box %s|%s\n", box->windowTitle().toUtf8().constData(), box->text().toUtf8().constData());
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto* settings = qobject_cast<Scandor::SettingsWindow*>(modal)) {
+                auto* name = settings->findChild<QLineEdit*>(QStringLiteral("lineEditProjectName"));
+                std::printf("settings %s\n", name->text().toUtf8().constData());
+                if (called == 1) {
+                    name->setText(QStringLiteral("North"));
+                    settings->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+                } else {
+                    settings->findChild<QPushButton*>(QStringLiteral("pushButtonDiscard"))->click();
+                }
             } else {
-                settings->findChild<QPushButton*>(QStringLiteral("pushButtonDiscard"))->click();
+                modal->close();
             }
-            waiting = false;
-            return false;
-        }
-        if (modal || waiting)
-            return false;
-        if (next == 3) {
-            window->close();
-            return true;
-        }
-        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
-        ++next;
-        waiting = true;
-        return false;
-    });
+        },
+        nullptr);
     std::fflush(stdout);
     EXPECT_FALSE(run.timedOut);
 }
