@@ -213,6 +213,8 @@ TEST(OdometerCalibration, TheSettingsWindowGivesTheProjectTheCalibratedStep)
     Scandor::SettingsWindow window(nullptr, f.project.get(), false);
     QStringList seen;
     int stage = 0;
+    // A count that never settles ends the dialog instead of hanging the test.
+    const QDeadlineTimer deadline(30000);
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
         QWidget* modal = QApplication::activeModalWidget();
@@ -227,6 +229,12 @@ TEST(OdometerCalibration, TheSettingsWindowGivesTheProjectTheCalibratedStep)
         if (!dialog)
             return;
         auto* startStop = namedChild<QToolButton>(*dialog, "toolButtonStartStop");
+        if (deadline.hasExpired() && stage != 2) {
+            if (startStop->isChecked())
+                startStop->click();
+            namedChild<QPushButton>(*dialog, "pushButtonCancel")->click();
+            return;
+        }
         if (stage == 0) {
             startStop->click();
             stage = 1;
