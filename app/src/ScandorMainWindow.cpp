@@ -5,6 +5,7 @@
 #include "AboutDialog.h"
 #include "Edition.h"
 #include "ScandorProjectReader.h"
+#include "SettingsWindow.h"
 
 #include <CoreRT/Application.h>
 #include <CoreRT/ProjectAcquisition.h>
@@ -364,7 +365,9 @@ void ScandorMainWindow::settings()
         QMessageBox::critical(this, tr("Critical"), tr("Missing configuration file"), QMessageBox::Ok);
         return;
     }
-    tellNotInThisBuild(this, tr("The settings window"));
+    SettingsWindow window(this, project.get(), false);
+    if (window.exec() == QDialog::Accepted)
+        _projectName = QString::fromStdWString(project->name());
 }
 
 void ScandorMainWindow::exit() { close(); }

@@ -9,7 +9,6 @@
 
 #include "ScandorMainWindow.h"
 
-#include <CoreRT/Win32.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,14 +39,9 @@ void say(const QString& line)
 // answered; then the window is closed.
 TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
 {
-    const char* const entries[] = {"newProject", "newAssistedProject", "settings", "about"};
-    int next = 0;
-    bool waiting = false;
-    const RunResult run = runProgram({}, [&]() {
-        Scandor::ScandorMainWindow* window = shownMainWindow();
-        if (!window)
-            return false;
-        if (QWidget* modal = modalWidget()) {
+    const RunResult run = runMainWindowEntries(
+        {"newProject", "newAssistedProject", "settings", "about"},
+        [](QWidget* modal, int) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 say(QStringLiteral("box %1|%2").arg(box->windowTitle(), box->text()));
                 box->button(QMessageBox::Ok)->click();
@@ -56,22 +49,8 @@ TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
                 say(QStringLiteral("dialog %1").arg(modal->windowTitle()));
                 modal->close();
             }
-            waiting = false;
-            return false;
-        }
-        if (waiting)
-            return false;
-        if (next == 4) {
-            say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0));
-            window->close();
-            return true;
-        }
-        say(QStringLiteral("slot %1").arg(QLatin1String(entries[next])));
-        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
-        ++next;
-        waiting = true;
-        return false;
-    });
+        },
+        [](Scandor::ScandorMainWindow* window) { say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0)); });
     EXPECT_FALSE(run.timedOut);
 }
 
@@ -105,26 +84,12 @@ QStringList runWithConfiguration(ConfigurationState state, const ProgramFolders&
         break;
     }
     case ConfigurationState::Shipped:
-        QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), arcada);
-        QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
-                    config + QStringLiteral("/Antennas/Arcada600.xml"));
+        copyShippedConfiguration(applicationFolder.path());
         break;
     }
-    const QString program = applicationFolder.path() + QStringLiteral("/7310FX");
-    EXPECT_TRUE(QFile::copy(QString::fromStdString(Win32::executableFileName()), program));
-
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {QStringLiteral("--gtest_filter=ConfigurationChild.DISABLED_TriesEveryEntry"),
-                          QStringLiteral("--gtest_also_run_disabled_tests")});
-    EXPECT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitCode(), 0);
-    QStringList lines;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("box ") || line.startsWith("dialog ") || line.startsWith("usable "))
-            lines << QString::fromUtf8(line);
     (void)folders;
-    return lines;
+    return runChildCase(applicationFolder.path(), QStringLiteral("ConfigurationChild.DISABLED_TriesEveryEntry"),
+                        {QStringLiteral("box "), QStringLiteral("dialog "), QStringLiteral("usable ")});
 }
 
 }  // namespace

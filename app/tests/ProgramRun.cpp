@@ -7,9 +7,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
+
+#include <CoreRT/Win32.h>
 
 #include <cstdlib>
 #include <memory>
@@ -110,6 +114,36 @@ RunResult runProgram(const std::vector<std::string>& arguments, const std::funct
     return run;
 }
 
+RunResult runMainWindowEntries(const std::vector<const char*>& entries,
+                               const std::function<void(QWidget* modal, int called)>& answer,
+                               const std::function<void(Scandor::ScandorMainWindow* window)>& atEnd)
+{
+    size_t next = 0;
+    bool waiting = false;
+    return runProgram({}, [&]() {
+        Scandor::ScandorMainWindow* window = shownMainWindow();
+        if (!window)
+            return false;
+        if (QWidget* modal = modalWidget()) {
+            answer(modal, static_cast<int>(next));
+            waiting = false;
+            return false;
+        }
+        if (waiting)
+            return false;
+        if (next == entries.size()) {
+            if (atEnd)
+                atEnd(window);
+            window->close();
+            return true;
+        }
+        QMetaObject::invokeMethod(window, entries[next], Qt::QueuedConnection);
+        ++next;
+        waiting = true;
+        return false;
+    });
+}
+
 Scandor::ScandorMainWindow* shownMainWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -120,5 +154,35 @@ Scandor::ScandorMainWindow* shownMainWindow()
 }
 
 QWidget* modalWidget() { return QApplication::activeModalWidget(); }
+
+void copyShippedConfiguration(const QString& applicationFolder)
+{
+    const QString config = applicationFolder + QStringLiteral("/Config");
+    QDir().mkpath(config + QStringLiteral("/Antennas"));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), config + QStringLiteral("/Arcada.xml")));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
+                            config + QStringLiteral("/Antennas/Arcada600.xml")));
+}
+
+QStringList runChildCase(const QString& applicationFolder, const QString& testName, const QStringList& prefixes)
+{
+    const QString program = applicationFolder + QStringLiteral("/7310FX");
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(Win32::executableFileName()), program));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--gtest_also_run_disabled_tests")});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    QStringList lines;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        for (const QString& prefix : prefixes)
+            if (text.startsWith(prefix)) {
+                lines << text;
+                break;
+            }
+    }
+    return lines;
+}
 
 }  // namespace ScandorTest

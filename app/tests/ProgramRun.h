@@ -9,13 +9,15 @@
 // test's own (ProgramFolders), so that tests running at once never meet.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace Scandor {
 class ScandorMainWindow;
@@ -52,9 +54,38 @@ struct RunResult {
 RunResult runProgram(const std::vector<std::string>& arguments, const std::function<bool()>& step,
                      int timeoutMs = 20000);
 
+// Runs the program and calls the main window's slots of `entries` one after
+// the other. Each slot is expected to open a modal widget (a message box or
+// a dialog); `answer` is handed each with the number of slots called so far
+// and must close it, and the next slot follows once no modal widget is open.
+// After the last one `atEnd` runs and the window is closed.
+RunResult runMainWindowEntries(const std::vector<const char*>& entries,
+                               const std::function<void(QWidget* modal, int called)>& answer,
+                               const std::function<void(Scandor::ScandorMainWindow* window)>& atEnd);
+
 // The program's main window once it is shown; null before.
 Scandor::ScandorMainWindow* shownMainWindow();
 // The modal dialog on top (a message box or the about dialog); null when none.
 QWidget* modalWidget();
+
+// Copies the shipped radar configuration (with its antenna file) into the
+// folder "Config" of an application folder.
+void copyShippedConfiguration(const QString& applicationFolder);
+
+// Copies this test program into the application folder as "7310FX" (the
+// application folder is the executable's), runs the named disabled case
+// there as a child and returns the lines of its standard output that begin
+// with one of the prefixes. The child's failures fail the calling test.
+QStringList runChildCase(const QString& applicationFolder, const QString& testName, const QStringList& prefixes);
+
+// The named child widget of that type; a failure of the test when there is
+// none.
+template <typename T>
+T* namedChild(const QWidget& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 }  // namespace ScandorTest

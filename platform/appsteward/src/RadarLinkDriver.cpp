@@ -123,7 +123,13 @@ public:
         return spray && spray->active(value);
     }
 
-    bool startWheelCalibration() override { return _system.startWheelCalibration(); }
+    // The odometer is calibrated from the settings, before any survey has
+    // programmed the units: an unprogrammed radar is programmed first.
+    bool startWheelCalibration() override
+    {
+        if (_system.startWheelCalibration()) return true;
+        return _system.configure() && _system.startWheelCalibration();
+    }
     bool stopWheelCalibration() override { return _system.stopWheelCalibration(); }
     int wheelCalibrationProgress() override { return _system.wheelCalibrationProgress(); }
     float computeWheelStep(float distance) override { return _system.computeEncoderWheelStep(distance); }
