@@ -92,31 +92,39 @@ MapsCreator::~MapsCreator()
     delete _textDocument;
 }
 
-void MapsCreator::print(QPrinter* printer)
+bool MapsCreator::print(QPrinter* printer)
 {
     if (!printer)
-        return;
+        return false;
     printer->setFullPage(true);
     _textDocument->setPageSize(printer->paperRect(QPrinter::Point).size());
     _fontScale = 1.0;
-    if (build())
-        _textDocument->print(printer);
+    if (!build())
+        return false;
+    _textDocument->print(printer);
+    if (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)
+        return false;
+    // A PDF printer whose file could not be opened prints nothing and says
+    // nothing: look at the file.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QFileInfo file(printer->outputFileName());
+        return file.exists() && file.size() > 0;
+    }
+    return true;
 }
 
-void MapsCreator::write(const QString& path, const QSizeF& pageSize)
+bool MapsCreator::write(const QString& path, const QSizeF& pageSize)
 {
     _textDocument->setPageSize(pageSize);
     _fontScale = 1.0;
     if (!build())
-        return;
+        return false;
     const QFileInfo info(path);
     const QString suffix = info.suffix();
-    if (suffix == "html" || suffix == "htm") {
-        saveToHtml(info.absolutePath(), info.fileName());
-        return;
-    }
+    if (suffix.compare("html", Qt::CaseInsensitive) == 0 || suffix.compare("htm", Qt::CaseInsensitive) == 0)
+        return saveToHtml(info.absolutePath(), info.fileName());
     QTextDocumentWriter writer(path, suffix.toLatin1());
-    writer.write(_textDocument);
+    return writer.write(_textDocument);
 }
 
 bool MapsCreator::build()
@@ -340,14 +348,15 @@ void MapsCreator::insertFooter(QTextCursor& cursor, Header& header)
     cursor.insertText(QString::number(pages), small);
 }
 
-void MapsCreator::saveToHtml(const QString& folder, const QString& fileName)
+bool MapsCreator::saveToHtml(const QString& folder, const QString& fileName)
 {
     std::unique_ptr<QTextDocument> copy(_textDocument->clone());
+    bool written = true;
     const QVariant logo = _textDocument->resource(QTextDocument::ImageResource, QUrl("logo.png"));
     if (logo.isValid()) {
         const QImage image = logo.value<QImage>();
         if (!image.isNull())
-            image.save(folder + "/logo.png");
+            written = image.save(folder + "/logo.png") && written;
     }
     for (int n = 1;; ++n) {
         const QString name = QString("image%1.png").arg(n);
@@ -357,10 +366,10 @@ void MapsCreator::saveToHtml(const QString& folder, const QString& fileName)
             image = QImage::fromData(stored.toByteArray());
         if (image.isNull())
             break;
-        image.save(folder + "/" + name);
+        written = image.save(folder + "/" + name) && written;
     }
     QTextDocumentWriter writer(folder + "/" + fileName, "HTML");
-    writer.write(copy.get());
+    return writer.write(copy.get()) && written;
 }
 
 }  // namespace Report

@@ -146,15 +146,17 @@ TEST(MapsCreator, SuffixCaseAndMissingParts)
 {
     QTemporaryDir folder;
     std::unique_ptr<Document> document(mapsDocument(true));
-    // Not exactly "html": the rich-text writer's HTML, no picture files.
-    MapsCreator(*document).write(folder.filePath("report.HTML"), QSizeF(842, 595));
+    // The suffix in capitals is HTML too, with its picture files.
+    EXPECT_TRUE(MapsCreator(*document).write(folder.filePath("report.HTML"), QSizeF(842, 595)));
     EXPECT_TRUE(QFile::exists(folder.filePath("report.HTML")));
-    EXPECT_FALSE(QFile::exists(folder.filePath("image1.png")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("image1.png")));
+    // A folder that does not exist: a failure, not a success.
+    EXPECT_FALSE(MapsCreator(*document).write(folder.filePath("missing/report.html"), QSizeF(842, 595)));
 
     // A document without survey writes nothing.
     Document empty;
     empty.setHeader(new Header);
-    MapsCreator(empty).write(folder.filePath("empty.htm"), QSizeF(842, 595));
+    EXPECT_FALSE(MapsCreator(empty).write(folder.filePath("empty.htm"), QSizeF(842, 595)));
     EXPECT_FALSE(QFile::exists(folder.filePath("empty.htm")));
 
     // A picture without pixels has no page.
