@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -62,15 +61,6 @@ void saveAnswerBox(SavedBox& seen)
         box->close();
     });
     timer->start();
-}
-
-QString saveRun(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class ReportSave : public ::testing::Test {
@@ -133,8 +123,8 @@ TEST_F(ReportSave, PdfOnA4AndA3)
         EXPECT_EQ(box.text, "Report saved correctly in " + folder.path() + "/Reports");
         const QString pdf = folder.filePath("Reports/P.pdf");
         ASSERT_TRUE(QFile::exists(pdf));
-        EXPECT_TRUE(saveRun("pdfinfo", {pdf}).contains(c.size));
-        const QString text = saveRun("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(report::runTool("pdfinfo", {pdf}).contains(c.size));
+        const QString text = report::runTool("pdftotext", {"-layout", pdf, "-"});
         for (const char* part : {"SURVEY REPORT", "1 Disclaimer", "Figure 3.1 Survey planimetry: Main Street",
                                  "Table 3.1 Targets key", "Scale 1:200", "[cm]", "123.40", "Target \"Water\" details",
                                  "Utilities detection with the", "Please note that not all buried pipes"})
@@ -143,7 +133,7 @@ TEST_F(ReportSave, PdfOnA4AndA3)
 
     // The planimetry page shows the map: the tracks' grey and each target's
     // colour, on white. It is the page with most grey.
-    saveRun("pdftoppm", {"-r", "60", "-png", folder.filePath("Reports/P.pdf"), folder.filePath("page")});
+    report::runTool("pdftoppm", {"-r", "60", "-png", folder.filePath("Reports/P.pdf"), folder.filePath("page")});
     const QStringList found = QDir(folder.path()).entryList({"page*.png"});
     ASSERT_GE(found.size(), 4);
     struct Counts {
@@ -185,7 +175,7 @@ TEST_F(ReportSave, HtmlWithItsPictures)
     EXPECT_EQ(box.text, "Report saved correctly in " + folder.path() + "/Reports/html");
     const QString html = folder.filePath("Reports/html/P.html");
     ASSERT_TRUE(QFile::exists(html));
-    const QString out = saveRun("xmllint", {"--html", "--xpath", "//img/@src", html});
+    const QString out = report::runTool("xmllint", {"--html", "--xpath", "//img/@src", html});
     QStringList sources;
     const QRegularExpression src("src=\"([^\"]*)\"");
     for (auto it = src.globalMatch(out); it.hasNext();)

@@ -1,5 +1,7 @@
 #include <CoreRT/Report/Creator.h>
 
+#include "ReportOutput.h"
+
 #include <CoreRT/Application.h>
 #include <CoreRT/Distance.h>
 #include <CoreRT/DistanceValue.h>
@@ -79,29 +81,6 @@ QString creatorUnitLabel(const Distance& unit)
     return "[" + QString::fromStdString(unit.symbol()) + "]";
 }
 
-// The raw pixels of an element as a toolkit image (rows packed): 4 channels
-// ARGB32, 3 channels RGB888. Null without pixels or for an encoded picture.
-QImage creatorRawImage(const ImageElement* element)
-{
-    const OpenGL::Image* image = element ? element->image() : nullptr;
-    if (!image || image->isEmpty() || image->isCompressed())
-        return QImage();
-    const int channels = image->numChannels();
-    if (channels != 3 && channels != 4)
-        return QImage();
-    const QImage::Format format = channels == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB888;
-    return QImage(image->pixels(), image->width(), image->height(), image->width() * channels, format).copy();
-}
-
-// The element's picture, raw or decoded.
-QImage creatorAnyImage(const ImageElement* element)
-{
-    const OpenGL::Image* image = element ? element->image() : nullptr;
-    if (image && !image->isEmpty() && image->isCompressed())
-        return QImage::fromData(image->pixels(), static_cast<int>(image->byteCount()));
-    return creatorRawImage(element);
-}
-
 QTextBlockFormat creatorTextParagraph()
 {
     QTextBlockFormat format;
@@ -168,16 +147,6 @@ void creatorInsertSwatch(QTextCursor& cursor, const uint8_t* rgb, const QTextCha
     cursor.setCharFormat(previous);
 }
 
-// A heading takes over an empty paragraph at the cursor (the one behind the
-// cover frame) instead of leaving it alone on a page of its own.
-void creatorHeadingBlock(QTextCursor& cursor, const QTextBlockFormat& heading)
-{
-    if (cursor.block().length() <= 1 && cursor.block().textList() == nullptr)
-        cursor.setBlockFormat(heading);
-    else
-        cursor.insertBlock(heading);
-}
-
 }  // namespace
 
 Creator::Creator(Document* document) : _document(document), _textDocument(new QTextDocument) {}
@@ -194,18 +163,7 @@ bool Creator::print(QPrinter* printer)
     printer->setFullPage(true);
     _textDocument->setPageSize(printer->paperRect(QPrinter::Point).size());
     _fontScale = kCreatorPrintFontScale;
-    if (!build())
-        return false;
-    _textDocument->print(printer);
-    if (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)
-        return false;
-    // A PDF printer whose file could not be opened prints nothing and says
-    // nothing: look at the file.
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        const QFileInfo file(printer->outputFileName());
-        return file.exists() && file.size() > 0;
-    }
-    return true;
+    return build() && printReportDocument(*_textDocument, *printer);
 }
 
 bool Creator::write(const QString& path, const QSizeF& pageSize)
@@ -215,11 +173,9 @@ bool Creator::write(const QString& path, const QSizeF& pageSize)
     if (!build())
         return false;
     const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (suffix.compare("html", Qt::CaseInsensitive) == 0 || suffix.compare("htm", Qt::CaseInsensitive) == 0)
+    if (isHtmlSuffix(info.suffix()))
         return saveToHtml(info.absolutePath(), info.fileName());
-    QTextDocumentWriter writer(path, suffix.toLatin1());
-    return writer.write(_textDocument);
+    return writeReportDocument(*_textDocument, path, {});
 }
 
 bool Creator::build()
@@ -249,7 +205,7 @@ bool Creator::build()
     const QString synopsis = QString::fromStdWString(survey->surveySynopsis());
     const int lineBreak = synopsis.indexOf('\n');
     insertNormalText(cursor, lineBreak < 0 ? synopsis : synopsis.left(lineBreak), false);
-    const QImage system = creatorRawImage(survey->systemImage());
+    const QImage system = reportImage(survey->systemImage(), true);
     if (!system.isNull()) {
         _textDocument->addResource(QTextDocument::ImageResource, QUrl("systemImage.png"), system);
         insertFigureText(cursor, QString::fromStdWString(survey->systemName()));
@@ -389,7 +345,7 @@ void Creator::insertHeader(QTextCursor& cursor, Header& header)
     format.setPosition(QTextFrameFormat::InFlow);
     QTextFrame* frame = cursor.insertFrame(format);
 
-    const QImage logo = creatorRawImage(header.logoImage());
+    const QImage logo = reportImage(header.logoImage(), true);
     if (!logo.isNull()) {
         _textDocument->addResource(QTextDocument::ImageResource, QUrl("logo.png"), logo);
         QTextImageFormat image;
@@ -426,33 +382,35 @@ void Creator::insertHeader(QTextCursor& cursor, Header& header)
 
 void Creator::insertNewChapter(QTextCursor& cursor, const QString& title, bool pageBreak)
 {
-    QTextBlockFormat heading;
-    heading.setBottomMargin(8);
-    heading.setTopMargin(14);
-    if (pageBreak)
-        heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    creatorHeadingBlock(cursor, heading);
     _figureNumber = 0;
     _tableNumber = 0;
     ++_chapterNumber;
-    QTextCharFormat font;
-    font.setFont(QFont("Arial", static_cast<int>(16 * _fontScale), QFont::Bold, true));
-    cursor.insertText(QString::number(_chapterNumber) + " " + title, font);
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    insertHeading(cursor, QString::number(_chapterNumber) + " " + title, pageBreak);
 }
 
 void Creator::insertNewSubChapter(QTextCursor& cursor, const QString& title, bool pageBreak)
+{
+    ++_subChapterNumber;
+    insertHeading(cursor, QString::number(_chapterNumber) + "." + QString::number(_subChapterNumber) + " " + title,
+                  pageBreak);
+}
+
+void Creator::insertHeading(QTextCursor& cursor, const QString& text, bool pageBreak)
 {
     QTextBlockFormat heading;
     heading.setBottomMargin(8);
     heading.setTopMargin(14);
     if (pageBreak)
         heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    creatorHeadingBlock(cursor, heading);
-    ++_subChapterNumber;
+    // A heading takes over an empty paragraph at the cursor (the one behind
+    // the cover frame) instead of leaving it alone on a page of its own.
+    if (cursor.block().length() <= 1)
+        cursor.setBlockFormat(heading);
+    else
+        cursor.insertBlock(heading);
     QTextCharFormat font;
     font.setFont(QFont("Arial", static_cast<int>(16 * _fontScale), QFont::Bold, true));
-    cursor.insertText(QString::number(_chapterNumber) + "." + QString::number(_subChapterNumber) + " " + title, font);
+    cursor.insertText(text, font);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
 }
 
@@ -482,7 +440,7 @@ void Creator::insertImage(QTextCursor& cursor, ImageElement& picture, bool mirro
         return;
     // Decoded once here only for its size (and to refuse bytes that are no
     // picture); the resource keeps the encoded bytes.
-    QImage pixels = creatorAnyImage(&picture);
+    QImage pixels = reportImage(&picture, true);
     if (pixels.isNull())
         return;
     const QString name = QString("image%1.png").arg(++_pictureCount);
@@ -660,30 +618,7 @@ void Creator::insertMarkersTable(QTextCursor& cursor, TargetElement& target, boo
 
 bool Creator::saveToHtml(const QString& folder, const QString& fileName)
 {
-    std::unique_ptr<QTextDocument> copy(_textDocument->clone());
-    bool written = true;
-    for (const char* fixed : {"logo.png", "systemImage.png"}) {
-        const QVariant stored = _textDocument->resource(QTextDocument::ImageResource, QUrl(fixed));
-        if (!stored.isValid())
-            continue;
-        const QImage image = stored.value<QImage>();
-        if (!image.isNull())
-            written = image.save(folder + "/" + fixed) && written;
-    }
-    for (int n = 1;; ++n) {
-        const QString name = QString("image%1.png").arg(n);
-        const QVariant stored = _textDocument->resource(QTextDocument::ImageResource, QUrl(name));
-        QImage image;
-        if (stored.userType() == QMetaType::QImage)
-            image = stored.value<QImage>();
-        else if (stored.isValid())
-            image = QImage::fromData(stored.toByteArray());
-        if (image.isNull())
-            break;
-        written = image.save(folder + "/" + name) && written;
-    }
-    QTextDocumentWriter writer(folder + "/" + fileName, "HTML");
-    return writer.write(copy.get()) && written;
+    return saveReportHtml(*_textDocument, {"logo.png", "systemImage.png"}, folder, fileName);
 }
 
 }  // namespace Report

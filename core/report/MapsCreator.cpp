@@ -1,5 +1,7 @@
 #include <CoreRT/Report/MapsCreator.h>
 
+#include "ReportOutput.h"
+
 #include <CoreRT/Application.h>
 #include <CoreRT/Distance.h>
 #include <CoreRT/DistanceValue.h>
@@ -45,22 +47,6 @@ QString mapsCreatorText(const char* text)
     return QCoreApplication::translate("CoreRT::Report::MapsCreator", text);
 }
 
-// The element's picture as a toolkit image: raw pixels of 4 channels as
-// ARGB32, 3 as RGB888; an encoded picture is decoded. Null when there is none.
-QImage mapsToImage(const ImageElement* element)
-{
-    const OpenGL::Image* image = element ? element->image() : nullptr;
-    if (!image || image->isEmpty())
-        return QImage();
-    if (image->isCompressed())
-        return QImage::fromData(image->pixels(), static_cast<int>(image->byteCount()));
-    const int channels = image->numChannels();
-    if (channels != 3 && channels != 4)
-        return QImage();
-    const QImage::Format format = channels == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB888;
-    return QImage(image->pixels(), image->width(), image->height(), image->width() * channels, format).copy();
-}
-
 QTextBlockFormat mapsBlock(Qt::Alignment alignment)
 {
     QTextBlockFormat format;
@@ -99,18 +85,7 @@ bool MapsCreator::print(QPrinter* printer)
     printer->setFullPage(true);
     _textDocument->setPageSize(printer->paperRect(QPrinter::Point).size());
     _fontScale = 1.0;
-    if (!build())
-        return false;
-    _textDocument->print(printer);
-    if (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)
-        return false;
-    // A PDF printer whose file could not be opened prints nothing and says
-    // nothing: look at the file.
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        const QFileInfo file(printer->outputFileName());
-        return file.exists() && file.size() > 0;
-    }
-    return true;
+    return build() && printReportDocument(*_textDocument, *printer);
 }
 
 bool MapsCreator::write(const QString& path, const QSizeF& pageSize)
@@ -120,11 +95,9 @@ bool MapsCreator::write(const QString& path, const QSizeF& pageSize)
     if (!build())
         return false;
     const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (suffix.compare("html", Qt::CaseInsensitive) == 0 || suffix.compare("htm", Qt::CaseInsensitive) == 0)
+    if (isHtmlSuffix(info.suffix()))
         return saveToHtml(info.absolutePath(), info.fileName());
-    QTextDocumentWriter writer(path, suffix.toLatin1());
-    return writer.write(_textDocument);
+    return writeReportDocument(*_textDocument, path, {});
 }
 
 bool MapsCreator::build()
@@ -152,7 +125,7 @@ bool MapsCreator::build()
         for (ImageElement* picture : map->images()) {
             ++part;
             // A picture that could not be read back has no page.
-            if (!picture || mapsToImage(picture).isNull())
+            if (!picture || reportImage(picture, true).isNull())
                 continue;
             QTextBlockFormat pageBreak = mapsBlock(Qt::AlignLeft);
             pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -182,7 +155,7 @@ void MapsCreator::insertCover(QTextCursor& cursor, Header& header)
 
     QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
     cell.setBlockFormat(mapsBlock(Qt::AlignLeft | Qt::AlignTop));
-    const QImage logo = mapsToImage(header.logoImage());
+    const QImage logo = reportImage(header.logoImage(), true);
     if (!logo.isNull()) {
         _textDocument->addResource(QTextDocument::ImageResource, QUrl("logo.png"), logo);
         QTextImageFormat image;
@@ -245,7 +218,7 @@ void MapsCreator::insertHeader(QTextCursor& cursor, Header& header, Survey* surv
 
     QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
     cell.setBlockFormat(mapsBlock(Qt::AlignLeft | Qt::AlignTop));
-    const QImage logo = mapsToImage(header.logoImage());
+    const QImage logo = reportImage(header.logoImage(), true);
     if (!logo.isNull()) {
         const QString name = QString("image%1.png").arg(++_pictureCount);
         _textDocument->addResource(QTextDocument::ImageResource, QUrl(name), logo);
@@ -294,7 +267,7 @@ void MapsCreator::insertHeader(QTextCursor& cursor, Header& header, Survey* surv
 void MapsCreator::insertImage(QTextCursor& cursor, ImageElement* element, double maxWidth, double maxHeight,
                               bool mirror, bool fit, bool border)
 {
-    QImage picture = mapsToImage(element);
+    QImage picture = reportImage(element, true);
     if (picture.isNull())
         return;
     if (mirror)
@@ -350,26 +323,7 @@ void MapsCreator::insertFooter(QTextCursor& cursor, Header& header)
 
 bool MapsCreator::saveToHtml(const QString& folder, const QString& fileName)
 {
-    std::unique_ptr<QTextDocument> copy(_textDocument->clone());
-    bool written = true;
-    const QVariant logo = _textDocument->resource(QTextDocument::ImageResource, QUrl("logo.png"));
-    if (logo.isValid()) {
-        const QImage image = logo.value<QImage>();
-        if (!image.isNull())
-            written = image.save(folder + "/logo.png") && written;
-    }
-    for (int n = 1;; ++n) {
-        const QString name = QString("image%1.png").arg(n);
-        const QVariant stored = _textDocument->resource(QTextDocument::ImageResource, QUrl(name));
-        QImage image = stored.canConvert<QImage>() ? stored.value<QImage>() : QImage();
-        if (image.isNull())
-            image = QImage::fromData(stored.toByteArray());
-        if (image.isNull())
-            break;
-        written = image.save(folder + "/" + name) && written;
-    }
-    QTextDocumentWriter writer(folder + "/" + fileName, "HTML");
-    return writer.write(copy.get()) && written;
+    return saveReportHtml(*_textDocument, {"logo.png"}, folder, fileName);
 }
 
 }  // namespace Report

@@ -23,7 +23,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,15 +138,6 @@ protected:
     }
 };
 
-QString creatorRun(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool creatorHasPoppler()
 {
     return !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
@@ -193,15 +183,15 @@ TEST_F(CreatorTest, PdfPagesAndTexts)
         printer.setOutputFileName(path);
         printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Portrait, QMarginsF()));
         EXPECT_TRUE(Creator(doc.get()).print(&printer));
-        const QString info = creatorRun("pdfinfo", {path});
+        const QString info = report::runTool("pdfinfo", {path});
         EXPECT_TRUE(info.contains(c.size)) << info.toStdString();
-        const QString text = creatorRun("pdftotext", {"-layout", path, "-"});
+        const QString text = report::runTool("pdftotext", {"-layout", path, "-"});
         for (const char* part : {"SURVEY REPORT", "1 Disclaimer", "Figure 3.1 Survey planimetry: Main Street",
                                  "Table 3.1 Targets key", "Scale 1:200", "Scale 1:400", "Scale 1:10000", "[cm]",
                                  "123.40", "Figure 5.3 Kerb", "North 40.00m", "West 1.00m"})
             EXPECT_TRUE(text.contains(part)) << part;
         // The cover fills the first page, the disclaimer opens the second.
-        EXPECT_TRUE(creatorRun("pdftotext", {"-f", "2", "-l", "2", path, "-"}).startsWith("1 Disclaimer"));
+        EXPECT_TRUE(report::runTool("pdftotext", {"-f", "2", "-l", "2", path, "-"}).startsWith("1 Disclaimer"));
     }
 }
 
@@ -320,7 +310,7 @@ TEST_F(CreatorTest, FontSizesWrittenAndPrinted)
 // The src of every picture of the HTML, read by libxml2's HTML parser.
 QStringList creatorHtmlSources(const QString& path)
 {
-    const QString out = creatorRun("xmllint", {"--html", "--xpath", "//img/@src", path});
+    const QString out = report::runTool("xmllint", {"--html", "--xpath", "//img/@src", path});
     QStringList sources;
     const QRegularExpression src("src=\"([^\"]*)\"");
     for (auto it = src.globalMatch(out); it.hasNext();)

@@ -68,6 +68,7 @@ private:
     void insertHeader(QTextCursor& cursor, Header& header);
     void insertNewChapter(QTextCursor& cursor, const QString& title, bool pageBreak);
     void insertNewSubChapter(QTextCursor& cursor, const QString& title, bool pageBreak);
+    void insertHeading(QTextCursor& cursor, const QString& text, bool pageBreak);
     void insertNormalText(QTextCursor& cursor, const QString& text, bool bold);
     void insertFigureText(QTextCursor& cursor, const QString& caption);
     void insertImage(QTextCursor& cursor, ImageElement& picture, bool mirror, bool showScale, bool border);
