@@ -77,6 +77,10 @@ CreateReportDialog::CreateReportDialog(CoreRT::Project* project, QWidget* parent
       m_project(project)
 {
     _ui->setupUi(this);
+    // The form's English/United States locale fixes the date's text, which
+    // the report prints as it is shown.
+    _ui->dateTimeEdit->setLocale(locale());
+    _ui->dateTimeEdit->setDisplayFormat(locale().dateTimeFormat(QLocale::ShortFormat));
 
     _ui->comboBoxPaperSize->addItem("A4", static_cast<int>(QPageSize::A4));
     _ui->comboBoxPaperSize->addItem("A3", static_cast<int>(QPageSize::A3));

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -258,6 +259,10 @@ TEST_F(ReportDialogTest, SettingsAsTexts)
         EXPECT_EQ(child<QLineEdit>(&dialog, "lineEditSurveyName")->text(), QString("Harbour"));
         EXPECT_FALSE(child<QLineEdit>(&dialog, "lineEditSurveyName")->isEnabled());
         EXPECT_TRUE(child<QLabel>(&dialog, "labelLogoPicture")->toolTip().isEmpty());
+        // The date as the United States show it: month first.
+        auto* date = child<QDateTimeEdit>(&dialog, "dateTimeEdit");
+        date->setDateTime(QDateTime(QDate(2026, 3, 4), QTime(15, 7)));
+        EXPECT_EQ(date->text(), QString("3/4/26 3:07 PM"));
     }
 
     // Close stores nothing; Save stores the six texts even when the report
