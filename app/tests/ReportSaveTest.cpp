@@ -1,8 +1,9 @@
 // Save from the report dialog with real map drawing (an X display: run
 // under xvfb-run; skipped otherwise): a survey of two tracks and three
 // targets saved as PDF on A4 and A3 and as HTML, the files read back with
-// poppler's tools, libxml2's HTML parser and Qt's image reader; and a
-// project folder in which no Reports folder can be made.
+// poppler's tools, libxml2's HTML parser and Qt's image reader; the file
+// names of the data-analysis report; and a project folder in which no
+// Reports folder can be made.
 #include "CreateReportDialog.h"
 #include "ReportSupport.h"
 
@@ -10,6 +11,7 @@
 #include <CoreRT/Distance.h>
 #include <CoreRT/GraphicResources.h>
 #include <CoreRT/LocaleSettings.h>
+#include <CoreRT/ProjectReview.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -195,6 +198,31 @@ TEST_F(ReportSave, HtmlWithItsPictures)
             if (logo.pixelColor(x, y).rgb() != shown.pixelColor(x, y).rgb())
                 ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ReportSave, DataAnalysisFileNames)
+{
+    CoreRT::ProjectReview review;
+    review.setName(L"P");
+    review.setFolder(folder.path().toStdWString());
+    CreateReportDialog dialog(&review);
+    dialog.show();
+    dialog.findChild<QRadioButton*>("radioButtonDataAnalysisReport")->setChecked(true);
+    struct Case {
+        int output;
+        QString folder, file;
+    };
+    for (const Case& c : {Case{0, "/Reports", "/Reports/P_maps.pdf"},
+                          Case{1, "/Reports/html_maps", "/Reports/html_maps/P_maps.html"}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialog.findChild<QComboBox*>("comboBoxOutputType")->setCurrentIndex(c.output);
+        const SavedBox box = save(dialog);
+        EXPECT_EQ(box.title, QString("Done"));
+        EXPECT_EQ(box.text, "Data Analysis Report saved correctly in " + folder.path() + c.folder);
+        EXPECT_TRUE(QFile::exists(folder.path() + c.file));
+    }
+    // Landscape A4.
+    EXPECT_TRUE(report::runTool("pdfinfo", {folder.filePath("Reports/P_maps.pdf")}).contains("842 x 595 pts"));
 }
 
 TEST_F(ReportSave, NoReportsFolder)
