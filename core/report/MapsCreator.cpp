@@ -1,5 +1,7 @@
 #include <CoreRT/Report/MapsCreator.h>
 
+#include "ReportOutput.h"
+
 #include <CoreRT/Application.h>
 #include <CoreRT/Distance.h>
 #include <CoreRT/DistanceValue.h>
@@ -45,22 +47,6 @@ QString mapsCreatorText(const char* text)
     return QCoreApplication::translate("CoreRT::Report::MapsCreator", text);
 }
 
-// The element's picture as a toolkit image: raw pixels of 4 channels as
-// ARGB32, 3 as RGB888; an encoded picture is decoded. Null when there is none.
-QImage mapsToImage(const ImageElement* element)
-{
-    const OpenGL::Image* image = element ? element->image() : nullptr;
-    if (!image || image->isEmpty())
-        return QImage();
-    if (image->isCompressed())
-        return QImage::fromData(image->pixels(), static_cast<int>(image->byteCount()));
-    const int channels = image->numChannels();
-    if (channels != 3 && channels != 4)
-        return QImage();
-    const QImage::Format format = channels == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB888;
-    return QImage(image->pixels(), image->width(), image->height(), image->width() * channels, format).copy();
-}
-
 QTextBlockFormat mapsBlock(Qt::Alignment alignment)
 {
     QTextBlockFormat format;
@@ -92,31 +78,26 @@ MapsCreator::~MapsCreator()
     delete _textDocument;
 }
 
-void MapsCreator::print(QPrinter* printer)
+bool MapsCreator::print(QPrinter* printer)
 {
     if (!printer)
-        return;
+        return false;
     printer->setFullPage(true);
     _textDocument->setPageSize(printer->paperRect(QPrinter::Point).size());
     _fontScale = 1.0;
-    if (build())
-        _textDocument->print(printer);
+    return build() && printReportDocument(*_textDocument, *printer);
 }
 
-void MapsCreator::write(const QString& path, const QSizeF& pageSize)
+bool MapsCreator::write(const QString& path, const QSizeF& pageSize)
 {
     _textDocument->setPageSize(pageSize);
     _fontScale = 1.0;
     if (!build())
-        return;
+        return false;
     const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (suffix == "html" || suffix == "htm") {
-        saveToHtml(info.absolutePath(), info.fileName());
-        return;
-    }
-    QTextDocumentWriter writer(path, suffix.toLatin1());
-    writer.write(_textDocument);
+    if (isHtmlSuffix(info.suffix()))
+        return saveToHtml(info.absolutePath(), info.fileName());
+    return writeReportDocument(*_textDocument, path, {});
 }
 
 bool MapsCreator::build()
@@ -144,7 +125,7 @@ bool MapsCreator::build()
         for (ImageElement* picture : map->images()) {
             ++part;
             // A picture that could not be read back has no page.
-            if (!picture || mapsToImage(picture).isNull())
+            if (!picture || reportImage(picture, true).isNull())
                 continue;
             QTextBlockFormat pageBreak = mapsBlock(Qt::AlignLeft);
             pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -174,7 +155,7 @@ void MapsCreator::insertCover(QTextCursor& cursor, Header& header)
 
     QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
     cell.setBlockFormat(mapsBlock(Qt::AlignLeft | Qt::AlignTop));
-    const QImage logo = mapsToImage(header.logoImage());
+    const QImage logo = reportImage(header.logoImage(), true);
     if (!logo.isNull()) {
         _textDocument->addResource(QTextDocument::ImageResource, QUrl("logo.png"), logo);
         QTextImageFormat image;
@@ -237,7 +218,7 @@ void MapsCreator::insertHeader(QTextCursor& cursor, Header& header, Survey* surv
 
     QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
     cell.setBlockFormat(mapsBlock(Qt::AlignLeft | Qt::AlignTop));
-    const QImage logo = mapsToImage(header.logoImage());
+    const QImage logo = reportImage(header.logoImage(), true);
     if (!logo.isNull()) {
         const QString name = QString("image%1.png").arg(++_pictureCount);
         _textDocument->addResource(QTextDocument::ImageResource, QUrl(name), logo);
@@ -286,7 +267,7 @@ void MapsCreator::insertHeader(QTextCursor& cursor, Header& header, Survey* surv
 void MapsCreator::insertImage(QTextCursor& cursor, ImageElement* element, double maxWidth, double maxHeight,
                               bool mirror, bool fit, bool border)
 {
-    QImage picture = mapsToImage(element);
+    QImage picture = reportImage(element, true);
     if (picture.isNull())
         return;
     if (mirror)
@@ -340,27 +321,9 @@ void MapsCreator::insertFooter(QTextCursor& cursor, Header& header)
     cursor.insertText(QString::number(pages), small);
 }
 
-void MapsCreator::saveToHtml(const QString& folder, const QString& fileName)
+bool MapsCreator::saveToHtml(const QString& folder, const QString& fileName)
 {
-    std::unique_ptr<QTextDocument> copy(_textDocument->clone());
-    const QVariant logo = _textDocument->resource(QTextDocument::ImageResource, QUrl("logo.png"));
-    if (logo.isValid()) {
-        const QImage image = logo.value<QImage>();
-        if (!image.isNull())
-            image.save(folder + "/logo.png");
-    }
-    for (int n = 1;; ++n) {
-        const QString name = QString("image%1.png").arg(n);
-        const QVariant stored = _textDocument->resource(QTextDocument::ImageResource, QUrl(name));
-        QImage image = stored.canConvert<QImage>() ? stored.value<QImage>() : QImage();
-        if (image.isNull())
-            image = QImage::fromData(stored.toByteArray());
-        if (image.isNull())
-            break;
-        image.save(folder + "/" + name);
-    }
-    QTextDocumentWriter writer(folder + "/" + fileName, "HTML");
-    writer.write(copy.get());
+    return saveReportHtml(*_textDocument, {"logo.png"}, folder, fileName);
 }
 
 }  // namespace Report

@@ -3,6 +3,7 @@
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Area.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Creator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Element.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Header.cpp

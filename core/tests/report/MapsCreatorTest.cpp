@@ -1,5 +1,7 @@
 // The data-analysis report writer: pages, page headers and HTML pictures,
 // read back with poppler's tools and Qt's HTML reader.
+#include "ReportSupport.h"
+
 #include <CoreRT/Report/Document.h>
 #include <CoreRT/Report/Header.h>
 #include <CoreRT/Report/ImageElement.h>
@@ -14,7 +16,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,15 +65,6 @@ Document* mapsDocument(bool logo)
     return document;
 }
 
-QString mapsRun(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST(MapsCreator, PdfPagesAndHeaders)
 {
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
@@ -93,11 +85,11 @@ TEST(MapsCreator, PdfPagesAndHeaders)
             printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Landscape, QMarginsF()));
             MapsCreator(*document).print(&printer);
         }
-        const QString info = mapsRun("pdfinfo", {path});
+        const QString info = report::runTool("pdfinfo", {path});
         SCOPED_TRACE(info.toStdString());
         EXPECT_TRUE(info.contains(c.size));
         EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+5\\n")));
-        const QString text = mapsRun("pdftotext", {"-layout", path, "-"});
+        const QString text = report::runTool("pdftotext", {"-layout", path, "-"});
         for (const char* part : {"Part 1/3", "Part 2/3", "Part 3/3", "Part 1/1", "Shallow", "Deep",
                                  "DATA ANALYSIS REPORT", "Harbour", "[15.00m;30.00m]"})
             EXPECT_TRUE(text.contains(part)) << part;
@@ -146,15 +138,17 @@ TEST(MapsCreator, SuffixCaseAndMissingParts)
 {
     QTemporaryDir folder;
     std::unique_ptr<Document> document(mapsDocument(true));
-    // Not exactly "html": the rich-text writer's HTML, no picture files.
-    MapsCreator(*document).write(folder.filePath("report.HTML"), QSizeF(842, 595));
+    // The suffix in capitals is HTML too, with its picture files.
+    EXPECT_TRUE(MapsCreator(*document).write(folder.filePath("report.HTML"), QSizeF(842, 595)));
     EXPECT_TRUE(QFile::exists(folder.filePath("report.HTML")));
-    EXPECT_FALSE(QFile::exists(folder.filePath("image1.png")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("image1.png")));
+    // A folder that does not exist: a failure, not a success.
+    EXPECT_FALSE(MapsCreator(*document).write(folder.filePath("missing/report.html"), QSizeF(842, 595)));
 
     // A document without survey writes nothing.
     Document empty;
     empty.setHeader(new Header);
-    MapsCreator(empty).write(folder.filePath("empty.htm"), QSizeF(842, 595));
+    EXPECT_FALSE(MapsCreator(empty).write(folder.filePath("empty.htm"), QSizeF(842, 595)));
     EXPECT_FALSE(QFile::exists(folder.filePath("empty.htm")));
 
     // A picture without pixels has no page.

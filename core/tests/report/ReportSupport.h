@@ -15,6 +15,10 @@
 
 #include <AppSteward/PositioningSystem.h>
 
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
 #include <cmath>
 #include <list>
 #include <memory>
@@ -95,6 +99,18 @@ inline CoreRT::Target* addPipe(const std::wstring& name, uint8_t r, uint8_t g, u
     pipe->addMarkers(markers);
     CoreRT::TargetManager::addTarget(pipe);
     return pipe;
+}
+
+// Runs one of the tools that read written files back (pdfinfo, pdftotext,
+// xmllint, ...) and answers what it printed; empty when it did not finish
+// within a minute.
+inline QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace report

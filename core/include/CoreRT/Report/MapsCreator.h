@@ -31,16 +31,19 @@ public:
 
     void setDocument(Document& document) { _document = &document; }
 
-    void print(QPrinter* printer);
-    // ".html" and ".htm" (exactly) save HTML with the pictures as PNG files
+    // Both answer false when nothing (or not everything) reached the paper
+    // or the disk: no survey, a printer that failed, a picture or the
+    // document that could not be written.
+    bool print(QPrinter* printer);
+    // ".html" and ".htm" (any case) save HTML with the pictures as PNG files
     // beside it; any other suffix goes to the rich-text writer as its format.
-    void write(const QString& path, const QSizeF& pageSize);
+    bool write(const QString& path, const QSizeF& pageSize);
 
     const QTextDocument& textDocument() const { return *_textDocument; }
 
 private:
     bool build();
-    void saveToHtml(const QString& folder, const QString& fileName);
+    bool saveToHtml(const QString& folder, const QString& fileName);
     void insertCover(QTextCursor& cursor, Header& header);
     void insertHeader(QTextCursor& cursor, Header& header, Survey* survey, int swathId, int channelId,
                       const glm::box3& box, int part, int parts);
