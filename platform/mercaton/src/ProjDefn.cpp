@@ -136,7 +136,7 @@ void defnWriteKeys(const SProjDefn& d, GTIF* gt)
             defnSetShort(gt, GeogPrimeMeridianGeoKey, KvUserDefined);
             GTIFKeySet(gt, GeogPrimeMeridianLongGeoKey, TYPE_DOUBLE, 1, d.PMLongToGreenwich);
         }
-        defnSetShort(gt, GeogAngularUnitsGeoKey, d.UOMAngle != KvUserDefined ? d.UOMAngle : Angular_Degree);
+        defnSetShort(gt, GeogAngularUnitsGeoKey, d.UOMAngle != KvUserDefined ? int(d.UOMAngle) : int(Angular_Degree));
     }
     if (d.TOWGS84Count == 3 || d.TOWGS84Count == 7) {
         double values[7];
@@ -154,7 +154,7 @@ void defnWriteKeys(const SProjDefn& d, GTIF* gt)
     defnSetShort(gt, ProjectionGeoKey, KvUserDefined);
     defnSetShort(gt, ProjCoordTransGeoKey, d.CTProjection);
     const bool metreUnits = d.UOMLength == KvUserDefined || !(d.UOMLengthInMeters > 0);
-    defnSetShort(gt, ProjLinearUnitsGeoKey, metreUnits ? Linear_Meter : d.UOMLength);
+    defnSetShort(gt, ProjLinearUnitsGeoKey, metreUnits ? int(Linear_Meter) : int(d.UOMLength));
     const double angleToUnits = d.GCS != KvUserDefined && d.UOMAngleInDegrees > 0 ? 1.0 / d.UOMAngleInDegrees
                                 : d.UOMAngle != KvUserDefined && d.UOMAngleInDegrees > 0 ? 1.0 / d.UOMAngleInDegrees
                                                                                           : 1.0;

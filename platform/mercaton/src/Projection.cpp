@@ -35,17 +35,9 @@ T projectionGuarded(T fallback, Fn&& fn)
     }
 }
 
-void projectionMarkFailed(double* x, double* y, int n, int step)
-{
-    if (!x || !y || step <= 0)
-        return;
-    for (int i = 0; i < n; ++i) {
-        x[static_cast<std::size_t>(i) * step] = HUGE_VAL;
-        y[static_cast<std::size_t>(i) * step] = HUGE_VAL;
-    }
-}
-
 }  // namespace
+
+CProjection::CProjection() : m_core(std::make_unique<SrsCore>()) {}
 
 CProjection::CProjection(std::unique_ptr<SrsCore> core) : m_core(std::move(core)) {}
 

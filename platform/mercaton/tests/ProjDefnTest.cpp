@@ -87,7 +87,7 @@ TEST(ProjDefn, AgreesWithListgeoKeysOfGdalTranslate)
     maptest::TempFolder temp;
     const std::string grid = temp.path() + "/in.asc";
     std::ofstream(grid) << "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n0 1\n2 3\n";
-    for (const std::string definition : {std::string("EPSG:32632"), std::string(kLcc), std::string("EPSG:4326")}) {
+    for (const std::string& definition : {std::string("EPSG:32632"), std::string(kLcc), std::string("EPSG:4326")}) {
         const std::string tif = temp.path() + "/out.tif";
         const auto translated =
             maptest::RunTool({"gdal_translate", "-q", "-a_srs", definition, grid, tif});
@@ -109,8 +109,9 @@ TEST(ProjDefn, AgreesWithListgeoKeysOfGdalTranslate)
         };
         for (const auto& s : shorts) {
             const auto it = keys.find(s.key);
-            if (it != keys.end())
+            if (it != keys.end()) {
                 EXPECT_EQ(s.field, it->second.value) << definition << " key " << s.key;
+            }
         }
         int doubles = 0;
         for (const auto& [key, listed] : keys) {
@@ -166,8 +167,9 @@ TEST(ProjDefn, RoundTripsThroughGeoKeys)
         original.SetFromUserInput(definition.c_str());
         // EPSG systems come back as themselves; the others convert alike (below).
         const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
-        if (definition.rfind("EPSG:", 0) == 0)
+        if (definition.rfind("EPSG:", 0) == 0) {
             EXPECT_TRUE(back.IsSame(&original, options)) << definition;
+        }
         double shift[7] = {};
         EXPECT_EQ(back.GetTOWGS84(shift, 7) == OGRERR_NONE, original.GetTOWGS84(shift, 7) == OGRERR_NONE)
             << definition;

@@ -81,6 +81,8 @@ public:
     virtual bool WriteToString(std::string& wkt) const;
 
 protected:
+    // An invalid projection, for kinds that define themselves later.
+    CProjection();
     explicit CProjection(std::unique_ptr<SrsCore> core);
     CProjection(const CProjection& other);
     CProjection& operator=(const CProjection&) = delete;
