@@ -2,7 +2,7 @@
 #include <Mercaton/MercatorVariants.h>
 #include <Mercaton/ProjectionImpl.h>
 
-#include "RawTileDriver.h"
+#include "GeoTestDriver.h"
 #include "RunTool.h"
 
 #include <gtest/gtest.h>
@@ -12,39 +12,6 @@
 #include <memory>
 
 namespace {
-
-// A georeferenced driver object over the tests' raw-tile driver, keeping
-// its definition record in memory; canStore false stands for a format
-// without room for one.
-class TestGeoDriverObj : public CGeoDriverObj, public pxs_test::RawTileDriverObj {
-public:
-    explicit TestGeoDriverObj(pxs_test::RawTileDriver* driver) : CDriverObj(nullptr), RawTileDriverObj(driver, nullptr) {}
-
-    pxs::EPxsError ReadProjDefn(mrc::SProjDefn& defn) override
-    {
-        defn = stored;
-        return readCode;
-    }
-    pxs::EPxsError WriteProjDefn(const mrc::SProjDefn& defn) override
-    {
-        if (!canStore)
-            return pxs::ePxsNotSupported;
-        stored = defn;
-        return pxs::ePxsOk;
-    }
-    pxs::EPxsError GetTiePoint(double*, double*, double*) override { return pxs::ePxsNotSupported; }
-    pxs::EPxsError SetTiePoint(const double*, const double*, const double*, const GeoRect&) override
-    {
-        return pxs::ePxsNotSupported;
-    }
-    pxs::EPxsError GetLevelTiePoint(int, double*, double*, double*) override { return pxs::ePxsNotSupported; }
-    pxs::EPxsError SetRasterType(int) override { return pxs::ePxsNotSupported; }
-    pxs::EPxsError GetRasterType(int*) override { return pxs::ePxsNotSupported; }
-
-    mrc::SProjDefn stored;
-    pxs::EPxsError readCode = pxs::ePxsOk;
-    bool canStore = true;
-};
 
 // A kind of projection that is neither of the library's own.
 class OtherProjection : public mrc::CProjection {
@@ -83,7 +50,7 @@ TEST(GeoDriverObj, ReadingPrefersAValidSideFile)
 {
     maptest::TempFolder temp;
     pxs_test::RawTileDriver driver;
-    TestGeoDriverObj obj(&driver);
+    maptest::TestGeoDriverObj obj(&driver);
     const std::string raster = temp.path() + "/chart.raw";
     ASSERT_EQ(obj.Open(raster.c_str()), pxs::ePxsOk);
     obj.stored = defnOf(32632);
@@ -120,7 +87,7 @@ TEST(GeoDriverObj, WritingByKind)
 {
     maptest::TempFolder temp;
     pxs_test::RawTileDriver driver;
-    TestGeoDriverObj obj(&driver);
+    maptest::TestGeoDriverObj obj(&driver);
     const std::string raster = temp.path() + "/chart.gbr";
     const std::string side = temp.path() + "/chart.prj";
     ASSERT_EQ(obj.Open(raster.c_str()), pxs::ePxsOk);
@@ -148,7 +115,7 @@ TEST(GeoDriverObj, WritingByKind)
     delete read;
 
     const mrc::CMercatorNavionics navionics;
-    TestGeoDriverObj nowhere(&driver);
+    maptest::TestGeoDriverObj nowhere(&driver);
     ASSERT_EQ(nowhere.Open((temp.path() + "/missing/chart.gbr").c_str()), pxs::ePxsOk);
     EXPECT_EQ(nowhere.WriteProjection(navionics), pxs::ePxsCannotWrite);
 
