@@ -312,37 +312,37 @@ void RectToClipEdges(const GeoRect& rect, std::vector<SClipEdge>& edges)
     edges[3].insideSide = false;
 }
 
-void ClipPolylines(const ClipLines& in, const std::vector<SClipEdge>& edges, ClipLines& out)
+namespace {
+
+// Runs the geometry through one edge after the other, the output of one
+// step being the input of the next.
+template <class Geometry, class Edges, class Step>
+void clipChain(const Geometry& in, Edges& edges, Geometry& out, Step step)
 {
-    ClipLines current = in;
-    ClipLines next;
-    for (const SClipEdge& e : edges) {
-        clipPolylinesStep(current, e, next);
+    Geometry current = in;
+    Geometry next;
+    for (auto& e : edges) {
+        step(current, e, next);
         std::swap(current, next);
     }
     out.swap(current);
+}
+
+}  // namespace
+
+void ClipPolylines(const ClipLines& in, const std::vector<SClipEdge>& edges, ClipLines& out)
+{
+    clipChain(in, edges, out, clipPolylinesStep);
 }
 
 void ClipRing(const ClipLine& in, const std::vector<SClipEdge>& edges, ClipLine& out)
 {
-    ClipLine current = in;
-    ClipLine next;
-    for (const SClipEdge& e : edges) {
-        clipRingStep(current, e, next);
-        std::swap(current, next);
-    }
-    out.swap(current);
+    clipChain(in, edges, out, clipRingStep);
 }
 
 void ClipRings(const ClipLines& in, std::vector<SClipEdge>& edges, ClipLines& out)
 {
-    ClipLines current = in;
-    ClipLines next;
-    for (SClipEdge& e : edges) {
-        clipRingsStep(current, e, next);
-        std::swap(current, next);
-    }
-    out.swap(current);
+    clipChain(in, edges, out, clipRingsStep);
 }
 
 double RingArea(const ClipLine& ring)

@@ -190,16 +190,7 @@ bool CProjection::ProjToProj(const CProjection& target, double* xyz, int n, int 
 
 bool CProjection::ProjToLatLong(double* x, double* y, int n, int step) const
 {
-    return projectionGuarded(false, [&]() {
-        if (n <= 0)
-            return true;
-        if (!x || !y || step <= 0)
-            return false;
-        std::lock_guard<std::recursive_mutex> guard(m_core->lock);
-        if (m_core->valid && m_core->srs.IsGeographic())
-            return true;
-        return TransformPoints(m_core->ToGeographic(), x, y, nullptr, n, step);
-    });
+    return GeographicPoints(true, x, y, n, step);
 }
 
 bool CProjection::ProjToLatLong(double* xy, int n, int step) const
@@ -209,15 +200,21 @@ bool CProjection::ProjToLatLong(double* xy, int n, int step) const
 
 bool CProjection::LatLongToProj(double* x, double* y, int n, int step) const
 {
+    return GeographicPoints(false, x, y, n, step);
+}
+
+bool CProjection::GeographicPoints(bool toLatLong, double* x, double* y, int n, int step) const
+{
     return projectionGuarded(false, [&]() {
         if (n <= 0)
             return true;
         if (!x || !y || step <= 0)
             return false;
         std::lock_guard<std::recursive_mutex> guard(m_core->lock);
+        // A geographic system is its own longitude and latitude.
         if (m_core->valid && m_core->srs.IsGeographic())
             return true;
-        return TransformPoints(m_core->FromGeographic(), x, y, nullptr, n, step);
+        return TransformPoints(toLatLong ? m_core->ToGeographic() : m_core->FromGeographic(), x, y, nullptr, n, step);
     });
 }
 

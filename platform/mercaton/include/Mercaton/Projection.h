@@ -91,6 +91,9 @@ protected:
     SrsCore& Core() { return *m_core; }
 
 private:
+    // Into (toLatLong) or out of the system's own longitude and latitude.
+    bool GeographicPoints(bool toLatLong, double* x, double* y, int n, int step) const;
+
     std::unique_ptr<SrsCore> m_core;
 };
 
