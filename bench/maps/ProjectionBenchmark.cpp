@@ -34,6 +34,9 @@ void BM_MercatonProjToProj(benchmark::State& state)
 {
     std::unique_ptr<mrc::CProjection> utm(mrc::CProjection::CreateFromEpsgCode(32632));
     std::unique_ptr<mrc::CProjection> wgs84(mrc::CProjection::CreateFromEpsgCode(4326));
+    // The transformation is made once and cached, as OGR's side makes its own outside the loop.
+    double warm[2] = {500000, 5000000};
+    utm->ProjToProj(*wgs84, warm, warm + 1, 1, 1);
     std::vector<double> xy;
     for (auto _ : state) {
         xy = utmPoints();
