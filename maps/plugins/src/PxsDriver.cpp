@@ -132,6 +132,12 @@ bool CPxsDriverObj::HeaderExists() const
     return !m_fileName.empty() && ::stat(m_fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+pxs::EPxsError CPxsDriverObj::EnsureHeader()
+{
+    SAutoLock guard(m_lock);
+    return m_headerLoaded ? pxs::ePxsOk : LoadHeader();
+}
+
 pxs::DefaultPixel CPxsDriverObj::DefaultPixelValue() const
 {
     return GetOwner() ? GetOwner()->GetDefaultPixel() : m_ownDefault;
@@ -153,11 +159,9 @@ pxs::EPxsError CPxsDriverObj::CheckFileExists()
 
 pxs::EPxsError CPxsDriverObj::GetImageInfo(pxs::SImageInfo* info, int* tileWidth, int* tileHeight)
 {
-    if (!m_headerLoaded) {
-        const pxs::EPxsError loaded = LoadHeader();
-        if (loaded != pxs::ePxsOk)
-            return loaded;
-    }
+    const pxs::EPxsError loaded = EnsureHeader();
+    if (loaded != pxs::ePxsOk)
+        return loaded;
     if (info)
         *info = m_info;
     if (tileWidth)

@@ -65,6 +65,8 @@ public:
     virtual pxs::EPxsError CheckCopyTarget(const char* destination);
 
     bool HeaderExists() const;
+    // Loads the header once; several threads may ask at the same time.
+    pxs::EPxsError EnsureHeader();
     // The default pixel: the owning image's, or this object's own when it
     // serves no image.
     pxs::DefaultPixel DefaultPixelValue() const;

@@ -194,6 +194,7 @@ pxs::EPxsError CTileDriverObj::Create(const pxs::SImageInfo* info, const pxs::De
     if (!tiff.WriteHeaderFile(&mapFill))
         return pxs::ePxsNotWritten;
     // An object that had read another header reads the new one at its next use.
+    SAutoLock guard(m_lock);
     m_headerLoaded = 0;
     return pxs::ePxsOk;
 }
@@ -211,7 +212,7 @@ pxs::EPxsError CTileDriverObj::RemoveFiles()
 
 pxs::EPxsError CTileDriverObj::DestroyRegionOnFile(const TmplRect<int>& rect)
 {
-    if (!m_headerLoaded && LoadHeader() != pxs::ePxsOk)
+    if (EnsureHeader() != pxs::ePxsOk)
         return pxs::ePxsOk;
     std::vector<TmplPoint<long>> tiles;
     if (GetTilesInRect(&rect, &tiles) != pxs::ePxsOk)
@@ -292,11 +293,9 @@ pxs::EPxsError CTileDriverObj::ReadOneTile(long x, long y, unsigned char* target
 
 pxs::EPxsError CTileDriverObj::ReadTile(const TmplRect<int>* tileRect, void* buffer, int stride)
 {
-    if (!m_headerLoaded) {
-        const pxs::EPxsError loaded = LoadHeader();
-        if (loaded != pxs::ePxsOk)
-            return loaded;
-    }
+    const pxs::EPxsError loaded = EnsureHeader();
+    if (loaded != pxs::ePxsOk)
+        return loaded;
     if (!tileRect || !buffer || stride <= 0)
         return pxs::ePxsBadParameter;
     TmplRect<int> range;
@@ -428,11 +427,9 @@ pxs::EPxsError CTileDriverObj::WriteOneTile(long x, long y, const unsigned char*
 
 pxs::EPxsError CTileDriverObj::WriteTile(const TmplRect<int>* tileRect, const void* buffer, int stride)
 {
-    if (!m_headerLoaded) {
-        const pxs::EPxsError loaded = LoadHeader();
-        if (loaded != pxs::ePxsOk)
-            return loaded;
-    }
+    const pxs::EPxsError loaded = EnsureHeader();
+    if (loaded != pxs::ePxsOk)
+        return loaded;
     if (!tileRect || !buffer || stride <= 0)
         return pxs::ePxsBadParameter;
     std::vector<TmplPoint<long>> tiles;
