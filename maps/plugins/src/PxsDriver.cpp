@@ -128,8 +128,10 @@ CPxsDriverObj::~CPxsDriverObj() = default;
 
 bool CPxsDriverObj::HeaderExists() const
 {
+    // An empty file is no header: the raster library names its scratch
+    // rasters by making an empty file (mkstemp) for the driver to fill.
     struct stat st;
-    return !m_fileName.empty() && ::stat(m_fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !m_fileName.empty() && ::stat(m_fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 pxs::EPxsError CPxsDriverObj::EnsureHeader()
