@@ -238,6 +238,8 @@ pxs::EPxsError CPixImage::SetCache(const char*)
         return pxs::ePxsNoDriver;
     }
     obj->Open(path.c_str());
+    // The scratch raster keeps the image's tiles, one file tile a tile.
+    obj->SetTileSize(GetTileWidth(), GetTileHeight());
     m_pTileMgr->SetCacheDriverObj(obj);
     return pxs::ePxsOk;
 }

@@ -1,0 +1,142 @@
+#pragma once
+// CGeoPixImage: a tiled pixel image that knows where it lies: a projection,
+// a pixel-to-map transform (a CLinearTransform for the editing operations,
+// possibly the head of a chain), the raster type (1 pixel is area, 2 pixel
+// is point) and its bounds in map units, kept up to date whenever the
+// transform changes through this class.
+//
+// Pixels: x to the right, y downwards; for area images pixel (i, j) covers
+// (i, j)-(i + 1, j + 1), for point images it is the point (i, j). Map
+// coordinates are those of the projection, y northwards. Map-derived pixel
+// coordinates are rounded to the nearest integer, halves away from zero.
+//
+// Ownership: the image owns its projection and transform; the setters take
+// ownership and delete what they replace. Results are pxs::EPxsError
+// numbers (0 success; 14 no projection or transform; 53 a conversion that
+// failed; 37 rectangle conversions and editing; 35 bounds in another
+// projection; 10 a georeference that is not one linear transform). No
+// locks: an image is used by one thread at a time.
+
+#include <MapImage/MapImageExport.h>
+#include <Mercaton/GeoRect.h>
+#include <PixStore/PixImage.h>
+
+#include <string>
+
+class CGeoDriverObj;
+class CPixCoordTransform;
+
+namespace mrc {
+class CProjection;
+}
+
+namespace pxs {
+enum ERasterPixType : int { eRasterTypeUnset = 0, eRasterPixelIsArea = 1, eRasterPixelIsPoint = 2 };
+constexpr EPxsError ePxsProjectionFailed = static_cast<EPxsError>(35);
+constexpr EPxsError ePxsGeoreferenceFailed = static_cast<EPxsError>(37);
+constexpr EPxsError ePxsNoGeoreference = static_cast<EPxsError>(29);
+}  // namespace pxs
+
+class MAPIMAGE_EXPORT CGeoPixImage : public CPixImage {
+public:
+    // A tiled image of the reference's pixel type and default pixel; the
+    // raster type is the reference's when it is a CGeoPixImage. The
+    // reference's georeference is not copied.
+    CGeoPixImage(const TmplRect<int>& rect, const CPixImage* reference, int tileWidth, int tileHeight);
+    // An image over the caller's memory (one tile): blockBytes is the size of
+    // the block, which must outlive the image.
+    CGeoPixImage(const TmplRect<int>& rect, pxs::ERasterPixType type, pxs::EPixelChannelDepth depth, int channels,
+                 pxs::EColorModel model, void* data, int blockBytes);
+    CGeoPixImage(const CGeoPixImage&) = delete;
+    CGeoPixImage& operator=(const CGeoPixImage&) = delete;
+    ~CGeoPixImage() override;
+
+    // 2: saves the pixels, then the georeference through the driver object.
+    pxs::EPxsError SaveToDisk(const TmplRect<int>* rect, pxs::ProgressCallback progress) override;
+    // 9: the value at a map point: the pixel that holds the point, its
+    // first channel as a float; the most negative float outside the image.
+    virtual float GetPixel32F(double x, double y);
+
+    // Loads a raster with its georeference; the caller's projection (copied)
+    // stands in when the raster has none. Null on failure, the code in *error.
+    static CGeoPixImage* LoadGeoImage(const char* fileName, pxs::EPxsError* error, const mrc::CProjection* projection,
+                                      pxs::ProgressCallback progress);
+
+    const mrc::CProjection* GetProjection() const { return m_projection; }
+    const CPixCoordTransform* GetTransform() const { return m_transform; }
+    const GeoRect& GetBounds() const { return m_bounds; }
+    pxs::ERasterPixType GetRasterType() const { return m_rasterType; }
+    void SetRasterType(pxs::ERasterPixType type) { m_rasterType = type; }
+    // The projection as WKT (filled once from its definition record).
+    const std::string& GetProjectionString();
+
+    void SetTransform(CPixCoordTransform* transform);
+    void SetProjection(mrc::CProjection* projection);
+
+    pxs::EPxsError BitmapToProj(int n, double* x, double* y, int step) const;
+    pxs::EPxsError BitmapToProj(int n, double* xy, int step) const;
+    pxs::EPxsError ProjToBitmap(int n, double* x, double* y, int step) const;
+    pxs::EPxsError ProjToBitmap(int n, double* xy, int step) const;
+    pxs::EPxsError BitmapToProj(const TmplRect<int>& rect, GeoRect& out) const;
+    pxs::EPxsError ProjToBitmap(const GeoRect& in, TmplRect<int>& out) const;
+    pxs::EPxsError ProjToProj(const CGeoPixImage* other, int n, double* x, double* y, int step) const;
+    // The rectangle's outline sampled at 512 points an edge, converted, and
+    // bounded; an identical projection leaves it as it is.
+    pxs::EPxsError ProjToProj(const CGeoPixImage* other, GeoRect& rect) const;
+    pxs::EPxsError ProjToProj(const mrc::CProjection* target, GeoRect& rect) const;
+    pxs::EPxsError PixelToPixel(const CGeoPixImage* other, int n, double* x, double* y, int step) const;
+    pxs::EPxsError PixelToPixel(const CGeoPixImage* other, const TmplRect<int>& in, TmplRect<int>& out) const;
+    pxs::EPxsError PixelToPixel(const CGeoPixImage* other, const TmplRect<int>& in, TmplRect<double>& out) const;
+    bool SameProjection(const CGeoPixImage* other) const;
+
+    bool GetScale(double* scale) const;
+    bool GetScale(double* sx, double* sy) const;
+    bool GetTiePoints(double* mapTie, double* pixelTie) const;
+    pxs::EPxsError SetPixelScale(double sx, double sy);
+    pxs::EPxsError SetTiePoint(double x, double y);
+    pxs::EPxsError SetBitmapTiePoint(int i, int j);
+    pxs::EPxsError ShiftImage(double dx, double dy);
+    bool PixelAreaToPoint();
+    bool PixelPointToArea();
+
+    void AlignToPixel(TmplPoint<double>& point) const;
+    void AlignToPixel(GeoRect& rect) const;
+    bool IsOneToOne(const CGeoPixImage* other) const;
+    // Pixels of other per pixel of this image, along a pixel diagonal.
+    double CalcApproxResizeFactor(const CGeoPixImage* other, const TmplRect<int>* rect) const;
+    pxs::EPxsError UpdateBounds();
+
+protected:
+    CGeoPixImage(const TmplRect<int>& rect, pxs::ERasterPixType type, pxs::EPixelChannelDepth depth, int channels,
+                 pxs::EColorModel model);
+    void InitCommon();
+    void Release();
+    CGeoDriverObj* GetGeoDriverObj() const;
+    void CreateDefaultLinearTransform();
+
+    mrc::CProjection* m_projection = nullptr;
+    CPixCoordTransform* m_transform = nullptr;
+    pxs::ERasterPixType m_rasterType = pxs::eRasterTypeUnset;
+    GeoRect m_bounds;
+    std::string* m_projectionString = nullptr;
+};
+
+// A grid of fixed-size map cells over a region of an image.
+class MAPIMAGE_EXPORT CGeoImageRectizer {
+public:
+    CGeoImageRectizer() = default;
+    CGeoImageRectizer(const CGeoPixImage* image, const GeoRect* region, double cellWidth, double cellHeight);
+    // A cell size of 0 takes the image's tile size; false without an image.
+    bool Init(const CGeoPixImage* image, const GeoRect* region, double cellWidth, double cellHeight);
+
+    GeoRect m_full;
+    GeoRect m_work;
+    GeoRect m_cells;
+    int m_column = 0;
+    int m_row = 0;
+    double m_cellWidth = 0;
+    double m_cellHeight = 0;
+};
+
+// Rounding of map-derived pixel coordinates: halves away from zero.
+MAPIMAGE_EXPORT int GeoRoundHalfAway(double v);

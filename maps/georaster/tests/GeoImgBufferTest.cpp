@@ -1,0 +1,173 @@
+#include <MapImage/GeoImageSupport.h>
+#include <MapImage/GeoImgBuffer.h>
+#include <MapImage/LinearTransform.h>
+#include <Mercaton/Projection.h>
+#include <PixStore/ImageSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A reference image of size x size pixels of 1 map unit, its upper-left
+// corner at (0, 1000).
+struct Reference {
+    std::unique_ptr<mrc::CProjection> projection{mrc::CProjection::CreateFromEpsgCode(32632)};
+    CGeoPixImage* image = nullptr;
+
+    Reference(pxs::EPixelChannelDepth depth, int channels, int size = 1000)
+    {
+        const double tie[9] = {0, 1000, 0, 0, 0, 0, 1, 1, 1};
+        const CLinearTransform transform(tie, tie + 3, tie + 6);
+        image = SGeoImageSupport::CreateSupportGeoImage(size, size, depth, channels,
+                                                        channels == 1 ? pxs::eColorGrey : pxs::eColorRGB,
+                                                        pxs::eRasterPixelIsArea, *projection, transform);
+    }
+    ~Reference() { SGeoImageSupport::DestroySupportGeoImage(image); }
+};
+
+void putFloat(const IplImage* header, int x, int y, float v)
+{
+    std::memcpy(header->imageData + static_cast<std::size_t>(y) * header->widthStep + 4 * x, &v, 4);
+}
+
+}  // namespace
+
+TEST(GeoImgBuffer, SetRectResizesInPlace)
+{
+    Reference ref(pxs::ePixelDepth32F, 1);
+    CGeoImgBuffer buffer(ref.image, 100, 100, true);
+    ASSERT_NE(buffer.GetGeoImage(), nullptr);
+    const int block = buffer.GetBufferSize();
+    EXPECT_EQ(buffer.SetRect(GeoRect(100, 500, 150, 580), false), CGeoImgBuffer::eNoError);
+    EXPECT_EQ(buffer.Width(), 50);
+    EXPECT_EQ(buffer.Height(), 80);
+    EXPECT_EQ(buffer.GetBufferSize(), block);
+    EXPECT_EQ(buffer.GetImage()->width, 50);
+    EXPECT_EQ(buffer.GetImage()->height, 80);
+    EXPECT_EQ(buffer.GetAuxPixImage()->GetWidth(), 50);
+    GeoRect bounds;
+    buffer.GetBounds(bounds);
+    EXPECT_EQ(bounds, GeoRect(100, 500, 150, 580));
+
+    CGeoImgBuffer fixed(ref.image, 100, 100, true);
+    EXPECT_EQ(fixed.SetRect(GeoRect(300, 300, 500, 500), false), CGeoImgBuffer::eCannotResize);
+    EXPECT_EQ(fixed.Width(), 100);
+    EXPECT_EQ(fixed.Height(), 100);
+    fixed.GetBounds(bounds);
+    EXPECT_EQ(bounds.x0, 300);  // the tie point moved all the same
+    EXPECT_EQ(bounds.y1, 500);
+    EXPECT_EQ(fixed.SetRect(GeoRect(300, 300, 500, 500), true), CGeoImgBuffer::eNoError);
+    EXPECT_EQ(fixed.Width(), 200);
+    EXPECT_EQ(fixed.GetImage()->width, 200);
+    ASSERT_NE(fixed.GetAuxPixImage(), nullptr);
+    EXPECT_EQ(fixed.GetAuxPixImage()->GetWidth(), 200);
+    EXPECT_GT(fixed.GetBufferSize(), block);
+}
+
+TEST(GeoImgBuffer, RoundingModes)
+{
+    Reference ref(pxs::ePixelDepth8, 1);
+    const struct {
+        CGeoImgBuffer::ERectRoundingMode mode;
+        GeoRect fitted;
+    } cases[] = {
+        {CGeoImgBuffer::eRoundNearest, GeoRect(10, 21, 31, 40)},
+        {CGeoImgBuffer::eRoundInside, GeoRect(11, 21, 30, 40)},
+        {CGeoImgBuffer::eRoundOutside, GeoRect(10, 20, 31, 41)},
+    };
+    for (const auto& c : cases) {
+        CGeoImgBuffer buffer(ref.image, 64, 64, false);
+        buffer.SetRectRoundingMode(c.mode);
+        GeoRect request(10.3, 20.6, 30.7, 40.2);
+        int w = 0, h = 0;
+        EXPECT_TRUE(buffer.IsCapableOf(request, &w, &h));
+        EXPECT_EQ(request, c.fitted) << "mode " << c.mode;
+        EXPECT_EQ(w, static_cast<int>(c.fitted.x1 - c.fitted.x0));
+        EXPECT_EQ(h, static_cast<int>(c.fitted.y1 - c.fitted.y0));
+    }
+}
+
+TEST(GeoImgBuffer, FillResetSwapAndSampling)
+{
+    Reference floats(pxs::ePixelDepth32F, 1);
+    CGeoImgBuffer f(floats.image, 8, 8, true);
+    const unsigned char bytes[3] = {1, 2, 3};
+    EXPECT_EQ(f.SetFillValue(bytes), CGeoImgBuffer::eNotSupported);
+
+    Reference rgb(pxs::ePixelDepth8, 3);
+    CGeoImgBuffer colour(rgb.image, 8, 8, false);
+    EXPECT_EQ(colour.SetFillValue(bytes), CGeoImgBuffer::eNoError);
+    colour.Reset();
+    const IplImage* h = colour.GetImage();
+    EXPECT_EQ(static_cast<unsigned char>(h->imageData[3 * 5]), 1);
+    EXPECT_EQ(static_cast<unsigned char>(h->imageData[3 * 5 + 2]), 3);
+
+    Reference shorts(pxs::ePixelDepth16, 1);
+    CGeoImgBuffer sixteen(shorts.image, 8, 8, false);
+    std::memset(sixteen.GetImage()->imageData, 0x5A, 16);
+    sixteen.SetFillValue(1.0f);
+    sixteen.Reset();
+    EXPECT_EQ(static_cast<unsigned char>(sixteen.GetImage()->imageData[7]), 0x5A);
+
+    // Sampling: values at nodes, bilinear between, -32767 as no data.
+    f.SetFillValue(10.0f);
+    f.Reset();
+    ASSERT_EQ(f.SetRect(GeoRect(0, 992, 8, 1000), false), CGeoImgBuffer::eNoError);
+    const IplImage* fh = f.GetImage();
+    putFloat(fh, 2, 2, 20.0f);
+    putFloat(fh, 5, 5, -32767.0f);
+    // Map (x, y) is pixel (x, 1000 - y).
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(2, 998)), 20.0f);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(2.5, 998)), 15.0f);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(2.5, 997.5)), 12.5f);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(5, 995)), -32767.0f);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(4.5, 995)), -FLT_MAX);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(9, 995)), -FLT_MAX);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(7.5, 995)), -FLT_MAX);  // past the last node
+
+    // The auxiliary image: a copy, then an exchange of pixels.
+    f.CopyToAuxImage();
+    const IplImage* aux = f.GetAuxImage();
+    ASSERT_NE(aux, nullptr);
+    float v = 0;
+    std::memcpy(&v, aux->imageData + 2 * aux->widthStep + 8, 4);
+    EXPECT_EQ(v, 20.0f);
+    putFloat(fh, 2, 2, 30.0f);
+    EXPECT_EQ(f.SwapImages(), CGeoImgBuffer::eNoError);
+    EXPECT_EQ(f.GetPixel32F(TmplPoint<double>(2, 998)), 20.0f);
+    CGeoImgBuffer noAux(floats.image, 8, 8, false);
+    EXPECT_EQ(noAux.SwapImages(), CGeoImgBuffer::eNoAuxImage);
+    EXPECT_EQ(noAux.GetAuxImage(), nullptr);
+}
+
+TEST(GeoImgBuffer, FreeBufferAndReferenceChange)
+{
+    std::unique_ptr<mrc::CProjection> wgs84(mrc::CProjection::CreateFromEpsgCode(4326));
+    const double tie[9] = {5, 45, 0, 0, 0, 0, 0.01, 0.01, 1};
+    const CLinearTransform transform(tie, tie + 3, tie + 6);
+    CGeoImgBuffer free(pxs::ePixelDepth8, 4, pxs::eColorRGBA, pxs::eRasterPixelIsArea, 20, 10, *wgs84, transform,
+                       false);
+    ASSERT_NE(free.GetGeoImage(), nullptr);
+    EXPECT_EQ(free.GetRefImage(), nullptr);
+    EXPECT_EQ(free.GetImage()->nChannels, 4);
+    GeoRect bounds;
+    free.GetBounds(bounds);
+    EXPECT_NEAR(bounds.x1, 5.2, 1e-12);
+    EXPECT_NEAR(bounds.y0, 44.9, 1e-12);
+    EXPECT_EQ(free.ReallocateBuffer(5, 5), CGeoImgBuffer::eNoRefImage);
+
+    Reference ref(pxs::ePixelDepth8, 4, 64);
+    free.SetRefImage(ref.image);
+    EXPECT_EQ(free.GetRefImage(), ref.image);
+    EXPECT_TRUE(free.GetGeoImage()->GetProjection()->IsTheSame(ref.image->GetProjection()));
+    EXPECT_EQ(free.ReallocateBuffer(30, 30), CGeoImgBuffer::eNoError);
+    EXPECT_EQ(free.Width(), 30);
+    EXPECT_TRUE(free.SetPosition(10.4, 20.6, 0, 0, true));
+    free.GetBounds(bounds);
+    EXPECT_EQ(bounds.x0, 10);
+    EXPECT_EQ(bounds.y1, 21);
+}
