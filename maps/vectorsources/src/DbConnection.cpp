@@ -132,7 +132,7 @@ bool CDbConnection::Connect(std::string* error)
         return false;
     }
     CPLErrorReset();
-    GDALDatasetH handle = GDALOpenEx(open.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    GDALDatasetH handle = GDALOpenEx(open.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr);
     if (!handle) {
         if (error)
             *error = CPLGetLastErrorMsg();

@@ -25,12 +25,17 @@ namespace {
 // OGR names a layer's unnamed geometry field so in its SQL.
 const char* const kUnnamedGeometryColumn = "_ogr_geometry_";
 
-std::string sqlIdentifier(const std::string& name)
+// A name in double quotes. PostgreSQL doubles an inner quote; OGR's own SQL,
+// which evaluates the queries of the file formats, reads a doubled quote as
+// the end of the name and takes a backslash escape instead.
+std::string sqlIdentifier(const std::string& name, bool postgres)
 {
     std::string out = "\"";
     for (char c : name) {
         if (c == '"')
-            out += '"';
+            out += postgres ? '"' : '\\';
+        else if (c == '\\' && !postgres)
+            out += '\\';
         out += c;
     }
     return out + "\"";
@@ -221,13 +226,15 @@ OGRPolygon* CVectorSource::BuildQuery(const GeoRect* rect, std::string& query) c
     const bool severalFilters = m_filters.size() > 1;
     const bool boxCondition = rect && m_connection && m_connection->GetDbFormat() == eFormatPostGis;
     const bool templateCondition = m_template && !m_template->GetBoundText().empty();
-    const std::string column = sqlIdentifier(m_geometryColumn.empty() ? kUnnamedGeometryColumn : m_geometryColumn);
-    const std::string table = sqlIdentifier(m_tableName);
+    const bool postgres = m_connection && m_connection->GetDbFormat() == eFormatPostGis;
+    const std::string column =
+        sqlIdentifier(m_geometryColumn.empty() ? kUnnamedGeometryColumn : m_geometryColumn, postgres);
+    const std::string table = sqlIdentifier(m_tableName, postgres);
 
     std::string box;
     OGRPolygon* spatialFilter = nullptr;
     if (boxCondition) {
-        box = "(" + column + " && SetSRID('BOX3D(" + fixed3(rect->x0) + " " + fixed3(rect->y0) + "," +
+        box = "(" + column + " && ST_SetSRID('BOX3D(" + fixed3(rect->x0) + " " + fixed3(rect->y0) + "," +
               fixed3(rect->x1) + " " + fixed3(rect->y1) + ")'::box3d," + std::to_string(m_srid) + "))";
     } else if (rect) {
         spatialFilter = UOgrUtils::GeoRectToOGRPolygon(*rect);
@@ -280,7 +287,14 @@ vgs::EError CVectorSource::GetBounds(GeoRect& out)
         m_lastError = CPLGetLastErrorMsg();
         if (!m_lastError.empty())
             return vgs::eQueryError;
-        if (!result.get() || result.get()->GetFeatureCount(TRUE) == 0)
+        if (!result.get())
+            return vgs::eNullResult;
+        const GIntBig count = result.get()->GetFeatureCount(TRUE);
+        if (CPLGetLastErrorType() >= CE_Failure) {
+            m_lastError = CPLGetLastErrorMsg();
+            return vgs::eQueryError;
+        }
+        if (count == 0)
             return vgs::eNullResult;
         if (result.get()->GetExtent(&extent, TRUE) != OGRERR_NONE)
             extent = zeroEnvelope();
@@ -350,6 +364,13 @@ vgs::EError CVectorSource::GetGeometries(const GeoRect& rect, vgs::CGeometryArra
         if (severalFilters)
             made->SetFilterIdx(filterField >= 0 ? feature->GetFieldAsInteger(filterField) : 0);
         out.push_back(made);
+    }
+    // A database reports some errors only while the features are fetched:
+    // a read that failed there is not an empty success.
+    if (CPLGetLastErrorType() >= CE_Failure) {
+        m_lastError = CPLGetLastErrorMsg();
+        out.clear();
+        return vgs::eQueryError;
     }
     return vgs::eNoError;
 }
