@@ -182,3 +182,21 @@ TEST(DbConnection, XmlSaveAndLoadLeaveThePasswordOut)
     EXPECT_EQ(loaded.GetDbFormat(), eFormatUndefined);
     EXPECT_EQ(loaded.GetConnectionDes().port, -1);
 }
+
+TEST(DbConnection, VersionFromTheFirstVersionLayer)
+{
+    maptest::TempFolder folder;
+    const std::string data = folder.path() + "/data";
+    std::filesystem::create_directory(data);
+    ASSERT_TRUE(MakeVectorFile(data, "roads.shp", "ESRI Shapefile", "WKT,kind\n\"POINT(1 2)\",1\n", ""));
+    vectortest::WriteText(folder.path() + "/v.csv", "version,kind\n3.2,1\n");
+    ASSERT_EQ(maptest::RunTool({"ogr2ogr", "-q", "-f", "ESRI Shapefile", data + "/Db_Version.dbf", folder.path() + "/v.csv"})
+                  .status,
+              0);
+    CDbConnection connection;
+    connection.SetShapefileParams(data);
+    ASSERT_TRUE(connection.Connect());
+    EXPECT_EQ(connection.GetVersion(), "3.2");
+    connection.Disconnect();
+    EXPECT_EQ(connection.GetVersion(), "");
+}

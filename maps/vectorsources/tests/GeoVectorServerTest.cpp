@@ -96,6 +96,13 @@ TEST_F(ServerFiles, LoadConfigCases)
     EXPECT_EQ(server.ReleaseDbConnection("u"), vgs::eNoError);
     EXPECT_FALSE(u->IsConnected());
 
+    // A connection whose file is missing is returned with 1, holding nothing.
+    ASSERT_EQ(load("<DatabaseResources>" + database("gone", "gone.shp") + "</DatabaseResources>"), vgs::eNoError);
+    CDbConnection* gone = server.GetDbConnection("gone", &error);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(error, vgs::eConnectionFailed);
+    EXPECT_FALSE(gone->IsConnected());
+
     // A second load keeps what the first registered: its sources use it.
     EXPECT_EQ(load("<DatabaseResources>" + database("u", "geo.shp") + "</DatabaseResources>"),
               vgs::eConfigurationError);
