@@ -171,3 +171,10 @@ TEST_F(ServerFiles, TotalBoundsConvertIntoTheFirstSource)
     CGeoVectorServer empty;
     EXPECT_EQ(empty.GetTotalBounds(geo), vgs::eConfigurationError);
 }
+
+TEST(GeoVectorServer, InitMercatonChecksTheFolder)
+{
+    maptest::TempFolder folder;
+    EXPECT_EQ(CGeoVectorServer::InitMercaton(folder.path().c_str()), vgs::eNoError);
+    EXPECT_EQ(CGeoVectorServer::InitMercaton("/nonexistent/proj"), vgs::eProjectionInitError);
+}

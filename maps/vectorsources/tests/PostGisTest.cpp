@@ -179,3 +179,13 @@ TEST_F(PostGis, SmuggledWriteFailsReadOnly)
     EXPECT_EQ(scalar("SELECT last_value FROM counter"), "1\n");
     EXPECT_EQ(scalar("SELECT is_called FROM counter"), "f\n");
 }
+
+TEST_F(PostGis, QuotedValuesStayValues)
+{
+    // A user name that tries to add keywords reaches the server as one name.
+    CDbConnection sneaky;
+    sneaky.SetConnectionParams(eFormatPostGis, "127.0.0.1", s_port, "gis", "", "nobody' dbname='postgres", "");
+    std::string error;
+    EXPECT_FALSE(sneaky.Connect(&error));
+    EXPECT_NE(error.find("\"nobody' dbname='postgres\""), std::string::npos) << error;
+}

@@ -18,8 +18,7 @@ using vectortest::OpenDescriptors;
 
 namespace {
 
-// 60 small squares over a 100 x 100 field, kind 1, 2 or 3, in UTM 32N,
-// plus one feature without geometry.
+// 60 small squares over a 100 x 100 field, kind 1, 2 or 3, in UTM 32N.
 std::string squaresCsv()
 {
     std::string csv = "WKT,kind,name\n";
@@ -327,4 +326,36 @@ TEST(VectorSource, CreateFromFileKinds)
     }
     // Every connection went with its last source: nothing stays open.
     EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+TEST(VectorSource, OnlyGeometriesOfTheModelAreKept)
+{
+    // A CSV, opened the Shapefile way by its extension; OGR reads its WKT column.
+    maptest::TempFolder folder;
+    const std::string path = folder.path() + "/items.csv";
+    vectortest::WriteText(path, "WKT,kind\n"
+                                "\"POINT(1 2 3)\",1\n"
+                                "\"GEOMETRYCOLLECTION(POINT(1 1))\",1\n"
+                                ",1\n"
+                                "\"MULTILINESTRING((0 0,1 1),(2 2,3 5))\",1\n"
+                                "\"POLYGON((0 0,4 0,4 4,0 0),(1 1,2 1,2 2,1 1))\",1\n");
+    CVectorSourceArray sources;
+    ASSERT_EQ(UCreateUtils::CreateFromFile(path.c_str(), sources), vgs::eNoError);
+    vgs::CGeometryArray out;
+    ASSERT_EQ(sources[0]->GetGeometries(GeoRect(-10, -10, 10, 10), out), vgs::eNoError)
+        << sources[0]->GetLastErrorMsg();
+    ASSERT_EQ(out.size(), 3u);
+    auto* point = dynamic_cast<vgs::CPoint*>(out[0]);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetPoint().z, 3);
+    auto* lines = dynamic_cast<vgs::CMultiLine*>(out[1]);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->GetLineCount(), 2);
+    EXPECT_EQ(lines->GetBounds(), GeoRect(0, 0, 3, 5));
+    auto* polygon = dynamic_cast<vgs::CPolygon*>(out[2]);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->GetHoles().size(), 1u);
+    EXPECT_EQ(polygon->GetBounds(), GeoRect(0, 0, 4, 4));
+    EXPECT_EQ(polygon->GetSource(), sources[0]);
+    UCreateUtils::DestroyVectorSource(sources[0]);
 }
