@@ -329,6 +329,25 @@ pxs::EPxsError CPixImage::Copy(const TmplRect<int>* srcRect, CPixImage* dst, con
     return SImageSupport::ImageCopy(this, srcRect, dst, dstPos, nullptr, nullptr, progress);
 }
 
+pxs::EPxsError CPixImage::CopyResize(const TmplRect<double>* srcRect, CPixImage* dst, const TmplRect<int>* dstRect,
+                                     pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    return SImageSupport::ImageCopyResize(this, srcRect, dst, dstRect, interpolation, nullptr, nullptr, progress);
+}
+
+pxs::EPxsError CPixImage::CopyResizeInterval(const TmplRect<double>* srcRect, CPixImage* dst,
+                                             const TmplRect<int>* dstRect, void* low, void* high,
+                                             pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    return SImageSupport::ImageCopyResize(this, srcRect, dst, dstRect, interpolation, low, high, progress);
+}
+
+pxs::EPxsError CPixImage::CopyAffine(CPixImage* dst, const TmplRect<int>* dstRect, const CAffineTransform& transform,
+                                     pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    return SImageSupport::ImageCopyAffine(this, dst, dstRect, transform, interpolation, 1024, progress);
+}
+
 pxs::EPxsError CPixImage::CopyInterval(const TmplRect<int>* srcRect, CPixImage* dst, void* low, void* high,
                                        const TmplPoint<long>* dstPos, pxs::ProgressCallback progress) const
 {

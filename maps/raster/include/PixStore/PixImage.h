@@ -66,6 +66,16 @@ public:
     virtual pxs::EPxsError CopyInterval(const TmplRect<int>* srcRect, CPixImage* dst, void* low, void* high,
                                         const TmplPoint<long>* dstPos, pxs::ProgressCallback progress) const;
 
+    // Resampling and affine copies into another image (SImageSupport); the
+    // affine copy works in blocks of 1024.
+    pxs::EPxsError CopyResize(const TmplRect<double>* srcRect, CPixImage* dst, const TmplRect<int>* dstRect,
+                              pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const;
+    pxs::EPxsError CopyResizeInterval(const TmplRect<double>* srcRect, CPixImage* dst, const TmplRect<int>* dstRect,
+                                      void* low, void* high, pxs::EInterpolation interpolation,
+                                      pxs::ProgressCallback progress) const;
+    pxs::EPxsError CopyAffine(CPixImage* dst, const TmplRect<int>* dstRect, const CAffineTransform& transform,
+                              pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const;
+
     // A new image bound to an existing raster file; null on failure with the
     // code stored through error when given.
     static CPixImage* LoadPixImage(const char* name, pxs::EPxsError* error, pxs::ProgressCallback progress);

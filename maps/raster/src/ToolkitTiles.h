@@ -1,0 +1,127 @@
+#pragma once
+// What the toolkit's tile-wise operations share: a tile held for the length
+// of a scope, tile geometry, and the primitives' views of tiles and support
+// images. Internal to the library.
+
+#include <PixStore/ImageSupport.h>
+#include <PixStore/PixImage.h>
+#include <PixStore/TileBuffer.h>
+
+#include <ImagePrims/Types.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace toolkit {
+
+// A tile taken from an image and handed back at the end of the scope.
+class TileHold {
+public:
+    TileHold() = default;
+    TileHold(const TileHold&) = delete;
+    TileHold& operator=(const TileHold&) = delete;
+    ~TileHold() { Release(); }
+
+    pxs::EPxsError Take(const CPixImage* image, TmplPoint<long> tile, EGetTileMode mode)
+    {
+        Release();
+        CTileBuffer* buffer = nullptr;
+        pxs::EPxsError error = image->GetTileBuffer(tile, &buffer, mode);
+        if (error == pxs::ePxsOk && !buffer)
+            error = pxs::ePxsNoMemory;
+        if (error != pxs::ePxsOk)
+            return error;
+        m_image = image;
+        m_buffer = buffer;
+        m_tile = tile;
+        return pxs::ePxsOk;
+    }
+    void Release()
+    {
+        if (m_buffer)
+            m_image->ReleaseTileBuffer(m_buffer);
+        m_buffer = nullptr;
+        m_image = nullptr;
+    }
+    CTileBuffer* Buffer() const { return m_buffer; }
+    // The tile's pixel rectangle inside the image (image coordinates).
+    TmplRect<int> Rect() const
+    {
+        const int tw = m_image->GetTileWidth();
+        const int th = m_image->GetTileHeight();
+        const TmplRect<int> cell(static_cast<int>(m_tile.x) * tw, static_cast<int>(m_tile.y) * th,
+                                 static_cast<int>(m_tile.x + 1) * tw, static_cast<int>(m_tile.y + 1) * th);
+        return cell.Intersect(m_image->GetImageRect());
+    }
+    // Origin of the tile's buffer (image coordinates of its pixel (0, 0)).
+    int OriginX() const { return static_cast<int>(m_tile.x) * m_image->GetTileWidth(); }
+    int OriginY() const { return static_cast<int>(m_tile.y) * m_image->GetTileHeight(); }
+    // The buffer as far as it holds image pixels.
+    ImagePrims::Size ValidSize() const
+    {
+        const TmplRect<int> r = Rect();
+        return ImagePrims::Size{std::max(0, r.x1 - OriginX()), std::max(0, r.y1 - OriginY())};
+    }
+    ImagePrims::SrcView Src() const { return ImagePrims::SrcView{m_buffer->GetData(), m_buffer->GetStride(), ValidSize()}; }
+    ImagePrims::DstView Dst() const { return ImagePrims::DstView{m_buffer->GetData(), m_buffer->GetStride(), ValidSize()}; }
+
+private:
+    const CPixImage* m_image = nullptr;
+    CTileBuffer* m_buffer = nullptr;
+    TmplPoint<long> m_tile;
+};
+
+inline ImagePrims::Layout LayoutOf(const CPixImage* image)
+{
+    return ImagePrims::Layout{static_cast<ImagePrims::Depth>(image->GetDepth()), image->GetChannelNum()};
+}
+
+// A support image's whole buffer (w x h of its rectangle).
+inline ImagePrims::SrcView SupportSrc(const CPixImage* image, int w, int h)
+{
+    int stride = 0;
+    const char* data = image->GetRowDataPtr(&stride);
+    return ImagePrims::SrcView{data, stride, ImagePrims::Size{w, h}};
+}
+
+inline ImagePrims::DstView SupportDst(const CPixImage* image, int w, int h)
+{
+    int stride = 0;
+    char* data = image->GetRowDataPtr(&stride);
+    return ImagePrims::DstView{data, stride, ImagePrims::Size{w, h}};
+}
+
+inline ImagePrims::Rect PrimRect(const TmplRect<int>& r, int ox, int oy)
+{
+    return ImagePrims::Rect{r.x0 - ox, r.y0 - oy, r.GetWidth(), r.GetHeight()};
+}
+
+// The primitives' interpolation code of the library's, and the border of
+// source pixels it reads around a piece.
+inline int PrimInterpolation(pxs::EInterpolation interpolation)
+{
+    switch (interpolation) {
+    case pxs::eInterLinear: return ImagePrims::InterLinear;
+    case pxs::eInterCubic: return ImagePrims::InterCubic;
+    case pxs::eInterCubicBSpline: return ImagePrims::InterCubicBSpline;
+    case pxs::eInterSuper: return ImagePrims::InterSuper;
+    default: return ImagePrims::InterNearest;
+    }
+}
+
+inline int InterpolationBorder(pxs::EInterpolation interpolation)
+{
+    switch (interpolation) {
+    case pxs::eInterNearest: return 0;
+    case pxs::eInterLinear: return 1;
+    default: return 2;
+    }
+}
+
+// Pointer to pixel (x, y) of a buffer.
+inline char* PixelAt(char* data, int stride, int x, int y, int pixelBytes)
+{
+    return data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * pixelBytes;
+}
+
+}  // namespace toolkit

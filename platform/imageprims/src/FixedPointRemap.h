@@ -1,0 +1,91 @@
+#pragma once
+// Resampling through OpenCV's fixed-point remap with positions worked out
+// in doubles by the caller. OpenCV's own warp splits every position into a
+// per-column and a per-row part and rounds each, so the same output pixel
+// can land on another 1/32 step when the region or the buffer origin moves;
+// here each position is rounded once, from its exact value, so a piece of a
+// tiled image resamples exactly as the whole buffer does.
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace ImagePrims {
+namespace detail {
+
+constexpr int kRemapFraction = cv::INTER_TAB_SIZE;  // steps per pixel (32)
+
+// A position in 1/32 steps, rounded half up; far positions are held where
+// no pixel is (the remap then replicates or skips them).
+inline int remapFixed(double u)
+{
+    const double s = std::floor(u * kRemapFraction + 0.5);
+    constexpr double kLimit = 30000.0 * kRemapFraction;
+    if (!(s > -kLimit))
+        return static_cast<int>(-kLimit);
+    if (!(s < kLimit))
+        return static_cast<int>(kLimit);
+    return static_cast<int>(s);
+}
+
+// The index of the pixel nearest to u (centres on whole numbers), half up.
+inline int remapNearest(double u)
+{
+    const double s = std::floor(u + 0.5);
+    if (!(s > -30000.0))
+        return -30000;
+    if (!(s < 30000.0))
+        return 30000;
+    return static_cast<int>(s);
+}
+
+// out(i, j) = in(position(i, j)) for out's pixels, in bands of rows.
+// position(i, j, u, v) gives the source position of out's pixel (i, j) in
+// in's pixel coordinates (centres on whole numbers). cvInterpolation is
+// cv::INTER_NEAREST, INTER_LINEAR or INTER_CUBIC.
+template <class PositionFn>
+void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border, PositionFn&& position)
+{
+    constexpr int kBand = 32;
+    const bool nearest = cvInterpolation == cv::INTER_NEAREST;
+    cv::Mat xy(std::min(kBand, out.rows), out.cols, CV_16SC2);
+    cv::Mat fractions;
+    if (!nearest)
+        fractions.create(xy.rows, out.cols, CV_16UC1);
+    for (int j0 = 0; j0 < out.rows; j0 += kBand) {
+        const int rows = std::min(kBand, out.rows - j0);
+        for (int j = 0; j < rows; ++j) {
+            auto* p = xy.ptr<std::int16_t>(j);
+            auto* f = nearest ? nullptr : fractions.ptr<std::uint16_t>(j);
+            for (int i = 0; i < out.cols; ++i) {
+                double u = 0;
+                double v = 0;
+                position(i, j0 + j, u, v);
+                if (nearest) {
+                    p[2 * i] = static_cast<std::int16_t>(remapNearest(u));
+                    p[2 * i + 1] = static_cast<std::int16_t>(remapNearest(v));
+                } else {
+                    const int x = remapFixed(u);
+                    const int y = remapFixed(v);
+                    // Arithmetic shifts and masks keep negative positions right.
+                    p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
+                    p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
+                    f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction +
+                                                      (x & (kRemapFraction - 1)));
+                }
+            }
+        }
+        cv::Mat part = out.rowRange(j0, j0 + rows);
+        const cv::Mat maps = xy.rowRange(0, rows);
+        if (nearest)
+            cv::remap(in, part, maps, cv::noArray(), cvInterpolation, border);
+        else
+            cv::remap(in, part, maps, fractions.rowRange(0, rows), cvInterpolation, border);
+    }
+}
+
+}  // namespace detail
+}  // namespace ImagePrims
