@@ -31,10 +31,14 @@ inline int remapFixed(double u)
     return static_cast<int>(s);
 }
 
+// A position this close below a pixel edge counts as on it, so that an edge
+// the arithmetic misses by a rounding still belongs to the pixel after it.
+constexpr double kRemapEdge = 1e-9;
+
 // The index of the pixel nearest to u (centres on whole numbers), half up.
 inline int remapNearest(double u)
 {
-    const double s = std::floor(u + 0.5);
+    const double s = std::floor(u + 0.5 + kRemapEdge);
     if (!(s > -30000.0))
         return -30000;
     if (!(s < 30000.0))

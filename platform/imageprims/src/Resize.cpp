@@ -27,7 +27,7 @@ ResizeSpan resizeWrittenSpan(int dstBegin, int dstCount, double factor, double s
     ResizeSpan span{dstBegin, dstBegin};
     bool found = false;
     for (int i = dstBegin; i < dstBegin + dstCount; ++i) {
-        const double u = (i + 0.5 - shift) / factor;
+        const double u = (i + 0.5 - shift) / factor + detail::kRemapEdge;
         if (u >= roiBegin && u < roiEnd) {
             if (!found)
                 span.first = i;
