@@ -374,7 +374,11 @@ CPixImage* CPixImage::LoadPixImage(const char* name, pxs::EPxsError* error, pxs:
         return fail(pxs::ePxsBadImageInfo);
     tileWidth = pixImageTileSize(tileWidth);
     tileHeight = pixImageTileSize(tileHeight);
-    std::unique_ptr<CPixImage> image(new CPixImage(info.rect, info.depth, info.channels, info.colorModel));
+    // Through the library object, so that a derived library loads its own kind.
+    std::unique_ptr<CPixImage> image(
+        CPixStore::CreateImage(info.rect, info.depth, info.channels, info.colorModel, nullptr));
+    if (!image)
+        return fail(pxs::ePxsNotFound);
     CDriverObj* obj = driver->CreateDriverObj(image.get(), 0);
     if (!obj)
         return fail(pxs::ePxsNoDriver);

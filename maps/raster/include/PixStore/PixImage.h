@@ -28,6 +28,10 @@ struct CPixImageGroup;
 enum EGetTileMode { eGetTileRead = 1, eGetTileWrite = 2 };
 
 class PIXSTORE_EXPORT CPixImage {
+    // The front and raster sources set images up on files and pyramid levels.
+    friend class CRasterSource;
+    friend class CPixStore;
+
 public:
     // A tiled image without tile structure or file yet; the default pixel
     // follows the depth (float -32767.0, 16-bit -32767, else 0). Public here
