@@ -180,6 +180,7 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
     const double sy = (d.y1 - d.y0) / sh;
     const double offX = d.x0 - s.x0 * sx;
     const double offY = d.y0 - s.y0 * sy;
+    const toolkit::ScaleMapping mapping{sx, sy, offX, offY};
     const int border = toolkit::InterpolationBorder(interpolation);
     const int primInterpolation = toolkit::PrimInterpolation(interpolation);
     const bool interval = low || high;
@@ -203,26 +204,16 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
             return error;
         const int tx = out.OriginX();
         const int ty = out.OriginY();
-        const TmplRect<int> needed(static_cast<int>(std::floor((dstPart.x0 - offX) / sx)),
-                                   static_cast<int>(std::floor((dstPart.y0 - offY) / sy)),
-                                   static_cast<int>(std::ceil((dstPart.x1 - offX) / sx)),
-                                   static_cast<int>(std::ceil((dstPart.y1 - offY) / sy)));
+        const TmplRect<int> needed = mapping.Needed(dstPart);
         CImageTilizer srcTiles(src, &needed);
         TmplPoint<long> srcTile;
         TmplRect<int> piece;
         while (srcTiles.GetNextTile(srcTile, piece)) {
             if (piece.IsEmpty())
                 continue;
-            // The piece's pixels in the destination tile, kept inside the
-            // tile's part of the destination rectangle.
-            const int px0 = std::max(static_cast<int>(std::floor(piece.x0 * sx + offX)), dstPart.x0) - tx;
-            const int py0 = std::max(static_cast<int>(std::floor(piece.y0 * sy + offY)), dstPart.y0) - ty;
-            const int px1 = std::min(static_cast<int>(std::ceil(piece.x1 * sx + offX)), dstPart.x1) - tx;
-            const int py1 = std::min(static_cast<int>(std::ceil(piece.y1 * sy + offY)), dstPart.y1) - ty;
-            if (px1 <= px0 || py1 <= py0)
-                continue;
             ResizePiece p;
-            p.place = ImagePrims::Rect{px0, py0, px1 - px0, py1 - py0};
+            if (!mapping.Place(piece, dstPart, tx, ty, p.place))
+                continue;
             toolkit::TileHold in;
             int ex = 0;
             int ey = 0;

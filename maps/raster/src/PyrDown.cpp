@@ -66,6 +66,7 @@ pxs::EPxsError SImageSupport::PyrDown(CPixImage* src, const TmplRect<int>* srcRe
     const double sy = static_cast<double>(d.y1 - d.y0) / (s.y1 - s.y0);
     const double offX = d.x0 - s.x0 * sx;
     const double offY = d.y0 - s.y0 * sy;
+    const toolkit::ScaleMapping mapping{sx, sy, offX, offY};
     const ImagePrims::Layout layout = toolkit::LayoutOf(src);
     const int bpp = layout.pixelBytes();
     const TmplRect<int>& sImage = src->GetImageRect();
@@ -93,10 +94,7 @@ pxs::EPxsError SImageSupport::PyrDown(CPixImage* src, const TmplRect<int>* srcRe
             return error;
         const int tx = out.OriginX();
         const int ty = out.OriginY();
-        const TmplRect<int> needed(static_cast<int>(std::floor((dstPart.x0 - offX) / sx)),
-                                   static_cast<int>(std::floor((dstPart.y0 - offY) / sy)),
-                                   static_cast<int>(std::ceil((dstPart.x1 - offX) / sx)),
-                                   static_cast<int>(std::ceil((dstPart.y1 - offY) / sy)));
+        const TmplRect<int> needed = mapping.Needed(dstPart);
         CImageTilizer srcTiles(src, &needed);
         TmplPoint<long> srcTile;
         TmplRect<int> piece;
@@ -110,16 +108,12 @@ pxs::EPxsError SImageSupport::PyrDown(CPixImage* src, const TmplRect<int>* srcRe
             const int ox = in.OriginX();
             const int oy = in.OriginY();
             const ImagePrims::Rect roi = toolkit::PrimRect(piece, ox, oy);
-            const int px0 = std::max(static_cast<int>(std::floor(piece.x0 * sx + offX)), dstPart.x0) - tx;
-            const int py0 = std::max(static_cast<int>(std::floor(piece.y0 * sy + offY)), dstPart.y0) - ty;
-            const int px1 = std::min(static_cast<int>(std::ceil(piece.x1 * sx + offX)), dstPart.x1) - tx;
-            const int py1 = std::min(static_cast<int>(std::ceil(piece.y1 * sy + offY)), dstPart.y1) - ty;
-            if (px1 <= px0 || py1 <= py0)
+            ImagePrims::Rect place;
+            if (!mapping.Place(piece, dstPart, tx, ty, place))
                 continue;
-            const ImagePrims::Rect place{px0, py0, px1 - px0, py1 - py0};
             ImagePrims::Status status = ImagePrims::StsOk;
             if (algorithm == pxs::ePyrColumn) {
-                const ImagePrims::Point at{px0, py0};
+                const ImagePrims::Point at{place.x, place.y};
                 if (layout.depth == ImagePrims::Depth::F32)
                     status = ImagePrims::decimateColumn3_32f(in.Src(), roi, out.Dst(), at, columnFP.GetFloatTaps(), 2);
                 else

@@ -509,20 +509,18 @@ pxs::EPxsError CRasterSource::UpdatePyramid(const TmplRect<int>& rect)
     return error;
 }
 
-pxs::EPxsError CRasterSource::_LoadPyramid(const char* options)
+namespace {
+
+// Makes levels 0 to count - 1 with make (a member making one level) and
+// inserts them, ending at the first failing level, whose code is returned.
+template <class MakeLevel>
+pxs::EPxsError sourceInsertLevels(CPyrImageList& list, int count, pxs::EPxsError error, MakeLevel&& make)
 {
-    CDriverObj* obj = GetDriverObj();
-    if (!obj)
-        return pxs::ePxsNoFile;
-    int count = 0;
-    pxs::EPxsError error = obj->GetStoredPyramidCount(&count, nullptr);
-    if (error != pxs::ePxsOk)
-        return error;
     for (int level = 0; level < count && error == pxs::ePxsOk; ++level) {
         double factor = 0;
-        CPixImage* image = LoadPyrImage(level, factor, &error, options);
+        CPixImage* image = make(level, factor, &error);
         if (error == pxs::ePxsOk && image) {
-            m_pPyrList->Insert(factor, image);
+            list.Insert(factor, image);
         } else {
             delete image;
             if (error == pxs::ePxsOk)
@@ -532,25 +530,32 @@ pxs::EPxsError CRasterSource::_LoadPyramid(const char* options)
     return error;
 }
 
+}  // namespace
+
+pxs::EPxsError CRasterSource::_LoadPyramid(const char* options)
+{
+    CDriverObj* obj = GetDriverObj();
+    if (!obj)
+        return pxs::ePxsNoFile;
+    int count = 0;
+    const pxs::EPxsError error = obj->GetStoredPyramidCount(&count, nullptr);
+    if (error != pxs::ePxsOk)
+        return error;
+    return sourceInsertLevels(*m_pPyrList, count, error, [&](int level, double& factor, pxs::EPxsError* e) {
+        return LoadPyrImage(level, factor, e, options);
+    });
+}
+
 pxs::EPxsError CRasterSource::_CreatePyramid(const char* options)
 {
     CDriverObj* obj = GetDriverObj();
     if (!obj)
         return pxs::ePxsNoFile;
     int count = 0;
-    pxs::EPxsError error = obj->GetPyramidCount(&m_pImage->GetImageRect(), &count);
-    for (int level = 0; level < count && error == pxs::ePxsOk; ++level) {
-        double factor = 0;
-        CPixImage* image = CreatePyrImage(level, factor, &error, options);
-        if (error == pxs::ePxsOk && image) {
-            m_pPyrList->Insert(factor, image);
-        } else {
-            delete image;
-            if (error == pxs::ePxsOk)
-                error = pxs::ePxsNotFound;
-        }
-    }
-    return error;
+    const pxs::EPxsError error = obj->GetPyramidCount(&m_pImage->GetImageRect(), &count);
+    return sourceInsertLevels(*m_pPyrList, count, error, [&](int level, double& factor, pxs::EPxsError* e) {
+        return CreatePyrImage(level, factor, e, options);
+    });
 }
 
 CPixImage* CRasterSource::LoadPyrImage(int level, double& factor, pxs::EPxsError* error, const char* options)
@@ -620,7 +625,9 @@ pxs::EPxsError CRasterSource::SetupImageStructure(CPixImage* image, CDriver* dri
 {
     if (!image)
         return pxs::ePxsBadParameter;
-    std::fprintf(stderr, "%s\n", fileName ? fileName : "(no file)");
+    // Set-up names go to the standard error output, as a debugger log would show them.
+    if (fileName && *fileName)
+        std::fprintf(stderr, "%s\n", fileName);
     const char* name = fileName;
     if (!driver && name && *name) {
         driver = CDriverMgr::GetInstance()->GetDriverByFile(name);

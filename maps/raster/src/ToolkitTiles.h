@@ -118,6 +118,36 @@ inline int InterpolationBorder(pxs::EInterpolation interpolation)
     }
 }
 
+// destination = source * scale + offset, per axis, in continuous pixel
+// coordinates: the grid mapping of a resampling copy or a reduction.
+struct ScaleMapping {
+    double sx = 1;
+    double sy = 1;
+    double offX = 0;
+    double offY = 0;
+
+    // The source pixels a destination part maps back to, widened to whole pixels.
+    TmplRect<int> Needed(const TmplRect<int>& dstPart) const
+    {
+        return TmplRect<int>(static_cast<int>(std::floor((dstPart.x0 - offX) / sx)),
+                             static_cast<int>(std::floor((dstPart.y0 - offY) / sy)),
+                             static_cast<int>(std::ceil((dstPart.x1 - offX) / sx)),
+                             static_cast<int>(std::ceil((dstPart.y1 - offY) / sy)));
+    }
+    // A source piece's pixels in the destination tile whose buffer starts at
+    // (tx, ty), kept inside the tile's part of the destination rectangle;
+    // false when none.
+    bool Place(const TmplRect<int>& piece, const TmplRect<int>& dstPart, int tx, int ty, ImagePrims::Rect& place) const
+    {
+        const int x0 = std::max(static_cast<int>(std::floor(piece.x0 * sx + offX)), dstPart.x0) - tx;
+        const int y0 = std::max(static_cast<int>(std::floor(piece.y0 * sy + offY)), dstPart.y0) - ty;
+        const int x1 = std::min(static_cast<int>(std::ceil(piece.x1 * sx + offX)), dstPart.x1) - tx;
+        const int y1 = std::min(static_cast<int>(std::ceil(piece.y1 * sy + offY)), dstPart.y1) - ty;
+        place = ImagePrims::Rect{x0, y0, x1 - x0, y1 - y0};
+        return x1 > x0 && y1 > y0;
+    }
+};
+
 // Pointer to pixel (x, y) of a buffer.
 inline char* PixelAt(char* data, int stride, int x, int y, int pixelBytes)
 {
