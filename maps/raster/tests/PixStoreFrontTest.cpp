@@ -315,6 +315,23 @@ TEST_F(FrontTest, SavedReopenedEqualAndReadByGdal)
         told = told || m.rfind("RasterClose: ", 0) == 0;
     EXPECT_TRUE(told);
 
+    // A file that may not be written opens locked, and stays locked.
+    fs::permissions(file("a.gbr"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    CRasterSource* readOnly = CPixStore::RasterOpen(file("a.gbr").c_str(), &error, nullptr);
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(readOnly->IsRasterSourceLocked());
+    EXPECT_EQ(readOnly->UnLockRasterSource(), pxs::ePxsNotWritable);
+    EXPECT_TRUE(readOnly->IsRasterSourceLocked());
+    CPixStore::RasterClose(readOnly, nullptr);
+    fs::permissions(file("a.gbr"), fs::perms::owner_write, fs::perm_options::add);
+
+    // The file helpers answer what the driver answers.
+    std::vector<std::string> list;
+    EXPECT_EQ(CPixStore::GetFileList(file("a.gbr").c_str(), list), pxs::ePxsNotSupported);
+    EXPECT_EQ(CPixStore::RasterCopyFile(file("a.gbr").c_str(), file("b.gbr").c_str(), nullptr), pxs::ePxsNotSupported);
+    EXPECT_EQ(CPixStore::DestroyRasterFiles(file("a.unknown").c_str(), nullptr), pxs::ePxsNoDriver);
+
     // GDAL reads the base file through its ENVI header.
     const std::string tif = file("a.tif");
     ASSERT_TRUE(pxs_test::runTool({"gdal_translate", "-q", "-of", "GTiff", file("a.gbr"), tif}));

@@ -19,6 +19,14 @@ class GbrRawDriverObj : public pxs_test::RawTileDriverObj {
 public:
     using RawTileDriverObj::RawTileDriverObj;
 
+    // A file whose owner may not write it is read-only (the mode bits, which
+    // hold for root too).
+    bool IsWritable() override
+    {
+        struct stat st;
+        return m_name.empty() || ::stat(m_name.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) != 0;
+    }
+
     pxs::EPxsError SetOption(const char* key, const char* value) override
     {
         if (!key)

@@ -6,6 +6,7 @@
 
 #include <PixStore/AffineTransform.h>
 #include <PixStore/ImageSupport.h>
+#include <PixStore/IppImage.h>
 #include <PixStore/PixImage.h>
 
 #include <ImagePrims/Geometry.h>
@@ -453,6 +454,43 @@ TEST(ToolkitGeometry, CropRectsAndAffineCoefficients)
     EXPECT_DOUBLE_EQ(c[0][2], 100);
     EXPECT_DOUBLE_EQ(c[1][1] * 20 + c[1][2], 220);
     EXPECT_DOUBLE_EQ(c[0][1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IppImageRemap, ShiftMapNullRectAndLayouts)
+{
+    std::vector<std::uint8_t> src(8 * 6);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<std::uint8_t>(i);
+    std::vector<std::uint8_t> dst(8 * 6, 0);
+    std::vector<float> xs(4 * 3);
+    std::vector<float> ys(4 * 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            xs[static_cast<size_t>(y) * 4 + x] = static_cast<float>(x + 3);
+            ys[static_cast<size_t>(y) * 4 + x] = static_cast<float>(y + 2);
+        }
+    // Pixel (0, 2) takes no source.
+    xs[8] = ImagePrims::RemapNoSource;
+    const TmplPoint<long> size(8, 6);
+    const TmplRect<int> roi(0, 0, 8, 6);
+    const TmplRect<int> to(1, 1, 5, 4);
+    auto* xm = reinterpret_cast<char*>(xs.data());
+    auto* ym = reinterpret_cast<char*>(ys.data());
+    auto* s = reinterpret_cast<char*>(src.data());
+    auto* d = reinterpret_cast<char*>(dst.data());
+    ASSERT_EQ(IppImageRemap(s, 8, 1, pxs::ePixelDepth8, size, &roi, d, 8, &to, xm, 16, ym, 16, ImagePrims::InterNearest),
+              ImagePrims::StsOk);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dst[static_cast<size_t>(y + 1) * 8 + x + 1], (x == 0 && y == 2) ? 0 : src[static_cast<size_t>(y + 2) * 8 + x + 3]);
+    EXPECT_EQ(dst[0], 0);
+    EXPECT_EQ(IppImageRemap(s, 8, 1, pxs::ePixelDepth8, size, nullptr, d, 8, &to, xm, 16, ym, 16, 1), ImagePrims::StsBadArg);
+    EXPECT_EQ(IppImageRemap(s, 8, 3, pxs::ePixelDepth16, size, &roi, d, 8, &to, xm, 16, ym, 16, 1),
+              ImagePrims::StsUnsupported);
 }
 
 }  // namespace
