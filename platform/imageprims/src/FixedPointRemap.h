@@ -91,5 +91,53 @@ void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int b
     }
 }
 
+// The same for positions that split by axis (u from the column, v from the
+// row), each rounded once per column and per row.
+inline void remapFixedPointSeparable(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border,
+                                     const std::vector<double>& us, const std::vector<double>& vs)
+{
+    constexpr int kBand = 32;
+    const bool nearest = cvInterpolation == cv::INTER_NEAREST;
+    std::vector<int> xs(us.size());
+    std::vector<int> ys(vs.size());
+    for (size_t i = 0; i < us.size(); ++i)
+        xs[i] = nearest ? remapNearest(us[i]) : remapFixed(us[i]);
+    for (size_t j = 0; j < vs.size(); ++j)
+        ys[j] = nearest ? remapNearest(vs[j]) : remapFixed(vs[j]);
+    cv::Mat xy(std::min(kBand, out.rows), out.cols, CV_16SC2);
+    cv::Mat fractions;
+    if (!nearest)
+        fractions.create(xy.rows, out.cols, CV_16UC1);
+    for (int j0 = 0; j0 < out.rows; j0 += kBand) {
+        const int rows = std::min(kBand, out.rows - j0);
+        for (int j = 0; j < rows; ++j) {
+            auto* p = xy.ptr<std::int16_t>(j);
+            const int y = ys[static_cast<size_t>(j0 + j)];
+            const auto iy = static_cast<std::int16_t>(nearest ? y : y >> cv::INTER_BITS);
+            if (nearest) {
+                for (int i = 0; i < out.cols; ++i) {
+                    p[2 * i] = static_cast<std::int16_t>(xs[static_cast<size_t>(i)]);
+                    p[2 * i + 1] = iy;
+                }
+                continue;
+            }
+            auto* f = fractions.ptr<std::uint16_t>(j);
+            const int fy = (y & (kRemapFraction - 1)) * kRemapFraction;
+            for (int i = 0; i < out.cols; ++i) {
+                const int x = xs[static_cast<size_t>(i)];
+                p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
+                p[2 * i + 1] = iy;
+                f[i] = static_cast<std::uint16_t>(fy + (x & (kRemapFraction - 1)));
+            }
+        }
+        cv::Mat part = out.rowRange(j0, j0 + rows);
+        const cv::Mat maps = xy.rowRange(0, rows);
+        if (nearest)
+            cv::remap(in, part, maps, cv::noArray(), cvInterpolation, border);
+        else
+            cv::remap(in, part, maps, fractions.rowRange(0, rows), cvInterpolation, border);
+    }
+}
+
 }  // namespace detail
 }  // namespace ImagePrims

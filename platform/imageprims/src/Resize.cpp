@@ -169,10 +169,7 @@ Status resizeSqrPixel(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, double
         const int flag = interpolation == InterNearest ? cv::INTER_NEAREST
                          : interpolation == InterLinear ? cv::INTER_LINEAR
                                                         : cv::INTER_CUBIC;
-        remapFixedPoint(in, part, flag, cv::BORDER_REPLICATE, [&](int i, int j, double& u, double& v) {
-            u = us[static_cast<size_t>(i)];
-            v = vs[static_cast<size_t>(j)];
-        });
+        remapFixedPointSeparable(in, part, flag, cv::BORDER_REPLICATE, us, vs);
         return StsOk;
     });
 }
