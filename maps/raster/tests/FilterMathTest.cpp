@@ -168,8 +168,9 @@ TEST(BlockFilter, UniformNoDataBlockStaysAndRadialKernel)
     float sum = 0;
     for (int i = 0; i < 9; ++i) {
         sum += k[i];
-        if (i != 4)
+        if (i != 4) {
             EXPECT_LT(k[i], k[4]);
+        }
     }
     EXPECT_NEAR(sum, 1.0f, 1e-6);
     EXPECT_FLOAT_EQ(cone.GetVertexValue(), k[4]);

@@ -53,20 +53,22 @@ std::vector<std::uint8_t> patternPixels(int w, int h, int channels)
 std::unique_ptr<CPixImage> tiledImage(int w, int h, const CPixImage* model, int tile, const std::vector<std::uint8_t>* pixels)
 {
     auto image = std::make_unique<CPixImage>(TmplRect<int>(0, 0, w, h), model, tile, tile);
-    if (pixels)
+    if (pixels) {
         EXPECT_EQ(image->WriteRect(image->GetImageRect(), const_cast<std::uint8_t*>(pixels->data()),
                                    w * model->GetPixelByteSize(), nullptr),
                   pxs::ePxsOk);
+    }
     return image;
 }
 
 Support singleImage(int w, int h, pxs::EPixelType type, const std::vector<std::uint8_t>* pixels)
 {
     Support image(SImageSupport::CreateSupportImage(w, h, type, nullptr));
-    if (pixels)
+    if (pixels) {
         EXPECT_EQ(image->WriteRect(image->GetImageRect(), const_cast<std::uint8_t*>(pixels->data()),
                                    w * image->GetPixelByteSize(), nullptr),
                   pxs::ePxsOk);
+    }
     return image;
 }
 
