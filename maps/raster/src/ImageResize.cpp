@@ -186,68 +186,51 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
     const bool interval = low || high;
     const ImagePrims::Layout layout = toolkit::LayoutOf(src);
 
-    CImageTilizer dstTiles(dst, &d);
-    TmplPoint<long> dstTile;
-    TmplRect<int> dstPart;
-    if (!dstTiles.GetNextTile(dstTile, dstPart))
-        return pxs::ePxsOk;
+    {
+        // Nothing to copy: no scratch images either.
+        CImageTilizer probe(dst, &d);
+        TmplPoint<long> tile;
+        TmplRect<int> part;
+        if (!probe.GetNextTile(tile, part))
+            return pxs::ePxsOk;
+    }
     ResizeScratchSet scratch;
     if (!resizeMakeScratch(src, dst, border, interval, scratch))
         return pxs::ePxsNoMemory;
 
-    do {
-        if (dstPart.IsEmpty())
-            continue;
-        toolkit::TileHold out;
-        pxs::EPxsError error = out.Take(dst, dstTile, eGetTileWrite);
-        if (error != pxs::ePxsOk)
-            return error;
-        const int tx = out.OriginX();
-        const int ty = out.OriginY();
-        const TmplRect<int> needed = mapping.Needed(dstPart);
-        CImageTilizer srcTiles(src, &needed);
-        TmplPoint<long> srcTile;
-        TmplRect<int> piece;
-        while (srcTiles.GetNextTile(srcTile, piece)) {
-            if (piece.IsEmpty())
-                continue;
-            ResizePiece p;
-            if (!mapping.Place(piece, dstPart, tx, ty, p.place))
-                continue;
-            toolkit::TileHold in;
-            int ex = 0;
-            int ey = 0;
-            if (border > 0) {
-                TmplRect<int> grown(piece.x0 - border, piece.y0 - border, piece.x1 + border, piece.y1 + border);
-                grown = grown.Intersect(sImage);
-                const TmplPoint<long> origin(0, 0);
-                error = ImageCopy(src, &grown, scratch.work.get(), &origin, nullptr, nullptr, nullptr);
-                if (error != pxs::ePxsOk)
-                    return error;
-                p.source = toolkit::SupportSrc(scratch.work.get(), grown.GetWidth(), grown.GetHeight());
-                ex = grown.x0;
-                ey = grown.y0;
-            } else {
-                error = in.Take(src, srcTile, eGetTileRead);
-                if (error != pxs::ePxsOk)
-                    return error;
-                p.source = in.Src();
-                ex = in.OriginX();
-                ey = in.OriginY();
-            }
-            p.sourceRoi = toolkit::PrimRect(piece, ex, ey);
-            p.xShift = ex * sx + offX - tx;
-            p.yShift = ey * sy + offY - ty;
-            if (interval) {
-                error = resizeThroughInterval(src, p, out.Dst(), sx, sy, primInterpolation, layout, low, high,
-                                              scratch);
-                if (error != pxs::ePxsOk)
-                    return error;
-            } else if (resizeFailed(ImagePrims::resizeSqrPixel(p.source, p.sourceRoi, out.Dst(), p.place, sx, sy,
-                                                               p.xShift, p.yShift, primInterpolation, layout))) {
-                return pxs::ePxsPrimitiveFailed;
-            }
+    return toolkit::ForEachPiece(src, dst, d, mapping, [&](toolkit::TileHold& out, TmplPoint<long> srcTile,
+                                                           const TmplRect<int>& piece, const ImagePrims::Rect& place) {
+        ResizePiece p;
+        p.place = place;
+        toolkit::TileHold in;
+        int ex = 0;
+        int ey = 0;
+        if (border > 0) {
+            TmplRect<int> grown(piece.x0 - border, piece.y0 - border, piece.x1 + border, piece.y1 + border);
+            grown = grown.Intersect(sImage);
+            const TmplPoint<long> origin(0, 0);
+            const pxs::EPxsError error = ImageCopy(src, &grown, scratch.work.get(), &origin, nullptr, nullptr, nullptr);
+            if (error != pxs::ePxsOk)
+                return error;
+            p.source = toolkit::SupportSrc(scratch.work.get(), grown.GetWidth(), grown.GetHeight());
+            ex = grown.x0;
+            ey = grown.y0;
+        } else {
+            const pxs::EPxsError error = in.Take(src, srcTile, eGetTileRead);
+            if (error != pxs::ePxsOk)
+                return error;
+            p.source = in.Src();
+            ex = in.OriginX();
+            ey = in.OriginY();
         }
-    } while (dstTiles.GetNextTile(dstTile, dstPart));
-    return pxs::ePxsOk;
+        p.sourceRoi = toolkit::PrimRect(piece, ex, ey);
+        p.xShift = ex * sx + offX - out.OriginX();
+        p.yShift = ey * sy + offY - out.OriginY();
+        if (interval)
+            return resizeThroughInterval(src, p, out.Dst(), sx, sy, primInterpolation, layout, low, high, scratch);
+        if (resizeFailed(ImagePrims::resizeSqrPixel(p.source, p.sourceRoi, out.Dst(), p.place, sx, sy, p.xShift,
+                                                    p.yShift, primInterpolation, layout)))
+            return pxs::ePxsPrimitiveFailed;
+        return pxs::ePxsOk;
+    });
 }

@@ -82,115 +82,96 @@ pxs::EPxsError SImageSupport::PyrDown(CPixImage* src, const TmplRect<int>* srcRe
     const C3x3ColPyrDownKernel column;
     const C3x3ColPyrDownKernelFP columnFP;
 
-    CImageTilizer dstTiles(dst, &d);
-    TmplPoint<long> dstTile;
-    TmplRect<int> dstPart;
-    while (dstTiles.GetNextTile(dstTile, dstPart)) {
-        if (dstPart.IsEmpty())
-            continue;
-        toolkit::TileHold out;
-        pxs::EPxsError error = out.Take(dst, dstTile, eGetTileWrite);
-        if (error != pxs::ePxsOk)
-            return error;
+    return toolkit::ForEachPiece(src, dst, d, mapping, [&](toolkit::TileHold& out, TmplPoint<long> srcTile,
+                                                           const TmplRect<int>& piece, const ImagePrims::Rect& place) {
         const int tx = out.OriginX();
         const int ty = out.OriginY();
-        const TmplRect<int> needed = mapping.Needed(dstPart);
-        CImageTilizer srcTiles(src, &needed);
-        TmplPoint<long> srcTile;
-        TmplRect<int> piece;
-        while (srcTiles.GetNextTile(srcTile, piece)) {
-            if (piece.IsEmpty())
-                continue;
-            toolkit::TileHold in;
-            error = in.Take(src, srcTile, eGetTileRead);
-            if (error != pxs::ePxsOk)
-                return error;
-            const int ox = in.OriginX();
-            const int oy = in.OriginY();
-            const ImagePrims::Rect roi = toolkit::PrimRect(piece, ox, oy);
-            ImagePrims::Rect place;
-            if (!mapping.Place(piece, dstPart, tx, ty, place))
-                continue;
-            ImagePrims::Status status = ImagePrims::StsOk;
-            if (algorithm == pxs::ePyrColumn) {
-                const ImagePrims::Point at{place.x, place.y};
-                if (layout.depth == ImagePrims::Depth::F32)
-                    status = ImagePrims::decimateColumn3_32f(in.Src(), roi, out.Dst(), at, columnFP.GetFloatTaps(), 2);
-                else
-                    status = ImagePrims::decimateColumn3(in.Src(), roi, out.Dst(), at, column.GetShortTaps(), 2, layout);
-            } else {
-                // Buffer pixel (0, 0) sits at (ex, ey) of the source image.
-                ImagePrims::SrcView from = in.Src();
-                ImagePrims::Rect fromRoi = roi;
-                int ex = ox;
-                int ey = oy;
-                if (algorithm == pxs::ePyrWeighted) {
-                    if (!pyrFilterSupported(layout))
+        toolkit::TileHold in;
+        pxs::EPxsError error = in.Take(src, srcTile, eGetTileRead);
+        if (error != pxs::ePxsOk)
+            return error;
+        const int ox = in.OriginX();
+        const int oy = in.OriginY();
+        const ImagePrims::Rect roi = toolkit::PrimRect(piece, ox, oy);
+        ImagePrims::Status status = ImagePrims::StsOk;
+        if (algorithm == pxs::ePyrColumn) {
+            const ImagePrims::Point at{place.x, place.y};
+            if (layout.depth == ImagePrims::Depth::F32)
+                status = ImagePrims::decimateColumn3_32f(in.Src(), roi, out.Dst(), at, columnFP.GetFloatTaps(), 2);
+            else
+                status = ImagePrims::decimateColumn3(in.Src(), roi, out.Dst(), at, column.GetShortTaps(), 2, layout);
+        } else {
+            // Buffer pixel (0, 0) sits at (ex, ey) of the source image.
+            ImagePrims::SrcView from = in.Src();
+            ImagePrims::Rect fromRoi = roi;
+            int ex = ox;
+            int ey = oy;
+            if (algorithm == pxs::ePyrWeighted) {
+                if (!pyrFilterSupported(layout))
+                    return pxs::ePxsPrimitiveFailed;
+                // The weighted value of piece pixel (x, y) lands at
+                // scratch (x, y); it reads (x + 1, y + 1) too.
+                const int fw = roi.width - 1;
+                const int fh = roi.height - 1;
+                ImagePrims::DstView sc{scratch.data(), scratchStep, ImagePrims::Size{stw, sth}};
+                if (fw > 0 && fh > 0) {
+                    const ImagePrims::Rect fromCells{roi.x + 1, roi.y + 1, fw, fh};
+                    const ImagePrims::Rect toCells{0, 0, fw, fh};
+                    const ImagePrims::Point anchor{kernel.GetAnchorX(), kernel.GetAnchorY()};
+                    status = layout.depth == ImagePrims::Depth::F32
+                                 ? ImagePrims::filter32f(in.Src(), fromCells, sc, toCells,
+                                                         kernelFP.GetFloatCoefficients(), ImagePrims::Size{2, 2},
+                                                         anchor)
+                                 : ImagePrims::filter(in.Src(), fromCells, sc, toCells,
+                                                      kernel.GetIntCoefficients(), ImagePrims::Size{2, 2}, anchor,
+                                                      kernel.GetDivisor(), layout);
+                    if (status != ImagePrims::StsOk)
                         return pxs::ePxsPrimitiveFailed;
-                    // The weighted value of piece pixel (x, y) lands at
-                    // scratch (x, y); it reads (x + 1, y + 1) too.
-                    const int fw = roi.width - 1;
-                    const int fh = roi.height - 1;
-                    ImagePrims::DstView sc{scratch.data(), scratchStep, ImagePrims::Size{stw, sth}};
-                    if (fw > 0 && fh > 0) {
-                        const ImagePrims::Rect fromCells{roi.x + 1, roi.y + 1, fw, fh};
-                        const ImagePrims::Rect toCells{0, 0, fw, fh};
-                        const ImagePrims::Point anchor{kernel.GetAnchorX(), kernel.GetAnchorY()};
-                        status = layout.depth == ImagePrims::Depth::F32
-                                     ? ImagePrims::filter32f(in.Src(), fromCells, sc, toCells,
-                                                             kernelFP.GetFloatCoefficients(), ImagePrims::Size{2, 2},
-                                                             anchor)
-                                     : ImagePrims::filter(in.Src(), fromCells, sc, toCells,
-                                                          kernel.GetIntCoefficients(), ImagePrims::Size{2, 2}, anchor,
-                                                          kernel.GetDivisor(), layout);
-                        if (status != ImagePrims::StsOk)
-                            return pxs::ePxsPrimitiveFailed;
-                    }
-                    // The last column and row: at the image's edge the edge
-                    // repeats; inside, the next piece's first pixels do not
-                    // reach an output here (pieces start on even pixels).
-                    const bool rightEdge = piece.x1 == sImage.x1;
-                    const bool bottomEdge = piece.y1 == sImage.y1;
-                    const char* base = in.Buffer()->GetData();
-                    const int step = in.Buffer()->GetStride();
-                    auto edge = [&](int x, int y, int xn, int yn) {
-                        char* o = toolkit::PixelAt(scratch.data(), scratchStep, x - roi.x, y - roi.y, bpp);
-                        if (layout.depth == ImagePrims::Depth::F32)
-                            pyrEdgeValue<float>(base, step, x, y, xn, yn, 1, o);
-                        else if (layout.depth == ImagePrims::Depth::S16)
-                            pyrEdgeValue<std::int16_t>(base, step, x, y, xn, yn, 1, o);
-                        else
-                            pyrEdgeValue<std::uint8_t>(base, step, x, y, xn, yn, layout.channels, o);
-                    };
-                    const int lastX = roi.x + roi.width - 1;
-                    const int lastY = roi.y + roi.height - 1;
-                    if (rightEdge)
-                        for (int y = roi.y; y < lastY; ++y)
-                            edge(lastX, y, lastX, y + 1);
-                    if (bottomEdge)
-                        for (int x = roi.x; x < lastX; ++x)
-                            edge(x, lastY, x + 1, lastY);
-                    if (rightEdge && bottomEdge)
-                        edge(lastX, lastY, lastX, lastY);
-                    const int usedW = rightEdge ? roi.width : fw;
-                    const int usedH = bottomEdge ? roi.height : fh;
-                    if (usedW <= 0 || usedH <= 0)
-                        continue;
-                    from = ImagePrims::SrcView{scratch.data(), scratchStep, ImagePrims::Size{usedW, usedH}};
-                    fromRoi = ImagePrims::Rect{0, 0, usedW, usedH};
-                    ex = piece.x0;
-                    ey = piece.y0;
                 }
-                // A quarter of a destination pixel more, so that each output
-                // pixel takes the even source pixel exactly.
-                const double xShift = ex * sx + offX - tx + 0.25;
-                const double yShift = ey * sy + offY - ty + 0.25;
-                status = ImagePrims::resizeSqrPixel(from, fromRoi, out.Dst(), place, sx, sy, xShift, yShift,
-                                                    ImagePrims::InterNearest, layout);
+                // The last column and row: at the image's edge the edge
+                // repeats; inside, the next piece's first pixels do not
+                // reach an output here (pieces start on even pixels).
+                const bool rightEdge = piece.x1 == sImage.x1;
+                const bool bottomEdge = piece.y1 == sImage.y1;
+                const char* base = in.Buffer()->GetData();
+                const int step = in.Buffer()->GetStride();
+                auto edge = [&](int x, int y, int xn, int yn) {
+                    char* o = toolkit::PixelAt(scratch.data(), scratchStep, x - roi.x, y - roi.y, bpp);
+                    if (layout.depth == ImagePrims::Depth::F32)
+                        pyrEdgeValue<float>(base, step, x, y, xn, yn, 1, o);
+                    else if (layout.depth == ImagePrims::Depth::S16)
+                        pyrEdgeValue<std::int16_t>(base, step, x, y, xn, yn, 1, o);
+                    else
+                        pyrEdgeValue<std::uint8_t>(base, step, x, y, xn, yn, layout.channels, o);
+                };
+                const int lastX = roi.x + roi.width - 1;
+                const int lastY = roi.y + roi.height - 1;
+                if (rightEdge)
+                    for (int y = roi.y; y < lastY; ++y)
+                        edge(lastX, y, lastX, y + 1);
+                if (bottomEdge)
+                    for (int x = roi.x; x < lastX; ++x)
+                        edge(x, lastY, x + 1, lastY);
+                if (rightEdge && bottomEdge)
+                    edge(lastX, lastY, lastX, lastY);
+                const int usedW = rightEdge ? roi.width : fw;
+                const int usedH = bottomEdge ? roi.height : fh;
+                if (usedW <= 0 || usedH <= 0)
+                    return pxs::ePxsOk;
+                from = ImagePrims::SrcView{scratch.data(), scratchStep, ImagePrims::Size{usedW, usedH}};
+                fromRoi = ImagePrims::Rect{0, 0, usedW, usedH};
+                ex = piece.x0;
+                ey = piece.y0;
             }
-            if (status != ImagePrims::StsOk)
-                return pxs::ePxsPrimitiveFailed;
+            // A quarter of a destination pixel more, so that each output
+            // pixel takes the even source pixel exactly.
+            const double xShift = ex * sx + offX - tx + 0.25;
+            const double yShift = ey * sy + offY - ty + 0.25;
+            status = ImagePrims::resizeSqrPixel(from, fromRoi, out.Dst(), place, sx, sy, xShift, yShift,
+                                                ImagePrims::InterNearest, layout);
         }
-    }
-    return pxs::ePxsOk;
+        if (status != ImagePrims::StsOk)
+            return pxs::ePxsPrimitiveFailed;
+        return pxs::ePxsOk;
+    });
 }

@@ -4,6 +4,7 @@
 // images. Internal to the library.
 
 #include <PixStore/ImageSupport.h>
+#include <PixStore/ImageTilizer.h>
 #include <PixStore/PixImage.h>
 #include <PixStore/TileBuffer.h>
 
@@ -147,6 +148,40 @@ struct ScaleMapping {
         return x1 > x0 && y1 > y0;
     }
 };
+
+// The walk of a resampling copy or a reduction: every destination tile that
+// meets d, taken for writing, and in it every source piece whose place is
+// not empty: fn(out, srcTile, piece, place) answers an error, and the first
+// error ends the walk. One destination tile is held at a time.
+template <class PieceFn>
+pxs::EPxsError ForEachPiece(const CPixImage* src, CPixImage* dst, const TmplRect<int>& d, const ScaleMapping& mapping,
+                            PieceFn&& fn)
+{
+    CImageTilizer dstTiles(dst, &d);
+    TmplPoint<long> dstTile;
+    TmplRect<int> dstPart;
+    while (dstTiles.GetNextTile(dstTile, dstPart)) {
+        if (dstPart.IsEmpty())
+            continue;
+        TileHold out;
+        pxs::EPxsError error = out.Take(dst, dstTile, eGetTileWrite);
+        if (error != pxs::ePxsOk)
+            return error;
+        const TmplRect<int> needed = mapping.Needed(dstPart);
+        CImageTilizer srcTiles(src, &needed);
+        TmplPoint<long> srcTile;
+        TmplRect<int> piece;
+        while (srcTiles.GetNextTile(srcTile, piece)) {
+            ImagePrims::Rect place;
+            if (piece.IsEmpty() || !mapping.Place(piece, dstPart, out.OriginX(), out.OriginY(), place))
+                continue;
+            error = fn(out, srcTile, piece, place);
+            if (error != pxs::ePxsOk)
+                return error;
+        }
+    }
+    return pxs::ePxsOk;
+}
 
 // Pointer to pixel (x, y) of a buffer.
 inline char* PixelAt(char* data, int stride, int x, int y, int pixelBytes)

@@ -46,6 +46,18 @@ inline int remapNearest(double u)
     return static_cast<int>(s);
 }
 
+// Rows j0 to j0 + rows of out through the band's maps (fractions empty for nearest).
+inline void remapBand(const cv::Mat& in, cv::Mat& out, int j0, int rows, const cv::Mat& xy, const cv::Mat& fractions,
+                      int cvInterpolation, int border)
+{
+    cv::Mat part = out.rowRange(j0, j0 + rows);
+    const cv::Mat maps = xy.rowRange(0, rows);
+    if (fractions.empty())
+        cv::remap(in, part, maps, cv::noArray(), cvInterpolation, border);
+    else
+        cv::remap(in, part, maps, fractions.rowRange(0, rows), cvInterpolation, border);
+}
+
 // out(i, j) = in(position(i, j)) for out's pixels, in bands of rows.
 // position(i, j, u, v) gives the source position of out's pixel (i, j) in
 // in's pixel coordinates (centres on whole numbers). cvInterpolation is
@@ -82,12 +94,7 @@ void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int b
                 }
             }
         }
-        cv::Mat part = out.rowRange(j0, j0 + rows);
-        const cv::Mat maps = xy.rowRange(0, rows);
-        if (nearest)
-            cv::remap(in, part, maps, cv::noArray(), cvInterpolation, border);
-        else
-            cv::remap(in, part, maps, fractions.rowRange(0, rows), cvInterpolation, border);
+        remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
     }
 }
 
@@ -130,12 +137,7 @@ inline void remapFixedPointSeparable(const cv::Mat& in, cv::Mat& out, int cvInte
                 f[i] = static_cast<std::uint16_t>(fy + (x & (kRemapFraction - 1)));
             }
         }
-        cv::Mat part = out.rowRange(j0, j0 + rows);
-        const cv::Mat maps = xy.rowRange(0, rows);
-        if (nearest)
-            cv::remap(in, part, maps, cv::noArray(), cvInterpolation, border);
-        else
-            cv::remap(in, part, maps, fractions.rowRange(0, rows), cvInterpolation, border);
+        remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
     }
 }
 
