@@ -46,6 +46,21 @@ inline int remapNearest(double u)
     return static_cast<int>(s);
 }
 
+// Rows of output per band of maps.
+constexpr int kRemapBand = 32;
+
+// One band's positions: whole pixels (x, y) and, but for nearest, the
+// 1/32 fractions as OpenCV's interpolation tables index them.
+struct RemapBandMaps {
+    RemapBandMaps(int rows, int cols, bool nearest) : xy(rows, cols, CV_16SC2)
+    {
+        if (!nearest)
+            fractions.create(rows, cols, CV_16UC1);
+    }
+    cv::Mat xy;
+    cv::Mat fractions;
+};
+
 // Rows j0 to j0 + rows of out through the band's maps (fractions empty for nearest).
 inline void remapBand(const cv::Mat& in, cv::Mat& out, int j0, int rows, const cv::Mat& xy, const cv::Mat& fractions,
                       int cvInterpolation, int border)
@@ -65,14 +80,12 @@ inline void remapBand(const cv::Mat& in, cv::Mat& out, int j0, int rows, const c
 template <class PositionFn>
 void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border, PositionFn&& position)
 {
-    constexpr int kBand = 32;
     const bool nearest = cvInterpolation == cv::INTER_NEAREST;
-    cv::Mat xy(std::min(kBand, out.rows), out.cols, CV_16SC2);
-    cv::Mat fractions;
-    if (!nearest)
-        fractions.create(xy.rows, out.cols, CV_16UC1);
-    for (int j0 = 0; j0 < out.rows; j0 += kBand) {
-        const int rows = std::min(kBand, out.rows - j0);
+    RemapBandMaps maps(std::min(kRemapBand, out.rows), out.cols, nearest);
+    cv::Mat& xy = maps.xy;
+    cv::Mat& fractions = maps.fractions;
+    for (int j0 = 0; j0 < out.rows; j0 += kRemapBand) {
+        const int rows = std::min(kRemapBand, out.rows - j0);
         for (int j = 0; j < rows; ++j) {
             auto* p = xy.ptr<std::int16_t>(j);
             auto* f = nearest ? nullptr : fractions.ptr<std::uint16_t>(j);
@@ -103,7 +116,6 @@ void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int b
 inline void remapFixedPointSeparable(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border,
                                      const std::vector<double>& us, const std::vector<double>& vs)
 {
-    constexpr int kBand = 32;
     const bool nearest = cvInterpolation == cv::INTER_NEAREST;
     std::vector<int> xs(us.size());
     std::vector<int> ys(vs.size());
@@ -111,12 +123,11 @@ inline void remapFixedPointSeparable(const cv::Mat& in, cv::Mat& out, int cvInte
         xs[i] = nearest ? remapNearest(us[i]) : remapFixed(us[i]);
     for (size_t j = 0; j < vs.size(); ++j)
         ys[j] = nearest ? remapNearest(vs[j]) : remapFixed(vs[j]);
-    cv::Mat xy(std::min(kBand, out.rows), out.cols, CV_16SC2);
-    cv::Mat fractions;
-    if (!nearest)
-        fractions.create(xy.rows, out.cols, CV_16UC1);
-    for (int j0 = 0; j0 < out.rows; j0 += kBand) {
-        const int rows = std::min(kBand, out.rows - j0);
+    RemapBandMaps maps(std::min(kRemapBand, out.rows), out.cols, nearest);
+    cv::Mat& xy = maps.xy;
+    cv::Mat& fractions = maps.fractions;
+    for (int j0 = 0; j0 < out.rows; j0 += kRemapBand) {
+        const int rows = std::min(kRemapBand, out.rows - j0);
         for (int j = 0; j < rows; ++j) {
             auto* p = xy.ptr<std::int16_t>(j);
             const int y = ys[static_cast<size_t>(j0 + j)];
