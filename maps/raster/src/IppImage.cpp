@@ -3,6 +3,7 @@
 #include <PixStore/ImageSupport.h>
 #include <PixStore/PixImage.h>
 
+#include <ImagePrims/Geometry.h>
 #include <ImagePrims/Pixels.h>
 
 #include <algorithm>
@@ -369,4 +370,28 @@ IppStatus IppImageAlphaChannelComposite(CPixImage* dst, const TmplRect<int>* dst
     if (status != ImagePrims::StsOk)
         return status;
     return IppImageAlphaChannelCompositeRGBA(vd.data, vd.step, &vd.rect, vs.data, vs.step, &vs.rect, opacity);
+}
+
+IppStatus IppImageRemap(char* src, int srcStep, int channels, pxs::EPixelChannelDepth depth,
+                        const TmplPoint<long>& srcSize, const TmplRect<int>* srcRoi, char* dst, int dstStep,
+                        const TmplRect<int>* dstRect, char* xMap, int xMapStep, char* yMap, int yMapStep,
+                        int interpolation)
+{
+    if (!srcRoi || !dstRect)
+        return ImagePrims::StsBadArg;
+    if (!ippValidDepth(depth) || !ippCompareSupported(depth, channels))
+        return ImagePrims::StsUnsupported;
+    if (!src || !dst || !xMap || !yMap)
+        return ImagePrims::StsNullPtr;
+    if (dstRect->x0 < 0 || dstRect->y0 < 0 || dstRect->x1 < dstRect->x0 || dstRect->y1 < dstRect->y0)
+        return ImagePrims::StsBadArg;
+    const ImagePrims::SrcView in{src, srcStep,
+                                 ImagePrims::Size{static_cast<int>(srcSize.x), static_cast<int>(srcSize.y)}};
+    // The destination buffer as far as the rectangle reaches.
+    const ImagePrims::DstView out{dst, dstStep, ImagePrims::Size{dstRect->x1, dstRect->y1}};
+    const ImagePrims::Rect sr{srcRoi->x0, srcRoi->y0, srcRoi->GetWidth(), srcRoi->GetHeight()};
+    const ImagePrims::Rect dr{dstRect->x0, dstRect->y0, dstRect->GetWidth(), dstRect->GetHeight()};
+    return ImagePrims::remap(in, sr, reinterpret_cast<const float*>(xMap), xMapStep,
+                             reinterpret_cast<const float*>(yMap), yMapStep, out, dr, interpolation,
+                             ippLayout(depth, channels));
 }

@@ -331,6 +331,25 @@ pxs::EPxsError CPixImage::Copy(const TmplRect<int>* srcRect, CPixImage* dst, con
     return SImageSupport::ImageCopy(this, srcRect, dst, dstPos, nullptr, nullptr, progress);
 }
 
+pxs::EPxsError CPixImage::CopyResize(const TmplRect<double>* srcRect, CPixImage* dst, const TmplRect<int>* dstRect,
+                                     pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    return SImageSupport::ImageCopyResize(this, srcRect, dst, dstRect, interpolation, nullptr, nullptr, progress);
+}
+
+pxs::EPxsError CPixImage::CopyResizeInterval(const TmplRect<double>* srcRect, CPixImage* dst,
+                                             const TmplRect<int>* dstRect, void* low, void* high,
+                                             pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    return SImageSupport::ImageCopyResize(this, srcRect, dst, dstRect, interpolation, low, high, progress);
+}
+
+pxs::EPxsError CPixImage::CopyAffine(CPixImage* dst, const TmplRect<int>* dstRect, const CAffineTransform& transform,
+                                     pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    return SImageSupport::ImageCopyAffine(this, dst, dstRect, transform, interpolation, 1024, progress);
+}
+
 pxs::EPxsError CPixImage::CopyInterval(const TmplRect<int>* srcRect, CPixImage* dst, void* low, void* high,
                                        const TmplPoint<long>* dstPos, pxs::ProgressCallback progress) const
 {
@@ -357,7 +376,11 @@ CPixImage* CPixImage::LoadPixImage(const char* name, pxs::EPxsError* error, pxs:
         return fail(pxs::ePxsBadImageInfo);
     tileWidth = pixImageTileSize(tileWidth);
     tileHeight = pixImageTileSize(tileHeight);
-    std::unique_ptr<CPixImage> image(new CPixImage(info.rect, info.depth, info.channels, info.colorModel));
+    // Through the library object, so that a derived library loads its own kind.
+    std::unique_ptr<CPixImage> image(
+        CPixStore::CreateImage(info.rect, info.depth, info.channels, info.colorModel, nullptr));
+    if (!image)
+        return fail(pxs::ePxsNotFound);
     CDriverObj* obj = driver->CreateDriverObj(image.get(), 0);
     if (!obj)
         return fail(pxs::ePxsNoDriver);

@@ -3,6 +3,7 @@
 // pixels, tile rounding, single-tile images and shared copies.
 #include "MemoryDriver.h"
 #include "RawTileDriver.h"
+#include "SpawnTool.h"
 
 #include <PixStore/DriverMgr.h>
 #include <PixStore/ImageSupport.h>
@@ -14,9 +15,7 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -42,18 +39,7 @@ pxs_test::RawTileDriver& rawDriver()
     return *driver;
 }
 
-bool runTool(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using pxs_test::runTool;
 
 // A value per pixel that differs from its neighbours and from the default.
 std::int16_t pattern16(int x, int y) { return static_cast<std::int16_t>((x * 7 + y * 131) % 30000 - 15000); }

@@ -7,7 +7,9 @@
 #include <PixStore/Driver.h>
 #include <PixStore/DriverObj.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -157,7 +159,7 @@ public:
     pxs::EPxsError EndWrite() override { return pxs::ePxsOk; }
     pxs::EPxsError SetTileSize(int, int) override { return pxs::ePxsOk; }
 
-private:
+protected:
     long long FileBytes() const
     {
         return static_cast<long long>(m_info.rect.GetWidth()) * m_info.rect.GetHeight() * m_info.channels *

@@ -1,6 +1,7 @@
 #include <ImagePrims/Geometry.h>
 
 #include "CvViews.h"
+#include "FixedPointRemap.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -26,7 +27,7 @@ ResizeSpan resizeWrittenSpan(int dstBegin, int dstCount, double factor, double s
     ResizeSpan span{dstBegin, dstBegin};
     bool found = false;
     for (int i = dstBegin; i < dstBegin + dstCount; ++i) {
-        const double u = (i + 0.5 - shift) / factor;
+        const double u = (i + 0.5 - shift) / factor + detail::kRemapEdge;
         if (u >= roiBegin && u < roiEnd) {
             if (!found)
                 span.first = i;
@@ -155,14 +156,20 @@ Status resizeSqrPixel(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, double
             return StsOk;
         }
         // Destination pixel centre X + 0.5 comes from source position
-        // (X + 0.5 - shift) / factor, whose pixel index is that less 0.5.
+        // (X + 0.5 - shift) / factor, whose pixel index is that less 0.5;
+        // each position is rounded once from its buffer coordinate, so that
+        // pieces of one image resample exactly as the whole does.
         cv::Mat part = out(cv::Rect(xs.first, ys.first, xs.last - xs.first, ys.last - ys.first));
-        const cv::Matx23d toSource(1 / xFactor, 0, (xs.first + 0.5 - xShift) / xFactor - 0.5,
-                                   0, 1 / yFactor, (ys.first + 0.5 - yShift) / yFactor - 0.5);
+        std::vector<double> us(static_cast<size_t>(part.cols));
+        std::vector<double> vs(static_cast<size_t>(part.rows));
+        for (int i = 0; i < part.cols; ++i)
+            us[static_cast<size_t>(i)] = (xs.first + i + 0.5 - xShift) / xFactor - 0.5;
+        for (int j = 0; j < part.rows; ++j)
+            vs[static_cast<size_t>(j)] = (ys.first + j + 0.5 - yShift) / yFactor - 0.5;
         const int flag = interpolation == InterNearest ? cv::INTER_NEAREST
                          : interpolation == InterLinear ? cv::INTER_LINEAR
                                                         : cv::INTER_CUBIC;
-        cv::warpAffine(in, part, toSource, part.size(), flag | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        remapFixedPointSeparable(in, part, flag, cv::BORDER_REPLICATE, us, vs);
         return StsOk;
     });
 }

@@ -1,6 +1,7 @@
 #include <ImagePrims/Geometry.h>
 
 #include "CvViews.h"
+#include "FixedPointRemap.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -51,11 +52,15 @@ Status warpAffineBack(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, const 
         const int type = cvType(layout);
         const cv::Mat in = constMat(src.data, src.step, src.size, type)(cvRect(srcRoi));
         cv::Mat out = mat(dst.data, dst.step, dst.size, type)(cvRect(dstRoi));
-        // From the region's pixels to positions inside the source region.
+        // From the region's pixels to positions inside the source region,
+        // each from its buffer coordinate (see FixedPointRemap.h).
         const double dx = dstRoi.x, dy = dstRoi.y;
-        const cv::Matx23d m(coeffs[0][0], coeffs[0][1], coeffs[0][0] * dx + coeffs[0][1] * dy + coeffs[0][2] - srcRoi.x,
-                            coeffs[1][0], coeffs[1][1], coeffs[1][0] * dx + coeffs[1][1] * dy + coeffs[1][2] - srcRoi.y);
-        cv::warpAffine(in, out, m, out.size(), flag | cv::WARP_INVERSE_MAP, cv::BORDER_TRANSPARENT);
+        remapFixedPoint(in, out, flag, cv::BORDER_TRANSPARENT, [&](int i, int j, double& u, double& v) {
+            const double x = dx + i;
+            const double y = dy + j;
+            u = coeffs[0][0] * x + coeffs[0][1] * y + coeffs[0][2] - srcRoi.x;
+            v = coeffs[1][0] * x + coeffs[1][1] * y + coeffs[1][2] - srcRoi.y;
+        });
         return StsOk;
     });
 }

@@ -31,6 +31,8 @@ public:
     // registration order) and drops the module.
     void ForgetModule(void* module);
     bool IsComingFrom(void* module, CDriver* driver) const;
+    // Whether drivers of the module are registered.
+    bool HasModule(void* module) const { return m_modules.count(module) != 0; }
     // Calls fn once for each module, in ascending handle order; fn may forget
     // the module it is called for.
     void PerformOnModules(void (*fn)(void* module));

@@ -8,6 +8,8 @@
 #include <PixStore/PxsTypes.h>
 #include <PixStore/TmplPoint.h>
 
+class CAffineTransform;
+class CLinearFilterKernel;
 class CPixImage;
 struct _IplImage;
 typedef struct _IplImage IplImage;
@@ -57,7 +59,82 @@ struct PIXSTORE_EXPORT SImageSupport {
                                                    EDataExchangeMode mode, void* low, void* high,
                                                    pxs::ProgressCallback progress);
 
+    // Resampling copy from a real-valued source rectangle onto an integer
+    // destination rectangle (null: the whole images), tile by tile; the
+    // border an interpolation reads comes from the neighbouring tiles. With
+    // low or high, destination pixels change only where every source pixel
+    // they are interpolated from lies in [low, high].
+    static pxs::EPxsError ImageCopyResize(const CPixImage* src, const TmplRect<double>* srcRect, CPixImage* dst,
+                                          const TmplRect<int>* dstRect, pxs::EInterpolation interpolation,
+                                          void* low, void* high, pxs::ProgressCallback progress);
+    // srcToDst maps source pixel coordinates to destination ones. Block size
+    // 0: the destination's tile width; blocks whose source footprint passes
+    // 2048 pixels restart the copy at half the block size.
+    static pxs::EPxsError ImageCopyAffine(const CPixImage* src, CPixImage* dst, const TmplRect<int>* dstRect,
+                                          const CAffineTransform& srcToDst, pxs::EInterpolation interpolation,
+                                          int blockSize, pxs::ProgressCallback progress);
+    // Reduction by two (factor must be 2) from srcRect onto dstRect.
+    static pxs::EPxsError PyrDown(CPixImage* src, const TmplRect<int>* srcRect, CPixImage* dst,
+                                  const TmplRect<int>* dstRect, pxs::EPyramidAlgorithm algorithm, int factor,
+                                  pxs::ProgressCallback progress);
+
+    // Float samplers on one-channel images: doubling to 2w - 1 x 2h - 1,
+    // and halving from that size keeping extremes or maxima.
+    static bool UpSample2Bilinear32F(IplImage* src, IplImage* dst, IplImage* mask);
+    static bool DwSample2PreserveExtremes32F(IplImage* src, IplImage* dst, IplImage* mask);
+    static bool DwSample2PreserveMax32F(IplImage* src, IplImage* dst, IplImage* mask);
+
+    // Crops two rectangles of one size in step so each stays inside its image.
+    static bool CropRects(const CPixImage* a, const CPixImage* b, TmplRect<int>& ra, TmplRect<int>& rb);
+    // The coefficients taking src onto dst (corner pixels onto far edges).
+    static bool GetAffineTransform(const TmplRect<int>& src, const TmplRect<int>& dst, double coeffs[2][3]);
+
+    // Block filters: srcRect (null: the whole source) written at dstPos
+    // (null: the destination's corner), with two scratch images of one tile
+    // plus margin. Pixels beyond the source count as 0.
+    static pxs::EPxsError ImageGaussianFilter(const CPixImage* src, CPixImage* dst, int radius, double sigma,
+                                              const TmplRect<int>* srcRect, const TmplPoint<long>* dstPos,
+                                              pxs::ProgressCallback progress);
+    static pxs::EPxsError ImageKernelFilter(const CPixImage* src, CPixImage* dst, CLinearFilterKernel* kernel,
+                                            const TmplRect<int>* srcRect, const TmplPoint<long>* dstPos,
+                                            pxs::ProgressCallback progress);
+    static pxs::EPxsError ImageKernelFilter(const IplImage* src, IplImage* dst, CLinearFilterKernel* kernel);
+    static pxs::EPxsError ImageFilter(const CPixImage* src, CPixImage* dst, CLinearFilterKernel* kernel,
+                                      const TmplRect<int>* srcRect, const TmplPoint<long>* dstPos,
+                                      pxs::ProgressCallback progress);
+
+    // Hill shading of a single-tile elevation image into an 8-bit image.
+    static bool Shading(const CPixImage* elevation, double cellSize, int ambient, double zFactor, CPixImage* out,
+                        CPixImage* scratch);
+    // The output is made here (also when the shading fails); the caller ends
+    // it with DestroySupportImage.
+    static bool Shading(const CPixImage* elevation, double cellSize, int ambient, double zFactor, CPixImage** out);
+
+    enum EMathOperation : int { eMathAdd = 1, eMathSubtract = 2, eMathMultiply = 3 };
+    enum EMathOperationS : int { eMathSubtractS = 1 };
+    // Single-tile images; subtract is b - a. Integer results saturate.
+    static pxs::EPxsError FastImageMathOp(const CPixImage* a, const CPixImage* b, CPixImage* dst,
+                                          EMathOperation operation, const TmplRect<int>* srcRect,
+                                          const TmplRect<int>* dstRect);
+    // dst = src - value; with reverse (float only) value - src.
+    static pxs::EPxsError FastImageMathSOp(const CPixImage* src, CPixImage* dst, EMathOperationS operation,
+                                           void* value, const TmplRect<int>* srcRect, const TmplRect<int>* dstRect,
+                                           bool reverse);
+    static pxs::EPxsError ImageSet(CPixImage* image, void* value, pxs::EChannelSelection selection,
+                                   TmplRect<int>* rect, const CPixImage* mask, pxs::ProgressCallback progress);
+    static pxs::EPxsError FastImageSet(CPixImage* image, void* value, TmplRect<int>* rect,
+                                       pxs::EChannelSelection selection, const CPixImage* mask);
+    static pxs::EPxsError FastImageSetPixel(CPixImage* image, int x, int y, void* value,
+                                            pxs::EChannelSelection selection);
+    static pxs::EPxsError FastImageGetPixel(CPixImage* image, int x, int y, void* value,
+                                            pxs::EChannelSelection selection);
+    static bool SameSize(const CPixImage* a, const CPixImage* b, bool sameTiles);
+    // "%2.3f " per pixel, a line per row, always with a decimal point.
+    static bool SaveFpImageAsText(const char* path, IplImage* image);
+
 protected:
+    // The bounding rectangle of four points.
+    static bool QuadToRect(const TmplPoint<double> quad[4], TmplRect<double>& out);
     static char* GetBuffer(int size);
     static void ReleaseBuffer(char* buffer);
 };

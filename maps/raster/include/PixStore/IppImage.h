@@ -11,6 +11,7 @@
 
 #include <PixStore/PixStoreExport.h>
 #include <PixStore/PxsTypes.h>
+#include <PixStore/TmplPoint.h>
 
 class CPixImage;
 
@@ -65,3 +66,14 @@ PIXSTORE_EXPORT IppStatus IppImageAlphaComposite(CPixImage* a, double opacityA, 
                                                  CPixImage* b, double opacityB, const TmplRect<int>* bRect);
 PIXSTORE_EXPORT IppStatus IppImageAlphaChannelComposite(CPixImage* dst, const TmplRect<int>* dstRect, CPixImage* src,
                                                         double opacity, const TmplRect<int>* srcRect);
+
+// The primitives' remap of src through float coordinate maps (dstRect's
+// size) into dstRect of dst, with the primitives' interpolation code.
+PIXSTORE_EXPORT IppStatus IppImageRemap(char* src, int srcStep, int channels, pxs::EPixelChannelDepth depth,
+                                        const TmplPoint<long>& srcSize, const TmplRect<int>* srcRoi, char* dst,
+                                        int dstStep, const TmplRect<int>* dstRect, char* xMap, int xMapStep,
+                                        char* yMap, int yMapStep, int interpolation);
+// Sets rect (the whole image when null) of a single-tile image, through an
+// optional single-tile 8-bit mask at the same coordinates.
+PIXSTORE_EXPORT IppStatus IppImageSet(CPixImage* image, void* value, const TmplRect<int>* rect,
+                                      pxs::EChannelSelection selection, CPixImage* mask);

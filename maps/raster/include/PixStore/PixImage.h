@@ -28,6 +28,10 @@ struct CPixImageGroup;
 enum EGetTileMode { eGetTileRead = 1, eGetTileWrite = 2 };
 
 class PIXSTORE_EXPORT CPixImage {
+    // The front and raster sources set images up on files and pyramid levels.
+    friend class CRasterSource;
+    friend class CPixStore;
+
 public:
     // A tiled image without tile structure or file yet; the default pixel
     // follows the depth (float -32767.0, 16-bit -32767, else 0). Public here
@@ -65,6 +69,16 @@ public:
                                 pxs::ProgressCallback progress) const;
     virtual pxs::EPxsError CopyInterval(const TmplRect<int>* srcRect, CPixImage* dst, void* low, void* high,
                                         const TmplPoint<long>* dstPos, pxs::ProgressCallback progress) const;
+
+    // Resampling and affine copies into another image (SImageSupport); the
+    // affine copy works in blocks of 1024.
+    pxs::EPxsError CopyResize(const TmplRect<double>* srcRect, CPixImage* dst, const TmplRect<int>* dstRect,
+                              pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const;
+    pxs::EPxsError CopyResizeInterval(const TmplRect<double>* srcRect, CPixImage* dst, const TmplRect<int>* dstRect,
+                                      void* low, void* high, pxs::EInterpolation interpolation,
+                                      pxs::ProgressCallback progress) const;
+    pxs::EPxsError CopyAffine(CPixImage* dst, const TmplRect<int>* dstRect, const CAffineTransform& transform,
+                              pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const;
 
     // A new image bound to an existing raster file; null on failure with the
     // code stored through error when given.

@@ -60,6 +60,9 @@ enum EInterpolation : int {
     eInterSuper = 4
 };
 
+// Reduction by two: 1 nearest, 2 weighted 2 x 2 then nearest, 3 column decimation.
+enum EPyramidAlgorithm : int { ePyrNearest = 1, ePyrWeighted = 2, ePyrColumn = 3 };
+
 // 0 every channel; 1 to 4 one channel, 1 being the first.
 enum EChannelSelection : int { eChannelAll = 0, eChannel1 = 1, eChannel2 = 2, eChannel3 = 3, eChannel4 = 4 };
 

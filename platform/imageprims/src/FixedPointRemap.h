@@ -1,0 +1,156 @@
+#pragma once
+// Resampling through OpenCV's fixed-point remap with positions worked out
+// in doubles by the caller. OpenCV's own warp splits every position into a
+// per-column and a per-row part and rounds each, so the same output pixel
+// can land on another 1/32 step when the region or the buffer origin moves;
+// here each position is rounded once, from its exact value, so a piece of a
+// tiled image resamples exactly as the whole buffer does.
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace ImagePrims {
+namespace detail {
+
+constexpr int kRemapFraction = cv::INTER_TAB_SIZE;  // steps per pixel (32)
+
+// A position in 1/32 steps, rounded half up; far positions are held where
+// no pixel is (the remap then replicates or skips them).
+inline int remapFixed(double u)
+{
+    const double s = std::floor(u * kRemapFraction + 0.5);
+    constexpr double kLimit = 30000.0 * kRemapFraction;
+    if (!(s > -kLimit))
+        return static_cast<int>(-kLimit);
+    if (!(s < kLimit))
+        return static_cast<int>(kLimit);
+    return static_cast<int>(s);
+}
+
+// A position this close below a pixel edge counts as on it, so that an edge
+// the arithmetic misses by a rounding still belongs to the pixel after it.
+constexpr double kRemapEdge = 1e-9;
+
+// The index of the pixel nearest to u (centres on whole numbers), half up.
+inline int remapNearest(double u)
+{
+    const double s = std::floor(u + 0.5 + kRemapEdge);
+    if (!(s > -30000.0))
+        return -30000;
+    if (!(s < 30000.0))
+        return 30000;
+    return static_cast<int>(s);
+}
+
+// Rows of output per band of maps.
+constexpr int kRemapBand = 32;
+
+// One band's positions: whole pixels (x, y) and, but for nearest, the
+// 1/32 fractions as OpenCV's interpolation tables index them.
+struct RemapBandMaps {
+    RemapBandMaps(int rows, int cols, bool nearest) : xy(rows, cols, CV_16SC2)
+    {
+        if (!nearest)
+            fractions.create(rows, cols, CV_16UC1);
+    }
+    cv::Mat xy;
+    cv::Mat fractions;
+};
+
+// Rows j0 to j0 + rows of out through the band's maps (fractions empty for nearest).
+inline void remapBand(const cv::Mat& in, cv::Mat& out, int j0, int rows, const cv::Mat& xy, const cv::Mat& fractions,
+                      int cvInterpolation, int border)
+{
+    cv::Mat part = out.rowRange(j0, j0 + rows);
+    const cv::Mat maps = xy.rowRange(0, rows);
+    if (fractions.empty())
+        cv::remap(in, part, maps, cv::noArray(), cvInterpolation, border);
+    else
+        cv::remap(in, part, maps, fractions.rowRange(0, rows), cvInterpolation, border);
+}
+
+// out(i, j) = in(position(i, j)) for out's pixels, in bands of rows.
+// position(i, j, u, v) gives the source position of out's pixel (i, j) in
+// in's pixel coordinates (centres on whole numbers). cvInterpolation is
+// cv::INTER_NEAREST, INTER_LINEAR or INTER_CUBIC.
+template <class PositionFn>
+void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border, PositionFn&& position)
+{
+    const bool nearest = cvInterpolation == cv::INTER_NEAREST;
+    RemapBandMaps maps(std::min(kRemapBand, out.rows), out.cols, nearest);
+    cv::Mat& xy = maps.xy;
+    cv::Mat& fractions = maps.fractions;
+    for (int j0 = 0; j0 < out.rows; j0 += kRemapBand) {
+        const int rows = std::min(kRemapBand, out.rows - j0);
+        for (int j = 0; j < rows; ++j) {
+            auto* p = xy.ptr<std::int16_t>(j);
+            auto* f = nearest ? nullptr : fractions.ptr<std::uint16_t>(j);
+            for (int i = 0; i < out.cols; ++i) {
+                double u = 0;
+                double v = 0;
+                position(i, j0 + j, u, v);
+                if (nearest) {
+                    p[2 * i] = static_cast<std::int16_t>(remapNearest(u));
+                    p[2 * i + 1] = static_cast<std::int16_t>(remapNearest(v));
+                } else {
+                    const int x = remapFixed(u);
+                    const int y = remapFixed(v);
+                    // Arithmetic shifts and masks keep negative positions right.
+                    p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
+                    p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
+                    f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction +
+                                                      (x & (kRemapFraction - 1)));
+                }
+            }
+        }
+        remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
+    }
+}
+
+// The same for positions that split by axis (u from the column, v from the
+// row), each rounded once per column and per row.
+inline void remapFixedPointSeparable(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border,
+                                     const std::vector<double>& us, const std::vector<double>& vs)
+{
+    const bool nearest = cvInterpolation == cv::INTER_NEAREST;
+    std::vector<int> xs(us.size());
+    std::vector<int> ys(vs.size());
+    for (size_t i = 0; i < us.size(); ++i)
+        xs[i] = nearest ? remapNearest(us[i]) : remapFixed(us[i]);
+    for (size_t j = 0; j < vs.size(); ++j)
+        ys[j] = nearest ? remapNearest(vs[j]) : remapFixed(vs[j]);
+    RemapBandMaps maps(std::min(kRemapBand, out.rows), out.cols, nearest);
+    cv::Mat& xy = maps.xy;
+    cv::Mat& fractions = maps.fractions;
+    for (int j0 = 0; j0 < out.rows; j0 += kRemapBand) {
+        const int rows = std::min(kRemapBand, out.rows - j0);
+        for (int j = 0; j < rows; ++j) {
+            auto* p = xy.ptr<std::int16_t>(j);
+            const int y = ys[static_cast<size_t>(j0 + j)];
+            const auto iy = static_cast<std::int16_t>(nearest ? y : y >> cv::INTER_BITS);
+            if (nearest) {
+                for (int i = 0; i < out.cols; ++i) {
+                    p[2 * i] = static_cast<std::int16_t>(xs[static_cast<size_t>(i)]);
+                    p[2 * i + 1] = iy;
+                }
+                continue;
+            }
+            auto* f = fractions.ptr<std::uint16_t>(j);
+            const int fy = (y & (kRemapFraction - 1)) * kRemapFraction;
+            for (int i = 0; i < out.cols; ++i) {
+                const int x = xs[static_cast<size_t>(i)];
+                p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
+                p[2 * i + 1] = iy;
+                f[i] = static_cast<std::uint16_t>(fy + (x & (kRemapFraction - 1)));
+            }
+        }
+        remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
+    }
+}
+
+}  // namespace detail
+}  // namespace ImagePrims
