@@ -15,6 +15,8 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
 
+#include "StraightTestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,35 +27,9 @@ namespace engine = QRN::ShapeKernel::EllipsoidicEngine;
 
 namespace {
 
-// A planar straight curve standing for a segment of the kinds to come.
-class ConeTestSegment final : public Interface_Curve2D
-{
-public:
-  ConeTestSegment(PointEuclidean2D a, PointEuclidean2D b) : m_a(a), m_b(b) {}
-  Point2D startPoint() const override { return Point2D(m_a); }
-  Point2D endPoint() const override { return Point2D(m_b); }
-  double length() const override { return m_a.distance(m_b); }
-  double distance(const Point2D&, Point2D&) const override { return 0.0; }
-  bool isLyingOn(const Line2D&) const override { return false; }
-  std::vector<Point2D> intersect(const Line2D&) const override { return {}; }
-  bool isSegment() const override { return true; }
-  bool isArc() const override { return false; }
-  bool isWindSpiral() const override { return false; }
-  bool isMovingSpiral() const override { return false; }
-  bool isSegLocus() const override { return false; }
-  bool isArcLocus() const override { return false; }
-  bool isPolyLine() const override { return false; }
-  bool isRhumbLine() const override { return false; }
-  bool isEuclidean() const override { return true; }
-  bool isEllipsoidic() const override { return false; }
-
-private:
-  PointEuclidean2D m_a, m_b;
-};
-
 Curve2D segment(double x0, double y0, double x1, double y1)
 {
-  return Curve2D(std::make_shared<ConeTestSegment>(PointEuclidean2D(x0, y0), PointEuclidean2D(x1, y1)));
+  return StraightTestCurves::straight(x0, y0, x1, y1);
 }
 
 // A geodesic circle: centre and radius (m); tangents and tangency points from the
