@@ -61,7 +61,8 @@ public:
   }                                                                                                \
   bool operator==(const Interface_##K##2D& other) const override                                   \
   {                                                                                                \
-    return details::curvesEqual(m_impl, details::unwrapPartner<Metric>(other));                    \
+    using details::curvesEqual;                                                                    \
+    return curvesEqual(m_impl, details::unwrapPartner<Metric>(other));                             \
   }
   SK_CURVE_KINDS(SK_ADAPT_PER_KIND)
 #undef SK_ADAPT_PER_KIND
