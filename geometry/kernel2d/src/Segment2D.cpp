@@ -43,12 +43,13 @@ namespace details {
 
 namespace {
 
-bool segmentEndsCoincide(const Curve2D& a, const Curve2D& b)
+template <class S>
+bool segmentEndsCoincide(const S& a, const S& b)
 {
-  const Point2D a0 = a.startPoint();
-  const Point2D a1 = a.endPoint();
-  const Point2D b0 = b.startPoint();
-  const Point2D b1 = b.endPoint();
+  const auto& a0 = a.startPoint();
+  const auto& a1 = a.endPoint();
+  const auto& b0 = b.startPoint();
+  const auto& b1 = b.endPoint();
   return (a0.equals(b0) && a1.equals(b1)) || (a0.equals(b1) && a1.equals(b0));
 }
 
@@ -56,12 +57,12 @@ bool segmentEndsCoincide(const Curve2D& a, const Curve2D& b)
 
 bool curvesEqual(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b)
 {
-  return segmentEndsCoincide(Curve2D(a), Curve2D(b));
+  return segmentEndsCoincide(a, b);
 }
 
 bool curvesEqual(const SegmentEllipsoidic2D& a, const SegmentEllipsoidic2D& b)
 {
-  return segmentEndsCoincide(Curve2D(a), Curve2D(b));
+  return segmentEndsCoincide(a, b);
 }
 
 }  // namespace details

@@ -100,16 +100,20 @@ TEST(MinimalCone, SectorFromAnApex)
   EXPECT_TRUE(minimalCone(std::vector<Curve2D>(), apex).empty());
   // Gathering the points of an invalid curve fails: no sector.
   EXPECT_TRUE(minimalCone({Curve2D()}, apex).empty());
-  // The hidden-point and free-gap tests stand on segments, which come with their kind.
-  EXPECT_THROW(minimalCone({segment(1, 1, 1, 2)}, apex), QRN::EXCEPTION::NotImplemented);
+  // One segment seen from the apex: the sector between its two ends.
+  const std::vector<Point2D> sector = minimalCone({segment(1, 1, 1, 2)}, apex);
+  ASSERT_EQ(sector.size(), 2u);
+  EXPECT_EQ(sector[0].coord().x + sector[1].coord().x, 2.0);
+  EXPECT_EQ(sector[0].coord().y + sector[1].coord().y, 3.0);
 }
 
 TEST(Shadow, OfABoxOnALine)
 {
-  // The shadow is a segment, which comes with its kind; the corners are read first.
   const Line2D east(LineEuclidean2D(PointEuclidean2D(0, 0), 90.0));
-  EXPECT_THROW(east.getShadow(Box2D(BoxEuclidean2D(QRNReal2D(1, 1), QRNReal2D(2, 3)))),
-               QRN::EXCEPTION::NotImplemented);
+  const Segment2D shadow = east.getShadow(Box2D(BoxEuclidean2D(QRNReal2D(1, 1), QRNReal2D(2, 3))));
+  EXPECT_NEAR(shadow.startPoint().coord().x, 1.0, 1e-12);
+  EXPECT_NEAR(shadow.endPoint().coord().x, 2.0, 1e-12);
+  EXPECT_NEAR(shadow.endPoint().coord().y, 0.0, 1e-12);
   EXPECT_THROW(east.getShadow(Box2D()), QRN::EXCEPTION::InvalidGeometry);
 }
 

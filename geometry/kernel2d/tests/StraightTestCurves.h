@@ -1,6 +1,7 @@
 #pragma once
-// Planar straight curves for the tests of code that only reads a curve's end
-// points, length and kind: a segment or a rhumb line behind the kind adapters.
+// Planar straight curves for the tests of code that reads a curve's end points,
+// length and kind: a segment, or a rhumb line (not built yet) that answers only
+// those behind its kind adapter.
 
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -33,8 +34,7 @@ inline Curve2D straight(double x0, double y0, double x1, double y1, bool rhumb =
   if (rhumb)
     return Curve2D(std::make_shared<const Adapter_RhumbLine2D<Euclidean, Straight<RhumbLineEuclidean2D>>>(
       Straight<RhumbLineEuclidean2D>(a, b)));
-  return Curve2D(
-    std::make_shared<const Adapter_Segment2D<Euclidean, Straight<SegmentEuclidean2D>>>(Straight<SegmentEuclidean2D>(a, b)));
+  return Curve2D(SegmentEuclidean2D(a, b));
 }
 
 }  // namespace StraightTestCurves

@@ -13,6 +13,11 @@ void throwNotImplementedOperation(const wchar_t* className, const wchar_t* opera
   throw QRN::EXCEPTION::NotImplemented(std::wstring(className) + L"::" + operation);
 }
 
+void throwNeverReturned()
+{
+  throw QRN::EXCEPTION::GeometricException();
+}
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

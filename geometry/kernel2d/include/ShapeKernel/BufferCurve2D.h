@@ -29,5 +29,9 @@ public:
 #undef SK_DECLARE_HANDLE_OP
 };
 
+// The buffer zone at distance r around a chain of curves. Comes with the buffers:
+// until then NotImplemented "bufferizeToShape".
+SHAPEKERNEL_EXPORT Shape2D bufferizeToShape(const std::vector<Curve2D>& curves, double r);
+
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -8,6 +8,7 @@
 
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Forward.h>
+#include <ShapeKernel/Point2D.h>
 
 #include <utility>
 #include <vector>
@@ -49,6 +50,33 @@ struct SHAPEKERNEL_EXPORT Object
 };
 
 SHAPEKERNEL_EXPORT void exportOnFile(const wchar_t* path, const std::vector<Object>& items);
+
+// A cut position of a curve: its parameter and the curve's point there.
+struct SplitPosition
+{
+  double t;
+  Point2D point;
+};
+
+// The cut positions of a curve at the given points, ascending, with the ends at 0
+// and 1 and equal neighbours merged (never below the two ends); InvalidGeometry
+// for a point the curve does not contain.
+SHAPEKERNEL_EXPORT std::vector<SplitPosition> itemsFromPoints(const Curve2D& curve,
+                                                              const std::vector<Point2D>& points);
+
+// One extreme of a projection: P on the projected curve, its foot F on the target
+// and the target parameter u of F.
+struct ProjectionSample
+{
+  Point2D P;
+  Point2D F;
+  double u;
+};
+
+// Bisection of `piece` towards the smallest (largest false) or largest target
+// parameter, from `sample`, until the piece is shorter than 8 x ellipsoid.tol.
+SHAPEKERNEL_EXPORT ProjectionSample sampleCurvePoints(const Curve2D& target, const Curve2D& piece, bool largest,
+                                                      ProjectionSample sample);
 
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -18,6 +18,20 @@ struct NeverReturned
 };
 
 [[noreturn]] SHAPEKERNEL_EXPORT void throwNotImplementedOperation(const wchar_t* className, const wchar_t* operation);
+[[noreturn]] SHAPEKERNEL_EXPORT void throwNeverReturned();
+
+// The answer of a partner's operation that a class hands the work to, as the
+// type it answers itself (a throwing default never gets here).
+template <class R>
+R resultAs(const R& value)
+{
+  return value;
+}
+template <class R>
+R resultAs(const NeverReturned&)
+{
+  throwNeverReturned();
+}
 
 #define SK_WIDEN_TEXT(text) L##text
 #define SK_WIDEN(text) SK_WIDEN_TEXT(text)
