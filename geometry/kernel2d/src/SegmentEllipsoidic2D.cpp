@@ -169,25 +169,22 @@ void SegmentEllipsoidic2D::computeBoundingBox()
 {
   m_box = BoxEllipsoidic2D(m_start);
   m_box.extend(m_end);
-  const auto lowest = [this] { return m_box.minCoord().latitude(); };
-  const auto highest = [this] { return m_box.maxCoord().latitude(); };
+  // Extending by the meridians -180 and 180 asks for every longitude; the
+  // latitudes those extensions bring are kept beside and applied last.
+  bool everyLongitude = false;
+  double extraLow = 90.0;
+  double extraHigh = -90.0;
   // The long way round in longitude.
   if ((m_end.longitude() > m_start.longitude() && m_startAzimuth > M_PI) ||
-      (m_end.longitude() < m_start.longitude() && m_startAzimuth < M_PI)) {
-    const double lo = lowest(), hi = highest();
-    m_box.extend(QRNReal2D(-180.0, lo));
-    m_box.extend(QRNReal2D(180.0, hi));
-  }
+      (m_end.longitude() < m_start.longitude() && m_startAzimuth < M_PI))
+    everyLongitude = true;
   // A meridian over a pole.
   if ((m_startAzimuth == 0.0 || m_startAzimuth == M_PI) && m_endAzimuth != m_startAzimuth) {
-    const double lo = lowest(), hi = highest();
-    if (m_startAzimuth == 0.0) {
-      m_box.extend(QRNReal2D(-180.0, lo));
-      m_box.extend(QRNReal2D(180.0, 90.0));
-    } else {
-      m_box.extend(QRNReal2D(-180.0, -90.0));
-      m_box.extend(QRNReal2D(180.0, hi));
-    }
+    everyLongitude = true;
+    if (m_startAzimuth == 0.0)
+      extraHigh = 90.0;
+    else
+      extraLow = -90.0;
   }
   // A vertex (northernmost or southernmost point) between the ends.
   const auto headsNorth = [](double az) { return az < M_PI / 2.0 || az > 3.0 * M_PI / 2.0; };
@@ -200,14 +197,24 @@ void SegmentEllipsoidic2D::computeBoundingBox()
       engine::LLPoint foot;
       double azimuthAtPole = 0.0, distance = 0.0;
       if (engine::ProjPointOnGeodesic(ellSegRadians(m_start), m_startAzimuth, pole, foot, azimuthAtPole, distance)) {
-        m_box.extend(foot.toPointEllipsoidic2D());
+        const PointEllipsoidic2D vertex = foot.toPointEllipsoidic2D();
+        if (everyLongitude) {
+          extraLow = std::min(extraLow, vertex.latitude());
+          extraHigh = std::max(extraHigh, vertex.latitude());
+        } else {
+          m_box.extend(vertex);
+        }
       } else {
-        const double lo = lowest(), hi = highest();
-        m_box.extend(QRNReal2D(-180.0, lo));
-        m_box.extend(QRNReal2D(180.0, hi));
-        m_box.extend(QRNReal2D(0.0, poleLatitude));
+        everyLongitude = true;
+        extraLow = std::min(extraLow, poleLatitude);
+        extraHigh = std::max(extraHigh, poleLatitude);
       }
     }
+  }
+  if (everyLongitude) {
+    const double lo = std::min(m_box.minCoord().latitude(), extraLow);
+    const double hi = std::max(m_box.maxCoord().latitude(), extraHigh);
+    m_box.setParameters(QRNReal2D(0.0, (lo + hi) / 2.0), QRNReal2D(180.0, (hi - lo) / 2.0));
   }
   const QRNReal2D sweeps = m_box.getSweeps();
   if (!(sweeps.x < ellipsoid.tol && sweeps.y < ellipsoid.tol))

@@ -469,8 +469,9 @@ PointEuclidean2D SegmentEuclidean2D::nearestPointRhumbLine(const RhumbLineEuclid
 {
   // The planar rhumb line is a segment: its ends make one.
   const Curve2D handle(other);
-  return nearestPointSegment(SegmentEuclidean2D(handle.startPoint().toEuclidean(), handle.endPoint().toEuclidean()),
-                             out);
+  const PointEuclidean2D start = handle.startPoint().toEuclidean();
+  const PointEuclidean2D end = handle.endPoint().toEuclidean();
+  return nearestPointSegment(SegmentEuclidean2D(start, end), out);
 }
 PointEuclidean2D SegmentEuclidean2D::nearestPointBufferCurve(const BufferCurveEuclidean2D& other,
                                                              PointEuclidean2D& out) const
