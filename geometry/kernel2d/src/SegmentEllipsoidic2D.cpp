@@ -19,6 +19,7 @@
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
 #include "CurveSupport.h"
+#include "NearestEnds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -76,8 +77,7 @@ bool ellSegWithin(double d, double length)
 }
 
 template <class Partner>
-PointEllipsoidic2D ellSegSwappedNearest(const SegmentEllipsoidic2D& self, const Partner& other,
-                                        PointEllipsoidic2D& out)
+PointEllipsoidic2D ellSegSwappedNearest(const SegmentEllipsoidic2D& self, const Partner& other, PointEllipsoidic2D& out)
 {
   PointEllipsoidic2D mine;
   out = details::resultAs<PointEllipsoidic2D>(other.nearestPointSegment(self, mine));
@@ -445,8 +445,8 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectSegmentOnce(const
   }
   engine::LLPoint x;
   double toA = 0.0, fromA = 0.0, toB = 0.0, fromB = 0.0;
-  if (!engine::GeodesicIntersectionPoint(ellSegRadians(a0), m_startAzimuth, ellSegRadians(b0), other.m_startAzimuth,
-                                         x, toA, fromA, toB, fromB))
+  if (!engine::GeodesicIntersectionPoint(ellSegRadians(a0), m_startAzimuth, ellSegRadians(b0), other.m_startAzimuth, x,
+                                         toA, fromA, toB, fromB))
     return {};
   if (ellSegWithin(fromA, m_length) && ellSegWithin(fromB, other.m_length))
     return {x.toPointEllipsoidic2D()};
@@ -459,31 +459,10 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::getFullIntersection(const 
   if (!m_box.overlaps(other.m_box, -1.0))
     return {};
   std::vector<PointEllipsoidic2D> points;
-  for (const PointEllipsoidic2D& mine : {m_start, m_end})
-    if (mine.equals(other.m_start) || mine.equals(other.m_end))
-      points.push_back(mine);
-  if (points.size() == 2)
+  if (details::segmentSharedEnds(*this, other, points))
     return points;
-  if (points.size() == 1) {
-    const PointEllipsoidic2D& shared = points.front();
-    const PointEllipsoidic2D& c = shared.equals(m_start) ? m_end : m_start;
-    const PointEllipsoidic2D& e = shared.equals(other.m_start) ? other.m_end : other.m_start;
-    if (contains(e))
-      points.push_back(e);
-    else if (other.contains(c))
-      points.push_back(c);
-    return points;
-  }
-  if (!flag) {
-    if (other.contains(m_start))
-      points.push_back(m_start);
-    if (other.contains(m_end))
-      points.push_back(m_end);
-    if (points.size() < 2 && contains(other.m_start))
-      points.push_back(other.m_start);
-    if (points.size() < 2 && contains(other.m_end))
-      points.push_back(other.m_end);
-  }
+  if (!flag)
+    details::segmentContainedEnds(*this, other, points);
   if (points.empty())
     for (const PointEllipsoidic2D& p : intersectSegment(other, false))
       points.push_back(p);
@@ -502,8 +481,8 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectArc(const ArcElli
   const double endAngle = engine::wrapTo360(arc.startAngle() + arc.sweepAngle()) * ellSegDegree;
   const int direction = arc.clockWise() ? -1 : 1;
   std::vector<PointEllipsoidic2D> points;
-  for (const engine::LLPoint& c : engine::GeodesicArcIntersectionPoint(ellSegRadians(m_start), m_startAzimuth, centre,
-                                                                       radius)) {
+  for (const engine::LLPoint& c :
+       engine::GeodesicArcIntersectionPoint(ellSegRadians(m_start), m_startAzimuth, centre, radius)) {
     if (engine::PtIsOnGeodesic(ellSegRadians(m_start), m_length, m_startAzimuth, c, 0, ellipsoid.tol) &&
         engine::PtIsOnArc(centre, radius, startAngle, endAngle, direction, c, ellipsoid.tol))
       points.push_back(c.toPointEllipsoidic2D());
@@ -554,8 +533,7 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectWindSpiral(const 
 {
   return ellSegDelegatedIntersection(*this, o, flag);
 }
-std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectArcLocus(const ArcLocusEllipsoidic2D& o,
-                                                                        bool flag) const
+std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectArcLocus(const ArcLocusEllipsoidic2D& o, bool flag) const
 {
   return ellSegDelegatedIntersection(*this, o, flag);
 }
@@ -564,8 +542,7 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectMovingSpiral(cons
 {
   return ellSegDelegatedIntersection(*this, o, flag);
 }
-std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectPolyLine(const PolyLineEllipsoidic2D& o,
-                                                                        bool flag) const
+std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectPolyLine(const PolyLineEllipsoidic2D& o, bool flag) const
 {
   return ellSegDelegatedIntersection(*this, o, flag);
 }
@@ -583,37 +560,14 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectBufferCurve(const
 PointEllipsoidic2D SegmentEllipsoidic2D::nearestPointSegment(const SegmentEllipsoidic2D& other,
                                                              PointEllipsoidic2D& out) const
 {
-  const std::vector<PointEllipsoidic2D> crossings = intersectSegment(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  const PointEllipsoidic2D candidates[4] = {m_start, other.m_start, m_end, other.m_end};
-  PointEllipsoidic2D feet[4];
-  int chosen = 0;
-  double bound = DBL_MAX;
-  for (int i = 0; i < 4; ++i) {
-    double t = 0.0;
-    feet[i] = (i % 2 == 0) ? other.nearestPoint(candidates[i], t) : nearestPoint(candidates[i], t);
-    const double d = ellSegDistance(feet[i], candidates[i]);
-    if (d < bound) {
-      bound = d;
-      chosen = i;
-    }
-  }
-  if (chosen % 2 == 0) {
-    out = feet[chosen];
-    return candidates[chosen];
-  }
-  out = candidates[chosen];
-  return feet[chosen];
+  return details::segmentNearestToSegment(*this, other, out, ellSegDistance);
 }
 
-#define SK_ELL_SEGMENT_SWAPPED_NEAREST(K)                                                               \
-  PointEllipsoidic2D SegmentEllipsoidic2D::nearestPoint##K(const K##Ellipsoidic2D& other,               \
-                                                           PointEllipsoidic2D& out) const               \
-  {                                                                                                     \
-    return ellSegSwappedNearest(*this, other, out);                                                     \
+#define SK_ELL_SEGMENT_SWAPPED_NEAREST(K)                                                                          \
+  PointEllipsoidic2D SegmentEllipsoidic2D::nearestPoint##K(const K##Ellipsoidic2D& other, PointEllipsoidic2D& out) \
+    const                                                                                                          \
+  {                                                                                                                \
+    return ellSegSwappedNearest(*this, other, out);                                                                \
   }
 SK_ELL_SEGMENT_SWAPPED_NEAREST(Arc)
 SK_ELL_SEGMENT_SWAPPED_NEAREST(WindSpiral)
@@ -628,18 +582,7 @@ SK_ELL_SEGMENT_SWAPPED_NEAREST(BufferCurve)
 EllPair SegmentEllipsoidic2D::projectSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out1,
                                              PointEllipsoidic2D& out2) const
 {
-  double a = 0.0;
-  double b = 0.0;
-  const PointEllipsoidic2D f0 = nearestPoint(other.m_start, a);
-  const PointEllipsoidic2D f1 = nearestPoint(other.m_end, b);
-  if (b < a) {
-    out1 = other.m_end;
-    out2 = other.m_start;
-    return {f1, f0};
-  }
-  out1 = other.m_start;
-  out2 = other.m_end;
-  return {f0, f1};
+  return details::segmentProjectionOfSegment(*this, other, out1, out2);
 }
 
 EllPair SegmentEllipsoidic2D::projectArc(const ArcEllipsoidic2D& arcClass, PointEllipsoidic2D& out1,
@@ -682,11 +625,11 @@ EllPair SegmentEllipsoidic2D::projectArc(const ArcEllipsoidic2D& arcClass, Point
   return {bounds[0].onSegment, bounds[1].onSegment};
 }
 
-#define SK_ELL_SEGMENT_SWAPPED_PROJECT(K)                                                                  \
-  EllPair SegmentEllipsoidic2D::project##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a,               \
-                                           PointEllipsoidic2D& b) const                                    \
-  {                                                                                                        \
-    return ellSegSwappedProjectOn(*this, o, a, b);                                                         \
+#define SK_ELL_SEGMENT_SWAPPED_PROJECT(K)                                                                           \
+  EllPair SegmentEllipsoidic2D::project##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) \
+    const                                                                                                           \
+  {                                                                                                                 \
+    return ellSegSwappedProjectOn(*this, o, a, b);                                                                  \
   }
 SK_ELL_SEGMENT_SWAPPED_PROJECT(WindSpiral)
 SK_ELL_SEGMENT_SWAPPED_PROJECT(SegLocus)
@@ -701,11 +644,11 @@ EllPair SegmentEllipsoidic2D::projectBufferCurve(const BufferCurveEllipsoidic2D&
   return ellSegSwappedProject(*this, o, a, b);
 }
 
-#define SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(K)                                                               \
-  EllPair SegmentEllipsoidic2D::projectOn##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a,             \
-                                             PointEllipsoidic2D& b) const                                  \
-  {                                                                                                        \
-    return ellSegSwappedProject(*this, o, a, b);                                                           \
+#define SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(K)                                                                          \
+  EllPair SegmentEllipsoidic2D::projectOn##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) \
+    const                                                                                                             \
+  {                                                                                                                   \
+    return ellSegSwappedProject(*this, o, a, b);                                                                      \
   }
 SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(Arc)
 SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(Segment)

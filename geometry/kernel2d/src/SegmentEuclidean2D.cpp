@@ -19,6 +19,7 @@
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 
 #include "CurveSupport.h"
+#include "NearestEnds.h"
 
 #include <cfloat>
 #include <cmath>
@@ -56,9 +57,7 @@ bool withinSegment(double d, double length)
 
 }  // namespace
 
-SegmentEuclidean2D::SegmentEuclidean2D() : SegmentEuclidean2D(PointEuclidean2D(0, 0), PointEuclidean2D(1, 0), false)
-{
-}
+SegmentEuclidean2D::SegmentEuclidean2D() : SegmentEuclidean2D(PointEuclidean2D(0, 0), PointEuclidean2D(1, 0), false) {}
 
 SegmentEuclidean2D::SegmentEuclidean2D(const PointEuclidean2D& a, const PointEuclidean2D& b, bool checked)
   : m_start(a), m_end(b)
@@ -231,8 +230,8 @@ Curve2D SegmentEuclidean2D::parallel(double d) const
 {
   const QRNReal2D v = m_end.coord() - m_start.coord();
   const QRNReal2D right = QRNReal2D(v.y, -v.x).normalized();
-  return Curve2D(SegmentEuclidean2D(PointEuclidean2D(m_start.coord() + right * d),
-                                    PointEuclidean2D(m_end.coord() + right * d)));
+  return Curve2D(
+    SegmentEuclidean2D(PointEuclidean2D(m_start.coord() + right * d), PointEuclidean2D(m_end.coord() + right * d)));
 }
 
 Shape2D SegmentEuclidean2D::bufferize(double d) const
@@ -320,35 +319,15 @@ std::vector<PointEuclidean2D> SegmentEuclidean2D::getFullIntersection(const Segm
   if (!m_box.overlaps(other.m_box, -1.0))
     return {};
   std::vector<PointEuclidean2D> points;
-  for (const PointEuclidean2D& mine : {m_start, m_end})
-    if (mine.equals(other.m_start) || mine.equals(other.m_end))
-      points.push_back(mine);
-  if (points.size() == 2)
+  if (details::segmentSharedEnds(*this, other, points))
     return points;
-  if (points.size() == 1) {
-    const PointEuclidean2D& shared = points.front();
-    const PointEuclidean2D& c = shared.equals(m_start) ? m_end : m_start;
-    const PointEuclidean2D& e = shared.equals(other.m_start) ? other.m_end : other.m_start;
-    if (contains(e))
-      points.push_back(e);
-    else if (other.contains(c))
-      points.push_back(c);
-    return points;
-  }
-  if (other.contains(m_start))
-    points.push_back(m_start);
-  if (other.contains(m_end))
-    points.push_back(m_end);
-  if (points.size() < 2 && contains(other.m_start))
-    points.push_back(other.m_start);
-  if (points.size() < 2 && contains(other.m_end))
-    points.push_back(other.m_end);
+  details::segmentContainedEnds(*this, other, points);
   if (points.empty()) {
     double alongThis = 0.0;
     double alongOther = 0.0;
     PointEuclidean2D x;
-    if (intersectLinesEuclidean(LineEuclidean2D(m_start, m_end), LineEuclidean2D(other.m_start, other.m_end),
-                                alongThis, alongOther, x) == 1 &&
+    if (intersectLinesEuclidean(LineEuclidean2D(m_start, m_end), LineEuclidean2D(other.m_start, other.m_end), alongThis,
+                                alongOther, x) == 1 &&
         alongThis > 0.0 && alongThis < m_length && alongOther > 0.0 && alongOther < other.m_length)
       points.push_back(x);
   }
@@ -366,8 +345,7 @@ std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectSegLocus(const SegLoc
   double alongThis = 0.0;
   double alongChord = 0.0;
   PointEuclidean2D x;
-  if (intersectLinesEuclidean(LineEuclidean2D(m_start, m_end), LineEuclidean2D(c0, c1), alongThis, alongChord, x) ==
-      0)
+  if (intersectLinesEuclidean(LineEuclidean2D(m_start, m_end), LineEuclidean2D(c0, c1), alongThis, alongChord, x) == 0)
     return {};
   if (withinSegment(alongThis, m_length) && withinSegment(alongChord, c0.distance(c1)))
     return {x};
@@ -396,8 +374,7 @@ std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectPolyLine(const PolyLi
 {
   return planarDelegatedIntersection(*this, other, flag);
 }
-std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectRhumbLine(const RhumbLineEuclidean2D& other,
-                                                                     bool flag) const
+std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectRhumbLine(const RhumbLineEuclidean2D& other, bool flag) const
 {
   return planarDelegatedIntersection(*this, other, flag);
 }
@@ -409,30 +386,8 @@ std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectBufferCurve(const Buf
 
 PointEuclidean2D SegmentEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> crossings = intersectSegment(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  const PointEuclidean2D candidates[4] = {m_start, other.m_start, m_end, other.m_end};
-  PointEuclidean2D feet[4];
-  int chosen = 0;
-  double bound = DBL_MAX;
-  for (int i = 0; i < 4; ++i) {
-    double t = 0.0;
-    feet[i] = (i % 2 == 0) ? other.nearestPoint(candidates[i], t) : nearestPoint(candidates[i], t);
-    const double d = feet[i].distance(candidates[i]);
-    if (d < bound) {
-      bound = d;
-      chosen = i;
-    }
-  }
-  if (chosen % 2 == 0) {
-    out = feet[chosen];
-    return candidates[chosen];
-  }
-  out = candidates[chosen];
-  return feet[chosen];
+  return details::segmentNearestToSegment(
+    *this, other, out, [](const PointEuclidean2D& a, const PointEuclidean2D& b) { return a.distance(b); });
 }
 
 PointEuclidean2D SegmentEuclidean2D::nearestPointArc(const ArcEuclidean2D& other, PointEuclidean2D& out) const
@@ -444,13 +399,11 @@ PointEuclidean2D SegmentEuclidean2D::nearestPointWindSpiral(const WindSpiralEucl
 {
   return planarSwappedNearest(*this, other, out);
 }
-PointEuclidean2D SegmentEuclidean2D::nearestPointSegLocus(const SegLocusEuclidean2D& other,
-                                                          PointEuclidean2D& out) const
+PointEuclidean2D SegmentEuclidean2D::nearestPointSegLocus(const SegLocusEuclidean2D& other, PointEuclidean2D& out) const
 {
   return planarSwappedNearest(*this, other, out);
 }
-PointEuclidean2D SegmentEuclidean2D::nearestPointArcLocus(const ArcLocusEuclidean2D& other,
-                                                          PointEuclidean2D& out) const
+PointEuclidean2D SegmentEuclidean2D::nearestPointArcLocus(const ArcLocusEuclidean2D& other, PointEuclidean2D& out) const
 {
   return planarSwappedNearest(*this, other, out);
 }
@@ -459,8 +412,7 @@ PointEuclidean2D SegmentEuclidean2D::nearestPointMovingSpiral(const MovingSpiral
 {
   return planarSwappedNearest(*this, other, out);
 }
-PointEuclidean2D SegmentEuclidean2D::nearestPointPolyLine(const PolyLineEuclidean2D& other,
-                                                          PointEuclidean2D& out) const
+PointEuclidean2D SegmentEuclidean2D::nearestPointPolyLine(const PolyLineEuclidean2D& other, PointEuclidean2D& out) const
 {
   return planarSwappedNearest(*this, other, out);
 }
@@ -483,18 +435,7 @@ std::pair<PointEuclidean2D, PointEuclidean2D> SegmentEuclidean2D::projectSegment
                                                                                  PointEuclidean2D& out1,
                                                                                  PointEuclidean2D& out2) const
 {
-  double a = 0.0;
-  double b = 0.0;
-  const PointEuclidean2D f0 = nearestPoint(other.m_start, a);
-  const PointEuclidean2D f1 = nearestPoint(other.m_end, b);
-  if (b < a) {
-    out1 = other.m_end;
-    out2 = other.m_start;
-    return {f1, f0};
-  }
-  out1 = other.m_start;
-  out2 = other.m_end;
-  return {f0, f1};
+  return details::segmentProjectionOfSegment(*this, other, out1, out2);
 }
 
 SegmentEuclidean2D makeSegment(const PointEuclidean2D& a, const PointEuclidean2D& b)

@@ -68,35 +68,35 @@ struct Recorder : Base
       throw X::NotImplemented(std::wstring(L"Recorder"));
   }
 
-#define SK_RECORD_PER_KIND(K)                                                  \
-  template <class Partner>                                                     \
-  Point nearestPoint##K(const Partner&, Point& q) const                        \
-  {                                                                            \
-    note("nearestPoint" #K);                                                   \
-    q = Point(11, 12);                                                         \
-    return Point(21, 22);                                                      \
-  }                                                                            \
-  template <class Partner>                                                     \
-  std::pair<Point, Point> project##K(const Partner&, Point& p, Point& q) const \
-  {                                                                            \
-    note("project" #K);                                                        \
-    p = Point(31, 32);                                                         \
-    q = Point(33, 34);                                                         \
-    return {Point(41, 42), Point(43, 44)};                                     \
-  }                                                                            \
-  template <class Partner>                                                     \
+#define SK_RECORD_PER_KIND(K)                                                    \
+  template <class Partner>                                                       \
+  Point nearestPoint##K(const Partner&, Point& q) const                          \
+  {                                                                              \
+    note("nearestPoint" #K);                                                     \
+    q = Point(11, 12);                                                           \
+    return Point(21, 22);                                                        \
+  }                                                                              \
+  template <class Partner>                                                       \
+  std::pair<Point, Point> project##K(const Partner&, Point& p, Point& q) const   \
+  {                                                                              \
+    note("project" #K);                                                          \
+    p = Point(31, 32);                                                           \
+    q = Point(33, 34);                                                           \
+    return {Point(41, 42), Point(43, 44)};                                       \
+  }                                                                              \
+  template <class Partner>                                                       \
   std::pair<Point, Point> projectOn##K(const Partner&, Point& p, Point& q) const \
-  {                                                                            \
-    note("projectOn" #K);                                                      \
-    p = Point(35, 36);                                                         \
-    q = Point(37, 38);                                                         \
-    return {Point(45, 46), Point(47, 48)};                                     \
-  }                                                                            \
-  template <class Partner>                                                     \
-  std::vector<Point> intersect##K(const Partner&, bool flag) const             \
-  {                                                                            \
-    note("intersect" #K);                                                      \
-    return {Point(51, flag ? 1 : 0)};                                          \
+  {                                                                              \
+    note("projectOn" #K);                                                        \
+    p = Point(35, 36);                                                           \
+    q = Point(37, 38);                                                           \
+    return {Point(45, 46), Point(47, 48)};                                       \
+  }                                                                              \
+  template <class Partner>                                                       \
+  std::vector<Point> intersect##K(const Partner&, bool flag) const               \
+  {                                                                              \
+    note("intersect" #K);                                                        \
+    return {Point(51, flag ? 1 : 0)};                                            \
   }
   SK_CURVE_KINDS(SK_RECORD_PER_KIND)
 #undef SK_RECORD_PER_KIND
@@ -124,14 +124,14 @@ struct KindRow
   std::function<Curve2D(int, bool)> make;
 };
 
-#define SK_RECORDING_MAKER(K)                                                                                \
-  Curve2D recording##K(int id, bool ellipsoidic)                                                             \
-  {                                                                                                          \
-    if (ellipsoidic)                                                                                         \
-      return Curve2D(std::make_shared<const Adapter_##K##2D<Ellipsoidic, Recorder<K##Ellipsoidic2D, PointEllipsoidic2D>>>( \
-        Recorder<K##Ellipsoidic2D, PointEllipsoidic2D>(id)));                                                \
-    return Curve2D(std::make_shared<const Adapter_##K##2D<Euclidean, Recorder<K##Euclidean2D, PointEuclidean2D>>>( \
-      Recorder<K##Euclidean2D, PointEuclidean2D>(id)));                                                      \
+#define SK_RECORDING_MAKER(K)                                                                             \
+  Curve2D recording##K(int id, bool ellipsoidic)                                                          \
+  {                                                                                                       \
+    if (ellipsoidic)                                                                                      \
+      return Curve2D(std::make_shared < const Adapter_##K##2D < Ellipsoidic, Recorder < K##Ellipsoidic2D, \
+                     PointEllipsoidic2D >>> (Recorder<K##Ellipsoidic2D, PointEllipsoidic2D>(id)));        \
+    return Curve2D(std::make_shared < const Adapter_##K##2D < Euclidean, Recorder < K##Euclidean2D,       \
+                   PointEuclidean2D >>> (Recorder<K##Euclidean2D, PointEuclidean2D>(id)));                \
   }
 SK_CURVE_KINDS(SK_RECORDING_MAKER)
 #undef SK_RECORDING_MAKER
@@ -223,20 +223,20 @@ TEST(CurveDispatch, OutPointsHoldTheBridgedValueWhenTheCalleeThrows)
   const Curve2D callee = recordingPolyLine(2, false);
   record = Record();
   record.throwing = true;
-#define SK_CHECK_BRIDGE(K)                                                                        \
-  {                                                                                               \
-    const Curve2D partner = recording##K(1, false);                                               \
-    const Interface_##K##2D& face = *partner.implementation()->is##K();                           \
-    Point2D q(PointEuclidean2D(7, 7));                                                            \
-    EXPECT_TRUE(throwsAs<X::NotImplemented>([&] { callee.implementation()->nearestPoint##K(face, q); }));           \
-    expectAt(q, 0, 0);                                                                            \
-    Point2D a(PointEuclidean2D(7, 7));                                                            \
-    Point2D b(PointEuclidean2D(7, 7));                                                            \
-    EXPECT_TRUE(throwsAs<X::NotImplemented>([&] { callee.implementation()->project##K(face, a, b); }));             \
-    expectAt(a, 0, 0);                                                                            \
-    expectAt(b, 0, 0);                                                                            \
-    EXPECT_TRUE(throwsAs<X::NotImplemented>([&] { callee.implementation()->projectOn##K(face, a, b); }));           \
-    EXPECT_TRUE(a.isEuclidean());                                                                 \
+#define SK_CHECK_BRIDGE(K)                                                                                \
+  {                                                                                                       \
+    const Curve2D partner = recording##K(1, false);                                                       \
+    const Interface_##K##2D & face = *partner.implementation()->is##K();                                  \
+    Point2D q(PointEuclidean2D(7, 7));                                                                    \
+    EXPECT_TRUE(throwsAs<X::NotImplemented>([&] { callee.implementation()->nearestPoint##K(face, q); })); \
+    expectAt(q, 0, 0);                                                                                    \
+    Point2D a(PointEuclidean2D(7, 7));                                                                    \
+    Point2D b(PointEuclidean2D(7, 7));                                                                    \
+    EXPECT_TRUE(throwsAs<X::NotImplemented>([&] { callee.implementation()->project##K(face, a, b); }));   \
+    expectAt(a, 0, 0);                                                                                    \
+    expectAt(b, 0, 0);                                                                                    \
+    EXPECT_TRUE(throwsAs<X::NotImplemented>([&] { callee.implementation()->projectOn##K(face, a, b); })); \
+    EXPECT_TRUE(a.isEuclidean());                                                                         \
   }
   SK_CURVE_KINDS(SK_CHECK_BRIDGE)
 #undef SK_CHECK_BRIDGE
@@ -270,17 +270,21 @@ TEST(CurveDispatch, MixedMetricsAndNullPartnersAreRefusedBeforeTheCallee)
   }
   // A partner over a kind's null object answers null to both unwraps.
   const Curve2D callee = recordingArc(2, false);
-#define SK_CHECK_NULL_PARTNER(K)                                                                         \
-  {                                                                                                      \
-    const K##2D nullKind;                                                                                \
-    Point2D q;                                                                                           \
-    Point2D a;                                                                                           \
-    Point2D b;                                                                                           \
-    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>([&] { callee.implementation()->nearestPoint##K(*nullKind.implementation(), q); }));                                                               \
-    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>([&] { callee.implementation()->project##K(*nullKind.implementation(), a, b); })); \
-    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>([&] { callee.implementation()->projectOn##K(*nullKind.implementation(), a, b); }));                                                               \
-    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>([&] { callee.implementation()->intersect##K(*nullKind.implementation(), true); }));                                                               \
-    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>([&] { *callee.implementation() == *nullKind.implementation(); }));       \
+#define SK_CHECK_NULL_PARTNER(K)                                                                                     \
+  {                                                                                                                  \
+    const K##2D nullKind;                                                                                            \
+    Point2D q;                                                                                                       \
+    Point2D a;                                                                                                       \
+    Point2D b;                                                                                                       \
+    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>(                                                                   \
+      [&] { callee.implementation()->nearestPoint##K(*nullKind.implementation(), q); }));                            \
+    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>(                                                                   \
+      [&] { callee.implementation()->project##K(*nullKind.implementation(), a, b); }));                              \
+    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>(                                                                   \
+      [&] { callee.implementation()->projectOn##K(*nullKind.implementation(), a, b); }));                            \
+    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>(                                                                   \
+      [&] { callee.implementation()->intersect##K(*nullKind.implementation(), true); }));                            \
+    EXPECT_TRUE(throwsAs<X::IncompatibleGeometry>([&] { *callee.implementation() == *nullKind.implementation(); })); \
   }
   record = Record();
   SK_CURVE_KINDS(SK_CHECK_NULL_PARTNER)

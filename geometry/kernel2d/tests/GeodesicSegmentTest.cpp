@@ -86,8 +86,9 @@ double degrees(double radians)
 TEST(GeodesicSegment, LengthAndAzimuthsMatchGeodSolve)
 {
   const std::vector<std::pair<E, E>> cases = {
-    {E(0, 0), E(0, 0.0009)}, {E(0, 10), E(90, 10)},   {E(0, 80), E(180, 80)},  {E(170, 0), E(-170, 0)},
-    {E(-75, 40), E(12, -33)}, {E(2.35, 48.85), E(-0.13, 51.5)}, {E(10, 89.5), E(-170, 88)},
+    {E(0, 0), E(0, 0.0009)},    {E(0, 10), E(90, 10)},    {E(0, 80), E(180, 80)},
+    {E(170, 0), E(-170, 0)},    {E(-75, 40), E(12, -33)}, {E(2.35, 48.85), E(-0.13, 51.5)},
+    {E(10, 89.5), E(-170, 88)},
   };
   for (const auto& c : cases) {
     const G s(c.first, c.second);
@@ -133,10 +134,12 @@ TEST(GeodesicSegment, BoxesHoldDenseGeodSolveSamples)
       highest = std::max(highest, p.latitude());
     }
     EXPECT_GE(box.maxCoord().latitude(), highest);
-    if (row.allLongitudes)
+    if (row.allLongitudes) {
       EXPECT_GE(box.getSweeps().x, 180.0);
-    if (row.reachesLatitude > 0)
+    }
+    if (row.reachesLatitude > 0) {
       EXPECT_GE(box.maxCoord().latitude(), row.reachesLatitude);
+    }
   }
   // The vertex of (0, 10)-(90, 10) lies well above 10 degrees.
   EXPECT_GT(G(E(0, 10), E(90, 10)).getBoundingBox().maxCoord().latitude(), 14.0);
@@ -236,7 +239,8 @@ TEST(CurveProximity, StepsDistancesAndExtremalPoints)
   EXPECT_EQ(planar.nearestExtremalPoint(crossing, q).coord().x, 1.0);
   EXPECT_EQ(q.coord().x, 1.0);
   EXPECT_TRUE(planar.quasiEquals(Curve2D(SegmentEuclidean2D(PointEuclidean2D(0, 0.5), PointEuclidean2D(2, 0.5))), 0.5));
-  EXPECT_FALSE(planar.quasiEquals(Curve2D(SegmentEuclidean2D(PointEuclidean2D(0, 0.5), PointEuclidean2D(2, 0.5))), 0.49));
+  EXPECT_FALSE(
+    planar.quasiEquals(Curve2D(SegmentEuclidean2D(PointEuclidean2D(0, 0.5), PointEuclidean2D(2, 0.5))), 0.49));
   EXPECT_FALSE(planar.subCurve(0.8, 0.2).isValid());
   EXPECT_NEAR(planar.subCurve(0.25, 0.75).length(), 1.0, 1e-12);
   Point2D onPlanar;

@@ -135,12 +135,15 @@ TEST(PlanarPrimitives, LineAndCircleAgreeWithExactDistances)
         EXPECT_NEAR(byAngle.y, p.y, 1e-8);
       }
     }
-    if (kind == 0)
+    if (kind == 0) {
       EXPECT_EQ(n, 1);
-    if (kind == 1)
+    }
+    if (kind == 1) {
       EXPECT_EQ(n, 1);
-    if (kind == 2)
+    }
+    if (kind == 2) {
       EXPECT_EQ(n, 0);
+    }
   }
 }
 
@@ -168,8 +171,7 @@ TEST(PlanarPrimitives, TwoCirclesAgreeWithExactPredicates)
       EXPECT_NEAR(exactCentreDistance(p, c2), r2, 1e-7);
     }
     // The first point lies left of c1 -> c2.
-    EXPECT_EQ(CGAL::orientation(exact(c1.coord()), exact(c2.coord()), exact(onCircle(c1, r1, a1[0]))),
-              CGAL::LEFT_TURN);
+    EXPECT_EQ(CGAL::orientation(exact(c1.coord()), exact(c2.coord()), exact(onCircle(c1, r1, a1[0]))), CGAL::LEFT_TURN);
   }
 }
 

@@ -93,7 +93,8 @@ TEST(PlanarSegment, Rules)
   };
   double t = -1;
   const std::vector<Row> rows = {
-    {"default", [] { return segmentText(S()) + std::to_string(S().length()); }, "(0.0000,0.0000)(1.0000,0.0000)1.000000"},
+    {"default", [] { return segmentText(S()) + std::to_string(S().length()); },
+     "(0.0000,0.0000)(1.0000,0.0000)1.000000"},
     {"ends 5e-7 apart", [] { return outcomeOf([] { S(P(0, 0), P(5e-7, 0)); }); }, "DegenerateGeometry"},
     {"ends 2e-6 apart", [] { return outcomeOf([] { S(P(0, 0), P(2e-6, 0)); }); }, "ok"},
     {"by length 5e-7", [] { return outcomeOf([] { makeSegmentByLength(5e-7, P(0, 0), P(0, 0)); }); },
@@ -118,7 +119,8 @@ TEST(PlanarSegment, Rules)
        return text + std::to_string(t);
      },
      "(10.000,0.0000)1.000000(12.000,0.0000)1.200000"},
-    {"contains", [&] { return std::to_string(ten.contains(P(10.0000005, 0))) + std::to_string(ten.contains(P(5, 0.000002))); },
+    {"contains",
+     [&] { return std::to_string(ten.contains(P(10.0000005, 0))) + std::to_string(ten.contains(P(5, 0.000002))); },
      "10"},
     {"touching end to start", [&] { return pointsText(two.intersectSegment(S(P(2, 0), P(3, 0)), false)); },
      "(2.0000,0.0000)"},
@@ -156,8 +158,11 @@ TEST(PlanarSegment, Rules)
      "(0.0000,0.0000)(0.0000,1.0000)"},
     {"rotated 90", [] { return segmentText(S(P(1, 0), P(2, 0)).rotate(P(0, 0), 90)); },
      "(0.0000,-1.000)(0.0000,-2.000)"},
-    {"offset right", [] { return pointsText({S(P(0, 0), P(0, 5)).parallel(2).startPoint().toEuclidean(),
-                                             S(P(0, 0), P(0, 5)).parallel(2).endPoint().toEuclidean()}); },
+    {"offset right",
+     [] {
+       return pointsText({S(P(0, 0), P(0, 5)).parallel(2).startPoint().toEuclidean(),
+                          S(P(0, 0), P(0, 5)).parallel(2).endPoint().toEuclidean()});
+     },
      "(2.0000,0.0000)(2.0000,5.0000)"},
     {"segmentize", [&] { return outcomeOf([&] { Curve2D(ten).segmentize(0.1); }); },
      "GeometricException Feature Not Request."},

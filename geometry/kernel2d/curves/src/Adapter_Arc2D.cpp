@@ -48,7 +48,10 @@ Arc2D::Arc2D(std::shared_ptr<const Interface_Arc2D> implementation)
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R Arc2D::concrete params const { return m_impl->name args; }
+  R Arc2D::concrete params const                             \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_Arc(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

@@ -37,18 +37,31 @@ ArcLocus2D Curve2D::toArcLocus() const
   return ArcLocus2D(std::shared_ptr<const Interface_ArcLocus2D>(m_impl, kind));
 }
 
-ArcLocus2D::ArcLocus2D() : CurveKindHandle(details::sharedNullObject<const Interface_ArcLocus2D>(Invalid_ArcLocus2D::instance())) {}
-ArcLocus2D::ArcLocus2D(const ArcLocusEuclidean2D& c) : CurveKindHandle(std::make_shared<const Adapter_ArcLocus2D<Euclidean>>(c)) {}
-ArcLocus2D::ArcLocus2D(const ArcLocusEllipsoidic2D& c) : CurveKindHandle(std::make_shared<const Adapter_ArcLocus2D<Ellipsoidic>>(c)) {}
+ArcLocus2D::ArcLocus2D()
+  : CurveKindHandle(details::sharedNullObject<const Interface_ArcLocus2D>(Invalid_ArcLocus2D::instance()))
+{
+}
+ArcLocus2D::ArcLocus2D(const ArcLocusEuclidean2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_ArcLocus2D<Euclidean>>(c))
+{
+}
+ArcLocus2D::ArcLocus2D(const ArcLocusEllipsoidic2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_ArcLocus2D<Ellipsoidic>>(c))
+{
+}
 ArcLocus2D::ArcLocus2D(std::shared_ptr<const Interface_ArcLocus2D> implementation)
-  : CurveKindHandle(implementation ? std::move(implementation)
-                                   : details::sharedNullObject<const Interface_ArcLocus2D>(Invalid_ArcLocus2D::instance()))
+  : CurveKindHandle(implementation
+                      ? std::move(implementation)
+                      : details::sharedNullObject<const Interface_ArcLocus2D>(Invalid_ArcLocus2D::instance()))
 {
 }
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R ArcLocus2D::concrete params const { return m_impl->name args; }
+  R ArcLocus2D::concrete params const                        \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_ArcLocus(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

@@ -27,42 +27,45 @@ public:
   const Impl& impl() const { return m_impl; }
 
 #define C(x) details::conv<Metric>(x)
-#define SK_ADAPT(R, name, concrete, params, args) \
-  R name params const override { return details::wrapAs<R>(m_impl.concrete args); }
+#define SK_ADAPT(R, name, concrete, params, args)    \
+  R name params const override                       \
+  {                                                  \
+    return details::wrapAs<R>(m_impl.concrete args); \
+  }
   SK_CURVE_PLAIN_OPS(SK_ADAPT, SK_ADAPT)
 #undef SK_ADAPT
 #undef C
 
-#define SK_ADAPT_PER_KIND(K)                                                                       \
-  Point2D nearestPoint##K(const Interface_##K##2D& other, Point2D& q) const override               \
-  {                                                                                                \
-    const auto& partner = details::unwrapPartner<Metric>(other);                                   \
-    details::OutPoint2D<Metric> out(q);                                                            \
-    return details::wrapAs<Point2D>(m_impl.nearestPoint##K(partner, out.point()));                 \
-  }                                                                                                \
-  PointPair2D project##K(const Interface_##K##2D& other, Point2D& p, Point2D& q) const override    \
-  {                                                                                                \
-    const auto& partner = details::unwrapPartner<Metric>(other);                                   \
-    details::OutPoint2D<Metric> outP(p);                                                           \
-    details::OutPoint2D<Metric> outQ(q);                                                           \
-    return details::wrapAs<PointPair2D>(m_impl.project##K(partner, outP.point(), outQ.point()));   \
-  }                                                                                                \
-  PointPair2D projectOn##K(const Interface_##K##2D& other, Point2D& p, Point2D& q) const override  \
-  {                                                                                                \
-    const auto& partner = details::unwrapPartner<Metric>(other);                                   \
-    details::OutPoint2D<Metric> outP(p);                                                           \
-    details::OutPoint2D<Metric> outQ(q);                                                           \
-    return details::wrapAs<PointPair2D>(m_impl.projectOn##K(partner, outP.point(), outQ.point())); \
-  }                                                                                                \
-  std::vector<Point2D> intersect##K(const Interface_##K##2D& other, bool flag) const override      \
-  {                                                                                                \
-    const auto& partner = details::unwrapPartner<Metric>(other);                                   \
-    return details::wrapAs<std::vector<Point2D>>(m_impl.intersect##K(partner, flag));              \
-  }                                                                                                \
-  bool operator==(const Interface_##K##2D& other) const override                                   \
-  {                                                                                                \
-    using details::curvesEqual;                                                                    \
-    return curvesEqual(m_impl, details::unwrapPartner<Metric>(other));                             \
+#define SK_ADAPT_PER_KIND(K)                                                                         \
+  Point2D nearestPoint##K(const Interface_##K##2D & other, Point2D & q) const override               \
+  {                                                                                                  \
+    const auto& partner = details::unwrapPartner<Metric>(other);                                     \
+    details::OutPoint2D<Metric> out(q);                                                              \
+    return details::wrapAs<Point2D>(m_impl.nearestPoint##K(partner, out.point()));                   \
+  }                                                                                                  \
+  PointPair2D project##K(const Interface_##K##2D & other, Point2D & p, Point2D & q) const override   \
+  {                                                                                                  \
+    const auto& partner = details::unwrapPartner<Metric>(other);                                     \
+    details::OutPoint2D<Metric> outP(p);                                                             \
+    details::OutPoint2D<Metric> outQ(q);                                                             \
+    return details::wrapAs<PointPair2D>(m_impl.project##K(partner, outP.point(), outQ.point()));     \
+  }                                                                                                  \
+  PointPair2D projectOn##K(const Interface_##K##2D & other, Point2D & p, Point2D & q) const override \
+  {                                                                                                  \
+    const auto& partner = details::unwrapPartner<Metric>(other);                                     \
+    details::OutPoint2D<Metric> outP(p);                                                             \
+    details::OutPoint2D<Metric> outQ(q);                                                             \
+    return details::wrapAs<PointPair2D>(m_impl.projectOn##K(partner, outP.point(), outQ.point()));   \
+  }                                                                                                  \
+  std::vector<Point2D> intersect##K(const Interface_##K##2D & other, bool flag) const override       \
+  {                                                                                                  \
+    const auto& partner = details::unwrapPartner<Metric>(other);                                     \
+    return details::wrapAs<std::vector<Point2D>>(m_impl.intersect##K(partner, flag));                \
+  }                                                                                                  \
+  bool operator==(const Interface_##K##2D & other) const override                                    \
+  {                                                                                                  \
+    using details::curvesEqual;                                                                      \
+    return curvesEqual(m_impl, details::unwrapPartner<Metric>(other));                               \
   }
   SK_CURVE_KINDS(SK_ADAPT_PER_KIND)
 #undef SK_ADAPT_PER_KIND

@@ -20,8 +20,14 @@ const Invalid_MovingSpiral2D& Invalid_MovingSpiral2D::instance()
   return nullObject;
 }
 
-Curve2D::Curve2D(const MovingSpiralEuclidean2D& c) : m_impl(std::make_shared<const Adapter_MovingSpiral2D<Euclidean>>(c)) {}
-Curve2D::Curve2D(const MovingSpiralEllipsoidic2D& c) : m_impl(std::make_shared<const Adapter_MovingSpiral2D<Ellipsoidic>>(c)) {}
+Curve2D::Curve2D(const MovingSpiralEuclidean2D& c)
+  : m_impl(std::make_shared<const Adapter_MovingSpiral2D<Euclidean>>(c))
+{
+}
+Curve2D::Curve2D(const MovingSpiralEllipsoidic2D& c)
+  : m_impl(std::make_shared<const Adapter_MovingSpiral2D<Ellipsoidic>>(c))
+{
+}
 Curve2D::Curve2D(const MovingSpiral2D& k) : m_impl(k.implementation()) {}
 
 bool Curve2D::isMovingSpiral() const
@@ -37,18 +43,31 @@ MovingSpiral2D Curve2D::toMovingSpiral() const
   return MovingSpiral2D(std::shared_ptr<const Interface_MovingSpiral2D>(m_impl, kind));
 }
 
-MovingSpiral2D::MovingSpiral2D() : CurveKindHandle(details::sharedNullObject<const Interface_MovingSpiral2D>(Invalid_MovingSpiral2D::instance())) {}
-MovingSpiral2D::MovingSpiral2D(const MovingSpiralEuclidean2D& c) : CurveKindHandle(std::make_shared<const Adapter_MovingSpiral2D<Euclidean>>(c)) {}
-MovingSpiral2D::MovingSpiral2D(const MovingSpiralEllipsoidic2D& c) : CurveKindHandle(std::make_shared<const Adapter_MovingSpiral2D<Ellipsoidic>>(c)) {}
+MovingSpiral2D::MovingSpiral2D()
+  : CurveKindHandle(details::sharedNullObject<const Interface_MovingSpiral2D>(Invalid_MovingSpiral2D::instance()))
+{
+}
+MovingSpiral2D::MovingSpiral2D(const MovingSpiralEuclidean2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_MovingSpiral2D<Euclidean>>(c))
+{
+}
+MovingSpiral2D::MovingSpiral2D(const MovingSpiralEllipsoidic2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_MovingSpiral2D<Ellipsoidic>>(c))
+{
+}
 MovingSpiral2D::MovingSpiral2D(std::shared_ptr<const Interface_MovingSpiral2D> implementation)
-  : CurveKindHandle(implementation ? std::move(implementation)
-                                   : details::sharedNullObject<const Interface_MovingSpiral2D>(Invalid_MovingSpiral2D::instance()))
+  : CurveKindHandle(implementation
+                      ? std::move(implementation)
+                      : details::sharedNullObject<const Interface_MovingSpiral2D>(Invalid_MovingSpiral2D::instance()))
 {
 }
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R MovingSpiral2D::concrete params const { return m_impl->name args; }
+  R MovingSpiral2D::concrete params const                    \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_MovingSpiral(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

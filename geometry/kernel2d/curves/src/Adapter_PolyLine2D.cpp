@@ -37,18 +37,31 @@ PolyLine2D Curve2D::toPolyLine() const
   return PolyLine2D(std::shared_ptr<const Interface_PolyLine2D>(m_impl, kind));
 }
 
-PolyLine2D::PolyLine2D() : CurveKindHandle(details::sharedNullObject<const Interface_PolyLine2D>(Invalid_PolyLine2D::instance())) {}
-PolyLine2D::PolyLine2D(const PolyLineEuclidean2D& c) : CurveKindHandle(std::make_shared<const Adapter_PolyLine2D<Euclidean>>(c)) {}
-PolyLine2D::PolyLine2D(const PolyLineEllipsoidic2D& c) : CurveKindHandle(std::make_shared<const Adapter_PolyLine2D<Ellipsoidic>>(c)) {}
+PolyLine2D::PolyLine2D()
+  : CurveKindHandle(details::sharedNullObject<const Interface_PolyLine2D>(Invalid_PolyLine2D::instance()))
+{
+}
+PolyLine2D::PolyLine2D(const PolyLineEuclidean2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_PolyLine2D<Euclidean>>(c))
+{
+}
+PolyLine2D::PolyLine2D(const PolyLineEllipsoidic2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_PolyLine2D<Ellipsoidic>>(c))
+{
+}
 PolyLine2D::PolyLine2D(std::shared_ptr<const Interface_PolyLine2D> implementation)
-  : CurveKindHandle(implementation ? std::move(implementation)
-                                   : details::sharedNullObject<const Interface_PolyLine2D>(Invalid_PolyLine2D::instance()))
+  : CurveKindHandle(implementation
+                      ? std::move(implementation)
+                      : details::sharedNullObject<const Interface_PolyLine2D>(Invalid_PolyLine2D::instance()))
 {
 }
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R PolyLine2D::concrete params const { return m_impl->name args; }
+  R PolyLine2D::concrete params const                        \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_PolyLine(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

@@ -37,18 +37,31 @@ SegLocus2D Curve2D::toSegLocus() const
   return SegLocus2D(std::shared_ptr<const Interface_SegLocus2D>(m_impl, kind));
 }
 
-SegLocus2D::SegLocus2D() : CurveKindHandle(details::sharedNullObject<const Interface_SegLocus2D>(Invalid_SegLocus2D::instance())) {}
-SegLocus2D::SegLocus2D(const SegLocusEuclidean2D& c) : CurveKindHandle(std::make_shared<const Adapter_SegLocus2D<Euclidean>>(c)) {}
-SegLocus2D::SegLocus2D(const SegLocusEllipsoidic2D& c) : CurveKindHandle(std::make_shared<const Adapter_SegLocus2D<Ellipsoidic>>(c)) {}
+SegLocus2D::SegLocus2D()
+  : CurveKindHandle(details::sharedNullObject<const Interface_SegLocus2D>(Invalid_SegLocus2D::instance()))
+{
+}
+SegLocus2D::SegLocus2D(const SegLocusEuclidean2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_SegLocus2D<Euclidean>>(c))
+{
+}
+SegLocus2D::SegLocus2D(const SegLocusEllipsoidic2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_SegLocus2D<Ellipsoidic>>(c))
+{
+}
 SegLocus2D::SegLocus2D(std::shared_ptr<const Interface_SegLocus2D> implementation)
-  : CurveKindHandle(implementation ? std::move(implementation)
-                                   : details::sharedNullObject<const Interface_SegLocus2D>(Invalid_SegLocus2D::instance()))
+  : CurveKindHandle(implementation
+                      ? std::move(implementation)
+                      : details::sharedNullObject<const Interface_SegLocus2D>(Invalid_SegLocus2D::instance()))
 {
 }
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R SegLocus2D::concrete params const { return m_impl->name args; }
+  R SegLocus2D::concrete params const                        \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_SegLocus(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

@@ -37,18 +37,31 @@ Segment2D Curve2D::toSegment() const
   return Segment2D(std::shared_ptr<const Interface_Segment2D>(m_impl, kind));
 }
 
-Segment2D::Segment2D() : CurveKindHandle(details::sharedNullObject<const Interface_Segment2D>(Invalid_Segment2D::instance())) {}
-Segment2D::Segment2D(const SegmentEuclidean2D& c) : CurveKindHandle(std::make_shared<const Adapter_Segment2D<Euclidean>>(c)) {}
-Segment2D::Segment2D(const SegmentEllipsoidic2D& c) : CurveKindHandle(std::make_shared<const Adapter_Segment2D<Ellipsoidic>>(c)) {}
+Segment2D::Segment2D()
+  : CurveKindHandle(details::sharedNullObject<const Interface_Segment2D>(Invalid_Segment2D::instance()))
+{
+}
+Segment2D::Segment2D(const SegmentEuclidean2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_Segment2D<Euclidean>>(c))
+{
+}
+Segment2D::Segment2D(const SegmentEllipsoidic2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_Segment2D<Ellipsoidic>>(c))
+{
+}
 Segment2D::Segment2D(std::shared_ptr<const Interface_Segment2D> implementation)
-  : CurveKindHandle(implementation ? std::move(implementation)
-                                   : details::sharedNullObject<const Interface_Segment2D>(Invalid_Segment2D::instance()))
+  : CurveKindHandle(implementation
+                      ? std::move(implementation)
+                      : details::sharedNullObject<const Interface_Segment2D>(Invalid_Segment2D::instance()))
 {
 }
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R Segment2D::concrete params const { return m_impl->name args; }
+  R Segment2D::concrete params const                         \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_Segment(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

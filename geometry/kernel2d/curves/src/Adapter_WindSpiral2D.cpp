@@ -21,7 +21,10 @@ const Invalid_WindSpiral2D& Invalid_WindSpiral2D::instance()
 }
 
 Curve2D::Curve2D(const WindSpiralEuclidean2D& c) : m_impl(std::make_shared<const Adapter_WindSpiral2D<Euclidean>>(c)) {}
-Curve2D::Curve2D(const WindSpiralEllipsoidic2D& c) : m_impl(std::make_shared<const Adapter_WindSpiral2D<Ellipsoidic>>(c)) {}
+Curve2D::Curve2D(const WindSpiralEllipsoidic2D& c)
+  : m_impl(std::make_shared<const Adapter_WindSpiral2D<Ellipsoidic>>(c))
+{
+}
 Curve2D::Curve2D(const WindSpiral2D& k) : m_impl(k.implementation()) {}
 
 bool Curve2D::isWindSpiral() const
@@ -37,18 +40,31 @@ WindSpiral2D Curve2D::toWindSpiral() const
   return WindSpiral2D(std::shared_ptr<const Interface_WindSpiral2D>(m_impl, kind));
 }
 
-WindSpiral2D::WindSpiral2D() : CurveKindHandle(details::sharedNullObject<const Interface_WindSpiral2D>(Invalid_WindSpiral2D::instance())) {}
-WindSpiral2D::WindSpiral2D(const WindSpiralEuclidean2D& c) : CurveKindHandle(std::make_shared<const Adapter_WindSpiral2D<Euclidean>>(c)) {}
-WindSpiral2D::WindSpiral2D(const WindSpiralEllipsoidic2D& c) : CurveKindHandle(std::make_shared<const Adapter_WindSpiral2D<Ellipsoidic>>(c)) {}
+WindSpiral2D::WindSpiral2D()
+  : CurveKindHandle(details::sharedNullObject<const Interface_WindSpiral2D>(Invalid_WindSpiral2D::instance()))
+{
+}
+WindSpiral2D::WindSpiral2D(const WindSpiralEuclidean2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_WindSpiral2D<Euclidean>>(c))
+{
+}
+WindSpiral2D::WindSpiral2D(const WindSpiralEllipsoidic2D& c)
+  : CurveKindHandle(std::make_shared<const Adapter_WindSpiral2D<Ellipsoidic>>(c))
+{
+}
 WindSpiral2D::WindSpiral2D(std::shared_ptr<const Interface_WindSpiral2D> implementation)
-  : CurveKindHandle(implementation ? std::move(implementation)
-                                   : details::sharedNullObject<const Interface_WindSpiral2D>(Invalid_WindSpiral2D::instance()))
+  : CurveKindHandle(implementation
+                      ? std::move(implementation)
+                      : details::sharedNullObject<const Interface_WindSpiral2D>(Invalid_WindSpiral2D::instance()))
 {
 }
 
 #define C(x) x
 #define SK_DEFINE_HANDLE_OP(R, name, concrete, params, args) \
-  R WindSpiral2D::concrete params const { return m_impl->name args; }
+  R WindSpiral2D::concrete params const                      \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_KIND_OPS_WindSpiral(SK_DEFINE_HANDLE_OP, SK_DEFINE_HANDLE_OP)
 #undef SK_DEFINE_HANDLE_OP
 #undef C

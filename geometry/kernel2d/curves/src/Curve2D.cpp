@@ -50,7 +50,7 @@ namespace {
 template <class Query>
 bool curveMetricByKind(const Interface_Curve2D& c, Query query)
 {
-#define SK_PROBE_KIND(K)      \
+#define SK_PROBE_KIND(K)         \
   if (const auto* k = c.is##K()) \
     return query(*k);
   SK_PROBE_KIND(Arc)
@@ -85,7 +85,10 @@ bool Curve2D::isValid() const
 
 #define C(x) x
 #define SK_FORWARD_CURVE_OP(R, name, concrete, params, args) \
-  R Curve2D::name params const { return m_impl->name args; }
+  R Curve2D::name params const                               \
+  {                                                          \
+    return m_impl->name args;                                \
+  }
 SK_CURVE_PLAIN_OPS(SK_FORWARD_CURVE_OP, SK_FORWARD_CURVE_OP)
 #undef SK_FORWARD_CURVE_OP
 #undef C

@@ -178,8 +178,8 @@ int intersectLinesEuclidean(const LineEuclidean2D& x, const LineEuclidean2D& y, 
                             PointEuclidean2D& point)
 {
   QRNReal2D found;
-  const int n = intersectLinesEuclidean(x.origin().coord(), x.direction(), y.origin().coord(), y.direction(), tX,
-                                        tY, found);
+  const int n =
+    intersectLinesEuclidean(x.origin().coord(), x.direction(), y.origin().coord(), y.direction(), tX, tY, found);
   if (n == 1)
     point = PointEuclidean2D(found);
   return n;

@@ -13,6 +13,8 @@
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "NearestEnds.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -147,30 +149,16 @@ Point2D Curve2D::nearestExtremalPoint(const Curve2D& other, Point2D& q) const
     return crossings.back();
   }
   const Point2D candidates[4] = {startPoint(), other.startPoint(), endPoint(), other.endPoint()};
-  Point2D feet[4];
-  int chosen = 0;
-  double bound = DBL_MAX;
-  for (int i = 0; i < 4; ++i) {
-    feet[i] = (i % 2 == 0) ? other.nearestPoint(candidates[i]) : nearestPoint(candidates[i]);
-    const double d = feet[i].distance(candidates[i]);
-    if (d < bound) {
-      bound = d;
-      chosen = i;
-    }
-  }
-  if (chosen % 2 == 0) {
-    q = feet[chosen];
-    return candidates[chosen];
-  }
-  q = candidates[chosen];
-  return feet[chosen];
+  return details::nearestOfFourEnds(
+    candidates, [&](const Point2D& p) { return other.nearestPoint(p); },
+    [&](const Point2D& p) { return nearestPoint(p); }, [](const Point2D& a, const Point2D& b) { return a.distance(b); },
+    q);
 }
 
 namespace {
 
 // |PQ| (pi/2 - sigma alpha pi/180): zero when PQ is perpendicular to the curve at P.
-double perpendicularityOf(const Curve2D& curve, const Point2D& P, const Curve2D& other, double& sigma,
-                          bool fixSign)
+double perpendicularityOf(const Curve2D& curve, const Point2D& P, const Curve2D& other, double& sigma, bool fixSign)
 {
   const Point2D Q = other.nearestPoint(P);
   const double alpha = P.lineTo(Q).angleBetween(curve.tangent(P));

@@ -55,14 +55,14 @@ template <class T>
 struct IsKindHandle : std::false_type
 {
 };
-#define SK_MARK_KIND_TYPES(K)                          \
-  template <>                                          \
+#define SK_MARK_KIND_TYPES(K)                                \
+  template <>                                                \
   struct IsKindInterface<Interface_##K##2D> : std::true_type \
-  {                                                    \
-  };                                                   \
-  template <>                                          \
-  struct IsKindHandle<K##2D> : std::true_type          \
-  {                                                    \
+  {                                                          \
+  };                                                         \
+  template <>                                                \
+  struct IsKindHandle<K##2D> : std::true_type                \
+  {                                                          \
   };
 SK_CURVE_KINDS(SK_MARK_KIND_TYPES)
 #undef SK_MARK_KIND_TYPES

@@ -90,8 +90,7 @@ std::vector<SplitPosition> splitAtPointsEuclidean(const Curve2D& curve, const st
   return splitPositionsOf(curve, points);
 }
 
-std::vector<SplitPosition> splitAtPointsEllipsoidic(const Curve2D& curve,
-                                                    const std::vector<PointEllipsoidic2D>& points)
+std::vector<SplitPosition> splitAtPointsEllipsoidic(const Curve2D& curve, const std::vector<PointEllipsoidic2D>& points)
 {
   return splitPositionsOf(curve, points);
 }

@@ -54,107 +54,112 @@ struct CurveClasses<Ellipsoidic>
 
 }  // namespace details
 
-#define SK_ADAPT_KIND_OP(R, name, concrete, params, args) \
-  R name params const override { return details::wrapAs<R>(this->m_impl.concrete args); }
+#define SK_ADAPT_KIND_OP(R, name, concrete, params, args)  \
+  R name params const override                             \
+  {                                                        \
+    return details::wrapAs<R>(this->m_impl.concrete args); \
+  }
 
 // Hooks for the members a kind adapter computes itself.
 #define SK_NO_ADAPTER_EXTRA(K)
 
-#define SK_DEFINE_KIND_ADAPTER(K, EXTRA)                                                               \
-  template <class Metric, class Impl = typename details::CurveClasses<Metric>::K>                      \
-  class Adapter_##K##2D final : public Interface_##K##2D, public Adapter_Curve2D<Metric, Impl>          \
-  {                                                                                                    \
-  public:                                                                                              \
-    explicit Adapter_##K##2D(const Impl& impl) : Adapter_Curve2D<Metric, Impl>(impl) {}                \
-                                                                                                       \
-    SK_KIND_OPS_##K(SK_ADAPT_KIND_OP, SK_ADAPT_KIND_OP)                                                \
-                                                                                                       \
-    const K##Euclidean2D* isEuclidean() const override                                                 \
-    {                                                                                                  \
-      if constexpr (details::MetricTraits<Metric>::euclidean)                                          \
-        return &this->m_impl;                                                                          \
-      else                                                                                             \
-        return nullptr;                                                                                \
-    }                                                                                                  \
-    const K##Ellipsoidic2D* isEllipsoidic() const override                                             \
-    {                                                                                                  \
-      if constexpr (details::MetricTraits<Metric>::euclidean)                                          \
-        return nullptr;                                                                                \
-      else                                                                                             \
-        return &this->m_impl;                                                                          \
-    }                                                                                                  \
-    const Interface_##K##2D* is##K() const override { return this; }                                   \
-                                                                                                       \
-    Point2D nearestPoint(const Interface_Curve2D& other, Point2D& q) const override                    \
-    {                                                                                                  \
-      Point2D t;                                                                                       \
-      q = other.nearestPoint##K(*this, t);                                                             \
-      return t;                                                                                        \
-    }                                                                                                  \
-    std::vector<Point2D> intersect(const Interface_Curve2D& other, bool flag) const override           \
-    {                                                                                                  \
-      return other.intersect##K(*this, flag);                                                          \
-    }                                                                                                  \
-    PointPair2D projectCurve(const Interface_Curve2D& other, Point2D& p, Point2D& q) const override    \
-    {                                                                                                  \
-      Point2D t1;                                                                                      \
-      Point2D t2;                                                                                      \
-      const PointPair2D mine = other.projectOn##K(*this, t1, t2);                                      \
-      p = mine.first;                                                                                  \
-      q = mine.second;                                                                                 \
-      return PointPair2D(t1, t2);                                                                      \
-    }                                                                                                  \
-    PointPair2D projectOnCurve(const Interface_Curve2D& other, Point2D& p, Point2D& q) const override  \
-    {                                                                                                  \
-      Point2D t1;                                                                                      \
-      Point2D t2;                                                                                      \
-      const PointPair2D mine = other.project##K(*this, t1, t2);                                        \
-      p = mine.first;                                                                                  \
-      q = mine.second;                                                                                 \
-      return PointPair2D(t1, t2);                                                                      \
-    }                                                                                                  \
-    bool equals(const Interface_Curve2D& other) const override                                        \
-    {                                                                                                  \
-      return other == static_cast<const Interface_##K##2D&>(*this);                                    \
-    }                                                                                                  \
-    EXTRA(K)                                                                                           \
-  };
+#define SK_DEFINE_KIND_ADAPTER(K, EXTRA)                                                                       \
+  template <class Metric, class Impl = typename details::CurveClasses<Metric>::K>                              \
+  class Adapter_##K##2D final : public Interface_##K##2D, public Adapter_Curve2D<Metric, Impl>{                \
+    public : explicit Adapter_##K##2D(const Impl& impl) : Adapter_Curve2D<Metric, Impl>(impl){}                \
+                                                                                                               \
+    SK_KIND_OPS_##K(SK_ADAPT_KIND_OP, SK_ADAPT_KIND_OP)                                                        \
+                                                                                                               \
+      const K##Euclidean2D *                                                                                   \
+    isEuclidean() const override{if constexpr (details::MetricTraits<Metric>::euclidean) return &this->m_impl; \
+  else return nullptr;                                                                                         \
+  }                                                                                                            \
+  const K##Ellipsoidic2D* isEllipsoidic() const override                                                       \
+  {                                                                                                            \
+    if constexpr (details::MetricTraits<Metric>::euclidean)                                                    \
+      return nullptr;                                                                                          \
+    else                                                                                                       \
+      return &this->m_impl;                                                                                    \
+  }                                                                                                            \
+  const Interface_##K##2D * is##K() const override                                                             \
+  {                                                                                                            \
+    return this;                                                                                               \
+  }                                                                                                            \
+                                                                                                               \
+  Point2D nearestPoint(const Interface_Curve2D& other, Point2D& q) const override                              \
+  {                                                                                                            \
+    Point2D t;                                                                                                 \
+    q = other.nearestPoint##K(*this, t);                                                                       \
+    return t;                                                                                                  \
+  }                                                                                                            \
+  std::vector<Point2D> intersect(const Interface_Curve2D& other, bool flag) const override                     \
+  {                                                                                                            \
+    return other.intersect##K(*this, flag);                                                                    \
+  }                                                                                                            \
+  PointPair2D projectCurve(const Interface_Curve2D& other, Point2D& p, Point2D& q) const override              \
+  {                                                                                                            \
+    Point2D t1;                                                                                                \
+    Point2D t2;                                                                                                \
+    const PointPair2D mine = other.projectOn##K(*this, t1, t2);                                                \
+    p = mine.first;                                                                                            \
+    q = mine.second;                                                                                           \
+    return PointPair2D(t1, t2);                                                                                \
+  }                                                                                                            \
+  PointPair2D projectOnCurve(const Interface_Curve2D& other, Point2D& p, Point2D& q) const override            \
+  {                                                                                                            \
+    Point2D t1;                                                                                                \
+    Point2D t2;                                                                                                \
+    const PointPair2D mine = other.project##K(*this, t1, t2);                                                  \
+    p = mine.first;                                                                                            \
+    q = mine.second;                                                                                           \
+    return PointPair2D(t1, t2);                                                                                \
+  }                                                                                                            \
+  bool equals(const Interface_Curve2D& other) const override                                                   \
+  {                                                                                                            \
+    return other == static_cast<const Interface_##K##2D &>(*this);                                             \
+  }                                                                                                            \
+  EXTRA(K)                                                                                                     \
+  }                                                                                                            \
+  ;
 
 // The planar segment adapter computes its middle point, evaluation and tangent
 // at a point from the held end points.
-#define SK_SEGMENT_ADAPTER_EXTRA(K)                                                                    \
-  Point2D midPoint() const override                                                                    \
-  {                                                                                                    \
-    if constexpr (details::MetricTraits<Metric>::euclidean) {                                          \
-      const QRNReal2D a = this->m_impl.startPoint().coord();                                           \
-      const QRNReal2D b = this->m_impl.endPoint().coord();                                             \
-      return Point2D(PointEuclidean2D((a.x + b.x) * 0.5, (a.y + b.y) * 0.5));                          \
-    } else {                                                                                           \
-      return Point2D(this->m_impl.evaluateAt(0.5));                                                    \
-    }                                                                                                  \
-  }                                                                                                    \
-  Point2D evaluateAt(double t) const override                                                          \
-  {                                                                                                    \
-    if constexpr (details::MetricTraits<Metric>::euclidean) {                                          \
-      const QRNReal2D a = this->m_impl.startPoint().coord();                                           \
-      const QRNReal2D b = this->m_impl.endPoint().coord();                                             \
-      return Point2D(PointEuclidean2D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));                  \
-    } else {                                                                                           \
-      return Point2D(this->m_impl.evaluateAt(t));                                                      \
-    }                                                                                                  \
-  }                                                                                                    \
-  Line2D tangent(const Point2D& a) const override                                                      \
-  {                                                                                                    \
-    if constexpr (details::MetricTraits<Metric>::euclidean) {                                          \
-      double t = 0.0;                                                                                  \
-      const PointEuclidean2D p = this->m_impl.projectPoint(details::conv<Metric>(a), t);               \
-      const QRNReal2D d = this->m_impl.endPoint().coord() - this->m_impl.startPoint().coord();         \
-      return Line2D(LineEuclidean2D(p, PointEuclidean2D(p.coord() + d)));                              \
-    } else {                                                                                           \
-      return Line2D(this->m_impl.tangent(details::conv<Metric>(a)));                                   \
-    }                                                                                                  \
-  }                                                                                                    \
-  Line2D tangent(const double& t) const override { return Line2D(this->m_impl.tangent(t)); }
+#define SK_SEGMENT_ADAPTER_EXTRA(K)                                                            \
+  Point2D midPoint() const override                                                            \
+  {                                                                                            \
+    if constexpr (details::MetricTraits<Metric>::euclidean) {                                  \
+      const QRNReal2D a = this->m_impl.startPoint().coord();                                   \
+      const QRNReal2D b = this->m_impl.endPoint().coord();                                     \
+      return Point2D(PointEuclidean2D((a.x + b.x) * 0.5, (a.y + b.y) * 0.5));                  \
+    } else {                                                                                   \
+      return Point2D(this->m_impl.evaluateAt(0.5));                                            \
+    }                                                                                          \
+  }                                                                                            \
+  Point2D evaluateAt(double t) const override                                                  \
+  {                                                                                            \
+    if constexpr (details::MetricTraits<Metric>::euclidean) {                                  \
+      const QRNReal2D a = this->m_impl.startPoint().coord();                                   \
+      const QRNReal2D b = this->m_impl.endPoint().coord();                                     \
+      return Point2D(PointEuclidean2D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));          \
+    } else {                                                                                   \
+      return Point2D(this->m_impl.evaluateAt(t));                                              \
+    }                                                                                          \
+  }                                                                                            \
+  Line2D tangent(const Point2D& a) const override                                              \
+  {                                                                                            \
+    if constexpr (details::MetricTraits<Metric>::euclidean) {                                  \
+      double t = 0.0;                                                                          \
+      const PointEuclidean2D p = this->m_impl.projectPoint(details::conv<Metric>(a), t);       \
+      const QRNReal2D d = this->m_impl.endPoint().coord() - this->m_impl.startPoint().coord(); \
+      return Line2D(LineEuclidean2D(p, PointEuclidean2D(p.coord() + d)));                      \
+    } else {                                                                                   \
+      return Line2D(this->m_impl.tangent(details::conv<Metric>(a)));                           \
+    }                                                                                          \
+  }                                                                                            \
+  Line2D tangent(const double& t) const override                                               \
+  {                                                                                            \
+    return Line2D(this->m_impl.tangent(t));                                                    \
+  }
 
 #define C(x) details::conv<Metric>(x)
 SK_DEFINE_KIND_ADAPTER(Arc, SK_NO_ADAPTER_EXTRA)
@@ -176,28 +181,43 @@ public:
   static const Invalid_Curve2D& instance();
 
 #define SK_INVALID_OP(R, name, concrete, params, args) \
-  R name params const override { details::throwInvalidGeometry(); }
-#define SK_INVALID_PER_KIND(K)                                                                              \
-  Point2D nearestPoint##K(const Interface_##K##2D&, Point2D&) const override { details::throwInvalidGeometry(); } \
-  PointPair2D project##K(const Interface_##K##2D&, Point2D&, Point2D&) const override                      \
-  {                                                                                                         \
-    details::throwInvalidGeometry();                                                                        \
-  }                                                                                                         \
-  PointPair2D projectOn##K(const Interface_##K##2D&, Point2D&, Point2D&) const override                    \
-  {                                                                                                         \
-    details::throwInvalidGeometry();                                                                        \
-  }                                                                                                         \
-  std::vector<Point2D> intersect##K(const Interface_##K##2D&, bool) const override                         \
-  {                                                                                                         \
-    details::throwInvalidGeometry();                                                                        \
-  }                                                                                                         \
-  bool operator==(const Interface_##K##2D&) const override { details::throwInvalidGeometry(); }
+  R name params const override                         \
+  {                                                    \
+    details::throwInvalidGeometry();                   \
+  }
+#define SK_INVALID_PER_KIND(K)                                                           \
+  Point2D nearestPoint##K(const Interface_##K##2D &, Point2D&) const override            \
+  {                                                                                      \
+    details::throwInvalidGeometry();                                                     \
+  }                                                                                      \
+  PointPair2D project##K(const Interface_##K##2D &, Point2D&, Point2D&) const override   \
+  {                                                                                      \
+    details::throwInvalidGeometry();                                                     \
+  }                                                                                      \
+  PointPair2D projectOn##K(const Interface_##K##2D &, Point2D&, Point2D&) const override \
+  {                                                                                      \
+    details::throwInvalidGeometry();                                                     \
+  }                                                                                      \
+  std::vector<Point2D> intersect##K(const Interface_##K##2D &, bool) const override      \
+  {                                                                                      \
+    details::throwInvalidGeometry();                                                     \
+  }                                                                                      \
+  bool operator==(const Interface_##K##2D &) const override                              \
+  {                                                                                      \
+    details::throwInvalidGeometry();                                                     \
+  }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
   SK_CURVE_PLAIN_OPS(SK_INVALID_OP, SK_INVALID_OP)
   SK_CURVE_KINDS(SK_INVALID_PER_KIND)
-  Point2D nearestPoint(const Interface_Curve2D&, Point2D&) const override { details::throwInvalidGeometry(); }
-  std::vector<Point2D> intersect(const Interface_Curve2D&, bool) const override { details::throwInvalidGeometry(); }
+  Point2D nearestPoint(const Interface_Curve2D&, Point2D&) const override
+  {
+    details::throwInvalidGeometry();
+  }
+  std::vector<Point2D> intersect(const Interface_Curve2D&, bool) const override
+  {
+    details::throwInvalidGeometry();
+  }
   PointPair2D projectCurve(const Interface_Curve2D&, Point2D&, Point2D&) const override
   {
     details::throwInvalidGeometry();
@@ -206,8 +226,14 @@ public:
   {
     details::throwInvalidGeometry();
   }
-  PointPair2D projectShape(const IShape2D&, Point2D&, Point2D&) const override { details::throwInvalidGeometry(); }
-  bool equals(const Interface_Curve2D&) const override { details::throwInvalidGeometry(); }
+  PointPair2D projectShape(const IShape2D&, Point2D&, Point2D&) const override
+  {
+    details::throwInvalidGeometry();
+  }
+  bool equals(const Interface_Curve2D&) const override
+  {
+    details::throwInvalidGeometry();
+  }
 #pragma GCC diagnostic pop
 #undef SK_INVALID_PER_KIND
 
@@ -217,18 +243,26 @@ protected:
 
 // The null object of a kind: its kind operations throw InvalidGeometry, its
 // metric queries answer null, its kind query answers itself.
-#define SK_DEFINE_INVALID_KIND(K)                                                \
-  class Invalid_##K##2D final : public Interface_##K##2D, public Invalid_Curve2D \
-  {                                                                              \
-  public:                                                                        \
-    static const Invalid_##K##2D& instance();                                    \
-    SK_KIND_OPS_##K(SK_INVALID_OP, SK_INVALID_OP)                                \
-    const K##Euclidean2D* isEuclidean() const override { return nullptr; }       \
-    const K##Ellipsoidic2D* isEllipsoidic() const override { return nullptr; }   \
-    const Interface_##K##2D* is##K() const override { return this; }             \
-                                                                                 \
-  private:                                                                       \
-    Invalid_##K##2D() = default;                                                 \
+#define SK_DEFINE_INVALID_KIND(K)                                                                    \
+  class Invalid_##K##2D final : public Interface_##K##2D, public Invalid_Curve2D                     \
+  {                                                                                                  \
+  public:                                                                                            \
+    static const Invalid_##K##2D & instance();                                                       \
+    SK_KIND_OPS_##K(SK_INVALID_OP, SK_INVALID_OP) const K##Euclidean2D* isEuclidean() const override \
+    {                                                                                                \
+      return nullptr;                                                                                \
+    }                                                                                                \
+    const K##Ellipsoidic2D* isEllipsoidic() const override                                           \
+    {                                                                                                \
+      return nullptr;                                                                                \
+    }                                                                                                \
+    const Interface_##K##2D * is##K() const override                                                 \
+    {                                                                                                \
+      return this;                                                                                   \
+    }                                                                                                \
+                                                                                                     \
+  private:                                                                                           \
+    Invalid_##K##2D() = default;                                                                     \
   };
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"

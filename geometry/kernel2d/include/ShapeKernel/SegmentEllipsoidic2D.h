@@ -108,8 +108,7 @@ public:
   PointPair projectWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectArcLocus(const ArcLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
-  PointPair projectMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& a,
-                                PointEllipsoidic2D& b) const;
+  PointPair projectMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectOnArc(const ArcEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
@@ -121,8 +120,7 @@ public:
                                   PointEllipsoidic2D& b) const;
   PointPair projectOnPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectOnRhumbLine(const RhumbLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
-  PointPair projectOnBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a,
-                                 PointEllipsoidic2D& b) const;
+  PointPair projectOnBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   // projectRhumbLine keeps the default NotImplemented "SegmentEllipsoidic2D::projectRhumbLine":
   // the rhumb line hands that projection to the segment, so one side has to end it.
 

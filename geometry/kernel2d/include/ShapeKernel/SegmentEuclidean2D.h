@@ -100,8 +100,8 @@ public:
 
   // The other segment's ends projected on this one, in this segment's order; out1
   // and out2 get the matching ends of the other.
-  std::pair<PointEuclidean2D, PointEuclidean2D> projectSegment(const SegmentEuclidean2D& other,
-                                                               PointEuclidean2D& out1, PointEuclidean2D& out2) const;
+  std::pair<PointEuclidean2D, PointEuclidean2D> projectSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out1,
+                                                               PointEuclidean2D& out2) const;
 
 private:
   SegmentEuclidean2D(const PointEuclidean2D& a, const PointEuclidean2D& b, bool checked);

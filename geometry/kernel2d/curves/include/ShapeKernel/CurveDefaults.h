@@ -35,18 +35,18 @@ R resultAs(const NeverReturned&)
 
 #define SK_WIDEN_TEXT(text) L##text
 #define SK_WIDEN(text) SK_WIDEN_TEXT(text)
-#define SK_DEFAULT_OPERATION(R, name, concrete, params, args)                 \
-  template <class... A>                                                        \
-  NeverReturned concrete(const A&...) const                                    \
-  {                                                                            \
-    throwNotImplementedOperation(Derived::className(), SK_WIDEN(#concrete));   \
+#define SK_DEFAULT_OPERATION(R, name, concrete, params, args)                \
+  template <class... A>                                                      \
+  NeverReturned concrete(const A&...) const                                  \
+  {                                                                          \
+    throwNotImplementedOperation(Derived::className(), SK_WIDEN(#concrete)); \
   }
 // One default serves every overload of a name.
 #define SK_NO_DEFAULT(R, name, concrete, params, args)
-#define SK_DEFAULT_PER_KIND(K)                                      \
-  SK_DEFAULT_OPERATION(, , nearestPoint##K, , )                     \
-  SK_DEFAULT_OPERATION(, , project##K, , )                          \
-  SK_DEFAULT_OPERATION(, , projectOn##K, , )                        \
+#define SK_DEFAULT_PER_KIND(K)                  \
+  SK_DEFAULT_OPERATION(, , nearestPoint##K, , ) \
+  SK_DEFAULT_OPERATION(, , project##K, , )      \
+  SK_DEFAULT_OPERATION(, , projectOn##K, , )    \
   SK_DEFAULT_OPERATION(, , intersect##K, , )
 
 template <class Derived>
@@ -57,12 +57,12 @@ public:
   SK_CURVE_KINDS(SK_DEFAULT_PER_KIND)
 };
 
-#define SK_DEFINE_KIND_DEFAULTS(K)                        \
-  template <class Derived>                                \
-  class K##Defaults : public CurveDefaults<Derived>       \
-  {                                                       \
-  public:                                                 \
-    SK_KIND_OPS_##K(SK_DEFAULT_OPERATION, SK_NO_DEFAULT)                 \
+#define SK_DEFINE_KIND_DEFAULTS(K)                       \
+  template <class Derived>                               \
+  class K##Defaults : public CurveDefaults<Derived>      \
+  {                                                      \
+  public:                                                \
+    SK_KIND_OPS_##K(SK_DEFAULT_OPERATION, SK_NO_DEFAULT) \
   };
 SK_CURVE_KINDS(SK_DEFINE_KIND_DEFAULTS)
 #undef SK_DEFINE_KIND_DEFAULTS

@@ -87,8 +87,7 @@ Curve2D CurveKindHandle<Interface, EuclideanClass, EllipsoidicClass>::parallel(d
 }
 
 template <class Interface, class EuclideanClass, class EllipsoidicClass>
-std::vector<Segment2D> CurveKindHandle<Interface, EuclideanClass, EllipsoidicClass>::segmentize(
-  double chordError) const
+std::vector<Segment2D> CurveKindHandle<Interface, EuclideanClass, EllipsoidicClass>::segmentize(double chordError) const
 {
   return m_impl->segmentize(chordError);
 }

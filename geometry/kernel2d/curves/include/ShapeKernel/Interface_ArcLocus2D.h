@@ -19,7 +19,7 @@ public:
 #define SK_DECLARE_KIND_PURE(R, name, concrete, params, args) virtual R name params const = 0;
   SK_KIND_OPS_ArcLocus(SK_DECLARE_KIND_PURE, SK_DECLARE_KIND_PURE)
 #undef SK_DECLARE_KIND_PURE
-  virtual const ArcLocusEuclidean2D* isEuclidean() const = 0;
+    virtual const ArcLocusEuclidean2D* isEuclidean() const = 0;
   virtual const ArcLocusEllipsoidic2D* isEllipsoidic() const = 0;
   ~Interface_ArcLocus2D() override;
 };

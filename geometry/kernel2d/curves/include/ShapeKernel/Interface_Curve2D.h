@@ -32,16 +32,19 @@ class SHAPEKERNEL_EXPORT Interface_Curve2D
 {
 public:
 #define SK_DECLARE_PURE(R, name, concrete, params, args) virtual R name params const = 0;
-#define SK_DECLARE_NEAREST(K) virtual Point2D nearestPoint##K(const Interface_##K##2D& other, Point2D& q) const = 0;
+#define SK_DECLARE_NEAREST(K) virtual Point2D nearestPoint##K(const Interface_##K##2D & other, Point2D & q) const = 0;
 #define SK_DECLARE_PROJECT(K) \
-  virtual PointPair2D project##K(const Interface_##K##2D& other, Point2D& p, Point2D& q) const = 0;
+  virtual PointPair2D project##K(const Interface_##K##2D & other, Point2D & p, Point2D & q) const = 0;
 #define SK_DECLARE_PROJECT_ON(K) \
-  virtual PointPair2D projectOn##K(const Interface_##K##2D& other, Point2D& p, Point2D& q) const = 0;
+  virtual PointPair2D projectOn##K(const Interface_##K##2D & other, Point2D & p, Point2D & q) const = 0;
 #define SK_DECLARE_INTERSECT(K) \
-  virtual std::vector<Point2D> intersect##K(const Interface_##K##2D& other, bool flag) const = 0;
-#define SK_DECLARE_EQUAL(K) virtual bool operator==(const Interface_##K##2D& other) const = 0;
-#define SK_DECLARE_QUERY(K) \
-  virtual const Interface_##K##2D* is##K() const { return nullptr; }
+  virtual std::vector<Point2D> intersect##K(const Interface_##K##2D & other, bool flag) const = 0;
+#define SK_DECLARE_EQUAL(K) virtual bool operator==(const Interface_##K##2D & other) const = 0;
+#define SK_DECLARE_QUERY(K)                       \
+  virtual const Interface_##K##2D * is##K() const \
+  {                                               \
+    return nullptr;                               \
+  }
 
   SK_CURVE_OPS_A(SK_DECLARE_PURE, SK_DECLARE_PURE)
   // Dispatch entry: the point of this curve nearest to `other`; q gets other's point.

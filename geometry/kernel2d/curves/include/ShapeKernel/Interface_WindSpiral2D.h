@@ -19,7 +19,7 @@ public:
 #define SK_DECLARE_KIND_PURE(R, name, concrete, params, args) virtual R name params const = 0;
   SK_KIND_OPS_WindSpiral(SK_DECLARE_KIND_PURE, SK_DECLARE_KIND_PURE)
 #undef SK_DECLARE_KIND_PURE
-  virtual const WindSpiralEuclidean2D* isEuclidean() const = 0;
+    virtual const WindSpiralEuclidean2D* isEuclidean() const = 0;
   virtual const WindSpiralEllipsoidic2D* isEllipsoidic() const = 0;
   ~Interface_WindSpiral2D() override;
 };
