@@ -252,3 +252,40 @@ TEST(CurveProximity, StepsDistancesAndExtremalPoints)
   EXPECT_TRUE(planar.refineNearestPoint(P, above));
   EXPECT_NEAR(P.coord().y, 0.0, 1e-12);
 }
+
+TEST(GeodesicSegment, CrossingsLieOnBothGeodesicsByGeodSolve)
+{
+  std::mt19937 random(23);
+  std::uniform_real_distribution<double> lon(-1.0, 1.0), lat(44.0, 46.0);
+  int found = 0;
+  for (int i = 0; i < 40 && found < 8; ++i) {
+    const G a(E(lon(random) - 2.0, lat(random)), E(lon(random) + 2.0, lat(random)));
+    const G b(E(lon(random), lat(random) - 2.0), E(lon(random), lat(random) + 2.0));
+    const std::vector<E> x = a.intersectSegment(b, false);
+    if (x.empty())
+      continue;
+    ++found;
+    for (const G* s : {&a, &b}) {
+      const std::vector<double> tool = inverseByTool(s->startPoint(), x[0]);
+      ASSERT_EQ(tool.size(), 3u);
+      EXPECT_NEAR(std::remainder(tool[0] - degrees(s->startAzimuth()), 360.0), 0.0, 1e-7);
+      EXPECT_LT(tool[2], s->length());
+    }
+    // The ray from a's start along it meets b; the line through b lies off a.
+    EXPECT_EQ(b.intersectRay(LineEllipsoidic2D(a.startPoint(), degrees(a.startAzimuth()))), 1);
+    EXPECT_EQ(b.intersectLine(LineEllipsoidic2D(a.startPoint(), degrees(a.startAzimuth()))).size(), 1u);
+  }
+  EXPECT_GE(found, 4);
+  const G s(E(0, 0), E(1, 0));
+  EXPECT_THROW(s.intersectLine(LineEllipsoidic2D(E(-3, 0), 90.0)), X::Superposition);
+  // Collinear pieces: touching ends give the end, overlaps throw unless the flag
+  // asks the full intersection for its containment points.
+  const G next(E(1, 0), E(2, 0));
+  const std::vector<E> touch = s.intersectSegment(next, false);
+  ASSERT_EQ(touch.size(), 1u);
+  EXPECT_NEAR(touch[0].longitude(), 1.0, 1e-12);
+  const G overlap(E(0.5, 0), E(1.5, 0));
+  EXPECT_THROW(s.intersectSegment(overlap, false), X::Superposition);
+  EXPECT_EQ(s.getFullIntersection(overlap, false).size(), 2u);
+  EXPECT_THROW(s.getFullIntersection(overlap, true), X::Superposition);
+}
