@@ -9,6 +9,8 @@
 #include <ShapeKernel/RhumbLine2D.h>
 #include <ShapeKernel/SegLocus2D.h>
 #include <ShapeKernel/Segment2D.h>
+#include <ShapeKernel/SegmentEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiral2D.h>
 
@@ -27,22 +29,19 @@ Shape2D Adapter_Point2D<M>::bufferize(double d) const
 template <class M>
 Segment2D Adapter_Point2D<M>::makeSegment(const Point2D& b) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegment");
+  return Segment2D(ShapeKernel::makeSegment(m_point, Traits::point(b)));
 }
 
 template <class M>
-Segment2D Adapter_Point2D<M>::makeSegmentByLength(const Line2D& line, const double&) const
+Segment2D Adapter_Point2D<M>::makeSegmentByLength(const Line2D& line, const double& length) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeSegmentByLength");
+  return Segment2D(ShapeKernel::makeSegmentByLength(Traits::line(line), length));
 }
 
 template <class M>
-Segment2D Adapter_Point2D<M>::makeSegmentByLength(double, const Point2D& b) const
+Segment2D Adapter_Point2D<M>::makeSegmentByLength(double length, const Point2D& b) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegmentByLength");
+  return Segment2D(ShapeKernel::makeSegmentByLength(length, m_point, Traits::point(b)));
 }
 
 template <class M>
@@ -412,7 +411,10 @@ RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double, double) const
 template <class M>
 Curve2D Adapter_Point2D<M>::makeDegenerateCurve() const
 {
-  throw notBuilt(L"makeDegenerateCurve");
+  if constexpr (std::is_same<M, Euclidean>::value)
+    return Curve2D(SegmentEuclidean2D::zeroLength(m_point));
+  else
+    return Curve2D(SegmentEllipsoidic2D::zeroLength(m_point));
 }
 
 template <class M>

@@ -1,5 +1,7 @@
 #include <ShapeKernel/LineEuclidean2D.h>
 
+#include <ShapeKernel/CurveFunctions.h>
+
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MathHelpers.h>
@@ -116,20 +118,12 @@ int LineEuclidean2D::getPointSide(const PointEuclidean2D& p) const
 
 std::vector<PointEuclidean2D> LineEuclidean2D::intersect(const LineEuclidean2D& other) const
 {
-  const QRNReal2D& u1 = m_direction;
-  const QRNReal2D& u2 = other.m_direction;
-  const double cross = u1.x * u2.y - u1.y * u2.x;
-  if (std::fabs(cross) < 1e-12)
+  double alongThis = 0.0;
+  double alongOther = 0.0;
+  PointEuclidean2D meeting;
+  if (intersectLinesEuclidean(*this, other, alongThis, alongOther, meeting) == 0)
     return {};
-  // o1 + t1 u1 = o2 + t2 u2
-  const QRNReal2D w = other.m_origin.coord() - m_origin.coord();
-  const double t1 = (w.x * u2.y - w.y * u2.x) / cross;
-  const double t2 = (w.x * u1.y - w.y * u1.x) / cross;
-  if (!std::isfinite(t1) || !std::isfinite(t2))
-    return {};
-  const QRNReal2D a = m_origin.coord() + u1 * t1;
-  const QRNReal2D b = other.m_origin.coord() + u2 * t2;
-  return {PointEuclidean2D((a + b) * 0.5)};
+  return {meeting};
 }
 
 bool LineEuclidean2D::intersect(const BoxEuclidean2D& box) const

@@ -5,7 +5,6 @@
 #include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/BoxEllipsoidic2D.h>
 #include <ShapeKernel/BoxEuclidean2D.h>
-#include <ShapeKernel/CurveKindHandle.h>
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/LineEuclidean2D.h>
@@ -34,7 +33,8 @@ struct MetricTraits<Euclidean>
   static const Line& line(const Line2D& l) { return l.toEuclidean(); }
   static const Box& box(const Box2D& b) { return b.toEuclidean(); }
   // A curve-kind handle of the other metric or invalid throws IncompatibleGeometry.
-  static void checkCurve(const CurveKindHandle& c)
+  template <class Handle>
+  static void checkCurve(const Handle& c)
   {
     if (!c.isEuclidean())
       throwIncompatibleGeometry();
@@ -52,7 +52,8 @@ struct MetricTraits<Ellipsoidic>
   static const Point& point(const Point2D& p) { return p.toEllipsoidic(); }
   static const Line& line(const Line2D& l) { return l.toEllipsoidic(); }
   static const Box& box(const Box2D& b) { return b.toEllipsoidic(); }
-  static void checkCurve(const CurveKindHandle& c)
+  template <class Handle>
+  static void checkCurve(const Handle& c)
   {
     if (!c.isEllipsoidic())
       throwIncompatibleGeometry();

@@ -15,6 +15,8 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
 
+#include "StraightTestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,35 +27,9 @@ namespace engine = QRN::ShapeKernel::EllipsoidicEngine;
 
 namespace {
 
-// A planar straight curve standing for a segment of the kinds to come.
-class ConeTestSegment final : public Interface_Curve2D
-{
-public:
-  ConeTestSegment(PointEuclidean2D a, PointEuclidean2D b) : m_a(a), m_b(b) {}
-  Point2D startPoint() const override { return Point2D(m_a); }
-  Point2D endPoint() const override { return Point2D(m_b); }
-  double length() const override { return m_a.distance(m_b); }
-  double distance(const Point2D&, Point2D&) const override { return 0.0; }
-  bool isLyingOn(const Line2D&) const override { return false; }
-  std::vector<Point2D> intersect(const Line2D&) const override { return {}; }
-  bool isSegment() const override { return true; }
-  bool isArc() const override { return false; }
-  bool isWindSpiral() const override { return false; }
-  bool isMovingSpiral() const override { return false; }
-  bool isSegLocus() const override { return false; }
-  bool isArcLocus() const override { return false; }
-  bool isPolyLine() const override { return false; }
-  bool isRhumbLine() const override { return false; }
-  bool isEuclidean() const override { return true; }
-  bool isEllipsoidic() const override { return false; }
-
-private:
-  PointEuclidean2D m_a, m_b;
-};
-
 Curve2D segment(double x0, double y0, double x1, double y1)
 {
-  return Curve2D(std::make_shared<ConeTestSegment>(PointEuclidean2D(x0, y0), PointEuclidean2D(x1, y1)));
+  return StraightTestCurves::straight(x0, y0, x1, y1);
 }
 
 // A geodesic circle: centre and radius (m); tangents and tangency points from the
@@ -124,16 +100,20 @@ TEST(MinimalCone, SectorFromAnApex)
   EXPECT_TRUE(minimalCone(std::vector<Curve2D>(), apex).empty());
   // Gathering the points of an invalid curve fails: no sector.
   EXPECT_TRUE(minimalCone({Curve2D()}, apex).empty());
-  // The hidden-point and free-gap tests stand on segments, which come with their kind.
-  EXPECT_THROW(minimalCone({segment(1, 1, 1, 2)}, apex), QRN::EXCEPTION::NotImplemented);
+  // One segment seen from the apex: the sector between its two ends.
+  const std::vector<Point2D> sector = minimalCone({segment(1, 1, 1, 2)}, apex);
+  ASSERT_EQ(sector.size(), 2u);
+  EXPECT_EQ(sector[0].coord().x + sector[1].coord().x, 2.0);
+  EXPECT_EQ(sector[0].coord().y + sector[1].coord().y, 3.0);
 }
 
 TEST(Shadow, OfABoxOnALine)
 {
-  // The shadow is a segment, which comes with its kind; the corners are read first.
   const Line2D east(LineEuclidean2D(PointEuclidean2D(0, 0), 90.0));
-  EXPECT_THROW(east.getShadow(Box2D(BoxEuclidean2D(QRNReal2D(1, 1), QRNReal2D(2, 3)))),
-               QRN::EXCEPTION::NotImplemented);
+  const Segment2D shadow = east.getShadow(Box2D(BoxEuclidean2D(QRNReal2D(1, 1), QRNReal2D(2, 3))));
+  EXPECT_NEAR(shadow.startPoint().coord().x, 1.0, 1e-12);
+  EXPECT_NEAR(shadow.endPoint().coord().x, 2.0, 1e-12);
+  EXPECT_NEAR(shadow.endPoint().coord().y, 0.0, 1e-12);
   EXPECT_THROW(east.getShadow(Box2D()), QRN::EXCEPTION::InvalidGeometry);
 }
 

@@ -62,10 +62,10 @@ TEST(Factories, PointBasedRows)
   const std::string incompatible = "IncompatibleGeometry: Incompatible geometry";
   const std::string invalid = "InvalidGeometry: Invalid geometric object";
   const std::vector<Row> rows = {
-    {"1 segment", [&] { return metricOf(makeSegment(p, q)); }, planar + "makeSegment"},
-    {"1 segment ell", [&] { return metricOf(makeSegment(e, f)); }, ell + "makeSegment"},
-    {"2 segment by length", [&] { return metricOf(makeSegmentByLength(l, 2.0)); }, planar + "makeSegmentByLength"},
-    {"3 segment by length", [&] { return metricOf(makeSegmentByLength(2.0, e, f)); }, ell + "makeSegmentByLength"},
+    {"1 segment", [&] { return metricOf(makeSegment(p, q)); }, "planar"},
+    {"1 segment ell", [&] { return metricOf(makeSegment(e, f)); }, "ellipsoidal"},
+    {"2 segment by length", [&] { return metricOf(makeSegmentByLength(l, 2.0)); }, "planar"},
+    {"3 segment by length", [&] { return metricOf(makeSegmentByLength(2.0, e, f)); }, "ellipsoidal"},
     {"4 arc on a line", [&] { return metricOf(makeArc(m, 100.0, 30.0)); }, ell + "makeArc"},
     {"5 arc of three points", [&] { return metricOf(makeArc(p, q, r)); }, planar + "makeArc"},
     {"5 arc of mixed points", [&] { return metricOf(makeArc(p, q, e)); }, incompatible},
@@ -96,7 +96,7 @@ TEST(Factories, PointBasedRows)
     {"47 buffer of an invalid curve", [&] { return metricOf(makeBufferCurve(Curve2D(), 1.0)); }, invalid},
     {"48 rhumb line", [&] { return metricOf(makeRhumbLine(p, q)); }, planar + "makeRhumbLine"},
     {"49 rhumb line ell", [&] { return metricOf(makeRhumbLine(e, 1.0, 2.0)); }, ell + "makeRhumbLine"},
-    {"50 degenerate curve", [&] { return metricOf(makeDegenerateCurve(p)); }, planar + "makeDegenerateCurve"},
+    {"50 degenerate curve", [&] { return metricOf(makeDegenerateCurve(p)); }, "planar"},
     {"invalid dispatching point", [&] { return metricOf(makeArc(Point2D(), q, r)); }, invalid},
     {"invalid line", [&] { return metricOf(makeCircle(Line2D(), 1.0, true)); }, invalid},
   };

@@ -13,6 +13,8 @@
 #include <Basics/Log.h>
 #include <Basics/LogSettings.h>
 
+#include "StraightTestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,37 +28,7 @@ using namespace QRN::ShapeKernel;
 
 namespace {
 
-// A planar straight curve standing for a segment or a rhumb line of the kinds to come.
-class StraightCurve final : public Interface_Curve2D
-{
-public:
-  StraightCurve(PointEuclidean2D a, PointEuclidean2D b, bool rhumb) : m_a(a), m_b(b), m_rhumb(rhumb) {}
-  Point2D startPoint() const override { return Point2D(m_a); }
-  Point2D endPoint() const override { return Point2D(m_b); }
-  double length() const override { return m_a.distance(m_b); }
-  double distance(const Point2D&, Point2D&) const override { return 0.0; }
-  bool isLyingOn(const Line2D&) const override { return false; }
-  std::vector<Point2D> intersect(const Line2D&) const override { return {}; }
-  bool isSegment() const override { return !m_rhumb; }
-  bool isArc() const override { return false; }
-  bool isWindSpiral() const override { return false; }
-  bool isMovingSpiral() const override { return false; }
-  bool isSegLocus() const override { return false; }
-  bool isArcLocus() const override { return false; }
-  bool isPolyLine() const override { return false; }
-  bool isRhumbLine() const override { return m_rhumb; }
-  bool isEuclidean() const override { return true; }
-  bool isEllipsoidic() const override { return false; }
-
-private:
-  PointEuclidean2D m_a, m_b;
-  bool m_rhumb;
-};
-
-Curve2D straight(double x0, double y0, double x1, double y1, bool rhumb = false)
-{
-  return Curve2D(std::make_shared<StraightCurve>(PointEuclidean2D(x0, y0), PointEuclidean2D(x1, y1), rhumb));
-}
+using StraightTestCurves::straight;
 
 std::string readAll(const std::string& path)
 {

@@ -162,8 +162,8 @@ TEST(KernelFailures, EachKindAndMessage)
      Kind::NotImplemented, "ArcLocusEuclidean2D makeArcLocus"},
     {"ellipsoidic wind spiral with direction", [&] { makeWindSpiral(ellA, ellB, ellLine, 1.0, true); },
      Kind::NotImplemented, "WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"},
-    {"segment kind not built", [] { makeSegment(planarA, planarB); }, Kind::NotImplemented,
-     "PointEuclidean2D::makeSegment"},
+    {"segment of equal points", [] { makeSegment(planarA, planarA); }, Kind::DegenerateGeometry,
+     "Geometric object is degenerate"},
     {"ellipsoidic arc kind not built", [] { makeCircle(ellA, 100.0, true); }, Kind::NotImplemented,
      "PointEllipsoidic2D::makeCircle"},
   };

@@ -1,19 +1,37 @@
 #pragma once
-// The BufferCurve2D value handle. Its curve kind is not built yet: every handle is the
-// invalid one, and the factories of the kind throw NotImplemented.
+// The buffer curve value handle, in the common form of the kind handles
+// (CurveKindHandle.h), with the kind's own operations.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
 #include <ShapeKernel/CurveKindHandle.h>
+#include <ShapeKernel/Interface_BufferCurve2D.h>
+
+#include <memory>
+#include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
 
-class SHAPEKERNEL_EXPORT BufferCurve2D : public details::CurveKindHandle
+class SHAPEKERNEL_EXPORT BufferCurve2D : public details::CurveKindHandle<Interface_BufferCurve2D, BufferCurveEuclidean2D, BufferCurveEllipsoidic2D>
 {
 public:
+  // The kind's null object.
   BufferCurve2D();
+  // A new adapter holding a copy.
+  BufferCurve2D(const BufferCurveEuclidean2D& c);
+  BufferCurve2D(const BufferCurveEllipsoidic2D& c);
+  // Shares an implementation; null gives the null object.
+  explicit BufferCurve2D(std::shared_ptr<const Interface_BufferCurve2D> implementation);
+
+#define SK_DECLARE_HANDLE_OP(R, name, concrete, params, args) R concrete params const;
+  SK_KIND_OPS_BufferCurve(SK_DECLARE_HANDLE_OP, SK_DECLARE_HANDLE_OP)
+#undef SK_DECLARE_HANDLE_OP
 };
+
+// The buffer zone at distance r around a chain of curves. Comes with the buffers:
+// until then NotImplemented "bufferizeToShape".
+SHAPEKERNEL_EXPORT Shape2D bufferizeToShape(const std::vector<Curve2D>& curves, double r);
 
 }  // namespace ShapeKernel
 }  // namespace QRN

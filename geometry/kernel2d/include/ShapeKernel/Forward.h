@@ -26,6 +26,19 @@ class LineEuclidean2D;
 class LineEllipsoidic2D;
 class BoxEuclidean2D;
 class BoxEllipsoidic2D;
+#define SK_FORWARD_CONCRETE_CURVES(K) \
+  class K##Euclidean2D;               \
+  class K##Ellipsoidic2D;
+SK_FORWARD_CONCRETE_CURVES(Segment)
+SK_FORWARD_CONCRETE_CURVES(Arc)
+SK_FORWARD_CONCRETE_CURVES(WindSpiral)
+SK_FORWARD_CONCRETE_CURVES(SegLocus)
+SK_FORWARD_CONCRETE_CURVES(ArcLocus)
+SK_FORWARD_CONCRETE_CURVES(MovingSpiral)
+SK_FORWARD_CONCRETE_CURVES(PolyLine)
+SK_FORWARD_CONCRETE_CURVES(RhumbLine)
+SK_FORWARD_CONCRETE_CURVES(BufferCurve)
+#undef SK_FORWARD_CONCRETE_CURVES
 
 class Interface_Point2D;
 class Interface_Line2D;

@@ -80,6 +80,11 @@ class SHAPEKERNEL_EXPORT Superposition : public GeometricException
 {
 public:
   explicit Superposition(const std::wstring& message = kSuperpositionMessage);
+  // Every thrower leaves it at -1; copies keep it.
+  int value() const { return m_value; }
+
+private:
+  int m_value = -1;
 };
 
 // A latitude above 90 or below -90 degrees.

@@ -1,0 +1,22 @@
+// The buffer curve adapters of both metrics, the kind's null object, its handle and
+// the curve handle's constructors, test and conversion for the kind.
+
+#include "KindSources.h"
+
+#include <ShapeKernel/BufferCurveEllipsoidic2D.h>
+#include <ShapeKernel/BufferCurveEuclidean2D.h>
+
+namespace QRN {
+namespace ShapeKernel {
+
+SK_DEFINE_KIND_SOURCES(BufferCurve)
+
+#define C(x) x
+#define SK_DEFINE_BufferCurve_HANDLE_OP(R, name, concrete, params, args) \
+  SK_DEFINE_HANDLE_OP_OF(BufferCurve, R, name, concrete, params, args)
+SK_KIND_OPS_BufferCurve(SK_DEFINE_BufferCurve_HANDLE_OP, SK_DEFINE_BufferCurve_HANDLE_OP)
+#undef SK_DEFINE_BufferCurve_HANDLE_OP
+#undef C
+
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,22 @@
+// The segment adapters of both metrics, the kind's null object, its handle and
+// the curve handle's constructors, test and conversion for the kind.
+
+#include "KindSources.h"
+
+#include <ShapeKernel/SegmentEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+
+namespace QRN {
+namespace ShapeKernel {
+
+SK_DEFINE_KIND_SOURCES(Segment)
+
+#define C(x) x
+#define SK_DEFINE_Segment_HANDLE_OP(R, name, concrete, params, args) \
+  SK_DEFINE_HANDLE_OP_OF(Segment, R, name, concrete, params, args)
+SK_KIND_OPS_Segment(SK_DEFINE_Segment_HANDLE_OP, SK_DEFINE_Segment_HANDLE_OP)
+#undef SK_DEFINE_Segment_HANDLE_OP
+#undef C
+
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,185 @@
+#pragma once
+// The conversions of the curve adapters: handle arguments into the concrete
+// values of one metric (conv), concrete results back into handles (wrapAs), the
+// out-point bridge (OutPoint2D) and the unwrap of a partner's kind interface.
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/CurveDefaults.h>
+#include <ShapeKernel/CurveFunctions.h>
+#include <ShapeKernel/Interface_Curve2D.h>
+
+#include "MetricTraits.h"
+
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+// Binds the caller's Point2D out-parameter and lends the concrete method a point
+// of the metric, (0, 0) until written; on every exit (exceptions included) the
+// point is wrapped into a new handle and assigned to the caller's parameter.
+template <class Metric>
+class OutPoint2D
+{
+public:
+  using Point = typename MetricTraits<Metric>::Point;
+
+  explicit OutPoint2D(Point2D& target) : m_target(target), m_point(0.0, 0.0) {}
+  OutPoint2D(const OutPoint2D&) = delete;
+  OutPoint2D& operator=(const OutPoint2D&) = delete;
+  ~OutPoint2D()
+  {
+    try {
+      m_target = Point2D(m_point);
+    } catch (...) {
+      // Only the handle's allocation can fail here; the caller keeps its old point.
+    }
+  }
+
+  Point& point() { return m_point; }
+  operator Point&() { return m_point; }
+
+private:
+  Point2D& m_target;
+  Point m_point;
+};
+
+template <class T>
+struct IsKindInterface : std::false_type
+{
+};
+template <class T>
+struct IsKindHandle : std::false_type
+{
+};
+#define SK_MARK_KIND_TYPES(K)                                \
+  template <>                                                \
+  struct IsKindInterface<Interface_##K##2D> : std::true_type \
+  {                                                          \
+  };                                                         \
+  template <>                                                \
+  struct IsKindHandle<K##2D> : std::true_type                \
+  {                                                          \
+  };
+SK_CURVE_KINDS(SK_MARK_KIND_TYPES)
+#undef SK_MARK_KIND_TYPES
+
+// The concrete object behind a partner's kind interface, in the metric of the
+// caller; IncompatibleGeometry for the other metric or a null object.
+template <class Metric, class Interface>
+const auto& unwrapPartner(const Interface& other)
+{
+  if constexpr (MetricTraits<Metric>::euclidean)
+    return checkedConversion(other.isEuclidean());
+  else
+    return checkedConversion(other.isEllipsoidic());
+}
+
+template <class Metric>
+const typename MetricTraits<Metric>::Point& conv(const Point2D& p)
+{
+  return MetricTraits<Metric>::point(p);
+}
+template <class Metric>
+const typename MetricTraits<Metric>::Line& conv(const Line2D& l)
+{
+  return MetricTraits<Metric>::line(l);
+}
+template <class Metric>
+const typename MetricTraits<Metric>::Box& conv(const Box2D& b)
+{
+  return MetricTraits<Metric>::box(b);
+}
+template <class Metric>
+std::vector<typename MetricTraits<Metric>::Point> conv(const std::vector<Point2D>& points)
+{
+  if constexpr (MetricTraits<Metric>::euclidean)
+    return toEuclideanPoints(points);
+  else
+    return toEllipsoidicPoints(points);
+}
+template <class Metric>
+OutPoint2D<Metric> conv(Point2D& out)
+{
+  return OutPoint2D<Metric>(out);
+}
+template <class Metric, class T, std::enable_if_t<IsKindHandle<T>::value, int> = 0>
+const auto& conv(const T& handle)
+{
+  if constexpr (MetricTraits<Metric>::euclidean)
+    return handle.toEuclidean();
+  else
+    return handle.toEllipsoidic();
+}
+template <class Metric, class T, std::enable_if_t<IsKindInterface<T>::value, int> = 0>
+const auto& conv(const T& other)
+{
+  return unwrapPartner<Metric>(other);
+}
+
+// Concrete results into handles: points, lines, boxes and curves by the handles'
+// constructors, vectors element by element, pairs of points member by member.
+template <class R>
+struct Wrap
+{
+  template <class T>
+  static R from(const T& value)
+  {
+    return R(value);
+  }
+};
+template <class R>
+struct Wrap<std::vector<R>>
+{
+  template <class T>
+  static std::vector<R> from(const std::vector<T>& values)
+  {
+    std::vector<R> out;
+    out.reserve(values.size());
+    for (const T& v : values)
+      out.push_back(Wrap<R>::from(v));
+    return out;
+  }
+};
+template <>
+struct Wrap<PointPair2D>
+{
+  template <class P>
+  static PointPair2D from(const std::pair<P, P>& value)
+  {
+    return PointPair2D(Point2D(value.first), Point2D(value.second));
+  }
+};
+
+template <class R, class T>
+R wrapAs(const T& value)
+{
+  return Wrap<R>::from(value);
+}
+// The result of a throwing default never arrives.
+template <class R>
+R wrapAs(const NeverReturned&)
+{
+  throw QRN::EXCEPTION::GeometricException();
+}
+
+// Equality of two concrete curves of one metric: the same start and end points,
+// each containing the other's middle point. Two segments have their own rule.
+template <class A, class B>
+bool curvesEqual(const A& a, const B& b)
+{
+  const Curve2D first(a);
+  const Curve2D second(b);
+  return first.startPoint().equals(second.startPoint()) && first.endPoint().equals(second.endPoint()) &&
+         first.contains(second.midPoint()) && second.contains(first.midPoint());
+}
+// End points coinciding in the same or the reverse order.
+SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b);
+SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEllipsoidic2D& a, const SegmentEllipsoidic2D& b);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN
