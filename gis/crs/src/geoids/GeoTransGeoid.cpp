@@ -1,7 +1,9 @@
 #include <Basics/FileUtility.h>
 #include <Basics/Lock.h>
+#include <Basics/Log.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeoTransGeoid.h>
+#include <GeoFrame/GeoidLibrary.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 
 #include <cmath>
@@ -126,10 +128,29 @@ int geoTransEGM96Height(double latitude, double longitude, double& n)
 }
 
 GeoTransGeoid::GeoTransGeoid(VerticalDatumEnumerator value)
-  : VerticalDatum(builtinWGS84System, value), model(value == VD_EGM84_30 ? 3 : value == VD_EGM96_15 ? 4 : 0)
+  : VerticalDatum(builtinWGS84System, value),
+    model(value == VD_EGM84_30 ? 3 : value == VD_EGM96_15 ? 4 : 0),
+    library(nullptr)
 {
-  if (model != 4 || !g_GeoTransGridsLoaded)
+  if (model == 4 && !g_GeoTransGridsLoaded)
     throw GeoFrameException(GeoFrameException::BadDefinition);
+  if (model == 3) {
+    // The EGM84 30-minute grid belongs to the geoid grid library; without
+    // any grid of it the model cannot be made.
+    try {
+      library = MSP::CCS::GeoidLibrary::getInstance();
+    } catch (const MSP::CCS::CoordinateConversionException&) {
+      throw GeoFrameException(GeoFrameException::BadDefinition);
+    }
+  }
+  if (model == 0)
+    throw GeoFrameException(GeoFrameException::BadDefinition);
+}
+
+GeoTransGeoid::~GeoTransGeoid()
+{
+  if (library)
+    MSP::CCS::GeoidLibrary::removeInstance();
 }
 
 double GeoTransGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
@@ -149,8 +170,20 @@ double GeoTransGeoid::getOndulation(const SpatialReferenceSystem* srs, double x,
     throw GeoFrameException(GeoFrameException::NoUndulation);
   y = std::max(-90.0, std::min(90.0, y));
   double n = 0.0;
-  if (model != 4 || geoTransEGM96Height(y * M_PI / 180.0, x * M_PI / 180.0, n) != 0)
+  if (model == 4) {
+    if (geoTransEGM96Height(y * M_PI / 180.0, x * M_PI / 180.0, n) != 0)
+      throw GeoFrameException(GeoFrameException::NoUndulation);
+  } else if (model == 3 && library) {
+    // The grid library's own errors stay inside: callers know GeoFrame's.
+    try {
+      n = library->egm84ThirtyMinuteBilinearHeight(x * M_PI / 180.0, y * M_PI / 180.0, 0.0);
+    } catch (const MSP::CCS::CoordinateConversionException& e) {
+      Lumeno::Log::getInstance().warn("GeoFrame", e.getMessage());
+      throw GeoFrameException(GeoFrameException::NoUndulation);
+    }
+  } else {
     throw GeoFrameException(GeoFrameException::NoUndulation);
+  }
   return n - h;
 }
 
