@@ -4,12 +4,14 @@
 #include "ErrorCode.h"
 #include "GeoidFixture.h"
 #include "SplineReference.h"
+#include "ToolRunner.h"
 
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/NGSGeoid.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,4 +266,56 @@ TEST_F(NGSGeoidTest, NGVD29AddsTheVertconShift)
   EXPECT_FALSE(navd->equals(ngvd));
   EXPECT_EQ(ngvd->getDescription(), "NGVD29");
   EXPECT_EQ(ngvd->getDateTime(), "1929");
+}
+
+// A tile cut from PROJ's EGM96 grid answers at nodes and in its bilinear edge
+// cells what PROJ itself interpolates there.
+TEST_F(NGSGeoidTest, TileOfProjsEGM96GridAgainstCct)
+{
+  const char* source = "/usr/share/proj/egm96_15.gtx";
+  if (!fs::exists(source))
+    GTEST_SKIP() << "no " << source;
+  GDALAllRegister();
+  std::unique_ptr<GDALDataset> gtx(static_cast<GDALDataset*>(GDALOpen(source, GA_ReadOnly)));
+  ASSERT_TRUE(gtx);
+  // 10 x 10 nodes from 18N, 161W; the data set runs north-down from 90N, 180W.
+  const NgsGrid tile = {18.0, 199.0, 0.25, 0.25, 10, 10, 0.0};
+  std::string data;
+  for (double v : {tile.south, tile.west, tile.dLat, tile.dLon})
+    appendNumber(data, v, false);
+  for (std::int32_t v : {tile.nla, tile.nlo, 1})
+    appendNumber(data, v, false);
+  for (int r = 0; r < tile.nla; ++r) {
+    float row[10];
+    const int line = static_cast<int>(std::lround((90.0 - (tile.south + r * tile.dLat)) / 0.25));
+    const int pixel = static_cast<int>(std::lround((tile.west - 360.0 + 180.0) / 0.25));
+    ASSERT_EQ(gtx->GetRasterBand(1)->RasterIO(GF_Read, pixel, line, 10, 1, row, 10, 1, GDT_Float32, 0, 0), CE_None);
+    for (float v : row)
+      appendNumber(data, v, false);
+  }
+  const fs::path folder = ngsRoot() / "proj";
+  fs::create_directories(folder);
+  std::ofstream(folder / "g2012ah0.bin", std::ios::binary) << data;
+  const auto model = makeFrom(folder, VD_NGS_FIRST);
+  ASSERT_TRUE(model);
+
+  const std::vector<std::pair<double, double>> points = {
+      {-160.5, 18.5},     // a node
+      {-160.37, 18.1},    // southern cell row
+      {-160.93, 19.13},   // western cell column
+      {-160.37, 20.25},   // northern edge row
+      {-158.9, 19.77},    // north-east corner cell
+  };
+  std::string input;
+  for (const auto& p : points)
+    input += std::to_string(p.first) + " " + std::to_string(p.second) + " 0 0\n";
+  const std::vector<double> out = GeoFrameTest::parseNumbers(GeoFrameTest::runTool(
+      {"cct", "-d", "8", "+proj=vgridshift", "+grids=egm96_15.gtx", "+multiplier=1"}, input));
+  ASSERT_EQ(out.size(), 4 * points.size());
+  // cct adds or subtracts the undulation; the node tells which.
+  const double node = noDefault(*model, points[0].first, points[0].second);
+  const double sign = out[2] / node > 0 ? 1.0 : -1.0;
+  for (std::size_t k = 0; k < points.size(); ++k)
+    EXPECT_NEAR(noDefault(*model, points[k].first, points[k].second), sign * out[4 * k + 2], 2e-6)
+        << points[k].first << " " << points[k].second;
 }
