@@ -144,7 +144,7 @@ TEST(WMSDialog, ServicesInUseAreGreyedAndTheFirstFreeOneIsChosen)
         SCOPED_TRACE(c.name);
         WMSDialog dialog(nullptr);
         QAbstractItemModel* model = listOf(dialog)->model();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         ASSERT_EQ(model->rowCount(), 6);
         for (int row = 0; row < 6; ++row)
             EXPECT_EQ(model->index(row, 0).data(Qt::UserRole).toString(), files[row]);
@@ -257,7 +257,7 @@ TEST(SelectCRSDialog, RowsAreTheTablesOfProjsDatabaseSortedByName)
     QAbstractItemModel* view = treeOf(dialog)->model();
     auto proxy = qobject_cast<QSortFilterProxyModel*>(view);
     ASSERT_TRUE(proxy);
-    QAbstractItemModelTester tester(proxy->sourceModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(proxy->sourceModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(view->headerData(0, Qt::Horizontal).toString(), "Spatial Reference Systems");
     EXPECT_EQ(view->headerData(1, Qt::Horizontal).toString(), "Authority ID");
     ASSERT_EQ(view->rowCount(), 2);
