@@ -110,6 +110,20 @@ double expectedSpline(int w, double lat, double lon)
   return GeoFrameTest::referenceBicubic(window, row - first, column - firstColumn);
 }
 
+// The definition tables in the test's data folder, and the initialisation
+// parameters over it (GDAL and PROJ keep the system's own data).
+InitParam tablesAndParam(bool strict)
+{
+  for (const char* table : {"epsg2aixm.dat", "vertical.dat"})
+    fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / table, libraryRoot() / table, fs::copy_options::overwrite_existing);
+  InitParam param;
+  param.dataFolder = libraryRoot().wstring();
+  param.folders[GdalData] = L"/usr/share/gdal";
+  param.folders[ProjData] = L"/usr/share/proj";
+  param.strict = strict;
+  return param;
+}
+
 }  // namespace
 
 // Each test runs in a process of its own, so the instance starts unmade.
@@ -124,15 +138,7 @@ TEST(GeoidLibraryTest, AllGridsMissing)
   EXPECT_EQ(messageOf([] { MSP::Egm2008AoiGrid grid; }), "Error: Egm2008AoiGrid: constructor failed.");
 
   // Strict initialisation fails with 6.
-  fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / "epsg2aixm.dat", libraryRoot() / "epsg2aixm.dat",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / "vertical.dat", libraryRoot() / "vertical.dat",
-                fs::copy_options::overwrite_existing);
-  InitParam param;
-  param.dataFolder = libraryRoot().wstring();
-  param.folders[GdalData] = L"/usr/share/gdal";
-  param.folders[ProjData] = L"/usr/share/proj";
-  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { initGeoFrame(param); }), 6);
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { initGeoFrame(tablesAndParam(true)); }), 6);
   EXPECT_FALSE(isGeoFrameInitialised());
 }
 
@@ -212,17 +218,8 @@ TEST(GeoidLibraryTest, Egm2008GridsInterpolate)
 TEST(GeoidLibraryTest, ModelsWithoutTheirGrids)
 {
   writeEgm2008Grid(libraryRoot() / "geotrans");
-  fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / "epsg2aixm.dat", libraryRoot() / "epsg2aixm.dat",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / "vertical.dat", libraryRoot() / "vertical.dat",
-                fs::copy_options::overwrite_existing);
   // Lenient initialisation without the library's own EGM files.
-  InitParam param;
-  param.dataFolder = libraryRoot().wstring();
-  param.folders[GdalData] = L"/usr/share/gdal";
-  param.folders[ProjData] = L"/usr/share/proj";
-  param.strict = false;
-  ASSERT_EQ(GeoFrameTest::errorCodeOf([&] { initGeoFrame(param); }), 0);
+  ASSERT_EQ(GeoFrameTest::errorCodeOf([] { initGeoFrame(tablesAndParam(false)); }), 0);
   // EGM84 is made (the grid library has a grid) but has no 30-minute grid.
   const auto egm84 = VerticalDatum::FromVerticalDatumEnumerator(VD_EGM84_30);
   ASSERT_TRUE(egm84);

@@ -1,3 +1,4 @@
+#include "GeoidLookup.h"
 #include <Basics/FileUtility.h>
 #include <Basics/Lock.h>
 #include <Basics/Log.h>
@@ -189,9 +190,7 @@ double GeoTransGeoid::getOndulation(const SpatialReferenceSystem* srs, double x,
 
 bool GeoTransGeoid::equals(std::shared_ptr<VerticalDatum> other) const
 {
-  std::shared_ptr<VerticalDatum> candidate = other;
-  if (auto generic = dynamic_cast<GenericVerticalDatum*>(candidate.get()))
-    candidate = generic->getMSL();
+  const std::shared_ptr<VerticalDatum> candidate = modelBehindMSL(other);
   const auto geoid = dynamic_cast<GeoTransGeoid*>(candidate.get());
   return geoid && geoid->model == model;
 }

@@ -1,3 +1,4 @@
+#include "GeoidLookup.h"
 #include "NaturalSpline.h"
 
 #include <Basics/FileUtility.h>
@@ -358,13 +359,7 @@ int NGSGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, double 
 
 double NGSGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
 {
-  try {
-    double n = 0.0;
-    if (getOndulation(srs, x, y, n) == 0)
-      return n;
-  } catch (...) {
-  }
-  return getDefaultOndulation(defaultDatum.get(), srs, x, y);
+  return undulationOrDefault([&](double& n) { return getOndulation(srs, x, y, n); }, defaultDatum.get(), srs, x, y);
 }
 
 double NGSGeoid::getOndulationNoDefault(const SpatialReferenceSystem* srs, double x, double y)
@@ -376,9 +371,7 @@ double NGSGeoid::getOndulationNoDefault(const SpatialReferenceSystem* srs, doubl
 
 bool NGSGeoid::equals(std::shared_ptr<VerticalDatum> other) const
 {
-  std::shared_ptr<VerticalDatum> candidate = other;
-  if (auto generic = dynamic_cast<GenericVerticalDatum*>(candidate.get()))
-    candidate = generic->getMSL();
+  const std::shared_ptr<VerticalDatum> candidate = modelBehindMSL(other);
   const auto geoid = dynamic_cast<NGSGeoid*>(candidate.get());
   return geoid && geoid->model == model;
 }

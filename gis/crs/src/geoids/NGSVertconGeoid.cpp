@@ -1,3 +1,4 @@
+#include "GeoidLookup.h"
 #include <Basics/FileUtility.h>
 #include <Basics/Lock.h>
 #include <GeoFrame/DataFolder.h>
@@ -98,13 +99,7 @@ int NGSVertconGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, 
 
 double NGSVertconGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
 {
-  try {
-    double n = 0.0;
-    if (getOndulation(srs, x, y, n) == 0)
-      return n;
-  } catch (...) {
-  }
-  return getDefaultOndulation(defaultDatum.get(), srs, x, y);
+  return undulationOrDefault([&](double& n) { return getOndulation(srs, x, y, n); }, defaultDatum.get(), srs, x, y);
 }
 
 double NGSVertconGeoid::getOndulationNoDefault(const SpatialReferenceSystem* srs, double x, double y)
@@ -116,9 +111,7 @@ double NGSVertconGeoid::getOndulationNoDefault(const SpatialReferenceSystem* srs
 
 bool NGSVertconGeoid::equals(std::shared_ptr<VerticalDatum> other) const
 {
-  std::shared_ptr<VerticalDatum> candidate = other;
-  if (auto generic = dynamic_cast<GenericVerticalDatum*>(candidate.get()))
-    candidate = generic->getMSL();
+  const std::shared_ptr<VerticalDatum> candidate = modelBehindMSL(other);
   return dynamic_cast<NGSVertconGeoid*>(candidate.get()) != nullptr;
 }
 
