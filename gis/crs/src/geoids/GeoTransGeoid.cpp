@@ -1,4 +1,6 @@
 #include "GeoidLookup.h"
+#include "GlobalGridBilinear.h"
+
 #include <Basics/FileUtility.h>
 #include <Basics/Lock.h>
 #include <Basics/Log.h>
@@ -103,28 +105,7 @@ int geoTransEGM96Height(double latitude, double longitude, double& n)
     bits |= 16;
   if (bits)
     return bits;
-  const double lat = latitude * 180.0 / M_PI;
-  double lon = longitude * 180.0 / M_PI;
-  if (lon < 0)
-    lon += 360.0;
-  int column = static_cast<int>(lon / 0.25);
-  if (column >= 1440)
-    column = 1439;
-  int row = static_cast<int>((90.0 - lat) / 0.25 + 1e-11);
-  if (row >= 720)
-    row = 719;
-  const long index = column + 1441L * row;
-  auto value = [](long k) -> double {
-    if (k < 0)
-      return g_EGM96Grid.front();
-    if (k >= static_cast<long>(g_EGM96Grid.size()))
-      return g_EGM96Grid.back();
-    return g_EGM96Grid[static_cast<std::size_t>(k)];
-  };
-  const double ul = value(index), ur = value(index + 1), ll = value(index + 1441), lr = value(index + 1442);
-  const double fy = (lat - (90.0 - 0.25 * row - 0.25)) / 0.25;
-  const double fx = (lon - 0.25 * column) / 0.25;
-  n = ll * (1 - fx) * (1 - fy) + lr * fx * (1 - fy) + ur * fx * fy + ul * fy * (1 - fx);
+  n = globalGridBilinear(g_EGM96Grid, 0.25, latitude, longitude);
   return 0;
 }
 

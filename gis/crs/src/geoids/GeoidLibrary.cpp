@@ -1,3 +1,4 @@
+#include "GlobalGridBilinear.h"
 #include "NaturalSpline.h"
 
 #include <GeoFrame/GeoidLibrary.h>
@@ -427,28 +428,7 @@ double GeoidLibrary::egm84ThirtyMinuteBilinearHeight(double longitude, double la
     throw CoordinateConversionException("Latitude out of range\n");
   if (!(longitude >= -M_PI && longitude <= 2 * M_PI))
     throw CoordinateConversionException("Longitude out of range\n");
-  const double lat = latitude * 180.0 / M_PI;
-  double lon = longitude * 180.0 / M_PI;
-  if (lon < 0)
-    lon += 360.0;
-  int column = static_cast<int>(lon / 0.5);
-  if (column >= 720)
-    column = 719;
-  int row = static_cast<int>((90.0 - lat) / 0.5 + 1e-11);
-  if (row >= 360)
-    row = 359;
-  const long index = column + 721L * row;
-  auto value = [this](long k) -> double {
-    if (k < 0)
-      return egm84ThirtyMinute.front();
-    if (k >= static_cast<long>(egm84ThirtyMinute.size()))
-      return egm84ThirtyMinute.back();
-    return egm84ThirtyMinute[static_cast<std::size_t>(k)];
-  };
-  const double ul = value(index), ur = value(index + 1), ll = value(index + 721), lr = value(index + 722);
-  const double fy = (lat - (90.0 - 0.5 * row - 0.5)) / 0.5;
-  const double fx = (lon - 0.5 * column) / 0.5;
-  return ll * (1 - fx) * (1 - fy) + lr * fx * (1 - fy) + ur * fx * fy + ul * fy * (1 - fx) + height;
+  return QRN::GeoFrame::globalGridBilinear(egm84ThirtyMinute, 0.5, latitude, longitude) + height;
 }
 
 }  // namespace CCS
