@@ -8,6 +8,7 @@
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeoTransGeoid.h>
+#include <GeoFrame/GeoidLibrary.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
@@ -433,8 +434,13 @@ double VerticalDatum::getDefaultOndulation(VerticalDatum* datum, const SpatialRe
 
 int VerticalDatum::initVerticalDatum(const std::wstring& tablesFolder, const std::wstring& dataFolder, bool strict)
 {
-  // The library's own EGM96/EGM84 grids (the EGM84 30-minute grid library is
-  // not part of this build).
+  // The geoid grid library, then the library's own EGM96/EGM84 grids.
+  try {
+    MSP::CCS::GeoidLibrary::getInstance();
+  } catch (const MSP::CCS::CoordinateConversionException&) {
+    if (strict)
+      return GeoFrameException::InitialisationFailed;
+  }
   if (!geoTransGridsLoaded() && loadGeoTransGrids(dataFolder) != 0 && strict)
     return GeoFrameException::InitialisationFailed;
   auto& table = verticalDatumTable();

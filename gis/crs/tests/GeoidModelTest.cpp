@@ -1,6 +1,7 @@
 // Geoid models over grids generated here: the national models against an
 // independent bilinear computation, the GeographicLib models against GeoidEval
 // on the same file, the factory and the library initialisation.
+#include "GeoidFixture.h"
 #include "ToolRunner.h"
 
 #include <GeoFrame/DataFolder.h>
@@ -40,6 +41,7 @@ const double kDegree = M_PI / 180.0;
 double nationalSurface(double a, double b) { return 30.0 + 5.0 * std::sin(0.7 * a) + 3.0 * std::cos(1.3 * b) + 0.1 * a * b; }
 double metricSurface(double e, double n) { return 50.0 + 1e-5 * (e - 300000.0) - 2e-10 * (n - 400000.0) * (e - 300000.0); }
 double geoTransSurface(double lat, double lon) { return -5.0 + 30.0 * std::cos(lat * kDegree) * std::sin(2 * lon * kDegree); }
+double egm84Surface(double lat, double lon) { return 2.0 + 12.0 * std::sin(2 * lat * kDegree) * std::cos(lon * kDegree); }
 double globalSurface(double lat, double lon) { return 10.0 + 20.0 * std::sin(lat * kDegree) * std::cos(lon * kDegree); }
 
 // Bilinear interpolation written out for a regular grid of `f`.
@@ -108,6 +110,17 @@ void writeGeoTransGrids(const fs::path& folder)
   for (int k = 0; k < 703; ++k)
     appendBigEndianFloat(egm84, 1.0f);
   writeText(folder / "egm84.grd", egm84);
+  // The 30-minute EGM84 grid of the geoid grid library: 361 x 721 doubles.
+  std::string wwgrid;
+  for (int row = 0; row < 361; ++row)
+    for (int column = 0; column < 721; ++column) {
+      const double value = egm84Surface(90.0 - 0.5 * row, 0.5 * column);
+      unsigned char bytes[8];
+      std::memcpy(bytes, &value, 8);
+      for (int k = 7; k >= 0; --k)
+        wwgrid.push_back(static_cast<char>(bytes[k]));
+    }
+  writeText(folder / "wwgrid.bin", wwgrid);
 }
 
 // Grids of the national models; see the node definitions in each test.
@@ -198,19 +211,6 @@ int initErrorCode(const InitParam& param)
   return 0;
 }
 
-void initGeoidLibrary()
-{
-  if (isGeoFrameInitialised())
-    return;
-  writeGeoidData(geoidDataFolder());
-  InitParam param;
-  param.dataFolder = geoidDataFolder().wstring();
-  // GDAL and PROJ keep the system's own data.
-  param.folders[GdalData] = L"/usr/share/gdal";
-  param.folders[ProjData] = L"/usr/share/proj";
-  ASSERT_EQ(initErrorCode(param), 0);
-}
-
 // GeoidEval on the generated global model, cubic as the library asks.
 std::vector<double> geoidEvalHeights(const std::vector<std::pair<double, double>>& latLon)
 {
@@ -226,7 +226,7 @@ class GeoidModelTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    initGeoidLibrary();
+    GeoFrameTest::initGeoidLibrary();
     wgs84 = std::make_shared<SpatialReferenceSystem>(4326);
   }
   std::shared_ptr<SpatialReferenceSystem> wgs84;
@@ -243,6 +243,24 @@ int noDefaultErrorCode(VerticalDatum& datum, const SpatialReferenceSystem* srs, 
 }
 
 }  // namespace
+
+namespace GeoFrameTest {
+
+void initGeoidLibrary()
+{
+  if (isGeoFrameInitialised())
+    return;
+  writeGeoidData(geoidDataFolder());
+  InitParam param;
+  param.dataFolder = geoidDataFolder().wstring();
+  // GDAL and PROJ keep the system's own data.
+  param.folders[GdalData] = L"/usr/share/gdal";
+  param.folders[ProjData] = L"/usr/share/proj";
+  ASSERT_EQ(initErrorCode(param), 0);
+}
+
+}  // namespace GeoFrameTest
+
 
 TEST(GeoFrameInitTest, FailedCallsLeaveItUninitialisedAndTheFirstSuccessHolds)
 {
@@ -434,7 +452,6 @@ TEST_F(GeoidModelTest, LibraryOwnEGM96GridInterpolatesBilinearly)
 {
   const auto egm96 = VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15);
   ASSERT_TRUE(egm96);
-  EXPECT_FALSE(VerticalDatum::FromVerticalDatumEnumerator(VD_EGM84_30));  // its grid library is not built
   auto surface = [](double lon, double lat) { return geoTransSurface(lat, lon); };
   struct Case
   {
@@ -452,4 +469,24 @@ TEST_F(GeoidModelTest, LibraryOwnEGM96GridInterpolatesBilinearly)
   EXPECT_THROW(egm96->getOndulation(wgs84.get(), 0.0, 90.0000002), GeoFrameException);
   EXPECT_TRUE(egm96->equals(VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15)));
   EXPECT_FALSE(egm96->equals(VerticalDatum::FromVerticalDatumEnumerator(VD_GEOGRAPHICLIB_EGM96_5)));
+}
+
+TEST_F(GeoidModelTest, EGM84ThirtyMinuteGridOfTheGridLibrary)
+{
+  const auto egm84 = VerticalDatum::FromVerticalDatumEnumerator(VD_EGM84_30);
+  ASSERT_TRUE(egm84);
+  auto surface = [](double lon, double lat) { return egm84Surface(lat, lon); };
+  struct Case
+  {
+    double lon, lat, gridLon;
+  };
+  const Case cases[] = {{11.13, 47.26, 11.13}, {-179.9, -33.3, 180.1}, {359.9, 10.0, 359.9},
+                        {0.0, 0.0, 0.0},       {-180.0, 12.4, 180.0}, {270.0, -89.9, 270.0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(egm84->getOndulation(wgs84.get(), c.lon, c.lat),
+                expectedBilinear(surface, 0.0, 0.5, -90.0, 0.5, c.gridLon, c.lat), 1e-9)
+        << c.lon << " " << c.lat;
+  EXPECT_EQ(noDefaultErrorCode(*egm84, wgs84.get(), 0.0, 90.0000002), 4);
+  EXPECT_TRUE(egm84->equals(VerticalDatum::FromVerticalDatumEnumerator(VD_EGM84_30)));
+  EXPECT_FALSE(egm84->equals(VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15)));
 }

@@ -1,12 +1,19 @@
 #pragma once
 // EGM96 (value 4) from the library's own 15-minute grid egm96.grd, loaded with
 // egm84.grd once by initVerticalDatum. A model whose grid is not loaded cannot
-// be made (code 5); the EGM84 30-minute grid library (value 3) is not part of
-// this build, so value 3 cannot be made either.
+// be made (code 5). EGM84 (value 3) from the 30-minute grid of the geoid grid
+// library (GeoidLibrary.h); it cannot be made when that library has no grid
+// at all, and answers code 4 where its 30-minute grid is missing.
 
 #include <GeoFrame/VerticalDatum.h>
 
 #include <string>
+
+namespace MSP {
+namespace CCS {
+class GeoidLibrary;
+}
+}  // namespace MSP
 
 namespace QRN {
 namespace GeoFrame {
@@ -15,6 +22,7 @@ class GEOFRAME_EXPORT GeoTransGeoid : public VerticalDatum
 {
 public:
   explicit GeoTransGeoid(VerticalDatumEnumerator value);
+  ~GeoTransGeoid() override;
 
   double getOndulation(const SpatialReferenceSystem* srs, double x, double y) override;
   bool equals(std::shared_ptr<VerticalDatum> other) const override;
@@ -26,6 +34,7 @@ public:
 
 private:
   int model;
+  MSP::CCS::GeoidLibrary* library;
 };
 
 // Loads egm96.grd and egm84.grd once per process (from GEOTRANS_DATA when set,

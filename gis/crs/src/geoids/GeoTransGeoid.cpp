@@ -1,7 +1,12 @@
+#include "GeoidLookup.h"
+#include "GlobalGridBilinear.h"
+
 #include <Basics/FileUtility.h>
 #include <Basics/Lock.h>
+#include <Basics/Log.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeoTransGeoid.h>
+#include <GeoFrame/GeoidLibrary.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 
 #include <cmath>
@@ -100,36 +105,34 @@ int geoTransEGM96Height(double latitude, double longitude, double& n)
     bits |= 16;
   if (bits)
     return bits;
-  const double lat = latitude * 180.0 / M_PI;
-  double lon = longitude * 180.0 / M_PI;
-  if (lon < 0)
-    lon += 360.0;
-  int column = static_cast<int>(lon / 0.25);
-  if (column >= 1440)
-    column = 1439;
-  int row = static_cast<int>((90.0 - lat) / 0.25 + 1e-11);
-  if (row >= 720)
-    row = 719;
-  const long index = column + 1441L * row;
-  auto value = [](long k) -> double {
-    if (k < 0)
-      return g_EGM96Grid.front();
-    if (k >= static_cast<long>(g_EGM96Grid.size()))
-      return g_EGM96Grid.back();
-    return g_EGM96Grid[static_cast<std::size_t>(k)];
-  };
-  const double ul = value(index), ur = value(index + 1), ll = value(index + 1441), lr = value(index + 1442);
-  const double fy = (lat - (90.0 - 0.25 * row - 0.25)) / 0.25;
-  const double fx = (lon - 0.25 * column) / 0.25;
-  n = ll * (1 - fx) * (1 - fy) + lr * fx * (1 - fy) + ur * fx * fy + ul * fy * (1 - fx);
+  n = globalGridBilinear(g_EGM96Grid, 0.25, latitude, longitude);
   return 0;
 }
 
 GeoTransGeoid::GeoTransGeoid(VerticalDatumEnumerator value)
-  : VerticalDatum(builtinWGS84System, value), model(value == VD_EGM84_30 ? 3 : value == VD_EGM96_15 ? 4 : 0)
+  : VerticalDatum(builtinWGS84System, value),
+    model(value == VD_EGM84_30 ? 3 : value == VD_EGM96_15 ? 4 : 0),
+    library(nullptr)
 {
-  if (model != 4 || !g_GeoTransGridsLoaded)
+  if (model == 4 && !g_GeoTransGridsLoaded)
     throw GeoFrameException(GeoFrameException::BadDefinition);
+  if (model == 3) {
+    // The EGM84 30-minute grid belongs to the geoid grid library; without
+    // any grid of it the model cannot be made.
+    try {
+      library = MSP::CCS::GeoidLibrary::getInstance();
+    } catch (const MSP::CCS::CoordinateConversionException&) {
+      throw GeoFrameException(GeoFrameException::BadDefinition);
+    }
+  }
+  if (model == 0)
+    throw GeoFrameException(GeoFrameException::BadDefinition);
+}
+
+GeoTransGeoid::~GeoTransGeoid()
+{
+  if (library)
+    MSP::CCS::GeoidLibrary::removeInstance();
 }
 
 double GeoTransGeoid::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
@@ -149,16 +152,26 @@ double GeoTransGeoid::getOndulation(const SpatialReferenceSystem* srs, double x,
     throw GeoFrameException(GeoFrameException::NoUndulation);
   y = std::max(-90.0, std::min(90.0, y));
   double n = 0.0;
-  if (model != 4 || geoTransEGM96Height(y * M_PI / 180.0, x * M_PI / 180.0, n) != 0)
+  if (model == 4) {
+    if (geoTransEGM96Height(y * M_PI / 180.0, x * M_PI / 180.0, n) != 0)
+      throw GeoFrameException(GeoFrameException::NoUndulation);
+  } else if (model == 3 && library) {
+    // The grid library's own errors stay inside: callers know GeoFrame's.
+    try {
+      n = library->egm84ThirtyMinuteBilinearHeight(x * M_PI / 180.0, y * M_PI / 180.0, 0.0);
+    } catch (const MSP::CCS::CoordinateConversionException& e) {
+      Lumeno::Log::getInstance().warn("GeoFrame", e.getMessage());
+      throw GeoFrameException(GeoFrameException::NoUndulation);
+    }
+  } else {
     throw GeoFrameException(GeoFrameException::NoUndulation);
+  }
   return n - h;
 }
 
 bool GeoTransGeoid::equals(std::shared_ptr<VerticalDatum> other) const
 {
-  std::shared_ptr<VerticalDatum> candidate = other;
-  if (auto generic = dynamic_cast<GenericVerticalDatum*>(candidate.get()))
-    candidate = generic->getMSL();
+  const std::shared_ptr<VerticalDatum> candidate = modelBehindMSL(other);
   const auto geoid = dynamic_cast<GeoTransGeoid*>(candidate.get());
   return geoid && geoid->model == model;
 }

@@ -1,3 +1,5 @@
+#include "GeoidLookup.h"
+
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeoidInterpolator.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
@@ -111,13 +113,7 @@ int GeoidInterpolator::getOndulation(const SpatialReferenceSystem* srs, double x
 
 double GeoidInterpolator::getOndulation(const SpatialReferenceSystem* srs, double x, double y)
 {
-  try {
-    double n = 0.0;
-    if (getOndulation(srs, x, y, n) == 0)
-      return n;
-  } catch (...) {
-  }
-  return getDefaultOndulation(defaultDatum.get(), srs, x, y);
+  return undulationOrDefault([&](double& n) { return getOndulation(srs, x, y, n); }, defaultDatum.get(), srs, x, y);
 }
 
 double GeoidInterpolator::getOndulationNoDefault(const SpatialReferenceSystem* srs, double x, double y)

@@ -4,6 +4,7 @@
 #include <GeoFrame/GeographicLibGeoid.h>
 #include <GeoFrame/GeoTransGeoid.h>
 #include <GeoFrame/IGMGeoid.h>
+#include <GeoFrame/NGSGeoid.h>
 #include <GeoFrame/NationalGeoids.h>
 
 namespace QRN {
@@ -27,6 +28,10 @@ void registerGeoidModelMakers()
   registerGeoidClass<GeoTransGeoid>(VD_EGM96_15);
   for (int value = VD_GEOGRAPHICLIB_EGM84_30; value <= VD_GEOGRAPHICLIB_EGM2008_1; ++value)
     registerGeoidClass<GeographicLibGeoid>(value);
+  registerGeoidClass<NGSGeoid>(VD_NGS_FIRST);
+  registerGeoidClass<NGSVertconGeoid>(VD_NGS_VERTCON);
+  for (int value = VD_NGS_VERTCON + 1; value <= VD_NGS_LAST; ++value)
+    registerGeoidClass<NGSGeoid>(value);
   for (int value : {VD_OSGM02_GB, VD_OSGM02_ROI, VD_OSGM02_NI})
     registerGeoidClass<OSGM02Geoid>(value);
   for (int value : {VD_AUSGEOID93, VD_AUSGEOID98, VD_AUSGEOID09})
