@@ -61,9 +61,12 @@ public:
 private:
     SwathFileWriter() = default;
     bool writeRecord(uint8_t kind, const std::string& payload);
+    // Appends the CRC to the record laid out in _record and writes it.
+    bool finishRecord();
 
     std::ofstream _out;
     bool _good = true;
+    std::string _record;  // the record being written, reused
 };
 
 enum class SwathReadResult { Complete, Truncated, Damaged };
