@@ -343,6 +343,9 @@ std::unique_ptr<SwathFileWriter> SwathFileWriter::create(const std::string& path
                                                          std::string& error)
 {
     std::unique_ptr<SwathFileWriter> w(new SwathFileWriter);
+    // Records go to the disk in large writes, not a system call every few.
+    w->_buffer.resize(1u << 20);
+    w->_out.rdbuf()->pubsetbuf(w->_buffer.data(), static_cast<std::streamsize>(w->_buffer.size()));
     w->_out.open(path, std::ios::binary | std::ios::trunc);
     if (!w->_out) {
         error = "Cannot create swath file " + path;

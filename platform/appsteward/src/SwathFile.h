@@ -41,6 +41,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace AppSteward {
 
@@ -64,6 +65,7 @@ private:
     // Appends the CRC to the record laid out in _record and writes it.
     bool finishRecord();
 
+    std::vector<char> _buffer;  // the stream's buffer; outlives the stream's use of it
     std::ofstream _out;
     bool _good = true;
     std::string _record;  // the record being written, reused
