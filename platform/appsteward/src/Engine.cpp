@@ -492,6 +492,7 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
     }
     if (records.empty()) {
         t._grid.clear();
+        t._keptColumns = 0;
         t._arrayId = arrayId;
         t._channels = ids;
         t._builtGeneration = _generation;
@@ -516,6 +517,7 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
         }
     }
     t._grid.resize(p, q);
+    t._keptColumns = from;
 
     const bool single = maxDepth - minDepth < singleDepthWidth;
     std::vector<int16_t> window;
