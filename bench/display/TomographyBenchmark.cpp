@@ -1,7 +1,9 @@
-// Costs of the plan view's display tick during an acquisition, with the
-// engine holding 100,000 traces of every channel of one antenna array
-// (8 channels x 64 samples, a trace every centimetre: a 1 km pass) and the
-// view 1024 x 768:
+// Costs of the acquisition window's display tick over the acquisition
+// engine, and of the engine's intake.
+//
+// Plan view alone, the engine holding 100,000 traces of every channel of one
+// antenna array (8 channels x 64 samples, a trace every centimetre: a 1 km
+// pass) and the view 1024 x 768:
 //   TomographyUpdateData - SceneTomography::updateData(false) after 20 new
 //                          traces per channel (what 100 ms bring at 2 m/s):
 //                          the engine's slice brought up to date, the
@@ -9,13 +11,32 @@
 //   TomographyPaint      - one paint of the view (mesh, outline, overlays),
 //                          glFinish included;
 //   TomographyTick       - both: one 100 ms refresh tick.
-// The new traces are handed to the engine outside the timing. The argument
-// is the subsampling factor of the plan view. Needs an X display (Xvfb with
-// Mesa); without one the cases skip.
+// The argument is the subsampling factor of the plan view.
+//
+// The whole tick of the acquisition window (16 channels x 512 samples, two
+// B-scans of 1000 x 600 and the plan view of 1024 x 768):
+//   RefreshTick          - after 20 new traces a channel: both B-scans' and
+//                          the plan view's updateData, then a paint of each
+//                          view and glFinish; the argument is the traces a
+//                          channel the engine already holds (1,000 to
+//                          1,000,000, the last with 64 samples);
+//   RefreshTickPaintOnly - the baseline of the same run: the three paints
+//                          and glFinish with nothing new.
+//
+// Intake (no display): EngineIntake hands 512-sample sweeps of 16 channels
+// to the engine (with the swath file written) and waits until every sweep
+// is filed and written; items_per_second is sweeps a second, and vsLine the
+// ratio to the 1 GbE line rate (113,000 sweeps a second). IntakeMemcpy, the
+// baseline, copies the same bytes once.
+//
+// New traces are handed to the engine outside the timing of the tick cases.
+// Needs an X display (Xvfb with Mesa) for the drawing cases; without one
+// they skip.
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/CScanGL.h>
 #include <CoreRT/ProjectAcquisition.h>
+#include <CoreRT/SceneBScan.h>
 #include <CoreRT/SceneTomography.h>
 
 #include <AppSteward/RadarDriver.h>
@@ -35,6 +56,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -45,10 +67,17 @@
 
 namespace {
 
-const int kChannels = 8;
-const int kSamples = 64;
-const int kTraces = 100000;
 const int kTracesPerTick = 20;
+const double kLineRate = 113000.0;  // 1040-byte sweeps a second on 1 GbE
+
+// The survey a case runs on.
+struct SurveyShape {
+    int channels = 8;
+    int samples = 64;
+    int traces = 100000;
+    unsigned int subsampling = 1;
+    bool bscans = false;  // the two B-scan views too
+};
 
 bool g_haveDisplay = false;
 
@@ -61,15 +90,16 @@ public:
 
 // One unit, one antenna with an element pair per channel, one array, a
 // 1 cm encoder step; written to `folder` and read back.
-std::shared_ptr<RadarSetup::RadarConfiguration> configuration(const std::string& folder)
+std::shared_ptr<RadarSetup::RadarConfiguration> configuration(const std::string& folder, int channels,
+                                                              int samples)
 {
     std::filesystem::create_directories(folder + "/Antennas");
     std::ostringstream antenna;
     antenna << "<AntennaConfiguration Name=\"Bench\" Version=\"2\">\n"
             << "  <Antenna MUXType=\"1\" Width=\"0.9\" Height=\"0.3\">\n";
     for (const char* group : {"TX", "RX"}) {
-        antenna << "    <" << group << "Group Count=\"" << kChannels << "\">\n";
-        for (int e = 1; e <= kChannels; ++e)
+        antenna << "    <" << group << "Group Count=\"" << channels << "\">\n";
+        for (int e = 1; e <= channels; ++e)
             antenna << "      <" << group << " Id=\"" << e << "\" Frequency=\"600\" Orientation=\"0\" xy=\""
                     << (group[0] == 'T' ? -0.05 : 0.05) << ";" << 0.1 * e << "\"/>\n";
         antenna << "    </" << group << "Group>\n";
@@ -88,10 +118,10 @@ std::shared_ptr<RadarSetup::RadarConfiguration> configuration(const std::string&
           << "    <Antennas Count=\"1\">\n"
           << "      <Antenna Id=\"1\" Type=\"Bench\" AcuId=\"1\" Orientation=\"0\" xyz=\"0;0;0\"/>\n"
           << "    </Antennas>\n"
-          << "    <Channels Count=\"" << kChannels << "\">\n";
-    for (int e = 1; e <= kChannels; ++e)
+          << "    <Channels Count=\"" << channels << "\">\n";
+    for (int e = 1; e <= channels; ++e)
         radar << "      <Channel Id=\"" << e << "\" AcuId=\"1\" EncoderStack=\"1\" Range_ns=\"40\" Samples=\""
-              << kSamples << "\" TX=\"1;" << e << "\" RX=\"1;" << e << "\"/>\n";
+              << samples << "\" TX=\"1;" << e << "\" RX=\"1;" << e << "\"/>\n";
     radar << "    </Channels>\n"
           << "    <Encoders Count=\"1\">\n"
           << "      <Encoder Bidirectional=\"false\" XStep=\"0.01\" Clockwise=\"true\" xy=\"0;0\"/>\n"
@@ -106,7 +136,7 @@ std::shared_ptr<RadarSetup::RadarConfiguration> configuration(const std::string&
 // A survey under way: the project, its radar and a shown plan view.
 class Survey {
 public:
-    explicit Survey(unsigned int subsampling)
+    explicit Survey(const SurveyShape& shape) : _shape(shape), _trace(static_cast<size_t>(shape.samples))
     {
         char pattern[] = "/tmp/tomography-bench-XXXXXX";
         if (!::mkdtemp(pattern))
@@ -121,7 +151,7 @@ public:
         AppSteward::RadarDriver::setDefaultFactory(nullptr);
         _project->setName(L"Bench");
         _project->setFolder(std::wstring(_folder.begin(), _folder.end()));
-        const auto radarConfiguration = configuration(_folder + "/config");
+        const auto radarConfiguration = configuration(_folder + "/config", shape.channels, shape.samples);
         if (!radarConfiguration)
             return;
         _project->setRadarConfiguration(radarConfiguration);
@@ -137,22 +167,40 @@ public:
         _view->resize(1024, 768);
         _view->setScene(_scene.get());
         _view->show();
-        for (int i = 0; i < 200 && !_scene->getData(); ++i) {
+        if (shape.bscans) {
+            for (int b = 0; b < 2; ++b) {
+                _bscanViews[b] = std::make_unique<QtFwk::GLGraphicsView>();
+                _bscans[b] = std::make_unique<CoreRT::SceneBScan>(_bscanViews[b].get());
+                _bscans[b]->setProject(_project.get());
+                _bscans[b]->setChannel(static_cast<unsigned int>(b + 1));
+                _bscanViews[b]->resize(1000, 600);
+                _bscanViews[b]->setScene(_bscans[b].get());
+                _bscanViews[b]->show();
+            }
+        }
+        for (int i = 0; i < 200 && !initialised(); ++i) {
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (!_scene->getData())
+        if (!initialised())
             return;
         _scene->setArray(1);
-        _scene->setSubsamplingFactor(subsampling);
+        _scene->setSubsamplingFactor(shape.subsampling);
         _scene->onBeginAcquisition();
-        addTraces(kTraces);
-        _scene->updateData(false);
+        for (auto& b : _bscans)
+            if (b)
+                b->onBeginAcquisition();
+        addTraces(shape.traces);
+        update();
         paint();
         _ready = true;
     }
     ~Survey()
     {
+        for (int b = 0; b < 2; ++b) {
+            _bscans[b].reset();
+            _bscanViews[b].reset();
+        }
         _scene.reset();
         _view.reset();
         if (_project)
@@ -166,12 +214,23 @@ public:
     bool isReady() const { return _ready; }
     CoreRT::SceneTomography& scene() { return *_scene; }
 
+    // The tick's data step: the B-scans' newest pages, then the plan view.
+    void update()
+    {
+        for (auto& b : _bscans)
+            if (b) {
+                b->updatePositionRange(0.0, 0.0);
+                b->updateData(true);
+            }
+        _scene->updateData(false);
+    }
+
     // `count` more traces of every channel, taken in by the engine.
     void addTraces(int count)
     {
         for (int k = 0; k < count; ++k, ++_traces) {
-            for (int id = 1; id <= kChannels; ++id) {
-                for (int i = 0; i < kSamples; ++i)
+            for (int id = 1; id <= _shape.channels; ++id) {
+                for (int i = 0; i < _shape.samples; ++i)
                     _trace[i] = static_cast<int16_t>(((i * 37 + _traces * 11 + id * 101) % 4001) - 2000);
                 _radar->queue(id, static_cast<uint16_t>((4 * _traces) & 0xFFFF), _trace);
             }
@@ -184,6 +243,12 @@ public:
 
     void paint()
     {
+        for (auto& v : _bscanViews)
+            if (v) {
+                v->viewport()->repaint();
+                v->makeCurrent();
+                glFinish();
+            }
         _view->viewport()->repaint();
         _view->makeCurrent();
         glFinish();
@@ -195,6 +260,14 @@ public:
     }
 
 private:
+    bool initialised() const
+    {
+        for (const auto& b : _bscans)
+            if (b && !b->getData())
+                return false;
+        return _scene->getData() != nullptr;
+    }
+
     // Until the engine has filed the newest trace.
     void waitDrained()
     {
@@ -208,19 +281,22 @@ private:
     std::unique_ptr<CoreRT::ProjectAcquisition> _project;
     std::unique_ptr<QtFwk::GLGraphicsView> _view;
     std::unique_ptr<CoreRT::SceneTomography> _scene;
-    std::vector<int16_t> _trace = std::vector<int16_t>(kSamples);
+    std::unique_ptr<QtFwk::GLGraphicsView> _bscanViews[2];
+    std::unique_ptr<CoreRT::SceneBScan> _bscans[2];
+    SurveyShape _shape;
+    std::vector<int16_t> _trace;
     int _traces = 0;
     bool _ready = false;
 };
 
 template <class Step>
-void run(benchmark::State& state, bool newTraces, Step step)
+void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step)
 {
     if (!g_haveDisplay) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }
-    Survey survey(static_cast<unsigned int>(state.range(0)));
+    Survey survey(shape);
     if (!survey.isReady()) {
         state.SkipWithError("the survey could not start");
         return;
@@ -236,22 +312,140 @@ void run(benchmark::State& state, bool newTraces, Step step)
     state.counters["meshVertices"] = static_cast<double>(survey.meshVertices());
 }
 
+SurveyShape planView(benchmark::State& state)
+{
+    SurveyShape shape;
+    shape.subsampling = static_cast<unsigned int>(state.range(0));
+    return shape;
+}
+
 void TomographyUpdateData(benchmark::State& state)
 {
-    run(state, true, [](Survey& s) { s.scene().updateData(false); });
+    run(state, planView(state), true, [](Survey& s) { s.scene().updateData(false); });
 }
 
 void TomographyPaint(benchmark::State& state)
 {
-    run(state, false, [](Survey& s) { s.paint(); });
+    run(state, planView(state), false, [](Survey& s) { s.paint(); });
 }
 
 void TomographyTick(benchmark::State& state)
 {
-    run(state, true, [](Survey& s) {
+    run(state, planView(state), true, [](Survey& s) {
         s.scene().updateData(false);
         s.paint();
     });
+}
+
+// The acquisition window's survey: 16 channels of 512 samples (64 for a
+// million traces, which would not fit in memory at 512).
+SurveyShape acquisitionWindow(benchmark::State& state)
+{
+    SurveyShape shape;
+    shape.channels = 16;
+    shape.traces = static_cast<int>(state.range(0));
+    shape.samples = shape.traces >= 1000000 ? 64 : 512;
+    shape.bscans = true;
+    return shape;
+}
+
+void RefreshTick(benchmark::State& state)
+{
+    run(state, acquisitionWindow(state), true, [](Survey& s) {
+        s.update();
+        s.paint();
+    });
+}
+
+void RefreshTickPaintOnly(benchmark::State& state)
+{
+    run(state, acquisitionWindow(state), false, [](Survey& s) { s.paint(); });
+}
+
+// The engine's intake: sweeps of 16 channels x 512 samples queued on the
+// radar and taken in by the engine, the swath file written, until every
+// one is filed; the survey starts anew for every batch.
+void EngineIntake(benchmark::State& state)
+{
+    const int kBatch = 20000;
+    const int channels = 16;
+    const int samples = 512;
+    char pattern[] = "/tmp/intake-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string folder = pattern;
+    QueuedRadar* radar = nullptr;
+    AppSteward::RadarDriver::setDefaultFactory([&radar] {
+        auto r = std::make_unique<QueuedRadar>();
+        radar = r.get();
+        return std::unique_ptr<AppSteward::RadarDriver>(std::move(r));
+    });
+    auto project = std::make_unique<CoreRT::ProjectAcquisition>();
+    AppSteward::RadarDriver::setDefaultFactory(nullptr);
+    project->setName(L"Intake");
+    project->setFolder(std::wstring(folder.begin(), folder.end()));
+    project->setRadarConfiguration(configuration(folder + "/config", channels, samples));
+    if (!project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
+                                       &CoreRT::radarStatusCallback)) {
+        state.SkipWithError("the engine could not start");
+        return;
+    }
+    std::vector<AppSteward::RadarSweep> sweeps(static_cast<size_t>(kBatch));
+    double takenSeconds = 0.0, stopSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 0; k < kBatch; ++k) {
+            AppSteward::RadarSweep& s = sweeps[static_cast<size_t>(k)];
+            s.channelId = k % channels + 1;
+            s.wheelCount = static_cast<uint16_t>((4 * (k / channels)) & 0xFFFF);
+            s.samples.assign(static_cast<size_t>(samples), static_cast<int16_t>(k));
+        }
+        if (!project->startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
+                                            CoreRT::ProjectAcquisition::Push, false, 1000)) {
+            state.SkipWithError("the acquisition could not start");
+            break;
+        }
+        state.ResumeTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        for (AppSteward::RadarSweep& s : sweeps)
+            radar->queue(std::move(s));
+        // The stop files what is queued and waits for the swath file.
+        while (!radar->drained())
+            std::this_thread::yield();
+        const auto taken = std::chrono::steady_clock::now();
+        project->stopRadarAcquisition();
+        takenSeconds += std::chrono::duration<double>(taken - begin).count();
+        stopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - taken).count();
+    }
+    state.counters["takenMs"] = 1000.0 * takenSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["stopMs"] = 1000.0 * stopSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetBytesProcessed(state.iterations() * kBatch * samples * 2);
+    state.counters["vsLine"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kBatch) / kLineRate, benchmark::Counter::kIsRate);
+    project.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+void IntakeMemcpy(benchmark::State& state)
+{
+    const int kBatch = 20000;
+    const size_t bytes = 512 * 2;
+    std::vector<int16_t> from(static_cast<size_t>(kBatch) * 512, 7);
+    std::vector<int16_t> to(from.size());
+    for (auto _ : state) {
+        for (int k = 0; k < kBatch; ++k)
+            std::memcpy(to.data() + static_cast<size_t>(k) * 512, from.data() + static_cast<size_t>(k) * 512, bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetBytesProcessed(state.iterations() * kBatch * static_cast<int64_t>(bytes));
+    state.counters["vsLine"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kBatch) / kLineRate, benchmark::Counter::kIsRate);
 }
 
 }  // namespace
@@ -259,6 +453,12 @@ void TomographyTick(benchmark::State& state)
 BENCHMARK(TomographyUpdateData)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TomographyPaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RefreshTickPaintOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RefreshTick)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntakeMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineIntake)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -22,6 +24,10 @@ namespace {
 const int maximumTickCount = 10000;
 
 const double minimumTickSpacing = 64.0;
+
+// Pixels between the axis and its labels, and between labels and title.
+const double labelGap = 8.0;
+const double titleGap = 2.0;
 
 
 }  // namespace
@@ -153,8 +159,13 @@ void Axis::buildTicks(double step)
 
     _tickLabels.clear();
     _tickPoints.clear();
+    // Tick values are written with the axis's decimals; a step finer than
+    // those asks for as many as it needs, so no two ticks read alike.
+    const int stepDecimals =
+        step > 0.0 && std::isfinite(step) ? static_cast<int>(std::ceil(std::max(0.0, -std::log10(step)) - 1e-9)) : 0;
+    const int decimals = std::max(_endDecimals, stepDecimals);
+    bool zeroTicked = false;
     if (step > 0.0 && std::isfinite(step) && std::isfinite(t0)) {
-        const double decimals = std::ceil(std::max(0.0, -std::log10(step)) - 1e-9);
         // Values are taken as t0 + i * step, not summed up, and a value
         // within a millionth of a step of the maximum counts as the maximum:
         // no tick (and no second label) lands on the end.
@@ -163,19 +174,34 @@ void Axis::buildTicks(double step)
             double v = t0 + i * step;
             if (!(v < last))
                 break;
-            if (std::fabs(v) < step * 1e-9)
+            if (std::fabs(v) < step * 1e-9) {
                 v = 0.0;
+                zeroTicked = true;
+            }
             const glm::dvec3 p = O + A * v;
             _tickPoints.push_back(p);
-            _tickLabels.push_back({glm::dvec3(p.x, p.y, 0.0), fixedText(v, static_cast<int>(decimals))});
+            _tickLabels.push_back({glm::dvec3(p.x, p.y, 0.0), fixedText(v, decimals)});
         }
     }
-    if (maximum * minimum < 0.0)
-        _tickLabels.push_back({O, "0"});
+    // A range across zero labels its zero, once.
+    if (maximum * minimum < 0.0 && !zeroTicked)
+        _tickLabels.push_back({glm::dvec3(O.x, O.y, 0.0), fixedText(0.0, decimals)});
     if (_showMinimum)
         _tickLabels.push_back({glm::dvec3(_start.x, _start.y, 0.0), fixedText(minimum, _endDecimals)});
     if (_showMaximum)
-        _tickLabels.push_back({glm::dvec3(_end.x, _end.y, 0.0), fixedText(maximum, _endDecimals) + _suffix});
+        _tickLabels.push_back({glm::dvec3(_end.x, _end.y, 0.0), fixedText(maximum, _endDecimals)});
+    // The unit follows the last value along the axis: the one nearest its end.
+    if (!_suffix.empty() && !_tickLabels.empty()) {
+        const glm::dvec3 d = _end - _start;
+        auto along = [&](const TickLabel& label) {
+            return glm::dot(glm::dvec3(label.position.x - _start.x, label.position.y - _start.y, 0.0), d);
+        };
+        TickLabel* lastLabel = &_tickLabels.front();
+        for (TickLabel& label : _tickLabels)
+            if (along(label) >= along(*lastLabel))
+                lastLabel = &label;
+        lastLabel->text += _suffix;
+    }
 }
 
 void Axis::draw(OpenGL::Renderer* renderer) const
@@ -191,22 +217,23 @@ void Axis::draw(OpenGL::Renderer* renderer) const
 
     const glm::dvec3 D = _tickSide == 0 ? _normal : -_normal;
     const glm::dvec3 tick = 4.0 * _scale * D;
-    const glm::dvec3 offset = 8.0 * _scale * D;
-    const glm::dvec2 alignment = std::fabs(tick.x) > std::fabs(tick.y) ? glm::dvec2(0.0, 0.5) : glm::dvec2(0.0, 1.0);
+    const glm::dvec3 offset = labelGap * _scale * D;
+    const glm::dvec2 alignment = labelAlignment(D);
 
     std::vector<glm::dvec3> segments{_start, _end};
     for (const TickLabel& label : _tickLabels) {
         segments.push_back(label.position + tick);
         segments.push_back(label.position);
     }
-    glm::box3 extent;
+    // How far the labels reach away from the axis, in pixels: their height
+    // beside a horizontal axis, their widest width beside a vertical one.
+    const bool sideways = std::fabs(D.x) > std::fabs(D.y);
+    double reach = 0.0;
     const OpenGL::Color black(0.0f, 0.0f, 0.0f, 1.0f);
     if (_font) {
         for (const TickLabel& label : _tickLabels) {
-            const double w = _font->width(label.text, _textSize);
-            const glm::dvec3 q = label.position + offset;
-            extent.extend(glm::box3(q, glm::dvec3(q.x + w, q.y + _textSize, q.z)));
-            renderer->addText(q, label.text, black, true, _font, _textSize, alignment);
+            reach = std::max(reach, sideways ? _font->width(label.text, _textSize) : _textSize);
+            renderer->addText(label.position + offset, label.text, black, true, _font, _textSize, alignment);
         }
     }
 
@@ -215,15 +242,73 @@ void Axis::draw(OpenGL::Renderer* renderer) const
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(segments.size()));
     renderer->endRendering();
 
+    // The title: beside a horizontal axis beyond the labels, on their side;
+    // beside a vertical one (where the labels take the width there is) in
+    // their column, moved along the axis into the gap between labels
+    // nearest its place.
     if (_font && !_title.empty()) {
-        const glm::dvec3 s = extent.size();
         glm::dvec3 position = _titlePosition;
-        if (s.y < s.x)
-            position.y = extent.min.y + s.y * D.y * 1.3;
-        if (s.y > s.x)
-            position.x = extent.min.x + s.x * D.x * 1.3;
-        renderer->addText(position, _title, black, true, _font, _textSize * 1.3, alignment);
+        if (sideways)
+            position = titleAlongLabels() + offset;
+        else
+            position += (labelGap + reach + (reach > 0.0 ? titleGap : 0.0)) * _scale * D;
+        renderer->addText(glm::dvec3(position.x, position.y, 0.0), _title, black, true, _font, _textSize * 1.3,
+                          alignment);
     }
+}
+
+glm::dvec3 Axis::titleAlongLabels() const
+{
+    const double length = this->length();
+    if (!(length > 0.0) || !(_scale > 0.0))
+        return _titlePosition;
+    const glm::dvec3 d = (_end - _start) / length;
+    auto along = [&](const glm::dvec3& p) { return glm::dot(glm::dvec3(p.x - _start.x, p.y - _start.y, 0.0), d); };
+    // Half heights of a label and of the title, and a pixel between, in
+    // world units along the axis.
+    const double clearance = (0.5 * _textSize + 0.65 * _textSize + titleGap) * _scale;
+    std::vector<double> taken;
+    for (const TickLabel& label : _tickLabels)
+        taken.push_back(along(label.position));
+    std::sort(taken.begin(), taken.end());
+    auto isFree = [&](double t) {
+        if (t < 0.65 * _textSize * _scale || t > length - 0.65 * _textSize * _scale)
+            return false;
+        for (double u : taken)
+            if (std::fabs(u - t) < clearance)
+                return false;
+        return true;
+    };
+    const double wanted = along(_titlePosition);
+    double best = wanted;
+    const bool found = isFree(wanted);
+    // Candidates: the middles of the gaps between neighbouring labels and
+    // between the ends and the labels next to them.
+    if (!found) {
+        std::vector<double> bounds{0.0};
+        bounds.insert(bounds.end(), taken.begin(), taken.end());
+        bounds.push_back(length);
+        double bestDistance = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+            const double t = 0.5 * (bounds[i] + bounds[i + 1]);
+            if (isFree(t) && std::fabs(t - wanted) < bestDistance) {
+                bestDistance = std::fabs(t - wanted);
+                best = t;
+            }
+        }
+    }
+    return _start + d * best;
+}
+
+glm::dvec2 Axis::labelAlignment(const glm::dvec3& side)
+{
+    // A text's anchor is its bottom-left corner; the offset is in text
+    // widths and heights. Beside a vertical axis the text starts (or ends)
+    // at the anchor and is centred on it in height; beside a horizontal one
+    // it is centred in width and stands above (or hangs below) it.
+    if (std::fabs(side.x) > std::fabs(side.y))
+        return glm::dvec2(side.x > 0.0 ? 0.0 : -1.0, -0.5);
+    return glm::dvec2(-0.5, side.y > 0.0 ? 0.0 : -1.0);
 }
 
 }  // namespace CoreRT

@@ -71,45 +71,25 @@ void BScanGL::updateData()
 
     const int W = nextPowerOfTwo(_usedColumns);
     const int H = nextPowerOfTwo(_usedRows);
+    const int shift = _pageShift;
+    _pageShift = 0;
+    const bool sameLayout = W == _width && H == _height && P == _builtRows && Q == _builtColumns &&
+                            _columnStep == _builtColumnStep && _rowStep == _builtRowStep;
+    _builtRows = P;
+    _builtColumns = Q;
+    _builtColumnStep = _columnStep;
+    _builtRowStep = _rowStep;
+    const bool tableKept = !refreshColourTable();
     if (W != _width || H != _height) {
         std::vector<unsigned char>().swap(_buffer);
         _buffer.assign(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 0);
         _width = W;
         _height = H;
-    } else {
+    } else if (!(shift > 0 && sameLayout && tableKept)) {
         std::fill(_buffer.begin(), _buffer.end(), 0);
     }
     if (W == 0 || H == 0 || _data->isEmpty())
         return;
-
-    // Every sample value maps to one texel colour: a table over the 65536
-    // values once, then one look-up per texel. An entry of 0 (alpha 0) marks
-    // an index beyond a short palette.
-    const double minimum = _minContrast;
-    const double maximum = _maxContrast;
-    const float f = 1.0f / contrastWidth(minimum, maximum);
-    const int colours = _colorMap.colorCount();
-    std::vector<uint32_t> palette(static_cast<size_t>(colours));
-    for (int i = 0; i < colours; ++i) {
-        const OpenGL::Color colour = _colorMap.color(i);
-        const unsigned char rgba[4] = {static_cast<unsigned char>(colour.r * 255.0f),
-                                       static_cast<unsigned char>(colour.g * 255.0f),
-                                       static_cast<unsigned char>(colour.b * 255.0f), 255};
-        std::memcpy(&palette[static_cast<size_t>(i)], rgba, 4);
-    }
-    std::vector<uint32_t> table(65536, 0);
-    std::vector<int> indexOf(65536, 0);
-    for (int v = -32768; v <= 32767; ++v) {
-        const double a = clampAmplitude(amplitude(static_cast<short int>(v)), minimum, maximum);
-        double scaled = (a - minimum) * f * 255.0;
-        if (!(scaled >= 0.0))
-            scaled = 0.0;
-        const int index = static_cast<int>(std::min(scaled, static_cast<double>(ColorMap::Size - 1)));
-        const size_t slot = static_cast<size_t>(v + 32768);
-        indexOf[slot] = index;
-        if (index < colours)
-            table[slot] = palette[static_cast<size_t>(index)];
-    }
 
     // Sweeps are contiguous in the grid and rows in the buffer: the page is
     // turned in tiles of a few sweeps, so that reads run along the sweeps
@@ -118,9 +98,22 @@ void BScanGL::updateData()
     const int rows = std::min(H, (P + _rowStep - 1) / _rowStep);
     const Field::Cell* cells = _data->elements();
     uint32_t* texels = reinterpret_cast<uint32_t*>(_buffer.data());
+    const uint32_t* table = _table.data();
+    // A page that moved on by whole columns since the last update (the
+    // newest page during an acquisition) keeps the columns it still shows:
+    // they move left in the buffer and only the new ones are coloured.
+    int m0First = 0;
+    if (shift > 0 && shift % _columnStep == 0 && shift / _columnStep < columns && sameLayout && tableKept) {
+        const int moved = shift / _columnStep;
+        for (int k = 0; k < rows; ++k) {
+            uint32_t* row = texels + static_cast<size_t>(H - 1 - k) * static_cast<size_t>(W);
+            std::memmove(row, row + moved, static_cast<size_t>(columns - moved) * sizeof(uint32_t));
+        }
+        m0First = columns - moved;
+    }
     const int tile = 16;
     const Field::Cell* sweeps[tile];
-    for (int m0 = 0; m0 < columns; m0 += tile) {
+    for (int m0 = m0First; m0 < columns; m0 += tile) {
         const int count = std::min(tile, columns - m0);
         for (int n = 0; n < count; ++n)
             sweeps[n] = cells + static_cast<size_t>(m0 + n) * static_cast<size_t>(_columnStep) * static_cast<size_t>(P);
@@ -131,13 +124,52 @@ void BScanGL::updateData()
                 const size_t slot = static_cast<size_t>(static_cast<int>(sweeps[n][i].value) + 32768);
                 const uint32_t texel = table[slot];
                 if (texel == 0)
-                    _colorMap.color(indexOf[slot]);  // beyond the palette: throws
+                    _colorMap.color(_tableIndex[slot]);  // beyond the palette: throws
                 row[n] = texel;
             }
         }
     }
     if (columns > 0 && rows > 0)
         _changed = true;
+}
+
+bool BScanGL::refreshColourTable()
+{
+    // Every sample value maps to one texel colour: a table over the 65536
+    // values, made again only when the palette or the contrast changed;
+    // then one look-up per texel. An entry of 0 (alpha 0) marks an index
+    // beyond a short palette.
+    const double minimum = _minContrast;
+    const double maximum = _maxContrast;
+    const int colours = _colorMap.colorCount();
+    std::vector<uint32_t> palette(static_cast<size_t>(colours));
+    for (int i = 0; i < colours; ++i) {
+        const OpenGL::Color colour = _colorMap.color(i);
+        const unsigned char rgba[4] = {static_cast<unsigned char>(colour.r * 255.0f),
+                                       static_cast<unsigned char>(colour.g * 255.0f),
+                                       static_cast<unsigned char>(colour.b * 255.0f), 255};
+        std::memcpy(&palette[static_cast<size_t>(i)], rgba, 4);
+    }
+    if (!_table.empty() && minimum == _tableMinimum && maximum == _tableMaximum && palette == _tablePalette)
+        return false;
+    const float f = 1.0f / contrastWidth(minimum, maximum);
+    _table.assign(65536, 0);
+    _tableIndex.assign(65536, 0);
+    for (int v = -32768; v <= 32767; ++v) {
+        const double a = clampAmplitude(amplitude(static_cast<short int>(v)), minimum, maximum);
+        double scaled = (a - minimum) * f * 255.0;
+        if (!(scaled >= 0.0))
+            scaled = 0.0;
+        const int index = static_cast<int>(std::min(scaled, static_cast<double>(ColorMap::Size - 1)));
+        const size_t slot = static_cast<size_t>(v + 32768);
+        _tableIndex[slot] = index;
+        if (index < colours)
+            _table[slot] = palette[static_cast<size_t>(index)];
+    }
+    _tableMinimum = minimum;
+    _tableMaximum = maximum;
+    _tablePalette = std::move(palette);
+    return true;
 }
 
 void BScanGL::createTexture()
@@ -200,6 +232,8 @@ void BScanGL::draw(OpenGL::Renderer*)
 void BScanGL::clear()
 {
     Scan::clear();
+    _builtRows = -1;
+    _pageShift = 0;
     if (_texture) {
         _texture->clear();
         std::fill(_buffer.begin(), _buffer.end(), 0);

@@ -4,6 +4,8 @@
 
 #include <Framework/OpenGL/Renderer.h>
 
+#include <algorithm>
+
 namespace CoreRT {
 
 namespace {
@@ -42,24 +44,94 @@ void CScanGL::updateData()
 {
     if (!_data)
         return;
-    _boundingBox = glm::box3();
-    if (_data->isEmpty())
+    const int kept = _keptSweeps;
+    _keptSweeps = 0;
+    const int P = _data->firstSize();
+    const int Q = _data->secondSize();
+    const int f = static_cast<int>(std::max(1u, _subsamplingFactor));
+    const double minimum = _minContrast;
+    const double maximum = _maxContrast;
+    // The mesh of the sweeps the grid kept from the last update stays: only
+    // the sweeps after them are coloured and meshed (their cells, and the
+    // quads to the column before them); the outline is made again.
+    const int builtColumns = P > 0 ? static_cast<int>(_vertices.size()) / P : 0;
+    int from = 0;
+    if (kept > 0 && P > 1 && P == _builtChannels && f == _builtFactor && minimum == _builtMinimum &&
+        maximum == _builtMaximum && _colors.size() == _vertices.size() &&
+        _vertices.size() == static_cast<size_t>(builtColumns) * static_cast<size_t>(P) &&
+        _indices.size() == 6 * static_cast<size_t>(P - 1) * static_cast<size_t>(std::max(0, builtColumns - 1)))
+        from = std::min((kept + f - 1) / f, builtColumns);
+    _builtChannels = P;
+    _builtFactor = f;
+    _builtMinimum = minimum;
+    _builtMaximum = maximum;
+    if (from == 0) {
+        _boundingBox = glm::box3();
+        if (_data->isEmpty())
+            return;
+        const Field field = subSampledData();
+        const double r = contrastWidth(minimum, maximum);
+        _colors.clear();
+        _colors.reserve(field.elementCount());
+        const Field::Cell* cells = field.elements();
+        for (size_t e = 0; e < field.elementCount(); ++e) {
+            const double a = clampAmplitude(amplitude(cells[e].value), minimum, maximum);
+            const float g = static_cast<float>((a - minimum) / r);
+            _colors.push_back(glm::vec3(g, g, g));
+            _boundingBox.extend(positionOf(cells[e]));
+        }
+        updateBorders(field);
+        updateGeometry(field);
         return;
+    }
+    appendColumns(from);
+}
+
+void CScanGL::appendColumns(int from)
+{
+    const int P = _data->firstSize();
+    const int Q = _data->secondSize();
+    const int f = _builtFactor;
+    const int columns = Q > 0 ? (Q - 1) / f + 1 : 0;
+    const size_t p = static_cast<size_t>(P);
     const double minimum = _minContrast;
     const double maximum = _maxContrast;
     const double r = contrastWidth(minimum, maximum);
-    const Field field = subSampledData();
-    _colors.clear();
-    _colors.reserve(field.elementCount());
-    const Field::Cell* cells = field.elements();
-    for (size_t e = 0; e < field.elementCount(); ++e) {
-        const double a = clampAmplitude(amplitude(cells[e].value), minimum, maximum);
-        const float g = static_cast<float>((a - minimum) / r);
-        _colors.push_back(glm::vec3(g, g, g));
-        _boundingBox.extend(positionOf(cells[e]));
-    }
-    updateBorders(field);
-    updateGeometry(field);
+    _colors.resize(static_cast<size_t>(from) * p);
+    _vertices.resize(static_cast<size_t>(from) * p);
+    _indices.resize(6 * (p - 1) * static_cast<size_t>(std::max(0, from - 1)));
+    _colors.reserve(static_cast<size_t>(columns) * p);
+    _vertices.reserve(static_cast<size_t>(columns) * p);
+    for (int n = from; n < columns; ++n)
+        for (int i = 0; i < P; ++i) {
+            const Field::Cell& cell = _data->cell(i, n * f);
+            const double a = clampAmplitude(amplitude(cell.value), minimum, maximum);
+            const float g = static_cast<float>((a - minimum) / r);
+            _colors.push_back(glm::vec3(g, g, g));
+            _vertices.push_back(positionOf(cell));
+            _boundingBox.extend(_vertices.back());
+        }
+    // The quads between neighbouring columns, in the order a whole build
+    // makes them.
+    for (int n = std::max(0, from - 1); n + 1 < columns; ++n)
+        for (size_t d = 0; d + 1 < p; ++d) {
+            const unsigned int a = static_cast<unsigned int>(static_cast<size_t>(n) * p + d);
+            const unsigned int b = a + 1;
+            const unsigned int c = static_cast<unsigned int>(a + p);
+            const unsigned int e = c + 1;
+            _indices.insert(_indices.end(), {a, b, c, c, b, e});
+        }
+    // The outline along the first channel, across the last sweep, back
+    // along the last channel and across the first sweep.
+    _borders.clear();
+    for (int n = 0; n <= columns - 2; ++n)
+        _borders.push_back(_vertices[static_cast<size_t>(n) * p]);
+    for (int i = 0; i <= P - 2; ++i)
+        _borders.push_back(_vertices[static_cast<size_t>(columns - 1) * p + static_cast<size_t>(i)]);
+    for (int n = columns - 1; n >= 0; --n)
+        _borders.push_back(_vertices[static_cast<size_t>(n) * p + p - 1]);
+    for (int i = P - 1; i >= 0; --i)
+        _borders.push_back(_vertices[static_cast<size_t>(i)]);
 }
 
 void CScanGL::updateBorders() { updateBorders(subSampledData()); }
@@ -183,6 +255,8 @@ void CScanGL::drawAsLine(OpenGL::Renderer* renderer, double width)
 void CScanGL::clear()
 {
     Scan::clear();
+    _keptSweeps = 0;
+    _builtChannels = 0;
     _borders.clear();
     _colors.clear();
     _vertices.clear();

@@ -359,17 +359,29 @@ void SceneBScan::refreshData(bool full)
         refreshDrawables();
         return;
     }
-    if (full)
-        c->updateData(type, true);
-    else
+    // The newest page tells how far it moved on with its older columns
+    // kept: the renderer then colours only the new ones.
+    BScanGL* bscan = static_cast<BScanGL*>(_data);
+    bool unchanged = false;
+    if (full) {
+        if (c->updateData(type, true))
+            bscan->setPageShift(c->pageShift());
+        else
+            unchanged = bscan->data() == c->data();
+    } else {
         requestRangePage(c, type, _rangeStart, _rangeEnd);
+    }
 
     // The spacing of the page's traces: the engine thins a range that holds
     // more sweeps than a page.
     _data->setSweepSize(c->sweepSize() * std::max(1, c->pageStep()), c->depth());
     const int areaWidth = static_cast<int>(boxWidth(_dataArea));
-    static_cast<BScanGL*>(_data)->setSubsampling(areaWidth > 0 ? c->pageSize() / areaWidth : 1);
-    _data->update(c->data());
+    const int subsampling = areaWidth > 0 ? c->pageSize() / areaWidth : 1;
+    unchanged = unchanged && std::max(1, subsampling) == bscan->subsampling();
+    bscan->setSubsampling(subsampling);
+    // Nothing new in the page: the picture stays as it is.
+    if (!unchanged)
+        _data->update(c->data());
     adjustRects();
     refreshDrawables();
 }

@@ -270,6 +270,9 @@ void SceneBScan::refreshDrawables()
                 glm::dvec3(_depthAxisStrip.min.x, depthEnd, 0.0), z0, z1, false, false);
     a->xAxis().layoutLabel(distanceUnit.symbol(), 0.5);
     a->yAxis().layoutLabel(depthUnit.symbol(), 0.5);
+    // The last value of each axis carries its unit too.
+    a->xAxis().setLabelText(distanceUnit.symbol());
+    a->yAxis().setLabelText(depthUnit.symbol());
     for (Axis* axis : {&a->xAxis(), &a->yAxis()}) {
         axis->setColor(OpenGL::Color(0.5f, 0.5f, 0.5f, 1.0f));
         axis->setTickSide(0);

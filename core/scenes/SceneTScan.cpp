@@ -12,6 +12,7 @@
 
 #include <AppSteward/Transversal.h>
 
+#include <Framework/OpenGL/Font.h>
 #include <Framework/OpenGL/Renderer.h>
 
 #include "GLState.h"
@@ -28,6 +29,9 @@ namespace {
 // Set at start; the first transversal shown in the process clears it and
 // fits its view.
 std::atomic<bool> firstSection{true};
+
+// Pixels between an edge of the section and its axis labels, and beyond.
+const double tScanLabelGap = 8.0;
 
 void horizontalLine(double x0, double x1, double y)
 {
@@ -120,8 +124,48 @@ void SceneTScan::fitToContents()
 
 void SceneTScan::fitToSection()
 {
-    if (_data && !_data->isEmpty() && !_data->getBoundingBox().isEmpty())
-        fitToBox(_data->getBoundingBox());
+    if (!_data || _data->isEmpty() || _data->getBoundingBox().isEmpty())
+        return;
+    const glm::box3 box = _data->getBoundingBox();
+    const glm::dvec3 size = box.size();
+    const glm::ivec4 viewport = renderer()->viewport();
+    // Room in pixels for the axes' labels: the lateral axis's above the
+    // top edge (its end labels centred on the corners), the depth axis's
+    // right of the right edge, as wide as its widest label.
+    const Axis& depthAxis = axes()->yAxis();
+    const double textSize = depthAxis.textSize();
+    double depthLabel = 4.0 * textSize;
+    if (OpenGL::Font* font = depthAxis.font()) {
+        const ProjectData* data = _project ? _project->data() : nullptr;
+        const Distance depth = currentLocaleSettings().depthUnits();
+        const double boundary = data ? data->depthBoundary() : -box.min.y;
+        depthLabel = font->width(fixedText(metresIn(boundary, depth), 2) + depth.symbol(), textSize);
+    }
+    const double top = textSize + 2.0 * tScanLabelGap;
+    const double right = depthLabel + 2.0 * tScanLabelGap;
+    const double left = 3.0 * textSize;
+    const double bottom = textSize;
+    const double width = viewport.z - left - right;
+    const double height = viewport.w - top - bottom;
+    if (!(width > 0.0) || !(height > 0.0)) {
+        fitToBox(box);
+        return;
+    }
+    double zoom = 0.0;
+    if (size.x > 0.0)
+        zoom = width / size.x;
+    if (size.y > 0.0)
+        zoom = zoom > 0.0 ? std::min(zoom, height / size.y) : height / size.y;
+    if (!(zoom > 0.0) || !std::isfinite(zoom)) {
+        fitToBox(box);
+        return;
+    }
+    glm::box3 framed = box;
+    framed.min.x -= left / zoom;
+    framed.max.x += right / zoom;
+    framed.min.y -= bottom / zoom;
+    framed.max.y += top / zoom;
+    fitToBox(framed);
 }
 
 void SceneTScan::drawData()

@@ -446,8 +446,12 @@ void SceneTomography::updateData(bool full)
     scan->setPosition(x);
     if (acquisition)
         scan->setMarkerPosition(acquisition->getCursorValue());
-    if (AppSteward::Tomography* tomography = data->getTomography())
+    if (AppSteward::Tomography* tomography = data->getTomography()) {
+        // The sweeps the engine left as they were keep their mesh.
+        if (!full)
+            scan->setKeptSweeps(tomography->keptColumns());
         scan->update(tomography->data());
+    }
 }
 
 void SceneTomography::loadData()

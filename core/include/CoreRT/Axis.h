@@ -2,7 +2,8 @@
 // One graduated axis: a segment in drawing coordinates (world units) with a
 // value range (`minimum` at the start point, `maximum` at the end point,
 // linear in between), ticks at 1, 2 or 5 times a power of ten, value labels,
-// optional labels at both ends, a title and a unit text after the end value.
+// optional labels at both ends, a title and a unit text after the last value
+// (the label nearest the end point).
 //
 // Ticks are rebuilt lazily: the setters of points, range, flags and unit
 // text mark the axis; computeTicks(scale) (scale = world units per pixel)
@@ -18,14 +19,18 @@
 // value (1, the default) on the opposite side. labelOffset() points to the
 // side opposite the ticks, into the data (grid lines run that way).
 //
+// Labels stand at their ticks: centred on them, 8 pixels out on the label
+// side; the title stands at its place along the axis beyond the labels.
 // Texts are queued on the renderer (Renderer::addText, world positions) in
 // black; they appear when the caller lets it draw its texts. Numbers are
-// written in fixed notation in the C locale. GUI thread only.
+// written in fixed notation in the C locale with the style's decimals (more
+// only where the step is finer). GUI thread only.
 
 #include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -59,14 +64,14 @@ public:
     // The end labels at the start and at the end; marks the axis.
     void setFlags(bool showMinimum, bool showMaximum);
     void setTickSide(int side) { _tickSide = side; }
-    // Decimals of the two end labels (2 by default).
+    // Decimals of the tick values (2 by default).
     void setStyle(int endDecimals) { _endDecimals = endDecimals; }
     // Text size of the labels (the title is 1.3 times as large).
     void setSpacing(double textSize) { _textSize = textSize; }
     // The font of every text; not owned.
     void setFont(OpenGL::Font* font) { _font = font; }
     void setColor(const OpenGL::Color& color) { _color = color; }
-    // The unit text written right after the end value; marks the axis.
+    // The unit text written right after the last value; marks the axis.
     void setLabelText(const std::string& suffix);
     // The title, placed at start + (end - start) * t.
     void layoutLabel(const std::string& title, double t);
@@ -94,10 +99,19 @@ public:
     int tickSide() const { return _tickSide; }
     OpenGL::Color color() const { return _color; }
     OpenGL::Font* font() const { return _font; }
+    double textSize() const { return _textSize; }
     bool needsRebuild() const { return _rebuild; }
+
+    // Where a label stands against its anchor (the tick moved out along
+    // `side`), as the renderer's text offset: centred on the tick.
+    static glm::dvec2 labelAlignment(const glm::dvec3& side);
 
 private:
     void updateNormal();
+    // A title's place on a vertical axis: its own place along the axis when
+    // no label is near it, else the middle of the gap between labels nearest
+    // it (its own place when there is no such gap).
+    glm::dvec3 titleAlongLabels() const;
 
     glm::dvec3 _start{0.0};
     glm::dvec3 _end{0.0};

@@ -14,7 +14,10 @@
 // a 16384 limit) instead of failing to upload.
 //
 // The pixel buffer is rebuilt by every update, palette or contrast change
-// and uploaded by the next draw when it changed; the texture is made by the
+// (the colour table of the 65536 sample values only when palette or
+// contrast changed; a page announced as moved on by whole columns keeps the
+// columns it still shows and colours only the new ones) and uploaded by the
+// next draw when it changed; the texture is made by the
 // first draw after data came and remade only when its size changes. The
 // renderer owns buffer and texture: not copyable.
 
@@ -42,6 +45,11 @@ public:
     BScanGL();
     BScanGL(const BScanGL&) = delete;
     BScanGL& operator=(const BScanGL&) = delete;
+
+    // The next update's page is the last one moved on by `sweeps` sweeps
+    // along the track (same size, same samples, the columns kept unchanged
+    // in the grid); 0 or less, or any other change, colours it whole.
+    void setPageShift(int sweeps) { _pageShift = sweeps; }
 
     // Takes effect at the next update (values below 1 count as 1).
     void setSubsampling(int factor) { _subsampling = factor; }
@@ -75,6 +83,9 @@ public:
     static int maxTextureSize();
 
 protected:
+    // Makes the colour table again when palette or contrast changed since
+    // it was made; true when it did.
+    bool refreshColourTable();
     void createTexture();
     void refreshTexture();
 
@@ -91,6 +102,20 @@ private:
     int _usedRows = 0;
     int _columnStep = 1;
     int _rowStep = 1;
+    // The colour of every sample value, the palette index behind it, and
+    // what they were made for.
+    std::vector<uint32_t> _table;
+    std::vector<int> _tableIndex;
+    std::vector<uint32_t> _tablePalette;
+    double _tableMinimum = 0.0;
+    double _tableMaximum = 0.0;
+    // The page shift announced for the next update, and the layout of the
+    // last update's page.
+    int _pageShift = 0;
+    int _builtRows = -1;
+    int _builtColumns = -1;
+    int _builtColumnStep = 0;
+    int _builtRowStep = 0;
 };
 
 }  // namespace CoreRT

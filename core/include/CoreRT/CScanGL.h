@@ -49,6 +49,11 @@ public:
     void setArray(unsigned int array) { _array = array; }
     unsigned int array() const { return _array; }
     void setSubsamplingFactor(unsigned int factor) { _subsamplingFactor = factor; }
+    // The next update's grid keeps its first `sweeps` sweeps as they were
+    // at the last update (more sweeps may follow): their mesh stays and only
+    // the rest is made, when channels, subsampling and contrast are the same
+    // and nobody changed the lists. 0 or less makes everything anew.
+    void setKeptSweeps(int sweeps) { _keptSweeps = sweeps; }
     int subsamplingFactor() const { return static_cast<int>(_subsamplingFactor); }
     void enableBorders(bool enable) { _bordersEnabled = enable; }
     bool bordersEnabled() const { return _bordersEnabled; }
@@ -86,6 +91,9 @@ protected:
 private:
     void updateBorders(const Field& field);
     void updateGeometry(const Field& field);
+    // Colours, vertices and quads from thinned column `from` on, the
+    // outline anew; the lists hold the columns before it.
+    void appendColumns(int from);
 
     std::vector<glm::dvec3> _borders;
     std::vector<glm::vec3> _colors;
@@ -98,6 +106,12 @@ private:
     double _radarHeight = 0.0;
     unsigned int _array = 0;
     OpenGL::Color _color{0.5f, 0.5f, 0.5f, 1.0f};
+    // What the lists were made for, and the sweeps the next update keeps.
+    int _keptSweeps = 0;
+    int _builtChannels = 0;
+    int _builtFactor = 1;
+    double _builtMinimum = 0.0;
+    double _builtMaximum = 0.0;
 };
 
 }  // namespace CoreRT

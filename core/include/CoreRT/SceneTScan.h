@@ -37,7 +37,8 @@ public:
     void updateDrawables() override;
     // The base's, then fitToContents().
     void resizeScene(int width, int height) override;
-    // Fits the view to the section drawn; nothing while there is none.
+    // Fits the view to the section drawn, with room for the axis labels
+    // above and right of it; nothing while there is none.
     void fitToContents() override;
 
     // The section, the axes, the depth window, and in target mode with the

@@ -82,15 +82,18 @@ TEST(Axis, TickValuesAndLabels)
         bool ends;
         std::vector<std::string> labels;
     } table[] = {
-        {0, 10, 964, true, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0.00", "10.00"}},
-        {0.1, 1.1, 350, false, {"0.2", "0.4", "0.6", "0.8", "1.0"}},
-        // The zero label stands at the value 0 besides the tick there.
-        {-2.5, 2.5, 300, false, {"-2", "0", "2", "0"}},
+        // Tick values with the axis's decimals (2 by default).
+        {0, 10, 964, true, {"1.00", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00", "8.00", "9.00", "0.00", "10.00"}},
+        {0.1, 1.1, 350, false, {"0.20", "0.40", "0.60", "0.80", "1.00"}},
+        // The zero of a range across it is labelled once, by its tick.
+        {-2.5, 2.5, 300, false, {"-2.00", "0.00", "2.00"}},
         // No tick within a quarter step of the minimum.
-        {-10, 2, 50, false, {"-8", "-6", "-4", "-2", "0", "0"}},
+        {-10, 2, 50, false, {"-8.00", "-6.00", "-4.00", "-2.00", "0.00"}},
         {0, 5, 50, true, {"0.00", "5.00"}},
-        {0, 1, 964, false, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}},
-        {3, 0, 300, false, {"1", "2"}},
+        {0, 1, 964, false, {"0.10", "0.20", "0.30", "0.40", "0.50", "0.60", "0.70", "0.80", "0.90"}},
+        // A step finer than the decimals takes as many as it needs.
+        {0, 0.02, 640, false, {"0.002", "0.004", "0.006", "0.008", "0.010", "0.012", "0.014", "0.016", "0.018"}},
+        {3, 0, 300, false, {"1.00", "2.00"}},
         {4, 4, 964, true, {}},  // no range: no labels at all
     };
     for (const auto& row : table)
@@ -119,6 +122,36 @@ TEST(Axis, TicksLieWhereTheirValuesMapOnTheSegment)
     suffixed.setFlags(true, true);
     suffixed.computeTicks(1);
     EXPECT_EQ(texts(suffixed), (std::vector<std::string>{"0", "5 m"}));
+
+    // Without end labels the unit follows the tick value nearest the end,
+    // on a falling range too.
+    Axis rising2 = axisOf(0, 3, 300, 1);
+    rising2.setLabelText("m");
+    rising2.computeTicks(1);
+    EXPECT_EQ(texts(rising2), (std::vector<std::string>{"1.00", "2.00m"}));
+    Axis falling2 = axisOf(3, 0, 300, 1);
+    falling2.setLabelText("m");
+    falling2.computeTicks(1);
+    EXPECT_EQ(texts(falling2), (std::vector<std::string>{"1.00m", "2.00"}));
+}
+
+// A label is centred on its tick: in height beside a vertical axis (text
+// starting at the anchor on the right, ending there on the left), in width
+// beside a horizontal one (standing on the anchor above, hanging from it
+// below). The offset is in text widths and heights from its bottom left.
+TEST(Axis, LabelsAreCentredOnTheirTicks)
+{
+    const struct {
+        dvec3 side;
+        glm::dvec2 offset;
+    } table[] = {
+        {dvec3(1, 0, 0), glm::dvec2(0.0, -0.5)},
+        {dvec3(-1, 0, 0), glm::dvec2(-1.0, -0.5)},
+        {dvec3(0, 1, 0), glm::dvec2(-0.5, 0.0)},
+        {dvec3(0, -1, 0), glm::dvec2(-0.5, -1.0)},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(Axis::labelAlignment(row.side), row.offset) << row.side.x << ", " << row.side.y;
 }
 
 TEST(Axis, ChangesMarkTheAxisAndOnlyAFontLetsItRebuild)

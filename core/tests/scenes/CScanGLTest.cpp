@@ -118,3 +118,44 @@ TEST(CScanGL, ColoursAreThePlaceInTheContrastRange)
                 scan.colors().empty());
     EXPECT_TRUE(scan.getBoundingBox().isEmpty());
 }
+
+// A grid that kept its first sweeps and grew keeps their mesh and makes only
+// the rest: the same lists and box as a whole build, thinned or not; a
+// contrast change in between makes everything anew.
+TEST(CScanGL, AGrownGridKeepsTheMeshOfItsKeptSweeps)
+{
+    const auto amplitude = [](int i, int j) { return 0.01 * ((i * 7 + j * 13) % 90) - 0.45; };
+    const struct {
+        int P, before, after, kept;
+        unsigned int factor;
+        bool contrastChanged;
+    } table[] = {
+        {4, 30, 50, 30, 1, false}, {4, 30, 50, 22, 1, false}, {3, 31, 57, 31, 4, false},
+        {3, 31, 57, 9, 4, false},  {5, 10, 10, 10, 1, false}, {4, 30, 50, 30, 1, true},
+    };
+    for (const auto& row : table) {
+        auto before = scenes::planGrid(row.P, row.before, 0, 0.1, 0, 0.2, amplitude);
+        auto after = scenes::planGrid(row.P, row.after, 0, 0.1, 0, 0.2, amplitude);
+        CScanGL growing;
+        growing.setSubsamplingFactor(row.factor);
+        ASSERT_TRUE(growing.update(&before));
+        if (row.contrastChanged)
+            growing.setContrastRange(-0.2, 0.3);
+        growing.setKeptSweeps(row.kept);
+        ASSERT_TRUE(growing.update(&after));
+
+        CScanGL whole;
+        whole.setSubsamplingFactor(row.factor);
+        if (row.contrastChanged)
+            whole.setContrastRange(-0.2, 0.3);
+        ASSERT_TRUE(whole.update(&after));
+        const std::string name = std::to_string(row.before) + " -> " + std::to_string(row.after) + " keeping " +
+                                 std::to_string(row.kept) + " / " + std::to_string(row.factor);
+        EXPECT_EQ(growing.vertices(), whole.vertices()) << name;
+        EXPECT_EQ(growing.colors(), whole.colors()) << name;
+        EXPECT_EQ(growing.indices(), whole.indices()) << name;
+        EXPECT_EQ(growing.borders(), whole.borders()) << name;
+        EXPECT_EQ(growing.getBoundingBox().min, whole.getBoundingBox().min) << name;
+        EXPECT_EQ(growing.getBoundingBox().max, whole.getBoundingBox().max) << name;
+    }
+}

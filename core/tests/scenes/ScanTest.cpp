@@ -188,3 +188,34 @@ TEST(BScanGL, AnEmptyPageKeepsThePreviousPicture)
     EXPECT_TRUE(scan.isEmpty());
     EXPECT_EQ(scan.pixels(), before);
 }
+
+// A page announced as moved on keeps the columns it still shows and colours
+// only the new ones: the same buffer as a page coloured whole. A palette or
+// contrast change in between, or a page of another size, colours it whole.
+TEST(BScanGL, APageMovedOnGivesTheBufferOfAWholeColouring)
+{
+    auto value = [](int i, int j) { return ((i * 131 + j * 977) % 60001) - 30000; };
+    const int P = 40, Q = 100;
+    // Sweep j of the survey; a page is Q sweeps from `first`.
+    auto page = [&](int first) { return grid(P, Q, [&](int i, int j) { return value(i, first + j); }); };
+    const struct {
+        int shift;
+        bool contrastChanged;
+    } table[] = {{7, false}, {1, false}, {99, false}, {7, true}, {100, false}};
+    for (const auto& row : table) {
+        Field before = page(0);
+        Field after = page(row.shift);
+        BScanGL moving;
+        moving.update(&before);
+        if (row.contrastChanged)
+            moving.setContrastRange(-0.25, 0.25);
+        moving.setPageShift(row.shift);
+        moving.update(&after);
+
+        BScanGL whole;
+        if (row.contrastChanged)
+            whole.setContrastRange(-0.25, 0.25);
+        whole.update(&after);
+        EXPECT_EQ(moving.pixels(), whole.pixels()) << "shift " << row.shift;
+    }
+}

@@ -4,10 +4,12 @@
 // radar link and in review. Needs an X display (xvfb-run); skipped otherwise.
 #include <TestSupport/GLTest.h>
 #include "ProjectSupport.h"
+#include "AxisLabelPixels.h"
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/Application.h>
 #include <CoreRT/CartesianAxes.h>
+#include <CoreRT/GraphicResources.h>
 #include <CoreRT/LocaleSettings.h>
 #include <CoreRT/MarkerManagerTScan.h>
 #include <CoreRT/ProjectAcquisition.h>
@@ -20,6 +22,7 @@
 
 #include <AppSteward/RadarDriver.h>
 
+#include <Framework/OpenGL/Font.h>
 #include <Framework/OpenGL/Renderer.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 
@@ -37,6 +40,8 @@
 using namespace CoreRT;
 using Field = Scan::Field;
 using glm::dvec3;
+using axispixels::InkBox;
+using axispixels::inkIn;
 
 namespace {
 
@@ -427,4 +432,64 @@ TEST_F(SceneTScanTest, TheSimulatedUnitsPipeDrawsItsHyperbolaLiveAndInReview)
     reviewScene.loadData();
     EXPECT_NEAR(reviewScene.tscan()->getCurrentPosition(), 0.3f, 1e-4f);
     expectHyperbola(reviewView, reviewScene, "review");
+}
+
+// After the fit both axes' labels lie inside the view, each beside its
+// tick: the cross-track labels above the top edge centred on their ticks,
+// the depth labels right of the right edge centred on their heights; values
+// with two decimals, the last ones followed by their units.
+TEST_F(SceneTScanTest, TheFitLeavesRoomForTheLabelsAndEachStandsAtItsTick)
+{
+    GraphicResources::init(GPR_FONT_DIR);
+    Survey survey;
+    survey.project->data()->setDepthBoundary(1.0);
+    QtFwk::GLGraphicsView view;
+    SceneTScan scene(&view);
+    scene.setProject(survey.project.get());
+    show(view, scene, 400, 520);
+    Field field = whiteSection();
+    scene.tscan()->update(&field);
+    scene.fitToContents();
+    const Picture picture(view, scene);
+    const QImage& image = picture.image();
+
+    const Axis& lateral = scene.axes()->xAxis();
+    const Axis& depth = scene.axes()->yAxis();
+    ASSERT_NE(depth.font(), nullptr);
+    ASSERT_GE(lateral.tickLabels().size(), 2u);
+    ASSERT_GE(depth.tickLabels().size(), 2u);
+    // Viewport pixel (origin bottom left) of a world point.
+    const auto pixel = [&](const dvec3& p) { return scene.renderer()->convertWorldToWindow(p); };
+    for (const Axis::TickLabel& label : lateral.tickLabels()) {
+        const dvec3 p = pixel(label.position);
+        const double w = lateral.font()->width(label.text, lateral.textSize());
+        ASSERT_GE(p.x - w / 2, 0.0) << label.text << " inside the view";
+        ASSERT_LE(p.x + w / 2, image.width()) << label.text << " inside the view";
+        ASSERT_LE(p.y + 8 + lateral.textSize(), image.height()) << label.text << " inside the view";
+        const InkBox box = inkIn(image, static_cast<int>(p.x - w), static_cast<int>(p.y) + 5,
+                                 static_cast<int>(p.x + w), static_cast<int>(p.y) + 22);
+        ASSERT_FALSE(box.empty()) << label.text;
+        EXPECT_NEAR(box.centreX(), p.x, 3.0) << "lateral label " << label.text << " at its tick";
+        EXPECT_NEAR(box.width(), w, 4.0) << label.text;
+    }
+    for (const Axis::TickLabel& label : depth.tickLabels()) {
+        const dvec3 p = pixel(label.position);
+        const double w = depth.font()->width(label.text, depth.textSize());
+        ASSERT_LE(p.x + 8 + w, image.width()) << label.text << " inside the view";
+        const InkBox box = inkIn(image, static_cast<int>(p.x) + 5, static_cast<int>(p.y) - 9,
+                                 static_cast<int>(p.x + 12 + w), static_cast<int>(p.y) + 9);
+        ASSERT_FALSE(box.empty()) << label.text;
+        EXPECT_NEAR(box.centreY(), p.y, 3.0) << "depth label " << label.text << " at its tick";
+        EXPECT_NEAR(box.width(), w, 4.0) << label.text;
+    }
+    for (const Axis* axis : {&lateral, &depth})
+        for (const Axis::TickLabel& label : axis->tickLabels()) {
+            const std::size_t dot = label.text.find('.');
+            ASSERT_NE(dot, std::string::npos) << label.text;
+            EXPECT_TRUE(label.text.size() >= dot + 3 && std::isdigit(static_cast<unsigned char>(label.text[dot + 2])) &&
+                        (label.text.size() == dot + 3 || !std::isdigit(static_cast<unsigned char>(label.text[dot + 3]))))
+                << label.text;
+        }
+    EXPECT_EQ(lateral.tickLabels().back().text.back(), 'm');
+    EXPECT_EQ(depth.tickLabels().back().text.back(), 'm');
 }

@@ -370,12 +370,24 @@ void Engine::channelInfo(ChannelData& c)
 void Engine::buildPage(ChannelData& c, const ChannelRecord& r, int type, int first, int end, int step)
 {
     int q = (end - first + step - 1) / step;
+    c._grid.resize(r.samples, q);
+    buildColumns(c, r, type, first, step, 0, backgroundOf(r, _mask));
+    c._pageFirst = first;
+    c._pageStep = step;
+    c._pageShift = 0;
+    c._builtGeneration = _generation;
+    c._builtType = type;
+    c._builtPageSize = c._pageSize;
+}
+
+void Engine::buildColumns(ChannelData& c, const ChannelRecord& r, int type, int first, int step, int from,
+                          const Background& bg)
+{
     ChannelData::Grid& grid = c._grid;
-    grid.resize(r.samples, q);
-    Background bg = backgroundOf(r, _mask);
+    const int q = grid.secondSize();
     std::vector<int16_t> trace(r.samples);
     double range = depthRange(r);
-    for (int j = 0; j < q; ++j) {
+    for (int j = from; j < q; ++j) {
         int k = first + j * step;
         if (r.samples > 0) sweepWindowOfType(r, k, type, _mask, bg, 0, r.samples - 1, trace.data());
         for (int i = 0; i < r.samples; ++i) {
@@ -384,11 +396,6 @@ void Engine::buildPage(ChannelData& c, const ChannelRecord& r, int type, int fir
             cell.value = trace[i];
         }
     }
-    c._pageFirst = first;
-    c._pageStep = step;
-    c._builtGeneration = _generation;
-    c._builtType = type;
-    c._builtPageSize = c._pageSize;
 }
 
 bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
@@ -402,10 +409,28 @@ bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
         c._builtGeneration = _generation;
         return false;
     }
-    if (onlyNew && c._builtGeneration == _generation && c._builtCount == r->count() && c._builtType == type &&
-        c._builtPageSize == c._pageSize)
-        return false;
+    const bool sameKind = c._builtGeneration == _generation && c._builtType == type && c._builtPageSize == c._pageSize;
+    if (onlyNew && sameKind && c._builtCount == r->count()) return false;
     int first = std::max(0, r->count() - c._pageSize);
+    const int q = r->count() - first;
+    const int shift = first - c._pageFirst;
+    // A page of the same kind that only moved on keeps the columns it still
+    // shows (moved to the front) and builds the new ones; not where the
+    // background, a mean over every sweep, enters each value.
+    const Background bg = backgroundOf(*r, _mask);
+    const bool acrossSweeps = bg.active && (type == 2 || type == 4);
+    if (sameKind && !acrossSweeps && c._builtCount > 0 && c._pageStep == 1 && shift > 0 && shift < q &&
+        c._pageFirst + q == c._builtCount && c._grid.firstSize() == r->samples && c._grid.secondSize() == q) {
+        auto* cells = c._grid.elements();
+        const std::size_t column = static_cast<std::size_t>(r->samples);
+        std::move(cells + static_cast<std::size_t>(shift) * column, cells + static_cast<std::size_t>(q) * column,
+                  cells);
+        buildColumns(c, *r, type, first, 1, q - shift, bg);
+        c._pageFirst = first;
+        c._pageShift = shift;
+        c._builtCount = r->count();
+        return true;
+    }
     buildPage(c, *r, type, first, r->count(), 1);
     c._builtCount = r->count();
     return true;
@@ -434,6 +459,7 @@ void Engine::clearChannelPage(ChannelData& c)
     c._builtCount = -1;
     c._pageFirst = 0;
     c._pageStep = 1;
+    c._pageShift = 0;
 }
 
 bool Engine::channelRange(int id, double& minPosition, double& maxPosition)
@@ -466,6 +492,7 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
     }
     if (records.empty()) {
         t._grid.clear();
+        t._keptColumns = 0;
         t._arrayId = arrayId;
         t._channels = ids;
         t._builtGeneration = _generation;
@@ -490,6 +517,7 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
         }
     }
     t._grid.resize(p, q);
+    t._keptColumns = from;
 
     const bool single = maxDepth - minDepth < singleDepthWidth;
     std::vector<int16_t> window;

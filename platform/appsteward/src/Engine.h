@@ -40,6 +40,8 @@
 
 namespace AppSteward {
 
+struct Background;
+
 class Engine {
 public:
     explicit Engine(bool acquisition);
@@ -137,6 +139,10 @@ private:
     void applyPending();
     void append(RadarSweep& sweep);
     void buildPage(ChannelData& channel, const ChannelRecord& record, int type, int first, int end, int step);
+    // Columns from..Q - 1 of the channel's page (already sized), column j
+    // from sweep first + j * step.
+    void buildColumns(ChannelData& channel, const ChannelRecord& record, int type, int first, int step, int from,
+                      const Background& background);
     void changeCurrent(std::shared_ptr<SwathStore> swath);
     void pumpPositionsLocked();
     std::string swathPath(int id) const;

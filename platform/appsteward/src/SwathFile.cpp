@@ -1,7 +1,8 @@
 #include "SwathFile.h"
 
-#include <boost/crc.hpp>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -95,12 +96,36 @@ private:
     bool _ok = true;
 };
 
+// The CRC-32 of the file format (zlib's is the same polynomial, reflected,
+// with the same start and final xor).
 uint32_t crc32(const char* p, std::size_t n)
 {
-    boost::crc_32_type crc;
-    crc.process_bytes(p, n);
-    return crc.checksum();
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    while (n > 0) {
+        const uInt chunk = static_cast<uInt>(std::min<std::size_t>(n, 1u << 30));
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(p), chunk);
+        p += chunk;
+        n -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
 }
+
+// Little-endian stores into a record being laid out.
+char* storeLittle(char* p, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return p + bytes;
+}
+
+char* storeFloat(char* p, float v)
+{
+    uint32_t b;
+    std::memcpy(&b, &v, 4);
+    return storeLittle(p, b, 4);
+}
+
+const std::size_t recordFrame = 5 + 4;  // kind and length before, CRC after
+const std::size_t sweepFields = 22;     // channel, along, wheel, timestamp, code, count
 
 void writePlacement(Writer& w, const Placement& p)
 {
@@ -318,6 +343,9 @@ std::unique_ptr<SwathFileWriter> SwathFileWriter::create(const std::string& path
                                                          std::string& error)
 {
     std::unique_ptr<SwathFileWriter> w(new SwathFileWriter);
+    // Records go to the disk in large writes, not a system call every few.
+    w->_buffer.resize(1u << 20);
+    w->_out.rdbuf()->pubsetbuf(w->_buffer.data(), static_cast<std::streamsize>(w->_buffer.size()));
     w->_out.open(path, std::ios::binary | std::ios::trunc);
     if (!w->_out) {
         error = "Cannot create swath file " + path;
@@ -340,15 +368,18 @@ SwathFileWriter::~SwathFileWriter()
 
 bool SwathFileWriter::writeRecord(uint8_t kind, const std::string& payload)
 {
-    Writer w;
-    w.u8(kind);
-    w.u32(static_cast<uint32_t>(payload.size()));
-    w.bytes(payload.data(), payload.size());
-    std::string record = w.str();
-    Writer c;
-    c.u32(crc32(record.data(), record.size()));
-    record += c.str();
-    _out.write(record.data(), record.size());
+    _record.resize(recordFrame + payload.size());
+    char* p = storeLittle(&_record[0], kind, 1);
+    p = storeLittle(p, static_cast<uint32_t>(payload.size()), 4);
+    std::memcpy(p, payload.data(), payload.size());
+    return finishRecord();
+}
+
+bool SwathFileWriter::finishRecord()
+{
+    const std::size_t body = _record.size() - 4;
+    storeLittle(&_record[body], crc32(_record.data(), body), 4);
+    _out.write(_record.data(), static_cast<std::streamsize>(_record.size()));
     _good = _good && static_cast<bool>(_out);
     return _good;
 }
@@ -361,15 +392,25 @@ bool SwathFileWriter::writeSweep(const ChannelRecord& ch, int k)
 bool SwathFileWriter::writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
                                  const int16_t* samples, int count)
 {
-    Writer w;
-    w.i32(channelId);
-    w.f32(along);
-    w.u16(wheel);
-    w.u32(timestamp);
-    w.i32(code);
-    w.u32(static_cast<uint32_t>(count));
-    for (int i = 0; i < count; ++i) w.u16(static_cast<uint16_t>(samples[i]));
-    return writeRecord(1, w.str());
+    // The record is laid out once in a buffer kept from sweep to sweep and
+    // written from there.
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    const std::size_t payload = sweepFields + 2 * n;
+    _record.resize(recordFrame + payload);
+    char* p = storeLittle(&_record[0], 1, 1);
+    p = storeLittle(p, static_cast<uint32_t>(payload), 4);
+    p = storeLittle(p, static_cast<uint32_t>(channelId), 4);
+    p = storeFloat(p, along);
+    p = storeLittle(p, wheel, 2);
+    p = storeLittle(p, timestamp, 4);
+    p = storeLittle(p, static_cast<uint32_t>(code), 4);
+    p = storeLittle(p, static_cast<uint32_t>(n), 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (n > 0) std::memcpy(p, samples, 2 * n);
+#else
+    for (std::size_t i = 0; i < n; ++i) p = storeLittle(p, static_cast<uint16_t>(samples[i]), 2);
+#endif
+    return finishRecord();
 }
 
 bool SwathFileWriter::writeFix(const Fix& f)

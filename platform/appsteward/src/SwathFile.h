@@ -41,6 +41,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace AppSteward {
 
@@ -61,9 +62,13 @@ public:
 private:
     SwathFileWriter() = default;
     bool writeRecord(uint8_t kind, const std::string& payload);
+    // Appends the CRC to the record laid out in _record and writes it.
+    bool finishRecord();
 
+    std::vector<char> _buffer;  // the stream's buffer; outlives the stream's use of it
     std::ofstream _out;
     bool _good = true;
+    std::string _record;  // the record being written, reused
 };
 
 enum class SwathReadResult { Complete, Truncated, Damaged };

@@ -18,12 +18,16 @@ SwathRecorder::~SwathRecorder()
 
 void SwathRecorder::enqueue(Record record)
 {
+    bool idle;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (_ending) return;
         _queue.push_back(std::move(record));
+        idle = _idle;
     }
-    _wake.notify_one();
+    // A writer at work takes the queue at the end of its pass: only one
+    // that waits needs the wake-up (a system call per sweep otherwise).
+    if (idle) _wake.notify_one();
 }
 
 void SwathRecorder::writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
@@ -111,7 +115,9 @@ void SwathRecorder::run()
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(_mutex);
+                _idle = true;
                 _wake.wait(lock, [this] { return _ending || !_queue.empty(); });
+                _idle = false;
                 if (_queue.empty()) break;  // ending, everything written
                 batch.swap(_queue);
                 if (!_good) {

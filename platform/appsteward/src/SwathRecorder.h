@@ -68,6 +68,7 @@ private:
     std::condition_variable _wake;
     std::deque<Record> _queue;
     bool _ending = false;
+    bool _idle = false;  // the writer waits for records
     bool _good = true;
     std::thread _thread;
 };

@@ -3,7 +3,9 @@
 #include <AppSteward/ApplicationInterface.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace AppStewardTest;
 using AppSteward::ApplicationInterface;
@@ -249,4 +251,52 @@ TEST(Acquisition, TheDefaultRadarCanBeReplacedAndOnlyRealtimeLoads)
     AppSteward::RadarDriver::setDefaultFactory(nullptr);
     EXPECT_TRUE(ApplicationInterface::loadProcessingModule("Realtime"));
     EXPECT_FALSE(ApplicationInterface::loadProcessingModule("Other"));
+}
+
+// While recording, the newest page that new sweeps moved on keeps the
+// columns it still shows and builds only the new ones: the same grid as a
+// page built whole. Where the background (a mean over every sweep) enters
+// each value, it is built whole.
+TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
+{
+    Scene scene(configuration, {buriedPipe, cable});
+    ASSERT_TRUE(acquisition->system_startAcquisition(false, 1000)) << acquisition->getLastError();
+    AppSteward::ChannelData* c = acquisition->getChannel(1);
+    c->setPageSize(50);
+    int sent = 0;
+    auto feed = [&](int count) {
+        for (int k = sent; k < sent + count; ++k)
+            for (int id : {1, 2, 3}) driver->queue(scene.sweep(id, k));
+        sent += count;
+        for (int i = 0; i < 2000; ++i) {
+            c->updateInfo(RawData);
+            if (c->sweepCount() >= sent) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "the engine took " << c->sweepCount() << " of " << sent << " sweeps";
+    };
+    const struct {
+        DataManager::DataType type;
+        unsigned mask;
+        bool kept;
+    } table[] = {
+        {RawData, 2, true},
+        {ProcessedData, 1 | 4, true},  // DC and gain: each sweep on its own
+        {ProcessedData, 2, false},     // the background: built whole
+    };
+    for (const auto& row : table) {
+        acquisition->processing_setProcessingMask(row.mask);
+        feed(70);
+        ASSERT_TRUE(c->updateData(row.type, true));
+        feed(13);
+        ASSERT_TRUE(c->updateData(row.type, true));
+        EXPECT_EQ(c->pageShift(), row.kept ? 13 : 0) << "type " << row.type << " mask " << row.mask;
+        EXPECT_EQ(c->pageFirstSweep(), sent - 50);
+        const AppSteward::ChannelData::Grid moved = *c->data();
+        c->clear();
+        ASSERT_TRUE(c->updateData(row.type, false));
+        EXPECT_EQ(c->pageShift(), 0);
+        expectSameGrid(moved, *c->data());
+    }
+    acquisition->system_stopAcquisition();
 }

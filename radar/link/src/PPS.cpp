@@ -197,6 +197,9 @@ void PPS::setSignalParameters(unsigned int mode, unsigned int flag)
 std::string PPS::getLastError() const
 {
     std::lock_guard<std::mutex> guard(_lock);
+    // A reading thread that failed says why while nothing newer went wrong.
+    if (_lastError.empty() && _syncThread)
+        return _syncThread->failure();
     return _lastError;
 }
 

@@ -99,14 +99,26 @@ void SynchronizationThread::run()
     _startedEvent.notify_all();
     // Nothing may leave the thread: a failure ends the periodic readings,
     // and the time stays the last one read.
+    std::string failure;
     try {
         loop();
     } catch (const std::exception& e) {
-        logMessage(std::string("SynchronizationThread failed: ") + e.what(), 3);
+        failure = std::string("Synchronization failed: ") + e.what();
     } catch (...) {
-        logMessage("SynchronizationThread failed: unknown exception", 3);
+        failure = "Synchronization failed: unknown exception";
+    }
+    if (!failure.empty()) {
+        logMessage("SynchronizationThread: " + failure, 3);
+        std::lock_guard<std::mutex> guard(_lock);
+        _failure = failure;
     }
     _running = false;
+}
+
+std::string SynchronizationThread::failure() const
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _failure;
 }
 
 void SynchronizationThread::loop()

@@ -9,6 +9,7 @@
 
 #include <RadarLink/GPRSystem.h>
 #include <RadarLink/GPRTestUnit.h>
+#include <RadarLink/PPS.h>
 
 #include <gtest/gtest.h>
 
@@ -185,3 +186,34 @@ TEST(SweepHandOff, NewestSweepIsAlwaysWholeWhileTheReceiverRuns)
 }
 
 }  // namespace
+
+// The synchronisation thread, started by the PPS connection the simulated
+// unit offers, ends on an injected exception: the process lives, the
+// periodic readings stop, the PPS's last error says why, and a reading
+// asked for still works.
+TEST(FailureGuard, AFailingSynchronizationThreadEndsAndSaysWhy)
+{
+    SimulatedSystem sim(LinkTest::loadFixture("single.xml"));
+    GPR::GPRSystem& system = sim.system();
+    auto* pps = dynamic_cast<GPR::PPS*>(system.getExternalDeviceByType(GPR::ExternalDevice::EXTERNAL_PPS));
+    ASSERT_NE(pps, nullptr);
+    pps->enable(20);
+    ASSERT_TRUE(sim.configure()) << system.getLastError();
+    ASSERT_TRUE(pps->isConnected());
+    const auto readings = [&] {
+        const std::vector<std::string> commands = sim.unit(1).commands();
+        return std::count_if(commands.begin(), commands.end(),
+                             [](const std::string& c) { return c.compare(0, 11, "TX TIMESYNC") == 0; });
+    };
+    const auto first = readings();
+    ASSERT_TRUE(eventually([&] { return readings() >= first + 3; })) << "readings every 20 ms";
+    EXPECT_EQ(pps->getLastError(), "");
+
+    ASSERT_TRUE(GPRTest::GPRTestUnit::testInjectException(&system, "synchronization"));
+    ASSERT_TRUE(eventually([&] { return !pps->getLastError().empty(); }));
+    EXPECT_EQ(pps->getLastError(), "Synchronization failed: injected fault at synchronization");
+    const auto ended = readings();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(readings(), ended) << "no readings after the thread ended";
+    EXPECT_GT(pps->timeSync(), 0);
+}

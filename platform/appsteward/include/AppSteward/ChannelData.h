@@ -54,6 +54,10 @@ public:
     const Grid* data() const { return &_grid; }
     int pageFirstSweep() const { return _pageFirst; }
     int pageStep() const { return _pageStep; }
+    // The sweeps by which the last newest page moved on from the one before
+    // while keeping that one's columns unchanged (now at the front of the
+    // grid); 0 for a page built whole.
+    int pageShift() const { return _pageShift; }
 
     // 0 in order; 1 silent while the others send; 2 flat signal;
     // 3 saturated; 4 sweeps of the wrong size. Set by the interface's
@@ -85,6 +89,7 @@ private:
     Grid _grid;
     int _pageFirst = 0;
     int _pageStep = 1;
+    int _pageShift = 0;
     uint64_t _builtGeneration = 0;  // swath generation of the page
     int _builtCount = -1;           // sweeps the newest page was built from
     int _builtType = 0;

@@ -32,6 +32,9 @@ public:
     float maxDepth() const { return _maxDepth; }
     DataManager::DataType dataType() const { return static_cast<DataManager::DataType>(_type); }
     bool isEmpty() const { return _grid.isEmpty(); }
+    // The leading sweeps (columns) the last update left as they were; 0
+    // after a rebuild.
+    int keptColumns() const { return _keptColumns; }
 
     Tomography(const Tomography&) = delete;
     Tomography& operator=(const Tomography&) = delete;
@@ -51,6 +54,7 @@ private:
     uint64_t _builtPlacement = 0;
     unsigned _builtMask = 0;
     float _stableAlong = 0.f;  // cells up to this distance keep their position
+    int _keptColumns = 0;
 };
 
 }  // namespace AppSteward

@@ -65,6 +65,8 @@ public:
     void getSignalParameters(unsigned int& mode, unsigned int& flag) const;
     void setSignalParameters(unsigned int mode, unsigned int flag);
 
+    // The last operation's error; while that is empty, why the reading
+    // thread ended when something unforeseen ended it.
     std::string getLastError() const;
 
 private:

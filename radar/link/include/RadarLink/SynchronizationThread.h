@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace GPR {
@@ -40,6 +41,9 @@ public:
     // The time becomes 0 (invalid) until the next reading.
     void invalidate();
     bool isRunning() const { return _running; }
+    // Why the loop ended, when something it did not foresee ended it;
+    // empty while it runs or after an ordinary end.
+    std::string failure() const;
 
 private:
     // The thread, named "Synchronization".
@@ -59,6 +63,7 @@ private:
     std::atomic<int> _periodMs{0};
     std::atomic<bool> _running{false};
     int64_t _lastSyncTime = 0;
+    std::string _failure;
 };
 
 }  // namespace GPR
