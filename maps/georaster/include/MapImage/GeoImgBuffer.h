@@ -81,6 +81,21 @@ public:
     // -3.4028235e38 outside it or next to a -32767 no-data sample.
     float GetPixel32F(const TmplPoint<double>& point) const;
 
+    // Vector drawing in map coordinates of the working image's projection,
+    // straight into its pixels (eight-connected lines, whole pixels). A
+    // point is (p[i * step], p[i * step + 1]); colours hold a value per
+    // channel. Rings need not repeat their first point.
+    void DrawPolygon(const double* outer, int outerCount, const double* const* holes, const int* holeCounts,
+                     int holeNumber, int step, bool drawVertices, bool fill, int thickness, int vertexSize,
+                     const double* vertexColor, const double* lineColor, const double* fillColor);
+    // Clipped to the buffer's area first; outlines are open polylines.
+    void DrawPolygon(const TmplPoint<double>* outer, int outerCount, const TmplPoint<double>* const* holes,
+                     const int* holeCounts, int holeNumber, const double* color, int thickness);
+    void DrawPolyline(const double* points, int count, int step, const double* color, int thickness);
+    void DrawPoints(const double* points, int count, int step, int size, const double* color);
+    void DrawConvexPolygon(const double* points, int count, const double* color, int step, int thickness);
+    void DrawTriangle(const double* points, const double* color, int step, int thickness);
+
 protected:
     static bool AlignToPixel(const CGeoPixImage* image, GeoRect& rect);
     void RefillHeaders();
