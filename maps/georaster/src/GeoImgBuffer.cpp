@@ -265,9 +265,46 @@ CGeoImgBuffer::EError CGeoImgBuffer::SetRect(const GeoRect& rect, bool allowReal
     }
     RefillHeaders();
     SetPosition(fitted.x0, std::max(fitted.y0, fitted.y1), 0, 0, false);
-    if (result == eNoError && m_updAction == eUpdReset)
+    if (result == eNoError && m_updAction == eUpdCopyFromRef)
+        CopyFromRefImage();
+    else if (result == eNoError && m_updAction == eUpdReset)
         Reset();
     return result;
+}
+
+void CGeoImgBuffer::CopyFromRefImage()
+{
+    if (m_refImage && m_image)
+        m_refImage->CopyByPixel(m_image, nullptr, pxs::eInterNearest, 1.0, nullptr, nullptr, nullptr);
+}
+
+CGeoImgBuffer::EError CGeoImgBuffer::ComposeWithRefImage(EComposeMode mode, const TmplRect<int>* rect)
+{
+    if (!m_refImage)
+        return eNoRefImage;
+    if (!m_image)
+        return eNoError;
+    TmplRect<int> destination = m_refImage->GetImageRect();
+    TmplRect<int> source(0, 0, Width(), Height());
+    const TmplRect<int>* destinationPtr = nullptr;
+    if (rect) {
+        source = source.Intersect(*rect);
+        if (static_cast<long long>(source.GetWidth()) * source.GetHeight() <= 0 || source.IsEmpty())
+            return eNoError;
+        TmplRect<double> carried;
+        if (m_image->PixelToPixel(m_refImage, source, carried) != pxs::ePxsOk)
+            return eNoError;  // the copy's own result is not reported either
+        destination.x0 = GeoRoundHalfAway(carried.x0);
+        destination.y0 = GeoRoundHalfAway(carried.y0);
+        destination.x1 = GeoRoundHalfAway(carried.x1);
+        destination.y1 = GeoRoundHalfAway(carried.y1);
+        destinationPtr = &destination;
+    }
+    if (mode != eComposeCopy)
+        return m_aux ? eNotSupported : eNoAuxImage;
+    m_image->CopyByPixel(m_refImage, destinationPtr ? destinationPtr : &destination, pxs::eInterNearest, 1.0, nullptr,
+                         nullptr, nullptr);
+    return eNoError;
 }
 
 bool CGeoImgBuffer::SetPosition(double x, double y, int column, int row, bool align)

@@ -11,8 +11,6 @@
 
 namespace {
 
-int CopyRoundHalfAway(double v) { return v > 0 ? static_cast<int>(v + 0.5) : static_cast<int>(v - 0.5); }
-
 double CopyNearestInteger(double v) { return v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
 
 // Switches an area image to the point convention for the copy and back on
@@ -76,6 +74,11 @@ CGeoPixImage::ECopyOperation CGeoPixImage::ChooseCopyOperation(const CGeoPixImag
     return eCopyByOffset;
 }
 
+bool CGeoPixImage::IsCopyOneToOne(const CGeoPixImage* other) const
+{
+    return other && ChooseCopyOperation(this, other, nullptr, 0.8) == eCopyByOffset;
+}
+
 pxs::EPxsError CGeoPixImage::CopyByPixel(CGeoPixImage* destination, const TmplRect<int>* rect,
                                          pxs::EInterpolation interpolation, double tolerance,
                                          const CGeoPixImage* companionSource, CGeoPixImage* companionDestination,
@@ -104,7 +107,7 @@ pxs::EPxsError CGeoPixImage::CopyByPixel(CGeoPixImage* destination, const TmplRe
             double ox = 0, oy = 0;
             result = PixelToPixel(destination, 1, &ox, &oy, 1);
             if (result == pxs::ePxsOk) {
-                const int dx = CopyRoundHalfAway(ox), dy = CopyRoundHalfAway(oy);
+                const int dx = GeoRoundHalfAway(ox), dy = GeoRoundHalfAway(oy);
                 const TmplRect<int>& own = GetImageRect();
                 TmplRect<int> target(own.x0 + dx, own.y0 + dy, own.x1 + dx, own.y1 + dy);
                 TmplRect<int> bounds = destination->GetImageRect();

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -170,4 +171,58 @@ TEST(GeoImgBuffer, FreeBufferAndReferenceChange)
     free.GetBounds(bounds);
     EXPECT_EQ(bounds.x0, 10);
     EXPECT_EQ(bounds.y1, 21);
+}
+
+TEST(GeoImgBuffer, CopyFromAndComposeWithReference)
+{
+    Reference ref(pxs::ePixelDepth8, 1);
+    auto pattern = [](int c, int r) { return static_cast<unsigned char>(c * 3 + r * 5); };
+    std::vector<unsigned char> pixels(1000 * 1000);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c)
+            pixels[static_cast<std::size_t>(r) * 1000 + c] = pattern(c, r);
+    ASSERT_EQ(ref.image->WriteRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+
+    // Placing the window fills it from the reference: map x 100..150,
+    // y 500..580 are columns 100..149, rows 420..499.
+    CGeoImgBuffer buffer(ref.image, 100, 100, true);
+    buffer.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);
+    ASSERT_EQ(buffer.SetRect(GeoRect(100, 500, 150, 580), false), CGeoImgBuffer::eNoError);
+    const IplImage* header = buffer.GetImage();
+    for (int r = 0; r < 80; ++r)
+        for (int c = 0; c < 50; ++c)
+            ASSERT_EQ(static_cast<unsigned char>(header->imageData[r * header->widthStep + c]), pattern(100 + c, 420 + r))
+                << c << "," << r;
+    EXPECT_EQ(buffer.GetGeoImage()->GetRasterType(), pxs::eRasterPixelIsArea);
+    EXPECT_TRUE(buffer.GetGeoImage()->IsCopyOneToOne(ref.image));
+
+    // Composing columns 10..19 of the buffer writes exactly reference
+    // columns 110..119 of those rows.
+    for (int r = 0; r < 80; ++r)
+        std::memset(header->imageData + r * header->widthStep, 255, 50);
+    const TmplRect<int> strip(10, 0, 20, 80);
+    EXPECT_EQ(buffer.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, &strip), CGeoImgBuffer::eNoError);
+    ASSERT_EQ(ref.image->ReadRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+    int changed = 0;
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c) {
+            const bool inside = c >= 110 && c < 120 && r >= 420 && r < 500;
+            const unsigned char got = pixels[static_cast<std::size_t>(r) * 1000 + c];
+            if (inside)
+                ASSERT_EQ(got, 255) << c << "," << r;
+            else
+                ASSERT_EQ(got, pattern(c, r)) << c << "," << r;
+            changed += got != pattern(c, r);
+        }
+    EXPECT_GT(changed, 0);
+
+    const TmplRect<int> outside(60, 0, 90, 80);  // beyond the buffer: nothing written
+    EXPECT_EQ(buffer.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, &outside), CGeoImgBuffer::eNoError);
+    EXPECT_EQ(buffer.ComposeWithRefImage(static_cast<CGeoImgBuffer::EComposeMode>(1), nullptr),
+              CGeoImgBuffer::eNotSupported);
+    CGeoImgBuffer noAux(ref.image, 10, 10, false);
+    EXPECT_EQ(noAux.ComposeWithRefImage(static_cast<CGeoImgBuffer::EComposeMode>(1), nullptr),
+              CGeoImgBuffer::eNoAuxImage);
+    noAux.SetRefImage(nullptr);
+    EXPECT_EQ(noAux.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, nullptr), CGeoImgBuffer::eNoRefImage);
 }

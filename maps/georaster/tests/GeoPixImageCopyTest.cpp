@@ -109,3 +109,18 @@ TEST(GeoPixImageCopy, CopyByOffsetMovesPixels)
               pxs::ePxsOk);
     EXPECT_EQ(again.Pixels()[0], pattern[20 * 100 + 30]);
 }
+
+TEST(GeoPixImageCopy, CopyOneToOne)
+{
+    GeoImage source(500000, 5000000);
+    const struct {
+        double dx;
+        double scale;
+        int epsg;
+        bool answer;
+    } cases[] = {{1.0 / 3, 1, 32632, true}, {10, 1, 32632, true}, {0, 2, 32632, false}, {0, 1, 32633, false}};
+    for (const auto& c : cases) {
+        GeoImage other(500000 + c.dx, 5000000, c.scale, c.epsg, 50);
+        EXPECT_EQ(source.image->IsCopyOneToOne(other.image), c.answer) << c.dx << " " << c.scale << " " << c.epsg;
+    }
+}

@@ -72,6 +72,11 @@ public:
     bool IsCapableOf(GeoRect& rect, int* width, int* height) const;
     bool SetPosition(double x, double y, int column, int row, bool align);
     void CopyToAuxImage();
+    // Fills the working image from the reference image (nearest pixels).
+    void CopyFromRefImage();
+    // Writes the buffer, or its part inside rect (buffer pixels), into the
+    // reference image.
+    EError ComposeWithRefImage(EComposeMode mode, const TmplRect<int>* rect);
     // Fills the working and auxiliary images with the fill value (8-bit
     // and float images; 16-bit ones are left).
     void Reset();

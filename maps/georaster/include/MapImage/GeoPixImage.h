@@ -106,6 +106,8 @@ public:
     void AlignToPixel(TmplPoint<double>& point) const;
     void AlignToPixel(GeoRect& rect) const;
     bool IsOneToOne(const CGeoPixImage* other) const;
+    // A copy into other would move whole pixels (same projection and scale).
+    bool IsCopyOneToOne(const CGeoPixImage* other) const;
     // Pixels of other per pixel of this image, along a pixel diagonal.
     double CalcApproxResizeFactor(const CGeoPixImage* other, const TmplRect<int>* rect) const;
     pxs::EPxsError UpdateBounds();
