@@ -226,3 +226,59 @@ TEST(GeoImgBuffer, CopyFromAndComposeWithReference)
     noAux.SetRefImage(nullptr);
     EXPECT_EQ(noAux.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, nullptr), CGeoImgBuffer::eNoRefImage);
 }
+
+TEST(GeoImgBuffer, MoveRectKeepsPixelsAndComposesTheStrip)
+{
+    Reference ref(pxs::ePixelDepth8, 1);
+    auto pattern = [](int c, int r) { return static_cast<unsigned char>(c * 3 + r * 5 + 1); };
+    std::vector<unsigned char> pixels(1000 * 1000);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c)
+            pixels[static_cast<std::size_t>(r) * 1000 + c] = pattern(c, r);
+    ASSERT_EQ(ref.image->WriteRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+
+    CGeoImgBuffer noAux(ref.image, 10, 10, false);
+    EXPECT_EQ(noAux.MoveRect(GeoRect(0, 0, 10, 10), false), CGeoImgBuffer::eNoAuxImage);
+
+    // Columns 100..199, rows 400..499 of the reference; everything drawn as 200.
+    CGeoImgBuffer buffer(ref.image, 100, 100, true);
+    buffer.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);
+    ASSERT_EQ(buffer.MoveRect(GeoRect(100, 500, 200, 600), false), CGeoImgBuffer::eNoError);
+    const IplImage* header = buffer.GetImage();
+    for (int r = 0; r < 100; ++r)
+        std::memset(header->imageData + r * header->widthStep, 200, 100);
+
+    // Ten pixels east: the ten columns leaving the window are composed.
+    ASSERT_EQ(buffer.MoveRect(GeoRect(110, 500, 210, 600), false), CGeoImgBuffer::eNoError);
+    header = buffer.GetImage();
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c) {
+            const unsigned char got = static_cast<unsigned char>(header->imageData[r * header->widthStep + c]);
+            ASSERT_EQ(got, c < 90 ? 200 : pattern(110 + c, 400 + r)) << c << "," << r;
+        }
+    ASSERT_EQ(ref.image->ReadRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c) {
+            const bool strip = c >= 100 && c < 110 && r >= 400 && r < 500;
+            ASSERT_EQ(pixels[static_cast<std::size_t>(r) * 1000 + c], strip ? 200 : pattern(c, r)) << c << "," << r;
+        }
+
+    // Stopping composes the rest.
+    buffer.StopMovement();
+    ASSERT_EQ(ref.image->ReadRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+    for (int r = 400; r < 500; ++r)
+        for (int c = 100; c < 210; ++c)
+            ASSERT_EQ(pixels[static_cast<std::size_t>(r) * 1000 + c], c < 200 ? 200 : pattern(c, r)) << c << "," << r;
+
+    // A taller window at the same row stride: the saved copy's block is too
+    // small to serve as the auxiliary image again, so it is cloned.
+    CGeoImgBuffer tall(ref.image, 100, 100, true);
+    ASSERT_EQ(tall.MoveRect(GeoRect(100, 500, 200, 600), false), CGeoImgBuffer::eNoError);
+    ASSERT_EQ(tall.MoveRect(GeoRect(100, 450, 200, 600), true), CGeoImgBuffer::eNoError);
+    ASSERT_EQ(tall.Height(), 150);
+    ASSERT_NE(tall.GetAuxImage(), nullptr);
+    EXPECT_EQ(tall.GetAuxImage()->height, 150);
+    EXPECT_GE(tall.GetAuxImage()->imageSize, tall.GetImage()->imageSize);
+    tall.CopyToAuxImage();
+    EXPECT_EQ(tall.SwapImages(), CGeoImgBuffer::eNoError);
+}

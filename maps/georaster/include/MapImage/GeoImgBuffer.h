@@ -77,6 +77,11 @@ public:
     // Writes the buffer, or its part inside rect (buffer pixels), into the
     // reference image.
     EError ComposeWithRefImage(EComposeMode mode, const TmplRect<int>* rect);
+    // Slides the buffer: pixels leaving the window are composed into the
+    // reference image, pixels that stay are kept (needs the aux image).
+    EError MoveRect(const GeoRect& rect, bool allowRealloc);
+    // Ends the sliding and composes the whole buffer.
+    void StopMovement();
     // Fills the working and auxiliary images with the fill value (8-bit
     // and float images; 16-bit ones are left).
     void Reset();
