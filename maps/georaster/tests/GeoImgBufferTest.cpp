@@ -282,3 +282,25 @@ TEST(GeoImgBuffer, MoveRectKeepsPixelsAndComposesTheStrip)
     tall.CopyToAuxImage();
     EXPECT_EQ(tall.SwapImages(), CGeoImgBuffer::eNoError);
 }
+
+TEST(GeoImgBuffer, ImageValueThroughAWindow)
+{
+    // Pixel (c, r) holds 10 c + r, and (5, 5) holds the no-data value.
+    Reference ref(pxs::ePixelDepth32F, 1, 20);
+    std::vector<float> values(20 * 20);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c)
+            values[static_cast<std::size_t>(r) * 20 + c] = static_cast<float>(10 * c + r);
+    values[5 * 20 + 5] = -32767.0f;
+    ASSERT_EQ(ref.image->WriteRect(ref.image->GetImageRect(), values.data(), 20 * 4, nullptr), pxs::ePxsOk);
+    const struct {
+        double x, y;
+        float value;
+    } cases[] = {
+        {2, 998, 22.0f},   {2.5, 998, 27.0f},     {2.5, 997.5, 27.5f}, {12, 990, 130.0f},
+        {5, 995, -32767},  {4.5, 995, -FLT_MAX}, {-1, 990, -FLT_MAX}, {2, 1010, -FLT_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ref.image->GetPixel32F(c.x, c.y), c.value) << c.x << "," << c.y;
+    EXPECT_EQ(ref.image->GetRasterType(), pxs::eRasterPixelIsArea);
+}
