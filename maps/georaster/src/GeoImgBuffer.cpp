@@ -265,9 +265,120 @@ CGeoImgBuffer::EError CGeoImgBuffer::SetRect(const GeoRect& rect, bool allowReal
     }
     RefillHeaders();
     SetPosition(fitted.x0, std::max(fitted.y0, fitted.y1), 0, 0, false);
-    if (result == eNoError && m_updAction == eUpdReset)
+    if (result == eNoError && m_updAction == eUpdCopyFromRef)
+        CopyFromRefImage();
+    else if (result == eNoError && m_updAction == eUpdReset)
         Reset();
     return result;
+}
+
+CGeoImgBuffer::EError CGeoImgBuffer::MoveRect(const GeoRect& rect, bool allowRealloc)
+{
+    if (!m_aux)
+        return eNoAuxImage;
+    if (!m_moving) {
+        const EError result = SetRect(rect, allowRealloc);
+        m_moving = true;
+        return result;
+    }
+    const TmplRect<int> old = m_image ? m_image->GetImageRect() : TmplRect<int>();
+    TmplRect<int> next;
+    if (!m_image || m_image->ProjToBitmap(rect, next) != pxs::ePxsOk)
+        return SetRect(rect, allowRealloc);
+    const bool overlap = std::max(old.x0, next.x0) < std::min(old.x1, next.x1) &&
+                         std::max(old.y0, next.y0) < std::min(old.y1, next.y1);
+    if (!overlap) {
+        const EError composed = ComposeWithRefImage(m_composeMode, nullptr);
+        return composed != eNoError ? composed : SetRect(rect, allowRealloc);
+    }
+
+    // The strips that leave the window go into the reference image.
+    std::vector<TmplRect<int>> strips;
+    if (next.y0 > old.y0)
+        strips.emplace_back(old.x0, old.y0, old.x1, next.y0);
+    if (next.y1 < old.y1)
+        strips.emplace_back(old.x0, next.y1, old.x1, old.y1);
+    const int top = std::max(next.y0, old.y0), bottom = std::min(next.y1, old.y1);
+    if (top < bottom) {
+        if (next.x0 > old.x0)
+            strips.emplace_back(old.x0, top, next.x0, bottom);
+        if (next.x1 < old.x1)
+            strips.emplace_back(next.x1, top, old.x1, bottom);
+    }
+    for (const TmplRect<int>& strip : strips) {
+        const EError composed = ComposeWithRefImage(m_composeMode, &strip);
+        if (composed != eNoError)
+            return composed;
+    }
+
+    // The kept pixels go through the auxiliary image, detached meanwhile.
+    CPixImage* saved = m_aux;
+    SImageSupport::ImageCopy(m_image, nullptr, saved, nullptr, nullptr, nullptr, nullptr);
+    m_aux = nullptr;
+    const EError result = SetRect(rect, allowRealloc);
+    const TmplRect<int> kept = old.Intersect(next);
+    const TmplPoint<long> position(kept.x0 - next.x0, kept.y0 - next.y0);
+    if (!kept.IsEmpty())
+        SImageSupport::ImageCopy(saved, &kept, m_image, &position, nullptr, nullptr, nullptr);
+
+    // The saved copy serves again only when its block holds the new image
+    // at the same row stride; a smaller block would be written past.
+    int savedSize = 0, savedStride = 0, workingSize = 0, workingStride = 0;
+    SImageSupport::GetImageBufferSize(saved, &savedSize, &savedStride);
+    SImageSupport::GetImageBufferSize(m_image, &workingSize, &workingStride);
+    const long long needed = static_cast<long long>(workingStride) * Height();
+    if (savedStride == workingStride && savedSize >= needed &&
+        SImageSupport::ResizeSupportImage(saved, Width(), Height(), nullptr) == pxs::ePxsOk) {
+        m_aux = saved;
+    } else {
+        SImageSupport::DestroySupportImage(saved);
+        m_aux = SImageSupport::CloneSupportImage(m_image);
+    }
+    RefillHeaders();
+    return result;
+}
+
+void CGeoImgBuffer::StopMovement()
+{
+    if (!m_moving)
+        return;
+    m_moving = false;
+    ComposeWithRefImage(m_composeMode, nullptr);
+}
+
+void CGeoImgBuffer::CopyFromRefImage()
+{
+    if (m_refImage && m_image)
+        m_refImage->CopyByPixel(m_image, nullptr, pxs::eInterNearest, 1.0, nullptr, nullptr, nullptr);
+}
+
+CGeoImgBuffer::EError CGeoImgBuffer::ComposeWithRefImage(EComposeMode mode, const TmplRect<int>* rect)
+{
+    if (!m_refImage)
+        return eNoRefImage;
+    if (!m_image)
+        return eNoError;
+    TmplRect<int> destination = m_refImage->GetImageRect();
+    TmplRect<int> source(0, 0, Width(), Height());
+    const TmplRect<int>* destinationPtr = nullptr;
+    if (rect) {
+        source = source.Intersect(*rect);
+        if (static_cast<long long>(source.GetWidth()) * source.GetHeight() <= 0 || source.IsEmpty())
+            return eNoError;
+        TmplRect<double> carried;
+        if (m_image->PixelToPixel(m_refImage, source, carried) != pxs::ePxsOk)
+            return eNoError;  // the copy's own result is not reported either
+        destination.x0 = GeoRoundHalfAway(carried.x0);
+        destination.y0 = GeoRoundHalfAway(carried.y0);
+        destination.x1 = GeoRoundHalfAway(carried.x1);
+        destination.y1 = GeoRoundHalfAway(carried.y1);
+        destinationPtr = &destination;
+    }
+    if (mode != eComposeCopy)
+        return m_aux ? eNotSupported : eNoAuxImage;
+    m_image->CopyByPixel(m_refImage, destinationPtr ? destinationPtr : &destination, pxs::eInterNearest, 1.0, nullptr,
+                         nullptr, nullptr);
+    return eNoError;
 }
 
 bool CGeoImgBuffer::SetPosition(double x, double y, int column, int row, bool align)

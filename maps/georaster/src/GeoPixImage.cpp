@@ -1,4 +1,5 @@
 #include <MapImage/GeoPixImage.h>
+#include <MapImage/GeoImgBuffer.h>
 
 #include <MapImage/GeoDriverObj.h>
 #include <MapImage/LinearTransform.h>
@@ -465,6 +466,26 @@ double CGeoPixImage::CalcApproxResizeFactor(const CGeoPixImage* other, const Tmp
 
 float CGeoPixImage::GetPixel32F(double x, double y)
 {
+    // One-channel float rasters are sampled bilinearly through a 5 x 5
+    // window around the point; other formats give the pixel holding it.
+    if (GetDepth() == pxs::ePixelDepth32F && GetChannelCount() == 1 && geoLinear(m_transform)) {
+        CGeoImgBuffer window(this, 5, 5, false);
+        CGeoPixImage* support = window.GetGeoImage();
+        if (!support)
+            return -FLT_MAX;
+        const float none = -FLT_MAX;
+        pxs::DefaultPixel fill{};
+        fill.f = none;
+        support->SetDefaultPixel(fill);
+        window.SetFillValue(none);
+        window.Reset();
+        TmplPoint<double> aligned(x, y);
+        AlignToPixel(aligned);
+        if (!window.SetPosition(aligned.x, aligned.y, 2, 2, false))
+            return -FLT_MAX;
+        CopyByPixel(support, nullptr, pxs::eInterNearest, 1.0, nullptr, nullptr, nullptr);
+        return window.GetPixel32F(TmplPoint<double>(x, y));
+    }
     double p[2] = {x, y};
     if (ProjToBitmap(1, p, 2) != pxs::ePxsOk)
         return -FLT_MAX;

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -170,4 +171,136 @@ TEST(GeoImgBuffer, FreeBufferAndReferenceChange)
     free.GetBounds(bounds);
     EXPECT_EQ(bounds.x0, 10);
     EXPECT_EQ(bounds.y1, 21);
+}
+
+TEST(GeoImgBuffer, CopyFromAndComposeWithReference)
+{
+    Reference ref(pxs::ePixelDepth8, 1);
+    auto pattern = [](int c, int r) { return static_cast<unsigned char>(c * 3 + r * 5); };
+    std::vector<unsigned char> pixels(1000 * 1000);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c)
+            pixels[static_cast<std::size_t>(r) * 1000 + c] = pattern(c, r);
+    ASSERT_EQ(ref.image->WriteRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+
+    // Placing the window fills it from the reference: map x 100..150,
+    // y 500..580 are columns 100..149, rows 420..499.
+    CGeoImgBuffer buffer(ref.image, 100, 100, true);
+    buffer.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);
+    ASSERT_EQ(buffer.SetRect(GeoRect(100, 500, 150, 580), false), CGeoImgBuffer::eNoError);
+    const IplImage* header = buffer.GetImage();
+    for (int r = 0; r < 80; ++r)
+        for (int c = 0; c < 50; ++c)
+            ASSERT_EQ(static_cast<unsigned char>(header->imageData[r * header->widthStep + c]), pattern(100 + c, 420 + r))
+                << c << "," << r;
+    EXPECT_EQ(buffer.GetGeoImage()->GetRasterType(), pxs::eRasterPixelIsArea);
+    EXPECT_TRUE(buffer.GetGeoImage()->IsCopyOneToOne(ref.image));
+
+    // Composing columns 10..19 of the buffer writes exactly reference
+    // columns 110..119 of those rows.
+    for (int r = 0; r < 80; ++r)
+        std::memset(header->imageData + r * header->widthStep, 255, 50);
+    const TmplRect<int> strip(10, 0, 20, 80);
+    EXPECT_EQ(buffer.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, &strip), CGeoImgBuffer::eNoError);
+    ASSERT_EQ(ref.image->ReadRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+    int changed = 0;
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c) {
+            const bool inside = c >= 110 && c < 120 && r >= 420 && r < 500;
+            const unsigned char got = pixels[static_cast<std::size_t>(r) * 1000 + c];
+            if (inside)
+                ASSERT_EQ(got, 255) << c << "," << r;
+            else
+                ASSERT_EQ(got, pattern(c, r)) << c << "," << r;
+            changed += got != pattern(c, r);
+        }
+    EXPECT_GT(changed, 0);
+
+    const TmplRect<int> outside(60, 0, 90, 80);  // beyond the buffer: nothing written
+    EXPECT_EQ(buffer.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, &outside), CGeoImgBuffer::eNoError);
+    EXPECT_EQ(buffer.ComposeWithRefImage(static_cast<CGeoImgBuffer::EComposeMode>(1), nullptr),
+              CGeoImgBuffer::eNotSupported);
+    CGeoImgBuffer noAux(ref.image, 10, 10, false);
+    EXPECT_EQ(noAux.ComposeWithRefImage(static_cast<CGeoImgBuffer::EComposeMode>(1), nullptr),
+              CGeoImgBuffer::eNoAuxImage);
+    noAux.SetRefImage(nullptr);
+    EXPECT_EQ(noAux.ComposeWithRefImage(CGeoImgBuffer::eComposeCopy, nullptr), CGeoImgBuffer::eNoRefImage);
+}
+
+TEST(GeoImgBuffer, MoveRectKeepsPixelsAndComposesTheStrip)
+{
+    Reference ref(pxs::ePixelDepth8, 1);
+    auto pattern = [](int c, int r) { return static_cast<unsigned char>(c * 3 + r * 5 + 1); };
+    std::vector<unsigned char> pixels(1000 * 1000);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c)
+            pixels[static_cast<std::size_t>(r) * 1000 + c] = pattern(c, r);
+    ASSERT_EQ(ref.image->WriteRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+
+    CGeoImgBuffer noAux(ref.image, 10, 10, false);
+    EXPECT_EQ(noAux.MoveRect(GeoRect(0, 0, 10, 10), false), CGeoImgBuffer::eNoAuxImage);
+
+    // Columns 100..199, rows 400..499 of the reference; everything drawn as 200.
+    CGeoImgBuffer buffer(ref.image, 100, 100, true);
+    buffer.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);
+    ASSERT_EQ(buffer.MoveRect(GeoRect(100, 500, 200, 600), false), CGeoImgBuffer::eNoError);
+    const IplImage* header = buffer.GetImage();
+    for (int r = 0; r < 100; ++r)
+        std::memset(header->imageData + r * header->widthStep, 200, 100);
+
+    // Ten pixels east: the ten columns leaving the window are composed.
+    ASSERT_EQ(buffer.MoveRect(GeoRect(110, 500, 210, 600), false), CGeoImgBuffer::eNoError);
+    header = buffer.GetImage();
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c) {
+            const unsigned char got = static_cast<unsigned char>(header->imageData[r * header->widthStep + c]);
+            ASSERT_EQ(got, c < 90 ? 200 : pattern(110 + c, 400 + r)) << c << "," << r;
+        }
+    ASSERT_EQ(ref.image->ReadRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 1000; ++c) {
+            const bool strip = c >= 100 && c < 110 && r >= 400 && r < 500;
+            ASSERT_EQ(pixels[static_cast<std::size_t>(r) * 1000 + c], strip ? 200 : pattern(c, r)) << c << "," << r;
+        }
+
+    // Stopping composes the rest.
+    buffer.StopMovement();
+    ASSERT_EQ(ref.image->ReadRect(ref.image->GetImageRect(), pixels.data(), 1000, nullptr), pxs::ePxsOk);
+    for (int r = 400; r < 500; ++r)
+        for (int c = 100; c < 210; ++c)
+            ASSERT_EQ(pixels[static_cast<std::size_t>(r) * 1000 + c], c < 200 ? 200 : pattern(c, r)) << c << "," << r;
+
+    // A taller window at the same row stride: the saved copy's block is too
+    // small to serve as the auxiliary image again, so it is cloned.
+    CGeoImgBuffer tall(ref.image, 100, 100, true);
+    ASSERT_EQ(tall.MoveRect(GeoRect(100, 500, 200, 600), false), CGeoImgBuffer::eNoError);
+    ASSERT_EQ(tall.MoveRect(GeoRect(100, 450, 200, 600), true), CGeoImgBuffer::eNoError);
+    ASSERT_EQ(tall.Height(), 150);
+    ASSERT_NE(tall.GetAuxImage(), nullptr);
+    EXPECT_EQ(tall.GetAuxImage()->height, 150);
+    EXPECT_GE(tall.GetAuxImage()->imageSize, tall.GetImage()->imageSize);
+    tall.CopyToAuxImage();
+    EXPECT_EQ(tall.SwapImages(), CGeoImgBuffer::eNoError);
+}
+
+TEST(GeoImgBuffer, ImageValueThroughAWindow)
+{
+    // Pixel (c, r) holds 10 c + r, and (5, 5) holds the no-data value.
+    Reference ref(pxs::ePixelDepth32F, 1, 20);
+    std::vector<float> values(20 * 20);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c)
+            values[static_cast<std::size_t>(r) * 20 + c] = static_cast<float>(10 * c + r);
+    values[5 * 20 + 5] = -32767.0f;
+    ASSERT_EQ(ref.image->WriteRect(ref.image->GetImageRect(), values.data(), 20 * 4, nullptr), pxs::ePxsOk);
+    const struct {
+        double x, y;
+        float value;
+    } cases[] = {
+        {2, 998, 22.0f},   {2.5, 998, 27.0f},     {2.5, 997.5, 27.5f}, {12, 990, 130.0f},
+        {5, 995, -32767},  {4.5, 995, -FLT_MAX}, {-1, 990, -FLT_MAX}, {2, 1010, -FLT_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ref.image->GetPixel32F(c.x, c.y), c.value) << c.x << "," << c.y;
+    EXPECT_EQ(ref.image->GetRasterType(), pxs::eRasterPixelIsArea);
 }

@@ -14,7 +14,7 @@
 // clip at a time.
 
 #include <MapImage/MapImageExport.h>
-#include <MapImage/TmplPoint3d.h>
+#include <Mercaton/TmplPoint3d.h>
 #include <Mercaton/GeoRect.h>
 
 #include <vector>

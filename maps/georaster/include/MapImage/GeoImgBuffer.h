@@ -72,6 +72,16 @@ public:
     bool IsCapableOf(GeoRect& rect, int* width, int* height) const;
     bool SetPosition(double x, double y, int column, int row, bool align);
     void CopyToAuxImage();
+    // Fills the working image from the reference image (nearest pixels).
+    void CopyFromRefImage();
+    // Writes the buffer, or its part inside rect (buffer pixels), into the
+    // reference image.
+    EError ComposeWithRefImage(EComposeMode mode, const TmplRect<int>* rect);
+    // Slides the buffer: pixels leaving the window are composed into the
+    // reference image, pixels that stay are kept (needs the aux image).
+    EError MoveRect(const GeoRect& rect, bool allowRealloc);
+    // Ends the sliding and composes the whole buffer.
+    void StopMovement();
     // Fills the working and auxiliary images with the fill value (8-bit
     // and float images; 16-bit ones are left).
     void Reset();
@@ -80,6 +90,21 @@ public:
     // The value of a one-channel float buffer at a map point, bilinear;
     // -3.4028235e38 outside it or next to a -32767 no-data sample.
     float GetPixel32F(const TmplPoint<double>& point) const;
+
+    // Vector drawing in map coordinates of the working image's projection,
+    // straight into its pixels (eight-connected lines, whole pixels). A
+    // point is (p[i * step], p[i * step + 1]); colours hold a value per
+    // channel. Rings need not repeat their first point.
+    void DrawPolygon(const double* outer, int outerCount, const double* const* holes, const int* holeCounts,
+                     int holeNumber, int step, bool drawVertices, bool fill, int thickness, int vertexSize,
+                     const double* vertexColor, const double* lineColor, const double* fillColor);
+    // Clipped to the buffer's area first; outlines are open polylines.
+    void DrawPolygon(const TmplPoint<double>* outer, int outerCount, const TmplPoint<double>* const* holes,
+                     const int* holeCounts, int holeNumber, const double* color, int thickness);
+    void DrawPolyline(const double* points, int count, int step, const double* color, int thickness);
+    void DrawPoints(const double* points, int count, int step, int size, const double* color);
+    void DrawConvexPolygon(const double* points, int count, const double* color, int step, int thickness);
+    void DrawTriangle(const double* points, const double* color, int step, int thickness);
 
 protected:
     static bool AlignToPixel(const CGeoPixImage* image, GeoRect& rect);

@@ -39,6 +39,10 @@ constexpr EPxsError ePxsNoGeoreference = static_cast<EPxsError>(29);
 
 class MAPIMAGE_EXPORT CGeoPixImage : public CPixImage {
 public:
+    // How a copy into another image goes: by a whole-pixel offset, by a
+    // remap through both georeferences, or by resampling in one projection.
+    enum ECopyOperation : int { eCopyByOffset = 0, eCopyUnused = 1, eCopyRemap = 2, eCopyResample = 3 };
+
     // A tiled image of the reference's pixel type and default pixel; the
     // raster type is the reference's when it is a CGeoPixImage. The
     // reference's georeference is not copied.
@@ -102,11 +106,23 @@ public:
     void AlignToPixel(TmplPoint<double>& point) const;
     void AlignToPixel(GeoRect& rect) const;
     bool IsOneToOne(const CGeoPixImage* other) const;
+    // A copy into other would move whole pixels (same projection and scale).
+    bool IsCopyOneToOne(const CGeoPixImage* other) const;
     // Pixels of other per pixel of this image, along a pixel diagonal.
     double CalcApproxResizeFactor(const CGeoPixImage* other, const TmplRect<int>* rect) const;
     pxs::EPxsError UpdateBounds();
 
+    // Copies this image into the destination within rect (null: all of
+    // it); both images are used in the pixel-is-point convention meanwhile
+    // and get their own back. The companions follow the main pair.
+    pxs::EPxsError CopyByPixel(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                               double tolerance, const CGeoPixImage* companionSource,
+                               CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const;
+
 protected:
+    // Tolerance in source pixels; -1 asks for the remap.
+    static ECopyOperation ChooseCopyOperation(const CGeoPixImage* source, const CGeoPixImage* destination,
+                                              const TmplRect<int>* rect, double tolerance);
     CGeoPixImage(const TmplRect<int>& rect, pxs::ERasterPixType type, pxs::EPixelChannelDepth depth, int channels,
                  pxs::EColorModel model);
     void InitCommon();

@@ -6,7 +6,7 @@
 // members. Coordinates are those of the source's projection.
 
 #include <FeatureBase/FeatureBaseExport.h>
-#include <FeatureBase/TmplPoint3d.h>
+#include <Mercaton/TmplPoint3d.h>
 #include <Mercaton/GeoRect.h>
 
 #include <vector>

@@ -1,11 +1,7 @@
 #pragma once
-// TmplPoint3d: the map stack's point of three coordinates. The raster
-// library carries the same definition; where both are in reach its header
-// is the one used, so that one definition exists.
+// TmplPoint3d: the map stack's point of three coordinates (x, y, z), beside
+// GeoRect so that the vector sources and the raster images share one type.
 
-#if __has_include(<MapImage/TmplPoint3d.h>)
-#include <MapImage/TmplPoint3d.h>
-#else
 template <class T>
 struct TmplPoint3d {
     T x = T();
@@ -18,4 +14,3 @@ struct TmplPoint3d {
     bool operator==(const TmplPoint3d& o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(const TmplPoint3d& o) const { return !(*this == o); }
 };
-#endif
