@@ -166,32 +166,29 @@ R wrapAs(const NeverReturned&)
   throw QRN::EXCEPTION::GeometricException();
 }
 
+// A polyline and another curve: ends on the curve's ends (distinct ones unless the
+// curve is closed), the curve's middle on the polyline, every vertex on the curve.
+SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve);
+
 // Equality of two concrete curves of one metric: the same end points, in the same
 // or the opposite order, each curve containing the other's middle point. Segments
 // and polylines have their own rules.
 template <class A, class B>
 bool curvesEqual(const A& a, const B& b)
 {
-  const Curve2D first(a);
-  const Curve2D second(b);
-  if (second.startPoint().equals(first.startPoint()) && second.endPoint().equals(first.endPoint()) &&
-      second.contains(first.midPoint()) && first.contains(second.midPoint()))
-    return true;
-  return second.startPoint().equals(first.endPoint()) && second.endPoint().equals(first.startPoint()) &&
-         second.contains(first.midPoint()) && first.contains(second.midPoint());
-}
-// A polyline and another curve: ends on the curve's ends (distinct ones unless the
-// curve is closed), the curve's middle on the polyline, every vertex on the curve.
-SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve);
-template <class B>
-bool curvesEqual(const PolyLineEuclidean2D& a, const B& b)
-{
-  return polylineEqualsCurve(a, Curve2D(b));
-}
-template <class A>
-bool curvesEqual(const A& a, const PolyLineEuclidean2D& b)
-{
-  return polylineEqualsCurve(b, Curve2D(a));
+  if constexpr (std::is_same<A, PolyLineEuclidean2D>::value) {
+    return polylineEqualsCurve(a, Curve2D(b));
+  } else if constexpr (std::is_same<B, PolyLineEuclidean2D>::value) {
+    return polylineEqualsCurve(b, Curve2D(a));
+  } else {
+    const Curve2D first(a);
+    const Curve2D second(b);
+    if (second.startPoint().equals(first.startPoint()) && second.endPoint().equals(first.endPoint()) &&
+        second.contains(first.midPoint()) && first.contains(second.midPoint()))
+      return true;
+    return second.startPoint().equals(first.endPoint()) && second.endPoint().equals(first.startPoint()) &&
+           second.contains(first.midPoint()) && first.contains(second.midPoint());
+  }
 }
 // Two polylines: ends on the other's ends, every vertex on the other polyline.
 SHAPEKERNEL_EXPORT bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b);
