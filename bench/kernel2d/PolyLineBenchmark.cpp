@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -23,17 +24,16 @@ namespace {
 const int kVertices = 100000;
 const int kQueries = 256;
 
-// A random walk: long lines in GIS layers wander rather than jump.
+// A road-like line: forward steps with jitter, meandering about y = 0.
 std::vector<PointEuclidean2D> walk(unsigned seed, int n, double step)
 {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> d(-step, step);
   std::vector<PointEuclidean2D> v;
-  double x = 0.0, y = 0.0;
+  double x = 0.0;
   for (int i = 0; i < n; ++i) {
-    x += d(random) + step * 0.2;
-    y += d(random);
-    v.emplace_back(x, y);
+    x += step * 0.2 + std::fabs(d(random));
+    v.emplace_back(x, 20.0 * std::sin(x / 50.0) + d(random));
   }
   return v;
 }
@@ -48,7 +48,7 @@ const std::vector<PointEuclidean2D>& queryPoints()
 {
   static const std::vector<PointEuclidean2D> q = [] {
     std::mt19937 random(8);
-    std::uniform_real_distribution<double> x(0.0, kVertices * 0.2), y(-50.0, 50.0);
+    std::uniform_real_distribution<double> x(0.0, kVertices * 0.7), y(-30.0, 30.0);
     std::vector<PointEuclidean2D> v;
     for (int i = 0; i < kQueries; ++i)
       v.emplace_back(x(random), y(random));
@@ -66,7 +66,7 @@ const std::vector<std::vector<PointEuclidean2D>>& crossingLines()
       std::vector<PointEuclidean2D> line = walk(100 + i, 100, 1.0);
       const double dx = queryPoints()[static_cast<std::size_t>(i)].x();
       for (PointEuclidean2D& p : line)
-        p = PointEuclidean2D(p.y() * 0.3 + dx, p.x() - 10.0);
+        p = PointEuclidean2D(p.y() + dx, p.x() - 40.0);
       v.push_back(line);
     }
     return v;
