@@ -53,6 +53,24 @@ void insertPolyLineCrossing(std::vector<PolyLineCrossing>& list, const PolyLineC
   }
 }
 
+// One point found on a segment starting at `start` (at length `base`) is a single
+// entry; two points are an overlap, entered in the order of their positions.
+void enterPolyLineCrossings(std::vector<PolyLineCrossing>& list, const std::vector<PointEuclidean2D>& points,
+                            double base, const PointEuclidean2D& start)
+{
+  if (points.size() == 1) {
+    const double s = base + points[0].distance(start);
+    insertPolyLineCrossing(list, {s, s, points[0], points[0]});
+  } else if (points.size() == 2) {
+    const double s0 = base + points[0].distance(start);
+    const double s1 = base + points[1].distance(start);
+    if (s0 <= s1)
+      insertPolyLineCrossing(list, {s0, s1, points[0], points[1]});
+    else
+      insertPolyLineCrossing(list, {s1, s0, points[1], points[0]});
+  }
+}
+
 std::vector<PointEuclidean2D> polyLineCrossingPoints(const std::vector<PolyLineCrossing>& list)
 {
   std::vector<PointEuclidean2D> out;
@@ -423,18 +441,7 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectSegment(const Segmen
   std::vector<PolyLineCrossing> list;
   for (const int j : m_index.search(other.getBoundingBox())) {
     const std::size_t k = static_cast<std::size_t>(j);
-    const std::vector<PointEuclidean2D> points = other.getFullIntersection(segmentAt(j), flag);
-    if (points.size() == 1) {
-      const double s = m_lengths[k] + points[0].distance(m_vertices[k]);
-      insertPolyLineCrossing(list, {s, s, points[0], points[0]});
-    } else if (points.size() == 2) {
-      const double s0 = m_lengths[k] + points[0].distance(m_vertices[k]);
-      const double s1 = m_lengths[k] + points[1].distance(m_vertices[k]);
-      if (s0 <= s1)
-        insertPolyLineCrossing(list, {s0, s1, points[0], points[1]});
-      else
-        insertPolyLineCrossing(list, {s1, s0, points[1], points[0]});
-    }
+    enterPolyLineCrossings(list, other.getFullIntersection(segmentAt(j), flag), m_lengths[k], m_vertices[k]);
   }
   return polyLineCrossingPoints(list);
 }
@@ -447,18 +454,7 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyL
     const std::size_t k = static_cast<std::size_t>(j);
     const SegmentEuclidean2D mine = segmentAt(j);
     for (const int q : other.m_index.search(segmentBox(j))) {
-      const std::vector<PointEuclidean2D> points = mine.getFullIntersection(other.segmentAt(q), flag);
-      if (points.size() == 1) {
-        const double s = m_lengths[k] + points[0].distance(m_vertices[k]);
-        insertPolyLineCrossing(list, {s, s, points[0], points[0]});
-      } else if (points.size() == 2) {
-        const double s0 = m_lengths[k] + points[0].distance(m_vertices[k]);
-        const double s1 = m_lengths[k] + points[1].distance(m_vertices[k]);
-        if (s0 <= s1)
-          insertPolyLineCrossing(list, {s0, s1, points[0], points[1]});
-        else
-          insertPolyLineCrossing(list, {s1, s0, points[1], points[0]});
-      }
+      enterPolyLineCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), m_lengths[k], m_vertices[k]);
     }
   }
   return polyLineCrossingPoints(list);
