@@ -1,10 +1,13 @@
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 
+#include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/CurveFunctions.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
 
 #include "CurveSupport.h"
 
@@ -662,6 +665,19 @@ double PolyLineEuclidean2D::minimumDistance(const PolyLineEuclidean2D& other, Po
   checkDistance(other, p1, p2, d);
   other.checkDistance(*this, p1, p2, d);
   return d;
+}
+
+Curve2D PolyLineEuclidean2D::parallel(double d) const
+{
+  std::vector<Point2D> offsets;
+  for (const Point2D& q : Curve2D(*this).approxByPoints(1.0))
+    offsets.push_back(Point2D(tangent(q.toEuclidean()).rotate(90.0).pointFromOrigin(d)));
+  return Curve2D(makePolyLine(offsets));
+}
+
+Shape2D PolyLineEuclidean2D::bufferize(double d) const
+{
+  return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, d);
 }
 
 namespace details {

@@ -210,6 +210,14 @@ TEST(PlanarPolyLine, IntersectionsSplitsAndDistances)
   EXPECT_EQ(upright.intersectLine(LineEuclidean2D(P(0, 1), P(5, 1))).size(), 1u);
   EXPECT_EQ(upright.intersectLine(LineEuclidean2D(P(0, 3), P(5, 3))).size(), 0u);
 
+  // Offsets go to the right of the direction of travel.
+  const Curve2D offset = polyOf({{0, 0}, {2, 0}}).parallel(1);
+  ASSERT_TRUE(offset.isPolyLine());
+  expectPoint(offset.startPoint().toEuclidean(), 0.0, -1.0);
+  expectPoint(offset.endPoint().toEuclidean(), 2.0, -1.0);
+  const Curve2D bent = polyOf({{0, 0}, {1, 0}, {1, 1}}).parallel(0.5);
+  expectPoint(bent.endPoint().toEuclidean(), 1.5, 1.0);
+
   // Every projection is left unbuilt, each with its own name.
   P a, b;
   try {

@@ -111,6 +111,10 @@ public:
   // Some segment of this polyline overlaps one of the other.
   bool IsSuperposeTo(const PolyLineEuclidean2D& other) const;
   double minimumDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& p1, PointEuclidean2D& p2) const;
+  // Every vertex moved by d along the right-hand normal of the segment its nearest
+  // point lies on (no mitring).
+  Curve2D parallel(double d) const;
+  Shape2D bufferize(double d) const;
 
 private:
   void build(const std::vector<BoxEuclidean2D>& boxes);
