@@ -6,6 +6,10 @@
 
 #include "MetricTraits.h"
 
+#include <ShapeKernel/Settings.h>
+
+#include <cmath>
+
 #include <type_traits>
 
 namespace QRN {
@@ -43,11 +47,20 @@ public:
   }
   Point2D projectPoint(const Point2D& p) const override { return Point2D(m_line.projectPoint(Traits::point(p))); }
   double angleBetween(const Line2D& other) const override { return m_line.angleBetween(Traits::line(other)); }
-  // Each contains the other's origin; the senses are not compared.
+  // Each contains the other's origin and the directions are parallel, in
+  // either sense (lines crossing at their origins are not equal).
   bool equals(const Line2D& other) const override
   {
     const Line& o = Traits::line(other);
-    return m_line.contains(o.origin()) && o.contains(m_line.origin());
+    if (!m_line.contains(o.origin()) || !o.contains(m_line.origin()))
+      return false;
+    if constexpr (std::is_same<Metric, Euclidean>::value) {
+      const QRNReal2D& a = m_line.direction();
+      const QRNReal2D& b = o.direction();
+      return std::fabs(a.x * b.y - a.y * b.x) <= tolerance;
+    } else {
+      return std::fabs(std::sin(m_line.angleBetween(o) * M_PI / 180.0)) <= ellipsoid.tol3;
+    }
   }
   Line2D translate(const Line2D& along, double distance) const override
   {

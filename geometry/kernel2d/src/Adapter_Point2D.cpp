@@ -4,8 +4,11 @@
 #include <ShapeKernel/ArcLocus2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MovingSpiral2D.h>
 #include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/PolyLineEllipsoidic2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/RhumbLine2D.h>
 #include <ShapeKernel/SegLocus2D.h>
 #include <ShapeKernel/Segment2D.h>
@@ -361,17 +364,39 @@ Line2D Adapter_Point2D<M>::makeLine(const Arc2D& arc, const Line2D& line) const
 template <class M>
 PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) const
 {
-  for (const Point2D& p : points)
-    Traits::point(p);
-  throw notBuilt(L"makePolyLine");
+  // GIS point lists often repeat a vertex: the repeats are dropped, since a
+  // polyline rejects equal consecutive vertices.
+  std::vector<typename Traits::Point> vertices;
+  vertices.reserve(points.size());
+  for (const Point2D& p : points) {
+    const typename Traits::Point& v = Traits::point(p);
+    if (vertices.empty() || !vertices.back().equals(v))
+      vertices.push_back(v);
+  }
+  // Points that all coincide make no polyline; one point alone is invalid.
+  if (points.size() >= 2 && vertices.size() < 2)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  if constexpr (Traits::euclidean)
+    return PolyLine2D(PolyLineEuclidean2D(vertices));
+  else
+    throw notBuilt(L"makePolyLine");
 }
 
 template <class M>
-PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Segment2D>& segments, bool) const
+PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Segment2D>& segments, bool flag) const
 {
   for (const Segment2D& s : segments)
     Traits::checkCurve(s);
-  throw notBuilt(L"makePolyLine");
+  if constexpr (Traits::euclidean) {
+    std::vector<SegmentEuclidean2D> planar;
+    planar.reserve(segments.size());
+    for (const Segment2D& s : segments)
+      planar.push_back(s.toEuclidean());
+    return PolyLine2D(PolyLineEuclidean2D(planar, flag));
+  } else {
+    (void)flag;
+    throw notBuilt(L"makePolyLine");
+  }
 }
 
 template <class M>

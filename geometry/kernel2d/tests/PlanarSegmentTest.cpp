@@ -257,12 +257,17 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     const Curve2D& other = row.planarPartner;
     const std::string planarClass = row.kind + "Euclidean2D";
     // nearest point and intersection: the partner's segment operation.
-    EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(other, q); }), ni + planarClass + "::nearestPointSegment");
+    // (The planar polyline computes them.)
+    const bool built = row.kind == "PolyLine";
+    const auto expected = [&](const std::string& text) { return built ? std::string("ok") : text; };
+    EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(other, q); }), expected(ni + planarClass + "::nearestPointSegment"));
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }),
-              row.kind == "RhumbLine" ? ni + planarClass + "::startPoint" : ni + planarClass + "::nearestPointSegment");
-    EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), ni + planarClass + "::intersectSegment");
+              expected(row.kind == "RhumbLine" ? ni + planarClass + "::startPoint"
+                                               : ni + planarClass + "::nearestPointSegment"));
+    EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), expected(ni + planarClass + "::intersectSegment"));
     EXPECT_EQ(outcomeOf([&] { other.intersect(planar, false); }),
-              row.kind == "SegLocus" ? ni + planarClass + "::getBoundingBox" : ni + planarClass + "::intersectSegment");
+              expected(row.kind == "SegLocus" ? ni + planarClass + "::getBoundingBox"
+                                              : ni + planarClass + "::intersectSegment"));
     // The planar segment projects only segments.
     EXPECT_EQ(outcomeOf([&] { other.projectOnCurve(planar, a, b); }), ni + "SegmentEuclidean2D::project" + row.kind);
     EXPECT_EQ(outcomeOf([&] { other.projectCurve(planar, a, b); }), ni + "SegmentEuclidean2D::projectOn" + row.kind);

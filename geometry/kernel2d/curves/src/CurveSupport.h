@@ -166,16 +166,32 @@ R wrapAs(const NeverReturned&)
   throw QRN::EXCEPTION::GeometricException();
 }
 
-// Equality of two concrete curves of one metric: the same start and end points,
-// each containing the other's middle point. Two segments have their own rule.
+// A polyline and another curve: ends on the curve's ends (distinct ones unless the
+// curve is closed), the curve's middle on the polyline, every vertex on the curve.
+SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve);
+
+// Equality of two concrete curves of one metric: the same end points, in the same
+// or the opposite order, each curve containing the other's middle point. Segments
+// and polylines have their own rules.
 template <class A, class B>
 bool curvesEqual(const A& a, const B& b)
 {
-  const Curve2D first(a);
-  const Curve2D second(b);
-  return first.startPoint().equals(second.startPoint()) && first.endPoint().equals(second.endPoint()) &&
-         first.contains(second.midPoint()) && second.contains(first.midPoint());
+  if constexpr (std::is_same<A, PolyLineEuclidean2D>::value) {
+    return polylineEqualsCurve(a, Curve2D(b));
+  } else if constexpr (std::is_same<B, PolyLineEuclidean2D>::value) {
+    return polylineEqualsCurve(b, Curve2D(a));
+  } else {
+    const Curve2D first(a);
+    const Curve2D second(b);
+    if (second.startPoint().equals(first.startPoint()) && second.endPoint().equals(first.endPoint()) &&
+        second.contains(first.midPoint()) && first.contains(second.midPoint()))
+      return true;
+    return second.startPoint().equals(first.endPoint()) && second.endPoint().equals(first.startPoint()) &&
+           second.contains(first.midPoint()) && first.contains(second.midPoint());
+  }
 }
+// Two polylines: ends on the other's ends, every vertex on the other polyline.
+SHAPEKERNEL_EXPORT bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b);
 // End points coinciding in the same or the reverse order.
 SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b);
 SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEllipsoidic2D& a, const SegmentEllipsoidic2D& b);

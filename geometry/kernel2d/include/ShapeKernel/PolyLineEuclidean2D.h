@@ -1,18 +1,137 @@
 #pragma once
-// The planar polyline. Not built yet: every operation throws NotImplemented
-// "PolyLineEuclidean2D::<operation>".
+// The planar polyline: n >= 2 vertices joined by planar segments, parameterised by
+// length over [0, 1]. A value class; every query that may touch the whole chain
+// first selects candidate segments through a box tree over the segments, built on
+// the first query under the tree's own lock (each copy owns its own tree and
+// lock). Comparisons use `tolerance`. Operations not computed here throw
+// NotImplemented "PolyLineEuclidean2D::<operation>".
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
+#include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/CurveDefaults.h>
+#include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Tree2D.h>
+
+#include <utility>
+#include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
 
+// The result of the polyline's nearest-point search.
+struct PolyLineEucNearestPoint
+{
+  double x = 0.0;
+  double y = 0.0;
+  double distance = 0.0;
+  double position = 0.0;  // length from the first vertex along the chain
+  int segment = 0;
+};
+
 class SHAPEKERNEL_EXPORT PolyLineEuclidean2D : public details::PolyLineDefaults<PolyLineEuclidean2D>
 {
 public:
+  using Point = PointEuclidean2D;
   static const wchar_t* className() { return L"PolyLineEuclidean2D"; }
+
+  // (0, 0) to (1, 0).
+  PolyLineEuclidean2D();
+  // InvalidGeometry for fewer than two points; DegenerateGeometry for two equal
+  // consecutive points (makePolyLine drops those first).
+  explicit PolyLineEuclidean2D(const std::vector<PointEuclidean2D>& points);
+  // InvalidGeometry for an empty list, and (unless trusted) for a segment that does
+  // not start where the previous one ended. Lengths come from the vertices.
+  PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted);
+  PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
+  PolyLineEuclidean2D& operator=(const PolyLineEuclidean2D& other);
+
+  int getPointCount() const { return static_cast<int>(m_vertices.size()); }
+  std::vector<PointEuclidean2D> getPoints() const { return m_vertices; }
+  double length() const { return m_lengths.back(); }
+  PointEuclidean2D startPoint() const { return m_vertices.front(); }
+  PointEuclidean2D endPoint() const { return m_vertices.back(); }
+  PointEuclidean2D midPoint() const { return evaluateAt(0.5); }
+  BoxEuclidean2D getBoundingBox() const;
+  std::vector<SegmentEuclidean2D> getSegments() const;
+  // std::out_of_range outside 0 .. n - 2.
+  SegmentEuclidean2D getSegmentFromIndex(int i) const;
+  // On an interior vertex, the segment starting there.
+  SegmentEuclidean2D getSegmentFromParam(double t) const;
+  std::vector<SegmentEuclidean2D> segmentize(double) const { return getSegments(); }
+  std::vector<QRNReal2D> approxBySegment(double) const;
+  double curvatureAt(double) const { return 0.0; }
+  double getChordApproximationError(int) const { return 1.0; }
+  // The vertices, then the middle of every segment.
+  std::vector<PointEuclidean2D> specialPoints() const;
+  std::vector<PointEuclidean2D> specialPointsOnCurve() const { return specialPoints(); }
+  std::vector<PointEuclidean2D> tangentTowardsPoint(const PointEuclidean2D&) const { return {}; }
+
+  // InvalidGeometry more than tolerance beyond either end; within it, extrapolates.
+  PointEuclidean2D evaluateAt(double t) const;
+  double parameterAt(const PointEuclidean2D& p) const;
+  PointEuclidean2D nearestPoint(const PointEuclidean2D& p, double& t) const;
+  PointEuclidean2D projectPoint(const PointEuclidean2D& p, double& t) const { return nearestPoint(p, t); }
+  // distance gets the distance from p, segment the index of the segment the point lies on.
+  PointEuclidean2D nearestPointAndTract(const PointEuclidean2D& p, double& distance, int& segment) const;
+  bool contains(const PointEuclidean2D& p) const;
+  bool isVertexPoint(const PointEuclidean2D& p, int& index) const;
+  bool isLyingOn(const LineEuclidean2D& line) const;
+  PointEuclidean2D driftTo(const PointEuclidean2D& p, double distance) const;
+  LineEuclidean2D tangent(const PointEuclidean2D& p) const;
+  LineEuclidean2D tangent(const double& t) const;
+  // std::out_of_range outside 0 .. n - 2.
+  LineEuclidean2D tractTangent(const int& i) const;
+
+  std::vector<SegmentEuclidean2D> getInterestingSegments(const BoxEuclidean2D& box) const;
+  std::vector<SegmentEuclidean2D> getInterestingSegments(const PointEuclidean2D& p) const;
+  std::vector<SegmentEuclidean2D> getInterestingSegments(const LineEuclidean2D& line) const;
+  std::vector<SegmentEuclidean2D> getNearestSegments(const BoxEuclidean2D& box) const;
+
+  // Ordered along this polyline; a point on a shared vertex once, an overlap by its ends.
+  std::vector<PointEuclidean2D> intersectSegment(const SegmentEuclidean2D& other, bool flag) const;
+  std::vector<PointEuclidean2D> intersectPolyLine(const PolyLineEuclidean2D& other, bool flag) const;
+  std::vector<PointEuclidean2D> intersectLine(const LineEuclidean2D& line) const;
+  int intersectRay(const LineEuclidean2D& ray) const;
+
+  PointEuclidean2D nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const;
+  PointEuclidean2D nearestPointPolyLine(const PolyLineEuclidean2D& other, PointEuclidean2D& out) const;
+
+  PolyLineEuclidean2D inverse() const;
+  PolyLineEuclidean2D rotate(const PointEuclidean2D& centre, double angle) const;
+  PolyLineEuclidean2D translate(const LineEuclidean2D& line, double distance) const;
+  // InvalidGeometry for a point farther than tolerance from the polyline.
+  std::vector<PolyLineEuclidean2D> split(const std::vector<PointEuclidean2D>& points) const;
+  // Cut at every self-intersection.
+  std::vector<PolyLineEuclidean2D> selfSplit() const;
+  // From the projection of a to that of b; InvalidGeometry when they coincide.
+  PolyLineEuclidean2D polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const;
+  // Some segment of this polyline overlaps one of the other.
+  bool IsSuperposeTo(const PolyLineEuclidean2D& other) const;
+  double minimumDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& p1, PointEuclidean2D& p2) const;
+  // Every vertex moved by d along the right-hand normal of the segment its nearest
+  // point lies on (no mitring).
+  Curve2D parallel(double d) const;
+  Shape2D bufferize(double d) const;
+
+private:
+  void build(const std::vector<BoxEuclidean2D>& boxes);
+  PolyLineEucNearestPoint findNearest(const PointEuclidean2D& p) const;
+  int getSegmentIndex(double s) const;
+  SegmentEuclidean2D segmentAt(int i) const;
+  BoxEuclidean2D segmentBox(int i) const;
+  std::vector<PolyLineEuclidean2D> splitAtParameters(std::vector<std::pair<double, PointEuclidean2D>> pairs) const;
+  std::vector<int> lineCandidates(const LineEuclidean2D& line) const;
+  std::vector<PointEuclidean2D> intersectCandidates(const std::vector<int>& candidates,
+                                                    const LineEuclidean2D& line) const;
+  void checkDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& a, PointEuclidean2D& b, double& d) const;
+
+  std::vector<PointEuclidean2D> m_vertices;
+  std::vector<double> m_lengths;
+  // Queries build the tree lazily under its own lock.
+  mutable Tree2D<BoxEuclidean2D, PointEuclidean2D> m_index;
 };
 
 }  // namespace ShapeKernel

@@ -1,0 +1,431 @@
+// The planar polyline: its rules, the index against brute force, and random
+// polylines against GEOS through OGR.
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/LineEllipsoidic2D.h>
+#include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/Segment2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
+
+#include <ogr_geometry.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+using namespace QRN::ShapeKernel;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+using P = PointEuclidean2D;
+using PL = PolyLineEuclidean2D;
+using S = SegmentEuclidean2D;
+
+PL polyOf(std::initializer_list<std::pair<double, double>> xy)
+{
+  std::vector<P> points;
+  for (const auto& p : xy)
+    points.emplace_back(p.first, p.second);
+  return PL(points);
+}
+
+void expectPoint(const P& p, double x, double y, double tol = 1e-9)
+{
+  EXPECT_NEAR(p.x(), x, tol);
+  EXPECT_NEAR(p.y(), y, tol);
+}
+
+OGRLineString ogrOf(const PL& line)
+{
+  OGRLineString out;
+  for (const P& p : line.getPoints())
+    out.addPoint(p.x(), p.y());
+  return out;
+}
+
+PL randomPolyLine(std::mt19937& rng, int n, double span)
+{
+  std::uniform_real_distribution<double> u(0.0, span);
+  std::vector<P> points;
+  while (static_cast<int>(points.size()) < n) {
+    const P p(u(rng), u(rng));
+    if (points.empty() || !points.back().equals(p))
+      points.push_back(p);
+  }
+  return PL(points);
+}
+
+}  // namespace
+
+TEST(PlanarPolyLine, ParameterisationAndLookups)
+{
+  const PL def;
+  EXPECT_DOUBLE_EQ(def.length(), 1.0);
+  expectPoint(def.evaluateAt(0.5), 0.5, 0.0);
+  ASSERT_EQ(def.getSegments().size(), 1u);
+
+  const PL bend = polyOf({{0, 0}, {1, 0}, {1, 1}});
+  expectPoint(bend.evaluateAt(0.5), 1.0, 0.0);
+  expectPoint(bend.getSegmentFromParam(0.5).startPoint(), 1.0, 0.0);
+  expectPoint(bend.tangent(0.25).origin(), 0.5, 0.0);
+  EXPECT_NEAR(bend.tangent(0.5).direction().x, 1.0, 1e-12);  // the segment ending at the vertex
+
+  const double l = bend.length();
+  const P beyond = bend.evaluateAt(1 + 0.5 * tolerance / l);
+  EXPECT_GT(beyond.y(), 1.0);
+  EXPECT_THROW(bend.evaluateAt(1 + 2 * tolerance / l), X::InvalidGeometry);
+
+  const PL straight = polyOf({{0, 0}, {1, 0}});
+  double d = 0;
+  int seg = -1;
+  expectPoint(straight.nearestPointAndTract(P(0.5, 2), d, seg), 0.5, 0.0);
+  EXPECT_DOUBLE_EQ(d, 2.0);
+  EXPECT_EQ(seg, 0);
+  double t = 0;
+  expectPoint(straight.nearestPoint(P(0.5, 2), t), 0.5, 0.0);
+  EXPECT_DOUBLE_EQ(t, 0.5);
+
+  int index = -1;
+  EXPECT_TRUE(bend.isVertexPoint(P(1, 1), index));
+  EXPECT_EQ(index, 2);
+  EXPECT_FALSE(bend.isVertexPoint(P(0.5, 0.2), index));
+  EXPECT_EQ(index, 0);
+
+  // Out-of-range indices are refused instead of read past the vertices.
+  EXPECT_THROW(bend.getSegmentFromIndex(2), std::out_of_range);
+  EXPECT_THROW(bend.getSegmentFromIndex(-1), std::out_of_range);
+  EXPECT_THROW(bend.tractTangent(2), std::out_of_range);
+  expectPoint(bend.tractTangent(1).origin(), 1.0, 0.0);
+
+  expectPoint(bend.driftTo(P(0.5, 0), 1.0), 1.0, 0.5);
+  EXPECT_THROW(bend.driftTo(P(0.5, 0.1), 0.1), X::InvalidGeometry);
+  EXPECT_THROW(bend.driftTo(P(0.5, 0), 2.0), X::InvalidGeometry);
+  EXPECT_EQ(bend.specialPoints().size(), 5u);
+  expectPoint(bend.specialPoints()[4], 1.0, 0.5);
+}
+
+TEST(PlanarPolyLine, ConstructionRules)
+{
+  EXPECT_THROW(PL(std::vector<P>{P(0, 0)}), X::InvalidGeometry);
+  EXPECT_THROW(PL(std::vector<S>{}, false), X::InvalidGeometry);
+  // Equal consecutive vertices are refused by the class, dropped by the factory.
+  EXPECT_THROW(polyOf({{0, 0}, {1, 0}, {1, 0}, {2, 0}}), X::DegenerateGeometry);
+  const PolyLine2D made =
+    makePolyLine(std::vector<Point2D>{Point2D(P(0, 0)), Point2D(P(1, 0)), Point2D(P(1, 0)), Point2D(P(2, 0))});
+  EXPECT_EQ(made.getPointCount(), 3);
+  EXPECT_EQ(made.getSegments().size(), 2u);
+  EXPECT_THROW(makePolyLine(std::vector<Point2D>{Point2D(P(1, 1)), Point2D(P(1, 1))}), X::DegenerateGeometry);
+
+  const std::vector<S> apart{S(P(0, 0), P(1, 0)), S(P(2, 0), P(3, 0))};
+  EXPECT_THROW(PL(apart, false), X::InvalidGeometry);
+  // Trusted segments that do not join: the length is the vertices' length.
+  const PL trusted(apart, true);
+  ASSERT_EQ(trusted.getPointCount(), 3);
+  expectPoint(trusted.getPoints()[2], 3.0, 0.0);
+  EXPECT_DOUBLE_EQ(trusted.length(), 3.0);
+  expectPoint(trusted.evaluateAt(1.0), 3.0, 0.0);
+  const PolyLine2D viaFactory =
+    makePolyLine(std::vector<Segment2D>{Segment2D(apart[0]), Segment2D(apart[1])}, true);
+  EXPECT_DOUBLE_EQ(viaFactory.length(), 3.0);
+
+  const PL rotated = polyOf({{1, 0}, {2, 0}}).rotate(P(0, 0), 90);
+  expectPoint(rotated.startPoint(), 0.0, -1.0);
+  expectPoint(rotated.endPoint(), 0.0, -2.0);
+  const PL inv = polyOf({{0, 0}, {1, 0}, {1, 1}}).inverse();
+  expectPoint(inv.startPoint(), 1.0, 1.0);
+}
+
+TEST(PlanarPolyLine, IntersectionsSplitsAndDistances)
+{
+  // A crossing at a shared vertex once; an overlap by its two ends in order.
+  const auto atVertex = polyOf({{0, 0}, {1, 0}, {2, 0}}).intersectSegment(S(P(1, -1), P(1, 1)), false);
+  ASSERT_EQ(atVertex.size(), 1u);
+  expectPoint(atVertex[0], 1.0, 0.0);
+  const auto overlap = polyOf({{0, 0}, {4, 0}}).intersectSegment(S(P(3, 0), P(1, 0)), false);
+  ASSERT_EQ(overlap.size(), 2u);
+  expectPoint(overlap[0], 1.0, 0.0);
+  expectPoint(overlap[1], 3.0, 0.0);
+  // An overlap over a vertex merges into one run.
+  const auto run = polyOf({{0, 0}, {2, 0}, {4, 0}, {4, 3}}).intersectPolyLine(polyOf({{1, 0}, {3, 0}}), false);
+  ASSERT_EQ(run.size(), 2u);
+  expectPoint(run[0], 1.0, 0.0);
+  expectPoint(run[1], 3.0, 0.0);
+
+  const PL two = polyOf({{0, 0}, {2, 0}});
+  EXPECT_THROW(two.split({P(1, 0.1)}), X::InvalidGeometry);
+  EXPECT_EQ(two.split({P(0, 0)}).size(), 1u);
+  EXPECT_EQ(two.split({P(1, 0), P(1, 0)}).size(), 2u);
+  const auto pieces = polyOf({{0, 0}, {1, 0}, {1, 1}, {2, 1}}).split({P(1, 0.5), P(0.5, 0)});
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[1].getPointCount(), 3);
+  expectPoint(pieces[1].startPoint(), 0.5, 0.0);
+  expectPoint(pieces[1].endPoint(), 1.0, 0.5);
+
+  const auto eight = polyOf({{0, 0}, {2, 2}, {2, 0}, {0, 2}}).selfSplit();
+  ASSERT_EQ(eight.size(), 3u);
+  expectPoint(eight[0].endPoint(), 1.0, 1.0);
+  expectPoint(eight[2].startPoint(), 1.0, 1.0);
+  EXPECT_EQ(polyOf({{0, 0}, {1, 0}, {1, 1}}).selfSplit().size(), 1u);
+
+  const PL chain = polyOf({{0, 0}, {1, 0}, {1, 1}, {2, 1}});
+  const PL ab = chain.polylineBetweenPoints(P(0.5, -0.2), P(1.5, 1.3));
+  const PL ba = chain.polylineBetweenPoints(P(1.5, 1.3), P(0.5, -0.2));
+  expectPoint(ab.startPoint(), 0.5, 0.0);
+  expectPoint(ba.startPoint(), 1.5, 1.0);
+  EXPECT_NEAR(ab.length(), ba.length(), 1e-12);
+  EXPECT_THROW(chain.polylineBetweenPoints(P(0.5, 0), P(0.5, 0)), X::InvalidGeometry);
+
+  P p1, p2;
+  EXPECT_DOUBLE_EQ(polyOf({{0, 0}, {1, 0}}).minimumDistance(polyOf({{0, 1}, {1, 1}}), p1, p2), 1.0);
+  EXPECT_DOUBLE_EQ(polyOf({{0, 0}, {2, 2}}).minimumDistance(polyOf({{0, 2}, {2, 0}}), p1, p2), 0.0);
+  expectPoint(p1, 1.0, 1.0);
+  expectPoint(p2, 1.0, 1.0);
+
+  // A T-junction and an overlap are superposed; meeting end to end at an angle is not.
+  EXPECT_TRUE(polyOf({{0, 0}, {2, 0}}).IsSuperposeTo(polyOf({{1, 0}, {1, 1}})));
+  EXPECT_TRUE(polyOf({{0, 0}, {2, 0}}).IsSuperposeTo(polyOf({{1, 0}, {3, 0}})));
+  EXPECT_FALSE(polyOf({{0, 0}, {1, 0}}).IsSuperposeTo(polyOf({{1, 0}, {1, 1}})));
+
+  // Straight horizontal and vertical polylines have a flat overall box.
+  const PL flat = polyOf({{0, 0}, {1, 0}, {3, 0}});
+  const auto down = flat.intersectLine(LineEuclidean2D(P(2, 5), P(2, 4)));
+  ASSERT_EQ(down.size(), 1u);
+  expectPoint(down[0], 2.0, 0.0);
+  EXPECT_EQ(flat.intersectRay(LineEuclidean2D(P(2, 5), P(2, 4))), 1);
+  EXPECT_EQ(flat.intersectRay(LineEuclidean2D(P(2, 5), P(2, 6))), 0);
+  const PL upright = polyOf({{1, 0}, {1, 2}});
+  EXPECT_EQ(upright.intersectLine(LineEuclidean2D(P(0, 1), P(5, 1))).size(), 1u);
+  EXPECT_EQ(upright.intersectLine(LineEuclidean2D(P(0, 3), P(5, 3))).size(), 0u);
+
+  // Offsets go to the right of the direction of travel.
+  const Curve2D offset = polyOf({{0, 0}, {2, 0}}).parallel(1);
+  ASSERT_TRUE(offset.isPolyLine());
+  expectPoint(offset.startPoint().toEuclidean(), 0.0, -1.0);
+  expectPoint(offset.endPoint().toEuclidean(), 2.0, -1.0);
+  const Curve2D bent = polyOf({{0, 0}, {1, 0}, {1, 1}}).parallel(0.5);
+  expectPoint(bent.endPoint().toEuclidean(), 1.5, 1.0);
+
+  // Every projection is left unbuilt, each with its own name.
+  P a, b;
+  try {
+    (void)flat.projectOnMovingSpiral(0, a, b);
+    ADD_FAILURE();
+  } catch (const X::NotImplemented& e) {
+    EXPECT_STREQ(e.what(), "PolyLineEuclidean2D::projectOnMovingSpiral");
+  }
+}
+
+TEST(PlanarPolyLine, IndexMatchesBruteForce)
+{
+  std::mt19937 rng(59);
+  std::uniform_real_distribution<double> u(-10.0, 110.0);
+  std::vector<PL> lines;
+  for (int k = 0; k < 20; ++k)
+    lines.push_back(randomPolyLine(rng, 200, 100.0));
+  std::vector<P> xs;
+  for (int i = 0; i < 50; ++i)
+    xs.emplace_back(u(rng), 50.0);
+  lines.push_back(PL(std::vector<P>{P(0, 50), P(30, 50), P(31, 50), P(100, 50)}));
+  lines.push_back(PL(std::vector<P>{P(50, 0), P(50, 60), P(50, 100)}));
+  for (const PL& line : lines) {
+    const std::vector<S> segments = line.getSegments();
+    for (int i = 0; i < 100; ++i) {
+      const P q(u(rng), u(rng));
+      double best = 1e300;
+      for (const S& s : segments) {
+        double t = 0;
+        best = std::min(best, s.nearestPoint(q, t).distance(q));
+      }
+      double d = 0;
+      int seg = 0;
+      const P n = line.nearestPointAndTract(q, d, seg);
+      EXPECT_NEAR(d, best, 1e-9);
+      EXPECT_NEAR(n.distance(q), d, 1e-9);
+    }
+  }
+}
+
+TEST(PlanarPolyLine, AgainstGeos)
+{
+  std::mt19937 rng(5959);
+  int crossings = 0;
+  for (int round = 0; round < 200; ++round) {
+    const PL a = randomPolyLine(rng, 12, 10.0);
+    const PL b = randomPolyLine(rng, 9, 10.0);
+    OGRLineString oa = ogrOf(a), ob = ogrOf(b);
+
+    // Crossings: as many as GEOS finds, each one of GEOS's points, in order along a.
+    const std::vector<P> mine = a.intersectPolyLine(b, false);
+    std::unique_ptr<OGRGeometry> theirs(oa.Intersection(&ob));
+    ASSERT_TRUE(theirs);
+    std::vector<P> geos;
+    if (!theirs->IsEmpty()) {
+      if (wkbFlatten(theirs->getGeometryType()) == wkbPoint) {
+        geos.emplace_back(theirs->toPoint()->getX(), theirs->toPoint()->getY());
+      } else {
+        for (const OGRGeometry* g : *theirs->toGeometryCollection())
+          geos.emplace_back(g->toPoint()->getX(), g->toPoint()->getY());
+      }
+    }
+    ASSERT_EQ(mine.size(), geos.size()) << "round " << round;
+    crossings += static_cast<int>(mine.size());
+    for (const P& p : mine) {
+      double nearest = 1e300;
+      for (const P& g : geos)
+        nearest = std::min(nearest, p.distance(g));
+      EXPECT_LT(nearest, 1e-9);
+    }
+    for (std::size_t i = 1; i < mine.size(); ++i)
+      EXPECT_LE(a.parameterAt(mine[i - 1]), a.parameterAt(mine[i]) + 1e-12);
+
+    P p1, p2;
+    EXPECT_NEAR(a.minimumDistance(b, p1, p2), oa.Distance(&ob), 1e-9);
+    EXPECT_NEAR(p1.distance(p2), oa.Distance(&ob), 1e-9);
+
+    std::uniform_real_distribution<double> u(-2.0, 12.0);
+    for (int i = 0; i < 10; ++i) {
+      const P q(u(rng), u(rng));
+      OGRPoint oq(q.x(), q.y());
+      const double along = oa.Project(&oq);
+      EXPECT_NEAR(a.parameterAt(q) * a.length(), along, 1e-9);
+      EXPECT_NEAR(Curve2D(a).distance(Point2D(q)), oq.Distance(&oa), 1e-9) << "through the curve handle";
+      OGRPoint at;
+      oa.Value(along, &at);
+      const P mineAt = a.evaluateAt(along / a.length());
+      EXPECT_NEAR(mineAt.x(), at.getX(), 1e-9);
+      EXPECT_NEAR(mineAt.y(), at.getY(), 1e-9);
+    }
+    EXPECT_NEAR(a.length(), oa.get_Length(), 1e-9);
+  }
+  EXPECT_GT(crossings, 200);
+}
+
+TEST(PlanarPolyLine, SelfSplitAgainstGeosNodes)
+{
+  std::mt19937 rng(77);
+  for (int round = 0; round < 50; ++round) {
+    const PL a = randomPolyLine(rng, 8, 10.0);
+    OGRLineString oa = ogrOf(a);
+    // This OGR has no UnaryUnion: the union with the chain's own start point nodes it the same way.
+    OGRPoint first(a.startPoint().x(), a.startPoint().y());
+    std::unique_ptr<OGRGeometry> noded(oa.Union(&first));
+    ASSERT_TRUE(noded);
+    // The union nodes the chain at every crossing; each passage through a
+    // crossing ends a piece.
+    const int geosPieces = wkbFlatten(noded->getGeometryType()) == wkbMultiLineString
+                             ? noded->toMultiLineString()->getNumGeometries()
+                             : 1;
+    const auto pieces = a.selfSplit();
+    EXPECT_EQ(static_cast<int>(pieces.size()), geosPieces) << "round " << round;
+    double total = 0;
+    for (const PL& piece : pieces)
+      total += piece.length();
+    EXPECT_NEAR(total, a.length(), 1e-9);
+  }
+}
+
+TEST(PlanarPolyLine, CopiesQueriedOnTwoThreads)
+{
+  std::mt19937 rng(3);
+  const PL source = randomPolyLine(rng, 2000, 100.0);
+  const PL copy = source;
+  const P q(50, 50);
+  double t = 0;
+  const P expected = source.nearestPoint(q, t);
+  auto query = [&](const PL& line, bool& ok) {
+    ok = true;
+    for (int i = 0; i < 200; ++i) {
+      double u = 0;
+      ok = ok && line.nearestPoint(q, u).equals(expected);
+    }
+  };
+  bool ok1 = false, ok2 = false;
+  const PL fresh = randomPolyLine(rng, 500, 100.0);
+  const PL freshCopy = fresh;
+  std::thread first([&] { query(freshCopy, ok1); });
+  std::thread second([&] {
+    double u = 0;
+    ok2 = fresh.nearestPoint(q, u).distance(q) >= 0.0;
+  });
+  first.join();
+  second.join();
+  (void)copy;
+  std::thread third([&] { query(copy, ok1); });
+  std::thread fourth([&] { query(source, ok2); });
+  third.join();
+  fourth.join();
+  EXPECT_TRUE(ok1);
+  EXPECT_TRUE(ok2);
+
+  // Assigning a longer polyline to a shorter one and back keeps both right.
+  PL shortOne = polyOf({{0, 0}, {1, 0}});
+  const PL longOne = source;
+  shortOne = longOne;
+  EXPECT_EQ(shortOne.getPointCount(), 2000);
+  EXPECT_TRUE(shortOne.nearestPoint(q, t).equals(expected));
+  shortOne = polyOf({{0, 0}, {1, 0}});
+  EXPECT_EQ(shortOne.getPointCount(), 2);
+  expectPoint(shortOne.nearestPoint(q, t), 1.0, 0.0);
+  EXPECT_TRUE(longOne.nearestPoint(q, t).equals(expected));
+}
+
+TEST(PlanarPolyLine, Equality)
+{
+  const auto poly = [](std::initializer_list<std::pair<double, double>> xy) { return Curve2D(polyOf(xy)); };
+  const Curve2D seg(S(P(0, 0), P(1, 0)));
+  const double off = 2 * tolerance;
+  struct Row
+  {
+    const char* what;
+    Curve2D a;
+    Curve2D b;
+    bool equal;
+  };
+  const std::vector<Row> rows = {
+    {"polyline and its inverse", poly({{0, 0}, {1, 0}, {1, 1}}), poly({{1, 1}, {1, 0}, {0, 0}}), true},
+    {"segment and its inverse", seg, Curve2D(S(P(1, 0), P(0, 0))), true},
+    {"segment, two-vertex polyline", seg, poly({{0, 0}, {1, 0}}), true},
+    {"two-vertex polyline, segment", poly({{0, 0}, {1, 0}}), seg, true},
+    {"extra vertex on the segment", poly({{0, 0}, {0.3, 0}, {1, 0}}), seg, true},
+    {"reversed polyline on the segment", seg, poly({{1, 0}, {0.3, 0}, {0, 0}}), true},
+    {"vertex off by more than the tolerance", poly({{0, 0}, {0.3, off}, {1, 0}}), seg, false},
+    {"both ends on one end of the segment", poly({{0, 0}, {0.5, 0}, {0, 0}}), seg, false},
+    {"segment, folded polyline", seg, poly({{0, 0}, {0.5, 0}, {0, 0}}), false},
+    {"polylines with a vertex apart", poly({{0, 0}, {1, 0}, {1, 1}}), poly({{0, 0}, {1, off}, {1, 1}}), false},
+    {"polylines with extra vertices", poly({{0, 0}, {1, 0}, {1, 1}}), poly({{0, 0}, {0.5, 0}, {1, 0}, {1, 1}}), true},
+    {"different polylines", poly({{0, 0}, {1, 0}, {1, 1}}), poly({{0, 0}, {0, 1}, {1, 1}}), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(row.a.equals(row.b), row.equal);
+  }
+
+  // Lines: the same origin is not enough, the directions must be parallel.
+  const Line2D x(LineEuclidean2D(P(0, 0), P(1, 0)));
+  EXPECT_FALSE(x.equals(Line2D(LineEuclidean2D(P(0, 0), P(0, 1)))));
+  EXPECT_TRUE(x.equals(Line2D(LineEuclidean2D(P(2, 0), P(-1, 0)))));
+  EXPECT_FALSE(x.equals(Line2D(LineEuclidean2D(P(2, 0), P(3, 1)))));
+  const Line2D g(LineEllipsoidic2D(PointEllipsoidic2D(10, 45), 30.0));
+  EXPECT_TRUE(g.equals(Line2D(LineEllipsoidic2D(PointEllipsoidic2D(10, 45), 210.0))));
+  EXPECT_FALSE(g.equals(Line2D(LineEllipsoidic2D(PointEllipsoidic2D(10, 45), 120.0))));
+
+  // Points: at exactly the tolerance apart they differ; != is the negation of ==.
+  const P p(0, 0), q(tolerance, 0), r(0.5 * tolerance, 0);
+  EXPECT_FALSE(p == q);
+  EXPECT_TRUE(p != q);
+  EXPECT_TRUE(p == r);
+  EXPECT_FALSE(p != r);
+}
