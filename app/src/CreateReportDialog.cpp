@@ -4,6 +4,7 @@
 #include "Disclaimer.h"
 #include "ReportAddFigureDialog.h"
 #include "ReportPicture.h"
+#include "WaitCursor.h"
 #include "ui_CreateReportDialog.h"
 
 #include <CoreRT/Project.h>
@@ -59,15 +60,6 @@ const char kReportProjectKey[] = "Settings/Report/Project";
 const char kReportMakerCompany[] = "QRN";
 
 QString reportLastFigureFolder;
-
-// Restores the cursor however the scope is left.
-class ReportWaitCursor {
-public:
-    ReportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ReportWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ReportWaitCursor(const ReportWaitCursor&) = delete;
-    ReportWaitCursor& operator=(const ReportWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -258,7 +250,7 @@ std::unique_ptr<QPrinter> CreateReportDialog::pagePrinter() const
 
 bool CreateReportDialog::buildReport(bool dataAnalysis)
 {
-    ReportWaitCursor wait;
+    WaitCursor wait;
     delete m_document;
     m_document = nullptr;
 
@@ -376,7 +368,7 @@ void CreateReportDialog::on_pushButtonSave_clicked()
 
     bool written = false;
     {
-        ReportWaitCursor wait;
+        WaitCursor wait;
         const std::unique_ptr<QPrinter> printer = pagePrinter();
         printer->setOutputFileName(fileName);
         const QString suffix = QFileInfo(fileName).suffix();
@@ -409,7 +401,7 @@ void CreateReportDialog::on_pushButtonPreview_clicked()
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPrintPreviewDialog> preview;
     {
-        ReportWaitCursor wait;
+        WaitCursor wait;
         printer = pagePrinter();
         preview.reset(new QPrintPreviewDialog(printer.get(), this, Qt::Window));
         preview->setWindowTitle(tr("Preview Document"));

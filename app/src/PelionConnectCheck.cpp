@@ -1,5 +1,7 @@
 #include "PelionConnectCheck.h"
 
+#include "WaitCursor.h"
+
 #include <SerialCommunication/SerialDeviceManager.h>
 
 #include <QAbstractMessageHandler>
@@ -65,14 +67,6 @@ bool isPelionProcessFolder(const QString& name)
     return true;
 }
 
-class PelionWaitCursor {
-public:
-    PelionWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PelionWaitCursor() { QApplication::restoreOverrideCursor(); }
-    PelionWaitCursor(const PelionWaitCursor&) = delete;
-    PelionWaitCursor& operator=(const PelionWaitCursor&) = delete;
-};
-
 }  // namespace
 
 PelionConnectPlaces PelionConnectPlaces::system()
@@ -100,7 +94,7 @@ void PelionConnectCheck::run(QWidget* parent)
 {
     Outcome outcome;
     {
-        const PelionWaitCursor cursor;
+        const WaitCursor cursor;
         outcome = check();
     }
     QMessageBox box(outcome.icon, outcome.title, outcome.text, QMessageBox::Ok, parent);

@@ -28,8 +28,7 @@ PositioningSwitch::PositioningSwitch(CoreRT::Project* project, const CoreRT::Pro
       workingSettings(workingSettings),
       labelGPSStatus(statusLed),
       labelPositioningStatus(statusText),
-      rememberedPositioning(AppSteward::PositioningSystem::createByType(
-          switchPositioningType(project ? project->getPositioningSystem() : nullptr))),
+      rememberedPositioning(freshCopy(project ? project->getPositioningSystem() : nullptr)),
       ledGreen(QStringLiteral(":/Icons/led_green.png")),
       ledYellow(QStringLiteral(":/Icons/led_yellow.png")),
       ledRed(QStringLiteral(":/Icons/led_red.png")),
@@ -43,6 +42,17 @@ PositioningSwitch::~PositioningSwitch() = default;
 
 int PositioningSwitch::rememberedType() const { return switchPositioningType(rememberedPositioning.get()); }
 
+AppSteward::PositioningSystem* PositioningSwitch::freshCopy(const AppSteward::PositioningSystem* system)
+{
+    AppSteward::PositioningSystem* copy = AppSteward::PositioningSystem::createByType(switchPositioningType(system));
+    if (!copy)
+        return AppSteward::PositioningSystem::createByType(AppSteward::PositioningSystem::Internal);
+    if (system)
+        copy->setPPSParameters(system->ppsType(), system->ppsSignalLevel(), system->ppsBaudRate(), system->ppsParity(),
+                               system->ppsStopBits(), false);
+    return copy;
+}
+
 void PositioningSwitch::setPositioning(bool on)
 {
     if (!project)
@@ -52,18 +62,32 @@ void PositioningSwitch::setPositioning(bool on)
         labelGPSStatus->setPixmap(ledBlack);
         SerialCommunication::SerialDeviceManager::getInstance()->connectSerialPort(
             workingSettings.serialPort(), workingSettings.serialBaudRate(), 8, 0, 1, 0, false);
-        const int type = rememberedType();
-        project->setPositioningSystem(AppSteward::PositioningSystem::createByType(
-            type != AppSteward::PositioningSystem::Internal ? type
-                                                            : static_cast<int>(AppSteward::PositioningSystem::GPS)));
+        project->setPositioningSystem(
+            rememberedType() != AppSteward::PositioningSystem::Internal
+                ? freshCopy(rememberedPositioning.get())
+                : AppSteward::PositioningSystem::createByType(AppSteward::PositioningSystem::GPS));
         gpsCheckTimer.start();
     } else {
-        rememberedPositioning.reset(AppSteward::PositioningSystem::createByType(switchPositioningType(project->getPositioningSystem())));
+        rememberedPositioning.reset(freshCopy(project->getPositioningSystem()));
         project->setPositioningSystem(AppSteward::PositioningSystem::createByType(AppSteward::PositioningSystem::Internal));
         labelGPSStatus->setPixmap(QPixmap());
         labelPositioningStatus->clear();
     }
 }
+
+void PositioningSwitch::showSwitchState(bool on)
+{
+    if (on) {
+        labelGPSStatus->setPixmap(ledBlack);
+        gpsCheckTimer.start();
+    } else {
+        gpsCheckTimer.stop();
+        labelGPSStatus->setPixmap(QPixmap());
+        labelPositioningStatus->clear();
+    }
+}
+
+void PositioningSwitch::showConnectionFailed() { labelGPSStatus->setPixmap(ledRed); }
 
 void PositioningSwitch::onGPSCheck()
 {

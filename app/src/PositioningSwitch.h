@@ -10,6 +10,9 @@
 // "Scandor::SettingsWindow"), else the led of the system's overall level
 // and its own status text.
 //
+// The remembered system keeps the PPS values of the one it stands for, so
+// that switching off and on again gives them back.
+//
 // The settings window holds one, made when it fills the survey tab, and
 // calls setPositioning from its switch's toggled slot. The project, the
 // settings and the labels are not owned and must outlive it. GUI thread.
@@ -41,9 +44,18 @@ public:
     ~PositioningSwitch() override;
 
     void setPositioning(bool on);
+    // Shows a switch set without applying it: on gives the black led and
+    // starts the status timer, off clears led and text.
+    void showSwitchState(bool on);
+    // The red led of a port that could not be opened.
+    void showConnectionFailed();
     bool isChecking() const { return gpsCheckTimer.isActive(); }
     // The type the next switching on restores.
     int rememberedType() const;
+
+    // A new positioning system of the same type with the same PPS values;
+    // type 0 for none, or for a type that cannot be built.
+    static AppSteward::PositioningSystem* freshCopy(const AppSteward::PositioningSystem* system);
 
 public slots:
     void onGPSCheck();

@@ -3,6 +3,11 @@
 #include "ui_SettingsWindow.h"
 
 #include "Edition.h"
+#include "GPSAdvancedSettings.h"
+#include "PelionConnectCheck.h"
+#include "PositioningSwitch.h"
+#include "SerialParameters.h"
+#include "WaitCursor.h"
 #include "WheelCalibrationDialog.h"
 
 #include <CoreRT/Application.h>
@@ -83,20 +88,6 @@ int settingsQualityPosition(int stacking)
     return static_cast<int>(std::floor(std::log2(static_cast<float>(stacking))));
 }
 
-// A fresh positioning system of the same type that keeps the PPS values,
-// so that putting it back loses none of them.
-AppSteward::PositioningSystem* settingsCopyOfPositioning(const AppSteward::PositioningSystem* system)
-{
-    const int type = system ? system->type() : 0;
-    AppSteward::PositioningSystem* copy = AppSteward::PositioningSystem::createByType(type);
-    if (!copy)
-        copy = AppSteward::PositioningSystem::createByType(0);
-    if (system && copy)
-        copy->setPPSParameters(system->ppsType(), system->ppsSignalLevel(), system->ppsBaudRate(), system->ppsParity(),
-                               system->ppsStopBits(), false);
-    return copy;
-}
-
 int settingsPositioningType(const CoreRT::Project* project)
 {
     const AppSteward::PositioningSystem* system = project ? project->getPositioningSystem() : nullptr;
@@ -144,11 +135,6 @@ SettingsWindow::SettingsWindow(QWidget* parent, CoreRT::Project* project, bool r
     : QDialog(parent), project(project), ui(std::make_unique<Ui::SettingsWindow>()), readOnly(readOnly)
 {
     ui->setupUi(this);
-    gpsCheckTimer = new QTimer(this);
-    ledGreen = QPixmap(QStringLiteral(":/Icons/led_green.png"));
-    ledYellow = QPixmap(QStringLiteral(":/Icons/led_yellow.png"));
-    ledRed = QPixmap(QStringLiteral(":/Icons/led_red.png"));
-    ledBlack = QPixmap(QStringLiteral(":/Icons/led_black.png"));
 
     ui->lineEditSavingFolder->setReadOnly(true);
     ui->lineEditProjectName->setValidator(createProjectNameValidator(this));
@@ -157,6 +143,7 @@ SettingsWindow::SettingsWindow(QWidget* parent, CoreRT::Project* project, bool r
     workingSettings = current ? std::make_unique<CoreRT::ProjectSettings>(*current)
                               : std::unique_ptr<CoreRT::ProjectSettings>(CoreRT::ProjectSettings::defaultSettings());
     backupSettings = std::make_unique<CoreRT::ProjectSettings>(*workingSettings);
+    pelionCheck = std::make_unique<PelionConnectCheck>(*workingSettings);
 
     if (readOnly) {
         ui->tabRadarSettings->setEnabled(false);
@@ -169,8 +156,6 @@ SettingsWindow::SettingsWindow(QWidget* parent, CoreRT::Project* project, bool r
     loadPaletteList();
     loadLocaleTab();
 
-    connect(gpsCheckTimer, &QTimer::timeout, this, &SettingsWindow::onGPSCheck);
-    gpsCheckTimer->setInterval(100);
     ui->tabWidget->setCurrentIndex(0);
     applyEditionTabIcon();
 }
@@ -201,7 +186,8 @@ void SettingsWindow::on_pushButtonOk_clicked()
 {
     if (!validateProjectTab())
         return;
-    gpsCheckTimer->stop();
+    // Stops the status timer; the type it remembers is not needed any more.
+    positioningSwitch.reset();
     CoreRT::Application* application = settingsApplication();
     if (!readOnly) {
         const QString folder = QDir::cleanPath(ui->lineEditSavingFolder->text());
@@ -227,12 +213,14 @@ void SettingsWindow::on_pushButtonOk_clicked()
     }
     accept();
     backupSettings.reset();
-    rememberedPositioning.reset();
+    pelionCheck.reset();
 }
 
 void SettingsWindow::on_pushButtonDiscard_clicked()
 {
-    gpsCheckTimer->stop();
+    // Both work on workingSettings, which goes now.
+    positioningSwitch.reset();
+    pelionCheck.reset();
     if (!readOnly) {
         project->setProjectSettings(backupSettings.release());
         project->setPositioningSystem(restorePositioning.release());
@@ -241,7 +229,6 @@ void SettingsWindow::on_pushButtonDiscard_clicked()
         application->graphicsSettings().channelPalette =
             CoreRT::ColorMap::build(static_cast<CoreRT::ColorMap::ColorMapName>(originalPalette));
     workingSettings.reset();
-    rememberedPositioning.reset();
     reject();
 }
 
@@ -256,9 +243,9 @@ void SettingsWindow::loadProjectTab()
     ui->lineEditSavingFolder->setToolTip(savingFolder);
     ui->lineEditProjectName->setText(QString::fromStdWString(project->name()));
 
-    const AppSteward::PositioningSystem* positioning = project->getPositioningSystem();
-    rememberedPositioning.reset(settingsCopyOfPositioning(positioning));
-    restorePositioning.reset(settingsCopyOfPositioning(positioning));
+    restorePositioning.reset(PositioningSwitch::freshCopy(project->getPositioningSystem()));
+    positioningSwitch = std::make_unique<PositioningSwitch>(project, *workingSettings, ui->labelGPSStatus,
+                                                            ui->labelPositioningStatus);
 
     // The switch shows the project's state; its slot would replace the
     // project's positioning system and reopen the port, which opening the
@@ -341,110 +328,60 @@ bool SettingsWindow::validateProjectTab()
     return true;
 }
 
-// Survey tab: positioning. The switch and the status led; the positioning
-// dialog and the receiver software check are the positioning module's.
+// Survey tab: positioning. The switch's work, the positioning dialog and
+// the receiver software check belong to the positioning classes.
 
 void SettingsWindow::showPositioningSwitchState()
 {
+    // The form's toggled -> setEnabled connection was held back too.
     const bool on = ui->toggleButtonGPS->isChecked();
     ui->toolButtonPelionCheck->setEnabled(on);
-    if (on) {
-        ui->labelGPSStatus->setPixmap(ledBlack);
-        gpsCheckTimer->start();
-    } else {
-        ui->labelGPSStatus->setPixmap(QPixmap());
-        ui->labelPositioningStatus->setText(QString());
-    }
+    if (positioningSwitch)
+        positioningSwitch->showSwitchState(on);
 }
 
 void SettingsWindow::on_toggleButtonGPS_toggled(bool checked)
 {
-    if (!project)
-        return;
-    gpsCheckTimer->stop();
-    if (checked) {
-        ui->labelGPSStatus->setPixmap(ledBlack);
-        const CoreRT::ProjectSettings* settings = currentWorkingSettings();
-        if (settings)
-            SerialCommunication::SerialDeviceManager::getInstance()->connectSerialPort(
-                settings->serialPort(), settings->serialBaudRate(), 8, 0, 1, 0, false);
-        const int remembered = rememberedPositioning ? rememberedPositioning->type() : 0;
-        AppSteward::PositioningSystem* system =
-            remembered != 0 ? settingsCopyOfPositioning(rememberedPositioning.get())
-                            : AppSteward::PositioningSystem::createByType(AppSteward::PositioningSystem::GPS);
-        project->setPositioningSystem(system);
-        gpsCheckTimer->start();
-    } else {
-        rememberedPositioning.reset(settingsCopyOfPositioning(project->getPositioningSystem()));
-        project->setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
-        ui->labelGPSStatus->setPixmap(QPixmap());
-        ui->labelPositioningStatus->setText(QString());
-    }
+    if (positioningSwitch)
+        positioningSwitch->setPositioning(checked);
 }
 
 void SettingsWindow::onGPSCheck()
 {
-    if (!project)
-        return;
-    AppSteward::PositioningSystem* system = project->getPositioningSystem();
-    if (!system || system->type() == 0) {
-        ui->labelGPSStatus->setPixmap(ledBlack);
-        ui->labelPositioningStatus->setText(QString());
-        return;
-    }
-    const SerialCommunication::SerialDeviceManager* serial = SerialCommunication::SerialDeviceManager::getInstance();
-    if (!serial->isPortConnected()) {
-        ui->labelGPSStatus->setPixmap(ledRed);
-        ui->labelPositioningStatus->setText(tr("Unable to connect to serial port"));
-        return;
-    }
-    if (serial->isPortTimedOut()) {
-        ui->labelGPSStatus->setPixmap(ledRed);
-        ui->labelPositioningStatus->setText(tr("No data"));
-        return;
-    }
-    system->refresh();
-    if (system->invalidString) {
-        ui->labelGPSStatus->setPixmap(ledRed);
-        ui->labelPositioningStatus->setText(tr("Invalid positioning string"));
-        return;
-    }
-    if (system->invalidData) {
-        ui->labelGPSStatus->setPixmap(ledRed);
-        ui->labelPositioningStatus->setText(tr("Invalid positioning data"));
-        return;
-    }
-    switch (system->overallLevel) {
-    case 1:
-        ui->labelGPSStatus->setPixmap(ledGreen);
-        break;
-    case 2:
-        ui->labelGPSStatus->setPixmap(ledYellow);
-        break;
-    case 4:
-        ui->labelGPSStatus->setPixmap(ledRed);
-        break;
-    default:
-        ui->labelGPSStatus->setPixmap(ledBlack);
-        break;
-    }
-    ui->labelPositioningStatus->setText(QString::fromStdString(system->statusText()));
+    if (positioningSwitch)
+        positioningSwitch->onGPSCheck();
 }
 
-void SettingsWindow::onSerialConnectionFailed() { ui->labelGPSStatus->setPixmap(ledRed); }
+void SettingsWindow::onSerialConnectionFailed()
+{
+    if (positioningSwitch)
+        positioningSwitch->showConnectionFailed();
+}
 
 void SettingsWindow::on_pushButtonGPSAdvanced_clicked()
 {
-    // The positioning settings dialog joins with the positioning module.
-    QMessageBox::information(this, tr("Information"), tr("The positioning settings dialog is not part of this build."),
-                             QMessageBox::Ok);
+    if (!workingSettings)
+        return;
+    std::unique_ptr<GPSAdvancedSettings> dialog;
+    {
+        const WaitCursor cursor;
+        dialog = std::make_unique<GPSAdvancedSettings>(this, project, readOnly);
+        dialog->setSerialParameters(serialParametersOf(*workingSettings));
+    }
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    // The port the dialog left open is the one to keep, stored at once
+    // whatever this window's own end.
+    const SerialCommunication::PortParameters port =
+        SerialCommunication::SerialDeviceManager::getInstance()->getPortParameters();
+    workingSettings->setSerialPortSettings(port.portName, port.baudRate, false);
+    savePositioningSettings();
 }
 
 void SettingsWindow::on_toolButtonPelionCheck_clicked()
 {
-    // The receiver software check joins with the positioning module.
-    QMessageBox::information(this, tr("Information"), tr("The Pelion Connect check is not part of this build."),
-                             QMessageBox::Ok);
+    if (pelionCheck)
+        pelionCheck->run(this);
 }
 
 // Hardware tab

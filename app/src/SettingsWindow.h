@@ -29,9 +29,7 @@
 
 #include <QDialog>
 #include <QModelIndex>
-#include <QPixmap>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -58,6 +56,9 @@ class RadarConfiguration;
 }  // namespace RadarSetup
 
 namespace Scandor {
+
+class PelionConnectCheck;
+class PositioningSwitch;
 
 class SettingsWindow : public QDialog {
     Q_OBJECT
@@ -111,7 +112,8 @@ private:
     // Survey tab.
     void loadProjectTab();
     bool validateProjectTab();
-    // Positioning.
+    // Positioning: shows the switch as set from the project, applying
+    // nothing.
     void showPositioningSwitchState();
     // Hardware tab.
     void loadRadarTab();
@@ -144,19 +146,14 @@ private:
     CoreRT::Language originalLanguage;
     CoreRT::Language selectedLanguage;
     int originalPalette = 0;
-    std::unique_ptr<AppSteward::PositioningSystem> rememberedPositioning;
     std::unique_ptr<AppSteward::PositioningSystem> restorePositioning;
-    bool portDataReceived = false;
-    bool pelionInstalled = false;
-    bool pelionRunning = false;
-    QString pelionPort;
-    double ggaInterval = 0.0;
+    // The receiver software check over workingSettings, kept so that its
+    // results stay between checks.
+    std::unique_ptr<PelionConnectCheck> pelionCheck;
     std::unique_ptr<Ui::SettingsWindow> ui;
-    QTimer* gpsCheckTimer = nullptr;
-    QPixmap ledGreen;
-    QPixmap ledYellow;
-    QPixmap ledRed;
-    QPixmap ledBlack;
+    // The switch with the type it remembers, its status timer and leds;
+    // made when the survey tab is filled, over workingSettings.
+    std::unique_ptr<PositioningSwitch> positioningSwitch;
     bool readOnly;
 };
 
