@@ -27,16 +27,8 @@ using TestSupport::withChecksum;
 
 namespace {
 
-template <typename T>
-T* child(const QWidget& dialog, const char* name)
-{
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-QString text(const QWidget& dialog, const char* name) { return child<QLabel>(dialog, name)->text(); }
-int led(const QWidget& dialog, const char* name) { return ledLevel(child<QLabel>(dialog, name)); }
+QString text(const QWidget& dialog, const char* name) { return namedChild<QLabel>(dialog, name)->text(); }
+int led(const QWidget& dialog, const char* name) { return ledLevel(namedChild<QLabel>(dialog, name)); }
 
 bool waitUntil(const std::function<bool()>& condition, int ms = 3000)
 {
@@ -101,15 +93,15 @@ TEST_F(PositioningDialog, LedsLogAndFixFollowTheReceiver)
     EXPECT_EQ(led(*dialog, "labelHDOPIcon"), 1);
     EXPECT_EQ(text(*dialog, "labelHDOPValue"), "0.80");
     EXPECT_EQ(text(*dialog, "labelSatellitesCountValue"), "9");
-    EXPECT_EQ(barsShown(child<QLabel>(*dialog, "labelSatellitesCountIcon")), 4);
+    EXPECT_EQ(barsShown(namedChild<QLabel>(*dialog, "labelSatellitesCountIcon")), 4);
     EXPECT_EQ(text(*dialog, "labelPositionStatusText"), "Position valid");
     EXPECT_EQ(led(*dialog, "labelPositionStatusIcon"), 1);
-    EXPECT_EQ(child<QPlainTextEdit>(*dialog, "plainTextEditLog")->toPlainText().toStdString(), fix)
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*dialog, "plainTextEditLog")->toPlainText().toStdString(), fix)
         << "the line without its line end";
 
     // Lines came on the last tick that had any; the next one has none.
     ASSERT_TRUE(receiver.writeLine("noise"));
-    ASSERT_TRUE(waitUntil([&] { return child<QPlainTextEdit>(*dialog, "plainTextEditLog")->blockCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return namedChild<QPlainTextEdit>(*dialog, "plainTextEditLog")->blockCount() == 2; }));
     dialog->updateGUI();
     EXPECT_EQ(led(*dialog, "labelSerialStatusIcon"), 0) << "receiving, nothing new: black, not red";
 
@@ -132,7 +124,7 @@ TEST_F(PositioningDialog, LedsLogAndFixFollowTheReceiver)
         EXPECT_EQ(led(*dialog, "labelPositionStatusIcon"), 4) << c.name;
         EXPECT_EQ(led(*dialog, "labelFixTypeIcon"), 0) << c.name;
         EXPECT_EQ(led(*dialog, "labelHDOPIcon"), 0) << c.name;
-        EXPECT_EQ(barsShown(child<QLabel>(*dialog, "labelSatellitesCountIcon")), 0) << c.name;
+        EXPECT_EQ(barsShown(namedChild<QLabel>(*dialog, "labelSatellitesCountIcon")), 0) << c.name;
         EXPECT_EQ(text(*dialog, "labelFixTypeValue"), "--") << c.name;
         EXPECT_EQ(text(*dialog, "labelHDOPValue"), "--") << c.name;
         EXPECT_EQ(text(*dialog, "labelSatellitesCountValue"), "--") << c.name;
@@ -168,9 +160,9 @@ TEST_F(PositioningDialog, ThePortsFailuresShowInRed)
     dialog.reset();
     project.settings()->setSerialPortSettings("/dev/no-such-receiver-7310", 4800, false);
     dialog = open();
-    EXPECT_EQ(child<QComboBox>(*dialog, "comboBoxCOMNames")->currentIndex(), -1);
-    EXPECT_EQ(child<QComboBox>(*dialog, "comboBoxBaudRates")->currentText(), "9600");
-    EXPECT_EQ(child<QComboBox>(*dialog, "comboBoxDataBits")->currentText(), "8");
+    EXPECT_EQ(namedChild<QComboBox>(*dialog, "comboBoxCOMNames")->currentIndex(), -1);
+    EXPECT_EQ(namedChild<QComboBox>(*dialog, "comboBoxBaudRates")->currentText(), "9600");
+    EXPECT_EQ(namedChild<QComboBox>(*dialog, "comboBoxDataBits")->currentText(), "8");
     EXPECT_FALSE(serialManager()->isPortConnected());
     dialog->updateGUI();
     EXPECT_EQ(text(*dialog, "labelPositionStatusText"), "Unable to connect to ");
@@ -208,8 +200,8 @@ TEST_F(PositioningDialog, OpeningSelectsAndAppliesTheProjectsState)
         const PositioningSystem* before = project.getPositioningSystem();
 
         std::unique_ptr<GPSAdvancedSettings> dialog = open(c.readOnly);
-        auto* typeBox = child<QComboBox>(*dialog, "comboBoxPositioningType");
-        auto* filterBox = child<QComboBox>(*dialog, "comboBoxNMEAStringType");
+        auto* typeBox = namedChild<QComboBox>(*dialog, "comboBoxPositioningType");
+        auto* filterBox = namedChild<QComboBox>(*dialog, "comboBoxNMEAStringType");
         EXPECT_EQ(typeBox->count(), 1) << "no total station without the test flag";
         EXPECT_EQ(typeBox->currentIndex(), c.typeIndex);
         EXPECT_EQ(project.positioningType(), c.typeAfterOpening);
@@ -219,10 +211,10 @@ TEST_F(PositioningDialog, OpeningSelectsAndAppliesTheProjectsState)
             EXPECT_EQ(project.getPositioningSystem(), before);
             EXPECT_EQ(serialManager()->filter(), "none yet");
             EXPECT_FALSE(serialManager()->isPortConnected());
-            EXPECT_FALSE(child<QWidget>(*dialog, "tabComSettings")->isEnabled());
+            EXPECT_FALSE(namedChild<QWidget>(*dialog, "tabComSettings")->isEnabled());
             EXPECT_FALSE(typeBox->isEnabled());
-            EXPECT_TRUE(child<QPushButton>(*dialog, "pushButtonCancel")->isHidden());
-            child<QPushButton>(*dialog, "pushButtonOk")->click();
+            EXPECT_TRUE(namedChild<QPushButton>(*dialog, "pushButtonCancel")->isHidden());
+            namedChild<QPushButton>(*dialog, "pushButtonOk")->click();
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
             EXPECT_EQ(project.getPositioningSystem(), before);
             continue;
@@ -231,7 +223,7 @@ TEST_F(PositioningDialog, OpeningSelectsAndAppliesTheProjectsState)
         EXPECT_TRUE(serialManager()->isPortConnected());
         EXPECT_EQ(serialManager()->filter(), project.settings()->positioningStringFilter());
 
-        child<QPushButton>(*dialog, "pushButtonCancel")->click();
+        namedChild<QPushButton>(*dialog, "pushButtonCancel")->click();
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_EQ(project.positioningType(), c.typeAfterCancel);
         EXPECT_EQ(typeBox->currentIndex(), c.typeIndexAfterCancel);
@@ -253,19 +245,19 @@ TEST_F(PositioningDialog, CancelAndEscapeRestorePortTypeAndFilter)
         setProject(PositioningSystem::TS, "PGNV", receiver.path(), 9600);
         std::unique_ptr<GPSAdvancedSettings> dialog = open();
         dialog->show();
-        auto* ports = child<QComboBox>(*dialog, "comboBoxCOMNames");
-        auto* rates = child<QComboBox>(*dialog, "comboBoxBaudRates");
-        auto* types = child<QComboBox>(*dialog, "comboBoxPositioningType");
-        auto* filters = child<QComboBox>(*dialog, "comboBoxNMEAStringType");
+        auto* ports = namedChild<QComboBox>(*dialog, "comboBoxCOMNames");
+        auto* rates = namedChild<QComboBox>(*dialog, "comboBoxBaudRates");
+        auto* types = namedChild<QComboBox>(*dialog, "comboBoxPositioningType");
+        auto* filters = namedChild<QComboBox>(*dialog, "comboBoxNMEAStringType");
         EXPECT_EQ(types->currentText(), "Total Station");
         EXPECT_EQ(filters->currentText(), "PGNV") << "under a total station the saved filter";
         EXPECT_TRUE(filters->isEnabled());
         EXPECT_EQ(serialManager()->filter(), "PGNV");
 
         ASSERT_TRUE(receiver.writeLine("before the change"));
-        ASSERT_TRUE(waitUntil([&] { return !child<QPlainTextEdit>(*dialog, "plainTextEditLog")->document()->isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !namedChild<QPlainTextEdit>(*dialog, "plainTextEditLog")->document()->isEmpty(); }));
         ports->setCurrentIndex(ports->findData(QString::fromStdString(otherReceiver.path())));
-        EXPECT_TRUE(child<QPlainTextEdit>(*dialog, "plainTextEditLog")->document()->isEmpty())
+        EXPECT_TRUE(namedChild<QPlainTextEdit>(*dialog, "plainTextEditLog")->document()->isEmpty())
             << "a new port clears the log";
         rates->setCurrentIndex(rates->findData(4800));
         types->setCurrentIndex(types->findData(PositioningSystem::GPS));
@@ -280,7 +272,7 @@ TEST_F(PositioningDialog, CancelAndEscapeRestorePortTypeAndFilter)
 
         const PositioningSystem* changed = project.getPositioningSystem();
         if (std::string(way) == "Cancel")
-            child<QPushButton>(*dialog, "pushButtonCancel")->click();
+            namedChild<QPushButton>(*dialog, "pushButtonCancel")->click();
         else
             QTest::keyClick(dialog.get(), Qt::Key_Escape);
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -296,8 +288,8 @@ TEST_F(PositioningDialog, CancelAndEscapeRestorePortTypeAndFilter)
     // Ok keeps what was applied.
     setProject(PositioningSystem::TS, "PGNV", receiver.path(), 9600);
     std::unique_ptr<GPSAdvancedSettings> dialog = open();
-    child<QComboBox>(*dialog, "comboBoxNMEAStringType")->setCurrentText("GGA");
-    child<QPushButton>(*dialog, "pushButtonOk")->click();
+    namedChild<QComboBox>(*dialog, "comboBoxNMEAStringType")->setCurrentText("GGA");
+    namedChild<QPushButton>(*dialog, "pushButtonOk")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(project.settings()->positioningStringFilter(), "GGA");
     EXPECT_EQ(serialManager()->filter(), "GGA");

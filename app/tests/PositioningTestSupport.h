@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -44,6 +47,15 @@ public:
 inline SerialCommunication::SerialDeviceManager* serialManager()
 {
     return SerialCommunication::SerialDeviceManager::getInstance();
+}
+
+// The child widget of that type and object name; a missing one fails the case.
+template <typename T>
+T* namedChild(const QWidget& parent, const char* name)
+{
+    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
 }
 
 // The level of the led a label shows: 0 black, 1 green, 2 yellow, 4 red,

@@ -29,14 +29,6 @@ using AppSteward::PositioningSystem;
 
 namespace {
 
-template <typename T>
-T* settingsChild(const QWidget& parent, const char* name)
-{
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 // Hands the next modal widget of that type to `answer`, which must close it;
 // the looking ends with `owner` at the latest.
 template <typename T>
@@ -97,23 +89,23 @@ TEST(SettingsWindowPositioning, TheDialogButtonOpensThePositioningDialog)
                 EXPECT_EQ(dialog->parentWidget(), &window) << c.name;
                 EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name << ": the wait cursor is gone";
                 // Handed the working settings' port.
-                EXPECT_EQ(settingsChild<QComboBox>(*dialog, "comboBoxCOMNames")->currentText().toStdString(),
+                EXPECT_EQ(namedChild<QComboBox>(*dialog, "comboBoxCOMNames")->currentText().toStdString(),
                           receiver.path())
                     << c.name;
-                auto* baud = settingsChild<QComboBox>(*dialog, "comboBoxBaudRates");
+                auto* baud = namedChild<QComboBox>(*dialog, "comboBoxBaudRates");
                 EXPECT_EQ(baud->currentText(), "4800") << c.name;
                 baud->setCurrentIndex(baud->findText(QStringLiteral("9600")));
                 EXPECT_EQ(serialManager()->getPortParameters().baudRate, 9600) << c.name << ": applied at once";
-                settingsChild<QPushButton>(*dialog, c.dialogOk ? "pushButtonOk" : "pushButtonCancel")->click();
+                namedChild<QPushButton>(*dialog, c.dialogOk ? "pushButtonOk" : "pushButtonCancel")->click();
             });
-            settingsChild<QPushButton>(window, "pushButtonGPSAdvanced")->click();
+            namedChild<QPushButton>(window, "pushButtonGPSAdvanced")->click();
             EXPECT_TRUE(dialogSeen) << c.name;
             EXPECT_EQ(serialManager()->getPortParameters().baudRate, c.dialogOk ? 9600 : 4800) << c.name;
             EXPECT_EQ(storedPositioning("SerialBaudRate"), c.storedBaud) << c.name;
             if (c.dialogOk) {
                 EXPECT_EQ(storedPositioning("SerialPort").toStdString(), receiver.path()) << c.name;
             }
-            settingsChild<QPushButton>(window, c.windowOk ? "pushButtonOk" : "pushButtonDiscard")->click();
+            namedChild<QPushButton>(window, c.windowOk ? "pushButtonOk" : "pushButtonDiscard")->click();
         });
         window.exec();
 
@@ -152,7 +144,7 @@ TEST(SettingsWindowPositioning, TheCheckButtonRunsTheReceiverSoftwareCheck)
         project.setPositioningSystem(PositioningSystem::createByType(PositioningSystem::GPS));
         project.setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
         Scandor::SettingsWindow window(nullptr, &project, false);
-        auto* check = settingsChild<QToolButton>(window, "toolButtonPelionCheck");
+        auto* check = namedChild<QToolButton>(window, "toolButtonPelionCheck");
         ASSERT_TRUE(check->isEnabled()) << c.name << ": positioning is on";
 
         QString seen;
@@ -165,7 +157,7 @@ TEST(SettingsWindowPositioning, TheCheckButtonRunsTheReceiverSoftwareCheck)
                 box->accept();
             });
             check->click();
-            settingsChild<QPushButton>(window, "pushButtonDiscard")->click();
+            namedChild<QPushButton>(window, "pushButtonDiscard")->click();
         });
         window.exec();
         EXPECT_EQ(seen, QStringLiteral("Pelion Connect Error|") + QLatin1String(c.text)) << c.name;
