@@ -6,8 +6,13 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <QColor>
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -240,6 +245,16 @@ TEST_F(BScanDraw, APageMovedOnIsWrittenAsARingAndLooksLikeAWholeUpload)
             for (size_t k = 0; k < drawn.size(); ++k)
                 differing += !TestSupport::near(drawn[k], expected[k], 1);
             EXPECT_EQ(differing, 0) << row.Q << " sweeps, shift " << shift << " to " << start;
+            // Saved to look at when the environment names a folder.
+            if (const char* folder = std::getenv("GPR_TEST_PICTURES")) {
+                QImage image(W, H, QImage::Format_RGBA8888);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const TestSupport::Rgba& c = drawn[size_t(y) * W + x];
+                        image.setPixelColor(x, H - 1 - y, QColor(c[0], c[1], c[2], c[3]));
+                    }
+                image.save(QString("%1/bscan_ring_%2_%3.png").arg(folder).arg(row.Q).arg(start));
+            }
 
             // The texture read back from the ring's start is the whole upload's.
             const int tw = moving.texture()->width();

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using TestSupport::Rgba;
@@ -192,6 +193,20 @@ PlanPicture grabPicture(TestSupport::Target& target, int width, int height)
     return picture;
 }
 
+// The lists drawn whole (read only: nothing marked for sending again), then
+// the renderer's own draw, on the same target.
+void drawBothWays(OpenGL::Renderer& renderer, TestSupport::Target& target, CoreRT::CScanGL& scan,
+                  PlanPicture& expected, PlanPicture& drawn)
+{
+    const glm::ivec4 viewport = renderer.viewport();
+    target.clear(0, 0, 0.3f, 1);
+    drawListsWhole(renderer, std::as_const(scan));
+    expected = grabPicture(target, viewport[2], viewport[3]);
+    target.clear(0, 0, 0.3f, 1);
+    scan.draw(&renderer);
+    drawn = grabPicture(target, viewport[2], viewport[3]);
+}
+
 // Pixels whose channels differ by more than the tolerance.
 int differingPixels(const PlanPicture& a, const PlanPicture& b, int tolerance)
 {
@@ -245,12 +260,8 @@ TEST_F(PlanView, AGrowingMeshDrawnFromItsBuffersLooksLikeEveryTriangleSent)
         kept = Q;
         for (const View& view : views) {
             renderer.setOrthographicProjection(view.left, view.right, -1.0, 4.5, -10.0, 10.0);
-            target.clear(0, 0, 0.3f, 1);
-            drawListsWhole(renderer, scan);
-            const PlanPicture expected = grabPicture(target, W, H);
-            target.clear(0, 0, 0.3f, 1);
-            scan.draw(&renderer);
-            const PlanPicture drawn = grabPicture(target, W, H);
+            PlanPicture expected, drawn;
+            drawBothWays(renderer, target, scan, expected, drawn);
             EXPECT_EQ(differingPixels(expected, drawn, 0), 0) << Q << " sweeps, view " << view.name;
             if (Q == 1201)
                 savePicture(drawn, view.name);
@@ -263,12 +274,9 @@ TEST_F(PlanView, AGrowingMeshDrawnFromItsBuffersLooksLikeEveryTriangleSent)
     for (glm::dvec3& vertex : scan.vertices())
         vertex.y += 0.25 * std::sin(vertex.x);
     renderer.setOrthographicProjection(-5.0, 305.0, -1.0, 4.5, -10.0, 10.0);
-    target.clear(0, 0, 0.3f, 1);
-    drawListsWhole(renderer, scan);
-    const PlanPicture expected = grabPicture(target, W, H);
-    target.clear(0, 0, 0.3f, 1);
-    scan.draw(&renderer);
-    EXPECT_EQ(differingPixels(expected, grabPicture(target, W, H), 0), 0);
+    PlanPicture expected, drawn;
+    drawBothWays(renderer, target, scan, expected, drawn);
+    EXPECT_EQ(differingPixels(expected, drawn, 0), 0);
 }
 
 TEST_F(PlanView, MapCoordinatesDrawnFromBuffersKeepTheirPlaceUnderAFloatingOrigin)
@@ -287,12 +295,8 @@ TEST_F(PlanView, MapCoordinatesDrawnFromBuffersKeepTheirPlaceUnderAFloatingOrigi
     renderer.setModelView(glm::translate(glm::dmat4(1.0), -glm::dvec3(512389.7, 5412345.5, 0.0)));
     TestSupport::Target target(renderer, W, H);
     ASSERT_TRUE(target.isReady());
-    target.clear(0, 0, 0.3f, 1);
-    drawListsWhole(renderer, scan);
-    const PlanPicture expected = grabPicture(target, W, H);
-    target.clear(0, 0, 0.3f, 1);
-    scan.draw(&renderer);
-    const PlanPicture drawn = grabPicture(target, W, H);
+    PlanPicture expected, drawn;
+    drawBothWays(renderer, target, scan, expected, drawn);
     savePicture(drawn, "map");
     // Single-precision rounding of the two ways may move an edge's pixel.
     EXPECT_LE(differingPixels(expected, drawn, 2), W * H / 200);
