@@ -110,6 +110,9 @@ void BScanGL::updateData()
             std::memmove(row, row + moved, static_cast<size_t>(columns - moved) * sizeof(uint32_t));
         }
         m0First = columns - moved;
+        _ringMoved += moved;
+    } else {
+        _wholeUpload = true;
     }
     const int tile = 16;
     const Field::Cell* sweeps[tile];
@@ -193,13 +196,54 @@ void BScanGL::refreshTexture()
         updateData();
     if (_width == 0 || _height == 0)
         return;
-    if (_texture && _texture->width() == _width && _texture->height() == _height)
-        _texture->update(0, 0, _width, _height, _buffer.data());
-    else
-        createTexture();
+    const bool sameTexture = _texture && _texture->width() == _width && _texture->height() == _height;
+    const int columns = std::min(_width, (_builtColumns + _columnStep - 1) / _columnStep);
+    // The ring needs the column after the last shown and the one before
+    // the first to be texture columns of their own.
+    if (sameTexture && !_wholeUpload && _ringMoved > 0 && _ringMoved < columns && _usedColumns <= _width - 2) {
+        const int offset = (_ringOffset + _ringMoved) % _width;
+        _ringOffset = offset;
+        // The new columns and the empty one after the last shown, then a
+        // copy of the first before it.
+        const int first = columns - _ringMoved;
+        const int last = std::max(columns, _usedColumns + 1);
+        uploadRingColumns(first, last - first, (offset + first) % _width);
+        uploadRingColumns(0, 1, (offset + _width - 1) % _width);
+    } else {
+        if (sameTexture)
+            _texture->update(0, 0, _width, _height, _buffer.data());
+        else
+            createTexture();
+        _ringOffset = 0;
+    }
+    // Parameters go to the bound texture.
+    _texture->bind(0);
+    _texture->setParameter(GL_TEXTURE_WRAP_S, static_cast<int>(_ringOffset ? GL_REPEAT : GL_CLAMP_TO_EDGE));
+    _texture->unbind();
+    _ringMoved = 0;
+    _wholeUpload = false;
     _texture->setUsedWidth(_usedColumns);
     _texture->setUsedHeight(_usedRows);
     _changed = false;
+}
+
+void BScanGL::uploadRingColumns(int first, int count, int target)
+{
+    // Split where the ring wraps to the texture's first column.
+    while (count > 0) {
+        const int span = std::min(count, _width - target);
+        _texture->bind(0);
+        {
+            gl::PackedPixels packed;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, _width);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, first);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, target, 0, span, _height, GL_RGBA, GL_UNSIGNED_BYTE, _buffer.data());
+        }
+        _texture->unbind();
+        first += span;
+        count -= span;
+        target = (target + span) % _width;
+    }
 }
 
 void BScanGL::draw(OpenGL::Renderer*)
@@ -214,12 +258,14 @@ void BScanGL::draw(OpenGL::Renderer*)
     glEnable(GL_TEXTURE_2D);
     _texture->bind(0);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const float s = _texture->sRatio();
+    // The ring's first column at s0; beyond 1 the texture repeats.
+    const float s0 = static_cast<float>(_ringOffset) / static_cast<float>(std::max(1, _texture->width()));
+    const float s = s0 + _texture->sRatio();
     const float t = _texture->tRatio();
     glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(0.0f, 1.0f);
+    glTexCoord2f(s0, 1.0f);
     glVertex2f(0.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f - t);
+    glTexCoord2f(s0, 1.0f - t);
     glVertex2f(0.0f, 0.0f);
     glTexCoord2f(s, 1.0f);
     glVertex2f(1.0f, 1.0f);
@@ -234,6 +280,7 @@ void BScanGL::clear()
     Scan::clear();
     _builtRows = -1;
     _pageShift = 0;
+    _wholeUpload = true;
     if (_texture) {
         _texture->clear();
         std::fill(_buffer.begin(), _buffer.end(), 0);

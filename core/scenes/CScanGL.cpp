@@ -4,7 +4,15 @@
 
 #include <Framework/OpenGL/Renderer.h>
 
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <QOpenGLContext>
+
 #include <algorithm>
+#include <cmath>
 
 namespace CoreRT {
 
@@ -15,7 +23,75 @@ glm::dvec3 positionOf(const Scan::Field::Cell& cell)
     return glm::dvec3(cell.position.x, cell.position.y, cell.position.z);
 }
 
+// Sweeps (thinned columns) per block the view test keeps or leaves out.
+constexpr size_t kPlanBlockColumns = 256;
+
+// Whether the box lies wholly beyond one plane of the view's clip volume.
+bool planBoxOutside(const glm::dmat4& clip, const glm::box3& box)
+{
+    if (box.isEmpty())
+        return true;
+    const glm::dvec3 lo = box.min;
+    const glm::dvec3 hi = box.max;
+    int below[3] = {0, 0, 0};
+    int above[3] = {0, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+        const glm::dvec4 p = clip * glm::dvec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1.0);
+        for (int a = 0; a < 3; ++a) {
+            below[a] += p[a] < -p.w;
+            above[a] += p[a] > p.w;
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        if (below[a] == 8 || above[a] == 8)
+            return true;
+    return false;
+}
+
 }  // namespace
+
+struct CScanGL::MeshBuffers {
+    QOpenGLContext* context = nullptr;
+    GLuint vertices = 0;
+    GLuint colours = 0;
+    GLuint indices = 0;
+    size_t vertexCapacity = 0;
+    size_t indexCapacity = 0;
+    // Vertices are sent relative to a whole-unit point of the mesh, so that
+    // map coordinates keep their centimetres in single precision.
+    glm::dvec3 anchor{0.0};
+    // The box of every block of columns (with the column after it, which
+    // its quads reach).
+    std::vector<glm::box3> blocks;
+
+    MeshBuffers()
+    {
+        context = QOpenGLContext::currentContext();
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &colours);
+        glGenBuffers(1, &indices);
+    }
+    ~MeshBuffers()
+    {
+        // Names belong to their context: with another one current they are
+        // left to the context's own end.
+        if (context && context == QOpenGLContext::currentContext()) {
+            const GLuint names[3] = {vertices, colours, indices};
+            glDeleteBuffers(3, names);
+        }
+    }
+    MeshBuffers(const MeshBuffers&) = delete;
+    MeshBuffers& operator=(const MeshBuffers&) = delete;
+};
+
+CScanGL::MeshBuffersHolder::MeshBuffersHolder() = default;
+CScanGL::MeshBuffersHolder::~MeshBuffersHolder() = default;
+CScanGL::MeshBuffersHolder::MeshBuffersHolder(const MeshBuffersHolder&) {}
+CScanGL::MeshBuffersHolder& CScanGL::MeshBuffersHolder::operator=(const MeshBuffersHolder&)
+{
+    buffers.reset();
+    return *this;
+}
 
 CScanGL::CScanGL() = default;
 
@@ -66,6 +142,9 @@ void CScanGL::updateData()
     _builtMinimum = minimum;
     _builtMaximum = maximum;
     if (from == 0) {
+        _sentVertices = 0;
+        _sentIndices = 0;
+        _standardMesh = P > 1;
         _boundingBox = glm::box3();
         if (_data->isEmpty())
             return;
@@ -100,6 +179,8 @@ void CScanGL::appendColumns(int from)
     _colors.resize(static_cast<size_t>(from) * p);
     _vertices.resize(static_cast<size_t>(from) * p);
     _indices.resize(6 * (p - 1) * static_cast<size_t>(std::max(0, from - 1)));
+    _sentVertices = std::min(_sentVertices, _vertices.size());
+    _sentIndices = std::min(_sentIndices, _indices.size());
     _colors.reserve(static_cast<size_t>(columns) * p);
     _vertices.reserve(static_cast<size_t>(columns) * p);
     for (int n = from; n < columns; ++n)
@@ -210,17 +291,11 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
     // One colour per vertex, or none (the lists come from one grid, but a
     // caller may have changed them).
     const bool coloured = _colors.size() == _vertices.size();
-    if (coloured) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_FLOAT, 0, _colors.data());
-    } else {
+    if (!coloured)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
     renderer->beginRendering();
-    renderer->setVertex2DArray(_vertices);
     if (!_indices.empty())
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, _indices.data());
-    glDisableClientState(GL_COLOR_ARRAY);
+        drawMesh(renderer, coloured);
 
     if (_bordersEnabled && !_borders.empty()) {
         glEnable(GL_LINE_SMOOTH);
@@ -231,6 +306,153 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
         glDrawArrays(GL_LINE_LOOP, 0, static_cast<GLsizei>(_borders.size()));
     }
     renderer->endRendering();
+}
+
+bool CScanGL::sendMesh()
+{
+    std::unique_ptr<MeshBuffers>& gpu = _gpu.buffers;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return false;
+    if (!gpu || gpu->context != context) {
+        gpu.reset(new MeshBuffers);
+        _sentVertices = 0;
+        _sentIndices = 0;
+    }
+    const size_t n = _vertices.size();
+    const size_t m = _indices.size();
+    size_t firstVertex = std::min(_sentVertices, n);
+    size_t firstIndex = std::min(_sentIndices, m);
+    auto anchorOf = [](const glm::dvec3& v) {
+        const glm::dvec3 a = glm::round(v);
+        return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) ? a : glm::dvec3(0.0);
+    };
+    if (firstVertex == 0 && n > 0)
+        gpu->anchor = anchorOf(_vertices.front());
+    // Buffers too small for the lists are made again with room to grow and
+    // filled whole.
+    if (n > gpu->vertexCapacity) {
+        gpu->vertexCapacity = std::max<size_t>(n + n / 2, 4096);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu->vertexCapacity * 3 * sizeof(float)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->colours);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu->vertexCapacity * 3 * sizeof(float)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        firstVertex = 0;
+        gpu->anchor = anchorOf(_vertices.front());
+    }
+    if (m > gpu->indexCapacity) {
+        gpu->indexCapacity = std::max<size_t>(m + m / 2, 4096);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu->indexCapacity * sizeof(unsigned int)),
+                     nullptr, GL_DYNAMIC_DRAW);
+        firstIndex = 0;
+    }
+    if (firstVertex < n) {
+        std::vector<float> local(3 * (n - firstVertex));
+        const glm::dvec3 a = gpu->anchor;
+        for (size_t k = firstVertex; k < n; ++k) {
+            float* v = &local[3 * (k - firstVertex)];
+            v[0] = static_cast<float>(_vertices[k].x - a.x);
+            v[1] = static_cast<float>(_vertices[k].y - a.y);
+            v[2] = static_cast<float>(_vertices[k].z - a.z);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * 3 * sizeof(float)),
+                        static_cast<GLsizeiptr>(local.size() * sizeof(float)), local.data());
+        if (_colors.size() == n) {
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->colours);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * sizeof(glm::vec3)),
+                            static_cast<GLsizeiptr>((n - firstVertex) * sizeof(glm::vec3)), _colors.data() + firstVertex);
+        }
+    }
+    if (firstIndex < m) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(firstIndex * sizeof(unsigned int)),
+                        static_cast<GLsizeiptr>((m - firstIndex) * sizeof(unsigned int)), _indices.data() + firstIndex);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    // The boxes of the blocks the new columns fall in (a block's box takes
+    // the column after it).
+    const size_t P = static_cast<size_t>(_data->firstSize());
+    const size_t columns = P > 0 ? n / P : 0;
+    const size_t blocks = columns > 1 ? (columns - 2) / kPlanBlockColumns + 1 : 0;
+    size_t firstBlock = firstVertex / P;
+    firstBlock = firstBlock > 0 ? (firstBlock - 1) / kPlanBlockColumns : 0;
+    firstBlock = std::min(firstBlock, gpu->blocks.size());
+    gpu->blocks.resize(blocks);
+    for (size_t b = firstBlock; b < blocks; ++b) {
+        glm::box3 box;
+        const size_t last = std::min(columns - 1, (b + 1) * kPlanBlockColumns);
+        for (size_t k = b * kPlanBlockColumns * P; k < (last + 1) * P; ++k)
+            box.extend(_vertices[k]);
+        gpu->blocks[b] = box;
+    }
+    _sentVertices = n;
+    _sentIndices = m;
+    return true;
+}
+
+void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
+{
+    if (!sendMesh())
+        return;
+    const MeshBuffers& gpu = *_gpu.buffers;
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    if (coloured) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.colours);
+        glColorPointer(3, GL_FLOAT, 0, nullptr);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    const glm::dmat4 local = glm::translate(renderer->modelViewMatrix(), gpu.anchor);
+    glLoadMatrixd(glm::value_ptr(local));
+
+    // The quads of column n are indices [6 (P - 1) n, 6 (P - 1) (n + 1)):
+    // runs of blocks in view are drawn with one call each.
+    const size_t P = static_cast<size_t>(_data->firstSize());
+    const size_t perColumn = 6 * (P - 1);
+    const size_t columns = _vertices.size() / P;
+    const bool blocked = _standardMesh && P > 1 && columns > 1 && _indices.size() == perColumn * (columns - 1) &&
+                         gpu.blocks.size() == (columns - 2) / kPlanBlockColumns + 1;
+    auto drawRange = [](size_t first, size_t count) {
+        if (count > 0)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * sizeof(unsigned int)));
+    };
+    if (!blocked) {
+        drawRange(0, _indices.size());
+    } else {
+        const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
+        const size_t blockIndices = perColumn * kPlanBlockColumns;
+        size_t runStart = 0;
+        size_t runEnd = 0;
+        for (size_t b = 0; b < gpu.blocks.size(); ++b) {
+            if (planBoxOutside(clip, gpu.blocks[b]))
+                continue;
+            const size_t first = b * blockIndices;
+            const size_t end = std::min(_indices.size(), first + blockIndices);
+            if (first != runEnd) {
+                drawRange(runStart, runEnd - runStart);
+                runStart = first;
+            }
+            runEnd = end;
+        }
+        drawRange(runStart, runEnd - runStart);
+    }
+    glPopMatrix();
+    glMatrixMode(GLenum(mode));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_COLOR_ARRAY);
 }
 
 void CScanGL::drawAsLine(OpenGL::Renderer* renderer, double width)
@@ -257,6 +479,9 @@ void CScanGL::clear()
     Scan::clear();
     _keptSweeps = 0;
     _builtChannels = 0;
+    _sentVertices = 0;
+    _sentIndices = 0;
+    _standardMesh = false;
     _borders.clear();
     _colors.clear();
     _vertices.clear();

@@ -33,6 +33,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -293,7 +294,7 @@ void SceneTomography::drawFullScreen()
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
 
-    const std::vector<glm::vec3>& colours = scan->colors();
+    const std::vector<glm::vec3>& colours = std::as_const(*scan).colors();
     if (rows > 2 && colours.size() >= static_cast<size_t>(rows) * static_cast<size_t>(P)) {
         const int across = P > 1 ? P : 2;
         std::vector<glm::dvec3> strip(2 * static_cast<size_t>(across));

@@ -20,6 +20,13 @@
 // next draw when it changed; the texture is made by the
 // first draw after data came and remade only when its size changes. The
 // renderer owns buffer and texture: not copyable.
+//
+// A page that only moved on is not uploaded whole: the texture's columns
+// are a ring, buffer column m in texture column (ringOffset() + m) mod W,
+// and only the new columns (with the empty one after them and a copy of the
+// first one before the start, the neighbours linear filtering reads at the
+// edges) are written. Any other change, or a page leaving fewer than two
+// texture columns unused, uploads the buffer whole at offset 0.
 
 #include <CoreRT/Scan.h>
 #include <CoreRT/Texture2D.h>
@@ -75,6 +82,8 @@ public:
     // The steps of the last update along the sweeps and the samples: the
     // subsampling, or more where the texture limit asked for it.
     int columnStep() const { return _columnStep; }
+    // The texture column of the buffer's first (0 after a whole upload).
+    int ringOffset() const { return _ringOffset; }
     int rowStep() const { return _rowStep; }
 
     // The OpenGL maximum texture size the renderer plans with: read from
@@ -88,6 +97,8 @@ protected:
     bool refreshColourTable();
     void createTexture();
     void refreshTexture();
+    // Writes buffer columns [first, first + count) to their ring places.
+    void uploadRingColumns(int first, int count, int target);
 
 private:
     std::vector<unsigned char> _buffer;
@@ -116,6 +127,12 @@ private:
     int _builtColumns = -1;
     int _builtColumnStep = 0;
     int _builtRowStep = 0;
+    // The texture's ring: the offset of buffer column 0, the columns the
+    // page moved on by since the last upload, and whether the next one has
+    // to be whole.
+    int _ringOffset = 0;
+    int _ringMoved = 0;
+    bool _wholeUpload = true;
 };
 
 }  // namespace CoreRT

@@ -15,7 +15,13 @@
 // The lists are the renderer's own and are handed out by reference: a swath
 // (Swath::create) moves the z of vertices and border points in place; the
 // next update rebuilds them. Copies copy everything (the grid pointer is
-// shared, not the grid).
+// shared, not the grid) but the OpenGL buffers.
+//
+// Drawing keeps the mesh in OpenGL buffers of the current context: an update
+// that kept sweeps leaves their part of the buffers as it is and the next
+// draw sends only the new vertices, colours and quads; a whole build, a new
+// context or a list handed out for writing sends everything again. Only the
+// blocks of sweeps whose box meets the view are drawn.
 
 #include <CoreRT/Scan.h>
 #include <CoreRT/CoreExport.h>
@@ -24,6 +30,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace CoreRT {
@@ -74,10 +81,15 @@ public:
     // The grid's first size P (0 without data).
     int channelCount() const;
 
-    std::vector<glm::dvec3>& vertices() { return _vertices; }
-    std::vector<unsigned int>& indices() { return _indices; }
-    std::vector<glm::vec3>& colors() { return _colors; }
+    // Lists handed out for writing are sent whole by the next draw.
+    std::vector<glm::dvec3>& vertices() { return touched(_vertices); }
+    std::vector<unsigned int>& indices() { return touched(_indices); }
+    std::vector<glm::vec3>& colors() { return touched(_colors); }
     std::vector<glm::dvec3>& borders() { return _borders; }
+    const std::vector<glm::dvec3>& vertices() const { return _vertices; }
+    const std::vector<unsigned int>& indices() const { return _indices; }
+    const std::vector<glm::vec3>& colors() const { return _colors; }
+    const std::vector<glm::dvec3>& borders() const { return _borders; }
 
     // A copy of the grid keeping every factor-th sweep (all of it for a
     // factor of 0 or 1; an empty grid without data).
@@ -94,6 +106,29 @@ private:
     // Colours, vertices and quads from thinned column `from` on, the
     // outline anew; the lists hold the columns before it.
     void appendColumns(int from);
+    template <class T>
+    T& touched(T& list)
+    {
+        _sentVertices = 0;
+        _sentIndices = 0;
+        _standardMesh = false;
+        return list;
+    }
+    // Brings the OpenGL buffers up to the lists; false when there are none.
+    bool sendMesh();
+    void drawMesh(OpenGL::Renderer* renderer, bool coloured);
+
+    // The OpenGL buffers of one context; a copy of the renderer starts
+    // without them.
+    struct MeshBuffers;
+    class MeshBuffersHolder {
+    public:
+        MeshBuffersHolder();
+        ~MeshBuffersHolder();
+        MeshBuffersHolder(const MeshBuffersHolder&);
+        MeshBuffersHolder& operator=(const MeshBuffersHolder&);
+        std::unique_ptr<MeshBuffers> buffers;
+    };
 
     std::vector<glm::dvec3> _borders;
     std::vector<glm::vec3> _colors;
@@ -112,6 +147,12 @@ private:
     int _builtFactor = 1;
     double _builtMinimum = 0.0;
     double _builtMaximum = 0.0;
+    // How much of the lists the OpenGL buffers still hold as they are, and
+    // whether the quads are still those a build made (column by column).
+    size_t _sentVertices = 0;
+    size_t _sentIndices = 0;
+    bool _standardMesh = false;
+    MeshBuffersHolder _gpu;
 };
 
 }  // namespace CoreRT

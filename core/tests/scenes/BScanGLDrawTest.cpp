@@ -6,8 +6,15 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 using CoreRT::BScanGL;
 using Field = CoreRT::Scan::Field;
@@ -159,4 +166,111 @@ TEST_F(BScanDraw, TheTextureIsRemadeOnlyForANewSizeAndClearedOnClear)
     scan.draw(&renderer);
     target.grab();
     EXPECT_EQ(target.at(2, 2), (TestSupport::Rgba{0, 0, 255, 255}));
+}
+
+namespace {
+
+// Every pixel of a grab, bottom row first.
+std::vector<TestSupport::Rgba> grabbedPixels(TestSupport::Target& target, int width, int height)
+{
+    target.grab();
+    std::vector<TestSupport::Rgba> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(target.at(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(BScanDraw, APageMovedOnIsWrittenAsARingAndLooksLikeAWholeUpload)
+{
+    // The newest page of a survey: 16 samples x Q sweeps starting at sweep
+    // `start`, moved on by a few sweeps each time and drawn stretched (linear
+    // filtering reads neighbours) beside a renderer given the page whole.
+    auto page = [](int Q, int start) {
+        Field field(16, Q);
+        for (int j = 0; j < Q; ++j)
+            for (int i = 0; i < 16; ++i)
+                field.cell(i, j).value =
+                    static_cast<short>(std::lround(20000.0 * std::sin(0.3 * (j + start) + 0.5 * i)));
+        return field;
+    };
+    const int W = 400, H = 48;
+    const struct {
+        int Q, subsampling;
+        std::vector<int> shifts;
+        bool ring;
+    } table[] = {
+        {100, 1, {1, 7, 7, 30, 60, 99}, true},  // 128 texture columns, 28 unused
+        {100, 1, {100, 3}, true},               // a shift of the whole page uploads whole
+        {90, 3, {3, 9, 27}, true},              // thinned: 30 of 32 texture columns
+        {127, 1, {5, 5}, false},                // one unused column: no room for the ring
+        {128, 1, {5}, false},
+    };
+    for (const auto& row : table) {
+        BScanGL moving;
+        moving.setContrastRange(-0.5, 0.5);
+        moving.setSubsampling(row.subsampling);
+        int start = 0;
+        Field field = page(row.Q, start);
+        ASSERT_TRUE(moving.update(&field));
+        TestSupport::Target target(renderer, W, H);
+        ASSERT_TRUE(target.isReady());
+        unitSquareView();
+        target.clear(0, 0, 1, 1);
+        moving.draw(&renderer);
+        bool ringUsed = false;
+        for (const int shift : row.shifts) {
+            start += shift;
+            field = page(row.Q, start);
+            moving.setPageShift(shift);
+            ASSERT_TRUE(moving.update(&field));
+            target.clear(0, 0, 1, 1);
+            moving.draw(&renderer);
+            const auto drawn = grabbedPixels(target, W, H);
+            ringUsed = ringUsed || moving.ringOffset() != 0;
+
+            BScanGL whole;
+            whole.setContrastRange(-0.5, 0.5);
+            whole.setSubsampling(row.subsampling);
+            Field copy = field;
+            ASSERT_TRUE(whole.update(&copy));
+            target.clear(0, 0, 1, 1);
+            whole.draw(&renderer);
+            const auto expected = grabbedPixels(target, W, H);
+            ASSERT_EQ(moving.pixels(), whole.pixels());
+
+            int differing = 0;
+            for (size_t k = 0; k < drawn.size(); ++k)
+                differing += !TestSupport::near(drawn[k], expected[k], 1);
+            EXPECT_EQ(differing, 0) << row.Q << " sweeps, shift " << shift << " to " << start;
+            // Saved to look at when the environment names a folder.
+            if (const char* folder = std::getenv("GPR_TEST_PICTURES")) {
+                QImage image(W, H, QImage::Format_RGBA8888);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const TestSupport::Rgba& c = drawn[size_t(y) * W + x];
+                        image.setPixelColor(x, H - 1 - y, QColor(c[0], c[1], c[2], c[3]));
+                    }
+                image.save(QString("%1/bscan_ring_%2_%3.png").arg(folder).arg(row.Q).arg(start));
+            }
+
+            // The texture read back from the ring's start is the whole upload's.
+            const int tw = moving.texture()->width();
+            const int th = moving.texture()->height();
+            const auto ring = TestSupport::readTexture(moving.texture()->id(), tw, th);
+            const auto plain = TestSupport::readTexture(whole.texture()->id(), tw, th);
+            const int used = moving.width();
+            int wrong = 0;
+            for (int y = 0; y < th; ++y)
+                for (int m = 0; m < used; ++m) {
+                    const size_t a = (size_t(y) * tw + size_t((moving.ringOffset() + m) % tw)) * 4;
+                    const size_t b = (size_t(y) * tw + size_t(m)) * 4;
+                    wrong += !std::equal(&ring[a], &ring[a] + 4, &plain[b]);
+                }
+            EXPECT_EQ(wrong, 0) << row.Q << " sweeps, shift " << shift;
+        }
+        EXPECT_EQ(ringUsed, row.ring) << row.Q << " sweeps";
+    }
 }

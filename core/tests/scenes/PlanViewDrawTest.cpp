@@ -8,7 +8,18 @@
 
 #include <Framework/OpenGL/FontTexture.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
+
+#include <GL/gl.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 using TestSupport::Rgba;
 
@@ -136,4 +147,158 @@ TEST_F(PlanView, GridLinesRunFromTheTicksIntoTheData)
     target.grab();
     EXPECT_EQ(target.at(tickX, 10), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(renderer.pendingTextCount(), 0u);
+}
+
+namespace {
+
+// The plan view's mesh and outline drawn straight from the renderer's lists
+// with client arrays, every triangle sent: the picture the buffered,
+// view-limited draw has to give.
+void drawListsWhole(OpenGL::Renderer& renderer, const CoreRT::CScanGL& scan)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, 0, scan.colors().data());
+    renderer.beginRendering();
+    renderer.setVertex2DArray(scan.vertices());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scan.indices().size()), GL_UNSIGNED_INT, scan.indices().data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glLineWidth(2.0f);
+    glColor4fv(scan.color().data());
+    renderer.setVertex2DArray(scan.borders());
+    glDrawArrays(GL_LINE_LOOP, 0, static_cast<GLsizei>(scan.borders().size()));
+    renderer.endRendering();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+struct PlanPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;
+};
+
+PlanPicture grabPicture(TestSupport::Target& target, int width, int height)
+{
+    target.grab();
+    PlanPicture picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.pixels.push_back(target.at(x, y));
+    return picture;
+}
+
+// The lists drawn whole (read only: nothing marked for sending again), then
+// the renderer's own draw, on the same target.
+void drawBothWays(OpenGL::Renderer& renderer, TestSupport::Target& target, CoreRT::CScanGL& scan,
+                  PlanPicture& expected, PlanPicture& drawn)
+{
+    const glm::ivec4 viewport = renderer.viewport();
+    target.clear(0, 0, 0.3f, 1);
+    drawListsWhole(renderer, std::as_const(scan));
+    expected = grabPicture(target, viewport[2], viewport[3]);
+    target.clear(0, 0, 0.3f, 1);
+    scan.draw(&renderer);
+    drawn = grabPicture(target, viewport[2], viewport[3]);
+}
+
+// Pixels whose channels differ by more than the tolerance.
+int differingPixels(const PlanPicture& a, const PlanPicture& b, int tolerance)
+{
+    int count = 0;
+    for (size_t k = 0; k < a.pixels.size() && k < b.pixels.size(); ++k)
+        count += !TestSupport::near(a.pixels[k], b.pixels[k], tolerance);
+    return count;
+}
+
+// Saved as PNG when the environment names a folder, to look at.
+void savePicture(const PlanPicture& picture, const char* name)
+{
+    const char* folder = std::getenv("GPR_TEST_PICTURES");
+    if (!folder)
+        return;
+    QImage image(picture.width, picture.height, QImage::Format_RGBA8888);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgba& c = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+            image.setPixelColor(x, picture.height - 1 - y, QColor(c[0], c[1], c[2], c[3]));
+        }
+    image.save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+}  // namespace
+
+TEST_F(PlanView, AGrowingMeshDrawnFromItsBuffersLooksLikeEveryTriangleSent)
+{
+    // 8 channels 0.5 apart, sweeps 0.25 apart (exact in single precision),
+    // a pattern that changes along both; the grid grows as during an
+    // acquisition, its first sweeps kept.
+    auto amplitude = [](int i, int j) { return 0.4 * std::sin(0.05 * j + 0.7 * i) * std::cos(0.013 * j); };
+    const int W = 240, H = 120;
+    struct View {
+        double left, right;
+        const char* name;
+    };
+    // Several blocks of 256 sweeps lie wholly outside the narrow views.
+    const View views[] = {{-5.0, 305.0, "whole"}, {100.0, 160.0, "middle"}, {-2.0, 40.0, "start"}};
+    CoreRT::CScanGL scan;
+    scan.setContrastRange(-0.4, 0.4);
+    scan.setColor(OpenGL::Color(1.0f, 0.2f, 0.0f, 1.0f));
+    TestSupport::Target target(renderer, W, H);
+    ASSERT_TRUE(target.isReady());
+    CoreRT::Scan::Field field;
+    int kept = 0;
+    for (const int Q : {300, 700, 1201, 1201}) {
+        field = scenes::planGrid(8, Q, 0.0, 0.25, 0.0, 0.5, amplitude);
+        scan.setKeptSweeps(kept);
+        ASSERT_TRUE(scan.update(&field));
+        kept = Q;
+        for (const View& view : views) {
+            renderer.setOrthographicProjection(view.left, view.right, -1.0, 4.5, -10.0, 10.0);
+            PlanPicture expected, drawn;
+            drawBothWays(renderer, target, scan, expected, drawn);
+            EXPECT_EQ(differingPixels(expected, drawn, 0), 0) << Q << " sweeps, view " << view.name;
+            if (Q == 1201)
+                savePicture(drawn, view.name);
+        }
+    }
+    // A contrast change builds everything anew; a list handed out for
+    // writing is sent whole.
+    scan.setContrastRange(-0.2, 0.3);
+    ASSERT_TRUE(scan.update(&field));
+    for (glm::dvec3& vertex : scan.vertices())
+        vertex.y += 0.25 * std::sin(vertex.x);
+    renderer.setOrthographicProjection(-5.0, 305.0, -1.0, 4.5, -10.0, 10.0);
+    PlanPicture expected, drawn;
+    drawBothWays(renderer, target, scan, expected, drawn);
+    EXPECT_EQ(differingPixels(expected, drawn, 0), 0);
+}
+
+TEST_F(PlanView, MapCoordinatesDrawnFromBuffersKeepTheirPlaceUnderAFloatingOrigin)
+{
+    // UTM-sized positions 0.1 m apart, the view on the middle of the strip:
+    // the buffers hold them relative to a point of the mesh, the lists are
+    // sent relative to the eye.
+    auto amplitude = [](int i, int j) { return 0.3 * std::sin(0.11 * j + 0.9 * i); };
+    auto field = scenes::planGrid(6, 900, 512345.0, 0.1, 5412345.0, 0.2, amplitude);
+    CoreRT::CScanGL scan;
+    scan.setContrastRange(-0.3, 0.3);
+    ASSERT_TRUE(scan.update(&field));
+    const int W = 200, H = 100;
+    renderer.enableFloatingOrigin(true);
+    renderer.setOrthographicProjection(-10.0, 10.0, -1.0, 1.0, -10.0, 10.0);
+    renderer.setModelView(glm::translate(glm::dmat4(1.0), -glm::dvec3(512389.7, 5412345.5, 0.0)));
+    TestSupport::Target target(renderer, W, H);
+    ASSERT_TRUE(target.isReady());
+    PlanPicture expected, drawn;
+    drawBothWays(renderer, target, scan, expected, drawn);
+    savePicture(drawn, "map");
+    // Single-precision rounding of the two ways may move an edge's pixel.
+    EXPECT_LE(differingPixels(expected, drawn, 2), W * H / 200);
+    EXPECT_PRED3(TestSupport::near, drawn.pixels[50 * W + 100], expected.pixels[50 * W + 100], 2);
 }
