@@ -259,8 +259,10 @@ TEST_F(GeocodingDialogTest, RepliesWithoutPlacesLeaveAnEmptyList)
         search(dialog, "two");
         ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) == 2; }));
         search(dialog, text);
-        ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) == 0; }));
-        EXPECT_FALSE(dialog.findChild<QProgressBar*>("progressBarWaiting")->isVisible());
+        // The list empties when the search starts; the reply is in once the
+        // waiting bar goes.
+        const auto* waiting = dialog.findChild<QProgressBar*>("progressBarWaiting");
+        ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) == 0 && !waiting->isVisible(); }));
         EXPECT_FALSE(dialog.findChild<QLabel*>("labelMessage")->isVisible());
         EXPECT_TRUE(dialog.isVisible());
     }
