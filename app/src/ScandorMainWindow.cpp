@@ -3,7 +3,9 @@
 #include "ui_ScandorMainWindow.h"
 
 #include "AboutDialog.h"
+#include "AcquisitionWindow.h"
 #include "Edition.h"
+#include "RadarProgrammingDialog.h"
 #include "ScandorProjectReader.h"
 #include "SettingsWindow.h"
 
@@ -267,7 +269,26 @@ void ScandorMainWindow::newProject()
     }
     if (!prepareProjectFolder(project.get()))
         return;
-    tellNotInThisBuild(this, tr("The acquisition window"));
+    {
+        RadarProgrammingDialog programming(project.get(), this);
+        if (programming.exec() != QDialog::Accepted)
+            return;
+    }
+    _projectName.clear();
+    if (project->initProcessing())
+        std::cout << "Processing OK" << std::endl;
+    showAcquisitionWindow(project.release());
+}
+
+void ScandorMainWindow::showAcquisitionWindow(CoreRT::ProjectAcquisition* project)
+{
+    auto* window = new AcquisitionWindow(nullptr, Qt::WindowFlags());
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(this)));
+    window->setProject(project);
+    window->init();
+    window->show();
+    hide();
 }
 
 void ScandorMainWindow::newAssistedProject()

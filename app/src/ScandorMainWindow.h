@@ -81,6 +81,9 @@ private:
     // folder and the configuration's copy; false (reported) when the folder
     // cannot be made.
     bool prepareProjectFolder(CoreRT::ProjectAcquisition* project);
+    // Hands the project (ownership included) to a new acquisition window,
+    // shows it and hides this window until it closes.
+    void showAcquisitionWindow(CoreRT::ProjectAcquisition* project);
 
     std::unique_ptr<Ui::ScandorMainWindow> _ui;
     QString _projectName;

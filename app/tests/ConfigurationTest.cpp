@@ -127,8 +127,8 @@ TEST(Configuration, TheShippedOneGivesANewSurveyItsFolder)
     ProgramFolders folders;
     const QStringList lines = runWithConfiguration(ConfigurationState::Shipped, folders);
     ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
-    // No acquisition, assisted or settings window in this build yet.
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("box Information|"))) << lines[0].toStdString();
+    // The new survey goes on to the radar programming, closed here.
+    EXPECT_EQ(lines[0].toStdString(), "dialog Radar programming");
     EXPECT_EQ(lines[3].toStdString(), "dialog About");
     EXPECT_EQ(lines[4].toStdString(), "usable 1");
 

@@ -904,8 +904,8 @@ TEST(SettingsEntry, TheNameChosenInTheSettingsNamesTheNextSurvey)
         QStringLiteral("Survey_%1_001").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
     EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
               QStringList({QStringLiteral("settings ") + generated,
-                           QStringLiteral("box Information|The acquisition window is not part of this build."),
-                           // No acquisition started, so the name is still held.
+                           // The radar programming was closed: no acquisition
+                           // started, so the name is still held.
                            QStringLiteral("settings North")})
                   .join(QLatin1Char('\n'))
                   .toStdString());

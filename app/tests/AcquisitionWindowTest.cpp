@@ -1,0 +1,588 @@
+// The acquisition window: built over a project, refreshed by its timers,
+// started and stopped against the simulated acquisition unit over UDP, and
+// its status row, alarms and limit stops driven by a scripted radar. The
+// views draw with OpenGL, so the cases need an X display (xvfb-run).
+#include "AcquisitionWindow.h"
+#include "AdvancedProcessingFlag.h"
+#include "ProgramRun.h"
+#include "ProjectSupport.h"
+#include "RadarProgrammingDialog.h"
+#include "ScandorProjectReader.h"
+#include "ViewControlWidget.h"
+
+#include <CoreRT/Application.h>
+#include <CoreRT/BatteryButtonWidget.h>
+#include <CoreRT/GPSStatusButtonWidget.h>
+#include <CoreRT/ProgressButtonWidget.h>
+#include <CoreRT/ProjectAcquisition.h>
+#include <CoreRT/ProjectData.h>
+#include <CoreRT/ProjectReview.h>
+#include <CoreRT/ProjectSettings.h>
+#include <CoreRT/SceneBScan.h>
+#include <CoreRT/StatusButtonWidget.h>
+#include <CoreRT/ToggleButtonWidget.h>
+#include <CoreRT/Track.h>
+#include <CoreRT/TrackManager.h>
+
+#include <AppSteward/ChannelData.h>
+#include <AppSteward/PositioningSystem.h>
+#include <AppSteward/RadarDriver.h>
+#include <Framework/QtFwk/GLGraphicsView.h>
+#include <RadarSetup/RadarConfigurationEditor.h>
+#include <RadarSimulator/SimulatedUnit.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGLWidget>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace ScandorTest;
+
+namespace {
+
+bool waitWithEvents(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return condition();
+}
+
+void spin(int ms)
+{
+    waitWithEvents([] { return false; }, ms);
+}
+
+// Answers every message box that opens (Yes where offered, else Ok) and
+// keeps "title|text" of each.
+class BoxAnswers {
+public:
+    BoxAnswers()
+    {
+        _timer.setInterval(10);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                // Marked on the box: a later box may reuse an address.
+                if (!box || !box->isVisible() || box->property("answeredByTest").toBool())
+                    continue;
+                box->setProperty("answeredByTest", true);
+                seen.push_back(box->windowTitle() + QLatin1Char('|') + box->text());
+                QAbstractButton* button = box->button(answerNo ? QMessageBox::No : QMessageBox::Yes);
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            }
+        });
+        _timer.start();
+    }
+    QStringList take()
+    {
+        const QStringList result = seen;
+        seen.clear();
+        return result;
+    }
+
+    QStringList seen;
+    bool answerNo = false;
+
+private:
+    QTimer _timer;
+};
+
+void skipWithoutDisplay()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
+}
+
+const QString stopTail =
+    QStringLiteral("\nThe acquisition has been stopped. All collected data so far have been saved.");
+
+// The shipped configuration aimed at a simulated unit.
+std::shared_ptr<RadarSetup::RadarConfiguration> shippedConfiguration(CoreRT::Application& application,
+                                                                     uint16_t port)
+{
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
+    application.loadRadarConfiguration(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml").toStdWString(),
+                                       configuration);
+    if (configuration)
+        RadarSetup::RadarConfigurationEditor(*configuration).overrideACUIPAddress(1, "127.0.0.1", port);
+    return configuration;
+}
+
+CoreRT::ProjectAcquisition* newProject(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration,
+                                       const QString& folder)
+{
+    auto* project = new CoreRT::ProjectAcquisition;
+    project->setName(L"Survey_A");
+    project->setFolder(folder.toStdWString());
+    project->setRadarConfiguration(configuration);
+    project->setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
+    project->setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
+    QDir().mkpath(folder + QStringLiteral("/Data"));
+    return project;
+}
+
+ToggleButtonWidget* startStop(Scandor::AcquisitionWindow& window)
+{
+    return window.findChild<ToggleButtonWidget*>(QStringLiteral("toggleButtonStartStop"));
+}
+
+template <typename T>
+T* statusButton(Scandor::AcquisitionWindow& window, const char* name)
+{
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+// A new survey as the operator runs it: programming against the simulated
+// unit, the window, a few seconds of live data, stop, the project file.
+TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ProgramFolders folders;
+    AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    GPRSim::UnitSettings settings;
+    // A walking pace: faster traces move the cart past the speed limit.
+    settings.traceRate = 20;
+    auto unit = std::make_unique<GPRSim::SimulatedUnit>(settings);
+    CoreRT::Application& application = *CoreRT::Application::_sharedThis;
+    auto configuration = shippedConfiguration(application, unit->port());
+    ASSERT_NE(configuration, nullptr);
+    QTemporaryDir surveys;
+    const QString folder = surveys.path() + QStringLiteral("/Survey_A");
+    CoreRT::ProjectAcquisition* project = newProject(configuration, folder);
+
+    {
+        Scandor::RadarProgrammingDialog programming(project, nullptr);
+        QTimer::singleShot(20000, &programming, &QDialog::reject);
+        ASSERT_EQ(programming.exec(), QDialog::Accepted) << project->errorMessage();
+    }
+    project->initProcessing();
+
+    QWidget previous;
+    previous.show();
+    auto* window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
+    QPointer<Scandor::AcquisitionWindow> alive(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(&previous)));
+    window->setProject(project);
+    EXPECT_TRUE(window->init());
+    window->resize(1200, 900);
+    window->show();
+    previous.hide();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    EXPECT_EQ(window->windowTitle().toStdString(), "Survey_A - " + QCoreApplication::applicationName().toStdString());
+    auto* button = startStop(*window);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip().toStdString(), "Start acquisition");
+    BoxAnswers boxes;
+    button->click();
+    EXPECT_TRUE(project->isAcquisitionRunning());
+    EXPECT_FALSE(window->isStopped());
+    EXPECT_EQ(button->toolTip().toStdString(), "Stop acquisition");
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("labelCurrentSwath"))->text().toStdString(),
+              "Current Swath: " + std::to_string(project->currentTrackID()));
+    EXPECT_NE(project->startAcquisitionDate(), 0);
+
+    // Live data reach the Shallow view's channel and the views repaint.
+    CoreRT::ProjectData* data = project->data();
+    const auto travelled = [&] {
+        float x = 0, y = 0, d = -1;
+        project->getCurrentX(DataManager::RawData, x, y, d);
+        return d;
+    };
+    ASSERT_TRUE(waitWithEvents([&] { return data->getChannel(1) && data->getChannel(1)->sweepCount() > 20; }, 10000))
+        << "travelled " << travelled() << " m, " << unit->tracesSent() << " traces sent, sweeps "
+        << (data->getChannel(1) ? data->getChannel(1)->sweepCount() : -1) << ", running "
+        << project->isAcquisitionRunning() << ", " << project->getAcquisitionError() << " boxes "
+        << boxes.seen.join(QLatin1Char('\n')).toStdString();
+    spin(1500);
+
+    const QString shot = qEnvironmentVariable("ACQUISITION_SCREENSHOT");
+    if (!shot.isEmpty())
+        window->screen()->grabWindow(0).save(shot);
+
+    // The Shallow B-scan shows more than one colour.
+    QGLWidget* shallowView = nullptr;
+    for (const auto& view : window->views())
+        if (view.title == QLatin1String("Shallow"))
+            shallowView = view.frame->findChild<QtFwk::GLGraphicsView*>()->glWidget();
+    ASSERT_NE(shallowView, nullptr);
+    const QImage picture = shallowView->grabFrameBuffer();
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+
+    const long long started = project->startAcquisitionDate();
+    button->click();
+    EXPECT_TRUE(window->isStopped());
+    EXPECT_FALSE(project->isAcquisitionRunning());
+    EXPECT_GE(project->endAcquisitionDate(), started);
+    EXPECT_TRUE(boxes.take().isEmpty());
+    EXPECT_EQ(project->savedTrackIDs().size(), 1u);
+
+    // The project file stands and reads back.
+    const QString svy = folder + QStringLiteral("/Survey_A.svy");
+    ASSERT_TRUE(QFileInfo(svy).isFile());
+    {
+        QFile file(svy);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("StartTime=\"%1\"").arg(started))) << text.toStdString();
+    }
+
+    // A second start keeps the start time.
+    button->click();
+    spin(600);
+    EXPECT_EQ(project->startAcquisitionDate(), started);
+    // Closing while running asks; No leaves everything running.
+    boxes.answerNo = true;
+    window->close();
+    spin(100);
+    EXPECT_TRUE(alive);
+    EXPECT_TRUE(project->isAcquisitionRunning());
+    EXPECT_EQ(boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Confirm|Acquisition is still running, all data collected so far will be saved automatically.\n"
+              "Do you want to end survey?");
+    boxes.answerNo = false;
+    window->close();
+    spin(200);
+    EXPECT_FALSE(alive) << "deleted once closed";
+    EXPECT_TRUE(previous.isVisible());
+    EXPECT_EQ(boxes.take().size(), 1);
+    AppSteward::RadarDriver::setDefaultFactory(nullptr);
+}
+
+namespace {
+
+// A radar whose status and speeds a case sets.
+class ScriptedRadar : public ProjectTest::FakeRadar {
+public:
+    std::atomic<float> speed{0.5f};
+    float currentSpeed() override { return speed; }
+    float maxSpeed() override { return 2.0f; }
+};
+
+class ScriptedRadarScope {
+public:
+    ScriptedRadarScope()
+    {
+        AppSteward::RadarDriver::setDefaultFactory([this] {
+            auto radar = std::make_unique<ScriptedRadar>();
+            last = radar.get();
+            return std::unique_ptr<AppSteward::RadarDriver>(std::move(radar));
+        });
+    }
+    ~ScriptedRadarScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
+    ScriptedRadar* last = nullptr;
+};
+
+// One window over a one-array survey (3 channels every 2 steps of 0.01 m)
+// on a scripted radar.
+class ScriptedSurvey {
+public:
+    // Shown: the views paint (slow with software OpenGL over long swaths).
+    explicit ScriptedSurvey(bool shown = false)
+    {
+        const QString path = folder.path() + QStringLiteral("/Survey_A");
+        QDir().mkpath(path + QStringLiteral("/config"));
+        auto configuration = ProjectTest::makeConfiguration((path + QStringLiteral("/config")).toStdString(),
+                                                            {{500, 3, 2}});
+        project = newProject(configuration, path);
+        radar = radars.last;
+        project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
+                                      &CoreRT::radarStatusCallback);
+        window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
+        window->setProject(project);
+        window->init();
+        if (shown) {
+            window->show();
+            QTest::qWaitForWindowExposed(window);
+        }
+        setStatus(12.0f);
+    }
+    ~ScriptedSurvey()
+    {
+        if (window) {
+            boxes.answerNo = false;
+            window->close();
+            spin(50);
+        }
+    }
+
+    void setStatus(float battery, std::map<int, bool> acus = {{1, true}}, std::map<int, int> antennas = {{1, 0}})
+    {
+        AppSteward::RadarStatus status;
+        status.battery = battery;
+        status.acus = std::move(acus);
+        status.antennas = std::move(antennas);
+        radar->setStatus(status);
+    }
+    void tick()
+    {
+        QMetaObject::invokeMethod(window, "onRefreshStatus", Qt::DirectConnection);
+        spin(60);
+    }
+    // Moves channel 1 on to `counts` wheel counts (4 a step) and waits for
+    // the engine to take them.
+    void advanceTo(uint32_t counts)
+    {
+        while (_counts < counts || !_started) {
+            if (_started)
+                _counts = std::min(counts, _counts + 30000);
+            _started = true;
+            radar->queue(1, static_cast<uint16_t>(_counts & 0xFFFF), std::vector<int16_t>(64, 100));
+        }
+        const float expected = static_cast<float>(_counts * 0.25 * 0.01);
+        ASSERT_TRUE(waitWithEvents(
+            [&] {
+                float x = 0, y = 0, d = -1;
+                project->getCurrentX(DataManager::RawData, x, y, d);
+                return d == expected;
+            },
+            5000));
+    }
+    void start()
+    {
+        _counts = 0;
+        _started = false;
+        startStop(*window)->click();
+        spin(50);
+    }
+
+    ProgramFolders folders;
+    ScriptedRadarScope radars;
+    QTemporaryDir folder;
+    BoxAnswers boxes;
+    CoreRT::ProjectAcquisition* project = nullptr;
+    ScriptedRadar* radar = nullptr;
+    QPointer<Scandor::AcquisitionWindow> window;
+
+private:
+    uint32_t _counts = 0;
+    bool _started = false;
+};
+
+}  // namespace
+
+TEST(AcquisitionWindow, LayoutOfTheViewsAndTheStatusRow)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ScriptedSurvey s(true);
+    Scandor::AcquisitionWindow& w = *s.window;
+    // Titles and the hidden previous-scan boxes.
+    const std::pair<const char*, const char*> frames[] = {
+        {"frameTomography", "Map"}, {"frameAux1Curr", "Shallow"}, {"frameAux2Curr", "Deep"}};
+    for (const auto& f : frames) {
+        auto* box = w.findChild<QGroupBox*>(QString::fromLatin1(f.first));
+        ASSERT_NE(box, nullptr) << f.first;
+        EXPECT_EQ(box->title().toStdString(), f.second);
+        EXPECT_TRUE(box->isVisible()) << f.first;
+    }
+    EXPECT_FALSE(w.findChild<QGroupBox*>(QStringLiteral("frameAux1Prev"))->isVisible());
+    EXPECT_FALSE(w.findChild<QGroupBox*>(QStringLiteral("frameAux2Prev"))->isVisible());
+    // The map gets 40 % of the form's width at construction.
+    ASSERT_EQ(w.views().size(), 3u);
+    EXPECT_EQ(w.views()[0].key, static_cast<int>(w.views()[0].frame->findChild<Scandor::ViewControlWidget*>()->scene()->getID()));
+
+    // Status row: radar, positioning, battery, then the three view toggles,
+    // all checked; the two gauges hidden.
+    std::vector<std::string> row;
+    for (QWidget* child : w.findChild<QFrame*>(QStringLiteral("frameStatus"))->findChildren<QWidget*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            row.push_back(child->toolTip().toStdString());
+    EXPECT_EQ(row, (std::vector<std::string>{"Radar", "GPS", "Battery", "Toggle Map channel", "Toggle Shallow channel",
+                                             "Toggle Deep channel"}));
+    for (auto* toggle : w.findChild<QFrame*>(QStringLiteral("frameStatus"))->findChildren<ToggleButtonWidget*>())
+        EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(statusButton<CoreRT::ProgressButtonWidget>(w, "progressButtonSwathLength")->isVisible());
+    // Internal positioning: the positioning button is off and disabled.
+    EXPECT_FALSE(statusButton<CoreRT::GPSStatusButtonWidget>(w, "statusButtonPositioning")->isEnabled());
+    EXPECT_EQ(statusButton<CoreRT::GPSStatusButtonWidget>(w, "statusButtonPositioning")->status(),
+              CoreRT::StatusButtonWidget::Off);
+
+    // Shallow shows channel 1 and Deep channel 2.
+    std::vector<int> channels;
+    for (const auto& view : w.views())
+        if (view.type == CoreRT::Scene::BScan)
+            channels.push_back(w.viewControls().at(static_cast<unsigned int>(view.key))->scene()->getChannel());
+    EXPECT_EQ(channels, (std::vector<int>{1, 2}));
+
+    // Toggling the Deep view hides it.
+    auto toggles = w.findChild<QFrame*>(QStringLiteral("frameStatus"))->findChildren<ToggleButtonWidget*>();
+    ASSERT_EQ(toggles.size(), 3);
+    toggles[2]->click();
+    EXPECT_FALSE(w.findChild<QGroupBox*>(QStringLiteral("frameAux2Curr"))->isVisible());
+
+    // Push/pull tool tips.
+    auto* pushPull = w.findChild<ToggleButtonWidget*>(QStringLiteral("toggleButtonPushPull"));
+    EXPECT_EQ(pushPull->toolTip().toStdString(), "Push radar");
+    pushPull->click();
+    EXPECT_EQ(pushPull->toolTip().toStdString(), "Pull radar");
+}
+
+// Status ticks over scripted engine states: the buttons' states and the
+// boxes they raise, one box per kind per start.
+TEST(AcquisitionWindow, StatusTicksRaiseAlarmsAndStops)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ScriptedSurvey s;
+    Scandor::AcquisitionWindow& w = *s.window;
+    auto* radar = statusButton<CoreRT::StatusButtonWidget>(w, "statusButtonRadar");
+    auto* battery = statusButton<CoreRT::BatteryButtonWidget>(w, "statusButtonBattery");
+
+    // Battery: 10.5 V empty, 12.0 V full.
+    const std::pair<float, float> batteries[] = {{10.5f, 0.0f}, {10.7f, 13.0f}, {11.0f, 33.0f}, {12.0f, 100.0f},
+                                                 {13.0f, 100.0f}};
+    for (const auto& row : batteries) {
+        s.setStatus(row.first);
+        s.tick();
+        EXPECT_EQ(battery->level(), row.second) << row.first;
+    }
+    EXPECT_EQ(radar->status(), CoreRT::StatusButtonWidget::Ok);
+    EXPECT_TRUE(s.boxes.take().isEmpty());
+
+    // Speed: at the maximum nothing; above it one stop and one box, and the
+    // next start is possible.
+    s.start();
+    ASSERT_TRUE(s.project->isAcquisitionRunning());
+    s.radar->speed = 2.0f;
+    s.tick();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    s.radar->speed = 2.5f;
+    s.tick();
+    s.tick();
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_TRUE(w.isStopped());
+    EXPECT_FALSE(startStop(w)->isChecked());
+    EXPECT_TRUE(startStop(w)->isEnabled());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Acquisition speed limit exceeded!") + stopTail).toStdString());
+    const long long end = s.project->endAcquisitionDate();
+    EXPECT_NE(end, 0);
+    s.radar->speed = 0.5f;
+
+    // Swath length: 90 % warns once, 100 % stops.
+    s.start();
+    s.advanceTo(720000);  // 1800 m: 90 %
+    EXPECT_EQ(s.project->getCurrentProgress(), 90);
+    s.tick();
+    s.tick();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Project warning|90% of the maximum swath length has just been reached!");
+    s.advanceTo(800000);
+    s.tick();
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Single swath length limit exceeded!") + stopTail).toStdString());
+
+    // A failed unit: radar failure, stop, start locked in its checked look.
+    s.start();
+    s.setStatus(12.0f, {{1, false}});
+    // The engine refreshes the radar status twice a second while it runs.
+    spin(700);
+    s.tick();
+    EXPECT_EQ(radar->status(), CoreRT::StatusButtonWidget::Failure);
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_FALSE(startStop(w)->isEnabled());
+    EXPECT_TRUE(startStop(w)->isChecked());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Radar error|Failure on ACU # 1: please check LAN cables and battery cable.") + stopTail).toStdString());
+    // Further failure ticks: no box, and no end time set again while
+    // nothing runs.
+    const long long failedAt = s.project->endAcquisitionDate();
+    QThread::sleep(1);
+    s.tick();
+    EXPECT_TRUE(s.boxes.take().isEmpty());
+    EXPECT_EQ(s.project->endAcquisitionDate(), failedAt);
+}
+
+// Project size: 45 % warns, 50 % stops and locks the start.
+TEST(AcquisitionWindow, ProjectSizeLimit)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ScriptedSurvey s;
+    auto recorded = [](int values) {
+        auto swath = std::make_shared<CoreRT::Swath>();
+        swath->setValues(std::vector<float>(static_cast<std::size_t>(values), 0.5f));
+        return swath;
+    };
+    auto track = CoreRT::Track::New(1, CoreRT::Track::GPS, CoreRT::Track::Push, -1);
+    track->addSwath(recorded(3150000));
+    s.project->trackManager()->addTrack(track);
+    s.tick();
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Project warning|90% of the project size has just been reached!");
+    EXPECT_EQ(statusButton<CoreRT::ProgressButtonWidget>(*s.window, "progressButtonProjectSize")->progress(), 90.0f);
+    track->addSwath(recorded(350000));
+    s.tick();
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Project size limit exceeded!") + stopTail).toStdString());
+    EXPECT_FALSE(startStop(*s.window)->isEnabled());
+    // Nothing ran: no end time.
+    EXPECT_EQ(s.project->endAcquisitionDate(), 0);
+}
+
+// With the "qrn" flag the swath and project limits only warn; speed still
+// stops.
+TEST(AcquisitionWindow, QrnFlagLiftsTheSwathAndProjectLimits)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(CoreRT::Application::_sharedThis->activateFlag(new Scandor::AdvancedProcessingFlag));
+    ScriptedSurvey s;
+    s.start();
+    s.advanceTo(800000);
+    s.tick();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Project warning|90% of the maximum swath length has just been reached!");
+    auto track = CoreRT::Track::New(1, CoreRT::Track::GPS, CoreRT::Track::Push, -1);
+    auto swath = std::make_shared<CoreRT::Swath>();
+    swath->setValues(std::vector<float>(3600000, 0.5f));
+    track->addSwath(swath);
+    s.project->trackManager()->addTrack(track);
+    s.tick();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    EXPECT_TRUE(s.boxes.take().isEmpty()) << "one warning per start";
+    s.radar->speed = 3.0f;
+    s.tick();
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Acquisition speed limit exceeded!") + stopTail).toStdString());
+}
+
