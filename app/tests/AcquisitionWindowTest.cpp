@@ -58,17 +58,6 @@ using namespace ScandorTest;
 
 namespace {
 
-bool waitWithEvents(const std::function<bool()>& condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
-}
-
 void spin(int ms)
 {
     waitWithEvents([] { return false; }, ms);

@@ -94,17 +94,6 @@ public:
     std::unique_ptr<CoreRT::ProjectAcquisition> project;
 };
 
-bool waitWithEvents(const std::function<bool()>& condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
-}
-
 QString labelOf(const QWidget& parent, const char* name) { return namedChild<QLabel>(parent, name)->text(); }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // application's "test" flag that a case switches on and off, and the led a
 // label shows.
 
+#include "ProgramRun.h"
 #include "TestFlag.h"
 
 #include <AppSteward/PositioningSystem.h>
@@ -14,9 +15,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -47,15 +45,6 @@ public:
 inline SerialCommunication::SerialDeviceManager* serialManager()
 {
     return SerialCommunication::SerialDeviceManager::getInstance();
-}
-
-// The child widget of that type and object name; a missing one fails the case.
-template <typename T>
-T* namedChild(const QWidget& parent, const char* name)
-{
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
 }
 
 // The level of the led a label shows: 0 black, 1 green, 2 yellow, 4 red,

@@ -185,4 +185,15 @@ QStringList runChildCase(const QString& applicationFolder, const QString& testNa
     return lines;
 }
 
+bool waitWithEvents(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return condition();
+}
+
 }  // namespace ScandorTest

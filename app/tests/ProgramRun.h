@@ -88,4 +88,8 @@ T* namedChild(const QWidget& parent, const char* name)
     return found;
 }
 
+// Runs the event loop until `condition` holds or `ms` have passed; whether
+// it held.
+bool waitWithEvents(const std::function<bool()>& condition, int ms);
+
 }  // namespace ScandorTest
