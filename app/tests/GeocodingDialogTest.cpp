@@ -106,6 +106,9 @@ protected:
             if (!pending.contains("\r\n\r\n"))
                 return;
             const QString target = QString::fromLatin1(pending.split(' ').value(1));
+            // A later socket may get this one's address: nothing of this
+            // request may be left for it.
+            _pending.remove(socket);
             log << target;
             answer(socket, QUrlQuery(QUrl(target).query()).queryItemValue("address", QUrl::FullyDecoded));
         });
@@ -259,10 +262,8 @@ TEST_F(GeocodingDialogTest, RepliesWithoutPlacesLeaveAnEmptyList)
         search(dialog, "two");
         ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) == 2; }));
         search(dialog, text);
-        // The list empties when the search starts; the reply is in once the
-        // waiting bar goes.
-        const auto* waiting = dialog.findChild<QProgressBar*>("progressBarWaiting");
-        ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) == 0 && !waiting->isVisible(); }));
+        ASSERT_TRUE(waitFor([&] { return rowsOf(dialog) == 0; }));
+        EXPECT_FALSE(dialog.findChild<QProgressBar*>("progressBarWaiting")->isVisible());
         EXPECT_FALSE(dialog.findChild<QLabel*>("labelMessage")->isVisible());
         EXPECT_TRUE(dialog.isVisible());
     }

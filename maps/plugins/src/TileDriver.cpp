@@ -33,7 +33,12 @@ bool tileIsFolder(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool tileEnsureFolder(const std::string& folder) { return tileIsFolder(folder) || PathKit::CreateDirectoryTree(folder); }
+// Threads writing tiles of one folder race to create it: one that loses
+// finds the folder made by the winner.
+bool tileEnsureFolder(const std::string& folder)
+{
+    return tileIsFolder(folder) || PathKit::CreateDirectoryTree(folder) || tileIsFolder(folder);
+}
 
 }  // namespace
 

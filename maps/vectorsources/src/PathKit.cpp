@@ -336,8 +336,11 @@ bool CreateDirectoryTree(const std::string& path)
         joined += component;
         if (pathIsFolder(joined))
             continue;
+        // Another thread or process may make the same folder meanwhile:
+        // what counts is that it is there.
         std::error_code ec;
-        if (!fs::create_directory(joined, ec) || ec)
+        fs::create_directory(joined, ec);
+        if (!pathIsFolder(joined))
             return false;
     }
     return true;
