@@ -25,9 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDeadlineTimer>
 #include <QFileDialog>
-#include <QPointer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,30 +58,38 @@ public:
     bool isAcquisitionRunning() const override { return false; }
 };
 
-// Runs `answer` on the next modal widget other than `except` (polling every
-// 10 ms for up to 10 s).
-void onNextModal(const std::function<void(QWidget*)>& answer, QWidget* except = nullptr)
-{
-    // A dialog answered with a queued accept stays the active modal widget
-    // for a moment: it must not take the next answer.
-    static QPointer<QWidget> lastAnswered;
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    const QDeadlineTimer deadline(10000);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, except, deadline]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && modal != except && modal != lastAnswered;
-        if (!found && !deadline.hasExpired())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (found) {
-            lastAnswered = modal;
-            answer(modal);
-        }
-    });
-    timer->start();
-}
+// Answers the next modal window shown after the call (its Show event is
+// caught by an application event filter) once its own event loop runs: a
+// zero timer bound to the window, so a dialog answered and closing can never
+// take the next answer, and an answer never lands before exec() waits.
+class NextModalAnswer : public QObject {
+public:
+    explicit NextModalAnswer(std::function<void(QWidget*)> answer)
+        : QObject(qApp)
+        , answer_(std::move(answer))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || !widget->isModal())
+            return false;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, widget, [widget, answer = answer_]() { answer(widget); });
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> answer_;
+};
+
+void onNextModal(const std::function<void(QWidget*)>& answer) { new NextModalAnswer(answer); }
 
 // Answers the next file dialog with `path` (empty: cancels it) and tells
 // where it opened and what it offered.
@@ -92,10 +98,9 @@ struct FileAnswer {
     QStringList filters;
     bool seen = false;
 };
-void answerFileDialog(FileAnswer& seen, const QString& path, QWidget* except = nullptr)
+void answerFileDialog(FileAnswer& seen, const QString& path)
 {
-    onNextModal(
-        [&seen, path](QWidget* modal) {
+    onNextModal([&seen, path](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) {
                 modal->close();
@@ -109,9 +114,8 @@ void answerFileDialog(FileAnswer& seen, const QString& path, QWidget* except = n
                 return;
             }
             dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        },
-        except);
+            static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog, public in QDialog
+    });
 }
 
 // Closes the next message box with `button` and keeps its title and text.
@@ -166,10 +170,7 @@ protected:
     ReportDialogProject project;
 };
 
-// Off until the file-dialog answering is made deterministic: a file dialog
-// opened while the previous one is still closing is sometimes never
-// answered, and the case waits for ever.
-TEST_F(ReportDialogTest, DISABLED_AddFigureDialog)
+TEST_F(ReportDialogTest, AddFigureDialog)
 {
     QTemporaryDir folder;
     const QString picture = writePicture(folder, "wall.png", 8, 8, Qt::red);
@@ -187,21 +188,21 @@ TEST_F(ReportDialogTest, DISABLED_AddFigureDialog)
     // Cancelled file dialog: still nothing chosen. It opened in the start
     // folder with the one filter.
     FileAnswer seen;
-    answerFileDialog(seen, QString(), &dialog);
+    answerFileDialog(seen, QString());
     browse->click();
     EXPECT_TRUE(seen.seen);
     EXPECT_EQ(seen.openedIn, QDir(folder.path()).absolutePath());
     EXPECT_EQ(seen.filters, QStringList("Image Files (*.jpg *.jpeg *.png *.tiff *.gif *bmp)"));
     EXPECT_FALSE(ok->isEnabled());
 
-    answerFileDialog(seen, picture, &dialog);
+    answerFileDialog(seen, picture);
     browse->click();
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(path->text(), picture);
     // A second browse replaces the path; a cancelled one keeps it.
-    answerFileDialog(seen, other, &dialog);
+    answerFileDialog(seen, other);
     browse->click();
-    answerFileDialog(seen, QString(), &dialog);
+    answerFileDialog(seen, QString());
     browse->click();
     EXPECT_EQ(dialog.filePath(), other);
     EXPECT_TRUE(ok->isEnabled());
@@ -215,7 +216,7 @@ TEST_F(ReportDialogTest, DISABLED_AddFigureDialog)
     // Cancel empties both.
     ReportAddFigureDialog cancelled;
     cancelled.show();
-    answerFileDialog(seen, picture, &cancelled);
+    answerFileDialog(seen, picture);
     child<QToolButton>(&cancelled, "toolButtonBrowse")->click();
     child<QLineEdit>(&cancelled, "lineEditCaption")->setText("Wall");
     child<QPushButton>(&cancelled, "pushButtonCancel")->click();
@@ -365,7 +366,7 @@ TEST_F(ReportDialogTest, LogoClicks)
     };
     for (const Click& c : clicks) {
         seen.seen = false;
-        answerFileDialog(seen, c.answer, &dialog);
+        answerFileDialog(seen, c.answer);
         QTest::mouseClick(label, c.button);
         EXPECT_TRUE(seen.seen) << int(c.button);
         EXPECT_EQ(label->toolTip(), c.toolTip) << int(c.button);
@@ -373,10 +374,7 @@ TEST_F(ReportDialogTest, LogoClicks)
     EXPECT_EQ(label->pixmap()->toImage().pixelColor(5, 5), QImage(":/Icons/LogoQRN.bmp").pixelColor(0, 0));
 }
 
-// Off until the file-dialog answering is made deterministic: a file dialog
-// opened while the previous one is still closing is sometimes never
-// answered, and the case waits for ever.
-TEST_F(ReportDialogTest, DISABLED_FiguresAddAndRemove)
+TEST_F(ReportDialogTest, FiguresAddAndRemove)
 {
     QTemporaryDir first;
     QTemporaryDir second;
@@ -397,7 +395,7 @@ TEST_F(ReportDialogTest, DISABLED_FiguresAddAndRemove)
                 modal->close();
                 return;
             }
-            answerFileDialog(seen, path, add);
+            answerFileDialog(seen, path);
             add->findChild<QToolButton*>("toolButtonBrowse")->click();
             add->findChild<QLineEdit*>("lineEditCaption")->setText(caption);
             add->findChild<QPushButton*>("pushButtonOk")->click();
@@ -423,7 +421,7 @@ TEST_F(ReportDialogTest, DISABLED_FiguresAddAndRemove)
                 modal->close();
                 return;
             }
-            answerFileDialog(again, QString(), add);
+            answerFileDialog(again, QString());
             add->findChild<QToolButton*>("toolButtonBrowse")->click();
             add->findChild<QPushButton*>("pushButtonCancel")->click();
         });
