@@ -33,8 +33,8 @@ public:
         if (!m_invalid)
             if (CGeoImgBuffer* kept = GetImageFromCache(stage->GetGeoImage()->GetBounds(), stage->GetGeoImage()))
                 return QueuePicture(kept);
-        CGeoImgBuffer* picture =
-            m_workspace->GetGeoImagePool()->GetGeoPixImage(stage->Width(), stage->Height(), stage->GetGeoImage());
+        CGeoImgBuffer* picture = m_workspace->GetGeoImagePool()->GetGeoPixImage(
+            wrongSize ? 1 : stage->Width(), wrongSize ? 1 : stage->Height(), stage->GetGeoImage());
         std::uint32_t value = m_rgba;
         SImageSupport::FastImageSet(picture->GetGeoImage(), &value, nullptr, pxs::eChannelAll, nullptr);
         ++renders;
@@ -62,6 +62,7 @@ public:
 
     int renders = 0;
     brn::EErrorCode failCode = brn::eNoError;
+    bool wrongSize = false;  // queues a picture that cannot be composed
     GeoRect bounds{-180, -90, 180, 90};
 
 private:

@@ -319,6 +319,26 @@ TEST(Workspace, FailingLayerStopsTheLayersAboveAndIsAnswered)
     EXPECT_EQ(DrawnPixel(ws, 1, 1), Rgba(255, 0, 0, 255));  // what was queued is composed
 }
 
+TEST(Workspace, FailedCompositionDiscardsTheRestButKeepsKeptPictures)
+{
+    brn::CWorkspace ws;
+    ws.ResizeImg(4, 4);
+    const std::string bottom = AddFake(ws, Rgba(255, 0, 0, 255));
+    const std::string top = AddFake(ws, Rgba(0, 0, 255, 255));
+    ASSERT_EQ(ws.Draw(), brn::eNoError);
+    // The top layer now queues its kept picture behind one that fails.
+    AsFake(ws, bottom)->wrongSize = true;
+    AsFake(ws, bottom)->InvalidateLayer();
+    EXPECT_EQ(ws.Draw(), brn::eImageOperation);
+    EXPECT_EQ(DrawnPixel(ws, 1, 1), 0u);  // the rest of the queue was discarded
+    EXPECT_TRUE(AsFake(ws, top)->HasKeptPicture());
+    AsFake(ws, bottom)->wrongSize = false;
+    AsFake(ws, bottom)->InvalidateLayer();
+    ASSERT_EQ(ws.Draw(), brn::eNoError);  // the kept picture is still whole
+    EXPECT_EQ(AsFake(ws, top)->renders, 1);
+    EXPECT_EQ(DrawnPixel(ws, 1, 1), Rgba(0, 0, 255, 255));
+}
+
 TEST(Workspace, LayerDestroyedInTheFactoryLeavesTheListAtTheNextDraw)
 {
     brn::CWorkspace ws;
