@@ -1,10 +1,10 @@
-// The workspace's Draw of a 1920 x 1080 view. Vector: a shapefile of 10^5
-// squares of 8 m (a 316 x 316 grid in UTM 32N, written once into /tmp by
-// OGR) drawn anew every time, beside GDALRasterizeLayers burning the same
+// The workspace's Draw of a 1920 x 1080 view. Vector: the grid shapefile of
+// 10^5 squares drawn anew every time, beside GDALRasterizeLayers burning the same
 // layer into a three-band grid of the same size and georeference. Raster:
 // an RGB raster in memory on the view's own grid drawn anew (invalidated),
 // beside the redraw of the unchanged view, which reuses the kept picture.
 
+#include "GridShapefile.h"
 #include "MemoryRaster.h"
 
 #include <BurnKit/RasterLayerSource.h>
@@ -21,42 +21,12 @@
 namespace {
 
 const char* const kWorkspaceBenchFolder = "/tmp/workspace_bench";
-const int kGridSide = 316;
 const int kViewW = 1920;
 const int kViewH = 1080;
 // 3160 m wide over 1920 pixels: one square of 8 m spans about 5 pixels.
 const GeoRect kWorkspaceView(500000, 5000000, 503160, 5000000 + 3160.0 * kViewH / kViewW);
 
-std::string GridFile()
-{
-    const std::string path = std::string(kWorkspaceBenchFolder) + "/grid.shp";
-    if (std::filesystem::exists(path))
-        return path;
-    std::filesystem::create_directories(kWorkspaceBenchFolder);
-    GDALAllRegister();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
-    GDALDataset* ds = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-    OGRSpatialReference srs;
-    srs.importFromEPSG(32632);
-    OGRLayer* layer = ds->CreateLayer("grid", &srs, wkbPolygon, nullptr);
-    for (int j = 0; j < kGridSide; ++j)
-        for (int i = 0; i < kGridSide; ++i) {
-            OGRFeature feature(layer->GetLayerDefn());
-            OGRLinearRing ring;
-            const double x = 500000 + i * 10.0, y = 5000000 + j * 10.0;
-            ring.addPoint(x, y);
-            ring.addPoint(x + 8, y);
-            ring.addPoint(x + 8, y + 8);
-            ring.addPoint(x, y + 8);
-            ring.addPoint(x, y);
-            OGRPolygon polygon;
-            polygon.addRing(&ring);
-            feature.SetGeometry(&polygon);
-            layer->CreateFeature(&feature);
-        }
-    GDALClose(ds);
-    return path;
-}
+std::string GridFile() { return GridShapefile(kWorkspaceBenchFolder); }
 
 void SetUtmView(brn::CWorkspace& ws)
 {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace brn {
@@ -214,28 +215,31 @@ EErrorCode CWorkspace::IsRasterLayer(const std::string& id) const
     return dynamic_cast<CRasterLayer*>(layer) ? eNoError : eNotOfThisKind;
 }
 
+EErrorCode CWorkspace::ListedVectorLayer(const std::string& id, CVectorLayer*& layer) const
+{
+    CLayer* found = ListedLayer(id);
+    if (!found)
+        return eLayerNotFound;
+    layer = dynamic_cast<CVectorLayer*>(found);
+    return layer ? eNoError : eNotOfThisKind;
+}
+
 EErrorCode CWorkspace::GetVectorLayerStyle(const std::string& id, SVectorStyle& style) const
 {
-    CLayer* layer = ListedLayer(id);
-    if (!layer)
-        return eLayerNotFound;
-    auto* vector = dynamic_cast<CVectorLayer*>(layer);
-    if (!vector)
-        return eNotOfThisKind;
-    style = vector->GetStyle();
-    return eNoError;
+    CVectorLayer* vector = nullptr;
+    const EErrorCode found = ListedVectorLayer(id, vector);
+    if (found == eNoError)
+        style = vector->GetStyle();
+    return found;
 }
 
 EErrorCode CWorkspace::SetVectorLayerStyle(const std::string& id, const SVectorStyle& style) const
 {
-    CLayer* layer = ListedLayer(id);
-    if (!layer)
-        return eLayerNotFound;
-    auto* vector = dynamic_cast<CVectorLayer*>(layer);
-    if (!vector)
-        return eNotOfThisKind;
-    vector->SetStyle(style);
-    return eNoError;
+    CVectorLayer* vector = nullptr;
+    const EErrorCode found = ListedVectorLayer(id, vector);
+    if (found == eNoError)
+        vector->SetStyle(style);
+    return found;
 }
 
 EErrorCode CWorkspace::GetVectorLayer(CVectorLayer** layer, const std::string& id)
@@ -257,47 +261,52 @@ int PackedWorkspaceColor(int r, int g, int b)
 
 }  // namespace
 
-// The style helpers: read, change one part, write back.
-#define BRN_EDIT_VECTOR_STYLE(edit)                             \
-    CVectorLayer* vector = nullptr;                             \
-    const EErrorCode found = GetVectorLayer(&vector, id);       \
-    if (found != eNoError)                                      \
-        return found;                                           \
-    if (!vector)                                                \
-        return eNotOfThisKind;                                  \
-    SVectorStyle style = vector->GetStyle();                    \
-    edit;                                                       \
-    vector->SetStyle(style);                                    \
-    return eNoError
+EErrorCode CWorkspace::EditVectorStyle(const std::string& id, const std::function<void(SVectorStyle&)>& edit)
+{
+    CVectorLayer* vector = nullptr;
+    const EErrorCode found = ListedVectorLayer(id, vector);
+    if (found != eNoError)
+        return found;
+    SVectorStyle style = vector->GetStyle();
+    edit(style);
+    vector->SetStyle(style);
+    return eNoError;
+}
 
 EErrorCode CWorkspace::SetVectorLayerWidth(const std::string& id, int width)
 {
-    BRN_EDIT_VECTOR_STYLE(style.lineWidth = width);
+    return EditVectorStyle(id, [&](SVectorStyle& s) { s.lineWidth = width; });
 }
 
 EErrorCode CWorkspace::SetVectorLayerLineColor(const std::string& id, int r, int g, int b)
 {
-    BRN_EDIT_VECTOR_STYLE((style.lineRed = r, style.lineGreen = g, style.lineBlue = b,
-                           style.lineColor = PackedWorkspaceColor(r, g, b)));
+    return EditVectorStyle(id, [&](SVectorStyle& s) {
+        s.lineRed = r;
+        s.lineGreen = g;
+        s.lineBlue = b;
+        s.lineColor = PackedWorkspaceColor(r, g, b);
+    });
 }
 
 EErrorCode CWorkspace::SetVectorLayerFill(const std::string& id, bool fill)
 {
-    BRN_EDIT_VECTOR_STYLE(style.fill = fill ? 1 : 0);
+    return EditVectorStyle(id, [&](SVectorStyle& s) { s.fill = fill ? 1 : 0; });
 }
 
 EErrorCode CWorkspace::SetVectorLayerFillColor(const std::string& id, int r, int g, int b)
 {
-    BRN_EDIT_VECTOR_STYLE((style.fillRed = r, style.fillGreen = g, style.fillBlue = b,
-                           style.fillColor = PackedWorkspaceColor(r, g, b)));
+    return EditVectorStyle(id, [&](SVectorStyle& s) {
+        s.fillRed = r;
+        s.fillGreen = g;
+        s.fillBlue = b;
+        s.fillColor = PackedWorkspaceColor(r, g, b);
+    });
 }
 
 EErrorCode CWorkspace::SetVectorLayerPtsDim(const std::string& id, int dimension)
 {
-    BRN_EDIT_VECTOR_STYLE(style.pointDim = dimension);
+    return EditVectorStyle(id, [&](SVectorStyle& s) { s.pointDim = dimension; });
 }
-
-#undef BRN_EDIT_VECTOR_STYLE
 
 // ---- view -------------------------------------------------------------
 

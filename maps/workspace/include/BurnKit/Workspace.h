@@ -25,6 +25,7 @@
 #include <Mercaton/GeoRect.h>
 
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -152,6 +153,10 @@ private:
     int FindLayer(const std::string& id) const;
     // The factory's layer of an identifier in the list, or null.
     CLayer* ListedLayer(const std::string& id) const;
+    // 34 when not listed, 37 when not a vector layer.
+    EErrorCode ListedVectorLayer(const std::string& id, CVectorLayer*& layer) const;
+    // Reads the style, changes it, writes it back.
+    EErrorCode EditVectorStyle(const std::string& id, const std::function<void(SVectorStyle&)>& edit);
     void GetViewScale(double& sx, double& sy) const;
     // Converts the view into the projection (taken over) and keeps the view.
     EErrorCode ChangeProjection(mrc::CProjection* projection);
