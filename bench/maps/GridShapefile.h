@@ -39,7 +39,10 @@ inline std::string GridShapefile(const char* folder)
             OGRPolygon polygon;
             polygon.addRing(&ring);
             feature.SetGeometry(&polygon);
-            layer->CreateFeature(&feature);
+            if (layer->CreateFeature(&feature) != OGRERR_NONE) {
+                GDALClose(ds);
+                return path;  // a short grid; the benchmarks' counts show it
+            }
         }
     }
     GDALClose(ds);

@@ -49,7 +49,7 @@ std::string WriteShapefile(const std::filesystem::path& folder, const std::strin
         OGRGeometryFactory::createFromWkt(wkt.c_str(), nullptr, &g);
         OGRFeature* f = OGRFeature::CreateFeature(layer->GetLayerDefn());
         f->SetGeometryDirectly(g);
-        layer->CreateFeature(f);
+        EXPECT_EQ(layer->CreateFeature(f), OGRERR_NONE);
         OGRFeature::DestroyFeature(f);
     }
     GDALClose(ds);
@@ -87,7 +87,7 @@ std::vector<unsigned char> Rasterize(const std::vector<std::string>& wkts, int w
     GDALRasterizeGeometries(ds, 1, &band, static_cast<int>(geometries.size()), geometries.data(), nullptr, nullptr,
                             burn.data(), nullptr, nullptr, nullptr);
     std::vector<unsigned char> out(static_cast<std::size_t>(w) * h);
-    ds->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, out.data(), w, h, GDT_Byte, 0, 0);
+    EXPECT_EQ(ds->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, out.data(), w, h, GDT_Byte, 0, 0), CE_None);
     for (OGRGeometryH g : geometries)
         OGRGeometryFactory::destroyGeometry(OGRGeometry::FromHandle(g));
     GDALClose(ds);
