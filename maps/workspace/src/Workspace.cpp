@@ -23,11 +23,8 @@ void (*CWorkspace::sDrawCompleteCallback)(int) = nullptr;
 
 void CCountingSemaphore::Post()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_mutex);
-        ++m_count;
-    }
-    m_cv.notify_one();
+    std::lock_guard<std::mutex> hold(m_mutex);
+    ++m_count;
 }
 
 bool CCountingSemaphore::TryWait()

@@ -24,7 +24,6 @@
 #include <BurnKit/VectorStyle.h>
 #include <Mercaton/GeoRect.h>
 
-#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
@@ -57,8 +56,8 @@ struct SStageSlot {
     CLayer* layer = nullptr;
 };
 
-// A counting semaphore that is never waited on for long: post, and take
-// without waiting.
+// A counting semaphore whose counts are only ever taken without waiting
+// (the layers queue from the thread that merges): post and try.
 class BURNKIT_EXPORT CCountingSemaphore {
 public:
     void Post();
@@ -66,7 +65,6 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_cv;
     long m_count = 0;
 };
 
