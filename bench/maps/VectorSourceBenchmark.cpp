@@ -2,6 +2,8 @@
 // OGR loop over the same file and rectangle. The shapefile is written once
 // into /tmp by OGR (a 316 x 316 grid of squares of 10 m in UTM 32N).
 
+#include "GridShapefile.h"
+
 #include <FeatureBase/VectorSource.h>
 
 #include <benchmark/benchmark.h>
@@ -14,43 +16,9 @@
 namespace {
 
 const char* const kFolder = "/tmp/vector_source_bench";
-const int kSide = 316;
 const GeoRect kView(500000 + 1000, 5000000 + 1000, 500000 + 1600, 5000000 + 1600);
 
-std::string benchFile()
-{
-    const std::string path = std::string(kFolder) + "/grid.shp";
-    if (std::filesystem::exists(path))
-        return path;
-    std::filesystem::create_directories(kFolder);
-    GDALAllRegister();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
-    GDALDataset* ds = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-    OGRSpatialReference srs;
-    srs.importFromEPSG(32632);
-    OGRLayer* layer = ds->CreateLayer("grid", &srs, wkbPolygon, nullptr);
-    OGRFieldDefn kind("kind", OFTInteger);
-    layer->CreateField(&kind);
-    for (int j = 0; j < kSide; ++j) {
-        for (int i = 0; i < kSide; ++i) {
-            OGRFeature feature(layer->GetLayerDefn());
-            feature.SetField(0, (i + j) % 3);
-            OGRLinearRing ring;
-            const double x = 500000 + i * 10.0, y = 5000000 + j * 10.0;
-            ring.addPoint(x, y);
-            ring.addPoint(x + 8, y);
-            ring.addPoint(x + 8, y + 8);
-            ring.addPoint(x, y + 8);
-            ring.addPoint(x, y);
-            OGRPolygon polygon;
-            polygon.addRing(&ring);
-            feature.SetGeometry(&polygon);
-            layer->CreateFeature(&feature);
-        }
-    }
-    GDALClose(ds);
-    return path;
-}
+std::string benchFile() { return GridShapefile(kFolder); }
 
 void GetGeometries(benchmark::State& state)
 {
