@@ -375,6 +375,25 @@ pxs::EPxsError CGeoRasterSource::ProjToProj(const CGeoRasterSource* other, GeoRe
 
 // --- copies ----------------------------------------------------------------
 
+pxs::EPxsError CGeoRasterSource::CopyBetweenGrids(const CGeoPixImage* from, CGeoPixImage* to,
+                                                  const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                                                  double tolerance)
+{
+    if (!from || !to)
+        return pxs::ePxsNotInitialised;
+    const pxs::EPxsError error = from->CopyByPixel(to, rect, interpolation, tolerance, nullptr, nullptr, nullptr);
+    if (error != pxs::ePxsNotSupported)
+        return error;
+    // The georeferenced copy has no resampling of its own yet: grids of one
+    // projection are resampled by the affine pixel-to-pixel map.
+    const auto* a = dynamic_cast<const CLinearTransform*>(from->GetTransform());
+    const auto* b = dynamic_cast<const CLinearTransform*>(to->GetTransform());
+    if (!a || !b || a->m_pNext || b->m_pNext || !from->SameProjection(to))
+        return error;
+    const CAffineTransform fromToTo = b->GetInverse() * (*a);
+    return from->CopyAffine(to, rect, fromToTo, interpolation, nullptr);
+}
+
 const CGeoPixImage* CGeoRasterSource::ChooseCopyLevel(const CGeoPixImage* destination, const TmplRect<int>* rect,
                                                       double* factor) const
 {
@@ -402,9 +421,15 @@ pxs::EPxsError CGeoRasterSource::_Copy(CGeoPixImage* destination, const GeoRect*
     const CGeoPixImage* level = ChooseCopyLevel(destination, where, nullptr);
     if (!level)
         return pxs::ePxsNotInitialised;
-    return level->CopyByPixel(destination, where, interpolation, 0.8,
-                              companionSource ? companionSource->GetGeoImage() : nullptr, companionDestination,
-                              progress);
+    const CGeoPixImage* companion = companionSource ? companionSource->GetGeoImage() : nullptr;
+    pxs::EPxsError error =
+        level->CopyByPixel(destination, where, interpolation, 0.8, companion, companionDestination, progress);
+    if (error != pxs::ePxsNotSupported)
+        return error;
+    error = CopyBetweenGrids(level, destination, where, interpolation, 0.8);
+    if (error == pxs::ePxsOk && companion && companionDestination)
+        error = CopyBetweenGrids(companion, companionDestination, where, interpolation, 0.8);
+    return error;
 }
 
 bool CGeoRasterSource::ChangedRect(const CGeoPixImage* destination, const GeoRect* area, TmplRect<int>& rect) const

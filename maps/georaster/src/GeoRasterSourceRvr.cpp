@@ -28,25 +28,6 @@ long long rvrClockMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace
-
-pxs::EPxsError CGeoRasterSourceRvr::CopyLevel(const CGeoPixImage* from, CGeoPixImage* to, const TmplRect<int>* rect,
-                            pxs::EInterpolation interpolation, double tolerance)
-{
-    if (!from || !to)
-        return pxs::ePxsNotInitialised;
-    const pxs::EPxsError error = from->CopyByPixel(to, rect, interpolation, tolerance, nullptr, nullptr, nullptr);
-    if (error != pxs::ePxsNotSupported)
-        return error;
-    const auto* a = dynamic_cast<const CLinearTransform*>(from->GetTransform());
-    const auto* b = dynamic_cast<const CLinearTransform*>(to->GetTransform());
-    if (!a || !b || !from->SameProjection(to))
-        return error;
-    const CAffineTransform fromToTo = b->GetInverse() * (*a);
-    return from->CopyAffine(to, rect, fromToTo, interpolation, nullptr);
-}
-
-namespace {
 
 // A map area in a level's pixels: floors of the north-west corner,
 // ceilings of the south-east one, one more for point rasters.
@@ -437,7 +418,7 @@ pxs::EPxsError CGeoRasterSourceRvr::CopyToImage(const CGeoPixImageRvr* level, co
                 error = level->BitmapToProj(part, area);
                 const CGeoPixImage* from = error == pxs::ePxsOk ? GetHiresImgByFullRect(area, &coarser) : nullptr;
                 if (from)
-                    error = CopyLevel(from, destination, &into, pxs::eInterLinear, 1.0);
+                    error = CopyBetweenGrids(from, destination, &into, pxs::eInterLinear, 1.0);
             }
         }
         // Every tile is still filled; the first failure is the answer.
@@ -509,7 +490,7 @@ pxs::EPxsError CGeoRasterSourceRvr::UpdatePyramid(const GeoRect* area, pxs::Prog
             const int step = m_pyramidStep;
             const TmplRect<int> target(part.x0 / step, part.y0 / step, part.x1 / step, part.y1 / step);
             if (!target.IsEmpty())
-                CopyLevel(from, to, &target, pxs::eInterNearest, 0.8);
+                CopyBetweenGrids(from, to, &target, pxs::eInterNearest, 0.8);
             const long long now = rvrClockMs();
             if (progress && now - reported >= 1) {
                 char text[80];

@@ -142,7 +142,7 @@ pxs::EPxsError CGeoRasterSourceRvr::UpgradeRaster(const GeoRect& area, int level
                     clip = TmplRect<int>(0, 0, 0, 0);
                 // The coarser level up-sampled over the tile.
                 if (!clip.IsEmpty())
-                    answer = CopyLevel(previous, image, &clip, pxs::eInterLinear, 0.8);
+                    answer = CopyBetweenGrids(previous, image, &clip, pxs::eInterLinear, 0.8);
             }
             const long long now = rvrCommandClockMs();
             if (progress && now - reported > 500) {

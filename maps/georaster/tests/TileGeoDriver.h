@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace maptest {
@@ -34,10 +35,11 @@ struct TileGeoRef {
 
 class TileGeoDriver;
 
+// Ignoring case, as the raster drivers compare extensions.
 inline bool tileGeoEndsWith(const std::string& s, const char* tail)
 {
     const size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, tail) == 0;
 }
 
 inline std::string tileGeoHiresName(const std::string& base, int k)

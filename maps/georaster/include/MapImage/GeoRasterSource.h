@@ -111,6 +111,11 @@ public:
     bool IsOneToOne(const CGeoRasterSource* other) const;
 
 protected:
+    // A copy from one image into another (rect in the destination's
+    // pixels): by whole pixels when the grids agree; two grids of one
+    // projection under linear georeferences are resampled through them.
+    static pxs::EPxsError CopyBetweenGrids(const CGeoPixImage* from, CGeoPixImage* to, const TmplRect<int>* rect,
+                                           pxs::EInterpolation interpolation, double tolerance);
     // The level (and its factor) a copy into the destination reads.
     const CGeoPixImage* ChooseCopyLevel(const CGeoPixImage* destination, const TmplRect<int>* rect,
                                         double* factor) const;

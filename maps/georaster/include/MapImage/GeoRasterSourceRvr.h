@@ -83,10 +83,6 @@ protected:
     // levels elsewhere, tile by tile; the first failing tile's code.
     pxs::EPxsError CopyToImage(const CGeoPixImageRvr* level, const TmplPoint<long>* corner,
                                CGeoPixImage* destination) const;
-    // A copy between two levels of one raster: by whole pixels when the
-    // grids agree, else resampled through the two linear georeferences.
-    static pxs::EPxsError CopyLevel(const CGeoPixImage* from, CGeoPixImage* to, const TmplRect<int>* rect,
-                                    pxs::EInterpolation interpolation, double tolerance);
     void Explode(int level, int column, int row, CPixImage& tileMap) const;
     // The level image of an upgrade (made when missing); null when none.
     CGeoPixImageRvr* SupplyLevel(double factor);
