@@ -2,6 +2,7 @@
 // an area, and the tile map that shows how deep it goes.
 #include <MapImage/GeoRasterSourceRvr.h>
 
+#include <MapImage/ClipEdge.h>
 #include <MapImage/GeoImageSupport.h>
 #include <MapImage/GeoPixImageRvr.h>
 #include <MapImage/LinearTransform.h>
@@ -114,6 +115,103 @@ pxs::EPxsError CGeoRasterSourceRvr::UpgradeRaster(const GeoRect& area, int level
 {
     if (level >= 0)
         return pxs::ePxsOk;
+    return UpgradeWalk(area, nullptr, level, progress);
+}
+
+namespace {
+
+// The points closed into a ring, and its bounding box.
+bool rvrCommandRing(const double* points, int count, int stride, ClipLine& ring, GeoRect& box)
+{
+    if (!points || count < 3 || stride < 2)
+        return false;
+    for (int i = 0; i < count; ++i)
+        ring.push_back(ClipPoint{points[static_cast<size_t>(i) * stride], points[static_cast<size_t>(i) * stride + 1], 0});
+    if (ring.front().x != ring.back().x || ring.front().y != ring.back().y)
+        ring.push_back(ring.front());
+    box = GeoRect(ring[0].x, ring[0].y, ring[0].x, ring[0].y);
+    for (const ClipPoint& p : ring) {
+        box.x0 = std::min(box.x0, p.x);
+        box.x1 = std::max(box.x1, p.x);
+        box.y0 = std::min(box.y0, p.y);
+        box.y1 = std::max(box.y1, p.y);
+    }
+    return true;
+}
+
+// Whether the ring covers some area of the tile's map rectangle.
+bool rvrCommandRingMeetsTile(const CGeoPixImage* image, const TmplRect<int>& tile, const ClipLine& ring)
+{
+    GeoRect rect;
+    if (image->BitmapToProj(tile, rect) != pxs::ePxsOk)
+        return false;
+    std::vector<SClipEdge> edges;
+    RectToClipEdges(rect, edges);
+    ClipLine clipped;
+    ClipRing(ring, edges, clipped);
+    return !clipped.empty() && RingArea(clipped) != 0;
+}
+
+}  // namespace
+
+pxs::EPxsError CGeoRasterSourceRvr::UpgradeRaster(const double* points, int count, int stride, int level,
+                                                  pxs::ProgressCallback progress)
+{
+    if (level >= 0)
+        return pxs::ePxsOk;
+    ClipLine ring;
+    GeoRect box;
+    if (!rvrCommandRing(points, count, stride, ring, box))
+        return pxs::ePxsMissingParameter;
+    return UpgradeWalk(box, &ring, level, progress);
+}
+
+pxs::EPxsError CGeoRasterSourceRvr::GetBestLevelInPolygon(const double* points, int count, int stride, int& level,
+                                                          pxs::ProgressCallback progress) const
+{
+    level = 0;
+    ClipLine ring;
+    GeoRect box;
+    if (!rvrCommandRing(points, count, stride, ring, box))
+        return pxs::ePxsMissingParameter;
+    long long reported = rvrCommandClockMs();
+    const int n = m_hires->GetPyrCount();
+    for (int k = -n; k <= -1; ++k) {
+        pxs::EPxsError error = pxs::ePxsOk;
+        const CGeoPixImage* image = GetPyramidImageByIndex(k, &error);
+        if (!image || error != pxs::ePxsOk)
+            return pxs::ePxsNotInitialised;
+        const TmplRect<int> rect = UpgradeRect(image, box);
+        CImageRectizer walk(image, &rect, image->GetTileWidth(), image->GetTileHeight());
+        const long columns = std::max<long>(1, walk.m_tiles.x1 - walk.m_tiles.x0);
+        const long rows = std::max<long>(1, walk.m_tiles.y1 - walk.m_tiles.y0);
+        TmplPoint<long> cell;
+        TmplRect<int> part;
+        while (walk.GetNextTile(cell, part)) {
+            const int tw = image->GetTileWidth(), th = image->GetTileHeight();
+            const TmplRect<int> full(static_cast<int>(cell.x) * tw, static_cast<int>(cell.y) * th,
+                                     static_cast<int>(cell.x + 1) * tw, static_cast<int>(cell.y + 1) * th);
+            if (rvrCommandRingMeetsTile(image, full, ring) && image->HasSomethingEnabled(full)) {
+                level = k;
+                return pxs::ePxsOk;
+            }
+            const long long now = rvrCommandClockMs();
+            if (progress && now - reported > 500) {
+                char text[64];
+                std::snprintf(text, sizeof text, "Upgrading level %d ...", k);
+                const long visited = (cell.y - walk.m_tiles.y0) * columns + (cell.x - walk.m_tiles.x0);
+                if (!progress(text, static_cast<double>(visited) * 100.0 / static_cast<double>(columns * rows)))
+                    return pxs::ePxsCancelled;
+                reported = now;
+            }
+        }
+    }
+    return pxs::ePxsOk;
+}
+
+pxs::EPxsError CGeoRasterSourceRvr::UpgradeWalk(const GeoRect& area, const std::vector<TmplPoint3d<double>>* ring,
+                                                int level, pxs::ProgressCallback progress)
+{
     CGeoPixImage* previous = GetGeoImage();
     if (!previous)
         return pxs::ePxsNotInitialised;
@@ -135,7 +233,9 @@ pxs::EPxsError CGeoRasterSourceRvr::UpgradeRaster(const GeoRect& area, int level
         while (answer == pxs::ePxsOk && tw > 0 && th > 0 && walk.GetNextTile(cell, part)) {
             const TmplRect<int> full(static_cast<int>(cell.x) * tw, static_cast<int>(cell.y) * th,
                                      static_cast<int>(cell.x + 1) * tw, static_cast<int>(cell.y + 1) * th);
-            if (!image->IsFullyEnabled(full)) {
+            if (ring && !rvrCommandRingMeetsTile(image, full, *ring)) {
+                // The polygon does not reach into this tile.
+            } else if (!image->IsFullyEnabled(full)) {
                 image->Enable(full, nullptr);
                 TmplRect<int> clip = full.Intersect(image->GetImageRect());
                 if (clip.IsEmpty())

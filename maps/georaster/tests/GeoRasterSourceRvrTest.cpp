@@ -10,6 +10,8 @@
 #include <MapImage/GeoRasterSourceRvr.h>
 
 #include <gdal_priv.h>
+#include <ogr_api.h>
+#include <ogr_geometry.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -282,4 +284,54 @@ TEST(GeoRasterSourceRvr, TileMapShowsHowDeepTheDetailGoes)
     std::string bytes;
     kept >> bytes;
     EXPECT_EQ(bytes, "abcdefghijkl");
+}
+
+TEST(GeoRasterSourceRvr, PolygonUpgradeEnablesOnlyTheTilesItOverlaps)
+{
+    const fs::path dir = stackFolder("rvr-polygon");
+    SourcePtr source = makeRvr(dir, 10);
+    CGeoRasterSourceRvr* multi = rvr(source);
+    ASSERT_NE(multi, nullptr);
+    // A thin triangle along the diagonal from the north-west corner.
+    const double triangle[] = {2, 254, 0, 126, 130, 0, 4, 254, 0};
+    EXPECT_EQ(multi->UpgradeRaster(triangle, 2, 3, -1, nullptr), 15);
+    int level = 9;
+    EXPECT_EQ(multi->GetBestLevelInPolygon(triangle, 3, 3, level, nullptr), 0);
+    EXPECT_EQ(level, 0);
+    ASSERT_EQ(multi->UpgradeRaster(triangle, 3, 3, -1, nullptr), 0);
+
+    // The tiles of level -1 (32 m squares from the corner (0, 256)) that the
+    // triangle covers with an area, by OGR.
+    OGRLinearRing ring;
+    for (int i = 0; i < 3; ++i)
+        ring.addPoint(triangle[3 * i], triangle[3 * i + 1]);
+    ring.closeRings();
+    OGRPolygon polygon;
+    polygon.addRing(&ring);
+    std::set<std::string> expected;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column) {
+            OGRLinearRing square;
+            const double x0 = column * 32.0, y1 = 256 - row * 32.0;
+            square.addPoint(x0, y1);
+            square.addPoint(x0 + 32, y1);
+            square.addPoint(x0 + 32, y1 - 32);
+            square.addPoint(x0, y1 - 32);
+            square.closeRings();
+            OGRPolygon tile;
+            tile.addRing(&square);
+            std::unique_ptr<OGRGeometry> common(polygon.Intersection(&tile));
+            const OGRwkbGeometryType type = common ? wkbFlatten(common->getGeometryType()) : wkbUnknown;
+            const bool surface = type == wkbPolygon || type == wkbMultiPolygon || type == wkbGeometryCollection;
+            if (surface && !common->IsEmpty() && OGR_G_Area(OGRGeometry::ToHandle(common.get())) > 0)
+                expected.insert("img_hires_1.tiles/" + std::to_string(column) + "_" + std::to_string(row));
+        }
+    EXPECT_EQ(hiresTiles(dir), expected);
+    EXPECT_LT(expected.size(), 16u);
+    EXPECT_GE(expected.size(), 4u);
+    EXPECT_EQ(multi->GetBestLevelInPolygon(triangle, 3, 3, level, nullptr), 0);
+    EXPECT_EQ(level, -1);
+    const double elsewhere[] = {200, 10, 250, 10, 250, 50};
+    EXPECT_EQ(multi->GetBestLevelInPolygon(elsewhere, 3, 2, level, nullptr), 0);
+    EXPECT_EQ(level, 0);
 }

@@ -308,6 +308,7 @@ TEST(MapImageCreate, PixelRectanglesOfMapBounds)
 
 TEST(MapImageCreate, NamesTypesAndFailures)
 {
+    geoStack();
     const auto dir = stackFolder("create");
     const NineValues nine(0, 64, 1);
     const GeoRect bounds(0, 0, 64, 64);

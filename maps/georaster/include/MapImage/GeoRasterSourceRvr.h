@@ -15,7 +15,10 @@
 
 #include <MapImage/GeoRasterSource.h>
 
+#include <Mercaton/TmplPoint3d.h>
+
 #include <memory>
+#include <vector>
 
 class CGeoPixImageRvr;
 
@@ -65,6 +68,14 @@ public:
     bool IsLevelFullyEnabled(const GeoRect& area, int level) const;
 
     pxs::EPxsError UpgradeRaster(const GeoRect& area, int level, pxs::ProgressCallback progress);
+    // The area is the polygon of the points (x, y, each point stride
+    // doubles after the previous one); only tiles it overlaps with an area
+    // are enabled. 15 for fewer than 3 points.
+    pxs::EPxsError UpgradeRaster(const double* points, int count, int stride, int level,
+                                 pxs::ProgressCallback progress);
+    // The finest level with something enabled under the polygon (0: none).
+    pxs::EPxsError GetBestLevelInPolygon(const double* points, int count, int stride, int& level,
+                                         pxs::ProgressCallback progress) const;
     pxs::EPxsError _BuildTileMap(const char* file, const GeoRect* area, pxs::ProgressCallback progress) const;
 
     // The level choice a copy makes (exposed for callers that read levels).
@@ -91,6 +102,10 @@ protected:
     // Whether a tile map may be written at the name: inside the raster's
     // folder, and over no file but a tile map.
     bool TileMapTargetAllowed(const char* file) const;
+    // The upgrade's walk; with a ring, tiles the ring does not overlap with
+    // an area are skipped.
+    pxs::EPxsError UpgradeWalk(const GeoRect& area, const std::vector<TmplPoint3d<double>>* ring, int level,
+                               pxs::ProgressCallback progress);
 
     std::shared_ptr<CPyrImageList> m_hires;
 };
