@@ -210,6 +210,11 @@ TEST(GeoRasterSourceRvr, ReadsFallBackAndDetailIsCarriedDown)
     EXPECT_EQ(pixelAt(source->_GetImage(), 2, 2), 222);
     EXPECT_EQ(pixelAt(source->_GetImage(), 30, 30), 10);
     EXPECT_EQ(pixelAt(source->_GetImage(), 200, 200), 10);
+    // Over the whole raster only detail that exists goes down: the tiles
+    // never enabled do not carry their empty pixels over the base image.
+    EXPECT_EQ(multi->UpdatePyramid(static_cast<const GeoRect*>(nullptr), nullptr), 0);
+    EXPECT_EQ(pixelAt(source->_GetImage(), 200, 200), 10);
+    EXPECT_EQ(pixelAt(source->_GetImage(), 2, 2), 222);
 }
 
 TEST(GeoRasterSourceRvr, CommandGrammar)
