@@ -108,26 +108,66 @@ CPixCoordTransform* CGeoRasterSource::ScaledTransformCopy(const CPixCoordTransfo
     return copy.release();
 }
 
-pxs::EPxsError CGeoRasterSource::SetupPyramidGeoRef()
+pxs::EPxsError CGeoRasterSource::ProjectLevels(CPyrImageList& list, const mrc::CProjection* projection)
 {
-    CGeoPixImage* base = GetGeoImage();
-    const CPixCoordTransform* transform = base ? base->GetTransform() : nullptr;
-    if (!transform)
-        return pxs::ePxsNoMapTransform;
-    const mrc::CProjection* projection = base->GetProjection();
-    for (auto it = m_pPyrList->Begin(); it != m_pPyrList->End(); ++it) {
+    for (auto it = list.Begin(); it != list.End(); ++it) {
         auto* level = dynamic_cast<CGeoPixImage*>(it->second);
         if (!level)
             return pxs::ePxsNotInitialised;
-        if (projection)
-            level->SetProjection(projection->CreateCopy());
+        level->SetProjection(projection ? projection->CreateCopy() : nullptr);
+    }
+    return pxs::ePxsOk;
+}
+
+pxs::EPxsError CGeoRasterSource::TransformLevels(CPyrImageList& list, const CPixCoordTransform* transform)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
+        if (!level)
+            return pxs::ePxsNotInitialised;
         CPixCoordTransform* scaled = ScaledTransformCopy(transform, it->first);
         if (!scaled)
             return pxs::ePxsNotApplicable;
-        level->SetRasterType(base->GetRasterType());
         level->SetTransform(scaled);
     }
-    return projection ? pxs::ePxsOk : pxs::ePxsNoProjection;
+    return pxs::ePxsOk;
+}
+
+void CGeoRasterSource::TypeLevels(CPyrImageList& list, pxs::ERasterPixType type)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it)
+        if (auto* level = dynamic_cast<CGeoPixImage*>(it->second)) {
+            level->SetRasterType(type);
+            level->UpdateBounds();
+        }
+}
+
+pxs::EPxsError CGeoRasterSource::GeoRefLevels(CPyrImageList& list, const CGeoPixImage& base)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
+        if (!level)
+            return pxs::ePxsNotInitialised;
+        if (base.GetProjection())
+            level->SetProjection(base.GetProjection()->CreateCopy());
+        CPixCoordTransform* scaled = ScaledTransformCopy(base.GetTransform(), it->first);
+        if (!scaled)
+            return pxs::ePxsNotApplicable;
+        level->SetRasterType(base.GetRasterType());
+        level->SetTransform(scaled);
+    }
+    return pxs::ePxsOk;
+}
+
+pxs::EPxsError CGeoRasterSource::SetupPyramidGeoRef()
+{
+    const CGeoPixImage* base = GetGeoImage();
+    if (!base || !base->GetTransform())
+        return pxs::ePxsNoMapTransform;
+    const pxs::EPxsError error = GeoRefLevels(*m_pPyrList, *base);
+    if (error != pxs::ePxsOk)
+        return error;
+    return base->GetProjection() ? pxs::ePxsOk : pxs::ePxsNoProjection;
 }
 
 pxs::EPxsError CGeoRasterSource::_LoadPyramid(const char* options)
@@ -144,13 +184,7 @@ pxs::EPxsError CGeoRasterSource::_SetProjection(mrc::CProjection* projection)
         return pxs::ePxsNotInitialised;
     }
     base->SetProjection(projection);
-    for (auto it = m_pPyrList->Begin(); it != m_pPyrList->End(); ++it) {
-        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
-        if (!level)
-            return pxs::ePxsNotInitialised;
-        level->SetProjection(projection ? projection->CreateCopy() : nullptr);
-    }
-    return pxs::ePxsOk;
+    return ProjectLevels(*m_pPyrList, projection);
 }
 
 pxs::EPxsError CGeoRasterSource::_SetMapTransform(CPixCoordTransform* transform)
@@ -161,16 +195,7 @@ pxs::EPxsError CGeoRasterSource::_SetMapTransform(CPixCoordTransform* transform)
         return pxs::ePxsNotInitialised;
     }
     base->SetTransform(transform);
-    for (auto it = m_pPyrList->Begin(); it != m_pPyrList->End(); ++it) {
-        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
-        if (!level)
-            return pxs::ePxsNotInitialised;
-        CPixCoordTransform* scaled = ScaledTransformCopy(transform, it->first);
-        if (!scaled)
-            return pxs::ePxsNotApplicable;
-        level->SetTransform(scaled);
-    }
-    return pxs::ePxsOk;
+    return TransformLevels(*m_pPyrList, transform);
 }
 
 pxs::EPxsError CGeoRasterSource::SetRasterType(pxs::ERasterPixType type)
@@ -179,11 +204,7 @@ pxs::EPxsError CGeoRasterSource::SetRasterType(pxs::ERasterPixType type)
         base->SetRasterType(type);
         base->UpdateBounds();
     }
-    for (auto it = m_pPyrList->Begin(); it != m_pPyrList->End(); ++it)
-        if (auto* level = dynamic_cast<CGeoPixImage*>(it->second)) {
-            level->SetRasterType(type);
-            level->UpdateBounds();
-        }
+    TypeLevels(*m_pPyrList, type);
     return pxs::ePxsOk;
 }
 

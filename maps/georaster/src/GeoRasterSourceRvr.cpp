@@ -29,34 +29,10 @@ long long rvrClockMs()
 }
 
 
-// A map area in a level's pixels: floors of the north-west corner,
-// ceilings of the south-east one, one more for point rasters.
-TmplRect<int> rvrLevelRect(const CGeoPixImage* level, const GeoRect& area)
-{
-    TmplRect<int> rect(0, 0, 0, 0);
-    if (!level || !level->GetTransform())
-        return rect;
-    double p[4] = {area.x0, std::max(area.y0, area.y1), area.x1, std::min(area.y0, area.y1)};
-    if (level->ProjToBitmap(2, p, 2) != pxs::ePxsOk)
-        return rect;
-    for (double v : p)
-        if (!(std::fabs(v) < INT_MAX / 2))
-            return rect;
-    rect.x0 = static_cast<int>(std::floor(std::min(p[0], p[2])));
-    rect.y0 = static_cast<int>(std::floor(std::min(p[1], p[3])));
-    rect.x1 = static_cast<int>(std::ceil(std::max(p[0], p[2])));
-    rect.y1 = static_cast<int>(std::ceil(std::max(p[1], p[3])));
-    if (level->GetRasterType() == pxs::eRasterPixelIsPoint) {
-        ++rect.x1;
-        ++rect.y1;
-    }
-    return rect;
-}
-
 // The same, at least one pixel wide and high (a point asks for its pixel).
 TmplRect<int> rvrQueryRect(const CGeoPixImage* level, const GeoRect& area)
 {
-    TmplRect<int> rect = rvrLevelRect(level, area);
+    TmplRect<int> rect = CGeoRasterSourceRvr::UpgradeRect(level, area);
     if (rect.x1 <= rect.x0)
         rect.x1 = rect.x0 + 1;
     if (rect.y1 <= rect.y0)
@@ -205,63 +181,25 @@ bool CGeoRasterSourceRvr::SetDirectToFile(bool direct)
 pxs::EPxsError CGeoRasterSourceRvr::SetupPyramidGeoRef()
 {
     const pxs::EPxsError error = CGeoRasterSource::SetupPyramidGeoRef();
-    if (error != pxs::ePxsOk)
-        return error;
-    const CGeoPixImage* base = GetGeoImage();
-    for (auto it = m_hires->Begin(); it != m_hires->End(); ++it) {
-        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
-        if (!level)
-            return pxs::ePxsNotInitialised;
-        if (base->GetProjection())
-            level->SetProjection(base->GetProjection()->CreateCopy());
-        CPixCoordTransform* scaled = ScaledTransformCopy(base->GetTransform(), it->first);
-        if (!scaled)
-            return pxs::ePxsNotApplicable;
-        level->SetRasterType(base->GetRasterType());
-        level->SetTransform(scaled);
-    }
-    return pxs::ePxsOk;
+    return error == pxs::ePxsOk ? GeoRefLevels(*m_hires, *GetGeoImage()) : error;
 }
 
 pxs::EPxsError CGeoRasterSourceRvr::_SetProjection(mrc::CProjection* projection)
 {
     const pxs::EPxsError error = CGeoRasterSource::_SetProjection(projection);
-    if (error != pxs::ePxsOk)
-        return error;
-    for (auto it = m_hires->Begin(); it != m_hires->End(); ++it) {
-        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
-        if (!level)
-            return pxs::ePxsNotInitialised;
-        level->SetProjection(projection ? projection->CreateCopy() : nullptr);
-    }
-    return pxs::ePxsOk;
+    return error == pxs::ePxsOk ? ProjectLevels(*m_hires, projection) : error;
 }
 
 pxs::EPxsError CGeoRasterSourceRvr::_SetMapTransform(CPixCoordTransform* transform)
 {
     const pxs::EPxsError error = CGeoRasterSource::_SetMapTransform(transform);
-    if (error != pxs::ePxsOk)
-        return error;
-    for (auto it = m_hires->Begin(); it != m_hires->End(); ++it) {
-        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
-        if (!level)
-            return pxs::ePxsNotInitialised;
-        CPixCoordTransform* scaled = ScaledTransformCopy(transform, it->first);
-        if (!scaled)
-            return pxs::ePxsNotApplicable;
-        level->SetTransform(scaled);
-    }
-    return pxs::ePxsOk;
+    return error == pxs::ePxsOk ? TransformLevels(*m_hires, transform) : error;
 }
 
 pxs::EPxsError CGeoRasterSourceRvr::SetRasterType(pxs::ERasterPixType type)
 {
     CGeoRasterSource::SetRasterType(type);
-    for (auto it = m_hires->Begin(); it != m_hires->End(); ++it)
-        if (auto* level = dynamic_cast<CGeoPixImage*>(it->second)) {
-            level->SetRasterType(type);
-            level->UpdateBounds();
-        }
+    TypeLevels(*m_hires, type);
     return pxs::ePxsOk;
 }
 
@@ -298,26 +236,28 @@ pxs::EPxsError CGeoRasterSourceRvr::GetBestLevelInRect(const GeoRect& area, int&
     return pxs::ePxsOk;
 }
 
-CGeoPixImage* CGeoRasterSourceRvr::GetBestHiresImgInRect(const GeoRect& area, const double* startFactor) const
+CGeoPixImage* CGeoRasterSourceRvr::FirstHiresImg(const GeoRect& area, const double* startFactor, bool fully) const
 {
     for (auto it = startFactor ? m_hires->GetPyrImageIterator(*startFactor) : m_hires->Begin(); it != m_hires->End();
          ++it) {
         auto* image = dynamic_cast<CGeoPixImage*>(it->second);
-        if (image && image->HasSomethingEnabled(rvrQueryRect(image, area)))
+        if (!image)
+            continue;
+        const TmplRect<int> rect = rvrQueryRect(image, area);
+        if (fully ? image->IsFullyEnabled(rect) : image->HasSomethingEnabled(rect))
             return image;
     }
     return GetGeoImage();
 }
 
+CGeoPixImage* CGeoRasterSourceRvr::GetBestHiresImgInRect(const GeoRect& area, const double* startFactor) const
+{
+    return FirstHiresImg(area, startFactor, false);
+}
+
 CGeoPixImage* CGeoRasterSourceRvr::GetHiresImgByFullRect(const GeoRect& area, const double* startFactor) const
 {
-    for (auto it = startFactor ? m_hires->GetPyrImageIterator(*startFactor) : m_hires->Begin(); it != m_hires->End();
-         ++it) {
-        auto* image = dynamic_cast<CGeoPixImage*>(it->second);
-        if (image && image->IsFullyEnabled(rvrQueryRect(image, area)))
-            return image;
-    }
-    return GetGeoImage();
+    return FirstHiresImg(area, startFactor, true);
 }
 
 CGeoPixImage* CGeoRasterSourceRvr::GetHiresImgByFullRect(const GeoRect& area, int level) const
@@ -472,7 +412,7 @@ pxs::EPxsError CGeoRasterSourceRvr::UpdatePyramid(const GeoRect* area, pxs::Prog
         CGeoPixImage* to = GetPyramidImageByIndex(k + 1, nullptr);
         if (!from || !to)
             continue;
-        const TmplRect<int> rect = rvrLevelRect(from, r).Intersect(from->GetImageRect());
+        const TmplRect<int> rect = UpgradeRect(from, r).Intersect(from->GetImageRect());
         if (rect.IsEmpty())
             continue;
         CImageRectizer walk(from, &rect, 0, 0);

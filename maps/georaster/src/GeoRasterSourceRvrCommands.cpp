@@ -32,6 +32,23 @@ long long rvrCommandClockMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// At most every 500 ms: the level and the share of its tiles visited;
+// false when the callback asks to stop.
+bool rvrCommandReport(pxs::ProgressCallback progress, int level, const CImageTilizer& walk,
+                      const TmplPoint<long>& cell, long long& reported)
+{
+    const long long now = rvrCommandClockMs();
+    if (!progress || now - reported <= 500)
+        return true;
+    const long columns = std::max<long>(1, walk.m_tiles.x1 - walk.m_tiles.x0);
+    const long rows = std::max<long>(1, walk.m_tiles.y1 - walk.m_tiles.y0);
+    char text[64];
+    std::snprintf(text, sizeof text, "Upgrading level %d ...", level);
+    const long visited = (cell.y - walk.m_tiles.y0) * columns + (cell.x - walk.m_tiles.x0);
+    reported = now;
+    return progress(text, static_cast<double>(visited) * 100.0 / static_cast<double>(columns * rows));
+}
+
 double rvrCommandNumber(const std::string& word) { return std::strtod(word.c_str(), nullptr); }
 
 // The canonical folder of a file name (the file need not exist).
@@ -91,7 +108,7 @@ CGeoPixImageRvr* CGeoRasterSourceRvr::SupplyLevel(double factor)
     return dynamic_cast<CGeoPixImageRvr*>(image);
 }
 
-TmplRect<int> CGeoRasterSourceRvr::UpgradeRect(const CGeoPixImage* level, const GeoRect& area) const
+TmplRect<int> CGeoRasterSourceRvr::UpgradeRect(const CGeoPixImage* level, const GeoRect& area)
 {
     TmplRect<int> rect(0, 0, 0, 0);
     if (!level || !level->GetTransform())
@@ -183,8 +200,6 @@ pxs::EPxsError CGeoRasterSourceRvr::GetBestLevelInPolygon(const double* points, 
             return pxs::ePxsNotInitialised;
         const TmplRect<int> rect = UpgradeRect(image, box);
         CImageRectizer walk(image, &rect, image->GetTileWidth(), image->GetTileHeight());
-        const long columns = std::max<long>(1, walk.m_tiles.x1 - walk.m_tiles.x0);
-        const long rows = std::max<long>(1, walk.m_tiles.y1 - walk.m_tiles.y0);
         TmplPoint<long> cell;
         TmplRect<int> part;
         while (walk.GetNextTile(cell, part)) {
@@ -195,15 +210,8 @@ pxs::EPxsError CGeoRasterSourceRvr::GetBestLevelInPolygon(const double* points, 
                 level = k;
                 return pxs::ePxsOk;
             }
-            const long long now = rvrCommandClockMs();
-            if (progress && now - reported > 500) {
-                char text[64];
-                std::snprintf(text, sizeof text, "Upgrading level %d ...", k);
-                const long visited = (cell.y - walk.m_tiles.y0) * columns + (cell.x - walk.m_tiles.x0);
-                if (!progress(text, static_cast<double>(visited) * 100.0 / static_cast<double>(columns * rows)))
-                    return pxs::ePxsCancelled;
-                reported = now;
-            }
+            if (!rvrCommandReport(progress, k, walk, cell, reported))
+                return pxs::ePxsCancelled;
         }
     }
     return pxs::ePxsOk;
@@ -226,8 +234,6 @@ pxs::EPxsError CGeoRasterSourceRvr::UpgradeWalk(const GeoRect& area, const std::
         const int tw = image->GetTileWidth();
         const int th = image->GetTileHeight();
         CImageRectizer walk(image, &rect, tw, th);
-        const long columns = std::max<long>(1, walk.m_tiles.x1 - walk.m_tiles.x0);
-        const long rows = std::max<long>(1, walk.m_tiles.y1 - walk.m_tiles.y0);
         TmplPoint<long> cell;
         TmplRect<int> part;
         while (answer == pxs::ePxsOk && tw > 0 && th > 0 && walk.GetNextTile(cell, part)) {
@@ -244,15 +250,8 @@ pxs::EPxsError CGeoRasterSourceRvr::UpgradeWalk(const GeoRect& area, const std::
                 if (!clip.IsEmpty())
                     answer = CopyBetweenGrids(previous, image, &clip, pxs::eInterLinear, 0.8);
             }
-            const long long now = rvrCommandClockMs();
-            if (progress && now - reported > 500) {
-                char text[64];
-                std::snprintf(text, sizeof text, "Upgrading level %d ...", k);
-                const long visited = (cell.y - walk.m_tiles.y0) * columns + (cell.x - walk.m_tiles.x0);
-                if (!progress(text, static_cast<double>(visited) * 100.0 / static_cast<double>(columns * rows)))
-                    return pxs::ePxsCancelled;
-                reported = now;
-            }
+            if (!rvrCommandReport(progress, k, walk, cell, reported))
+                return pxs::ePxsCancelled;
         }
         image->SaveToDisk(nullptr, nullptr);
         previous = image;

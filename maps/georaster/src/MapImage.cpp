@@ -44,8 +44,9 @@ std::string mapImageWorkingFolder()
     return folder;
 }
 
+// 17 through error for a type outside 0 to 3.
 bool mapImagePixelFormat(pxs::EPixelType type, pxs::EPixelChannelDepth& depth, int& channels,
-                         pxs::EColorModel& model)
+                         pxs::EColorModel& model, pxs::EPxsError* error)
 {
     switch (type) {
     case pxs::ePixelGrey8:
@@ -61,6 +62,7 @@ bool mapImagePixelFormat(pxs::EPixelType type, pxs::EPixelChannelDepth& depth, i
         depth = pxs::ePixelDepth8, channels = 4, model = pxs::eColorRGBA;
         return true;
     }
+    mapImageStore(error, pxs::ePxsBadParameter);
     return false;
 }
 
@@ -388,10 +390,8 @@ CGeoRasterSource* CMapImage::RasterCreate(const TmplRect<int>& rect, pxs::EPixel
     pxs::EPixelChannelDepth depth;
     int channels;
     pxs::EColorModel model;
-    if (!mapImagePixelFormat(type, depth, channels, model)) {
-        mapImageStore(error, pxs::ePxsBadParameter);
+    if (!mapImagePixelFormat(type, depth, channels, model, error))
         return nullptr;
-    }
     return RasterCreate(rect, depth, channels, model, rasterType, epsgCode, mapTransform, tileSize, file, options,
                         error);
 }
@@ -417,10 +417,8 @@ CGeoRasterSource* CMapImage::RasterCreate(const GeoRect& bounds, pxs::EPixelType
     pxs::EPixelChannelDepth depth;
     int channels;
     pxs::EColorModel model;
-    if (!mapImagePixelFormat(type, depth, channels, model)) {
-        mapImageStore(error, pxs::ePxsBadParameter);
+    if (!mapImagePixelFormat(type, depth, channels, model, error))
         return nullptr;
-    }
     return RasterCreate(bounds, depth, channels, model, rasterType, epsgCode, mapTransform, tileSize, file, options,
                         error);
 }

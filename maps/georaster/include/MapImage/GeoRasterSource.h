@@ -119,6 +119,14 @@ protected:
     // The level (and its factor) a copy into the destination reads.
     const CGeoPixImage* ChooseCopyLevel(const CGeoPixImage* destination, const TmplRect<int>* rect,
                                         double* factor) const;
+    // The levels of a list get a copy of the projection; a copy of the
+    // transform scaled by their factor; the raster type; all three from the
+    // base image. 14 for a level that is not georeferenced, 10 for a
+    // transform that is not linear.
+    static pxs::EPxsError ProjectLevels(CPyrImageList& list, const mrc::CProjection* projection);
+    static pxs::EPxsError TransformLevels(CPyrImageList& list, const CPixCoordTransform* transform);
+    static void TypeLevels(CPyrImageList& list, pxs::ERasterPixType type);
+    static pxs::EPxsError GeoRefLevels(CPyrImageList& list, const CGeoPixImage& base);
     // A copy of the transform for a level of the factor; null when not linear.
     static CPixCoordTransform* ScaledTransformCopy(const CPixCoordTransform* base, double factor);
     // The pixels of the destination image that a copy of this raster over

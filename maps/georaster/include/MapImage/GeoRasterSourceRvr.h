@@ -78,6 +78,11 @@ public:
                                          pxs::ProgressCallback progress) const;
     pxs::EPxsError _BuildTileMap(const char* file, const GeoRect* area, pxs::ProgressCallback progress) const;
 
+    // The area in a level's pixels as an upgrade walks it: floors of the
+    // north-west corner, ceilings of the south-east one, one more for point
+    // rasters; the zero rectangle without transform.
+    static TmplRect<int> UpgradeRect(const CGeoPixImage* level, const GeoRect& area);
+
     // The level choice a copy makes (exposed for callers that read levels).
     CPixImage* ChooseImageByFactor(double factor, double* chosen, pxs::EPxsError* error) const
     {
@@ -97,8 +102,10 @@ protected:
     void Explode(int level, int column, int row, CPixImage& tileMap) const;
     // The level image of an upgrade (made when missing); null when none.
     CGeoPixImageRvr* SupplyLevel(double factor);
-    // The area in a level's pixels as an upgrade walks it.
-    TmplRect<int> UpgradeRect(const CGeoPixImage* level, const GeoRect& area) const;
+    // The first high-resolution level from the start factor on (fine to
+    // coarse) with something, or everything, enabled over the area; else
+    // the base image.
+    CGeoPixImage* FirstHiresImg(const GeoRect& area, const double* startFactor, bool fully) const;
     // Whether a tile map may be written at the name: inside the raster's
     // folder, and over no file but a tile map.
     bool TileMapTargetAllowed(const char* file) const;
