@@ -32,7 +32,8 @@ inline TileGeoDriver& geoStack()
         CMapImage::InitMapImage(folder.c_str(), folder.c_str(), 256, 64, nullptr, nullptr);
         auto* tiles = new TileGeoDriver;
         CDriverMgr::GetInstance()->RegisterDriver(nullptr, tiles);
-        CDriverMgr::GetInstance()->RegisterDriver(nullptr, new TestGeoDriver);
+        static TestGeoDriver raw;
+        CDriverMgr::GetInstance()->RegisterDriver(nullptr, &raw);
         // Scratch files of images pushed out of memory go through it too.
         CPixStore::SetCacheDriver(tiles);
         return tiles;
