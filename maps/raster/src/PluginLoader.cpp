@@ -49,6 +49,18 @@ int CallRegisterMethod(void* module) { return pluginCall(module, kRegisterExport
 
 int CallUnregisterMethod(void* module) { return pluginCall(module, kUnregisterExport); }
 
+bool IsPluginFileName(const std::string& name) { return pluginName(name); }
+
+bool IsTrustedPluginPath(const char* path, bool folder)
+{
+    struct stat st {};
+    if (!path || (folder ? ::stat(path, &st) : ::lstat(path, &st)) != 0)
+        return false;
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return false;
+    return pluginTrusted(st);
+}
+
 void Unload(void* module)
 {
     if (module && ::dlsym(module, kUnregisterExport))

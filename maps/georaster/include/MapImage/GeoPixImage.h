@@ -38,6 +38,9 @@ constexpr EPxsError ePxsNoGeoreference = static_cast<EPxsError>(29);
 }  // namespace pxs
 
 class MAPIMAGE_EXPORT CGeoPixImage : public CPixImage {
+    // The library factory builds images without tile structure.
+    friend class CMapImage;
+
 public:
     // How a copy into another image goes: by a whole-pixel offset, by a
     // remap through both georeferences, or by resampling in one projection.

@@ -115,3 +115,8 @@ PIXSTORE_EXPORT int CallRegisterMethod(void* module);
 PIXSTORE_EXPORT int CallUnregisterMethod(void* module);
 // Unregisters when the export exists; the module stays loaded.
 PIXSTORE_EXPORT void Unload(void* module);
+// The plug-in rule shared by every loader: a name containing "Driver" and
+// ending in ".so"; a path (folder or regular file, not followed through a
+// last link) owned by the user or root and writable by nobody else.
+PIXSTORE_EXPORT bool IsPluginFileName(const std::string& name);
+PIXSTORE_EXPORT bool IsTrustedPluginPath(const char* path, bool folder);
