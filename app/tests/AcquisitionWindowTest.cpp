@@ -2,6 +2,7 @@
 // started and stopped against the simulated acquisition unit over UDP, and
 // its status row, alarms and limit stops driven by a scripted radar. The
 // views draw with OpenGL, so the cases need an X display (xvfb-run).
+#include "AcquisitionTestSupport.h"
 #include "AcquisitionWindow.h"
 #include "AdvancedProcessingFlag.h"
 #include "ProgramRun.h"
@@ -55,98 +56,8 @@
 #include <set>
 
 using namespace ScandorTest;
+using namespace AcquisitionTest;
 
-namespace {
-
-void spin(int ms)
-{
-    waitWithEvents([] { return false; }, ms);
-}
-
-// Answers every message box that opens (Yes where offered, else Ok) and
-// keeps "title|text" of each.
-class BoxAnswers {
-public:
-    BoxAnswers()
-    {
-        _timer.setInterval(10);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                // Marked on the box: a later box may reuse an address.
-                if (!box || !box->isVisible() || box->property("answeredByTest").toBool())
-                    continue;
-                box->setProperty("answeredByTest", true);
-                seen.push_back(box->windowTitle() + QLatin1Char('|') + box->text());
-                QAbstractButton* button = box->button(answerNo ? QMessageBox::No : QMessageBox::Yes);
-                if (!button)
-                    button = box->button(QMessageBox::Ok);
-                if (button)
-                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-            }
-        });
-        _timer.start();
-    }
-    QStringList take()
-    {
-        const QStringList result = seen;
-        seen.clear();
-        return result;
-    }
-
-    QStringList seen;
-    bool answerNo = false;
-
-private:
-    QTimer _timer;
-};
-
-void skipWithoutDisplay()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
-}
-
-const QString stopTail =
-    QStringLiteral("\nThe acquisition has been stopped. All collected data so far have been saved.");
-
-// The shipped configuration aimed at a simulated unit.
-std::shared_ptr<RadarSetup::RadarConfiguration> shippedConfiguration(CoreRT::Application& application,
-                                                                     uint16_t port)
-{
-    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
-    application.loadRadarConfiguration(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml").toStdWString(),
-                                       configuration);
-    if (configuration)
-        RadarSetup::RadarConfigurationEditor(*configuration).overrideACUIPAddress(1, "127.0.0.1", port);
-    return configuration;
-}
-
-CoreRT::ProjectAcquisition* newProject(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration,
-                                       const QString& folder)
-{
-    auto* project = new CoreRT::ProjectAcquisition;
-    project->setName(L"Survey_A");
-    project->setFolder(folder.toStdWString());
-    project->setRadarConfiguration(configuration);
-    project->setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
-    project->setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
-    QDir().mkpath(folder + QStringLiteral("/Data"));
-    return project;
-}
-
-ToggleButtonWidget* startStop(Scandor::AcquisitionWindow& window)
-{
-    return window.findChild<ToggleButtonWidget*>(QStringLiteral("toggleButtonStartStop"));
-}
-
-template <typename T>
-T* statusButton(Scandor::AcquisitionWindow& window, const char* name)
-{
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-}  // namespace
 
 // A new survey as the operator runs it: programming against the simulated
 // unit, the window, a few seconds of live data, stop, the project file.
@@ -272,117 +183,6 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     AppSteward::RadarDriver::setDefaultFactory(nullptr);
 }
 
-namespace {
-
-// A radar whose status and speeds a case sets.
-class ScriptedRadar : public ProjectTest::FakeRadar {
-public:
-    std::atomic<float> speed{0.5f};
-    float currentSpeed() override { return speed; }
-    float maxSpeed() override { return 2.0f; }
-};
-
-class ScriptedRadarScope {
-public:
-    ScriptedRadarScope()
-    {
-        AppSteward::RadarDriver::setDefaultFactory([this] {
-            auto radar = std::make_unique<ScriptedRadar>();
-            last = radar.get();
-            return std::unique_ptr<AppSteward::RadarDriver>(std::move(radar));
-        });
-    }
-    ~ScriptedRadarScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
-    ScriptedRadar* last = nullptr;
-};
-
-// One window over a one-array survey (3 channels every 2 steps of 0.01 m)
-// on a scripted radar.
-class ScriptedSurvey {
-public:
-    // Shown: the views paint (slow with software OpenGL over long swaths).
-    explicit ScriptedSurvey(bool shown = false)
-    {
-        const QString path = folder.path() + QStringLiteral("/Survey_A");
-        QDir().mkpath(path + QStringLiteral("/config"));
-        auto configuration = ProjectTest::makeConfiguration((path + QStringLiteral("/config")).toStdString(),
-                                                            {{500, 3, 2}});
-        project = newProject(configuration, path);
-        radar = radars.last;
-        project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
-                                      &CoreRT::radarStatusCallback);
-        window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
-        window->setProject(project);
-        window->init();
-        if (shown) {
-            window->show();
-            QTest::qWaitForWindowExposed(window);
-        }
-        setStatus(12.0f);
-    }
-    ~ScriptedSurvey()
-    {
-        if (window) {
-            boxes.answerNo = false;
-            window->close();
-            spin(50);
-        }
-    }
-
-    void setStatus(float battery, std::map<int, bool> acus = {{1, true}}, std::map<int, int> antennas = {{1, 0}})
-    {
-        AppSteward::RadarStatus status;
-        status.battery = battery;
-        status.acus = std::move(acus);
-        status.antennas = std::move(antennas);
-        radar->setStatus(status);
-    }
-    void tick()
-    {
-        QMetaObject::invokeMethod(window, "onRefreshStatus", Qt::DirectConnection);
-        spin(60);
-    }
-    // Moves channel 1 on to `counts` wheel counts (4 a step) and waits for
-    // the engine to take them.
-    void advanceTo(uint32_t counts)
-    {
-        while (_counts < counts || !_started) {
-            if (_started)
-                _counts = std::min(counts, _counts + 30000);
-            _started = true;
-            radar->queue(1, static_cast<uint16_t>(_counts & 0xFFFF), std::vector<int16_t>(64, 100));
-        }
-        const float expected = static_cast<float>(_counts * 0.25 * 0.01);
-        ASSERT_TRUE(waitWithEvents(
-            [&] {
-                float x = 0, y = 0, d = -1;
-                project->getCurrentX(DataManager::RawData, x, y, d);
-                return d == expected;
-            },
-            5000));
-    }
-    void start()
-    {
-        _counts = 0;
-        _started = false;
-        startStop(*window)->click();
-        spin(50);
-    }
-
-    ProgramFolders folders;
-    ScriptedRadarScope radars;
-    QTemporaryDir folder;
-    BoxAnswers boxes;
-    CoreRT::ProjectAcquisition* project = nullptr;
-    ScriptedRadar* radar = nullptr;
-    QPointer<Scandor::AcquisitionWindow> window;
-
-private:
-    uint32_t _counts = 0;
-    bool _started = false;
-};
-
-}  // namespace
 
 TEST(AcquisitionWindow, LayoutOfTheViewsAndTheStatusRow)
 {
