@@ -8,12 +8,14 @@
 #include "AssistedTrajectoryEditor.h"
 #include "CreateReportDialog.h"
 #include "CreateTargetDialog.h"
+#include "CustomGUIFlag.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
 #include "ViewControlWidget.h"
 
 #include "ui_AssistedTrajectoryEditor.h"
 
+#include <CoreRT/ApplicationFlag.h>
 #include <CoreRT/BatteryButtonWidget.h>
 #include <CoreRT/CartesianAxes.h>
 #include <CoreRT/Distance.h>
@@ -576,4 +578,33 @@ TEST(AcquisitionTools, StartingPointEditorForm)
     // Displacements may go below zero (left of the line, behind it).
     editor.findChild<QToolButton*>(QStringLiteral("toolButtonRear"))->click();
     EXPECT_LT(inLine->value(), 0.0);
+}
+
+// The Pellmar edition has no spray button; the others show it.
+TEST(AcquisitionTools, PellmarEditionHidesTheSpray)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    CoreRT::Application& application = *CoreRT::Application::_sharedThis;
+    CoreRT::ApplicationFlag* gui = application.flag(3);
+    if (!gui) {
+        ASSERT_TRUE(application.activateFlag(new Scandor::CustomGUIFlag("$pellmar")));
+        gui = application.flag(3);
+    }
+    // An active flag stays active: the options are put back at the end, and
+    // an empty list is the default edition.
+    const std::vector<std::string> options = gui->options();
+    gui->activate();
+    gui->setOptions({"$pellmar"});
+    {
+        ScriptedSurvey s(true);
+        EXPECT_FALSE(tool(*s.window, "toolButtonMarkerSpray")->isVisible());
+    }
+    gui->setOptions({"corvane"});
+    {
+        ScriptedSurvey s(true);
+        EXPECT_TRUE(tool(*s.window, "toolButtonMarkerSpray")->isVisible());
+    }
+    gui->setOptions(options);
 }

@@ -375,3 +375,36 @@ TEST(AcquisitionWindow, QrnFlagLiftsTheSwathAndProjectLimits)
     EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Acquisition speed limit exceeded!") + stopTail).toStdString());
 }
 
+
+// A GPS receiver on a serial port that is not open: the positioning row
+// fails with the port text, and a start is refused with that text under
+// the "GPS error" prefix.
+TEST(AcquisitionWindow, PositioningFailureRefusesTheStart)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    SurveyOptions gps;
+    gps.positioningType = 1;
+    ScriptedSurvey s(false, gps);
+    Scandor::AcquisitionWindow& w = *s.window;
+    s.tick();
+    auto* positioning = statusButton<CoreRT::GPSStatusButtonWidget>(w, "statusButtonPositioning");
+    const QString portText = QStringLiteral(
+        "Unable to connect to serial port: please check serial port settings.\n"
+        "In this working condition radar data won't be stored.");
+    EXPECT_TRUE(positioning->isEnabled());
+    EXPECT_EQ(positioning->status(), CoreRT::StatusButtonWidget::Failure);
+    EXPECT_EQ(positioning->message().toStdString(), portText.toStdString());
+    EXPECT_EQ(w.lastPositioningMessage().toStdString(), ("GPS error :" + portText).toStdString());
+    s.boxes.take();
+
+    startStop(w)->click();
+    spin(50);
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_FALSE(startStop(w)->isChecked());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              ("Acquisition error|GPS error :" + portText +
+               "\nThe acquisition is stopped until the connection will be restored.")
+                  .toStdString());
+}
