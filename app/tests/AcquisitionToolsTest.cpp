@@ -9,6 +9,7 @@
 #include "CreateReportDialog.h"
 #include "CreateTargetDialog.h"
 #include "CustomGUIFlag.h"
+#include "RadarProgrammingDialog.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
 #include "ViewControlWidget.h"
@@ -29,8 +30,11 @@
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/UtmProjection.h>
 
+#include <RadarSimulator/SimulatedUnit.h>
+
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -578,6 +582,90 @@ TEST(AcquisitionTools, StartingPointEditorForm)
     // Displacements may go below zero (left of the line, behind it).
     editor.findChild<QToolButton*>(QStringLiteral("toolButtonRear"))->click();
     EXPECT_LT(inLine->value(), 0.0);
+}
+
+// The spray over real UDP: a third-generation unit whose multiplexer
+// reports the spray, so the button is on while running, and Yes sends the
+// valve pulse of 100 ms to the unit.
+TEST(AcquisitionTools, SprayPulseReachesTheSimulatedUnit)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ProgramFolders folders;
+    AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    GPRSim::UnitSettings settings;
+    settings.generation = 3;
+    settings.traceRate = 20;
+    GPRSim::SimulatedUnit unit(settings);
+    // The shipped configuration on a third-generation unit.
+    QTemporaryDir config;
+    QDir().mkpath(config.path() + QStringLiteral("/Config/Antennas"));
+    const auto copyChanged = [](const QString& from, const QString& to, const QString& old, const QString& now) {
+        QFile source(from);
+        QFile target(to);
+        if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+            return false;
+        QString text = QString::fromUtf8(source.readAll());
+        if (!text.contains(old))
+            return false;
+        text.replace(old, now);
+        return target.write(text.toUtf8()) > 0;
+    };
+    // The antenna on a third-generation multiplexer.
+    ASSERT_TRUE(copyChanged(QStringLiteral(GPR_APP_FOLDER "/Config/Antennas/Arcada600.xml"),
+                            config.path() + QStringLiteral("/Config/Antennas/Arcada600.xml"),
+                            QStringLiteral("MUXType=\"1\""), QStringLiteral("MUXType=\"3\"")));
+    const QString path = config.path() + QStringLiteral("/Config/Arcada.xml");
+    ASSERT_TRUE(copyChanged(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml"), path,
+                            QStringLiteral("<ACU Id=\"1\" Type=\"2\""),
+                            QStringLiteral("<ACU Id=\"1\" Type=\"3\" ShortUDWait=\"10\"")));
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
+    CoreRT::Application::_sharedThis->loadRadarConfiguration(path.toStdWString(), configuration);
+    ASSERT_NE(configuration, nullptr);
+    RadarSetup::RadarConfigurationEditor(*configuration).overrideACUIPAddress(1, "127.0.0.1", unit.port());
+    QTemporaryDir surveys;
+    CoreRT::ProjectAcquisition* project = newProject(configuration, surveys.path() + QStringLiteral("/Survey_A"));
+    {
+        Scandor::RadarProgrammingDialog programming(project, nullptr);
+        QTimer::singleShot(10000, &programming, &QDialog::reject);
+        ASSERT_EQ(programming.exec(), QDialog::Accepted) << project->errorMessage();
+    }
+    project->initProcessing();
+    auto* window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
+    QPointer<Scandor::AcquisitionWindow> alive(window);
+    window->setProject(project);
+    window->init();
+    window->show();
+    BoxAnswers boxes;
+    QToolButton* spray = tool(*window, "toolButtonMarkerSpray");
+    EXPECT_FALSE(spray->isEnabled());
+    startStop(*window)->click();
+    ASSERT_TRUE(project->isAcquisitionRunning());
+    EXPECT_TRUE(spray->isEnabled());
+    // One pulse of 100 ms: the duration byte counts tenths of a second (the
+    // spray's status query is the same frame with 0).
+    const std::string pulse = std::string("TX,\x01\x01\x01M\x01", 8) + static_cast<char>(0x01 ^ 'M' ^ 0x01) + "\x03";
+    const auto pulses = [&] {
+        int count = 0;
+        for (const std::string& command : unit.commands())
+            if (command == pulse)
+                ++count;
+        return count;
+    };
+    boxes.answerNo = true;
+    spray->click();
+    spin(300);
+    EXPECT_EQ(pulses(), 0);
+    boxes.answerNo = false;
+    spray->click();
+    EXPECT_TRUE(waitWithEvents([&] { return pulses() == 1; }, 5000)) << pulses() << " pulses";
+    EXPECT_EQ(boxes.take(), (QStringList{QStringLiteral("Marker spray|Do you want to mark on ground?"),
+                                         QStringLiteral("Marker spray|Do you want to mark on ground?")}));
+    window->close();
+    spin(200);
+    EXPECT_FALSE(alive);
+    AppSteward::RadarDriver::setDefaultFactory(nullptr);
 }
 
 // The Pellmar edition has no spray button; the others show it.
