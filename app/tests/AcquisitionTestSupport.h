@@ -5,6 +5,7 @@
 #include "AcquisitionWindow.h"
 #include "ProgramRun.h"
 #include "ProjectSupport.h"
+#include "RadarProgrammingDialog.h"
 
 #include <CoreRT/Application.h>
 #include <CoreRT/ProjectAcquisition.h>
@@ -137,6 +138,28 @@ inline CoreRT::ProjectAcquisition* newProject(const std::shared_ptr<RadarSetup::
     project->setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
     QDir().mkpath(folder + QStringLiteral("/Data"));
     return project;
+}
+
+// Projects made in scope talk to real (simulated) units over UDP.
+class LinkRadarScope {
+public:
+    LinkRadarScope()
+    {
+        AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    }
+    ~LinkRadarScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
+};
+
+// Programs the project's radar in the programming dialog (given up after
+// `ms`), then initialises processing; whether the programming succeeded.
+inline bool programRadar(CoreRT::ProjectAcquisition* project, int ms)
+{
+    Scandor::RadarProgrammingDialog programming(project, nullptr);
+    QTimer::singleShot(ms, &programming, &QDialog::reject);
+    if (programming.exec() != QDialog::Accepted)
+        return false;
+    project->initProcessing();
+    return true;
 }
 
 inline ToggleButtonWidget* startStop(Scandor::AcquisitionWindow& window)

@@ -593,7 +593,7 @@ TEST(AcquisitionTools, SprayPulseReachesTheSimulatedUnit)
     if (IsSkipped())
         return;
     ProgramFolders folders;
-    AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    LinkRadarScope link;
     GPRSim::UnitSettings settings;
     settings.generation = 3;
     settings.traceRate = 20;
@@ -626,12 +626,7 @@ TEST(AcquisitionTools, SprayPulseReachesTheSimulatedUnit)
     RadarSetup::RadarConfigurationEditor(*configuration).overrideACUIPAddress(1, "127.0.0.1", unit.port());
     QTemporaryDir surveys;
     CoreRT::ProjectAcquisition* project = newProject(configuration, surveys.path() + QStringLiteral("/Survey_A"));
-    {
-        Scandor::RadarProgrammingDialog programming(project, nullptr);
-        QTimer::singleShot(10000, &programming, &QDialog::reject);
-        ASSERT_EQ(programming.exec(), QDialog::Accepted) << project->errorMessage();
-    }
-    project->initProcessing();
+    ASSERT_TRUE(programRadar(project, 10000)) << project->errorMessage();
     auto* window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
     QPointer<Scandor::AcquisitionWindow> alive(window);
     window->setProject(project);
@@ -665,7 +660,6 @@ TEST(AcquisitionTools, SprayPulseReachesTheSimulatedUnit)
     window->close();
     spin(200);
     EXPECT_FALSE(alive);
-    AppSteward::RadarDriver::setDefaultFactory(nullptr);
 }
 
 // The Pellmar edition has no spray button; the others show it.

@@ -67,7 +67,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     if (IsSkipped())
         return;
     ProgramFolders folders;
-    AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    LinkRadarScope link;
     GPRSim::UnitSettings settings;
     // A walking pace: faster traces move the cart past the speed limit.
     settings.traceRate = 20;
@@ -79,12 +79,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     const QString folder = surveys.path() + QStringLiteral("/Survey_A");
     CoreRT::ProjectAcquisition* project = newProject(configuration, folder);
 
-    {
-        Scandor::RadarProgrammingDialog programming(project, nullptr);
-        QTimer::singleShot(20000, &programming, &QDialog::reject);
-        ASSERT_EQ(programming.exec(), QDialog::Accepted) << project->errorMessage();
-    }
-    project->initProcessing();
+    ASSERT_TRUE(programRadar(project, 20000)) << project->errorMessage();
 
     QWidget previous;
     previous.show();
@@ -180,7 +175,6 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     EXPECT_FALSE(alive) << "deleted once closed";
     EXPECT_TRUE(previous.isVisible());
     EXPECT_EQ(boxes.take().size(), 1);
-    AppSteward::RadarDriver::setDefaultFactory(nullptr);
 }
 
 
@@ -346,39 +340,10 @@ TEST(AcquisitionWindow, ProjectSizeLimit)
     EXPECT_EQ(s.project->endAcquisitionDate(), 0);
 }
 
-// With the "qrn" flag the swath and project limits only warn; speed still
-// stops.
-TEST(AcquisitionWindow, QrnFlagLiftsTheSwathAndProjectLimits)
-{
-    skipWithoutDisplay();
-    if (IsSkipped())
-        return;
-    ASSERT_TRUE(CoreRT::Application::_sharedThis->activateFlag(new Scandor::AdvancedProcessingFlag));
-    ScriptedSurvey s;
-    s.start();
-    s.advanceTo(800000);
-    s.tick();
-    EXPECT_TRUE(s.project->isAcquisitionRunning());
-    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
-              "Project warning|90% of the maximum swath length has just been reached!");
-    auto track = CoreRT::Track::New(1, CoreRT::Track::GPS, CoreRT::Track::Push, -1);
-    auto swath = std::make_shared<CoreRT::Swath>();
-    swath->setValues(std::vector<float>(3600000, 0.5f));
-    track->addSwath(swath);
-    s.project->trackManager()->addTrack(track);
-    s.tick();
-    EXPECT_TRUE(s.project->isAcquisitionRunning());
-    EXPECT_TRUE(s.boxes.take().isEmpty()) << "one warning per start";
-    s.radar->speed = 3.0f;
-    s.tick();
-    EXPECT_FALSE(s.project->isAcquisitionRunning());
-    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Acquisition speed limit exceeded!") + stopTail).toStdString());
-}
-
-
 // A GPS receiver on a serial port that is not open: the positioning row
 // fails with the port text, and a start is refused with that text under
-// the "GPS error" prefix.
+// the "GPS error" prefix. (Before the "qrn" case: that flag, once active,
+// lets the start go on.)
 TEST(AcquisitionWindow, PositioningFailureRefusesTheStart)
 {
     skipWithoutDisplay();
@@ -408,3 +373,33 @@ TEST(AcquisitionWindow, PositioningFailureRefusesTheStart)
                "\nThe acquisition is stopped until the connection will be restored.")
                   .toStdString());
 }
+
+// With the "qrn" flag the swath and project limits only warn; speed still
+// stops.
+TEST(AcquisitionWindow, QrnFlagLiftsTheSwathAndProjectLimits)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(CoreRT::Application::_sharedThis->activateFlag(new Scandor::AdvancedProcessingFlag));
+    ScriptedSurvey s;
+    s.start();
+    s.advanceTo(800000);
+    s.tick();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Project warning|90% of the maximum swath length has just been reached!");
+    auto track = CoreRT::Track::New(1, CoreRT::Track::GPS, CoreRT::Track::Push, -1);
+    auto swath = std::make_shared<CoreRT::Swath>();
+    swath->setValues(std::vector<float>(3600000, 0.5f));
+    track->addSwath(swath);
+    s.project->trackManager()->addTrack(track);
+    s.tick();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    EXPECT_TRUE(s.boxes.take().isEmpty()) << "one warning per start";
+    s.radar->speed = 3.0f;
+    s.tick();
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(), (QStringLiteral("Project error|Acquisition speed limit exceeded!") + stopTail).toStdString());
+}
+
