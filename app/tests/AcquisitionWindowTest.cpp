@@ -22,12 +22,15 @@
 #include <CoreRT/SceneBScan.h>
 #include <CoreRT/StatusButtonWidget.h>
 #include <CoreRT/ToggleButtonWidget.h>
+#include <CoreRT/Swath.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/PositioningSystem.h>
 #include <AppSteward/RadarDriver.h>
+#include <Framework/Objects/VObject.h>
+#include <Framework/Objects/VObjectManager.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 #include <RadarSetup/RadarConfigurationEditor.h>
 #include <RadarSimulator/SimulatedUnit.h>
@@ -145,6 +148,29 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     EXPECT_GE(project->endAcquisitionDate(), started);
     EXPECT_TRUE(boxes.take().isEmpty());
     EXPECT_EQ(project->savedTrackIDs().size(), 1u);
+
+    // The map view gets the recorded swaths back from the tracks: one per
+    // track that holds one, an empty track adds nothing.
+    CoreRT::Scene* map = nullptr;
+    for (const auto& entry : window->viewControls())
+        if (entry.second->scene()->getType() == CoreRT::Scene::Tomography)
+            map = entry.second->scene();
+    ASSERT_NE(map, nullptr);
+    project->trackManager()->addTrack(CoreRT::Track::New(99, CoreRT::Track::GPS, CoreRT::Track::Push, -1));
+    map->getObjectManager()->removeAllObjects();
+    window->showRecordedSwaths();
+    std::size_t recorded = 0;
+    for (const auto& entry : project->trackManager()->tracks()) {
+        if (entry.second->isEmpty())
+            continue;
+        ++recorded;
+        const auto geometry = entry.second->swath(1)->getGeometry();
+        ASSERT_NE(geometry, nullptr);
+        EXPECT_NE(map->getObjectManager()->getObject(geometry->id()), nullptr) << entry.first;
+    }
+    EXPECT_EQ(recorded, 1u);
+    EXPECT_EQ(map->getObjectManager()->objectCount(), recorded);
+    project->trackManager()->removeTrack(99);
 
     // The project file stands and reads back.
     const QString svy = folder + QStringLiteral("/Survey_A.svy");
