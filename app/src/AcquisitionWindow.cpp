@@ -2,9 +2,7 @@
 
 #include "ui_AcquisitionWindow.h"
 
-#include "AssistedTrajectoryEditor.h"
 #include "CreateReportDialog.h"
-#include "CreateTargetDialog.h"
 #include "Edition.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
@@ -15,13 +13,8 @@
 #include <CoreRT/Application.h>
 #include <CoreRT/ApplicationFlag.h>
 #include <CoreRT/BatteryButtonWidget.h>
-#include <CoreRT/Array.h>
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/Compass.h>
-#include <CoreRT/Distance.h>
-#include <CoreRT/LocaleSettings.h>
-#include <CoreRT/Marker.h>
-#include <CoreRT/MarkerManager.h>
 #include <CoreRT/GPSStatusButtonWidget.h>
 #include <CoreRT/GraphicResources.h>
 #include <CoreRT/ProgressButtonWidget.h>
@@ -31,8 +24,6 @@
 #include <CoreRT/SceneTomography.h>
 #include <CoreRT/Scrollbar.h>
 #include <CoreRT/StatusButtonWidget.h>
-#include <CoreRT/Swath.h>
-#include <CoreRT/Target.h>
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/ToggleButtonWidget.h>
 #include <CoreRT/TouchButton.h>
@@ -41,7 +32,6 @@
 
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/PositioningSystem.h>
-#include <RadarSetup/RadarConfiguration.h>
 #include <Framework/Cad/CadEngine.h>
 #include <Framework/Cad/CadToolSelect.h>
 #include <Framework/Objects/VObjectManager.h>
