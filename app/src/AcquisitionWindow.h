@@ -169,6 +169,8 @@ private:
     // The new target, if any, in *created.
     bool runTargetDialog(int channel, CoreRT::Target** created);
     void invalidateViews();
+    // A status button's click: its panel in the details dialog, or out.
+    void toggleStatusPanel(int kind, CoreRT::StatusButtonWidget* button);
     void setCurrentSwathLabel(const QString& separator, int firstShown);
     void startAcquisition(bool pull);
     void stopAcquisition();

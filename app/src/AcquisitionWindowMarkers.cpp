@@ -269,35 +269,22 @@ void AcquisitionWindow::on_toolButtonResetCalibration_clicked()
 
 // Status details
 
-void AcquisitionWindow::onShowRadarStatus()
+// The button has flipped its checked state already when this runs.
+void AcquisitionWindow::toggleStatusPanel(int kind, CoreRT::StatusButtonWidget* button)
 {
-    if (_radarButton->isChecked()) {
-        _statusDialog->addPanel(StatusDetailsDialog::Radar, _radarButton);
+    if (button->isChecked()) {
+        _statusDialog->addPanel(kind, button);
         _statusDialog->showDetails();
     } else {
-        _statusDialog->removePanel(StatusDetailsDialog::Radar);
+        _statusDialog->removePanel(kind);
     }
 }
 
-void AcquisitionWindow::onShowGPSStatus()
-{
-    if (_positioningButton->isChecked()) {
-        _statusDialog->addPanel(StatusDetailsDialog::Positioning, _positioningButton);
-        _statusDialog->showDetails();
-    } else {
-        _statusDialog->removePanel(StatusDetailsDialog::Positioning);
-    }
-}
+void AcquisitionWindow::onShowRadarStatus() { toggleStatusPanel(StatusDetailsDialog::Radar, _radarButton); }
 
-void AcquisitionWindow::onShowBatteryStatus()
-{
-    if (_batteryButton->isChecked()) {
-        _statusDialog->addPanel(StatusDetailsDialog::Battery, _batteryButton);
-        _statusDialog->showDetails();
-    } else {
-        _statusDialog->removePanel(StatusDetailsDialog::Battery);
-    }
-}
+void AcquisitionWindow::onShowGPSStatus() { toggleStatusPanel(StatusDetailsDialog::Positioning, _positioningButton); }
+
+void AcquisitionWindow::onShowBatteryStatus() { toggleStatusPanel(StatusDetailsDialog::Battery, _batteryButton); }
 
 void AcquisitionWindow::onHideStatusDialog()
 {
