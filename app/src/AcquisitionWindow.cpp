@@ -2,7 +2,10 @@
 
 #include "ui_AcquisitionWindow.h"
 
+#include "CreateReportDialog.h"
 #include "Edition.h"
+#include "SettingsWindow.h"
+#include "StatusDetailsDialog.h"
 #include "ScandorProjectWriter.h"
 #include "ViewControlWidget.h"
 #include "WaitDialog.h"
@@ -10,6 +13,7 @@
 #include <CoreRT/Application.h>
 #include <CoreRT/ApplicationFlag.h>
 #include <CoreRT/BatteryButtonWidget.h>
+#include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/Compass.h>
 #include <CoreRT/GPSStatusButtonWidget.h>
 #include <CoreRT/GraphicResources.h>
@@ -174,9 +178,11 @@ void AcquisitionWindow::setupWindow()
     _dataTimer = new QTimer(this);
     _dataTimer->setInterval(100);
 
+    connectToolActions();
     createViews();
     createStatusRow();
     setupToolBar();
+    createLayersPanel();
     updateButtonTips();
     updateActions();
     _stopped = true;
@@ -229,8 +235,13 @@ void AcquisitionWindow::createViews()
             hideTool("toolButtonCollapse");
             hideTool("toolButtonGrid");
             hideTool("toolButtonFullScreen");
+            auto* bscan = static_cast<CoreRT::SceneBScan*>(scene);
+            connect(bscan, &CoreRT::SceneBScan::markerCollected, this, &AcquisitionWindow::onMarkerAdded);
+            connect(bscan, &CoreRT::SceneBScan::markerRemoved, this, &AcquisitionWindow::onMarkerDeleted);
+            connect(bscan, &CoreRT::SceneBScan::markerModified, this, &AcquisitionWindow::onMarkerModified);
+            connect(bscan, &CoreRT::SceneBScan::markerCollectionFailed, this, &AcquisitionWindow::onMarkerFailed);
             scene->addGraphicsItem("Scrollbar", new CoreRT::Scrollbar());
-            bscans.push_back(static_cast<CoreRT::SceneBScan*>(scene));
+            bscans.push_back(bscan);
         } else {
             scene->addGraphicsItem("Compass", new CoreRT::Compass(80, 80.0));
             hideTool("toolButtonGrid");
@@ -318,6 +329,9 @@ void AcquisitionWindow::createStatusRow()
         row->addWidget(button);
     row->addItem(new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
+    _statusDialog = new StatusDetailsDialog(this);
+    _statusDialog->hide();
+
     int bscans = 0;
     for (const ViewDescriptor& view : _views) {
         if (!view.visible)
@@ -342,6 +356,10 @@ void AcquisitionWindow::createStatusRow()
         _channelButtons[static_cast<unsigned int>(view.key)] = toggle;
     }
 
+    connect(_radarButton, &CoreRT::StatusButtonWidget::clicked, this, &AcquisitionWindow::onShowRadarStatus);
+    connect(_positioningButton, &CoreRT::StatusButtonWidget::clicked, this, &AcquisitionWindow::onShowGPSStatus);
+    connect(_batteryButton, &CoreRT::StatusButtonWidget::clicked, this, &AcquisitionWindow::onShowBatteryStatus);
+    connect(_statusDialog, &StatusDetailsDialog::closed, this, &AcquisitionWindow::onHideStatusDialog);
     connect(this, &AcquisitionWindow::radarError, this, &AcquisitionWindow::onRadarError);
     connect(this, &AcquisitionWindow::stopAcq, this, &AcquisitionWindow::onStopAcquisition);
     connect(this, &AcquisitionWindow::stopProject, this, &AcquisitionWindow::onStopProject);
@@ -351,16 +369,127 @@ void AcquisitionWindow::createStatusRow()
 
 void AcquisitionWindow::setupToolBar()
 {
-    _form->toolBar->addSeparator();
-    _form->toolBar->addWidget(_currentSwathLabel);
-    QAction* typeAction = _form->toolBar->addWidget(_swathTypeBox);
+    QAction* select = nullptr;
+    for (QAction* action : _form->toolBar->actions())
+        if (action->objectName() == QLatin1String("actionSelect_Swath"))
+            select = action;
+    _form->toolBar->insertWidget(select, _currentSwathLabel);
+    _form->toolBar->insertSeparator(select);
     // The swath type is the operator's choice only in a free survey with a
     // positioning system; elsewhere the track's own type holds.
     const AppSteward::PositioningSystem* positioning = _project ? _project->getPositioningSystem() : nullptr;
     const bool chooseType = _project && !_project->isAssisted() && positioning && positioning->type() != 0;
-    typeAction->setVisible(chooseType);
+    _swathTypeBox->setVisible(chooseType);
+    if (chooseType)
+        _form->toolBar->insertWidget(select, _swathTypeBox);
     connect(_swathTypeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { _swathTypeBox->setToolTip(tr("Swath Type: %1").arg(_swathTypeBox->currentText())); });
+}
+
+void AcquisitionWindow::connectToolActions()
+{
+    _form->toolBar->setFloatable(false);
+    for (QAction* action : _form->toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        connect(action, &QAction::triggered, _toolMapper, QOverload<>::of(&QSignalMapper::map));
+        _toolMapper->setMapping(action, action->objectName());
+    }
+    connect(_toolMapper, &QSignalMapper::mappedString, this, &AcquisitionWindow::onActivateTool);
+}
+
+void AcquisitionWindow::onActivateTool(const QString& toolName)
+{
+    QAction* found = nullptr;
+    for (QAction* action : _form->toolBar->actions())
+        if (action->objectName() == toolName)
+            found = action;
+    const bool checked = found && found->isChecked();
+    if (toolName == QLatin1String("actionCreate_Report")) {
+        CreateReportDialog dialog(_project, this);
+        // The views pull no data while the report reads the project.
+        _dataTimer->stop();
+        dialog.exec();
+        _dataTimer->start();
+    } else if (toolName == QLatin1String("actionSelect_Swath")) {
+        setMapSelection(checked);
+    } else if (toolName == QLatin1String("actionToggle_Grid")) {
+        setGridVisible(checked);
+    } else if (toolName == QLatin1String("actionEdit_Coordinates")) {
+        editStartingPoint();
+    } else if (toolName == QLatin1String("actionErase")) {
+        deleteLastSwath();
+    } else if (toolName == QLatin1String("actionSettings")) {
+        openSettings();
+    } else if (toolName == QLatin1String("actionExit")) {
+        close();
+    }
+}
+
+void AcquisitionWindow::setGridVisible(bool on)
+{
+    for (const auto& entry : _viewControls) {
+        CoreRT::Scene* scene = entry.second->scene();
+        if (scene->getType() != CoreRT::Scene::BScan)
+            continue;
+        scene->setGridVisible(on);
+        scene->invalidate(QRectF(), QGraphicsScene::AllLayers);
+    }
+}
+
+void AcquisitionWindow::openSettings()
+{
+    SettingsWindow settings(this, _project, true);
+    if (settings.exec() == QDialog::Accepted) {
+        updateWindowTitle();
+        applyColorMap();
+    }
+}
+
+void AcquisitionWindow::applyColorMap()
+{
+    CoreRT::Application* application = CoreRT::Application::_sharedThis;
+    if (!application)
+        return;
+    const CoreRT::ColorMap& palette = application->graphicsSettings().channelPalette;
+    for (const auto& entry : _viewControls) {
+        CoreRT::Scene* scene = entry.second->scene();
+        scene->setColorMap(palette);
+        scene->updateDrawables();
+        scene->invalidate(QRectF(), QGraphicsScene::AllLayers);
+    }
+}
+
+// Map layers
+
+bool AcquisitionWindow::wantsLayersPanel() const
+{
+    if (!_project)
+        return false;
+    if (_project->getSRS().hasProjection())
+        return true;
+    const AppSteward::PositioningSystem* positioning = _project->getPositioningSystem();
+    return positioning && (positioning->type() == 1 || positioning->type() == 2);
+}
+
+void AcquisitionWindow::createLayersPanel()
+{
+    // The map layers panel belongs to the map-layers window kit, which this
+    // build does not have yet: no project gets the panel, and "frameSide"
+    // stays empty. The layer slots below are what the panel will drive.
+    const bool layersPanelInThisBuild = false;
+    if (!layersPanelInThisBuild || !wantsLayersPanel())
+        return;
+}
+
+void AcquisitionWindow::onLayerAdded() { invalidateViews(); }
+
+void AcquisitionWindow::onLayerRemoved() { invalidateViews(); }
+
+void AcquisitionWindow::invalidateViews()
+{
+    for (const auto& entry : _viewControls)
+        entry.second->scene()->invalidate(QRectF(), QGraphicsScene::AllLayers);
 }
 
 void AcquisitionWindow::adaptToEdition()
@@ -380,13 +509,32 @@ void AcquisitionWindow::updateButtonTips()
 void AcquisitionWindow::updateActions()
 {
     const bool running = _project && _project->isAcquisitionRunning();
+    const bool saved = _project && !_project->savedTrackIDs().empty();
+    const bool assisted = _project && _project->isAssisted() && _project->assistedTrajectory()->isEnabled();
+    _form->actionCreate_Report->setEnabled(!running && saved);
+    _form->actionErase->setEnabled(!running && saved);
+    _form->actionSelect_Swath->setEnabled(!running && assisted);
+    _form->actionEdit_Coordinates->setEnabled(!running && assisted);
+    _form->actionToggle_Grid->setEnabled(true);
+    _form->actionSettings->setEnabled(true);
+    _form->actionExit->setEnabled(true);
+
+    QToolButton* markerTools[] = {_form->toolButtonMarker, _form->toolButtonDeleteMarker, _form->toolButtonEditMarker};
+    for (QToolButton* tool : markerTools)
+        tool->setEnabled(running);
+    _form->toolButtonResetCalibration->setEnabled(running);
     _form->toggleButtonPushPull->setEnabled(!running);
-    _form->actionSettings->setEnabled(!running);
-    _form->actionCreate_Report->setEnabled(!running);
-    _form->actionSelect_Swath->setEnabled(!running);
-    _form->actionErase->setEnabled(!running);
-    _form->actionEdit_Coordinates->setEnabled(!running);
+    _form->toolButtonMarkerSpray->setEnabled(running && _project->isMarkerSprayConnected());
     _swathTypeBox->setEnabled(!running);
+
+    if (!running) {
+        // Unchecking one tool enables the other two: all three go off after.
+        for (QToolButton* tool : markerTools)
+            if (tool->isChecked())
+                tool->setChecked(false);
+        for (QToolButton* tool : markerTools)
+            tool->setEnabled(false);
+    }
 }
 
 void AcquisitionWindow::saveWindowState()
@@ -425,12 +573,53 @@ void AcquisitionWindow::collapseView(ViewControlWidget* control)
 
 void AcquisitionWindow::onToggleView()
 {
-    for (const auto& entry : _channelButtons) {
-        const auto control = _viewControls.find(entry.first);
-        if (control == _viewControls.end() || !control->second->parentWidget())
+    auto* button = qobject_cast<QToolButton*>(sender());
+    if (!button)
+        return;
+    int clicked = -1;
+    for (const auto& entry : _channelButtons)
+        if (entry.second == button)
+            clicked = static_cast<int>(entry.first);
+    if (clicked < 0)
+        return;
+    _form->splitterV->show();
+    int shownBScans = 0;
+    for (const ViewDescriptor& view : _views) {
+        const auto control = _viewControls.find(static_cast<unsigned int>(view.key));
+        if (!view.visible || control == _viewControls.end() || !control->second->parentWidget())
             continue;
-        control->second->parentWidget()->setVisible(entry.second->isChecked());
+        QWidget* box = control->second->parentWidget();
+        if (view.key == clicked) {
+            box->setVisible(box->isHidden());
+            const auto paired = _viewControls.find(static_cast<unsigned int>(view.pairedKey));
+            if (view.pairedKey >= 0 && paired != _viewControls.end() && paired->second->parentWidget())
+                paired->second->parentWidget()->setVisible(_previousScanShown && !box->isHidden());
+        }
+        if (view.type == CoreRT::Scene::BScan && !box->isHidden())
+            ++shownBScans;
     }
+    _form->splitterV->setVisible(shownBScans >= 1);
+}
+
+void AcquisitionWindow::onTogglePrevScan()
+{
+    _previousScanShown = !_previousScanShown;
+    for (const ViewDescriptor& view : _views) {
+        if (view.visible || view.pairedKey < 0)
+            continue;
+        const auto own = _viewControls.find(static_cast<unsigned int>(view.key));
+        const auto paired = _viewControls.find(static_cast<unsigned int>(view.pairedKey));
+        if (own == _viewControls.end() || paired == _viewControls.end() || !own->second->parentWidget() ||
+            !paired->second->parentWidget())
+            continue;
+        own->second->parentWidget()->setVisible(_previousScanShown && !paired->second->parentWidget()->isHidden());
+    }
+}
+
+void AcquisitionWindow::onChannelChange(ViewControlWidget* control)
+{
+    if (control && control->scene())
+        control->scene()->updateData(false);
 }
 
 // Live refresh
@@ -445,16 +634,7 @@ void AcquisitionWindow::prepareScenes()
         if (scene->getType() == CoreRT::Scene::Tomography)
             scene->setSubsamplingFactor(10);
     }
-    if (const CoreRT::Application* application = CoreRT::Application::_sharedThis) {
-        const CoreRT::ColorMap& palette =
-            const_cast<CoreRT::Application*>(application)->graphicsSettings().channelPalette;
-        for (const auto& entry : _viewControls) {
-            CoreRT::Scene* scene = entry.second->scene();
-            scene->setColorMap(palette);
-            scene->updateDrawables();
-            scene->invalidate(QRectF(), QGraphicsScene::AllLayers);
-        }
-    }
+    applyColorMap();
 }
 
 bool AcquisitionWindow::init()
@@ -668,7 +848,6 @@ void AcquisitionWindow::on_toggleButtonStartStop_toggled(bool checked)
 
 void AcquisitionWindow::on_toggleButtonPushPull_toggled(bool) { updateButtonTips(); }
 
-void AcquisitionWindow::on_actionExit_triggered() { close(); }
 
 void AcquisitionWindow::startAcquisition(bool pull)
 {
@@ -721,6 +900,7 @@ void AcquisitionWindow::stopAcquisition()
             tracks->tracks().rbegin()->second->setType(static_cast<CoreRT::Track::Type>(type), -1);
         }
     }
+    showRecordedSwaths();
     updateActions();
     if (wasRunning)
         _project->setEndAcquisitionDate(acquisitionNowSeconds());

@@ -43,6 +43,8 @@ class AcquisitionWindow;
 
 namespace CoreRT {
 class BatteryButtonWidget;
+class Marker;
+class Target;
 class GPSStatusButtonWidget;
 class ProgressButtonWidget;
 class ProjectAcquisition;
@@ -53,6 +55,7 @@ class ToggleButtonWidget;
 
 namespace Scandor {
 
+class StatusDetailsDialog;
 class ViewControlWidget;
 
 class AcquisitionWindow : public QMainWindow {
@@ -78,6 +81,18 @@ public:
     void restoreWindowState();
     void setMapSelection(bool on);
 
+    // Swaths (after a stop; the erase and starting-point tools).
+    void showRecordedSwaths();
+    void deleteLastSwath();
+    void editStartingPoint();
+    // Tools of the tool bar.
+    void setGridVisible(bool on);
+    void openSettings();
+    void applyColorMap();
+    // Whether this project would get the map layers panel.
+    bool wantsLayersPanel() const;
+    StatusDetailsDialog* statusDetailsDialog() const { return _statusDialog; }
+
     bool isStopped() const { return _stopped; }
     const std::vector<ViewDescriptor>& views() const { return _views; }
     const std::map<unsigned int, ViewControlWidget*>& viewControls() const { return _viewControls; }
@@ -96,12 +111,25 @@ signals:
     void warningMessage(QString text);
 
 public slots:
+    void onActivateTool(const QString& toolName);
     void moveShallowSplitter(int pos, int index);
     void moveDeepSplitter(int pos, int index);
+    void onMarkerAdded();
+    void onMarkerFailed();
+    void onMarkerDeleted(CoreRT::Marker* marker);
+    void onMarkerModified(CoreRT::Marker* marker);
+    void onLayerAdded();
+    void onLayerRemoved();
+    void onTogglePrevScan();
+    void onShowRadarStatus();
+    void onShowGPSStatus();
+    void onShowBatteryStatus();
+    void onHideStatusDialog();
     void collapseView(ViewControlWidget* control);
     void onRefreshStatus();
     void onRefreshData();
     void onToggleView();
+    void onChannelChange(ViewControlWidget* control);
     void onRadarError(QString text);
     void onStopAcquisition(QString text);
     void onStopProject(QString text);
@@ -110,7 +138,11 @@ public slots:
 private slots:
     void on_toggleButtonStartStop_toggled(bool checked);
     void on_toggleButtonPushPull_toggled(bool checked);
-    void on_actionExit_triggered();
+    void on_toolButtonResetCalibration_clicked();
+    void on_toolButtonMarker_toggled(bool checked);
+    void on_toolButtonDeleteMarker_toggled(bool checked);
+    void on_toolButtonEditMarker_toggled(bool checked);
+    void on_toolButtonMarkerSpray_clicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,12 +151,26 @@ private:
     void setupWindow();
     void createViews();
     void createStatusRow();
+    void connectToolActions();
     void setupToolBar();
+    void createLayersPanel();
     void updateWindowTitle();
     void updateButtonTips();
     void updateActions();
     void prepareScenes();
     void adaptToEdition();
+    // One marker tool: its mode on every scene, the other two tools off
+    // while it is checked.
+    void setMarkerTool(unsigned int mode, bool checked, QWidget* other1, QWidget* other2);
+    // The first B-scan showing that channel, or null.
+    ViewControlWidget* bscanOfChannel(int channel) const;
+    // Runs the target dialog over the shared marker list for the B-scan of
+    // that channel; whether it was accepted (the velocity is then applied).
+    // The new target, if any, in *created.
+    bool runTargetDialog(int channel, CoreRT::Target** created);
+    void invalidateViews();
+    // A status button's click: its panel in the details dialog, or out.
+    void toggleStatusPanel(int kind, CoreRT::StatusButtonWidget* button);
     void setCurrentSwathLabel(const QString& separator, int firstShown);
     void startAcquisition(bool pull);
     void stopAcquisition();
@@ -154,6 +200,7 @@ private:
     QSignalMapper* _toolMapper = nullptr;
     QLabel* _currentSwathLabel = nullptr;
     QComboBox* _swathTypeBox = nullptr;
+    StatusDetailsDialog* _statusDialog = nullptr;
     bool _built = false;
 };
 

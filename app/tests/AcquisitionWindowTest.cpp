@@ -2,6 +2,7 @@
 // started and stopped against the simulated acquisition unit over UDP, and
 // its status row, alarms and limit stops driven by a scripted radar. The
 // views draw with OpenGL, so the cases need an X display (xvfb-run).
+#include "AcquisitionTestSupport.h"
 #include "AcquisitionWindow.h"
 #include "AdvancedProcessingFlag.h"
 #include "ProgramRun.h"
@@ -21,12 +22,15 @@
 #include <CoreRT/SceneBScan.h>
 #include <CoreRT/StatusButtonWidget.h>
 #include <CoreRT/ToggleButtonWidget.h>
+#include <CoreRT/Swath.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/PositioningSystem.h>
 #include <AppSteward/RadarDriver.h>
+#include <Framework/Objects/VObject.h>
+#include <Framework/Objects/VObjectManager.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 #include <RadarSetup/RadarConfigurationEditor.h>
 #include <RadarSimulator/SimulatedUnit.h>
@@ -55,98 +59,8 @@
 #include <set>
 
 using namespace ScandorTest;
+using namespace AcquisitionTest;
 
-namespace {
-
-void spin(int ms)
-{
-    waitWithEvents([] { return false; }, ms);
-}
-
-// Answers every message box that opens (Yes where offered, else Ok) and
-// keeps "title|text" of each.
-class BoxAnswers {
-public:
-    BoxAnswers()
-    {
-        _timer.setInterval(10);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                // Marked on the box: a later box may reuse an address.
-                if (!box || !box->isVisible() || box->property("answeredByTest").toBool())
-                    continue;
-                box->setProperty("answeredByTest", true);
-                seen.push_back(box->windowTitle() + QLatin1Char('|') + box->text());
-                QAbstractButton* button = box->button(answerNo ? QMessageBox::No : QMessageBox::Yes);
-                if (!button)
-                    button = box->button(QMessageBox::Ok);
-                if (button)
-                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-            }
-        });
-        _timer.start();
-    }
-    QStringList take()
-    {
-        const QStringList result = seen;
-        seen.clear();
-        return result;
-    }
-
-    QStringList seen;
-    bool answerNo = false;
-
-private:
-    QTimer _timer;
-};
-
-void skipWithoutDisplay()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
-}
-
-const QString stopTail =
-    QStringLiteral("\nThe acquisition has been stopped. All collected data so far have been saved.");
-
-// The shipped configuration aimed at a simulated unit.
-std::shared_ptr<RadarSetup::RadarConfiguration> shippedConfiguration(CoreRT::Application& application,
-                                                                     uint16_t port)
-{
-    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
-    application.loadRadarConfiguration(QStringLiteral(GPR_APP_FOLDER "/Config/Arcada.xml").toStdWString(),
-                                       configuration);
-    if (configuration)
-        RadarSetup::RadarConfigurationEditor(*configuration).overrideACUIPAddress(1, "127.0.0.1", port);
-    return configuration;
-}
-
-CoreRT::ProjectAcquisition* newProject(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration,
-                                       const QString& folder)
-{
-    auto* project = new CoreRT::ProjectAcquisition;
-    project->setName(L"Survey_A");
-    project->setFolder(folder.toStdWString());
-    project->setRadarConfiguration(configuration);
-    project->setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
-    project->setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
-    QDir().mkpath(folder + QStringLiteral("/Data"));
-    return project;
-}
-
-ToggleButtonWidget* startStop(Scandor::AcquisitionWindow& window)
-{
-    return window.findChild<ToggleButtonWidget*>(QStringLiteral("toggleButtonStartStop"));
-}
-
-template <typename T>
-T* statusButton(Scandor::AcquisitionWindow& window, const char* name)
-{
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-}  // namespace
 
 // A new survey as the operator runs it: programming against the simulated
 // unit, the window, a few seconds of live data, stop, the project file.
@@ -156,7 +70,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     if (IsSkipped())
         return;
     ProgramFolders folders;
-    AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    LinkRadarScope link;
     GPRSim::UnitSettings settings;
     // A walking pace: faster traces move the cart past the speed limit.
     settings.traceRate = 20;
@@ -168,12 +82,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     const QString folder = surveys.path() + QStringLiteral("/Survey_A");
     CoreRT::ProjectAcquisition* project = newProject(configuration, folder);
 
-    {
-        Scandor::RadarProgrammingDialog programming(project, nullptr);
-        QTimer::singleShot(20000, &programming, &QDialog::reject);
-        ASSERT_EQ(programming.exec(), QDialog::Accepted) << project->errorMessage();
-    }
-    project->initProcessing();
+    ASSERT_TRUE(programRadar(project, 20000)) << project->errorMessage();
 
     QWidget previous;
     previous.show();
@@ -240,6 +149,29 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     EXPECT_TRUE(boxes.take().isEmpty());
     EXPECT_EQ(project->savedTrackIDs().size(), 1u);
 
+    // The map view gets the recorded swaths back from the tracks: one per
+    // track that holds one, an empty track adds nothing.
+    CoreRT::Scene* map = nullptr;
+    for (const auto& entry : window->viewControls())
+        if (entry.second->scene()->getType() == CoreRT::Scene::Tomography)
+            map = entry.second->scene();
+    ASSERT_NE(map, nullptr);
+    project->trackManager()->addTrack(CoreRT::Track::New(99, CoreRT::Track::GPS, CoreRT::Track::Push, -1));
+    map->getObjectManager()->removeAllObjects();
+    window->showRecordedSwaths();
+    std::size_t recorded = 0;
+    for (const auto& entry : project->trackManager()->tracks()) {
+        if (entry.second->isEmpty())
+            continue;
+        ++recorded;
+        const auto geometry = entry.second->swath(1)->getGeometry();
+        ASSERT_NE(geometry, nullptr);
+        EXPECT_NE(map->getObjectManager()->getObject(geometry->id()), nullptr) << entry.first;
+    }
+    EXPECT_EQ(recorded, 1u);
+    EXPECT_EQ(map->getObjectManager()->objectCount(), recorded);
+    project->trackManager()->removeTrack(99);
+
     // The project file stands and reads back.
     const QString svy = folder + QStringLiteral("/Survey_A.svy");
     ASSERT_TRUE(QFileInfo(svy).isFile());
@@ -269,120 +201,8 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     EXPECT_FALSE(alive) << "deleted once closed";
     EXPECT_TRUE(previous.isVisible());
     EXPECT_EQ(boxes.take().size(), 1);
-    AppSteward::RadarDriver::setDefaultFactory(nullptr);
 }
 
-namespace {
-
-// A radar whose status and speeds a case sets.
-class ScriptedRadar : public ProjectTest::FakeRadar {
-public:
-    std::atomic<float> speed{0.5f};
-    float currentSpeed() override { return speed; }
-    float maxSpeed() override { return 2.0f; }
-};
-
-class ScriptedRadarScope {
-public:
-    ScriptedRadarScope()
-    {
-        AppSteward::RadarDriver::setDefaultFactory([this] {
-            auto radar = std::make_unique<ScriptedRadar>();
-            last = radar.get();
-            return std::unique_ptr<AppSteward::RadarDriver>(std::move(radar));
-        });
-    }
-    ~ScriptedRadarScope() { AppSteward::RadarDriver::setDefaultFactory(nullptr); }
-    ScriptedRadar* last = nullptr;
-};
-
-// One window over a one-array survey (3 channels every 2 steps of 0.01 m)
-// on a scripted radar.
-class ScriptedSurvey {
-public:
-    // Shown: the views paint (slow with software OpenGL over long swaths).
-    explicit ScriptedSurvey(bool shown = false)
-    {
-        const QString path = folder.path() + QStringLiteral("/Survey_A");
-        QDir().mkpath(path + QStringLiteral("/config"));
-        auto configuration = ProjectTest::makeConfiguration((path + QStringLiteral("/config")).toStdString(),
-                                                            {{500, 3, 2}});
-        project = newProject(configuration, path);
-        radar = radars.last;
-        project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
-                                      &CoreRT::radarStatusCallback);
-        window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
-        window->setProject(project);
-        window->init();
-        if (shown) {
-            window->show();
-            QTest::qWaitForWindowExposed(window);
-        }
-        setStatus(12.0f);
-    }
-    ~ScriptedSurvey()
-    {
-        if (window) {
-            boxes.answerNo = false;
-            window->close();
-            spin(50);
-        }
-    }
-
-    void setStatus(float battery, std::map<int, bool> acus = {{1, true}}, std::map<int, int> antennas = {{1, 0}})
-    {
-        AppSteward::RadarStatus status;
-        status.battery = battery;
-        status.acus = std::move(acus);
-        status.antennas = std::move(antennas);
-        radar->setStatus(status);
-    }
-    void tick()
-    {
-        QMetaObject::invokeMethod(window, "onRefreshStatus", Qt::DirectConnection);
-        spin(60);
-    }
-    // Moves channel 1 on to `counts` wheel counts (4 a step) and waits for
-    // the engine to take them.
-    void advanceTo(uint32_t counts)
-    {
-        while (_counts < counts || !_started) {
-            if (_started)
-                _counts = std::min(counts, _counts + 30000);
-            _started = true;
-            radar->queue(1, static_cast<uint16_t>(_counts & 0xFFFF), std::vector<int16_t>(64, 100));
-        }
-        const float expected = static_cast<float>(_counts * 0.25 * 0.01);
-        ASSERT_TRUE(waitWithEvents(
-            [&] {
-                float x = 0, y = 0, d = -1;
-                project->getCurrentX(DataManager::RawData, x, y, d);
-                return d == expected;
-            },
-            5000));
-    }
-    void start()
-    {
-        _counts = 0;
-        _started = false;
-        startStop(*window)->click();
-        spin(50);
-    }
-
-    ProgramFolders folders;
-    ScriptedRadarScope radars;
-    QTemporaryDir folder;
-    BoxAnswers boxes;
-    CoreRT::ProjectAcquisition* project = nullptr;
-    ScriptedRadar* radar = nullptr;
-    QPointer<Scandor::AcquisitionWindow> window;
-
-private:
-    uint32_t _counts = 0;
-    bool _started = false;
-};
-
-}  // namespace
 
 TEST(AcquisitionWindow, LayoutOfTheViewsAndTheStatusRow)
 {
@@ -544,6 +364,40 @@ TEST(AcquisitionWindow, ProjectSizeLimit)
     EXPECT_FALSE(startStop(*s.window)->isEnabled());
     // Nothing ran: no end time.
     EXPECT_EQ(s.project->endAcquisitionDate(), 0);
+}
+
+// A GPS receiver on a serial port that is not open: the positioning row
+// fails with the port text, and a start is refused with that text under
+// the "GPS error" prefix. (Before the "qrn" case: that flag, once active,
+// lets the start go on.)
+TEST(AcquisitionWindow, PositioningFailureRefusesTheStart)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    SurveyOptions gps;
+    gps.positioningType = 1;
+    ScriptedSurvey s(false, gps);
+    Scandor::AcquisitionWindow& w = *s.window;
+    s.tick();
+    auto* positioning = statusButton<CoreRT::GPSStatusButtonWidget>(w, "statusButtonPositioning");
+    const QString portText = QStringLiteral(
+        "Unable to connect to serial port: please check serial port settings.\n"
+        "In this working condition radar data won't be stored.");
+    EXPECT_TRUE(positioning->isEnabled());
+    EXPECT_EQ(positioning->status(), CoreRT::StatusButtonWidget::Failure);
+    EXPECT_EQ(positioning->message().toStdString(), portText.toStdString());
+    EXPECT_EQ(w.lastPositioningMessage().toStdString(), ("GPS error :" + portText).toStdString());
+    s.boxes.take();
+
+    startStop(w)->click();
+    spin(50);
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+    EXPECT_FALSE(startStop(w)->isChecked());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              ("Acquisition error|GPS error :" + portText +
+               "\nThe acquisition is stopped until the connection will be restored.")
+                  .toStdString());
 }
 
 // With the "qrn" flag the swath and project limits only warn; speed still
