@@ -379,7 +379,7 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) 
   if constexpr (Traits::euclidean)
     return PolyLine2D(PolyLineEuclidean2D(vertices));
   else
-    throw notBuilt(L"makePolyLine");
+    return PolyLine2D(PolyLineEllipsoidic2D(vertices));
 }
 
 template <class M>
@@ -394,8 +394,11 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Segment2D>& segmen
       planar.push_back(s.toEuclidean());
     return PolyLine2D(PolyLineEuclidean2D(planar, flag));
   } else {
-    (void)flag;
-    throw notBuilt(L"makePolyLine");
+    std::vector<SegmentEllipsoidic2D> geodesic;
+    geodesic.reserve(segments.size());
+    for (const Segment2D& s : segments)
+      geodesic.push_back(s.toEllipsoidic());
+    return PolyLine2D(PolyLineEllipsoidic2D(geodesic, flag));
   }
 }
 

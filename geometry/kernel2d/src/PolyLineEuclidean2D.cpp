@@ -10,6 +10,7 @@
 #include <ShapeKernel/Shape2D.h>
 
 #include "CurveSupport.h"
+#include "PolyLineChain.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -20,93 +21,7 @@
 namespace QRN {
 namespace ShapeKernel {
 
-namespace {
-
-// One run of the intersection list: positions along this polyline and their points.
-struct PolyLineCrossing
-{
-  double s0;
-  double s1;
-  PointEuclidean2D p0;
-  PointEuclidean2D p1;
-};
-
-// Keeps the list sorted by start and merges the runs that touch the new entry.
-void insertPolyLineCrossing(std::vector<PolyLineCrossing>& list, const PolyLineCrossing& e)
-{
-  const auto at = std::lower_bound(list.begin(), list.end(), e.s0,
-                                   [](const PolyLineCrossing& c, double s) { return c.s0 < s; });
-  std::size_t pos = static_cast<std::size_t>(at - list.begin());
-  std::size_t first = pos;
-  while (first > 0 && list[first - 1].s1 > e.s0 - tolerance)
-    --first;
-  std::size_t last = pos;  // one past the run's last entry, before inserting
-  while (last < list.size() && e.s1 + tolerance > list[last].s0)
-    ++last;
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), e);
-  ++last;
-  if (last - first > 1) {
-    PolyLineCrossing& f = list[first];
-    const PolyLineCrossing& l = list[last - 1];
-    if (l.s1 > f.s1) {
-      f.s1 = l.s1;
-      f.p1 = l.p1;
-    }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + 1), list.begin() + static_cast<std::ptrdiff_t>(last));
-  }
-}
-
-// One point found on a segment starting at `start` (at length `base`) is a single
-// entry; two points are an overlap, entered in the order of their positions.
-void enterPolyLineCrossings(std::vector<PolyLineCrossing>& list, const std::vector<PointEuclidean2D>& points,
-                            double base, const PointEuclidean2D& start)
-{
-  if (points.size() == 1) {
-    const double s = base + points[0].distance(start);
-    insertPolyLineCrossing(list, {s, s, points[0], points[0]});
-  } else if (points.size() == 2) {
-    const double s0 = base + points[0].distance(start);
-    const double s1 = base + points[1].distance(start);
-    if (s0 <= s1)
-      insertPolyLineCrossing(list, {s0, s1, points[0], points[1]});
-    else
-      insertPolyLineCrossing(list, {s1, s0, points[1], points[0]});
-  }
-}
-
-std::vector<PointEuclidean2D> polyLineCrossingPoints(const std::vector<PolyLineCrossing>& list)
-{
-  std::vector<PointEuclidean2D> out;
-  for (const PolyLineCrossing& c : list) {
-    out.push_back(c.p0);
-    if (c.s1 - c.s0 > tolerance)
-      out.push_back(c.p1);
-  }
-  return out;
-}
-
-bool containsPlanarPoint(const std::vector<PointEuclidean2D>& points, const PointEuclidean2D& p)
-{
-  for (const PointEuclidean2D& q : points)
-    if (q.equals(p))
-      return true;
-  return false;
-}
-
-// Appends the new points that are not in out yet (each old point removes the
-// first equal new one).
-void appendNewPlanarPoints(std::vector<PointEuclidean2D>& out, std::vector<PointEuclidean2D> fresh)
-{
-  for (const PointEuclidean2D& old : out) {
-    const auto it =
-      std::find_if(fresh.begin(), fresh.end(), [&](const PointEuclidean2D& q) { return q.equals(old); });
-    if (it != fresh.end())
-      fresh.erase(it);
-  }
-  out.insert(out.end(), fresh.begin(), fresh.end());
-}
-
-}  // namespace
+using PlanarCrossing = details::ChainCrossing<PointEuclidean2D>;
 
 PolyLineEuclidean2D::PolyLineEuclidean2D()
   : PolyLineEuclidean2D(std::vector<PointEuclidean2D>{PointEuclidean2D(0, 0), PointEuclidean2D(1, 0)})
@@ -136,10 +51,12 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& 
   std::vector<BoxEuclidean2D> boxes;
   boxes.reserve(segments.size());
   for (const SegmentEuclidean2D& s : segments) {
-    if (!trusted && !s.startPoint().equals(m_vertices.back()))
+    const bool joins = s.startPoint().equals(m_vertices.back());
+    if (!trusted && !joins)
       details::throwInvalidGeometry();
+    // A trusted segment that does not join: the chain runs from the last vertex.
+    boxes.push_back(joins ? s.getBoundingBox() : BoxEuclidean2D(m_vertices.back(), s.endPoint()));
     m_vertices.push_back(s.endPoint());
-    boxes.push_back(s.getBoundingBox());
   }
   // Lengths from the vertices: trusted segments need not join.
   build(boxes);
@@ -412,14 +329,14 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectCandidates(const std
   std::vector<int> setAside;
   for (const int i : candidates) {
     try {
-      appendNewPlanarPoints(out, segmentAt(i).intersectLine(line));
+      details::appendNewChainPoints(out, segmentAt(i).intersectLine(line));
     } catch (const QRN::EXCEPTION::Superposition&) {
       setAside.push_back(i);
     }
   }
   for (const int i : setAside) {
     const PointEuclidean2D mid = segmentAt(i).midPoint();
-    if (!containsPlanarPoint(out, mid))
+    if (!details::chainHasPoint(out, mid))
       out.push_back(mid);
   }
   return out;
@@ -441,26 +358,26 @@ int PolyLineEuclidean2D::intersectRay(const LineEuclidean2D& ray) const
 
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectSegment(const SegmentEuclidean2D& other, bool flag) const
 {
-  std::vector<PolyLineCrossing> list;
+  std::vector<PlanarCrossing> list;
   for (const int j : m_index.search(other.getBoundingBox())) {
     const std::size_t k = static_cast<std::size_t>(j);
-    enterPolyLineCrossings(list, other.getFullIntersection(segmentAt(j), flag), m_lengths[k], m_vertices[k]);
+    details::enterChainCrossings(list, other.getFullIntersection(segmentAt(j), flag), m_lengths[k], m_vertices[k], tolerance);
   }
-  return polyLineCrossingPoints(list);
+  return details::chainCrossingPoints(list, tolerance);
 }
 
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyLineEuclidean2D& other,
                                                                      bool flag) const
 {
-  std::vector<PolyLineCrossing> list;
+  std::vector<PlanarCrossing> list;
   for (const int j : m_index.search(other.getBoundingBox())) {
     const std::size_t k = static_cast<std::size_t>(j);
     const SegmentEuclidean2D mine = segmentAt(j);
     for (const int q : other.m_index.search(segmentBox(j))) {
-      enterPolyLineCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), m_lengths[k], m_vertices[k]);
+      details::enterChainCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), m_lengths[k], m_vertices[k], tolerance);
     }
   }
-  return polyLineCrossingPoints(list);
+  return details::chainCrossingPoints(list, tolerance);
 }
 
 PointEuclidean2D PolyLineEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const
@@ -549,35 +466,7 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::split(const std::vector<Po
 std::vector<PolyLineEuclidean2D>
 PolyLineEuclidean2D::splitAtParameters(std::vector<std::pair<double, PointEuclidean2D>> pairs) const
 {
-  const double total = length();
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                             [total](const std::pair<double, PointEuclidean2D>& p) {
-                               return p.first <= 0.0 || p.first >= total;
-                             }),
-              pairs.end());
-  if (pairs.empty())
-    return {*this};
-  pairs.emplace_back(0.0, m_vertices.front());
-  pairs.emplace_back(total, m_vertices.back());
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const std::pair<double, PointEuclidean2D>& a, const std::pair<double, PointEuclidean2D>& b) {
-                     return a.first < b.first;
-                   });
-  std::vector<PolyLineEuclidean2D> out;
-  std::size_t j = 0;
-  for (std::size_t k = 1; k < pairs.size(); ++k) {
-    std::vector<PointEuclidean2D> piece{pairs[k - 1].second};
-    while (j < m_vertices.size() && pairs[k].first > m_lengths[j]) {
-      if (!m_vertices[j].equals(piece.back()))
-        piece.push_back(m_vertices[j]);
-      ++j;
-    }
-    if (!pairs[k].second.equals(piece.back()))
-      piece.push_back(pairs[k].second);
-    if (piece.size() >= 2)
-      out.emplace_back(piece);
-  }
-  return out;
+  return details::splitChainAtPositions(*this, m_vertices, m_lengths, std::move(pairs));
 }
 
 std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const
@@ -655,7 +544,7 @@ double PolyLineEuclidean2D::minimumDistance(const PolyLineEuclidean2D& other, Po
   // The crossings, grouped by this polyline's candidate segments.
   std::vector<PointEuclidean2D> crossings;
   for (const int i : m_index.search(other.getBoundingBox()))
-    appendNewPlanarPoints(crossings, other.intersectSegment(segmentAt(i), false));
+    details::appendNewChainPoints(crossings, other.intersectSegment(segmentAt(i), false));
   if (!crossings.empty()) {
     p1 = crossings.back();
     p2 = crossings.back();
@@ -684,53 +573,10 @@ namespace details {
 
 bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve)
 {
-  const PointEuclidean2D c0 = curve.startPoint().toEuclidean();
-  const PointEuclidean2D c1 = curve.endPoint().toEuclidean();
-  const PointEuclidean2D v0 = polyline.startPoint();
-  const PointEuclidean2D vn = polyline.endPoint();
-  const bool firstOnStart = v0.equals(c0);
-  if (!firstOnStart && !v0.equals(c1))
-    return false;
-  // Both ends on one end of an open curve is a polyline folding back, not the curve.
-  if (c0.equals(c1)) {
-    if (!vn.equals(c0))
-      return false;
-  } else if (!vn.equals(firstOnStart ? c1 : c0)) {
-    return false;
-  }
-  double distance = 0.0;
-  int segment = 0;
-  polyline.nearestPointAndTract(curve.midPoint().toEuclidean(), distance, segment);
-  if (!(distance < tolerance))
-    return false;
-  for (const PointEuclidean2D& v : polyline.getPoints())
-    if (!curve.contains(Point2D(v)))
-      return false;
-  return true;
+  return chainEqualsCurve<Euclidean>(polyline, curve, tolerance);
 }
 
-bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b)
-{
-  const PointEuclidean2D q0 = b.startPoint();
-  const PointEuclidean2D qm = b.endPoint();
-  if (!(a.startPoint().equals(q0) || a.startPoint().equals(qm)))
-    return false;
-  if (!(a.endPoint().equals(q0) || a.endPoint().equals(qm)))
-    return false;
-  double distance = 0.0;
-  int segment = 0;
-  for (const PointEuclidean2D& v : a.getPoints()) {
-    b.nearestPointAndTract(v, distance, segment);
-    if (!(distance < tolerance))
-      return false;
-  }
-  for (const PointEuclidean2D& v : b.getPoints()) {
-    a.nearestPointAndTract(v, distance, segment);
-    if (!(distance < tolerance))
-      return false;
-  }
-  return true;
-}
+bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b) { return chainsEqual(a, b, tolerance); }
 
 }  // namespace details
 

@@ -88,7 +88,7 @@ TEST(Factories, PointBasedRows)
     {"41 line planar", [&] { return metricOf(makeLine(p, 90.0)); }, "planar"},
     {"41 line ell", [&] { return metricOf(makeLine(e, 90.0)); }, "ellipsoidal"},
     {"42 tangent of an invalid arc", [&] { return metricOf(makeLine(Arc2D(), l)); }, invalid},
-    {"43 polyline", [&] { return metricOf(makePolyLine(std::vector<Point2D>{e, f, g})); }, ell + "makePolyLine"},
+    {"43 polyline", [&] { return metricOf(makePolyLine(std::vector<Point2D>{e, f, g})); }, "ellipsoidal"},
     {"44 polyline of invalid segments",
      [&] { return metricOf(makePolyLine(std::vector<Segment2D>(2), true)); }, invalid},
     {"45 box planar", [&] { return metricOf(makeBoundingBox(p)); }, "planar"},

@@ -278,6 +278,13 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
 
     const Curve2D& ell = row.geodesicPartner;
     const std::string ellClass = row.kind + "Ellipsoidic2D";
+    // (The geodesic polyline computes them.)
+    if (row.kind == "PolyLine") {
+      EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
+      EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");
+      EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");
+      continue;
+    }
     EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), ni + ellClass + "::nearestPointSegment");
     const std::string projected = outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); });
     if (row.kind == "RhumbLine")
