@@ -4,12 +4,14 @@
 // the metric's distance tolerance; distances are the points' own.
 
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Point2D.h>
 
 #include "MetricTraits.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -195,6 +197,230 @@ bool chainsEqual(const Poly& a, const Poly& b, double tol)
   }
   return true;
 }
+
+// The operations both polylines run the same way on their vertices, lengths and
+// box tree. Poly gives tol(), planarIndex, footOf(record), segmentAt(i) and
+// segmentBox(i); points measure their own distances.
+template <class Poly>
+struct ChainAlgorithms
+{
+  using P = typename Poly::Point;
+
+  // The segment of a position: lower bound, so an interior vertex ends a segment.
+  static int segmentIndex(const Poly& c, double s)
+  {
+    const auto it = std::lower_bound(c.m_lengths.begin(), c.m_lengths.end(), s);
+    if (it == c.m_lengths.end())
+      return c.getPointCount() - 2;
+    const int j = static_cast<int>(it - c.m_lengths.begin());
+    return j == 0 ? 0 : j - 1;
+  }
+
+  // The segment of a parameter: strict, so an interior vertex starts a segment.
+  static int segmentIndexFromParam(const Poly& c, double t)
+  {
+    const double s = c.length() * t;
+    const auto it = std::upper_bound(c.m_lengths.begin(), c.m_lengths.end(), s);
+    if (it == c.m_lengths.end())
+      return c.getPointCount() - 2;
+    const int i = static_cast<int>(it - c.m_lengths.begin());
+    return i == 0 ? 0 : i - 1;
+  }
+
+  static bool isVertexPoint(const Poly& c, const P& p, int& index)
+  {
+    const auto r = c.findNearest(p);
+    index = r.segment;
+    const std::size_t k = static_cast<std::size_t>(r.segment);
+    if (p.equals(c.m_vertices.at(k)))
+      return true;
+    if (p.equals(c.m_vertices.at(k + 1))) {
+      index = r.segment + 1;
+      return true;
+    }
+    return false;
+  }
+
+  static P driftTo(const Poly& c, const P& p, double distance)
+  {
+    const auto r = c.findNearest(p);
+    if (r.distance > Poly::tol())
+      throwInvalidGeometry();
+    return c.evaluateAt((r.position + distance) / c.length());
+  }
+
+  static std::vector<P> intersectSegment(const Poly& c, const typename Poly::Segment& other, bool flag)
+  {
+    std::vector<ChainCrossing<P>> list;
+    for (const int j : c.m_index.search(other.getBoundingBox())) {
+      const std::size_t k = static_cast<std::size_t>(j);
+      enterChainCrossings(list, other.getFullIntersection(c.segmentAt(j), flag), c.m_lengths[k], c.m_vertices[k],
+                          Poly::tol());
+    }
+    return chainCrossingPoints(list, Poly::tol());
+  }
+
+  // Both trees, one per side.
+  static std::vector<P> intersectPolyLine(const Poly& c, const Poly& other, bool flag)
+  {
+    std::vector<ChainCrossing<P>> list;
+    for (const int j : c.m_index.search(other.getBoundingBox())) {
+      const std::size_t k = static_cast<std::size_t>(j);
+      const auto mine = c.segmentAt(j);
+      for (const int q : other.m_index.search(c.segmentBox(j)))
+        enterChainCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), c.m_lengths[k],
+                            c.m_vertices[k], Poly::tol());
+    }
+    return chainCrossingPoints(list, Poly::tol());
+  }
+
+  // The last crossing, or the least distance over the candidate pairs.
+  static P nearestPointSegment(const Poly& c, const typename Poly::Segment& other, P& out)
+  {
+    const std::vector<P> crossings = intersectSegment(c, other, false);
+    if (!crossings.empty()) {
+      out = crossings.back();
+      return crossings.back();
+    }
+    double best = std::numeric_limits<double>::max();
+    P result(0.0, 0.0);
+    for (const int i : c.m_index.nearestSearch(other.getBoundingBox(), Poly::planarIndex)) {
+      P theirs;
+      const P mine = c.segmentAt(i).nearestPointSegment(other, theirs);
+      const double d = mine.distance(theirs);
+      if (d < best) {
+        best = d;
+        result = mine;
+        out = theirs;
+      }
+    }
+    return result;
+  }
+
+  static P nearestPointPolyLine(const Poly& c, const Poly& other, P& out)
+  {
+    const std::vector<P> crossings = intersectPolyLine(c, other, false);
+    if (!crossings.empty()) {
+      out = crossings.back();
+      return crossings.back();
+    }
+    double best = std::numeric_limits<double>::max();
+    P result(0.0, 0.0);
+    for (const int a : c.m_index.nearestSearch(other.getBoundingBox(), Poly::planarIndex)) {
+      const auto mine = c.segmentAt(a);
+      for (const int b : other.m_index.nearestSearch(c.segmentBox(a), Poly::planarIndex)) {
+        P theirs;
+        const P p = mine.nearestPointSegment(other.segmentAt(b), theirs);
+        const double d = p.distance(theirs);
+        if (d < best) {
+          best = d;
+          result = p;
+          out = theirs;
+        }
+      }
+    }
+    return result;
+  }
+
+  static std::vector<Poly> split(const Poly& c, const std::vector<P>& points)
+  {
+    std::vector<std::pair<double, P>> pairs;
+    for (const P& q : points) {
+      const auto r = c.findNearest(q);
+      if (r.distance > Poly::tol())
+        throwInvalidGeometry();
+      pairs.emplace_back(r.position, q);
+    }
+    return splitChainAtPositions(c, c.m_vertices, c.m_lengths, std::move(pairs));
+  }
+
+  static std::vector<Poly> selfSplit(const Poly& c)
+  {
+    std::vector<std::pair<double, P>> pairs;
+    for (int i = 0; i + 1 < c.getPointCount(); ++i) {
+      const auto s = c.segmentAt(i);
+      for (const int j : c.m_index.search(s.getBoundingBox())) {
+        if (j == i)
+          continue;
+        const auto other = c.segmentAt(j);
+        const std::size_t vi = static_cast<std::size_t>(i);
+        const std::size_t vj = static_cast<std::size_t>(j);
+        for (const P& q : other.getFullIntersection(s, false)) {
+          // A shared vertex counts only where the chain folds back on itself.
+          if (j == i - 1 && q.equals(c.m_vertices[vi]) && !other.contains(c.m_vertices[vi + 1]))
+            continue;
+          if (j == i + 1 && q.equals(c.m_vertices[vj]) && !other.contains(c.m_vertices[vi]))
+            continue;
+          pairs.emplace_back(c.m_lengths[vj] + q.distance(c.m_vertices[vj]), q);
+        }
+      }
+    }
+    return splitChainAtPositions(c, c.m_vertices, c.m_lengths, std::move(pairs));
+  }
+
+  static Poly polylineBetweenPoints(const Poly& c, const P& a, const P& b)
+  {
+    double t = 0.0;
+    const P pa = c.nearestPoint(a, t);
+    const P pb = c.nearestPoint(b, t);
+    for (const Poly& piece : split(c, {pa, pb})) {
+      if (piece.startPoint().equals(pa) && piece.endPoint().equals(pb))
+        return piece;
+      if (piece.startPoint().equals(pb) && piece.endPoint().equals(pa))
+        return piece.inverse();
+    }
+    throwInvalidGeometry();
+  }
+
+  template <class SegmentsEqual>
+  static bool isSuperposeTo(const Poly& c, const Poly& other, const SegmentsEqual& segmentsEqual)
+  {
+    // An end of one segment inside the other (or on it, with the other end too).
+    const auto endInside = [](const P& e, const P& rest, const typename Poly::Segment& t) {
+      return t.contains(e) && ((!e.equals(t.startPoint()) && !e.equals(t.endPoint())) || t.contains(rest));
+    };
+    for (int i = 0; i + 1 < c.getPointCount(); ++i) {
+      const auto b = c.segmentAt(i);
+      for (const auto& a : other.getInterestingSegments(b.getBoundingBox())) {
+        if (segmentsEqual(a, b) || endInside(a.startPoint(), a.endPoint(), b) ||
+            endInside(a.endPoint(), a.startPoint(), b) || endInside(b.startPoint(), b.endPoint(), a) ||
+            endInside(b.endPoint(), b.startPoint(), a))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  // The vertices of `other` against this chain.
+  static void checkDistance(const Poly& c, const Poly& other, P& a, P& b, double& d)
+  {
+    for (const P& v : other.m_vertices) {
+      const auto r = c.findNearest(v);
+      if (r.distance < d) {
+        a = Poly::footOf(r);
+        b = v;
+        d = r.distance;
+      }
+    }
+  }
+
+  static double minimumDistance(const Poly& c, const Poly& other, P& p1, P& p2)
+  {
+    // The crossings, grouped by this polyline's candidate segments.
+    std::vector<P> crossings;
+    for (const int i : c.m_index.search(other.getBoundingBox()))
+      appendNewChainPoints(crossings, other.intersectSegment(c.segmentAt(i), false));
+    if (!crossings.empty()) {
+      p1 = crossings.back();
+      p2 = crossings.back();
+      return 0.0;
+    }
+    double d = std::numeric_limits<double>::infinity();
+    checkDistance(c, other, p1, p2, d);
+    checkDistance(other, c, p1, p2, d);
+    return d;
+  }
+};
 
 }  // namespace details
 }  // namespace ShapeKernel

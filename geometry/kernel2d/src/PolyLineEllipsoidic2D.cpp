@@ -30,7 +30,6 @@ namespace ShapeKernel {
 namespace {
 
 namespace ellPolyEngine = EllipsoidicEngine;
-using GeodesicCrossing = details::ChainCrossing<PointEllipsoidic2D>;
 
 const double ellPolyDegree = M_PI / 180.0;
 
@@ -137,22 +136,10 @@ SegmentEllipsoidic2D PolyLineEllipsoidic2D::getSegmentFromIndex(int i) const
 
 SegmentEllipsoidic2D PolyLineEllipsoidic2D::getSegmentFromParam(double t) const
 {
-  const double s = length() * t;
-  const auto it = std::upper_bound(m_lengths.begin(), m_lengths.end(), s);
-  if (it == m_lengths.end())
-    return segmentAt(getPointCount() - 2);
-  const int i = static_cast<int>(it - m_lengths.begin());
-  return segmentAt(i == 0 ? 0 : i - 1);
+  return segmentAt(details::ChainAlgorithms<PolyLineEllipsoidic2D>::segmentIndexFromParam(*this, t));
 }
 
-int PolyLineEllipsoidic2D::getSegmentIndex(double s) const
-{
-  const auto it = std::lower_bound(m_lengths.begin(), m_lengths.end(), s);
-  if (it == m_lengths.end())
-    return getPointCount() - 2;
-  const int j = static_cast<int>(it - m_lengths.begin());
-  return j == 0 ? 0 : j - 1;
-}
+int PolyLineEllipsoidic2D::getSegmentIndex(double s) const { return details::ChainAlgorithms<PolyLineEllipsoidic2D>::segmentIndex(*this, s); }
 
 std::vector<QRNReal2D> PolyLineEllipsoidic2D::approxBySegment(double) const
 {
@@ -236,16 +223,7 @@ bool PolyLineEllipsoidic2D::contains(const PointEllipsoidic2D& p) const
 
 bool PolyLineEllipsoidic2D::isVertexPoint(const PointEllipsoidic2D& p, int& index) const
 {
-  const PolyLineEllNearestPoint r = findNearest(p);
-  index = r.segment;
-  const std::size_t k = static_cast<std::size_t>(r.segment);
-  if (p.equals(m_vertices.at(k)))
-    return true;
-  if (p.equals(m_vertices.at(k + 1))) {
-    index = r.segment + 1;
-    return true;
-  }
-  return false;
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::isVertexPoint(*this, p, index);
 }
 
 bool PolyLineEllipsoidic2D::isLyingOn(const LineEllipsoidic2D& line) const
@@ -260,10 +238,7 @@ bool PolyLineEllipsoidic2D::isLyingOn(const LineEllipsoidic2D& line) const
 
 PointEllipsoidic2D PolyLineEllipsoidic2D::driftTo(const PointEllipsoidic2D& p, double distance) const
 {
-  const PolyLineEllNearestPoint r = findNearest(p);
-  if (r.distance > ellipsoid.tol)
-    details::throwInvalidGeometry();
-  return evaluateAt((r.position + distance) / length());
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::driftTo(*this, p, distance);
 }
 
 LineEllipsoidic2D PolyLineEllipsoidic2D::tangent(const PointEllipsoidic2D& p) const
@@ -368,79 +343,24 @@ int PolyLineEllipsoidic2D::intersectRay(const LineEllipsoidic2D& ray) const
   return count;
 }
 
-std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectSegment(const SegmentEllipsoidic2D& other,
-                                                                        bool flag) const
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectSegment(const SegmentEllipsoidic2D& other, bool flag) const
 {
-  std::vector<GeodesicCrossing> list;
-  for (const int j : m_index.search(other.getBoundingBox())) {
-    const std::size_t k = static_cast<std::size_t>(j);
-    details::enterChainCrossings(list, other.getFullIntersection(segmentAt(j), flag), m_lengths[k], m_vertices[k],
-                                 ellipsoid.tol);
-  }
-  return details::chainCrossingPoints(list, ellipsoid.tol);
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectSegment(*this, other, flag);
 }
 
-std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectPolyLine(const PolyLineEllipsoidic2D& other,
-                                                                         bool flag) const
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectPolyLine(const PolyLineEllipsoidic2D& other, bool flag) const
 {
-  std::vector<GeodesicCrossing> list;
-  for (const int j : m_index.search(other.getBoundingBox())) {
-    const std::size_t k = static_cast<std::size_t>(j);
-    const SegmentEllipsoidic2D mine = segmentAt(j);
-    for (const int q : other.m_index.search(mine.getBoundingBox()))
-      details::enterChainCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), m_lengths[k],
-                                   m_vertices[k], ellipsoid.tol);
-  }
-  return details::chainCrossingPoints(list, ellipsoid.tol);
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectPolyLine(*this, other, flag);
 }
 
-PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointSegment(const SegmentEllipsoidic2D& other,
-                                                              PointEllipsoidic2D& out) const
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out) const
 {
-  const std::vector<PointEllipsoidic2D> crossings = intersectSegment(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  double best = DBL_MAX;
-  PointEllipsoidic2D result(0.0, 0.0);
-  for (const int i : m_index.nearestSearch(other.getBoundingBox(), false)) {
-    PointEllipsoidic2D theirs;
-    const PointEllipsoidic2D mine = segmentAt(i).nearestPointSegment(other, theirs);
-    const double d = ellPolyDistance(mine, theirs);
-    if (d < best) {
-      best = d;
-      result = mine;
-      out = theirs;
-    }
-  }
-  return result;
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointSegment(*this, other, out);
 }
 
-PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointPolyLine(const PolyLineEllipsoidic2D& other,
-                                                               PointEllipsoidic2D& out) const
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointPolyLine(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& out) const
 {
-  const std::vector<PointEllipsoidic2D> crossings = intersectPolyLine(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  double best = DBL_MAX;
-  PointEllipsoidic2D result(0.0, 0.0);
-  for (const int a : m_index.nearestSearch(other.getBoundingBox(), false)) {
-    const SegmentEllipsoidic2D mine = segmentAt(a);
-    for (const int b : other.m_index.nearestSearch(mine.getBoundingBox(), false)) {
-      PointEllipsoidic2D theirs;
-      const PointEllipsoidic2D p = mine.nearestPointSegment(other.segmentAt(b), theirs);
-      const double d = ellPolyDistance(p, theirs);
-      if (d < best) {
-        best = d;
-        result = p;
-        out = theirs;
-      }
-    }
-  }
-  return result;
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointPolyLine(*this, other, out);
 }
 
 PolyLineEllipsoidic2D PolyLineEllipsoidic2D::inverse() const
@@ -468,108 +388,25 @@ PolyLineEllipsoidic2D PolyLineEllipsoidic2D::translate(const LineEllipsoidic2D& 
 
 std::vector<PolyLineEllipsoidic2D> PolyLineEllipsoidic2D::split(const std::vector<PointEllipsoidic2D>& points) const
 {
-  std::vector<std::pair<double, PointEllipsoidic2D>> pairs;
-  for (const PointEllipsoidic2D& q : points) {
-    const PolyLineEllNearestPoint r = findNearest(q);
-    if (r.distance > ellipsoid.tol)
-      details::throwInvalidGeometry();
-    pairs.emplace_back(r.position, q);
-  }
-  return splitAtParameters(std::move(pairs));
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::split(*this, points);
 }
 
-std::vector<PolyLineEllipsoidic2D>
-PolyLineEllipsoidic2D::splitAtParameters(std::vector<std::pair<double, PointEllipsoidic2D>> pairs) const
-{
-  return details::splitChainAtPositions(*this, m_vertices, m_lengths, std::move(pairs));
-}
+std::vector<PolyLineEllipsoidic2D> PolyLineEllipsoidic2D::selfSplit() const { return details::ChainAlgorithms<PolyLineEllipsoidic2D>::selfSplit(*this); }
 
-std::vector<PolyLineEllipsoidic2D> PolyLineEllipsoidic2D::selfSplit() const
+PolyLineEllipsoidic2D PolyLineEllipsoidic2D::polylineBetweenPoints(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b) const
 {
-  std::vector<std::pair<double, PointEllipsoidic2D>> pairs;
-  for (int i = 0; i + 1 < getPointCount(); ++i) {
-    const SegmentEllipsoidic2D s = segmentAt(i);
-    for (const int j : m_index.search(s.getBoundingBox())) {
-      if (j == i)
-        continue;
-      const SegmentEllipsoidic2D other = segmentAt(j);
-      const std::size_t vi = static_cast<std::size_t>(i);
-      const std::size_t vj = static_cast<std::size_t>(j);
-      for (const PointEllipsoidic2D& q : other.getFullIntersection(s, false)) {
-        // A shared vertex counts only where the chain folds back on itself.
-        if (j == i - 1 && q.equals(m_vertices[vi]) && !other.contains(m_vertices[vi + 1]))
-          continue;
-        if (j == i + 1 && q.equals(m_vertices[vj]) && !other.contains(m_vertices[vi]))
-          continue;
-        pairs.emplace_back(m_lengths[vj] + ellPolyDistance(q, m_vertices[vj]), q);
-      }
-    }
-  }
-  return splitAtParameters(std::move(pairs));
-}
-
-PolyLineEllipsoidic2D PolyLineEllipsoidic2D::polylineBetweenPoints(const PointEllipsoidic2D& a,
-                                                                   const PointEllipsoidic2D& b) const
-{
-  double t = 0.0;
-  const PointEllipsoidic2D pa = nearestPoint(a, t);
-  const PointEllipsoidic2D pb = nearestPoint(b, t);
-  for (const PolyLineEllipsoidic2D& piece : split({pa, pb})) {
-    if (piece.startPoint().equals(pa) && piece.endPoint().equals(pb))
-      return piece;
-    if (piece.startPoint().equals(pb) && piece.endPoint().equals(pa))
-      return piece.inverse();
-  }
-  details::throwInvalidGeometry();
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::polylineBetweenPoints(*this, a, b);
 }
 
 bool PolyLineEllipsoidic2D::IsSuperposeTo(const PolyLineEllipsoidic2D& other) const
 {
-  // An end of one segment inside the other (or on it, with the other end too).
-  const auto endInside = [](const PointEllipsoidic2D& e, const PointEllipsoidic2D& rest,
-                            const SegmentEllipsoidic2D& t) {
-    return t.contains(e) && ((!e.equals(t.startPoint()) && !e.equals(t.endPoint())) || t.contains(rest));
-  };
-  for (int i = 0; i + 1 < getPointCount(); ++i) {
-    const SegmentEllipsoidic2D b = segmentAt(i);
-    for (const SegmentEllipsoidic2D& a : other.getInterestingSegments(b.getBoundingBox())) {
-      if (details::curvesEqual(a, b) || endInside(a.startPoint(), a.endPoint(), b) ||
-          endInside(a.endPoint(), a.startPoint(), b) || endInside(b.startPoint(), b.endPoint(), a) ||
-          endInside(b.endPoint(), b.startPoint(), a))
-        return true;
-    }
-  }
-  return false;
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::isSuperposeTo(*this, other, [](const SegmentEllipsoidic2D& a, const SegmentEllipsoidic2D& b) { return details::curvesEqual(a, b); });
 }
 
-void PolyLineEllipsoidic2D::checkDistance(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& a,
-                                          PointEllipsoidic2D& b, double& d) const
-{
-  for (const PointEllipsoidic2D& v : other.m_vertices) {
-    const PolyLineEllNearestPoint r = findNearest(v);
-    if (r.distance < d) {
-      a = PointEllipsoidic2D(r.longitude, r.latitude);
-      b = v;
-      d = r.distance;
-    }
-  }
-}
 
-double PolyLineEllipsoidic2D::minimumDistance(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& p1,
-                                              PointEllipsoidic2D& p2) const
+double PolyLineEllipsoidic2D::minimumDistance(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& p1, PointEllipsoidic2D& p2) const
 {
-  std::vector<PointEllipsoidic2D> crossings;
-  for (const int i : m_index.search(other.getBoundingBox()))
-    details::appendNewChainPoints(crossings, other.intersectSegment(segmentAt(i), false));
-  if (!crossings.empty()) {
-    p1 = crossings.back();
-    p2 = crossings.back();
-    return 0.0;
-  }
-  double d = std::numeric_limits<double>::infinity();
-  checkDistance(other, p1, p2, d);
-  other.checkDistance(*this, p1, p2, d);
-  return d;
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::minimumDistance(*this, other, p1, p2);
 }
 
 Curve2D PolyLineEllipsoidic2D::parallel(double d) const

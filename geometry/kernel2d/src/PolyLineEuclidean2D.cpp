@@ -21,8 +21,6 @@
 namespace QRN {
 namespace ShapeKernel {
 
-using PlanarCrossing = details::ChainCrossing<PointEuclidean2D>;
-
 PolyLineEuclidean2D::PolyLineEuclidean2D()
   : PolyLineEuclidean2D(std::vector<PointEuclidean2D>{PointEuclidean2D(0, 0), PointEuclidean2D(1, 0)})
 {
@@ -105,22 +103,10 @@ SegmentEuclidean2D PolyLineEuclidean2D::getSegmentFromIndex(int i) const
 
 SegmentEuclidean2D PolyLineEuclidean2D::getSegmentFromParam(double t) const
 {
-  const double s = length() * t;
-  const auto it = std::upper_bound(m_lengths.begin(), m_lengths.end(), s);
-  if (it == m_lengths.end())
-    return segmentAt(getPointCount() - 2);
-  const int i = static_cast<int>(it - m_lengths.begin());
-  return segmentAt(i == 0 ? 0 : i - 1);
+  return segmentAt(details::ChainAlgorithms<PolyLineEuclidean2D>::segmentIndexFromParam(*this, t));
 }
 
-int PolyLineEuclidean2D::getSegmentIndex(double s) const
-{
-  const auto it = std::lower_bound(m_lengths.begin(), m_lengths.end(), s);
-  if (it == m_lengths.end())
-    return getPointCount() - 2;
-  const int j = static_cast<int>(it - m_lengths.begin());
-  return j == 0 ? 0 : j - 1;
-}
+int PolyLineEuclidean2D::getSegmentIndex(double s) const { return details::ChainAlgorithms<PolyLineEuclidean2D>::segmentIndex(*this, s); }
 
 std::vector<QRNReal2D> PolyLineEuclidean2D::approxBySegment(double) const
 {
@@ -202,15 +188,7 @@ bool PolyLineEuclidean2D::contains(const PointEuclidean2D& p) const { return fin
 
 bool PolyLineEuclidean2D::isVertexPoint(const PointEuclidean2D& p, int& index) const
 {
-  const PolyLineEucNearestPoint r = findNearest(p);
-  index = r.segment;
-  if (p.equals(m_vertices[static_cast<std::size_t>(r.segment)]))
-    return true;
-  if (p.equals(m_vertices[static_cast<std::size_t>(r.segment) + 1])) {
-    index = r.segment + 1;
-    return true;
-  }
-  return false;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::isVertexPoint(*this, p, index);
 }
 
 bool PolyLineEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
@@ -224,10 +202,7 @@ bool PolyLineEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
 
 PointEuclidean2D PolyLineEuclidean2D::driftTo(const PointEuclidean2D& p, double distance) const
 {
-  const PolyLineEucNearestPoint r = findNearest(p);
-  if (r.distance > tolerance)
-    details::throwInvalidGeometry();
-  return evaluateAt((r.position + distance) / length());
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::driftTo(*this, p, distance);
 }
 
 LineEuclidean2D PolyLineEuclidean2D::tangent(const PointEuclidean2D& p) const
@@ -358,74 +333,22 @@ int PolyLineEuclidean2D::intersectRay(const LineEuclidean2D& ray) const
 
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectSegment(const SegmentEuclidean2D& other, bool flag) const
 {
-  std::vector<PlanarCrossing> list;
-  for (const int j : m_index.search(other.getBoundingBox())) {
-    const std::size_t k = static_cast<std::size_t>(j);
-    details::enterChainCrossings(list, other.getFullIntersection(segmentAt(j), flag), m_lengths[k], m_vertices[k], tolerance);
-  }
-  return details::chainCrossingPoints(list, tolerance);
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectSegment(*this, other, flag);
 }
 
-std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyLineEuclidean2D& other,
-                                                                     bool flag) const
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyLineEuclidean2D& other, bool flag) const
 {
-  std::vector<PlanarCrossing> list;
-  for (const int j : m_index.search(other.getBoundingBox())) {
-    const std::size_t k = static_cast<std::size_t>(j);
-    const SegmentEuclidean2D mine = segmentAt(j);
-    for (const int q : other.m_index.search(segmentBox(j))) {
-      details::enterChainCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), m_lengths[k], m_vertices[k], tolerance);
-    }
-  }
-  return details::chainCrossingPoints(list, tolerance);
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectPolyLine(*this, other, flag);
 }
 
 PointEuclidean2D PolyLineEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> crossings = intersectSegment(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  double best = DBL_MAX;
-  PointEuclidean2D result(0.0, 0.0);
-  for (const int i : m_index.nearestSearch(other.getBoundingBox(), false)) {
-    PointEuclidean2D theirs;
-    const PointEuclidean2D mine = segmentAt(i).nearestPointSegment(other, theirs);
-    const double d = mine.distance(theirs);
-    if (d < best) {
-      best = d;
-      result = mine;
-      out = theirs;
-    }
-  }
-  return result;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointSegment(*this, other, out);
 }
 
-PointEuclidean2D PolyLineEuclidean2D::nearestPointPolyLine(const PolyLineEuclidean2D& other,
-                                                           PointEuclidean2D& out) const
+PointEuclidean2D PolyLineEuclidean2D::nearestPointPolyLine(const PolyLineEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> crossings = intersectPolyLine(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  double best = DBL_MAX;
-  PointEuclidean2D result(0.0, 0.0);
-  for (const int a : m_index.nearestSearch(other.getBoundingBox(), false)) {
-    const SegmentEuclidean2D mine = segmentAt(a);
-    for (const int b : other.m_index.nearestSearch(segmentBox(a), false)) {
-      PointEuclidean2D theirs;
-      const PointEuclidean2D p = mine.nearestPointSegment(other.segmentAt(b), theirs);
-      const double d = p.distance(theirs);
-      if (d < best) {
-        best = d;
-        result = p;
-        out = theirs;
-      }
-    }
-  }
-  return result;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointPolyLine(*this, other, out);
 }
 
 PolyLineEuclidean2D PolyLineEuclidean2D::inverse() const
@@ -453,107 +376,25 @@ PolyLineEuclidean2D PolyLineEuclidean2D::translate(const LineEuclidean2D& line, 
 
 std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::split(const std::vector<PointEuclidean2D>& points) const
 {
-  std::vector<std::pair<double, PointEuclidean2D>> pairs;
-  for (const PointEuclidean2D& q : points) {
-    const PolyLineEucNearestPoint r = findNearest(q);
-    if (r.distance > tolerance)
-      details::throwInvalidGeometry();
-    pairs.emplace_back(r.position, q);
-  }
-  return splitAtParameters(std::move(pairs));
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::split(*this, points);
 }
 
-std::vector<PolyLineEuclidean2D>
-PolyLineEuclidean2D::splitAtParameters(std::vector<std::pair<double, PointEuclidean2D>> pairs) const
-{
-  return details::splitChainAtPositions(*this, m_vertices, m_lengths, std::move(pairs));
-}
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const { return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(*this); }
 
-std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const
+PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const
 {
-  std::vector<std::pair<double, PointEuclidean2D>> pairs;
-  for (int i = 0; i + 1 < getPointCount(); ++i) {
-    const SegmentEuclidean2D s = segmentAt(i);
-    for (const int j : m_index.search(s.getBoundingBox())) {
-      if (j == i)
-        continue;
-      const SegmentEuclidean2D other = segmentAt(j);
-      const std::size_t vi = static_cast<std::size_t>(i);
-      const std::size_t vj = static_cast<std::size_t>(j);
-      for (const PointEuclidean2D& q : other.getFullIntersection(s, false)) {
-        // A shared vertex counts only where the chain folds back on itself.
-        if (j == i - 1 && q.equals(m_vertices[vi]) && !other.contains(m_vertices[vi + 1]))
-          continue;
-        if (j == i + 1 && q.equals(m_vertices[vj]) && !other.contains(m_vertices[vi]))
-          continue;
-        pairs.emplace_back(m_lengths[vj] + q.distance(m_vertices[vj]), q);
-      }
-    }
-  }
-  return splitAtParameters(std::move(pairs));
-}
-
-PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a,
-                                                               const PointEuclidean2D& b) const
-{
-  double t = 0.0;
-  const PointEuclidean2D pa = nearestPoint(a, t);
-  const PointEuclidean2D pb = nearestPoint(b, t);
-  for (const PolyLineEuclidean2D& piece : split({pa, pb})) {
-    if (piece.startPoint().equals(pa) && piece.endPoint().equals(pb))
-      return piece;
-    if (piece.startPoint().equals(pb) && piece.endPoint().equals(pa))
-      return piece.inverse();
-  }
-  details::throwInvalidGeometry();
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::polylineBetweenPoints(*this, a, b);
 }
 
 bool PolyLineEuclidean2D::IsSuperposeTo(const PolyLineEuclidean2D& other) const
 {
-  // An end of one segment inside the other (or on it, with the other end too).
-  const auto endInside = [](const PointEuclidean2D& e, const PointEuclidean2D& rest, const SegmentEuclidean2D& t) {
-    return t.contains(e) && ((!e.equals(t.startPoint()) && !e.equals(t.endPoint())) || t.contains(rest));
-  };
-  for (int i = 0; i + 1 < getPointCount(); ++i) {
-    const SegmentEuclidean2D b = segmentAt(i);
-    for (const SegmentEuclidean2D& a : other.getInterestingSegments(b.getBoundingBox())) {
-      if (details::curvesEqual(a, b) || endInside(a.startPoint(), a.endPoint(), b) || endInside(a.endPoint(), a.startPoint(), b) ||
-          endInside(b.startPoint(), b.endPoint(), a) || endInside(b.endPoint(), b.startPoint(), a))
-        return true;
-    }
-  }
-  return false;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::isSuperposeTo(*this, other, [](const SegmentEuclidean2D& a, const SegmentEuclidean2D& b) { return details::curvesEqual(a, b); });
 }
 
-void PolyLineEuclidean2D::checkDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& a, PointEuclidean2D& b,
-                                        double& d) const
-{
-  for (const PointEuclidean2D& v : other.m_vertices) {
-    const PolyLineEucNearestPoint r = findNearest(v);
-    if (r.distance < d) {
-      a = PointEuclidean2D(r.x, r.y);
-      b = v;
-      d = r.distance;
-    }
-  }
-}
 
-double PolyLineEuclidean2D::minimumDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& p1,
-                                            PointEuclidean2D& p2) const
+double PolyLineEuclidean2D::minimumDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& p1, PointEuclidean2D& p2) const
 {
-  // The crossings, grouped by this polyline's candidate segments.
-  std::vector<PointEuclidean2D> crossings;
-  for (const int i : m_index.search(other.getBoundingBox()))
-    details::appendNewChainPoints(crossings, other.intersectSegment(segmentAt(i), false));
-  if (!crossings.empty()) {
-    p1 = crossings.back();
-    p2 = crossings.back();
-    return 0.0;
-  }
-  double d = std::numeric_limits<double>::infinity();
-  checkDistance(other, p1, p2, d);
-  other.checkDistance(*this, p1, p2, d);
-  return d;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::minimumDistance(*this, other, p1, p2);
 }
 
 Curve2D PolyLineEuclidean2D::parallel(double d) const

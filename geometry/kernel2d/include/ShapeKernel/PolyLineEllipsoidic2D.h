@@ -12,6 +12,7 @@
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Tree2D.h>
 
 #include <utility>
@@ -19,6 +20,11 @@
 
 namespace QRN {
 namespace ShapeKernel {
+
+namespace details {
+template <class Poly>
+struct ChainAlgorithms;
+}  // namespace details
 
 // The result of the polyline's nearest-point search.
 struct PolyLineEllNearestPoint
@@ -34,6 +40,7 @@ class SHAPEKERNEL_EXPORT PolyLineEllipsoidic2D : public details::PolyLineDefault
 {
 public:
   using Point = PointEllipsoidic2D;
+  using Segment = SegmentEllipsoidic2D;
   using PointPair = std::pair<PointEllipsoidic2D, PointEllipsoidic2D>;
   static const wchar_t* className() { return L"PolyLineEllipsoidic2D"; }
 
@@ -139,16 +146,20 @@ public:
                                   PointEllipsoidic2D& b) const;
 
 private:
+  friend struct details::ChainAlgorithms<PolyLineEllipsoidic2D>;
+  static double tol() { return ellipsoid.tol; }
+  static constexpr bool planarIndex = false;
+  static PointEllipsoidic2D footOf(const PolyLineEllNearestPoint& r)
+  {
+    return PointEllipsoidic2D(r.longitude, r.latitude);
+  }
+  BoxEllipsoidic2D segmentBox(int i) const { return segmentAt(i).getBoundingBox(); }
   void build(const std::vector<BoxEllipsoidic2D>& boxes);
   PolyLineEllNearestPoint findNearest(const PointEllipsoidic2D& p) const;
   int getSegmentIndex(double s) const;
   SegmentEllipsoidic2D segmentAt(int i) const;
   LineEllipsoidic2D lineAt(std::size_t i) const;
-  std::vector<PolyLineEllipsoidic2D>
-  splitAtParameters(std::vector<std::pair<double, PointEllipsoidic2D>> pairs) const;
   std::vector<int> lineCandidates(const LineEllipsoidic2D& line) const;
-  void checkDistance(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& a, PointEllipsoidic2D& b,
-                     double& d) const;
   template <class Call>
   PointPair projectOther(const Call& call, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   template <class Call, class Key>
