@@ -11,6 +11,7 @@
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/RhumbLine2D.h>
 #include <ShapeKernel/SegLocus2D.h>
+#include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
@@ -198,43 +199,58 @@ WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double, double
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double d0, double d1) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double, double) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double d0, double splay) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocusBySplay");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocusBySplay(m_point, q, d0, splay));
+  else
+    throw notBuilt(L"makeSegLocusBySplay");
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double, const Point2D& c,
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double d0, double d1, const Point2D& c,
                                             const Point2D& e) const
 {
-  Traits::point(b);
-  Traits::point(c);
-  Traits::point(e);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  const auto& from = Traits::point(c);
+  const auto& to = Traits::point(e);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1, from, to));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, const Point2D& c, const Point2D& e) const
 {
-  Traits::point(b);
-  Traits::point(c);
-  Traits::point(e);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  const auto& locusStart = Traits::point(c);
+  const auto& locusEnd = Traits::point(e);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, locusStart, locusEnd));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double, double, double) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double d0, double splay, double d1) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeSegLocus");
+  const auto& l = Traits::line(line);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(l, d0, splay, m_point, d1));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
@@ -248,8 +264,11 @@ template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Segment2D& s, const Point2D& b) const
 {
   Traits::checkCurve(s);
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(s.toEuclidean(), m_point, q));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>

@@ -264,10 +264,12 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }),
               expected(row.kind == "RhumbLine" ? ni + planarClass + "::startPoint"
                                                : ni + planarClass + "::nearestPointSegment"));
-    EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), expected(ni + planarClass + "::intersectSegment"));
-    EXPECT_EQ(outcomeOf([&] { other.intersect(planar, false); }),
-              expected(row.kind == "SegLocus" ? ni + planarClass + "::getBoundingBox"
-                                              : ni + planarClass + "::intersectSegment"));
+    // (The planar segment locus intersects segments too.)
+    const auto crossing = [&](const std::string& text) {
+      return built || row.kind == "SegLocus" ? std::string("ok") : text;
+    };
+    EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), crossing(ni + planarClass + "::intersectSegment"));
+    EXPECT_EQ(outcomeOf([&] { other.intersect(planar, false); }), crossing(ni + planarClass + "::intersectSegment"));
     // The planar segment projects only segments.
     EXPECT_EQ(outcomeOf([&] { other.projectOnCurve(planar, a, b); }), ni + "SegmentEuclidean2D::project" + row.kind);
     EXPECT_EQ(outcomeOf([&] { other.projectCurve(planar, a, b); }), ni + "SegmentEuclidean2D::projectOn" + row.kind);
