@@ -10,6 +10,7 @@
 #include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/RhumbLine2D.h>
+#include <ShapeKernel/RhumbLineEllipsoidic2D.h>
 #include <ShapeKernel/SegLocus2D.h>
 #include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
@@ -445,14 +446,20 @@ BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const do
 template <class M>
 RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(const Point2D& b) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeRhumbLine");
+  const auto& end = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeRhumbLine");
+  else
+    return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, end));
 }
 
 template <class M>
-RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double, double) const
+RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double azimuth, double length) const
 {
-  throw notBuilt(L"makeRhumbLine");
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeRhumbLine");
+  else
+    return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, azimuth, length));
 }
 
 template <class M>

@@ -35,14 +35,7 @@ namespace {
 using E = PointEllipsoidic2D;
 using PL = PolyLineEllipsoidic2D;
 
-std::vector<double> toolNumbers(const std::string& line)
-{
-  std::istringstream in(line);
-  std::vector<double> v;
-  for (double x; in >> x;)
-    v.push_back(x);
-  return v;
-}
+using geodesyTools::toolNumbers;
 
 std::string latLon(const E& p)
 {

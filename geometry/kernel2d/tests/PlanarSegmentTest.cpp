@@ -287,7 +287,10 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
       EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");
       continue;
     }
-    EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), ni + ellClass + "::nearestPointSegment");
+    // (The geodesic rhumb line computes its nearest point and projection of a
+    // segment; its projection onto a segment stays the segment's to end.)
+    const bool rhumb = row.kind == "RhumbLine";
+    EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), rhumb ? "ok" : ni + ellClass + "::nearestPointSegment");
     const std::string projected = outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); });
     if (row.kind == "RhumbLine")
       EXPECT_EQ(projected, ni + "SegmentEllipsoidic2D::projectRhumbLine");
@@ -297,7 +300,7 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
       EXPECT_EQ(projected, ni + ellClass + "::projectSegment");
     else
       EXPECT_EQ(projected, ni + ellClass + "::projectOnSegment");
-    EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), ni + ellClass + "::projectSegment");
+    EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), rhumb ? "ok" : ni + ellClass + "::projectSegment");
   }
 }
 
