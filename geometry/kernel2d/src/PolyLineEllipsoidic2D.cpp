@@ -16,6 +16,7 @@
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
 #include "CurveSupport.h"
+#include "GeodesicPoints.h"
 #include "PolyLineChain.h"
 
 #include <algorithm>
@@ -32,18 +33,6 @@ namespace {
 namespace ellPolyEngine = EllipsoidicEngine;
 
 const double ellPolyDegree = M_PI / 180.0;
-
-ellPolyEngine::LLPoint ellPolyRadians(const PointEllipsoidic2D& p)
-{
-  return ellPolyEngine::LLPoint(p.coord());
-}
-
-double ellPolyDistance(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b)
-{
-  double s = 0.0, az1 = 0.0, az2 = 0.0;
-  ellPolyEngine::Inverse(ellPolyRadians(a), ellPolyRadians(b), s, az1, az2);
-  return s;
-}
 
 }  // namespace
 
@@ -154,7 +143,7 @@ std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::specialPointsOnCurve() co
 {
   std::vector<PointEllipsoidic2D> out = m_vertices;
   for (std::size_t i = 0; i + 1 < m_vertices.size(); ++i)
-    out.push_back(m_vertices[i].lineTo(m_vertices[i + 1]).move(0.5 * ellPolyDistance(m_vertices[i], m_vertices[i + 1])).origin());
+    out.push_back(m_vertices[i].lineTo(m_vertices[i + 1]).move(0.5 * details::geodesicDistance(m_vertices[i], m_vertices[i + 1])).origin());
   return out;
 }
 
@@ -180,10 +169,10 @@ PolyLineEllNearestPoint PolyLineEllipsoidic2D::findNearest(const PointEllipsoidi
       u = std::min(std::max(line.parameterAt(p), 0.0), len);
     } catch (const QRN::EXCEPTION::GreaterThanDistMax&) {
       // No foot on the geodesic (p nearly antipodal): the nearer end stands in.
-      u = ellPolyDistance(p, m_vertices[k]) <= ellPolyDistance(p, m_vertices[k + 1]) ? 0.0 : len;
+      u = details::geodesicDistance(p, m_vertices[k]) <= details::geodesicDistance(p, m_vertices[k + 1]) ? 0.0 : len;
     }
     const PointEllipsoidic2D foot = u == len ? m_vertices[k + 1] : line.pointFromOrigin(u);
-    const double d = ellPolyDistance(p, foot);
+    const double d = details::geodesicDistance(p, foot);
     if (d < r.distance) {
       r.longitude = foot.longitude();
       r.latitude = foot.latitude();
@@ -228,10 +217,10 @@ bool PolyLineEllipsoidic2D::isVertexPoint(const PointEllipsoidic2D& p, int& inde
 
 bool PolyLineEllipsoidic2D::isLyingOn(const LineEllipsoidic2D& line) const
 {
-  const ellPolyEngine::LLPoint origin = ellPolyRadians(line.origin());
+  const ellPolyEngine::LLPoint origin = details::geodesicRadians(line.origin());
   const double azimuth = line.azimuth() * ellPolyDegree;
   for (const PointEllipsoidic2D& v : m_vertices)
-    if (!ellPolyEngine::PtIsOnGeodesic(origin, azimuth, ellPolyRadians(v), 2, ellPolyEngine::engineEllipsoid.tol))
+    if (!ellPolyEngine::PtIsOnGeodesic(origin, azimuth, details::geodesicRadians(v), 2, ellPolyEngine::engineEllipsoid.tol))
       return false;
   return true;
 }
@@ -301,7 +290,7 @@ std::vector<int> PolyLineEllipsoidic2D::lineCandidates(const LineEllipsoidic2D& 
   const PointEllipsoidic2D m = b.center();
   double radius = 0.0;
   for (int c = 0; c < 4; ++c)
-    radius = std::max(radius, ellPolyDistance(m, b.corner(c)));
+    radius = std::max(radius, details::geodesicDistance(m, b.corner(c)));
   radius = std::min(1.5 * radius, 0.5 * ellPolyEngine::DIST_MAX());
   radius = std::max(radius, ellipsoid.tol);
   double u = 0.0;
@@ -432,13 +421,13 @@ PolyLineEllipsoidic2D::PointPair PolyLineEllipsoidic2D::projectOther(const Call&
   for (const SegmentEllipsoidic2D& g : getSegments()) {
     PointEllipsoidic2D a1(0.0, 0.0), a2(0.0, 0.0);
     const PointPair r = call(g, a1, a2);
-    const double d1 = ellPolyDistance(a1, r.first);
+    const double d1 = details::geodesicDistance(a1, r.first);
     if (d1 < best1) {
       q1 = a1;
       result.first = r.first;
       best1 = d1;
     }
-    const double d2 = ellPolyDistance(a2, r.second);
+    const double d2 = details::geodesicDistance(a2, r.second);
     if (d2 < best2) {
       q2 = a2;
       result.second = r.second;

@@ -8,6 +8,8 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
 
+#include "GeodesicPoints.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -71,14 +73,6 @@ struct RhumbApproxVertex
   PointEllipsoidic2D point;
 };
 
-double rhumbApproxGeodesic(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b)
-{
-  double s = 0.0, az1 = 0.0, az2 = 0.0;
-  EllipsoidicEngine::Inverse(EllipsoidicEngine::LLPoint(a.coord()), EllipsoidicEngine::LLPoint(b.coord()), s, az1,
-                             az2);
-  return s;
-}
-
 // Cuts the stretch between list[e] and list[e + 1] at its rhumb middle until the
 // middle lies within `tolerance` of the geodesic between its neighbours.
 void subdivideRhumbStretch(std::vector<RhumbApproxVertex>& list, std::size_t e, double tolerance)
@@ -92,7 +86,7 @@ void subdivideRhumbStretch(std::vector<RhumbApproxVertex>& list, std::size_t e, 
   const SegmentEllipsoidic2D chord(a.point, b.point);
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(e + 1), RhumbApproxVertex{longitude, psi, mid});
   double t = 0.0;
-  if (rhumbApproxGeodesic(mid, chord.nearestPoint(mid, t)) <= tolerance)
+  if (details::geodesicDistance(mid, chord.nearestPoint(mid, t)) <= tolerance)
     return;
   const std::size_t before = list.size();
   subdivideRhumbStretch(list, e, tolerance);

@@ -10,6 +10,7 @@
 #include <ShapeKernel/Shape2D.h>
 
 #include "CurveSupport.h"
+#include "GeodesicPoints.h"
 
 #include <cfloat>
 #include <cmath>
@@ -23,11 +24,6 @@ namespace rhumbEngine = EllipsoidicEngine;
 
 const double rhumbDegree = M_PI / 180.0;
 
-rhumbEngine::LLPoint rhumbRadians(const PointEllipsoidic2D& p)
-{
-  return rhumbEngine::LLPoint(p.coord());
-}
-
 // Degrees, longitude wrapped and latitude checked.
 PointEllipsoidic2D rhumbDegrees(const rhumbEngine::LLPoint& p)
 {
@@ -38,21 +34,14 @@ PointEllipsoidic2D rhumbDegrees(const rhumbEngine::LLPoint& p)
 PointEllipsoidic2D rhumbDirect(const PointEllipsoidic2D& start, double distance, double azimuth)
 {
   rhumbEngine::LLPoint end;
-  rhumbEngine::DirectRhumbLine(rhumbRadians(start), distance, azimuth, end);
+  rhumbEngine::DirectRhumbLine(details::geodesicRadians(start), distance, azimuth, end);
   return rhumbDegrees(end);
 }
 
 double rhumbDistance(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b)
 {
   double s = 0.0, azimuth = 0.0;
-  rhumbEngine::InverseRhumbLine(rhumbRadians(a), rhumbRadians(b), s, azimuth);
-  return s;
-}
-
-double rhumbGeodesicDistance(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b)
-{
-  double s = 0.0, az1 = 0.0, az2 = 0.0;
-  rhumbEngine::Inverse(rhumbRadians(a), rhumbRadians(b), s, az1, az2);
+  rhumbEngine::InverseRhumbLine(details::geodesicRadians(a), details::geodesicRadians(b), s, azimuth);
   return s;
 }
 
@@ -79,7 +68,7 @@ RhumbLineEllipsoidic2D::RhumbLineEllipsoidic2D(const PointEllipsoidic2D& start, 
 {
   if (start.equals(end))
     throw QRN::EXCEPTION::DegenerateGeometry();
-  rhumbEngine::InverseRhumbLine(rhumbRadians(start), rhumbRadians(end), m_length, m_azimuth);
+  rhumbEngine::InverseRhumbLine(details::geodesicRadians(start), details::geodesicRadians(end), m_length, m_azimuth);
   computeBoundingBox();
 }
 
@@ -127,7 +116,7 @@ PointEllipsoidic2D RhumbLineEllipsoidic2D::projectPoint(const PointEllipsoidic2D
 {
   rhumbEngine::LLPoint foot;
   double azimuthAtP = 0.0, distance = 0.0;
-  if (!rhumbEngine::ProjPointOnRhumbLine(rhumbRadians(m_start), m_azimuth, rhumbRadians(p), foot, azimuthAtP, distance))
+  if (!rhumbEngine::ProjPointOnRhumbLine(details::geodesicRadians(m_start), m_azimuth, details::geodesicRadians(p), foot, azimuthAtP, distance))
     throw QRN::EXCEPTION::GreaterThanDistMax();
   const PointEllipsoidic2D f = rhumbDegrees(foot);
   const double d = rhumbDistance(m_start, f);
@@ -232,7 +221,7 @@ bool RhumbLineEllipsoidic2D::isUnderDist(double t0, double t1, double tolerance)
   const PointEllipsoidic2D m = evaluateAt(0.5 * (t0 + t1));
   double u = 0.0;
   const PointEllipsoidic2D c = chord.getLine(u).pointFromOrigin((0.5 - u) * chord.length());
-  return rhumbGeodesicDistance(m, c) <= tolerance;
+  return details::geodesicDistance(m, c) <= tolerance;
 }
 
 void RhumbLineEllipsoidic2D::breakRhumbLine(double t0, double t1, double tolerance, std::vector<double>& list,
@@ -283,8 +272,8 @@ double RhumbLineEllipsoidic2D::getChordApproximationError(int n) const
   const SegmentEllipsoidic2D chord(m_start, evaluateAt(u));
   const PointEllipsoidic2D m = evaluateAt(0.5 * u);
   double t = 0.0;
-  const double e = rhumbGeodesicDistance(m, chord.projectPoint(m, t));
-  return e < ellipsoid.tol ? rhumbGeodesicDistance(m, chord.midPoint()) : e;
+  const double e = details::geodesicDistance(m, chord.projectPoint(m, t));
+  return e < ellipsoid.tol ? details::geodesicDistance(m, chord.midPoint()) : e;
 }
 
 Curve2D RhumbLineEllipsoidic2D::parallel(double d) const
@@ -306,7 +295,7 @@ std::vector<PointEllipsoidic2D> RhumbLineEllipsoidic2D::intersectLine(const Line
     throw QRN::EXCEPTION::Superposition();
   rhumbEngine::LLPoint x;
   double toRhumb = 0.0, s = 0.0, toLine = 0.0, g = 0.0;
-  if (!rhumbEngine::RhumbLineGeodesicIntersectionPoint(rhumbRadians(m_start), m_azimuth, rhumbRadians(line.origin()),
+  if (!rhumbEngine::RhumbLineGeodesicIntersectionPoint(details::geodesicRadians(m_start), m_azimuth, details::geodesicRadians(line.origin()),
                                                        line.azimuth() * rhumbDegree, x, toRhumb, s, toLine, g) ||
       !rhumbWithin(s, m_length))
     return {};
@@ -317,7 +306,7 @@ int RhumbLineEllipsoidic2D::intersectRay(const LineEllipsoidic2D& ray) const
 {
   rhumbEngine::LLPoint x;
   double toRhumb = 0.0, s = 0.0, toLine = 0.0, g = 0.0;
-  if (!rhumbEngine::RhumbLineGeodesicIntersectionPoint(rhumbRadians(m_start), m_azimuth, rhumbRadians(ray.origin()),
+  if (!rhumbEngine::RhumbLineGeodesicIntersectionPoint(details::geodesicRadians(m_start), m_azimuth, details::geodesicRadians(ray.origin()),
                                                        ray.azimuth() * rhumbDegree, x, toRhumb, s, toLine, g))
     return 0;
   return g >= -ellipsoid.tol && rhumbWithin(s, m_length) ? 1 : 0;
@@ -340,8 +329,8 @@ std::vector<PointEllipsoidic2D> RhumbLineEllipsoidic2D::intersectSegment(const S
   const LineEllipsoidic2D along = segment.startPoint().lineTo(segment.endPoint());
   rhumbEngine::LLPoint x;
   double toRhumb = 0.0, s = 0.0, toGeodesic = 0.0, g = 0.0;
-  if (!rhumbEngine::RhumbLineGeodesicIntersectionPoint(rhumbRadians(m_start), m_azimuth,
-                                                       rhumbRadians(segment.startPoint()), along.azimuth() * rhumbDegree,
+  if (!rhumbEngine::RhumbLineGeodesicIntersectionPoint(details::geodesicRadians(m_start), m_azimuth,
+                                                       details::geodesicRadians(segment.startPoint()), along.azimuth() * rhumbDegree,
                                                        x, toRhumb, s, toGeodesic, g))
     return {};
   if (!rhumbWithin(s, m_length) || !rhumbWithin(g, segment.length()))
@@ -363,7 +352,7 @@ std::vector<PointEllipsoidic2D> RhumbLineEllipsoidic2D::intersectRhumbLine(const
     throw QRN::EXCEPTION::Superposition();
   rhumbEngine::LLPoint x;
   double toA = 0.0, s = 0.0, toB = 0.0, g = 0.0;
-  if (!rhumbEngine::RhumbLineIntersectionPoint(rhumbRadians(m_start), m_azimuth, rhumbRadians(other.m_start),
+  if (!rhumbEngine::RhumbLineIntersectionPoint(details::geodesicRadians(m_start), m_azimuth, details::geodesicRadians(other.m_start),
                                                other.m_azimuth, x, toA, s, toB, g))
     return {};
   if (!rhumbWithin(s, m_length) || !rhumbWithin(g, other.m_length))
@@ -419,7 +408,7 @@ PointEllipsoidic2D RhumbLineEllipsoidic2D::nearestEnds(const Other& other, Point
   PointEllipsoidic2D mine, theirs;
   double t = 0.0;
   const auto consider = [&](const PointEllipsoidic2D& a, const PointEllipsoidic2D& b) {
-    const double d = rhumbGeodesicDistance(a, b);
+    const double d = details::geodesicDistance(a, b);
     if (d < best) {
       best = d;
       mine = a;

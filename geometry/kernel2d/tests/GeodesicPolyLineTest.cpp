@@ -16,6 +16,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "GeodesyToolRun.h"
+#include "KernelOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -118,24 +119,6 @@ PL randomPolyLine(std::mt19937& random, int n)
   return PL(points);
 }
 
-template <class F>
-std::string outcomeOf(F f)
-{
-  try {
-    f();
-    return "ok";
-  } catch (const std::out_of_range&) {
-    return "out_of_range";
-  } catch (const X::DegenerateGeometry&) {
-    return "DegenerateGeometry";
-  } catch (const X::InvalidGeometry&) {
-    return "InvalidGeometry";
-  } catch (const X::IncompatibleGeometry&) {
-    return "IncompatibleGeometry";
-  } catch (const X::GeometricException&) {
-    return "GeometricException";
-  }
-}
 
 }  // namespace
 
@@ -176,7 +159,7 @@ TEST(GeodesicPolyLine, RulesAndErrors)
      "IncompatibleGeometry"},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(outcomeOf(row.run), row.outcome) << row.what;
+    EXPECT_EQ(kernelTests::outcomeOfCall(row.run), row.outcome) << row.what;
 
   EXPECT_LT(chain.evaluateAt(0.0).distance(a), 1e-6);
   EXPECT_LT(chain.evaluateAt(1.0).distance(c), 1e-6);
@@ -206,7 +189,7 @@ TEST(GeodesicPolyLine, RulesAndErrors)
   ASSERT_EQ(segments.size(), 2u);
   EXPECT_TRUE(segments[1].isEllipsoidic());
   EXPECT_TRUE(segments[1].startPoint().equals(Point2D(b)));
-  EXPECT_EQ(outcomeOf([&] { handle.toEuclidean(); }), "IncompatibleGeometry");
+  EXPECT_EQ(kernelTests::outcomeOfCall([&] { handle.toEuclidean(); }), "IncompatibleGeometry");
   const PolyLine2D fromSegments =
     makePolyLine(std::vector<Segment2D>{Segment2D(SegmentEllipsoidic2D(a, b)), Segment2D(SegmentEllipsoidic2D(b, c))},
                  false);
@@ -475,7 +458,7 @@ TEST(DeprecatedRhumbLine, SpecialCases)
   EXPECT_EQ(makeRhumbLine_deprecated(E(5.0, 10.0), 180.0, d, 0.01).getPointCount(), 2);
   // From within the tolerance of a pole, and between equal points.
   EXPECT_EQ(makeRhumbLine_deprecated(E(5.0, 90.0), E(10.0, 80.0), 0.01).getPointCount(), 2);
-  EXPECT_EQ(outcomeOf([] { makeRhumbLine_deprecated(E(5.0, 10.0), E(5.0, 10.0), 0.01); }), "DegenerateGeometry");
+  EXPECT_EQ(kernelTests::outcomeOfCall([] { makeRhumbLine_deprecated(E(5.0, 10.0), E(5.0, 10.0), 0.01); }), "DegenerateGeometry");
   // A parallel at 60 degrees north keeps its latitude.
   const PL parallel = makeRhumbLine_deprecated(E(0.0, 60.0), 270.0, 200000.0, 0.01);
   for (const E& v : parallel.getPoints())

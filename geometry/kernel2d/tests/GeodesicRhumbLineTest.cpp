@@ -14,6 +14,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "GeodesyToolRun.h"
+#include "KernelOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +45,6 @@ std::vector<double> toolAnswer(const char* program, const std::vector<std::strin
   return out.empty() ? std::vector<double>() : geodesyTools::toolNumbers(out[0]);
 }
 
-template <class F>
-std::string rhumbOutcome(F f)
-{
-  try {
-    f();
-    return "ok";
-  } catch (const X::DegenerateGeometry&) {
-    return "DegenerateGeometry";
-  } catch (const X::InvalidGeometry&) {
-    return "InvalidGeometry";
-  } catch (const X::Superposition&) {
-    return "Superposition";
-  } catch (const X::NotImplemented& e) {
-    return "NotImplemented " + std::string(e.what());
-  } catch (const X::GeometricException&) {
-    return "GeometricException";
-  }
-}
 
 }  // namespace
 
@@ -91,7 +74,7 @@ TEST(GeodesicRhumbLine, RulesAndErrors)
      [&] { E a, b; l.projectArc(ArcEllipsoidic2D(), a, b); }, "NotImplemented RhumbLineEllipsoidic2D::projectArc"},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(rhumbOutcome(row.run), row.outcome) << row.what;
+    EXPECT_EQ(kernelTests::outcomeOfCall(row.run), row.outcome) << row.what;
 
   EXPECT_EQ(l.getFullIntersection(l, false).size(), 2u);
   EXPECT_TRUE(l.split({}).at(0).endPoint().equals(l.endPoint()));

@@ -15,6 +15,8 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
+#include "KernelOutcome.h"
+
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
@@ -30,24 +32,6 @@ namespace {
 using P = PointEuclidean2D;
 using SL = SegLocusEuclidean2D;
 
-template <class F>
-std::string locusOutcome(F f)
-{
-  try {
-    f();
-    return "ok";
-  } catch (const X::DegenerateGeometry&) {
-    return "DegenerateGeometry";
-  } catch (const X::InvalidGeometry&) {
-    return "InvalidGeometry";
-  } catch (const X::Superposition&) {
-    return "Superposition";
-  } catch (const X::NotImplemented&) {
-    return "NotImplemented";
-  } catch (const X::GeometricException&) {
-    return "GeometricException";
-  }
-}
 
 bool near(const P& a, const P& b, double eps = 1e-9)
 {
@@ -107,12 +91,12 @@ TEST(PlanarSegLocus, ConstructionAndLimits)
      "InvalidGeometry"},
     {"sub-locus off the nominal line",
      [&] { makeSegLocus(P(0, 0), P(10, 0), 1.0, 3.0, P(2, 0), P(4, 1)); }, "InvalidGeometry"},
-    {"nearest point of a segment", [&] { P o; l.nearestPointSegment(SegmentEuclidean2D(), o); }, "NotImplemented"},
+    {"nearest point of a segment", [&] { P o; l.nearestPointSegment(SegmentEuclidean2D(), o); }, "NotImplemented SegLocusEuclidean2D::nearestPointSegment"},
     {"ellipsoidic factory", [&] { makeSegLocus(Point2D(PointEllipsoidic2D(0, 0)), Point2D(PointEllipsoidic2D(0, 1)), 1.0, 2.0); },
-     "NotImplemented"},
+     "NotImplemented PointEllipsoidic2D::makeSegLocus"},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(locusOutcome(row.run), row.outcome) << row.what;
+    EXPECT_EQ(kernelTests::outcomeOfCall(row.run), row.outcome) << row.what;
 }
 
 TEST(PlanarSegLocus, PointsAndParameters)
@@ -203,8 +187,8 @@ TEST(PlanarSegLocus, Intersections)
   // Lines that meet outside both boxes, and overlapping loci.
   EXPECT_TRUE(l.intersectSegLocus(SL(P(20, 10), 0.0, P(21, 12), 0.0), false).empty());
   // (The same line from x = 5 to 15: an overlap, no longer an empty answer.)
-  EXPECT_EQ(locusOutcome([&] { l.intersectSegLocus(SL(P(5, 0), 2.0, P(15, 0), 4.0), false); }), "Superposition");
-  EXPECT_EQ(locusOutcome([&] { l.intersectSegment(SegmentEuclidean2D(l.endPoint(), l.nominalEvaluateAt(0.5)), false); }),
+  EXPECT_EQ(kernelTests::outcomeOfCall([&] { l.intersectSegLocus(SL(P(5, 0), 2.0, P(15, 0), 4.0), false); }), "Superposition");
+  EXPECT_EQ(kernelTests::outcomeOfCall([&] { l.intersectSegment(SegmentEuclidean2D(l.endPoint(), l.nominalEvaluateAt(0.5)), false); }),
             "Superposition");
   // Lines and rays.
   EXPECT_EQ(l.intersectLine(LineEuclidean2D(P(3, 5), P(3, 6))).size(), 1u);
