@@ -10,7 +10,9 @@
 #include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/RhumbLine2D.h>
+#include <ShapeKernel/RhumbLineEllipsoidic2D.h>
 #include <ShapeKernel/SegLocus2D.h>
+#include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
@@ -198,43 +200,58 @@ WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double, double
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double d0, double d1) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double, double) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double d0, double splay) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocusBySplay");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocusBySplay(m_point, q, d0, splay));
+  else
+    throw notBuilt(L"makeSegLocusBySplay");
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double, double, const Point2D& c,
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double d0, double d1, const Point2D& c,
                                             const Point2D& e) const
 {
-  Traits::point(b);
-  Traits::point(c);
-  Traits::point(e);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  const auto& from = Traits::point(c);
+  const auto& to = Traits::point(e);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1, from, to));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, const Point2D& c, const Point2D& e) const
 {
-  Traits::point(b);
-  Traits::point(c);
-  Traits::point(e);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  const auto& locusStart = Traits::point(c);
+  const auto& locusEnd = Traits::point(e);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, locusStart, locusEnd));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double, double, double) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double d0, double splay, double d1) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeSegLocus");
+  const auto& l = Traits::line(line);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(l, d0, splay, m_point, d1));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
@@ -248,8 +265,11 @@ template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Segment2D& s, const Point2D& b) const
 {
   Traits::checkCurve(s);
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocus");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return SegLocus2D(ShapeKernel::makeSegLocus(s.toEuclidean(), m_point, q));
+  else
+    throw notBuilt(L"makeSegLocus");
 }
 
 template <class M>
@@ -379,7 +399,7 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) 
   if constexpr (Traits::euclidean)
     return PolyLine2D(PolyLineEuclidean2D(vertices));
   else
-    throw notBuilt(L"makePolyLine");
+    return PolyLine2D(PolyLineEllipsoidic2D(vertices));
 }
 
 template <class M>
@@ -394,8 +414,11 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Segment2D>& segmen
       planar.push_back(s.toEuclidean());
     return PolyLine2D(PolyLineEuclidean2D(planar, flag));
   } else {
-    (void)flag;
-    throw notBuilt(L"makePolyLine");
+    std::vector<SegmentEllipsoidic2D> geodesic;
+    geodesic.reserve(segments.size());
+    for (const Segment2D& s : segments)
+      geodesic.push_back(s.toEllipsoidic());
+    return PolyLine2D(PolyLineEllipsoidic2D(geodesic, flag));
   }
 }
 
@@ -423,14 +446,20 @@ BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const do
 template <class M>
 RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(const Point2D& b) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeRhumbLine");
+  const auto& end = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeRhumbLine");
+  else
+    return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, end));
 }
 
 template <class M>
-RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double, double) const
+RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double azimuth, double length) const
 {
-  throw notBuilt(L"makeRhumbLine");
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeRhumbLine");
+  else
+    return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, azimuth, length));
 }
 
 template <class M>

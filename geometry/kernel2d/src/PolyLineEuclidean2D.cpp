@@ -10,6 +10,7 @@
 #include <ShapeKernel/Shape2D.h>
 
 #include "CurveSupport.h"
+#include "PolyLineChain.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -19,94 +20,6 @@
 
 namespace QRN {
 namespace ShapeKernel {
-
-namespace {
-
-// One run of the intersection list: positions along this polyline and their points.
-struct PolyLineCrossing
-{
-  double s0;
-  double s1;
-  PointEuclidean2D p0;
-  PointEuclidean2D p1;
-};
-
-// Keeps the list sorted by start and merges the runs that touch the new entry.
-void insertPolyLineCrossing(std::vector<PolyLineCrossing>& list, const PolyLineCrossing& e)
-{
-  const auto at = std::lower_bound(list.begin(), list.end(), e.s0,
-                                   [](const PolyLineCrossing& c, double s) { return c.s0 < s; });
-  std::size_t pos = static_cast<std::size_t>(at - list.begin());
-  std::size_t first = pos;
-  while (first > 0 && list[first - 1].s1 > e.s0 - tolerance)
-    --first;
-  std::size_t last = pos;  // one past the run's last entry, before inserting
-  while (last < list.size() && e.s1 + tolerance > list[last].s0)
-    ++last;
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), e);
-  ++last;
-  if (last - first > 1) {
-    PolyLineCrossing& f = list[first];
-    const PolyLineCrossing& l = list[last - 1];
-    if (l.s1 > f.s1) {
-      f.s1 = l.s1;
-      f.p1 = l.p1;
-    }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + 1), list.begin() + static_cast<std::ptrdiff_t>(last));
-  }
-}
-
-// One point found on a segment starting at `start` (at length `base`) is a single
-// entry; two points are an overlap, entered in the order of their positions.
-void enterPolyLineCrossings(std::vector<PolyLineCrossing>& list, const std::vector<PointEuclidean2D>& points,
-                            double base, const PointEuclidean2D& start)
-{
-  if (points.size() == 1) {
-    const double s = base + points[0].distance(start);
-    insertPolyLineCrossing(list, {s, s, points[0], points[0]});
-  } else if (points.size() == 2) {
-    const double s0 = base + points[0].distance(start);
-    const double s1 = base + points[1].distance(start);
-    if (s0 <= s1)
-      insertPolyLineCrossing(list, {s0, s1, points[0], points[1]});
-    else
-      insertPolyLineCrossing(list, {s1, s0, points[1], points[0]});
-  }
-}
-
-std::vector<PointEuclidean2D> polyLineCrossingPoints(const std::vector<PolyLineCrossing>& list)
-{
-  std::vector<PointEuclidean2D> out;
-  for (const PolyLineCrossing& c : list) {
-    out.push_back(c.p0);
-    if (c.s1 - c.s0 > tolerance)
-      out.push_back(c.p1);
-  }
-  return out;
-}
-
-bool containsPlanarPoint(const std::vector<PointEuclidean2D>& points, const PointEuclidean2D& p)
-{
-  for (const PointEuclidean2D& q : points)
-    if (q.equals(p))
-      return true;
-  return false;
-}
-
-// Appends the new points that are not in out yet (each old point removes the
-// first equal new one).
-void appendNewPlanarPoints(std::vector<PointEuclidean2D>& out, std::vector<PointEuclidean2D> fresh)
-{
-  for (const PointEuclidean2D& old : out) {
-    const auto it =
-      std::find_if(fresh.begin(), fresh.end(), [&](const PointEuclidean2D& q) { return q.equals(old); });
-    if (it != fresh.end())
-      fresh.erase(it);
-  }
-  out.insert(out.end(), fresh.begin(), fresh.end());
-}
-
-}  // namespace
 
 PolyLineEuclidean2D::PolyLineEuclidean2D()
   : PolyLineEuclidean2D(std::vector<PointEuclidean2D>{PointEuclidean2D(0, 0), PointEuclidean2D(1, 0)})
@@ -136,10 +49,12 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& 
   std::vector<BoxEuclidean2D> boxes;
   boxes.reserve(segments.size());
   for (const SegmentEuclidean2D& s : segments) {
-    if (!trusted && !s.startPoint().equals(m_vertices.back()))
+    const bool joins = s.startPoint().equals(m_vertices.back());
+    if (!trusted && !joins)
       details::throwInvalidGeometry();
+    // A trusted segment that does not join: the chain runs from the last vertex.
+    boxes.push_back(joins ? s.getBoundingBox() : BoxEuclidean2D(m_vertices.back(), s.endPoint()));
     m_vertices.push_back(s.endPoint());
-    boxes.push_back(s.getBoundingBox());
   }
   // Lengths from the vertices: trusted segments need not join.
   build(boxes);
@@ -188,22 +103,10 @@ SegmentEuclidean2D PolyLineEuclidean2D::getSegmentFromIndex(int i) const
 
 SegmentEuclidean2D PolyLineEuclidean2D::getSegmentFromParam(double t) const
 {
-  const double s = length() * t;
-  const auto it = std::upper_bound(m_lengths.begin(), m_lengths.end(), s);
-  if (it == m_lengths.end())
-    return segmentAt(getPointCount() - 2);
-  const int i = static_cast<int>(it - m_lengths.begin());
-  return segmentAt(i == 0 ? 0 : i - 1);
+  return segmentAt(details::ChainAlgorithms<PolyLineEuclidean2D>::segmentIndexFromParam(*this, t));
 }
 
-int PolyLineEuclidean2D::getSegmentIndex(double s) const
-{
-  const auto it = std::lower_bound(m_lengths.begin(), m_lengths.end(), s);
-  if (it == m_lengths.end())
-    return getPointCount() - 2;
-  const int j = static_cast<int>(it - m_lengths.begin());
-  return j == 0 ? 0 : j - 1;
-}
+int PolyLineEuclidean2D::getSegmentIndex(double s) const { return details::ChainAlgorithms<PolyLineEuclidean2D>::segmentIndex(*this, s); }
 
 std::vector<QRNReal2D> PolyLineEuclidean2D::approxBySegment(double) const
 {
@@ -285,15 +188,7 @@ bool PolyLineEuclidean2D::contains(const PointEuclidean2D& p) const { return fin
 
 bool PolyLineEuclidean2D::isVertexPoint(const PointEuclidean2D& p, int& index) const
 {
-  const PolyLineEucNearestPoint r = findNearest(p);
-  index = r.segment;
-  if (p.equals(m_vertices[static_cast<std::size_t>(r.segment)]))
-    return true;
-  if (p.equals(m_vertices[static_cast<std::size_t>(r.segment) + 1])) {
-    index = r.segment + 1;
-    return true;
-  }
-  return false;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::isVertexPoint(*this, p, index);
 }
 
 bool PolyLineEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
@@ -307,10 +202,7 @@ bool PolyLineEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
 
 PointEuclidean2D PolyLineEuclidean2D::driftTo(const PointEuclidean2D& p, double distance) const
 {
-  const PolyLineEucNearestPoint r = findNearest(p);
-  if (r.distance > tolerance)
-    details::throwInvalidGeometry();
-  return evaluateAt((r.position + distance) / length());
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::driftTo(*this, p, distance);
 }
 
 LineEuclidean2D PolyLineEuclidean2D::tangent(const PointEuclidean2D& p) const
@@ -412,14 +304,14 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectCandidates(const std
   std::vector<int> setAside;
   for (const int i : candidates) {
     try {
-      appendNewPlanarPoints(out, segmentAt(i).intersectLine(line));
+      details::appendNewChainPoints(out, segmentAt(i).intersectLine(line));
     } catch (const QRN::EXCEPTION::Superposition&) {
       setAside.push_back(i);
     }
   }
   for (const int i : setAside) {
     const PointEuclidean2D mid = segmentAt(i).midPoint();
-    if (!containsPlanarPoint(out, mid))
+    if (!details::chainHasPoint(out, mid))
       out.push_back(mid);
   }
   return out;
@@ -441,74 +333,22 @@ int PolyLineEuclidean2D::intersectRay(const LineEuclidean2D& ray) const
 
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectSegment(const SegmentEuclidean2D& other, bool flag) const
 {
-  std::vector<PolyLineCrossing> list;
-  for (const int j : m_index.search(other.getBoundingBox())) {
-    const std::size_t k = static_cast<std::size_t>(j);
-    enterPolyLineCrossings(list, other.getFullIntersection(segmentAt(j), flag), m_lengths[k], m_vertices[k]);
-  }
-  return polyLineCrossingPoints(list);
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectSegment(*this, other, flag);
 }
 
-std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyLineEuclidean2D& other,
-                                                                     bool flag) const
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyLineEuclidean2D& other, bool flag) const
 {
-  std::vector<PolyLineCrossing> list;
-  for (const int j : m_index.search(other.getBoundingBox())) {
-    const std::size_t k = static_cast<std::size_t>(j);
-    const SegmentEuclidean2D mine = segmentAt(j);
-    for (const int q : other.m_index.search(segmentBox(j))) {
-      enterPolyLineCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), m_lengths[k], m_vertices[k]);
-    }
-  }
-  return polyLineCrossingPoints(list);
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectPolyLine(*this, other, flag);
 }
 
 PointEuclidean2D PolyLineEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> crossings = intersectSegment(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  double best = DBL_MAX;
-  PointEuclidean2D result(0.0, 0.0);
-  for (const int i : m_index.nearestSearch(other.getBoundingBox(), false)) {
-    PointEuclidean2D theirs;
-    const PointEuclidean2D mine = segmentAt(i).nearestPointSegment(other, theirs);
-    const double d = mine.distance(theirs);
-    if (d < best) {
-      best = d;
-      result = mine;
-      out = theirs;
-    }
-  }
-  return result;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointSegment(*this, other, out);
 }
 
-PointEuclidean2D PolyLineEuclidean2D::nearestPointPolyLine(const PolyLineEuclidean2D& other,
-                                                           PointEuclidean2D& out) const
+PointEuclidean2D PolyLineEuclidean2D::nearestPointPolyLine(const PolyLineEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> crossings = intersectPolyLine(other, false);
-  if (!crossings.empty()) {
-    out = crossings.back();
-    return crossings.back();
-  }
-  double best = DBL_MAX;
-  PointEuclidean2D result(0.0, 0.0);
-  for (const int a : m_index.nearestSearch(other.getBoundingBox(), false)) {
-    const SegmentEuclidean2D mine = segmentAt(a);
-    for (const int b : other.m_index.nearestSearch(segmentBox(a), false)) {
-      PointEuclidean2D theirs;
-      const PointEuclidean2D p = mine.nearestPointSegment(other.segmentAt(b), theirs);
-      const double d = p.distance(theirs);
-      if (d < best) {
-        best = d;
-        result = p;
-        out = theirs;
-      }
-    }
-  }
-  return result;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointPolyLine(*this, other, out);
 }
 
 PolyLineEuclidean2D PolyLineEuclidean2D::inverse() const
@@ -536,135 +376,25 @@ PolyLineEuclidean2D PolyLineEuclidean2D::translate(const LineEuclidean2D& line, 
 
 std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::split(const std::vector<PointEuclidean2D>& points) const
 {
-  std::vector<std::pair<double, PointEuclidean2D>> pairs;
-  for (const PointEuclidean2D& q : points) {
-    const PolyLineEucNearestPoint r = findNearest(q);
-    if (r.distance > tolerance)
-      details::throwInvalidGeometry();
-    pairs.emplace_back(r.position, q);
-  }
-  return splitAtParameters(std::move(pairs));
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::split(*this, points);
 }
 
-std::vector<PolyLineEuclidean2D>
-PolyLineEuclidean2D::splitAtParameters(std::vector<std::pair<double, PointEuclidean2D>> pairs) const
-{
-  const double total = length();
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                             [total](const std::pair<double, PointEuclidean2D>& p) {
-                               return p.first <= 0.0 || p.first >= total;
-                             }),
-              pairs.end());
-  if (pairs.empty())
-    return {*this};
-  pairs.emplace_back(0.0, m_vertices.front());
-  pairs.emplace_back(total, m_vertices.back());
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const std::pair<double, PointEuclidean2D>& a, const std::pair<double, PointEuclidean2D>& b) {
-                     return a.first < b.first;
-                   });
-  std::vector<PolyLineEuclidean2D> out;
-  std::size_t j = 0;
-  for (std::size_t k = 1; k < pairs.size(); ++k) {
-    std::vector<PointEuclidean2D> piece{pairs[k - 1].second};
-    while (j < m_vertices.size() && pairs[k].first > m_lengths[j]) {
-      if (!m_vertices[j].equals(piece.back()))
-        piece.push_back(m_vertices[j]);
-      ++j;
-    }
-    if (!pairs[k].second.equals(piece.back()))
-      piece.push_back(pairs[k].second);
-    if (piece.size() >= 2)
-      out.emplace_back(piece);
-  }
-  return out;
-}
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const { return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(*this); }
 
-std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const
+PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const
 {
-  std::vector<std::pair<double, PointEuclidean2D>> pairs;
-  for (int i = 0; i + 1 < getPointCount(); ++i) {
-    const SegmentEuclidean2D s = segmentAt(i);
-    for (const int j : m_index.search(s.getBoundingBox())) {
-      if (j == i)
-        continue;
-      const SegmentEuclidean2D other = segmentAt(j);
-      const std::size_t vi = static_cast<std::size_t>(i);
-      const std::size_t vj = static_cast<std::size_t>(j);
-      for (const PointEuclidean2D& q : other.getFullIntersection(s, false)) {
-        // A shared vertex counts only where the chain folds back on itself.
-        if (j == i - 1 && q.equals(m_vertices[vi]) && !other.contains(m_vertices[vi + 1]))
-          continue;
-        if (j == i + 1 && q.equals(m_vertices[vj]) && !other.contains(m_vertices[vi]))
-          continue;
-        pairs.emplace_back(m_lengths[vj] + q.distance(m_vertices[vj]), q);
-      }
-    }
-  }
-  return splitAtParameters(std::move(pairs));
-}
-
-PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a,
-                                                               const PointEuclidean2D& b) const
-{
-  double t = 0.0;
-  const PointEuclidean2D pa = nearestPoint(a, t);
-  const PointEuclidean2D pb = nearestPoint(b, t);
-  for (const PolyLineEuclidean2D& piece : split({pa, pb})) {
-    if (piece.startPoint().equals(pa) && piece.endPoint().equals(pb))
-      return piece;
-    if (piece.startPoint().equals(pb) && piece.endPoint().equals(pa))
-      return piece.inverse();
-  }
-  details::throwInvalidGeometry();
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::polylineBetweenPoints(*this, a, b);
 }
 
 bool PolyLineEuclidean2D::IsSuperposeTo(const PolyLineEuclidean2D& other) const
 {
-  // An end of one segment inside the other (or on it, with the other end too).
-  const auto endInside = [](const PointEuclidean2D& e, const PointEuclidean2D& rest, const SegmentEuclidean2D& t) {
-    return t.contains(e) && ((!e.equals(t.startPoint()) && !e.equals(t.endPoint())) || t.contains(rest));
-  };
-  for (int i = 0; i + 1 < getPointCount(); ++i) {
-    const SegmentEuclidean2D b = segmentAt(i);
-    for (const SegmentEuclidean2D& a : other.getInterestingSegments(b.getBoundingBox())) {
-      if (details::curvesEqual(a, b) || endInside(a.startPoint(), a.endPoint(), b) || endInside(a.endPoint(), a.startPoint(), b) ||
-          endInside(b.startPoint(), b.endPoint(), a) || endInside(b.endPoint(), b.startPoint(), a))
-        return true;
-    }
-  }
-  return false;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::isSuperposeTo(*this, other, [](const SegmentEuclidean2D& a, const SegmentEuclidean2D& b) { return details::curvesEqual(a, b); });
 }
 
-void PolyLineEuclidean2D::checkDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& a, PointEuclidean2D& b,
-                                        double& d) const
-{
-  for (const PointEuclidean2D& v : other.m_vertices) {
-    const PolyLineEucNearestPoint r = findNearest(v);
-    if (r.distance < d) {
-      a = PointEuclidean2D(r.x, r.y);
-      b = v;
-      d = r.distance;
-    }
-  }
-}
 
-double PolyLineEuclidean2D::minimumDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& p1,
-                                            PointEuclidean2D& p2) const
+double PolyLineEuclidean2D::minimumDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& p1, PointEuclidean2D& p2) const
 {
-  // The crossings, grouped by this polyline's candidate segments.
-  std::vector<PointEuclidean2D> crossings;
-  for (const int i : m_index.search(other.getBoundingBox()))
-    appendNewPlanarPoints(crossings, other.intersectSegment(segmentAt(i), false));
-  if (!crossings.empty()) {
-    p1 = crossings.back();
-    p2 = crossings.back();
-    return 0.0;
-  }
-  double d = std::numeric_limits<double>::infinity();
-  checkDistance(other, p1, p2, d);
-  other.checkDistance(*this, p1, p2, d);
-  return d;
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::minimumDistance(*this, other, p1, p2);
 }
 
 Curve2D PolyLineEuclidean2D::parallel(double d) const
@@ -684,53 +414,10 @@ namespace details {
 
 bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve)
 {
-  const PointEuclidean2D c0 = curve.startPoint().toEuclidean();
-  const PointEuclidean2D c1 = curve.endPoint().toEuclidean();
-  const PointEuclidean2D v0 = polyline.startPoint();
-  const PointEuclidean2D vn = polyline.endPoint();
-  const bool firstOnStart = v0.equals(c0);
-  if (!firstOnStart && !v0.equals(c1))
-    return false;
-  // Both ends on one end of an open curve is a polyline folding back, not the curve.
-  if (c0.equals(c1)) {
-    if (!vn.equals(c0))
-      return false;
-  } else if (!vn.equals(firstOnStart ? c1 : c0)) {
-    return false;
-  }
-  double distance = 0.0;
-  int segment = 0;
-  polyline.nearestPointAndTract(curve.midPoint().toEuclidean(), distance, segment);
-  if (!(distance < tolerance))
-    return false;
-  for (const PointEuclidean2D& v : polyline.getPoints())
-    if (!curve.contains(Point2D(v)))
-      return false;
-  return true;
+  return chainEqualsCurve<Euclidean>(polyline, curve, tolerance);
 }
 
-bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b)
-{
-  const PointEuclidean2D q0 = b.startPoint();
-  const PointEuclidean2D qm = b.endPoint();
-  if (!(a.startPoint().equals(q0) || a.startPoint().equals(qm)))
-    return false;
-  if (!(a.endPoint().equals(q0) || a.endPoint().equals(qm)))
-    return false;
-  double distance = 0.0;
-  int segment = 0;
-  for (const PointEuclidean2D& v : a.getPoints()) {
-    b.nearestPointAndTract(v, distance, segment);
-    if (!(distance < tolerance))
-      return false;
-  }
-  for (const PointEuclidean2D& v : b.getPoints()) {
-    a.nearestPointAndTract(v, distance, segment);
-    if (!(distance < tolerance))
-      return false;
-  }
-  return true;
-}
+bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b) { return chainsEqual(a, b, tolerance); }
 
 }  // namespace details
 

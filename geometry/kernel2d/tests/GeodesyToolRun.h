@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,16 @@ inline std::vector<std::string> runTool(const std::string& program, const std::v
   std::remove(inName);
   std::remove(outName);
   return lines;
+}
+
+// The numbers of one output line.
+inline std::vector<double> toolNumbers(const std::string& line)
+{
+  std::istringstream in(line);
+  std::vector<double> v;
+  for (double x; in >> x;)
+    v.push_back(x);
+  return v;
 }
 
 }  // namespace geodesyTools

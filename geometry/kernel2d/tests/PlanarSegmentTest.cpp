@@ -264,10 +264,12 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }),
               expected(row.kind == "RhumbLine" ? ni + planarClass + "::startPoint"
                                                : ni + planarClass + "::nearestPointSegment"));
-    EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), expected(ni + planarClass + "::intersectSegment"));
-    EXPECT_EQ(outcomeOf([&] { other.intersect(planar, false); }),
-              expected(row.kind == "SegLocus" ? ni + planarClass + "::getBoundingBox"
-                                              : ni + planarClass + "::intersectSegment"));
+    // (The planar segment locus intersects segments too.)
+    const auto crossing = [&](const std::string& text) {
+      return built || row.kind == "SegLocus" ? std::string("ok") : text;
+    };
+    EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), crossing(ni + planarClass + "::intersectSegment"));
+    EXPECT_EQ(outcomeOf([&] { other.intersect(planar, false); }), crossing(ni + planarClass + "::intersectSegment"));
     // The planar segment projects only segments.
     EXPECT_EQ(outcomeOf([&] { other.projectOnCurve(planar, a, b); }), ni + "SegmentEuclidean2D::project" + row.kind);
     EXPECT_EQ(outcomeOf([&] { other.projectCurve(planar, a, b); }), ni + "SegmentEuclidean2D::projectOn" + row.kind);
@@ -278,7 +280,17 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
 
     const Curve2D& ell = row.geodesicPartner;
     const std::string ellClass = row.kind + "Ellipsoidic2D";
-    EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), ni + ellClass + "::nearestPointSegment");
+    // (The geodesic polyline computes them.)
+    if (row.kind == "PolyLine") {
+      EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
+      EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");
+      EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");
+      continue;
+    }
+    // (The geodesic rhumb line computes its nearest point and projection of a
+    // segment; its projection onto a segment stays the segment's to end.)
+    const bool rhumb = row.kind == "RhumbLine";
+    EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), rhumb ? "ok" : ni + ellClass + "::nearestPointSegment");
     const std::string projected = outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); });
     if (row.kind == "RhumbLine")
       EXPECT_EQ(projected, ni + "SegmentEllipsoidic2D::projectRhumbLine");
@@ -288,7 +300,7 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
       EXPECT_EQ(projected, ni + ellClass + "::projectSegment");
     else
       EXPECT_EQ(projected, ni + ellClass + "::projectOnSegment");
-    EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), ni + ellClass + "::projectSegment");
+    EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), rhumb ? "ok" : ni + ellClass + "::projectSegment");
   }
 }
 

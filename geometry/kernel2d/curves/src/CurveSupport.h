@@ -169,6 +169,9 @@ R wrapAs(const NeverReturned&)
 // A polyline and another curve: ends on the curve's ends (distinct ones unless the
 // curve is closed), the curve's middle on the polyline, every vertex on the curve.
 SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve);
+SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEllipsoidic2D& polyline, const Curve2D& curve);
+template <class T>
+constexpr bool isPolyLineClass = std::is_same<T, PolyLineEuclidean2D>::value || std::is_same<T, PolyLineEllipsoidic2D>::value;
 
 // Equality of two concrete curves of one metric: the same end points, in the same
 // or the opposite order, each curve containing the other's middle point. Segments
@@ -176,9 +179,9 @@ SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline,
 template <class A, class B>
 bool curvesEqual(const A& a, const B& b)
 {
-  if constexpr (std::is_same<A, PolyLineEuclidean2D>::value) {
+  if constexpr (isPolyLineClass<A>) {
     return polylineEqualsCurve(a, Curve2D(b));
-  } else if constexpr (std::is_same<B, PolyLineEuclidean2D>::value) {
+  } else if constexpr (isPolyLineClass<B>) {
     return polylineEqualsCurve(b, Curve2D(a));
   } else {
     const Curve2D first(a);
@@ -192,6 +195,7 @@ bool curvesEqual(const A& a, const B& b)
 }
 // Two polylines: ends on the other's ends, every vertex on the other polyline.
 SHAPEKERNEL_EXPORT bool curvesEqual(const PolyLineEuclidean2D& a, const PolyLineEuclidean2D& b);
+SHAPEKERNEL_EXPORT bool curvesEqual(const PolyLineEllipsoidic2D& a, const PolyLineEllipsoidic2D& b);
 // End points coinciding in the same or the reverse order.
 SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b);
 SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEllipsoidic2D& a, const SegmentEllipsoidic2D& b);

@@ -13,6 +13,7 @@
 #include <ShapeKernel/LineEuclidean2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Tree2D.h>
 
 #include <utility>
@@ -20,6 +21,11 @@
 
 namespace QRN {
 namespace ShapeKernel {
+
+namespace details {
+template <class Poly>
+struct ChainAlgorithms;
+}  // namespace details
 
 // The result of the polyline's nearest-point search.
 struct PolyLineEucNearestPoint
@@ -35,6 +41,7 @@ class SHAPEKERNEL_EXPORT PolyLineEuclidean2D : public details::PolyLineDefaults<
 {
 public:
   using Point = PointEuclidean2D;
+  using Segment = SegmentEuclidean2D;
   static const wchar_t* className() { return L"PolyLineEuclidean2D"; }
 
   // (0, 0) to (1, 0).
@@ -117,16 +124,18 @@ public:
   Shape2D bufferize(double d) const;
 
 private:
+  friend struct details::ChainAlgorithms<PolyLineEuclidean2D>;
+  static double tol() { return tolerance; }
+  static constexpr bool planarIndex = true;
+  static PointEuclidean2D footOf(const PolyLineEucNearestPoint& r) { return PointEuclidean2D(r.x, r.y); }
   void build(const std::vector<BoxEuclidean2D>& boxes);
   PolyLineEucNearestPoint findNearest(const PointEuclidean2D& p) const;
   int getSegmentIndex(double s) const;
   SegmentEuclidean2D segmentAt(int i) const;
   BoxEuclidean2D segmentBox(int i) const;
-  std::vector<PolyLineEuclidean2D> splitAtParameters(std::vector<std::pair<double, PointEuclidean2D>> pairs) const;
   std::vector<int> lineCandidates(const LineEuclidean2D& line) const;
   std::vector<PointEuclidean2D> intersectCandidates(const std::vector<int>& candidates,
                                                     const LineEuclidean2D& line) const;
-  void checkDistance(const PolyLineEuclidean2D& other, PointEuclidean2D& a, PointEuclidean2D& b, double& d) const;
 
   std::vector<PointEuclidean2D> m_vertices;
   std::vector<double> m_lengths;
