@@ -257,8 +257,8 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     const Curve2D& other = row.planarPartner;
     const std::string planarClass = row.kind + "Euclidean2D";
     // nearest point and intersection: the partner's segment operation.
-    // (The planar polyline computes them.)
-    const bool built = row.kind == "PolyLine";
+    // (The planar polyline and arc compute them.)
+    const bool built = row.kind == "PolyLine" || row.kind == "Arc";
     const auto expected = [&](const std::string& text) { return built ? std::string("ok") : text; };
     EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(other, q); }), expected(ni + planarClass + "::nearestPointSegment"));
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }),
