@@ -633,6 +633,10 @@ std::vector<PointEuclidean2D> ArcEuclidean2D::intersectArc(const ArcEuclidean2D&
   double angles2[2];
   int n = 0;
   try {
+    // Centres a rounding apart would give the circle routine two arbitrary
+    // points: such circles are one.
+    if (m_center.equals(other.m_center) && std::fabs(m_radius - other.m_radius) < tolerance)
+      throw QRN::EXCEPTION::Superposition();
     n = intersectCirclesEuclidean(m_center, m_radius, other.m_center, other.m_radius, angles1, angles2);
   } catch (const QRN::EXCEPTION::Superposition&) {
     // One circle: a shared stretch is an overlap, else the shared ends meet.
