@@ -5,10 +5,15 @@
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/LineEuclidean2D.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
@@ -146,6 +151,10 @@ std::string outcomeOf(const std::function<void()>& f)
     return "Superposition " + std::to_string(e.value());
   } catch (const X::DegenerateGeometry&) {
     return "DegenerateGeometry";
+  } catch (const X::IncompatibleGeometry&) {
+    return "IncompatibleGeometry";
+  } catch (const X::NotImplemented& e) {
+    return "NotImplemented " + e.getMessage();
   } catch (const X::InvalidGeometry&) {
     return "InvalidGeometry";
   } catch (const X::GeometricException&) {
@@ -750,4 +759,81 @@ TEST(PlanarArcConstructions, DuplicateSegmentsGoFirstOccurrenceStays)
   ASSERT_EQ(list.size(), 2u);
   EXPECT_TRUE(list[0].startPoint().equals(s.startPoint()));
   EXPECT_TRUE(list[1].startPoint().equals(t.startPoint()));
+}
+
+TEST(PlanarArcHandle, FactoriesDecideTheMetricAndBuildTheConcreteArcs)
+{
+  const Point2D o(P(0, 0)), a(P(0, 2)), b(P(2, 0)), c(P(-2, 0)), far(P(0, 5));
+  const Line2D east(LineEuclidean2D(P(-20, 0), 90.0)), north(LineEuclidean2D(P(0, -20), 0.0));
+  const Point2D g(PointEllipsoidic2D(10, 45));
+  const Line2D geodesic(LineEllipsoidic2D(PointEllipsoidic2D(10, 45), 30.0));
+  struct Row
+  {
+    const char* what;
+    std::function<Arc2D()> handle;
+    ArcEuclidean2D concrete;
+    std::function<Arc2D()> other;
+    std::string otherOutcome;
+  };
+  const std::string I = "IncompatibleGeometry";
+  const std::string notYet = "NotImplemented PointEllipsoidic2D::";
+  const LineEuclidean2D e = east.toEuclidean(), n = north.toEuclidean();
+  const std::vector<Row> rows = {
+    {"line, radius, sweep", [&] { return makeArc(east, 3.0, 45.0); }, makeArc(e, 3.0, 45.0),
+     [&] { return makeArc(geodesic, 3.0, 45.0); }, notYet + "makeArc"},
+    {"three points", [&] { return makeArc(a, b, Point2D(P(0, -2))); }, makeArc(P(0, 2), P(2, 0), P(0, -2)),
+     [&] { return makeArc(a, b, g); }, I},
+    {"chord and radius", [&] { return makeArc(b, c, 2.0, true); }, makeArc(P(2, 0), P(-2, 0), 2.0, true),
+     [&] { return makeArc(b, g, 2.0, true); }, I},
+    {"centre, start, end", [&] { return makeArc(o, a, b, true); }, makeArc(P(0, 0), P(0, 2), P(2, 0), true),
+     [&] { return makeArc(o, a, g, true); }, I},
+    {"centre, start, sweep", [&] { return makeArc(o, a, 90.0); }, makeArc(P(0, 0), P(0, 2), 90.0),
+     [&] { return makeArc(o, g, 90.0); }, I},
+    {"line and end", [&] { return makeArc(east, a); }, makeArc(e, P(0, 2)), [&] { return makeArc(geodesic, a); }, I},
+    {"circle on a line", [&] { return makeCircle(east, 2.0, true); }, makeCircle(e, 2.0, true),
+     [&] { return makeCircle(geodesic, 2.0, true); }, notYet + "makeCircle"},
+    {"circle", [&] { return makeCircle(o, 2.0, false); }, makeCircle(P(0, 0), 2.0, false),
+     [&] { return makeCircle(g, 2.0, false); }, notYet + "makeCircle"},
+    {"fillet", [&] { return makeArc(east, north, 10.0, false); }, makeArc(e, n, 10.0, false),
+     [&] { return makeArc(east, geodesic, 10.0, false); }, I},
+    {"about a centre", [&] { return makeArc(east, north, Point2D(P(-3, 3))); }, makeArc(e, n, P(-3, 3)),
+     [&] { return makeArc(geodesic, north, Point2D(P(-3, 3))); }, I},
+    {"from first origin", [&] { return makeArcFromFirstOrigin(east, north); }, makeArcFromFirstOrigin(e, n),
+     [&] { return makeArcFromFirstOrigin(east, geodesic); }, I},
+    {"to second origin", [&] { return makeArcToSecondOrigin(east, north); }, makeArcToSecondOrigin(e, n),
+     [&] { return makeArcToSecondOrigin(east, geodesic); }, I},
+    {"at tangent", [&] { return makeArcAtTangent(north, 5.0, 90.0); }, makeArcAtTangent(n, 5.0, 90.0),
+     [&] { return makeArcAtTangent(geodesic, 5.0, 90.0); }, notYet + "makeArcAtTangent"},
+    {"to a direction", [&] { return makeArc(o, a, true, Line2D(LineEuclidean2D(P(9, 9), 180.0))); },
+     makeArc(P(0, 0), P(0, 2), true, LineEuclidean2D(P(9, 9), 180.0)), [&] { return makeArc(o, a, true, geodesic); }, I},
+    {"orthogonal to a circle", [&] { return makeArc(Line2D(LineEuclidean2D(P(0, 0), 90.0)), far, 3.0, -2.0, false); },
+     makeArc(LineEuclidean2D(P(0, 0), 90.0), P(0, 5), 3.0, -2.0, false),
+     [&] { return makeArc(geodesic, far, 3.0, -2.0, false); }, I},
+    {"by length", [&] { return makeArcByLength(o, a, M_PI); }, makeArcByLength(P(0, 0), P(0, 2), M_PI),
+     [&] { return makeArcByLength(o, g, M_PI); }, I},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Arc2D arc = row.handle();
+    ASSERT_TRUE(arc.isEuclidean());
+    const ArcEuclidean2D& got = arc.toEuclidean();
+    expectNear(got.centerPoint(), row.concrete.centerPoint());
+    expectNear(got.startPoint(), row.concrete.startPoint());
+    expectNear(got.endPoint(), row.concrete.endPoint());
+    EXPECT_EQ(got.clockWise(), row.concrete.clockWise());
+    EXPECT_EQ(got.isCircle(), row.concrete.isCircle());
+    EXPECT_NEAR(arc.sweepAngle(), row.concrete.sweepAngle(), 1e-12);
+    EXPECT_NEAR(arc.startAngle(), row.concrete.startAngle(), 1e-12);
+    EXPECT_EQ(outcomeOf([&] { row.other(); }), row.otherOutcome);
+  }
+  // The metric check comes before the missing ellipsoidic arc.
+  EXPECT_EQ(outcomeOf([&] { makeArc(g, a, 90.0); }), I);
+  // Kind operations through the handle: the tangency lists keep their order.
+  const Arc2D c1 = makeCircle(o, 1.0, false);
+  const Arc2D c2 = makeCircle(Point2D(P(10, 0)), 1.0, false);
+  const std::vector<Segment2D> tangents = c1.tangencySegmentsTowardsArc(c2);
+  ASSERT_EQ(tangents.size(), 2u);
+  expectNear(tangents[0].startPoint().toEuclidean(), P(0, -1));
+  EXPECT_EQ(c1.tangencyArcsTowardsArc(c2, 5.0).size(), 4u);
+  EXPECT_TRUE(c1.tangencyArcsTowardsArc(c2, 5.0)[0].clockWise());
 }
