@@ -1,0 +1,375 @@
+#include <ShapeKernel/ArcEllipsoidic2D.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/EllipsoidicEngine.h>
+#include <ShapeKernel/GenericCurveAlgorithms.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include <cmath>
+
+namespace QRN {
+namespace ShapeKernel {
+
+namespace {
+
+namespace E = EllipsoidicEngine;
+
+const double kGeoArcTwoPi = 2.0 * M_PI;
+
+void geoArcCheckRadius(double radius)
+{
+  if (radius < 0.0)
+    throw QRN::EXCEPTION::InvalidGeometry(L"Invalid geometric object: arc radius is negative");
+  if (radius < ellipsoid.tol)
+    throw QRN::EXCEPTION::DegenerateGeometry(L"Arc radius is shorter than the minimum allowed");
+  if (radius > E::DIST_MAX())
+    throw QRN::EXCEPTION::GreaterThanDistMax(L"Arc radius is longer than the maximum allowed by the geodesic model");
+}
+
+// Degrees into [-360, 0) or (0, 360], then radians.
+double geoArcSweepRad(double sweepDegrees)
+{
+  if (sweepDegrees == 0.0)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  while (sweepDegrees > 360.0)
+    sweepDegrees -= 360.0;
+  while (sweepDegrees < -360.0)
+    sweepDegrees += 360.0;
+  return sweepDegrees * M_PI / 180.0;
+}
+
+E::LLPoint geoArcLL(const PointEllipsoidic2D& p)
+{
+  return E::LLPoint(p.coord());
+}
+
+PointEllipsoidic2D geoArcDegrees(const E::LLPoint& p)
+{
+  return PointEllipsoidic2D(E::wrapToRange(p.lon * 180.0 / M_PI, -180.0, 180.0),
+                            E::checkLatitude(p.lat * 180.0 / M_PI));
+}
+
+// Distance and azimuth at the centre of p.
+void geoArcInverse(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& p, double& distance, double& azimuth)
+{
+  double back = 0.0;
+  E::Inverse(geoArcLL(centre), geoArcLL(p), distance, azimuth, back);
+}
+
+// Steps 3 and 4 of the arc from centre, start and end: the sweep from the
+// difference f of the end and start azimuths.
+double geoArcSweepFromDifference(double f, double radius, bool clockWise)
+{
+  const double g = f * radius;
+  const double tol = ellipsoid.tol;
+  if (std::fabs(g) < tol)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  if (clockWise)
+    return g > tol ? f : (g < -tol ? f + kGeoArcTwoPi : kGeoArcTwoPi);
+  return g < -tol ? f : (g > tol ? f - kGeoArcTwoPi : -kGeoArcTwoPi);
+}
+
+[[noreturn]] void geoArcNotBuilt(const wchar_t* operation)
+{
+  details::throwNotImplementedOperation(ArcEllipsoidic2D::className(), operation);
+}
+
+}  // namespace
+
+ArcEllipsoidic2D::ArcEllipsoidic2D()
+  : m_center(E::wrapToRange(0.0, -180.0, 180.0), E::checkLatitude(0.0)), m_radius(1.0), m_startAngle(0.0),
+    m_sweepAngle(M_PI)
+{
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(const PointEllipsoidic2D& centre, double radius, double startDegrees,
+                                   double sweepDegrees)
+  : m_center(centre)
+{
+  geoArcCheckRadius(radius);
+  m_radius = radius;
+  m_startAngle = E::wrapToRange(startDegrees, 0.0, 360.0) * M_PI / 180.0;
+  m_sweepAngle = geoArcSweepRad(sweepDegrees);
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(const LineEllipsoidic2D& centreDir, double radius, double sweepDegrees)
+  : m_center(centreDir.origin())
+{
+  geoArcCheckRadius(radius);
+  m_radius = radius;
+  m_startAngle = centreDir.azimuth() * M_PI / 180.0;
+  m_sweepAngle = geoArcSweepRad(sweepDegrees);
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(double radius, double startRad, double sweepRad, const PointEllipsoidic2D& centre)
+  : m_center(centre)
+{
+  geoArcCheckRadius(radius);
+  if (sweepRad == 0.0)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  m_radius = radius;
+  m_startAngle = startRad;
+  m_sweepAngle = sweepRad;
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,
+                                   const PointEllipsoidic2D& end, bool clockWise)
+  : m_center(centre)
+{
+  double startAzimuth = 0.0;
+  geoArcInverse(centre, start, m_radius, startAzimuth);
+  m_startAngle = E::wrapToRange(startAzimuth, 0.0, kGeoArcTwoPi);
+  double endDistance = 0.0;
+  double endAzimuth = 0.0;
+  geoArcInverse(centre, end, endDistance, endAzimuth);
+  if (std::fabs(endDistance - m_radius) > ellipsoid.tol)
+    throw QRN::EXCEPTION::InvalidGeometry();
+  m_sweepAngle = geoArcSweepFromDifference(endAzimuth - m_startAngle, m_radius, clockWise);
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(const PointEllipsoidic2D& p1, const PointEllipsoidic2D& p2,
+                                   const PointEllipsoidic2D& p3)
+{
+  if (p1.equals(p2) || p2.equals(p3) || p1.equals(p3))
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  const E::LLPoint c = E::FindArcCentreFromThreePoints(geoArcLL(p1), geoArcLL(p2), geoArcLL(p3));
+  m_center = PointEllipsoidic2D(c.lon * 180.0 / M_PI, c.lat * 180.0 / M_PI);
+  double s = 0.0;
+  geoArcInverse(m_center, p1, m_radius, s);
+  double d2 = 0.0;
+  double b = 0.0;
+  double d3 = 0.0;
+  double e = 0.0;
+  geoArcInverse(m_center, p2, d2, b);
+  geoArcInverse(m_center, p3, d3, e);
+  if (std::fabs(d3 - m_radius) > ellipsoid.tol || std::fabs(d2 - m_radius) > ellipsoid.tol)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  while (b < s)
+    b += kGeoArcTwoPi;
+  while (e < s)
+    e += kGeoArcTwoPi;
+  const double tol = ellipsoid.tol;
+  if (std::fabs((b - s) * m_radius) < tol || std::fabs((e - s) * m_radius) < tol)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  m_startAngle = s;
+  m_sweepAngle = m_radius * (b - e) < tol ? e - s : (e - s) - kGeoArcTwoPi;
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(const PointEllipsoidic2D& centre, double radius, bool clockWise)
+  : m_center(centre)
+{
+  geoArcCheckRadius(radius);
+  m_radius = radius;
+  m_startAngle = M_PI / 2.0;
+  m_sweepAngle = clockWise ? kGeoArcTwoPi : -kGeoArcTwoPi;
+  m_isCircle = true;
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(double radius, bool clockWise, const LineEllipsoidic2D& centreDir)
+  : m_center(centreDir.origin())
+{
+  geoArcCheckRadius(radius);
+  m_radius = radius;
+  m_startAngle = centreDir.azimuth() * M_PI / 180.0;
+  m_sweepAngle = clockWise ? kGeoArcTwoPi : -kGeoArcTwoPi;
+  m_isCircle = true;
+  finish();
+}
+
+void ArcEllipsoidic2D::finish()
+{
+  const E::LLPoint c = geoArcLL(m_center);
+  const double end = E::wrapToRange(m_startAngle + m_sweepAngle, 0.0, kGeoArcTwoPi);
+  if (std::fabs(m_sweepAngle) < ellipsoid.tol3)
+    m_length = std::fabs(m_radius * m_sweepAngle);
+  else
+    m_length = E::ArcLength(c, m_radius, m_startAngle, end, turning());
+  // The extremal points are the box: a failure to find them must not shrink it
+  // to the ends, so it passes on.
+  const std::vector<E::LLPoint> extremes =
+    E::ArcExtremalPoint(c, m_radius, m_startAngle, E::wrapTo2Pi(m_startAngle + m_sweepAngle), turning());
+  m_boundingBox = BoxEllipsoidic2D(pointAtAzimuth(m_startAngle + m_sweepAngle / 2.0));
+  for (const E::LLPoint& p : extremes)
+    m_boundingBox.extend(geoArcDegrees(p));
+  m_boundingBox.extend(pointAtAzimuth(m_startAngle));
+  m_boundingBox.extend(pointAtAzimuth(m_startAngle + m_sweepAngle));
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::pointAtAzimuth(double azimuth) const
+{
+  E::LLPoint out;
+  double back = 0.0;
+  E::Direct(geoArcLL(m_center), m_radius, E::wrapToRange(azimuth, 0.0, kGeoArcTwoPi), out, back);
+  return geoArcDegrees(out);
+}
+
+double ArcEllipsoidic2D::azimuthOf(const PointEllipsoidic2D& p) const
+{
+  double distance = 0.0;
+  double azimuth = 0.0;
+  geoArcInverse(m_center, p, distance, azimuth);
+  return azimuth;
+}
+
+double ArcEllipsoidic2D::startAngle() const
+{
+  return m_startAngle * 180.0 / M_PI;
+}
+
+double ArcEllipsoidic2D::sweepAngle() const
+{
+  return m_sweepAngle * 180.0 / M_PI;
+}
+
+LineEllipsoidic2D ArcEllipsoidic2D::centerDir() const
+{
+  return LineEllipsoidic2D(m_center, E::wrapToRange(m_startAngle * 180.0 / M_PI, 0.0, 360.0));
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::evaluateAt(double t) const
+{
+  return pointAtAzimuth(m_startAngle + m_sweepAngle * t);
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::specialPointsOnCurve() const
+{
+  return {startPoint(), endPoint(), midPoint()};
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::specialPoints() const
+{
+  return {startPoint(), endPoint(), midPoint(), m_center};
+}
+
+double ArcEllipsoidic2D::parameterAt(const PointEllipsoidic2D& p) const
+{
+  if (p.equals(m_center))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  const double a = azimuthOf(p);
+  const double k = m_sweepAngle > 0.0 ? -1.0 : 1.0;
+  double full = E::wrapToRange(-k * m_sweepAngle, 0.0, kGeoArcTwoPi);
+  if (std::fabs(full) < ellipsoid.tol3)
+    full = kGeoArcTwoPi;
+  double l = E::wrapToRange((m_startAngle - a) * k, 0.0, kGeoArcTwoPi);
+  if ((l - kGeoArcTwoPi) * m_radius > -ellipsoid.tol)
+    l = 0.0;
+  return l / full;
+}
+
+bool ArcEllipsoidic2D::contains(const PointEllipsoidic2D& p) const
+{
+  return E::PtIsOnArc(geoArcLL(m_center), m_radius, m_startAngle,
+                      E::wrapToRange(m_startAngle + m_sweepAngle, 0.0, kGeoArcTwoPi), turning(), geoArcLL(p),
+                      ellipsoid.tol);
+}
+
+bool ArcEllipsoidic2D::isLyingOn(const LineEllipsoidic2D& line) const
+{
+  return line.contains(startPoint()) && line.contains(endPoint()) && line.contains(midPoint());
+}
+
+LineEllipsoidic2D ArcEllipsoidic2D::tangent(const PointEllipsoidic2D& p) const
+{
+  const PointEllipsoidic2D f = m_center.lineTo(p).pointFromOrigin(m_radius);
+  parameterAt(f);
+  return LineEllipsoidic2D(f, m_center).rotate(m_sweepAngle >= 0.0 ? -90.0 : 90.0);
+}
+
+LineEllipsoidic2D ArcEllipsoidic2D::tangent(const double& t) const
+{
+  return LineEllipsoidic2D(evaluateAt(t), m_center).rotate(m_sweepAngle >= 0.0 ? -90.0 : 90.0);
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::projectPoint(const PointEllipsoidic2D& p, double& t) const
+{
+  const PointEllipsoidic2D f = m_center.lineTo(p).pointFromOrigin(m_radius);
+  t = parameterAt(f);
+  return f;
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::nearestPoint(const PointEllipsoidic2D& p, double& t) const
+{
+  const PointEllipsoidic2D f = projectPoint(p, t);
+  if (t >= ellipsoid.tol2 && t <= 1.0 - ellipsoid.tol2)
+    return f;
+  const PointEllipsoidic2D s = startPoint();
+  const PointEllipsoidic2D e = endPoint();
+  if (f.distance(s) > f.distance(e)) {
+    t = 1.0;
+    return e;
+  }
+  t = 0.0;
+  return s;
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::angleDriftTo(const PointEllipsoidic2D& p, double angleDegrees) const
+{
+  if (!contains(p))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  return pointAtAzimuth(azimuthOf(p) + angleDegrees * M_PI / 180.0);
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::driftTo(const PointEllipsoidic2D& p, double distance) const
+{
+  const double angle = E::computeAngleFromDistance(geoArcLL(m_center), m_radius, azimuthOf(p), turning(), distance);
+  return angleDriftTo(p, angle * 180.0 / M_PI);
+}
+
+ArcEllipsoidic2D ArcEllipsoidic2D::inverse() const
+{
+  return ArcEllipsoidic2D(m_radius, E::wrapToRange(m_startAngle + m_sweepAngle, 0.0, kGeoArcTwoPi), -m_sweepAngle,
+                          m_center);
+}
+
+std::vector<ArcEllipsoidic2D> ArcEllipsoidic2D::split(const std::vector<PointEllipsoidic2D>& points) const
+{
+  if (m_isCircle) {
+    if (points.empty())
+      return {*this};
+    const double t = parameterAt(points.front());
+    const double full = m_sweepAngle > 0.0 ? kGeoArcTwoPi : -kGeoArcTwoPi;
+    return ArcEllipsoidic2D(m_radius, m_startAngle + t * full, m_sweepAngle, m_center).split(points);
+  }
+  const std::vector<SplitPosition> cuts = splitAtPointsEllipsoidic(Curve2D(*this), points);
+  if (cuts.size() < 3)
+    return {*this};
+  std::vector<ArcEllipsoidic2D> pieces;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    try {
+      pieces.push_back(ArcEllipsoidic2D(m_radius, E::wrapTo2Pi(m_sweepAngle * cuts[i].t + m_startAngle),
+                                        m_sweepAngle * cuts[i + 1].t - m_sweepAngle * cuts[i].t, m_center));
+    } catch (const QRN::EXCEPTION::DegenerateGeometry&) {
+      // Repeated cuts make no piece.
+    }
+  }
+  return pieces;
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_tangencyPointsOfParallel(
+  const LineEllipsoidic2D&) const
+{
+  geoArcNotBuilt(L"tangencyPointsOfParallel");
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_tangentTowardsPoint(
+  const PointEllipsoidic2D&) const
+{
+  geoArcNotBuilt(L"tangentTowardsPoint");
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D&) const
+{
+  geoArcNotBuilt(L"intersectLine");
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN
