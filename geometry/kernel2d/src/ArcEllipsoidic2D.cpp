@@ -1,5 +1,7 @@
 #include <ShapeKernel/ArcEllipsoidic2D.h>
 
+#include <ShapeKernel/BufferCurve2D.h>
+
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/GenericCurveAlgorithms.h>
@@ -160,6 +162,37 @@ ArcEllipsoidic2D::ArcEllipsoidic2D(const PointEllipsoidic2D& p1, const PointElli
     throw QRN::EXCEPTION::DegenerateGeometry();
   m_startAngle = s;
   m_sweepAngle = m_radius * (b - e) < tol ? e - s : (e - s) - kGeoArcTwoPi;
+  finish();
+}
+
+ArcEllipsoidic2D::ArcEllipsoidic2D(const PointEllipsoidic2D& start, const PointEllipsoidic2D& end, double radius,
+                                   bool clockWise)
+{
+  // The centres: the two full circles of |radius| about the ends meet there.
+  const double r = std::fabs(radius);
+  geoArcCheckRadius(r);
+  const std::vector<E::LLPoint> candidates = E::ArcsIntersectionPoint(geoArcLL(start), r, geoArcLL(end), r);
+  if (candidates.size() == 1) {
+    m_center = geoArcDegrees(candidates.front());
+  } else if (candidates.size() == 2) {
+    const LineEllipsoidic2D chord = start.lineTo(end);
+    const int wanted = radius > -ellipsoid.tol ? -1 : 1;
+    bool found = false;
+    for (const E::LLPoint& c : candidates) {
+      const PointEllipsoidic2D p = geoArcDegrees(c);
+      if (!found && chord.getPointSide(p) == wanted) {
+        m_center = p;
+        found = true;
+      }
+    }
+    if (!found)
+      throw QRN::EXCEPTION::InvalidGeometry();
+  } else {
+    throw QRN::EXCEPTION::InvalidGeometry();
+  }
+  m_radius = r;
+  m_startAngle = E::wrapToRange(azimuthOf(start), 0.0, kGeoArcTwoPi);
+  m_sweepAngle = geoArcSweepFromDifference(azimuthOf(end) - m_startAngle, m_radius, clockWise);
   finish();
 }
 
@@ -328,6 +361,126 @@ ArcEllipsoidic2D ArcEllipsoidic2D::inverse() const
 {
   return ArcEllipsoidic2D(m_radius, E::wrapToRange(m_startAngle + m_sweepAngle, 0.0, kGeoArcTwoPi), -m_sweepAngle,
                           m_center);
+}
+
+ArcEllipsoidic2D ArcEllipsoidic2D::rotate(const PointEllipsoidic2D& centre, double angle) const
+{
+  const PointEllipsoidic2D s = startPoint().rotate(centre, angle);
+  const PointEllipsoidic2D e = endPoint().rotate(centre, angle);
+  const PointEllipsoidic2D c = m_center.rotate(centre, angle);
+  if (s.equals(e)) {
+    if (m_isCircle)
+      return ArcEllipsoidic2D(c, m_radius, m_sweepAngle >= 0.0);
+    return ArcEllipsoidic2D(c, m_radius, startAngle(), sweepAngle());
+  }
+  const int side = startPoint().lineTo(endPoint()).getPointSide(m_center);
+  const double sign = side == 0 ? 1.0 : -side;
+  return ArcEllipsoidic2D(s, e, sign * m_radius, m_sweepAngle >= 0.0);
+}
+
+ArcEllipsoidic2D ArcEllipsoidic2D::translate(const LineEllipsoidic2D& line, double distance) const
+{
+  const auto carried = [&](const PointEllipsoidic2D& x) { return line.moveTo(x).pointFromOrigin(distance); };
+  const PointEllipsoidic2D s = carried(startPoint());
+  const PointEllipsoidic2D e = carried(endPoint());
+  const PointEllipsoidic2D c = carried(m_center);
+  if (!s.equals(e)) {
+    const ArcEllipsoidic2D a(s, e, m_radius, m_sweepAngle >= 0.0);
+    const ArcEllipsoidic2D b(s, e, -m_radius, m_sweepAngle >= 0.0);
+    return c.distance(b.m_center) > c.distance(a.m_center) ? a : b;
+  }
+  if (m_isCircle)
+    return ArcEllipsoidic2D(c, m_radius, m_sweepAngle >= 0.0);
+  const LineEllipsoidic2D fromCentre(m_center, E::wrapToRange(startAngle(), 0.0, 360.0));
+  return ArcEllipsoidic2D(fromCentre.moveTo(c), m_radius, sweepAngle());
+}
+
+Curve2D ArcEllipsoidic2D::parallel(double d) const
+{
+  // Offset to the right of travel, also for circles: a clockwise circle shrinks.
+  const PointEllipsoidic2D q = tangent(0.5).rotate(90.0).pointFromOrigin(d);
+  const double l = m_center.distance(q);
+  if (std::fabs(d) >= m_radius && l <= std::fabs(d))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  if (m_isCircle)
+    return Curve2D(ArcEllipsoidic2D(m_center, l, m_sweepAngle >= 0.0));
+  return Curve2D(
+    ArcEllipsoidic2D(LineEllipsoidic2D(m_center, E::wrapToRange(startAngle(), 0.0, 360.0)), l, sweepAngle()));
+}
+
+Shape2D ArcEllipsoidic2D::bufferize(double d) const
+{
+  return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, d);
+}
+
+bool ArcEllipsoidic2D::isUnderDist(double t0, double t1, double maxDeviation) const
+{
+  const PointEllipsoidic2D p0 = evaluateAt(t0);
+  const PointEllipsoidic2D p1 = evaluateAt(t1);
+  try {
+    // The chord's middle on the geodesic: averaged longitudes would put the
+    // middle of (179, -179) at 0.
+    double chord = 0.0;
+    double azimuth = 0.0;
+    double back = 0.0;
+    E::Inverse(geoArcLL(p0), geoArcLL(p1), chord, azimuth, back);
+    E::LLPoint middle;
+    E::Direct(geoArcLL(p0), chord / 2.0, azimuth, middle, back);
+    const PointEllipsoidic2D m = geoArcDegrees(middle);
+    double t = 0.0;
+    return m.distance(projectPoint(m, t)) <= maxDeviation;
+  } catch (...) {
+    return false;
+  }
+}
+
+void ArcEllipsoidic2D::breakArc(double t0, double t1, double maxDeviation, std::vector<double>& params,
+                                int depth) const
+{
+  while (depth <= 18 && !isUnderDist(t0, t1, maxDeviation)) {
+    const double mid = (t0 + t1) / 2.0;
+    ++depth;
+    breakArc(t0, mid, maxDeviation, params, depth);
+    t0 = mid;
+  }
+  params.push_back(t1);
+}
+
+std::vector<QRNReal2D> ArcEllipsoidic2D::approxBySegment(double maxDeviation) const
+{
+  std::vector<double> params = {0.0};
+  if (isUnderDist(0.0, 0.5, maxDeviation)) {
+    params.push_back(0.5);
+    params.push_back(1.0);
+  } else {
+    breakArc(0.0, 0.5, maxDeviation, params, 0);
+    breakArc(0.5, 1.0, maxDeviation, params, 0);
+  }
+  std::vector<QRNReal2D> points;
+  PointEllipsoidic2D last;
+  for (double t : params) {
+    const PointEllipsoidic2D p = evaluateAt(t);
+    if (!points.empty() && p.equals(last))
+      continue;
+    points.push_back(p.coord());
+    last = p;
+  }
+  return points;
+}
+
+std::vector<SegmentEllipsoidic2D> ArcEllipsoidic2D::segmentize(double maxDeviation) const
+{
+  const std::vector<QRNReal2D> points = approxBySegment(maxDeviation);
+  std::vector<SegmentEllipsoidic2D> pieces;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    pieces.emplace_back(PointEllipsoidic2D(points[i]), PointEllipsoidic2D(points[i + 1]));
+  return pieces;
+}
+
+double ArcEllipsoidic2D::getChordApproximationError(int pieces) const
+{
+  const double sagitta = m_radius * (1.0 - std::cos(m_sweepAngle / (2.0 * pieces)));
+  return sagitta < ellipsoid.tol ? ellipsoid.tol : sagitta;
 }
 
 std::vector<ArcEllipsoidic2D> ArcEllipsoidic2D::split(const std::vector<PointEllipsoidic2D>& points) const

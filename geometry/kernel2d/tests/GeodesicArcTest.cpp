@@ -2,7 +2,10 @@
 // by GeodSolve -i, lengths by Planimeter -l, boxes holding dense GeodSolve
 // samples; the radius check and the sweep normalisation as tables.
 
+#include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
@@ -250,4 +253,78 @@ TEST(GeodesicArc, PointConstructorsProjectionsAndSplit)
   // A positive drift turns clockwise from a point on the arc.
   EXPECT_LT(quarter.angleDriftTo(start, 45.0).distance(mid), 1e-6);
   EXPECT_THROW(quarter.angleDriftTo(G(50, 50), 1.0), X::InvalidGeometry);
+}
+
+TEST(GeodesicArc, TwoPointArcsMovesOffsetsAndChords)
+{
+  const G a(0, 45), b(0.1, 45);
+  const double half = a.distance(b) / 2.0;
+  // A positive radius puts the centre right of a -> b (south here); clockwise
+  // with it is the short way, counter-clockwise the long way.
+  const ArcEllipsoidic2D shortArc(a, b, 6000.0, true);
+  EXPECT_LT(shortArc.centerPoint().coord().y, 45.0);
+  EXPECT_NEAR(shortArc.radius(), 6000.0, 1e-9);
+  EXPECT_NEAR(shortArc.centerPoint().distance(a), 6000.0, 1e-6);
+  EXPECT_LT(shortArc.length(), M_PI * 6000.0);
+  const ArcEllipsoidic2D longArc(a, b, 6000.0, false);
+  EXPECT_GT(longArc.length(), M_PI * 6000.0);
+  EXPECT_GT(ArcEllipsoidic2D(a, b, -6000.0, true).centerPoint().coord().y, 45.0);
+  EXPECT_THROW(ArcEllipsoidic2D(a, b, half * 0.9, true), X::InvalidGeometry);
+
+  // Motions keep radius and sense.
+  const G centre(2, 48);
+  const ArcEllipsoidic2D quarter(LineEllipsoidic2D(centre, 0.0), 5000, 90);
+  const ArcEllipsoidic2D turned = quarter.rotate(centre, 30.0);
+  EXPECT_NEAR(turned.radius(), 5000, 1e-6);
+  EXPECT_TRUE(turned.clockWise());
+  EXPECT_LT(turned.startPoint().distance(quarter.startPoint().rotate(centre, 30.0)), 1e-6);
+  const ArcEllipsoidic2D moved = quarter.translate(LineEllipsoidic2D(centre, 0.0), 1000.0);
+  EXPECT_NEAR(moved.centerPoint().distance(centre), 1000.0, 1e-3);
+  EXPECT_NEAR(moved.radius(), 5000, 1e-6);
+  const ArcEllipsoidic2D circle(centre, 5000, true);
+  EXPECT_TRUE(circle.rotate(G(3, 48), 20.0).isCircle());
+
+  // Offsets to the right of travel: a clockwise arc or circle shrinks for a
+  // positive distance, a counter-clockwise one grows.
+  struct Row
+  {
+    const char* what;
+    ArcEllipsoidic2D arc;
+    double d;
+    double radius;
+  };
+  const std::vector<Row> rows = {
+    {"cw arc", quarter, 1000.0, 4000.0},
+    {"ccw arc", quarter.inverse(), 1000.0, 6000.0},
+    {"cw circle", circle, 1000.0, 4000.0},
+    {"ccw circle", ArcEllipsoidic2D(centre, 5000, false), 1000.0, 6000.0},
+    {"cw circle outward", circle, -1000.0, 6000.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Curve2D offset = row.arc.parallel(row.d);
+    const ArcEllipsoidic2D& got = offset.toArc().toEllipsoidic();
+    EXPECT_NEAR(got.radius(), row.radius, 1e-3);
+    EXPECT_EQ(got.isCircle(), row.arc.isCircle());
+    EXPECT_EQ(got.clockWise(), row.arc.clockWise());
+  }
+  EXPECT_THROW(circle.parallel(6000.0), X::InvalidGeometry);
+
+  // Chords across the 180th meridian: the chord's middle is taken on the
+  // geodesic, so a tolerant bound keeps start, middle and end.
+  const ArcEllipsoidic2D across(LineEllipsoidic2D(G(179.99, 0), 315.0), 20000, 180);
+  ASSERT_GT(across.startPoint().coord().x, 0.0);
+  ASSERT_LT(across.midPoint().coord().x, 0.0);
+  EXPECT_EQ(across.approxBySegment(6000.0).size(), 3u);
+  const std::vector<QRNReal2D> fine = across.approxBySegment(10.0);
+  const std::vector<SegmentEllipsoidic2D> pieces = across.segmentize(10.0);
+  ASSERT_EQ(pieces.size(), fine.size() - 1);
+  for (const SegmentEllipsoidic2D& s : pieces) {
+    double t = 0.0;
+    const G m = s.evaluateAt(0.5);
+    EXPECT_LE(m.distance(across.projectPoint(m, t)), 10.0 + 1e-6);
+  }
+  EXPECT_LT(fine.size(), 200u);
+  EXPECT_EQ(ArcEllipsoidic2D(LineEllipsoidic2D(centre, 0.0), 1.0, 0.001).getChordApproximationError(4),
+            ellipsoid.tol);
 }

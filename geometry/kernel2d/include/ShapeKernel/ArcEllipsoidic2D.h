@@ -14,6 +14,7 @@
 #include <ShapeKernel/CurveDefaults.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEllipsoidic2D.h>
 
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
                    bool clockWise);
   // From p1 through p2 to p3.
   ArcEllipsoidic2D(const PointEllipsoidic2D& p1, const PointEllipsoidic2D& p2, const PointEllipsoidic2D& p3);
+  // Between two points; a positive radius puts the centre right of start -> end.
+  ArcEllipsoidic2D(const PointEllipsoidic2D& start, const PointEllipsoidic2D& end, double radius, bool clockWise);
   // The circle starting due east of the centre.
   ArcEllipsoidic2D(const PointEllipsoidic2D& centre, double radius, bool clockWise);
   // The circle about the line's origin starting at its azimuth.
@@ -82,6 +85,16 @@ public:
   PointEllipsoidic2D driftTo(const PointEllipsoidic2D& p, double distance) const;
 
   ArcEllipsoidic2D inverse() const;
+  // Clockwise by the angle in degrees about the point.
+  ArcEllipsoidic2D rotate(const PointEllipsoidic2D& centre, double angle) const;
+  // Every point carried by the distance along the line transported to it.
+  ArcEllipsoidic2D translate(const LineEllipsoidic2D& line, double distance) const;
+  // The arc about the same centre offset by d to the right of travel (circles too).
+  Curve2D parallel(double d) const;
+  Shape2D bufferize(double d) const;
+  std::vector<QRNReal2D> approxBySegment(double maxDeviation) const;
+  std::vector<SegmentEllipsoidic2D> segmentize(double maxDeviation) const;
+  double getChordApproximationError(int pieces) const;
   // InvalidGeometry for a point off the arc; a circle is reopened at the first point.
   std::vector<ArcEllipsoidic2D> split(const std::vector<PointEllipsoidic2D>& points) const;
 
@@ -104,6 +117,8 @@ private:
   PointEllipsoidic2D pointAtAzimuth(double azimuth) const;
   double azimuthOf(const PointEllipsoidic2D& p) const;
   void finish();
+  bool isUnderDist(double t0, double t1, double maxDeviation) const;
+  void breakArc(double t0, double t1, double maxDeviation, std::vector<double>& params, int depth) const;
 
   PointEllipsoidic2D m_center;
   double m_radius = 1.0;
