@@ -1,6 +1,7 @@
 #include "Adapter_Point2D.h"
 
 #include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/ArcLocus2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
@@ -50,19 +51,20 @@ Segment2D Adapter_Point2D<M>::makeSegmentByLength(double length, const Point2D& 
 }
 
 // The arc factories: every argument is converted to this point's metric first,
-// so an argument of the other metric fails before anything is built. The
-// ellipsoidic arc is not built yet.
+// so an argument of the other metric fails before anything is built. Some
+// ellipsoidic constructions are not built yet.
 #define SK_PLANAR_ARC_OR_NOT_BUILT(name, ...)         \
   if constexpr (Traits::euclidean)                    \
     return Arc2D(ShapeKernel::name(__VA_ARGS__));     \
   else                                                \
     throw notBuilt(SK_WIDEN(#name));
+#define SK_ARC_OF_EITHER_METRIC(name, ...) return Arc2D(ShapeKernel::name(__VA_ARGS__));
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double radius, double sweep) const
 {
   const auto& l = Traits::line(line);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, l, radius, sweep)
+  SK_ARC_OF_EITHER_METRIC(makeArc, l, radius, sweep)
 }
 
 template <class M>
@@ -70,14 +72,14 @@ Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c) const
 {
   const auto& pb = Traits::point(b);
   const auto& pc = Traits::point(c);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, m_point, pb, pc)
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, pc)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double value, bool flag) const
 {
   const auto& pb = Traits::point(b);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, m_point, pb, value, flag)
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, value, flag)
 }
 
 template <class M>
@@ -85,34 +87,34 @@ Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c, bool flag)
 {
   const auto& pb = Traits::point(b);
   const auto& pc = Traits::point(c);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, m_point, pb, pc, flag)
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, pc, flag)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double value) const
 {
   const auto& pb = Traits::point(b);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, m_point, pb, value)
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, value)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line) const
 {
   const auto& l = Traits::line(line);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, l, m_point)
+  SK_ARC_OF_EITHER_METRIC(makeArc, l, m_point)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeCircle(const Line2D& line, double radius, bool flag) const
 {
   const auto& l = Traits::line(line);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeCircle, l, radius, flag)
+  SK_ARC_OF_EITHER_METRIC(makeCircle, l, radius, flag)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeCircle(double radius, bool flag) const
 {
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeCircle, m_point, radius, flag)
+  SK_ARC_OF_EITHER_METRIC(makeCircle, m_point, radius, flag)
 }
 
 template <class M>
@@ -162,7 +164,7 @@ template <class M>
 Arc2D Adapter_Point2D<M>::makeArcAtTangent(const Line2D& line, double d1, double d2) const
 {
   const auto& l = Traits::line(line);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArcAtTangent, l, d1, d2)
+  SK_ARC_OF_EITHER_METRIC(makeArcAtTangent, l, d1, d2)
 }
 
 template <class M>
@@ -184,10 +186,11 @@ template <class M>
 Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double& length) const
 {
   const auto& pb = Traits::point(b);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArcByLength, m_point, pb, length)
+  SK_ARC_OF_EITHER_METRIC(makeArcByLength, m_point, pb, length)
 }
 
 #undef SK_PLANAR_ARC_OR_NOT_BUILT
+#undef SK_ARC_OF_EITHER_METRIC
 
 template <class M>
 WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, const Line2D& line, double, bool) const

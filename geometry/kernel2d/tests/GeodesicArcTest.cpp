@@ -328,3 +328,52 @@ TEST(GeodesicArc, TwoPointArcsMovesOffsetsAndChords)
   EXPECT_EQ(ArcEllipsoidic2D(LineEllipsoidic2D(centre, 0.0), 1.0, 0.001).getChordApproximationError(4),
             ellipsoid.tol);
 }
+
+TEST(GeodesicArcConstructions, SweepsLengthsAndTangentStarts)
+{
+  const G centre(2, 48);
+  const G start = LineEllipsoidic2D(centre, 30.0).pointFromOrigin(5000);
+  // Sweeps beyond a full turn come back into range.
+  EXPECT_NEAR(makeArc(centre, start, 400.0).sweepAngle(), 40.0, 1e-9);
+  EXPECT_NEAR(makeArc(centre, start, -370.0).sweepAngle(), -10.0, 1e-9);
+  EXPECT_NEAR(makeArc(centre, start, 90.0).startAngle(), 30.0, 1e-7);
+
+  // Lengths: clockwise for a positive length, counter-clockwise for a negative
+  // one, the full circle for its circumference.
+  const double circumference = ArcEllipsoidic2D(centre, 5000, true).length();
+  struct Row
+  {
+    double length;
+    double sweep;
+    bool circle;
+  };
+  for (const Row& row : std::vector<Row>{{circumference / 4, 90, false},
+                                         {-circumference / 4, -90, false},
+                                         {circumference * 3 / 4, 270, false},
+                                         {circumference, 360, true},
+                                         {-circumference, -360, true}}) {
+    SCOPED_TRACE(row.length);
+    const ArcEllipsoidic2D arc = makeArcByLength(centre, start, row.length);
+    EXPECT_EQ(arc.isCircle(), row.circle);
+    EXPECT_EQ(arc.clockWise(), row.sweep > 0);
+    if (!row.circle) {
+      EXPECT_NEAR(arc.sweepAngle(), row.sweep, 1e-6);
+      EXPECT_NEAR(arc.length(), std::fabs(row.length), 1e-5);
+      EXPECT_LT(arc.startPoint().distance(start), 1e-6);
+    }
+  }
+
+  // Tangent starts: the arc leaves the line's origin along the line.
+  const LineEllipsoidic2D north(G(10, 45), 0.0);
+  const ArcEllipsoidic2D atTangent = makeArcAtTangent(north, 5000, 90);
+  EXPECT_LT(atTangent.startPoint().distance(north.origin()), 1e-6);
+  EXPECT_LT(angleGap(atTangent.tangent(0.0).azimuth(), 0.0), 1e-6);
+  EXPECT_TRUE(atTangent.clockWise());
+  const G end = LineEllipsoidic2D(G(10, 45), 60.0).pointFromOrigin(3000);
+  const ArcEllipsoidic2D toEnd = makeArc(north, end);
+  EXPECT_LT(toEnd.startPoint().distance(north.origin()), 1e-6);
+  EXPECT_LT(toEnd.endPoint().distance(end), 1e-6);
+  EXPECT_LT(angleGap(toEnd.tangent(0.0).azimuth(), 0.0), 1e-6);
+  EXPECT_TRUE(toEnd.clockWise());
+  EXPECT_THROW(makeArc(north, north.pointFromOrigin(2000)), X::DegenerateGeometry);
+}

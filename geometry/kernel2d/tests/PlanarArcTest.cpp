@@ -776,11 +776,11 @@ TEST(PlanarArcHandle, FactoriesDecideTheMetricAndBuildTheConcreteArcs)
     std::string otherOutcome;
   };
   const std::string I = "IncompatibleGeometry";
-  const std::string notYet = "NotImplemented PointEllipsoidic2D::";
+  const std::string built = "ok";
   const LineEuclidean2D e = east.toEuclidean(), n = north.toEuclidean();
   const std::vector<Row> rows = {
     {"line, radius, sweep", [&] { return makeArc(east, 3.0, 45.0); }, makeArc(e, 3.0, 45.0),
-     [&] { return makeArc(geodesic, 3.0, 45.0); }, notYet + "makeArc"},
+     [&] { return makeArc(geodesic, 3.0, 45.0); }, built},
     {"three points", [&] { return makeArc(a, b, Point2D(P(0, -2))); }, makeArc(P(0, 2), P(2, 0), P(0, -2)),
      [&] { return makeArc(a, b, g); }, I},
     {"chord and radius", [&] { return makeArc(b, c, 2.0, true); }, makeArc(P(2, 0), P(-2, 0), 2.0, true),
@@ -791,9 +791,9 @@ TEST(PlanarArcHandle, FactoriesDecideTheMetricAndBuildTheConcreteArcs)
      [&] { return makeArc(o, g, 90.0); }, I},
     {"line and end", [&] { return makeArc(east, a); }, makeArc(e, P(0, 2)), [&] { return makeArc(geodesic, a); }, I},
     {"circle on a line", [&] { return makeCircle(east, 2.0, true); }, makeCircle(e, 2.0, true),
-     [&] { return makeCircle(geodesic, 2.0, true); }, notYet + "makeCircle"},
+     [&] { return makeCircle(geodesic, 2.0, true); }, built},
     {"circle", [&] { return makeCircle(o, 2.0, false); }, makeCircle(P(0, 0), 2.0, false),
-     [&] { return makeCircle(g, 2.0, false); }, notYet + "makeCircle"},
+     [&] { return makeCircle(g, 2.0, false); }, built},
     {"fillet", [&] { return makeArc(east, north, 10.0, false); }, makeArc(e, n, 10.0, false),
      [&] { return makeArc(east, geodesic, 10.0, false); }, I},
     {"about a centre", [&] { return makeArc(east, north, Point2D(P(-3, 3))); }, makeArc(e, n, P(-3, 3)),
@@ -803,7 +803,7 @@ TEST(PlanarArcHandle, FactoriesDecideTheMetricAndBuildTheConcreteArcs)
     {"to second origin", [&] { return makeArcToSecondOrigin(east, north); }, makeArcToSecondOrigin(e, n),
      [&] { return makeArcToSecondOrigin(east, geodesic); }, I},
     {"at tangent", [&] { return makeArcAtTangent(north, 5.0, 90.0); }, makeArcAtTangent(n, 5.0, 90.0),
-     [&] { return makeArcAtTangent(geodesic, 5.0, 90.0); }, notYet + "makeArcAtTangent"},
+     [&] { return makeArcAtTangent(geodesic, 5.0, 90.0); }, built},
     {"to a direction", [&] { return makeArc(o, a, true, Line2D(LineEuclidean2D(P(9, 9), 180.0))); },
      makeArc(P(0, 0), P(0, 2), true, LineEuclidean2D(P(9, 9), 180.0)), [&] { return makeArc(o, a, true, geodesic); }, I},
     {"orthogonal to a circle", [&] { return makeArc(Line2D(LineEuclidean2D(P(0, 0), 90.0)), far, 3.0, -2.0, false); },
@@ -826,7 +826,7 @@ TEST(PlanarArcHandle, FactoriesDecideTheMetricAndBuildTheConcreteArcs)
     EXPECT_NEAR(arc.startAngle(), row.concrete.startAngle(), 1e-12);
     EXPECT_EQ(outcomeOf([&] { row.other(); }), row.otherOutcome);
   }
-  // The metric check comes before the missing ellipsoidic arc.
+  // An ellipsoidic deciding point refuses a planar argument too.
   EXPECT_EQ(outcomeOf([&] { makeArc(g, a, 90.0); }), I);
   // Kind operations through the handle: the tangency lists keep their order.
   const Arc2D c1 = makeCircle(o, 1.0, false);

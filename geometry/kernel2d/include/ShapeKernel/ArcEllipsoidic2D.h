@@ -131,3 +131,31 @@ private:
 
 }  // namespace ShapeKernel
 }  // namespace QRN
+
+namespace QRN {
+namespace ShapeKernel {
+
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& centreDir, double radius, double sweepDegrees);
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const PointEllipsoidic2D& p1, const PointEllipsoidic2D& p2,
+                                            const PointEllipsoidic2D& p3);
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,
+                                            const PointEllipsoidic2D& end, bool clockWise);
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const PointEllipsoidic2D& start, const PointEllipsoidic2D& end,
+                                            double radius, bool clockWise);
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeCircle(const PointEllipsoidic2D& centre, double radius, bool clockWise);
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeCircle(const LineEllipsoidic2D& centreDir, double radius, bool clockWise);
+// The sweep in degrees is brought into [-360, 0) or (0, 360].
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,
+                                            double sweepDegrees);
+// Leaves the line's origin along the line and ends at the point.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& tangent, const PointEllipsoidic2D& end);
+// Leaves the line's origin along the line, turning to the side of the sweep.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcAtTangent(const LineEllipsoidic2D& tangent, double radius,
+                                                     double sweepDegrees);
+// The arc of the given length from the start: clockwise for a positive length,
+// counter-clockwise for a negative one, as in the plane.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcByLength(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,
+                                                    const double& length);
+
+}  // namespace ShapeKernel
+}  // namespace QRN
