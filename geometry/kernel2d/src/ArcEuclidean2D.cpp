@@ -81,6 +81,38 @@ bool planarArcRadialHit(const ArcEuclidean2D& arc, const PointEuclidean2D& from,
   return false;
 }
 
+// The nearest pair of an arc and another curve from their crossings, their ends
+// and the other curve's point nearest to the arc's centre. True when they cross
+// (the last crossing is the answer).
+template <class Other>
+bool planarArcNearestCandidates(const ArcEuclidean2D& arc, const Other& other, const std::vector<PointEuclidean2D>& cut,
+                                PointEuclidean2D& mine, PointEuclidean2D& out, double& best)
+{
+  if (!cut.empty()) {
+    mine = cut.back();
+    out = cut.back();
+    return true;
+  }
+  double t = 0.0;
+  const auto consider = [&](const PointEuclidean2D& onArc, const PointEuclidean2D& onOther) {
+    const double d = onArc.distance(onOther);
+    if (d < best) {
+      best = d;
+      mine = onArc;
+      out = onOther;
+    }
+  };
+  consider(arc.startPoint(), other.nearestPoint(arc.startPoint(), t));
+  consider(arc.nearestPoint(other.startPoint(), t), other.startPoint());
+  consider(arc.endPoint(), other.nearestPoint(arc.endPoint(), t));
+  consider(arc.nearestPoint(other.endPoint(), t), other.endPoint());
+  const PointEuclidean2D n = other.nearestPoint(arc.centerPoint(), t);
+  PointEuclidean2D hit;
+  if (planarArcRadialHit(arc, arc.centerPoint(), n, hit))
+    consider(hit, n);
+  return false;
+}
+
 // An interior point of `arc`: on it and neither of its ends.
 bool planarArcInterior(const ArcEuclidean2D& arc, const PointEuclidean2D& p)
 {
@@ -694,61 +726,20 @@ std::vector<PointEuclidean2D> ArcEuclidean2D::intersectBufferCurve(const BufferC
 
 PointEuclidean2D ArcEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> cut = intersectSegment(other, false);
-  if (!cut.empty()) {
-    out = cut.back();
-    return cut.back();
-  }
-  double best = DBL_MAX;
   PointEuclidean2D mine;
-  double t = 0.0;
-  const auto consider = [&](const PointEuclidean2D& onArc, const PointEuclidean2D& onOther) {
-    const double d = onArc.distance(onOther);
-    if (d < best) {
-      best = d;
-      mine = onArc;
-      out = onOther;
-    }
-  };
-  consider(startPoint(), other.nearestPoint(startPoint(), t));
-  consider(nearestPoint(other.startPoint(), t), other.startPoint());
-  consider(endPoint(), other.nearestPoint(endPoint(), t));
-  consider(nearestPoint(other.endPoint(), t), other.endPoint());
-  const PointEuclidean2D n = other.nearestPoint(m_center, t);
-  PointEuclidean2D hit;
-  if (planarArcRadialHit(*this, m_center, n, hit) && hit.distance(n) < best) {
-    mine = hit;
-    out = n;
-  }
+  double best = DBL_MAX;
+  planarArcNearestCandidates(*this, other, intersectSegment(other, false), mine, out, best);
   return mine;
 }
 
 PointEuclidean2D ArcEuclidean2D::nearestPointArc(const ArcEuclidean2D& other, PointEuclidean2D& out) const
 {
-  const std::vector<PointEuclidean2D> cut = intersectArc(other, false);
-  if (!cut.empty()) {
-    out = cut.back();
-    return cut.back();
-  }
-  double best = DBL_MAX;
   PointEuclidean2D mine;
+  double best = DBL_MAX;
+  if (planarArcNearestCandidates(*this, other, intersectArc(other, false), mine, out, best))
+    return mine;
+  // The other arc's point seen from its own centre.
   double t = 0.0;
-  const auto consider = [&](const PointEuclidean2D& onThis, const PointEuclidean2D& onOther) {
-    const double d = onThis.distance(onOther);
-    if (d < best) {
-      best = d;
-      mine = onThis;
-      out = onOther;
-    }
-  };
-  consider(startPoint(), other.nearestPoint(startPoint(), t));
-  consider(nearestPoint(other.startPoint(), t), other.startPoint());
-  consider(endPoint(), other.nearestPoint(endPoint(), t));
-  consider(nearestPoint(other.endPoint(), t), other.endPoint());
-  const PointEuclidean2D n = other.nearestPoint(m_center, t);
-  PointEuclidean2D hit;
-  if (planarArcRadialHit(*this, m_center, n, hit))
-    consider(hit, n);
   const PointEuclidean2D m = nearestPoint(other.m_center, t);
   PointEuclidean2D z;
   if (planarArcRadialHit(other, other.m_center, m, z) && z.distance(m) < best) {
