@@ -1,6 +1,13 @@
 #include <ShapeKernel/ArcEllipsoidic2D.h>
 
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/BufferCurveEllipsoidic2D.h>
+#include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
+#include <ShapeKernel/PolyLineEllipsoidic2D.h>
+#include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/EllipsoidicEngine.h>
@@ -519,9 +526,93 @@ std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_tangentTow
   geoArcNotBuilt(L"tangentTowardsPoint");
 }
 
-std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D&) const
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D& line) const
 {
-  geoArcNotBuilt(L"intersectLine");
+  return intersectLine(line);
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectLine(const LineEllipsoidic2D& line) const
+{
+  std::vector<PointEllipsoidic2D> points;
+  for (const E::LLPoint& c : E::GeodesicArcIntersectionPoint(geoArcLL(line.origin()), line.azimuth() * M_PI / 180.0,
+                                                              geoArcLL(m_center), m_radius)) {
+    const PointEllipsoidic2D p = geoArcDegrees(c);
+    if (contains(p))
+      points.push_back(p);
+  }
+  return points;
+}
+
+int ArcEllipsoidic2D::intersectRay(const LineEllipsoidic2D& ray) const
+{
+  int count = 0;
+  for (const PointEllipsoidic2D& p : intersectLine(ray)) {
+    if (ray.parameterAt(p) > -ellipsoid.tol)
+      ++count;
+  }
+  return count;
+}
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectArc(const ArcEllipsoidic2D& other, bool) const
+{
+  if (!m_boundingBox.overlaps(other.m_boundingBox, -1.0))
+    return {};
+  std::vector<PointEllipsoidic2D> points;
+  for (const E::LLPoint& c :
+       E::ArcsIntersectionPoint(geoArcLL(m_center), m_radius, geoArcLL(other.m_center), other.m_radius)) {
+    const PointEllipsoidic2D p = geoArcDegrees(c);
+    if (contains(p) && other.contains(p))
+      points.push_back(p);
+  }
+  return points;
+}
+
+namespace {
+
+template <class Partner>
+std::vector<PointEllipsoidic2D> geoArcDelegatedIntersection(const ArcEllipsoidic2D& self, const Partner& other,
+                                                            bool flag)
+{
+  return details::resultAs<std::vector<PointEllipsoidic2D>>(other.intersectArc(self, flag));
+}
+
+}  // namespace
+
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectSegment(const SegmentEllipsoidic2D& other, bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectWindSpiral(const WindSpiralEllipsoidic2D& other,
+                                                                      bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectSegLocus(const SegLocusEllipsoidic2D& other, bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectArcLocus(const ArcLocusEllipsoidic2D& other, bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectPolyLine(const PolyLineEllipsoidic2D& other, bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectRhumbLine(const RhumbLineEllipsoidic2D& other,
+                                                                     bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectBufferCurve(const BufferCurveEllipsoidic2D& other,
+                                                                       bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
+}
+std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectMovingSpiral(const MovingSpiralEllipsoidic2D& other,
+                                                                        bool flag) const
+{
+  return geoArcDelegatedIntersection(*this, other, flag);
 }
 
 }  // namespace ShapeKernel

@@ -377,3 +377,48 @@ TEST(GeodesicArcConstructions, SweepsLengthsAndTangentStarts)
   EXPECT_TRUE(toEnd.clockWise());
   EXPECT_THROW(makeArc(north, north.pointFromOrigin(2000)), X::DegenerateGeometry);
 }
+
+TEST(GeodesicArc, CrossingsLieAtBothRadiiByGeodSolve)
+{
+  struct Row
+  {
+    const char* what;
+    ArcEllipsoidic2D a;
+    ArcEllipsoidic2D b;
+    std::size_t count;
+  };
+  const std::vector<Row> rows = {
+    {"two circles", ArcEllipsoidic2D(G(2, 48), 30000, true), ArcEllipsoidic2D(G(2.5, 48.1), 25000, false), 2},
+    {"across 180", ArcEllipsoidic2D(G(179.8, -10), 40000, true), ArcEllipsoidic2D(G(-179.7, -10.2), 35000, true), 2},
+    {"one crossing on the arcs", ArcEllipsoidic2D(LineEllipsoidic2D(G(2, 48), 0.0), 30000, 90),
+     ArcEllipsoidic2D(G(2.5, 48.1), 25000, false), 1},
+    {"apart", ArcEllipsoidic2D(G(2, 48), 3000, true), ArcEllipsoidic2D(G(3, 48), 3000, true), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<G> points = row.a.intersectArc(row.b, false);
+    ASSERT_EQ(points.size(), row.count);
+    const auto fromA = toolInverse(row.a.centerPoint(), points);
+    const auto fromB = toolInverse(row.b.centerPoint(), points);
+    ASSERT_EQ(fromA.size(), points.size());
+    ASSERT_EQ(fromB.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(fromA[i].first, row.a.radius(), 1e-6);
+      EXPECT_NEAR(fromB[i].first, row.b.radius(), 1e-6);
+    }
+    EXPECT_EQ(Curve2D(row.b).intersect(Curve2D(row.a), false).size(), row.count);
+  }
+
+  // A geodesic through the centre meets the circle twice; the ray from the
+  // centre once; a segment through the arc through both handles.
+  const ArcEllipsoidic2D circle(G(2, 48), 30000, true);
+  const LineEllipsoidic2D through(G(2, 48), 70.0);
+  const std::vector<G> onLine = circle.intersectLine(through);
+  ASSERT_EQ(onLine.size(), 2u);
+  for (const auto& m : toolInverse(G(2, 48), onLine))
+    EXPECT_NEAR(m.first, 30000, 1e-6);
+  EXPECT_EQ(circle.intersectRay(through), 1);
+  const SegmentEllipsoidic2D chord(through.pointFromOrigin(-50000), through.pointFromOrigin(10000));
+  EXPECT_EQ(Curve2D(circle).intersect(Curve2D(chord), false).size(), 1u);
+  EXPECT_EQ(Curve2D(chord).intersect(Curve2D(circle), false).size(), 1u);
+}

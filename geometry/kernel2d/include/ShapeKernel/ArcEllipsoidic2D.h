@@ -98,6 +98,20 @@ public:
   // InvalidGeometry for a point off the arc; a circle is reopened at the first point.
   std::vector<ArcEllipsoidic2D> split(const std::vector<PointEllipsoidic2D>& points) const;
 
+  // Points of the whole geodesic on the arc, in the engine's order.
+  std::vector<PointEllipsoidic2D> intersectLine(const LineEllipsoidic2D& line) const;
+  // Crossings of the half geodesic from the line's origin.
+  int intersectRay(const LineEllipsoidic2D& ray) const;
+  std::vector<PointEllipsoidic2D> intersectArc(const ArcEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectSegment(const SegmentEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectWindSpiral(const WindSpiralEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectSegLocus(const SegLocusEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectArcLocus(const ArcLocusEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectPolyLine(const PolyLineEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectRhumbLine(const RhumbLineEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectBufferCurve(const BufferCurveEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectMovingSpiral(const MovingSpiralEllipsoidic2D& other, bool flag) const;
+
   PointEllipsoidic2D BoundaryEllipsoidic_centerPoint() const override { return m_center; }
   double BoundaryEllipsoidic_radius() const override { return m_radius; }
   std::vector<PointEllipsoidic2D> BoundaryEllipsoidic_tangencyPointsOfParallel(
