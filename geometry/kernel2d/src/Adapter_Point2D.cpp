@@ -1,6 +1,8 @@
 #include "Adapter_Point2D.h"
 
 #include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/ArcLocus2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Curve2D.h>
@@ -49,131 +51,147 @@ Segment2D Adapter_Point2D<M>::makeSegmentByLength(double length, const Point2D& 
   return Segment2D(ShapeKernel::makeSegmentByLength(length, m_point, Traits::point(b)));
 }
 
+// The arc factories: every argument is converted to this point's metric first,
+// so an argument of the other metric fails before anything is built. Some
+// ellipsoidic constructions are not built yet.
+#define SK_PLANAR_ARC_OR_NOT_BUILT(name, ...)         \
+  if constexpr (Traits::euclidean)                    \
+    return Arc2D(ShapeKernel::name(__VA_ARGS__));     \
+  else                                                \
+    throw notBuilt(SK_WIDEN(#name));
+#define SK_ARC_OF_EITHER_METRIC(name, ...) return Arc2D(ShapeKernel::name(__VA_ARGS__));
+
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double, double) const
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double radius, double sweep) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeArc");
+  const auto& l = Traits::line(line);
+  SK_ARC_OF_EITHER_METRIC(makeArc, l, radius, sweep)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c) const
 {
-  Traits::point(b);
-  Traits::point(c);
-  throw notBuilt(L"makeArc");
+  const auto& pb = Traits::point(b);
+  const auto& pc = Traits::point(c);
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, pc)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double, bool) const
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double value, bool flag) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeArc");
+  const auto& pb = Traits::point(b);
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, value, flag)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c, bool) const
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, const Point2D& c, bool flag) const
 {
-  Traits::point(b);
-  Traits::point(c);
-  throw notBuilt(L"makeArc");
+  const auto& pb = Traits::point(b);
+  const auto& pc = Traits::point(c);
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, pc, flag)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double) const
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, double value) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeArc");
+  const auto& pb = Traits::point(b);
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, value)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeArc");
+  const auto& l = Traits::line(line);
+  SK_ARC_OF_EITHER_METRIC(makeArc, l, m_point)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeCircle(const Line2D& line, double, bool) const
+Arc2D Adapter_Point2D<M>::makeCircle(const Line2D& line, double radius, bool flag) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeCircle");
+  const auto& l = Traits::line(line);
+  SK_ARC_OF_EITHER_METRIC(makeCircle, l, radius, flag)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeCircle(double, bool) const
+Arc2D Adapter_Point2D<M>::makeCircle(double radius, bool flag) const
 {
-  throw notBuilt(L"makeCircle");
+  SK_ARC_OF_EITHER_METRIC(makeCircle, m_point, radius, flag)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2, double, bool) const
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2, double radius, bool flag) const
 {
-  Traits::line(l1);
-  Traits::line(l2);
-  throw notBuilt(L"makeArc");
+  const auto& a = Traits::line(l1);
+  const auto& b = Traits::line(l2);
+  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, a, b, radius, flag)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const SegLocus2D& s1, const SegLocus2D& s2, double, bool) const
+Arc2D Adapter_Point2D<M>::makeArc(const SegLocus2D& s1, const SegLocus2D& s2, double radius, bool flag) const
 {
   Traits::checkCurve(s1);
   Traits::checkCurve(s2);
-  throw notBuilt(L"makeArc");
+  if constexpr (Traits::euclidean)
+    return Arc2D(ShapeKernel::makeArc(s1.toEuclidean(), s2.toEuclidean(), radius, flag));
+  else
+    throw notBuilt(L"makeArc");
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2) const
 {
-  Traits::line(l1);
-  Traits::line(l2);
-  throw notBuilt(L"makeArc");
+  const auto& a = Traits::line(l1);
+  const auto& b = Traits::line(l2);
+  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, a, b, m_point)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArcFromFirstOrigin(const Line2D& l1, const Line2D& l2) const
 {
-  Traits::line(l1);
-  Traits::line(l2);
-  throw notBuilt(L"makeArcFromFirstOrigin");
+  const auto& a = Traits::line(l1);
+  const auto& b = Traits::line(l2);
+  SK_PLANAR_ARC_OR_NOT_BUILT(makeArcFromFirstOrigin, a, b)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArcToSecondOrigin(const Line2D& l1, const Line2D& l2) const
 {
-  Traits::line(l1);
-  Traits::line(l2);
-  throw notBuilt(L"makeArcToSecondOrigin");
+  const auto& a = Traits::line(l1);
+  const auto& b = Traits::line(l2);
+  SK_PLANAR_ARC_OR_NOT_BUILT(makeArcToSecondOrigin, a, b)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArcAtTangent(const Line2D& line, double, double) const
+Arc2D Adapter_Point2D<M>::makeArcAtTangent(const Line2D& line, double d1, double d2) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeArcAtTangent");
+  const auto& l = Traits::line(line);
+  SK_ARC_OF_EITHER_METRIC(makeArcAtTangent, l, d1, d2)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, bool, const Line2D& line) const
+Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, bool flag, const Line2D& line) const
 {
-  Traits::point(b);
-  Traits::line(line);
-  throw notBuilt(L"makeArc");
+  const auto& pb = Traits::point(b);
+  const auto& l = Traits::line(line);
+  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, m_point, pb, flag, l)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double, double, bool) const
+Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double d1, double d2, bool flag) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeArc");
+  const auto& l = Traits::line(line);
+  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, l, m_point, d1, d2, flag)
 }
 
 template <class M>
-Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double&) const
+Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double& length) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeArcByLength");
+  const auto& pb = Traits::point(b);
+  SK_ARC_OF_EITHER_METRIC(makeArcByLength, m_point, pb, length)
 }
+
+#undef SK_PLANAR_ARC_OR_NOT_BUILT
+#undef SK_ARC_OF_EITHER_METRIC
 
 template <class M>
 WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, const Line2D& line, double, bool) const

@@ -257,8 +257,8 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     const Curve2D& other = row.planarPartner;
     const std::string planarClass = row.kind + "Euclidean2D";
     // nearest point and intersection: the partner's segment operation.
-    // (The planar polyline computes them.)
-    const bool built = row.kind == "PolyLine";
+    // (The planar polyline and arc compute them.)
+    const bool built = row.kind == "PolyLine" || row.kind == "Arc";
     const auto expected = [&](const std::string& text) { return built ? std::string("ok") : text; };
     EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(other, q); }), expected(ni + planarClass + "::nearestPointSegment"));
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }),
@@ -295,7 +295,7 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     if (row.kind == "RhumbLine")
       EXPECT_EQ(projected, ni + "SegmentEllipsoidic2D::projectRhumbLine");
     else if (row.kind == "Arc")
-      EXPECT_EQ(projected.rfind(ni + ellClass + "::", 0), 0u) << projected;
+      EXPECT_EQ(projected, "ok");  // the generic projection onto an arc
     else if (row.kind == "BufferCurve")
       EXPECT_EQ(projected, ni + ellClass + "::projectSegment");
     else

@@ -164,8 +164,8 @@ TEST(KernelFailures, EachKindAndMessage)
      Kind::NotImplemented, "WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"},
     {"segment of equal points", [] { makeSegment(planarA, planarA); }, Kind::DegenerateGeometry,
      "Geometric object is degenerate"},
-    {"ellipsoidic arc kind not built", [] { makeCircle(ellA, 100.0, true); }, Kind::NotImplemented,
-     "PointEllipsoidic2D::makeCircle"},
+    {"ellipsoidic arc construction not built", [&] { makeArcFromFirstOrigin(ellLine, ellLine); },
+     Kind::NotImplemented, "PointEllipsoidic2D::makeArcFromFirstOrigin"},
   };
   for (const FailureCase& c : cases) {
     const auto [kind, message] = thrown(c.call);
