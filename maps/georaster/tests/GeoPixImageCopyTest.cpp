@@ -93,10 +93,12 @@ TEST(GeoPixImageCopy, CopyByOffsetMovesPixels)
     EXPECT_EQ(destination.image->GetRasterType(), pxs::eRasterPixelIsArea);
     EXPECT_EQ(destination.image->GetBounds(), GeoRect(500030, 4999880, 500130, 4999980));
 
-    // A copy that fails (another projection) also gives both their area back.
-    GeoImage other(500030, 4999980, 1, 32633, 100);
-    EXPECT_NE(source.image->CopyByPixel(other.image, nullptr, pxs::eInterNearest, 0.1, nullptr, nullptr, nullptr),
-              pxs::ePxsOk);
+    // A copy that fails (an interval copy that would resample: 10) also
+    // gives both their area back.
+    GeoImage other(500030, 4999980, 2, 32632, 100);
+    unsigned char low = 0, high = 255;
+    EXPECT_EQ(source.image->CopyByPixelInterval(other.image, &low, &high, nullptr, pxs::eInterNearest, 0.1, nullptr),
+              pxs::ePxsNotApplicable);
     EXPECT_EQ(source.image->GetRasterType(), pxs::eRasterPixelIsArea);
     EXPECT_EQ(other.image->GetRasterType(), pxs::eRasterPixelIsArea);
     EXPECT_EQ(source.image->GetBounds(), GeoRect(500000, 4999900, 500100, 5000000));

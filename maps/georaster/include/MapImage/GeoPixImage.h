@@ -21,9 +21,13 @@
 #include <Mercaton/GeoRect.h>
 #include <PixStore/PixImage.h>
 
+#include <map>
 #include <string>
 
+struct _IplImage;
+typedef struct _IplImage IplImage;
 class CGeoDriverObj;
+class CTileBuffer;
 class CPixCoordTransform;
 
 namespace mrc {
@@ -119,7 +123,70 @@ public:
                                double tolerance, const CGeoPixImage* companionSource,
                                CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const;
 
+    // Interval copy: only source values in [low, high] (the raster
+    // library's interval form) are written.
+    pxs::EPxsError CopyByPixelInterval(CGeoPixImage* destination, void* low, void* high, const TmplRect<int>* rect,
+                                       pxs::EInterpolation interpolation, double tolerance,
+                                       pxs::ProgressCallback progress) const;
+
+    // Resampling by two between 32-bit float images of one projection:
+    // doubling (source scale twice the destination's), optionally only
+    // where the mask (on the destination's grid) is set; halving keeping
+    // maxima. 36 other projections, 32 scales or a mask that do not match.
+    pxs::EPxsError UpSample2Bilinear(CGeoPixImage* destination, const TmplRect<int>& rect,
+                                     const CGeoPixImage* mask) const;
+    pxs::EPxsError DwSample2PreserveMax32F(CGeoPixImage* destination, const TmplRect<int>& rect) const;
+
+    // How the tile-array remap finds positions: 0 bilinear from a tile's
+    // four corners, any other value every pixel exactly.
+    enum ERemapMode : int { eRemapApproxCorners = 0, eRemapExact = 1 };
+    // Tile positions ordered by row, then column.
+    struct TileOrder {
+        bool operator()(const TmplPoint<long>& a, const TmplPoint<long>& b) const
+        {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        }
+    };
+    using NeededTiles = std::map<TmplPoint<long>, unsigned char, TileOrder>;
+
 protected:
+    // The reprojecting remap, block by block through drawing windows; the
+    // written destination pixels go to outRect. Answers 0 or the first
+    // failed source read or remap primitive (blocks that do not convert are
+    // skipped).
+    pxs::EPxsError DoCopyRemap(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                               const CGeoPixImage* companionSource, CGeoPixImage* companionDestination,
+                               TmplRect<int>* outRect, pxs::ProgressCallback progress) const;
+    // Source positions of every pixel of rect of target, relative by (dx, dy);
+    // cells without one get the largest float.
+    static pxs::EPxsError CalcRemapTransform(const CGeoPixImage* source, const CGeoPixImage* target,
+                                             const TmplRect<int>& rect, IplImage* xMap, IplImage* yMap,
+                                             TmplRect<double>& bounds, TmplRect<int>* outRect,
+                                             TmplPoint<double>* points, double dx, double dy);
+    // True when any input cell holds a position.
+    static bool OffsetTransformImage(const IplImage* xIn, const IplImage* yIn, const TmplPoint<double>& offset,
+                                     IplImage* xOut, IplImage* yOut, const TmplRect<double>* limits);
+
+    // The tile-array remap over the destination's own tiles.
+    pxs::EPxsError CopyRemap(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                             ERemapMode mode, const CGeoPixImage* companionSource, CGeoPixImage* companionDestination,
+                             pxs::ProgressCallback progress) const;
+    pxs::EPxsError CopyRemapInterval(CGeoPixImage* destination, const TmplRect<int>* rect, void* low, void* high,
+                                     pxs::EInterpolation interpolation, ERemapMode mode,
+                                     pxs::ProgressCallback progress) const;
+    pxs::EPxsError TileRemapWalk(CGeoPixImage* destination, const TmplRect<int>* rect,
+                                 pxs::EInterpolation interpolation, ERemapMode mode,
+                                 const CGeoPixImage* companionSource, CGeoPixImage* companionDestination, void* low,
+                                 void* high) const;
+    static pxs::EPxsError ComputeTransformation(const CGeoPixImage* source, const CGeoPixImage* destination,
+                                                const TmplRect<int>& tileRect, CPixImage* xMap, CPixImage* yMap,
+                                                double* xs, double* ys, int stride, NeededTiles& needed,
+                                                ERemapMode mode);
+    static pxs::EPxsError TileArrayRemap(const CGeoPixImage* source, CPixImage* xMap, CPixImage* yMap,
+                                         CPixImage* xShifted, CPixImage* yShifted, CPixImage* margin,
+                                         CTileBuffer* tile, const TmplRect<int>& tileRect, const NeededTiles& needed,
+                                         pxs::EInterpolation interpolation, void* low, void* high);
+
     // Tolerance in source pixels; -1 asks for the remap.
     static ECopyOperation ChooseCopyOperation(const CGeoPixImage* source, const CGeoPixImage* destination,
                                               const TmplRect<int>* rect, double tolerance);
