@@ -36,6 +36,8 @@ class CProjection;
 
 namespace pxs {
 enum ERasterPixType : int { eRasterTypeUnset = 0, eRasterPixelIsArea = 1, eRasterPixelIsPoint = 2 };
+// How a copy-compose combines: 0 alpha composition (the only one).
+enum EComposeMethod : int { eComposeAlpha = 0 };
 constexpr EPxsError ePxsProjectionFailed = static_cast<EPxsError>(35);
 constexpr EPxsError ePxsGeoreferenceFailed = static_cast<EPxsError>(37);
 constexpr EPxsError ePxsNoGeoreference = static_cast<EPxsError>(29);
@@ -128,6 +130,13 @@ public:
     pxs::EPxsError CopyByPixelInterval(CGeoPixImage* destination, void* low, void* high, const TmplRect<int>* rect,
                                        pxs::EInterpolation interpolation, double tolerance,
                                        pxs::ProgressCallback progress) const;
+
+    // Composes this image into the destination tile by tile: without
+    // alpha it replaces, with alpha (into 8-bit or float destinations)
+    // source x alpha + destination x (1 - alpha). 17 for another method.
+    pxs::EPxsError CopyCompose(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EComposeMethod method,
+                               const CGeoPixImage* alpha, pxs::EInterpolation interpolation, double tolerance,
+                               pxs::ProgressCallback progress) const;
 
     // Resampling by two between 32-bit float images of one projection:
     // doubling (source scale twice the destination's), optionally only
