@@ -265,3 +265,61 @@ TEST(GeoPixImageCopy, CopyCompose)
     EXPECT_EQ(source.image->GetRasterType(), pxs::eRasterPixelIsArea);
     EXPECT_EQ(destination.image->GetRasterType(), pxs::eRasterPixelIsArea);
 }
+
+TEST(GeoPixImageCopy, ControlPointWarp)
+{
+    GeoImage source(500000, 5000000);
+    source.Fill(copyPattern);
+    const GeoRect bounds = source.image->GetBounds();
+    std::unique_ptr<CPixCoordTransform> before(source.image->GetTransform()->CreateCopy());
+    const TmplRect<int> all(0, 0, 60, 60);
+
+    // One pair: a shift by 3 pixels to the right and 2 down.
+    {
+        GeoImage destination(500000, 5000000, 1, 32632, 60);
+        destination.Fill(copyNine);
+        const double sx[] = {10}, sy[] = {10};
+        double dx[] = {13}, dy[] = {12};
+        ASSERT_TRUE(source.image->PerformTransformImg(*destination.image, all, sx, sy, dx, dy, 1, 1));
+        const std::vector<unsigned char> px = destination.Pixels();
+        EXPECT_EQ(px[20 * 60 + 30], copyPattern(27, 18));
+        EXPECT_EQ(px[0], 9);  // comes from (-3, -2): outside the source
+    }
+    EXPECT_EQ(source.image->GetBounds(), bounds);
+    EXPECT_TRUE(source.image->GetTransform()->IsSameTransform(before.get()));
+    EXPECT_EQ(source.image->GetTransform()->m_pNext, nullptr);
+
+    // Three pairs of one affine map (scale 2 and a shift), in map
+    // coordinates: destination pixel (i, j) shows source ((i - 20) / 2 + 10, (j - 20) / 2 + 10).
+    {
+        GeoImage destination(600000, 4000000, 1, 32632, 60);
+        destination.Fill(copyNine);
+        const double sx[] = {500010, 500030, 500010}, sy[] = {4999990, 4999990, 4999970};
+        const double dx[] = {600020, 600060, 600020}, dy[] = {3999980, 3999980, 3999940};
+        const std::vector<double> keep(dx, dx + 3);
+        ASSERT_TRUE(source.image->PerformTransformWrld(*destination.image, all, sx, sy, dx, dy, 3, 1));
+        EXPECT_EQ(std::vector<double>(dx, dx + 3), keep);
+        const std::vector<unsigned char> px = destination.Pixels();
+        for (int j = 0; j < 60; j += 2)
+            for (int i = 0; i < 60; i += 2)
+                ASSERT_EQ(px[static_cast<std::size_t>(j) * 60 + i], copyPattern((i - 20) / 2 + 10, (j - 20) / 2 + 10))
+                    << i << " " << j;
+    }
+    EXPECT_EQ(source.image->GetBounds(), bounds);
+    EXPECT_TRUE(source.image->GetTransform()->IsSameTransform(before.get()));
+
+    // Repeated source points: false, the destination untouched; no pairs: false.
+    GeoImage destination(500000, 5000000, 1, 32632, 60);
+    destination.Fill(copyNine);
+    const double sx[] = {10, 10, 30}, sy[] = {10, 10, 40};
+    double dx[] = {12, 14, 30}, dy[] = {10, 11, 44};
+    EXPECT_FALSE(source.image->PerformTransformImg(*destination.image, all, sx, sy, dx, dy, 3, 1));
+    EXPECT_FALSE(source.image->PerformTransformImg(*destination.image, all, sx, sy, dx, dy, 0, 1));
+    const std::vector<unsigned char> px = destination.Pixels();
+    EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](unsigned char v) { return v == 9; }));
+    EXPECT_EQ(source.image->GetBounds(), bounds);
+    CGeoPixImage* bare = SGeoImageSupport::CreateSupportGeoImage(source.image, 4, 4);
+    delete bare->DetachFirstTransform();
+    EXPECT_EQ(bare->DetachFirstTransform(), nullptr);
+    SGeoImageSupport::DestroySupportGeoImage(bare);
+}

@@ -146,6 +146,24 @@ public:
                                      const CGeoPixImage* mask) const;
     pxs::EPxsError DwSample2PreserveMax32F(CGeoPixImage* destination, const TmplRect<int>& rect) const;
 
+    // The transform chain: t goes in front of the image's transform (the
+    // image owns it; bounds are not recomputed); the head comes off again,
+    // owned by the caller (null without a transform).
+    void PrependTransform(CPixCoordTransform* t);
+    CPixCoordTransform* DetachFirstTransform();
+    // Warps this image into the destination so that the source control
+    // points (this image's pixels) land on the destination's (its pixels;
+    // converted in place into this image's pixels): a shift for one pair,
+    // a similarity for two, a triangle interpolation for more. False for no
+    // pairs, pairs that repeat, or a conversion or copy that failed (the
+    // destination keeps what was written); this image's georeference is
+    // the same afterwards either way.
+    bool PerformTransformImg(CGeoPixImage& destination, const TmplRect<int>& rect, const double* sx,
+                             const double* sy, double* dx, double* dy, int n, int step);
+    // The same with map coordinates of both images; the arrays stay as they are.
+    bool PerformTransformWrld(CGeoPixImage& destination, const TmplRect<int>& rect, const double* sx,
+                              const double* sy, const double* dx, const double* dy, int n, int step);
+
     // How the tile-array remap finds positions: 0 bilinear from a tile's
     // four corners, any other value every pixel exactly.
     enum ERemapMode : int { eRemapApproxCorners = 0, eRemapExact = 1 };
