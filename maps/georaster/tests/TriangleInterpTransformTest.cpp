@@ -2,6 +2,7 @@
 // mapping inside and outside the triangulation, refusals, copies and
 // mapping from several threads.
 #include <MapImage/LinearTransform.h>
+#include <MapImage/PolyRationalTransf.h>
 #include <MapImage/TriangleInterpTransform.h>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,11 @@ TEST(TriangleInterpTransform, SharedEdgesRefusalsAndCopies)
     EXPECT_NEAR(a[0], b[0], 1e-9);
     EXPECT_NEAR(a[1], b[1], 1e-9);
     EXPECT_FALSE(t.IsSameTransform(doubling().get()));
+    // A chain holding a polynomial transform cannot be copied: null.
+    auto chained = doubling();
+    chained->m_pNext = new CPolyRationalTransf(1, 0);
+    EXPECT_EQ(chained->CreateCopy(), nullptr);
+    EXPECT_FALSE(chained->IsSameTransform(doubling().get()));
     CLinearTransform linear;
     EXPECT_FALSE(t.IsSameTransform(&linear));
 }

@@ -71,38 +71,6 @@ void geoSetDefnKeys(GTIF* gtif, const mrc::SProjDefn& d)
             GTIFKeySet(gtif, static_cast<geokey_t>(d.ProjParmId[i]), TYPE_DOUBLE, 1, d.ProjParm[i]);
 }
 
-void geoCopyDefn(const GTIFDefn& g, mrc::SProjDefn& d)
-{
-    d = mrc::SProjDefn();
-    d.Model = g.Model;
-    d.PCS = g.PCS;
-    d.GCS = g.GCS;
-    d.UOMLength = g.UOMLength;
-    d.UOMLengthInMeters = g.UOMLengthInMeters;
-    d.UOMAngle = g.UOMAngle;
-    d.UOMAngleInDegrees = g.UOMAngleInDegrees;
-    d.Datum = g.Datum;
-    d.PM = g.PM;
-    d.PMLongToGreenwich = g.PMLongToGreenwich;
-    d.Ellipsoid = g.Ellipsoid;
-    d.SemiMajor = g.SemiMajor;
-    d.SemiMinor = g.SemiMinor;
-    d.TOWGS84Count = g.TOWGS84Count;
-    for (int i = 0; i < 7; ++i)
-        d.TOWGS84[i] = g.TOWGS84[i];
-    d.ProjCode = g.ProjCode;
-    d.Projection = g.Projection;
-    d.CTProjection = g.CTProjection;
-    d.nParms = g.nParms;
-    for (int i = 0; i < mrc::SProjDefn::kMaxParms; ++i) {
-        d.ProjParm[i] = g.ProjParm[i];
-        d.ProjParmId[i] = g.ProjParmId[i];
-    }
-    d.MapSys = g.MapSys;
-    d.Zone = g.Zone;
-    d.DefnSet = g.DefnSet;
-}
-
 }  // namespace
 
 CGeoTileDriver::~CGeoTileDriver() { CDriverMgr::GetInstance()->RemoveDriver(this); }
@@ -258,7 +226,7 @@ pxs::EPxsError CGeoTileDriverObj::ReadProjDefn(mrc::SProjDefn& defn)
     GTIFDefn read;
     std::memset(&read, 0, sizeof read);
     GTIFGetDefn(file.GeoHandle(), &read);
-    geoCopyDefn(read, defn);
+    defn.SetFromGtifDefn(&read);
     return pxs::ePxsOk;
 }
 
