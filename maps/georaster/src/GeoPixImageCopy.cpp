@@ -100,9 +100,18 @@ pxs::EPxsError CGeoPixImage::CopyByPixel(CGeoPixImage* destination, const TmplRe
         CopyPointConvention sourcePoints(const_cast<CGeoPixImage*>(this));
         CopyPointConvention destinationPoints(destination);
 
-        if (operation != eCopyByOffset) {
-            // The remap and the resampling copies are not in this library yet.
-            result = pxs::ePxsNotSupported;
+        const auto* affineSource = dynamic_cast<const CAffineTransform*>(m_transform);
+        const auto* affineDestination = dynamic_cast<const CAffineTransform*>(destination->m_transform);
+        if (operation == eCopyRemap || (operation == eCopyResample && !(affineSource && affineDestination))) {
+            result = DoCopyRemap(destination, rect, interpolation, companionSource, companionDestination, nullptr,
+                                 progress);
+        } else if (operation == eCopyResample) {
+            // Source pixel to map, map to destination pixel.
+            const CAffineTransform pixelToPixel = affineDestination->GetInverse() * (*affineSource);
+            result = CopyAffine(destination, rect, pixelToPixel, interpolation, progress);
+            if (result == pxs::ePxsOk && companionSource && companionDestination && companionFlag)
+                result = companionSource->CopyAffine(companionDestination, rect, pixelToPixel, interpolation,
+                                                     progress);
         } else {
             double ox = 0, oy = 0;
             result = PixelToPixel(destination, 1, &ox, &oy, 1);
@@ -142,4 +151,36 @@ pxs::EPxsError CGeoPixImage::CopyByPixel(CGeoPixImage* destination, const TmplRe
                                                nullptr, nullptr, progress);
     }
     return result;
+}
+
+pxs::EPxsError CGeoPixImage::CopyByPixelInterval(CGeoPixImage* destination, void* low, void* high,
+                                                 const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                                                 double tolerance, pxs::ProgressCallback progress) const
+{
+    if (!destination || destination == this)
+        return pxs::ePxsBadParameter;
+    const ECopyOperation operation = ChooseCopyOperation(this, destination, rect, tolerance);
+    CopyPointConvention sourcePoints(const_cast<CGeoPixImage*>(this));
+    CopyPointConvention destinationPoints(destination);
+    if (operation == eCopyRemap)
+        return CopyRemapInterval(destination, rect, low, high, interpolation, eRemapApproxCorners, progress);
+    if (operation != eCopyByOffset)
+        return pxs::ePxsNotApplicable;
+
+    TmplRect<int> footprint;
+    pxs::EPxsError result = PixelToPixel(destination, GetImageRect(), footprint);
+    if (result != pxs::ePxsOk)
+        return result;
+    TmplRect<int> bounds = destination->GetImageRect();
+    if (rect)
+        bounds = rect->Intersect(bounds);
+    const TmplRect<int> target = footprint.Intersect(bounds);
+    if (target.IsEmpty())
+        return pxs::ePxsOk;
+    TmplRect<int> region;
+    result = destination->PixelToPixel(this, target, region);
+    if (result != pxs::ePxsOk)
+        return result;
+    const TmplPoint<long> position(target.x0, target.y0);
+    return CopyInterval(&region, destination, low, high, &position, progress);
 }

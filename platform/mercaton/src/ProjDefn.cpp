@@ -211,39 +211,45 @@ bool SProjDefn::SetFromWkt(const char* wkt)
         if (!got || !g.DefnSet)
             return false;
 
-        SProjDefn d;
-        d.Model = g.Model;
-        d.PCS = g.PCS;
-        d.GCS = g.GCS;
-        d.UOMLength = g.UOMLength;
-        d.UOMLengthInMeters = g.UOMLengthInMeters;
-        d.UOMAngle = g.UOMAngle;
-        d.UOMAngleInDegrees = g.UOMAngleInDegrees;
-        d.Datum = g.Datum;
-        d.PM = g.PM;
-        d.PMLongToGreenwich = g.PMLongToGreenwich;
-        d.Ellipsoid = g.Ellipsoid;
-        d.SemiMajor = g.SemiMajor;
-        d.SemiMinor = g.SemiMinor;
-        d.TOWGS84Count = g.TOWGS84Count;
-        for (int i = 0; i < 7; ++i)
-            d.TOWGS84[i] = g.TOWGS84[i];
-        d.ProjCode = g.ProjCode;
-        d.Projection = g.Projection;
-        d.CTProjection = g.CTProjection;
-        d.nParms = std::min(g.nParms, static_cast<int>(kMaxParms));
-        for (int i = 0; i < kMaxParms && i < MAX_GTIF_PROJPARMS; ++i) {
-            d.ProjParm[i] = g.ProjParm[i];
-            d.ProjParmId[i] = g.ProjParmId[i];
-        }
-        d.MapSys = g.MapSys;
-        d.Zone = g.Zone;
-        d.DefnSet = g.DefnSet;
-        *this = d;
+        SetFromGtifDefn(&g);
         return true;
     } catch (...) {
         return false;
     }
+}
+
+void SProjDefn::SetFromGtifDefn(const void* gtifDefn)
+{
+    const GTIFDefn& g = *static_cast<const GTIFDefn*>(gtifDefn);
+    SProjDefn d;
+    d.Model = g.Model;
+    d.PCS = g.PCS;
+    d.GCS = g.GCS;
+    d.UOMLength = g.UOMLength;
+    d.UOMLengthInMeters = g.UOMLengthInMeters;
+    d.UOMAngle = g.UOMAngle;
+    d.UOMAngleInDegrees = g.UOMAngleInDegrees;
+    d.Datum = g.Datum;
+    d.PM = g.PM;
+    d.PMLongToGreenwich = g.PMLongToGreenwich;
+    d.Ellipsoid = g.Ellipsoid;
+    d.SemiMajor = g.SemiMajor;
+    d.SemiMinor = g.SemiMinor;
+    d.TOWGS84Count = g.TOWGS84Count;
+    for (int i = 0; i < 7; ++i)
+        d.TOWGS84[i] = g.TOWGS84[i];
+    d.ProjCode = g.ProjCode;
+    d.Projection = g.Projection;
+    d.CTProjection = g.CTProjection;
+    d.nParms = std::min(g.nParms, static_cast<int>(kMaxParms));
+    for (int i = 0; i < kMaxParms && i < MAX_GTIF_PROJPARMS; ++i) {
+        d.ProjParm[i] = g.ProjParm[i];
+        d.ProjParmId[i] = g.ProjParmId[i];
+    }
+    d.MapSys = g.MapSys;
+    d.Zone = g.Zone;
+    d.DefnSet = g.DefnSet;
+    *this = d;
 }
 
 bool SProjDefn::WktFromGtifDefn(char** wkt) const

@@ -21,9 +21,13 @@
 #include <Mercaton/GeoRect.h>
 #include <PixStore/PixImage.h>
 
+#include <map>
 #include <string>
 
+struct _IplImage;
+typedef struct _IplImage IplImage;
 class CGeoDriverObj;
+class CTileBuffer;
 class CPixCoordTransform;
 
 namespace mrc {
@@ -32,6 +36,8 @@ class CProjection;
 
 namespace pxs {
 enum ERasterPixType : int { eRasterTypeUnset = 0, eRasterPixelIsArea = 1, eRasterPixelIsPoint = 2 };
+// How a copy-compose combines: 0 alpha composition (the only one).
+enum EComposeMethod : int { eComposeAlpha = 0 };
 constexpr EPxsError ePxsProjectionFailed = static_cast<EPxsError>(35);
 constexpr EPxsError ePxsGeoreferenceFailed = static_cast<EPxsError>(37);
 constexpr EPxsError ePxsNoGeoreference = static_cast<EPxsError>(29);
@@ -122,7 +128,95 @@ public:
                                double tolerance, const CGeoPixImage* companionSource,
                                CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const;
 
+    // Interval copy: only source values in [low, high] (the raster
+    // library's interval form) are written.
+    pxs::EPxsError CopyByPixelInterval(CGeoPixImage* destination, void* low, void* high, const TmplRect<int>* rect,
+                                       pxs::EInterpolation interpolation, double tolerance,
+                                       pxs::ProgressCallback progress) const;
+
+    // Composes this image into the destination tile by tile: without
+    // alpha it replaces, with alpha (into 8-bit or float destinations)
+    // source x alpha + destination x (1 - alpha). 17 for another method.
+    pxs::EPxsError CopyCompose(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EComposeMethod method,
+                               const CGeoPixImage* alpha, pxs::EInterpolation interpolation, double tolerance,
+                               pxs::ProgressCallback progress) const;
+
+    // Resampling by two between 32-bit float images of one projection:
+    // doubling (source scale twice the destination's), optionally only
+    // where the mask (on the destination's grid) is set; halving keeping
+    // maxima. 36 other projections, 32 scales or a mask that do not match.
+    pxs::EPxsError UpSample2Bilinear(CGeoPixImage* destination, const TmplRect<int>& rect,
+                                     const CGeoPixImage* mask) const;
+    pxs::EPxsError DwSample2PreserveMax32F(CGeoPixImage* destination, const TmplRect<int>& rect) const;
+
+    // The transform chain: t goes in front of the image's transform (the
+    // image owns it; bounds are not recomputed); the head comes off again,
+    // owned by the caller (null without a transform).
+    void PrependTransform(CPixCoordTransform* t);
+    CPixCoordTransform* DetachFirstTransform();
+    // Warps this image into the destination so that the source control
+    // points (this image's pixels) land on the destination's (its pixels;
+    // converted in place into this image's pixels): a shift for one pair,
+    // a similarity for two, a triangle interpolation for more. False for no
+    // pairs, pairs that repeat, or a conversion or copy that failed (the
+    // destination keeps what was written); this image's georeference is
+    // the same afterwards either way.
+    bool PerformTransformImg(CGeoPixImage& destination, const TmplRect<int>& rect, const double* sx,
+                             const double* sy, double* dx, double* dy, int n, int step);
+    // The same with map coordinates of both images; the arrays stay as they are.
+    bool PerformTransformWrld(CGeoPixImage& destination, const TmplRect<int>& rect, const double* sx,
+                              const double* sy, const double* dx, const double* dy, int n, int step);
+
+    // How the tile-array remap finds positions: 0 bilinear from a tile's
+    // four corners, any other value every pixel exactly.
+    enum ERemapMode : int { eRemapApproxCorners = 0, eRemapExact = 1 };
+    // Tile positions ordered by row, then column.
+    struct TileOrder {
+        bool operator()(const TmplPoint<long>& a, const TmplPoint<long>& b) const
+        {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        }
+    };
+    using NeededTiles = std::map<TmplPoint<long>, unsigned char, TileOrder>;
+
 protected:
+    // The reprojecting remap, block by block through drawing windows; the
+    // written destination pixels go to outRect. Answers 0 or the first
+    // failed source read or remap primitive (blocks that do not convert are
+    // skipped).
+    pxs::EPxsError DoCopyRemap(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                               const CGeoPixImage* companionSource, CGeoPixImage* companionDestination,
+                               TmplRect<int>* outRect, pxs::ProgressCallback progress) const;
+    // Source positions of every pixel of rect of target, relative by (dx, dy);
+    // cells without one get the largest float.
+    static pxs::EPxsError CalcRemapTransform(const CGeoPixImage* source, const CGeoPixImage* target,
+                                             const TmplRect<int>& rect, IplImage* xMap, IplImage* yMap,
+                                             TmplRect<double>& bounds, TmplRect<int>* outRect,
+                                             TmplPoint<double>* points, double dx, double dy);
+    // True when any input cell holds a position.
+    static bool OffsetTransformImage(const IplImage* xIn, const IplImage* yIn, const TmplPoint<double>& offset,
+                                     IplImage* xOut, IplImage* yOut, const TmplRect<double>* limits);
+
+    // The tile-array remap over the destination's own tiles.
+    pxs::EPxsError CopyRemap(CGeoPixImage* destination, const TmplRect<int>* rect, pxs::EInterpolation interpolation,
+                             ERemapMode mode, const CGeoPixImage* companionSource, CGeoPixImage* companionDestination,
+                             pxs::ProgressCallback progress) const;
+    pxs::EPxsError CopyRemapInterval(CGeoPixImage* destination, const TmplRect<int>* rect, void* low, void* high,
+                                     pxs::EInterpolation interpolation, ERemapMode mode,
+                                     pxs::ProgressCallback progress) const;
+    pxs::EPxsError TileRemapWalk(CGeoPixImage* destination, const TmplRect<int>* rect,
+                                 pxs::EInterpolation interpolation, ERemapMode mode,
+                                 const CGeoPixImage* companionSource, CGeoPixImage* companionDestination, void* low,
+                                 void* high) const;
+    static pxs::EPxsError ComputeTransformation(const CGeoPixImage* source, const CGeoPixImage* destination,
+                                                const TmplRect<int>& tileRect, CPixImage* xMap, CPixImage* yMap,
+                                                double* xs, double* ys, int stride, NeededTiles& needed,
+                                                ERemapMode mode);
+    static pxs::EPxsError TileArrayRemap(const CGeoPixImage* source, CPixImage* xMap, CPixImage* yMap,
+                                         CPixImage* xShifted, CPixImage* yShifted, CPixImage* margin,
+                                         CTileBuffer* tile, const TmplRect<int>& tileRect, const NeededTiles& needed,
+                                         pxs::EInterpolation interpolation, void* low, void* high);
+
     // Tolerance in source pixels; -1 asks for the remap.
     static ECopyOperation ChooseCopyOperation(const CGeoPixImage* source, const CGeoPixImage* destination,
                                               const TmplRect<int>* rect, double tolerance);

@@ -1,13 +1,58 @@
 #pragma once
-// UOgrUtils: conversions between the map stack's types and OGR's.
+// UOgrUtils: conversions between the map stack's point lists and OGR's
+// geometries, the regularisation of polygon rings, and planar tests on
+// rings given as coordinate arrays (point i at a[i * s], a[i * s + 1]).
+// Every OGR geometry returned is new and belongs to the caller.
 
 #include <FeatureBase/FeatureBaseExport.h>
 #include <Mercaton/GeoRect.h>
+#include <Mercaton/TmplPoint3d.h>
 
+#include <vector>
+
+class OGRGeometry;
+class OGRLineString;
+class OGRLinearRing;
+class OGRMultiLineString;
+class OGRMultiPolygon;
+class OGRPoint;
 class OGRPolygon;
 
 class FEATUREBASE_EXPORT UOgrUtils {
 public:
-    // A closed ring over the four corners; the caller destroys it.
+    using Curve3d = std::vector<TmplPoint3d<double>>;
+    using CurveSet3d = std::vector<Curve3d>;
+
+    static TmplPoint3d<double> OGRPointToPoint3d(const OGRPoint* point);
+    static void OGRLineStringToCurve3D(const OGRLineString* line, Curve3d& curve);
+    // The exterior ring and one list per interior ring.
+    static void OGRPolygonToCurves3D(const OGRPolygon* polygon, Curve3d& exterior, CurveSet3d& holes);
+
+    // 2.5D line string, multi-line string, polygon and multi-polygon
+    // (polygons of type 3 when flat); rings closed.
+    static OGRLineString* Curve3dToOGRLineString(const Curve3d& curve);
+    static OGRMultiLineString* CurveSet3dToOGRMultiLineString(const CurveSet3d& curves);
+    static OGRPolygon* CurvesToOGRPolygon(const Curve3d& outer, const CurveSet3d& holes, bool flat);
+    // holes needs an entry for every outer list.
+    static OGRMultiPolygon* CurveSet3dToOGRMultiPolygon(const CurveSet3d& outers, const std::vector<CurveSet3d>& holes,
+                                                        bool flat);
+    // The ring (min x, min y), (min x, max y), (max x, max y), (max x, min y), closed, z 0.
     static OGRPolygon* GeoRectToOGRPolygon(const GeoRect& rect);
+
+    // A polygon or multi-polygon merged into one clean area: the union of
+    // the outer rings minus every hole; null for other types or when OGR
+    // cannot compute a step.
+    static OGRGeometry* RegularizePolygon(const OGRGeometry* geometry);
+
+    // Nonzero winding; no tolerance. The ring need not be closed.
+    static bool PointIsInside(const double* a, int n, int s, double x, double y);
+    // Exact: on a vertex, or strictly between the ends of an edge of a closed ring.
+    static bool PointIsOnBorder(const double* a, int n, int s, double x, double y);
+    static bool PointIsInsideOrOnBorder(const double* a, int n, int s, double x, double y);
+    // Signed area: positive for clockwise rings (x right, y up).
+    static double CalcCurveArea(const double* a, int n, int s);
+    // 1, -1 or 0 by the sign of the area.
+    static int GetOrientation(const double* a, int n, int s);
+    // GDAL's last error text.
+    static const char* GetLastErrorMsg();
 };

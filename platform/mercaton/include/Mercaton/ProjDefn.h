@@ -49,6 +49,9 @@ struct MERCATON_EXPORT SProjDefn {
     // GDAL takes: "EPSG:n", a PROJ string); false, the record unchanged,
     // when the text is not a usable reference or has no GeoKeys.
     bool SetFromWkt(const char* wkt);
+    // Every field from libgeotiff's GTIFDefn record (given by address),
+    // the reserved tail cleared.
+    void SetFromGtifDefn(const void* gtifDefn);
     // The WKT of the record's reference into *wkt, owned by the library
     // until Release; false (and *wkt null) when the record does not make one.
     bool WktFromGtifDefn(char** wkt) const;
