@@ -5,6 +5,7 @@
 #include "AcquisitionWindow.h"
 #include "CreateReportDialog.h"
 #include "RadarProgrammingDialog.h"
+#include "SceneOverlays.h"
 #include "ScandorProjectWriter.h"
 #include "SettingsWindow.h"
 #include "ViewControlWidget.h"
@@ -27,7 +28,6 @@
 #include <CoreRT/Target.h>
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/ToggleButtonWidget.h>
-#include <CoreRT/TouchButton.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 
@@ -65,17 +65,6 @@ const char reviewRectKey[] = "UserInterface/ReviewWindow/rect";
 const char reviewStateKey[] = "UserInterface/ReviewWindow/state";
 
 QString reviewText(const char* text) { return QCoreApplication::translate("Scandor::ReviewWindow", text); }
-
-void addReviewTouchButton(CoreRT::Scene* scene, const char* name, const char* idle, const char* plus,
-                          const char* minus, const char* slot)
-{
-    auto* button = new CoreRT::TouchButton(96, true, 0.2);
-    button->setIdleImage(QImage(QString::fromLatin1(idle)));
-    button->setPlusImage(QImage(QString::fromLatin1(plus)));
-    button->setMinusImage(QImage(QString::fromLatin1(minus)));
-    scene->addGraphicsItem(name, button);
-    QObject::connect(button, SIGNAL(valueChanged(double)), scene, slot);
-}
 
 // Runs `work` in the window's thread: directly there, otherwise blocking
 // the calling (loading) thread until the GUI thread has run it. The GUI
@@ -152,17 +141,13 @@ void ReviewWindow::createViews()
         entry.id = static_cast<int>(scene->getID());
         glView->setScene(scene);
 
-        addReviewTouchButton(scene, "ResetZoom", ":/Icons/Pie_Reset.png", ":/Icons/Pie_Reset.png",
+        addSceneTouchButton(scene, "ResetZoom", ":/Icons/Pie_Reset.png", ":/Icons/Pie_Reset.png",
                              ":/Icons/Pie_Reset.png", SLOT(resetZoom(double)));
-        addReviewTouchButton(scene, "ZoomButton", ":/Icons/Pie_Zoom0.png", ":/Icons/Pie_Zoom_Plus.png",
+        addSceneTouchButton(scene, "ZoomButton", ":/Icons/Pie_Zoom0.png", ":/Icons/Pie_Zoom_Plus.png",
                              ":/Icons/Pie_Zoom_Minus.png", SLOT(updateZoom(double)));
 
         auto* control = new ViewControlWidget(scene, entry.groupBox, Qt::WindowFlags());
-        auto* container = control->findChild<QFrame*>(QStringLiteral("frameViewContainer"));
-        auto* inner = new QVBoxLayout(container);
-        inner->setContentsMargins(4, 4, 4, 4);
-        inner->addWidget(glView);
-        control->findChild<QFrame*>(QStringLiteral("frameTools"))->hide();
+        embedSceneView(control, glView);
         entry.viewControl = control;
 
         if (entry.type == CoreRT::Scene::Tomography) {
@@ -171,7 +156,7 @@ void ReviewWindow::createViews()
                 if (QWidget* tool = control->findChild<QWidget*>(QString::fromLatin1(name)))
                     tool->hide();
         } else {
-            addReviewTouchButton(scene, "ContrastButton", ":/Icons/Pie_Contrast0.png",
+            addSceneTouchButton(scene, "ContrastButton", ":/Icons/Pie_Contrast0.png",
                                  ":/Icons/Pie_Contrast_Plus.png", ":/Icons/Pie_Contrast_Minus.png",
                                  SLOT(updateContrast(double)));
             scene->addGraphicsItem("Scrollbar", new CoreRT::Scrollbar());
