@@ -58,6 +58,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -595,6 +596,10 @@ TEST_F(Review, ClosingWritesTheFileOnlyAfterAChange)
         EXPECT_EQ(CoreRT::TargetManager::project(), nullptr);
         EXPECT_TRUE(deletedLater(window)) << "deleted later";
         EXPECT_EQ(reviewFileBytes(svy()), original);
+        // The geometry and the dock and tool-bar layout are kept.
+        QSettings settings;
+        EXPECT_FALSE(settings.value(QStringLiteral("UserInterface/ReviewWindow/rect")).toByteArray().isEmpty());
+        EXPECT_FALSE(settings.value(QStringLiteral("UserInterface/ReviewWindow/state")).toByteArray().isEmpty());
     }
 
     struct Change {
