@@ -54,7 +54,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace Scandor {
@@ -66,15 +69,39 @@ const char reviewStateKey[] = "UserInterface/ReviewWindow/state";
 
 QString reviewText(const char* text) { return QCoreApplication::translate("Scandor::ReviewWindow", text); }
 
-// Runs `work` in the window's thread: directly there, otherwise blocking
-// the calling (loading) thread until the GUI thread has run it. The GUI
-// thread processes events while it waits for the loading thread.
+// Runs `work` in the window's thread: directly there, otherwise the calling
+// (loading) thread waits until the GUI thread has run it. The GUI thread
+// processes events while it waits for the loading thread. The hand-over
+// goes through a mutex of our own, so that what either side wrote before
+// is seen by the other (Qt's queue alone gives no such order to the tools
+// that check it).
 void inReviewGuiThread(QObject* window, const std::function<void()>& work)
 {
-    if (QThread::currentThread() == window->thread())
+    if (QThread::currentThread() == window->thread()) {
         work();
-    else
-        QMetaObject::invokeMethod(window, work, Qt::BlockingQueuedConnection);
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::unique_lock<std::mutex> lock(mutex);
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            std::lock_guard<std::mutex> guard(mutex);
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            finished = true;
+            condition.notify_one();
+        },
+        Qt::QueuedConnection);
+    condition.wait(lock, [&] { return finished; });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace
