@@ -781,6 +781,19 @@ TEST_F(Review, RebuildingKeepsTheOriginalTypeAndGridIndex)
 TEST_F(Review, ResumingHandsTheSurveyToAnAcquisitionWindow)
 {
     AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    {
+        // Answered No: nothing happens, no other window opens.
+        ScriptedReviewWindow* review = open();
+        ASSERT_NE(review, nullptr);
+        ModalAnswer no(clickBox(QStringLiteral("No")));
+        review->resumeSurvey();
+        EXPECT_EQ(no.seen.toStdString(), "Confirm|Resume survey?");
+        EXPECT_TRUE(review->isVisible());
+        EXPECT_EQ(CoreRT::TargetManager::project(), review->project());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<Scandor::AcquisitionWindow*>(widget), nullptr);
+        delete review;
+    }
     struct Case {
         bool unitThere;
     };
