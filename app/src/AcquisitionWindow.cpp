@@ -4,6 +4,7 @@
 
 #include "CreateReportDialog.h"
 #include "Edition.h"
+#include "SceneOverlays.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
 #include "ScandorProjectWriter.h"
@@ -89,17 +90,6 @@ private:
 };
 
 long long acquisitionNowSeconds() { return QDateTime::currentDateTimeUtc().toSecsSinceEpoch(); }
-
-void addAcquisitionTouchButton(CoreRT::Scene* scene, const char* name, const char* idle, const char* plus, const char* minus,
-                    const char* slot)
-{
-    auto* button = new CoreRT::TouchButton(96, true, 0.2);
-    button->setIdleImage(QImage(QString::fromLatin1(idle)));
-    button->setPlusImage(QImage(QString::fromLatin1(plus)));
-    button->setMinusImage(QImage(QString::fromLatin1(minus)));
-    scene->addGraphicsItem(name, button);
-    QObject::connect(button, SIGNAL(valueChanged(double)), scene, slot);
-}
 
 }  // namespace
 
@@ -209,22 +199,18 @@ void AcquisitionWindow::createViews()
         glView->setScene(scene);
 
         auto* control = new ViewControlWidget(scene, view.frame, Qt::WindowFlags());
-        auto* container = control->findChild<QFrame*>(QStringLiteral("frameViewContainer"));
-        auto* inner = new QVBoxLayout(container);
-        inner->setContentsMargins(4, 4, 4, 4);
-        inner->addWidget(glView);
-        control->findChild<QFrame*>(QStringLiteral("frameTools"))->hide();
+        embedSceneView(control, glView);
         auto* outer = new QVBoxLayout(view.frame);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(control);
 
         view.key = static_cast<int>(scene->getID());
 
-        addAcquisitionTouchButton(scene, "ResetZoom", ":/Icons/Pie_Reset.png", ":/Icons/Pie_Reset.png", ":/Icons/Pie_Reset.png",
+        addSceneTouchButton(scene, "ResetZoom", ":/Icons/Pie_Reset.png", ":/Icons/Pie_Reset.png", ":/Icons/Pie_Reset.png",
                        SLOT(resetZoom(double)));
-        addAcquisitionTouchButton(scene, "ZoomButton", ":/Icons/Pie_Zoom0.png", ":/Icons/Pie_Zoom_Plus.png",
+        addSceneTouchButton(scene, "ZoomButton", ":/Icons/Pie_Zoom0.png", ":/Icons/Pie_Zoom_Plus.png",
                        ":/Icons/Pie_Zoom_Minus.png", SLOT(updateZoom(double)));
-        addAcquisitionTouchButton(scene, "ContrastButton", ":/Icons/Pie_Contrast0.png", ":/Icons/Pie_Contrast_Plus.png",
+        addSceneTouchButton(scene, "ContrastButton", ":/Icons/Pie_Contrast0.png", ":/Icons/Pie_Contrast_Plus.png",
                        ":/Icons/Pie_Contrast_Minus.png", SLOT(updateContrast(double)));
 
         const auto hideTool = [control](const char* name) {

@@ -5,15 +5,19 @@
 #include "AboutDialog.h"
 #include "AcquisitionWindow.h"
 #include "Edition.h"
+#include "LoadingThread.h"
 #include "RadarProgrammingDialog.h"
+#include "ReviewWindow.h"
 #include "ScandorProjectReader.h"
 #include "SettingsWindow.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectReview.h>
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/TargetManager.h>
+#include <CoreRT/TrackManager.h>
 
 #include <AppSteward/PositioningSystem.h>
 #include <RadarSetup/CustomRadarConfiguration.h>
@@ -357,8 +361,42 @@ void ScandorMainWindow::openProject()
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     project->initProcessing();
+    if (project->isAssisted())
+        project->assistedTrajectory()->updateGrid();
+
+    CoreRT::ProjectReview* reviewed = project.get();
+    auto* review = new ReviewWindow(project.release(), this, Qt::WindowFlags());
+    review->setWindowModality(Qt::ApplicationModal);
+    review->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(this)));
+    review->init();
+    if (reviewed->isAssisted()) {
+        reviewed->assistedTrajectory()->updateGrid();
+        reviewed->assistedTrajectory()->enableSelection(false);
+    }
+    reviewed->updateCartographyProjection();
+
+    const CoreRT::TrackManager* tracks = reviewed->trackManager();
+    if (!tracks->isEmpty()) {
+        bar->setRange(0, tracks->trackCount());
+        LoadingThread thread(this, review);
+        connect(&thread, &QThread::finished, &progress, &QDialog::close);
+        connect(review, &ReviewWindow::swathLoaded, this, &ScandorMainWindow::onSwathLoaded);
+        thread.start(QThread::InheritPriority);
+        while (!thread.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The finished thread may still be returning from run().
+        thread.wait();
+        // The last counts queued before the thread ended.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        disconnect(review, &ReviewWindow::swathLoaded, this, &ScandorMainWindow::onSwathLoaded);
+        progress.hide();
+    }
     progress.hide();
-    tellNotInThisBuild(this, tr("The review window"));
+    hide();
+    review->show();
+    if (!tracks->isEmpty())
+        review->selectSwath(static_cast<int>(tracks->tracks().begin()->first));
+    review->fitScenes();
 }
 
 void ScandorMainWindow::onSwathLoaded(int swathID)

@@ -340,9 +340,7 @@ TEST_F(ProjectFile, OpeningABrokenFileShowsTheFileAndTheReadersText)
     writeBytes(path, QByteArray(fileBytes(svy())).replace("SVY=\"2\"", "SVY=\"3\""));
     EXPECT_EQ(openThroughTheWindow(path).toStdString(),
               "Error|An error occurred loading project file " + path.toStdString() + ".\nProject Version not supported");
-
-    // A good file reads; the review window comes with a later build.
-    EXPECT_EQ(openThroughTheWindow(svy()).toStdString(), "Information|The review window is not part of this build.");
+    // A good file opens the review window: ScandorReviewTests (it draws).
 }
 
 TEST_F(ProjectFile, TargetsAndTheirVelocityComeBack)

@@ -68,6 +68,10 @@ public:
     Project();
     virtual ~Project();
 
+    // Makes this project the target registry's, with its velocity, current
+    // swath, plan coordinates and section position as the queries.
+    void registerWithTargets();
+
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
 

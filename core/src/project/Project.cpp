@@ -37,6 +37,12 @@ Project::Project()
       _layerStore(new LayerStore),
       _settings(new ProjectSettings)
 {
+    registerWithTargets();
+    initCartography();
+}
+
+void Project::registerWithTargets()
+{
     TargetManager::ProjectQueries queries;
     queries.propagationVelocity = [this] {
         return _data ? _data->propagationVelocity() : PropagationVelocity(1e8);
@@ -50,7 +56,6 @@ Project::Project()
         return section ? static_cast<double>(section->t()) : 0.0;
     };
     TargetManager::setProject(this, queries);
-    initCartography();
 }
 
 Project::~Project()

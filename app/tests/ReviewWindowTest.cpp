@@ -1,0 +1,895 @@
+// The review window over a survey of three swaths and two antenna arrays
+// recorded in this test against the simulated acquisition unit over UDP and
+// described by the program's own writer: loading on the loading thread while
+// the views repaint, selection, the actions and view toggles, the marker
+// flows, deleting, closing and saving, resuming, and the open flow of the
+// main window. The views draw with OpenGL, so the cases need an X display
+// (xvfb-run).
+#include "ProgramRun.h"
+#include "ProjectSupport.h"
+#include "ReviewWindow.h"
+#include "ScandorMainWindow.h"
+#include "ScandorProjectReader.h"
+#include "ScandorProjectWriter.h"
+#include "AcquisitionWindow.h"
+#include "LoadingThread.h"
+
+#include <CoreRT/Application.h>
+#include <CoreRT/Marker.h>
+#include <CoreRT/MarkerManager.h>
+#include <CoreRT/ProjectAcquisition.h>
+#include <CoreRT/ProjectData.h>
+#include <CoreRT/ProjectReview.h>
+#include <CoreRT/ProjectSettings.h>
+#include <CoreRT/PropagationVelocity.h>
+#include <CoreRT/RadarProgrammingDialog.h>
+#include <CoreRT/Scene.h>
+#include <CoreRT/SceneTomography.h>
+#include <CoreRT/Target.h>
+#include <CoreRT/TargetManager.h>
+#include <CoreRT/ToggleButtonWidget.h>
+#include <CoreRT/Track.h>
+#include <CoreRT/TrackManager.h>
+
+#include <AppSteward/ChannelData.h>
+#include <AppSteward/PositioningSystem.h>
+#include <AppSteward/RadarDriver.h>
+#include <Framework/QtFwk/GLGraphicsView.h>
+#include <RadarSetup/RadarConfigurationEditor.h>
+#include <RadarSimulator/SimulatedUnit.h>
+
+#include "ViewControlWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGLWidget>
+#include <QGroupBox>
+#include <QToolBar>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace ScandorTest;
+
+namespace {
+
+// deleteLater from inside nested dialogs is not run by processEvents alone.
+template <typename T>
+bool deletedLater(const QPointer<T>& object, int ms = 2000)
+{
+    return waitWithEvents(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return object.isNull();
+        },
+        ms);
+}
+
+bool reviewNeedsDisplay()
+{
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
+GPRSim::UnitSettings reviewUnitSettings()
+{
+    GPRSim::UnitSettings settings;
+    settings.generation = 2;
+    settings.port = 0;
+    settings.windowNs = 40.0;
+    settings.traceRate = 200.0;
+    return settings;
+}
+
+// The survey recorded once for the whole program: three swaths of two
+// arrays (two channels of 500 MHz, one of 200 MHz) against the simulated
+// unit, then described by ScandorProjectWriter. Each case works on a copy.
+class RecordedSurvey {
+public:
+    static RecordedSurvey& instance()
+    {
+        static RecordedSurvey survey;
+        return survey;
+    }
+
+    bool isValid() const { return _valid; }
+    QString error() const { return _error; }
+    QString folder() const { return _root.path() + QStringLiteral("/Survey"); }
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const { return _configuration; }
+
+    // A copy of the recorded folder under `target` ("<target>/Survey").
+    bool copyTo(const QString& target) const
+    {
+        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), folder(), target}) == 0;
+    }
+
+private:
+    RecordedSurvey() { _valid = record(); }
+
+    bool record()
+    {
+        AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+        GPRSim::SimulatedUnit unit(reviewUnitSettings());
+        const std::string config = (_root.path() + QStringLiteral("/config")).toStdString();
+        _configuration = ProjectTest::makeConfiguration(config, {{500, 2, 1}, {200, 1, 1}}, 0.01, 128, unit.port());
+        if (!_configuration)
+            return fail("no configuration");
+        QDir().mkpath(folder() + QStringLiteral("/Data"));
+        CoreRT::ProjectAcquisition project;
+        project.setName(L"Survey");
+        project.setFolder(folder().toStdWString());
+        project.setRadarConfiguration(_configuration);
+        project.setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
+        project.setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
+        if (!project.initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
+                                          &CoreRT::radarStatusCallback))
+            return fail("programming: " + QString::fromStdString(project.errorMessage()));
+        for (int swath = 0; swath < 3; ++swath) {
+            const uint64_t before = unit.tracesSent();
+            if (!project.startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
+                                               swath == 1 ? CoreRT::ProjectAcquisition::Pull
+                                                          : CoreRT::ProjectAcquisition::Push,
+                                               false, 1000))
+                return fail("start: " + QString::fromStdString(project.getAcquisitionError()));
+            if (!ProjectTest::waitFor([&] { return unit.tracesSent() > before + 300; }, 10000))
+                return fail("no traces");
+            project.stopRadarAcquisition();
+        }
+        const std::vector<int> saved = project.savedTrackIDs();
+        if (saved != std::vector<int>({1, 2, 3}))
+            return fail(QStringLiteral("saved %1 swaths").arg(saved.size()));
+        for (int id : saved)
+            project.trackManager()->addTrack(
+                CoreRT::Track::New(static_cast<unsigned int>(id), CoreRT::Track::GPS, CoreRT::Track::Push, -1));
+        CoreRT::Application* application = CoreRT::Application::_sharedThis;
+        if (!application->saveRadarConfiguration((folder() + QStringLiteral("/Data/")).toStdWString(), _configuration,
+                                                 true))
+            return fail("configuration copy");
+        Scandor::ScandorProjectWriter writer;
+        if (!writer.write(&project, (folder() + QStringLiteral("/Survey.svy")).toStdWString()))
+            return fail(QString::fromStdWString(writer.lastError()));
+        AppSteward::RadarDriver::setDefaultFactory(nullptr);
+        return true;
+    }
+
+    bool fail(const QString& why)
+    {
+        _error = why;
+        AppSteward::RadarDriver::setDefaultFactory(nullptr);
+        return false;
+    }
+
+    QTemporaryDir _root;
+    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
+    bool _valid = false;
+    QString _error;
+};
+
+QByteArray reviewFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<CoreRT::ProjectReview> readSurvey(const QString& svy, std::wstring* error = nullptr)
+{
+    Scandor::ScandorProjectReader reader;
+    std::unique_ptr<CoreRT::Project> project(reader.read(svy.toStdWString()));
+    if (error)
+        *error = reader.lastError();
+    return std::unique_ptr<CoreRT::ProjectReview>(dynamic_cast<CoreRT::ProjectReview*>(project.release()));
+}
+
+// A review window whose create-target dialog is the test's: each run takes
+// the next answer (accepted with a velocity and a target, or rejected) and
+// keeps the scan it was given.
+class ScriptedReviewWindow : public Scandor::ReviewWindow {
+public:
+    using ReviewWindow::ReviewWindow;
+
+    struct Answer {
+        bool accept;
+        double velocity;
+        CoreRT::Target* target;
+    };
+    std::vector<Answer> answers;
+    std::vector<CoreRT::Scan*> scans;
+
+protected:
+    int runTargetDialog(CoreRT::Scan* scan, double& velocity, CoreRT::Target*& target) override
+    {
+        scans.push_back(scan);
+        if (answers.empty())
+            return QDialog::Rejected;
+        const Answer answer = answers.front();
+        answers.erase(answers.begin());
+        velocity = answer.velocity;
+        target = answer.target;
+        return answer.accept ? QDialog::Accepted : QDialog::Rejected;
+    }
+};
+
+// Answers the next modal widget as `answer` says, polling: never a queued
+// call that could reach a later box.
+bool answerModal(const std::function<bool(QWidget*)>& answer, int ms = 10000)
+{
+    bool answered = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (answered)
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (modal->isVisible() && answer(modal))
+                answered = true;
+    });
+    timer.start();
+    waitWithEvents([&] { return answered; }, ms);
+    return answered;
+}
+
+// Arms a poller that answers the next modal box while `run` executes.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<bool(QWidget*)> answer) : _answer(std::move(answer))
+    {
+        _timer.setInterval(10);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            if (answered)
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && _answer(modal)) {
+                answered = true;
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    seen = box->windowTitle() + QLatin1Char('|') + box->text();
+            }
+        });
+        _timer.start();
+    }
+    bool answered = false;
+    QString seen;
+
+private:
+    std::function<bool(QWidget*)> _answer;
+    QTimer _timer;
+};
+
+// Clicks the box's button with that text or standard button.
+std::function<bool(QWidget*)> clickBox(const QString& text)
+{
+    return [text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().remove(QLatin1Char('&')) == text) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+}
+
+class Review : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { folders = new ProgramFolders; }
+    static void TearDownTestSuite()
+    {
+        delete folders;
+        folders = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (reviewNeedsDisplay())
+            GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
+        CoreRT::TargetManager::reset();
+        CoreRT::MarkerManager::clearMarkers();
+        RecordedSurvey& survey = RecordedSurvey::instance();
+        ASSERT_TRUE(survey.isValid()) << survey.error().toStdString();
+        ASSERT_TRUE(survey.copyTo(copy.path()));
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        CoreRT::TargetManager::reset();
+        CoreRT::MarkerManager::clearMarkers();
+    }
+
+    QString folder() const { return copy.path() + QStringLiteral("/Survey"); }
+    QString svy() const { return folder() + QStringLiteral("/Survey.svy"); }
+
+    // Read, constructed, initialised, loaded on the loading thread while the
+    // GUI thread paints, shown, first swath selected, fitted: as opening does.
+    ScriptedReviewWindow* open(std::vector<int>* counts = nullptr)
+    {
+        std::wstring error;
+        std::unique_ptr<CoreRT::ProjectReview> project = readSurvey(svy(), &error);
+        EXPECT_TRUE(project) << QString::fromStdWString(error).toStdString();
+        if (!project)
+            return nullptr;
+        project->initProcessing();
+        auto* review = new ScriptedReviewWindow(project.release(), nullptr, Qt::WindowFlags());
+        window = review;
+        review->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(&previous)));
+        EXPECT_TRUE(review->init());
+        review->resize(1200, 900);
+        review->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(review));
+        QObject receiver;
+        if (counts)
+            QObject::connect(review, &Scandor::ReviewWindow::swathLoaded, &receiver,
+                             [counts](int n) { counts->push_back(n); });
+        Scandor::LoadingThread thread(nullptr, review);
+        thread.start();
+        waitWithEvents([&] { return thread.isFinished(); }, 20000);
+        thread.wait();
+        QCoreApplication::processEvents();
+        const CoreRT::TrackManager* tracks = review->project()->trackManager();
+        if (!tracks->isEmpty())
+            review->selectSwath(static_cast<int>(tracks->tracks().begin()->first));
+        review->fitScenes();
+        return review;
+    }
+
+    static QAction* action(QWidget* review, const char* name)
+    {
+        return review->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    static CoreRT::Scene* sceneNamed(const Scandor::ReviewWindow& review, const QString& name)
+    {
+        for (const auto& view : review.views())
+            if (view.second.name == name)
+                return view.second.viewControl->scene();
+        return nullptr;
+    }
+
+    static ProgramFolders* folders;
+    QTemporaryDir copy;
+    QWidget previous;
+    QPointer<ScriptedReviewWindow> window;
+};
+
+ProgramFolders* Review::folders = nullptr;
+
+}  // namespace
+
+TEST_F(Review, LoadsEverySwathAndArrayAndFollowsTheChosenEntry)
+{
+    std::vector<int> counts;
+    ScriptedReviewWindow* review = open(&counts);
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+
+    CoreRT::ProjectReview* project = review->project();
+    const CoreRT::TrackManager* tracks = project->trackManager();
+    ASSERT_EQ(tracks->trackCount(), 3);
+    ASSERT_EQ(tracks->arrayCount(), 2);
+    for (const auto& track : tracks->tracks()) {
+        EXPECT_EQ(track.second->swaths().size(), 2u) << "track " << track.first;
+        EXPECT_TRUE(track.second->swath(1)) << "track " << track.first;
+    }
+    // Loading leaves the array of init and the lowest swath selected.
+    EXPECT_EQ(tracks->currentArrayId(), 1);
+    EXPECT_EQ(project->currentTrackID(), 1);
+    QComboBox* selector = review->swathSelector();
+    ASSERT_EQ(selector->count(), 3);
+    EXPECT_EQ(selector->itemText(1).toStdString(), "Swath 2");
+    EXPECT_EQ(selector->itemData(1, Qt::UserRole).toUInt(), 2u);
+    EXPECT_EQ(selector->currentIndex(), 0);
+
+    // The entry of swath 3 reloads both B-scans; the map shows its range.
+    CoreRT::Scene* shallow = sceneNamed(*review, QStringLiteral("Shallow"));
+    CoreRT::Scene* deep = sceneNamed(*review, QStringLiteral("Deep"));
+    ASSERT_TRUE(shallow && deep);
+    EXPECT_EQ(shallow->getChannel(), 1);
+    EXPECT_EQ(deep->getChannel(), 2);
+    selector->setCurrentIndex(2);
+    EXPECT_EQ(project->currentTrackID(), 3);
+    for (int channel : {1, 2}) {
+        AppSteward::ChannelData* data = project->data()->getChannel(channel);
+        ASSERT_NE(data, nullptr);
+        data->updateInfo(DataManager::RawData);
+        EXPECT_GT(data->sweepCount(), 50) << "channel " << channel;
+    }
+    auto* map = dynamic_cast<CoreRT::SceneTomography*>(sceneNamed(*review, QStringLiteral("Map")));
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(project->data()->maxPosition(), project->data()->minPosition());
+    EXPECT_DOUBLE_EQ(map->rangeEnd(), project->data()->maxPosition());
+
+    // Selecting 0 (as around the report dialog) leaves the selector alone.
+    review->selectSwath(0);
+    EXPECT_EQ(selector->currentIndex(), 2);
+
+    review->selectSwath(1);
+    waitWithEvents([] { return false; }, 600);
+    const QString shot = qEnvironmentVariable("REVIEW_SCREENSHOT");
+    if (!shot.isEmpty())
+        review->screen()->grabWindow(0).save(shot);
+    // The Shallow B-scan shows data: more than a handful of colours.
+    QGLWidget* view = review->findChild<QGroupBox*>(QStringLiteral("frameAux1Curr"))
+                          ->findChild<QtFwk::GLGraphicsView*>()
+                          ->glWidget();
+    const QImage picture = view->grabFrameBuffer();
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST_F(Review, ActionsAndViewToggles)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+
+    struct ActionRule {
+        const char* name;
+        bool enabled;
+    };
+    // Saved swaths and no assisted grid.
+    for (const ActionRule& rule : {ActionRule{"actionCreate_Report", true}, ActionRule{"actionErase", true},
+                                   ActionRule{"actionEdit_Coordinates", false}, ActionRule{"actionSelect_Swath", true},
+                                   ActionRule{"actionToggle_Grid", true}, ActionRule{"actionSettings", true},
+                                   ActionRule{"actionExit", true}, ActionRule{"actionResume", true},
+                                   ActionRule{"actionSave", true}}) {
+        QAction* found = action(review, rule.name);
+        ASSERT_NE(found, nullptr) << rule.name;
+        EXPECT_EQ(found->isEnabled(), rule.enabled) << rule.name;
+    }
+    // The selector sits just before "Select Swath" in the tool bar.
+    const QList<QAction*> items = review->findChild<QToolBar*>(QStringLiteral("toolBar"))->actions();
+    const int select = items.indexOf(action(review, "actionSelect_Swath"));
+    ASSERT_GT(select, 0);
+    EXPECT_EQ(review->findChild<QToolBar*>()->widgetForAction(items[select - 1]), review->swathSelector());
+    // Picking swaths keeps "Edit Coordinates" off for a survey without grid.
+    action(review, "actionSelect_Swath")->trigger();
+    EXPECT_FALSE(action(review, "actionEdit_Coordinates")->isEnabled());
+    action(review, "actionSelect_Swath")->trigger();
+    EXPECT_EQ(review->project()->currentTrackID(), 1) << "nothing picked: the current swath stays";
+    EXPECT_TRUE(review->findChild<QWidget*>(QStringLiteral("frameLayers"))->children().isEmpty());
+
+    // Toggles: Shallow icons on the lower-id B-scan, all pressed at start.
+    ASSERT_EQ(review->toggles().size(), 3u);
+    for (const auto& toggle : review->toggles()) {
+        EXPECT_TRUE(toggle.second->isChecked());
+        EXPECT_EQ(toggle.second->toolTip().toStdString(),
+                  "Toggle " + review->views().at(toggle.first).name.toStdString() + " channel");
+    }
+    const auto toggleOf = [&](const char* name) {
+        for (const auto& view : review->views())
+            if (view.second.name == QLatin1String(name))
+                return review->toggles().at(view.first);
+        return static_cast<ToggleButtonWidget*>(nullptr);
+    };
+    auto* splitterV = review->findChild<QSplitter*>(QStringLiteral("splitterV"));
+    auto* mapBox = review->findChild<QGroupBox*>(QStringLiteral("frameTomography"));
+    struct ToggleStep {
+        const char* view;
+        bool mapShown;
+        bool bscansShown;
+    };
+    for (const ToggleStep& step : {ToggleStep{"Map", false, true}, ToggleStep{"Map", true, true},
+                                   ToggleStep{"Shallow", true, true}, ToggleStep{"Deep", true, false},
+                                   ToggleStep{"Deep", true, true}}) {
+        toggleOf(step.view)->click();
+        EXPECT_EQ(!mapBox->isHidden(), step.mapShown) << step.view;
+        EXPECT_EQ(!splitterV->isHidden(), step.bscansShown) << step.view;
+    }
+}
+
+TEST_F(Review, MarkerFlowsThroughTheCreateTargetDialog)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    CoreRT::ProjectReview* project = review->project();
+    auto* place = review->findChild<QToolButton*>(QStringLiteral("toolButtonMarker"));
+    auto* edit = review->findChild<QToolButton*>(QStringLiteral("toolButtonEditMarker"));
+    auto* remove = review->findChild<QToolButton*>(QStringLiteral("toolButtonDeleteMarker"));
+    CoreRT::Scene* deep = sceneNamed(*review, QStringLiteral("Deep"));
+
+    // One mode at a time, on every view.
+    place->toggle();
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(deep->getTargetMode(), 1u);
+
+    const auto collect = [&](int channel) {
+        CoreRT::Marker marker(CoreRT::PropagationVelocity(1e8));
+        marker.setChannel(channel);
+        marker.setSwath(1);
+        marker.setCoords(1.0, 0.0, 0.5);
+        CoreRT::MarkerManager::collect(marker);
+    };
+
+    // Cancelled: nothing changes, the markers go, the mode ends.
+    collect(2);
+    review->answers.push_back({false, 0.0, nullptr});
+    review->onMarkerAdded();
+    EXPECT_EQ(review->scans.back(), deep->getData()) << "the dialog works on the marker's view";
+    EXPECT_TRUE(CoreRT::TargetManager::targets().empty());
+    EXPECT_TRUE(CoreRT::MarkerManager::markers().empty());
+    EXPECT_FALSE(place->isChecked());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_EQ(deep->getTargetMode(), 0u);
+    EXPECT_FALSE(review->isModified());
+
+    // Accepted with a new velocity and a new target.
+    place->toggle();
+    collect(1);
+    auto* pipe = new CoreRT::Target;
+    pipe->setName(L"Pipe");
+    pipe->addMarkers(CoreRT::MarkerManager::markers());
+    review->answers.push_back({true, 0.9e8, pipe});
+    review->onMarkerAdded();
+    EXPECT_NEAR(project->data()->propagationVelocity().asM_S(), 0.9e8, 1.0);
+    ASSERT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    EXPECT_EQ(CoreRT::TargetManager::targets().begin()->second, pipe);
+    EXPECT_TRUE(CoreRT::MarkerManager::markers().empty());
+    EXPECT_FALSE(place->isChecked());
+    EXPECT_TRUE(review->isModified());
+
+    // The sole marker of "Pipe" edited into a new target: "Pipe" goes.
+    edit->toggle();
+    ASSERT_EQ(pipe->markers().size(), 1u);
+    CoreRT::Marker* sole = pipe->markers().front();
+    auto* cable = new CoreRT::Target;
+    cable->setName(L"Cable");
+    CoreRT::Marker copyOfSole = *sole;
+    copyOfSole.setTarget(nullptr);
+    cable->addMarkers({copyOfSole});
+    review->answers.push_back({true, 0.9e8, cable});
+    const uint32_t pipeId = pipe->id();
+    review->onMarkerModified(sole);
+    EXPECT_EQ(CoreRT::TargetManager::target(pipeId), nullptr);
+    ASSERT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    EXPECT_EQ(CoreRT::TargetManager::targets().begin()->second, cable);
+    EXPECT_FALSE(edit->isChecked());
+
+    // Removal answered No, then Yes: the emptied target goes.
+    struct Removal {
+        const char* answer;
+        size_t targetsAfter;
+    };
+    for (const Removal& removal : {Removal{"No", 1u}, Removal{"Yes", 0u}}) {
+        remove->toggle();
+        ModalAnswer box(clickBox(QString::fromLatin1(removal.answer)));
+        review->onMarkerDeleted(cable->markers().front());
+        EXPECT_TRUE(box.answered) << removal.answer;
+        EXPECT_EQ(box.seen.toStdString(), "Confirm|Do you want to remove marker from target ('Cable').");
+        EXPECT_EQ(CoreRT::TargetManager::targets().size(), removal.targetsAfter) << removal.answer;
+        EXPECT_FALSE(remove->isChecked());
+        EXPECT_TRUE(place->isEnabled());
+    }
+}
+
+TEST_F(Review, ClosingWritesTheFileOnlyAfterAChange)
+{
+    const QByteArray original = reviewFileBytes(svy());
+    ASSERT_FALSE(original.isEmpty());
+    {
+        ScriptedReviewWindow* review = open();
+        ASSERT_NE(review, nullptr);
+        previous.hide();
+        review->close();
+        EXPECT_TRUE(previous.isVisible()) << "the window kept in PrevWin comes back";
+        EXPECT_EQ(CoreRT::TargetManager::project(), nullptr);
+        EXPECT_TRUE(deletedLater(window)) << "deleted later";
+        EXPECT_EQ(reviewFileBytes(svy()), original);
+        // The geometry and the dock and tool-bar layout are kept.
+        QSettings settings;
+        EXPECT_FALSE(settings.value(QStringLiteral("UserInterface/ReviewWindow/rect")).toByteArray().isEmpty());
+        EXPECT_FALSE(settings.value(QStringLiteral("UserInterface/ReviewWindow/state")).toByteArray().isEmpty());
+    }
+
+    struct Change {
+        const char* what;
+        std::function<void(ScriptedReviewWindow&)> apply;
+        int tracksAfter;
+    };
+    const std::vector<Change> changes = {
+        {"rebuilt swath", [](ScriptedReviewWindow& w) { EXPECT_TRUE(w.rebuildSwath(2, true, true, 4)); }, 3},
+        {"layer added", [](ScriptedReviewWindow& w) { w.onLayerAdded(true); }, 3},
+        {"layer removed", [](ScriptedReviewWindow& w) { w.onLayerRemoved(); }, 3},
+        {"marker added",
+         [](ScriptedReviewWindow& w) {
+             CoreRT::Marker marker(CoreRT::PropagationVelocity(1e8));
+             marker.setChannel(1);
+             marker.setSwath(1);
+             CoreRT::MarkerManager::collect(marker);
+             auto* target = new CoreRT::Target;
+             target->setName(L"Manhole");
+             target->addMarkers(CoreRT::MarkerManager::markers());
+             w.answers.push_back({true, 1.1e8, target});
+             w.onMarkerAdded();
+         },
+         3},
+        {"swath deleted",
+         [](ScriptedReviewWindow& w) {
+             ModalAnswer box(clickBox(QStringLiteral("Delete")));
+             w.deleteSwath();
+         },
+         2},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        ScriptedReviewWindow* review = open();
+        ASSERT_NE(review, nullptr);
+        change.apply(*review);
+        EXPECT_TRUE(review->isModified());
+        review->close();
+        EXPECT_TRUE(deletedLater(window));
+        const QByteArray written = reviewFileBytes(svy());
+        EXPECT_NE(written, original);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), svy()}), 0);
+        std::wstring error;
+        const std::unique_ptr<CoreRT::ProjectReview> back = readSurvey(svy(), &error);
+        ASSERT_TRUE(back) << QString::fromStdWString(error).toStdString();
+        EXPECT_EQ(back->trackManager()->trackCount(), change.tracksAfter);
+        if (QString::fromLatin1(change.what) == QLatin1String("rebuilt swath")) {
+            const std::shared_ptr<CoreRT::Track> rebuilt = back->trackManager()->track(2);
+            ASSERT_TRUE(rebuilt);
+            EXPECT_EQ(rebuilt->type(), CoreRT::Track::Transversal);
+            EXPECT_EQ(rebuilt->direction(), CoreRT::Track::Pull);
+        }
+        CoreRT::TargetManager::reset();
+        ASSERT_TRUE(QFile::remove(svy()));
+        ASSERT_TRUE(QFile::copy(RecordedSurvey::instance().folder() + QStringLiteral("/Survey.svy"), svy()));
+    }
+}
+
+TEST_F(Review, AFileThatCannotBeWrittenKeepsTheWindowUntilTheOperatorSays)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    review->onLayerAdded(false);
+    // A folder in the file's place: the writer cannot rename over it.
+    ASSERT_TRUE(QFile::remove(svy()));
+    ASSERT_TRUE(QDir().mkpath(svy()));
+    {
+        ModalAnswer box(clickBox(QStringLiteral("Cancel")));
+        review->close();
+        EXPECT_TRUE(box.answered);
+        EXPECT_TRUE(box.seen.startsWith(QStringLiteral("Error|Unable to save the project file.\n"))) << box.seen.toStdString();
+        EXPECT_GT(box.seen.size(), QStringLiteral("Error|Unable to save the project file.\n").size())
+            << "the writer's error is shown";
+    }
+    waitWithEvents([] { return false; }, 100);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_EQ(CoreRT::TargetManager::project(), review->project());
+    {
+        // Retry succeeds once the way is free.
+        ModalAnswer box([&](QWidget* modal) {
+            QDir(svy()).removeRecursively();
+            return clickBox(QStringLiteral("Retry"))(modal);
+        });
+        review->close();
+        EXPECT_TRUE(box.answered);
+    }
+    EXPECT_TRUE(deletedLater(window));
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), svy()}), 0);
+}
+
+TEST_F(Review, DeletingSwaths)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    CoreRT::ProjectReview* project = review->project();
+    QComboBox* selector = review->swathSelector();
+
+    // "No" changes nothing.
+    {
+        ModalAnswer box(clickBox(QStringLiteral("No")));
+        review->deleteSwath();
+        EXPECT_EQ(box.seen.toStdString(),
+                  "Warning|All data from swath [1] and related markers will be deleted permanently.\n"
+                  "Are you sure to proceed?");
+    }
+    EXPECT_EQ(selector->count(), 3);
+    EXPECT_FALSE(review->isModified());
+
+    // Deleting every swath: entries, tracks and saved swaths agree; the last
+    // one disables "Erase".
+    for (int left = 2; left >= 0; --left) {
+        ModalAnswer box(clickBox(QStringLiteral("Delete")));
+        review->deleteSwath();
+        EXPECT_TRUE(box.answered);
+        EXPECT_EQ(selector->count(), left);
+        EXPECT_EQ(project->trackManager()->trackCount(), left);
+        EXPECT_EQ(static_cast<int>(project->savedTrackIDs().size()), left);
+        EXPECT_EQ(action(review, "actionErase")->isEnabled(), left > 0);
+    }
+    EXPECT_TRUE(review->isModified());
+    ModalAnswer none(clickBox(QStringLiteral("OK")));
+    review->deleteSwath();
+    EXPECT_EQ(none.seen.toStdString(), "Information|No swaths to be deleted");
+}
+
+// A swath the file lists but the engine never recorded: the engine has
+// nothing to erase, and the track goes with its entry, so the selector and
+// the tracks still agree.
+TEST_F(Review, ASwathTheEngineNeverRecordedGoesWithItsEntry)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    CoreRT::ProjectReview* project = review->project();
+    project->trackManager()->addTrack(CoreRT::Track::New(7, CoreRT::Track::GPS, CoreRT::Track::Push, -1));
+    review->swathSelector()->addItem(QStringLiteral("Swath 7"), QVariant(7u));
+    review->selectSwath(7);
+    ASSERT_EQ(review->swathSelector()->currentIndex(), 3);
+    ModalAnswer confirm(clickBox(QStringLiteral("Delete")));
+    review->deleteSwath();
+    EXPECT_TRUE(confirm.answered);
+    EXPECT_EQ(review->swathSelector()->count(), 3);
+    EXPECT_EQ(review->swathSelector()->findData(QVariant(7u)), -1);
+    EXPECT_EQ(project->trackManager()->trackCount(), 3);
+    EXPECT_EQ(project->savedTrackIDs().size(), 3u);
+}
+
+// Rebuilding keeps the identity the swath was first recorded with.
+TEST_F(Review, RebuildingKeepsTheOriginalTypeAndGridIndex)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    CoreRT::ProjectReview* project = review->project();
+    std::vector<int> loaded;
+    QObject::connect(review, &Scandor::ReviewWindow::swathLoaded, [&](int id) { loaded.push_back(id); });
+    struct Rebuild {
+        bool transversal;
+        bool pull;
+        int gridIndex;
+        int originalGridIndex;
+    };
+    for (const Rebuild& r : {Rebuild{true, true, 4, -1}, Rebuild{false, false, 6, 4}, Rebuild{true, false, 9, 4}}) {
+        ASSERT_TRUE(review->rebuildSwath(2, r.transversal, r.pull, r.gridIndex));
+        const std::shared_ptr<CoreRT::Track> track = project->trackManager()->track(2);
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->type(), r.transversal ? CoreRT::Track::Transversal : CoreRT::Track::Longitudinal);
+        EXPECT_EQ(track->direction(), r.pull ? CoreRT::Track::Pull : CoreRT::Track::Push);
+        EXPECT_EQ(track->gridIndex(), r.gridIndex);
+        EXPECT_EQ(track->originalType(), CoreRT::Track::GPS);
+        EXPECT_EQ(track->originalGridIndex(), r.originalGridIndex);
+        EXPECT_EQ(track->swaths().size(), 2u);
+    }
+    EXPECT_EQ(loaded, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(project->trackManager()->currentArrayId(), 1);
+    EXPECT_EQ(review->swathSelector()->count(), 3);
+    EXPECT_TRUE(review->isModified());
+}
+
+TEST_F(Review, ResumingHandsTheSurveyToAnAcquisitionWindow)
+{
+    AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
+    {
+        // Answered No: nothing happens, no other window opens.
+        ScriptedReviewWindow* review = open();
+        ASSERT_NE(review, nullptr);
+        ModalAnswer no(clickBox(QStringLiteral("No")));
+        review->resumeSurvey();
+        EXPECT_EQ(no.seen.toStdString(), "Confirm|Resume survey?");
+        EXPECT_TRUE(review->isVisible());
+        EXPECT_EQ(CoreRT::TargetManager::project(), review->project());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<Scandor::AcquisitionWindow*>(widget), nullptr);
+        delete review;
+    }
+    struct Case {
+        bool unitThere;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.unitThere ? "unit there" : "unit missing");
+        std::unique_ptr<GPRSim::SimulatedUnit> unit;
+        if (c.unitThere)
+            unit = std::make_unique<GPRSim::SimulatedUnit>(reviewUnitSettings());
+        ScriptedReviewWindow* review = open();
+        ASSERT_NE(review, nullptr);
+        CoreRT::ProjectReview* project = review->project();
+        // Without a unit the recording unit's port is silent now.
+        if (unit)
+            RadarSetup::RadarConfigurationEditor(*project->getRadarConfiguration())
+                .overrideACUIPAddress(1, "127.0.0.1", unit->port());
+        ModalAnswer confirm(clickBox(QStringLiteral("Yes")));
+        // The programming dialog accepts itself once the unit is programmed;
+        // without a unit it stays with the failure until closed.
+        std::unique_ptr<ModalAnswer> programming;
+        QTimer arm;
+        QObject::connect(&arm, &QTimer::timeout, [&] {
+            if (confirm.answered && !programming && !c.unitThere)
+                programming = std::make_unique<ModalAnswer>([](QWidget* modal) {
+                    auto* dialog = qobject_cast<QDialog*>(modal);
+                    if (!dialog || qobject_cast<QMessageBox*>(modal))
+                        return false;
+                    QTimer::singleShot(1500, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+                    return true;
+                });
+        });
+        arm.start(5);
+        review->resumeSurvey();
+        EXPECT_TRUE(confirm.answered);
+        if (!c.unitThere) {
+            EXPECT_FALSE(window.isNull());
+            EXPECT_TRUE(review->isVisible());
+            EXPECT_EQ(CoreRT::TargetManager::project(), project);
+            delete review;
+            continue;
+        }
+        Scandor::AcquisitionWindow* acquisition = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Scandor::AcquisitionWindow*>(widget))
+                acquisition = found;
+        ASSERT_NE(acquisition, nullptr);
+        EXPECT_TRUE(acquisition->isVisible());
+        EXPECT_EQ(acquisition->property("PrevWin").value<void*>(), static_cast<void*>(&previous));
+        EXPECT_EQ(review->property("PrevWin").value<void*>(), nullptr);
+        EXPECT_FALSE(review->isVisible());
+        EXPECT_TRUE(deletedLater(window)) << "the review window goes";
+        ASSERT_NE(acquisition->project(), nullptr);
+        EXPECT_EQ(acquisition->project()->trackManager()->trackCount(), 3);
+        delete acquisition;
+    }
+    AppSteward::RadarDriver::setDefaultFactory(nullptr);
+}
+
+// The main window's open flow: file chosen, progress counted by the loading
+// thread, the main window hidden behind the review window.
+TEST_F(Review, OpeningASurveyFromTheMainWindow)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    Scandor::ScandorMainWindow main(nullptr, Qt::WindowFlags());
+    main.show();
+    QStringList formats;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("ProgressLoading"))
+                if (auto* bar = widget->findChild<QProgressBar*>(QStringLiteral("ProgressBar")))
+                    if (formats.isEmpty() || formats.last() != bar->format())
+                        formats << bar->format();
+    });
+    watch.start(1);
+    ModalAnswer file([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->selectFile(svy());
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    });
+    main.openProject();
+    EXPECT_TRUE(file.answered);
+    Scandor::ReviewWindow* review = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Scandor::ReviewWindow*>(widget))
+            review = found;
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(review->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(review->property("PrevWin").value<void*>(), static_cast<void*>(&main));
+    EXPECT_EQ(review->project()->currentTrackID(), 1);
+    EXPECT_TRUE(formats.contains(QStringLiteral("Loading swath 3 of 3"))) << formats.join(QLatin1Char(',')).toStdString();
+    review->close();
+    EXPECT_TRUE(main.isVisible());
+    waitWithEvents([] { return false; }, 100);
+}
