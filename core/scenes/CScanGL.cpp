@@ -340,6 +340,7 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
     if (!coloured)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     renderer->beginRendering();
+    _drawnLevels.clear();
     if (!_indices.empty())
         drawMesh(renderer, coloured);
 
@@ -348,8 +349,9 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
         glEnable(GL_BLEND);
         glLineWidth(2.0f);
         glColor4fv(_color.data());
-        renderer->setVertex2DArray(_borders);
-        glDrawArrays(GL_LINE_LOOP, 0, static_cast<GLsizei>(_borders.size()));
+        const std::vector<glm::dvec3>& outline = thinnedBorders();
+        renderer->setVertex2DArray(outline);
+        glDrawArrays(GL_LINE_LOOP, 0, static_cast<GLsizei>(outline.size()));
     }
     renderer->endRendering();
 }
@@ -544,6 +546,8 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
         const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
         const glm::ivec4 viewport = renderer->viewport();
         const bool levels = _levelsOfDetail && gpu.levelChannels == P;
+        if (levels)
+            _drawnLevels.assign(gpu.blocks.size(), -1);
         for (size_t b = 0; b < gpu.blocks.size(); ++b) {
             if (planBoxOutside(clip, gpu.blocks[b]))
                 continue;
@@ -553,6 +557,8 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
             const size_t first = b * kPlanBlockColumns;
             const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
             const int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
+            if (levels)
+                _drawnLevels[b] = static_cast<signed char>(level);
             const size_t step = size_t(1) << level;
             const size_t reach = last / step * step;
             addRun(level, first / step * perColumn, reach / step * perColumn);
@@ -564,6 +570,39 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
     glMatrixMode(GLenum(mode));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisableClientState(GL_COLOR_ARRAY);
+}
+
+const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
+{
+    // The outline's layout: the first channel at columns 0 .. C - 2, the
+    // last column's channels 0 .. P - 2, the last channel at columns C - 1
+    // .. 0, the first column's channels P - 1 .. 0.
+    const size_t P = static_cast<size_t>(_data->firstSize());
+    const size_t columns = P > 0 ? _vertices.size() / P : 0;
+    if (_drawnLevels.empty() || P < 2 || columns < 2 || _borders.size() != 2 * columns + 2 * P - 2)
+        return _borders;
+    // The columns kept: along a block drawn at level L every 2^L-th, along
+    // a block out of view its ends only (the block's box holds the line
+    // between them, so it stays out of view too).
+    _keptColumns.clear();
+    for (size_t b = 0; b < _drawnLevels.size(); ++b) {
+        const size_t first = b * kPlanBlockColumns;
+        const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
+        const size_t step = size_t(1) << (_drawnLevels[b] < 0 ? kPlanCoarsestLevel : _drawnLevels[b]);
+        for (size_t c = first; c < last; c += step)
+            _keptColumns.push_back(c);
+    }
+    _keptColumns.push_back(columns - 1);
+    _thinnedBorders.clear();
+    for (size_t c : _keptColumns)
+        if (c + 1 < columns)
+            _thinnedBorders.push_back(_borders[c]);
+    _thinnedBorders.insert(_thinnedBorders.end(), _borders.begin() + static_cast<std::ptrdiff_t>(columns - 1),
+                           _borders.begin() + static_cast<std::ptrdiff_t>(columns + P - 2));
+    for (auto c = _keptColumns.rbegin(); c != _keptColumns.rend(); ++c)
+        _thinnedBorders.push_back(_borders[columns + P - 2 + (columns - 1 - *c)]);
+    _thinnedBorders.insert(_thinnedBorders.end(), _borders.end() - static_cast<std::ptrdiff_t>(P), _borders.end());
+    return _thinnedBorders;
 }
 
 void CScanGL::drawAsLine(OpenGL::Renderer* renderer, double width)

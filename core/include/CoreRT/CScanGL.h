@@ -125,6 +125,9 @@ private:
     // Brings the OpenGL buffers up to the lists; false when there are none.
     bool sendMesh();
     void drawMesh(OpenGL::Renderer* renderer, bool coloured);
+    // The outline over the columns the last mesh draw kept (all of it
+    // without levels of detail).
+    const std::vector<glm::dvec3>& thinnedBorders();
     // The coarser quads' index buffers brought up to `columns` columns.
     void sendLevels(size_t columns);
 
@@ -164,6 +167,11 @@ private:
     size_t _sentIndices = 0;
     bool _standardMesh = false;
     MeshBuffersHolder _gpu;
+    // The level each block of the last draw had (-1: out of view; empty:
+    // every column drawn), and the outline it drew, kept for their room.
+    std::vector<signed char> _drawnLevels;
+    std::vector<size_t> _keptColumns;
+    std::vector<glm::dvec3> _thinnedBorders;
 };
 
 }  // namespace CoreRT

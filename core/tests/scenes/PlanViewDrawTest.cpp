@@ -16,8 +16,10 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -387,6 +389,56 @@ TEST_F(PlanView, LevelsOfDetailDrawAboutOneSweepAPixelAndLookLikeEverySweep)
     target.clear(0, 0, 0.3f, 1);
     scan.draw(&renderer);
     EXPECT_EQ(differingPixels(expected, grabPicture(target, W, H), 3), 0);
+
+    // The outline goes over the same columns. Drawn over every sweep, its
+    // smoothed segments of a twentieth of a pixel each cover a pixel only
+    // partly, blended over each other, and come out faint; over about one
+    // sweep a pixel it is a whole line in its colour. Away from it the two
+    // pictures are alike.
+    scan.enableBorders(true);
+    scan.setColor(OpenGL::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // as the scenes draw
+    const int bottom = static_cast<int>(std::lround(H * 1.0 / 5.5));
+    const int top = static_cast<int>(std::lround(H * 4.5 / 5.5));
+    for (const Case& c : {cases[0], cases[3]}) {
+        renderer.setOrthographicProjection(c.left, c.right, -1.0, 4.5, -10.0, 10.0);
+        scan.enableLevelsOfDetail(false);
+        target.clear(0, 0, 0.3f, 1);
+        scan.draw(&renderer);
+        const PlanPicture whole = grabPicture(target, W, H);
+        savePicture(whole, (std::string(c.name) + "-outline-every").c_str());
+        scan.enableLevelsOfDetail(true);
+        target.clear(0, 0, 0.3f, 1);
+        scan.draw(&renderer);
+        const PlanPicture thinned = grabPicture(target, W, H);
+        savePicture(thinned, (std::string(c.name) + "-outline").c_str());
+        const double pixel = (c.right - c.left) / W;
+        const int startX = static_cast<int>(std::lround(-c.left / pixel));
+        const int endX = static_cast<int>(std::lround((1024.0 - c.left) / pixel));
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool nearOutline =
+                    std::abs(y - bottom) <= 2 || std::abs(y - top) <= 2 || std::abs(x - startX) <= 2 || std::abs(x - endX) <= 2;
+                const size_t k = static_cast<size_t>(y) * W + x;
+                differing += !nearOutline && !TestSupport::near(whole.pixels[k], thinned.pixels[k], 3);
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        // Along the first channel (y = 0) and the last (y = 3.5), in the
+        // middle of the view: red, clear of the grey below it.
+        for (const int y : {bottom, top}) {
+            int red = 0;
+            for (int x = W / 4; x < 3 * W / 4; ++x) {
+                int strongest = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const Rgba& v = thinned.pixels[static_cast<size_t>(y + dy) * W + x];
+                    strongest = std::max(strongest, v[0] - std::max(v[1], v[2]));
+                }
+                red += strongest > 150;
+            }
+            EXPECT_EQ(red, W / 2) << c.name << " y " << y;
+        }
+    }
 }
 
 TEST_F(PlanView, AViewZoomedInOnOneCellShowsThatCellsColour)
