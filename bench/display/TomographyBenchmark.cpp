@@ -301,6 +301,13 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         state.SkipWithError("the survey could not start");
         return;
     }
+    // One tick untimed: the first after the set-up makes what a running
+    // acquisition has made long before (the measured ticks are the steady
+    // ones of a survey under way).
+    if (newTraces) {
+        survey.addTraces(kTracesPerTick);
+        step(survey);
+    }
     for (auto _ : state) {
         if (newTraces) {
             state.PauseTiming();
@@ -461,8 +468,10 @@ BENCHMARK(TomographyPaint)->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1
 BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RefreshTickPaintOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+// Ticks in one run: a second run would set the survey up again (minutes at
+// 100,000 traces).
 BENCHMARK(RefreshTick)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IntakeMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineIntake)->Unit(benchmark::kMillisecond)->UseRealTime();
 

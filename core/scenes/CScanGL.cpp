@@ -227,8 +227,13 @@ void CScanGL::appendColumns(int from)
     _indices.resize(6 * (p - 1) * static_cast<size_t>(std::max(0, from - 1)));
     _sentVertices = std::min(_sentVertices, _vertices.size());
     _sentIndices = std::min(_sentIndices, _indices.size());
-    _colors.reserve(static_cast<size_t>(columns) * p);
-    _vertices.reserve(static_cast<size_t>(columns) * p);
+    // Room grows by half again: a reserve of the exact size would move the
+    // whole mesh every tick.
+    const size_t needed = static_cast<size_t>(columns) * p;
+    if (_vertices.capacity() < needed) {
+        _vertices.reserve(std::max(needed, _vertices.capacity() + _vertices.capacity() / 2));
+        _colors.reserve(_vertices.capacity());
+    }
     for (int n = from; n < columns; ++n)
         for (int i = 0; i < P; ++i) {
             const Field::Cell& cell = _data->cell(i, n * f);
