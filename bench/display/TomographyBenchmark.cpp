@@ -301,6 +301,13 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         state.SkipWithError("the survey could not start");
         return;
     }
+    // One tick untimed: the first after the set-up makes what a running
+    // acquisition has made long before (the measured ticks are the steady
+    // ones of a survey under way).
+    if (newTraces) {
+        survey.addTraces(kTracesPerTick);
+        step(survey);
+    }
     for (auto _ : state) {
         if (newTraces) {
             state.PauseTiming();
@@ -324,9 +331,15 @@ void TomographyUpdateData(benchmark::State& state)
     run(state, planView(state), true, [](Survey& s) { s.scene().updateData(false); });
 }
 
+// The second argument 0 draws every triangle (levels of detail off): the
+// baseline of the same run.
 void TomographyPaint(benchmark::State& state)
 {
-    run(state, planView(state), false, [](Survey& s) { s.paint(); });
+    const bool levels = state.range(1) != 0;
+    run(state, planView(state), false, [levels](Survey& s) {
+        static_cast<CoreRT::CScanGL*>(s.scene().getData())->enableLevelsOfDetail(levels);
+        s.paint();
+    });
 }
 
 void TomographyTick(benchmark::State& state)
@@ -451,12 +464,14 @@ void IntakeMemcpy(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(TomographyUpdateData)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TomographyPaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TomographyPaint)->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RefreshTickPaintOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+// Ticks in one run: a second run would set the survey up again (minutes at
+// 100,000 traces).
 BENCHMARK(RefreshTick)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IntakeMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineIntake)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -100,24 +100,55 @@ const int kSenders = 3;
 // Datagrams a second of RawLoopback in this run; 0 before it ran.
 double rawRate = 0.0;
 
-// Three threads that send the datagrams to host as fast as the socket takes
-// them, while paced() answers true.
+// Datagrams on their way from the senders to the receiving side, kept below
+// what the socket's default buffer holds (about 200 KB; a 1040-byte datagram
+// takes about 2 KB of it), so that both loops measure reception, not the
+// senders flooding the socket and starving the receiving thread. Both
+// benchmarks pace their senders with it alike.
+class InFlight {
+public:
+    static constexpr int64_t kLimit = 48;
+    // Whether one more may go; `queued` are taken but not yet counted.
+    bool open(int64_t queued = 0) const { return _sent.load() - _taken.load() - queued < kLimit; }
+    void sent() { _sent.fetch_add(1); }
+    void taken(int64_t count) { _taken.fetch_add(count); }
+    // A datagram the socket dropped would close the window for good.
+    void forgive() { _taken.store(_sent.load()); }
+
+private:
+    std::atomic<int64_t> _sent{0};
+    std::atomic<int64_t> _taken{0};
+};
+
+// Waits while the window is closed; false when the wait is over because
+// `stop` was set.
+bool waitForWindow(InFlight& window, const std::atomic<bool>& stop, const std::function<int64_t()>& queued)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!stop) {
+        if (window.open(queued ? queued() : 0))
+            return true;
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(50))
+            window.forgive();
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// Three threads that send the datagrams to host while the window is open.
 class Senders {
 public:
-    Senders(const Poco::Net::SocketAddress& host, std::function<bool()> paced) : _host(host)
+    Senders(const Poco::Net::SocketAddress& host, InFlight& window) : _host(host)
     {
         for (int t = 0; t < kSenders; ++t)
-            _threads.emplace_back([this, paced] {
+            _threads.emplace_back([this, &window] {
                 Poco::Net::DatagramSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
                 const std::vector<std::vector<char>> input = datagrams();
                 std::size_t k = 0;
-                while (!_stop) {
-                    if (paced && !paced()) {
-                        std::this_thread::yield();
-                        continue;
-                    }
+                while (waitForWindow(window, _stop, nullptr)) {
                     const std::vector<char>& datagram = input[k];
                     k = (k + 1) % input.size();
+                    window.sent();
                     socket.sendTo(datagram.data(), static_cast<int>(datagram.size()), _host);
                 }
             });
@@ -181,7 +212,8 @@ void RawLoopback(benchmark::State& state)
     std::vector<iovec> vectors(batch);
     std::vector<mmsghdr> messages(batch);
     std::vector<sockaddr_in> senders(batch);
-    Senders sending(host.address(), nullptr);
+    InFlight window;
+    Senders sending(host.address(), window);
     int64_t datagrams = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -194,8 +226,10 @@ void RawLoopback(benchmark::State& state)
             messages[i].msg_hdr.msg_iovlen = 1;
         }
         const int n = ::recvmmsg(fd, messages.data(), batch, MSG_WAITFORONE, nullptr);
-        if (n > 0)
+        if (n > 0) {
             datagrams += n;
+            window.taken(n);
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetItemsProcessed(datagrams);
@@ -227,20 +261,19 @@ void LoopbackReception(benchmark::State& state)
         // threads send through the unit's one socket.
         std::atomic<bool> stop(false);
         std::atomic<double> senderCpu(0.0);
+        InFlight window;
+        // Taken off the socket: popped, or still in the sweep buffer.
+        const std::function<int64_t()> queued = [&buffer] { return static_cast<int64_t>(buffer.size()); };
         std::vector<std::thread> senders;
         for (int t = 0; t < kSenders; ++t)
             senders.emplace_back([&] {
                 const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
                 const std::vector<std::vector<char>> input = datagrams();
                 std::size_t k = 0;
-                while (!stop) {
-                    // Keep the queue fed without drowning the socket buffer.
-                    if (buffer.size() > kChannels * 512) {
-                        std::this_thread::yield();
-                        continue;
-                    }
+                while (waitForWindow(window, stop, queued)) {
                     const std::vector<char>& datagram = input[k];
                     k = (k + 1) % input.size();
+                    window.sent();
                     unit.sendTo(datagram.data(), static_cast<int>(datagram.size()), host);
                 }
                 double expected = senderCpu.load();
@@ -253,8 +286,10 @@ void LoopbackReception(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
-            if (sweep)
+            if (sweep) {
                 ++sweeps;
+                window.taken(1);
+            }
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         stop = true;

@@ -26,6 +26,42 @@ glm::dvec3 positionOf(const Scan::Field::Cell& cell)
 // Sweeps (thinned columns) per block the view test keeps or leaves out.
 constexpr size_t kPlanBlockColumns = 256;
 
+// Coarser levels: level L joins every 2^L-th column; the coarsest spans a
+// whole block, so blocks of any two levels meet at a shared column.
+constexpr int kPlanCoarsestLevel = 8;
+static_assert((size_t(1) << kPlanCoarsestLevel) == kPlanBlockColumns, "a block is one quad of the coarsest level");
+
+// The level for the columns [first, last] of a block: the largest L with at
+// least one column of 2^L a pixel along the track (measured on the middle
+// channel every 16 columns); 0 where a point lies behind the eye.
+int planLevelOf(const glm::dmat4& clip, const glm::ivec4& viewport, const std::vector<glm::dvec3>& vertices,
+                size_t channels, size_t first, size_t last)
+{
+    if (last <= first)
+        return 0;
+    const size_t middle = channels / 2;
+    double length = 0.0;
+    glm::dvec2 previous(0.0);
+    for (size_t c = first;; c = std::min(last, c + 16)) {
+        const glm::dvec4 p = clip * glm::dvec4(vertices[c * channels + middle], 1.0);
+        if (!(p.w > 1e-12))
+            return 0;
+        const glm::dvec2 pixel(0.5 * p.x / p.w * viewport[2], 0.5 * p.y / p.w * viewport[3]);
+        if (c != first)
+            length += glm::length(pixel - previous);
+        previous = pixel;
+        if (c == last)
+            break;
+    }
+    const double perPixel = static_cast<double>(last - first) / std::max(length, 1e-9);
+    if (!std::isfinite(perPixel))
+        return 0;
+    int level = 0;
+    while (level < kPlanCoarsestLevel && static_cast<double>(size_t(2) << level) <= perPixel)
+        ++level;
+    return level;
+}
+
 // Whether the box lies wholly beyond one plane of the view's clip volume.
 bool planBoxOutside(const glm::dmat4& clip, const glm::box3& box)
 {
@@ -63,6 +99,12 @@ struct CScanGL::MeshBuffers {
     // The box of every block of columns (with the column after it, which
     // its quads reach).
     std::vector<glm::box3> blocks;
+    // The quads of levels 1 to the coarsest, for meshes of `levelChannels`
+    // channels: how many each buffer holds and has room for.
+    GLuint levels[kPlanCoarsestLevel] = {};
+    size_t levelQuads[kPlanCoarsestLevel] = {};
+    size_t levelCapacity[kPlanCoarsestLevel] = {};
+    size_t levelChannels = 0;
 
     MeshBuffers()
     {
@@ -70,6 +112,7 @@ struct CScanGL::MeshBuffers {
         glGenBuffers(1, &vertices);
         glGenBuffers(1, &colours);
         glGenBuffers(1, &indices);
+        glGenBuffers(kPlanCoarsestLevel, levels);
     }
     ~MeshBuffers()
     {
@@ -78,8 +121,11 @@ struct CScanGL::MeshBuffers {
         if (context && context == QOpenGLContext::currentContext()) {
             const GLuint names[3] = {vertices, colours, indices};
             glDeleteBuffers(3, names);
+            glDeleteBuffers(kPlanCoarsestLevel, levels);
         }
     }
+    // The buffer of the quads of level L (0: every column).
+    GLuint levelBuffer(int level) const { return level == 0 ? indices : levels[level - 1]; }
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
 };
@@ -181,8 +227,13 @@ void CScanGL::appendColumns(int from)
     _indices.resize(6 * (p - 1) * static_cast<size_t>(std::max(0, from - 1)));
     _sentVertices = std::min(_sentVertices, _vertices.size());
     _sentIndices = std::min(_sentIndices, _indices.size());
-    _colors.reserve(static_cast<size_t>(columns) * p);
-    _vertices.reserve(static_cast<size_t>(columns) * p);
+    // Room grows by half again: a reserve of the exact size would move the
+    // whole mesh every tick.
+    const size_t needed = static_cast<size_t>(columns) * p;
+    if (_vertices.capacity() < needed) {
+        _vertices.reserve(std::max(needed, _vertices.capacity() + _vertices.capacity() / 2));
+        _colors.reserve(_vertices.capacity());
+    }
     for (int n = from; n < columns; ++n)
         for (int i = 0; i < P; ++i) {
             const Field::Cell& cell = _data->cell(i, n * f);
@@ -294,6 +345,7 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
     if (!coloured)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     renderer->beginRendering();
+    _drawnLevels.clear();
     if (!_indices.empty())
         drawMesh(renderer, coloured);
 
@@ -302,8 +354,9 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
         glEnable(GL_BLEND);
         glLineWidth(2.0f);
         glColor4fv(_color.data());
-        renderer->setVertex2DArray(_borders);
-        glDrawArrays(GL_LINE_LOOP, 0, static_cast<GLsizei>(_borders.size()));
+        const std::vector<glm::dvec3>& outline = thinnedBorders();
+        renderer->setVertex2DArray(outline);
+        glDrawArrays(GL_LINE_LOOP, 0, static_cast<GLsizei>(outline.size()));
     }
     renderer->endRendering();
 }
@@ -393,7 +446,52 @@ bool CScanGL::sendMesh()
     }
     _sentVertices = n;
     _sentIndices = m;
+    if (_standardMesh && P > 1 && columns > 1)
+        sendLevels(columns);
     return true;
+}
+
+void CScanGL::sendLevels(size_t columns)
+{
+    MeshBuffers& gpu = *_gpu.buffers;
+    const size_t P = static_cast<size_t>(_data->firstSize());
+    if (gpu.levelChannels != P) {
+        std::fill(std::begin(gpu.levelQuads), std::end(gpu.levelQuads), size_t(0));
+        gpu.levelChannels = P;
+    }
+    const size_t perQuad = 6 * (P - 1);
+    std::vector<unsigned int> quads;
+    for (int level = 1; level <= kPlanCoarsestLevel; ++level) {
+        const size_t step = size_t(1) << level;
+        const size_t count = (columns - 1) / step;
+        size_t& sent = gpu.levelQuads[level - 1];
+        size_t& capacity = gpu.levelCapacity[level - 1];
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.levels[level - 1]);
+        if (count > capacity) {
+            capacity = std::max<size_t>(count + count / 2, 64);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * perQuad * sizeof(unsigned int)),
+                         nullptr, GL_DYNAMIC_DRAW);
+            sent = 0;
+        }
+        // The quads are those of the columns alone: kept ones stay right.
+        sent = std::min(sent, count);
+        if (sent == count)
+            continue;
+        quads.clear();
+        quads.reserve((count - sent) * perQuad);
+        for (size_t q = sent; q < count; ++q)
+            for (size_t d = 0; d + 1 < P; ++d) {
+                const unsigned int a = static_cast<unsigned int>(q * step * P + d);
+                const unsigned int b = a + 1;
+                const unsigned int c = static_cast<unsigned int>(a + step * P);
+                const unsigned int e = c + 1;
+                quads.insert(quads.end(), {a, b, c, c, b, e});
+            }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(sent * perQuad * sizeof(unsigned int)),
+                        static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned int)), quads.data());
+        sent = count;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
@@ -424,35 +522,92 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
     const size_t columns = _vertices.size() / P;
     const bool blocked = _standardMesh && P > 1 && columns > 1 && _indices.size() == perColumn * (columns - 1) &&
                          gpu.blocks.size() == (columns - 2) / kPlanBlockColumns + 1;
-    auto drawRange = [](size_t first, size_t count) {
-        if (count > 0)
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(first * sizeof(unsigned int)));
+    // Runs of quads of one level, contiguous in its buffer, go out in one
+    // call each.
+    int runLevel = 0;
+    size_t runStart = 0;
+    size_t runEnd = 0;
+    auto flush = [&] {
+        if (runEnd > runStart) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.levelBuffer(runLevel));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runEnd - runStart), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(runStart * sizeof(unsigned int)));
+        }
+        runStart = runEnd = 0;
+    };
+    auto addRun = [&](int level, size_t first, size_t end) {
+        if (end <= first)
+            return;
+        if (level != runLevel || first != runEnd) {
+            flush();
+            runLevel = level;
+            runStart = first;
+        }
+        runEnd = end;
     };
     if (!blocked) {
-        drawRange(0, _indices.size());
+        addRun(0, 0, _indices.size());
     } else {
         const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
-        const size_t blockIndices = perColumn * kPlanBlockColumns;
-        size_t runStart = 0;
-        size_t runEnd = 0;
+        const glm::ivec4 viewport = renderer->viewport();
+        const bool levels = _levelsOfDetail && gpu.levelChannels == P;
+        if (levels)
+            _drawnLevels.assign(gpu.blocks.size(), -1);
         for (size_t b = 0; b < gpu.blocks.size(); ++b) {
             if (planBoxOutside(clip, gpu.blocks[b]))
                 continue;
-            const size_t first = b * blockIndices;
-            const size_t end = std::min(_indices.size(), first + blockIndices);
-            if (first != runEnd) {
-                drawRange(runStart, runEnd - runStart);
-                runStart = first;
-            }
-            runEnd = end;
+            // The block's quads join columns [first, last]; at level L the
+            // quads up to the last multiple of 2^L, the rest (in the last
+            // block only) at full detail.
+            const size_t first = b * kPlanBlockColumns;
+            const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
+            const int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
+            if (levels)
+                _drawnLevels[b] = static_cast<signed char>(level);
+            const size_t step = size_t(1) << level;
+            const size_t reach = last / step * step;
+            addRun(level, first / step * perColumn, reach / step * perColumn);
+            addRun(0, reach * perColumn, last * perColumn);
         }
-        drawRange(runStart, runEnd - runStart);
     }
+    flush();
     glPopMatrix();
     glMatrixMode(GLenum(mode));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisableClientState(GL_COLOR_ARRAY);
+}
+
+const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
+{
+    // The outline's layout: the first channel at columns 0 .. C - 2, the
+    // last column's channels 0 .. P - 2, the last channel at columns C - 1
+    // .. 0, the first column's channels P - 1 .. 0.
+    const size_t P = static_cast<size_t>(_data->firstSize());
+    const size_t columns = P > 0 ? _vertices.size() / P : 0;
+    if (_drawnLevels.empty() || P < 2 || columns < 2 || _borders.size() != 2 * columns + 2 * P - 2)
+        return _borders;
+    // The columns kept: along a block drawn at level L every 2^L-th, along
+    // a block out of view its ends only (the block's box holds the line
+    // between them, so it stays out of view too).
+    _keptColumns.clear();
+    for (size_t b = 0; b < _drawnLevels.size(); ++b) {
+        const size_t first = b * kPlanBlockColumns;
+        const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
+        const size_t step = size_t(1) << (_drawnLevels[b] < 0 ? kPlanCoarsestLevel : _drawnLevels[b]);
+        for (size_t c = first; c < last; c += step)
+            _keptColumns.push_back(c);
+    }
+    _keptColumns.push_back(columns - 1);
+    _thinnedBorders.clear();
+    for (size_t c : _keptColumns)
+        if (c + 1 < columns)
+            _thinnedBorders.push_back(_borders[c]);
+    _thinnedBorders.insert(_thinnedBorders.end(), _borders.begin() + static_cast<std::ptrdiff_t>(columns - 1),
+                           _borders.begin() + static_cast<std::ptrdiff_t>(columns + P - 2));
+    for (auto c = _keptColumns.rbegin(); c != _keptColumns.rend(); ++c)
+        _thinnedBorders.push_back(_borders[columns + P - 2 + (columns - 1 - *c)]);
+    _thinnedBorders.insert(_thinnedBorders.end(), _borders.end() - static_cast<std::ptrdiff_t>(P), _borders.end());
+    return _thinnedBorders;
 }
 
 void CScanGL::drawAsLine(OpenGL::Renderer* renderer, double width)

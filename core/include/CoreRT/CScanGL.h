@@ -21,7 +21,11 @@
 // that kept sweeps leaves their part of the buffers as it is and the next
 // draw sends only the new vertices, colours and quads; a whole build, a new
 // context or a list handed out for writing sends everything again. Only the
-// blocks of sweeps whose box meets the view are drawn.
+// blocks of sweeps whose box meets the view are drawn, and with levels of
+// detail (on by default) a block whose sweeps lie closer than a pixel of the
+// view is drawn over every 2^L-th sweep only, L the largest that still leaves
+// at least one sweep a pixel: the cost follows the view's pixels, not the
+// survey's length.
 
 #include <CoreRT/Scan.h>
 #include <CoreRT/CoreExport.h>
@@ -64,6 +68,10 @@ public:
     int subsamplingFactor() const { return static_cast<int>(_subsamplingFactor); }
     void enableBorders(bool enable) { _bordersEnabled = enable; }
     bool bordersEnabled() const { return _bordersEnabled; }
+    // Coarser meshes for blocks whose sweeps are closer than a pixel; off
+    // draws every triangle.
+    void enableLevelsOfDetail(bool enable) { _levelsOfDetail = enable; }
+    bool levelsOfDetailEnabled() const { return _levelsOfDetail; }
     // The outline colour (also of a single channel's line); (0.5, 0.5, 0.5, 1).
     void setColor(const OpenGL::Color& color) { _color = color; }
     OpenGL::Color color() const { return _color; }
@@ -117,6 +125,11 @@ private:
     // Brings the OpenGL buffers up to the lists; false when there are none.
     bool sendMesh();
     void drawMesh(OpenGL::Renderer* renderer, bool coloured);
+    // The outline over the columns the last mesh draw kept (all of it
+    // without levels of detail).
+    const std::vector<glm::dvec3>& thinnedBorders();
+    // The coarser quads' index buffers brought up to `columns` columns.
+    void sendLevels(size_t columns);
 
     // The OpenGL buffers of one context; a copy of the renderer starts
     // without them.
@@ -136,6 +149,7 @@ private:
     std::vector<unsigned int> _indices;
     unsigned int _subsamplingFactor = 1;
     bool _bordersEnabled = true;
+    bool _levelsOfDetail = true;
     float _position = 0.0f;
     double _radarWidth = 0.0;
     double _radarHeight = 0.0;
@@ -153,6 +167,11 @@ private:
     size_t _sentIndices = 0;
     bool _standardMesh = false;
     MeshBuffersHolder _gpu;
+    // The level each block of the last draw had (-1: out of view; empty:
+    // every column drawn), and the outline it drew, kept for their room.
+    std::vector<signed char> _drawnLevels;
+    std::vector<size_t> _keptColumns;
+    std::vector<glm::dvec3> _thinnedBorders;
 };
 
 }  // namespace CoreRT

@@ -16,8 +16,10 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -249,6 +251,9 @@ TEST_F(PlanView, AGrowingMeshDrawnFromItsBuffersLooksLikeEveryTriangleSent)
     CoreRT::CScanGL scan;
     scan.setContrastRange(-0.4, 0.4);
     scan.setColor(OpenGL::Color(1.0f, 0.2f, 0.0f, 1.0f));
+    // Every triangle, as the lists hold them (the whole view has several
+    // sweeps a pixel).
+    scan.enableLevelsOfDetail(false);
     TestSupport::Target target(renderer, W, H);
     ASSERT_TRUE(target.isReady());
     CoreRT::Scan::Field field;
@@ -301,4 +306,168 @@ TEST_F(PlanView, MapCoordinatesDrawnFromBuffersKeepTheirPlaceUnderAFloatingOrigi
     // Single-precision rounding of the two ways may move an edge's pixel.
     EXPECT_LE(differingPixels(expected, drawn, 2), W * H / 200);
     EXPECT_PRED3(TestSupport::near, drawn.pixels[50 * W + 100], expected.pixels[50 * W + 100], 2);
+}
+
+namespace {
+
+// Triangles the draw sends to the rasteriser.
+GLuint trianglesDrawn(OpenGL::Renderer& renderer, CoreRT::CScanGL& scan)
+{
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    scan.draw(&renderer);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return count;
+}
+
+}  // namespace
+
+TEST_F(PlanView, LevelsOfDetailDrawAboutOneSweepAPixelAndLookLikeEverySweep)
+{
+    // 8 channels x 4097 sweeps 0.25 apart (0..1024), grey changing slowly
+    // along the track and from channel to channel.
+    const int P = 8, Q = 4097, W = 256, H = 64;
+    auto amplitude = [](int i, int j) { return 0.35 * std::sin(0.004 * j + 0.3 * i); };
+    auto field = scenes::planGrid(P, Q, 0.0, 0.25, 0.0, 0.5, amplitude);
+    CoreRT::CScanGL scan;
+    scan.setContrastRange(-0.4, 0.4);
+    scan.enableBorders(false);
+    ASSERT_TRUE(scan.update(&field));
+    TestSupport::Target target(renderer, W, H);
+    ASSERT_TRUE(target.isReady());
+    const GLuint everyQuad = 2u * (P - 1) * (Q - 1);
+
+    struct Case {
+        double left, right;
+        int tolerance;  // grey levels a pixel may differ by
+        const char* name;
+    };
+    // Whole: 16 sweeps a pixel; one sweep a pixel; a pixel wider than a
+    // sweep; a view in the last block, which ends at full detail.
+    const Case cases[] = {{-4.0, 1028.0, 3, "lod-whole"},
+                          {300.0, 364.0, 0, "lod-one"},
+                          {500.0, 520.0, 0, "lod-zoomed"},
+                          {1000.0, 1026.0, 0, "lod-end"}};
+    for (const Case& c : cases) {
+        renderer.setOrthographicProjection(c.left, c.right, -1.0, 4.5, -10.0, 10.0);
+        scan.enableLevelsOfDetail(false);
+        target.clear(0, 0, 0.3f, 1);
+        const GLuint all = trianglesDrawn(renderer, scan);
+        const PlanPicture expected = grabPicture(target, W, H);
+        scan.enableLevelsOfDetail(true);
+        target.clear(0, 0, 0.3f, 1);
+        const GLuint coarse = trianglesDrawn(renderer, scan);
+        const PlanPicture drawn = grabPicture(target, W, H);
+        savePicture(drawn, c.name);
+        EXPECT_EQ(differingPixels(expected, drawn, c.tolerance), 0) << c.name;
+        // At least one sweep a pixel, at most about two.
+        const double sweepsInView = (std::min(c.right, 1024.0) - std::max(c.left, 0.0)) / 0.25;
+        const double pixelsOfData = W * (std::min(c.right, 1024.0) - std::max(c.left, 0.0)) / (c.right - c.left);
+        EXPECT_LE(coarse, all) << c.name;
+        if (sweepsInView > pixelsOfData) {
+            EXPECT_GE(coarse, 2.0 * (P - 1) * (pixelsOfData - 2)) << c.name;
+            EXPECT_LE(coarse, 2.0 * (P - 1) * (2 * pixelsOfData + 256)) << c.name;
+        }
+    }
+    // Sent whole, every block of the whole view has 16 sweeps a pixel.
+    renderer.setOrthographicProjection(-4.0, 1028.0, -1.0, 4.5, -10.0, 10.0);
+    EXPECT_LT(trianglesDrawn(renderer, scan), everyQuad / 8);
+
+    // Grown by kept sweeps, the coarser quads follow.
+    auto grown = scenes::planGrid(P, 2 * Q, 0.0, 0.125, 0.0, 0.5, [&](int i, int j) { return amplitude(i, j / 2); });
+    scan.setKeptSweeps(0);
+    ASSERT_TRUE(scan.update(&grown));
+    scan.enableLevelsOfDetail(false);
+    target.clear(0, 0, 0.3f, 1);
+    scan.draw(&renderer);
+    const PlanPicture expected = grabPicture(target, W, H);
+    scan.enableLevelsOfDetail(true);
+    target.clear(0, 0, 0.3f, 1);
+    scan.draw(&renderer);
+    EXPECT_EQ(differingPixels(expected, grabPicture(target, W, H), 3), 0);
+
+    // The outline goes over the same columns. Drawn over every sweep, its
+    // smoothed segments of a twentieth of a pixel each cover a pixel only
+    // partly, blended over each other, and come out faint; over about one
+    // sweep a pixel it is a whole line in its colour. Away from it the two
+    // pictures are alike.
+    scan.enableBorders(true);
+    scan.setColor(OpenGL::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // as the scenes draw
+    const int bottom = static_cast<int>(std::lround(H * 1.0 / 5.5));
+    const int top = static_cast<int>(std::lround(H * 4.5 / 5.5));
+    for (const Case& c : {cases[0], cases[3]}) {
+        renderer.setOrthographicProjection(c.left, c.right, -1.0, 4.5, -10.0, 10.0);
+        scan.enableLevelsOfDetail(false);
+        target.clear(0, 0, 0.3f, 1);
+        scan.draw(&renderer);
+        const PlanPicture whole = grabPicture(target, W, H);
+        savePicture(whole, (std::string(c.name) + "-outline-every").c_str());
+        scan.enableLevelsOfDetail(true);
+        target.clear(0, 0, 0.3f, 1);
+        scan.draw(&renderer);
+        const PlanPicture thinned = grabPicture(target, W, H);
+        savePicture(thinned, (std::string(c.name) + "-outline").c_str());
+        const double pixel = (c.right - c.left) / W;
+        const int startX = static_cast<int>(std::lround(-c.left / pixel));
+        const int endX = static_cast<int>(std::lround((1024.0 - c.left) / pixel));
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool nearOutline =
+                    std::abs(y - bottom) <= 2 || std::abs(y - top) <= 2 || std::abs(x - startX) <= 2 || std::abs(x - endX) <= 2;
+                const size_t k = static_cast<size_t>(y) * W + x;
+                differing += !nearOutline && !TestSupport::near(whole.pixels[k], thinned.pixels[k], 3);
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        // Along the first channel (y = 0) and the last (y = 3.5), in the
+        // middle of the view: red, clear of the grey below it.
+        for (const int y : {bottom, top}) {
+            int red = 0;
+            for (int x = W / 4; x < 3 * W / 4; ++x) {
+                int strongest = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const Rgba& v = thinned.pixels[static_cast<size_t>(y + dy) * W + x];
+                    strongest = std::max(strongest, v[0] - std::max(v[1], v[2]));
+                }
+                red += strongest > 150;
+            }
+            EXPECT_EQ(red, W / 2) << c.name << " y " << y;
+        }
+    }
+}
+
+TEST_F(PlanView, AViewZoomedInOnOneCellShowsThatCellsColour)
+{
+    // 4 channels x 3000 sweeps, each sweep's grey its own: the pixel on a
+    // cell's position, zoomed in a quarter of a sweep each way, has that
+    // cell's grey, whatever level the whole view drew at before.
+    const int P = 4, Q = 3000;
+    auto amplitude = [](int i, int j) { return -0.5 + ((j * 37 + i * 11) % 101) / 100.0; };
+    auto field = scenes::planGrid(P, Q, 0.0, 1.0, 0.0, 1.0, amplitude);
+    CoreRT::CScanGL scan;
+    scan.setContrastRange(-0.5, 0.5);
+    scan.enableBorders(false);
+    ASSERT_TRUE(scan.update(&field));
+    const int W = 65, H = 65;
+    TestSupport::Target target(renderer, W, H);
+    ASSERT_TRUE(target.isReady());
+    renderer.setOrthographicProjection(-1.0, 3001.0, -1.0, 4.0, -10.0, 10.0);
+    target.clear(0, 0, 0, 1);
+    scan.draw(&renderer);
+    for (const int j : {7, 1500, 2998})
+        for (const int i : {1, 2}) {
+            renderer.setOrthographicProjection(j - 0.25, j + 0.25, i - 0.25, i + 0.25, -10.0, 10.0);
+            target.clear(0, 0, 0, 1);
+            scan.draw(&renderer);
+            target.grab();
+            const double grey = amplitude(i, j) + 0.5;
+            const int level = static_cast<int>(std::lround(255.0 * grey));
+            const Rgba expected{level, level, level, 255};
+            EXPECT_PRED3(TestSupport::near, target.at(W / 2, H / 2), expected, 3) << i << ", " << j;
+        }
 }

@@ -7,6 +7,8 @@
 // compass angles (radians, clockwise from north), so the forward direction
 // at heading h is (sin h, cos h) and the left one (-cos h, sin h).
 
+#include "SweepAllocator.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -30,7 +32,7 @@ struct ChannelRecord {
     std::vector<uint16_t> wheels;
     std::vector<uint32_t> timestamps;
     std::vector<int32_t> codes;
-    std::vector<int16_t> data;  // samples x count, sweep after sweep
+    std::vector<int16_t, SweepAllocator<int16_t>> data;  // samples x count, sweep after sweep
 
     // Per-sample sums of the sweeps since backgroundStart, for background removal.
     std::vector<int64_t> backgroundSum;

@@ -1,0 +1,75 @@
+#pragma once
+// The allocator of a survey's sample storage. Blocks from 2 MiB up come
+// straight from mmap, aligned to 2 MiB, with transparent huge pages asked
+// for: filling a growing survey then faults once per huge page instead of
+// once per 4 KiB page (on a virtual machine the faults cost more than the
+// copying). Smaller blocks come from the ordinary allocator.
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+namespace AppSteward {
+
+template <class T>
+class SweepAllocator {
+public:
+    using value_type = T;
+
+    SweepAllocator() = default;
+    template <class U>
+    SweepAllocator(const SweepAllocator<U>&)
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugePage)
+            return std::allocator<T>().allocate(n);
+        const std::size_t length = mappedLength(bytes);
+        void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        // The mapping's first 2 MiB boundary; what lies before and after
+        // the block goes back.
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+        if (aligned > start)
+            ::munmap(mapped, aligned - start);
+        const std::size_t after = start + length + kHugePage - (aligned + length);
+        if (after > 0)
+            ::munmap(reinterpret_cast<void*>(aligned + length), after);
+        ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+        return reinterpret_cast<T*>(aligned);
+    }
+
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugePage)
+            std::allocator<T>().deallocate(p, n);
+        else
+            ::munmap(p, mappedLength(bytes));
+    }
+
+    template <class U>
+    bool operator==(const SweepAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const SweepAllocator<U>&) const
+    {
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    static std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+};
+
+}  // namespace AppSteward
