@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -330,4 +332,46 @@ TEST(MultiCurve, EllipsoidicArcsRunInTheirDirection)
       EXPECT_NEAR(path.parameterAt(p), t, 1e-9) << t;
     }
   }
+}
+
+TEST(MultiCurve, Projections)
+{
+  // The centre of a half circle projects onto the whole arc.
+  const ArcEuclidean2D arc(P(-1, 0), P(0, 1), P(1, 0));
+  const MultiCurve2D round({Curve2D(arc)});
+  const auto centre = round.projectPoint(Point2D(P(0, 0)));
+  EXPECT_TRUE(centre.first.point == Point2D(P(-1, 0)));
+  EXPECT_TRUE(centre.second.point == Point2D(P(1, 0)));
+  EXPECT_NEAR(centre.first.distance, 1.0, 1e-12);
+  EXPECT_NEAR(centre.first.arcLength, 0.0, 1e-12);
+  EXPECT_NEAR(centre.second.arcLength, M_PI, 1e-12);
+  EXPECT_EQ(centre.second.curveIndex, 0);
+  // Ambiguous between members: the first from the lowest index, the last from the highest.
+  const auto middle = uPath().projectPoint(Point2D(P(1, 1)));
+  EXPECT_NEAR(middle.first.arcLength, 1.0, 1e-12);
+  EXPECT_NEAR(middle.second.arcLength, 5.0, 1e-12);
+
+  const MultiCurve2D line({seg(0, 0, 4, 0), seg(4, 0, 10, 0)});
+  Point2D p, q;
+  const auto none = line.projectCurve(std::vector<Curve2D>(), p, q);
+  EXPECT_FALSE(p.isValid());
+  EXPECT_EQ(none.first.arcLength, std::numeric_limits<double>::max());
+  EXPECT_EQ(none.second.arcLength, -std::numeric_limits<double>::max());
+
+  // A curve crossing into the arc's sector is sampled and refined: compare with
+  // the projections of 2000 of its points onto the half circle.
+  const ArcEuclidean2D bent(P(-0.5, -0.5), P(0.3, -0.1), P(0.5, 0.5));
+  const auto across = round.projectCurve(Curve2D(bent), p, q);
+  double lowest = 10.0, highest = -10.0;
+  for (int k = 0; k <= 2000; ++k) {
+    const P x = bent.evaluateAt(k / 2000.0);
+    const double s = x.y() >= 0 ? M_PI - std::atan2(x.y(), x.x()) : (x.x() < 0 ? 0.0 : M_PI);
+    lowest = std::min(lowest, s);
+    highest = std::max(highest, s);
+  }
+  EXPECT_NEAR(across.first.arcLength, lowest, 1e-3);
+  EXPECT_NEAR(across.second.arcLength, highest, 1e-3);
+  EXPECT_TRUE(bent.contains(q.toEuclidean()));
+  EXPECT_THROW(MultiCurve2D().projectPoint(Point2D(P(0, 0))), X::InvalidGeometry);
+  EXPECT_THROW(MultiCurve2D().projectCurve(seg(0, 0, 1, 0), p, q), X::InvalidGeometry);
 }

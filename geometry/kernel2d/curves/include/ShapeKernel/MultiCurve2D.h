@@ -11,6 +11,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/Tree2D.h>
 
+#include <utility>
 #include <vector>
 
 namespace QRN {
@@ -31,6 +32,17 @@ struct SHAPEKERNEL_EXPORT MultiCurveNearestPoint
   double distance = 0.0;
   double arcLength = 0.0;
   int curveIndex = 0;
+};
+
+// A point of a curve projected onto a path: step is -1 for an end of a member's
+// projection, else the sampling step (arc length along the projected curve).
+struct SHAPEKERNEL_EXPORT MultiCurveProjectionPoint
+{
+  MultiCurveProjectionPoint() = default;
+  MultiCurveProjectionPoint(const Point2D& p, double s) : point(p), step(s) {}
+
+  Point2D point;
+  double step = -1.0;
 };
 
 class SHAPEKERNEL_EXPORT MultiCurve2D
@@ -66,11 +78,30 @@ public:
 
   Shape2D bufferize(double r) const;
 
+  // The part of the path covered by the projection, as its first and last
+  // located points; p and q get the points of the projected curve (or boundary)
+  // whose projections these are.
+  std::pair<MultiCurveNearestPoint, MultiCurveNearestPoint> projectPoint(const Point2D& P) const;
+  std::pair<MultiCurveNearestPoint, MultiCurveNearestPoint> projectCurve(const Curve2D& C, Point2D& p,
+                                                                         Point2D& q) const;
+  std::pair<MultiCurveNearestPoint, MultiCurveNearestPoint> projectCurve(const std::vector<Curve2D>& curves,
+                                                                         Point2D& p, Point2D& q) const;
+  std::pair<MultiCurveNearestPoint, MultiCurveNearestPoint> projectShape(const IShape2D& S, Point2D& p,
+                                                                         Point2D& q) const;
+
 private:
   bool init(const std::vector<Curve2D>& curves);
   int getCurveIndex(double s) const;
   MultiCurveNearestPoint findNearest(const Point2D& p) const;
   MultiCurveNearestPoint evaluateAtParameter(double t) const;
+  std::pair<MultiCurveNearestPoint, MultiCurveNearestPoint> projectCurve(const Curve2D& C,
+                                                                         MultiCurveProjectionPoint& first,
+                                                                         MultiCurveProjectionPoint& last) const;
+  bool isCurveToSampleEvaluatingProjectionOnArc(const Curve2D& C, const Arc2D& arc) const;
+  void sampleCurveForProjection(const Curve2D& C, const Arc2D& arc,
+                                std::vector<MultiCurveProjectionPoint>& list) const;
+  MultiCurveNearestPoint findMostPenalizingPoint(MultiCurveProjectionPoint& m, const Curve2D& C,
+                                                 bool towardsEnd) const;
 
   std::vector<Curve2D> m_curves;
   std::vector<double> m_cumulative_lengths;
