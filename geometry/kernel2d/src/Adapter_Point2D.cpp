@@ -13,6 +13,7 @@
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/RhumbLine2D.h>
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/RhumbLineEuclidean2D.h>
 #include <ShapeKernel/SegLocus2D.h>
 #include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
@@ -464,20 +465,14 @@ BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const do
 template <class M>
 RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(const Point2D& b) const
 {
-  const auto& end = Traits::point(b);
-  if constexpr (Traits::euclidean)
-    throw notBuilt(L"makeRhumbLine");
-  else
-    return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, end));
+  return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, Traits::point(b)));
 }
 
 template <class M>
 RhumbLine2D Adapter_Point2D<M>::makeRhumbLine(double azimuth, double length) const
 {
-  if constexpr (Traits::euclidean)
-    throw notBuilt(L"makeRhumbLine");
-  else
-    return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, azimuth, length));
+  // Planar azimuth in degrees, ellipsoidal in radians.
+  return RhumbLine2D(ShapeKernel::makeRhumbLine(m_point, azimuth, length));
 }
 
 template <class M>

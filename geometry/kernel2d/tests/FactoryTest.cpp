@@ -95,7 +95,7 @@ TEST(Factories, PointBasedRows)
     {"45 box planar", [&] { return metricOf(makeBoundingBox(p)); }, "planar"},
     {"46 box ell", [&] { return metricOf(makeBoundingBox(e, f)); }, "ellipsoidal"},
     {"47 buffer of an invalid curve", [&] { return metricOf(makeBufferCurve(Curve2D(), 1.0)); }, invalid},
-    {"48 rhumb line", [&] { return metricOf(makeRhumbLine(p, q)); }, planar + "makeRhumbLine"},
+    {"48 rhumb line", [&] { return metricOf(makeRhumbLine(p, q)); }, "planar"},
     {"49 rhumb line ell", [&] { return metricOf(makeRhumbLine(e, 1.0, 2.0)); }, "ellipsoidal"},
     {"50 degenerate curve", [&] { return metricOf(makeDegenerateCurve(p)); }, "planar"},
     {"invalid dispatching point", [&] { return metricOf(makeArc(Point2D(), q, r)); }, invalid},

@@ -257,13 +257,11 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     const Curve2D& other = row.planarPartner;
     const std::string planarClass = row.kind + "Euclidean2D";
     // nearest point and intersection: the partner's segment operation.
-    // (The planar polyline and arc compute them.)
-    const bool built = row.kind == "PolyLine" || row.kind == "Arc";
+    // (The planar polyline, arc and rhumb line compute them.)
+    const bool built = row.kind == "PolyLine" || row.kind == "Arc" || row.kind == "RhumbLine";
     const auto expected = [&](const std::string& text) { return built ? std::string("ok") : text; };
     EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(other, q); }), expected(ni + planarClass + "::nearestPointSegment"));
-    EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }),
-              expected(row.kind == "RhumbLine" ? ni + planarClass + "::startPoint"
-                                               : ni + planarClass + "::nearestPointSegment"));
+    EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }), expected(ni + planarClass + "::nearestPointSegment"));
     // (The planar segment locus intersects segments too.)
     const auto crossing = [&](const std::string& text) {
       return built || row.kind == "SegLocus" ? std::string("ok") : text;

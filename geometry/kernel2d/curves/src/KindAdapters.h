@@ -122,8 +122,8 @@ struct CurveClasses<Ellipsoidic>
   }                                                                                                            \
   ;
 
-// The planar segment adapter computes its middle point, evaluation and tangent
-// at a point from the held end points.
+// The planar segment and rhumb-line adapters compute their middle point,
+// evaluation and tangent at a point from the held end points.
 #define SK_SEGMENT_ADAPTER_EXTRA(K)                                                            \
   Point2D midPoint() const override                                                            \
   {                                                                                            \
@@ -169,7 +169,7 @@ SK_DEFINE_KIND_ADAPTER(SegLocus, SK_NO_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(ArcLocus, SK_NO_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(MovingSpiral, SK_NO_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(PolyLine, SK_NO_ADAPTER_EXTRA)
-SK_DEFINE_KIND_ADAPTER(RhumbLine, SK_NO_ADAPTER_EXTRA)
+SK_DEFINE_KIND_ADAPTER(RhumbLine, SK_SEGMENT_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(BufferCurve, SK_NO_ADAPTER_EXTRA)
 #undef C
 
