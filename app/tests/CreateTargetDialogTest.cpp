@@ -4,6 +4,7 @@
 // checked against the curve computed here.
 #include "CreateTargetDialog.h"
 #include "HyperbolaOverlay.h"
+#include "NextModalAnswer.h"
 
 #include <CoreRT/Application.h>
 #include <CoreRT/BScanGL.h>
@@ -36,35 +37,9 @@
 
 namespace {
 
+using AppTest::onNextModal;
 using Scandor::CreateTargetDialog;
 
-// Answers the next modal window from its Show event, inside its own loop.
-class NextTargetModal : public QObject {
-public:
-    explicit NextTargetModal(std::function<void(QWidget*)> answer) : QObject(qApp), answer_(std::move(answer))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (!widget->isWindow() || !widget->isModal())
-            return false;
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, widget, [widget, answer = answer_]() { answer(widget); });
-        deleteLater();
-        return false;
-    }
-
-private:
-    std::function<void(QWidget*)> answer_;
-};
-
-void onNextTargetModal(const std::function<void(QWidget*)>& answer) { new NextTargetModal(answer); }
 
 template <typename T>
 T* child(QWidget* dialog, const char* name)
@@ -126,7 +101,7 @@ protected:
     static int execPressing(CreateTargetDialog& dialog, const char* button,
                             const std::function<void(QWidget*)>& before = {})
     {
-        onNextTargetModal([button, before](QWidget* shown) {
+        onNextModal([button, before](QWidget* shown) {
             if (before)
                 before(shown);
             shown->findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -241,7 +216,7 @@ TEST_F(CreateTargetDialogTest, CancelAndAFailedMoveLeaveTheTargetsUnchanged)
     QString message;
     const int result = execPressing(dialog, "pushButtonOk", [&message](QWidget* shown) {
         shown->findChild<QDoubleSpinBox*>("doubleSpinBoxDepth")->setValue(0.5);
-        onNextTargetModal([&message](QWidget* box) {
+        onNextModal([&message](QWidget* box) {
             message = static_cast<QMessageBox*>(box)->text();
             static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
         });
