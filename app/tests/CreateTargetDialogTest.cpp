@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -418,6 +419,32 @@ TEST_F(CreateTargetDialogTest, AScanWithoutPictureGivesRangesAndAQuietPreview)
     auto* position = child<QDoubleSpinBox>(&dialog, "doubleSpinBoxPosition");
     EXPECT_DOUBLE_EQ(position->value(), position->maximum());
     EXPECT_TRUE(child<QLabel>(&dialog, "labelBScanPreview")->pixmap(Qt::ReturnByValue).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreateTargetDialogTest, ZoomButtonsStopAtOneAndAtEight)
+{
+    collectMarker();
+    CreateTargetDialog dialog(&project, nullptr);
+    CoreRT::BScanGL scan;
+    dialog.setScan(&scan);  // zoom 1.25^3
+    auto* zoomIn = child<QToolButton>(&dialog, "toolButtonZoomIn");
+    auto* zoomOut = child<QToolButton>(&dialog, "toolButtonZoomOut");
+    for (int click = 0; click < 3; ++click)
+        zoomOut->click();  // back to 1
+    EXPECT_FALSE(zoomOut->isEnabled());
+    EXPECT_TRUE(zoomIn->isEnabled());
+    for (int click = 0; click < 9; ++click)  // 1.25^9 = 7.45 < 8
+        zoomIn->click();
+    EXPECT_TRUE(zoomIn->isEnabled());
+    zoomIn->click();  // 9.31
+    EXPECT_FALSE(zoomIn->isEnabled());
+    EXPECT_TRUE(zoomOut->isEnabled());
+    child<QToolButton>(&dialog, "toolButtonNormalSize")->click();
+    EXPECT_FALSE(zoomOut->isEnabled());
 }
 
 }  // namespace
