@@ -10,6 +10,7 @@
 #include "StatusDetailsDialog.h"
 #include "ViewControlWidget.h"
 
+#include <CoreRT/BScanGL.h>
 #include <CoreRT/Application.h>
 #include <CoreRT/Array.h>
 #include <CoreRT/AssistedTrajectory.h>
@@ -82,7 +83,7 @@ bool AcquisitionWindow::runTargetDialog(int channel, CoreRT::Target** created)
     *created = nullptr;
     ViewControlWidget* view = bscanOfChannel(channel);
     CreateTargetDialog dialog(_project, this);
-    dialog.setScan(view ? view->scene()->getData() : nullptr);
+    dialog.setScan(view ? dynamic_cast<CoreRT::BScanGL*>(view->scene()->getData()) : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (CoreRT::ProjectData* data = _project->data())

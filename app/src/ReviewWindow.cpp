@@ -4,6 +4,7 @@
 
 #include "AcquisitionWindow.h"
 #include "CreateReportDialog.h"
+#include "CreateTargetDialog.h"
 #include "RadarProgrammingDialog.h"
 #include "SceneOverlays.h"
 #include "ScandorProjectWriter.h"
@@ -12,6 +13,7 @@
 
 #include <CoreRT/Application.h>
 #include <CoreRT/AssistedTrajectory.h>
+#include <CoreRT/BScanGL.h>
 #include <CoreRT/Compass.h>
 #include <CoreRT/GraphicResources.h>
 #include <CoreRT/Marker.h>
@@ -718,11 +720,16 @@ const ReviewWindow::ViewEntry* ReviewWindow::markerView(int channel) const
     return &_views.rbegin()->second;
 }
 
-int ReviewWindow::runTargetDialog(CoreRT::Scan*, double&, CoreRT::Target*&)
+int ReviewWindow::runTargetDialog(CoreRT::Scan* scan, double& velocity, CoreRT::Target*& target)
 {
-    QMessageBox::information(this, tr("Information"), tr("The create-target dialog is not part of this build."),
-                             QMessageBox::Ok);
-    return QDialog::Rejected;
+    CreateTargetDialog dialog(_project, this);
+    dialog.setScan(dynamic_cast<CoreRT::BScanGL*>(scan));
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted) {
+        velocity = dialog.propagationVelocity().asM_S();
+        target = dialog.target();
+    }
+    return result;
 }
 
 bool ReviewWindow::runTargetDialogForLastMarker(CoreRT::Target*& target)
