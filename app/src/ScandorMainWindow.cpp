@@ -4,6 +4,7 @@
 
 #include "AboutDialog.h"
 #include "AcquisitionWindow.h"
+#include "AssistedProjectWindow.h"
 #include "Edition.h"
 #include "LoadingThread.h"
 #include "RadarProgrammingDialog.h"
@@ -312,7 +313,18 @@ void ScandorMainWindow::newAssistedProject()
                              QMessageBox::Ok);
         return;
     }
-    tellNotInThisBuild(this, tr("The assisted project window"));
+    _projectName.clear();
+    if (project->initProcessing())
+        std::cout << "Processing OK" << std::endl;
+    {
+        AssistedProjectWindow assisted(project.get(), this);
+        if (assisted.exec() != QDialog::Accepted)
+            return;
+    }
+    _projectName.clear();
+    if (!prepareProjectFolder(project.get()))
+        return;
+    showAcquisitionWindow(project.release());
 }
 
 void ScandorMainWindow::openProject()

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -47,7 +48,12 @@ TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
                 box->button(QMessageBox::Ok)->click();
             } else {
                 say(QStringLiteral("dialog %1").arg(modal->windowTitle()));
-                modal->close();
+                // Closing the assisted window asks a question from inside
+                // this answer, which would never be answered: end it directly.
+                if (modal->windowTitle() == QLatin1String("Assisted Project Setup"))
+                    static_cast<QDialog*>(modal)->reject();
+                else
+                    modal->close();
             }
         },
         [](Scandor::ScandorMainWindow* window) { say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0)); });
@@ -129,6 +135,7 @@ TEST(Configuration, TheShippedOneGivesANewSurveyItsFolder)
     ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
     // The new survey goes on to the radar programming, closed here.
     EXPECT_EQ(lines[0].toStdString(), "dialog Radar programming");
+    EXPECT_EQ(lines[1].toStdString(), "dialog Assisted Project Setup");
     EXPECT_EQ(lines[3].toStdString(), "dialog About");
     EXPECT_EQ(lines[4].toStdString(), "usable 1");
 

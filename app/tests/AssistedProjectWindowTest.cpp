@@ -1,0 +1,433 @@
+// The assisted project window over a project of the shipped configuration:
+// grid defaults per display unit, the scan-count warning, the closing
+// questions and the grid record in the saved description file.
+#include "AcquisitionTestSupport.h"
+#include "AssistedProjectWindow.h"
+
+#include <CoreRT/AssistedTrajectory.h>
+#include <CoreRT/Distance.h>
+#include <CoreRT/LocaleSettings.h>
+
+#include <Framework/Cad/CadEngine.h>
+#include <Framework/Cad/CadToolPolyLine.h>
+#include <Framework/Objects/VObject.h>
+#include <Framework/Objects/VObjectManager.h>
+
+#include <CoreRT/SceneTomography.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDial>
+#include <QDoubleSpinBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstring>
+
+using namespace AcquisitionTest;
+
+namespace {
+
+// The display unit for one test; the previous one comes back afterwards.
+class DistanceUnitScope {
+public:
+    explicit DistanceUnitScope(const CoreRT::Distance& unit)
+        : _locale(CoreRT::Application::_sharedThis->localeSettings()), _previous(_locale.distanceUnits())
+    {
+        _locale.setDistanceUnits(unit);
+    }
+    ~DistanceUnitScope() { _locale.setDistanceUnits(_previous); }
+
+private:
+    CoreRT::LocaleSettings& _locale;
+    CoreRT::Distance _previous;
+};
+
+struct AssistedFixture {
+    QTemporaryDir folder;
+    std::unique_ptr<CoreRT::ProjectAcquisition> project;
+
+    AssistedFixture()
+    {
+        project.reset(newProject(shippedConfiguration(*CoreRT::Application::_sharedThis, 5999),
+                                 folder.path() + QStringLiteral("/Survey_A")));
+    }
+    QString svyPath() const { return folder.path() + QStringLiteral("/Survey_A/Survey_A.svy"); }
+};
+
+template <class T>
+T* child(QWidget& window, const char* name)
+{
+    T* widget = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QDoubleSpinBox* box(QWidget& window, const char* name) { return child<QDoubleSpinBox>(window, name); }
+
+QString scanCount(QWidget& window) { return child<QLabel>(window, "labelScanCountValue")->text(); }
+
+// The bytes of the Grid block of a description file.
+QByteArray gridRecord(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QDomDocument document;
+    if (!document.setContent(&file))
+        return QByteArray();
+    const QDomElement grid = document.documentElement().elementsByTagName(QStringLiteral("Grid")).item(0).toElement();
+    return QByteArray::fromBase64(grid.firstChildElement(QStringLiteral("Data")).text().toLatin1());
+}
+
+double recordDouble(const QByteArray& record, int offset)
+{
+    double value = 0.0;
+    std::memcpy(&value, record.constData() + offset, sizeof value);
+    return value;
+}
+
+
+// Answers each message box from inside its event loop with the next text of
+// `buttons` ("OK" once they run out), keeping its "title|text".
+class ScriptedBoxes {
+public:
+    ScriptedBoxes()
+    {
+        _timer.setInterval(10);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answeredByTest").toBool())
+                return;
+            box->setProperty("answeredByTest", true);
+            seen.push_back(box->windowTitle() + QLatin1Char('|') + box->text());
+            const QString text = buttons.isEmpty() ? QStringLiteral("OK") : buttons.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(QLatin1Char('&')) == text) {
+                    button->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << text.toStdString() << " in " << box->text().toStdString();
+            box->done(0);
+        });
+        _timer.start();
+    }
+    QStringList take()
+    {
+        const QStringList result = seen;
+        seen.clear();
+        return result;
+    }
+
+    QStringList buttons;
+    QStringList seen;
+
+private:
+    QTimer _timer;
+};
+
+}  // namespace
+
+TEST(AssistedProjectWindow, GridDefaultsPerDisplayUnit)
+{
+    skipWithoutDisplay();
+    struct Case {
+        CoreRT::Distance unit;
+        double length, width, step, minimum;
+        QString suffix;
+    };
+    // Centimetres have no defaults: the boxes end at their minimums.
+    const std::vector<Case> cases = {
+        {CoreRT::Distance::meters(), 100, 10, 5, 1, QStringLiteral(" m")},
+        {CoreRT::Distance::yards(), 100, 10, 5, 1, QStringLiteral(" yd")},
+        {CoreRT::Distance::feet(), 500, 50, 10, 1, QStringLiteral(" ft")},
+        {CoreRT::Distance::centimeters(), 1, 1, 0.01, 1, QStringLiteral(" cm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.symbol());
+        const DistanceUnitScope unit(c.unit);
+        AssistedFixture fixture;
+        AssistedProjectWindow window(fixture.project.get(), nullptr);
+        EXPECT_NEAR(box(window, "doubleSpinBoxLength")->value(), c.length, 1e-9);
+        EXPECT_NEAR(box(window, "doubleSpinBoxWidth")->value(), c.width, 1e-9);
+        EXPECT_NEAR(box(window, "doubleSpinBoxTStep")->value(), c.step, 1e-9);
+        EXPECT_NEAR(box(window, "doubleSpinBoxLStep")->value(), c.step, 1e-9);
+        EXPECT_EQ(box(window, "doubleSpinBoxLength")->suffix(), c.suffix);
+        EXPECT_EQ(box(window, "doubleSpinBoxDistance")->suffix(), c.suffix);
+        EXPECT_EQ(box(window, "doubleSpinBoxTStep")->minimum(), 0.01);
+        EXPECT_EQ(box(window, "doubleSpinBoxWidth")->minimum(), c.minimum);
+
+        // The fresh window is in grid mode on the default line, as long as
+        // the default length.
+        EXPECT_TRUE(child<QToolButton>(window, "toolButtonDone")->isChecked());
+        EXPECT_TRUE(child<QToolButton>(window, "toolButtonOk")->isEnabled());
+        EXPECT_EQ(child<QLabel>(window, "labelMessage")->text(), QStringLiteral("Set values for the Reference Grid"));
+        ASSERT_TRUE(window.currentReferenceLine());
+        const std::vector<glm::dvec3> points = window.currentReferenceLine()->getPoints();
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_NEAR(points[1].x, c.unit.asBaseUnits(c.length), 1e-9);
+        EXPECT_NE(scanCount(window), QStringLiteral("0"));
+        // The reference line is the manager's last figure after a rebuild.
+        EXPECT_EQ(window.mapScene()->getObjectManager()->getObjects().back(), window.currentReferenceLine());
+    }
+}
+
+TEST(AssistedProjectWindow, ScanCountWarningAboveThreeHundred)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    ScriptedBoxes answers;
+
+    // 1490 / 5 + 10 / 5 = 300: no warning; 1500 gives 302.
+    box(window, "doubleSpinBoxLength")->setValue(1490);
+    EXPECT_TRUE(answers.take().isEmpty());
+    const QString at300 = scanCount(window);
+
+    answers.buttons = QStringList{QStringLiteral("Cancel")};
+    box(window, "doubleSpinBoxLength")->setValue(1500);
+    EXPECT_EQ(answers.take(), QStringList(QStringLiteral("Warning|Current grid settings would lead to more than 302 "
+                                                         "scans. It is highly discouraged to proceed.")));
+    // Refused: the box keeps its value, the grid and the count stay.
+    EXPECT_EQ(box(window, "doubleSpinBoxLength")->value(), 1500);
+    EXPECT_EQ(scanCount(window), at300);
+
+    answers.buttons = QStringList{QStringLiteral("Proceed")};
+    box(window, "doubleSpinBoxWidth")->setValue(11);
+    EXPECT_EQ(answers.take().size(), 1);
+    EXPECT_NE(scanCount(window), at300);
+}
+
+TEST(AssistedProjectWindow, RefusedGridOnEnteringGridModeGoesBackToLineMode)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    ScriptedBoxes answers;
+    auto* done = child<QToolButton>(window, "toolButtonDone");
+
+    done->toggle();  // line mode
+    EXPECT_FALSE(child<QToolButton>(window, "toolButtonOk")->isEnabled());
+    EXPECT_EQ(child<QLabel>(window, "labelMessage")->text(), QStringLiteral("Draw the Reference Line"));
+    {
+        const QSignalBlocker blocker(box(window, "doubleSpinBoxTStep"));
+        box(window, "doubleSpinBoxTStep")->setValue(0.1);  // 100 m / 0.1 m: 1000 T scans
+    }
+    answers.buttons = QStringList{QStringLiteral("Cancel")};
+    done->toggle();
+    EXPECT_EQ(answers.take().size(), 1);
+    EXPECT_FALSE(done->isChecked());
+    EXPECT_FALSE(child<QToolButton>(window, "toolButtonOk")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(window, "groupBoxGridSettings")->isEnabled());
+    EXPECT_TRUE(fixture.project->assistedTrajectory()->isEmpty());
+}
+
+TEST(AssistedProjectWindow, FlipKeepsTheReferenceLine)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    const std::shared_ptr<VObject> line = window.currentReferenceLine();
+    child<QCheckBox>(window, "checkBoxFlipped")->setChecked(true);
+    EXPECT_EQ(window.currentReferenceLine(), line);
+    EXPECT_TRUE(fixture.project->assistedTrajectory()->isFlipped());
+    EXPECT_EQ(fixture.project->assistedTrajectory()->referenceLine(), line);
+}
+
+TEST(AssistedProjectWindow, ClosingQuestionsAndTheSavedGridRecord)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+
+    {
+        // A fresh window holds a grid: Cancel keeps it open, Save writes the
+        // description file with the grid record of the default line.
+        AssistedFixture fixture;
+        AssistedProjectWindow window(fixture.project.get(), nullptr);
+        window.show();
+        ScriptedBoxes answers;
+        answers.buttons = QStringList{QStringLiteral("Cancel")};
+        child<QToolButton>(window, "toolButtonCancel")->click();
+        EXPECT_EQ(answers.take(),
+                  QStringList(QStringLiteral("Confirm|Do you want to save the changes you made to survey 'Survey_A'?")));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(QFile::exists(fixture.svyPath()));
+
+        answers.buttons = QStringList{QStringLiteral("Save")};
+        child<QToolButton>(window, "toolButtonCancel")->click();
+        EXPECT_EQ(answers.take().size(), 1);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+
+        const QByteArray record = gridRecord(fixture.svyPath());
+        ASSERT_EQ(record.size(), 37 + 24 * 2);  // two-point default line
+        EXPECT_EQ(recordDouble(record, 0), 5.0);
+        EXPECT_EQ(recordDouble(record, 8), 5.0);
+        EXPECT_EQ(recordDouble(record, 16), 10.0);
+        EXPECT_EQ(recordDouble(record, 24), 100.0);
+        EXPECT_EQ(record.at(32), 0);
+        EXPECT_EQ(recordDouble(record, 37 + 24 + 0), 100.0);  // end point x
+    }
+    {
+        // After "Reset grid" the trajectory is empty: the leave question;
+        // No keeps the window, Yes ends it without writing anything.
+        AssistedFixture fixture;
+        AssistedProjectWindow window(fixture.project.get(), nullptr);
+        window.show();
+        child<QToolButton>(window, "toolButtonEditReset")->click();
+        EXPECT_EQ(scanCount(window), QStringLiteral("0"));
+        EXPECT_FALSE(child<QToolButton>(window, "toolButtonOk")->isEnabled());
+        EXPECT_TRUE(window.currentReferenceLine());  // no map layers: the default line again
+
+        ScriptedBoxes answers;
+        answers.buttons = QStringList{QStringLiteral("No")};
+        window.close();
+        const QString leave = QStringLiteral("Confirm|The assisted project has no reference line and could not be "
+                                             "saved.\nDo you want to leave?");
+        EXPECT_EQ(answers.take(), QStringList(leave));
+        EXPECT_TRUE(window.isVisible());
+        answers.buttons = QStringList{QStringLiteral("Yes")};
+        window.close();
+        EXPECT_EQ(answers.take(), QStringList(leave));
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(QFile::exists(fixture.svyPath()));
+    }
+}
+
+TEST(AssistedProjectWindow, ToolBarHoldsPanAndThePolyLineTool)
+{
+    skipWithoutDisplay();
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    QStringList texts;
+    for (QAction* action : window.drawingToolBar()->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Pan"), QStringLiteral("|"), QStringLiteral("PolyLine")}));
+    // Grid mode: the polyline tool's action is off.
+    EXPECT_FALSE(window.drawingToolBar()->actions().at(2)->isEnabled());
+}
+
+TEST(AssistedProjectWindow, ReferenceLineDistanceAndDirection)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    window.show();
+    child<QToolButton>(window, "toolButtonDone")->toggle();  // line mode on the default line
+
+    CadEngine* engine = window.mapScene()->getCadEngine();
+    auto* tool = engine->findTool<CadToolPolyLine>();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(engine->tool(), tool);
+    ASSERT_EQ(tool->pointCount(), 2);
+    const auto select = [&](const glm::dvec3& point) {
+        engine->startRubberBand(point);
+        engine->endRubberBand(point);
+        engine->executeCommands();
+        spin(250);  // the 100 ms sync reads the selection
+    };
+    auto* frame = child<QWidget>(window, "frameReferenceLine");
+    auto* dial = child<QDial>(window, "dialAngle");
+    auto* direction = box(window, "doubleSpinBoxAngle");
+    auto* distance = box(window, "doubleSpinBoxDistance");
+
+    select(glm::dvec3(0.0));
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(distance->isEnabled());  // vertex 0: no segment to edit
+
+    select(glm::dvec3(100.0, 0.0, 0.0));
+    EXPECT_TRUE(distance->isEnabled());
+    EXPECT_EQ(dial->value(), 270);
+    EXPECT_EQ(direction->value(), 0.0);
+    EXPECT_NEAR(distance->value(), 100.0, 1e-9);
+
+    struct Case {
+        double typed;  // into the Direction box; < 0: the dial dragged to `dragged`
+        int dragged;
+        glm::dvec3 end;
+        int dialAfterSync;
+        double directionAfterSync;
+    };
+    const double r = 100.0;
+    const double oneDegree = 3.141592653589793 / 180.0;
+    const std::vector<Case> cases = {
+        {-1, 180, {0.0, r, 0.0}, 180, 90},
+        {-1, 270, {r, 0.0, 0.0}, 270, 0},
+        {359.0, 0, {r * std::cos(-oneDegree), r * std::sin(-oneDegree), 0.0}, 271, 359},
+        {360.0, 0, {r, 0.0, 0.0}, 270, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed >= 0 ? QString::number(c.typed).toStdString() : "dial " + std::to_string(c.dragged));
+        if (c.typed >= 0) {
+            direction->setValue(c.typed);
+        } else {
+            dial->setSliderDown(true);
+            dial->setSliderPosition(c.dragged);
+            dial->setSliderDown(false);
+        }
+        EXPECT_NEAR(tool->points()[1].x, c.end.x, 1e-9);
+        EXPECT_NEAR(tool->points()[1].y, c.end.y, 1e-9);
+        spin(250);
+        EXPECT_EQ(dial->value(), c.dialAfterSync);
+        EXPECT_NEAR(direction->value(), c.directionAfterSync, 1e-9);
+    }
+
+    // Distance moves the vertex along its segment; 0 moves nothing.
+    distance->setValue(40.0);
+    EXPECT_NEAR(tool->points()[1].x, 40.0, 1e-9);
+    distance->setValue(0.0);
+    EXPECT_NEAR(tool->points()[1].x, 40.0, 1e-9);
+    // The edits reach the reference line itself.
+    EXPECT_NEAR(window.currentReferenceLine()->getPoints()[1].x, 40.0, 1e-9);
+
+    // Back to grid mode: the Length follows the line.
+    child<QToolButton>(window, "toolButtonDone")->toggle();
+    EXPECT_NEAR(box(window, "doubleSpinBoxLength")->value(), 40.0, 1e-9);
+}
+
+TEST(AssistedProjectWindow, FailedSavesKeepTheWindowAndItsGrid)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    // A folder below a plain file can be neither made nor written.
+    QFile blocker(fixture.folder.path() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    fixture.project->setFolder((blocker.fileName() + QStringLiteral("/Survey_A")).toStdWString());
+
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    window.show();
+    const QString count = scanCount(window);
+    ScriptedBoxes answers;
+
+    // "Start survey": the description file fails, the radar is not programmed.
+    child<QToolButton>(window, "toolButtonOk")->click();
+    QStringList seen = answers.take();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("|An error occurred saving project description file.\n"))) << seen[0].toStdString();
+    EXPECT_TRUE(window.isVisible());
+
+    // Save at close: the "Data" folder fails; the window and the grid stay.
+    answers.buttons = QStringList{QStringLiteral("Save")};
+    window.close();
+    seen = answers.take();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1], QStringLiteral("Error|Unable to create working folder."));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(scanCount(window), count);
+    EXPECT_FALSE(fixture.project->assistedTrajectory()->isEmpty());
+
+    // Escape asks the same question; Cancel keeps the window.
+    answers.buttons = QStringList{QStringLiteral("Cancel")};
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(answers.take().size(), 1);
+    EXPECT_TRUE(window.isVisible());
+}
