@@ -7,7 +7,7 @@
 #include "GridShapefile.h"
 #include "MemoryRaster.h"
 
-#include <BurnKit/RasterLayerSource.h>
+#include <BurnKit/RasterOpener.h>
 #include <BurnKit/Workspace.h>
 
 #include <benchmark/benchmark.h>

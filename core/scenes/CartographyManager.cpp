@@ -77,6 +77,40 @@ bool CartographyManager::openLayer(const std::string&, const std::string&, bool,
     return false;
 }
 
+bool CartographyManager::removeLayer(const std::string& id)
+{
+    for (std::size_t i = 0; i < _layers.size(); ++i)
+        if (makeID(_layers[i].id) == id) {
+            _layers.erase(_layers.begin() + static_cast<std::ptrdiff_t>(i));
+            _opacities.erase(_opacities.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    return false;
+}
+
+void CartographyManager::setLayerOpacity(const std::string& id, double opacity)
+{
+    for (std::size_t i = 0; i < _layers.size(); ++i)
+        if (makeID(_layers[i].id) == id)
+            _opacities[i] = opacity < 0.0 ? 0.0 : opacity > 1.0 ? 1.0 : opacity;
+}
+
+double CartographyManager::layerOpacity(const std::string& id) const
+{
+    for (std::size_t i = 0; i < _layers.size(); ++i)
+        if (makeID(_layers[i].id) == id)
+            return _opacities[i];
+    return -1.0;
+}
+
+CartographyManager::Bounds CartographyManager::computeUTMBoundsFromFile(const std::string& file)
+{
+    // The file is read the way openLayer reads it: without a map workspace
+    // it cannot be, so there are no bounds.
+    openLayer(file, std::string(), false, nullptr);
+    return Bounds();
+}
+
 void CartographyManager::setProjection(int epsg) { _projection = epsg; }
 
 void CartographyManager::setWorkspaceBounds(double top, double right, double bottom, double left)

@@ -61,6 +61,18 @@ public:
     bool openLayer(const std::string& file, const std::string& name, bool wms, int* id);
     // The layer table in ascending number order.
     std::vector<Layer> layers() const { return _layers; }
+    // The identifier text of layer `number`: its decimal text.
+    static std::string makeID(int number) { return std::to_string(number); }
+    // Removes the layer of that identifier text; false when there is none.
+    bool removeLayer(const std::string& id);
+    // The opacity (0.0 to 1.0, clamped) of the layer of that identifier
+    // text; nothing for an unknown identifier. layerOpacity answers -1 then.
+    void setLayerOpacity(const std::string& id, double opacity);
+    double layerOpacity(const std::string& id) const;
+    // The file's extent as bounds of the UTM zone of its centre, with that
+    // zone's code; epsg 0 and zero bounds when the file cannot be opened as
+    // a layer (lastError() tells why) or has no projection.
+    Bounds computeUTMBoundsFromFile(const std::string& file);
 
     // With layers the workspace takes the code at once; without, it is kept
     // for the first layer. projection() is the code given last (0: none).
@@ -81,6 +93,7 @@ public:
 
 private:
     std::vector<Layer> _layers;
+    std::vector<double> _opacities;  // beside _layers
     Bounds _workspaceBounds;
     std::string _lastError;
     int _projection = 0;

@@ -3,7 +3,7 @@
 #include <BurnKit/Workspace.h>
 
 #include <PathKit/PathKit.h>
-#include <PixStore/PixStore.h>
+#include <MapImage/MapImage.h>
 
 #include <string>
 #include <sys/stat.h>
@@ -43,11 +43,12 @@ EErrorCode InitBurnKit(const char* projectionFolder, const char* cacheFolder, in
     if (!driverFolders || !driverFolders[0] || !BurnKitIsDirectory(driverFolders[0]) ||
         !BurnKitHasPlugin(driverFolders[0]))
         return eInitDriversFolder;
-    // The raster stack's start; the georeferenced library's own entry takes
-    // this place once it is in the tree.
-    return FromRasterResult(CPixStore::InitPixStore(cacheFolder, cacheSize1, cacheSize2, nullptr, driverFolders[0]));
+    // The georeferenced raster library starts the projections, the raster
+    // library and the driver plug-ins of every listed folder.
+    return FromRasterResult(
+        CMapImage::InitMapImage(projectionFolder, cacheFolder, cacheSize1, cacheSize2, nullptr, driverFolders));
 }
 
-EErrorCode ShutdownBurnKit() { return FromRasterResult(CPixStore::ShutdownPixStore()); }
+EErrorCode ShutdownBurnKit() { return FromRasterResult(CMapImage::ShutdownMapImage()); }
 
 }  // namespace brn

@@ -2,13 +2,15 @@
 
 #include <BurnKit/DemRenderer.h>
 #include <BurnKit/GeoPixImagePool.h>
-#include <BurnKit/RasterLayerSource.h>
+#include <BurnKit/RasterOpener.h>
 #include <BurnKit/Renderer.h>
 #include <BurnKit/Workspace.h>
 
 #include <MapImage/GeoImageSupport.h>
 #include <MapImage/GeoImgBuffer.h>
+#include <MapImage/GeoRasterSource.h>
 #include <MapImage/LinearTransform.h>
+#include <MapImage/MapImage.h>
 #include <Mercaton/Projection.h>
 #include <PathKit/PathKit.h>
 #include <PixStore/ImageSupport.h>
@@ -26,6 +28,11 @@ namespace brn {
 namespace {
 
 std::atomic<RasterOpener> gRasterOpener{nullptr};
+
+CGeoRasterSource* OpenThroughMapImage(const char* file, pxs::EPxsError* error)
+{
+    return CMapImage::RasterOpen(file, nullptr, error, nullptr);
+}
 
 constexpr float kRasterNoDataHeight = -32767.0f;
 
@@ -61,16 +68,14 @@ using RasterBuffer = std::unique_ptr<CGeoImgBuffer, RasterBufferDeleter>;
 
 }  // namespace
 
-CRasterLayerSource::~CRasterLayerSource() = default;
-
 RasterOpener SetRasterOpener(RasterOpener opener) { return gRasterOpener.exchange(opener); }
 
-CRasterLayer::CRasterLayer(CRasterLayerSource* source) : CLayer(eLayerImage), m_source(source)
+CRasterLayer::CRasterLayer(CGeoRasterSource* source) : CLayer(eLayerImage), m_source(source)
 {
     CLayer::InitCommon();
 }
 
-CRasterLayer::~CRasterLayer() { delete m_source; }
+CRasterLayer::~CRasterLayer() { CMapImage::RasterClose(m_source, nullptr); }
 
 void CRasterLayer::Destroy() { delete this; }
 
@@ -84,13 +89,14 @@ EErrorCode CRasterLayer::Create(CLayer** layer, const char* file)
     if (EndsWithVectorSuffix(file))
         return eNotOfThisKind;
     pxs::EPxsError error = pxs::ePxsNoDriver;
-    const RasterOpener opener = gRasterOpener.load();
-    CRasterLayerSource* source = opener && file ? opener(file, &error) : nullptr;
+    const RasterOpener installed = gRasterOpener.load();
+    const RasterOpener opener = installed ? installed : &OpenThroughMapImage;
+    CGeoRasterSource* source = file ? opener(file, &error) : nullptr;
     if (!source)
         return FromRasterResult(error);
     auto* made = new (std::nothrow) CRasterLayer(source);
     if (!made) {
-        delete source;
+        CMapImage::RasterClose(source, nullptr);
         return eOutOfMemory;
     }
     made->SetName(RasterBaseName(file).c_str());
@@ -112,7 +118,7 @@ GeoRect CRasterLayer::GetBounds() const { return m_source ? m_source->GetBounds(
 EErrorCode CRasterLayer::GetProjectionCode(int& code) const
 {
     int c = 0;
-    if (!m_source || m_source->GetProjectionCode(&c) != pxs::ePxsOk)
+    if (!m_source || m_source->GetProjectionCode(c) != pxs::ePxsOk)
         return eWarnProjectionMissing;
     code = c;
     return eNoError;
@@ -120,7 +126,7 @@ EErrorCode CRasterLayer::GetProjectionCode(int& code) const
 
 EErrorCode CRasterLayer::GetProjection(const mrc::CProjection** projection) const
 {
-    const mrc::CProjection* p = m_source ? m_source->GetProjection() : nullptr;
+    const mrc::CProjection* p = m_source ? m_source->_GetProjection() : nullptr;
     if (projection)
         *projection = p;
     return p && p->IsValid() ? eNoError : eInvalidProj;
@@ -129,7 +135,7 @@ EErrorCode CRasterLayer::GetProjection(const mrc::CProjection** projection) cons
 EErrorCode CRasterLayer::HasProjection() const
 {
     int c = 0;
-    return m_source && m_source->GetProjectionCode(&c) == pxs::ePxsNoProjection ? eNoProjection : eNoError;
+    return m_source && m_source->GetProjectionCode(c) == pxs::ePxsNoProjection ? eNoProjection : eNoError;
 }
 
 EErrorCode CRasterLayer::SetProjection(mrc::CProjection* projection)
@@ -138,7 +144,7 @@ EErrorCode CRasterLayer::SetProjection(mrc::CProjection* projection)
         delete projection;
         return eNullObject;
     }
-    m_source->SetProjection(projection);
+    m_source->_SetProjection(projection);
     InvalidateLayer();
     return eNoError;
 }
@@ -162,7 +168,7 @@ CGeoPixImage* CRasterLayer::GetScaleAndPyramidLevel(CGeoPixImage* stage, double&
     double sx = 0, sy = 0;
     stage->GetScale(&sx, &sy);
     wanted = std::min(sx, sy);
-    const mrc::CProjection* own = m_source->GetProjection();
+    const mrc::CProjection* own = m_source->_GetProjection();
     if (own && stage->GetProjection() && !stage->GetProjection()->IsTheSame(own)) {
         const GeoRect& b = stage->GetBounds();
         const double cx = (b.x0 + b.x1) / 2;
@@ -176,12 +182,12 @@ CGeoPixImage* CRasterLayer::GetScaleAndPyramidLevel(CGeoPixImage* stage, double&
     base->GetScale(&bx, &by);
     if (wanted <= bx)
         return base;
-    const int n = m_source->GetPyrCount();
+    const int n = m_source->_GetPyrCount(true);
     if (n < 0)
         return base;
     CGeoPixImage* chosen = nullptr;
     for (int i = 0; i <= n; ++i) {
-        CGeoPixImage* level = m_source->GetPyramidImageByIndex(i);
+        CGeoPixImage* level = m_source->GetPyramidImageByIndex(i, nullptr);
         if (!level)
             continue;
         chosen = level;

@@ -1,10 +1,12 @@
 #pragma once
 // Rasters of the tests held in memory: a base image and reduced levels,
 // each a one-block georeferenced image with a linear georeference, opened
-// by the raster layer through the tests' opener under names "mem:<key>".
-#include <BurnKit/RasterLayerSource.h>
+// by the raster layer through the tests' opener under names "mem:<key>"
+// as georeferenced raster sources.
+#include <BurnKit/RasterOpener.h>
 
 #include <MapImage/GeoPixImage.h>
+#include <MapImage/GeoRasterSource.h>
 #include <MapImage/LinearTransform.h>
 #include <Mercaton/Projection.h>
 #include <Mercaton/ProjectionImpl.h>
@@ -20,12 +22,14 @@ namespace burnkit_test {
 struct MemoryLevel {
     std::vector<unsigned char> data;
     std::unique_ptr<CGeoPixImage> image;
+    double scale = 1;
 };
 
-class MemoryRaster : public brn::CRasterLayerSource {
+// The levels and their pixels; a MemorySource takes the images over.
+class MemoryRaster {
 public:
-    // Level 0 first; every level shares the projection.
-    MemoryRaster(int epsg) : m_epsg(epsg) {}
+    // Level 0 first; every level shares the projection (none for 0).
+    explicit MemoryRaster(int epsg) : m_epsg(epsg) {}
 
     // A level of w x h pixels whose upper-left corner is (x, y), pixel s.
     CGeoPixImage* AddLevel(int w, int h, pxs::EPixelChannelDepth depth, int channels, pxs::EColorModel model,
@@ -42,38 +46,36 @@ public:
         const double pixelTie[3] = {0, 0, 0};
         const double scale[3] = {s, s, 1};
         level->image->SetTransform(new CLinearTransform(mapTie, pixelTie, scale));
+        level->scale = s;
         m_levels.push_back(std::move(level));
         return m_levels.back()->image.get();
     }
     unsigned char* Data(int level) { return m_levels[static_cast<std::size_t>(level)]->data.data(); }
-
-    CGeoPixImage* GetGeoImage() const override { return m_levels.empty() ? nullptr : m_levels[0]->image.get(); }
-    GeoRect GetBounds() const override { return GetGeoImage()->GetBounds(); }
-    pxs::EPxsError GetProjectionCode(int* code) const override
-    {
-        if (!m_epsg)
-            return pxs::ePxsNoProjection;
-        *code = m_epsg;
-        return pxs::ePxsOk;
-    }
-    const mrc::CProjection* GetProjection() const override { return GetGeoImage()->GetProjection(); }
-    void SetProjection(mrc::CProjection* projection) override
-    {
-        for (auto& level : m_levels)
-            level->image->SetProjection(projection->CreateCopy());
-        delete projection;
-    }
-    bool GetBasePixelScale(double* sx, double* sy) const override { return GetGeoImage()->GetScale(sx, sy); }
-    int GetPyrCount() const override { return static_cast<int>(m_levels.size()) - 1; }
-    CGeoPixImage* GetPyramidImageByIndex(int index) const override
-    {
-        return index >= 0 && index < static_cast<int>(m_levels.size()) ? m_levels[static_cast<std::size_t>(index)]->image.get()
-                                                                         : nullptr;
-    }
+    std::size_t LevelCount() const { return m_levels.size(); }
+    MemoryLevel& Level(std::size_t i) { return *m_levels[i]; }
 
 private:
     int m_epsg;
     std::vector<std::unique_ptr<MemoryLevel>> m_levels;
+};
+
+// A georeferenced raster source over a MemoryRaster: the base image and the
+// reduced levels by their factor. The source's release ends the images;
+// the pixels live as long as the source.
+class MemorySource : public CGeoRasterSource {
+public:
+    explicit MemorySource(std::unique_ptr<MemoryRaster> raster)
+        : CGeoRasterSource(raster->Level(0).image.release()), m_raster(std::move(raster))
+    {
+        const double base = m_raster->Level(0).scale;
+        for (std::size_t i = 1; i < m_raster->LevelCount(); ++i) {
+            MemoryLevel& level = m_raster->Level(i);
+            m_pPyrList->Insert(level.scale / base, level.image.release());
+        }
+    }
+
+private:
+    std::unique_ptr<MemoryRaster> m_raster;
 };
 
 // The tests' rasters by key; each open builds a new one.
@@ -85,7 +87,7 @@ inline std::map<std::string, std::function<MemoryRaster*()>>& MemoryRasters()
 
 inline int gMemoryOpens = 0;
 
-inline brn::CRasterLayerSource* OpenMemoryRaster(const char* file, pxs::EPxsError* error)
+inline CGeoRasterSource* OpenMemoryRaster(const char* file, pxs::EPxsError* error)
 {
     const std::string name = file;
     if (name == "mem:oom") {
@@ -98,7 +100,7 @@ inline brn::CRasterLayerSource* OpenMemoryRaster(const char* file, pxs::EPxsErro
         return nullptr;
     }
     ++gMemoryOpens;
-    return it->second();
+    return new MemorySource(std::unique_ptr<MemoryRaster>(it->second()));
 }
 
 }  // namespace burnkit_test

@@ -5,7 +5,7 @@
 #include "MemoryRaster.h"
 
 #include <BurnKit/RasterLayer.h>
-#include <BurnKit/RasterLayerSource.h>
+#include <BurnKit/RasterOpener.h>
 #include <BurnKit/Workspace.h>
 
 #include <MapImage/GeoImgBuffer.h>
@@ -28,7 +28,7 @@ protected:
 // Exposes the level choice.
 class LevelProbe : public brn::CRasterLayer {
 public:
-    explicit LevelProbe(brn::CRasterLayerSource* source) : brn::CRasterLayer(source) {}
+    explicit LevelProbe(CGeoRasterSource* source) : brn::CRasterLayer(source) {}
     using brn::CRasterLayer::GetScaleAndPyramidLevel;
 };
 
@@ -104,7 +104,7 @@ TEST_F(RasterLayerTest, LevelChoiceByPixelSize)
     auto* raster = new MemoryRaster(32632);
     for (double s : {1.0, 2.0, 4.0, 8.0, 16.0})
         raster->AddLevel(16, 16, pxs::ePixelDepth8, 3, pxs::eColorRGB, 500000, 5000500, s);
-    LevelProbe layer(raster);
+    LevelProbe layer(new MemorySource(std::unique_ptr<MemoryRaster>(raster)));
     std::unique_ptr<mrc::CProjection> utm(mrc::CProjection::CreateFromEpsgCode(32632));
     const struct {
         double view;

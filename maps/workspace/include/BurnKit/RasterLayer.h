@@ -10,9 +10,9 @@
 
 #include <BurnKit/Layer.h>
 
-namespace brn {
+class CGeoRasterSource;
 
-class CRasterLayerSource;
+namespace brn {
 
 class BURNKIT_EXPORT CRasterLayer : public CLayer {
 public:
@@ -37,8 +37,8 @@ public:
     int GetInterpolation() const { return m_interpolation; }
 
 protected:
-    // Takes the source over.
-    explicit CRasterLayer(CRasterLayerSource* source);
+    // Takes the source over; the layer closes it.
+    explicit CRasterLayer(CGeoRasterSource* source);
     void SetType(ELayerType type) { m_type = type; }
     CGeoPixImage* GetScaleAndPyramidLevel(CGeoPixImage* stage, double& wanted);
     // 255 wherever the level lies in the view, 0 elsewhere; the caller owns it.
@@ -51,7 +51,7 @@ private:
     // with the code.
     CGeoImgBuffer* ExpandToRgba(CGeoImgBuffer* work, CGeoPixImage* level, CGeoPixImage* stage, EErrorCode& code);
 
-    CRasterLayerSource* m_source;
+    CGeoRasterSource* m_source;
     int m_interpolation = 2;
 };
 
