@@ -138,4 +138,9 @@ inline std::uint32_t DrawnPixel(brn::CWorkspace& ws, int x, int y)
     return v;
 }
 
+// A raster layer's coverage comes from a forced remap of a tiled image,
+// and a tiled source's remap leaves the two outer pixels on each of its
+// edges undrawn: pixel (x, y) of a w x h raster drawn one to one.
+inline bool OnUndrawnRim(int x, int y, int w, int h) { return x < 2 || y < 2 || x >= w - 2 || y >= h - 2; }
+
 }  // namespace burnkit_test

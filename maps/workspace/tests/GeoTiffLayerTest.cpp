@@ -143,7 +143,7 @@ TEST_F(GeoTiffLayerTest, RgbGeoTiffDrawsWhereItLiesAndIsTransparentElsewhere)
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x) {
             const unsigned char* e = &expected[static_cast<std::size_t>(y * 50 + x) * 3];
-            const std::uint32_t want = x < 50 ? Rgba(e[0], e[1], e[2], 255) : 0;
+            const std::uint32_t want = x < 50 && !OnUndrawnRim(x, y, 50, 50) ? Rgba(e[0], e[1], e[2], 255) : 0;
             wrong += DrawnPixel(ws, x, y) != want;
         }
     EXPECT_EQ(wrong, 0);

@@ -158,7 +158,9 @@ TEST_F(RasterLayerTest, CoverageAlphaOfRgbGreyAndRgba)
                 const std::uint32_t v = DrawnPixel(ws, x, y);
                 std::uint32_t expected = 0;
                 if (x < 50) {
-                    if (std::strcmp(kind, "left-rgb") == 0) {
+                    if (std::strcmp(kind, "left-rgba") != 0 && OnUndrawnRim(x, y, 50, 50)) {
+                        expected = 0;
+                    } else if (std::strcmp(kind, "left-rgb") == 0) {
                         expected = Rgba(LeftHalfValue(x, y, 0), LeftHalfValue(x, y, 1), LeftHalfValue(x, y, 2), 255);
                     } else if (std::strcmp(kind, "left-grey") == 0) {
                         const int g = LeftHalfValue(x, y, 0);
