@@ -6,6 +6,7 @@
 
 #include <MapImage/GeoPixImage.h>
 #include <MapImage/GeoRasterSource.h>
+#include <MapImage/GeoRasterSourceRvr.h>
 #include <MapImage/MapImage.h>
 #include <PixStore/Driver.h>
 #include <PixStore/DriverMgr.h>
@@ -88,6 +89,47 @@ void stackExpectGeoreference(const CGeoRasterSource* source, int w, int h)
     EXPECT_DOUBLE_EQ(std::max(b.y0, b.y1), 5400000);
 }
 
+// A multi-resolution raster made, reopened through the rvr driver and
+// upgraded: its first high-resolution level is a GBR raster of twice the
+// size whose header GDAL reads in the same CRS.
+void stackCheckRvr(const std::string& folder)
+{
+    const std::string file = folder + "/survey.rvr";
+    const double nine[9] = {500000, 5400000, 0, 0, 0, 0, 10, 10, 1};
+    const int utm = 32632;
+    pxs::EPxsError error = pxs::ePxsOk;
+    CGeoRasterSource* made =
+        CMapImage::RasterCreateRvr(GeoRect(500000, 5396800, 503200, 5400000), pxs::ePixelDepth32F, 1,
+                                   pxs::eColorGrey, pxs::eRasterPixelIsArea, &utm, nine, file.c_str(), 64, &error);
+    ASSERT_NE(made, nullptr) << error;
+    EXPECT_EQ(made->Save(nullptr), pxs::ePxsOk);
+    EXPECT_EQ(CMapImage::RasterClose(made, nullptr), pxs::ePxsOk);
+
+    CGeoRasterSource* opened = CMapImage::RasterOpen(file.c_str(), nullptr, &error, nullptr);
+    ASSERT_NE(opened, nullptr) << error;
+    auto* rvr = dynamic_cast<CGeoRasterSourceRvr*>(opened);
+    ASSERT_NE(rvr, nullptr);
+    CDriverObj* obj = opened->GetGeoImage()->GetDriverObj();
+    ASSERT_NE(obj, nullptr);
+    EXPECT_STREQ(obj->GetOption("rvr"), "enabled");
+    EXPECT_EQ(rvr->UpgradeRaster(GeoRect(500000, 5399360, 500640, 5400000), -1, nullptr), pxs::ePxsOk);
+    EXPECT_EQ(rvr->GetHiresCount(), 1);
+    double factor = 0;
+    TmplRect<int> rect;
+    ASSERT_EQ(obj->GetStoredPyramidLevelInfo(-1, &factor, &rect, nullptr, nullptr), pxs::ePxsOk);
+    EXPECT_EQ(rect, TmplRect<int>(0, 0, 640, 640));
+    EXPECT_EQ(factor, 0.5);
+    EXPECT_EQ(CMapImage::RasterClose(opened, nullptr), pxs::ePxsOk);
+
+    const std::string level = folder + "/survey_HIRES/img_hires_1.tif";
+    GDALDataset* ds = static_cast<GDALDataset*>(GDALOpen(level.c_str(), GA_ReadOnly));
+    ASSERT_NE(ds, nullptr) << level;
+    const OGRSpatialReference* srs = ds->GetSpatialRef();
+    ASSERT_NE(srs, nullptr);
+    EXPECT_STREQ(srs->GetAuthorityCode(nullptr), "32632");
+    GDALClose(ds);
+}
+
 }  // namespace
 
 TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughThem)
@@ -134,6 +176,8 @@ TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughT
     stackExpectGeoreference(reopened, w, h);
     stackExpectPixels(reopened, w, h);
     EXPECT_EQ(CMapImage::RasterClose(reopened, nullptr), pxs::ePxsOk);
+
+    stackCheckRvr(temp.path());
 
     EXPECT_EQ(CMapImage::ShutdownMapImage(), pxs::ePxsOk);
 }
