@@ -1,12 +1,10 @@
 #include "GeoTileDriverRvr.h"
 
-#include <MapImage/GeoPixImage.h>
 #include <PathKit/PathKit.h>
 #include <PixStore/DriverMgr.h>
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -39,15 +37,7 @@ CDriverObj* CGeoTileDriverRvr::CreateDriverObj(CPixImage* image, int)
 
 bool CGeoTileDriverRvr::CanOpen(const char* file)
 {
-    if (!file)
-        return false;
-    std::string extension;
-    PathKit::SplitFileName(file, nullptr, &extension);
-    if (extension.size() != 3)
-        return false;
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "rvr";
+    return HasExtension(file, "rvr");
 }
 
 // --- CGeoTileDriverRvrObj ---
@@ -106,15 +96,7 @@ pxs::EPxsError CGeoTileDriverRvrObj::GetStoredPyramidLevelInfo(int level, double
     const pxs::EPxsError bound = temporary.OpenPyramidLevel(m_fileName.c_str(), level, scale);
     if (bound != pxs::ePxsOk)
         return bound;
-    pxs::SImageInfo info;
-    const pxs::EPxsError got = temporary.GetImageInfo(&info, tileWidth, tileHeight);
-    if (got != pxs::ePxsOk)
-        return got;
-    if (rect)
-        *rect = info.rect;
-    if (factor)
-        *factor = scale;
-    return pxs::ePxsOk;
+    return DescribeLevel(temporary, scale, factor, rect, tileWidth, tileHeight);
 }
 
 pxs::EPxsError CGeoTileDriverRvrObj::OpenPyramidLevel(const char* baseName, int level, double factor)
@@ -136,11 +118,7 @@ pxs::EPxsError CGeoTileDriverRvrObj::GetPyramidLevelGeometry(const TmplRect<int>
     if (level >= 0)
         return CGeoTileDriverObj::GetPyramidLevelGeometry(imageRect, level, factor, levelRect, tileWidth,
                                                           tileHeight);
-    int type = 0;
-    if (const auto* image = dynamic_cast<const CGeoPixImage*>(GetOwner()))
-        type = image->GetRasterType();
-    if (type == 0)
-        GetRasterType(&type);
+    const int type = KnownRasterType();
     if (type == 0)
         return pxs::ePxsNotInitialised;
     if (!imageRect)
