@@ -1,8 +1,9 @@
 // The GdalLink plug-in's entry points. The driver joins only the
-// georeferenced raster library, whose entry registers it: under the plain
-// raster library the plug-in registers nothing.
+// georeferenced raster library: under the plain raster library the plug-in
+// registers nothing.
 #include "GdalLink.h"
 
+#include <MapImage/MapImage.h>
 #include <PixStore/DriverMgr.h>
 
 #include <cpl_conv.h>
@@ -12,6 +13,12 @@ namespace {
 
 void* g_gdalModule = nullptr;
 
+CGdalLink& gdalDriver()
+{
+    static CGdalLink driver;
+    return driver;
+}
+
 }  // namespace
 
 extern "C" {
@@ -20,7 +27,11 @@ __attribute__((visibility("default"))) int KxSdkDriverRegisterPlugin(void* modul
 {
     g_gdalModule = module;
     GDALAllRegister();
-    if (const char* folder = CDriverMgr::GetInstance()->GetProperty("ProjectionDataDir"))
+    if (dynamic_cast<CMapImage*>(gPixStoreInstance) == nullptr)
+        return 0;
+    CDriverMgr* registry = CDriverMgr::GetInstance();
+    registry->RegisterDriver(module, &gdalDriver());
+    if (const char* folder = registry->GetProperty("ProjectionDataDir"))
         CPLSetConfigOption("GDAL_DATA", folder);
     return 0;
 }

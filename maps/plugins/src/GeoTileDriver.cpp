@@ -171,15 +171,21 @@ pxs::EPxsError CGeoTileDriverObj::SetOption(const char* key, const char* value)
     return pxs::ePxsOk;
 }
 
-pxs::EPxsError CGeoTileDriverObj::GetPyramidLevelGeometry(const TmplRect<int>* imageRect, int level, double* factor,
-                                                          TmplRect<int>* levelRect, int* tileWidth,
-                                                          int* tileHeight)
+int CGeoTileDriverObj::KnownRasterType()
 {
     int type = 0;
     if (const auto* image = dynamic_cast<const CGeoPixImage*>(GetOwner()))
         type = image->GetRasterType();
     if (type == 0)
         GetRasterType(&type);
+    return type;
+}
+
+pxs::EPxsError CGeoTileDriverObj::GetPyramidLevelGeometry(const TmplRect<int>* imageRect, int level, double* factor,
+                                                          TmplRect<int>* levelRect, int* tileWidth,
+                                                          int* tileHeight)
+{
+    const int type = KnownRasterType();
     if (type == 0)
         return kGeoNoRasterType;
     if (type == pxs::eRasterPixelIsArea)

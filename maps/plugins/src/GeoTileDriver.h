@@ -48,6 +48,8 @@ public:
     bool GeoreferencedTiles() const { return m_georeferencedTiles; }
 
 protected:
+    // The owner's raster type, else the header's; 0 when neither knows.
+    int KnownRasterType();
     // GeoTIFF content of the written tiles that exist as TIFF files.
     void GeoreferenceTiles(const TmplRect<int>& rect);
 

@@ -50,17 +50,19 @@ void CTileDriver::DestroyDriverObj(CDriverObj* obj) { delete obj; }
 
 const char* CTileDriver::GetType() const { return "gbr"; }
 
-bool CTileDriver::CanOpen(const char* file)
+bool CTileDriver::CanOpen(const char* file) { return HasExtension(file, "gbr"); }
+
+bool CTileDriver::HasExtension(const char* file, const char* extension)
 {
-    std::string extension;
-    if (!file)
+    if (!file || !extension)
         return false;
-    PathKit::SplitFileName(file, nullptr, &extension);
-    if (extension.size() != 3)
+    std::string found;
+    PathKit::SplitFileName(file, nullptr, &found);
+    if (found.size() != std::strlen(extension))
         return false;
-    for (char& c : extension)
+    for (char& c : found)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "gbr";
+    return found == extension;
 }
 
 bool CTileDriver::IsGeoDriver() const { return false; }
@@ -504,14 +506,21 @@ pxs::EPxsError CTileDriverObj::GetStoredPyramidLevelInfo(int level, double* fact
         return pxs::ePxsLevelOutOfRange;
     CTileDriverObj temporary(m_driver, GetOwner());
     temporary.OpenPyramidLevel(m_fileName.c_str(), level, std::ldexp(1.0, level + 1));
+    return DescribeLevel(temporary, std::pow(static_cast<double>(m_pyramidFactor), level + 1), factor, rect,
+                         tileWidth, tileHeight);
+}
+
+pxs::EPxsError CTileDriverObj::DescribeLevel(CTileDriverObj& level, double levelFactor, double* factor,
+                                             TmplRect<int>* rect, int* tileWidth, int* tileHeight)
+{
     pxs::SImageInfo info;
-    const pxs::EPxsError got = temporary.GetImageInfo(&info, tileWidth, tileHeight);
+    const pxs::EPxsError got = level.GetImageInfo(&info, tileWidth, tileHeight);
     if (got != pxs::ePxsOk)
         return got;
     if (rect)
         *rect = info.rect;
     if (factor)
-        *factor = std::pow(static_cast<double>(m_pyramidFactor), level + 1);
+        *factor = levelFactor;
     return pxs::ePxsOk;
 }
 

@@ -22,6 +22,8 @@ public:
     const char* GetType() const override;
     // The extension after the last "." of the file part is "gbr", any case.
     bool CanOpen(const char* file) override;
+    // Whether the file's extension is the given lower-case one, in any case.
+    static bool HasExtension(const char* file, const char* extension);
     bool IsGeoDriver() const override;
 };
 
@@ -65,6 +67,9 @@ public:
 protected:
     // The folder B + suffix of a raster name, ending with "/".
     static std::string FolderOf(const std::string& name, const char* suffix);
+    // A bound level's rectangle and tile size, with its factor.
+    static pxs::EPxsError DescribeLevel(CTileDriverObj& level, double levelFactor, double* factor,
+                                        TmplRect<int>* rect, int* tileWidth, int* tileHeight);
     pxs::EPxsError FillDefault(unsigned char* part, int stride, int width, int height);
     pxs::EPxsError ReadOneTile(long x, long y, unsigned char* target, int stride);
     pxs::EPxsError WriteOneTile(long x, long y, const unsigned char* source, int stride, int insideWidth,

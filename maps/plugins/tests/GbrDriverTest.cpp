@@ -203,7 +203,8 @@ TEST(GbrDriver, CreateOverALoadedHeaderReloads)
 
 TEST(GbrDriver, PluginAndTableHook)
 {
-    // The built plug-in, loaded by path, exports the three entries.
+    // The built plug-in, loaded by path, exports the three entries; the
+    // test program's library instance is not a CMapImage.
     const std::string plugin = std::string(GPR_TEST_BINARY_DIR) + "/../../../bin/drivers/GeoTileDriver.so";
     void* module = ::dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
@@ -214,6 +215,9 @@ TEST(GbrDriver, PluginAndTableHook)
     EXPECT_NE(::dlsym(module, "KxSdkMapImageDriverPlugin"), nullptr);
     const int before = CDriverMgr::GetInstance()->GetDriverCount();
     EXPECT_EQ(reg(module), 0);
+    // Without the georeferenced library only the plain driver joins.
+    EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverCount(), before + 1);
+    EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverByType("geogbr"), nullptr);
     CDriver* gbr = CDriverMgr::GetInstance()->GetDriverByType("gbr");
     ASSERT_NE(gbr, nullptr);
     EXPECT_TRUE(gbr->CanOpen("x.gbr"));

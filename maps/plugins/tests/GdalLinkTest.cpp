@@ -2,8 +2,11 @@
 #include "GdalLink.h"
 #include "RunTool.h"
 
+#include <PixStore/DriverMgr.h>
+
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
@@ -247,4 +250,22 @@ TEST(GdalLink, GeoreferenceLevelsAndDamage)
     EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [](unsigned char v) { return v == 0x5A; }));
     std::filesystem::remove(damaged);
     EXPECT_EQ(broken.ReadTile(&lastTile, kept.data(), 64), pxs::ePxsCannotRead);
+}
+
+TEST(GdalLink, PluginRegistersNothingOutsideTheGeoreferencedLibrary)
+{
+    const std::string plugin = std::string(GPR_TEST_BINARY_DIR) + "/../../../bin/drivers/GdalLinkDriver.so";
+    void* module = ::dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    auto reg = reinterpret_cast<int (*)(void*)>(::dlsym(module, "KxSdkDriverRegisterPlugin"));
+    auto unreg = reinterpret_cast<int (*)()>(::dlsym(module, "KxSdkDriverUnregisterPlugin"));
+    ASSERT_NE(reg, nullptr);
+    ASSERT_NE(unreg, nullptr);
+    EXPECT_NE(::dlsym(module, "KxSdkMapImageDriverPlugin"), nullptr);
+    const int before = CDriverMgr::GetInstance()->GetDriverCount();
+    EXPECT_EQ(reg(module), 0);
+    EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverCount(), before);
+    EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverByType("gdal"), nullptr);
+    EXPECT_EQ(unreg(), 0);
+    ::dlclose(module);
 }
