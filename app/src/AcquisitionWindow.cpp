@@ -863,7 +863,7 @@ void AcquisitionWindow::stopAcquisition()
     const bool wasRunning = !_stopped;
     if (wasRunning) {
         WaitDialog dialog(this);
-        dialog.setText(tr("Saving..."));
+        dialog.setMessage(tr("Saving..."));
         // The scenes paint in this thread: they end their acquisition here,
         // so that no other thread touches them while a paint runs.
         for (const auto& entry : _viewControls)
