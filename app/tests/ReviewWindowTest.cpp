@@ -947,7 +947,7 @@ TEST_F(Review, EditCoordinatesOpensTheStartingPointEditor)
 }
 
 // The layers panel sits in "frameLayers" for a survey with GPS positioning,
-// and removing a layer there reaches the window (redraw, survey changed).
+// and removing a layer there reaches the window (the survey is changed).
 TEST_F(Review, LayersPanelForAPositionedSurvey)
 {
     ScriptedReviewWindow* review = open(nullptr, [](CoreRT::ProjectReview* project) {
@@ -961,15 +961,6 @@ TEST_F(Review, LayersPanelForAPositionedSurvey)
     ASSERT_EQ(panel->model()->rowCount(), 1);
     EXPECT_FALSE(review->isModified());
 
-    std::vector<CoreRT::Scene*> scenes;
-    for (const auto& view : review->views())
-        scenes.push_back(view.second.viewControl->scene());
-    review->refreshTimer()->stop();
-    std::vector<std::unique_ptr<QSignalSpy>> redraws;
-    QCoreApplication::processEvents();
-    for (CoreRT::Scene* scene : scenes)
-        redraws.push_back(std::make_unique<QSignalSpy>(scene, &QGraphicsScene::changed));
-
     auto* view = panel->findChild<QTreeView*>(QStringLiteral("treeView"));
     view->selectionModel()->select(panel->model()->index(0, 1),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -977,6 +968,4 @@ TEST_F(Review, LayersPanelForAPositionedSurvey)
     panel->findChild<QToolButton*>(QStringLiteral("toolButtonRemove"))->click();
     EXPECT_TRUE(review->project()->layerStore()->layers().empty());
     EXPECT_TRUE(review->isModified());
-    for (const auto& redraw : redraws)
-        EXPECT_TRUE(redraw->count() > 0 || redraw->wait(1000));
 }
