@@ -4,6 +4,7 @@
 
 #include "CreateReportDialog.h"
 #include "Edition.h"
+#include "LayersWidget.h"
 #include "SceneOverlays.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
@@ -460,12 +461,16 @@ bool AcquisitionWindow::wantsLayersPanel() const
 
 void AcquisitionWindow::createLayersPanel()
 {
-    // The map layers panel belongs to the map-layers window kit, which this
-    // build does not have yet: no project gets the panel, and "frameSide"
-    // stays empty. The layer slots below are what the panel will drive.
-    const bool layersPanelInThisBuild = false;
-    if (!layersPanelInThisBuild || !wantsLayersPanel())
+    if (!wantsLayersPanel())
         return;
+    QWidget* side = _form->frameSide;
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A child of "frameSide": the frame owns it, the window keeps no member.
+    auto* panel = new LayersWidget(side, _project);
+    connect(panel, &LayersWidget::layerAdded, this, &AcquisitionWindow::onLayerAdded);
+    connect(panel, &LayersWidget::layerRemoved, this, &AcquisitionWindow::onLayerRemoved);
+    layout->addWidget(panel);
 }
 
 void AcquisitionWindow::onLayerAdded() { invalidateViews(); }

@@ -1,6 +1,8 @@
 #include "AssistedProjectWindow.h"
+
 #include "ui_AssistedProjectWindow.h"
 
+#include "LayersWidget.h"
 #include "RadarProgrammingDialog.h"
 #include "ScandorProjectWriter.h"
 #include "WaitCursor.h"
@@ -155,10 +157,11 @@ void AssistedProjectWindow::applyGridDefaults()
 
 void AssistedProjectWindow::createLayersPanel()
 {
-    // The layers panel widget is not part of this build; its frame keeps
-    // the layout it will sit in.
     auto* layout = new QVBoxLayout(_form->frameLayers);
     layout->setContentsMargins(0, 0, 0, 0);
+    layersWidget = new Scandor::LayersWidget(_form->frameLayers, project);
+    layout->addWidget(layersWidget);
+    connect(layersWidget, &Scandor::LayersWidget::layerAdded, this, &AssistedProjectWindow::onLayerAdded);
 }
 
 void AssistedProjectWindow::createMapView()

@@ -50,6 +50,13 @@ AssistedTrajectoryEditor::AssistedTrajectoryEditor(CoreRT::AssistedTrajectory* t
 
 AssistedTrajectoryEditor::~AssistedTrajectoryEditor() = default;
 
+void AssistedTrajectoryEditor::setTrack(bool isT, unsigned int index)
+{
+    _hasOriginalLine = true;
+    _originalIsT = isT;
+    _originalIndex = index;
+}
+
 double AssistedTrajectoryEditor::toMetres(double shown) const { return shown * _unitFactor; }
 double AssistedTrajectoryEditor::fromMetres(double metres) const { return metres / _unitFactor; }
 
@@ -130,6 +137,8 @@ void AssistedTrajectoryEditor::on_pushButtonRestore_clicked()
 {
     if (_forNextSwath || !_trajectory)
         return;
+    if (_hasOriginalLine)
+        _trajectory->setCurrentTrajectory(_originalIsT, _originalIndex);
     _trajectory->restoreOriginalParametersToCurrentSwath();
     showParameters(readParameters(true));
     recompute();

@@ -40,6 +40,10 @@ public:
     bool isBackward() const { return _backward; }
     bool isTransversal() const { return _transversal; }
 
+    // The recorded swath's line as first recorded: "Reset" makes that line
+    // current again before it restores the swath's original parameters.
+    void setTrack(bool isT, unsigned int index);
+
 private slots:
     void on_pushButtonOk_clicked();
     void on_pushButtonCancel_clicked();
@@ -81,6 +85,9 @@ private:
     bool _backward = false;
     bool _transversal = false;
     double _unitFactor = 1.0;
+    bool _hasOriginalLine = false;
+    bool _originalIsT = false;
+    unsigned int _originalIndex = 0;
 };
 
 }  // namespace Scandor

@@ -3,8 +3,10 @@
 #include "ui_ReviewWindow.h"
 
 #include "AcquisitionWindow.h"
+#include "AssistedTrajectoryEditor.h"
 #include "CreateReportDialog.h"
 #include "CreateTargetDialog.h"
+#include "LayersWidget.h"
 #include "RadarProgrammingDialog.h"
 #include "SceneOverlays.h"
 #include "ScandorProjectWriter.h"
@@ -34,6 +36,7 @@
 #include <CoreRT/TrackManager.h>
 
 #include <AppSteward/ChannelData.h>
+#include <AppSteward/GridLine.h>
 #include <AppSteward/PositioningSystem.h>
 #include <Framework/Cad/CadEngine.h>
 #include <Framework/Cad/CadToolSelect.h>
@@ -56,6 +59,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -358,8 +362,19 @@ void ReviewWindow::onActivateTool(const QString& name)
 
 void ReviewWindow::createLayersPanel()
 {
-    // The layers panel is not part of this build: frameLayers stays empty
-    // whatever the project's coordinate system and positioning.
+    if (!_project)
+        return;
+    const AppSteward::PositioningSystem* positioning = _project->getPositioningSystem();
+    const bool wanted = _project->getSRS().hasProjection() ||
+                        (positioning && (positioning->type() == 1 || positioning->type() == 2));
+    if (!wanted)
+        return;
+    auto* layout = new QVBoxLayout(_form->frameLayers);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _layersPanel = new LayersWidget(_form->frameLayers, _project);
+    connect(_layersPanel, &LayersWidget::layerAdded, this, &ReviewWindow::onLayerAdded);
+    connect(_layersPanel, &LayersWidget::layerRemoved, this, &ReviewWindow::onLayerRemoved);
+    layout->addWidget(_layersPanel);
 }
 
 bool ReviewWindow::init()
@@ -498,8 +513,35 @@ void ReviewWindow::createReport()
 
 void ReviewWindow::editCoordinates()
 {
-    QMessageBox::information(this, tr("Information"), tr("The starting-point editor is not part of this build."),
-                             QMessageBox::Ok);
+    if (!_project || !_project->assistedTrajectory())
+        return;
+    const int id = _project->currentTrackID();
+    CoreRT::AssistedTrajectory* trajectory = _project->assistedTrajectory();
+    AssistedTrajectoryEditor editor(trajectory, false, this);
+    const std::shared_ptr<CoreRT::Track> track = _project->trackManager()->track(id);
+    if (!track)
+        return;
+    // A swath never rebuilt has no original index yet: its line is the one it
+    // was recorded on.
+    const int originalIndex = track->originalGridIndex() >= 0 ? track->originalGridIndex() : track->gridIndex();
+    editor.setTrack(track->originalType() == CoreRT::Track::Transversal,
+                    static_cast<unsigned int>(std::max(originalIndex, 0)));
+    if (editor.exec() == QDialog::Rejected)
+        return;
+    // Without a current grid line there is no edited swath to rebuild.
+    const AppSteward::GridLine* line = trajectory->currentTrajectory();
+    if (!line)
+        return;
+    const int gridIndex = static_cast<int>(line->index());
+    bool typeFlag = false;
+    bool directionFlag = false;
+    bool modified = false;
+    glm::dvec3 start(0.0, 0.0, 0.0);
+    trajectory->getCurrentSwathParameters(false, typeFlag, directionFlag, start, modified);
+    if (rebuildSwath(id, typeFlag, directionFlag, gridIndex)) {
+        selectSwath(id);
+        CoreRT::TargetManager::updateXYCoordinates(id);
+    }
 }
 
 void ReviewWindow::restoreWindowGeometry()

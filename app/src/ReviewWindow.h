@@ -53,6 +53,8 @@ class Target;
 
 namespace Scandor {
 
+class LayersWidget;
+
 class ViewControlWidget;
 
 class ReviewWindow : public QMainWindow {
@@ -87,6 +89,8 @@ public:
     void setGridVisible(bool on);
     void resumeSurvey();
     void deleteSwath();
+    // Edits the current assisted swath's starting point and rebuilds it.
+    void editCoordinates();
 
     void restoreWindowGeometry();
     void saveWindowGeometry();
@@ -99,6 +103,8 @@ public:
     const std::map<unsigned int, ToggleButtonWidget*>& toggles() const { return _toggles; }
     QComboBox* swathSelector() const { return _swathSelector; }
     QTimer* refreshTimer() const { return _refreshTimer; }
+    // Null unless the project is georeferenced or has GPS or PPS positioning.
+    LayersWidget* layersPanel() const { return _layersPanel; }
 
 signals:
     void swathLoaded(int swathID);
@@ -140,7 +146,6 @@ private:
     void setViewArray(unsigned int id, int array);
     void showSettings();
     void createReport();
-    void editCoordinates();
     CoreRT::SceneTomography* tomographyScene() const;
     CoreRT::Scene* sceneOf(const ViewEntry& entry) const;
     // The view whose scene shows the channel, else the last view.
@@ -159,6 +164,7 @@ private:
     QComboBox* _swathSelector = nullptr;
     QSignalMapper* _signalMapper = nullptr;
     QTimer* _refreshTimer = nullptr;
+    LayersWidget* _layersPanel = nullptr;
     bool _modified = false;
 };
 

@@ -9,6 +9,8 @@
 #include "CreateReportDialog.h"
 #include "CreateTargetDialog.h"
 #include "CustomGUIFlag.h"
+#include "LayersModel.h"
+#include "LayersWidget.h"
 #include "RadarProgrammingDialog.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
@@ -20,6 +22,7 @@
 #include <CoreRT/BatteryButtonWidget.h>
 #include <CoreRT/CartesianAxes.h>
 #include <CoreRT/Distance.h>
+#include <CoreRT/LayerStore.h>
 #include <CoreRT/LocaleSettings.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
@@ -43,6 +46,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace AcquisitionTest;
 
@@ -513,8 +517,9 @@ TEST(AcquisitionTools, ViewTogglesAndStatusDetails)
     EXPECT_FALSE(radar->isChecked() || battery->isChecked() || positioning->isChecked());
 }
 
-// The layers panel condition: a projection, or positioning type 1 or 2;
-// the panel itself is not in this build, so "frameSide" stays empty.
+// The layers panel condition: a projection, or positioning type 1 or 2.
+// A wanted panel sits in "frameSide" and works on the survey's layers.
+// (The views repaint on their own, so a redraw signal proves nothing here.)
 TEST(AcquisitionTools, LayersPanelCondition)
 {
     skipWithoutDisplay();
@@ -530,11 +535,24 @@ TEST(AcquisitionTools, LayersPanelCondition)
     for (const Case& c : cases) {
         SurveyOptions options;
         options.positioningType = c.positioning;
-        if (c.projected)
-            options.prepare = [](CoreRT::ProjectAcquisition* p) { p->setUTMZone(new CoreRT::UtmProjection(32, true)); };
+        options.prepare = [c](CoreRT::ProjectAcquisition* p) {
+            if (c.projected)
+                p->setUTMZone(new CoreRT::UtmProjection(32, true));
+            p->layerStore()->addLayer(std::make_shared<CoreRT::VectorLayer>(L"/data/roads.shp", 0));
+        };
         ScriptedSurvey s(false, options);
         EXPECT_EQ(s.window->wantsLayersPanel(), c.wanted) << c.projected << " " << c.positioning;
-        EXPECT_TRUE(s.window->findChild<QFrame*>(QStringLiteral("frameSide"))->children().isEmpty());
+        auto* side = s.window->findChild<QFrame*>(QStringLiteral("frameSide"));
+        auto* panel = side->findChild<Scandor::LayersWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(panel != nullptr, c.wanted) << c.projected << " " << c.positioning;
+        if (!panel)
+            continue;
+        auto* tree = panel->findChild<QTreeView*>(QStringLiteral("treeView"));
+        tree->selectionModel()->select(panel->model()->index(0, 1),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QMetaObject::invokeMethod(panel, "on_treeView_clicked", Q_ARG(QModelIndex, panel->model()->index(0, 1)));
+        panel->findChild<QToolButton*>(QStringLiteral("toolButtonRemove"))->click();
+        EXPECT_TRUE(s.window->project()->layerStore()->layers().empty());
     }
 }
 

@@ -3,6 +3,7 @@
 // questions and the grid record in the saved description file.
 #include "AcquisitionTestSupport.h"
 #include "AssistedProjectWindow.h"
+#include "LayersWidget.h"
 
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/Distance.h>
@@ -21,7 +22,9 @@
 #include <QDoubleSpinBox>
 #include <QDomDocument>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -430,4 +433,23 @@ TEST(AssistedProjectWindow, FailedSavesKeepTheWindowAndItsGrid)
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(answers.take().size(), 1);
     EXPECT_TRUE(window.isVisible());
+}
+
+// The layers panel sits in "frameLayers"; a first layer added there reaches
+// the window, which drops the default line for one drawn over the map.
+TEST(AssistedProjectWindow, LayersPanelReachesTheWindow)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    auto* frame = child<QFrame>(window, "frameLayers");
+    auto* panel = frame->findChild<Scandor::LayersWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(frame->layout()->indexOf(panel), 0);
+    ASSERT_TRUE(window.currentReferenceLine());
+    emit panel->layerAdded(false);
+    EXPECT_TRUE(window.currentReferenceLine()) << "not the first layer: the line stays";
+    emit panel->layerAdded(true);
+    EXPECT_FALSE(window.currentReferenceLine());
 }

@@ -12,9 +12,13 @@
 #include "ScandorProjectReader.h"
 #include "ScandorProjectWriter.h"
 #include "AcquisitionWindow.h"
+#include "LayersModel.h"
+#include "LayersWidget.h"
 #include "LoadingThread.h"
+#include "NextModalAnswer.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/LayerStore.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
 #include <CoreRT/ProjectAcquisition.h>
@@ -62,6 +66,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -321,13 +326,17 @@ protected:
 
     // Read, constructed, initialised, loaded on the loading thread while the
     // GUI thread paints, shown, first swath selected, fitted: as opening does.
-    ScriptedReviewWindow* open(std::vector<int>* counts = nullptr)
+    // `prepare` changes the project read before the window is built.
+    ScriptedReviewWindow* open(std::vector<int>* counts = nullptr,
+                               const std::function<void(CoreRT::ProjectReview*)>& prepare = {})
     {
         std::wstring error;
         std::unique_ptr<CoreRT::ProjectReview> project = readSurvey(svy(), &error);
         EXPECT_TRUE(project) << QString::fromStdWString(error).toStdString();
         if (!project)
             return nullptr;
+        if (prepare)
+            prepare(project.get());
         project->initProcessing();
         auto* review = new ScriptedReviewWindow(project.release(), nullptr, Qt::WindowFlags());
         window = review;
@@ -892,4 +901,71 @@ TEST_F(Review, OpeningASurveyFromTheMainWindow)
     review->close();
     EXPECT_TRUE(main.isVisible());
     waitWithEvents([] { return false; }, 100);
+}
+
+// "Edit Coordinates" opens the starting-point editor on the recorded swath
+// ("Reset" available). Cancel, and OK on a grid survey without a current
+// grid line, leave the swath and the window's state as they were.
+TEST_F(Review, EditCoordinatesOpensTheStartingPointEditor)
+{
+    ScriptedReviewWindow* review =
+        open(nullptr, [](CoreRT::ProjectReview* project) { project->enableAssistedTrajectoryManager(); });
+    ASSERT_NE(review, nullptr);
+    QAction* edit = action(review, "actionEdit_Coordinates");
+    edit->setEnabled(true);
+    struct Answer {
+        const char* button;
+        bool confirm;
+    };
+    for (const Answer& answer : {Answer{"pushButtonCancel", false}, Answer{"pushButtonOk", true}}) {
+        QString seen;
+        bool restore = false;
+        AppTest::onNextModal([&](QWidget* modal) {
+            seen = QString::fromLatin1(modal->metaObject()->className());
+            auto* restoreButton = modal->findChild<QPushButton*>(QStringLiteral("pushButtonRestore"));
+            restore = restoreButton && restoreButton->isEnabled();
+            if (answer.confirm)
+                AppTest::onNextModal([](QWidget* box) {
+                    if (auto* question = qobject_cast<QMessageBox*>(box))
+                        question->button(QMessageBox::Yes)->click();
+                });
+            auto* button = modal->findChild<QPushButton*>(QString::fromLatin1(answer.button));
+            if (button)
+                button->click();
+            else
+                static_cast<QDialog*>(modal)->reject();
+        });
+        edit->trigger();
+        EXPECT_EQ(seen.toStdString(), "Scandor::AssistedTrajectoryEditor") << answer.button;
+        EXPECT_TRUE(restore) << "a recorded swath can be reset";
+        const std::shared_ptr<CoreRT::Track> track = review->project()->trackManager()->track(1);
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->type(), CoreRT::Track::GPS) << answer.button;
+        EXPECT_EQ(review->project()->currentTrackID(), 1);
+        EXPECT_FALSE(review->isModified()) << answer.button;
+    }
+}
+
+// The layers panel sits in "frameLayers" for a survey with GPS positioning,
+// and removing a layer there reaches the window (the survey is changed).
+TEST_F(Review, LayersPanelForAPositionedSurvey)
+{
+    ScriptedReviewWindow* review = open(nullptr, [](CoreRT::ProjectReview* project) {
+        project->setPositioningSystem(AppSteward::PositioningSystem::createByType(1));
+        project->layerStore()->addLayer(std::make_shared<CoreRT::VectorLayer>(L"/data/roads.shp", 0));
+    });
+    ASSERT_NE(review, nullptr);
+    Scandor::LayersWidget* panel = review->layersPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), review->findChild<QWidget*>(QStringLiteral("frameLayers")));
+    ASSERT_EQ(panel->model()->rowCount(), 1);
+    EXPECT_FALSE(review->isModified());
+
+    auto* view = panel->findChild<QTreeView*>(QStringLiteral("treeView"));
+    view->selectionModel()->select(panel->model()->index(0, 1),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QMetaObject::invokeMethod(panel, "on_treeView_clicked", Q_ARG(QModelIndex, panel->model()->index(0, 1)));
+    panel->findChild<QToolButton*>(QStringLiteral("toolButtonRemove"))->click();
+    EXPECT_TRUE(review->project()->layerStore()->layers().empty());
+    EXPECT_TRUE(review->isModified());
 }
