@@ -16,6 +16,7 @@
 
 #include <CoreRT/SceneTomography.h>
 
+#include <QTest>
 #include <QAction>
 #include <QCheckBox>
 #include <QDial>
@@ -341,12 +342,13 @@ TEST(AssistedProjectWindow, ReferenceLineDistanceAndDirection)
     auto* direction = box(window, "doubleSpinBoxAngle");
     auto* distance = box(window, "doubleSpinBoxDistance");
 
+    // The sync runs from a timer: under load it may come later than 250 ms.
     select(glm::dvec3(0.0));
-    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isEnabled(); }, 5000));
     EXPECT_FALSE(distance->isEnabled());  // vertex 0: no segment to edit
 
     select(glm::dvec3(100.0, 0.0, 0.0));
-    EXPECT_TRUE(distance->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance->isEnabled(); }, 5000));
     EXPECT_EQ(dial->value(), 270);
     EXPECT_EQ(direction->value(), 0.0);
     EXPECT_NEAR(distance->value(), 100.0, 1e-9);
@@ -377,7 +379,7 @@ TEST(AssistedProjectWindow, ReferenceLineDistanceAndDirection)
         }
         EXPECT_NEAR(tool->points()[1].x, c.end.x, 1e-9);
         EXPECT_NEAR(tool->points()[1].y, c.end.y, 1e-9);
-        spin(250);
+        QTest::qWaitFor([&] { return dial->value() == c.dialAfterSync; }, 5000);
         EXPECT_EQ(dial->value(), c.dialAfterSync);
         EXPECT_NEAR(direction->value(), c.directionAfterSync, 1e-9);
     }

@@ -258,8 +258,8 @@ TEST_F(SceneTScanTest, TheCrossHairFollowsThePointerInTargetMode)
     show(view, scene, 300, 200);
     view.activateWindow();
     view.setFocus();
-    QTest::qWait(20);
-    ASSERT_TRUE(scene.hasFocus());
+    // Activation under Xvfb without a window manager can take a while on a busy machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.hasFocus(); }, 5000));
 
     QWidget* vp = view.viewport();
     QMouseEvent move(QEvent::MouseMove, QPoint(120, 50), vp->mapToGlobal(QPoint(120, 50)), Qt::NoButton,
