@@ -50,7 +50,7 @@ T* child(QWidget* dialog, const char* name)
     return found;
 }
 
-struct PipeSpec {
+struct PipeRow {
     std::wstring name;
     CoreRT::TargetPipe::UtilityType type;
     uint32_t nameIndex;
@@ -86,12 +86,12 @@ protected:
         return marker;
     }
 
-    static CoreRT::TargetPipe* addPipe(const PipeSpec& spec, const std::wstring& comment = L"", QColor color = Qt::black)
+    static CoreRT::TargetPipe* addPipe(const PipeRow& row, const std::wstring& comment = L"", QColor color = Qt::black)
     {
         auto* pipe = new CoreRT::TargetPipe;
-        pipe->setName(spec.name);
-        pipe->setUtilityType(spec.type);
-        pipe->setCurrentNameIndex(spec.nameIndex);
+        pipe->setName(row.name);
+        pipe->setUtilityType(row.type);
+        pipe->setCurrentNameIndex(row.nameIndex);
         pipe->setComment(comment);
         pipe->setColor(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
         CoreRT::TargetManager::addTarget(pipe);
@@ -232,7 +232,7 @@ TEST_F(CreateTargetDialogTest, ChoosingATypeProposesTheNextFreeNameAndItsColour)
 {
     struct Case {
         const char* name;
-        std::vector<PipeSpec> pipes;
+        std::vector<PipeRow> pipes;
         int chosen;
         QString proposed;
         QColor color;
@@ -255,7 +255,7 @@ TEST_F(CreateTargetDialogTest, ChoosingATypeProposesTheNextFreeNameAndItsColour)
         SCOPED_TRACE(c.name);
         CoreRT::TargetManager::reset();
         CoreRT::MarkerManager::clearMarkers();
-        for (const PipeSpec& pipe : c.pipes)
+        for (const PipeRow& pipe : c.pipes)
             addPipe(pipe);
         collectMarker();
         CreateTargetDialog dialog(&project, nullptr);
