@@ -868,7 +868,7 @@ void AcquisitionWindow::stopAcquisition()
     const bool wasRunning = !_stopped;
     if (wasRunning) {
         WaitDialog dialog(this);
-        dialog.setMessage(tr("Saving..."));
+        dialog.setText(tr("Saving..."));
         // The scenes paint in this thread: they end their acquisition here,
         // so that no other thread touches them while a paint runs.
         for (const auto& entry : _viewControls)

@@ -1,13 +1,10 @@
 #pragma once
-// The borderless please-wait window: a looping spinner beside one line of
-// text, above every other window, blocking the program's input while a job
-// runs in another thread. The caller sets the text, runs exec() and ends it
-// with close(). GUI thread only.
+// The modal please-wait dialog shown while the acquisition window ends a
+// swath: a message and a busy bar. close() ends it. GUI thread only.
 
 #include <QDialog>
 
 class QLabel;
-class QMovie;
 
 namespace Scandor {
 
@@ -16,12 +13,11 @@ class WaitDialog : public QDialog {
 public:
     explicit WaitDialog(QWidget* parent);
 
-    void setMessage(const QString& text);
+    void setText(const QString& text);
+    QString text() const;
 
 private:
-    QLabel* labelProgress;
-    QLabel* labelMessage;
-    QMovie* spinner;
+    QLabel* _label;
 };
 
 }  // namespace Scandor
