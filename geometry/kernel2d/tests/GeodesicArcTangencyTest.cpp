@@ -6,11 +6,17 @@
 
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
+#include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/Settings.h>
 
@@ -557,4 +563,30 @@ TEST(GeodesicArcConstructions, FilletsAndTangentArcsByGeodSolve)
     expectTangentLine(hook.centerPoint(), 700.0, p, leg.azi1, hook.startPoint());
     expectTangentLine(hook.centerPoint(), 700.0, east.origin(), 90.0, hook.endPoint());
   }
+}
+
+TEST(GeodesicArcTangency, ThroughTheArcHandle)
+{
+  const ArcEllipsoidic2D clockwise = clockwiseArc();
+  const ArcEllipsoidic2D other(G(2.2, 48.05), 3000.0, true);
+  const Arc2D handle(clockwise);
+  const Line2D direction(LineEllipsoidic2D(G(2.3, 47.9), 35.0));
+  // The handle hands out the concrete lists in their order, in its metric.
+  const std::vector<Point2D> parallel = handle.tangencyPointsOfParallel(direction);
+  const std::vector<G> concrete = clockwise.tangencyPointsOfParallel(direction.toEllipsoidic());
+  ASSERT_EQ(parallel.size(), concrete.size());
+  for (std::size_t i = 0; i < concrete.size(); ++i)
+    EXPECT_TRUE(parallel[i].isEllipsoidic() && parallel[i].toEllipsoidic().equals(concrete[i])) << i;
+  const std::vector<Arc2D> touching = handle.tangencyArcsTowardsArc(Arc2D(other), 4000.0);
+  ASSERT_EQ(touching.size(), 4u);
+  EXPECT_TRUE(touching[0].centerPoint().toEllipsoidic().equals(
+    clockwise.tangencyArcsTowardsArc(other, 4000.0)[0].centerPoint()));
+  EXPECT_EQ(handle.tangencySegmentsTowardsArc(Arc2D(other)).size(), 2u);
+  EXPECT_EQ(handle.arcTangentTowardsPoint(Point2D(at(100, 9000)), 3000.0).size(), 2u);
+  EXPECT_LT(azimuthGap(handle.tangencyLineOfParallel(direction).azimuth(), 35.0), 1e-6);
+  EXPECT_TRUE(handle.tangencySegmentAtFixedAngle(Line2D(LineEllipsoidic2D(G(2.2, 48.1), 120.0)), 60.0).isValid());
+  // A partner of the other metric fails before anything is computed.
+  EXPECT_THROW(handle.tangencyArcsTowardsArc(Arc2D(ArcEuclidean2D()), 4000.0), X::IncompatibleGeometry);
+  EXPECT_THROW(handle.tangencyPointsOfParallel(Line2D(LineEuclidean2D(PointEuclidean2D(0, 0), 35.0))),
+               X::IncompatibleGeometry);
 }
