@@ -545,3 +545,47 @@ TEST(MultiCurve, SegmentsAndShapesProjectedOnAGeodesicPath)
   EXPECT_NEAR(side.first.arcLength, 3000.0, 1e-6);
   EXPECT_NEAR(side.second.arcLength, 9000.0, 1e-6);
 }
+
+TEST(MultiCurve, SegmentProjectedOnAGeodesicArcMember)
+{
+  // A segment, then a clockwise quarter circle of 3 km turning right at its end.
+  const G a(2, 48), b(2.3, 48.1);
+  const LineEllipsoidic2D ab = a.lineTo(b);
+  const G centre = ab.moveTo(b).rotate(90.0).pointFromOrigin(3000.0);
+  const ArcEllipsoidic2D turn(centre.lineTo(b), 3000.0, 90.0);
+  const MultiCurve2D path({Curve2D(SegmentEllipsoidic2D(a, b)), Curve2D(turn)});
+  const double first = a.distance(b);
+
+  // Outside the circle within the arc's sector (sampled), and across it from the
+  // straight member: the extremes are the feet of the segment's ends.
+  const auto onCircle = [&](double azimuthFromStart, double distance) {
+    return LineEllipsoidic2D(centre, turn.startAngle() + azimuthFromStart).pointFromOrigin(distance);
+  };
+  // Arc length along the path of a point's foot on the arc member.
+  const auto alongTurn = [&](const G& x) {
+    double t = 0.0;
+    turn.nearestPoint(x, t);
+    return first + turn.length() * t;
+  };
+  struct Row
+  {
+    const char* name;
+    G from, to;
+    double firstAt;
+  };
+  const G inSector = onCircle(20.0, 3500.0);
+  const std::vector<Row> rows = {
+    {"beside the arc", inSector, onCircle(70.0, 3400.0), alongTurn(inSector)},
+    {"from the segment into the arc", beside(a, b, first - 1500.0, -200.0), onCircle(45.0, 3300.0), first - 1500.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Point2D p, q;
+    const auto range = path.projectCurve(Curve2D(SegmentEllipsoidic2D(row.from, row.to)), p, q);
+    EXPECT_NEAR(range.first.arcLength, row.firstAt, 1e-3);
+    EXPECT_NEAR(range.second.arcLength, alongTurn(row.to), 1e-3);
+    EXPECT_EQ(range.second.curveIndex, 1);
+    EXPECT_TRUE(p == Point2D(row.from));
+    EXPECT_TRUE(q == Point2D(row.to));
+  }
+}
