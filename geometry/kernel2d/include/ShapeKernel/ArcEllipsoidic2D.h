@@ -4,8 +4,8 @@
 // clockwise from north inside and degrees at the interface; a positive sweep
 // turns clockwise. The parameter t runs linearly in azimuth from the start (0)
 // to the end (1). An immutable value: length and box are computed by the
-// constructors. Operations not built yet throw NotImplemented
-// "ArcEllipsoidic2D::<operation>".
+// constructors. The rhumb-line nearest point and projections throw
+// NotImplemented "ArcEllipsoidic2D::<operation>".
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
@@ -134,6 +134,8 @@ public:
   // neither the arc nor the rhumb line computes that pair.
   using PointPair = std::pair<PointEllipsoidic2D, PointEllipsoidic2D>;
   PointPair projectSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out1, PointEllipsoidic2D& out2) const;
+  // Bounded where the geodesics through this centre touch the other circle; with
+  // this centre inside it, by the generic projection (feet on the full circle).
   PointPair projectArc(const ArcEllipsoidic2D& other, PointEllipsoidic2D& out1, PointEllipsoidic2D& out2) const;
   PointPair projectWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
