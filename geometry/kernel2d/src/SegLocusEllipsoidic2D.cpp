@@ -19,11 +19,13 @@
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
 #include "CurveSupport.h"
+#include "NominalFromLocusEnds.h"
 #include "GeodesicPoints.h"
 #include "HandleSupport.h"
 
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -683,10 +685,12 @@ SegLocusEllipsoidic2D makeSegLocus(const LineEllipsoidic2D& line, double d1, dou
   return SegLocusEllipsoidic2D(p, sign * d1, e, sign * d2);
 }
 
-SegLocusEllipsoidic2D makeSegLocusWithoutNominal(const PointEllipsoidic2D&, const PointEllipsoidic2D&, const double&,
-                                                 const double&)
+SegLocusEllipsoidic2D makeSegLocusWithoutNominal(const PointEllipsoidic2D& q1, const PointEllipsoidic2D& q2,
+                                                 const double& d1, const double& d2)
 {
-  details::throwNotImplemented(SegLocusEllipsoidic2D::className(), L"makeSegLocusWithoutNominal");
+  const std::pair<PointEllipsoidic2D, PointEllipsoidic2D> n = details::nominalFromLocusEnds<ArcEllipsoidic2D>(
+    q1, q2, d1, d2, L"SegLocusEllipsoidic2D: makeSegLocusWithoutNominal failed");
+  return makeSegLocus(n.first, n.second, q1, q2);
 }
 
 }  // namespace ShapeKernel

@@ -18,6 +18,7 @@
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 
 #include "CurveSupport.h"
+#include "NominalFromLocusEnds.h"
 
 #include <cmath>
 
@@ -493,36 +494,9 @@ SegLocusEuclidean2D makeSegLocus(const LineEuclidean2D& line, double d1, double 
 SegLocusEuclidean2D makeSegLocusWithoutNominal(const PointEuclidean2D& q1, const PointEuclidean2D& q2, const double& d1,
                                                const double& d2)
 {
-  const auto failed = [] {
-    throw QRN::EXCEPTION::GeometricException(L"SegLocusEuclidean2D: makeSegLocusWithoutNominal failed");
-  };
-  const bool zero1 = std::fabs(d1) < tolerance;
-  const bool zero2 = std::fabs(d2) < tolerance;
-  PointEuclidean2D n1 = q1;
-  PointEuclidean2D n2 = q2;
-  // Each nominal end touches the circle of its distance about its locus end,
-  // the circle turning clockwise for a locus on the right.
-  if (zero1 && !zero2) {
-    const std::vector<PointEuclidean2D> t = ArcEuclidean2D(q2, std::fabs(d2), d2 > 0.0).tangentTowardsPoint(q1);
-    if (t.size() != 2)
-      failed();
-    n2 = t[1];
-  } else if (!zero1 && zero2) {
-    const std::vector<PointEuclidean2D> t = ArcEuclidean2D(q1, std::fabs(d1), d1 > 0.0).tangentTowardsPoint(q2);
-    if (t.size() != 2)
-      failed();
-    n1 = t[0];
-  } else if (!zero1 && !zero2) {
-    const ArcEuclidean2D c1(q1, std::fabs(d1), d1 > 0.0);
-    const std::vector<SegmentEuclidean2D> g = c1.tangencySegmentsTowardsArc(ArcEuclidean2D(q2, std::fabs(d2), d2 > 0.0));
-    if (g.size() != 2)
-      failed();
-    // The first runs from the first circle to the second whichever side each
-    // locus end lies on; the second runs back from the second to the first.
-    n1 = g[0].startPoint();
-    n2 = g[0].endPoint();
-  }
-  return SegLocusEuclidean2D(n1, d1, n2, d2);
+  const std::pair<PointEuclidean2D, PointEuclidean2D> n = details::nominalFromLocusEnds<ArcEuclidean2D>(
+    q1, q2, d1, d2, L"SegLocusEuclidean2D: makeSegLocusWithoutNominal failed");
+  return SegLocusEuclidean2D(n.first, d1, n.second, d2);
 }
 
 }  // namespace ShapeKernel

@@ -388,6 +388,45 @@ TEST(GeodesicSegLocus, Factories)
   EXPECT_NEAR(wider.startPoint().toEllipsoidic().distance(l.startPoint()), 200.0, 1e-3);
 }
 
+TEST(GeodesicSegLocus, WithoutNominalRotateAndTranslate)
+{
+  // The nominal is found from the locus ends and the distances alone, on either
+  // side; GeodSolve puts each given end at its distance, square off the nominal.
+  const E q1(10.0, 45.0), q2(10.25, 45.1);
+  struct Case
+  {
+    double d1, d2;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 500}, Case{0, -500}, Case{300, 0}, Case{-300, 0}, Case{300, 500},
+                       Case{-300, 500}, Case{300, -500}, Case{-300, -500}}) {
+    SCOPED_TRACE(testing::Message() << c.d1 << ' ' << c.d2);
+    const GL l = makeSegLocusWithoutNominal(q1, q2, c.d1, c.d2);
+    EXPECT_LT(l.startPoint().distance(q1), 1e-3);
+    EXPECT_LT(l.endPoint().distance(q2), 1e-3);
+    EXPECT_NEAR(l.distStartPoint(), c.d1, 1e-3);
+    EXPECT_NEAR(l.distEndPoint(), c.d2, 1e-3);
+    expectAtOffsetFromFoot(l, {{0.0, q1}, {l.nominalLength(), q2}}, 1e-3);
+  }
+  // An end inside the other's circle leaves no tangent.
+  EXPECT_EQ(kernelTests::outcomeOfCall([&] { makeSegLocusWithoutNominal(q1, E(10.001, 45.0), 0.0, 500.0); }),
+            "GeometricException");
+  EXPECT_TRUE(makeSegLocusWithoutNominal(Point2D(q1), Point2D(q2), 300.0, 500.0).isEllipsoidic());
+
+  // Turned or moved, the locus keeps its distances and its ends go where the
+  // points go.
+  const GL l(E(10.0, 45.0), 300.0, E(10.3, 45.2), -200.0);
+  const E centre(10.1, 45.3);
+  const GL turned = l.rotate(centre, 40.0);
+  EXPECT_LT(turned.startPoint().distance(l.startPoint().rotate(centre, 40.0)), 1e-3);
+  EXPECT_LT(turned.endPoint().distance(l.endPoint().rotate(centre, 40.0)), 1e-3);
+  EXPECT_NEAR(turned.distStartPoint(), 300.0, 1e-3);
+  EXPECT_NEAR(turned.distEndPoint(), -200.0, 1e-3);
+  const LineEllipsoidic2D north(E(0.0, 0.0), 0.0);
+  const GL moved = l.translate(north, 2000.0);
+  EXPECT_LT(moved.startPoint().distance(north.moveTo(l.startPoint()).pointFromOrigin(2000.0)), 1e-3);
+  EXPECT_NEAR(moved.distEndPoint(), -200.0, 1e-3);
+}
+
 TEST(SegLocusHandle, MetricsFactoriesAndNullObject)
 {
   const SegLocus2D none;
