@@ -278,8 +278,8 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
 
     const Curve2D& ell = row.geodesicPartner;
     const std::string ellClass = row.kind + "Ellipsoidic2D";
-    // (The geodesic polyline computes them.)
-    if (row.kind == "PolyLine") {
+    // (The geodesic polyline and segment locus compute them.)
+    if (row.kind == "PolyLine" || row.kind == "SegLocus") {
       EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");
