@@ -4,6 +4,8 @@
 #include <FeatureBase/Curve3d.h>
 #include <FeatureBase/OgrUtils.h>
 
+#include "OgrTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ogr_geometry.h>
@@ -14,19 +16,8 @@
 
 namespace {
 
-struct OgrFree {
-    void operator()(OGRGeometry* g) const { OGRGeometryFactory::destroyGeometry(g); }
-};
-using OgrPtr = std::unique_ptr<OGRGeometry, OgrFree>;
-
-std::string wkt(const OGRGeometry* g)
-{
-    char* text = nullptr;
-    g->exportToWkt(&text, wkbVariantIso);
-    std::string out = text ? text : "";
-    CPLFree(text);
-    return out;
-}
+using vectortest::OgrPtr;
+using vectortest::Wkt;
 
 std::vector<TmplPoint<double>> points(const vgs::CCurve2d& c) { return {c.begin(), c.end()}; }
 
@@ -105,15 +96,15 @@ TEST(Curves, TwoDimensionalConversions)
 {
     const std::vector<TmplPoint<double>> tri = {{0, 0}, {1, 0}, {1, 1}};
     OgrPtr reversed(UOgrUtils::Curve2dToOGRLinearRing(tri, true));
-    EXPECT_EQ(wkt(reversed.get()), "LINEARRING (1 1,1 0,0 0,1 1)");
+    EXPECT_EQ(Wkt(reversed.get()), "LINEARRING (1 1,1 0,0 0,1 1)");
     OgrPtr forward(UOgrUtils::Curve2dToOGRLinearRing(tri, false));
-    EXPECT_EQ(wkt(forward.get()), "LINEARRING (0 0,1 0,1 1,0 0)");
+    EXPECT_EQ(Wkt(forward.get()), "LINEARRING (0 0,1 0,1 1,0 0)");
     OgrPtr line(UOgrUtils::Curve2dToOGRLineString(tri));
-    EXPECT_EQ(wkt(line.get()), "LINESTRING (0 0,1 0,1 1)");
+    EXPECT_EQ(Wkt(line.get()), "LINESTRING (0 0,1 0,1 1)");
     OgrPtr flat(UOgrUtils::Curve2dToOGRPolygon(tri, true));
-    EXPECT_EQ(wkt(flat.get()), "POLYGON ((0 0,1 0,1 1,0 0))");
+    EXPECT_EQ(Wkt(flat.get()), "POLYGON ((0 0,1 0,1 1,0 0))");
     OgrPtr raised(UOgrUtils::Curve2dToOGRPolygon(tri, false));
-    EXPECT_EQ(wkt(raised.get()), "POLYGON Z ((0 0 0,1 0 0,1 1 0,0 0 0))");
+    EXPECT_EQ(Wkt(raised.get()), "POLYGON Z ((0 0 0,1 0 0,1 1 0,0 0 0))");
     EXPECT_EQ(raised->getGeometryType(), wkbPolygon25D);
 
     // Back from OGR: z dropped in 2D, kept in 3D; one curve per hole.

@@ -7,6 +7,8 @@
 
 #include "RunTool.h"
 
+#include "OgrTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ogr_api.h>
@@ -21,35 +23,16 @@
 
 namespace {
 
-struct OgrFree {
-    void operator()(OGRGeometry* g) const { OGRGeometryFactory::destroyGeometry(g); }
-};
-using OgrPtr = std::unique_ptr<OGRGeometry, OgrFree>;
-
-std::string wkt(const OGRGeometry* g)
-{
-    if (!g)
-        return "(null)";
-    char* text = nullptr;
-    g->exportToWkt(&text, wkbVariantIso);
-    std::string out = text ? text : "";
-    CPLFree(text);
-    return out;
-}
-
-OgrPtr fromWkt(const std::string& text)
-{
-    OGRGeometry* g = nullptr;
-    OGRGeometryFactory::createFromWkt(text.c_str(), nullptr, &g);
-    return OgrPtr(g);
-}
+using vectortest::FromWkt;
+using vectortest::OgrPtr;
+using vectortest::Wkt;
 
 double area(const OGRGeometry* g) { return OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(g))); }
 
 // A geometry of the model filled from WKT, as a source fills it.
 std::unique_ptr<vgs::CGeometry> modelOf(const std::string& text)
 {
-    OgrPtr g = fromWkt(text);
+    OgrPtr g = FromWkt(text);
     if (!g)
         return nullptr;
     switch (wkbFlatten(g->getGeometryType())) {
@@ -156,7 +139,7 @@ TEST(Geometry, OgrRoundTrips)
         const auto g = modelOf(c.in);
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->GetType(), c.type);
-        EXPECT_EQ(wkt(ogrOf(*g).get()), c.out ? c.out : c.in);
+        EXPECT_EQ(Wkt(ogrOf(*g).get()), c.out ? c.out : c.in);
     }
 }
 
@@ -246,7 +229,7 @@ TEST(Geometry, BufferAndLongestEdge)
     EXPECT_EQ(buffer->GetPolygon(0)->GetHoles().size(), 1u);
     EXPECT_EQ(buffer->GetBounds(), buffer->GetPolygon(0)->GetBounds());
     EXPECT_NEAR(buffer->GetBounds().x0, -2, 1e-9);
-    OgrPtr kept = fromWkt("POLYGON ((0 0,100 0,100 100,0 100,0 0),(40 40,60 40,60 60,40 60,40 40))");
+    OgrPtr kept = FromWkt("POLYGON ((0 0,100 0,100 100,0 100,0 0),(40 40,60 40,60 60,40 60,40 40))");
     OgrPtr expected(kept->Buffer(2, 8));
     OgrPtr got(buffer->GetOgrMultiPolygon());
     EXPECT_NEAR(area(got.get()), area(expected.get()), 1e-6);
@@ -369,14 +352,14 @@ TEST(Geometry, RegularizeAgainstUnionAndDifference)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        OgrPtr in = fromWkt(c.in);
+        OgrPtr in = FromWkt(c.in);
         OgrPtr got(UOgrUtils::RegularizePolygon(in.get()));
         ASSERT_NE(got, nullptr);
-        OgrPtr expected = fromWkt(c.outers[0]);
+        OgrPtr expected = FromWkt(c.outers[0]);
         for (std::size_t i = 1; i < c.outers.size(); ++i)
-            expected.reset(expected->Union(fromWkt(c.outers[i]).get()));
+            expected.reset(expected->Union(FromWkt(c.outers[i]).get()));
         for (const char* hole : c.holes)
-            expected.reset(expected->Difference(fromWkt(hole).get()));
+            expected.reset(expected->Difference(FromWkt(hole).get()));
         ASSERT_NE(expected, nullptr);
         EXPECT_NEAR(area(got.get()), area(expected.get()), 1e-9);
         OgrPtr apart(got->SymDifference(expected.get()));
