@@ -39,7 +39,7 @@ bool CLinearTransform::IsSameTransform(const CPixCoordTransform* other) const
     return CAffineTransform::IsSameTransform(other);
 }
 
-CPixCoordTransform* CLinearTransform::CreateCopy() const { return new CLinearTransform(*this); }
+CPixCoordTransform* CLinearTransform::CreateCopy() const { return WholeCopy(new CLinearTransform(*this), *this); }
 
 bool CLinearTransform::UpdateTransform()
 {

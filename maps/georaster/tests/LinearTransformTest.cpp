@@ -1,8 +1,10 @@
 #include <MapImage/LinearTransform.h>
+#include <MapImage/PolyRationalTransf.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -102,6 +104,17 @@ TEST(LinearTransform, SettersAndComparisons)
     EXPECT_DOUBLE_EQ(xy[0], 11);
     EXPECT_DOUBLE_EQ(xy[1], 19);
     EXPECT_NE(copy->m_pNext, a.m_pNext);
+
+    // A chain holding a transform that cannot be copied makes no copy at
+    // all, also two links further down: a copy without it maps elsewhere.
+    CLinearTransform linearHead(nullptr, nullptr, half);
+    linearHead.m_pNext = new CPolyRationalTransf(1, 0);
+    CAffineTransform affineHead(1.0, 2.0);
+    affineHead.m_pNext = new CAffineTransform(3.0, 4.0);
+    affineHead.m_pNext->m_pNext = new CPolyRationalTransf(1, 0);
+    for (const CPixCoordTransform* head : {static_cast<const CPixCoordTransform*>(&linearHead),
+                                           static_cast<const CPixCoordTransform*>(&affineHead)})
+        EXPECT_EQ(std::unique_ptr<CPixCoordTransform>(head->CreateCopy()), nullptr);
 
     // After the identity reset the getters read the defaults while the
     // mapping keeps the old values until the next setter.

@@ -3,11 +3,30 @@
 // and the fits it refuses.
 #include <MapImage/PolyRationalTransf.h>
 
+#include "RunTool.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <vector>
+
+namespace {
+
+// numpy.linalg.lstsq of u and v on (1, x, y), and of x and y on (1, u, v):
+// four lines of three coefficients.
+const char* const kLstsq = R"(import sys, numpy as np
+d = np.loadtxt(sys.stdin)
+for a, b in ((0, 1), (2, 3)):
+    design = np.column_stack([np.ones(len(d)), d[:, a], d[:, b]])
+    for target in ((2, 3) if a == 0 else (0, 1)):
+        c = np.linalg.lstsq(design, d[:, target], rcond=None)[0]
+        print(' '.join(repr(float(v)) for v in c))
+)";
+
+}  // namespace
 
 TEST(PolyRationalTransf, MonomialsAndSizes)
 {
@@ -85,6 +104,34 @@ TEST(PolyRationalTransf, LeastSquaresOnNoisyPairs)
     transform.DirectTransform(1, p, 2);
     EXPECT_NEAR(p[0], 3 + 50 - 50, 0.3);
     EXPECT_NEAR(p[1], -7 + 10 + 400, 0.3);
+
+    // Both ways against numpy's least squares, at the pairs and beyond.
+    std::ostringstream pairs;
+    pairs.precision(17);
+    for (int i = 0; i < 200; ++i)
+        pairs << x[i] << ' ' << y[i] << ' ' << u[i] << ' ' << v[i] << '\n';
+    const auto run = maptest::RunTool({"/usr/bin/python3", "-c", kLstsq}, pairs.str());
+    ASSERT_EQ(run.status, 0) << "python3 with numpy (scripts/setup installs it)";
+    std::istringstream lines(run.out);
+    double c[4][3];
+    for (auto& row : c)
+        for (double& value : row)
+            ASSERT_TRUE(lines >> value);
+    std::vector<std::array<double, 2>> at;
+    for (int i = 0; i < 200; ++i)
+        at.push_back({x[i], y[i]});
+    at.push_back({-3000, 4000});
+    at.push_back({1e4, 1e4});
+    for (const auto& q : at) {
+        double forward[2] = {q[0], q[1]};
+        ASSERT_TRUE(transform.DirectTransform(1, forward, 2));
+        EXPECT_NEAR(forward[0], c[0][0] + c[0][1] * q[0] + c[0][2] * q[1], 1e-9);
+        EXPECT_NEAR(forward[1], c[1][0] + c[1][1] * q[0] + c[1][2] * q[1], 1e-9);
+        double back[2] = {q[0], q[1]};
+        ASSERT_TRUE(transform.InverseTransform(1, back, 2));
+        EXPECT_NEAR(back[0], c[2][0] + c[2][1] * q[0] + c[2][2] * q[1], 1e-9);
+        EXPECT_NEAR(back[1], c[3][0] + c[3][1] * q[0] + c[3][2] * q[1], 1e-9);
+    }
 }
 
 TEST(PolyRationalTransf, RefusedFitsLeavePoints)

@@ -124,7 +124,7 @@ bool CAffineTransform::IsSameTransform(const CPixCoordTransform* other) const
     return a && std::memcmp(m_params, a->m_params, sizeof m_params) == 0;
 }
 
-CPixCoordTransform* CAffineTransform::CreateCopy() const { return new CAffineTransform(*this); }
+CPixCoordTransform* CAffineTransform::CreateCopy() const { return WholeCopy(new CAffineTransform(*this), *this); }
 
 bool CAffineTransform::DirectTransform(int n, double* xy, int step) const
 {

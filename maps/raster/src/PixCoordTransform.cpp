@@ -18,6 +18,17 @@ CPixCoordTransform& CPixCoordTransform::operator=(const CPixCoordTransform& othe
 
 CPixCoordTransform::~CPixCoordTransform() { delete m_pNext; }
 
+CPixCoordTransform* CPixCoordTransform::WholeCopy(CPixCoordTransform* copy, const CPixCoordTransform& source)
+{
+    // Each link answers for its own chain: a link whose copy came out short
+    // answered null, which left this copy's link empty.
+    if (copy && source.m_pNext && !copy->m_pNext) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
 bool CPixCoordTransform::DirectTransform(const TmplRect<int>&, std::vector<TmplPoint<double>>&) const { return false; }
 bool CPixCoordTransform::DirectTransform(const TmplRect<int>&, TmplRect<double>&) const { return false; }
 bool CPixCoordTransform::DirectTransform(const TmplRect<int>&, TmplRect<int>&) const { return false; }

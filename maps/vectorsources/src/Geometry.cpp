@@ -1,24 +1,30 @@
 #include <FeatureBase/Geometry.h>
 
-#include <ogr_geometry.h>
+#include <FeatureBase/OgrUtils.h>
+#include <Mercaton/Projection.h>
+
+#include "OgrOwned.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 namespace vgs {
 
 namespace {
 
-void curveFromOgr(const OGRSimpleCurve* line, Curve3d& curve)
+static_assert(std::is_standard_layout<TmplPoint3d<double>>::value &&
+                  sizeof(TmplPoint3d<double>) == 3 * sizeof(double),
+              "a point list is handed to the projection as x, y, z triples");
+
+double emptyX() { return std::numeric_limits<double>::quiet_NaN(); }
+
+// One call for the whole list, in place.
+bool reprojectList(const mrc::CProjection& from, const mrc::CProjection& to, Curve3d& curve)
 {
-    curve.clear();
-    if (!line)
-        return;
-    const int count = line->getNumPoints();
-    curve.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        curve.emplace_back(line->getX(i), line->getY(i), line->getZ(i));
+    return from.ProjToProj(to, reinterpret_cast<double*>(curve.data()), static_cast<int>(curve.size()), 3);
 }
 
 void curveBounds(const Curve3d& curve, GeoRect& bounds)
@@ -36,14 +42,26 @@ void curveBounds(const Curve3d& curve, GeoRect& bounds)
     }
 }
 
+// A ring that OGR's buffer cannot take: under 4 points, or under 3
+// consecutive pairs of distinct points.
+bool degenerateHole(const Curve3d& hole)
+{
+    if (hole.size() < 4)
+        return true;
+    int distinct = 0;
+    for (std::size_t i = 1; i < hole.size() && distinct < 3; ++i)
+        if (hole[i] != hole[i - 1])
+            ++distinct;
+    return distinct < 3;
+}
+
+double edgeLength(double dx, double dy) { return dx != 0 && dy != 0 ? std::sqrt(dx * dx + dy * dy) : std::fabs(dx) + std::fabs(dy); }
+
 }  // namespace
 
 CGeometry::~CGeometry() = default;
 
-CPoint::CPoint(const CVectorSource* source)
-    : CGeometry(eGeomPoint, source), m_point(std::numeric_limits<double>::quiet_NaN(), 0, 0)
-{
-}
+CPoint::CPoint(const CVectorSource* source) : CGeometry(eGeomPoint, source), m_point(emptyX(), 0, 0) {}
 
 void CPoint::CalcBounds()
 {
@@ -54,175 +72,280 @@ void CPoint::CalcBounds()
     }
 }
 
-void CPoint::SetPoint(const TmplPoint3d<double>& point)
+bool CPoint::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
 {
-    m_point = point;
+    if (std::isnan(m_point.x) || !from || !to)
+        return false;
+    double xyz[3] = {m_point.x, m_point.y, m_point.z};
+    const bool done = from->ProjToProj(*to, xyz, 1, 3);
+    m_point = TmplPoint3d<double>(xyz[0], xyz[1], xyz[2]);
     CalcBounds();
+    return done;
 }
 
 void CPoint::SetByOgrPoint(const OGRPoint* point)
 {
-    if (point)
-        m_point = TmplPoint3d<double>(point->getX(), point->getY(), point->getZ());
-    else
-        m_point = TmplPoint3d<double>(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+    m_point = point ? UOgrUtils::OGRPointToPoint3d(point) : TmplPoint3d<double>(emptyX(), 0, 0);
     CalcBounds();
+}
+
+OGRPoint* CPoint::GetOgrPoint() const
+{
+    return std::isnan(m_point.x) ? nullptr : new OGRPoint(m_point.x, m_point.y, m_point.z);
 }
 
 CLine::CLine(const CVectorSource* source) : CGeometry(eGeomLine, source) {}
 
-void CLine::CalcBounds()
+void CLine::CalcBounds() { curveBounds(m_curve, m_bounds); }
+
+bool CLine::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
 {
-    curveBounds(m_curve, m_bounds);
+    bool done = true;
+    if (!m_curve.empty())
+        done = from && to && reprojectList(*from, *to, m_curve);
+    CalcBounds();
+    return done;
 }
 
 void CLine::SetByOgrLine(const OGRLineString* line)
 {
-    curveFromOgr(line, m_curve);
+    if (line)
+        UOgrUtils::OGRLineStringToCurve3D(line, m_curve);
+    else
+        m_curve.clear();
     CalcBounds();
 }
 
+OGRLineString* CLine::GetOgrLine() const { return UOgrUtils::Curve3dToOGRLineString(m_curve); }
+
 CPolygon::CPolygon(const CVectorSource* source) : CGeometry(eGeomPolygon, source) {}
 
-void CPolygon::CalcBounds()
+void CPolygon::CalcBounds() { curveBounds(m_external, m_bounds); }
+
+bool CPolygon::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
 {
-    curveBounds(m_external, m_bounds);
+    bool done = true;
+    if (!m_external.empty()) {
+        if (!from || !to) {
+            done = false;
+        } else {
+            done = reprojectList(*from, *to, m_external);
+            for (Curve3d& hole : m_holes)
+                done = reprojectList(*from, *to, hole) && done;
+        }
+    }
+    CalcBounds();
+    return done;
 }
 
 void CPolygon::SetByOgrPolygon(const OGRPolygon* polygon)
 {
-    m_external.clear();
-    m_holes.clear();
     if (polygon) {
-        curveFromOgr(polygon->getExteriorRing(), m_external);
-        for (int i = 0, count = polygon->getNumInteriorRings(); i < count; ++i) {
-            m_holes.emplace_back();
-            curveFromOgr(polygon->getInteriorRing(i), m_holes.back());
-        }
+        UOgrUtils::OGRPolygonToCurves3D(polygon, m_external, m_holes);
+    } else {
+        m_external.clear();
+        m_holes.clear();
     }
     CalcBounds();
 }
 
-template <class Member>
-CMultiGeometry<Member>::~CMultiGeometry()
-{
-    Clear();
-}
+OGRPolygon* CPolygon::GetOgrPolygon() const { return UOgrUtils::CurvesToOGRPolygon(m_external, m_holes, false); }
 
-template <class Member>
-void CMultiGeometry<Member>::CalcBounds()
+CMultiPolygon* CPolygon::GetBuffer(double distance, int quadSegs) const
 {
-    m_bounds = GeoRect();
-    bool first = true;
-    for (Member* member : m_members) {
-        member->CalcBounds();
-        const GeoRect& b = member->GetBounds();
-        if (first) {
-            m_bounds = b;
-            first = false;
-            continue;
-        }
-        m_bounds.x0 = std::min(m_bounds.x0, b.x0);
-        m_bounds.y0 = std::min(m_bounds.y0, b.y0);
-        m_bounds.x1 = std::max(m_bounds.x1, b.x1);
-        m_bounds.y1 = std::max(m_bounds.y1, b.y1);
+    auto* result = new CMultiPolygon(nullptr);
+    OgrOwned buffered;
+    try {
+        CurveSet3d kept;
+        const bool dropSome = std::any_of(m_holes.begin(), m_holes.end(), degenerateHole);
+        if (dropSome)
+            for (const Curve3d& hole : m_holes)
+                if (!degenerateHole(hole))
+                    kept.push_back(hole);
+        OgrOwned polygon(UOgrUtils::CurvesToOGRPolygon(m_external, dropSome ? kept : m_holes, false));
+        buffered.reset(polygon->Buffer(distance, quadSegs));
+    } catch (...) {
+        return result;
     }
+    if (!buffered)
+        return result;
+    // GEOS gives flat results; a 2.5D type would be someone else's geometry.
+    switch (buffered->getGeometryType()) {
+    case wkbPolygon:
+        result->SetByOgrPolygon(buffered->toPolygon());
+        break;
+    case wkbMultiPolygon:
+        result->SetByOgrMultiPolygon(buffered->toMultiPolygon());
+        break;
+    default:
+        break;
+    }
+    return result;
 }
 
-template <class Member>
-void CMultiGeometry<Member>::SetFilterIdx(int index)
+TmplPoint<double> CPolygon::FindMaxLenSegment(double tolerance) const
+{
+    if (m_external.empty())
+        return {0, 0};
+    OgrOwned simplified;
+    {
+        OgrOwned line(UOgrUtils::Curve3dToOGRLineString(m_external));
+        simplified.reset(line->Simplify(tolerance));
+    }
+    if (!simplified || wkbFlatten(simplified->getGeometryType()) != wkbLineString)
+        return {0, 0};
+    const OGRLineString* line = simplified->toLineString();
+    if (line->getNumPoints() < 2)
+        return {0, 0};
+    TmplPoint<double> longest(line->getX(1) - line->getX(0), line->getY(1) - line->getY(0));
+    double length = edgeLength(longest.x, longest.y);
+    for (int i = 2; i < line->getNumPoints(); ++i) {
+        const double dx = line->getX(i) - line->getX(i - 1), dy = line->getY(i) - line->getY(i - 1);
+        const double l = edgeLength(dx, dy);
+        if (l > length) {
+            length = l;
+            longest = TmplPoint<double>(dx, dy);
+        }
+    }
+    return longest;
+}
+
+CMultiPoint::CMultiPoint(const CVectorSource* source) : CGeometry(eGeomMultiPoint, source) {}
+
+void CMultiPoint::CalcBounds() { m_bounds = m_members.bounds(); }
+
+bool CMultiPoint::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
+{
+    const bool done = m_members.reproject(from, to);
+    CalcBounds();
+    return done;
+}
+
+void CMultiPoint::SetFilterIdx(int index)
 {
     CGeometry::SetFilterIdx(index);
-    for (Member* member : m_members)
-        member->SetFilterIdx(index);
+    m_members.setFilterIdx(index);
 }
-
-template <class Member>
-Member* CMultiGeometry<Member>::StealMember(unsigned index)
-{
-    if (index >= m_members.size())
-        return nullptr;
-    Member* member = m_members[index];
-    m_members.erase(m_members.begin() + index);
-    CalcBounds();
-    return member;
-}
-
-template <class Member>
-void CMultiGeometry<Member>::Clear()
-{
-    for (Member* member : m_members)
-        delete member;
-    m_members.clear();
-}
-
-template class CMultiGeometry<CPoint>;
-template class CMultiGeometry<CLine>;
-template class CMultiGeometry<CPolygon>;
-
-CMultiPoint::CMultiPoint(const CVectorSource* source) : CMultiGeometry(eGeomMultiPoint, source) {}
 
 void CMultiPoint::SetByOgrMultiPoint(const OGRMultiPoint* points)
 {
-    Clear();
+    m_members.clear();
     for (int i = 0, count = points ? points->getNumGeometries() : 0; i < count; ++i) {
-        auto* member = new CPoint(nullptr);
-        member->SetByOgrPoint(points->getGeometryRef(i));
-        member->SetFilterIdx(m_filterIdx);
-        m_members.push_back(member);
+        const OGRGeometry* g = points->getGeometryRef(i);
+        if (!g || wkbFlatten(g->getGeometryType()) != wkbPoint)
+            continue;
+        auto member = std::make_unique<CPoint>(nullptr);
+        member->SetByOgrPoint(g->toPoint());
+        m_members.add(member.release());
     }
     CalcBounds();
 }
 
-CMultiLine::CMultiLine(const CVectorSource* source) : CMultiGeometry(eGeomMultiLine, source) {}
+OGRMultiPoint* CMultiPoint::GetOgrMultiPoint() const
+{
+    auto* multi = new OGRMultiPoint;
+    for (int i = 0; i < m_members.count(); ++i)
+        if (OGRPoint* p = m_members.at(static_cast<unsigned>(i))->GetOgrPoint())
+            multi->addGeometryDirectly(p);
+    multi->set3D(TRUE);
+    return multi;
+}
+
+CMultiLine::CMultiLine(const CVectorSource* source) : CGeometry(eGeomMultiLine, source) {}
+
+void CMultiLine::CalcBounds() { m_bounds = m_members.bounds(); }
+
+bool CMultiLine::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
+{
+    const bool done = m_members.reproject(from, to);
+    CalcBounds();
+    return done;
+}
+
+void CMultiLine::SetFilterIdx(int index)
+{
+    CGeometry::SetFilterIdx(index);
+    m_members.setFilterIdx(index);
+}
 
 void CMultiLine::SetByOgrMultiLine(const OGRMultiLineString* lines)
 {
-    Clear();
+    m_members.clear();
     for (int i = 0, count = lines ? lines->getNumGeometries() : 0; i < count; ++i) {
-        auto* member = new CLine(nullptr);
-        member->SetByOgrLine(lines->getGeometryRef(i));
-        member->SetFilterIdx(m_filterIdx);
-        m_members.push_back(member);
+        const OGRGeometry* g = lines->getGeometryRef(i);
+        if (!g || wkbFlatten(g->getGeometryType()) != wkbLineString)
+            continue;
+        auto member = std::make_unique<CLine>(nullptr);
+        member->SetByOgrLine(g->toLineString());
+        m_members.add(member.release());
     }
     CalcBounds();
 }
 
-CMultiPolygon::CMultiPolygon(const CVectorSource* source) : CMultiGeometry(eGeomMultiPolygon, source) {}
+OGRMultiLineString* CMultiLine::GetOgrMultiLine() const
+{
+    auto* multi = new OGRMultiLineString;
+    for (int i = 0; i < m_members.count(); ++i)
+        multi->addGeometryDirectly(m_members.at(static_cast<unsigned>(i))->GetOgrLine());
+    multi->set3D(TRUE);
+    return multi;
+}
+
+CMultiPolygon::CMultiPolygon(const CVectorSource* source) : CGeometry(eGeomMultiPolygon, source) {}
+
+void CMultiPolygon::CalcBounds() { m_bounds = m_members.bounds(); }
+
+bool CMultiPolygon::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
+{
+    const bool done = m_members.reproject(from, to);
+    CalcBounds();
+    return done;
+}
+
+void CMultiPolygon::SetFilterIdx(int index)
+{
+    CGeometry::SetFilterIdx(index);
+    m_members.setFilterIdx(index);
+}
 
 void CMultiPolygon::SetByOgrMultiPolygon(const OGRMultiPolygon* polygons)
 {
-    Clear();
+    m_members.clear();
     for (int i = 0, count = polygons ? polygons->getNumGeometries() : 0; i < count; ++i) {
-        auto* member = new CPolygon(nullptr);
-        member->SetByOgrPolygon(polygons->getGeometryRef(i));
-        member->SetFilterIdx(m_filterIdx);
-        m_members.push_back(member);
+        const OGRGeometry* g = polygons->getGeometryRef(i);
+        if (!g || wkbFlatten(g->getGeometryType()) != wkbPolygon)
+            continue;
+        auto member = std::make_unique<CPolygon>(nullptr);
+        member->SetByOgrPolygon(g->toPolygon());
+        m_members.add(member.release());
     }
     CalcBounds();
 }
 
 void CMultiPolygon::SetByOgrPolygon(const OGRPolygon* polygon)
 {
-    Clear();
+    m_members.clear();
     if (polygon) {
-        auto* member = new CPolygon(nullptr);
+        auto member = std::make_unique<CPolygon>(nullptr);
         member->SetByOgrPolygon(polygon);
-        member->SetFilterIdx(m_filterIdx);
-        m_members.push_back(member);
+        m_members.add(member.release());
     }
     CalcBounds();
 }
 
-CGeometryArray::~CGeometryArray()
+OGRMultiPolygon* CMultiPolygon::GetOgrMultiPolygon() const
 {
-    clear();
+    auto* multi = new OGRMultiPolygon;
+    for (int i = 0; i < m_members.count(); ++i)
+        multi->addGeometryDirectly(m_members.at(static_cast<unsigned>(i))->GetOgrPolygon());
+    multi->set3D(TRUE);
+    return multi;
 }
+
+CGeometryArray::~CGeometryArray() { clear(); }
 
 bool CGeometryArray::push_back(CGeometry* geometry)
 {
-    if (!geometry)
-        return false;
     m_items.push_back(geometry);
     return true;
 }
@@ -232,6 +355,37 @@ void CGeometryArray::clear()
     for (CGeometry* geometry : m_items)
         delete geometry;
     m_items.clear();
+}
+
+bool CGeometryArray::Reproject(const mrc::CProjection* from, const mrc::CProjection* to)
+{
+    if (!from || !to)
+        return false;
+    if (from->IsTheSame(to))
+        return true;
+    bool all = true;
+    for (CGeometry* geometry : m_items)
+        if (geometry)
+            all = geometry->Reproject(from, to) && all;
+    return all;
+}
+
+bool CPolygonArray::push_back(CGeometry* geometry)
+{
+    if (auto* multi = dynamic_cast<CMultiPolygon*>(geometry)) {
+        while (CPolygon* member = multi->StealPolygon(0))
+            CGeometryArray::push_back(member);
+        delete multi;
+        return true;
+    }
+    if (dynamic_cast<CPolygon*>(geometry))
+        return CGeometryArray::push_back(geometry);
+    return false;
+}
+
+CPolygon* CPolygonArray::operator[](unsigned index) const
+{
+    return dynamic_cast<CPolygon*>(CGeometryArray::operator[](index));
 }
 
 }  // namespace vgs

@@ -3,9 +3,49 @@
 #include <cpl_error.h>
 #include <ogr_geometry.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+void readPoint(const OGRSimpleCurve* line, int i, TmplPoint<double>& p) { p = {line->getX(i), line->getY(i)}; }
+void readPoint(const OGRSimpleCurve* line, int i, TmplPoint3d<double>& p)
+{
+    p = {line->getX(i), line->getY(i), line->getZ(i)};
+}
+
+// Sized once, then filled in place: for std::vector and the vgs curves.
+template <class Curve>
+void lineInto(const OGRSimpleCurve* line, Curve& curve)
+{
+    const int count = line->getNumPoints();
+    curve.resize(static_cast<unsigned>(count));
+    for (int i = 0; i < count; ++i)
+        readPoint(line, i, curve[static_cast<unsigned>(i)]);
+}
+
+template <class Curve, class CurveSet>
+void polygonInto(const OGRPolygon* polygon, Curve& exterior, CurveSet& holes)
+{
+    exterior.clear();
+    if (const OGRLinearRing* ring = polygon->getExteriorRing())
+        lineInto(ring, exterior);
+    const int count = polygon->getNumInteriorRings();
+    holes.resize(static_cast<unsigned>(count));
+    for (int i = 0; i < count; ++i)
+        lineInto(polygon->getInteriorRing(i), holes[static_cast<unsigned>(i)]);
+}
+
+OGRPolygon* polygonOf(OGRLinearRing* ring, bool flat)
+{
+    auto* polygon = new OGRPolygon;
+    polygon->addRingDirectly(ring);
+    if (flat)
+        polygon->flattenTo2D();
+    else
+        polygon->set3D(TRUE);
+    return polygon;
+}
 
 void ogrFillLine(OGRLineString* line, const UOgrUtils::Curve3d& curve)
 {
@@ -29,21 +69,52 @@ TmplPoint3d<double> UOgrUtils::OGRPointToPoint3d(const OGRPoint* point)
     return TmplPoint3d<double>(point->getX(), point->getY(), point->getZ());
 }
 
-void UOgrUtils::OGRLineStringToCurve3D(const OGRLineString* line, Curve3d& curve)
+void UOgrUtils::OGRLineStringToCurve2D(const OGRLineString* line, vgs::CCurve2d& curve) { lineInto(line, curve); }
+void UOgrUtils::OGRLineStringToCurve3D(const OGRLineString* line, vgs::CCurve3d& curve) { lineInto(line, curve); }
+void UOgrUtils::OGRLineStringToCurve3D(const OGRLineString* line, Curve3d& curve) { lineInto(line, curve); }
+
+void UOgrUtils::OGRPolygonToCurves2D(const OGRPolygon* polygon, vgs::CCurve2d& exterior, vgs::CCurveSet2d& holes)
 {
-    curve.resize(static_cast<std::size_t>(line->getNumPoints()));
-    for (int i = 0; i < line->getNumPoints(); ++i)
-        curve[static_cast<std::size_t>(i)] = TmplPoint3d<double>(line->getX(i), line->getY(i), line->getZ(i));
+    polygonInto(polygon, exterior, holes);
+}
+
+void UOgrUtils::OGRPolygonToCurves3D(const OGRPolygon* polygon, vgs::CCurve3d& exterior, vgs::CCurveSet3d& holes)
+{
+    polygonInto(polygon, exterior, holes);
 }
 
 void UOgrUtils::OGRPolygonToCurves3D(const OGRPolygon* polygon, Curve3d& exterior, CurveSet3d& holes)
 {
-    exterior.clear();
-    if (const OGRLinearRing* ring = polygon->getExteriorRing())
-        OGRLineStringToCurve3D(ring, exterior);
-    holes.resize(static_cast<std::size_t>(polygon->getNumInteriorRings()));
-    for (int i = 0; i < polygon->getNumInteriorRings(); ++i)
-        OGRLineStringToCurve3D(polygon->getInteriorRing(i), holes[static_cast<std::size_t>(i)]);
+    polygonInto(polygon, exterior, holes);
+}
+
+OGRLineString* UOgrUtils::Curve2dToOGRLineString(const Curve2d& curve)
+{
+    auto* line = new OGRLineString;
+    for (const TmplPoint<double>& p : curve)
+        line->addPoint(p.x, p.y);
+    return line;
+}
+
+OGRLinearRing* UOgrUtils::Curve2dToOGRLinearRing(const Curve2d& curve, bool reversed)
+{
+    auto* ring = new OGRLinearRing;
+    const int n = static_cast<int>(curve.size());
+    ring->setNumPoints(n);
+    for (int i = 0; i < n; ++i)
+        ring->setPoint(reversed ? n - 1 - i : i, curve[static_cast<std::size_t>(i)].x,
+                       curve[static_cast<std::size_t>(i)].y);
+    ring->closeRings();
+    return ring;
+}
+
+OGRPolygon* UOgrUtils::Curve2dToOGRPolygon(const Curve2d& curve, bool flat)
+{
+    auto* ring = new OGRLinearRing;
+    for (const TmplPoint<double>& p : curve)
+        ring->addPoint(p.x, p.y, 0);
+    ring->closeRings();
+    return polygonOf(ring, flat);
 }
 
 OGRLineString* UOgrUtils::Curve3dToOGRLineString(const Curve3d& curve)
@@ -65,14 +136,11 @@ OGRMultiLineString* UOgrUtils::CurveSet3dToOGRMultiLineString(const CurveSet3d& 
 
 OGRPolygon* UOgrUtils::CurvesToOGRPolygon(const Curve3d& outer, const CurveSet3d& holes, bool flat)
 {
-    auto* polygon = new OGRPolygon;
-    polygon->addRingDirectly(ogrRing(outer));
+    OGRPolygon* polygon = polygonOf(ogrRing(outer), flat);
     for (const Curve3d& hole : holes)
         polygon->addRingDirectly(ogrRing(hole));
     if (flat)
         polygon->flattenTo2D();
-    else
-        polygon->set3D(TRUE);
     return polygon;
 }
 
@@ -91,16 +159,7 @@ OGRPolygon* UOgrUtils::GeoRectToOGRPolygon(const GeoRect& rect)
 {
     const double x0 = std::min(rect.x0, rect.x1), x1 = std::max(rect.x0, rect.x1);
     const double y0 = std::min(rect.y0, rect.y1), y1 = std::max(rect.y0, rect.y1);
-    auto* ring = new OGRLinearRing;
-    ring->addPoint(x0, y0, 0);
-    ring->addPoint(x0, y1, 0);
-    ring->addPoint(x1, y1, 0);
-    ring->addPoint(x1, y0, 0);
-    ring->closeRings();
-    auto* polygon = new OGRPolygon;
-    polygon->addRingDirectly(ring);
-    polygon->flattenTo2D();
-    return polygon;
+    return Curve2dToOGRPolygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}, true);
 }
 
 OGRGeometry* UOgrUtils::RegularizePolygon(const OGRGeometry* geometry)

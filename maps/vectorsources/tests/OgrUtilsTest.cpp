@@ -2,6 +2,8 @@
 // conversions read back as WKT, and the regularisation of polygon rings.
 #include <FeatureBase/OgrUtils.h>
 
+#include "OgrTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ogr_api.h>
@@ -12,30 +14,9 @@
 #include <random>
 #include <vector>
 
-namespace {
-
-struct OgrFree {
-    void operator()(OGRGeometry* g) const { OGRGeometryFactory::destroyGeometry(g); }
-};
-using OgrPtr = std::unique_ptr<OGRGeometry, OgrFree>;
-
-std::string wkt(const OGRGeometry* g)
-{
-    char* text = nullptr;
-    g->exportToWkt(&text, wkbVariantIso);
-    std::string out = text ? text : "";
-    CPLFree(text);
-    return out;
-}
-
-OgrPtr fromWkt(const char* text)
-{
-    OGRGeometry* g = nullptr;
-    OGRGeometryFactory::createFromWkt(text, nullptr, &g);
-    return OgrPtr(g);
-}
-
-}  // namespace
+using vectortest::FromWkt;
+using vectortest::OgrPtr;
+using vectortest::Wkt;
 
 TEST(OgrUtils, RingTests)
 {
@@ -105,14 +86,14 @@ TEST(OgrUtils, InsideAgreesWithGeos)
 TEST(OgrUtils, ConversionsAndRegularisation)
 {
     OgrPtr rect(UOgrUtils::GeoRectToOGRPolygon(GeoRect(1, 2, 3, 5)));
-    EXPECT_EQ(wkt(rect.get()), "POLYGON ((1 2,1 5,3 5,3 2,1 2))");
+    EXPECT_EQ(Wkt(rect.get()), "POLYGON ((1 2,1 5,3 5,3 2,1 2))");
 
     const UOgrUtils::Curve3d outer = {{0, 0, 1}, {10, 0, 1}, {10, 10, 2}, {0, 10, 2}};
     const UOgrUtils::CurveSet3d holes = {{{2, 2, 0}, {4, 2, 0}, {4, 4, 0}}};
     OgrPtr polygon(UOgrUtils::CurvesToOGRPolygon(outer, holes, false));
-    EXPECT_EQ(wkt(polygon.get()), "POLYGON Z ((0 0 1,10 0 1,10 10 2,0 10 2,0 0 1),(2 2 0,4 2 0,4 4 0,2 2 0))");
+    EXPECT_EQ(Wkt(polygon.get()), "POLYGON Z ((0 0 1,10 0 1,10 10 2,0 10 2,0 0 1),(2 2 0,4 2 0,4 4 0,2 2 0))");
     OgrPtr flat(UOgrUtils::CurvesToOGRPolygon(outer, {}, true));
-    EXPECT_EQ(wkt(flat.get()), "POLYGON ((0 0,10 0,10 10,0 10,0 0))");
+    EXPECT_EQ(Wkt(flat.get()), "POLYGON ((0 0,10 0,10 10,0 10,0 0))");
     UOgrUtils::Curve3d back;
     UOgrUtils::CurveSet3d backHoles;
     UOgrUtils::OGRPolygonToCurves3D(polygon->toPolygon(), back, backHoles);
@@ -121,21 +102,21 @@ TEST(OgrUtils, ConversionsAndRegularisation)
     ASSERT_EQ(backHoles.size(), 1u);
     EXPECT_EQ(backHoles[0].size(), 4u);
     OgrPtr lines(UOgrUtils::CurveSet3dToOGRMultiLineString({outer, {{1, 1, 1}, {2, 2, 2}}}));
-    EXPECT_EQ(wkt(lines.get()), "MULTILINESTRING Z ((0 0 1,10 0 1,10 10 2,0 10 2),(1 1 1,2 2 2))");
+    EXPECT_EQ(Wkt(lines.get()), "MULTILINESTRING Z ((0 0 1,10 0 1,10 10 2,0 10 2),(1 1 1,2 2 2))");
     OgrPtr multi(UOgrUtils::CurveSet3dToOGRMultiPolygon({outer}, {holes}, false));
     EXPECT_EQ(multi->getGeometryType(), wkbMultiPolygon25D);
 
     // Two overlapping squares, the first with a hole inside the second:
     // one area, the hole still cut out.
-    OgrPtr two = fromWkt("MULTIPOLYGON (((0 0,10 0,10 10,0 10,0 0),(6 6,8 6,8 8,6 8,6 6)),"
+    OgrPtr two = FromWkt("MULTIPOLYGON (((0 0,10 0,10 10,0 10,0 0),(6 6,8 6,8 8,6 8,6 6)),"
                          "((5 5,15 5,15 15,5 15,5 5)))");
     OgrPtr merged(UOgrUtils::RegularizePolygon(two.get()));
     ASSERT_NE(merged, nullptr);
-    OgrPtr expected = fromWkt("POLYGON ((0 0,10 0,10 5,15 5,15 15,5 15,5 10,0 10,0 0),(6 6,8 6,8 8,6 8,6 6))");
+    OgrPtr expected = FromWkt("POLYGON ((0 0,10 0,10 5,15 5,15 15,5 15,5 10,0 10,0 0),(6 6,8 6,8 8,6 8,6 6))");
     EXPECT_NEAR(OGR_G_Area(OGRGeometry::ToHandle(merged.get())), 100 + 100 - 25 - 4, 1e-9);
     OgrPtr difference(merged->SymDifference(expected.get()));
     ASSERT_NE(difference, nullptr);
     EXPECT_NEAR(OGR_G_Area(OGRGeometry::ToHandle(difference.get())), 0, 1e-9);
-    OgrPtr line = fromWkt("LINESTRING (0 0,1 1)");
+    OgrPtr line = FromWkt("LINESTRING (0 0,1 1)");
     EXPECT_EQ(UOgrUtils::RegularizePolygon(line.get()), nullptr);
 }

@@ -14,7 +14,9 @@
 // it on the direct path and before it on the inverse path. Put a transform
 // in front of another by setting its m_pNext to it; take it off by reading
 // and clearing m_pNext. The chained transform is destroyed with its owner,
-// and copies (copy constructor, assignment) get their own copy of it.
+// and copies (copy constructor, assignment) get their own copy of it. A
+// chained transform that cannot be copied (its CreateCopy answers null)
+// leaves a copy-constructed chain short; CreateCopy answers null then.
 //
 // The order of the virtual operations below is part of the interface:
 // plug-ins and the georeferenced library derive from this class. Transforms
@@ -65,4 +67,9 @@ public:
 
     // The chained transform, owned; null for none.
     CPixCoordTransform* m_pNext = nullptr;
+
+protected:
+    // For CreateCopy: copy, or null (copy deleted) when source has a chained
+    // transform and copy got none. A short chain would map elsewhere.
+    static CPixCoordTransform* WholeCopy(CPixCoordTransform* copy, const CPixCoordTransform& source);
 };

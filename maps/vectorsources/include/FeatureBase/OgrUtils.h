@@ -2,10 +2,14 @@
 // UOgrUtils: conversions between the map stack's point lists and OGR's
 // geometries, the regularisation of polygon rings, and planar tests on
 // rings given as coordinate arrays (point i at a[i * s], a[i * s + 1]).
-// Every OGR geometry returned is new and belongs to the caller.
+// Every OGR geometry returned is new and belongs to the caller (destroy it
+// through OGRGeometryFactory). OGR arguments must not be null.
 
+#include <FeatureBase/Curve2d.h>
+#include <FeatureBase/Curve3d.h>
 #include <FeatureBase/FeatureBaseExport.h>
 #include <Mercaton/GeoRect.h>
+#include <Mercaton/TmplPoint.h>
 #include <Mercaton/TmplPoint3d.h>
 
 #include <vector>
@@ -20,13 +24,26 @@ class OGRPolygon;
 
 class FEATUREBASE_EXPORT UOgrUtils {
 public:
+    using Curve2d = std::vector<TmplPoint<double>>;
     using Curve3d = std::vector<TmplPoint3d<double>>;
     using CurveSet3d = std::vector<Curve3d>;
 
+    // From OGR: the curve resized to the line's point count, then point i
+    // set from OGR point i (z dropped in 2D). A polygon gives its exterior
+    // ring (empty when it has none) and one list per interior ring.
     static TmplPoint3d<double> OGRPointToPoint3d(const OGRPoint* point);
+    static void OGRLineStringToCurve2D(const OGRLineString* line, vgs::CCurve2d& curve);
+    static void OGRLineStringToCurve3D(const OGRLineString* line, vgs::CCurve3d& curve);
     static void OGRLineStringToCurve3D(const OGRLineString* line, Curve3d& curve);
-    // The exterior ring and one list per interior ring.
+    static void OGRPolygonToCurves2D(const OGRPolygon* polygon, vgs::CCurve2d& exterior, vgs::CCurveSet2d& holes);
+    static void OGRPolygonToCurves3D(const OGRPolygon* polygon, vgs::CCurve3d& exterior, vgs::CCurveSet3d& holes);
     static void OGRPolygonToCurves3D(const OGRPolygon* polygon, Curve3d& exterior, CurveSet3d& holes);
+
+    // 2D: a line string; a linear ring (reversed: point i at n - 1 - i),
+    // closed; a polygon of one closed ring with z 0, 2.5D unless flat.
+    static OGRLineString* Curve2dToOGRLineString(const Curve2d& curve);
+    static OGRLinearRing* Curve2dToOGRLinearRing(const Curve2d& curve, bool reversed);
+    static OGRPolygon* Curve2dToOGRPolygon(const Curve2d& curve, bool flat);
 
     // 2.5D line string, multi-line string, polygon and multi-polygon
     // (polygons of type 3 when flat); rings closed.
