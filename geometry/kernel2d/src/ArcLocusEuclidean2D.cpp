@@ -458,13 +458,16 @@ PointEuclidean2D ArcLocusEuclidean2D::projectPoint(const PointEuclidean2D& p, do
       theta = kLocusTwoPi - theta;
     return p.distance(q) * std::cos(theta);
   };
-  double u0 = reduce(turnedOf(q0));
-  double f0 = residual(q0);
+  // On a whole turn the direction of p meets the locus twice; start from the
+  // nearer of the two.
+  double u0 = wholeTurn ? turnedOf(p) : reduce(turnedOf(q0));
+  const PointEuclidean2D first = wholeTurn ? evaluateAtAngle(sg * u0) : q0;
+  double f0 = residual(first);
   double u1 = reduce(1.01 * u0);
   // From the start direction a proportional step does not move.
   if (std::fabs(u1 - u0) < 1e-9)
     u1 = u0 + 0.001;
-  PointEuclidean2D q = q0;
+  PointEuclidean2D q = first;
   for (int steps = 0;;) {
     q = evaluateAtAngle(sg * u1);
     const double f1 = residual(q);
