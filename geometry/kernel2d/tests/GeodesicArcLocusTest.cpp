@@ -232,15 +232,21 @@ TEST(GeodesicArcLocus, LengthAgreesWithPlanimeter)
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const L locus = locusOf(c);
-    std::string dense;
-    for (int i = 0; i <= 10000; ++i)
-      dense += latLon(locus.evaluateAt(i / 10000.0)) + "\n";
-    const std::vector<std::string> out = geodesyTools::runTool(PLANIMETER_PROGRAM, {"-l", "-p", "9"}, dense);
-    ASSERT_EQ(out.size(), 1u);
-    const double measured = geodesyTools::toolNumbers(out[0])[1];
-    // The stored length is that of fifty chords: a little short.
+    const auto perimeter = [&](int n) {
+      std::string input;
+      for (int i = 0; i <= n; ++i)
+        input += latLon(locus.evaluateAt(static_cast<double>(i) / n)) + "\n";
+      const std::vector<std::string> out = geodesyTools::runTool(PLANIMETER_PROGRAM, {"-l", "-p", "9"}, input);
+      EXPECT_EQ(out.size(), 1u);
+      return out.empty() ? NAN : geodesyTools::toolNumbers(out[0])[1];
+    };
+    // The stored length is that of fifty chords...
+    EXPECT_NEAR(locus.length(), perimeter(50), 1e-6);
+    // ... short of the curve's by about the chords' sagitta law, L x theta^2 / 24.
+    const double measured = perimeter(10000);
+    const double theta = std::fabs(c.sweep) * kDeg / 50.0;
     EXPECT_LE(locus.length(), measured + 1e-6);
-    EXPECT_GT(locus.length(), measured * (1.0 - 1e-3));
+    EXPECT_LE(measured - locus.length(), 1.5 * measured * theta * theta / 24.0);
   }
 }
 
@@ -272,14 +278,14 @@ TEST(GeodesicArcLocus, CrossingsLieOnBothCurves)
       if (!nearAnEnd)
         EXPECT_EQ(static_cast<int>(crossings.size()), sampledCrossings(locus, pa, pb, 4000));
       for (const double r : offsetResiduals(locus, crossings))
-        EXPECT_LT(std::fabs(r), 1e-6);
+        EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
       found += static_cast<int>(crossings.size());
 
       const RhumbLineEllipsoidic2D rhumb(pa, pb);
       const std::vector<G> rhumbCrossings = locus.intersectRhumbLine(rhumb, false);
       expectOnTheLine(pa, pb, rhumbCrossings, true);
       for (const double r : offsetResiduals(locus, rhumbCrossings))
-        EXPECT_LT(std::fabs(r), 1e-6);
+        EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
       found += static_cast<int>(rhumbCrossings.size());
     }
   }
@@ -316,7 +322,7 @@ TEST(GeodesicArcLocus, TangenciesTouchByTheGeodesicAzimuths)
   for (const G& q : touching) {
     const Inverse r = toolInverse({{q, outside}})[0];
     const double gap = angleGap(r.azi1, locus.tangent(q).azimuth());
-    EXPECT_LT(std::min(gap, 180.0 - gap) * kDeg, 10.0 * ellipsoid.tol3);
+    EXPECT_LT(std::min(gap, 180.0 - gap) * kDeg, ellipsoid.tol3);
   }
 
   // Between two whole clockwise turns, a segment each way runs along both:
@@ -335,8 +341,8 @@ TEST(GeodesicArcLocus, TangenciesTouchByTheGeodesicAzimuths)
     const Inverse r = toolInverse({{s.startPoint(), s.endPoint()}})[0];
     const double atStart = angleGap(r.azi1, from.tangent(s.startPoint()).azimuth());
     const double atEnd = angleGap(r.azi2, to.tangent(s.endPoint()).azimuth());
-    EXPECT_LT(std::min(atStart, 180.0 - atStart) * kDeg, 10.0 * ellipsoid.tol3);
-    EXPECT_LT(std::min(atEnd, 180.0 - atEnd) * kDeg, 10.0 * ellipsoid.tol3);
+    EXPECT_LT(std::min(atStart, 180.0 - atStart) * kDeg, ellipsoid.tol3);
+    EXPECT_LT(std::min(atEnd, 180.0 - atEnd) * kDeg, ellipsoid.tol3);
   }
 
   // At a fixed angle to a line: touching the locus, meeting the line at the angle.
@@ -344,7 +350,7 @@ TEST(GeodesicArcLocus, TangenciesTouchByTheGeodesicAzimuths)
   const SegmentEllipsoidic2D fixed = locus.tangencySegmentAtFixedAngle(line, 60.0);
   const Inverse r = toolInverse({{fixed.startPoint(), fixed.endPoint()}})[0];
   const double atStart = angleGap(r.azi1, locus.tangent(fixed.startPoint()).azimuth());
-  EXPECT_LT(std::min(atStart, 180.0 - atStart) * kDeg, 10.0 * ellipsoid.tol3);
+  EXPECT_LT(std::min(atStart, 180.0 - atStart) * kDeg, ellipsoid.tol3);
   const Inverse onLine = toolInverse({{line.origin(), fixed.endPoint()}})[0];
   const double met = angleGap(r.azi2, onLine.azi2);
   EXPECT_NEAR(std::min(met, 180.0 - met), 60.0, 1e-6);
