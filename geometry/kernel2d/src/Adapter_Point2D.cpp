@@ -55,13 +55,7 @@ Segment2D Adapter_Point2D<M>::makeSegmentByLength(double length, const Point2D& 
 }
 
 // The arc factories: every argument is converted to this point's metric first,
-// so an argument of the other metric fails before anything is built. Some
-// ellipsoidic constructions are not built yet.
-#define SK_PLANAR_ARC_OR_NOT_BUILT(name, ...)         \
-  if constexpr (Traits::euclidean)                    \
-    return Arc2D(ShapeKernel::name(__VA_ARGS__));     \
-  else                                                \
-    throw notBuilt(SK_WIDEN(#name));
+// so an argument of the other metric fails before anything is built.
 #define SK_ARC_OF_EITHER_METRIC(name, ...) return Arc2D(ShapeKernel::name(__VA_ARGS__));
 
 template <class M>
@@ -126,7 +120,7 @@ Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2, double rad
 {
   const auto& a = Traits::line(l1);
   const auto& b = Traits::line(l2);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, a, b, radius, flag)
+  SK_ARC_OF_EITHER_METRIC(makeArc, a, b, radius, flag)
 }
 
 template <class M>
@@ -145,7 +139,7 @@ Arc2D Adapter_Point2D<M>::makeArc(const Line2D& l1, const Line2D& l2) const
 {
   const auto& a = Traits::line(l1);
   const auto& b = Traits::line(l2);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, a, b, m_point)
+  SK_ARC_OF_EITHER_METRIC(makeArc, a, b, m_point)
 }
 
 template <class M>
@@ -153,7 +147,7 @@ Arc2D Adapter_Point2D<M>::makeArcFromFirstOrigin(const Line2D& l1, const Line2D&
 {
   const auto& a = Traits::line(l1);
   const auto& b = Traits::line(l2);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArcFromFirstOrigin, a, b)
+  SK_ARC_OF_EITHER_METRIC(makeArcFromFirstOrigin, a, b)
 }
 
 template <class M>
@@ -161,7 +155,7 @@ Arc2D Adapter_Point2D<M>::makeArcToSecondOrigin(const Line2D& l1, const Line2D& 
 {
   const auto& a = Traits::line(l1);
   const auto& b = Traits::line(l2);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArcToSecondOrigin, a, b)
+  SK_ARC_OF_EITHER_METRIC(makeArcToSecondOrigin, a, b)
 }
 
 template <class M>
@@ -176,14 +170,14 @@ Arc2D Adapter_Point2D<M>::makeArc(const Point2D& b, bool flag, const Line2D& lin
 {
   const auto& pb = Traits::point(b);
   const auto& l = Traits::line(line);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, m_point, pb, flag, l)
+  SK_ARC_OF_EITHER_METRIC(makeArc, m_point, pb, flag, l)
 }
 
 template <class M>
 Arc2D Adapter_Point2D<M>::makeArc(const Line2D& line, double d1, double d2, bool flag) const
 {
   const auto& l = Traits::line(line);
-  SK_PLANAR_ARC_OR_NOT_BUILT(makeArc, l, m_point, d1, d2, flag)
+  SK_ARC_OF_EITHER_METRIC(makeArc, l, m_point, d1, d2, flag)
 }
 
 template <class M>
@@ -193,7 +187,6 @@ Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double& length
   SK_ARC_OF_EITHER_METRIC(makeArcByLength, m_point, pb, length)
 }
 
-#undef SK_PLANAR_ARC_OR_NOT_BUILT
 #undef SK_ARC_OF_EITHER_METRIC
 
 template <class M>

@@ -16,6 +16,10 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "GeodesicPoints.h"
+#include "NearestEnds.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace QRN {
@@ -78,11 +82,6 @@ double geoArcSweepFromDifference(double f, double radius, bool clockWise)
   if (clockWise)
     return g > tol ? f : (g < -tol ? f + kGeoArcTwoPi : kGeoArcTwoPi);
   return g < -tol ? f : (g > tol ? f - kGeoArcTwoPi : -kGeoArcTwoPi);
-}
-
-[[noreturn]] void geoArcNotBuilt(const wchar_t* operation)
-{
-  details::throwNotImplementedOperation(ArcEllipsoidic2D::className(), operation);
 }
 
 }  // namespace
@@ -515,15 +514,15 @@ std::vector<ArcEllipsoidic2D> ArcEllipsoidic2D::split(const std::vector<PointEll
 }
 
 std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_tangencyPointsOfParallel(
-  const LineEllipsoidic2D&) const
+  const LineEllipsoidic2D& line) const
 {
-  geoArcNotBuilt(L"tangencyPointsOfParallel");
+  return tangencyPointsOfParallel(line);
 }
 
 std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_tangentTowardsPoint(
-  const PointEllipsoidic2D&) const
+  const PointEllipsoidic2D& p) const
 {
-  geoArcNotBuilt(L"tangentTowardsPoint");
+  return tangentTowardsPoint(p);
 }
 
 std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D& line) const
@@ -614,6 +613,193 @@ std::vector<PointEllipsoidic2D> ArcEllipsoidic2D::intersectMovingSpiral(const Mo
 {
   return geoArcDelegatedIntersection(*this, other, flag);
 }
+
+
+namespace {
+
+using GeoArcPair = ArcEllipsoidic2D::PointPair;
+
+double geoArcDistance(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b)
+{
+  return details::geodesicDistance(a, b);
+}
+
+// The first point where the geodesic from `centre` towards `towards` meets the
+// arc at its radius (the near side); false when it does not.
+bool geoArcRadialHit(const ArcEllipsoidic2D& arc, const PointEllipsoidic2D& centre, const PointEllipsoidic2D& towards,
+                     PointEllipsoidic2D& hit)
+{
+  const LineEllipsoidic2D ray(centre, towards);
+  for (const PointEllipsoidic2D& p : arc.intersectLine(ray))
+    if (std::fabs(ray.parameterAt(p) - arc.radius()) < ellipsoid.tol) {
+      hit = p;
+      return true;
+    }
+  return false;
+}
+
+// The nearest pair from the four end points (the arc's point first, `out` the
+// other's), with its distance.
+template <class Other>
+PointEllipsoidic2D geoArcNearestOfEnds(const ArcEllipsoidic2D& arc, const Other& other, PointEllipsoidic2D& out,
+                                       double& best)
+{
+  const PointEllipsoidic2D candidates[4] = {arc.startPoint(), other.startPoint(), arc.endPoint(), other.endPoint()};
+  double t = 0.0;
+  const PointEllipsoidic2D mine = details::nearestOfFourEnds(
+    candidates, [&](const PointEllipsoidic2D& p) { return other.nearestPoint(p, t); },
+    [&](const PointEllipsoidic2D& p) { return arc.nearestPoint(p, t); }, geoArcDistance, out);
+  best = geoArcDistance(mine, out);
+  return mine;
+}
+
+}  // namespace
+
+PointEllipsoidic2D ArcEllipsoidic2D::nearestPointSegment(const SegmentEllipsoidic2D& other,
+                                                         PointEllipsoidic2D& out) const
+{
+  const std::vector<PointEllipsoidic2D> crossings = intersectSegment(other, false);
+  if (!crossings.empty()) {
+    out = crossings.back();
+    return crossings.back();
+  }
+  double best = 0.0;
+  PointEllipsoidic2D mine = geoArcNearestOfEnds(*this, other, out, best);
+  // Radially from the centre's foot on the segment (clamped to its ends).
+  double s = 0.0;
+  PointEllipsoidic2D foot = other.projectPoint(m_center, s);
+  if (s < ellipsoid.tol2)
+    foot = other.startPoint();
+  else if (s - 1.0 > ellipsoid.tol2)
+    foot = other.endPoint();
+  PointEllipsoidic2D hit;
+  if (geoArcRadialHit(*this, m_center, foot, hit) && geoArcDistance(hit, foot) < best) {
+    mine = hit;
+    out = foot;
+  }
+  return mine;
+}
+
+PointEllipsoidic2D ArcEllipsoidic2D::nearestPointArc(const ArcEllipsoidic2D& other, PointEllipsoidic2D& out) const
+{
+  const std::vector<PointEllipsoidic2D> crossings = intersectArc(other, false);
+  if (!crossings.empty()) {
+    out = crossings.back();
+    return crossings.back();
+  }
+  double best = 0.0;
+  PointEllipsoidic2D mine = geoArcNearestOfEnds(*this, other, out, best);
+  double t = 0.0;
+  // The other arc's point nearest to this centre, seen radially from it.
+  const PointEllipsoidic2D m = other.nearestPoint(m_center, t);
+  PointEllipsoidic2D hit;
+  if (geoArcRadialHit(*this, m_center, m, hit)) {
+    const double d = geoArcDistance(hit, m);
+    if (d < best) {
+      mine = hit;
+      out = m;
+      best = d;
+    }
+  }
+  // This arc's point nearest to the other centre, seen radially from there.
+  const PointEllipsoidic2D m2 = nearestPoint(other.m_center, t);
+  if (geoArcRadialHit(other, other.m_center, m2, hit) && geoArcDistance(hit, m2) < best) {
+    mine = m2;
+    out = hit;
+  }
+  return mine;
+}
+
+#define SK_GEO_ARC_SWAPPED_NEAREST(K)                                                                          \
+  PointEllipsoidic2D ArcEllipsoidic2D::nearestPoint##K(const K##Ellipsoidic2D& other, PointEllipsoidic2D& out) \
+    const                                                                                                      \
+  {                                                                                                            \
+    return details::exchangedNearest(                                                                          \
+      [&](PointEllipsoidic2D& mine) { return other.nearestPointArc(*this, mine); }, out);                      \
+  }
+SK_GEO_ARC_SWAPPED_NEAREST(WindSpiral)
+SK_GEO_ARC_SWAPPED_NEAREST(SegLocus)
+SK_GEO_ARC_SWAPPED_NEAREST(ArcLocus)
+SK_GEO_ARC_SWAPPED_NEAREST(MovingSpiral)
+SK_GEO_ARC_SWAPPED_NEAREST(PolyLine)
+SK_GEO_ARC_SWAPPED_NEAREST(BufferCurve)
+#undef SK_GEO_ARC_SWAPPED_NEAREST
+
+GeoArcPair ArcEllipsoidic2D::projectSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out1,
+                                            PointEllipsoidic2D& out2) const
+{
+  return details::segmentProjectionOfSegment(*this, other, out1, out2);
+}
+
+GeoArcPair ArcEllipsoidic2D::projectArc(const ArcEllipsoidic2D& other, PointEllipsoidic2D& out1,
+                                        PointEllipsoidic2D& out2) const
+{
+  // The other circle's points whose geodesic through this centre touches it
+  // bound its shadow on this arc.
+  std::vector<PointEllipsoidic2D> touches;
+  try {
+    touches = other.tangentTowardsPoint(m_center);
+  } catch (...) {
+    touches.clear();
+  }
+  if (touches.size() < 2) {
+    Point2D a, b, first, second;
+    projectOnArcGeneric(Curve2D(other), Curve2D(*this), a, b, first, second);
+    out1 = first.toEllipsoidic();
+    out2 = second.toEllipsoidic();
+    return {a.toEllipsoidic(), b.toEllipsoidic()};
+  }
+  struct Bound
+  {
+    double t;
+    PointEllipsoidic2D onOther;
+    PointEllipsoidic2D onThis;
+  };
+  std::vector<Bound> bounds;
+  for (PointEllipsoidic2D p : touches) {
+    double t = 0.0;
+    if (!other.contains(p))
+      p = other.nearestPoint(p, t);
+    const PointEllipsoidic2D q = nearestPoint(p, t);
+    bounds.push_back({t, p, q});
+  }
+  std::stable_sort(bounds.begin(), bounds.end(), [](const Bound& x, const Bound& y) { return x.t < y.t; });
+  out1 = bounds.front().onOther;
+  out2 = bounds.back().onOther;
+  return {bounds.front().onThis, bounds.back().onThis};
+}
+
+#define SK_GEO_ARC_SWAPPED_PROJECT(K)                                                                          \
+  GeoArcPair ArcEllipsoidic2D::project##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) \
+    const                                                                                                      \
+  {                                                                                                            \
+    return details::exchangedProjection(                                                                       \
+      [&](PointEllipsoidic2D& m1, PointEllipsoidic2D& m2) { return o.projectOnArc(*this, m1, m2); }, a, b);    \
+  }
+SK_GEO_ARC_SWAPPED_PROJECT(WindSpiral)
+SK_GEO_ARC_SWAPPED_PROJECT(SegLocus)
+SK_GEO_ARC_SWAPPED_PROJECT(ArcLocus)
+SK_GEO_ARC_SWAPPED_PROJECT(MovingSpiral)
+SK_GEO_ARC_SWAPPED_PROJECT(PolyLine)
+SK_GEO_ARC_SWAPPED_PROJECT(BufferCurve)
+#undef SK_GEO_ARC_SWAPPED_PROJECT
+
+#define SK_GEO_ARC_SWAPPED_PROJECT_ON(K)                                                                          \
+  GeoArcPair ArcEllipsoidic2D::projectOn##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) \
+    const                                                                                                         \
+  {                                                                                                               \
+    return details::exchangedProjection(                                                                          \
+      [&](PointEllipsoidic2D& m1, PointEllipsoidic2D& m2) { return o.projectArc(*this, m1, m2); }, a, b);         \
+  }
+SK_GEO_ARC_SWAPPED_PROJECT_ON(Arc)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(Segment)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(WindSpiral)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(SegLocus)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(ArcLocus)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(MovingSpiral)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(PolyLine)
+SK_GEO_ARC_SWAPPED_PROJECT_ON(BufferCurve)
+#undef SK_GEO_ARC_SWAPPED_PROJECT_ON
 
 }  // namespace ShapeKernel
 }  // namespace QRN

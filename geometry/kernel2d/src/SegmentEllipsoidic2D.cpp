@@ -77,14 +77,6 @@ bool ellSegWithin(double d, double length)
 }
 
 template <class Partner>
-PointEllipsoidic2D ellSegSwappedNearest(const SegmentEllipsoidic2D& self, const Partner& other, PointEllipsoidic2D& out)
-{
-  PointEllipsoidic2D mine;
-  out = details::resultAs<PointEllipsoidic2D>(other.nearestPointSegment(self, mine));
-  return mine;
-}
-
-template <class Partner>
 std::vector<PointEllipsoidic2D> ellSegDelegatedIntersection(const SegmentEllipsoidic2D& self, const Partner& other,
                                                             bool flag)
 {
@@ -92,30 +84,6 @@ std::vector<PointEllipsoidic2D> ellSegDelegatedIntersection(const SegmentEllipso
 }
 
 using EllPair = SegmentEllipsoidic2D::PointPair;
-
-// The partner projected onto this segment by its projectOnSegment, exchanged back.
-template <class Partner>
-EllPair ellSegSwappedProjectOn(const SegmentEllipsoidic2D& self, const Partner& other, PointEllipsoidic2D& a,
-                               PointEllipsoidic2D& b)
-{
-  PointEllipsoidic2D mine1, mine2;
-  const EllPair theirs = details::resultAs<EllPair>(other.projectOnSegment(self, mine1, mine2));
-  a = theirs.first;
-  b = theirs.second;
-  return {mine1, mine2};
-}
-
-// This segment projected onto the partner by the partner's projectSegment.
-template <class Partner>
-EllPair ellSegSwappedProject(const SegmentEllipsoidic2D& self, const Partner& other, PointEllipsoidic2D& a,
-                             PointEllipsoidic2D& b)
-{
-  PointEllipsoidic2D mine1, mine2;
-  const EllPair theirs = details::resultAs<EllPair>(other.projectSegment(self, mine1, mine2));
-  a = theirs.first;
-  b = theirs.second;
-  return {mine1, mine2};
-}
 
 bool ellSegNearPole(const PointEllipsoidic2D& p)
 {
@@ -567,7 +535,8 @@ PointEllipsoidic2D SegmentEllipsoidic2D::nearestPointSegment(const SegmentEllips
   PointEllipsoidic2D SegmentEllipsoidic2D::nearestPoint##K(const K##Ellipsoidic2D& other, PointEllipsoidic2D& out) \
     const                                                                                                          \
   {                                                                                                                \
-    return ellSegSwappedNearest(*this, other, out);                                                                \
+    return details::exchangedNearest(                                                                              \
+      [&](PointEllipsoidic2D& mine) { return other.nearestPointSegment(*this, mine); }, out);                      \
   }
 SK_ELL_SEGMENT_SWAPPED_NEAREST(Arc)
 SK_ELL_SEGMENT_SWAPPED_NEAREST(WindSpiral)
@@ -629,7 +598,8 @@ EllPair SegmentEllipsoidic2D::projectArc(const ArcEllipsoidic2D& arcClass, Point
   EllPair SegmentEllipsoidic2D::project##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) \
     const                                                                                                           \
   {                                                                                                                 \
-    return ellSegSwappedProjectOn(*this, o, a, b);                                                                  \
+    return details::exchangedProjection(                                                                            \
+      [&](PointEllipsoidic2D& m1, PointEllipsoidic2D& m2) { return o.projectOnSegment(*this, m1, m2); }, a, b);     \
   }
 SK_ELL_SEGMENT_SWAPPED_PROJECT(WindSpiral)
 SK_ELL_SEGMENT_SWAPPED_PROJECT(SegLocus)
@@ -641,14 +611,16 @@ SK_ELL_SEGMENT_SWAPPED_PROJECT(PolyLine)
 EllPair SegmentEllipsoidic2D::projectBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a,
                                                  PointEllipsoidic2D& b) const
 {
-  return ellSegSwappedProject(*this, o, a, b);
+  return details::exchangedProjection(
+    [&](PointEllipsoidic2D& m1, PointEllipsoidic2D& m2) { return o.projectSegment(*this, m1, m2); }, a, b);
 }
 
 #define SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(K)                                                                          \
   EllPair SegmentEllipsoidic2D::projectOn##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) \
     const                                                                                                             \
   {                                                                                                                   \
-    return ellSegSwappedProject(*this, o, a, b);                                                                      \
+    return details::exchangedProjection(                                                                              \
+      [&](PointEllipsoidic2D& m1, PointEllipsoidic2D& m2) { return o.projectSegment(*this, m1, m2); }, a, b);         \
   }
 SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(Arc)
 SK_ELL_SEGMENT_SWAPPED_PROJECT_ON(Segment)

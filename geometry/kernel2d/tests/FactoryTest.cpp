@@ -59,6 +59,7 @@ TEST(Factories, PointBasedRows)
   const Line2D l(LineEuclidean2D(PointEuclidean2D(0, 0), 30.0)), l2(LineEuclidean2D(PointEuclidean2D(5, 5), 120.0));
   const Point2D e(PointEllipsoidic2D(10, 45)), f(PointEllipsoidic2D(11, 46)), g(PointEllipsoidic2D(12, 45));
   const Line2D m(LineEllipsoidic2D(PointEllipsoidic2D(10, 45), 30.0));
+  const Line2D m2(LineEllipsoidic2D(PointEllipsoidic2D(10.1, 45.05), 120.0));
   const std::string planar = "NotImplemented: PointEuclidean2D::";
   const std::string ell = "NotImplemented: PointEllipsoidic2D::";
   const std::string incompatible = "IncompatibleGeometry: Incompatible geometry";
@@ -73,7 +74,16 @@ TEST(Factories, PointBasedRows)
     {"5 arc of mixed points", [&] { return metricOf(makeArc(p, q, e)); }, incompatible},
     {"9 arc line and point", [&] { return metricOf(makeArc(m, p)); }, incompatible},
     {"11 circle", [&] { return metricOf(makeCircle(e, 10.0, true)); }, "ellipsoidal"},
-    {"16 fillet ell", [&] { return metricOf(makeArcFromFirstOrigin(m, m)); }, ell + "makeArcFromFirstOrigin"},
+    {"12 fillet ell", [&] { return metricOf(makeArc(m, m2, 500.0, true)); }, "ellipsoidal"},
+    {"12 fillet of mixed lines", [&] { return metricOf(makeArc(m, l, 500.0, true)); }, incompatible},
+    {"14 arc between lines about a planar centre", [&] { return metricOf(makeArc(m, m2, p)); }, incompatible},
+    {"16 tangent at the first origin, mixed", [&] { return metricOf(makeArcFromFirstOrigin(m, l)); }, incompatible},
+    {"16 tangent at the first origin of one line", [&] { return metricOf(makeArcFromFirstOrigin(m, m)); }, invalid},
+    {"17 tangent to the second origin", [&] { return metricOf(makeArcToSecondOrigin(m, m2)); }, "ellipsoidal"},
+    {"17 tangent to the second origin, mixed", [&] { return metricOf(makeArcToSecondOrigin(m, l2)); }, incompatible},
+    {"19 arc to a parallel", [&] { return metricOf(makeArc(e, f, true, m2)); }, "ellipsoidal"},
+    {"19 arc to a planar parallel", [&] { return metricOf(makeArc(e, f, true, l)); }, incompatible},
+    {"20 arc from a planar line to a point", [&] { return metricOf(makeArc(l, e, 1.0, 2.0, true)); }, incompatible},
     {"13 arc of invalid loci", [&] { return metricOf(makeArc(SegLocus2D(), SegLocus2D(), 1.0, true)); }, invalid},
     {"20 arc by length", [&] { return metricOf(makeArcByLength(p, q, 7.0)); }, "planar"},
     {"21 wind spiral planar", [&] { return metricOf(makeWindSpiral(p, q, l, 1.0, true)); }, planar + "makeWindSpiral"},

@@ -30,20 +30,13 @@ namespace {
 
 using G = PointEllipsoidic2D;
 
-std::string geoArcNumber(double x)
-{
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15g", x);
-  return text;
-}
-
 // Distance and azimuth at the first point, by GeodSolve -i, per pair.
 std::vector<std::pair<double, double>> toolInverse(const G& centre, const std::vector<G>& points)
 {
   std::string input;
   for (const G& p : points)
-    input += geoArcNumber(centre.coord().y) + " " + geoArcNumber(centre.coord().x) + " " +
-             geoArcNumber(p.coord().y) + " " + geoArcNumber(p.coord().x) + "\n";
+    input += geodesyTools::toolNumber(centre.coord().y) + " " + geodesyTools::toolNumber(centre.coord().x) + " " +
+             geodesyTools::toolNumber(p.coord().y) + " " + geodesyTools::toolNumber(p.coord().x) + "\n";
   std::vector<std::pair<double, double>> out;
   for (const std::string& line : geodesyTools::runTool(GEODSOLVE_PROGRAM, {"-i", "-p", "12"}, input)) {
     std::istringstream in(line);
@@ -60,8 +53,8 @@ std::vector<G> toolPoints(const G& centre, double radius, double startDeg, doubl
 {
   std::string input;
   for (int i = 0; i <= count; ++i)
-    input += geoArcNumber(centre.coord().y) + " " + geoArcNumber(centre.coord().x) + " " +
-             geoArcNumber(startDeg + sweepDeg * i / count) + " " + geoArcNumber(radius) + "\n";
+    input += geodesyTools::toolNumber(centre.coord().y) + " " + geodesyTools::toolNumber(centre.coord().x) + " " +
+             geodesyTools::toolNumber(startDeg + sweepDeg * i / count) + " " + geodesyTools::toolNumber(radius) + "\n";
   std::vector<G> out;
   for (const std::string& line : geodesyTools::runTool(GEODSOLVE_PROGRAM, {"-p", "12"}, input)) {
     std::istringstream in(line);
@@ -70,16 +63,6 @@ std::vector<G> toolPoints(const G& centre, double radius, double startDeg, doubl
     out.emplace_back(lon, lat);
   }
   return out;
-}
-
-double angleGap(double a, double b)
-{
-  double d = std::fmod(a - b, 360.0);
-  if (d > 180.0)
-    d -= 360.0;
-  if (d < -180.0)
-    d += 360.0;
-  return std::fabs(d);
 }
 
 struct Case
@@ -131,7 +114,7 @@ TEST(GeodesicArc, PointsLieAtTheRadiusAndAzimuthByGeodSolve)
     ASSERT_EQ(measured.size(), points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
       EXPECT_NEAR(measured[i].first, c.radius, 1e-6);
-      EXPECT_LT(angleGap(measured[i].second, c.startDeg + c.sweepDeg * ts[i]), 1e-9);
+      EXPECT_LT(geodesyTools::azimuthGap(measured[i].second, c.startDeg + c.sweepDeg * ts[i]), 1e-9);
       EXPECT_GE(points[i].coord().x, -180.0);
       EXPECT_LE(points[i].coord().x, 180.0);
       // Inside the arc the parameter comes back.
@@ -155,7 +138,7 @@ TEST(GeodesicArc, LengthAgreesWithPlanimeterAndTheBoxHoldsDenseSamples)
     ASSERT_EQ(dense.size(), static_cast<std::size_t>(count + 1));
     std::string text;
     for (const G& p : dense)
-      text += geoArcNumber(p.coord().y) + " " + geoArcNumber(p.coord().x) + "\n";
+      text += geodesyTools::toolNumber(p.coord().y) + " " + geodesyTools::toolNumber(p.coord().x) + "\n";
     const std::vector<std::string> result = geodesyTools::runTool(PLANIMETER_PROGRAM, {"-l", "-p", "9"}, text);
     ASSERT_FALSE(result.empty());
     std::istringstream in(result.back());
@@ -367,13 +350,13 @@ TEST(GeodesicArcConstructions, SweepsLengthsAndTangentStarts)
   const LineEllipsoidic2D north(G(10, 45), 0.0);
   const ArcEllipsoidic2D atTangent = makeArcAtTangent(north, 5000, 90);
   EXPECT_LT(atTangent.startPoint().distance(north.origin()), 1e-6);
-  EXPECT_LT(angleGap(atTangent.tangent(0.0).azimuth(), 0.0), 1e-6);
+  EXPECT_LT(geodesyTools::azimuthGap(atTangent.tangent(0.0).azimuth(), 0.0), 1e-6);
   EXPECT_TRUE(atTangent.clockWise());
   const G end = LineEllipsoidic2D(G(10, 45), 60.0).pointFromOrigin(3000);
   const ArcEllipsoidic2D toEnd = makeArc(north, end);
   EXPECT_LT(toEnd.startPoint().distance(north.origin()), 1e-6);
   EXPECT_LT(toEnd.endPoint().distance(end), 1e-6);
-  EXPECT_LT(angleGap(toEnd.tangent(0.0).azimuth(), 0.0), 1e-6);
+  EXPECT_LT(geodesyTools::azimuthGap(toEnd.tangent(0.0).azimuth(), 0.0), 1e-6);
   EXPECT_TRUE(toEnd.clockWise());
   EXPECT_THROW(makeArc(north, north.pointFromOrigin(2000)), X::DegenerateGeometry);
 }

@@ -2,6 +2,7 @@
 // Runs one of GeographicLib's or PROJ's command-line tools as a separate program,
 // started from an argument vector, its standard input and output in files.
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,25 @@ inline std::vector<std::string> runTool(const std::string& program, const std::v
   std::remove(inName);
   std::remove(outName);
   return lines;
+}
+
+// A number as a tool reads it back exactly (17 significant digits).
+inline std::string toolNumber(double x)
+{
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
+
+// The angle between two azimuths in degrees, in [0, 180].
+inline double azimuthGap(double a, double b)
+{
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180.0)
+    d -= 360.0;
+  if (d < -180.0)
+    d += 360.0;
+  return std::fabs(d);
 }
 
 // The numbers of one output line.

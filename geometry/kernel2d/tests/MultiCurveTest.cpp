@@ -1,24 +1,28 @@
-// Paths of curves: planar paths of segments and arcs checked by exact geometry,
-// paths on the ellipsoid checked against GeodSolve.
+// Paths of curves: planar paths of segments and arcs checked by exact geometry
+// and against GEOS (through OGR), paths on the ellipsoid against GeodSolve.
 
 #include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/MultiCurve2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include <gtest/gtest.h>
+#include <ogr_geometry.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -248,20 +252,13 @@ TEST(MultiCurve, BufferRadiusBelowTolerance)
 
 namespace {
 
-std::string geoNumber(double x)
-{
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", x);
-  return text;
-}
-
 // Geodesic distance between pairs, by GeodSolve -i.
 std::vector<double> toolDistances(const std::vector<std::pair<G, G>>& pairs)
 {
   std::string input;
   for (const auto& pq : pairs)
-    input += geoNumber(pq.first.coord().y) + " " + geoNumber(pq.first.coord().x) + " " +
-             geoNumber(pq.second.coord().y) + " " + geoNumber(pq.second.coord().x) + "\n";
+    input += geodesyTools::toolNumber(pq.first.coord().y) + " " + geodesyTools::toolNumber(pq.first.coord().x) + " " +
+             geodesyTools::toolNumber(pq.second.coord().y) + " " + geodesyTools::toolNumber(pq.second.coord().x) + "\n";
   std::vector<double> out;
   for (const std::string& line : geodesyTools::runTool(GEODSOLVE_PROGRAM, {"-i", "-p", "12"}, input)) {
     std::istringstream in(line);
@@ -374,4 +371,221 @@ TEST(MultiCurve, Projections)
   EXPECT_TRUE(bent.contains(q.toEuclidean()));
   EXPECT_THROW(MultiCurve2D().projectPoint(Point2D(P(0, 0))), X::InvalidGeometry);
   EXPECT_THROW(MultiCurve2D().projectCurve(seg(0, 0, 1, 0), p, q), X::InvalidGeometry);
+}
+
+namespace {
+
+// Segments and polylines joined into one path, and the line string of the same
+// vertices for GEOS (through OGR).
+struct MixedPath
+{
+  MultiCurve2D path;
+  OGRLineString line;
+};
+
+MixedPath mixedPath()
+{
+  const std::vector<std::vector<P>> members = {
+    {P(0, 0), P(3, 1)}, {P(3, 1), P(5, 4), P(8, 4), P(9, 0)}, {P(9, 0), P(12, 2)}, {P(12, 2), P(13, 5), P(10, 7)}};
+  MixedPath m;
+  std::vector<Curve2D> curves;
+  for (const std::vector<P>& v : members) {
+    if (v.size() == 2)
+      curves.emplace_back(SegmentEuclidean2D(v[0], v[1]));
+    else
+      curves.emplace_back(PolyLineEuclidean2D(v));
+    for (std::size_t i = m.line.getNumPoints() == 0 ? 0 : 1; i < v.size(); ++i)
+      m.line.addPoint(v[i].x(), v[i].y());
+  }
+  m.path = MultiCurve2D(curves);
+  return m;
+}
+
+}  // namespace
+
+TEST(MultiCurve, SegmentAndPolyLinePathAgainstGeos)
+{
+  MixedPath m = mixedPath();
+  const double total = m.line.get_Length();
+  ASSERT_NEAR(m.path.length(), total, 1e-12);
+
+  // Positions of points near the path, and points at positions.
+  for (const P& x : {P(1, 1), P(4.5, 2), P(7, 5), P(9.5, 1.5), P(11.5, 6.5), P(13.5, 3)}) {
+    OGRPoint o(x.x(), x.y());
+    EXPECT_NEAR(m.path.parameterAt(Point2D(x)) * total, m.line.Project(&o), 1e-9) << x.x() << " " << x.y();
+  }
+  for (const double t : {0.0, 0.1, 0.33, 0.5, 0.77, 1.0}) {
+    OGRPoint at;
+    m.line.Value(t * total, &at);
+    const Point2D p = m.path.evaluateAt(t);
+    EXPECT_NEAR(px(p), at.getX(), 1e-9) << t;
+    EXPECT_NEAR(py(p), at.getY(), 1e-9) << t;
+  }
+
+  // Pieces between positions: lengths and ends as GEOS cuts them.
+  const std::vector<std::pair<double, double>> spans = {{0.1, 0.4}, {0.25, 0.9}, {0.0, 1.0}, {0.6, 0.62}};
+  for (const auto& span : spans) {
+    SCOPED_TRACE(std::to_string(span.first) + " " + std::to_string(span.second));
+    const MultiCurve2D piece = m.path.subCurve(span.first, span.second);
+    std::unique_ptr<OGRLineString> sub(m.line.getSubLine(span.first, span.second, TRUE));
+    ASSERT_TRUE(sub);
+    EXPECT_NEAR(piece.length(), sub->get_Length(), 1e-9);
+    EXPECT_NEAR(px(piece.startPoint()), sub->getX(0), 1e-9);
+    EXPECT_NEAR(py(piece.endPoint()), sub->getY(sub->getNumPoints() - 1), 1e-9);
+  }
+  const std::vector<MultiCurve2D> parts = m.path.split(std::vector<double>{0.2, 0.5, 0.8});
+  ASSERT_EQ(parts.size(), 4u);
+  const double cuts[] = {0.0, 0.2, 0.5, 0.8, 1.0};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::unique_ptr<OGRLineString> sub(m.line.getSubLine(cuts[i], cuts[i + 1], TRUE));
+    EXPECT_NEAR(parts[i].length(), sub->get_Length(), 1e-9) << i;
+    EXPECT_NEAR(px(parts[i].endPoint()), sub->getX(sub->getNumPoints() - 1), 1e-9) << i;
+  }
+}
+
+namespace {
+
+// A geodesic polygon as a shape: its sides are the boundary; the point test
+// counts crossings of the parallel in longitude and latitude (small shapes).
+class GeodesicPolygonShape : public IShape2D
+{
+public:
+  explicit GeodesicPolygonShape(std::vector<G> corners) : m_corners(std::move(corners)) {}
+
+  Point2D nearestPoint(const Point2D&) const override { throw X::NotImplemented(std::wstring(L"test shape")); }
+  std::vector<Curve2D> getBoundary() const override
+  {
+    std::vector<Curve2D> sides;
+    for (std::size_t i = 0; i < m_corners.size(); ++i)
+      sides.emplace_back(SegmentEllipsoidic2D(m_corners[i], m_corners[(i + 1) % m_corners.size()]));
+    return sides;
+  }
+  bool contains(const Point2D& p) const override
+  {
+    const QRNReal2D x = p.coord();
+    bool inside = false;
+    for (std::size_t i = 0, j = m_corners.size() - 1; i < m_corners.size(); j = i++) {
+      const QRNReal2D a = m_corners[i].coord(), b = m_corners[j].coord();
+      if ((a.y > x.y) != (b.y > x.y) && x.x < (b.x - a.x) * (x.y - a.y) / (b.y - a.y) + a.x)
+        inside = !inside;
+    }
+    return inside;
+  }
+  std::pair<Point2D, Point2D> projectOnCurve(const Curve2D&, Point2D&, Point2D&) const override
+  {
+    throw X::NotImplemented(std::wstring(L"test shape"));
+  }
+
+private:
+  std::vector<G> m_corners;
+};
+
+// The point `side` metres to the right of the geodesic a -> b, beside the point
+// `along` metres from a: its foot on that geodesic is the point at `along`.
+G beside(const G& a, const G& b, double along, double side)
+{
+  const LineEllipsoidic2D line = a.lineTo(b);
+  const G foot = line.pointFromOrigin(along);
+  return line.moveTo(foot).rotate(90.0).pointFromOrigin(side);
+}
+
+}  // namespace
+
+TEST(MultiCurve, SegmentsAndShapesProjectedOnAGeodesicPath)
+{
+  const G a(2, 48), b(2.3, 48.1), c(2.5, 48.3);
+  const MultiCurve2D path({Curve2D(SegmentEllipsoidic2D(a, b)), Curve2D(SegmentEllipsoidic2D(b, c))});
+  const double first = a.distance(b);
+
+  // A segment beside the first member: its two ends' feet, p and q its ends.
+  const G s0 = beside(a, b, 3000.0, 400.0), s1 = beside(a, b, 9000.0, -250.0);
+  Point2D p, q;
+  const auto along = path.projectCurve(Curve2D(SegmentEllipsoidic2D(s0, s1)), p, q);
+  EXPECT_NEAR(along.first.arcLength, 3000.0, 1e-6);
+  EXPECT_NEAR(along.second.arcLength, 9000.0, 1e-6);
+  EXPECT_EQ(along.first.curveIndex, 0);
+  EXPECT_TRUE(p == Point2D(s0));
+  EXPECT_TRUE(q == Point2D(s1));
+  // Run backwards it gives the same stretch with p and q exchanged.
+  const auto backwards = path.projectCurve(Curve2D(SegmentEllipsoidic2D(s1, s0)), p, q);
+  EXPECT_NEAR(backwards.first.arcLength, 3000.0, 1e-6);
+  EXPECT_TRUE(p == Point2D(s0));
+  // Beside both members, and two segments at once.
+  const G t1 = beside(b, c, 5000.0, 300.0);
+  const auto across = path.projectCurve(Curve2D(SegmentEllipsoidic2D(s0, t1)), p, q);
+  EXPECT_NEAR(across.first.arcLength, 3000.0, 1e-6);
+  EXPECT_NEAR(across.second.arcLength, first + 5000.0, 1e-6);
+  EXPECT_EQ(across.second.curveIndex, 1);
+  const std::vector<Curve2D> two = {Curve2D(SegmentEllipsoidic2D(s1, s0)),
+                                    Curve2D(SegmentEllipsoidic2D(beside(a, b, 5000.0, 100.0), t1))};
+  const auto pair = path.projectCurve(two, p, q);
+  EXPECT_NEAR(pair.first.arcLength, 3000.0, 1e-6);
+  EXPECT_NEAR(pair.second.arcLength, first + 5000.0, 1e-6);
+  EXPECT_TRUE(q == Point2D(t1));
+
+  // Shapes: both ends inside take the whole path without projecting; one end
+  // inside takes that end; neither takes the boundary's projection.
+  const GeodesicPolygonShape around({G(1.9, 47.9), G(2.7, 47.9), G(2.7, 48.4), G(1.9, 48.4)});
+  const auto whole = path.projectShape(around, p, q);
+  EXPECT_EQ(whole.first.arcLength, 0.0);
+  EXPECT_EQ(whole.second.arcLength, path.length());
+  EXPECT_EQ(whole.second.curveIndex, 1);
+  EXPECT_TRUE(p == Point2D(a));
+  EXPECT_TRUE(q == Point2D(c));
+  const GeodesicPolygonShape overStart({G(1.9, 47.9), G(2.1, 47.9), G(2.1, 48.1), G(1.9, 48.1)});
+  const auto start = path.projectShape(overStart, p, q);
+  EXPECT_EQ(start.first.arcLength, 0.0);
+  EXPECT_TRUE(p == Point2D(a));
+  EXPECT_GT(start.second.arcLength, 0.0);
+  EXPECT_LT(start.second.arcLength, first);
+  // A strip beside the first member between 3 and 9 km.
+  const GeodesicPolygonShape strip({s0, beside(a, b, 3000.0, 900.0), beside(a, b, 9000.0, 900.0),
+                                    beside(a, b, 9000.0, 400.0)});
+  const auto side = path.projectShape(strip, p, q);
+  EXPECT_NEAR(side.first.arcLength, 3000.0, 1e-6);
+  EXPECT_NEAR(side.second.arcLength, 9000.0, 1e-6);
+}
+
+TEST(MultiCurve, SegmentProjectedOnAGeodesicArcMember)
+{
+  // A segment, then a clockwise quarter circle of 3 km turning right at its end.
+  const G a(2, 48), b(2.3, 48.1);
+  const LineEllipsoidic2D ab = a.lineTo(b);
+  const G centre = ab.moveTo(b).rotate(90.0).pointFromOrigin(3000.0);
+  const ArcEllipsoidic2D turn(centre.lineTo(b), 3000.0, 90.0);
+  const MultiCurve2D path({Curve2D(SegmentEllipsoidic2D(a, b)), Curve2D(turn)});
+  const double first = a.distance(b);
+
+  // Outside the circle within the arc's sector (sampled), and across it from the
+  // straight member: the extremes are the feet of the segment's ends.
+  const auto onCircle = [&](double azimuthFromStart, double distance) {
+    return LineEllipsoidic2D(centre, turn.startAngle() + azimuthFromStart).pointFromOrigin(distance);
+  };
+  // Arc length along the path of a point's foot on the arc member.
+  const auto alongTurn = [&](const G& x) {
+    double t = 0.0;
+    turn.nearestPoint(x, t);
+    return first + turn.length() * t;
+  };
+  struct Row
+  {
+    const char* name;
+    G from, to;
+    double firstAt;
+  };
+  const G inSector = onCircle(20.0, 3500.0);
+  const std::vector<Row> rows = {
+    {"beside the arc", inSector, onCircle(70.0, 3400.0), alongTurn(inSector)},
+    {"from the segment into the arc", beside(a, b, first - 1500.0, -200.0), onCircle(45.0, 3300.0), first - 1500.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Point2D p, q;
+    const auto range = path.projectCurve(Curve2D(SegmentEllipsoidic2D(row.from, row.to)), p, q);
+    EXPECT_NEAR(range.first.arcLength, row.firstAt, 1e-3);
+    EXPECT_NEAR(range.second.arcLength, alongTurn(row.to), 1e-3);
+    EXPECT_EQ(range.second.curveIndex, 1);
+    EXPECT_TRUE(p == Point2D(row.from));
+    EXPECT_TRUE(q == Point2D(row.to));
+  }
 }

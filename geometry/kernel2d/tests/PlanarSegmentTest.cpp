@@ -288,15 +288,21 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
       EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");
       continue;
     }
-    // (The geodesic rhumb line computes its nearest point and projection of a
-    // segment; its projection onto a segment stays the segment's to end.)
+    // (The geodesic rhumb line and arc compute their nearest point and projection
+    // of a segment; the rhumb line's projection onto a segment stays the
+    // segment's to end. This segment starts at the arc's centre, which has no
+    // foot on it.)
     const bool rhumb = row.kind == "RhumbLine";
+    if (row.kind == "Arc") {
+      EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
+      EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");  // the generic projection onto an arc
+      EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "DegenerateGeometry");
+      continue;
+    }
     EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), rhumb ? "ok" : ni + ellClass + "::nearestPointSegment");
     const std::string projected = outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); });
     if (row.kind == "RhumbLine")
       EXPECT_EQ(projected, ni + "SegmentEllipsoidic2D::projectRhumbLine");
-    else if (row.kind == "Arc")
-      EXPECT_EQ(projected, "ok");  // the generic projection onto an arc
     else if (row.kind == "BufferCurve")
       EXPECT_EQ(projected, ni + ellClass + "::projectSegment");
     else

@@ -164,8 +164,8 @@ TEST(KernelFailures, EachKindAndMessage)
      Kind::NotImplemented, "WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"},
     {"segment of equal points", [] { makeSegment(planarA, planarA); }, Kind::DegenerateGeometry,
      "Geometric object is degenerate"},
-    {"ellipsoidic arc construction not built", [&] { makeArcFromFirstOrigin(ellLine, ellLine); },
-     Kind::NotImplemented, "PointEllipsoidic2D::makeArcFromFirstOrigin"},
+    {"arc tangent to one line at its own origin", [&] { makeArcFromFirstOrigin(ellLine, ellLine); },
+     Kind::InvalidGeometry, "Invalid geometric object"},
   };
   for (const FailureCase& c : cases) {
     const auto [kind, message] = thrown(c.call);

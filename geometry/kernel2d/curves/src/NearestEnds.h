@@ -1,7 +1,10 @@
 #pragma once
-// Steps shared by the curve handle and the two segment classes: the nearest pair
-// of two curves from their four end points, and the parts of a segment-segment
-// computation that only read end points and containment.
+// Steps shared by the curve handle, the segment classes and the arc on the
+// ellipsoid: the nearest pair of two curves from their four end points, the
+// exchange of a partner's answer, and the parts of a segment-segment computation
+// that only read end points and containment.
+
+#include <ShapeKernel/CurveDefaults.h>
 
 #include <cfloat>
 #include <utility>
@@ -54,10 +57,32 @@ P segmentNearestToSegment(const S& self, const S& other, P& out, Distance distan
     distance, out);
 }
 
-// The other segment's ends projected on this one, in this segment's order; out1
-// and out2 get the matching ends of the other.
-template <class S, class P>
-std::pair<P, P> segmentProjectionOfSegment(const S& self, const S& other, P& out1, P& out2)
+// A partner's nearest point to this curve, exchanged back: call(mine) answers
+// the partner's point and writes this curve's into mine.
+template <class P, class Call>
+P exchangedNearest(Call call, P& out)
+{
+  P mine;
+  out = resultAs<P>(call(mine));
+  return mine;
+}
+
+// A partner's projection with this curve, exchanged back: call(mine1, mine2)
+// answers the partner's pair and writes this curve's points.
+template <class P, class Call>
+std::pair<P, P> exchangedProjection(Call call, P& out1, P& out2)
+{
+  P mine1, mine2;
+  const std::pair<P, P> theirs = resultAs<std::pair<P, P>>(call(mine1, mine2));
+  out1 = theirs.first;
+  out2 = theirs.second;
+  return {mine1, mine2};
+}
+
+// The other segment's ends projected on this curve (a segment or an arc), in
+// this curve's order; out1 and out2 get the matching ends of the other.
+template <class S, class O, class P>
+std::pair<P, P> segmentProjectionOfSegment(const S& self, const O& other, P& out1, P& out2)
 {
   double a = 0.0;
   double b = 0.0;

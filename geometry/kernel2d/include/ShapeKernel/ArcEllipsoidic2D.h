@@ -4,8 +4,8 @@
 // clockwise from north inside and degrees at the interface; a positive sweep
 // turns clockwise. The parameter t runs linearly in azimuth from the start (0)
 // to the end (1). An immutable value: length and box are computed by the
-// constructors. Operations not built yet throw NotImplemented
-// "ArcEllipsoidic2D::<operation>".
+// constructors. The rhumb-line nearest point and projections throw
+// NotImplemented "ArcEllipsoidic2D::<operation>".
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
@@ -16,6 +16,7 @@
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 
+#include <utility>
 #include <vector>
 
 namespace QRN {
@@ -112,6 +113,76 @@ public:
   std::vector<PointEllipsoidic2D> intersectBufferCurve(const BufferCurveEllipsoidic2D& other, bool flag) const;
   std::vector<PointEllipsoidic2D> intersectMovingSpiral(const MovingSpiralEllipsoidic2D& other, bool flag) const;
 
+  // The point of this arc nearest to the other curve; out gets the other's
+  // point. A crossing answers its last point for both. DegenerateGeometry when
+  // the radial refinement starts from a point at the centre.
+  // nearestPointRhumbLine stays NotImplemented "ArcEllipsoidic2D::nearestPointRhumbLine".
+  PointEllipsoidic2D nearestPointSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointArc(const ArcEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointWindSpiral(const WindSpiralEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointSegLocus(const SegLocusEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointArcLocus(const ArcLocusEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointMovingSpiral(const MovingSpiralEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointPolyLine(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointBufferCurve(const BufferCurveEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+
+  // project<Kind>: the other curve projected onto this arc; projectOn<Kind>: this
+  // arc projected onto the other curve. Both answer this arc's two bounding
+  // points in this arc's order and put the matching points of the other curve
+  // into out1 and out2. Both rhumb-line forms stay NotImplemented
+  // ("ArcEllipsoidic2D::projectRhumbLine", "ArcEllipsoidic2D::projectOnRhumbLine"):
+  // neither the arc nor the rhumb line computes that pair.
+  using PointPair = std::pair<PointEllipsoidic2D, PointEllipsoidic2D>;
+  PointPair projectSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out1, PointEllipsoidic2D& out2) const;
+  // Bounded where the geodesics through this centre touch the other circle; with
+  // this centre inside it, by the generic projection (feet on the full circle).
+  PointPair projectArc(const ArcEllipsoidic2D& other, PointEllipsoidic2D& out1, PointEllipsoidic2D& out2) const;
+  PointPair projectWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectArcLocus(const ArcLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnArc(const ArcEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnSegment(const SegmentEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnArcLocus(const ArcLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& a,
+                                  PointEllipsoidic2D& b) const;
+  PointPair projectOnPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+
+  // Tangencies, on the full circle unless said otherwise. The orders are fixed:
+  // the arc loci index into them.
+  // Where the geodesics through p touch the circle, in the engine's order, the
+  // two swapped for a clockwise arc; [p] on the circle, empty inside.
+  std::vector<PointEllipsoidic2D> tangentTowardsPoint(const PointEllipsoidic2D& p) const;
+  // Where the circle's tangents run along the line's azimuth, in the engine's order.
+  std::vector<PointEllipsoidic2D> tangencyPointsOfParallel(const LineEllipsoidic2D& line) const;
+  // The tangent running within 15 degrees of the line's direction;
+  // InvalidGeometry when none does.
+  LineEllipsoidic2D tangencyLineOfParallel(const LineEllipsoidic2D& line) const;
+  // From the circle, leaving it forwards, to the line, meeting it under
+  // angleDegrees; DegenerateGeometry when no tangent does.
+  SegmentEllipsoidic2D tangencySegmentAtFixedAngle(const LineEllipsoidic2D& line, double angleDegrees) const;
+  // The tangents running with both arcs' directions: [this -> other (reverse
+  // engine order), other -> this (engine order)], repeats removed.
+  std::vector<SegmentEllipsoidic2D> tangencySegmentsTowardsArc(const ArcEllipsoidic2D& other) const;
+  // Arcs of |radius| touching both circles: [clockwise, counter-clockwise] per
+  // centre, the centre left of this centre -> other centre first.
+  std::vector<ArcEllipsoidic2D> tangencyArcsTowardsArc(const ArcEllipsoidic2D& other, double radius) const;
+  // Arcs of the radius enclosing and touching both circles, paired as above;
+  // GeometricException "ArcEllipsoidic2D::externalArcsTowardsArc failed" when a
+  // touch point is missing.
+  std::vector<ArcEllipsoidic2D> externalArcsTowardsArc(const ArcEllipsoidic2D& other, double radius) const;
+  // Where an arc of the radius through p touches the circle: one entry per
+  // engine solution, placed by where p lies seen from the touching arc's centre:
+  // entry 1 when p is turned from the touch point in this arc's own sense
+  // (clockwise for a clockwise arc), entry 0 otherwise; entries no solution
+  // reaches stay (0, 0).
+  std::vector<PointEllipsoidic2D> arcTangentTowardsPoint(const PointEllipsoidic2D& p, double radius) const;
+
   PointEllipsoidic2D BoundaryEllipsoidic_centerPoint() const override { return m_center; }
   double BoundaryEllipsoidic_radius() const override { return m_radius; }
   std::vector<PointEllipsoidic2D> BoundaryEllipsoidic_tangencyPointsOfParallel(
@@ -163,6 +234,32 @@ SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const PointEllipsoidic2D& centre, co
                                             double sweepDegrees);
 // Leaves the line's origin along the line and ends at the point.
 SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& tangent, const PointEllipsoidic2D& end);
+// The fillet from the first geodesic to the second, its centre right of the
+// first for a clockwise arc; InvalidGeometry when the engine finds none.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& first, const LineEllipsoidic2D& second,
+                                            double radius, bool clockWise);
+// About the centre from its foot on the first line to its foot on the second,
+// counter-clockwise when the second foot lies left of the first line;
+// InvalidGeometry when it lies on it.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& first, const LineEllipsoidic2D& second,
+                                            const PointEllipsoidic2D& centre);
+// Touching the first line at its origin and the second line (or, for
+// ToSecondOrigin, the first line and ending at the second's origin);
+// InvalidGeometry when the engine finds no centre.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcFromFirstOrigin(const LineEllipsoidic2D& first,
+                                                           const LineEllipsoidic2D& second);
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcToSecondOrigin(const LineEllipsoidic2D& first,
+                                                          const LineEllipsoidic2D& second);
+// About the centre from the start until travel runs along the line's direction;
+// InvalidGeometry for a start at the centre or no such tangent.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,
+                                            bool clockWise, const LineEllipsoidic2D& parallel);
+// Radius |radius|: leaves tangentially the end of a geodesic of |distance| from
+// the point and ends touching the line, its centre left of the line for a
+// positive radius (a negative distance turns the line round and exchanges the
+// side).
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& line, const PointEllipsoidic2D& point,
+                                            double distance, double radius, bool clockWise);
 // Leaves the line's origin along the line, turning to the side of the sweep.
 SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcAtTangent(const LineEllipsoidic2D& tangent, double radius,
                                                      double sweepDegrees);
