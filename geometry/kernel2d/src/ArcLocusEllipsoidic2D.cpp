@@ -1,5 +1,6 @@
 #include <ShapeKernel/ArcLocusEllipsoidic2D.h>
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/BufferCurveEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
