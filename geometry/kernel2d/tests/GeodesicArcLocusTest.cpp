@@ -1,8 +1,8 @@
 // The arc locus on the ellipsoid against GeographicLib's tools: the offset law by
 // GeodSolve -i from the centre, crossings on both curves by GeodSolve and
-// RhumbSolve, lengths by Planimeter -l, tangencies by the geodesic azimuths; the
-// parameter across the left-out turn, the constructions and the refusals as
-// tables.
+// RhumbSolve (and a segment locus's own test), lengths by Planimeter -l,
+// tangencies by the geodesic azimuths; the parameter across the left-out turn,
+// the constructions and the refusals as tables.
 
 #include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/ArcLocusEllipsoidic2D.h>
@@ -253,7 +253,7 @@ TEST(GeodesicArcLocus, LengthAgreesWithPlanimeter)
 TEST(GeodesicArcLocus, CrossingsLieOnBothCurves)
 {
   std::mt19937 random(41);
-  int found = 0;
+  int found = 0, bandFound = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const L locus = locusOf(c);
@@ -287,9 +287,26 @@ TEST(GeodesicArcLocus, CrossingsLieOnBothCurves)
       for (const double r : offsetResiduals(locus, rhumbCrossings))
         EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
       found += static_cast<int>(rhumbCrossings.size());
+
+      // A segment locus beside the segment: on it by its own test, on this locus
+      // by GeodSolve; the nearest points either way round are one pair.
+      const SegLocusEllipsoidic2D band(pa, 200.0, pb, 1500.0);
+      const std::vector<G> bandCrossings = locus.intersectSegLocus(band, false);
+      for (const G& p : bandCrossings)
+        EXPECT_TRUE(band.contains(p));
+      for (const double r : offsetResiduals(locus, bandCrossings))
+        EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
+      EXPECT_EQ(Curve2D(band).intersect(Curve2D(locus), false).size(), bandCrossings.size());
+      Point2D onBand, onLocus;
+      const Point2D mine = Curve2D(locus).nearestPoint(Curve2D(band), onBand);
+      const Point2D theirs = Curve2D(band).nearestPoint(Curve2D(locus), onLocus);
+      EXPECT_LT(toolInverse({{mine.toEllipsoidic(), onLocus.toEllipsoidic()}})[0].s12, 1e-3);
+      EXPECT_LT(toolInverse({{theirs.toEllipsoidic(), onBand.toEllipsoidic()}})[0].s12, 1e-3);
+      bandFound += static_cast<int>(bandCrossings.size());
     }
   }
   EXPECT_GT(found, 20);
+  EXPECT_GT(bandFound, 5);
 }
 
 TEST(GeodesicArcLocus, ParameterAcrossTheLeftOutTurnAndAtTheSeam)
@@ -426,8 +443,12 @@ TEST(GeodesicArcLocus, RefusalsAndOperationsNotBuilt)
      [&] { handle.intersect(Curve2D(ArcLocusEuclidean2D()), false); }, "IncompatibleGeometry"},
     {"a moving spiral's own crossing", [&] { handle.intersect(Curve2D(MovingSpiralEllipsoidic2D()), false); },
      "NotImplemented MovingSpiralEllipsoidic2D::intersectArcLocus"},
-    {"a segment locus", [&] { locus.intersectSegLocus(SegLocusEllipsoidic2D(), false); },
-     "NotImplemented ArcLocusEllipsoidic2D::intersectSegLocus"},
+    {"projecting a segment locus",
+     [&] {
+       Point2D a, b;
+       Curve2D(SegLocusEllipsoidic2D()).projectOnCurve(handle, a, b);
+     },
+     "NotImplemented ArcLocusEllipsoidic2D::projectSegLocus"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(outcomeOf(row.call), row.expected) << row.name;
