@@ -16,6 +16,7 @@
 #include "HandleSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -213,6 +214,88 @@ Locus locusPieceBetween(const Locus& whole, const typename Locus::Point& p, cons
   const double tp = std::min(1.0, std::max(0.0, whole.parameterAt(p)));
   const double tq = std::min(1.0, std::max(0.0, whole.parameterAt(q)));
   return tp <= tq ? whole.piece(tp, tq) : whole.piece(tq, tp).inverse();
+}
+
+// The locus without a nominal arc: of the nominal arcs the tangency constructions
+// offer, the preferred one unless its locus misses an end (by more than `slack`)
+// and another's does not. `make` builds a candidate's locus and may throw; a
+// candidate that cannot be built is passed over.
+template <class Locus, class Candidate, class Make, class Distance>
+Locus locusThroughEnds(const std::vector<Candidate>& candidates, std::size_t preferred,
+                       const typename Locus::Point& start, const typename Locus::Point& end, double slack,
+                       const Make& make, const Distance& distance)
+{
+  const auto throughEnds = [&](const Locus& locus) {
+    return distance(locus.startPoint(), start) + distance(locus.endPoint(), end) <= slack;
+  };
+  const Locus first = make(candidates[preferred]);
+  if (throughEnds(first))
+    return first;
+  for (const Candidate& c : candidates) {
+    try {
+      const Locus locus = make(c);
+      if (throughEnds(locus))
+        return locus;
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+    }
+  }
+  return first;
+}
+
+// The locus from start to end with the offsets distStart and distEnd whose nominal
+// arc has the radius (signed) and sense given. The nominal arc comes from the arc
+// constructions: through both ends when both offsets are zero; touching the
+// circle about the end off it when one is; touching both circles about the ends
+// otherwise (the arcs between them or round them, by the sense and the offsets'
+// signs). `circleOf(centre, radius, clockWise)` makes those circles, `locusOf`
+// the locus of a nominal arc; `fail` throws when a construction gives a number
+// of solutions other than the one needed.
+template <class Locus, class Arc, class CircleOf, class LocusOf, class Distance, class Fail>
+Locus locusWithoutNominal(const typename Locus::Point& start, const typename Locus::Point& end, double distStart,
+                          double distEnd, double radius, bool clockWise, double tol, const CircleOf& circleOf,
+                          const LocusOf& locusOf, const Distance& distance, const Fail& fail)
+{
+  using P = typename Locus::Point;
+  const bool zeroStart = std::fabs(distStart) < tol;
+  const bool zeroEnd = std::fabs(distEnd) < tol;
+  const double slack = 100.0 * tol;
+  if (zeroStart && zeroEnd)
+    return locusOf(Arc(start, end, radius, clockWise));
+  if (zeroStart || zeroEnd) {
+    const P& onArc = zeroStart ? start : end;
+    const P& off = zeroStart ? end : start;
+    const double d = zeroStart ? distEnd : distStart;
+    const std::vector<P> touch = circleOf(off, std::fabs(d), d > 0.0).arcTangentTowardsPoint(onArc, std::fabs(radius));
+    if (touch.size() != 2)
+      fail();
+    return locusThroughEnds<Locus>(
+      touch, zeroStart ? 1 : 0, start, end, slack,
+      [&](const P& t) {
+        return locusOf(zeroStart ? Arc(start, t, radius, clockWise) : Arc(t, end, radius, clockWise));
+      },
+      distance);
+  }
+  const Arc a = circleOf(start, std::fabs(distStart), distStart > 0.0);
+  const Arc b = circleOf(end, std::fabs(distEnd), distEnd > 0.0);
+  const bool between = clockWise == (distStart < 0.0 || distEnd < 0.0);
+  // The list the sense asks for must hold its four arcs; the other only offers
+  // candidates when the first one's locus misses an end.
+  const auto arcsOf = [&](bool tangency, bool needed) {
+    try {
+      return tangency ? a.tangencyArcsTowardsArc(b, std::fabs(radius))
+                      : a.externalArcsTowardsArc(b, std::fabs(radius));
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      if (needed)
+        throw;
+      return std::vector<Arc>();
+    }
+  };
+  std::vector<Arc> candidates = arcsOf(between, true);
+  if (candidates.size() != 4)
+    fail();
+  const std::vector<Arc> others = arcsOf(!between, false);
+  candidates.insert(candidates.end(), others.begin(), others.end());
+  return locusThroughEnds<Locus>(candidates, clockWise ? 0 : 3, start, end, slack, locusOf, distance);
 }
 
 }  // namespace details

@@ -124,19 +124,6 @@ double ellLocusAngleError(const LineEllipsoidic2D& T, const LineEllipsoidic2D& M
   throw QRN::EXCEPTION::GeometricException(std::wstring(L"ArcLocusEllipsoidic2D: makeArcLocusWithoutNominal failed"));
 }
 
-// The enclosing arcs of two circles, where the arc class offers them.
-template <class Arc>
-auto ellLocusExternalArcs(const Arc& a, const Arc& b, double r, int)
-  -> decltype(details::resultAs<std::vector<Arc>>(a.externalArcsTowardsArc(b, r)))
-{
-  return details::resultAs<std::vector<Arc>>(a.externalArcsTowardsArc(b, r));
-}
-template <class Arc>
-std::vector<Arc> ellLocusExternalArcs(const Arc&, const Arc&, double, long)
-{
-  details::throwNotImplementedOperation(Arc::className(), L"externalArcsTowardsArc");
-}
-
 // The radius test of the arc on the ellipsoid.
 void ellLocusCheckRadius(double r)
 {
@@ -1128,39 +1115,12 @@ ArcLocusEllipsoidic2D makeArcLocusWithoutNominal(const PointEllipsoidic2D& start
                                                  const double& distStart, const double& distEnd,
                                                  const double& radius, bool clockWise)
 {
-  const double tol = ellipsoid.tol;
-  const bool zeroStart = std::fabs(distStart) < tol;
-  const bool zeroEnd = std::fabs(distEnd) < tol;
-  ArcEllipsoidic2D nominal;
-  if (zeroStart && zeroEnd) {
-    nominal = ArcEllipsoidic2D(start, end, radius, clockWise);
-  } else if (zeroStart) {
-    const ArcEllipsoidic2D circle(end, std::fabs(distEnd), distEnd > 0.0);
-    const auto touch =
-      details::resultAs<std::vector<PointEllipsoidic2D>>(circle.arcTangentTowardsPoint(start, std::fabs(radius)));
-    if (touch.size() != 2)
-      ellLocusWithoutNominalFailed();
-    nominal = ArcEllipsoidic2D(start, touch[1], radius, clockWise);
-  } else if (zeroEnd) {
-    const ArcEllipsoidic2D circle(start, std::fabs(distStart), distStart > 0.0);
-    const auto touch =
-      details::resultAs<std::vector<PointEllipsoidic2D>>(circle.arcTangentTowardsPoint(end, std::fabs(radius)));
-    if (touch.size() != 2)
-      ellLocusWithoutNominalFailed();
-    nominal = ArcEllipsoidic2D(touch[0], end, radius, clockWise);
-  } else {
-    const ArcEllipsoidic2D c0(start, std::fabs(distStart), distStart > 0.0);
-    const ArcEllipsoidic2D c1(end, std::fabs(distEnd), distEnd > 0.0);
-    const bool negative = distStart < 0.0 || distEnd < 0.0;
-    const std::vector<ArcEllipsoidic2D> arcs =
-      clockWise == negative
-        ? details::resultAs<std::vector<ArcEllipsoidic2D>>(c0.tangencyArcsTowardsArc(c1, std::fabs(radius)))
-        : ellLocusExternalArcs(c0, c1, std::fabs(radius), 0);
-    if (arcs.size() != 4)
-      ellLocusWithoutNominalFailed();
-    nominal = clockWise ? arcs[0] : arcs[3];
-  }
-  return makeArcLocus(nominal, distStart, distEnd);
+  return details::locusWithoutNominal<ArcLocusEllipsoidic2D, ArcEllipsoidic2D>(
+    start, end, distStart, distEnd, radius, clockWise, ellipsoid.tol,
+    [](const PointEllipsoidic2D& c, double r, bool cw) { return ArcEllipsoidic2D(c, r, cw); },
+    [&](const ArcEllipsoidic2D& nominal) { return makeArcLocus(nominal, distStart, distEnd); },
+    [](const PointEllipsoidic2D& a, const PointEllipsoidic2D& b) { return details::geodesicDistance(a, b); },
+    [] { ellLocusWithoutNominalFailed(); });
 }
 
 ArcLocusEllipsoidic2D makeArcLocusWithoutNominal_internal(const PointEllipsoidic2D& start,

@@ -1094,35 +1094,14 @@ ArcLocusEuclidean2D makeArcLocusWithoutNominal(const PointEuclidean2D& start, co
                                                const double& distStart, const double& distEnd, const double& radius,
                                                bool clockWise)
 {
-  const bool zeroStart = std::fabs(distStart) < tolerance;
-  const bool zeroEnd = std::fabs(distEnd) < tolerance;
-  ArcEuclidean2D nominal;
-  if (zeroStart && zeroEnd) {
-    nominal = ArcEuclidean2D(start, end, radius, clockWise);
-  } else if (zeroStart) {
-    const std::vector<PointEuclidean2D> touch =
-      makeCircle(end, std::fabs(distEnd), distEnd > 0.0).arcTangentTowardsPoint(start, std::fabs(radius));
-    if (touch.size() != 2)
-      throwWithoutNominalFailed();
-    nominal = ArcEuclidean2D(start, touch[1], radius, clockWise);
-  } else if (zeroEnd) {
-    const std::vector<PointEuclidean2D> touch =
-      makeCircle(start, std::fabs(distStart), distStart > 0.0).arcTangentTowardsPoint(end, std::fabs(radius));
-    if (touch.size() != 2)
-      throwWithoutNominalFailed();
-    nominal = ArcEuclidean2D(touch[0], end, radius, clockWise);
-  } else {
-    const ArcEuclidean2D a = makeCircle(start, std::fabs(distStart), distStart > 0.0);
-    const ArcEuclidean2D b = makeCircle(end, std::fabs(distEnd), distEnd > 0.0);
-    const bool negative = distStart < 0.0 || distEnd < 0.0;
-    const bool tangency = clockWise == negative;
-    const std::vector<ArcEuclidean2D> arcs =
-      tangency ? a.tangencyArcsTowardsArc(b, std::fabs(radius)) : a.externalArcsTowardsArc(b, std::fabs(radius));
-    if (arcs.size() != 4)
-      throwWithoutNominalFailed();
-    nominal = clockWise ? arcs[0] : arcs[3];
-  }
-  return makeArcLocus(nominal.centerDir(), nominal.radius(), nominal.sweepAngle(), distStart, distEnd);
+  return details::locusWithoutNominal<ArcLocusEuclidean2D, ArcEuclidean2D>(
+    start, end, distStart, distEnd, radius, clockWise, tolerance,
+    [](const PointEuclidean2D& c, double r, bool cw) { return makeCircle(c, r, cw); },
+    [&](const ArcEuclidean2D& nominal) {
+      return makeArcLocus(nominal.centerDir(), nominal.radius(), nominal.sweepAngle(), distStart, distEnd);
+    },
+    [](const PointEuclidean2D& a, const PointEuclidean2D& b) { return a.distance(b); },
+    [] { throwWithoutNominalFailed(); });
 }
 
 ArcLocusEuclidean2D makeExtendedArcLocus(const ArcLocusEuclidean2D& locus)

@@ -418,6 +418,25 @@ TEST(GeodesicArcLocus, Constructions)
   ASSERT_EQ(halves.size(), 2u);
   EXPECT_TRUE(halves[1].startPoint().equals(quarter.midPoint()));
   EXPECT_NEAR(halves[0].distEndPoint(), 5.0, 1e-6);
+
+  // From its ends, offsets and radius alone, a locus is found again: on the nominal
+  // arc, one end off it, both.
+  struct Row
+  {
+    double d0, d1, sweep;
+  };
+  for (const Row& row :
+       {Row{0, 0, 90}, Row{0, 300, -120}, Row{300, 0, -120}, Row{200, 600, 90}, Row{200, 600, -120}}) {
+    SCOPED_TRACE(std::to_string(row.d0) + " " + std::to_string(row.d1) + " " + std::to_string(row.sweep));
+    const L original(LineEllipsoidic2D(G(5, 45), 30.0), 20000.0, row.sweep, row.d0, row.d1);
+    const L found = makeArcLocusWithoutNominal(original.startPoint(), original.endPoint(), row.d0, row.d1, 20000.0,
+                                               original.clockWise());
+    const std::vector<Inverse> gaps =
+      toolInverse({{found.startPoint(), original.startPoint()}, {found.endPoint(), original.endPoint()}});
+    EXPECT_LT(gaps[0].s12, 1e-4);
+    EXPECT_LT(gaps[1].s12, 1e-4);
+    EXPECT_NEAR(found.nominalRadius(), 20000.0, 1e-6);
+  }
 }
 
 TEST(GeodesicArcLocus, RefusalsAndOperationsNotBuilt)

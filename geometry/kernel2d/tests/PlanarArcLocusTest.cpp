@@ -357,6 +357,22 @@ TEST(PlanarArcLocus, Constructions)
   EXPECT_NEAR(through.distEndPoint(), 1.0, 1e-9);
   const L splayed = makeArcLocusBySplay(north, 10.0, 90.0, 1.0, 10.0);
   EXPECT_NEAR(splayed.splay(), 10.0, 1e-9);
+
+  // From its ends, offsets and radius alone, a locus is found again: on the nominal
+  // arc, one end off it, both.
+  struct Row
+  {
+    double d0, d1, sweep;
+  };
+  for (const Row& row : {Row{0, 0, 90}, Row{0, 3, -120}, Row{3, 0, -120}, Row{2, 6, 90}, Row{2, 6, -120}}) {
+    SCOPED_TRACE(std::to_string(row.d0) + " " + std::to_string(row.d1) + " " + std::to_string(row.sweep));
+    const L original(LineEuclidean2D(P(5, 45), 30.0), 20.0, row.sweep, row.d0, row.d1);
+    const L found = makeArcLocusWithoutNominal(original.startPoint(), original.endPoint(), row.d0, row.d1, 20.0,
+                                               original.clockWise());
+    EXPECT_LT(found.startPoint().distance(original.startPoint()), 1e-6);
+    EXPECT_LT(found.endPoint().distance(original.endPoint()), 1e-6);
+    EXPECT_NEAR(found.nominalRadius(), 20.0, 1e-9);
+  }
 }
 
 TEST(PlanarArcLocus, RefusalsAndOperationsNotBuilt)
