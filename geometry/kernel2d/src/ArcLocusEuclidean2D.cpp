@@ -658,10 +658,13 @@ bool ArcLocusEuclidean2D::refineLineArcLocusIntersectionPoint(const LineEuclidea
 bool ArcLocusEuclidean2D::refineCurveArcLocusIntersectionPoint(const Curve2D& curve, PointEuclidean2D& q) const
 {
   const double zero = 0.1 * tolerance;
+  // The seed lies on this locus; the search runs on the other curve, so it starts
+  // from the seed's point there.
+  double u0 = curve.parameterAt(Point2D(q));
+  q = curve.evaluateAt(u0).toEuclidean();
   double e0 = computeErrorAtPoint(q);
   if (std::fabs(e0) < zero)
     return true;
-  double u0 = curve.parameterAt(Point2D(q));
   double u1 = 1.001 * u0;
   if (std::fabs(u1 - u0) < zero)
     u1 += 0.001;

@@ -309,6 +309,42 @@ TEST(GeodesicArcLocus, CrossingsLieOnBothCurves)
   EXPECT_GT(bandFound, 5);
 }
 
+TEST(GeodesicArcLocus, CrossingsWithArcsAndLociLieOnBoth)
+{
+  int arcPoints = 0, locusPoints = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const L locus = locusOf(c);
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      // Partners centred about the locus's nominal circle, at several sizes.
+      const G centre = LineEllipsoidic2D(c.centre, 40.0 * k).pointFromOrigin(c.radius * (0.3 + 0.2 * k));
+      const ArcEllipsoidic2D arc(LineEllipsoidic2D(centre, 15.0 * k), c.radius * (0.5 + 0.15 * k), 300.0);
+      const std::vector<G> onArc = locus.intersectArc(arc, false);
+      std::vector<std::pair<G, G>> pairs;
+      for (const G& p : onArc)
+        pairs.emplace_back(centre, p);
+      // On the arc by GeodSolve's distance from its centre.
+      for (const Inverse& r : toolInverse(pairs))
+        EXPECT_LE(std::fabs(r.s12 - arc.radius()), 0.1 * ellipsoid.tol);
+      for (const double r : offsetResiduals(locus, onArc))
+        EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
+      arcPoints += static_cast<int>(onArc.size());
+
+      const L other(LineEllipsoidic2D(centre, 15.0 * k), c.radius * (0.5 + 0.15 * k), k % 2 ? 250.0 : -250.0, 300.0,
+                    -900.0);
+      const std::vector<G> onLocus = locus.intersectArcLocus(other, false);
+      for (const double r : offsetResiduals(locus, onLocus))
+        EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
+      for (const double r : offsetResiduals(other, onLocus))
+        EXPECT_LE(std::fabs(r), 0.1 * ellipsoid.tol);
+      locusPoints += static_cast<int>(onLocus.size());
+    }
+  }
+  EXPECT_GT(arcPoints, 8);
+  EXPECT_GT(locusPoints, 8);
+}
+
 TEST(GeodesicArcLocus, ParameterAcrossTheLeftOutTurnAndAtTheSeam)
 {
   // The part of the turn a quarter leaves out is split at its middle: past the

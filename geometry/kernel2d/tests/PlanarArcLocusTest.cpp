@@ -1,7 +1,9 @@
-// The planar arc locus: a constant offset against CGAL's exact circular kernel,
-// crossings of a changing offset against dense sampling with both residuals,
-// grazes and close double crossings inside one chord, the parameter across the
-// left-out part of the turn, the constructions and the refusals as tables.
+// The planar arc locus: a constant offset against CGAL's exact circular kernel;
+// crossings of a changing offset with segments, arcs and other loci against dense
+// sampling, each on both curves (the offset law by CGAL's exact distance from the
+// centre); grazes and close double crossings inside one chord; the parameter
+// across the left-out part of the turn; the constructions and the refusals as
+// tables.
 
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/ArcEuclidean2D.h>
@@ -110,11 +112,27 @@ int sampledCrossings(const L& locus, const SegmentEuclidean2D& s, int samples)
   return count;
 }
 
-// Both residuals of a crossing: its distance from the segment and from the locus.
+// The offset law at p: CGAL's exact distance from the centre minus R + d(a) (R - d(a)
+// for a clockwise locus), a the turned angle of p's direction from the start's.
+double lawResidual(const L& locus, const P& p)
+{
+  const P c = locus.nominalCenterPoint(), s = locus.nominalStartPoint();
+  const double distance = std::sqrt(CGAL::to_double(CGAL::squared_distance(ck(p), ck(c))));
+  const double g = std::atan2(p.y() - c.y(), p.x() - c.x());
+  const double g0 = std::atan2(s.y() - c.y(), s.x() - c.x());
+  double turned = std::fmod(locus.clockWise() ? g0 - g : g - g0, 2.0 * M_PI);
+  if (turned < 0.0)
+    turned += 2.0 * M_PI;
+  const double w = std::fabs(locus.nominalSweepAngle()) * M_PI / 180.0;
+  const double d = locus.distStartPoint() + (locus.distEndPoint() - locus.distStartPoint()) * turned / w;
+  return distance - (locus.nominalRadius() + (locus.clockWise() ? -d : d));
+}
+
+// Both residuals of a crossing: its distance from the segment and the locus's law.
 void expectOnBoth(const P& p, const L& locus, const SegmentEuclidean2D& s)
 {
   EXPECT_LE(Curve2D(s).distance(Point2D(p)), 0.1 * tolerance) << p.x() << " " << p.y();
-  EXPECT_LE(std::fabs(locus.computeErrorAtPoint(p)), 0.1 * tolerance) << p.x() << " " << p.y();
+  EXPECT_LE(std::fabs(lawResidual(locus, p)), 0.1 * tolerance) << p.x() << " " << p.y();
 }
 
 std::string outcomeOf(const std::function<void()>& f)
@@ -204,6 +222,62 @@ TEST(PlanarArcLocus, ChangingOffsetCrossingsLieOnBothCurves)
     points += static_cast<int>(ours.size());
   }
   EXPECT_GT(points, 80);
+}
+
+TEST(PlanarArcLocus, CrossingsWithArcsAndLociLieOnBoth)
+{
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> coord(-5.0, 5.0), radius(1.0, 6.0), azimuth(0.0, 360.0),
+    sweep(20.0, 340.0);
+  // Crossings of dense polylines of both curves count what the curves should give.
+  const auto dense = [](const std::function<P(double)>& at) {
+    std::vector<P> points;
+    for (int k = 0; k <= 4000; ++k)
+      points.push_back(at(k / 4000.0));
+    return PolyLineEuclidean2D(points);
+  };
+  const auto nearAnEnd = [](const std::vector<P>& points, const std::vector<P>& ends) {
+    for (const P& p : points)
+      for (const P& e : ends)
+        if (p.distance(e) < 1e-3)
+          return true;
+    return false;
+  };
+  int arcPoints = 0, locusPoints = 0;
+  for (int i = 0; i < 150; ++i) {
+    SCOPED_TRACE(i);
+    const L locus = randomLocus(random, false);
+    const PolyLineEuclidean2D locusChords = dense([&](double t) { return locus.evaluateAt(t); });
+    const ArcEuclidean2D arc(LineEuclidean2D(P(coord(random), coord(random)), azimuth(random)), radius(random),
+                             sweep(random));
+    // On the arc by CGAL's exact distance from its centre; on the locus by its law.
+    const std::vector<P> onArc = locus.intersectArc(arc, false);
+    for (const P& p : onArc) {
+      const double fromCentre = std::sqrt(CGAL::to_double(CGAL::squared_distance(ck(p), ck(arc.centerPoint()))));
+      EXPECT_LE(std::fabs(fromCentre - arc.radius()), 0.1 * tolerance);
+      EXPECT_LE(std::fabs(lawResidual(locus, p)), 0.1 * tolerance);
+      EXPECT_TRUE(arc.contains(p));
+    }
+    const std::vector<P> arcChordsCross =
+      locusChords.intersectPolyLine(dense([&](double t) { return arc.evaluateAt(t); }), false);
+    if (!nearAnEnd(arcChordsCross, {locus.startPoint(), locus.endPoint(), arc.startPoint(), arc.endPoint()}))
+      EXPECT_EQ(onArc.size(), arcChordsCross.size());
+    arcPoints += static_cast<int>(onArc.size());
+
+    const L other = randomLocus(random, false);
+    const std::vector<P> onLocus = locus.intersectArcLocus(other, false);
+    for (const P& p : onLocus) {
+      EXPECT_LE(std::fabs(lawResidual(locus, p)), 0.1 * tolerance);
+      EXPECT_LE(std::fabs(lawResidual(other, p)), 0.1 * tolerance);
+    }
+    const std::vector<P> locusChordsCross =
+      locusChords.intersectPolyLine(dense([&](double t) { return other.evaluateAt(t); }), false);
+    if (!nearAnEnd(locusChordsCross, {locus.startPoint(), locus.endPoint(), other.startPoint(), other.endPoint()}))
+      EXPECT_EQ(onLocus.size(), locusChordsCross.size());
+    locusPoints += static_cast<int>(onLocus.size());
+  }
+  EXPECT_GT(arcPoints, 20);
+  EXPECT_GT(locusPoints, 10);
 }
 
 TEST(PlanarArcLocus, GrazesAndCloseDoubleCrossingsInsideOneChord)
