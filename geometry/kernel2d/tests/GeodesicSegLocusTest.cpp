@@ -507,7 +507,8 @@ TEST(SegLocusSupport, EveryPartnerKindInBothMetrics)
   const WindSpiralEuclidean2D windP;
   const WindSpiralEllipsoidic2D windL;
   const ArcLocusEuclidean2D arcLocusP;
-  const ArcLocusEllipsoidic2D arcLocusL;
+  // (A built arc locus: the default one has both ends at its centre.)
+  const ArcLocusEllipsoidic2D arcLocusL(LineEllipsoidic2D(E(10.15, 45.1), 0.0), 20000.0, 90.0, 100.0, 500.0);
   const MovingSpiralEuclidean2D movingP;
   const MovingSpiralEllipsoidic2D movingL;
   const PolyLineEuclidean2D polyP;
