@@ -267,7 +267,7 @@ void ReviewWindow::createViewToggles()
 
 CoreRT::Scene* ReviewWindow::sceneOf(const ViewEntry& entry) const
 {
-    return entry.viewControl ? entry.viewControl->scene() : nullptr;
+    return entry.viewControl ? entry.viewControl->scene : nullptr;
 }
 
 CoreRT::SceneTomography* ReviewWindow::tomographyScene() const
@@ -292,7 +292,7 @@ void ReviewWindow::setViewDataType(unsigned int id, int type)
 {
     ViewEntry& entry = _views[id];
     if (entry.viewControl)
-        entry.viewControl->setDataType(type);
+        entry.viewControl->setDataType(static_cast<DataManager::DataType>(type));
 }
 
 void ReviewWindow::setViewArray(unsigned int id, int array)
@@ -517,7 +517,7 @@ void ReviewWindow::editCoordinates()
         return;
     const int id = _project->currentTrackID();
     CoreRT::AssistedTrajectory* trajectory = _project->assistedTrajectory();
-    AssistedTrajectoryEditor editor(trajectory, false, this);
+    AssistedTrajectoryEditor editor(trajectory, AssistedTrajectoryEditor::RecordedSwath, this);
     const std::shared_ptr<CoreRT::Track> track = _project->trackManager()->track(id);
     if (!track)
         return;
