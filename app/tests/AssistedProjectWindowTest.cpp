@@ -3,7 +3,16 @@
 // questions and the grid record in the saved description file.
 #include "AcquisitionTestSupport.h"
 #include "AssistedProjectWindow.h"
+#include "AssistedTrajectoryEditor.h"
 #include "LayersWidget.h"
+
+#include <RadarSimulator/SimulatedUnit.h>
+
+#include <CoreRT/Swath.h>
+#include <CoreRT/Track.h>
+#include <CoreRT/TrackManager.h>
+
+#include <AppSteward/GridLine.h>
 
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/Distance.h>
@@ -26,6 +35,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -454,4 +464,117 @@ TEST(AssistedProjectWindow, LayersPanelReachesTheWindow)
     EXPECT_TRUE(window.currentReferenceLine()) << "not the first layer: the line stays";
     emit panel->layerAdded(true);
     EXPECT_FALSE(window.currentReferenceLine());
+}
+
+// "Start survey" against the simulated unit: the description file, the
+// radar programmed, the window accepted. Then, as the program goes on, the
+// acquisition window over that project: the starting-point editor moves the
+// next swath 1 m right of T line 3, and the swath recorded from the unit
+// runs along that line.
+TEST(AssistedProjectWindow, StartSurveyAndAGridSwathAgainstTheSimulatedUnit)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    ProgramFolders folders;
+    LinkRadarScope link;
+    GPRSim::UnitSettings settings;
+    // A walking pace: faster traces move the cart past the speed limit.
+    settings.traceRate = 20;
+    GPRSim::SimulatedUnit simulated(settings);
+    QTemporaryDir surveys;
+    const QString folder = surveys.path() + QStringLiteral("/Survey_A");
+    std::unique_ptr<CoreRT::ProjectAcquisition> project(
+        newProject(shippedConfiguration(*CoreRT::Application::_sharedThis, simulated.port()), folder));
+    project->initProcessing();
+    {
+        AssistedProjectWindow window(project.get(), nullptr);
+        window.show();
+        // A programming that does not end by itself fails the case.
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (auto* programming = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (programming->objectName() == QLatin1String("RadarProgrammingDialog"))
+                    programming->reject();
+        });
+        guard.start(20000);
+        child<QToolButton>(window, "toolButtonOk")->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << project->errorMessage();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Survey_A.svy")));
+    }
+    ASSERT_TRUE(simulated.received("TX VER"));
+    QDir().mkpath(folder + QStringLiteral("/Data"));
+
+    auto* acquisition = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
+    QPointer<Scandor::AcquisitionWindow> alive(acquisition);
+    CoreRT::ProjectAcquisition* survey = project.release();
+    acquisition->setProject(survey);
+    acquisition->init();
+    acquisition->resize(1000, 700);
+    acquisition->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(acquisition));
+    BoxAnswers boxes;
+
+    // The default grid: T lines every 5 m across the 100 m reference line
+    // along x; T line 3 lies at x = 15 m.
+    CoreRT::AssistedTrajectory* trajectory = survey->assistedTrajectory();
+    ASSERT_NE(trajectory, nullptr);
+    trajectory->setCurrentTrajectory(true, 3);
+    boxes.dialog = [](QDialog* d) {
+        if (!qobject_cast<Scandor::AssistedTrajectoryEditor*>(d))
+            return false;
+        d->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxOffsetLateral"))->setValue(1.0);
+        d->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+        return true;
+    };
+    QAction* edit = acquisition->findChild<QAction*>(QStringLiteral("actionEdit_Coordinates"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isEnabled());
+    edit->trigger();
+    EXPECT_EQ(boxes.dialogs, QStringList{QStringLiteral("Starting Point Editor")});
+
+    startStop(*acquisition)->click();
+    ASSERT_TRUE(survey->isAcquisitionRunning());
+    const auto travelled = [&] {
+        float x = 0, y = 0, d = -1;
+        survey->getCurrentX(DataManager::RawData, x, y, d);
+        return d;
+    };
+    ASSERT_TRUE(waitWithEvents([&] { return travelled() > 0.5f; }, 15000))
+        << "travelled " << travelled() << " m, " << simulated.tracesSent() << " traces sent";
+    startStop(*acquisition)->click();
+    EXPECT_FALSE(survey->isAcquisitionRunning());
+    EXPECT_TRUE(boxes.take().isEmpty());
+
+    const auto& tracks = survey->trackManager()->tracks();
+    ASSERT_FALSE(tracks.empty());
+    const std::shared_ptr<CoreRT::Track> track = tracks.rbegin()->second;
+    EXPECT_EQ(track->type(), CoreRT::Track::Transversal);
+    EXPECT_EQ(track->gridIndex(), 3);
+    ASSERT_TRUE(track->swath(1));
+    const std::shared_ptr<VObject> geometry = track->swath(1)->getGeometry();
+    ASSERT_NE(geometry, nullptr);
+    const std::vector<glm::dvec3> points = geometry->getPoints();
+    ASSERT_GE(points.size(), 2u);
+    // The swath's footprint spans the antenna's channels across the line,
+    // centred on 15 m + the 1 m lateral shift; along it, it starts at the
+    // line's origin and reaches the distance travelled.
+    double minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+    for (const glm::dvec3& point : points) {
+        minX = std::min(minX, point.x);
+        maxX = std::max(maxX, point.x);
+        minY = std::min(minY, point.y);
+        maxY = std::max(maxY, point.y);
+    }
+    EXPECT_NEAR((minX + maxX) / 2.0, 16.0, 1e-6);
+    EXPECT_LT(maxX - minX, 1.0);
+    EXPECT_NEAR(minY, 0.0, 0.05);
+    // The last trace or two may still be on their way to the geometry.
+    EXPECT_NEAR(maxY, travelled(), 0.1);
+
+    acquisition->close();
+    spin(200);
+    EXPECT_FALSE(alive) << "deleted once closed";
 }
