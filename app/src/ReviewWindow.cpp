@@ -517,10 +517,15 @@ void ReviewWindow::editCoordinates()
         return;
     const int id = _project->currentTrackID();
     CoreRT::AssistedTrajectory* trajectory = _project->assistedTrajectory();
-    AssistedTrajectoryEditor editor(trajectory, AssistedTrajectoryEditor::RecordedSwath, this);
     const std::shared_ptr<CoreRT::Track> track = _project->trackManager()->track(id);
     if (!track)
         return;
+    // The editor works on the current grid line: a reopened survey has none
+    // until the swath's own line is made current.
+    if (track->type() != CoreRT::Track::GPS && track->gridIndex() >= 0)
+        trajectory->setCurrentTrajectory(track->type() == CoreRT::Track::Transversal,
+                                         static_cast<unsigned int>(track->gridIndex()));
+    AssistedTrajectoryEditor editor(trajectory, AssistedTrajectoryEditor::RecordedSwath, this);
     // A swath never rebuilt has no original index yet: its line is the one it
     // was recorded on.
     const int originalIndex = track->originalGridIndex() >= 0 ? track->originalGridIndex() : track->gridIndex();
