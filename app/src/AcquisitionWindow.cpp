@@ -416,7 +416,7 @@ void AcquisitionWindow::onActivateTool(const QString& toolName)
 void AcquisitionWindow::setGridVisible(bool on)
 {
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         if (scene->getType() != CoreRT::Scene::BScan)
             continue;
         scene->setGridVisible(on);
@@ -440,7 +440,7 @@ void AcquisitionWindow::applyColorMap()
         return;
     const CoreRT::ColorMap& palette = application->graphicsSettings().channelPalette;
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         scene->setColorMap(palette);
         scene->updateDrawables();
         scene->invalidate(QRectF(), QGraphicsScene::AllLayers);
@@ -480,7 +480,7 @@ void AcquisitionWindow::onLayerRemoved() { invalidateViews(); }
 void AcquisitionWindow::invalidateViews()
 {
     for (const auto& entry : _viewControls)
-        entry.second->scene()->invalidate(QRectF(), QGraphicsScene::AllLayers);
+        entry.second->scene->invalidate(QRectF(), QGraphicsScene::AllLayers);
 }
 
 void AcquisitionWindow::adaptToEdition()
@@ -609,8 +609,8 @@ void AcquisitionWindow::onTogglePrevScan()
 
 void AcquisitionWindow::onChannelChange(ViewControlWidget* control)
 {
-    if (control && control->scene())
-        control->scene()->updateData(false);
+    if (control && control->scene)
+        control->scene->updateData(false);
 }
 
 // Live refresh
@@ -619,7 +619,7 @@ void AcquisitionWindow::prepareScenes()
 {
     CoreRT::GraphicResources::init((QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/")).toStdString());
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         scene->setProject(_project);
         scene->postInitialization();
         if (scene->getType() == CoreRT::Scene::Tomography)
@@ -667,22 +667,22 @@ bool AcquisitionWindow::init()
         if (control == _viewControls.end())
             continue;
         if (view.type == CoreRT::Scene::Tomography) {
-            control->second->setDataType(1);
-            control->second->scene()->setArray(1);
+            control->second->setDataType(DataManager::RawData);
+            control->second->scene->setArray(1);
         } else {
             if (data && channel <= static_cast<unsigned int>(data->getChannelCount())) {
                 control->second->setChannel(static_cast<int>(channel));
                 if (AppSteward::ChannelData* buffer = data->getChannel(static_cast<int>(channel)))
                     buffer->clear();
             }
-            control->second->setDataType(2);
+            control->second->setDataType(DataManager::ProcessedData);
             if (view.visible)
                 ++channel;
         }
     }
 
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         if (scene->getType() == CoreRT::Scene::Tomography && scene->getCadEngine())
             scene->getCadEngine()->addTool(new CadToolSelect());
     }
@@ -702,7 +702,7 @@ void AcquisitionWindow::setCurrentSwathLabel(const QString& separator, int first
 void AcquisitionWindow::setMapSelection(bool on)
 {
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         if (scene->getType() != CoreRT::Scene::Tomography || !scene->getCadEngine())
             continue;
         CadToolSelect* select = scene->getCadEngine()->findTool<CadToolSelect>();
@@ -717,7 +717,7 @@ void AcquisitionWindow::setMapSelection(bool on)
 void AcquisitionWindow::onRefreshData()
 {
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         scene->updatePositionRange(0.0, 0.0);
         scene->updateData(true);
         if (entry.second->isVisible())
@@ -843,7 +843,7 @@ void AcquisitionWindow::on_toggleButtonPushPull_toggled(bool) { updateButtonTips
 void AcquisitionWindow::startAcquisition(bool pull)
 {
     for (const auto& entry : _viewControls)
-        entry.second->scene()->onBeginAcquisition();
+        entry.second->scene->onBeginAcquisition();
     _stopped = false;
     _lastPositioningStatus = -1;
     if (_project->startAcquisitionDate() == 0)
@@ -868,17 +868,24 @@ void AcquisitionWindow::stopAcquisition()
     const bool wasRunning = !_stopped;
     if (wasRunning) {
         WaitDialog dialog(this);
-        dialog.setText(tr("Saving..."));
+        dialog.setMessage(tr("Saving..."));
         // The scenes paint in this thread: they end their acquisition here,
         // so that no other thread touches them while a paint runs.
         for (const auto& entry : _viewControls)
-            entry.second->scene()->onEndAcquisition();
+            entry.second->scene->onEndAcquisition();
         ClosingThread thread(_project, nullptr);
         connect(&thread, &QThread::finished, &dialog, &QDialog::close, Qt::QueuedConnection);
         thread.start(QThread::InheritPriority);
+        // Showing a splash window outside the application's own loop (a
+        // close at quit, a test) delivers the queued events at once: the
+        // thread's end may close the dialog right here. Inside exec() that
+        // close would come before the modal loop and be lost, so the loop
+        // runs only for a thread still running once the dialog is up.
+        dialog.show();
         if (!thread.isFinished())
             dialog.exec();
         thread.wait();
+        dialog.hide();
         if (!saveProject())
             std::cerr << "Error saving the project description file" << std::endl;
         _stopped = true;

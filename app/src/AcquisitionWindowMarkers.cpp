@@ -45,9 +45,9 @@ void AcquisitionWindow::setMarkerTool(unsigned int mode, bool checked, QWidget* 
 {
     for (const auto& entry : _viewControls) {
         if (checked)
-            entry.second->scene()->beginTargetMode(mode);
+            entry.second->scene->beginTargetMode(mode);
         else
-            entry.second->scene()->endTargetMode();
+            entry.second->scene->endTargetMode();
     }
     other1->setEnabled(!checked);
     other2->setEnabled(!checked);
@@ -71,7 +71,7 @@ void AcquisitionWindow::on_toolButtonEditMarker_toggled(bool checked)
 ViewControlWidget* AcquisitionWindow::bscanOfChannel(int channel) const
 {
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         if (scene->getType() == CoreRT::Scene::BScan && scene->getChannel() == channel)
             return entry.second;
     }
@@ -83,7 +83,7 @@ bool AcquisitionWindow::runTargetDialog(int channel, CoreRT::Target** created)
     *created = nullptr;
     ViewControlWidget* view = bscanOfChannel(channel);
     CreateTargetDialog dialog(_project, this);
-    dialog.setScan(view ? dynamic_cast<CoreRT::BScanGL*>(view->scene()->getData()) : nullptr);
+    dialog.setScan(view ? dynamic_cast<CoreRT::BScanGL*>(view->scene->getData()) : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (CoreRT::ProjectData* data = _project->data())
@@ -185,8 +185,8 @@ void AcquisitionWindow::showRecordedSwaths()
 {
     CoreRT::SceneTomography* map = nullptr;
     for (const auto& entry : _viewControls)
-        if (!map && entry.second->scene()->getType() == CoreRT::Scene::Tomography)
-            map = static_cast<CoreRT::SceneTomography*>(entry.second->scene());
+        if (!map && entry.second->scene->getType() == CoreRT::Scene::Tomography)
+            map = static_cast<CoreRT::SceneTomography*>(entry.second->scene);
     CoreRT::TrackManager* tracks = _project ? _project->trackManager() : nullptr;
     if (map && tracks) {
         tracks->mergeTracks(false);
@@ -223,7 +223,7 @@ void AcquisitionWindow::deleteLastSwath()
     if (box.clickedButton() == keep || box.clickedButton() != erase)
         return;
     for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene();
+        CoreRT::Scene* scene = entry.second->scene;
         if (scene->getType() == CoreRT::Scene::Tomography)
             scene->removeSwath(id);
         else
@@ -237,7 +237,7 @@ void AcquisitionWindow::editStartingPoint()
 {
     if (!_project || !_project->assistedTrajectory())
         return;
-    AssistedTrajectoryEditor editor(_project->assistedTrajectory(), true, this);
+    AssistedTrajectoryEditor editor(_project->assistedTrajectory(), AssistedTrajectoryEditor::NextSwath, this);
     editor.exec();
 }
 
@@ -274,10 +274,10 @@ void AcquisitionWindow::on_toolButtonResetCalibration_clicked()
 void AcquisitionWindow::toggleStatusPanel(int kind, CoreRT::StatusButtonWidget* button)
 {
     if (button->isChecked()) {
-        _statusDialog->addPanel(kind, button);
+        _statusDialog->addStatusButton(kind, button);
         _statusDialog->showDetails();
     } else {
-        _statusDialog->removePanel(kind);
+        _statusDialog->removeStatusButton(kind);
     }
 }
 

@@ -1,16 +1,23 @@
 #pragma once
-// The starting-point editor of an assisted swath, on the form
-// "AssistedTrajectoryEditor": the grid direction (transversal or
-// longitudinal line, forward or backward), the starting point on the grid
-// and the lateral and in-line displacements of the radar. Run modally.
+// The starting-point editor of an assisted swath ("Starting Point Editor"):
+// the start of a swath on its grid line, shown as the displacements from
+// the line's origin along it ("In line") and across it ("Lateral") and as
+// the absolute start point (T and L coordinates), with the sense of travel.
 //
-// For the next swath (forNextSwath true) OK re-selects the trajectory with
-// the starting point shifted by the displacements; for a recorded swath it
-// first asks, then changes that swath. Cancel selects the grid line of the
-// opening again and rejects. The displacements given at OK are kept for the
-// program run ("Use last"). Values are held in metres and shown in the
-// user's distance unit. The trajectory is not owned; null leaves OK with
-// nothing to change. GUI thread only.
+// Every change goes to the trajectory at once (the drawing follows); "Ok"
+// makes it final, "Cancel" puts back the line and parameters found at
+// opening. The window's close button and Escape end it Rejected and keep
+// what was applied live. Two modes:
+// - 1, the next swath of a running acquisition: the kind of line is fixed,
+//   the editor opens at zero offset going forward (and applies that);
+// - 0, a recorded swath in review: it opens on the swath's parameters, the
+//   kind may change, "Reset" restores the swath as recorded, and "Ok" asks
+//   first, since the swath's trajectory and its markers change.
+// The displacements confirmed by the last "Ok" are kept for the program's
+// run ("Use last"). Values are metres inside and shown in the locale's
+// distance unit. The trajectory is not owned; without it, or without a
+// current grid line, the editor works on a line of length 0 at the origin
+// and changes nothing. GUI thread only.
 
 #include <QDialog>
 
@@ -22,6 +29,10 @@ namespace Ui {
 class AssistedTrajectoryEditor;
 }
 
+namespace AppSteward {
+class GridLine;
+}
+
 namespace CoreRT {
 class AssistedTrajectory;
 }
@@ -31,24 +42,17 @@ namespace Scandor {
 class AssistedTrajectoryEditor : public QDialog {
     Q_OBJECT
 public:
-    AssistedTrajectoryEditor(CoreRT::AssistedTrajectory* trajectory, bool forNextSwath, QWidget* parent);
+    enum Mode { RecordedSwath = 0, NextSwath = 1 };
+
+    AssistedTrajectoryEditor(CoreRT::AssistedTrajectory* trajectory, int mode, QWidget* parent);
     ~AssistedTrajectoryEditor() override;
 
-    // The starting point with the displacements (grid frame, metres) and
-    // the direction flag, as OK would apply them.
-    glm::dvec3 origin() const { return _origin; }
-    bool isBackward() const { return _backward; }
-    bool isTransversal() const { return _transversal; }
-
-    // The recorded swath's line as first recorded: "Reset" makes that line
-    // current again before it restores the swath's original parameters.
+    // The line the recorded swath originally belongs to, for "Reset".
     void setTrack(bool isT, unsigned int index);
 
 private slots:
     void on_pushButtonOk_clicked();
     void on_pushButtonCancel_clicked();
-    void on_pushButtonRestore_clicked();
-    void on_pushButtonReloadLastDisplacements_clicked();
     void on_doubleSpinBoxOffsetLateral_valueChanged(double value);
     void on_doubleSpinBoxOffsetInline_valueChanged(double value);
     void on_doubleSpinBoxTValue_valueChanged(double value);
@@ -61,33 +65,42 @@ private slots:
     void on_toolButtonRight_clicked();
     void on_toolButtonFront_clicked();
     void on_toolButtonRear_clicked();
+    void on_pushButtonRestore_clicked();
+    void on_pushButtonReloadLastDisplacements_clicked();
 
 private:
-    struct Parameters {
-        bool transversal = false;
-        bool backward = false;
-        glm::dvec3 origin{0.0, 0.0, 0.0};
-        int swath = -1;
-    };
-    // The trajectory's current swath parameters (original: as recorded).
-    Parameters readParameters(bool original) const;
-    void showParameters(const Parameters& parameters);
-    void recompute();
+    void showParameters(bool isT, bool backward, const glm::dvec3& origin, bool restore);
+    void applyDisplacements();
+    void displacementsToOffset(double& dx, double& dy, bool backward) const;
+    void setEditionImage();
+
+    // The current grid line's kind, origin (grid frame) and length, in
+    // metres; a line of length 0 at the origin without one.
+    const AppSteward::GridLine* currentLine() const;
+    bool currentIsT() const;
+    glm::dvec3 currentOrigin() const;
+    double currentLength() const;
+    void onCoordinateChanged();
+    void onDirectionToggled();
+    void onKindToggled(bool isT);
     double toMetres(double shown) const;
     double fromMetres(double metres) const;
 
     std::unique_ptr<Ui::AssistedTrajectoryEditor> _form;
-    CoreRT::AssistedTrajectory* _trajectory;
-    bool _forNextSwath;
-    bool _ready = false;
-    Parameters _opening;
-    glm::dvec3 _origin{0.0, 0.0, 0.0};
-    bool _backward = false;
-    bool _transversal = false;
+    CoreRT::AssistedTrajectory* trajectory;
+    int mode;
+    bool ready = false;
+    // While the constructor applies the opening parameters.
+    bool opening = false;
+    bool originalIsT = false;
+    unsigned int originalIndex = 0;
+    bool initialIsT = false;
+    unsigned int initialIndex = 0;
+    bool initialBackward = false;
+    glm::dvec3 initialOrigin{0.0, 0.0, 0.0};
+    bool restorable = false;
+    // Metres per display unit.
     double _unitFactor = 1.0;
-    bool _hasOriginalLine = false;
-    bool _originalIsT = false;
-    unsigned int _originalIndex = 0;
 };
 
 }  // namespace Scandor

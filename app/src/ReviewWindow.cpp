@@ -267,7 +267,7 @@ void ReviewWindow::createViewToggles()
 
 CoreRT::Scene* ReviewWindow::sceneOf(const ViewEntry& entry) const
 {
-    return entry.viewControl ? entry.viewControl->scene() : nullptr;
+    return entry.viewControl ? entry.viewControl->scene : nullptr;
 }
 
 CoreRT::SceneTomography* ReviewWindow::tomographyScene() const
@@ -292,7 +292,7 @@ void ReviewWindow::setViewDataType(unsigned int id, int type)
 {
     ViewEntry& entry = _views[id];
     if (entry.viewControl)
-        entry.viewControl->setDataType(type);
+        entry.viewControl->setDataType(static_cast<DataManager::DataType>(type));
 }
 
 void ReviewWindow::setViewArray(unsigned int id, int array)
@@ -517,10 +517,15 @@ void ReviewWindow::editCoordinates()
         return;
     const int id = _project->currentTrackID();
     CoreRT::AssistedTrajectory* trajectory = _project->assistedTrajectory();
-    AssistedTrajectoryEditor editor(trajectory, false, this);
     const std::shared_ptr<CoreRT::Track> track = _project->trackManager()->track(id);
     if (!track)
         return;
+    // The editor works on the current grid line: a reopened survey has none
+    // until the swath's own line is made current.
+    if (track->type() != CoreRT::Track::GPS && track->gridIndex() >= 0)
+        trajectory->setCurrentTrajectory(track->type() == CoreRT::Track::Transversal,
+                                         static_cast<unsigned int>(track->gridIndex()));
+    AssistedTrajectoryEditor editor(trajectory, AssistedTrajectoryEditor::RecordedSwath, this);
     // A swath never rebuilt has no original index yet: its line is the one it
     // was recorded on.
     const int originalIndex = track->originalGridIndex() >= 0 ? track->originalGridIndex() : track->gridIndex();

@@ -1,18 +1,24 @@
 #pragma once
-// The status details of the acquisition window's status row, in the least
-// form the window needs: one panel per kind (0 radar, 1 positioning,
-// 2 battery) showing its status button's tool tip and last message, kept
-// fresh by a 500 ms timer while shown. addPanel shows a kind's panel,
-// removePanel hides it and closes the dialog when no kind is left;
-// closed() follows every close. The buttons stay the caller's. GUI thread
-// only.
+// The non-modal window that enlarges the acquisition window's status
+// buttons: one section per button (0 radar, 1 positioning, 2 battery), in
+// the form's fixed order, each showing the button's current picture in a
+// 64 x 64 field beside its message in a large font, copied every 500 ms. It
+// computes no status itself. The host adds a section when a button is
+// checked and shows the dialog, removes it when the button is unchecked (the
+// last removal closes the dialog); every close empties the dialog, stops the
+// refresh and emits closed(), on which the host unchecks its buttons.
+// The buttons stay the host's and are only read. GUI thread only.
 
 #include <QDialog>
 
 #include <map>
 
+class QCloseEvent;
+class QFrame;
 class QGroupBox;
 class QLabel;
+class QPushButton;
+class QSplitter;
 class QTimer;
 
 namespace CoreRT {
@@ -24,31 +30,49 @@ namespace Scandor {
 class StatusDetailsDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Kind { Radar = 0, Positioning = 1, Battery = 2 };
+    enum Section { Radar = 0, Positioning = 1, Battery = 2 };
 
     explicit StatusDetailsDialog(QWidget* parent);
 
-    void addPanel(int kind, CoreRT::StatusButtonWidget* button);
-    void removePanel(int kind);
-    bool hasPanel(int kind) const { return _buttons.count(kind) != 0; }
-    // Refreshes the panels, starts the refresh timer and shows the dialog.
+    // Replaces a button stored earlier under that section.
+    void addStatusButton(int section, CoreRT::StatusButtonWidget* button);
+    void removeStatusButton(int section);
+    // Refreshes, restarts the refresh and shows the dialog.
     void showDetails();
-    void updateStatus();
+
+    // Escape ends the dialog the way "Ok" does.
+    void reject() override;
 
 signals:
     void closed();
 
 protected:
-    void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void updateStatus();
+    void on_pushButtonClose_clicked();
 
 private:
-    struct Panel {
-        QGroupBox* box;
-        QLabel* text;
-    };
-    std::map<int, Panel> _panels;
-    std::map<int, CoreRT::StatusButtonWidget*> _buttons;
-    QTimer* _timer;
+    void buildForm();
+    QGroupBox* groupBoxOf(int section) const;
+    void hideSections();
+
+    QSplitter* splitter3Ways = nullptr;
+    QGroupBox* groupBoxRadar = nullptr;
+    QLabel* labelRadarIcon = nullptr;
+    QLabel* labelRadarText = nullptr;
+    QGroupBox* groupBoxPositioning = nullptr;
+    QLabel* labelPositioningIcon = nullptr;
+    QLabel* labelPositioningText = nullptr;
+    QGroupBox* groupBoxBattery = nullptr;
+    QLabel* labelBatteryIcon = nullptr;
+    QLabel* labelBatteryText = nullptr;
+    QFrame* frameButtons = nullptr;
+    QPushButton* pushButtonClose = nullptr;
+
+    std::map<int, CoreRT::StatusButtonWidget*> sections;
+    QTimer* refreshTimer = nullptr;
 };
 
 }  // namespace Scandor

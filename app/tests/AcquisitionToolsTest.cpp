@@ -65,8 +65,8 @@ QAction* action(Scandor::AcquisitionWindow& w, const char* name)
 CoreRT::SceneBScan* bscanOfChannel(Scandor::AcquisitionWindow& w, int channel)
 {
     for (const auto& entry : w.viewControls())
-        if (entry.second->scene()->getType() == CoreRT::Scene::BScan && entry.second->scene()->getChannel() == channel)
-            return static_cast<CoreRT::SceneBScan*>(entry.second->scene());
+        if (entry.second->scene->getType() == CoreRT::Scene::BScan && entry.second->scene->getChannel() == channel)
+            return static_cast<CoreRT::SceneBScan*>(entry.second->scene);
     return nullptr;
 }
 
@@ -74,7 +74,7 @@ std::vector<unsigned int> targetModes(Scandor::AcquisitionWindow& w)
 {
     std::vector<unsigned int> modes;
     for (const auto& entry : w.viewControls())
-        modes.push_back(entry.second->scene()->getTargetMode());
+        modes.push_back(entry.second->scene->getTargetMode());
     return modes;
 }
 
@@ -308,8 +308,8 @@ TEST(AcquisitionTools, EraseTheLastSwath)
     EXPECT_EQ(s.project->savedTrackIDs(), std::vector<int>{saved.front()});
     // Both B-scans are emptied.
     for (const auto& entry : w.viewControls())
-        if (entry.second->scene()->getType() == CoreRT::Scene::BScan)
-            EXPECT_TRUE(!entry.second->scene()->getData() || entry.second->scene()->getData()->isEmpty());
+        if (entry.second->scene->getType() == CoreRT::Scene::BScan)
+            EXPECT_TRUE(!entry.second->scene->getData() || entry.second->scene->getData()->isEmpty());
     EXPECT_TRUE(erase->isEnabled());
     erase->trigger();
     EXPECT_EQ(s.boxes.take(), QStringList{question.arg(saved.front())});
@@ -413,11 +413,11 @@ TEST(AcquisitionTools, ToolBarAndItsActions)
     // The grid goes on the B-scans only.
     action(w, "actionToggle_Grid")->trigger();
     for (const auto& entry : w.viewControls())
-        EXPECT_EQ(entry.second->scene()->axes()->isGridXYEnabled(),
-                  entry.second->scene()->getType() == CoreRT::Scene::BScan);
+        EXPECT_EQ(entry.second->scene->axes()->isGridXYEnabled(),
+                  entry.second->scene->getType() == CoreRT::Scene::BScan);
     action(w, "actionToggle_Grid")->trigger();
     for (const auto& entry : w.viewControls())
-        EXPECT_FALSE(entry.second->scene()->axes()->isGridXYEnabled());
+        EXPECT_FALSE(entry.second->scene->axes()->isGridXYEnabled());
 
     // Settings: OK sets the title again, Cancel leaves it.
     s.project->setName(L"Renamed");
@@ -502,11 +502,15 @@ TEST(AcquisitionTools, ViewTogglesAndStatusDetails)
     clickStatus(radar);
     clickStatus(battery);
     EXPECT_TRUE(details->isVisible());
-    EXPECT_TRUE(details->hasPanel(Scandor::StatusDetailsDialog::Radar));
-    EXPECT_TRUE(details->hasPanel(Scandor::StatusDetailsDialog::Battery));
+    const auto shown = [details](const char* section) {
+        return !details->findChild<QGroupBox*>(QString::fromLatin1(section))->isHidden();
+    };
+    EXPECT_TRUE(shown("groupBoxRadar"));
+    EXPECT_TRUE(shown("groupBoxBattery"));
+    EXPECT_FALSE(shown("groupBoxPositioning"));
     clickStatus(radar);
     EXPECT_TRUE(details->isVisible());
-    EXPECT_FALSE(details->hasPanel(Scandor::StatusDetailsDialog::Radar));
+    EXPECT_FALSE(shown("groupBoxRadar"));
     clickStatus(battery);
     EXPECT_FALSE(details->isVisible());
     // Closing the dialog unchecks every status button.
@@ -587,7 +591,7 @@ TEST(AcquisitionTools, StartingPointEditorForm)
         EXPECT_EQ(nextTabStop(form.doubleSpinBoxLValue), form.doubleSpinBoxOffsetInline);
         EXPECT_EQ(nextTabStop(form.doubleSpinBoxOffsetInline), form.doubleSpinBoxOffsetLateral);
     }
-    Scandor::AssistedTrajectoryEditor editor(nullptr, true, nullptr);
+    Scandor::AssistedTrajectoryEditor editor(nullptr, Scandor::AssistedTrajectoryEditor::NextSwath, nullptr);
     auto* lateral = editor.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxOffsetLateral"));
     auto* inLine = editor.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxOffsetInline"));
     const double lateralBefore = lateral->value();

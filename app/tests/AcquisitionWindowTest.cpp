@@ -153,8 +153,8 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     // track that holds one, an empty track adds nothing.
     CoreRT::Scene* map = nullptr;
     for (const auto& entry : window->viewControls())
-        if (entry.second->scene()->getType() == CoreRT::Scene::Tomography)
-            map = entry.second->scene();
+        if (entry.second->scene->getType() == CoreRT::Scene::Tomography)
+            map = entry.second->scene;
     ASSERT_NE(map, nullptr);
     project->trackManager()->addTrack(CoreRT::Track::New(99, CoreRT::Track::GPS, CoreRT::Track::Push, -1));
     map->getObjectManager()->removeAllObjects();
@@ -224,7 +224,7 @@ TEST(AcquisitionWindow, LayoutOfTheViewsAndTheStatusRow)
     EXPECT_FALSE(w.findChild<QGroupBox*>(QStringLiteral("frameAux2Prev"))->isVisible());
     // The map gets 40 % of the form's width at construction.
     ASSERT_EQ(w.views().size(), 3u);
-    EXPECT_EQ(w.views()[0].key, static_cast<int>(w.views()[0].frame->findChild<Scandor::ViewControlWidget*>()->scene()->getID()));
+    EXPECT_EQ(w.views()[0].key, static_cast<int>(w.views()[0].frame->findChild<Scandor::ViewControlWidget*>()->scene->getID()));
 
     // Status row: radar, positioning, battery, then the three view toggles,
     // all checked; the two gauges hidden.
@@ -247,7 +247,7 @@ TEST(AcquisitionWindow, LayoutOfTheViewsAndTheStatusRow)
     std::vector<int> channels;
     for (const auto& view : w.views())
         if (view.type == CoreRT::Scene::BScan)
-            channels.push_back(w.viewControls().at(static_cast<unsigned int>(view.key))->scene()->getChannel());
+            channels.push_back(w.viewControls().at(static_cast<unsigned int>(view.key))->scene->getChannel());
     EXPECT_EQ(channels, (std::vector<int>{1, 2}));
 
     // Toggling the Deep view hides it.

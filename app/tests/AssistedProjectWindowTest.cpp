@@ -3,7 +3,22 @@
 // questions and the grid record in the saved description file.
 #include "AcquisitionTestSupport.h"
 #include "AssistedProjectWindow.h"
+#include "AssistedTrajectoryEditor.h"
 #include "LayersWidget.h"
+#include "LoadingThread.h"
+#include "NextModalAnswer.h"
+#include "ReviewWindow.h"
+#include "ScandorProjectReader.h"
+
+#include <CoreRT/ProjectReview.h>
+
+#include <RadarSimulator/SimulatedUnit.h>
+
+#include <CoreRT/Swath.h>
+#include <CoreRT/Track.h>
+#include <CoreRT/TrackManager.h>
+
+#include <AppSteward/GridLine.h>
 
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/Distance.h>
@@ -26,6 +41,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -454,4 +470,202 @@ TEST(AssistedProjectWindow, LayersPanelReachesTheWindow)
     EXPECT_TRUE(window.currentReferenceLine()) << "not the first layer: the line stays";
     emit panel->layerAdded(true);
     EXPECT_FALSE(window.currentReferenceLine());
+}
+
+// "Start survey" against the simulated unit: the description file, the
+// radar programmed, the window accepted. Then, as the program goes on, the
+// acquisition window over that project: the starting-point editor moves the
+// next swath 1 m right of T line 3, and the swath recorded from the unit
+// runs along that line. Last, that survey reopened in review, where
+// "Edit Coordinates" moves the recorded swath.
+TEST(AssistedProjectWindow, StartSurveyAGridSwathAndItsReview)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    ProgramFolders folders;
+    LinkRadarScope link;
+    GPRSim::UnitSettings settings;
+    // A walking pace: faster traces move the cart past the speed limit.
+    settings.traceRate = 20;
+    GPRSim::SimulatedUnit simulated(settings);
+    QTemporaryDir surveys;
+    const QString folder = surveys.path() + QStringLiteral("/Survey_A");
+    std::unique_ptr<CoreRT::ProjectAcquisition> project(
+        newProject(shippedConfiguration(*CoreRT::Application::_sharedThis, simulated.port()), folder));
+    project->initProcessing();
+    {
+        AssistedProjectWindow window(project.get(), nullptr);
+        window.show();
+        // A programming that does not end by itself fails the case.
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (auto* programming = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (programming->objectName() == QLatin1String("RadarProgrammingDialog"))
+                    programming->reject();
+        });
+        guard.start(20000);
+        child<QToolButton>(window, "toolButtonOk")->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << project->errorMessage();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Survey_A.svy")));
+    }
+    ASSERT_TRUE(simulated.received("TX VER"));
+    // The folder as the main window prepares it for the acquisition.
+    QDir().mkpath(folder + QStringLiteral("/Data"));
+    ASSERT_TRUE(CoreRT::Application::_sharedThis->saveRadarConfiguration(
+        (folder + QStringLiteral("/Data/")).toStdWString(), project->getRadarConfiguration(), true));
+
+    // The acquisition, its answers and its survey end with this block.
+    unsigned int id = 0;
+    {
+        auto* acquisition = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
+        QPointer<Scandor::AcquisitionWindow> alive(acquisition);
+        CoreRT::ProjectAcquisition* survey = project.release();
+        acquisition->setProject(survey);
+        acquisition->init();
+        acquisition->resize(1000, 700);
+        acquisition->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(acquisition));
+        BoxAnswers boxes;
+
+        // The default grid: T lines every 5 m across the 100 m reference line
+        // along x; T line 3 lies at x = 15 m.
+        CoreRT::AssistedTrajectory* trajectory = survey->assistedTrajectory();
+        ASSERT_NE(trajectory, nullptr);
+        trajectory->setCurrentTrajectory(true, 3);
+        boxes.dialog = [](QDialog* d) {
+            if (!qobject_cast<Scandor::AssistedTrajectoryEditor*>(d))
+                return false;
+            d->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxOffsetLateral"))->setValue(1.0);
+            d->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+            return true;
+        };
+        QAction* edit = acquisition->findChild<QAction*>(QStringLiteral("actionEdit_Coordinates"));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isEnabled());
+        edit->trigger();
+        EXPECT_EQ(boxes.dialogs, QStringList{QStringLiteral("Starting Point Editor")});
+
+        startStop(*acquisition)->click();
+        ASSERT_TRUE(survey->isAcquisitionRunning());
+        const auto travelled = [&] {
+            float x = 0, y = 0, d = -1;
+            survey->getCurrentX(DataManager::RawData, x, y, d);
+            return d;
+        };
+        ASSERT_TRUE(waitWithEvents([&] { return travelled() > 0.5f; }, 15000))
+            << "travelled " << travelled() << " m, " << simulated.tracesSent() << " traces sent";
+        startStop(*acquisition)->click();
+        EXPECT_FALSE(survey->isAcquisitionRunning());
+        EXPECT_TRUE(boxes.take().isEmpty());
+
+        const auto& tracks = survey->trackManager()->tracks();
+        ASSERT_FALSE(tracks.empty());
+        id = tracks.rbegin()->first;
+        const std::shared_ptr<CoreRT::Track> track = tracks.rbegin()->second;
+        EXPECT_EQ(track->type(), CoreRT::Track::Transversal);
+        EXPECT_EQ(track->gridIndex(), 3);
+        ASSERT_TRUE(track->swath(1));
+        const std::shared_ptr<VObject> geometry = track->swath(1)->getGeometry();
+        ASSERT_NE(geometry, nullptr);
+        const std::vector<glm::dvec3> points = geometry->getPoints();
+        ASSERT_GE(points.size(), 2u);
+        // The swath's footprint spans the antenna's channels across the line,
+        // centred on 15 m + the 1 m lateral shift; along it, it starts at the
+        // line's origin and reaches the distance travelled.
+        double minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+        for (const glm::dvec3& point : points) {
+            minX = std::min(minX, point.x);
+            maxX = std::max(maxX, point.x);
+            minY = std::min(minY, point.y);
+            maxY = std::max(maxY, point.y);
+        }
+        EXPECT_NEAR((minX + maxX) / 2.0, 16.0, 1e-6);
+        EXPECT_LT(maxX - minX, 1.0);
+        EXPECT_NEAR(minY, 0.0, 0.05);
+        // The footprint grows with the map's refresh: the last traces may
+        // not be in it yet.
+        EXPECT_GT(maxY, 0.25);
+        EXPECT_LT(maxY, travelled() + 0.05);
+
+        // The window owns the survey: it goes with the window.
+        acquisition->close();
+        spin(200);
+        EXPECT_FALSE(alive) << "deleted once closed";
+    }
+
+    // The recorded grid swath in review: "Edit Coordinates" moves it 2 m
+    // right of its line, confirmed, and the swath is rebuilt there.
+    Scandor::ScandorProjectReader reader;
+    std::unique_ptr<CoreRT::Project> read(reader.read((folder + QStringLiteral("/Survey_A.svy")).toStdWString()));
+    auto* reviewed = dynamic_cast<CoreRT::ProjectReview*>(read.get());
+    ASSERT_NE(reviewed, nullptr) << QString::fromStdWString(reader.lastError()).toStdString();
+    read.release();
+    // As the main window's open flow does: the grid back to the engine.
+    reviewed->initProcessing();
+    ASSERT_TRUE(reviewed->isAssisted());
+    auto* review = new Scandor::ReviewWindow(reviewed, nullptr, Qt::WindowFlags());
+    QPointer<Scandor::ReviewWindow> reviewAlive(review);
+    ASSERT_TRUE(review->init());
+    ASSERT_GT(reviewed->assistedTrajectory()->updateGrid(), 0);
+    reviewed->assistedTrajectory()->enableSelection(false);
+    review->resize(1000, 700);
+    review->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(review));
+    {
+        Scandor::LoadingThread loading(nullptr, review);
+        loading.start();
+        waitWithEvents([&] { return loading.isFinished(); }, 20000);
+        loading.wait();
+    }
+    QCoreApplication::processEvents();
+    review->selectSwath(static_cast<int>(id));
+    ASSERT_TRUE(reviewed->trackManager()->track(id));
+    EXPECT_EQ(reviewed->trackManager()->track(id)->gridIndex(), 3);
+
+    BoxAnswers reviewBoxes;
+    QString confirmation;
+    reviewBoxes.dialog = [&confirmation](QDialog* d) {
+        if (!qobject_cast<Scandor::AssistedTrajectoryEditor*>(d))
+            return false;
+        auto* lateral = d->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxOffsetLateral"));
+        EXPECT_NEAR(lateral->value(), 1.0, 1e-9) << "opens on the swath as recorded";
+        lateral->setValue(2.0);
+        // The question opens inside this answer, where its timer cannot fire.
+        AppTest::onNextModal([&confirmation](QWidget* shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                confirmation = box->windowTitle() + QLatin1Char('|') + box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        d->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+        return true;
+    };
+    QAction* editReview = review->findChild<QAction*>(QStringLiteral("actionEdit_Coordinates"));
+    ASSERT_NE(editReview, nullptr);
+    ASSERT_TRUE(editReview->isEnabled());
+    editReview->trigger();
+    EXPECT_EQ(reviewBoxes.dialogs, QStringList{QStringLiteral("Starting Point Editor")});
+    EXPECT_EQ(confirmation, QStringLiteral("Warning|Swath [%1] trajectory and related markers will be "
+                                           "modified.\nAre you sure to proceed?")
+                                .arg(id));
+    const std::shared_ptr<CoreRT::Track> rebuilt = reviewed->trackManager()->track(id);
+    ASSERT_TRUE(rebuilt && rebuilt->swath(1) && rebuilt->swath(1)->getGeometry());
+    double left = 1e9, right = -1e9;
+    for (const glm::dvec3& point : rebuilt->swath(1)->getGeometry()->getPoints()) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+    }
+    EXPECT_NEAR((left + right) / 2.0, 17.0, 1e-6);
+    EXPECT_EQ(rebuilt->gridIndex(), 3);
+    EXPECT_TRUE(review->isModified());
+
+    // The moved swath is written back at close.
+    review->close();
+    spin(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(reviewBoxes.take().isEmpty());
+    delete reviewAlive.data();
 }

@@ -134,7 +134,7 @@ TEST(Configuration, TheShippedOneGivesANewSurveyItsFolder)
     const QStringList lines = runWithConfiguration(ConfigurationState::Shipped, folders);
     ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
     // The new survey goes on to the radar programming, closed here.
-    EXPECT_EQ(lines[0].toStdString(), "dialog Radar programming");
+    EXPECT_EQ(lines[0].toStdString(), "dialog Radar Programming");
     EXPECT_EQ(lines[1].toStdString(), "dialog Assisted Project Setup");
     EXPECT_EQ(lines[3].toStdString(), "dialog About");
     EXPECT_EQ(lines[4].toStdString(), "usable 1");

@@ -369,7 +369,7 @@ protected:
     {
         for (const auto& view : review.views())
             if (view.second.name == name)
-                return view.second.viewControl->scene();
+                return view.second.viewControl->scene;
         return nullptr;
     }
 
@@ -904,8 +904,9 @@ TEST_F(Review, OpeningASurveyFromTheMainWindow)
 }
 
 // "Edit Coordinates" opens the starting-point editor on the recorded swath
-// ("Reset" available). Cancel, and OK on a grid survey without a current
-// grid line, leave the swath and the window's state as they were.
+// ("Reset" only once the swath was moved). Cancel, and OK on a grid survey
+// without a current grid line, leave the swath and the window's state as
+// they were.
 TEST_F(Review, EditCoordinatesOpensTheStartingPointEditor)
 {
     ScriptedReviewWindow* review =
@@ -937,7 +938,7 @@ TEST_F(Review, EditCoordinatesOpensTheStartingPointEditor)
         });
         edit->trigger();
         EXPECT_EQ(seen.toStdString(), "Scandor::AssistedTrajectoryEditor") << answer.button;
-        EXPECT_TRUE(restore) << "a recorded swath can be reset";
+        EXPECT_FALSE(restore) << "a swath as recorded has nothing to reset";
         const std::shared_ptr<CoreRT::Track> track = review->project()->trackManager()->track(1);
         ASSERT_TRUE(track);
         EXPECT_EQ(track->type(), CoreRT::Track::GPS) << answer.button;

@@ -1,23 +1,26 @@
 #include "RepeatingAlarm.h"
 
+#include <QFileInfo>
 #include <QSound>
 #include <QTimer>
 
 namespace CoreRT {
 
-RepeatingAlarm::RepeatingAlarm(QTimer* timer, QObject* parent)
-    : QObject(parent), _timer(timer), _sound(std::make_unique<QSound>(QString()))
-{
-}
+RepeatingAlarm::RepeatingAlarm(QTimer* timer, QObject* parent) : QObject(parent), _timer(timer) {}
 
 RepeatingAlarm::~RepeatingAlarm() = default;
 
 void RepeatingAlarm::setSound(const QString& file)
 {
     _sound.reset();
+    _soundFile = file;
+    // Qt's sample cache keeps its loader running after a file it could not
+    // read, and the sound's destructor then waits for that loader for ever:
+    // a file that is not there is never handed to it.
+    if (!QFileInfo(file).isFile())
+        return;
     _sound = std::make_unique<QSound>(file);
     _sound->setLoops(1);
-    _soundFile = file;
 }
 
 void RepeatingAlarm::enable(bool on)
@@ -49,7 +52,8 @@ void RepeatingAlarm::stop()
 
 void RepeatingAlarm::play()
 {
-    _sound->play();
+    if (_sound)
+        _sound->play();
     emit played();
 }
 

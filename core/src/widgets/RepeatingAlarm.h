@@ -11,7 +11,8 @@
 //
 // The sound goes through QSound: a missing or unplayable file, or a machine
 // without an audio device, plays nothing and reports nothing; play() never
-// blocks. GUI thread only.
+// blocks. A missing file is not loaded at all (Qt's loader would hold the
+// alarm's destruction). GUI thread only.
 
 #include <CoreRT/CoreExport.h>
 
@@ -31,7 +32,7 @@ public:
     static constexpr int warningPeriodMs = 800;
     static constexpr int failurePeriodMs = 300;
 
-    // Starts disabled, with a sound on an empty file name.
+    // Starts disabled, without a sound.
     RepeatingAlarm(QTimer* timer, QObject* parent);
     ~RepeatingAlarm() override;
 
