@@ -4,6 +4,8 @@
 #include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/ArcLocus2D.h>
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
+#include <ShapeKernel/ArcLocusEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
@@ -284,56 +286,64 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Segment2D& s, const Point2D& b
     throw notBuilt(L"makeSegLocus");
 }
 
+// The arc-locus factories, every argument converted to this point's metric first.
+#define SK_ARC_LOCUS_OF(...) return ArcLocus2D(ShapeKernel::__VA_ARGS__);
+
 template <class M>
-ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, double, double) const
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double radius, double sweep, double d0,
+                                            double d1) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeArcLocus");
+  const auto& l = Traits::line(line);
+  SK_ARC_LOCUS_OF(makeArcLocus(l, radius, sweep, d0, d1))
 }
 
 template <class M>
-ArcLocus2D Adapter_Point2D<M>::makeArcLocusBySplay(const Line2D& line, double, double, double, double) const
+ArcLocus2D Adapter_Point2D<M>::makeArcLocusBySplay(const Line2D& line, double radius, double sweep, double d0,
+                                                   double splay) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeArcLocusBySplay");
+  const auto& l = Traits::line(line);
+  SK_ARC_LOCUS_OF(makeArcLocusBySplay(l, radius, sweep, d0, splay))
 }
 
 template <class M>
-ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, double, double,
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double radius, double sweep, double d0, double d1,
                                             const Point2D& a, const Point2D& b) const
 {
-  Traits::line(line);
-  Traits::point(a);
-  Traits::point(b);
-  throw notBuilt(L"makeArcLocus");
+  const auto& l = Traits::line(line);
+  const auto& p = Traits::point(a);
+  const auto& q = Traits::point(b);
+  SK_ARC_LOCUS_OF(makeArcLocus(l, radius, sweep, d0, d1, p, q))
 }
 
 template <class M>
-ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double, double, const Point2D& a,
+ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Line2D& line, double radius, double sweep, const Point2D& a,
                                             const Point2D& b) const
 {
-  Traits::line(line);
-  Traits::point(a);
-  Traits::point(b);
-  if (Traits::euclidean)
-    throw QRN::EXCEPTION::NotImplemented(std::wstring(L"ArcLocusEuclidean2D makeArcLocus"));
-  throw notBuilt(L"makeArcLocus");
+  const auto& l = Traits::line(line);
+  const auto& p = Traits::point(a);
+  const auto& q = Traits::point(b);
+  SK_ARC_LOCUS_OF(makeArcLocus(l, radius, sweep, p, q))
 }
 
 template <class M>
-ArcLocus2D Adapter_Point2D<M>::makeSpiral(const Line2D& line, double, double, double, double) const
+ArcLocus2D Adapter_Point2D<M>::makeSpiral(const Line2D& line, double angleStart, double angleEnd, double radius,
+                                          double rate) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeSpiral");
+  const auto& l = Traits::line(line);
+  SK_ARC_LOCUS_OF(makeSpiral(l, angleStart, angleEnd, radius, rate))
 }
 
 template <class M>
 ArcLocus2D Adapter_Point2D<M>::makeArcLocus(const Arc2D& arc, const Point2D& b) const
 {
   Traits::checkCurve(arc);
-  Traits::point(b);
-  throw notBuilt(L"makeArcLocus");
+  const auto& q = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return ArcLocus2D(ShapeKernel::makeArcLocus(arc.toEuclidean(), m_point, q));
+  else
+    return ArcLocus2D(ShapeKernel::makeArcLocus(arc.toEllipsoidic(), m_point, q));
 }
+#undef SK_ARC_LOCUS_OF
 
 namespace {
 

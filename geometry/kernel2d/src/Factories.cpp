@@ -1,5 +1,7 @@
 #include <ShapeKernel/Factories.h>
 
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
+#include <ShapeKernel/ArcLocusEuclidean2D.h>
 #include <ShapeKernel/Interface_Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -126,6 +128,26 @@ ArcLocus2D makeSpiral(const Line2D& line, double d1, double d2, double d3, doubl
   return factoryDispatch(line.origin()).makeSpiral(line, d1, d2, d3, d4);
 }
 ArcLocus2D makeArcLocus(const Arc2D& arc, const Point2D& a, const Point2D& b) { return factoryDispatch(a).makeArcLocus(arc, b); }
+ArcLocus2D makeArcLocus(const Arc2D& arc, double distStart, double distEnd)
+{
+  return makeArcLocus(arc.centerDir(), arc.radius(), arc.sweepAngle(), distStart, distEnd);
+}
+ArcLocus2D makeArcLocusBySplay(const Arc2D& arc, double distStart, double splay)
+{
+  return makeArcLocusBySplay(arc.centerDir(), arc.radius(), arc.sweepAngle(), distStart, splay);
+}
+ArcLocus2D makeExtendedArcLocus(const ArcLocus2D& locus) { return locus.makeExtendedArcLocus(); }
+ArcLocus2D makeArcLocusWithoutNominal(const Point2D& start, const Point2D& end, const double& distStart,
+                                      const double& distEnd, const double& radius, bool clockWise)
+{
+  if (!start.isValid())
+    details::throwInvalidGeometry();
+  if (start.isEllipsoidic())
+    return ArcLocus2D(
+      makeArcLocusWithoutNominal(start.toEllipsoidic(), end.toEllipsoidic(), distStart, distEnd, radius, clockWise));
+  return ArcLocus2D(
+    makeArcLocusWithoutNominal(start.toEuclidean(), end.toEuclidean(), distStart, distEnd, radius, clockWise));
+}
 MovingSpiral2D makeMovingSpiral(const Line2D& line, double d1, double d2, double d3, double d4)
 {
   return factoryDispatch(line.origin()).makeMovingSpiral(line, d1, d2, d3, d4);

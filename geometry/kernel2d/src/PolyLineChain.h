@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,16 @@ bool chainsEqual(const Poly& a, const Poly& b, double tol)
   return true;
 }
 
+// A point handle as the chain's point type; IncompatibleGeometry for the other metric.
+template <class P>
+P pointOf(const Point2D& q)
+{
+  if constexpr (std::is_same<P, PointEuclidean2D>::value)
+    return q.toEuclidean();
+  else
+    return q.toEllipsoidic();
+}
+
 // The operations both polylines run the same way on their vertices, lengths and
 // box tree. Poly gives tol(), planarIndex, footOf(record), segmentAt(i) and
 // segmentBox(i); points measure their own distances.
@@ -317,6 +328,62 @@ struct ChainAlgorithms
           result = p;
           out = theirs;
         }
+      }
+    }
+    return result;
+  }
+
+  // A curve of another kind against the chain (its own routine per candidate
+  // segment), grouped by candidate segment; a segment the curve overlaps gives
+  // its middle, after the others.
+  template <class Other>
+  static std::vector<P> intersectCurve(const Poly& c, const Other& other, bool flag)
+  {
+    const Curve2D curve(other);
+    std::vector<P> out;
+    std::vector<P> aside;
+    for (const int j : c.m_index.search(resultAs<decltype(c.getBoundingBox())>(other.getBoundingBox()))) {
+      const auto piece = c.segmentAt(j);
+      std::vector<Point2D> found;
+      try {
+        found = curve.intersect(Curve2D(piece), flag);
+      } catch (const QRN::EXCEPTION::Superposition&) {
+        aside.push_back(piece.midPoint());
+        continue;
+      }
+      std::vector<P> points;
+      for (const Point2D& q : found)
+        points.push_back(pointOf<P>(q));
+      appendNewChainPoints(out, points);
+    }
+    for (const P& m : aside)
+      if (!chainHasPoint(out, m))
+        out.push_back(m);
+    return out;
+  }
+
+  // The last crossing, or the least distance between the curve and the nearest
+  // candidate segments, each pair from the curve's own nearestPointSegment.
+  template <class Other>
+  static P nearestPointCurve(const Poly& c, const Other& other, P& out)
+  {
+    const std::vector<P> crossings = intersectCurve(c, other, false);
+    if (!crossings.empty()) {
+      out = crossings.back();
+      return crossings.back();
+    }
+    double best = std::numeric_limits<double>::max();
+    P result(0.0, 0.0);
+    for (const int i :
+         c.m_index.nearestSearch(resultAs<decltype(c.getBoundingBox())>(other.getBoundingBox()), Poly::planarIndex)) {
+      const auto piece = c.segmentAt(i);
+      P onPiece(0.0, 0.0);
+      const P theirs = resultAs<P>(other.nearestPointSegment(piece, onPiece));
+      const double d = onPiece.distance(theirs);
+      if (d < best) {
+        best = d;
+        result = onPiece;
+        out = theirs;
       }
     }
     return result;

@@ -1,5 +1,6 @@
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 
+#include <ShapeKernel/ArcLocusEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
@@ -339,6 +340,16 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectSegment(const Segmen
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyLineEuclidean2D& other, bool flag) const
 {
   return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectPolyLine(*this, other, flag);
+}
+
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectArcLocus(const ArcLocusEuclidean2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
+}
+
+PointEuclidean2D PolyLineEuclidean2D::nearestPointArcLocus(const ArcLocusEuclidean2D& other, PointEuclidean2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
 }
 
 PointEuclidean2D PolyLineEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const

@@ -383,10 +383,10 @@ TEST(CurveHandle, CopiesShareOneObjectAndTheLastOneDestroysIt)
 TEST(CurveHandle, PlaceholderKindsNameTheirClassAndOperation)
 {
   try {
-    Curve2D(ArcLocusEllipsoidic2D()).length();
+    Curve2D(MovingSpiralEllipsoidic2D()).length();
     FAIL();
   } catch (const X::NotImplemented& e) {
-    EXPECT_STREQ(e.what(), "ArcLocusEllipsoidic2D::length");
+    EXPECT_STREQ(e.what(), "MovingSpiralEllipsoidic2D::length");
   }
   try {
     Curve2D(WindSpiralEuclidean2D()).toWindSpiral().approximation();

@@ -39,6 +39,8 @@ std::string outcome(const Outcome& call)
     return "IncompatibleGeometry: " + e.getMessage();
   } catch (const QRN::EXCEPTION::OutofRange& e) {
     return "OutofRange: " + e.getMessage();
+  } catch (const QRN::EXCEPTION::DegenerateGeometry& e) {
+    return "DegenerateGeometry: " + e.getMessage();
   }
 }
 
@@ -91,7 +93,9 @@ TEST(Factories, PointBasedRows)
     {"30 locus of an invalid segment", [&] { return metricOf(makeSegLocus(Segment2D(), p, q)); }, incompatible},
     {"34 arc locus planar", [&] { return metricOf(makeArcLocus(l, 1.0, 2.0, p, q)); },
      "NotImplemented: ArcLocusEuclidean2D makeArcLocus"},
-    {"34 arc locus ell", [&] { return metricOf(makeArcLocus(m, 1.0, 2.0, e, f)); }, ell + "makeArcLocus"},
+    {"34 arc locus ell", [&] { return metricOf(makeArcLocus(m, 100000.0, 90.0, f, g)); }, "ellipsoidal"},
+    {"34 arc locus ell starting at its centre", [&] { return metricOf(makeArcLocus(m, 1.0, 2.0, e, f)); },
+     "DegenerateGeometry: Geometric object is degenerate"},
     {"36 arc locus of an invalid arc", [&] { return metricOf(makeArcLocus(Arc2D(), p, q)); }, incompatible},
     {"37 moving spiral planar", [&] { return metricOf(makeMovingSpiral(l, 1.0, 2.0, 3.0, 4.0)); },
      "NotImplemented: Not implemented: makeMovingSpiral Euclidean"},

@@ -13,7 +13,7 @@
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
-#include <ShapeKernel/ArcLocusEuclidean2D.h>
+#include <ShapeKernel/MovingSpiralEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
 #include "GeodesyToolRun.h"
@@ -246,7 +246,7 @@ TEST(CurveProximity, StepsDistancesAndExtremalPoints)
   Point2D onPlanar;
   EXPECT_NEAR(planar.distance(above, onPlanar, q), 1.0, 1e-12);
   // A kind without computation reports so, instead of an end point's distance.
-  EXPECT_THROW(Curve2D(ArcLocusEuclidean2D()).distance(Point2D(PointEuclidean2D(0, 0))), X::NotImplemented);
+  EXPECT_THROW(Curve2D(MovingSpiralEuclidean2D()).distance(Point2D(PointEuclidean2D(0, 0))), X::NotImplemented);
   // The perpendicular of two parallel segments is found at once.
   Point2D P(PointEuclidean2D(0.5, 0));
   EXPECT_TRUE(planar.refineNearestPoint(P, above));

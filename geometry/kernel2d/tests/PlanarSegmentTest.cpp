@@ -5,6 +5,7 @@
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -244,7 +245,8 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     {"Arc", Curve2D(ArcEuclidean2D()), Curve2D(ArcEllipsoidic2D())},
     {"WindSpiral", Curve2D(WindSpiralEuclidean2D()), Curve2D(WindSpiralEllipsoidic2D())},
     {"SegLocus", Curve2D(SegLocusEuclidean2D()), Curve2D(SegLocusEllipsoidic2D())},
-    {"ArcLocus", Curve2D(ArcLocusEuclidean2D()), Curve2D(ArcLocusEllipsoidic2D())},
+    {"ArcLocus", Curve2D(ArcLocusEuclidean2D(LineEuclidean2D(P(5, 5), 0.0), 2.0, 90.0, 0.1, 0.5)),
+     Curve2D(ArcLocusEllipsoidic2D(LineEllipsoidic2D(PointEllipsoidic2D(3, 3), 0.0), 50000.0, 90.0, 100.0, 500.0))},
     {"MovingSpiral", Curve2D(MovingSpiralEuclidean2D()), Curve2D(MovingSpiralEllipsoidic2D())},
     {"PolyLine", Curve2D(PolyLineEuclidean2D()), Curve2D(PolyLineEllipsoidic2D())},
     {"RhumbLine", Curve2D(RhumbLineEuclidean2D()), Curve2D(RhumbLineEllipsoidic2D())},
@@ -257,8 +259,9 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     const Curve2D& other = row.planarPartner;
     const std::string planarClass = row.kind + "Euclidean2D";
     // nearest point and intersection: the partner's segment operation.
-    // (The planar polyline, arc and rhumb line compute them.)
-    const bool built = row.kind == "PolyLine" || row.kind == "Arc" || row.kind == "RhumbLine";
+    // (The planar polyline, arc, arc locus and rhumb line compute them.)
+    const bool built =
+      row.kind == "PolyLine" || row.kind == "Arc" || row.kind == "ArcLocus" || row.kind == "RhumbLine";
     const auto expected = [&](const std::string& text) { return built ? std::string("ok") : text; };
     EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(other, q); }), expected(ni + planarClass + "::nearestPointSegment"));
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }), expected(ni + planarClass + "::nearestPointSegment"));
@@ -278,8 +281,8 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
 
     const Curve2D& ell = row.geodesicPartner;
     const std::string ellClass = row.kind + "Ellipsoidic2D";
-    // (The geodesic polyline computes them.)
-    if (row.kind == "PolyLine") {
+    // (The geodesic polyline and arc locus compute them.)
+    if (row.kind == "PolyLine" || row.kind == "ArcLocus") {
       EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");

@@ -72,6 +72,14 @@ SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocus(const Line2D& line, double d1, double
                                            const Point2D& b);
 SHAPEKERNEL_EXPORT ArcLocus2D makeSpiral(const Line2D& line, double d1, double d2, double d3, double d4);
 SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocus(const Arc2D& arc, const Point2D& a, const Point2D& b);
+// The locus whose nominal arc is the arc (in the arc's metric).
+SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocus(const Arc2D& arc, double distStart, double distEnd);
+SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocusBySplay(const Arc2D& arc, double distStart, double splay);
+SHAPEKERNEL_EXPORT ArcLocus2D makeExtendedArcLocus(const ArcLocus2D& locus);
+// In the first point's metric; IncompatibleGeometry for the second of the other.
+SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocusWithoutNominal(const Point2D& start, const Point2D& end,
+                                                         const double& distStart, const double& distEnd,
+                                                         const double& radius, bool clockWise);
 SHAPEKERNEL_EXPORT MovingSpiral2D makeMovingSpiral(const Line2D& line, double d1, double d2, double d3, double d4);
 SHAPEKERNEL_EXPORT MovingSpiral2D makeMovingSpiral(const Point2D& a, const Point2D& b, double d1, double d2,
                                                    double d3);

@@ -104,9 +104,11 @@ public:
   std::vector<PointEllipsoidic2D> intersectPolyLine(const PolyLineEllipsoidic2D& other, bool flag) const;
   std::vector<PointEllipsoidic2D> intersectLine(const LineEllipsoidic2D& line) const;
   int intersectRay(const LineEllipsoidic2D& ray) const;
+  std::vector<PointEllipsoidic2D> intersectArcLocus(const ArcLocusEllipsoidic2D& other, bool flag) const;
 
   PointEllipsoidic2D nearestPointSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out) const;
   PointEllipsoidic2D nearestPointPolyLine(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointArcLocus(const ArcLocusEllipsoidic2D& other, PointEllipsoidic2D& out) const;
 
   PolyLineEllipsoidic2D inverse() const;
   PolyLineEllipsoidic2D rotate(const PointEllipsoidic2D& centre, double angle) const;
