@@ -342,6 +342,21 @@ std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectPolyLine(const P
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectPolyLine(*this, other, flag);
 }
 
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectArc(const ArcEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectWindSpiral(const WindSpiralEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectMovingSpiral(const MovingSpiralEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
 std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectArcLocus(const ArcLocusEllipsoidic2D& other, bool flag) const
 {
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
