@@ -4,12 +4,15 @@
 //   RhumbIntersectSegment / GeographicLibInverse - a rhumb line crossed with a
 //     geodesic segment, with one geodesic inverse problem as the unit;
 //   PlanarLocusIntersectSegment - a planar segment locus crossed with a segment
-//     (GEOS has no locus; the inverse problem above is the unit here too).
+//     (GEOS has no locus; the inverse problem above is the unit here too);
+//   GeodesicLocusIntersectSegment - an ellipsoidal segment locus crossed with a
+//     geodesic segment, with the same inverse problem as the unit.
 // items_per_second is operations per second.
 
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
@@ -133,6 +136,36 @@ void PlanarLocusIntersectSegment(benchmark::State& state)
   state.SetItemsProcessed(state.iterations());
 }
 
+struct GeodesicLocusCase
+{
+  SegLocusEllipsoidic2D locus;
+  SegmentEllipsoidic2D crossing;
+};
+
+void GeodesicLocusIntersectSegment(benchmark::State& state)
+{
+  static const std::vector<GeodesicLocusCase> cases = [] {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> lon(8.0, 12.0), lat(44.0, 47.0), d(-5000.0, 5000.0);
+    std::vector<GeodesicLocusCase> v;
+    while (v.size() < static_cast<std::size_t>(kRhumbCases)) {
+      const SegLocusEllipsoidic2D locus(PointEllipsoidic2D(lon(random), lat(random)), d(random),
+                                        PointEllipsoidic2D(lon(random), lat(random)), d(random));
+      // A segment across the middle of the locus.
+      const PointEllipsoidic2D m = locus.midPoint();
+      const PointEllipsoidic2D a(m.longitude() - 0.3, m.latitude() + 0.2), b(m.longitude() + 0.3, m.latitude() - 0.2);
+      v.push_back({locus, SegmentEllipsoidic2D(a, b)});
+    }
+    return v;
+  }();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const GeodesicLocusCase& c = cases[i++ % cases.size()];
+    benchmark::DoNotOptimize(c.locus.intersectSegment(c.crossing, false));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(RhumbEvaluate);
@@ -140,5 +173,6 @@ BENCHMARK(GeographicLibRhumbDirect);
 BENCHMARK(RhumbIntersectSegment);
 BENCHMARK(GeographicLibInverse);
 BENCHMARK(PlanarLocusIntersectSegment);
+BENCHMARK(GeodesicLocusIntersectSegment);
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
 #include <ShapeKernel/RhumbLineEuclidean2D.h>
 #include <ShapeKernel/SegLocus2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
@@ -131,7 +132,7 @@ Arc2D Adapter_Point2D<M>::makeArc(const SegLocus2D& s1, const SegLocus2D& s2, do
   if constexpr (Traits::euclidean)
     return Arc2D(ShapeKernel::makeArc(s1.toEuclidean(), s2.toEuclidean(), radius, flag));
   else
-    throw notBuilt(L"makeArc");
+    return Arc2D(ShapeKernel::makeArc(s1.toEllipsoidic(), s2.toEllipsoidic(), radius, flag));
 }
 
 template <class M>
@@ -213,24 +214,17 @@ WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double, double
   throw notBuilt(L"makeWindSpiral");
 }
 
+// The segment-locus factories: every argument in this point's metric first.
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double d0, double d1) const
 {
-  const auto& q = Traits::point(b);
-  if constexpr (Traits::euclidean)
-    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1));
-  else
-    throw notBuilt(L"makeSegLocus");
+  return SegLocus2D(ShapeKernel::makeSegLocus(m_point, Traits::point(b), d0, d1));
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocusBySplay(const Point2D& b, double d0, double splay) const
 {
-  const auto& q = Traits::point(b);
-  if constexpr (Traits::euclidean)
-    return SegLocus2D(ShapeKernel::makeSegLocusBySplay(m_point, q, d0, splay));
-  else
-    throw notBuilt(L"makeSegLocusBySplay");
+  return SegLocus2D(ShapeKernel::makeSegLocusBySplay(m_point, Traits::point(b), d0, splay));
 }
 
 template <class M>
@@ -240,10 +234,7 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, double d0, double 
   const auto& q = Traits::point(b);
   const auto& from = Traits::point(c);
   const auto& to = Traits::point(e);
-  if constexpr (Traits::euclidean)
-    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1, from, to));
-  else
-    throw notBuilt(L"makeSegLocus");
+  return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, d0, d1, from, to));
 }
 
 template <class M>
@@ -252,27 +243,19 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Point2D& b, const Point2D& c, 
   const auto& q = Traits::point(b);
   const auto& locusStart = Traits::point(c);
   const auto& locusEnd = Traits::point(e);
-  if constexpr (Traits::euclidean)
-    return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, locusStart, locusEnd));
-  else
-    throw notBuilt(L"makeSegLocus");
+  return SegLocus2D(ShapeKernel::makeSegLocus(m_point, q, locusStart, locusEnd));
 }
 
 template <class M>
 SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Line2D& line, double d0, double splay, double d1) const
 {
-  const auto& l = Traits::line(line);
-  if constexpr (Traits::euclidean)
-    return SegLocus2D(ShapeKernel::makeSegLocus(l, d0, splay, m_point, d1));
-  else
-    throw notBuilt(L"makeSegLocus");
+  return SegLocus2D(ShapeKernel::makeSegLocus(Traits::line(line), d0, splay, m_point, d1));
 }
 
 template <class M>
-SegLocus2D Adapter_Point2D<M>::makeSegLocusWithoutNominal(const Point2D& b, const double&, const double&) const
+SegLocus2D Adapter_Point2D<M>::makeSegLocusWithoutNominal(const Point2D& b, const double& d0, const double& d1) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeSegLocusWithoutNominal");
+  return SegLocus2D(ShapeKernel::makeSegLocusWithoutNominal(m_point, Traits::point(b), d0, d1));
 }
 
 template <class M>
@@ -283,7 +266,7 @@ SegLocus2D Adapter_Point2D<M>::makeSegLocus(const Segment2D& s, const Point2D& b
   if constexpr (Traits::euclidean)
     return SegLocus2D(ShapeKernel::makeSegLocus(s.toEuclidean(), m_point, q));
   else
-    throw notBuilt(L"makeSegLocus");
+    return SegLocus2D(ShapeKernel::makeSegLocus(s.toEllipsoidic(), m_point, q));
 }
 
 // The arc-locus factories, every argument converted to this point's metric first.

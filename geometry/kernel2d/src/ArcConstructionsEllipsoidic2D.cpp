@@ -6,9 +6,11 @@
 
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/Settings.h>
 
 #include "GeodesicPoints.h"
+#include "SegLocusRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +187,19 @@ ArcEllipsoidic2D makeArcAtTangent(const LineEllipsoidic2D& tangent, double radiu
   const LineEllipsoidic2D normal = tangent.rotate(sweepDegrees > 0.0 ? 90.0 : -90.0);
   const PointEllipsoidic2D centre = normal.pointFromOrigin(radius);
   return ArcEllipsoidic2D(centre.lineTo(tangent.origin()), radius, sweepDegrees);
+}
+
+ArcEllipsoidic2D makeArc(const SegLocusEllipsoidic2D& first, const SegLocusEllipsoidic2D& second, double radius,
+                         bool clockWise)
+{
+  namespace E = EllipsoidicEngine;
+  const E::GeoLocus a = details::SegLocusRecord::of(first, SegLocusEllipsoidic2D::OpenAtBothEnds);
+  const E::GeoLocus b = details::SegLocusRecord::of(second, SegLocusEllipsoidic2D::OpenAtBothEnds);
+  E::LLPoint centre, t1, t2;
+  if (!E::TangentArcToTwoLoci(a, b, radius, clockWise ? -1 : 1, centre, t1, t2))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  return ArcEllipsoidic2D(centre.toPointEllipsoidic2D(), t1.toPointEllipsoidic2D(), t2.toPointEllipsoidic2D(),
+                          clockWise);
 }
 
 ArcEllipsoidic2D makeArcByLength(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,

@@ -1,5 +1,6 @@
 #include <ShapeKernel/ArcLocusEllipsoidic2D.h>
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/BufferCurveEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
@@ -11,6 +12,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
@@ -18,6 +20,7 @@
 #include "ArcLocusCommon.h"
 #include "CurveSupport.h"
 #include "GeodesicPoints.h"
+#include "SegLocusRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -886,6 +889,16 @@ std::vector<PointEllipsoidic2D> ArcLocusEllipsoidic2D::intersectArc(const ArcEll
   return ellLocusKeep(found, [&](const PointEllipsoidic2D& p) { return contains(p) && arc.contains(p); });
 }
 
+std::vector<PointEllipsoidic2D> ArcLocusEllipsoidic2D::intersectSegLocus(const SegLocusEllipsoidic2D& other,
+                                                                         bool) const
+{
+  if (!other.getBoundingBox().overlaps(m_box, -1.0))
+    return {};
+  const engine::GeoLocus g = details::SegLocusRecord::of(other, SegLocusEllipsoidic2D::BetweenEnds);
+  const std::vector<PointEllipsoidic2D> found = ellLocusDegrees(engine::LociIntersectionPoint(g, record(0)));
+  return ellLocusKeep(found, [&](const PointEllipsoidic2D& p) { return contains(p) && other.contains(p); });
+}
+
 std::vector<PointEllipsoidic2D> ArcLocusEllipsoidic2D::intersectArcLocus(const ArcLocusEllipsoidic2D& other,
                                                                          bool) const
 {
@@ -995,6 +1008,16 @@ PointEllipsoidic2D ArcLocusEllipsoidic2D::nearestPointArcLocus(const ArcLocusEll
   return details::locusNearest(*this, other, intersectArcLocus(other, false), [&] {
     PointEllipsoidic2D unused;
     return details::resultAs<PointEllipsoidic2D>(nominalArc().nearestPointArc(other.nominalArc(), unused));
+  }, out);
+}
+
+PointEllipsoidic2D ArcLocusEllipsoidic2D::nearestPointSegLocus(const SegLocusEllipsoidic2D& other,
+                                                               PointEllipsoidic2D& out) const
+{
+  return details::locusNearest(*this, other, intersectSegLocus(other, false), [&] {
+    PointEllipsoidic2D unused;
+    const SegmentEllipsoidic2D chord(other.startPoint(), other.endPoint());
+    return details::resultAs<PointEllipsoidic2D>(nominalArc().nearestPointSegment(chord, unused));
   }, out);
 }
 

@@ -111,6 +111,18 @@ SegLocus2D makeSegLocusWithoutNominal(const Point2D& a, const Point2D& b, const 
   return factoryDispatch(a).makeSegLocusWithoutNominal(b, d0, d1);
 }
 SegLocus2D makeSegLocus(const Segment2D& s, const Point2D& a, const Point2D& b) { return factoryDispatch(a).makeSegLocus(s, b); }
+SegLocus2D makeSegLocus(const Segment2D& s, double d0, double d1)
+{
+  return makeSegLocus(s.startPoint(), s.endPoint(), d0, d1);
+}
+SegLocus2D makeSegLocusBySplay(const Segment2D& s, double d0, double splay)
+{
+  return makeSegLocusBySplay(s.startPoint(), s.endPoint(), d0, splay);
+}
+SegLocus2D makeSegLocus(const Segment2D& s, double d0, double d1, const Point2D& a, const Point2D& b)
+{
+  return makeSegLocus(s.startPoint(), s.endPoint(), d0, d1, a, b);
+}
 ArcLocus2D makeArcLocus(const Line2D& line, double d1, double d2, double d3, double d4)
 {
   return factoryDispatch(line.origin()).makeArcLocus(line, d1, d2, d3, d4);

@@ -1,16 +1,23 @@
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
 
+#include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/BufferCurveEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/GenericCurveAlgorithms.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
 #include "CurveSupport.h"
 #include "GeodesicPoints.h"
+#include "SegLocusRecord.h"
 
 #include <cfloat>
 #include <cmath>
@@ -468,6 +475,146 @@ RhumbLineEllipsoidic2D::PointPair RhumbLineEllipsoidic2D::projectRhumbLine(const
   b = other.m_end;
   return {pa, pb};
 }
+
+std::vector<PointEllipsoidic2D> RhumbLineEllipsoidic2D::intersectArc(const ArcEllipsoidic2D& arc, bool) const
+{
+  if (!m_box.overlaps(arc.getBoundingBox(), -1.0))
+    return {};
+  const rhumbEngine::LLPoint start = details::geodesicRadians(m_start);
+  const rhumbEngine::LLPoint centre = details::geodesicRadians(arc.centerPoint());
+  const double from = arc.startAngle() * rhumbDegree;
+  const double to = rhumbEngine::wrapTo360(arc.startAngle() + arc.sweepAngle()) * rhumbDegree;
+  const int turning = arc.clockWise() ? -1 : 1;
+  std::vector<PointEllipsoidic2D> out;
+  for (const rhumbEngine::LLPoint& x : rhumbEngine::RhumbLineArcIntersectionPoint(start, m_azimuth, centre, arc.radius()))
+    if (rhumbEngine::PtIsOnRhumbLine(start, m_length, m_azimuth, x, 0, ellipsoid.tol) &&
+        rhumbEngine::PtIsOnArc(centre, arc.radius(), from, to, turning, x, ellipsoid.tol))
+      out.push_back(rhumbDegrees(x));
+  return out;
+}
+
+std::vector<PointEllipsoidic2D> RhumbLineEllipsoidic2D::intersectSegLocus(const SegLocusEllipsoidic2D& locus,
+                                                                          bool) const
+{
+  if (!m_box.overlaps(locus.getBoundingBox(), -1.0))
+    return {};
+  // The locus's own record, open at both ends so that the search may cross beyond
+  // them; containment decides at the end.
+  const rhumbEngine::GeoLocus record = details::SegLocusRecord::of(locus, SegLocusEllipsoidic2D::OpenAtBothEnds);
+  rhumbEngine::LLPoint x;
+  if (!rhumbEngine::GeoLocusIntersectionPoint(details::geodesicRadians(m_start), details::geodesicRadians(m_end),
+                                              record, x))
+    return {};
+  // That crossing is the one of the line's geodesic chord. Carry it onto the rhumb
+  // line: cross the locus with the geodesic tangent to the rhumb line at the foot
+  // and take the new foot, until the crossing lies on the rhumb line.
+  double t = 0.0;
+  PointEllipsoidic2D onLine = projectPoint(rhumbDegrees(x), t);
+  for (int step = 0; step < 20; ++step) {
+    if (!rhumbEngine::GeoLocusIntersectionPoint(details::geodesicRadians(onLine), m_azimuth, record, x))
+      return {};
+    const PointEllipsoidic2D crossing = rhumbDegrees(x);
+    onLine = projectPoint(crossing, t);
+    if (details::geodesicDistance(onLine, crossing) < 0.1 * ellipsoid.tol)
+      break;
+  }
+  if (contains(onLine) && locus.contains(onLine))
+    return {onLine};
+  return {};
+}
+
+namespace {
+
+template <class Partner>
+std::vector<PointEllipsoidic2D> rhumbDelegated(const RhumbLineEllipsoidic2D& self, const Partner& other, bool flag)
+{
+  return details::resultAs<std::vector<PointEllipsoidic2D>>(other.intersectRhumbLine(self, flag));
+}
+
+template <class Partner>
+PointEllipsoidic2D rhumbSwappedNearest(const RhumbLineEllipsoidic2D& self, const Partner& other,
+                                       PointEllipsoidic2D& out)
+{
+  PointEllipsoidic2D mine;
+  out = details::resultAs<PointEllipsoidic2D>(other.nearestPointRhumbLine(self, mine));
+  return mine;
+}
+
+using RhumbPair = RhumbLineEllipsoidic2D::PointPair;
+
+// The partner's mirror operation, its pair and out-points exchanged.
+template <class Partner>
+RhumbPair rhumbSwappedProjectOn(const RhumbLineEllipsoidic2D& self, const Partner& other, PointEllipsoidic2D& a,
+                                PointEllipsoidic2D& b)
+{
+  PointEllipsoidic2D r, s;
+  const RhumbPair theirs = details::resultAs<RhumbPair>(other.projectOnRhumbLine(self, r, s));
+  a = theirs.first;
+  b = theirs.second;
+  return {r, s};
+}
+
+template <class Partner>
+RhumbPair rhumbSwappedProject(const RhumbLineEllipsoidic2D& self, const Partner& other, PointEllipsoidic2D& a,
+                              PointEllipsoidic2D& b)
+{
+  PointEllipsoidic2D r, s;
+  const RhumbPair theirs = details::resultAs<RhumbPair>(other.projectRhumbLine(self, r, s));
+  a = theirs.first;
+  b = theirs.second;
+  return {r, s};
+}
+
+}  // namespace
+
+#define SK_RHUMB_DELEGATED(K)                                                                               \
+  std::vector<PointEllipsoidic2D> RhumbLineEllipsoidic2D::intersect##K(const K##Ellipsoidic2D& o, bool flag) \
+    const                                                                                                   \
+  {                                                                                                         \
+    return rhumbDelegated(*this, o, flag);                                                                  \
+  }
+SK_RHUMB_DELEGATED(WindSpiral)
+SK_RHUMB_DELEGATED(ArcLocus)
+SK_RHUMB_DELEGATED(PolyLine)
+SK_RHUMB_DELEGATED(BufferCurve)
+SK_RHUMB_DELEGATED(MovingSpiral)
+#undef SK_RHUMB_DELEGATED
+
+#define SK_RHUMB_SWAPPED_NEAREST(K)                                                                                 \
+  PointEllipsoidic2D RhumbLineEllipsoidic2D::nearestPoint##K(const K##Ellipsoidic2D& o, PointEllipsoidic2D& out) \
+    const                                                                                                           \
+  {                                                                                                                 \
+    return rhumbSwappedNearest(*this, o, out);                                                                      \
+  }
+SK_RHUMB_SWAPPED_NEAREST(PolyLine)
+SK_RHUMB_SWAPPED_NEAREST(SegLocus)
+SK_RHUMB_SWAPPED_NEAREST(WindSpiral)
+SK_RHUMB_SWAPPED_NEAREST(BufferCurve)
+SK_RHUMB_SWAPPED_NEAREST(MovingSpiral)
+#undef SK_RHUMB_SWAPPED_NEAREST
+
+#define SK_RHUMB_SWAPPED(K, OPERATION, HELPER)                                                                    \
+  RhumbPair RhumbLineEllipsoidic2D::OPERATION(const K##Ellipsoidic2D& o, PointEllipsoidic2D& a,                 \
+                                              PointEllipsoidic2D& b) const                                      \
+  {                                                                                                               \
+    return HELPER(*this, o, a, b);                                                                                \
+  }
+SK_RHUMB_SWAPPED(PolyLine, projectPolyLine, rhumbSwappedProjectOn)
+SK_RHUMB_SWAPPED(WindSpiral, projectWindSpiral, rhumbSwappedProjectOn)
+SK_RHUMB_SWAPPED(SegLocus, projectSegLocus, rhumbSwappedProjectOn)
+SK_RHUMB_SWAPPED(ArcLocus, projectArcLocus, rhumbSwappedProjectOn)
+SK_RHUMB_SWAPPED(MovingSpiral, projectMovingSpiral, rhumbSwappedProjectOn)
+SK_RHUMB_SWAPPED(BufferCurve, projectBufferCurve, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(RhumbLine, projectOnRhumbLine, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(PolyLine, projectOnPolyLine, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(BufferCurve, projectOnBufferCurve, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(Segment, projectOnSegment, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(Arc, projectOnArc, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(WindSpiral, projectOnWindSpiral, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(SegLocus, projectOnSegLocus, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(ArcLocus, projectOnArcLocus, rhumbSwappedProject)
+SK_RHUMB_SWAPPED(MovingSpiral, projectOnMovingSpiral, rhumbSwappedProject)
+#undef SK_RHUMB_SWAPPED
 
 RhumbLineEllipsoidic2D makeRhumbLine(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b)
 {

@@ -18,6 +18,7 @@
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 
 #include "CurveSupport.h"
+#include "NominalFromLocusEnds.h"
 
 #include <cmath>
 
@@ -488,6 +489,14 @@ SegLocusEuclidean2D makeSegLocus(const LineEuclidean2D& line, double d1, double 
   const PointEuclidean2D e = line.pointFromOrigin(lk);
   const double sign = lk > 0.0 ? 1.0 : -1.0;
   return SegLocusEuclidean2D(p, sign * d1, e, sign * d2);
+}
+
+SegLocusEuclidean2D makeSegLocusWithoutNominal(const PointEuclidean2D& q1, const PointEuclidean2D& q2, const double& d1,
+                                               const double& d2)
+{
+  const std::pair<PointEuclidean2D, PointEuclidean2D> n = details::nominalFromLocusEnds<ArcEuclidean2D>(
+    q1, q2, d1, d2, L"SegLocusEuclidean2D: makeSegLocusWithoutNominal failed");
+  return SegLocusEuclidean2D(n.first, d1, n.second, d2);
 }
 
 }  // namespace ShapeKernel

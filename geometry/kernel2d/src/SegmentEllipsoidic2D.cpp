@@ -329,8 +329,8 @@ Curve2D SegmentEllipsoidic2D::parallel(double d) const
 {
   if (std::fabs(d) < ellipsoid.tol)
     return Curve2D(*this);
-  // The offset of a geodesic is a segment locus, which lands with the loci.
-  throw QRN::EXCEPTION::NotImplemented(std::wstring(L"SegLocusEllipsoidic2D::SegLocusEllipsoidic2D"));
+  // The offset of a geodesic is not a geodesic: a locus at d on both ends.
+  return Curve2D(SegLocusEllipsoidic2D(m_start, d, m_end, d));
 }
 
 Shape2D SegmentEllipsoidic2D::bufferize(double d) const

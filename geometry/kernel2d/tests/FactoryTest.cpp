@@ -89,7 +89,7 @@ TEST(Factories, PointBasedRows)
     {"21 wind spiral planar", [&] { return metricOf(makeWindSpiral(p, q, l, 1.0, true)); }, planar + "makeWindSpiral"},
     {"21 wind spiral ell", [&] { return metricOf(makeWindSpiral(e, f, m, 1.0, true)); },
      "NotImplemented: WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"},
-    {"24 segment locus", [&] { return metricOf(makeSegLocus(e, f, 1.0, 2.0)); }, ell + "makeSegLocus"},
+    {"24 segment locus", [&] { return metricOf(makeSegLocus(e, f, 1.0, 2.0)); }, "ellipsoidal"},
     {"30 locus of an invalid segment", [&] { return metricOf(makeSegLocus(Segment2D(), p, q)); }, incompatible},
     {"34 arc locus planar", [&] { return metricOf(makeArcLocus(l, 1.0, 2.0, p, q)); },
      "NotImplemented: ArcLocusEuclidean2D makeArcLocus"},

@@ -2,16 +2,24 @@
 // along it, crossings) and GeodSolve (points on geodesic partners), and its rules.
 
 #include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
+#include <ShapeKernel/BufferCurveEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
+#include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/RhumbLine2D.h>
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
 #include "GeodesyToolRun.h"
 #include "KernelOutcome.h"
@@ -186,4 +194,97 @@ TEST(GeodesicRhumbLine, CrossingsCheckedByTheTools)
   EXPECT_TRUE(l.intersectSegment(polar, false).empty());
   const RL fromPole(E(10.0, 89.9999995), E(30.0, 89.9999999));
   EXPECT_TRUE(l.intersectRhumbLine(fromPole, false).empty());
+}
+
+TEST(RhumbLineSupport, EveryPartnerKindOnTheEllipsoid)
+{
+  // Each per-kind operation of the rhumb line reached through the partner's
+  // dispatch: computed here, NotImplemented here, or handed to the partner's
+  // mirror operation, which is then asked directly for the answer to expect.
+  const RL l(E(10.0, 45.0), E(12.0, 46.0));
+  const Curve2D rhumb(l);
+  using Call = std::function<void()>;
+  struct Cell
+  {
+    std::string text;  // the expected outcome, or empty: the partner's answer
+    Call partner;
+  };
+  struct Row
+  {
+    std::string kind;
+    Curve2D other;
+    Cell nearest, project, projectOn, intersect;
+  };
+  const std::string ni = "NotImplemented ";
+  const Cell ok{"ok", nullptr};
+  E a, b;
+  const ArcEllipsoidic2D arc(E(11.0, 45.5), 20000.0, true);
+  const SegmentEllipsoidic2D segment(E(10.5, 46.5), E(11.5, 44.5));
+  const WindSpiralEllipsoidic2D wind;
+  const SegLocusEllipsoidic2D locus(E(10.5, 46.5), 100.0, E(11.5, 44.5), 300.0);
+  const ArcLocusEllipsoidic2D arcLocus;
+  const MovingSpiralEllipsoidic2D moving;
+  const PolyLineEllipsoidic2D poly({E(10.5, 46.5), E(11.0, 45.0), E(11.5, 44.5)});
+  const RL other(E(10.2, 46.2), E(11.8, 45.0));
+  const BufferCurveEllipsoidic2D buffer;
+  const std::vector<Row> rows = {
+    {"Arc", Curve2D(arc), {ni + "RhumbLineEllipsoidic2D::nearestPointArc", nullptr},
+     {ni + "RhumbLineEllipsoidic2D::projectArc", nullptr}, {"", [&] { arc.projectRhumbLine(l, a, b); }}, ok},
+    {"Segment", Curve2D(segment), ok, ok, {ni + "SegmentEllipsoidic2D::projectRhumbLine", nullptr}, ok},
+    {"WindSpiral", Curve2D(wind), {"", [&] { wind.nearestPointRhumbLine(l, a); }},
+     {"", [&] { wind.projectOnRhumbLine(l, a, b); }}, {"", [&] { wind.projectRhumbLine(l, a, b); }},
+     {"", [&] { wind.intersectRhumbLine(l, false); }}},
+    {"SegLocus", Curve2D(locus), ok, {ni + "SegLocusEllipsoidic2D::projectOnRhumbLine", nullptr},
+     {ni + "SegLocusEllipsoidic2D::projectRhumbLine", nullptr}, ok},
+    {"ArcLocus", Curve2D(arcLocus), {ni + "RhumbLineEllipsoidic2D::nearestPointArcLocus", nullptr},
+     {"", [&] { arcLocus.projectOnRhumbLine(l, a, b); }}, {"", [&] { arcLocus.projectRhumbLine(l, a, b); }},
+     {"", [&] { arcLocus.intersectRhumbLine(l, false); }}},
+    {"MovingSpiral", Curve2D(moving), {"", [&] { moving.nearestPointRhumbLine(l, a); }},
+     {"", [&] { moving.projectOnRhumbLine(l, a, b); }}, {"", [&] { moving.projectRhumbLine(l, a, b); }},
+     {"", [&] { moving.intersectRhumbLine(l, false); }}},
+    {"PolyLine", Curve2D(poly), {"", [&] { poly.nearestPointRhumbLine(l, a); }},
+     {"", [&] { poly.projectOnRhumbLine(l, a, b); }}, {"", [&] { poly.projectRhumbLine(l, a, b); }},
+     {"", [&] { poly.intersectRhumbLine(l, false); }}},
+    {"RhumbLine", Curve2D(other), ok, ok, ok, ok},
+    {"BufferCurve", Curve2D(buffer), {"", [&] { buffer.nearestPointRhumbLine(l, a); }},
+     {"", [&] { buffer.projectRhumbLine(l, a, b); }}, {"", [&] { buffer.projectRhumbLine(l, a, b); }},
+     {"", [&] { buffer.intersectRhumbLine(l, false); }}},
+  };
+  const auto expected = [](const Cell& c) {
+    return c.text.empty() ? kernelTests::outcomeOfCall(c.partner) : c.text;
+  };
+  const Curve2D planar(SegmentEuclidean2D(PointEuclidean2D(0, 0), PointEuclidean2D(1, 1)));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    Point2D q, p1, p2;
+    EXPECT_EQ(kernelTests::outcomeOfCall([&] { row.other.nearestPoint(rhumb, q); }), expected(row.nearest));
+    EXPECT_EQ(kernelTests::outcomeOfCall([&] { row.other.projectOnCurve(rhumb, p1, p2); }), expected(row.project));
+    EXPECT_EQ(kernelTests::outcomeOfCall([&] { row.other.projectCurve(rhumb, p1, p2); }), expected(row.projectOn));
+    EXPECT_EQ(kernelTests::outcomeOfCall([&] { row.other.intersect(rhumb, false); }), expected(row.intersect));
+    // A planar partner is refused first.
+    EXPECT_EQ(kernelTests::outcomeOfCall([&] { planar.intersect(rhumb, false); }), "IncompatibleGeometry");
+    EXPECT_EQ(kernelTests::outcomeOfCall([&] { planar.projectCurve(rhumb, p1, p2); }), "IncompatibleGeometry");
+  }
+}
+
+TEST(GeodesicRhumbLine, CrossingsWithArcsCheckedByTheTools)
+{
+  const RL l(E(10.0, 45.0), E(12.0, 46.0));
+  const ArcEllipsoidic2D circle(l.midPoint(), 20000.0, true);
+  const std::vector<E> x = l.intersectArc(circle, false);
+  ASSERT_EQ(x.size(), 2u);
+  for (const E& p : x) {
+    const std::vector<double> fromStart =
+      toolAnswer(RHUMBSOLVE_PROGRAM, {"-i", "-p", "12"}, rhumbLatLon(l.startPoint()) + ' ' + rhumbLatLon(p));
+    EXPECT_NEAR(std::remainder(fromStart.at(0) - l.azimuth() * 180.0 / M_PI, 360.0), 0.0, 1e-7);
+    const std::vector<double> fromCentre =
+      toolAnswer(GEODSOLVE_PROGRAM, {"-i", "-p", "9"}, rhumbLatLon(circle.centerPoint()) + ' ' + rhumbLatLon(p));
+    EXPECT_NEAR(fromCentre.at(2), 20000.0, 1e-5);
+  }
+  // Through the arc's hand-off the same two points.
+  EXPECT_EQ(Curve2D(circle).intersect(Curve2D(l), false).size(), 2u);
+  // An arc of the circle that holds neither point.
+  const ArcEllipsoidic2D away(LineEllipsoidic2D(l.midPoint(), std::fmod(l.azimuth() * 180.0 / M_PI + 450.0, 360.0)),
+                              20000.0, 20.0);
+  EXPECT_TRUE(l.intersectArc(away, false).empty());
 }

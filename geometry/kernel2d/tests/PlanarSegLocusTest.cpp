@@ -2,6 +2,7 @@
 // nominal, parameters, split, inverse, intersections (splay-0 loci against GEOS's
 // offset curve) and the factories.
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
@@ -92,8 +93,8 @@ TEST(PlanarSegLocus, ConstructionAndLimits)
     {"sub-locus off the nominal line",
      [&] { makeSegLocus(P(0, 0), P(10, 0), 1.0, 3.0, P(2, 0), P(4, 1)); }, "InvalidGeometry"},
     {"nearest point of a segment", [&] { P o; l.nearestPointSegment(SegmentEuclidean2D(), o); }, "NotImplemented SegLocusEuclidean2D::nearestPointSegment"},
-    {"ellipsoidic factory", [&] { makeSegLocus(Point2D(PointEllipsoidic2D(0, 0)), Point2D(PointEllipsoidic2D(0, 1)), 1.0, 2.0); },
-     "NotImplemented PointEllipsoidic2D::makeSegLocus"},
+    {"mixed metrics", [&] { makeSegLocus(Point2D(P(0, 0)), Point2D(PointEllipsoidic2D(0, 1)), 1.0, 2.0); },
+     "IncompatibleGeometry"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(kernelTests::outcomeOfCall(row.run), row.outcome) << row.what;
@@ -264,4 +265,42 @@ TEST(PlanarSegLocus, Factories)
   EXPECT_TRUE(handle.startPoint().equals(Point2D(P(0, -1))));
   const SegLocus2D fromSegment = makeSegLocus(Segment2D(SegmentEuclidean2D(p1, p2)), Point2D(P(8, -1)), Point2D(P(2, 1)));
   EXPECT_TRUE(fromSegment.endPoint().equals(Point2D(P(2, 1))));
+}
+
+TEST(PlanarSegLocus, WithoutNominalAndFillet)
+{
+  // The nominal is found from the locus ends and the distances alone, on either
+  // side: the locus built on it ends at the given points with the given distances.
+  const P q1(0, 0), q2(20, 5);
+  struct Case
+  {
+    double d1, d2;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 5}, Case{0, -5}, Case{3, 0}, Case{-3, 0}, Case{3, 5}, Case{-3, 5},
+                       Case{3, -5}, Case{-3, -5}}) {
+    const SL l = makeSegLocusWithoutNominal(q1, q2, c.d1, c.d2);
+    EXPECT_TRUE(near(l.startPoint(), q1, 1e-7)) << c.d1 << ' ' << c.d2;
+    EXPECT_TRUE(near(l.endPoint(), q2, 1e-7)) << c.d1 << ' ' << c.d2;
+    EXPECT_NEAR(l.distStartPoint(), c.d1, 1e-9);
+    EXPECT_NEAR(l.distEndPoint(), c.d2, 1e-7);
+  }
+  // A locus end inside the other's circle leaves no tangent.
+  EXPECT_EQ(kernelTests::outcomeOfCall([&] { makeSegLocusWithoutNominal(q1, P(1, 0), 0.0, 5.0); }),
+            "GeometricException");
+  EXPECT_TRUE(makeSegLocusWithoutNominal(Point2D(q1), Point2D(q2), 3.0, 5.0).isEuclidean());
+
+  // The fillet of two loci touches each once: its ends lie on them and its circle
+  // is the radius away from each locus's line, so it meets each line only there.
+  const SL a(P(0, 0), 1.0, P(10, 0), 2.0);
+  const SL b(P(20, -10), -1.0, P(12, 10), -1.5);
+  for (const bool clockWise : {true, false}) {
+    const ArcEuclidean2D fillet = makeArc(a, b, 2.0, clockWise);
+    const LineEuclidean2D la(a.startPoint(), a.endPoint());
+    const LineEuclidean2D lb(b.startPoint(), b.endPoint());
+    for (const LineEuclidean2D* line : {&la, &lb})
+      EXPECT_NEAR(fillet.centerPoint().distance(line->projectPoint(fillet.centerPoint())), 2.0, 1e-9);
+    EXPECT_TRUE(near(la.projectPoint(fillet.centerPoint()), fillet.startPoint(), 1e-9));
+    EXPECT_TRUE(near(lb.projectPoint(fillet.centerPoint()), fillet.endPoint(), 1e-9));
+    EXPECT_EQ(fillet.clockWise(), clockWise);
+  }
 }

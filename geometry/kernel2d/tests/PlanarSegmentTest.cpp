@@ -281,8 +281,8 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
 
     const Curve2D& ell = row.geodesicPartner;
     const std::string ellClass = row.kind + "Ellipsoidic2D";
-    // (The geodesic polyline and arc locus compute them.)
-    if (row.kind == "PolyLine" || row.kind == "ArcLocus") {
+    // (The geodesic polyline, segment locus and arc locus compute them.)
+    if (row.kind == "PolyLine" || row.kind == "SegLocus" || row.kind == "ArcLocus") {
       EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), "ok");

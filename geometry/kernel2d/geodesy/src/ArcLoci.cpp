@@ -218,6 +218,9 @@ void ProjPointOnLocus(const ArcLocus& L, const LLPoint& P, LLPoint& foot, double
     }
   }
   double a1 = s * wrapTo2Pi(s * a0 * 1.01);
+  // From the start direction a proportional step does not move.
+  if (std::fabs(a1 - a0) < 1e-9)
+    a1 = a0 + s * 0.001;
   LLPoint X = Q;
   for (int rounds = 0;;) {
     X = evaluateAtAngle(L, a1);

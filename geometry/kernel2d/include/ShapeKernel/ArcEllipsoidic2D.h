@@ -263,6 +263,10 @@ SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const LineEllipsoidic2D& line, const
 // Leaves the line's origin along the line, turning to the side of the sweep.
 SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcAtTangent(const LineEllipsoidic2D& tangent, double radius,
                                                      double sweepDegrees);
+// The fillet of the radius touching both loci, from its point on the first to
+// its point on the second; InvalidGeometry when the engine finds none.
+SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArc(const SegLocusEllipsoidic2D& first, const SegLocusEllipsoidic2D& second,
+                                            double radius, bool clockWise);
 // The arc of the given length from the start: clockwise for a positive length,
 // counter-clockwise for a negative one, as in the plane.
 SHAPEKERNEL_EXPORT ArcEllipsoidic2D makeArcByLength(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& start,

@@ -66,6 +66,11 @@ SHAPEKERNEL_EXPORT SegLocus2D makeSegLocus(const Line2D& line, double d0, double
 SHAPEKERNEL_EXPORT SegLocus2D makeSegLocusWithoutNominal(const Point2D& a, const Point2D& b, const double& d0,
                                                          const double& d1);
 SHAPEKERNEL_EXPORT SegLocus2D makeSegLocus(const Segment2D& s, const Point2D& a, const Point2D& b);
+// The nominal of these three is the segment's start and end.
+SHAPEKERNEL_EXPORT SegLocus2D makeSegLocus(const Segment2D& s, double d0, double d1);
+SHAPEKERNEL_EXPORT SegLocus2D makeSegLocusBySplay(const Segment2D& s, double d0, double splay);
+SHAPEKERNEL_EXPORT SegLocus2D makeSegLocus(const Segment2D& s, double d0, double d1, const Point2D& a,
+                                           const Point2D& b);
 SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocus(const Line2D& line, double d1, double d2, double d3, double d4);
 SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocusBySplay(const Line2D& line, double d1, double d2, double d3, double d4);
 SHAPEKERNEL_EXPORT ArcLocus2D makeArcLocus(const Line2D& line, double d1, double d2, const Point2D& a,

@@ -80,11 +80,47 @@ public:
   std::vector<PointEllipsoidic2D> intersectRhumbLine(const RhumbLineEllipsoidic2D& other, bool flag) const;
   // Shared and contained ends first, then the crossing.
   std::vector<PointEllipsoidic2D> getFullIntersection(const RhumbLineEllipsoidic2D& other, bool flag) const;
+  // The circle's crossings of the whole rhumb line that lie on both curves.
+  std::vector<PointEllipsoidic2D> intersectArc(const ArcEllipsoidic2D& arc, bool flag) const;
+  // The locus crossing of the line's geodesic chord, carried onto the rhumb line.
+  std::vector<PointEllipsoidic2D> intersectSegLocus(const SegLocusEllipsoidic2D& locus, bool flag) const;
+  // The other curve's intersectRhumbLine (the arc locus computes the pair itself).
+  std::vector<PointEllipsoidic2D> intersectWindSpiral(const WindSpiralEllipsoidic2D& o, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectArcLocus(const ArcLocusEllipsoidic2D& o, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectPolyLine(const PolyLineEllipsoidic2D& o, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectBufferCurve(const BufferCurveEllipsoidic2D& o, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectMovingSpiral(const MovingSpiralEllipsoidic2D& o, bool flag) const;
 
   PointEllipsoidic2D nearestPointSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out) const;
   PointEllipsoidic2D nearestPointRhumbLine(const RhumbLineEllipsoidic2D& other, PointEllipsoidic2D& out) const;
+  // The other curve's nearestPointRhumbLine, its points exchanged.
+  PointEllipsoidic2D nearestPointPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& out) const;
+  PointEllipsoidic2D nearestPointMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& out) const;
   PointPair projectSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
   PointPair projectRhumbLine(const RhumbLineEllipsoidic2D& other, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  // The other curve's projectOnRhumbLine or projectRhumbLine, pairs exchanged; a
+  // pair that neither kind computes ends in the other kind's NotImplemented.
+  PointPair projectPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectArcLocus(const ArcLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& a,
+                                PointEllipsoidic2D& b) const;
+  PointPair projectOnRhumbLine(const RhumbLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnPolyLine(const PolyLineEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a,
+                                 PointEllipsoidic2D& b) const;
+  PointPair projectBufferCurve(const BufferCurveEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnSegment(const SegmentEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnArc(const ArcEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnWindSpiral(const WindSpiralEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnSegLocus(const SegLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnArcLocus(const ArcLocusEllipsoidic2D& o, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnMovingSpiral(const MovingSpiralEllipsoidic2D& o, PointEllipsoidic2D& a,
+                                  PointEllipsoidic2D& b) const;
   // projectArc keeps the default NotImplemented "RhumbLineEllipsoidic2D::projectArc":
   // there is no computation of it, and a made-up pair would pass for one.
 

@@ -134,6 +134,11 @@ SHAPEKERNEL_EXPORT SegLocusEuclidean2D makeSegLocus(const PointEuclidean2D& p1, 
 // InvalidGeometry for a splay without tangent change (0).
 SHAPEKERNEL_EXPORT SegLocusEuclidean2D makeSegLocus(const LineEuclidean2D& line, double d1, double splay,
                                                     const PointEuclidean2D& p, double d2);
+// The locus from q1 to q2 at the distances d1 and d2 from a nominal found by the
+// tangents of the circles of those radii about q1 and q2; GeometricException
+// "SegLocusEuclidean2D: makeSegLocusWithoutNominal failed" when they give none.
+SHAPEKERNEL_EXPORT SegLocusEuclidean2D makeSegLocusWithoutNominal(const PointEuclidean2D& q1, const PointEuclidean2D& q2,
+                                                                  const double& d1, const double& d2);
 
 }  // namespace ShapeKernel
 }  // namespace QRN
