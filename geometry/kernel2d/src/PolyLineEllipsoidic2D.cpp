@@ -367,6 +367,16 @@ PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointArcLocus(const ArcLocusEll
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);
 }
 
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointWindSpiral(const WindSpiralEllipsoidic2D& other, PointEllipsoidic2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);
+}
+
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointMovingSpiral(const MovingSpiralEllipsoidic2D& other, PointEllipsoidic2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);
+}
+
 PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& out) const
 {
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointSegment(*this, other, out);

@@ -370,6 +370,16 @@ PointEuclidean2D PolyLineEuclidean2D::nearestPointArcLocus(const ArcLocusEuclide
   return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
 }
 
+PointEuclidean2D PolyLineEuclidean2D::nearestPointWindSpiral(const WindSpiralEuclidean2D& other, PointEuclidean2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
+}
+
+PointEuclidean2D PolyLineEuclidean2D::nearestPointMovingSpiral(const MovingSpiralEuclidean2D& other, PointEuclidean2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
+}
+
 PointEuclidean2D PolyLineEuclidean2D::nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const
 {
   return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointSegment(*this, other, out);
