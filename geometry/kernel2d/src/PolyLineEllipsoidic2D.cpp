@@ -342,12 +342,37 @@ std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectPolyLine(const P
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectPolyLine(*this, other, flag);
 }
 
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectArc(const ArcEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectWindSpiral(const WindSpiralEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectMovingSpiral(const MovingSpiralEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
 std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectArcLocus(const ArcLocusEllipsoidic2D& other, bool flag) const
 {
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
 }
 
 PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointArcLocus(const ArcLocusEllipsoidic2D& other, PointEllipsoidic2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);
+}
+
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointWindSpiral(const WindSpiralEllipsoidic2D& other, PointEllipsoidic2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);
+}
+
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointMovingSpiral(const MovingSpiralEllipsoidic2D& other, PointEllipsoidic2D& out) const
 {
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);
 }

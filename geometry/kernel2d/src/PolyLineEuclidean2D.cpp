@@ -1,6 +1,9 @@
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/ArcLocusEuclidean2D.h>
+#include <ShapeKernel/MovingSpiralEuclidean2D.h>
+#include <ShapeKernel/WindSpiralEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
@@ -342,12 +345,37 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectPolyLine(const PolyL
   return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectPolyLine(*this, other, flag);
 }
 
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectArc(const ArcEuclidean2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
+}
+
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectWindSpiral(const WindSpiralEuclidean2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
+}
+
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectMovingSpiral(const MovingSpiralEuclidean2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
+}
+
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectArcLocus(const ArcLocusEuclidean2D& other, bool flag) const
 {
   return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
 }
 
 PointEuclidean2D PolyLineEuclidean2D::nearestPointArcLocus(const ArcLocusEuclidean2D& other, PointEuclidean2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
+}
+
+PointEuclidean2D PolyLineEuclidean2D::nearestPointWindSpiral(const WindSpiralEuclidean2D& other, PointEuclidean2D& out) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
+}
+
+PointEuclidean2D PolyLineEuclidean2D::nearestPointMovingSpiral(const MovingSpiralEuclidean2D& other, PointEuclidean2D& out) const
 {
   return details::ChainAlgorithms<PolyLineEuclidean2D>::nearestPointCurve(*this, other, out);
 }

@@ -347,6 +347,13 @@ TEST(LineSolvers, FeetOnGeodesics)
     {"far-point-behind", linesDeg(0, 0), M_PI / 2, linesDeg(-165, -20)},
     {"across-180", linesDeg(178, -30), 1.3, linesDeg(-178, -32)},
     {"near-a-pole", linesDeg(0, 89.0), 0.5, linesDeg(100, 89.5)},
+    // The geodesic from Q back along the line's start azimuth reaches P0 but is not the line.
+    {"reached-backwards", [] {
+       LLPoint p0;
+       double az = 0;
+       engine::Direct(linesDeg(6, 44), 300000.0, 1.0 + M_PI, p0, az);
+       return p0;
+     }(), 1.0, linesDeg(6, 44)},
   };
   std::vector<std::pair<LLPoint, LLPoint>> queries;
   std::vector<std::array<double, 2>> outputs;

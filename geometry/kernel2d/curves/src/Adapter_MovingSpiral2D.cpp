@@ -5,6 +5,7 @@
 
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/MovingSpiralEuclidean2D.h>
+#include <ShapeKernel/PolyLine2D.h>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -17,6 +18,15 @@ SK_DEFINE_KIND_SOURCES(MovingSpiral)
 SK_KIND_OPS_MovingSpiral(SK_DEFINE_MovingSpiral_HANDLE_OP, SK_DEFINE_MovingSpiral_HANDLE_OP)
 #undef SK_DEFINE_MovingSpiral_HANDLE_OP
 #undef C
+
+MovingSpiral2D makeExtendedMovingSpiral(const MovingSpiral2D& spiral)
+{
+  return spiral.extend();
+}
+PolyLine2D getApproximation(const MovingSpiral2D& spiral)
+{
+  return spiral.approximation();
+}
 
 }  // namespace ShapeKernel
 }  // namespace QRN

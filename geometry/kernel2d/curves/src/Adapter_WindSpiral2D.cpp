@@ -5,6 +5,7 @@
 
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
+#include <ShapeKernel/PolyLine2D.h>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -17,6 +18,15 @@ SK_DEFINE_KIND_SOURCES(WindSpiral)
 SK_KIND_OPS_WindSpiral(SK_DEFINE_WindSpiral_HANDLE_OP, SK_DEFINE_WindSpiral_HANDLE_OP)
 #undef SK_DEFINE_WindSpiral_HANDLE_OP
 #undef C
+
+WindSpiral2D makeExtendedWindSpiral(const WindSpiral2D& spiral)
+{
+  return spiral.extend();
+}
+PolyLine2D getApproximation(const WindSpiral2D& spiral)
+{
+  return spiral.approximation();
+}
 
 }  // namespace ShapeKernel
 }  // namespace QRN

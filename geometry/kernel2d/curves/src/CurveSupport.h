@@ -10,6 +10,7 @@
 
 #include "MetricTraits.h"
 
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -164,6 +165,14 @@ template <class R>
 R wrapAs(const NeverReturned&)
 {
   throw QRN::EXCEPTION::GeometricException();
+}
+
+// The curvature of a planar curve from its first and second derivatives with
+// respect to any one parameter: |x' y'' - y' x''| / |D1|^3.
+inline double planarCurvature(const QRNReal2D& d1, const QRNReal2D& d2)
+{
+  const double s = std::sqrt(d1.x * d1.x + d1.y * d1.y);
+  return std::abs(d1.x * d2.y - d1.y * d2.x) / (s * s * s);
 }
 
 // A polyline and another curve: ends on the curve's ends (distinct ones unless the

@@ -413,8 +413,19 @@ bool projectPointOnLine(const LLPoint& p0, double azimuth, const LLPoint& q, LLP
     distance = d;
     return true;
   }
-  if (std::fabs(std::sin(angleDifference(azP0Q, azimuth)) * d) < n
-      || std::fabs(std::sin(angleDifference(wrapTo2Pi(arrivalQ + M_PI), azimuth)) * d) < n) {
+  bool onLine = std::fabs(std::sin(angleDifference(azP0Q, azimuth)) * d) < n;
+  if (!onLine && std::fabs(std::sin(angleDifference(wrapTo2Pi(arrivalQ + M_PI), azimuth)) * d) < n) {
+    // That compares the azimuth at q with the line's azimuth at p0, which also
+    // holds by chance off the line: only a point the line reaches counts.
+    LLPoint reached;
+    double unused = 0.0, gapAhead = 0.0, gapBehind = 0.0, a1 = 0.0, a2 = 0.0;
+    K::walk(p0, d, azimuth, reached, unused);
+    K::measure(reached, q, gapAhead, a1, a2);
+    K::walk(p0, -d, azimuth, reached, unused);
+    K::measure(reached, q, gapBehind, a1, a2);
+    onLine = std::fmin(gapAhead, gapBehind) < n;
+  }
+  if (onLine) {
     foot = q;
     azimuthAtQ = wrapTo2Pi(arrivalQ + M_PI / 2.0);
     distance = 0.0;

@@ -29,5 +29,9 @@ public:
 #undef SK_DECLARE_HANDLE_OP
 };
 
+// The spiral's extend() and approximation().
+SHAPEKERNEL_EXPORT MovingSpiral2D makeExtendedMovingSpiral(const MovingSpiral2D& spiral);
+SHAPEKERNEL_EXPORT PolyLine2D getApproximation(const MovingSpiral2D& spiral);
+
 }  // namespace ShapeKernel
 }  // namespace QRN

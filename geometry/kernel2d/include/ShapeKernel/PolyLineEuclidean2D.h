@@ -102,11 +102,17 @@ public:
   std::vector<PointEuclidean2D> intersectPolyLine(const PolyLineEuclidean2D& other, bool flag) const;
   std::vector<PointEuclidean2D> intersectLine(const LineEuclidean2D& line) const;
   int intersectRay(const LineEuclidean2D& ray) const;
+  // The kinds below through each one's own crossing with the candidate segments.
+  std::vector<PointEuclidean2D> intersectArc(const ArcEuclidean2D& other, bool flag) const;
+  std::vector<PointEuclidean2D> intersectWindSpiral(const WindSpiralEuclidean2D& other, bool flag) const;
+  std::vector<PointEuclidean2D> intersectMovingSpiral(const MovingSpiralEuclidean2D& other, bool flag) const;
   std::vector<PointEuclidean2D> intersectArcLocus(const ArcLocusEuclidean2D& other, bool flag) const;
 
   PointEuclidean2D nearestPointSegment(const SegmentEuclidean2D& other, PointEuclidean2D& out) const;
   PointEuclidean2D nearestPointPolyLine(const PolyLineEuclidean2D& other, PointEuclidean2D& out) const;
   PointEuclidean2D nearestPointArcLocus(const ArcLocusEuclidean2D& other, PointEuclidean2D& out) const;
+  PointEuclidean2D nearestPointWindSpiral(const WindSpiralEuclidean2D& other, PointEuclidean2D& out) const;
+  PointEuclidean2D nearestPointMovingSpiral(const MovingSpiralEuclidean2D& other, PointEuclidean2D& out) const;
 
   PolyLineEuclidean2D inverse() const;
   PolyLineEuclidean2D rotate(const PointEuclidean2D& centre, double angle) const;
