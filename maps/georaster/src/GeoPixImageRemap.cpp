@@ -4,6 +4,8 @@
 #include <MapImage/GeoImgBuffer.h>
 #include <MapImage/GeoPixImage.h>
 
+#include "RemapInterpolation.h"
+
 #include <PixStore/ImageSupport.h>
 #include <PixStore/ImageTilizer.h>
 #include <PixStore/IppImage.h>
@@ -21,34 +23,6 @@ constexpr float kRemapNoSource = FLT_MAX;  // 3.4028235e38
 constexpr double kRemapSnap = 0.2;
 constexpr int kRemapRim = 4;
 constexpr int kRemapInterior = 2;
-
-// The primitives' interpolation code of an interpolation.
-int remapInterpolationCode(pxs::EInterpolation interpolation)
-{
-    switch (static_cast<int>(interpolation)) {
-    case 1:
-        return 2;
-    case 2:
-        return 4;
-    case 3:
-        return 5;
-    case 4:
-        return 8;
-    default:
-        return 1;
-    }
-}
-
-// The codes of cubic B-spline and super-sampling fall back to the
-// nearest kernels of their family the primitives have.
-int remapPrimitiveCode(int code)
-{
-    if (code == 5)
-        return 4;
-    if (code == 8)
-        return 2;
-    return code;
-}
 
 bool remapSameCorner(const TmplRect<double>& r) { return r.x0 == 0 && r.y0 == 0 && r.x1 == 0 && r.y1 == 0; }
 
@@ -242,7 +216,7 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
         const int tileH = destination->GetTileHeight() > 0 ? destination->GetTileHeight() : destination->GetHeight();
         const int bw = std::min(destination->GetWidth(), tileW);
         const int bh = std::min(destination->GetHeight(), tileH);
-        const int code = remapPrimitiveCode(remapInterpolationCode(interpolation));
+        const int code = RemapInterpolationCode(interpolation);
 
         CGeoImgBuffer window(destination, bw + 8, bh + 8, false);
         window.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);

@@ -214,14 +214,19 @@ TEST(GeoPixImageRemap, AgreesWithGdalwarp)
     ASSERT_EQ(source.image->GetTileWidth(), 256);
 
     const double lon0 = 8.98, lat0 = 48.32, lon1 = 9.85, lat1 = 48.77;
-    // Bilinear on a grid finer than the source's: GDAL widens its kernel
-    // when it reduces.
+    // Bilinear and B-spline on a grid finer than the source's: GDAL widens
+    // their kernels when it reduces. Super-sampling against GDAL's average
+    // on a grid about 3.5 times coarser.
     const struct {
         pxs::EInterpolation interpolation;
         const char* gdal;
         int W, H;
-        int rim;  // 2 source pixels and the footprint's own pixel, in destination pixels
-    } cases[] = {{pxs::eInterNearest, "near", 1600, 1200, 3}, {pxs::eInterLinear, "bilinear", 2400, 1900, 4}};
+        int rim;        // 2 source pixels and the footprint's own pixel, in destination pixels
+        int tolerance;  // levels
+    } cases[] = {{pxs::eInterNearest, "near", 1600, 1200, 3, 0},
+                 {pxs::eInterLinear, "bilinear", 2400, 1900, 4, 1},
+                 {pxs::eInterCubicBSpline, "cubicspline", 2400, 1900, 5, 1},
+                 {pxs::eInterSuper, "average", 600, 450, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gdal);
         const int W = c.W, H = c.H;
@@ -236,7 +241,7 @@ TEST(GeoPixImageRemap, AgreesWithGdalwarp)
 
         // Near the footprint's edge (a pixel within the rim of one GDAL left
         // empty, which holds the source's 2-pixel border) the two may differ;
-        // elsewhere nearest agrees and bilinear stays within one level.
+        // elsewhere nearest agrees and the others stay within their tolerance.
         auto nearEdge = [&](int x, int y) {
             for (int j = std::max(0, y - c.rim); j <= std::min(H - 1, y + c.rim); ++j)
                 for (int i = std::max(0, x - c.rim); i <= std::min(W - 1, x + c.rim); ++i)
@@ -248,10 +253,10 @@ TEST(GeoPixImageRemap, AgreesWithGdalwarp)
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 const int a = ours[static_cast<std::size_t>(y) * W + x], b = gdal[static_cast<std::size_t>(y) * W + x];
-                equal += std::abs(a - b) <= (c.interpolation == pxs::eInterNearest ? 0 : 1);
+                equal += std::abs(a - b) <= c.tolerance;
                 if (!nearEdge(x, y)) {
                     ++inside;
-                    const bool bad = std::abs(a - b) > (c.interpolation == pxs::eInterNearest ? 0 : 1);
+                    const bool bad = std::abs(a - b) > c.tolerance;
                     badInside += bad;
                     // Float maps put a rare position a hair across a pixel
                     // border from GDAL's double one: then it is the neighbour.
