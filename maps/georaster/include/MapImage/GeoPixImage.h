@@ -129,7 +129,8 @@ public:
                                CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const;
 
     // Interval copy: only source values in [low, high] (the raster
-    // library's interval form) are written.
+    // library's interval form) are written; grids that do not line up go
+    // through the tile-array remap, in one projection as well.
     pxs::EPxsError CopyByPixelInterval(CGeoPixImage* destination, void* low, void* high, const TmplRect<int>* rect,
                                        pxs::EInterpolation interpolation, double tolerance,
                                        pxs::ProgressCallback progress) const;
