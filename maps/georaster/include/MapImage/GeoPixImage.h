@@ -145,7 +145,10 @@ public:
     // Resampling by two between 32-bit float images of one projection:
     // doubling (source scale twice the destination's), optionally only
     // where the mask (on the destination's grid) is set; halving keeping
-    // maxima. 36 other projections, 32 scales or a mask that do not match.
+    // maxima. Point grids (both images pixel-is-point) share their samples;
+    // area grids are resampled at the fine pixels' centres, a halved pixel
+    // being the largest of the four it covers. 36 other projections, 32
+    // scales or a mask that do not match.
     pxs::EPxsError UpSample2Bilinear(CGeoPixImage* destination, const TmplRect<int>& rect,
                                      const CGeoPixImage* mask) const;
     pxs::EPxsError DwSample2PreserveMax32F(CGeoPixImage* destination, const TmplRect<int>& rect) const;
