@@ -422,59 +422,50 @@ double CGeoRasterSource::WantedCopyFactor(const CGeoPixImage* destination, const
 }
 
 pxs::EPxsError CGeoRasterSource::PrepareLevelCopy(const CGeoPixImage* destination, const GeoRect* area,
-                                                  TmplRect<int>& rect, const TmplRect<int>*& where, double& wanted,
-                                                  const CGeoPixImage*& level) const
+                                                  LevelCopy& copy) const
 {
-    where = nullptr;
-    level = nullptr;
+    copy.where = nullptr;
+    copy.level = nullptr;
     if (!destination)
         return pxs::ePxsNoDestination;
     if (!GetGeoImage())
         return pxs::ePxsNotInitialised;
     if (area) {
-        const pxs::EPxsError error = destination->ProjToBitmap(*area, rect);
+        const pxs::EPxsError error = destination->ProjToBitmap(*area, copy.rect);
         if (error != pxs::ePxsOk)
             return error;
-        where = &rect;
+        copy.where = &copy.rect;
     }
-    wanted = WantedCopyFactor(destination, where);
-    level = dynamic_cast<const CGeoPixImage*>(_ChooseImageByFactor(wanted, nullptr, nullptr));
-    return level ? pxs::ePxsOk : pxs::ePxsNotInitialised;
+    copy.wanted = WantedCopyFactor(destination, copy.where);
+    copy.level = dynamic_cast<const CGeoPixImage*>(_ChooseImageByFactor(copy.wanted, nullptr, nullptr));
+    return copy.level ? pxs::ePxsOk : pxs::ePxsNotInitialised;
 }
 
 pxs::EPxsError CGeoRasterSource::_Copy(CGeoPixImage* destination, const GeoRect* area,
                                        pxs::EInterpolation interpolation, const CGeoRasterSource* companionSource,
                                        CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const
 {
-    TmplRect<int> rect;
-    const TmplRect<int>* where = nullptr;
-    double wanted = 1;
-    const CGeoPixImage* level = nullptr;
-    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, rect, where, wanted, level);
-        error != pxs::ePxsOk)
+    LevelCopy copy;
+    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, copy); error != pxs::ePxsOk)
         return error;
     const CGeoPixImage* companion = companionSource ? companionSource->GetGeoImage() : nullptr;
-    pxs::EPxsError error =
-        level->CopyByPixel(destination, where, interpolation, 0.8, companion, companionDestination, progress);
+    pxs::EPxsError error = copy.level->CopyByPixel(destination, copy.where, interpolation, 0.8, companion,
+                                                   companionDestination, progress);
     if (error != pxs::ePxsNotSupported)
         return error;
-    error = CopyBetweenGrids(level, destination, where, interpolation, 0.8);
+    error = CopyBetweenGrids(copy.level, destination, copy.where, interpolation, 0.8);
     if (error == pxs::ePxsOk && companion && companionDestination)
-        error = CopyBetweenGrids(companion, companionDestination, where, interpolation, 0.8);
+        error = CopyBetweenGrids(companion, companionDestination, copy.where, interpolation, 0.8);
     return error;
 }
 
 pxs::EPxsError CGeoRasterSource::_CopyInterval(CGeoPixImage* destination, void* low, void* high, const GeoRect* area,
                                                pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
 {
-    TmplRect<int> rect;
-    const TmplRect<int>* where = nullptr;
-    double wanted = 1;
-    const CGeoPixImage* level = nullptr;
-    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, rect, where, wanted, level);
-        error != pxs::ePxsOk)
+    LevelCopy copy;
+    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, copy); error != pxs::ePxsOk)
         return error;
-    return level->CopyByPixelInterval(destination, low, high, where, interpolation, 0.8, progress);
+    return copy.level->CopyByPixelInterval(destination, low, high, copy.where, interpolation, 0.8, progress);
 }
 
 pxs::EPxsError CGeoRasterSource::_CopyCompose(CGeoPixImage* destination, const GeoRect* area,
@@ -482,21 +473,17 @@ pxs::EPxsError CGeoRasterSource::_CopyCompose(CGeoPixImage* destination, const G
                                               pxs::EInterpolation interpolation, double tolerance,
                                               pxs::ProgressCallback progress) const
 {
-    TmplRect<int> rect;
-    const TmplRect<int>* where = nullptr;
-    double wanted = 1;
-    const CGeoPixImage* level = nullptr;
-    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, rect, where, wanted, level);
-        error != pxs::ePxsOk)
+    LevelCopy copy;
+    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, copy); error != pxs::ePxsOk)
         return error;
     const CGeoPixImage* alphaLevel = nullptr;
     if (alpha) {
         // The alpha raster's level of the same reduction as the source's.
-        alphaLevel = dynamic_cast<const CGeoPixImage*>(alpha->_ChooseImageByFactor(wanted, nullptr, nullptr));
+        alphaLevel = dynamic_cast<const CGeoPixImage*>(alpha->_ChooseImageByFactor(copy.wanted, nullptr, nullptr));
         if (!alphaLevel)
             return pxs::ePxsBadParameter;
     }
-    return level->CopyCompose(destination, where, method, alphaLevel, interpolation, tolerance, progress);
+    return copy.level->CopyCompose(destination, copy.where, method, alphaLevel, interpolation, tolerance, progress);
 }
 
 bool CGeoRasterSource::ChangedRect(const CGeoPixImage* destination, const GeoRect* area, TmplRect<int>& rect) const

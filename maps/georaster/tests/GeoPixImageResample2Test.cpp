@@ -5,10 +5,9 @@
 #include <MapImage/LinearTransform.h>
 #include <Mercaton/Projection.h>
 
-#include <gdal_alg.h>
-#include <gdal_priv.h>
-#include <gdalwarper.h>
 #include <gtest/gtest.h>
+
+#include "GdalGridWarp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,37 +58,9 @@ float waves(int x, int y) { return static_cast<float>(100 * std::sin(x * 0.3) + 
 // onto a grid of pixel s / 2 of w x h, both without CRS.
 std::vector<float> gdalBilinearDoubling(const std::vector<float>& coarse, int cw, int ch, double s, int w, int h)
 {
-    GDALAllRegister();
-    GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-    GDALDataset* in = mem->Create("", cw, ch, 1, GDT_Float32, nullptr);
-    GDALDataset* out = mem->Create("", w, h, 1, GDT_Float32, nullptr);
-    double inGt[6] = {0, s, 0, 0, 0, -s};
-    double outGt[6] = {0, s / 2, 0, 0, 0, -s / 2};
-    in->SetGeoTransform(inGt);
-    out->SetGeoTransform(outGt);
-    std::vector<float> pixels(coarse);
-    EXPECT_EQ(in->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, cw, ch, pixels.data(), cw, ch, GDT_Float32, 0, 0),
-              CE_None);
-    GDALWarpOptions* options = GDALCreateWarpOptions();
-    options->hSrcDS = in;
-    options->hDstDS = out;
-    options->nBandCount = 1;
-    options->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panSrcBands[0] = options->panDstBands[0] = 1;
-    options->eResampleAlg = GRA_Bilinear;
-    options->pTransformerArg = GDALCreateGenImgProjTransformer2(in, out, nullptr);
-    options->pfnTransformer = GDALGenImgProjTransform;
-    GDALWarpOperation warp;
-    EXPECT_EQ(warp.Initialize(options), CE_None);
-    EXPECT_EQ(warp.ChunkAndWarpImage(0, 0, w, h), CE_None);
-    GDALDestroyGenImgProjTransformer(options->pTransformerArg);
-    GDALDestroyWarpOptions(options);
-    std::vector<float> result(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(out->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, result.data(), w, h, GDT_Float32, 0, 0), CE_None);
-    GDALClose(in);
-    GDALClose(out);
-    return result;
+    const double inGt[6] = {0, s, 0, 0, 0, -s};
+    const double outGt[6] = {0, s / 2, 0, 0, 0, -s / 2};
+    return gdalGridWarp(coarse, cw, ch, inGt, w, h, outGt, GRA_Bilinear);
 }
 
 }  // namespace

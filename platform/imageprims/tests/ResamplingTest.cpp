@@ -3,10 +3,10 @@
 // B-spline and super-sampling kernels against GDAL's warper.
 #include <ImagePrims/ImagePrims.h>
 
-#include <gdal_alg.h>
 #include <gdal_priv.h>
-#include <gdalwarper.h>
 #include <gtest/gtest.h>
+
+#include "GdalGridWarp.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,36 +79,9 @@ std::vector<int> expectedResize(const std::vector<std::uint8_t>& s, int w, int h
 std::vector<std::uint8_t> gdalWarped(const std::vector<std::uint8_t>& s, int w, int h, int dw, int dh, double x0,
                                      double y0, double pixel, GDALResampleAlg algorithm)
 {
-    GDALAllRegister();
-    GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-    GDALDataset* in = mem->Create("", w, h, 1, GDT_Byte, nullptr);
-    GDALDataset* out = mem->Create("", dw, dh, 1, GDT_Byte, nullptr);
-    double inGt[6] = {0, 1, 0, 0, 0, -1};
-    double outGt[6] = {x0, pixel, 0, -y0, 0, -pixel};
-    in->SetGeoTransform(inGt);
-    out->SetGeoTransform(outGt);
-    std::vector<std::uint8_t> pixels(s);
-    EXPECT_EQ(CE_None, in->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, w, h, pixels.data(), w, h, GDT_Byte, 0, 0));
-    GDALWarpOptions* options = GDALCreateWarpOptions();
-    options->hSrcDS = in;
-    options->hDstDS = out;
-    options->nBandCount = 1;
-    options->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panSrcBands[0] = options->panDstBands[0] = 1;
-    options->eResampleAlg = algorithm;
-    options->pTransformerArg = GDALCreateGenImgProjTransformer2(in, out, nullptr);
-    options->pfnTransformer = GDALGenImgProjTransform;
-    GDALWarpOperation warp;
-    EXPECT_EQ(CE_None, warp.Initialize(options));
-    EXPECT_EQ(CE_None, warp.ChunkAndWarpImage(0, 0, dw, dh));
-    GDALDestroyGenImgProjTransformer(options->pTransformerArg);
-    GDALDestroyWarpOptions(options);
-    std::vector<std::uint8_t> result(static_cast<size_t>(dw) * dh);
-    EXPECT_EQ(CE_None, out->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, dw, dh, result.data(), dw, dh, GDT_Byte, 0, 0));
-    GDALClose(in);
-    GDALClose(out);
-    return result;
+    const double inGt[6] = {0, 1, 0, 0, 0, -1};
+    const double outGt[6] = {x0, pixel, 0, -y0, 0, -pixel};
+    return gdalGridWarp(s, w, h, inGt, dw, dh, outGt, algorithm);
 }
 
 // A smooth pattern with detail at every scale up to a few pixels.

@@ -143,9 +143,15 @@ protected:
     double WantedCopyFactor(const CGeoPixImage* destination, const TmplRect<int>* rect) const;
     // What a level-choosing copy into the destination over area needs: the
     // destination's pixel rectangle (where null: all of it), the wanted
-    // reduction factor and the level that suits it; 0 or the copy's answer.
-    pxs::EPxsError PrepareLevelCopy(const CGeoPixImage* destination, const GeoRect* area, TmplRect<int>& rect,
-                                    const TmplRect<int>*& where, double& wanted, const CGeoPixImage*& level) const;
+    // reduction factor and the level that suits it.
+    struct LevelCopy {
+        TmplRect<int> rect;
+        const TmplRect<int>* where = nullptr;
+        double wanted = 1;
+        const CGeoPixImage* level = nullptr;
+    };
+    // Fills copy (which must stay where it is: where points into it); 0 or the copy's answer.
+    pxs::EPxsError PrepareLevelCopy(const CGeoPixImage* destination, const GeoRect* area, LevelCopy& copy) const;
     // After a copy into the destination over area: its pyramid over the
     // changed pixels unless locked; false in changed when none changed.
     pxs::EPxsError RefreshAfterCopy(CGeoRasterSource* destination, const GeoRect* area, TmplRect<int>& rect,
