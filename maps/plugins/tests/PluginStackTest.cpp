@@ -2,8 +2,10 @@
 // own: the entry loads build/bin/drivers, each plug-in registers its
 // georeferenced drivers, and rasters open through them end to end — a
 // GeoTIFF written by GDAL through GdalLink (with and without a CRS), a GBR
-// copy of it through geogbr, whose header listgeo reads.
+// copy of it through geogbr, whose header listgeo reads, and a tiled
+// GeoTIFF remapped into EPSG:4326 as GDAL warps it.
 #include "ListgeoValues.h"
+#include "RemapAgainstGdal.h"
 #include "RunTool.h"
 
 #include <MapImage/GeoPixImage.h>
@@ -164,6 +166,43 @@ void stackCheckDefaultCodes(const std::string& folder)
     }
 }
 
+// A UTM 32N GeoTIFF tiled 256, read through GdalLink and remapped into
+// EPSG:4326 pictures, against GDALWarp of the same file (nearest, and
+// bilinear on a grid finer than the source's, where GDAL does not widen it).
+void stackCheckRemapAgainstGdalwarp()
+{
+    // As large as the remap's own test: the undrawn band along the source's
+    // edges is a smaller share of the picture the larger the source.
+    const remaptest::UtmRaster raster(2048, 1536);  // 8 x 6 tiles
+    pxs::EPxsError error = pxs::ePxsOk;
+    CGeoRasterSource* source = CMapImage::RasterOpen(raster.tiff.c_str(), nullptr, &error, nullptr);
+    ASSERT_NE(source, nullptr) << error;
+    EXPECT_EQ(stackDriverOf(source), "gdal");
+    const CGeoPixImage* image = source->GetGeoImage();
+    EXPECT_FALSE(image->IsSingleTile());
+    EXPECT_EQ(image->GetTileWidth(), 256);
+
+    const double lon0 = 8.98, lat0 = 48.32, lon1 = 9.85, lat1 = 48.77;
+    const struct {
+        pxs::EInterpolation interpolation;
+        const char* gdal;
+        int W, H;
+        int rim, tolerance;
+    } cases[] = {{pxs::eInterNearest, "near", 1600, 1200, 3, 0}, {pxs::eInterLinear, "bilinear", 2400, 1900, 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gdal);
+        CGeoPixImage* destination = remaptest::lonLatImage(lon0, lat0, lon1, lat1, c.W, c.H);
+        ASSERT_NE(destination, nullptr);
+        EXPECT_EQ(image->CopyByPixel(destination, nullptr, c.interpolation, 0.1, nullptr, nullptr, nullptr),
+                  pxs::ePxsOk);
+        const std::vector<std::uint8_t> ours = remaptest::readAll(destination);
+        SGeoImageSupport::DestroySupportGeoImage(destination);
+        remaptest::ExpectAgreement(ours, raster.Warp(lon0, lat0, lon1, lat1, c.W, c.H, c.gdal), c.W, c.H, c.rim,
+                                   c.tolerance);
+    }
+    EXPECT_EQ(CMapImage::RasterClose(source, nullptr), pxs::ePxsOk);
+}
+
 }  // namespace
 
 TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughThem)
@@ -220,6 +259,7 @@ TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughT
 
     stackCheckRvr(temp.path());
     stackCheckDefaultCodes(temp.path());
+    stackCheckRemapAgainstGdalwarp();
 
     EXPECT_EQ(CMapImage::ShutdownMapImage(), pxs::ePxsOk);
 }
