@@ -162,10 +162,12 @@ pxs::EPxsError CGeoPixImage::CopyByPixelInterval(CGeoPixImage* destination, void
     const ECopyOperation operation = ChooseCopyOperation(this, destination, rect, tolerance);
     CopyPointConvention sourcePoints(const_cast<CGeoPixImage*>(this));
     CopyPointConvention destinationPoints(destination);
-    if (operation == eCopyRemap)
-        return CopyRemapInterval(destination, rect, low, high, interpolation, eRemapApproxCorners, progress);
+    // Grids of one projection that do not line up resample through the
+    // tile-array remap as well: the raster library has no interval form of
+    // the affine copy, and a multi-resolution destination's finer levels
+    // always differ in scale from the source.
     if (operation != eCopyByOffset)
-        return pxs::ePxsNotApplicable;
+        return CopyRemapInterval(destination, rect, low, high, interpolation, eRemapApproxCorners, progress);
 
     TmplRect<int> footprint;
     pxs::EPxsError result = PixelToPixel(destination, GetImageRect(), footprint);

@@ -4,6 +4,8 @@
 #include <MapImage/GeoImgBuffer.h>
 #include <MapImage/GeoPixImage.h>
 
+#include "RemapInterpolation.h"
+
 #include <PixStore/ImageSupport.h>
 #include <PixStore/ImageTilizer.h>
 #include <PixStore/IppImage.h>
@@ -21,34 +23,6 @@ constexpr float kRemapNoSource = FLT_MAX;  // 3.4028235e38
 constexpr double kRemapSnap = 0.2;
 constexpr int kRemapRim = 4;
 constexpr int kRemapInterior = 2;
-
-// The primitives' interpolation code of an interpolation.
-int remapInterpolationCode(pxs::EInterpolation interpolation)
-{
-    switch (static_cast<int>(interpolation)) {
-    case 1:
-        return 2;
-    case 2:
-        return 4;
-    case 3:
-        return 5;
-    case 4:
-        return 8;
-    default:
-        return 1;
-    }
-}
-
-// The codes of cubic B-spline and super-sampling fall back to the
-// nearest kernels of their family the primitives have.
-int remapPrimitiveCode(int code)
-{
-    if (code == 5)
-        return 4;
-    if (code == 8)
-        return 2;
-    return code;
-}
 
 bool remapSameCorner(const TmplRect<double>& r) { return r.x0 == 0 && r.y0 == 0 && r.x1 == 0 && r.y1 == 0; }
 
@@ -129,18 +103,21 @@ namespace {
 
 // The maps moved by the offset, positions outside the limits dropped; the
 // cells that kept a position are bounded by kept (empty when none). True
-// when any input cell holds a position.
+// when any input cell holds a position. With scan only the map cells in it
+// are read and written.
 bool remapShiftMaps(const IplImage* xIn, const IplImage* yIn, const TmplPoint<double>& offset, IplImage* xOut,
-                    IplImage* yOut, const TmplRect<double>* limits, TmplRect<int>& kept)
+                    IplImage* yOut, const TmplRect<double>* limits, TmplRect<int>& kept,
+                    const TmplRect<int>* scan = nullptr)
 {
     bool any = false, first = true;
     kept = TmplRect<int>();
-    for (int j = 0; j < xIn->height; ++j) {
+    const TmplRect<int> area = scan ? *scan : TmplRect<int>(0, 0, xIn->width, xIn->height);
+    for (int j = area.y0; j < area.y1; ++j) {
         const auto* xr = reinterpret_cast<const float*>(xIn->imageData + static_cast<std::size_t>(j) * xIn->widthStep);
         const auto* yr = reinterpret_cast<const float*>(yIn->imageData + static_cast<std::size_t>(j) * yIn->widthStep);
         auto* xo = reinterpret_cast<float*>(xOut->imageData + static_cast<std::size_t>(j) * xOut->widthStep);
         auto* yo = reinterpret_cast<float*>(yOut->imageData + static_cast<std::size_t>(j) * yOut->widthStep);
-        for (int i = 0; i < xIn->width; ++i) {
+        for (int i = area.x0; i < area.x1; ++i) {
             if (xr[i] == kRemapNoSource || yr[i] == kRemapNoSource) {
                 xo[i] = yo[i] = kRemapNoSource;
                 continue;
@@ -180,14 +157,18 @@ bool CGeoPixImage::OffsetTransformImage(const IplImage* xIn, const IplImage* yIn
 
 namespace {
 
-// A float map of w x h cells with an OpenCV header over it.
+// A float map of w x h cells with an OpenCV header over it. Its cells are
+// whatever they were: every user writes the cells it reads first.
 struct RemapMap {
     std::vector<float> cells;
     IplImage header{};
 
     void Bind(int w, int h)
     {
-        cells.assign(static_cast<std::size_t>(w) * h, kRemapNoSource);
+        // Grown only: blocks differ a little in size, and filling a grown
+        // vector is wasted work.
+        if (cells.size() < static_cast<std::size_t>(w) * h)
+            cells.resize(static_cast<std::size_t>(w) * h);
         header = IplImage{};
         header.nSize = sizeof(IplImage);
         header.nChannels = 1;
@@ -212,6 +193,88 @@ IppStatus remapKept(const CPixImage* source, char* src, int srcStride, const Tmp
                          xShift.Data() + at, xShift.header.widthStep, yShift.Data() + at, yShift.header.widthStep,
                          code);
 }
+
+// The source cells a block's maps read, each with its rim (C) and the box
+// of map cells whose positions its interior may take: one pass over the
+// maps instead of one per cell.
+struct RemapCells {
+    struct Cell {
+        TmplRect<int> C;
+        TmplRect<int> box;
+        bool any = false;
+    };
+    std::vector<Cell> cells;
+    std::vector<int> byTile;  // index into cells by tile column and row, -1 for none
+    TmplRect<int> tiles;
+    int tileW = 1, tileH = 1;
+
+    void Collect(const CPixImage& source, const TmplRect<int>& need, const TmplRect<int>& own)
+    {
+        cells.clear();
+        CImageRectizer walk(&source, &need, 0, 0);
+        tiles = walk.m_tiles;
+        tileW = std::max(1, static_cast<int>(walk.m_tileWidth));
+        tileH = std::max(1, static_cast<int>(walk.m_tileHeight));
+        byTile.assign(static_cast<std::size_t>(std::max(0, tiles.GetWidth())) * std::max(0, tiles.GetHeight()), -1);
+        TmplPoint<long> at;
+        TmplRect<int> part;
+        while (walk.GetNextTile(at, part)) {
+            if (part.IsEmpty())
+                continue;
+            const TmplRect<int> C = TmplRect<int>(part.x0 - kRemapRim, part.y0 - kRemapRim, part.x1 + kRemapRim,
+                                                  part.y1 + kRemapRim)
+                                        .Intersect(own);
+            if (C.GetWidth() <= 0 || C.GetHeight() <= 0)
+                continue;
+            const long column = at.x - tiles.x0, row = at.y - tiles.y0;
+            if (column < 0 || row < 0 || column >= tiles.GetWidth() || row >= tiles.GetHeight())
+                continue;
+            byTile[static_cast<std::size_t>(row) * tiles.GetWidth() + column] = static_cast<int>(cells.size());
+            cells.push_back({C, TmplRect<int>(), false});
+        }
+    }
+
+    // Widens the boxes of the cells whose interior (a hair wider, the exact
+    // test follows per cell) holds the absolute source position (x, y).
+    void Take(double x, double y, int i, int j)
+    {
+        const int cx = static_cast<int>(std::floor(x / tileW)), cy = static_cast<int>(std::floor(y / tileH));
+        for (int row = cy - 1; row <= cy + 1; ++row)
+            for (int column = cx - 1; column <= cx + 1; ++column) {
+                if (column < tiles.x0 || row < tiles.y0 || column >= tiles.x1 || row >= tiles.y1)
+                    continue;
+                const int k = byTile[static_cast<std::size_t>(row - tiles.y0) * tiles.GetWidth() + (column - tiles.x0)];
+                if (k < 0)
+                    continue;
+                Cell& c = cells[static_cast<std::size_t>(k)];
+                constexpr double hair = 0.01;
+                if (x < c.C.x0 + kRemapInterior - hair || x > c.C.x1 - 1 - kRemapInterior + hair ||
+                    y < c.C.y0 + kRemapInterior - hair || y > c.C.y1 - 1 - kRemapInterior + hair)
+                    continue;
+                if (!c.any) {
+                    c.box = TmplRect<int>(i, j, i + 1, j + 1);
+                    c.any = true;
+                } else {
+                    c.box.x0 = std::min(c.box.x0, i);
+                    c.box.y0 = std::min(c.box.y0, j);
+                    c.box.x1 = std::max(c.box.x1, i + 1);
+                    c.box.y1 = std::max(c.box.y1, j + 1);
+                }
+            }
+    }
+
+    // One pass over the maps, whose positions are relative to (ox, oy).
+    void Bucket(const IplImage* xMap, const IplImage* yMap, double ox, double oy)
+    {
+        for (int j = 0; j < xMap->height; ++j) {
+            const auto* xr = reinterpret_cast<const float*>(xMap->imageData + static_cast<std::size_t>(j) * xMap->widthStep);
+            const auto* yr = reinterpret_cast<const float*>(yMap->imageData + static_cast<std::size_t>(j) * yMap->widthStep);
+            for (int i = 0; i < xMap->width; ++i)
+                if (xr[i] != kRemapNoSource && yr[i] != kRemapNoSource)
+                    Take(xr[i] + ox, yr[i] + oy, i, j);
+        }
+    }
+};
 
 // Frees a support image on every way out.
 struct RemapSupport {
@@ -242,7 +305,7 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
         const int tileH = destination->GetTileHeight() > 0 ? destination->GetTileHeight() : destination->GetHeight();
         const int bw = std::min(destination->GetWidth(), tileW);
         const int bh = std::min(destination->GetHeight(), tileH);
-        const int code = remapPrimitiveCode(remapInterpolationCode(interpolation));
+        const int code = RemapInterpolationCode(interpolation);
 
         CGeoImgBuffer window(destination, bw + 8, bh + 8, false);
         window.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);
@@ -251,6 +314,7 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
         RemapMap xMap, yMap, xShift, yShift;
         std::vector<TmplPoint<double>> points;
         RemapSupport cell;
+        RemapCells cellList;
         const bool singleTile = IsSingleTile();
         if (!singleTile) {
             cell.image = SImageSupport::CreateSupportImage(this, kRemapRim, nullptr);
@@ -284,7 +348,8 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
             const int ww = windowRect.GetWidth(), wh = windowRect.GetHeight();
             if (ww <= 0 || wh <= 0)
                 continue;
-            points.resize(static_cast<std::size_t>(ww) * wh);
+            if (points.size() < static_cast<std::size_t>(ww) * wh)
+                points.resize(static_cast<std::size_t>(ww) * wh);
             xMap.Bind(ww, wh);
             yMap.Bind(ww, wh);
             xShift.Bind(ww, wh);
@@ -343,25 +408,19 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
             } else {
                 const TmplRect<int> need(static_cast<int>(bounds.x0), static_cast<int>(bounds.y0),
                                          static_cast<int>(bounds.x1) + 1, static_cast<int>(bounds.y1) + 1);
-                CImageRectizer cells(this, &need, 0, 0);
-                TmplPoint<long> cellPosition;
-                TmplRect<int> part;
-                while (cells.GetNextTile(cellPosition, part)) {
-                    if (part.IsEmpty())
+                cellList.Collect(*this, need, own);
+                cellList.Bucket(&xMap.header, &yMap.header, P.x0, P.y0);
+                for (const RemapCells::Cell& sourceCell : cellList.cells) {
+                    // Positions that every cell's interior rule drops read nothing.
+                    if (!sourceCell.any)
                         continue;
-                    TmplRect<int> C(part.x0 - kRemapRim, part.y0 - kRemapRim, part.x1 + kRemapRim,
-                                    part.y1 + kRemapRim);
-                    C = C.Intersect(own);
+                    const TmplRect<int>& C = sourceCell.C;
                     const int w = C.GetWidth(), h = C.GetHeight();
-                    if (w <= 0 || h <= 0)
-                        continue;
                     const TmplRect<double> limits(kRemapInterior, kRemapInterior, w - 1 - kRemapInterior,
                                                   h - 1 - kRemapInterior);
                     TmplRect<int> kept;
-                    if (!remapShiftMaps(&xMap.header, &yMap.header, TmplPoint<double>(P.x0 - C.x0, P.y0 - C.y0),
-                                        &xShift.header, &yShift.header, &limits, kept))
-                        continue;
-                    // Positions that every cell's interior rule drops read nothing.
+                    remapShiftMaps(&xMap.header, &yMap.header, TmplPoint<double>(P.x0 - C.x0, P.y0 - C.y0),
+                                   &xShift.header, &yShift.header, &limits, kept, &sourceCell.box);
                     if (kept.IsEmpty())
                         continue;
                     int stride = 0;

@@ -3,6 +3,8 @@
 // those tiles (with a kernel margin) straight into the destination tile.
 #include <MapImage/GeoPixImage.h>
 
+#include "RemapInterpolation.h"
+
 #include <PixStore/ImageSupport.h>
 #include <PixStore/ImageTilizer.h>
 #include <PixStore/IppImage.h>
@@ -28,23 +30,6 @@ int tileRemapMargin(pxs::EInterpolation interpolation)
         return 2;
     default:
         return 3;
-    }
-}
-
-// The primitives' interpolation code (cubic B-spline and super-sampling
-// go to the nearest kernels the primitives have).
-int tileRemapCode(pxs::EInterpolation interpolation)
-{
-    switch (static_cast<int>(interpolation)) {
-    case 1:
-        return 2;
-    case 2:
-    case 3:
-        return 4;
-    case 4:
-        return 2;
-    default:
-        return 1;
     }
 }
 
@@ -165,7 +150,7 @@ pxs::EPxsError CGeoPixImage::TileArrayRemap(const CGeoPixImage* source, CPixImag
     if (!source || !xMap || !yMap || !xShifted || !yShifted || !margin || !tile || !source->GetTileMgr())
         return pxs::ePxsBadParameter;
     const int m = tileRemapMargin(interpolation);
-    const int code = tileRemapCode(interpolation);
+    const int code = RemapInterpolationCode(interpolation);
     const int W = tileRect.GetWidth(), H = tileRect.GetHeight();
     const TmplRect<int> mapRect(0, 0, W, H);
     const bool interval = low || high;

@@ -415,42 +415,75 @@ pxs::EPxsError CGeoRasterSource::CopyBetweenGrids(const CGeoPixImage* from, CGeo
     return from->CopyAffine(to, rect, fromToTo, interpolation, nullptr);
 }
 
-const CGeoPixImage* CGeoRasterSource::ChooseCopyLevel(const CGeoPixImage* destination, const TmplRect<int>* rect,
-                                                      double* factor) const
+double CGeoRasterSource::WantedCopyFactor(const CGeoPixImage* destination, const TmplRect<int>* rect) const
 {
     const double resize = CalcApproxResizeFactor(destination, rect);
-    const double wanted = resize > 0 && std::isfinite(resize) ? 1.0 / resize : 1.0;
-    return dynamic_cast<const CGeoPixImage*>(_ChooseImageByFactor(wanted, factor, nullptr));
+    return resize > 0 && std::isfinite(resize) ? 1.0 / resize : 1.0;
+}
+
+pxs::EPxsError CGeoRasterSource::PrepareLevelCopy(const CGeoPixImage* destination, const GeoRect* area,
+                                                  LevelCopy& copy) const
+{
+    copy.where = nullptr;
+    copy.level = nullptr;
+    if (!destination)
+        return pxs::ePxsNoDestination;
+    if (!GetGeoImage())
+        return pxs::ePxsNotInitialised;
+    if (area) {
+        const pxs::EPxsError error = destination->ProjToBitmap(*area, copy.rect);
+        if (error != pxs::ePxsOk)
+            return error;
+        copy.where = &copy.rect;
+    }
+    copy.wanted = WantedCopyFactor(destination, copy.where);
+    copy.level = dynamic_cast<const CGeoPixImage*>(_ChooseImageByFactor(copy.wanted, nullptr, nullptr));
+    return copy.level ? pxs::ePxsOk : pxs::ePxsNotInitialised;
 }
 
 pxs::EPxsError CGeoRasterSource::_Copy(CGeoPixImage* destination, const GeoRect* area,
                                        pxs::EInterpolation interpolation, const CGeoRasterSource* companionSource,
                                        CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const
 {
-    if (!destination)
-        return pxs::ePxsNoDestination;
-    if (!GetGeoImage())
-        return pxs::ePxsNotInitialised;
-    TmplRect<int> rect;
-    const TmplRect<int>* where = nullptr;
-    if (area) {
-        const pxs::EPxsError error = destination->ProjToBitmap(*area, rect);
-        if (error != pxs::ePxsOk)
-            return error;
-        where = &rect;
-    }
-    const CGeoPixImage* level = ChooseCopyLevel(destination, where, nullptr);
-    if (!level)
-        return pxs::ePxsNotInitialised;
+    LevelCopy copy;
+    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, copy); error != pxs::ePxsOk)
+        return error;
     const CGeoPixImage* companion = companionSource ? companionSource->GetGeoImage() : nullptr;
-    pxs::EPxsError error =
-        level->CopyByPixel(destination, where, interpolation, 0.8, companion, companionDestination, progress);
+    pxs::EPxsError error = copy.level->CopyByPixel(destination, copy.where, interpolation, 0.8, companion,
+                                                   companionDestination, progress);
     if (error != pxs::ePxsNotSupported)
         return error;
-    error = CopyBetweenGrids(level, destination, where, interpolation, 0.8);
+    error = CopyBetweenGrids(copy.level, destination, copy.where, interpolation, 0.8);
     if (error == pxs::ePxsOk && companion && companionDestination)
-        error = CopyBetweenGrids(companion, companionDestination, where, interpolation, 0.8);
+        error = CopyBetweenGrids(companion, companionDestination, copy.where, interpolation, 0.8);
     return error;
+}
+
+pxs::EPxsError CGeoRasterSource::_CopyInterval(CGeoPixImage* destination, void* low, void* high, const GeoRect* area,
+                                               pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const
+{
+    LevelCopy copy;
+    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, copy); error != pxs::ePxsOk)
+        return error;
+    return copy.level->CopyByPixelInterval(destination, low, high, copy.where, interpolation, 0.8, progress);
+}
+
+pxs::EPxsError CGeoRasterSource::_CopyCompose(CGeoPixImage* destination, const GeoRect* area,
+                                              pxs::EComposeMethod method, const CGeoRasterSource* alpha,
+                                              pxs::EInterpolation interpolation, double tolerance,
+                                              pxs::ProgressCallback progress) const
+{
+    LevelCopy copy;
+    if (const pxs::EPxsError error = PrepareLevelCopy(destination, area, copy); error != pxs::ePxsOk)
+        return error;
+    const CGeoPixImage* alphaLevel = nullptr;
+    if (alpha) {
+        // The alpha raster's level of the same reduction as the source's.
+        alphaLevel = dynamic_cast<const CGeoPixImage*>(alpha->_ChooseImageByFactor(copy.wanted, nullptr, nullptr));
+        if (!alphaLevel)
+            return pxs::ePxsBadParameter;
+    }
+    return copy.level->CopyCompose(destination, copy.where, method, alphaLevel, interpolation, tolerance, progress);
 }
 
 bool CGeoRasterSource::ChangedRect(const CGeoPixImage* destination, const GeoRect* area, TmplRect<int>& rect) const
@@ -469,6 +502,16 @@ bool CGeoRasterSource::ChangedRect(const CGeoPixImage* destination, const GeoRec
     return !rect.IsEmpty();
 }
 
+pxs::EPxsError CGeoRasterSource::RefreshAfterCopy(CGeoRasterSource* destination, const GeoRect* area,
+                                                  TmplRect<int>& rect, bool& changed,
+                                                  pxs::ProgressCallback progress) const
+{
+    changed = ChangedRect(destination->GetGeoImage(), area, rect);
+    if (changed && !destination->IsPyramidLocked())
+        return destination->CRasterSource::UpdatePyramid(&rect, progress);
+    return pxs::ePxsOk;
+}
+
 pxs::EPxsError CGeoRasterSource::Copy(CGeoRasterSource* destination, const GeoRect* area,
                                       pxs::EInterpolation interpolation, const CGeoRasterSource* companionSource,
                                       CGeoRasterSource* companionDestination, pxs::ProgressCallback progress) const
@@ -485,12 +528,10 @@ pxs::EPxsError CGeoRasterSource::Copy(CGeoRasterSource* destination, const GeoRe
     if (error != pxs::ePxsOk)
         return error;
     TmplRect<int> rect;
-    const bool changed = ChangedRect(destination->GetGeoImage(), area, rect);
-    if (changed && !destination->IsPyramidLocked()) {
-        error = destination->CRasterSource::UpdatePyramid(&rect, progress);
-        if (error != pxs::ePxsOk)
-            return error;
-    }
+    bool changed = false;
+    error = RefreshAfterCopy(destination, area, rect, changed, progress);
+    if (error != pxs::ePxsOk)
+        return error;
     // The companion destination changed over the same map area: its pyramid
     // follows over that area in its own pixels.
     if (changed && companionDestination && !companionDestination->IsPyramidLocked()) {
@@ -504,8 +545,57 @@ pxs::EPxsError CGeoRasterSource::Copy(CGeoRasterSource* destination, const GeoRe
     return error;
 }
 
+pxs::EPxsError CGeoRasterSource::CopyInterval(CGeoRasterSource* destination, void* low, void* high,
+                                              const GeoRect* area, pxs::EInterpolation interpolation,
+                                              pxs::ProgressCallback progress) const
+{
+    if (!destination || !destination->GetGeoImage())
+        return pxs::ePxsNoDestination;
+    pxs::EPxsError error = _CopyInterval(destination->GetGeoImage(), low, high, area, interpolation, progress);
+    if (error != pxs::ePxsOk)
+        return error;
+    error = destination->_PostCopyInterval(this, low, high, area, interpolation, progress);
+    if (error != pxs::ePxsOk)
+        return error;
+    TmplRect<int> rect;
+    bool changed = false;
+    return RefreshAfterCopy(destination, area, rect, changed, progress);
+}
+
+pxs::EPxsError CGeoRasterSource::CopyCompose(CGeoRasterSource* destination, const GeoRect* area,
+                                             pxs::EComposeMethod method, const CGeoRasterSource* alpha,
+                                             pxs::EInterpolation interpolation, double tolerance,
+                                             pxs::ProgressCallback progress) const
+{
+    if (!destination || !destination->GetGeoImage())
+        return pxs::ePxsNoDestination;
+    pxs::EPxsError error = _CopyCompose(destination->GetGeoImage(), area, method, alpha, interpolation, tolerance,
+                                        progress);
+    if (error != pxs::ePxsOk)
+        return error;
+    error = destination->_PostCopyCompose(this, area, method, alpha, interpolation, tolerance, progress);
+    if (error != pxs::ePxsOk)
+        return error;
+    TmplRect<int> rect;
+    bool changed = false;
+    return RefreshAfterCopy(destination, area, rect, changed, progress);
+}
+
 pxs::EPxsError CGeoRasterSource::_PostCopy(const CGeoRasterSource*, const GeoRect*, pxs::EInterpolation,
                                            const CGeoRasterSource*, CGeoRasterSource*, pxs::ProgressCallback)
+{
+    return pxs::ePxsOk;
+}
+
+pxs::EPxsError CGeoRasterSource::_PostCopyInterval(const CGeoRasterSource*, void*, void*, const GeoRect*,
+                                                   pxs::EInterpolation, pxs::ProgressCallback)
+{
+    return pxs::ePxsOk;
+}
+
+pxs::EPxsError CGeoRasterSource::_PostCopyCompose(const CGeoRasterSource*, const GeoRect*, pxs::EComposeMethod,
+                                                  const CGeoRasterSource*, pxs::EInterpolation, double,
+                                                  pxs::ProgressCallback)
 {
     return pxs::ePxsOk;
 }

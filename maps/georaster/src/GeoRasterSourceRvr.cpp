@@ -370,6 +370,19 @@ pxs::EPxsError CGeoRasterSourceRvr::CopyToImage(const CGeoPixImageRvr* level, co
 
 // --- copies and refresh ----------------------------------------------------
 
+template <class Fill>
+pxs::EPxsError CGeoRasterSourceRvr::FillHires(Fill&& fill)
+{
+    for (auto it = m_hires->Begin(); it != m_hires->End(); ++it) {
+        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
+        if (!level)
+            return pxs::ePxsNotInitialised;
+        if (const pxs::EPxsError error = fill(level); error != pxs::ePxsOk)
+            return error;
+    }
+    return pxs::ePxsOk;
+}
+
 pxs::EPxsError CGeoRasterSourceRvr::_PostCopy(const CGeoRasterSource* source, const GeoRect* area,
                                               pxs::EInterpolation interpolation,
                                               const CGeoRasterSource* companionSource,
@@ -377,17 +390,33 @@ pxs::EPxsError CGeoRasterSourceRvr::_PostCopy(const CGeoRasterSource* source, co
 {
     if (!source)
         return pxs::ePxsBadParameter;
-    for (auto it = m_hires->Begin(); it != m_hires->End(); ++it) {
-        auto* level = dynamic_cast<CGeoPixImage*>(it->second);
-        if (!level)
-            return pxs::ePxsNotInitialised;
-        const pxs::EPxsError error =
-            source->_Copy(level, area, interpolation, companionSource,
-                          companionDestination ? companionDestination->GetGeoImage() : nullptr, progress);
-        if (error != pxs::ePxsOk)
-            return error;
-    }
-    return pxs::ePxsOk;
+    CGeoPixImage* companion = companionDestination ? companionDestination->GetGeoImage() : nullptr;
+    return FillHires([&](CGeoPixImage* level) {
+        return source->_Copy(level, area, interpolation, companionSource, companion, progress);
+    });
+}
+
+pxs::EPxsError CGeoRasterSourceRvr::_PostCopyInterval(const CGeoRasterSource* source, void* low, void* high,
+                                                      const GeoRect* area, pxs::EInterpolation interpolation,
+                                                      pxs::ProgressCallback progress)
+{
+    if (!source)
+        return pxs::ePxsBadParameter;
+    return FillHires([&](CGeoPixImage* level) {
+        return source->_CopyInterval(level, low, high, area, interpolation, progress);
+    });
+}
+
+pxs::EPxsError CGeoRasterSourceRvr::_PostCopyCompose(const CGeoRasterSource* source, const GeoRect* area,
+                                                     pxs::EComposeMethod method, const CGeoRasterSource* alpha,
+                                                     pxs::EInterpolation interpolation, double tolerance,
+                                                     pxs::ProgressCallback progress)
+{
+    if (!source)
+        return pxs::ePxsBadParameter;
+    return FillHires([&](CGeoPixImage* level) {
+        return source->_CopyCompose(level, area, method, alpha, interpolation, tolerance, progress);
+    });
 }
 
 pxs::EPxsError CGeoRasterSourceRvr::UpdatePyramid(const GeoRect* area, pxs::ProgressCallback progress)

@@ -105,14 +105,25 @@ TEST(GeoPixImageCopy, CopyByOffsetMovesPixels)
     EXPECT_EQ(destination.image->GetRasterType(), pxs::eRasterPixelIsArea);
     EXPECT_EQ(destination.image->GetBounds(), GeoRect(500030, 4999880, 500130, 4999980));
 
-    // A copy that fails (an interval copy that would resample: 10) also
-    // gives both their area back.
+    // An interval copy into a coarser grid of the projection resamples:
+    // the centre of destination pixel (10, 10) of 2 m lies on the corner of
+    // source pixels 50 and 51, rows 40 and 41 (nearest takes one of them).
     GeoImage other(500030, 4999980, 2, 32632, 100);
     unsigned char low = 0, high = 255;
     EXPECT_EQ(source.image->CopyByPixelInterval(other.image, &low, &high, nullptr, pxs::eInterNearest, 0.1, nullptr),
-              pxs::ePxsNotApplicable);
-    EXPECT_EQ(source.image->GetRasterType(), pxs::eRasterPixelIsArea);
+              pxs::ePxsOk);
+    const std::vector<unsigned char> coarse = other.Pixels();
+    const int at = coarse[static_cast<std::size_t>(10) * 100 + 10];
+    EXPECT_TRUE(at == pattern[40 * 100 + 50] || at == pattern[40 * 100 + 51] || at == pattern[41 * 100 + 50] ||
+                at == pattern[41 * 100 + 51])
+        << at;
     EXPECT_EQ(other.image->GetRasterType(), pxs::eRasterPixelIsArea);
+    // A copy that fails also gives both their area back.
+    GeoImage wide(500030, 4999980, 1, 32632, 100, pxs::ePixelDepth16);
+    EXPECT_NE(source.image->CopyByPixelInterval(wide.image, &low, &high, nullptr, pxs::eInterNearest, 0.1, nullptr),
+              pxs::ePxsOk);
+    EXPECT_EQ(source.image->GetRasterType(), pxs::eRasterPixelIsArea);
+    EXPECT_EQ(wide.image->GetRasterType(), pxs::eRasterPixelIsArea);
     EXPECT_EQ(source.image->GetBounds(), GeoRect(500000, 4999900, 500100, 5000000));
 
     // A companion source without companion destination copies the main pair only.

@@ -7,6 +7,7 @@
 #include <PixStore/DriverMgr.h>
 
 #include "GeoTestDriver.h"
+#include "RemapAgainstGdal.h"
 #include "RunTool.h"
 
 #include <gtest/gtest.h>
@@ -88,92 +89,10 @@ public:
     ReadLog log;
 };
 
-// A ramp up and down (slope 1 across, 3 down) without jumps, so that
-// bilinear values of two implementations stay within a level; 1 to 250.
-std::uint8_t sourceValue(int x, int y)
-{
-    const int t = (x + 3 * y) % 500;
-    return static_cast<std::uint8_t>(1 + (t < 250 ? t : 499 - t));
-}
-
-// A UTM 32N raster of w x h pixels of 30 m, its corner at (500000, 5400000),
-// as a raw file for the test driver and as a GeoTIFF tiled 256 for GDAL.
-struct UtmRaster {
-    maptest::TempFolder temp;
-    std::string raw, tiff;
-    int w, h;
-    std::vector<std::uint8_t> pixels;
-
-    UtmRaster(int width, int height) : w(width), h(height), pixels(static_cast<std::size_t>(w) * h)
-    {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pixels[static_cast<std::size_t>(y) * w + x] = sourceValue(x, y);
-        raw = temp.path() + "/utm.raw";
-        tiff = temp.path() + "/utm.tif";
-        std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pixels.data()),
-                                                    static_cast<std::streamsize>(pixels.size()));
-        std::ofstream(raw + ".hdr") << "ENVI\nsamples = " << w << "\nlines = " << h
-                                    << "\nbands = 1\ndata type = 1\n";
-        GDALAllRegister();
-        const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", nullptr};
-        GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(
-            tiff.c_str(), w, h, 1, GDT_Byte, const_cast<char**>(options));
-        double gt[6] = {500000, 30, 0, 5400000, 0, -30};
-        ds->SetGeoTransform(gt);
-        OGRSpatialReference srs;
-        srs.importFromEPSG(32632);
-        ds->SetSpatialRef(&srs);
-        if (ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, w, h, pixels.data(), w, h, GDT_Byte, 0, 0) != CE_None)
-            ADD_FAILURE() << "GeoTIFF not written";
-        GDALClose(ds);
-    }
-
-    // GDAL's warp of the GeoTIFF into EPSG:4326 over (lon0, lat0)-(lon1, lat1), W x H pixels.
-    std::vector<std::uint8_t> Warp(double lon0, double lat0, double lon1, double lat1, int W, int H,
-                                   const char* resampling) const
-    {
-        const std::string te[4] = {std::to_string(lon0), std::to_string(lat0), std::to_string(lon1),
-                                   std::to_string(lat1)};
-        const std::string ts[2] = {std::to_string(W), std::to_string(H)};
-        const char* argv[] = {"-t_srs", "EPSG:4326", "-te", te[0].c_str(), te[1].c_str(), te[2].c_str(),
-                              te[3].c_str(), "-ts", ts[0].c_str(), ts[1].c_str(), "-r", resampling,
-                              "-et", "0", "-of", "MEM", nullptr};
-        GDALWarpAppOptions* options = GDALWarpAppOptionsNew(const_cast<char**>(argv), nullptr);
-        GDALDatasetH in = GDALOpen(tiff.c_str(), GA_ReadOnly);
-        int usageError = 0;
-        GDALDatasetH out = GDALWarp("", nullptr, 1, &in, options, &usageError);
-        GDALWarpAppOptionsFree(options);
-        std::vector<std::uint8_t> result(static_cast<std::size_t>(W) * H);
-        if (!out) {
-            ADD_FAILURE() << "gdalwarp failed";
-        } else if (GDALRasterIO(GDALGetRasterBand(out, 1), GF_Read, 0, 0, W, H, result.data(), W, H, GDT_Byte, 0,
-                                0) != CE_None) {
-            ADD_FAILURE() << "warped pixels not read";
-        }
-        if (out)
-            GDALClose(out);
-        GDALClose(in);
-        return result;
-    }
-};
-
-// A grey 8-bit support image in EPSG:4326 over (lon0, lat0)-(lon1, lat1), W x H.
-CGeoPixImage* lonLatImage(double lon0, double lat0, double lon1, double lat1, int W, int H)
-{
-    const ProjectionPtr wgs(mrc::CProjection::CreateFromEpsgCode(4326));
-    const double tie[9] = {lon0, lat1, 0, 0, 0, 0, (lon1 - lon0) / W, (lat1 - lat0) / H, 1};
-    const CLinearTransform transform(tie, tie + 3, tie + 6);
-    return SGeoImageSupport::CreateSupportGeoImage(W, H, pxs::ePixelDepth8, 1, pxs::eColorGrey,
-                                                   pxs::eRasterPixelIsArea, *wgs, transform);
-}
-
-std::vector<std::uint8_t> readAll(const CGeoPixImage* image)
-{
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(image->GetWidth()) * image->GetHeight());
-    image->ReadRect(image->GetImageRect(), px.data(), image->GetWidth(), nullptr);
-    return px;
-}
+using remaptest::lonLatImage;
+using remaptest::readAll;
+using remaptest::sourceValue;
+using remaptest::UtmRaster;
 
 struct LoadedSource {
     CountingGeoDriver driver;
@@ -214,14 +133,19 @@ TEST(GeoPixImageRemap, AgreesWithGdalwarp)
     ASSERT_EQ(source.image->GetTileWidth(), 256);
 
     const double lon0 = 8.98, lat0 = 48.32, lon1 = 9.85, lat1 = 48.77;
-    // Bilinear on a grid finer than the source's: GDAL widens its kernel
-    // when it reduces.
+    // Bilinear and B-spline on a grid finer than the source's: GDAL widens
+    // their kernels when it reduces. Super-sampling against GDAL's average
+    // on a grid about 3.5 times coarser.
     const struct {
         pxs::EInterpolation interpolation;
         const char* gdal;
         int W, H;
-        int rim;  // 2 source pixels and the footprint's own pixel, in destination pixels
-    } cases[] = {{pxs::eInterNearest, "near", 1600, 1200, 3}, {pxs::eInterLinear, "bilinear", 2400, 1900, 4}};
+        int rim;        // 2 source pixels and the footprint's own pixel, in destination pixels
+        int tolerance;  // levels
+    } cases[] = {{pxs::eInterNearest, "near", 1600, 1200, 3, 0},
+                 {pxs::eInterLinear, "bilinear", 2400, 1900, 4, 1},
+                 {pxs::eInterCubicBSpline, "cubicspline", 2400, 1900, 5, 1},
+                 {pxs::eInterSuper, "average", 600, 450, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gdal);
         const int W = c.W, H = c.H;
@@ -234,33 +158,7 @@ TEST(GeoPixImageRemap, AgreesWithGdalwarp)
         const std::vector<std::uint8_t> gdal = raster.Warp(lon0, lat0, lon1, lat1, W, H, c.gdal);
         SGeoImageSupport::DestroySupportGeoImage(destination);
 
-        // Near the footprint's edge (a pixel within the rim of one GDAL left
-        // empty, which holds the source's 2-pixel border) the two may differ;
-        // elsewhere nearest agrees and bilinear stays within one level.
-        auto nearEdge = [&](int x, int y) {
-            for (int j = std::max(0, y - c.rim); j <= std::min(H - 1, y + c.rim); ++j)
-                for (int i = std::max(0, x - c.rim); i <= std::min(W - 1, x + c.rim); ++i)
-                    if (gdal[static_cast<std::size_t>(j) * W + i] == 0)
-                        return true;
-            return x < 2 || y < 2 || x >= W - 2 || y >= H - 2;
-        };
-        long equal = 0, inside = 0, badInside = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const int a = ours[static_cast<std::size_t>(y) * W + x], b = gdal[static_cast<std::size_t>(y) * W + x];
-                equal += std::abs(a - b) <= (c.interpolation == pxs::eInterNearest ? 0 : 1);
-                if (!nearEdge(x, y)) {
-                    ++inside;
-                    const bool bad = std::abs(a - b) > (c.interpolation == pxs::eInterNearest ? 0 : 1);
-                    badInside += bad;
-                    // Float maps put a rare position a hair across a pixel
-                    // border from GDAL's double one: then it is the neighbour.
-                    EXPECT_LE(std::abs(a - b), 3) << x << " " << y;
-                }
-            }
-        EXPECT_GE(equal, static_cast<long>(0.99 * W * H));
-        EXPECT_GT(inside, W * H / 2);
-        EXPECT_LE(badInside, inside / 10000);
+        remaptest::ExpectAgreement(ours, gdal, W, H, c.rim, c.tolerance);
     }
 }
 

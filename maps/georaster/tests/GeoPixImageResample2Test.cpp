@@ -1,4 +1,5 @@
-// Resampling by two between float point rasters of one projection.
+// Resampling by two between float rasters of one projection: point grids,
+// and area grids against GDAL's warper.
 #include <MapImage/GeoImageSupport.h>
 #include <MapImage/GeoPixImage.h>
 #include <MapImage/LinearTransform.h>
@@ -6,24 +7,29 @@
 
 #include <gtest/gtest.h>
 
+#include "GdalGridWarp.h"
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// A one-channel float point raster of w x h, pixel (0, 0) at (500000, 5000000).
+// A one-channel float raster of w x h (points unless told), pixel (0, 0) at (500000, 5000000).
 struct FloatRaster {
     CGeoPixImage* image = nullptr;
     int w, h;
 
-    FloatRaster(int width, int height, double sx, double sy, int epsg = 32632, pxs::EPixelChannelDepth depth = pxs::ePixelDepth32F)
+    FloatRaster(int width, int height, double sx, double sy, int epsg = 32632,
+                pxs::EPixelChannelDepth depth = pxs::ePixelDepth32F,
+                pxs::ERasterPixType type = pxs::eRasterPixelIsPoint)
         : w(width), h(height)
     {
         const std::unique_ptr<mrc::CProjection> projection(mrc::CProjection::CreateFromEpsgCode(epsg));
         const double tie[9] = {500000, 5000000, 0, 0, 0, 0, sx, sy, 1};
-        image = SGeoImageSupport::CreateSupportGeoImage(w, h, depth, 1, pxs::eColorGrey, pxs::eRasterPixelIsPoint,
-                                                        *projection, CLinearTransform(tie, tie + 3, tie + 6));
+        image = SGeoImageSupport::CreateSupportGeoImage(w, h, depth, 1, pxs::eColorGrey, type, *projection,
+                                                        CLinearTransform(tie, tie + 3, tie + 6));
     }
     ~FloatRaster() { SGeoImageSupport::DestroySupportGeoImage(image); }
 
@@ -46,6 +52,16 @@ struct FloatRaster {
 // A plane in map metres from the corner: bilinear doubling keeps it exactly.
 float plane(int x, int y) { return static_cast<float>(2 * x + 10 * y); }  // source of scale 2
 float minus(int, int) { return -1; }
+float waves(int x, int y) { return static_cast<float>(100 * std::sin(x * 0.3) + 40 * std::cos(y * 0.5) + x * 0.1); }
+
+// GDAL's bilinear warp of a float grid of pixel s (corner at the origin)
+// onto a grid of pixel s / 2 of w x h, both without CRS.
+std::vector<float> gdalBilinearDoubling(const std::vector<float>& coarse, int cw, int ch, double s, int w, int h)
+{
+    const double inGt[6] = {0, s, 0, 0, 0, -s};
+    const double outGt[6] = {0, s / 2, 0, 0, 0, -s / 2};
+    return gdalGridWarp(coarse, cw, ch, inGt, w, h, outGt, GRA_Bilinear);
+}
 
 }  // namespace
 
@@ -136,4 +152,40 @@ TEST(GeoPixImageResample2, DownSampleKeepsMaxima)
     EXPECT_EQ(*std::max_element(px.begin(), px.end()), 100.0f);
     // It lands on one of its two coarse neighbours, (3, 2) or (4, 2).
     EXPECT_EQ(std::max(px[2 * 11 + 3], px[2 * 11 + 4]), 100.0f);
+}
+
+TEST(GeoPixImageResample2, AreaGridsAgainstGdalAndTheirMaxima)
+{
+    // Wider than one window, so that cells meet inside the raster.
+    const int cw = 1100, ch = 30, w = 2 * cw, h = 2 * ch;
+    FloatRaster coarse(cw, ch, 2, 2, 32632, pxs::ePixelDepth32F, pxs::eRasterPixelIsArea);
+    coarse.Fill(waves);
+    FloatRaster fine(w, h, 1, 1, 32632, pxs::ePixelDepth32F, pxs::eRasterPixelIsArea);
+    fine.Fill(minus);
+    ASSERT_EQ(coarse.image->UpSample2Bilinear(fine.image, coarse.image->GetImageRect(), nullptr), pxs::ePxsOk);
+    EXPECT_EQ(fine.image->GetRasterType(), pxs::eRasterPixelIsArea);
+    const std::vector<float> ours = fine.Pixels();
+    const std::vector<float> gdal = gdalBilinearDoubling(coarse.Pixels(), cw, ch, 2, w, h);
+    // Away from the edges (where GDAL and the repeated edge pixel differ).
+    double worst = 0;
+    for (int l = 1; l < h - 1; ++l)
+        for (int k = 1; k < w - 1; ++k)
+            worst = std::max(worst, std::fabs(double(ours[static_cast<std::size_t>(l) * w + k]) -
+                                              gdal[static_cast<std::size_t>(l) * w + k]));
+    EXPECT_LT(worst, 1e-3);
+    for (int k : {0, w - 1})
+        EXPECT_NE(ours[static_cast<std::size_t>(h / 2) * w + k], -1.0f) << k;
+
+    // Halving keeps the largest of the four fine pixels under each coarse one.
+    FloatRaster peaks(22, 22, 1, 1, 32632, pxs::ePixelDepth32F, pxs::eRasterPixelIsArea);
+    peaks.Fill([](int x, int y) { return (x == 7 && y == 4) ? 100.0f : (x == 12 && y == 13) ? -5.0f : -10.0f; });
+    FloatRaster halved(11, 11, 2, 2, 32632, pxs::ePixelDepth32F, pxs::eRasterPixelIsArea);
+    halved.Fill(minus);
+    ASSERT_EQ(peaks.image->DwSample2PreserveMax32F(halved.image, halved.image->GetImageRect()), pxs::ePxsOk);
+    const std::vector<float> px = halved.Pixels();
+    for (int j = 0; j < 11; ++j)
+        for (int i = 0; i < 11; ++i) {
+            const float want = (i == 3 && j == 2) ? 100.0f : (i == 6 && j == 6) ? -5.0f : -10.0f;
+            ASSERT_EQ(px[static_cast<std::size_t>(j) * 11 + i], want) << i << " " << j;
+        }
 }

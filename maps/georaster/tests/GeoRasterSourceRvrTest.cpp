@@ -108,6 +108,31 @@ TEST(GeoRasterSourceRvr, UpgradeWritesOnlyTheTilesOfTheArea)
     EXPECT_EQ(pixelAt(reopened->GetPyramidImageByIndex(-2, nullptr), 100, 100), 10);
 }
 
+TEST(GeoRasterSourceRvr, EveryCopyFillsTheHighResolutionLevelsToo)
+{
+    const fs::path dir = stackFolder("rvr-copies");
+    SourcePtr destination = makeRvr(dir, 10);
+    ASSERT_NE(rvr(destination), nullptr);
+    ASSERT_EQ(rvr(destination)->UpgradeRaster(cornerArea(64), -1, nullptr), 0);
+    const CGeoPixImage* finer = destination->GetPyramidImageByIndex(-1, nullptr);
+    ASSERT_NE(finer, nullptr);
+    SourcePtr from = makeRaster((dir / "from.gtr").string(), 256, 256, 1, &kRvrUtm, nullptr, 64, 0, 256);
+    ASSERT_TRUE(from);
+    fillImage(from->_GetImage(), 50);
+
+    unsigned char low = 40, high = 60;
+    EXPECT_EQ(from->CopyInterval(destination.get(), &low, &high, nullptr, pxs::eInterNearest, nullptr), 0);
+    EXPECT_EQ(pixelAt(destination->_GetImage(), 20, 20), 50);
+    EXPECT_EQ(pixelAt(finer, 30, 30), 50);
+
+    fillImage(from->_GetImage(), 70);
+    EXPECT_EQ(from->CopyCompose(destination.get(), nullptr, pxs::eComposeAlpha, nullptr, pxs::eInterNearest, 0.8,
+                                nullptr),
+              0);
+    EXPECT_EQ(pixelAt(destination->_GetImage(), 20, 20), 70);
+    EXPECT_EQ(pixelAt(finer, 30, 30), 70);
+}
+
 TEST(GeoRasterSourceRvr, LevelChoiceAmongHighResolutionLevels)
 {
     const fs::path dir = stackFolder("rvr-choice");

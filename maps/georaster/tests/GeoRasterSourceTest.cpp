@@ -195,6 +195,60 @@ TEST(GeoRasterSource, CopyRefreshesUnlockedPyramidsOverTheChangedArea)
     }
 }
 
+TEST(GeoRasterSource, IntervalAndComposeCopiesRefreshThePyramid)
+{
+    const auto dir = stackFolder("interval");
+    SourcePtr from = makeRaster((dir / "from.gtr").string(), 256, 256, 1, &kUtm32);
+    SourcePtr alpha = makeRaster((dir / "alpha.gtr").string(), 256, 256, 1, &kUtm32);
+    SourcePtr to = makeRaster((dir / "to.gtr").string(), 256, 256, 1, &kUtm32);
+    ASSERT_TRUE(from && alpha && to);
+    // Left half 50 and opaque, right half 200 and transparent.
+    const TmplRect<int> left(0, 0, 128, 256), right(128, 0, 256, 256);
+    fillImage(from->_GetImage(), 50, &left);
+    fillImage(from->_GetImage(), 200, &right);
+    fillImage(alpha->_GetImage(), 255, &left);
+    fillImage(alpha->_GetImage(), 0, &right);
+    auto reset = [&] {
+        fillImage(to->_GetImage(), 10);
+        EXPECT_EQ(to->UpdatePyramid(noArea(), nullptr), 0);
+    };
+    auto expectTo = [&](int baseLeft, int baseRight, const char* what) {
+        SCOPED_TRACE(what);
+        const CGeoPixImage* level = to->GetPyramidImageByIndex(1, nullptr);
+        EXPECT_EQ(pixelAt(to->_GetImage(), 10, 10), baseLeft);
+        EXPECT_EQ(pixelAt(to->_GetImage(), 200, 10), baseRight);
+        EXPECT_EQ(pixelAt(level, 5, 5), baseLeft);
+        EXPECT_EQ(pixelAt(level, 100, 5), baseRight);
+    };
+
+    reset();
+    unsigned char low = 40, high = 60;
+    EXPECT_EQ(from->CopyInterval(to.get(), &low, &high, noArea(), pxs::eInterNearest, nullptr), 0);
+    expectTo(50, 10, "interval around the left value");
+    reset();
+    low = 250;
+    high = 255;
+    EXPECT_EQ(from->CopyInterval(to.get(), &low, &high, noArea(), pxs::eInterNearest, nullptr), 0);
+    expectTo(10, 10, "interval above every value");
+
+    reset();
+    EXPECT_EQ(from->CopyCompose(to.get(), noArea(), pxs::eComposeAlpha, alpha.get(), pxs::eInterNearest, 0.8,
+                                nullptr),
+              0);
+    expectTo(50, 10, "composed through the alpha raster");
+    reset();
+    const GeoRect& b = from->GetBounds();
+    const GeoRect eastHalf((b.x0 + b.x1) / 2, b.y0, b.x1, b.y1);
+    EXPECT_EQ(from->CopyCompose(to.get(), &eastHalf, pxs::eComposeAlpha, nullptr, pxs::eInterNearest, 0.8, nullptr),
+              0);
+    expectTo(10, 200, "replaced over the east half");
+    reset();
+    EXPECT_EQ(from->CopyCompose(to.get(), noArea(), static_cast<pxs::EComposeMethod>(1), nullptr, pxs::eInterNearest,
+                                0.8, nullptr),
+              pxs::ePxsBadParameter);
+    expectTo(10, 10, "unknown method");
+}
+
 TEST(GeoRasterSource, PixelAtAMapPosition)
 {
     const std::string file = (stackFolder("pixel") / "a.gtr").string();

@@ -53,10 +53,10 @@ struct SourceCloser {
 using SourcePtr = std::unique_ptr<CGeoRasterSource, SourceCloser>;
 
 inline SourcePtr makeRaster(const std::string& file, int width, int height, double scale, const int* epsg,
-                            pxs::EPxsError* error = nullptr, int tile = 64)
+                            pxs::EPxsError* error = nullptr, int tile = 64, double x = 1000, double y = 2000)
 {
     geoStack();
-    const NineValues nine(1000, 2000, scale);
+    const NineValues nine(x, y, scale);
     pxs::EPxsError code = pxs::ePxsOk;
     CGeoRasterSource* source = CMapImage::RasterCreate(TmplRect<int>(0, 0, width, height), pxs::ePixelGrey8,
                                                        pxs::eRasterPixelIsArea, epsg, nine.v, tile, file.c_str(),

@@ -2,6 +2,7 @@
 // listgeo and gdalsrsinfo read it, GeoTIFF tiles and point-raster levels.
 #include "GbrTestSupport.h"
 #include "GeoTileDriver.h"
+#include "ListgeoValues.h"
 
 #include <MapImage/GeoImageSupport.h>
 #include <MapImage/LinearTransform.h>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 using namespace gbrtest;
 
@@ -31,25 +31,6 @@ struct GeoRaster {
             ADD_FAILURE() << "raster not created";
     }
 };
-
-// The values listgeo prints after a tag's name, e.g. "ModelTiepointTag (2,3):".
-std::vector<double> listgeoValues(const std::string& out, const std::string& tag)
-{
-    std::vector<double> values;
-    const auto at = out.find(tag);
-    if (at == std::string::npos)
-        return values;
-    const auto colon = out.find(':', at);
-    std::istringstream in(out.substr(colon + 1));
-    in.imbue(std::locale::classic());
-    std::string word;
-    while (in >> word) {
-        if (word.find_first_not_of("0123456789.-+e") != std::string::npos)
-            break;
-        values.push_back(std::stod(word));
-    }
-    return values;
-}
 
 }  // namespace
 

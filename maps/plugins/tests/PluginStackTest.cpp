@@ -1,7 +1,11 @@
 // The built plug-ins under the georeferenced library, in a program of its
 // own: the entry loads build/bin/drivers, each plug-in registers its
 // georeferenced drivers, and rasters open through them end to end — a
-// GeoTIFF written by GDAL through GdalLink, a GBR copy of it through geogbr.
+// GeoTIFF written by GDAL through GdalLink (with and without a CRS), a GBR
+// copy of it through geogbr, whose header listgeo reads, and a tiled
+// GeoTIFF remapped into EPSG:4326 as GDAL warps it.
+#include "ListgeoValues.h"
+#include "RemapAgainstGdal.h"
 #include "RunTool.h"
 
 #include <MapImage/GeoPixImage.h>
@@ -44,8 +48,8 @@ std::string stackDriverOf(const CGeoRasterSource* source)
 
 float stackValue(int x, int y) { return x * 0.5f - y * 2.0f; }
 
-// A Float32 GeoTIFF in UTM 32N, 10 m pixels, top-left (500000, 5400000).
-std::string stackWriteGeoTiff(const std::string& path, int w, int h)
+// A Float32 GeoTIFF in UTM 32N (or without CRS), 10 m pixels, top-left (500000, 5400000).
+std::string stackWriteGeoTiff(const std::string& path, int w, int h, bool withCrs = true)
 {
     GDALAllRegister();
     const char* options[] = {"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", nullptr};
@@ -58,9 +62,11 @@ std::string stackWriteGeoTiff(const std::string& path, int w, int h)
     EXPECT_EQ(ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, w, h, v.data(), w, h, GDT_Float32, 0, 0), CE_None);
     double transform[6] = {500000, 10, 0, 5400000, 0, -10};
     ds->SetGeoTransform(transform);
-    OGRSpatialReference srs;
-    srs.importFromEPSG(32632);
-    ds->SetSpatialRef(&srs);
+    if (withCrs) {
+        OGRSpatialReference srs;
+        srs.importFromEPSG(32632);
+        ds->SetSpatialRef(&srs);
+    }
     GDALClose(ds);
     return path;
 }
@@ -130,6 +136,73 @@ void stackCheckRvr(const std::string& folder)
     GDALClose(ds);
 }
 
+// A GeoTIFF without CRS opens only with a default EPSG code that the
+// projection library accepts.
+void stackCheckDefaultCodes(const std::string& folder)
+{
+    const std::string tiff = stackWriteGeoTiff(folder + "/nocrs.tif", 64, 64, false);
+    const int wgs84 = 4326, rejected = 999999;
+    const struct {
+        const char* name;
+        const int* code;
+        pxs::EPxsError error;
+        int epsg;  // 0: no source
+    } cases[] = {{"none", nullptr, static_cast<pxs::EPxsError>(30), 0},
+                 {"4326", &wgs84, pxs::ePxsOk, 4326},
+                 {"rejected", &rejected, pxs::ePxsNotApplicable, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pxs::EPxsError error = pxs::ePxsNotFound;
+        CGeoRasterSource* source = CMapImage::RasterOpen(tiff.c_str(), c.code, &error, nullptr);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(source != nullptr, c.epsg != 0);
+        if (source) {
+            int code = 0;
+            EXPECT_EQ(source->GetProjectionCode(code), pxs::ePxsOk);
+            EXPECT_EQ(code, c.epsg);
+            EXPECT_EQ(stackDriverOf(source), "gdal");
+            EXPECT_EQ(CMapImage::RasterClose(source, nullptr), pxs::ePxsOk);
+        }
+    }
+}
+
+// A UTM 32N GeoTIFF tiled 256, read through GdalLink and remapped into
+// EPSG:4326 pictures, against GDALWarp of the same file (nearest, and
+// bilinear on a grid finer than the source's, where GDAL does not widen it).
+void stackCheckRemapAgainstGdalwarp()
+{
+    // As large as the remap's own test: the undrawn band along the source's
+    // edges is a smaller share of the picture the larger the source.
+    const remaptest::UtmRaster raster(2048, 1536);  // 8 x 6 tiles
+    pxs::EPxsError error = pxs::ePxsOk;
+    CGeoRasterSource* source = CMapImage::RasterOpen(raster.tiff.c_str(), nullptr, &error, nullptr);
+    ASSERT_NE(source, nullptr) << error;
+    EXPECT_EQ(stackDriverOf(source), "gdal");
+    const CGeoPixImage* image = source->GetGeoImage();
+    EXPECT_FALSE(image->IsSingleTile());
+    EXPECT_EQ(image->GetTileWidth(), 256);
+
+    const double lon0 = 8.98, lat0 = 48.32, lon1 = 9.85, lat1 = 48.77;
+    const struct {
+        pxs::EInterpolation interpolation;
+        const char* gdal;
+        int W, H;
+        int rim, tolerance;
+    } cases[] = {{pxs::eInterNearest, "near", 1600, 1200, 3, 0}, {pxs::eInterLinear, "bilinear", 2400, 1900, 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gdal);
+        CGeoPixImage* destination = remaptest::lonLatImage(lon0, lat0, lon1, lat1, c.W, c.H);
+        ASSERT_NE(destination, nullptr);
+        EXPECT_EQ(image->CopyByPixel(destination, nullptr, c.interpolation, 0.1, nullptr, nullptr, nullptr),
+                  pxs::ePxsOk);
+        const std::vector<std::uint8_t> ours = remaptest::readAll(destination);
+        SGeoImageSupport::DestroySupportGeoImage(destination);
+        remaptest::ExpectAgreement(ours, raster.Warp(lon0, lat0, lon1, lat1, c.W, c.H, c.gdal), c.W, c.H, c.rim,
+                                   c.tolerance);
+    }
+    EXPECT_EQ(CMapImage::RasterClose(source, nullptr), pxs::ePxsOk);
+}
+
 }  // namespace
 
 TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughThem)
@@ -169,6 +242,13 @@ TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughT
     const maptest::ToolResult srs = maptest::RunTool({"gdalsrsinfo", "-o", "epsg", gbr});
     EXPECT_EQ(srs.status, 0);
     EXPECT_NE(srs.out.find("32632"), std::string::npos) << srs.out;
+    const maptest::ToolResult listgeo = maptest::RunTool({"listgeo", gbr});
+    EXPECT_EQ(gbrtest::listgeoValues(listgeo.out, "ModelTiepointTag"),
+              (std::vector<double>{0, 0, 0, 500000, 5400000, 0}))
+        << listgeo.out;
+    // The image's scale triple as it stands, its third value 1.
+    EXPECT_EQ(gbrtest::listgeoValues(listgeo.out, "ModelPixelScaleTag"), (std::vector<double>{10, 10, 1}))
+        << listgeo.out;
 
     CGeoRasterSource* reopened = CMapImage::RasterOpen(gbr.c_str(), nullptr, &error, nullptr);
     ASSERT_NE(reopened, nullptr) << error;
@@ -178,6 +258,8 @@ TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughT
     EXPECT_EQ(CMapImage::RasterClose(reopened, nullptr), pxs::ePxsOk);
 
     stackCheckRvr(temp.path());
+    stackCheckDefaultCodes(temp.path());
+    stackCheckRemapAgainstGdalwarp();
 
     EXPECT_EQ(CMapImage::ShutdownMapImage(), pxs::ePxsOk);
 }

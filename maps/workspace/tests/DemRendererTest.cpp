@@ -1,4 +1,5 @@
-// The elevation renderer's colour ramp and its drawing of a height buffer.
+// The elevation renderer's colour ramp and its drawing of a height buffer,
+// and a whole tile against a NumPy script of the formulas.
 #include <BurnKit/DemRenderer.h>
 
 #include <MapImage/GeoImgBuffer.h>
@@ -6,11 +7,18 @@
 #include <Mercaton/Projection.h>
 #include <PixStore/ImageSupport.h>
 
+#include "RunTool.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,13 +75,13 @@ TEST(DemRenderer, HeightMapReplacesTheRamp)
     EXPECT_EQ(r, 100);
 }
 
-// A float height buffer of w x h with pixel 10, all heights given.
+// A float height buffer of w x h with pixels of the given size, all heights given.
 struct Heights {
     std::unique_ptr<mrc::CProjection> projection{mrc::CProjection::CreateFromEpsgCode(32632)};
     std::unique_ptr<CGeoImgBuffer> buffer;
-    Heights(int w, int h, float value)
+    Heights(int w, int h, float value, double pixel = 10)
     {
-        const double tie[9] = {500000, 5000000, 0, 0, 0, 0, 10, 10, 1};
+        const double tie[9] = {500000, 5000000, 0, 0, 0, 0, pixel, pixel, 1};
         const CLinearTransform t(tie, tie + 3, tie + 6);
         buffer = std::make_unique<CGeoImgBuffer>(pxs::ePixelDepth32F, 1, pxs::eColorGrey, pxs::eRasterPixelIsArea, w,
                                                  h, *projection, t, false);
@@ -146,6 +154,76 @@ TEST(DemRenderer, SlopesShadeBrighterTowardsTheLight)
     }
     EXPECT_GT(values[0], 167u);
     EXPECT_LT(values[1], 167u);
+}
+
+TEST(DemRenderer, WholeTileMatchesTheFormulasWorkedOutInNumPy)
+{
+    // Hills across the whole ramp on 100 m pixels (shades both within and
+    // beyond 0..255), heights exactly on ramp entries, and no-data samples.
+    const int w = 108, h = 98, border = 4;
+    const double pixel = 100;
+    Heights heights(w, h, 0.0f, pixel);
+    std::vector<float> values(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            values[static_cast<std::size_t>(y) * w + x] =
+                static_cast<float>(1400 + 1750 * std::sin(x * 0.05) * std::cos(y * 0.04) + 3 * ((x * 7 + y * 3) % 5));
+    const float exact[] = {-200, 0, 0.5f, 50, 3000, 5000, -300};
+    for (int i = 0; i < 7; ++i)
+        values[static_cast<std::size_t>(20 + i) * w + 30] = exact[i];
+    for (int x = 10; x < 20; ++x)
+        values[static_cast<std::size_t>(60) * w + x] = -32767.0f;
+    values[static_cast<std::size_t>(61) * w + 40] = -50000.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            heights.Set(x, y, values[static_cast<std::size_t>(y) * w + x]);
+
+    const int pw = w - 2 * border, ph = h - 2 * border;
+    const double tie[9] = {500000 + border * pixel, 5000000 - border * pixel, 0, 0, 0, 0, pixel, pixel, 1};
+    const CLinearTransform t(tie, tie + 3, tie + 6);
+    CGeoImgBuffer picture(pxs::ePixelDepth8, 4, pxs::eColorRGBA, pxs::eRasterPixelIsArea, pw, ph, *heights.projection,
+                          t, false);
+    brn::CDemRenderer dem;
+    ASSERT_EQ(dem.SetData(heights.buffer.get()), brn::eNoError);
+    ASSERT_EQ(dem.Renderer(picture), brn::eNoError);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("burnkit-dem-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string in = (dir / "heights.f32").string(), rgba = (dir / "want.rgba").string(),
+                      mask = (dir / "want.mask").string();
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
+    const auto run = maptest::RunTool({"/usr/bin/python3", BURNKIT_TEST_SOURCE_DIR "/dem_tile.py", in,
+                                       std::to_string(w), std::to_string(h), "100", std::to_string(pw), rgba, mask});
+    ASSERT_EQ(run.status, 0) << "python3-numpy (scripts/setup) runs the script";
+    std::ifstream wantIn(rgba, std::ios::binary), maskIn(mask, std::ios::binary);
+    const std::vector<unsigned char> want{std::istreambuf_iterator<char>(wantIn), {}};
+    const std::vector<unsigned char> near{std::istreambuf_iterator<char>(maskIn), {}};
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(want.size(), static_cast<std::size_t>(pw) * ph * 4);
+    ASSERT_EQ(near.size(), static_cast<std::size_t>(pw) * ph);
+
+    int stride = 0;
+    const char* rows = picture.GetGeoImage()->GetRowDataPtr(&stride);
+    int differing = 0, halves = 0;
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const auto* got = reinterpret_cast<const unsigned char*>(rows + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
+            const unsigned char* expected = &want[(static_cast<std::size_t>(y) * pw + x) * 4];
+            if (std::memcmp(got, expected, 4) == 0)
+                continue;
+            if (near[static_cast<std::size_t>(y) * pw + x]) {
+                ++halves;
+                continue;
+            }
+            ++differing;
+            ADD_FAILURE() << x << "," << y << ": " << int(got[0]) << " " << int(got[1]) << " " << int(got[2]) << " "
+                          << int(got[3]) << " want " << int(expected[0]) << " " << int(expected[1]) << " "
+                          << int(expected[2]) << " " << int(expected[3]);
+            if (differing > 10)
+                return;
+        }
+    EXPECT_LE(halves, 3);
 }
 
 }  // namespace

@@ -18,17 +18,25 @@ namespace detail {
 
 constexpr int kRemapFraction = cv::INTER_TAB_SIZE;  // steps per pixel (32)
 
+// floor(t) for t well inside int's range. The compiler's own floor costs a
+// dozen instructions per position, which showed in every remap.
+inline int floorToInt(double t)
+{
+    const int i = static_cast<int>(t);
+    return i - (t < i ? 1 : 0);
+}
+
 // A position in 1/32 steps, rounded half up; far positions are held where
 // no pixel is (the remap then replicates or skips them).
 inline int remapFixed(double u)
 {
-    const double s = std::floor(u * kRemapFraction + 0.5);
+    const double t = u * kRemapFraction + 0.5;
     constexpr double kLimit = 30000.0 * kRemapFraction;
-    if (!(s > -kLimit))
+    if (!(t > -kLimit))
         return static_cast<int>(-kLimit);
-    if (!(s < kLimit))
+    if (!(t < kLimit))
         return static_cast<int>(kLimit);
-    return static_cast<int>(s);
+    return floorToInt(t);
 }
 
 // A position this close below a pixel edge counts as on it, so that an edge
@@ -38,12 +46,12 @@ constexpr double kRemapEdge = 1e-9;
 // The index of the pixel nearest to u (centres on whole numbers), half up.
 inline int remapNearest(double u)
 {
-    const double s = std::floor(u + 0.5 + kRemapEdge);
-    if (!(s > -30000.0))
+    const double t = u + 0.5 + kRemapEdge;
+    if (!(t > -30000.0))
         return -30000;
-    if (!(s < 30000.0))
+    if (!(t < 30000.0))
         return 30000;
-    return static_cast<int>(s);
+    return floorToInt(t);
 }
 
 // Rows of output per band of maps.

@@ -2,6 +2,7 @@
 
 #include "CvViews.h"
 #include "FixedPointRemap.h"
+#include "Kernels.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -55,14 +56,11 @@ std::vector<std::vector<ResizeTap>> resizeAxisTaps(int first, int last, double f
         if (interpolation == InterCubicBSpline) {
             const double u = (i + 0.5 - shift) / factor - 0.5;
             const double base = std::floor(u);
-            const double t = u - base;
             const int k = static_cast<int>(base);
-            const double t2 = t * t;
-            const double t3 = t2 * t;
-            row.push_back({clampIndex(k - 1), (1 - t) * (1 - t) * (1 - t) / 6});
-            row.push_back({clampIndex(k), (3 * t3 - 6 * t2 + 4) / 6});
-            row.push_back({clampIndex(k + 1), (-3 * t3 + 3 * t2 + 3 * t + 1) / 6});
-            row.push_back({clampIndex(k + 2), t3 / 6});
+            double w[4];
+            detail::bsplineWeights(u - base, w);
+            for (int a = 0; a < 4; ++a)
+                row.push_back({clampIndex(k - 1 + a), w[a]});
         } else {
             // Super-sampling: the source interval the output pixel covers.
             const double a = (i - shift) / factor;
@@ -76,15 +74,6 @@ std::vector<std::vector<ResizeTap>> resizeAxisTaps(int first, int last, double f
         taps.push_back(std::move(row));
     }
     return taps;
-}
-
-template <class T>
-T resizeSaturate(double v)
-{
-    if constexpr (std::is_floating_point_v<T>)
-        return static_cast<T>(v);
-    else
-        return cv::saturate_cast<T>(v);
 }
 
 template <class T>
@@ -107,7 +96,7 @@ void resizeSeparable(const cv::Mat& src, cv::Mat& dst, int x0, int y0,
                 }
             }
             for (int c = 0; c < channels; ++c)
-                out[i * channels + static_cast<size_t>(c)] = resizeSaturate<T>(sums[static_cast<size_t>(c)]);
+                out[i * channels + static_cast<size_t>(c)] = detail::saturateTo<T>(sums[static_cast<size_t>(c)]);
         }
     }
 }

@@ -1,9 +1,12 @@
 // Resize, warp and remap against values worked out here from the stated
-// geometry, and the nearest resize against gdal_translate.
+// geometry, the nearest resize against gdal_translate, and the remap's
+// B-spline and super-sampling kernels against GDAL's warper.
 #include <ImagePrims/ImagePrims.h>
 
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
+
+#include "GdalGridWarp.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,6 +71,28 @@ std::vector<int> expectedResize(const std::vector<std::uint8_t>& s, int w, int h
             out[static_cast<size_t>(Y) * dw + X] = int(std::floor(value + 0.5));
         }
     return out;
+}
+
+// GDAL's warper from a north-up source of unit pixels into a grid of the
+// given origin and pixel size (both without a coordinate system, so only
+// the geotransforms relate them).
+std::vector<std::uint8_t> gdalWarped(const std::vector<std::uint8_t>& s, int w, int h, int dw, int dh, double x0,
+                                     double y0, double pixel, GDALResampleAlg algorithm)
+{
+    const double inGt[6] = {0, 1, 0, 0, 0, -1};
+    const double outGt[6] = {x0, pixel, 0, -y0, 0, -pixel};
+    return gdalGridWarp(s, w, h, inGt, dw, dh, outGt, algorithm);
+}
+
+// A smooth pattern with detail at every scale up to a few pixels.
+std::vector<std::uint8_t> smooth(int w, int h)
+{
+    std::vector<std::uint8_t> v(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            v[static_cast<size_t>(y) * w + x] = static_cast<std::uint8_t>(
+                std::lround(127.5 + 60 * std::sin(x * 0.9) * std::cos(y * 0.7) + 60 * std::sin((x + 2 * y) * 0.21)));
+    return v;
 }
 
 TEST(Resize, OddSizesMatchTheStatedGeometry)
@@ -350,6 +375,122 @@ TEST(Remap, PositionsWithoutSourceLeaveTheirPixel)
                                 {0, 0, 2, 1}, InterLinear, {Depth::F32, 1}));
     EXPECT_EQ(StsUnsupported, remap({fs.data(), 20, {5, 2}}, {0, 0, 5, 2}, fx, 8, fy, 8, {out, 8, {2, 1}},
                                     {0, 0, 2, 1}, InterLinear, {Depth::F32, 3}));
+}
+
+TEST(Remap, BSplineAndSuperSamplingMatchGdalsWarper)
+{
+    // Enlarging by 1 / 0.6 (GDAL's cubic spline is the same B-spline
+    // there) and reducing by 2.5 (GDAL's average weighs partial pixels by
+    // their area), each from a fractional origin.
+    const int w = 64, h = 56;
+    const auto src = smooth(w, h);
+    struct Case {
+        const char* name;
+        int interpolation;
+        GDALResampleAlg algorithm;
+        double x0, y0, pixel;
+        int dw, dh;
+        int rim;  // destination pixels next to the source's edges left out of the comparison
+    };
+    const Case cases[] = {
+        {"bspline", InterCubicBSpline, GRA_CubicSpline, 0.37, 0.21, 0.6, 100, 88, 5},
+        {"super", InterSuper, GRA_Average, 0.3, 0.4, 2.5, 25, 22, 1},
+    };
+    for (const Case& c : cases) {
+        const auto want = gdalWarped(src, w, h, c.dw, c.dh, c.x0, c.y0, c.pixel, c.algorithm);
+        std::vector<float> xm(static_cast<size_t>(c.dw) * c.dh), ym(xm.size());
+        for (int y = 0; y < c.dh; ++y)
+            for (int x = 0; x < c.dw; ++x) {
+                // Centre of destination pixel (x, y) in source pixels, centres on whole numbers.
+                xm[static_cast<size_t>(y) * c.dw + x] = float(c.x0 + c.pixel * (x + 0.5) - 0.5);
+                ym[static_cast<size_t>(y) * c.dw + x] = float(c.y0 + c.pixel * (y + 0.5) - 0.5);
+            }
+        std::vector<std::uint8_t> got(xm.size(), kUntouched);
+        ASSERT_EQ(StsOk, remap({src.data(), w, {w, h}}, {0, 0, w, h}, xm.data(), c.dw * 4, ym.data(), c.dw * 4,
+                               {got.data(), c.dw, {c.dw, c.dh}}, {0, 0, c.dw, c.dh}, c.interpolation,
+                               {Depth::U8, 1}))
+            << c.name;
+        int compared = 0, worst = 0;
+        for (int y = c.rim; y < c.dh - c.rim; ++y)
+            for (int x = c.rim; x < c.dw - c.rim; ++x) {
+                const size_t i = static_cast<size_t>(y) * c.dw + x;
+                if (xm[i] > w - 1 - 2 || ym[i] > h - 1 - 2)
+                    continue;
+                ++compared;
+                worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+            }
+        EXPECT_GT(compared, c.dw * c.dh / 2) << c.name;
+        EXPECT_LE(worst, 1) << c.name;
+    }
+}
+
+TEST(Remap, OwnKernelsEdgesAndLayouts)
+{
+    // A ramp in x: B-spline keeps linear functions, so between and on
+    // pixels it gives the ramp's value; taps past the region's edge leave
+    // the pixel alone. Super-sampling over a footprint of 1 x 1 pixels at a
+    // whole position gives that pixel; at the region's last pixel the box is
+    // cut to the region.
+    const int w = 8, h = 6;
+    std::vector<float> ramp(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ramp[static_cast<size_t>(y) * w + x] = float(10 * x);
+    struct Case {
+        const char* name;
+        int interpolation;
+        float u, v;
+        float want;  // -1: untouched
+    };
+    const Case cases[] = {
+        {"bspline between", InterCubicBSpline, 2.25f, 2.5f, 22.5f},
+        {"bspline on a pixel", InterCubicBSpline, 4.0f, 3.0f, 40.0f},
+        {"bspline left taps out", InterCubicBSpline, 0.5f, 2.0f, -1},
+        {"bspline right taps out", InterCubicBSpline, 6.5f, 2.0f, -1},
+        {"bspline no source", InterCubicBSpline, RemapNoSource, 2.0f, -1},
+        {"super whole position", InterSuper, 3.0f, 2.0f, 30.0f},
+        {"super half way", InterSuper, 3.5f, 2.0f, 35.0f},
+        {"super last pixel cut", InterSuper, 7.25f, 2.0f, 70.0f},
+        {"super past the region", InterSuper, 7.6f, 2.0f, -1},
+    };
+    for (const Case& c : cases) {
+        // One destination pixel alone: its footprint is one pixel.
+        float xm = c.u, ym = c.v, out = -1;
+        ASSERT_EQ(StsOk, remap({ramp.data(), w * 4, {w, h}}, {0, 0, w, h}, &xm, 4, &ym, 4, {&out, 4, {1, 1}},
+                               {0, 0, 1, 1}, c.interpolation, {Depth::F32, 1}))
+            << c.name;
+        EXPECT_NEAR(c.want, out, 1e-4) << c.name;
+    }
+    // A 2 x 1 destination whose maps step 3 pixels: the footprint is 3 wide.
+    float xm[2] = {2, 5}, ym[2] = {2, 2}, out[2] = {-1, -1};
+    ASSERT_EQ(StsOk, remap({ramp.data(), w * 4, {w, h}}, {0, 0, w, h}, xm, 8, ym, 8, {out, 8, {2, 1}}, {0, 0, 2, 1},
+                           InterSuper, {Depth::F32, 1}));
+    EXPECT_FLOAT_EQ(20.0f, out[0]);
+    EXPECT_FLOAT_EQ(50.0f, out[1]);
+    // Colour and 16-bit layouts run the same kernels per channel; positions
+    // are buffer positions, and the taps must lie in the region.
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<std::uint8_t>(((i / 3) % w) * 10 + (i % 3));
+    float cx = 2.5f, cy = 2.0f;
+    std::uint8_t px[3] = {kUntouched, kUntouched, kUntouched};
+    ASSERT_EQ(StsOk, remap({rgb.data(), w * 3, {w, h}}, {1, 1, 6, 4}, &cx, 4, &cy, 4, {px, 3, {1, 1}}, {0, 0, 1, 1},
+                           InterCubicBSpline, {Depth::U8, 3}));
+    EXPECT_EQ(25, px[0]);
+    EXPECT_EQ(26, px[1]);
+    EXPECT_EQ(27, px[2]);
+    // Column 1.5 would need column 0, outside the region.
+    cx = 1.5f;
+    std::uint8_t edge[3] = {kUntouched, kUntouched, kUntouched};
+    ASSERT_EQ(StsOk, remap({rgb.data(), w * 3, {w, h}}, {1, 1, 6, 4}, &cx, 4, &cy, 4, {edge, 3, {1, 1}},
+                           {0, 0, 1, 1}, InterCubicBSpline, {Depth::U8, 3}));
+    EXPECT_EQ(kUntouched, edge[0]);
+    std::vector<std::int16_t> s16(static_cast<size_t>(w) * h, -300);
+    std::int16_t so = 0;
+    float sx = 3.0f, sy = 3.0f;
+    ASSERT_EQ(StsOk, remap({s16.data(), w * 2, {w, h}}, {0, 0, w, h}, &sx, 4, &sy, 4, {&so, 2, {1, 1}}, {0, 0, 1, 1},
+                           InterSuper, {Depth::S16, 1}));
+    EXPECT_EQ(-300, so);
 }
 
 TEST(AffineFromRectangle, LastPixelLandsOnTheFarEdge)

@@ -129,7 +129,8 @@ public:
                                CGeoPixImage* companionDestination, pxs::ProgressCallback progress) const;
 
     // Interval copy: only source values in [low, high] (the raster
-    // library's interval form) are written.
+    // library's interval form) are written; grids that do not line up go
+    // through the tile-array remap, in one projection as well.
     pxs::EPxsError CopyByPixelInterval(CGeoPixImage* destination, void* low, void* high, const TmplRect<int>* rect,
                                        pxs::EInterpolation interpolation, double tolerance,
                                        pxs::ProgressCallback progress) const;
@@ -144,7 +145,10 @@ public:
     // Resampling by two between 32-bit float images of one projection:
     // doubling (source scale twice the destination's), optionally only
     // where the mask (on the destination's grid) is set; halving keeping
-    // maxima. 36 other projections, 32 scales or a mask that do not match.
+    // maxima. Point grids (both images pixel-is-point) share their samples;
+    // area grids are resampled at the fine pixels' centres, a halved pixel
+    // being the largest of the four it covers. 36 other projections, 32
+    // scales or a mask that do not match.
     pxs::EPxsError UpSample2Bilinear(CGeoPixImage* destination, const TmplRect<int>& rect,
                                      const CGeoPixImage* mask) const;
     pxs::EPxsError DwSample2PreserveMax32F(CGeoPixImage* destination, const TmplRect<int>& rect) const;

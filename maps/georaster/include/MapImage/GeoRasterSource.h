@@ -63,6 +63,15 @@ public:
     virtual pxs::EPxsError Copy(CGeoRasterSource* destination, const GeoRect* area, pxs::EInterpolation interpolation,
                                 const CGeoRasterSource* companionSource, CGeoRasterSource* companionDestination,
                                 pxs::ProgressCallback progress) const;
+    // 22: the same for source values in [low, high] (the raster library's
+    // interval form); one-projection copies that would resample answer 10.
+    virtual pxs::EPxsError CopyInterval(CGeoRasterSource* destination, void* low, void* high, const GeoRect* area,
+                                        pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const;
+    // 23: this raster composed into the destination's base image through
+    // the alpha raster's level of the same factor (CGeoPixImage::CopyCompose).
+    virtual pxs::EPxsError CopyCompose(CGeoRasterSource* destination, const GeoRect* area, pxs::EComposeMethod method,
+                                       const CGeoRasterSource* alpha, pxs::EInterpolation interpolation,
+                                       double tolerance, pxs::ProgressCallback progress) const;
     // 24: the base image's pixel at a map position; scale gets the mean pixel scale.
     virtual pxs::EPxsError GetPixel(double x, double y, void* pixel, double* scale) const;
     // 25, 26: take ownership; every level gets a copy (the transform scaled).
@@ -78,11 +87,25 @@ public:
     virtual pxs::EPxsError _PostCopy(const CGeoRasterSource* source, const GeoRect* area,
                                      pxs::EInterpolation interpolation, const CGeoRasterSource* companionSource,
                                      CGeoRasterSource* companionDestination, pxs::ProgressCallback progress);
+    // 31, 32: the same after an interval copy and a composition.
+    virtual pxs::EPxsError _PostCopyInterval(const CGeoRasterSource* source, void* low, void* high,
+                                             const GeoRect* area, pxs::EInterpolation interpolation,
+                                             pxs::ProgressCallback progress);
+    virtual pxs::EPxsError _PostCopyCompose(const CGeoRasterSource* source, const GeoRect* area,
+                                            pxs::EComposeMethod method, const CGeoRasterSource* alpha,
+                                            pxs::EInterpolation interpolation, double tolerance,
+                                            pxs::ProgressCallback progress);
 
-    // The level-choosing copy into one image.
+    // The level-choosing copies into one image.
     pxs::EPxsError _Copy(CGeoPixImage* destination, const GeoRect* area, pxs::EInterpolation interpolation,
                          const CGeoRasterSource* companionSource, CGeoPixImage* companionDestination,
                          pxs::ProgressCallback progress) const;
+    pxs::EPxsError _CopyInterval(CGeoPixImage* destination, void* low, void* high, const GeoRect* area,
+                                 pxs::EInterpolation interpolation, pxs::ProgressCallback progress) const;
+    // 17 without an alpha raster level where one was given.
+    pxs::EPxsError _CopyCompose(CGeoPixImage* destination, const GeoRect* area, pxs::EComposeMethod method,
+                                const CGeoRasterSource* alpha, pxs::EInterpolation interpolation, double tolerance,
+                                pxs::ProgressCallback progress) const;
 
     CGeoPixImage* GetGeoImage() const;
     const GeoRect& GetBounds() const;
@@ -116,9 +139,23 @@ protected:
     // projection under linear georeferences are resampled through them.
     static pxs::EPxsError CopyBetweenGrids(const CGeoPixImage* from, CGeoPixImage* to, const TmplRect<int>* rect,
                                            pxs::EInterpolation interpolation, double tolerance);
-    // The level (and its factor) a copy into the destination reads.
-    const CGeoPixImage* ChooseCopyLevel(const CGeoPixImage* destination, const TmplRect<int>* rect,
-                                        double* factor) const;
+    // The reduction factor a copy into the destination's rect wants.
+    double WantedCopyFactor(const CGeoPixImage* destination, const TmplRect<int>* rect) const;
+    // What a level-choosing copy into the destination over area needs: the
+    // destination's pixel rectangle (where null: all of it), the wanted
+    // reduction factor and the level that suits it.
+    struct LevelCopy {
+        TmplRect<int> rect;
+        const TmplRect<int>* where = nullptr;
+        double wanted = 1;
+        const CGeoPixImage* level = nullptr;
+    };
+    // Fills copy (which must stay where it is: where points into it); 0 or the copy's answer.
+    pxs::EPxsError PrepareLevelCopy(const CGeoPixImage* destination, const GeoRect* area, LevelCopy& copy) const;
+    // After a copy into the destination over area: its pyramid over the
+    // changed pixels unless locked; false in changed when none changed.
+    pxs::EPxsError RefreshAfterCopy(CGeoRasterSource* destination, const GeoRect* area, TmplRect<int>& rect,
+                                    bool& changed, pxs::ProgressCallback progress) const;
     // The levels of a list get a copy of the projection; a copy of the
     // transform scaled by their factor; the raster type; all three from the
     // base image. 14 for a level that is not georeferenced, 10 for a

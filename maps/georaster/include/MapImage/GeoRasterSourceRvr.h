@@ -57,6 +57,11 @@ public:
     pxs::EPxsError _PostCopy(const CGeoRasterSource* source, const GeoRect* area, pxs::EInterpolation interpolation,
                              const CGeoRasterSource* companionSource, CGeoRasterSource* companionDestination,
                              pxs::ProgressCallback progress) override;
+    pxs::EPxsError _PostCopyInterval(const CGeoRasterSource* source, void* low, void* high, const GeoRect* area,
+                                     pxs::EInterpolation interpolation, pxs::ProgressCallback progress) override;
+    pxs::EPxsError _PostCopyCompose(const CGeoRasterSource* source, const GeoRect* area, pxs::EComposeMethod method,
+                                    const CGeoRasterSource* alpha, pxs::EInterpolation interpolation,
+                                    double tolerance, pxs::ProgressCallback progress) override;
 
     CPyrImageList* GetHiresRvrImageList() const { return m_hires.get(); }
     int GetHiresCount() const { return m_hires->GetPyrCount(); }
@@ -113,6 +118,11 @@ protected:
     // an area are skipped.
     pxs::EPxsError UpgradeWalk(const GeoRect& area, const std::vector<TmplPoint3d<double>>* ring, int level,
                                pxs::ProgressCallback progress);
+
+    // Runs fill on every high-resolution image, in ascending factor; the
+    // first error ends the walk.
+    template <class Fill>
+    pxs::EPxsError FillHires(Fill&& fill);
 
     std::shared_ptr<CPyrImageList> m_hires;
 };

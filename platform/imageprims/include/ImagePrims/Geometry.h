@@ -33,7 +33,12 @@ IMAGEPRIMS_EXPORT Status warpAffineBack(SrcView src, Rect srcRoi, DstView dst, R
 // maps are float buffers of dstRoi's size (steps in bytes) holding source
 // buffer positions (pixel centres on whole numbers). A position equal to
 // RemapNoSource, not finite, or whose interpolation would read outside
-// srcRoi leaves its pixel unchanged. Nearest, linear and cubic.
+// srcRoi leaves its pixel unchanged. Nearest, linear, cubic and cubic
+// B-spline (its 4 x 4 taps inside srcRoi). Super-sampling averages the
+// source pixels under the destination pixel's footprint: a box as wide
+// and tall as the map's spacing to the neighbouring cells (at least one
+// pixel, at most 128) centred on the position, cut to srcRoi; it writes
+// every position whose nearest pixel lies in srcRoi.
 IMAGEPRIMS_EXPORT Status remap(SrcView src, Rect srcRoi, const float* xMap, int xMapStep,
                                const float* yMap, int yMapStep, DstView dst, Rect dstRoi,
                                int interpolation, Layout layout);
