@@ -168,13 +168,14 @@ EErrorCode CVectorLayer::Draw(CGeoImgBuffer* stage)
         const vgs::EError asked = source->GetGeometries(query, geometries);
         if (asked != vgs::eNoError && queryFailure == eNoError)
             queryFailure = FromVectorResult(asked);
+        // A member that does not convert keeps its old coordinates and falls outside the view.
+        if (convert)
+            geometries.Reproject(layerProjection, viewProjection);
         for (CRenderer* renderer : *m_renderers) {
             auto* vector = static_cast<CVectorRenderer*>(renderer);
             vector->SetData(&geometries);
-            vector->SetReprojection(convert ? layerProjection : nullptr, convert ? viewProjection : nullptr);
             rendered = vector->Renderer(*picture);
             vector->SetData(nullptr);
-            vector->SetReprojection(nullptr, nullptr);
             if (rendered != eNoError)
                 break;
         }

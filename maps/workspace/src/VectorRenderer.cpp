@@ -2,7 +2,6 @@
 
 #include <FeatureBase/Geometry.h>
 #include <MapImage/GeoImgBuffer.h>
-#include <Mercaton/Projection.h>
 
 #include <algorithm>
 #include <vector>
@@ -47,12 +46,6 @@ EErrorCode CVectorRenderer::SetData(vgs::CGeometryArray* data)
     return eNoError;
 }
 
-void CVectorRenderer::SetReprojection(const mrc::CProjection* from, const mrc::CProjection* to)
-{
-    m_from = from && to ? from : nullptr;
-    m_to = from && to ? to : nullptr;
-}
-
 EErrorCode CVectorRenderer::Renderer(CGeoImgBuffer& picture)
 {
     if (!m_data || !m_style)
@@ -62,10 +55,7 @@ EErrorCode CVectorRenderer::Renderer(CGeoImgBuffer& picture)
         vgs::CGeometry* g = (*m_data)[i];
         if (!g)
             continue;
-        GeoRect bounds = g->GetBounds();
-        if (m_from)
-            m_from->ProjToProj(m_to, bounds);
-        if (!VectorBoundsMeet(bounds, view))
+        if (!VectorBoundsMeet(g->GetBounds(), view))
             continue;
         switch (g->GetType()) {
         case vgs::eGeomPolygon:
@@ -101,8 +91,6 @@ EErrorCode CVectorRenderer::Renderer(CGeoImgBuffer& picture)
             StyleColor(m_style->pointRed, m_style->pointGreen, m_style->pointBlue, color);
             for (const TmplPoint3d<double>& p : points) {
                 double xyz[3] = {p.x, p.y, p.z};
-                if (m_from)
-                    m_from->ProjToProj(*m_to, xyz, 1, 3);
                 picture.DrawPoints(xyz, 1, 3, m_style->pointSize, color);
             }
             break;
@@ -126,13 +114,9 @@ EErrorCode CVectorRenderer::DrawPolygon(vgs::CPolygon* polygon, CGeoImgBuffer& p
     std::vector<int> holeCounts;
     for (std::size_t h = 0; h < holeCurves.size(); ++h) {
         ToTriples(holeCurves[h], holes[h]);
-        if (m_from && !holes[h].empty())
-            m_from->ProjToProj(*m_to, holes[h].data(), static_cast<int>(holeCurves[h].size()), 3);
         holePointers.push_back(holes[h].data());
         holeCounts.push_back(static_cast<int>(holeCurves[h].size()));
     }
-    if (m_from && !outer.empty())
-        m_from->ProjToProj(*m_to, outer.data(), static_cast<int>(outer.size() / 3), 3);
     double vertexColor[4], lineColor[4], fillColor[4];
     StyleColor(m_style->pointRed, m_style->pointGreen, m_style->pointBlue, vertexColor);
     StyleColor(m_style->lineRed, m_style->lineGreen, m_style->lineBlue, lineColor);
@@ -151,8 +135,6 @@ EErrorCode CVectorRenderer::DrawLine(vgs::CLine* line, CGeoImgBuffer& picture)
         return eNotOfThisKind;
     std::vector<double> points;
     ToTriples(line->GetCurve(), points);
-    if (m_from && !points.empty())
-        m_from->ProjToProj(*m_to, points.data(), static_cast<int>(points.size() / 3), 3);
     double color[4];
     StyleColor(m_style->lineRed, m_style->lineGreen, m_style->lineBlue, color);
     picture.DrawPolyline(points.data(), static_cast<int>(points.size() / 3), 3, color, m_style->lineWidth);

@@ -7,9 +7,6 @@
 #include <BurnKit/Renderer.h>
 #include <BurnKit/VectorStyle.h>
 
-namespace mrc {
-class CProjection;
-}
 namespace vgs {
 class CGeometryArray;
 class CLine;
@@ -32,17 +29,12 @@ public:
     virtual EErrorCode SetData(vgs::CGeometryArray* data);
 
     void SetStyle(SVectorStyle* style) { m_style = style; }
-    // Coordinates are converted from one projection into the other as they
-    // are drawn (both null: drawn as they are). Not owned.
-    void SetReprojection(const mrc::CProjection* from, const mrc::CProjection* to);
     EErrorCode DrawPolygon(vgs::CPolygon* polygon, CGeoImgBuffer& picture);
     EErrorCode DrawLine(vgs::CLine* line, CGeoImgBuffer& picture);
 
 private:
     SVectorStyle* m_style = nullptr;
     vgs::CGeometryArray* m_data = nullptr;
-    const mrc::CProjection* m_from = nullptr;
-    const mrc::CProjection* m_to = nullptr;
 };
 
 }  // namespace brn
