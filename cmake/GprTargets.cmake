@@ -285,3 +285,17 @@ function(gpr_add_test name)
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${focus} LABELS "${ARG_LABELS}")
 endfunction()
+
+# gpr_map_stack_test(<name>...)
+# Test programs that open map layers through the application folder: its
+# EPSG tables and the map stack's raster plug-ins are built first.
+function(gpr_map_stack_test)
+  foreach(name IN LISTS ARGN)
+    add_dependencies(${name} EpsgTables)
+    foreach(plugin GeoTileDriver GdalLinkDriver)
+      if(TARGET ${plugin})
+        add_dependencies(${name} ${plugin})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -41,9 +41,11 @@ double geocodingNumber(const QDomNode& node, std::initializer_list<const char*> 
 
 }  // namespace
 
-GeocodingDialog::GeocodingDialog(QWidget* parent) : QDialog(parent), _ui(new Ui::GeocodingDialog)
+// Given to the constructor, the flags keep the dialog a window of its own;
+// setWindowFlags would make it a child of the parent.
+GeocodingDialog::GeocodingDialog(QWidget* parent)
+    : QDialog(parent, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint), _ui(new Ui::GeocodingDialog)
 {
-    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     _ui->setupUi(this);
     _ui->progressBarWaiting->hide();
     checkServiceAvailable();

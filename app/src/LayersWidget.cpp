@@ -12,6 +12,7 @@
 #include <CoreRT/Project.h>
 #include <CoreRT/SpatialReferenceSystem.h>
 #include <CoreRT/UtmProjection.h>
+#include <LayerPort/Reader.h>
 #include <SerialCommunication/UTMConverter.h>
 
 #include <QApplication>
@@ -58,6 +59,25 @@ QToolButton* makeLayersButton(QWidget* parent, const char* name, const char* ico
 }
 
 QString layersBaseName(const QString& file) { return QFileInfo(file).completeBaseName().section('.', 0, 0); }
+
+// A WGS 84 point in its standard UTM zone; not valid past the zones (the
+// converter's zone 0 is the polar projection).
+struct UtmPoint {
+    bool valid = false;
+    int zone = 0;
+    bool north = true;
+    double easting = 0.0;
+    double northing = 0.0;
+};
+
+UtmPoint utmPoint(double longitude, double latitude)
+{
+    UtmPoint p;
+    p.valid = SerialCommunication::UTMConverter::fromLonLatWGS84(longitude, latitude, 0.0, p.zone, p.north, p.easting,
+                                                                 p.northing) &&
+              p.zone >= 1 && p.zone <= 60;
+    return p;
+}
 
 bool isExternalPositioning(const CoreRT::Project* project)
 {
@@ -251,7 +271,8 @@ bool LayersWidget::prepareGeoreference(const QString& file, bool raster, bool we
     if (raster && !webMap) {
         const CoreRT::CartographyManager::Bounds b =
             _project->cartographyManager()->computeUTMBoundsFromFile(file.toStdString());
-        if (b.epsg <= 0)
+        // Past the UTM zones (the polar systems) there is no zone to give.
+        if (b.epsg <= 0 || !CoreRT::UtmProjection::isUtmCode(static_cast<uint32_t>(b.epsg)))
             return false;
         *epsg = b.epsg;
         return applyProjectGeoreference(static_cast<unsigned>(b.epsg), b.top, b.right, b.bottom, b.left);
@@ -262,21 +283,48 @@ bool LayersWidget::prepareGeoreference(const QString& file, bool raster, bool we
             return false;
         const GeocodingResult place = search.selectedResult();
         const QRectF& v = place.viewport;
-        int zone = 0, zoneNw = 0, zoneSe = 0;
-        bool north = true, northNw = true, northSe = true;
-        double e = 0, n = 0, eNw = 0, nNw = 0, eSe = 0, nSe = 0;
-        SerialCommunication::UTMConverter::fromLonLatWGS84(place.location.x(), place.location.y(), 0, zone, north, e,
-                                                           n);
-        SerialCommunication::UTMConverter::fromLonLatWGS84(v.x(), v.y(), 0, zoneNw, northNw, eNw, nNw);
-        SerialCommunication::UTMConverter::fromLonLatWGS84(v.x() + v.width(), v.y() + v.height(), 0, zoneSe,
-                                                           northSe, eSe, nSe);
-        const CoreRT::UtmProjection utm(zone, north);
+        const UtmPoint centre = utmPoint(place.location.x(), place.location.y());
+        const UtmPoint nw = utmPoint(v.x(), v.y());
+        const UtmPoint se = utmPoint(v.x() + v.width(), v.y() + v.height());
+        if (!centre.valid || !nw.valid || !se.valid)
+            return false;
+        const CoreRT::UtmProjection utm(centre.zone, centre.north);
         *epsg = static_cast<int>(utm.EPSGCode());
-        return applyProjectGeoreference(utm.EPSGCode(), nNw, eSe, nSe, eNw);
+        return applyProjectGeoreference(utm.EPSGCode(), nw.northing, se.easting, se.northing, nw.easting);
     }
-    // A vector file's own summary (extent, reference system) is read by the
-    // vector import library, which this build does not have yet.
-    return false;
+
+    LayerPort::FileInfo info;
+    if (LayerPort::Reader::getInfo(file.toStdWString(), &info) != LayerPort::Success)
+        return false;
+    if (info.hasSrs) {
+        // The file is read in its own system; the project's bounds are its
+        // WGS 84 extent in the zone of its centre.
+        if (!CoreRT::UtmProjection::isUtmCode(static_cast<uint32_t>(info.utmEpsg)))
+            return false;
+        LayerPort::BBox2d zone;
+        if (info.geoExtent.convert(4326, info.utmEpsg, &zone) != LayerPort::Success)
+            return false;
+        return applyProjectGeoreference(static_cast<unsigned>(info.utmEpsg), zone.yMax, zone.xMax, zone.yMin,
+                                        zone.xMin);
+    }
+    SelectCRSDialog picker(this);
+    picker.setFileName(file);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    *epsg = picker.selectedEPSG();
+    const LayerPort::BBox2d& extent = info.extent;
+    LayerPort::Point3d centre{(extent.xMin + extent.xMax) * 0.5, (extent.yMin + extent.yMax) * 0.5, 0.0};
+    LayerPort::BBox2d geo;
+    if (extent.convert(*epsg, 4326, &geo) != LayerPort::Success ||
+        centre.convert2D(*epsg, 4326, &centre) != LayerPort::Success)
+        return false;
+    const UtmPoint middle = utmPoint(centre.x, centre.y);
+    const UtmPoint se = utmPoint(geo.xMax, geo.yMin);
+    const UtmPoint nw = utmPoint(geo.xMin, geo.yMax);
+    if (!middle.valid || !se.valid || !nw.valid)
+        return false;
+    const CoreRT::UtmProjection utm(middle.zone, middle.north);
+    return applyProjectGeoreference(utm.EPSGCode(), nw.northing, se.easting, se.northing, nw.easting);
 }
 
 bool LayersWidget::applyProjectGeoreference(unsigned epsg, double north, double east, double south, double west)
@@ -289,6 +337,12 @@ bool LayersWidget::applyProjectGeoreference(unsigned epsg, double north, double 
         QMessageBox::critical(this, tr("GPS error"), tr("Please check GPS connection."));
         return false;
     }
+    // A project that has its system keeps it (its tracks are in it); a
+    // layer in another zone is brought into it when it is read.
+    if (_project->getSRS().hasProjection())
+        return true;
+    if (!CoreRT::UtmProjection::isUtmCode(epsg))
+        return false;
     _project->setUTMZone(new CoreRT::UtmProjection(static_cast<uint32_t>(epsg)));
     _project->setBounds(north, east, south, west);
     return true;
@@ -321,10 +375,26 @@ bool LayersWidget::addRasterLayer(const QString& name, const QString& file, bool
 
 bool LayersWidget::addVectorLayer(const QString& file, int epsg)
 {
-    (void)file;
-    (void)epsg;
-    // Reached only through the vector summary, which is not built yet.
-    return false;
+    const CoreRT::SpatialReferenceSystem& srs = _project->getSRS();
+    // Every path here georeferences the project first.
+    if (!srs.hasProjection())
+        return false;
+    const int projectCode = static_cast<int>(srs.projection()->EPSGCode());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int id = _project->layerStore()->addLayer(file.toStdWString(), projectCode, epsg);
+    QApplication::restoreOverrideCursor();
+    if (id < 0) {
+        QMessageBox::warning(this, tr("Error loading vector file"),
+                             tr("Unable to load selected file. ErrordCode: %1").arg(id));
+        return false;
+    }
+    LayerItem item;
+    item.key = nextKey++;
+    item.layerId = id;
+    item.name = layersBaseName(file);
+    item.file = file;
+    _model->addLayer(item);
+    return true;
 }
 
 void LayersWidget::on_toolButtonRemove_clicked()

@@ -9,6 +9,7 @@
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/Projection.h>
 #include <CoreRT/PropagationVelocity.h>
+#include <CoreRT/SpatialReferenceSystem.h>
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
@@ -372,8 +373,9 @@ bool ScandorProjectReader::readLayersNode(CoreRT::Project& project)
             if (file.isEmpty())
                 return false;
             const int epsg = static_cast<int>(readerInteger(layer.attribute(QStringLiteral("EPSG"))));
-            if (!project.layerStore() ||
-                project.layerStore()->addLayer(std::make_shared<CoreRT::VectorLayer>(file.toStdWString(), epsg)) < 0) {
+            const CoreRT::SpatialReferenceSystem& srs = project.getSRS();
+            const int projectCode = srs.hasProjection() ? static_cast<int>(srs.projection()->EPSGCode()) : 0;
+            if (!project.layerStore() || project.layerStore()->addLayer(file.toStdWString(), projectCode, epsg) < 0) {
                 _lastError = L"Unable to load vector layer '" + stored.toStdWString() + L"'";
                 return false;
             }

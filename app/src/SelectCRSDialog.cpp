@@ -24,10 +24,11 @@ QList<QStandardItem*> crsRow(int32_t code, const std::string& name)
 
 }  // namespace
 
-SelectCRSDialog::SelectCRSDialog(QWidget* parent) : QDialog(parent), _ui(new Ui::SelectCRSDialog)
+// Given to the constructor, the flags keep the dialog a window of its own.
+SelectCRSDialog::SelectCRSDialog(QWidget* parent)
+    : QDialog(parent, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint), _ui(new Ui::SelectCRSDialog)
 {
     _ui->setupUi(this);
-    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     connect(_ui->toolButtonClearFilter, &QToolButton::clicked, _ui->lineEditFilter, &QLineEdit::clear);
     _filterModel = new ProjectionFilterModel(this);
     _filterModel->setDynamicSortFilter(true);

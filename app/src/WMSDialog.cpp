@@ -12,10 +12,11 @@ const int kWmsFileRole = Qt::UserRole;
 
 }  // namespace
 
-WMSDialog::WMSDialog(QWidget* parent) : QDialog(parent), _ui(new Ui::WMSDialog)
+// Given to the constructor, the flags keep the dialog a window of its own.
+WMSDialog::WMSDialog(QWidget* parent)
+    : QDialog(parent, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint), _ui(new Ui::WMSDialog)
 {
     _ui->setupUi(this);
-    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     loadServices();
 }
 

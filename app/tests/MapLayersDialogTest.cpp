@@ -3,6 +3,8 @@
 // descriptions read by gdalinfo, a copy of one fetched by gdal_translate from
 // a tile server of the test's own on 127.0.0.1, and the picker's rows against
 // PROJ's database through sqlite3.
+#include "GeocodingDialog.h"
+#include "LocalTileServer.h"
 #include "ProjectionFilterModel.h"
 #include "SelectCRSDialog.h"
 #include "WMSDialog.h"
@@ -10,6 +12,7 @@
 #include <CoreRT/Projection.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using Scandor::SelectCRSDialog;
 using Scandor::WMSDialog;
@@ -61,43 +65,6 @@ QString runTool(const QString& program, const QStringList& arguments, const QStr
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
-
-// Answers every GET with one PNG tile and remembers the paths asked for.
-class TileServer : public QObject {
-public:
-    explicit TileServer(const QColor& colour)
-    {
-        QImage tile(256, 256, QImage::Format_RGB32);
-        tile.fill(colour);
-        QBuffer buffer(&_png);
-        buffer.open(QIODevice::WriteOnly);
-        tile.save(&buffer, "PNG");
-        _server.listen(QHostAddress::LocalHost, 0);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    _pending[socket] += socket->readAll();
-                    if (!_pending[socket].contains("\r\n\r\n"))
-                        return;
-                    const QList<QByteArray> request = _pending[socket].split(' ');
-                    _paths << (request.size() > 1 ? QString::fromLatin1(request[1]) : QString());
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
-                                  QByteArray::number(_png.size()) + "\r\n\r\n" + _png);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    quint16 port() const { return _server.serverPort(); }
-    QStringList paths() const { return _paths; }
-
-private:
-    QTcpServer _server;
-    QByteArray _png;
-    QMap<QTcpSocket*, QByteArray> _pending;
-    QStringList _paths;
-};
 
 QListView* listOf(WMSDialog& dialog) { return dialog.findChild<QListView*>("listView"); }
 
@@ -208,7 +175,7 @@ TEST(WMSDialog, ShippedDescriptionsOpenAsWebMercatorRasters)
 
 TEST(WMSDialog, ACopyAimedAtALocalTileServerFeedsGdalTranslate)
 {
-    TileServer server(QColor(10, 200, 30));
+    LocalTileServer server(QColor(10, 200, 30));
     ASSERT_NE(server.port(), 0);
     QTemporaryDir dir;
     QFile shipped(QDir(kAppFolder).filePath("google_s.xml"));
@@ -390,4 +357,34 @@ TEST(SelectCRSDialog, NamesDifferingInCaseAndEmptyTables)
     EXPECT_EQ(view->index(2, 0, group(dialog, 0)).data().toString(), "abc");
     // No projected systems: the group stays, without children.
     EXPECT_EQ(view->rowCount(group(dialog, 1)), 0);
+}
+
+// The panel's dialogs have the panel as parent: each must still be a window
+// of its own (a child widget would sit hidden inside the panel while its
+// modal loop waits) with a close button as its only button.
+TEST(MapLayersDialogs, ParentedDialogsAreWindowsWithOnlyACloseButton)
+{
+    loadProgramTables();
+    QWidget panel;
+    const std::function<QDialog*()> makers[] = {
+        [&] { return new WMSDialog(&panel); },
+        [&] { return new SelectCRSDialog(&panel); },
+        [&] { return new Scandor::GeocodingDialog(&panel); },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<QDialog> dialog(make());
+        SCOPED_TRACE(dialog->metaObject()->className());
+        EXPECT_TRUE(dialog->isWindow());
+        EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+        EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        // Qt adds the title and the system menu a close button needs, no more.
+        EXPECT_EQ(dialog->windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint),
+                  Qt::WindowFlags());
+        QTimer::singleShot(0, dialog.get(), [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog.get());
+            dialog->reject();
+        });
+        EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    }
 }

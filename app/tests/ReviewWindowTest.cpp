@@ -18,6 +18,7 @@
 #include "NextModalAnswer.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/CartographyManager.h>
 #include <CoreRT/LayerStore.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
@@ -34,6 +35,7 @@
 #include <CoreRT/ToggleButtonWidget.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
+#include <CoreRT/UtmProjection.h>
 
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/PositioningSystem.h>
@@ -969,4 +971,47 @@ TEST_F(Review, LayersPanelForAPositionedSurvey)
     panel->findChild<QToolButton*>(QStringLiteral("toolButtonRemove"))->click();
     EXPECT_TRUE(review->project()->layerStore()->layers().empty());
     EXPECT_TRUE(review->isModified());
+}
+
+// A projected survey with a raster (made by gdal_translate) as its map: the
+// plan view draws the raster under the swaths. The picture of the window is
+// left in the test's build folder ("review-map.png").
+TEST_F(Review, TheMapViewShowsARasterLayerUnderTheSwaths)
+{
+    QTemporaryDir maps;
+    const QString png = maps.filePath("ortho.png"), tif = maps.filePath("ortho.tif");
+    QImage picture(100, 100, QImage::Format_RGB888);
+    picture.fill(QColor(255, 0, 255));
+    ASSERT_TRUE(picture.save(png));
+    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "GTiff", "-a_srs", "EPSG:32632", "-a_ullr", "-500",
+                                                   "500", "500", "-500", png, tif}),
+              0);
+    ScriptedReviewWindow* review = open(nullptr, [&](CoreRT::ProjectReview* project) {
+        project->setUTMZone(new CoreRT::UtmProjection(32632u));
+        CoreRT::CartographyManager* maps = project->cartographyManager();
+        ASSERT_TRUE(maps->init(QStringLiteral(GPR_APP_FOLDER).toStdWString(), copy.filePath("cache").toStdWString()));
+        project->updateCartographyProjection();
+        ASSERT_TRUE(maps->openLayer(tif.toStdString(), "ortho", false, nullptr)) << maps->lastError();
+    });
+    ASSERT_NE(review, nullptr);
+    CoreRT::Scene* map = sceneNamed(*review, QStringLiteral("Map"));
+    ASSERT_NE(map, nullptr);
+    QGLWidget* view = nullptr;
+    for (QtFwk::GLGraphicsView* candidate : review->findChildren<QtFwk::GLGraphicsView*>())
+        if (candidate->scene() == map)
+            view = candidate->glWidget();
+    ASSERT_NE(view, nullptr);
+    // The first paint asks for the picture, the update thread renders it,
+    // a later paint shows it.
+    const auto showsTheMap = [&] {
+        view->update();
+        const QImage frame = view->grabFrameBuffer();
+        int magenta = 0;
+        for (int y = 0; y < frame.height(); y += 4)
+            for (int x = 0; x < frame.width(); x += 4)
+                magenta += frame.pixelColor(x, y) == QColor(255, 0, 255);
+        return magenta > 50;
+    };
+    EXPECT_TRUE(waitWithEvents(showsTheMap, 10000));
+    review->screen()->grabWindow(0).save(QStringLiteral(GPR_TEST_BINARY_DIR "/review-map.png"));
 }

@@ -206,7 +206,7 @@ Area* Builder::buildArea(Project* project, int width, int height, OpenGL::Render
         CoreRT::gl::AttribGuard drawingState(GL_ALL_ATTRIB_BITS);
         CartographyManager* cartography = project->cartographyManager();
         if (cartography && !cartography->layers().empty())
-            cartography->draw(&renderer);
+            cartography->draw(&renderer, CartographyManager::Synchronous);
         if (LayerStore* layers = project->layerStore())
             layers->draw(&renderer);
         if (AssistedTrajectory* trajectory = project->assistedTrajectory()) {

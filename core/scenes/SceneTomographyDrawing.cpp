@@ -104,9 +104,9 @@ void SceneTomography::drawData()
     }
 
     if (_project) {
-        const CartographyManager* maps = _project->cartographyManager();
+        CartographyManager* maps = _project->cartographyManager();
         if (!maps->layers().empty())
-            maps->draw(r);
+            maps->draw(r, CartographyManager::Asynchronous);
         _project->layerStore()->draw(r);
         TrackManager* tracks = _project->trackManager();
         if (tracks->isMerged())

@@ -4,7 +4,9 @@
 # do with their swaths and the merger) and of the targets' section model.
 list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Axis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cartography.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CartographyManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CartographyRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BScanGL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CartesianAxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CScanGL.cpp
@@ -38,3 +40,5 @@ list(APPEND CORE_SOURCES
 # mipmaps) and read the engine's sample grids.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 list(APPEND CORE_PUBLIC_LIBS Framework SweepHub AppSteward OpenGL::GL OpenGL::GLU)
+# The map background is rendered by the map workspace.
+list(APPEND CORE_PRIVATE_LIBS BurnKit LayerPort)

@@ -8,9 +8,8 @@
 // store holds its share of each layer; removeLayer and clear drop that
 // share, and a layer lives as long as some store (or caller) holds it.
 //
-// The vector import library is not part of this build: init checks the
-// folders it would be given, and layers are added as objects (see
-// VectorLayer). Console lines go to standard output. GUI thread only.
+// Files are read through the vector import library (LayerPort) into the
+// project's system. Console lines go to standard output. GUI thread only.
 
 #include <CoreRT/VectorLayer.h>
 #include <CoreRT/CoreExport.h>
@@ -37,13 +36,19 @@ public:
     LayerStore(const LayerStore&) = delete;
     LayerStore& operator=(const LayerStore&) = delete;
 
-    // The import library's folders: the first three must be existing
-    // folders (the fourth is not read). Writes "Layer Store initialized
-    // correctly. " or "Layer Store initialization failed. ErrorCode: 2" and
-    // answers accordingly.
+    // Starts the import library with its folders (the first three must be
+    // existing folders; the fourth is not read). Writes "Layer Store
+    // initialized correctly. " or "Layer Store initialization failed.
+    // ErrorCode: <code>" and answers accordingly.
     bool init(const std::wstring& first, const std::wstring& second, const std::wstring& third,
               const std::wstring& fourth);
 
+    // Reads the file into the project's system `projectEpsg` (a positive
+    // `layerEpsg` is the file's own system, for files that declare none)
+    // and stores it as a layer under the next identifier, which is
+    // returned; on a read failure nothing is stored and minus the import
+    // library's error code (a negative number) is returned.
+    int addLayer(const std::wstring& file, int projectEpsg, int layerEpsg);
     // Stores the layer under the next identifier and returns it; -1 for a
     // null layer (no identifier is used).
     int addLayer(const std::shared_ptr<VectorLayer>& layer);

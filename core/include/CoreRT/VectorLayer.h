@@ -5,10 +5,12 @@
 // or area, and an enabled flag (true at construction; a disabled layer is
 // not drawn). Copies share the group.
 //
-// The vector import library is not part of this build, so a layer is made
-// from its path and code alone and its group holds no objects yet. Shared by
-// the layer stores of a reviewed survey and of the acquisition project that
-// resumes it (std::shared_ptr). GUI thread only.
+// A layer made from a workspace of the vector import library holds one
+// circle (radius 0.025) per point, one polyline per line and one polygon per
+// area; an entity's "Color" attribute ("RRGGBB" in hexadecimal; five
+// characters or fewer: opaque blue) colours its objects. Shared by the layer
+// stores of a reviewed survey and of the acquisition project that resumes it
+// (std::shared_ptr). GUI thread only.
 
 #include <CoreRT/CoreExport.h>
 
@@ -19,6 +21,10 @@
 
 class VGroup;
 
+namespace LayerPort {
+class Workspace;
+}
+
 namespace OpenGL {
 class Renderer;
 }
@@ -27,7 +33,10 @@ namespace CoreRT {
 
 class CORE_EXPORT VectorLayer {
 public:
+    // A layer without objects.
     VectorLayer(const std::wstring& filename, int epsg);
+    // The workspace's entities as drawing objects (the workspace may go).
+    VectorLayer(const std::wstring& filename, const LayerPort::Workspace& workspace, int epsg);
     VectorLayer(const VectorLayer&) = default;
     VectorLayer& operator=(const VectorLayer&) = default;
     ~VectorLayer();

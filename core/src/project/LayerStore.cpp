@@ -1,42 +1,45 @@
 #include <CoreRT/LayerStore.h>
 
+#include <LayerPort/LayerPort.h>
+#include <LayerPort/Reader.h>
+#include <LayerPort/Workspace.h>
+
 #include <QString>
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace CoreRT {
-
-namespace {
-
-// The import library's answer when the coordinate library beneath it cannot
-// start from its folders.
-const int kInitializationFailed = 2;
-
-bool isFolder(const std::wstring& folder)
-{
-    std::error_code ec;
-    return !folder.empty() &&
-           std::filesystem::is_directory(std::filesystem::u8path(QString::fromStdWString(folder).toStdString()), ec);
-}
-
-}  // namespace
 
 LayerStore::LayerStore() = default;
 
 LayerStore::~LayerStore() = default;
 
 bool LayerStore::init(const std::wstring& first, const std::wstring& second, const std::wstring& third,
-                      const std::wstring&)
+                      const std::wstring& fourth)
 {
-    const int code = isFolder(first) && isFolder(second) && isFolder(third) ? 0 : kInitializationFailed;
-    if (code != 0) {
+    const LayerPort::ErrorCode code = LayerPort::initialize(first, second, third, fourth);
+    if (code != LayerPort::Success) {
         std::cout << "Layer Store initialization failed. ErrorCode: " << code << std::endl;
         return false;
     }
     std::cout << "Layer Store initialized correctly. " << std::endl;
     return true;
+}
+
+int LayerStore::addLayer(const std::wstring& file, int projectEpsg, int layerEpsg)
+{
+    LayerPort::Workspace workspace;
+    int discarded = 0;
+    const LayerPort::ErrorCode code = LayerPort::Reader::readFile(file, workspace, projectEpsg, layerEpsg, &discarded);
+    const std::string path = QString::fromStdWString(file).toStdString();
+    if (code != LayerPort::Success) {
+        std::cout << "Vector Layer " << path << " NOT loaded.\n"
+                  << "   Error Code: " << code << "\n"
+                  << "   Discarded features: " << discarded << std::endl;
+        return -static_cast<int>(code);
+    }
+    std::cout << "Vector Layer " << path << " loaded. Discarded features: " << discarded << std::endl;
+    return addLayer(std::make_shared<VectorLayer>(file, workspace, layerEpsg));
 }
 
 int LayerStore::addLayer(const std::shared_ptr<VectorLayer>& layer)

@@ -41,6 +41,8 @@ list(APPEND CORE_SOURCES
 # feeds the diagnostic window.
 list(APPEND CORE_PUBLIC_LIBS AppSteward)
 list(APPEND CORE_PRIVATE_LIBS DiagBridge)
+# Vector files are read through the vector import library.
+list(APPEND CORE_PRIVATE_LIBS LayerPort)
 
 # The EPSG tables below the application folder, made from PROJ's database.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

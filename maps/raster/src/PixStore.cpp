@@ -31,16 +31,8 @@ void storeError(pxs::EPxsError* error, pxs::EPxsError code)
 // Modified tiles an image still holds (in memory or in its scratch file).
 int frontModifiedTiles(const CPixImage* image)
 {
-    CTileBufferMgr* tiles = image ? image->GetTileMgr() : nullptr;
-    if (!tiles || tiles->GetTileWidth() <= 0 || tiles->GetTileHeight() <= 0)
-        return 0;
-    const TmplRect<int>& r = image->GetImageRect();
-    int count = 0;
-    for (int row = r.y0 / tiles->GetTileHeight(); row * tiles->GetTileHeight() < r.y1; ++row)
-        for (int column = r.x0 / tiles->GetTileWidth(); column * tiles->GetTileWidth() < r.x1; ++column)
-            if (tiles->IsTileDirty(column, row))
-                ++count;
-    return count;
+    const CTileBufferMgr* tiles = image ? image->GetTileMgr() : nullptr;
+    return tiles ? tiles->ModifiedTileCount() : 0;
 }
 
 }  // namespace

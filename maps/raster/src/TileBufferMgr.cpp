@@ -545,6 +545,16 @@ bool CTileBufferMgr::IsTileDirty(int column, int row)
     return it != m_flags.end() && (it->second & kTileModified);
 }
 
+int CTileBufferMgr::ModifiedTileCount() const
+{
+    std::lock_guard<std::recursive_mutex> map(m_mapLock);
+    int modified = 0;
+    for (const auto& entry : m_flags)
+        if (entry.second & kTileModified)
+            ++modified;
+    return modified;
+}
+
 bool CTileBufferMgr::IsTileCached(int column, int row)
 {
     std::lock_guard<std::recursive_mutex> map(m_mapLock);

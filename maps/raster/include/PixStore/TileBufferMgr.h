@@ -112,6 +112,9 @@ public:
     // The driver object of the image's scratch file, owned from here on.
     void SetCacheDriverObj(CDriverObj* obj);
     bool IsMapped(int column, int row) const;
+    // The tiles flagged modified, from the flags map: a walk over every tile
+    // position would never end on a web map's world-sized image.
+    int ModifiedTileCount() const;
 
 protected:
     using TileKey = std::pair<int, int>;

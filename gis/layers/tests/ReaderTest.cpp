@@ -1,0 +1,301 @@
+// Vector files made by ogr2ogr at test time, summarised and read back; the
+// converted coordinates checked against GeographicLib's GeoConvert.
+#include <LayerPort/Reader.h>
+#include <LayerPort/Workspace.h>
+
+#include "RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using LayerPort::BBox2d;
+using LayerPort::Entity;
+using LayerPort::FileInfo;
+using LayerPort::Point3d;
+using LayerPort::Reader;
+using LayerPort::Workspace;
+
+// Runs before every other case of this program, while the library is not
+// yet started.
+TEST(LayerPortStart, FoldersMustExistAndTheFirstSuccessHolds)
+{
+    Point3d p{9, 45, 0};
+    EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::NotInitialized);
+    const std::wstring here = L"/tmp", missing = L"/tmp/no such folder";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LayerPort::initialize(here, missing, here, here), LayerPort::InitFailed);
+    EXPECT_EQ(LayerPort::initialize(L"", here, here, here), LayerPort::InitFailed);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Error initializing GeoFrame library: 6\n"
+                                                      "LayerPort: Error initializing GeoFrame library: 6\n");
+    // The fourth folder is not read.
+    EXPECT_EQ(LayerPort::initialize(here, here, here, missing), LayerPort::Success);
+    EXPECT_EQ(LayerPort::initialize(missing, missing, missing, missing), LayerPort::Success);
+    EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::InvalidEpsg);
+}
+
+class LayerPortFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::wstring here = L"/tmp";
+        ASSERT_EQ(LayerPort::initialize(here, here, here, L""), LayerPort::Success);
+    }
+
+    // A GeoJSON text turned by ogr2ogr into `name` (driver by its
+    // extension), with `options` such as -a_srs or -t_srs.
+    std::string make(const std::string& name, const std::string& geojson,
+                     const std::vector<std::string>& options = {}) const
+    {
+        const std::string source = _folder.path() + "/" + name + ".geojson";
+        std::ofstream(source) << geojson;
+        const std::string file = _folder.path() + "/" + name;
+        std::vector<std::string> args = {"ogr2ogr", file, source};
+        args.insert(args.end(), options.begin(), options.end());
+        EXPECT_EQ(maptest::RunTool(args).status, 0) << name;
+        return file;
+    }
+
+    static std::wstring wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
+    maptest::TempFolder _folder;
+};
+
+// Two points: the extent's corners, so its centre is their midpoint.
+std::string twoPoints(double lon0, double lat0, double lon1, double lat1, bool withCrs = true)
+{
+    std::ostringstream text;
+    text.precision(12);
+    text << "{\"type\":\"FeatureCollection\",";
+    if (!withCrs)
+        text << "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:OGC:1.3:CRS84\"}},";
+    text << "\"features\":[{\"type\":\"Feature\",\"properties\":{\"n\":1},\"geometry\":{\"type\":\"Point\","
+         << "\"coordinates\":[" << lon0 << "," << lat0 << "]}},{\"type\":\"Feature\",\"properties\":{\"n\":2},"
+         << "\"geometry\":{\"type\":\"Point\",\"coordinates\":[" << lon1 << "," << lat1 << "]}}]}";
+    return text.str();
+}
+
+// GeoConvert's UTM easting and northing of a point in a given zone.
+std::pair<double, double> geoConvertUtm(double lon, double lat, const std::string& zone)
+{
+    std::ostringstream in;
+    in.precision(12);
+    in << lat << " " << lon << "\n";
+    const maptest::ToolResult r = maptest::RunTool({"GeoConvert", "-u", "-z", zone, "-p", "3"}, in.str());
+    std::istringstream out(r.out);
+    std::string z;
+    double e = 0, n = 0;
+    out >> z >> e >> n;
+    return {e, n};
+}
+
+TEST_F(LayerPortFiles, SummaryGivesExtentSystemAndTheUtmZoneOfTheCentre)
+{
+    struct Case {
+        const char* name;
+        double lon0, lat0, lon1, lat1;
+        std::vector<std::string> options;
+        int utm;
+        bool hasSrs;
+        int epsg;
+    };
+    const Case cases[] = {
+        {"milan.shp", 9.1, 45.4, 9.3, 45.6, {"-a_srs", "EPSG:4326"}, 32632, true, 4326},
+        {"santiago.shp", -70.1, -33.1, -69.9, -32.9, {"-a_srs", "EPSG:4326"}, 32719, true, 4326},
+        // On the equator counts as south; 180 degrees east wraps to zone 1.
+        {"equator.kml", 9.9, -0.1, 10.1, 0.1, {}, 32732, true, 4326},
+        {"dateline.shp", 179.9, 9.9, 180.1, 10.1, {"-a_srs", "EPSG:4326"}, 32601, true, 4326},
+        // Past 84 degrees the polar systems.
+        {"arctic.shp", 19.9, 84.9, 20.1, 85.1, {"-a_srs", "EPSG:4326"}, 32661, true, 4326},
+        {"antarctic.shp", -10.1, -86.1, -9.9, -85.9, {"-a_srs", "EPSG:4326"}, 32761, true, 4326},
+        // A projected file: its own extent in metres, the WGS 84 one by conversion.
+        {"utm.shp", 9.1, 45.4, 9.3, 45.6, {"-s_srs", "EPSG:4326", "-t_srs", "EPSG:32632"}, 32632, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = make(c.name, twoPoints(c.lon0, c.lat0, c.lon1, c.lat1), c.options);
+        FileInfo info;
+        ASSERT_EQ(Reader::getInfo(wide(file), &info), LayerPort::Success);
+        EXPECT_TRUE(info.valid);
+        EXPECT_EQ(info.hasSrs, c.hasSrs);
+        EXPECT_EQ(info.epsg, c.epsg);
+        EXPECT_FALSE(info.wkt.empty());
+        EXPECT_EQ(info.featureCount, 2);
+        EXPECT_EQ(info.utmEpsg, c.utm);
+        EXPECT_NEAR(info.geoExtent.xMin, c.lon0, 1e-3);
+        EXPECT_NEAR(info.geoExtent.xMax, c.lon1, 1e-3);
+        EXPECT_NEAR(info.geoExtent.yMin, c.lat0, 1e-3);
+        EXPECT_NEAR(info.geoExtent.yMax, c.lat1, 1e-3);
+        if (c.epsg == -1) {
+            const auto sw = geoConvertUtm(c.lon0, c.lat0, "32n");
+            EXPECT_NEAR(info.extent.xMin, sw.first, 0.01);
+            EXPECT_NEAR(info.extent.yMin, sw.second, 0.01);
+        } else {
+            EXPECT_DOUBLE_EQ(info.extent.xMin, c.lon0);
+            EXPECT_DOUBLE_EQ(info.extent.yMax, c.lat1);
+        }
+    }
+    const std::string shapefile = make("drivers.shp", twoPoints(1, 2, 3, 4), {"-a_srs", "EPSG:4326"});
+    FileInfo info;
+    ASSERT_EQ(Reader::getInfo(wide(shapefile), &info), LayerPort::Success);
+    EXPECT_EQ(info.driver, "ESRI Shapefile");
+}
+
+TEST_F(LayerPortFiles, SummaryOfFilesWithoutSystemOrExtentAndRefusals)
+{
+    // ogr2ogr gives a shapefile without a ".prj" when the source has no system.
+    const std::string plain = make("plain.shp", twoPoints(100, 200, 300, 400, false), {"-a_srs", "None"});
+    std::remove((plain.substr(0, plain.size() - 4) + ".prj").c_str());
+    FileInfo info;
+    ASSERT_EQ(Reader::getInfo(wide(plain), &info), LayerPort::Success);
+    EXPECT_FALSE(info.hasSrs);
+    EXPECT_TRUE(info.wkt.empty());
+    EXPECT_EQ(info.epsg, -1);
+    EXPECT_DOUBLE_EQ(info.extent.xMin, 100);
+    EXPECT_DOUBLE_EQ(info.extent.yMax, 400);
+    EXPECT_EQ(info.geoExtent.xMin, 0);
+    EXPECT_EQ(info.geoExtent.yMax, 0);
+    EXPECT_EQ(info.utmEpsg, -1);
+
+    const std::string empty = make("empty.shp", "{\"type\":\"FeatureCollection\",\"features\":[]}",
+                                   {"-a_srs", "EPSG:4326", "-nlt", "POINT"});
+    ASSERT_EQ(Reader::getInfo(wide(empty), &info), LayerPort::Success);
+    EXPECT_EQ(info.featureCount, 0);
+    EXPECT_EQ(info.extent.xMax, 0);
+    EXPECT_EQ(info.utmEpsg, -1);
+
+    EXPECT_EQ(Reader::getInfo(wide(plain), nullptr), LayerPort::InvalidParameter);
+    EXPECT_EQ(Reader::getInfo(wide(_folder.path() + "/missing.shp"), &info), LayerPort::IOFailed);
+    EXPECT_FALSE(info.valid);
+    const std::string text = _folder.path() + "/notes.txt";
+    std::ofstream(text) << "not a vector file";
+    EXPECT_EQ(Reader::getInfo(wide(text), &info), LayerPort::IOFailed);
+    EXPECT_FALSE(info.valid);
+}
+
+TEST_F(LayerPortFiles, ConversionsBetweenSystems)
+{
+    // Against GeoConvert in zone 32 north.
+    const auto milan = geoConvertUtm(9.2, 45.5, "32n");
+    Point3d p{9.2, 45.5, 7.0};
+    ASSERT_EQ(p.convert2D(4326, 32632, &p), LayerPort::Success);
+    EXPECT_NEAR(p.x, milan.first, 0.001);
+    EXPECT_NEAR(p.y, milan.second, 0.001);
+    EXPECT_EQ(p.z, 7.0);
+
+    const BBox2d geo{9.0, 9.4, 45.3, 45.7};
+    BBox2d utm;
+    ASSERT_EQ(geo.convert(4326, 32632, &utm), LayerPort::Success);
+    // The smallest box of the four converted corners.
+    double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
+    for (double lon : {9.0, 9.4})
+        for (double lat : {45.3, 45.7}) {
+            const auto c = geoConvertUtm(lon, lat, "32n");
+            xMin = std::min(xMin, c.first);
+            xMax = std::max(xMax, c.first);
+            yMin = std::min(yMin, c.second);
+            yMax = std::max(yMax, c.second);
+        }
+    EXPECT_NEAR(utm.xMin, xMin, 0.001);
+    EXPECT_NEAR(utm.xMax, xMax, 0.001);
+    EXPECT_NEAR(utm.yMin, yMin, 0.001);
+    EXPECT_NEAR(utm.yMax, yMax, 0.001);
+    BBox2d same = geo;
+    ASSERT_EQ(same.convert(4326, 4326, &same), LayerPort::Success);
+    EXPECT_NEAR(same.xMax, 9.4, 1e-12);
+
+    // Refusals leave the output as it was.
+    const struct {
+        int from, to;
+        LayerPort::ErrorCode code;
+    } refusals[] = {{0, 4326, LayerPort::InvalidEpsg}, {4326, -5, LayerPort::InvalidEpsg},
+                    {4326, 999999, LayerPort::InvalidEpsg}};
+    for (const auto& r : refusals) {
+        BBox2d out{1, 2, 3, 4};
+        EXPECT_EQ(geo.convert(r.from, r.to, &out), r.code) << r.from << " " << r.to;
+        EXPECT_EQ(out.xMin, 1);
+        Point3d q{5, 6, 7};
+        EXPECT_EQ((Point3d{9, 45, 0}.convert2D(r.from, r.to, &q)), r.code);
+        EXPECT_EQ(q.x, 5);
+    }
+    EXPECT_EQ(geo.convert(4326, 32632, nullptr), LayerPort::InvalidParameter);
+    EXPECT_EQ(p.convert2D(4326, 32632, nullptr), LayerPort::InvalidParameter);
+}
+
+TEST_F(LayerPortFiles, ReadingGivesEntitiesInTheWorkspaceSystem)
+{
+    const std::string geojson =
+        "{\"type\":\"FeatureCollection\",\"features\":["
+        "{\"type\":\"Feature\",\"properties\":{\"Name\":\"Stra\xc3\x9f" "e\",\"Color\":\"FF8000\"},"
+        "\"geometry\":{\"type\":\"MultiPoint\",\"coordinates\":[[9.1,45.1],[9.2,45.2],[9.3,45.3],[9.4,45.4],"
+        "[9.5,45.5]]}},"
+        "{\"type\":\"Feature\",\"properties\":{\"Name\":\"lines\"},\"geometry\":{\"type\":\"MultiLineString\","
+        "\"coordinates\":[[[9,45],[9.1,45]],[[9,45.1],[9.1,45.1],[9.2,45.1]],[[9,45.2],[9.1,45.2]]]}},"
+        "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":["
+        "[[9,45],[9.5,45],[9.5,45.5],[9,45.5],[9,45]],[[9.1,45.1],[9.2,45.1],[9.2,45.2],[9.1,45.1]]]}},"
+        "{\"type\":\"Feature\",\"properties\":{\"Name\":\"none\"},\"geometry\":null}]}";
+    const std::string file = make("mixed.gml", geojson, {"-a_srs", "EPSG:4326"});
+
+    Workspace ws;
+    int discarded = -1;
+    ASSERT_EQ(Reader::readFile(wide(file), ws, 32632, 0, &discarded), LayerPort::Success);
+    EXPECT_EQ(discarded, 0);
+    EXPECT_EQ(ws.getEpsg(), 32632);
+    const std::vector<Entity*> points = ws.getEntities(Entity::Point);
+    ASSERT_EQ(points.size(), 1u);
+    ASSERT_EQ(points[0]->points.size(), 5u);
+    const auto third = geoConvertUtm(9.3, 45.3, "32n");
+    EXPECT_NEAR(points[0]->points[2].x, third.first, 0.001);
+    EXPECT_NEAR(points[0]->points[2].y, third.second, 0.001);
+    EXPECT_EQ(points[0]->attributes.at("Name"), L"Stra\u00dfe");
+    EXPECT_EQ(points[0]->attributes.at("Color"), L"FF8000");
+
+    const std::vector<Entity*> lines = ws.getEntities(Entity::Line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]->points.size(), 3u);
+    for (const Entity* line : lines)
+        EXPECT_EQ(line->attributes.at("Name"), L"lines");
+    // The outer ring alone; the hole is dropped.
+    const std::vector<Entity*> areas = ws.getEntities(Entity::Area);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0]->points.size(), 5u);
+    EXPECT_EQ(ws.getEntities().size(), 5u);
+
+    // A second read appends; a workspace in another system refuses.
+    ASSERT_EQ(Reader::readFile(wide(file), ws, 32632, 0, &discarded), LayerPort::Success);
+    EXPECT_EQ(ws.getEntities().size(), 10u);
+    EXPECT_EQ(Reader::readFile(wide(file), ws, 4326, 0, &discarded), LayerPort::InvalidParameter);
+    EXPECT_EQ(ws.getEntities().size(), 10u);
+}
+
+TEST_F(LayerPortFiles, ReadingFilesWithoutSystemAndRefusals)
+{
+    const std::string plain = make("plain.shp", twoPoints(9.1, 45.4, 9.3, 45.6, false), {"-a_srs", "None"});
+    std::remove((plain.substr(0, plain.size() - 4) + ".prj").c_str());
+    Workspace ws;
+    int discarded = -1;
+    EXPECT_EQ(Reader::readFile(wide(plain), ws, 32632, -1, &discarded), LayerPort::NotGeoreferenced);
+    EXPECT_TRUE(ws.empty());
+    // The file's own system given by the caller.
+    ASSERT_EQ(Reader::readFile(wide(plain), ws, 32632, 4326, &discarded), LayerPort::Success);
+    ASSERT_EQ(ws.getEntities(Entity::Point).size(), 2u);
+    const auto first = geoConvertUtm(9.1, 45.4, "32n");
+    EXPECT_NEAR(ws.getEntities()[0]->points[0].x, first.first, 0.001);
+
+    Workspace untouched;
+    discarded = -1;
+    EXPECT_EQ(Reader::readFile(wide(plain), untouched, 0, 0, &discarded), LayerPort::InvalidEpsg);
+    EXPECT_EQ(discarded, 0);
+    EXPECT_EQ(untouched.getEpsg(), -1);
+    EXPECT_EQ(Reader::readFile(wide(plain), untouched, 32632, 999999, nullptr), LayerPort::InvalidEpsg);
+    EXPECT_EQ(Reader::readFile(wide(_folder.path() + "/missing.shp"), untouched, 32632, 0, nullptr),
+              LayerPort::IOFailed);
+    EXPECT_EQ(LayerPort::getErrorMessage(LayerPort::NotGeoreferenced), "Input file is not georeferenced");
+    EXPECT_EQ(LayerPort::getErrorMessage(LayerPort::TransformFailed), "Unknown error");
+}
+
+}  // namespace
