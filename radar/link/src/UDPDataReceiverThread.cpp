@@ -47,7 +47,7 @@ UDPDataReceiverThread::UDPDataReceiverThread(const Poco::Net::DatagramSocket& so
             continue;
         const Poco::Net::SocketAddress address = unit->unitAddress();
         const sockaddr_in* in = reinterpret_cast<const sockaddr_in*>(address.addr());
-        _peers.push_back(Peer{unit, in->sin_addr.s_addr, in->sin_port});
+        _peers.push_back(Peer{unit, in->sin_addr.s_addr, in->sin_port, address.port()});
     }
 }
 
@@ -101,13 +101,13 @@ void UDPDataReceiverThread::takeSpeedSample(float& wheelSteps, int& timeDelta)
     _timeDelta = 0;
 }
 
-DeviceInterface* UDPDataReceiverThread::unitOf(const sockaddr_in& sender) const
+const UDPDataReceiverThread::Peer* UDPDataReceiverThread::peerOf(const sockaddr_in& sender) const
 {
     if (sender.sin_family != AF_INET)
         return nullptr;
     for (const Peer& peer : _peers)
         if (peer.address == sender.sin_addr.s_addr && peer.port == sender.sin_port)
-            return peer.unit;
+            return &peer;
     return nullptr;
 }
 
@@ -245,19 +245,19 @@ void UDPDataReceiverThread::receive()
 
         for (int m = 0; m < received; ++m) {
             const std::size_t length = messages[m].msg_len;
-            DeviceInterface* unit =
-                length > 0 && messages[m].msg_hdr.msg_namelen >= sizeof(sockaddr_in) ? unitOf(senders[m]) : nullptr;
-            if (!unit)
+            const Peer* peer =
+                length > 0 && messages[m].msg_hdr.msg_namelen >= sizeof(sockaddr_in) ? peerOf(senders[m]) : nullptr;
+            if (!peer)
                 continue;
-            std::vector<std::unique_ptr<Sweep>> sweeps =
-                unit->parseDatagram(unit->unitHost(), unit->unitPort(), storage.data() + m * size, length);
-            if (sweeps.empty())
+            DeviceInterface* unit = peer->unit;
+            const std::size_t before = batch.size();
+            unit->parseDatagram(unit->unitHost(), peer->hostPort, storage.data() + m * size, length, batch);
+            if (batch.size() == before)
                 continue;
-            for (std::unique_ptr<Sweep>& sweep : sweeps) {
-                if (unit->isMaster() && sweep->header.channel == 0)
-                    speedSample(sweep->header.wheelCount, sweep->header.timestamp);
-                batch.push_back(std::move(sweep));
-            }
+            if (unit->isMaster())
+                for (std::size_t k = before; k < batch.size(); ++k)
+                    if (batch[k]->header.channel == 0)
+                        speedSample(batch[k]->header.wheelCount, batch[k]->header.timestamp);
             ++count;
             ++_datagrams;
             for (std::size_t k = 0; k < _units.size(); ++k)
