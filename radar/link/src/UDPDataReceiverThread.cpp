@@ -194,6 +194,18 @@ void UDPDataReceiverThread::receive()
     } catch (const Poco::Exception&) {
     }
     int failures = 0;
+    // Whether the last batch's wake-up was held back.
+    bool heldBack = false;
+    for (std::size_t i = 0; i < kBatch; ++i) {
+        vectors[i].iov_base = storage.data() + i * size;
+        vectors[i].iov_len = size;
+        std::memset(&messages[i], 0, sizeof(messages[i]));
+        messages[i].msg_hdr.msg_name = &senders[i];
+        messages[i].msg_hdr.msg_iov = &vectors[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    // Messages whose header the last read changed.
+    std::size_t refill = kBatch;
 
     while (!_stopped) {
         if (_faults)
@@ -205,22 +217,28 @@ void UDPDataReceiverThread::receive()
             giveUp("socket closed");
             break;
         }
-        for (std::size_t i = 0; i < kBatch; ++i) {
-            vectors[i].iov_base = storage.data() + i * size;
-            vectors[i].iov_len = size;
-            std::memset(&messages[i].msg_hdr, 0, sizeof(messages[i].msg_hdr));
-            messages[i].msg_hdr.msg_name = &senders[i];
+        // The kernel writes only the sender's length and the flags of the
+        // messages it filled: those are set again, the rest stays.
+        for (std::size_t i = 0; i < refill; ++i) {
             messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-            messages[i].msg_hdr.msg_iov = &vectors[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_flags = 0;
             messages[i].msg_len = 0;
         }
+        refill = 0;
         // Waits (up to the socket's receive time-out) for the first
-        // datagram only, then takes what is already queued.
-        const int received = ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE, nullptr);
+        // datagram only, then takes what is already queued. After a full
+        // batch more is likely queued: that read does not wait, and the
+        // consumer hears of the held-back sweeps once nothing is left.
+        const int received =
+            ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE | (heldBack ? MSG_DONTWAIT : 0), nullptr);
+        if (received > 0)
+            refill = static_cast<std::size_t>(received);
         if (received < 0) {
             const int error = errno;
-            if (error == EAGAIN || error == EWOULDBLOCK) {
+            if (heldBack && (error == EAGAIN || error == EWOULDBLOCK)) {
+                _buffer->announce();
+                heldBack = false;
+            } else if (error == EAGAIN || error == EWOULDBLOCK) {
                 _timedOut = true;
                 _buffer->push(nullptr);
             } else if (error == EINTR) {
@@ -264,7 +282,8 @@ void UDPDataReceiverThread::receive()
                 if (_units[k] == unit)
                     lastSeen[k] = now;
         }
-        _buffer->pushBatch(batch);
+        heldBack = static_cast<unsigned int>(received) == kBatch;
+        _buffer->pushBatch(batch, !heldBack);
         for (std::unique_ptr<Sweep>& refused : batch)
             if (refused)
                 logMessage("[WARNING] Sweep LOST ", 4);
@@ -289,6 +308,8 @@ void UDPDataReceiverThread::receive()
             count = 0;
         }
     }
+    if (heldBack)
+        _buffer->announce();
 }
 
 }  // namespace GPR
