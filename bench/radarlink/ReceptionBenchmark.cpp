@@ -2,25 +2,37 @@
 // second-generation unit with 16 channels of 512 samples (one trace per
 // datagram, 16 + 1024 bytes):
 //   ParseAndBuffer    - parse, push and pop in one thread, no socket;
-//   RawLoopback       - the baseline: three sender threads, and a plain
-//                       recvmmsg loop on a loopback socket that only counts
-//                       the datagrams (nothing parsed, nothing queued);
-//   LoopbackReception - the same three sender threads, the receiving thread
-//                       on a real loopback socket, the benchmark thread
-//                       popping. "vsRaw" is its rate over RawLoopback's of
-//                       the same run, "vsLine" over the 1 GbE line rate
-//                       (about 113,000 of these datagrams a second).
+//   LoopbackReception - three sender threads (at the niceness of the
+//                       argument) send as fast as they can, in
+//                       alternating turns of a quarter of a second, to two
+//                       loopback sockets: the baseline's, a plain recvmmsg
+//                       loop that only counts the datagrams (nothing parsed,
+//                       nothing queued), and the radar interface's, whose
+//                       receiving thread parses and buffers while a consumer
+//                       thread pops. Turns of both sides alternate so that a
+//                       change of the machine's load falls on both alike.
+//                       items_per_second is the reception's rate, "raw/s"
+//                       the baseline's, "vsRaw" their ratio, "vsLine" and
+//                       "rawVsLine" each over the 1 GbE line rate (about
+//                       113,000 of these datagrams a second). "CPU/sweep" is
+//                       the CPU time of the receiving thread per sweep,
+//                       "consumerCPU/sweep" the consumer's, "rawCPU/dgram"
+//                       the baseline loop's per datagram; "busy" and
+//                       "rawBusy" the share of the turns' time that the
+//                       receiving thread ran; "offered" and "rawOffered"
+//                       the datagrams sent over those taken (above 1: the
+//                       socket overflowed, the receiving side set the rate;
+//                       1: the senders did).
 //   WholePath         - the whole path as a host sees it: a simulated unit
 //                       (programmed through the radar system) sends its
 //                       traces at the argument's rate per channel, the
 //                       receiving thread fills the buffer, the benchmark
 //                       thread takes them with GPRSystem::getSweep(true).
-// items_per_second is sweeps per second; "CPU/sweep" the CPU time of the
-// reception per sweep (for the loopback case: the whole process minus the
-// sender thread; for the whole path: the whole process, simulator
-// included). "drops" counts the sweeps missing from the unit's sequence
-// numbers at the host, "drop%" their share of all that were sent, and
-// "bufferFull" those of them that the full sweep buffer refused.
+//                       "CPU/sweep" is the whole process's, simulator
+//                       included. "drops" counts the sweeps missing from the
+//                       unit's sequence numbers at the host, "drop%" their
+//                       share of all that were sent, and "bufferFull" those
+//                       of them that the full sweep buffer refused.
 
 #include <RadarLink/ChannelHelpers.h>
 #include <RadarLink/GPRSystem.h>
@@ -37,7 +49,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <chrono>
@@ -97,59 +113,44 @@ std::vector<std::vector<char>> datagrams()
 
 const double kLineRate = 113000.0;
 const int kSenders = 3;
-// Datagrams a second of RawLoopback in this run; 0 before it ran.
-double rawRate = 0.0;
+// Receive buffer of both loopback sockets: the radar interface's own size.
+const int kSocketBuffer = 8388608;
+const unsigned int kBatch = 64;
 
-// Datagrams on their way from the senders to the receiving side, kept below
-// what the socket's default buffer holds (about 200 KB; a 1040-byte datagram
-// takes about 2 KB of it), so that both loops measure reception, not the
-// senders flooding the socket and starving the receiving thread. Both
-// benchmarks pace their senders with it alike.
-class InFlight {
-public:
-    static constexpr int64_t kLimit = 48;
-    // Whether one more may go; `queued` are taken but not yet counted.
-    bool open(int64_t queued = 0) const { return _sent.load() - _taken.load() - queued < kLimit; }
-    void sent() { _sent.fetch_add(1); }
-    void taken(int64_t count) { _taken.fetch_add(count); }
-    // A datagram the socket dropped would close the window for good.
-    void forgive() { _taken.store(_sent.load()); }
-
-private:
-    std::atomic<int64_t> _sent{0};
-    std::atomic<int64_t> _taken{0};
-};
-
-// Waits while the window is closed; false when the wait is over because
-// `stop` was set.
-bool waitForWindow(InFlight& window, const std::atomic<bool>& stop, const std::function<int64_t()>& queued)
+double cpuSeconds(clockid_t clock)
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (!stop) {
-        if (window.open(queued ? queued() : 0))
-            return true;
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(50))
-            window.forgive();
-        std::this_thread::yield();
-    }
-    return false;
+    timespec t;
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Three threads that send the datagrams to host while the window is open.
+double threadCpuSeconds(std::thread& thread)
+{
+    clockid_t clock;
+    return pthread_getcpuclockid(thread.native_handle(), &clock) == 0 ? cpuSeconds(clock) : 0.0;
+}
+
+// Three threads that send the datagrams through one socket, as fast as they
+// can, to the address that `target` picks; what a socket cannot hold the
+// kernel drops, so that the receiving side alone sets the rate.
 class Senders {
 public:
-    Senders(const Poco::Net::SocketAddress& host, InFlight& window) : _host(host)
+    // nice: the senders' niceness; above 0 they fill the time that the
+    // receiving side leaves instead of taking it away.
+    Senders(Poco::Net::DatagramSocket& socket, std::vector<Poco::Net::SocketAddress> targets, int nice)
+        : _targets(std::move(targets))
     {
         for (int t = 0; t < kSenders; ++t)
-            _threads.emplace_back([this, &window] {
-                Poco::Net::DatagramSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
+            _threads.emplace_back([this, &socket, nice] {
+                if (nice != 0)
+                    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
                 const std::vector<std::vector<char>> input = datagrams();
                 std::size_t k = 0;
-                while (waitForWindow(window, _stop, nullptr)) {
+                while (!_stop) {
                     const std::vector<char>& datagram = input[k];
                     k = (k + 1) % input.size();
-                    window.sent();
-                    socket.sendTo(datagram.data(), static_cast<int>(datagram.size()), _host);
+                    socket.sendTo(datagram.data(), static_cast<int>(datagram.size()), _targets[_target.load()]);
+                    _sent.fetch_add(1, std::memory_order_relaxed);
                 }
             });
     }
@@ -159,19 +160,101 @@ public:
         for (std::thread& t : _threads)
             t.join();
     }
+    void aim(std::size_t target) { _target = target; }
+    int64_t sent() const { return _sent.load(); }
+    double cpuSeconds()
+    {
+        double sum = 0.0;
+        for (std::thread& t : _threads)
+            sum += threadCpuSeconds(t);
+        return sum;
+    }
 
 private:
-    Poco::Net::SocketAddress _host;
+    std::vector<Poco::Net::SocketAddress> _targets;
+    std::atomic<std::size_t> _target{0};
+    std::atomic<int64_t> _sent{0};
     std::atomic<bool> _stop{false};
     std::vector<std::thread> _threads;
 };
 
-double cpuSeconds(clockid_t clock)
-{
-    timespec t;
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+// The baseline: a plain recvmmsg loop on its own thread that only counts
+// the datagrams (nothing parsed, nothing queued).
+class RawLoop {
+public:
+    RawLoop() : _socket(Poco::Net::SocketAddress("127.0.0.1", 0))
+    {
+        _socket.setReceiveBufferSize(kSocketBuffer);
+        _socket.setReceiveTimeout(Poco::Timespan(0, 100000));
+        _thread = std::thread([this] { run(); });
+    }
+    ~RawLoop()
+    {
+        _stop = true;
+        _thread.join();
+    }
+    Poco::Net::SocketAddress address() const { return _socket.address(); }
+    int64_t count() const { return _count.load(); }
+    double cpuSeconds() { return threadCpuSeconds(_thread); }
+
+private:
+    void run()
+    {
+        const int fd = _socket.impl()->sockfd();
+        const std::size_t size = 16 + 2 * kSamples;
+        std::vector<char> storage(size * kBatch);
+        std::vector<iovec> vectors(kBatch);
+        std::vector<mmsghdr> messages(kBatch);
+        std::vector<sockaddr_in> senders(kBatch);
+        while (!_stop) {
+            for (unsigned int i = 0; i < kBatch; ++i) {
+                vectors[i] = iovec{storage.data() + i * size, size};
+                messages[i] = mmsghdr{};
+                messages[i].msg_hdr.msg_name = &senders[i];
+                messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+                messages[i].msg_hdr.msg_iov = &vectors[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int n = ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE, nullptr);
+            if (n > 0)
+                _count.fetch_add(n, std::memory_order_relaxed);
+        }
+    }
+
+    Poco::Net::DatagramSocket _socket;
+    std::atomic<bool> _stop{false};
+    std::atomic<int64_t> _count{0};
+    std::thread _thread;
+};
+
+// The host's side of the reception: a thread that pops every sweep.
+class Consumer {
+public:
+    explicit Consumer(GPR::SweepBuffer& buffer) : _buffer(buffer)
+    {
+        _thread = std::thread([this] {
+            while (!_stop) {
+                std::unique_ptr<GPR::Sweep> sweep(_buffer.pop());
+                if (sweep)
+                    _count.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    ~Consumer()
+    {
+        _stop = true;
+        _buffer.close();
+        _thread.join();
+    }
+    int64_t count() const { return _count.load(); }
+    double cpuSeconds() { return threadCpuSeconds(_thread); }
+
+private:
+    GPR::SweepBuffer& _buffer;
+    std::atomic<bool> _stop{false};
+    std::atomic<int64_t> _count{0};
+    std::thread _thread;
+};
 
 void ParseAndBuffer(benchmark::State& state)
 {
@@ -201,43 +284,6 @@ void ParseAndBuffer(benchmark::State& state)
 }
 BENCHMARK(ParseAndBuffer);
 
-void RawLoopback(benchmark::State& state)
-{
-    Poco::Net::DatagramSocket host(Poco::Net::SocketAddress("127.0.0.1", 0));
-    host.setReceiveTimeout(Poco::Timespan(1, 0));
-    const int fd = host.impl()->sockfd();
-    const std::size_t size = 16 + 2 * kSamples;
-    const unsigned int batch = 64;
-    std::vector<char> storage(size * batch);
-    std::vector<iovec> vectors(batch);
-    std::vector<mmsghdr> messages(batch);
-    std::vector<sockaddr_in> senders(batch);
-    InFlight window;
-    Senders sending(host.address(), window);
-    int64_t datagrams = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (unsigned int i = 0; i < batch; ++i) {
-            vectors[i] = iovec{storage.data() + i * size, size};
-            messages[i] = mmsghdr{};
-            messages[i].msg_hdr.msg_name = &senders[i];
-            messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-            messages[i].msg_hdr.msg_iov = &vectors[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
-        }
-        const int n = ::recvmmsg(fd, messages.data(), batch, MSG_WAITFORONE, nullptr);
-        if (n > 0) {
-            datagrams += n;
-            window.taken(n);
-        }
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetItemsProcessed(datagrams);
-    rawRate = seconds > 0.0 ? static_cast<double>(datagrams) / seconds : 0.0;
-    state.counters["vsLine"] = benchmark::Counter(rawRate / kLineRate);
-}
-BENCHMARK(RawLoopback)->MinTime(2.0)->UseRealTime();
-
 void LoopbackReception(benchmark::State& state)
 {
     Poco::Net::DatagramSocket unit(Poco::Net::SocketAddress("127.0.0.1", 0));
@@ -251,60 +297,79 @@ void LoopbackReception(benchmark::State& state)
         state.SkipWithError(radar.lastError().c_str());
         return;
     }
-    const Poco::Net::SocketAddress host = radar.boundAddress();
 
-    double receivingCpu = 0.0;
-    double seconds = 0.0;
-    int64_t sweeps = 0;
+    struct Side {
+        int64_t count = 0;
+        int64_t sent = 0;
+        double seconds = 0.0;
+        // The receiving thread's CPU time, and the consumer's.
+        double cpu = 0.0;
+        double consumerCpu = 0.0;
+    };
+    Side raw, reception;
     {
+        RawLoop rawLoop;
+        Consumer consumer(buffer);
         // The receiver takes datagrams of known units only, so the three
-        // threads send through the unit's one socket.
-        std::atomic<bool> stop(false);
-        std::atomic<double> senderCpu(0.0);
-        InFlight window;
-        // Taken off the socket: popped, or still in the sweep buffer.
-        const std::function<int64_t()> queued = [&buffer] { return static_cast<int64_t>(buffer.size()); };
-        std::vector<std::thread> senders;
-        for (int t = 0; t < kSenders; ++t)
-            senders.emplace_back([&] {
-                const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-                const std::vector<std::vector<char>> input = datagrams();
-                std::size_t k = 0;
-                while (waitForWindow(window, stop, queued)) {
-                    const std::vector<char>& datagram = input[k];
-                    k = (k + 1) % input.size();
-                    window.sent();
-                    unit.sendTo(datagram.data(), static_cast<int>(datagram.size()), host);
-                }
-                double expected = senderCpu.load();
-                const double mine = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
-                while (!senderCpu.compare_exchange_weak(expected, expected + mine)) {
-                }
-            });
-
-        const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const auto start = std::chrono::steady_clock::now();
+        // threads send through the unit's one socket, to both sides.
+        Senders senders(unit, {rawLoop.address(), radar.boundAddress()}, static_cast<int>(state.range(0)));
+        const double otherCpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        auto receivingCpu = [&] {
+            // The radar's receiving thread: all the process's time but that
+            // of the other threads.
+            return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - senders.cpuSeconds() - rawLoop.cpuSeconds() -
+                   consumer.cpuSeconds() - (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - otherCpuStart);
+        };
+        // One turn of the senders at one side: time for the other side's
+        // socket to drain, then the side's count over the turn.
+        auto turn = [&](std::size_t target, Side& side, const std::function<int64_t()>& count,
+                        const std::function<double()>& cpu, const std::function<double()>& consumerCpu) {
+            senders.aim(target);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const int64_t count0 = count();
+            const int64_t sent0 = senders.sent();
+            const double cpu0 = cpu();
+            const double consumer0 = consumerCpu();
+            const auto start = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            side.count += count() - count0;
+            side.sent += senders.sent() - sent0;
+            side.cpu += cpu() - cpu0;
+            side.consumerCpu += consumerCpu() - consumer0;
+            side.seconds += seconds;
+            return seconds;
+        };
         for (auto _ : state) {
-            std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
-            if (sweep) {
-                ++sweeps;
-                window.taken(1);
-            }
+            turn(0, raw, [&] { return rawLoop.count(); }, [&] { return rawLoop.cpuSeconds(); }, [] { return 0.0; });
+            state.SetIterationTime(turn(1, reception, [&] { return consumer.count(); }, receivingCpu,
+                                        [&] { return consumer.cpuSeconds(); }));
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        stop = true;
-        for (std::thread& t : senders)
-            t.join();
-        receivingCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart - senderCpu.load();
     }
     radar.testStopReceiver();
-    const double rate = seconds > 0.0 ? static_cast<double>(sweeps) / seconds : 0.0;
-    state.SetItemsProcessed(sweeps);
-    state.counters["CPU/sweep"] = benchmark::Counter(sweeps > 0 ? receivingCpu / static_cast<double>(sweeps) : 0.0);
+
+    const double rawRate = raw.seconds > 0.0 ? static_cast<double>(raw.count) / raw.seconds : 0.0;
+    const double rate = reception.seconds > 0.0 ? static_cast<double>(reception.count) / reception.seconds : 0.0;
+    state.SetItemsProcessed(reception.count);
+    state.counters["raw/s"] = benchmark::Counter(rawRate);
     state.counters["vsRaw"] = benchmark::Counter(rawRate > 0.0 ? rate / rawRate : 0.0);
     state.counters["vsLine"] = benchmark::Counter(rate / kLineRate);
+    state.counters["rawVsLine"] = benchmark::Counter(rawRate / kLineRate);
+    auto per = [](double seconds, int64_t count) { return count > 0 ? seconds / static_cast<double>(count) : 0.0; };
+    state.counters["CPU/sweep"] = benchmark::Counter(per(reception.cpu, reception.count));
+    state.counters["consumerCPU/sweep"] = benchmark::Counter(per(reception.consumerCpu, reception.count));
+    state.counters["rawCPU/dgram"] = benchmark::Counter(per(raw.cpu, raw.count));
+    state.counters["busy"] = benchmark::Counter(reception.seconds > 0.0 ? reception.cpu / reception.seconds : 0.0);
+    state.counters["rawBusy"] = benchmark::Counter(raw.seconds > 0.0 ? raw.cpu / raw.seconds : 0.0);
+    state.counters["offered"] = benchmark::Counter(
+        reception.count > 0 ? static_cast<double>(reception.sent) / static_cast<double>(reception.count) : 0.0);
+    state.counters["rawOffered"] =
+        benchmark::Counter(raw.count > 0 ? static_cast<double>(raw.sent) / static_cast<double>(raw.count) : 0.0);
 }
-BENCHMARK(LoopbackReception)->MinTime(2.0)->UseRealTime();
+// Turns of a quarter of a second each way, alternating, so that a change
+// of the machine's load falls on both sides alike; the senders as the
+// receiving side (0) and below it (10).
+BENCHMARK(LoopbackReception)->ArgName("senderNice")->Arg(0)->Arg(10)->Iterations(10)->UseManualTime();
 
 void WholePath(benchmark::State& state)
 {

@@ -1,10 +1,8 @@
 #include <RadarLink/DeviceInterface.h>
 
 #include "LinkConstants.h"
+#include "ProtocolGenerations.h"
 
-#include <RadarLink/DeviceProtocolType1.h>
-#include <RadarLink/DeviceProtocolType2.h>
-#include <RadarLink/DeviceProtocolType3.h>
 #include <RadarLink/Logger.h>
 #include <RadarLink/SocketHelpers.h>
 
@@ -50,12 +48,8 @@ DeviceInterface::DeviceInterface(const Poco::Net::DatagramSocket& socket,
         _validAddress = true;
     }
 
-    switch (unit.type()) {
-    case 1: _protocol.reset(new DeviceProtocolType1(configuration, acuId)); break;
-    case 2: _protocol.reset(new DeviceProtocolType2(configuration, acuId)); break;
-    case 3: _protocol.reset(new DeviceProtocolType3(configuration, acuId)); break;
-    default: break;
-    }
+    if (const DeviceGeneration* generation = deviceGeneration(unit.type()))
+        _protocol = generation->create(configuration, acuId);
 }
 
 DeviceInterface::~DeviceInterface() = default;
@@ -374,9 +368,16 @@ std::vector<char> DeviceInterface::sendMuxPacket(uint8_t startByte, uint8_t lett
 std::vector<std::unique_ptr<Sweep>> DeviceInterface::parseDatagram(const std::string& host, int port, const char* data,
                                                                    std::size_t length)
 {
-    if (!_protocol)
-        return std::vector<std::unique_ptr<Sweep>>();
-    return _protocol->parseTraces(host, port, data, length);
+    std::vector<std::unique_ptr<Sweep>> sweeps;
+    parseDatagram(host, port, data, length, sweeps);
+    return sweeps;
+}
+
+void DeviceInterface::parseDatagram(const std::string& host, int port, const char* data, std::size_t length,
+                                    std::vector<std::unique_ptr<Sweep>>& out)
+{
+    if (_protocol)
+        _protocol->parseTraces(host, port, data, length, out);
 }
 
 }  // namespace GPR

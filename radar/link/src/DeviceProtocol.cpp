@@ -1,6 +1,7 @@
 #include <RadarLink/DeviceProtocol.h>
 
 #include "CommandText.h"
+#include "ProtocolGenerations.h"
 #include "TraceAssembler.h"
 
 #include <Poco/Timestamp.h>
@@ -14,19 +15,39 @@ DeviceProtocol::DeviceProtocol(const RadarSetup::RadarConfiguration* configurati
 
 DeviceProtocol::~DeviceProtocol() = default;
 
+const DeviceGeneration* DeviceProtocol::generation() const { return deviceGeneration(type()); }
+
+void DeviceProtocol::parseTraces(const std::string& host, int port, const char* data, std::size_t length,
+                                 std::vector<std::unique_ptr<Sweep>>& out)
+{
+    if (!_traces) {
+        const DeviceGeneration* format = generation();
+        if (!format)
+            return;
+        _traces.reset(new TraceAssembler(format->traces, _configuration, _acuId,
+                                         [this](int samples, uint32_t& stamp) { return hostTimeStamp(samples, stamp); }));
+    }
+    _traces->parse(host, port, data, length, out);
+}
+
 std::vector<std::unique_ptr<Sweep>> DeviceProtocol::parseTraces(const std::string& host, int port, const char* data,
                                                                 std::size_t length)
 {
-    if (!_traces)
-        _traces.reset(new TraceAssembler(type(), _configuration, _acuId));
-    return _traces->parse(host, port, data, length,
-                          [this](int samples, uint32_t& stamp) { return hostTimeStamp(samples, stamp); });
+    std::vector<std::unique_ptr<Sweep>> out;
+    parseTraces(host, port, data, length, out);
+    return out;
 }
 
 std::vector<std::unique_ptr<Sweep>> DeviceProtocol::parseTraces(const std::string& host, int port,
                                                                 const std::vector<char>& datagram)
 {
     return parseTraces(host, port, datagram.data(), datagram.size());
+}
+
+int DeviceProtocol::datagramSize() const
+{
+    const DeviceGeneration* format = generation();
+    return format ? format->traces.datagramSize : 0;
 }
 
 bool DeviceProtocol::hostTimeStamp(int, uint32_t&) const { return false; }
@@ -54,12 +75,16 @@ bool DeviceProtocol::parseStatus(const std::vector<char>& answer, uint8_t& statu
 std::vector<char> DeviceProtocol::muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
                                             uint8_t endByte) const
 {
-    return _mux ? Text::prefixed("TX ", _mux->packet(startByte, letter, payload, endByte)) : std::vector<char>();
+    const DeviceGeneration* format = generation();
+    if (!_mux || !format)
+        return std::vector<char>();
+    return Text::prefixed(format->muxPrefix, _mux->packet(startByte, letter, payload, endByte));
 }
 
 std::vector<char> DeviceProtocol::wrapMuxCommand(const DeviceCommand& command) const
 {
-    return _mux ? Text::prefixed("TX ", command.bytes) : std::vector<char>();
+    const DeviceGeneration* format = generation();
+    return _mux && format ? Text::prefixed(format->muxPrefix, command.bytes) : std::vector<char>();
 }
 
 int DeviceProtocol::muxAnswerTimeout(int id) const { return _mux->answerTimeout(id - kMuxCommandBase); }

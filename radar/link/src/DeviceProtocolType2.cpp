@@ -3,15 +3,13 @@
 #include <RadarLink/ChannelHelpers.h>
 
 #include "CommandText.h"
+#include "ProtocolGenerations.h"
 
 #include <iostream>
 
 namespace GPR {
 
 namespace {
-
-const int kSampleCounts[] = {128, 256, 384, 512, 1024, 2048, 4096, 8192, 16384, 32768};
-
 
 // The reply after "RX "; false when the answer does not start with it.
 bool reply(const std::vector<char>& answer, std::vector<char>& out)
@@ -361,19 +359,22 @@ void DeviceProtocolType2::evaluateCapabilities()
         for (int samples : counts)
             _timestampedSampleCounts[samples] = true;
     };
-    const auto all = {128, 256, 384, 512, 1024, 2048, 4096, 8192, 16384, 32768};
+    auto stampAll = [this] {
+        for (int samples : kSampleCounts)
+            _timestampedSampleCounts[samples] = true;
+    };
     switch (_fwMajor) {
     case 3:
     case 4:
     case 5: stamp({256, 384, 512}); break;
     case 6:
     case 7:
-    case 8: stamp(all); break;
+    case 8: stampAll(); break;
     case 10:
     case 11:
     case 12:
         if (_fwMinor > 2 && _fpgaMajor >= 3 && _fpgaMinor >= 4)
-            stamp(all);
+            stampAll();
         else
             stamp({256, 384, 512});
         break;
@@ -423,7 +424,7 @@ void DeviceProtocolType2::evaluateCapabilities()
             _multiDeviceLevel = 0;
 
     unsigned int mask = 0;
-    for (std::size_t k = 0; k < sizeof kSampleCounts / sizeof kSampleCounts[0]; ++k)
+    for (std::size_t k = 0; k < kSampleCounts.size(); ++k)
         if (isTimestamped(kSampleCounts[k]))
             mask |= 1u << k;
     _timestampedMask = mask;
@@ -432,7 +433,7 @@ void DeviceProtocolType2::evaluateCapabilities()
 bool DeviceProtocolType2::hostTimeStamp(int samples, uint32_t& stamp) const
 {
     const unsigned int mask = _timestampedMask.load();
-    for (std::size_t k = 0; k < sizeof kSampleCounts / sizeof kSampleCounts[0]; ++k)
+    for (std::size_t k = 0; k < kSampleCounts.size(); ++k)
         if (kSampleCounts[k] == samples && (mask & (1u << k)))
             return false;
     stamp = hostStampSince(_timeReference.epochMicroseconds());

@@ -289,17 +289,6 @@ bool DeviceProtocolType3::parseStatus(const std::vector<char>& answer, uint8_t& 
     return true;
 }
 
-std::vector<char> DeviceProtocolType3::muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                                 uint8_t endByte) const
-{
-    return _mux ? Text::prefixed("TX,", _mux->packet(startByte, letter, payload, endByte)) : std::vector<char>();
-}
-
-std::vector<char> DeviceProtocolType3::wrapMuxCommand(const DeviceCommand& command) const
-{
-    return _mux ? Text::prefixed("TX,", command.bytes) : std::vector<char>();
-}
-
 std::string DeviceProtocolType3::versionText() const
 {
     return "FW " + std::to_string(_fwMajor) + "." + std::to_string(_fwMinor) + " FPGA " + std::to_string(_fpgaMajor) +

@@ -1,10 +1,7 @@
 #include <RadarLink/MuxProtocol.h>
 
-#include <RadarLink/MuxProtocolExt1.h>
-#include <RadarLink/MuxProtocolExt2.h>
-#include <RadarLink/MuxProtocolExt3.h>
-
 #include "CommandText.h"
+#include "ProtocolGenerations.h"
 
 namespace GPR {
 
@@ -43,13 +40,8 @@ std::unique_ptr<MuxProtocol> createMuxProtocol(const RadarSetup::RadarConfigurat
     const auto unit = configuration->acus().find(static_cast<uint32_t>(acuId));
     if (unit == configuration->acus().end() || unit->second.isInternalMuxEnabled())
         return nullptr;
-    switch (configuration->muxType(static_cast<uint32_t>(acuId))) {
-    case 1: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt1(configuration, 2, acuId));
-    case 11: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt1(configuration, 4, acuId));
-    case 2: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt2(configuration, 1, acuId));
-    case 3: return std::unique_ptr<MuxProtocol>(new MuxProtocolExt3(configuration, 1, acuId));
-    default: return nullptr;
-    }
+    const MuxGeneration* generation = muxGeneration(configuration->muxType(static_cast<uint32_t>(acuId)));
+    return generation ? generation->create(configuration, generation->startByte, acuId) : nullptr;
 }
 
 }  // namespace GPR

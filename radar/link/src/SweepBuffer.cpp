@@ -28,8 +28,6 @@ bool SweepBuffer::wakeOne()
 
 bool SweepBuffer::push(Sweep* sweep)
 {
-    // The copy is made before the lock: pop never waits for it.
-    std::shared_ptr<const Sweep> newest = sweep ? std::make_shared<const Sweep>(*sweep) : nullptr;
     bool taken = false;
     bool wake = false;
     {
@@ -38,40 +36,24 @@ bool SweepBuffer::push(Sweep* sweep)
             return false;
         if (sweep) {
             _queue.push_back(sweep);
-            newest.swap(_newest);
+            _newestQueued = sweep;
             taken = true;
         }
         wake = wakeOne();
     }
     // Notified after the unlock: the consumer does not wake into a held
-    // mutex. The replaced newest sweep is freed here too.
+    // mutex.
     if (wake)
         _condition.notify_one();
     return taken;
 }
 
-int SweepBuffer::pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps)
+int SweepBuffer::pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps, bool wake)
 {
     if (sweeps.empty())
         return 0;
     int taken = 0;
-    bool wake = false;
-    std::size_t room = 0;
-    {
-        std::lock_guard<std::mutex> guard(_mutex);
-        const int free = _capacity - static_cast<int>(_queue.size());
-        room = free > 0 ? static_cast<std::size_t>(free) : 0;
-    }
-    // Only the last sweep that fits becomes the newest; it is copied before
-    // the lock. The producer is the only one that adds, so the room found
-    // above only grows.
-    std::size_t last = sweeps.size();
-    for (std::size_t i = 0, fitting = 0; i < sweeps.size() && fitting < room; ++i)
-        if (sweeps[i]) {
-            last = i;
-            ++fitting;
-        }
-    std::shared_ptr<const Sweep> newest = last < sweeps.size() ? std::make_shared<const Sweep>(*sweeps[last]) : nullptr;
+    bool notify = false;
     {
         std::lock_guard<std::mutex> guard(_mutex);
         for (std::unique_ptr<Sweep>& sweep : sweeps) {
@@ -79,22 +61,49 @@ int SweepBuffer::pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps)
                 continue;
             if (static_cast<int>(_queue.size()) >= _capacity)
                 break;
+            _newestQueued = sweep.get();
             _queue.push_back(sweep.release());
             ++taken;
         }
-        if (taken > 0) {
-            if (newest)
-                newest.swap(_newest);
-            wake = wakeOne();
+        _unannounced += taken;
+        if (_unannounced > 0 &&
+            (wake || _unannounced >= kMostUnannounced || 2 * _unannounced >= _capacity)) {
+            notify = wakeOne();
+            _unannounced = 0;
         }
     }
-    if (wake)
+    if (notify)
         _condition.notify_one();
     return taken;
 }
 
+void SweepBuffer::announce()
+{
+    bool notify = false;
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        if (_unannounced == 0)
+            return;
+        notify = wakeOne();
+        _unannounced = 0;
+    }
+    if (notify)
+        _condition.notify_one();
+}
+
+std::shared_ptr<const Sweep> SweepBuffer::settleNewest() const
+{
+    if (!_newestQueued)
+        return nullptr;
+    std::shared_ptr<const Sweep> copy = std::make_shared<const Sweep>(*_newestQueued);
+    _newestQueued = nullptr;
+    copy.swap(_newest);
+    return copy;
+}
+
 Sweep* SweepBuffer::pop()
 {
+    std::shared_ptr<const Sweep> replaced;
     std::unique_lock<std::mutex> lock(_mutex);
     if (_queue.empty()) {
         if (_closed)
@@ -108,7 +117,12 @@ Sweep* SweepBuffer::pop()
             return nullptr;
     }
     Sweep* sweep = _queue.front();
+    // The caller may change the sweep it owns: the newest copy is made
+    // before it leaves.
+    if (sweep == _newestQueued)
+        replaced = settleNewest();
     _queue.pop_front();
+    lock.unlock();
     return sweep;
 }
 
@@ -121,6 +135,8 @@ void SweepBuffer::clear()
         std::lock_guard<std::mutex> guard(_mutex);
         wake = wakeOne();
         dropped.swap(_queue);
+        _newestQueued = nullptr;
+        _unannounced = 0;
         empty.swap(_newest);
         _closed = false;
     }
@@ -146,6 +162,7 @@ void SweepBuffer::resetNewest()
     {
         std::lock_guard<std::mutex> guard(_mutex);
         wake = wakeOne();
+        _newestQueued = nullptr;
         empty.swap(_newest);
     }
     if (wake)
@@ -154,7 +171,9 @@ void SweepBuffer::resetNewest()
 
 std::shared_ptr<const Sweep> SweepBuffer::newest() const
 {
+    std::shared_ptr<const Sweep> replaced;
     std::lock_guard<std::mutex> guard(_mutex);
+    replaced = settleNewest();
     return _newest;
 }
 

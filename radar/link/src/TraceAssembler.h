@@ -1,8 +1,10 @@
 #pragma once
 // Cuts the trace datagrams of one unit into sweeps and joins the fragments of
-// long traces. The datagram is untrusted: every read is checked against its
-// length, and whatever does not fit the unit's channels and the generation's
-// layout is dropped without a word.
+// long traces, by the trace format of the unit's generation. The datagram is
+// untrusted: every read is checked against its length, and whatever does not
+// fit the unit's channels and the format's layout is dropped without a word.
+
+#include "ProtocolGenerations.h"
 
 #include <RadarLink/Sweep.h>
 
@@ -19,28 +21,20 @@ namespace GPR {
 
 class TraceAssembler {
 public:
-    // How one trace of a sample count travels: `traces` whole traces per
-    // datagram, or one trace in `fragments` datagrams; neither when the
-    // generation does not carry that count.
-    struct Layout {
-        int traces = 0;
-        int fragments = 0;
-    };
-
-    // Header length of the generation: 12, 16 or 26 bytes; 0 for another one.
-    static int headerLength(int generation);
-    static Layout layout(int generation, int samples);
+    // hostTime(samples, stamp) gives the time stamp of traces that the unit
+    // does not stamp itself (gen. 1, and gen. 2 for some sample counts), or
+    // false when the header's time stamp counts; it is asked once per
+    // datagram.
+    typedef std::function<bool(int samples, uint32_t& stamp)> HostTime;
 
     // The unit's channels are read once here: the configuration does not
     // change while the unit's protocol lives.
-    TraceAssembler(int generation, const RadarSetup::RadarConfiguration* configuration, int acuId);
+    TraceAssembler(const TraceFormat& format, const RadarSetup::RadarConfiguration* configuration, int acuId,
+                   HostTime hostTime);
 
-    // hostTime(samples) gives the time stamp of traces that the unit does not
-    // stamp itself (gen. 1, and gen. 2 for some sample counts), or false when
-    // the header's time stamp counts; it is asked once per datagram.
-    typedef std::function<bool(int samples, uint32_t& stamp)> HostTime;
-    std::vector<std::unique_ptr<Sweep>> parse(const std::string& host, int port, const char* data, std::size_t length,
-                                              const HostTime& hostTime);
+    // Appends the datagram's sweeps to out, in trace order.
+    void parse(const std::string& host, int port, const char* data, std::size_t length,
+               std::vector<std::unique_ptr<Sweep>>& out);
 
     std::size_t pendingFragments() const { return _fragments.size(); }
 
@@ -49,16 +43,19 @@ private:
         TraceHeader header;
         std::vector<uint16_t> samples;
     };
+    // A channel of the unit, by its index in the trace headers.
+    struct Channel {
+        int samples;
+        TraceLayout layout;
+    };
 
-    // Header of the trace at offset; the caller has checked the length.
-    TraceHeader readHeader(const unsigned char* at) const;
     void readSamples(const unsigned char* at, std::size_t count, uint16_t* out) const;
-    // Sample count of the unit's channel index; 0 when there is none.
-    int samplesOf(int index) const;
+    // The channel of a header's index; samples 0 when the unit has none.
+    const Channel& channelOf(int index) const;
 
-    int _generation;
-    std::size_t _headerLength;
-    std::vector<int> _samplesByIndex;
+    const TraceFormat& _format;
+    HostTime _hostTime;
+    std::vector<Channel> _channels;
     std::vector<Fragment> _fragments;
 };
 

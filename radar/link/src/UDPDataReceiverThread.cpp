@@ -47,7 +47,7 @@ UDPDataReceiverThread::UDPDataReceiverThread(const Poco::Net::DatagramSocket& so
             continue;
         const Poco::Net::SocketAddress address = unit->unitAddress();
         const sockaddr_in* in = reinterpret_cast<const sockaddr_in*>(address.addr());
-        _peers.push_back(Peer{unit, in->sin_addr.s_addr, in->sin_port});
+        _peers.push_back(Peer{unit, in->sin_addr.s_addr, in->sin_port, address.port()});
     }
 }
 
@@ -101,13 +101,13 @@ void UDPDataReceiverThread::takeSpeedSample(float& wheelSteps, int& timeDelta)
     _timeDelta = 0;
 }
 
-DeviceInterface* UDPDataReceiverThread::unitOf(const sockaddr_in& sender) const
+const UDPDataReceiverThread::Peer* UDPDataReceiverThread::peerOf(const sockaddr_in& sender) const
 {
     if (sender.sin_family != AF_INET)
         return nullptr;
     for (const Peer& peer : _peers)
         if (peer.address == sender.sin_addr.s_addr && peer.port == sender.sin_port)
-            return peer.unit;
+            return &peer;
     return nullptr;
 }
 
@@ -194,6 +194,18 @@ void UDPDataReceiverThread::receive()
     } catch (const Poco::Exception&) {
     }
     int failures = 0;
+    // Whether the last batch's wake-up was held back.
+    bool heldBack = false;
+    for (std::size_t i = 0; i < kBatch; ++i) {
+        vectors[i].iov_base = storage.data() + i * size;
+        vectors[i].iov_len = size;
+        std::memset(&messages[i], 0, sizeof(messages[i]));
+        messages[i].msg_hdr.msg_name = &senders[i];
+        messages[i].msg_hdr.msg_iov = &vectors[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    // Messages whose header the last read changed.
+    std::size_t refill = kBatch;
 
     while (!_stopped) {
         if (_faults)
@@ -205,22 +217,28 @@ void UDPDataReceiverThread::receive()
             giveUp("socket closed");
             break;
         }
-        for (std::size_t i = 0; i < kBatch; ++i) {
-            vectors[i].iov_base = storage.data() + i * size;
-            vectors[i].iov_len = size;
-            std::memset(&messages[i].msg_hdr, 0, sizeof(messages[i].msg_hdr));
-            messages[i].msg_hdr.msg_name = &senders[i];
+        // The kernel writes only the sender's length and the flags of the
+        // messages it filled: those are set again, the rest stays.
+        for (std::size_t i = 0; i < refill; ++i) {
             messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-            messages[i].msg_hdr.msg_iov = &vectors[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_flags = 0;
             messages[i].msg_len = 0;
         }
+        refill = 0;
         // Waits (up to the socket's receive time-out) for the first
-        // datagram only, then takes what is already queued.
-        const int received = ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE, nullptr);
+        // datagram only, then takes what is already queued. After a full
+        // batch more is likely queued: that read does not wait, and the
+        // consumer hears of the held-back sweeps once nothing is left.
+        const int received =
+            ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE | (heldBack ? MSG_DONTWAIT : 0), nullptr);
+        if (received > 0)
+            refill = static_cast<std::size_t>(received);
         if (received < 0) {
             const int error = errno;
-            if (error == EAGAIN || error == EWOULDBLOCK) {
+            if (heldBack && (error == EAGAIN || error == EWOULDBLOCK)) {
+                _buffer->announce();
+                heldBack = false;
+            } else if (error == EAGAIN || error == EWOULDBLOCK) {
                 _timedOut = true;
                 _buffer->push(nullptr);
             } else if (error == EINTR) {
@@ -245,26 +263,27 @@ void UDPDataReceiverThread::receive()
 
         for (int m = 0; m < received; ++m) {
             const std::size_t length = messages[m].msg_len;
-            DeviceInterface* unit =
-                length > 0 && messages[m].msg_hdr.msg_namelen >= sizeof(sockaddr_in) ? unitOf(senders[m]) : nullptr;
-            if (!unit)
+            const Peer* peer =
+                length > 0 && messages[m].msg_hdr.msg_namelen >= sizeof(sockaddr_in) ? peerOf(senders[m]) : nullptr;
+            if (!peer)
                 continue;
-            std::vector<std::unique_ptr<Sweep>> sweeps =
-                unit->parseDatagram(unit->unitHost(), unit->unitPort(), storage.data() + m * size, length);
-            if (sweeps.empty())
+            DeviceInterface* unit = peer->unit;
+            const std::size_t before = batch.size();
+            unit->parseDatagram(unit->unitHost(), peer->hostPort, storage.data() + m * size, length, batch);
+            if (batch.size() == before)
                 continue;
-            for (std::unique_ptr<Sweep>& sweep : sweeps) {
-                if (unit->isMaster() && sweep->header.channel == 0)
-                    speedSample(sweep->header.wheelCount, sweep->header.timestamp);
-                batch.push_back(std::move(sweep));
-            }
+            if (unit->isMaster())
+                for (std::size_t k = before; k < batch.size(); ++k)
+                    if (batch[k]->header.channel == 0)
+                        speedSample(batch[k]->header.wheelCount, batch[k]->header.timestamp);
             ++count;
             ++_datagrams;
             for (std::size_t k = 0; k < _units.size(); ++k)
                 if (_units[k] == unit)
                     lastSeen[k] = now;
         }
-        _buffer->pushBatch(batch);
+        heldBack = static_cast<unsigned int>(received) == kBatch;
+        _buffer->pushBatch(batch, !heldBack);
         for (std::unique_ptr<Sweep>& refused : batch)
             if (refused)
                 logMessage("[WARNING] Sweep LOST ", 4);
@@ -289,6 +308,8 @@ void UDPDataReceiverThread::receive()
             count = 0;
         }
     }
+    if (heldBack)
+        _buffer->announce();
 }
 
 }  // namespace GPR

@@ -235,3 +235,54 @@ TEST(SharedSocket, AnotherUnitsAnswerIsNotTakenAsTheMasters)
 }
 
 }  // namespace
+
+namespace {
+
+// Command 1000 (TX_EXT_MUX) is not one of the multiplexer's own commands:
+// its answer waits as long as the unit's own commands do, yet the answer is
+// the multiplexer's to judge (as its command 0); from 1001 on the
+// multiplexer's time-out (here 20 ms) holds as well. The unit answers the
+// poll late, or with a reply that only the unit's own commands would pass.
+TEST(MuxForwarding, ExtMuxWaitsAsTheUnitAndIsJudgedByTheMultiplexer)
+{
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration = LinkTest::loadFixture("muxed.xml");
+    ASSERT_TRUE(configuration);
+    GPR::setCurrentConfiguration(configuration.get());
+    struct Case {
+        int id;
+        int delayMs;
+        std::string reply;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Command::TX_EXT_MUX, 150, "\x06", true},
+        {Command::TX_EXT_MUX, 0, "OK\r\n", false},
+        {Command::TX_EXT_MUX, 0, "\x15", false},
+        {Command::TX_EXT_MUX + 1, 150, "\x06", false},
+        {Command::TX_EXT_MUX + 1, 0, "\x06", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " after " + std::to_string(c.delayMs) + " ms");
+        Poco::Net::DatagramSocket host{Poco::Net::SocketAddress("127.0.0.1", 0)};
+        host.setReceiveTimeout(Poco::Timespan(0, 500000));
+        ScriptedPeer unit([&c](const std::string& request) -> std::vector<std::string> {
+            if (request != "RX")
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+            return {"RX " + c.reply};
+        });
+        LinkTest::pointUnits(*configuration, {{1, unit.address().port()}});
+        GPR::DeviceInterface device(host, configuration.get(), 1);
+        ASSERT_NE(device.protocol()->mux(), nullptr);
+        ASSERT_EQ(device.protocol()->answerTimeout(Command::TX_EXT_MUX + 1), 20);
+
+        const GPR::DeviceCommand command(c.id, device.protocol()->muxPacket(1, 'S', {}, 3));
+        std::vector<char> answer;
+        EXPECT_EQ(device.sendCommand(command, true, answer), c.accepted);
+        const std::vector<std::string> sent{std::string(command.bytes.begin(), command.bytes.end()), "RX"};
+        EXPECT_EQ(unit.requests(), sent);
+    }
+    GPR::setCurrentConfiguration(nullptr);
+}
+
+}  // namespace

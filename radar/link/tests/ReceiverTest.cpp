@@ -30,7 +30,9 @@ using LinkTest::eventually;
 // 512-sample and one 128-sample channel each; unit 1 is the master.
 class ReceiverRig {
 public:
-    explicit ReceiverRig(int units = 1, int capacity = 64, long timeoutMs = 2000) : buffer(capacity)
+    // start false: the receiving thread is left for the test to start.
+    explicit ReceiverRig(int units = 1, int capacity = 64, long timeoutMs = 2000, bool start = true)
+        : buffer(capacity)
     {
         host.setReceiveTimeout(Poco::Timespan(timeoutMs * 1000));
         configuration = LinkTest::unitConfiguration(3, {512, 128});
@@ -57,7 +59,8 @@ public:
         receiver.reset(new GPR::UDPDataReceiverThread(host, list));
         receiver->setBuffer(&buffer);
         receiver->setDatagramSize(1128);
-        receiver->start();
+        if (start)
+            receiver->start();
     }
 
     // One 512-sample trace of channel 0 from unit `from` (1-based; 0 is a
@@ -137,6 +140,35 @@ TEST(Receiver, ReceiveTimeOutWakesAWaitingConsumer)
     std::unique_ptr<GPR::Sweep> sweep;
     while (!sweep)
         sweep.reset(rig.buffer.pop());
+}
+
+// The receiver holds a full read's wake-up back while more may be queued:
+// once the socket is empty the waiting consumer must hear of it at once,
+// not at the next receive time-out.
+TEST(Receiver, AFullReadWakesTheConsumerOnceTheSocketIsEmpty)
+{
+    ReceiverRig rig(1, 256, 2500, false);
+    // Queued before the thread starts: its first read takes one full batch.
+    const int queued = 64;
+    for (int k = 0; k < queued; ++k)
+        rig.send(1, static_cast<uint32_t>(k));
+    std::atomic<int> popped(0);
+    std::atomic<bool> done(false);
+    std::thread consumer([&] {
+        while (popped < queued && !done) {
+            std::unique_ptr<GPR::Sweep> sweep(rig.buffer.pop());
+            if (sweep)
+                ++popped;
+        }
+    });
+    ASSERT_TRUE(eventually([&] { return rig.buffer.waitingReaders() == 1; }));
+    rig.receiver->start();
+    EXPECT_TRUE(eventually([&] { return popped == queued; }, 1.0));
+    EXPECT_FALSE(rig.receiver->timedOut());
+    rig.receiver->stop();
+    done = true;
+    rig.buffer.close();
+    consumer.join();
 }
 
 TEST(Receiver, SpeedSamplesFollowTheMasterAcrossCounterWraps)

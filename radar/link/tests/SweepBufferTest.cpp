@@ -128,3 +128,81 @@ TEST(SweepBuffer, ABatchFillsWhatFitsAndWakesOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The newest copy is made late (when read, or when its sweep leaves the
+// queue), yet it is always the sweep as it was pushed: the consumer owns
+// what it popped and may change it.
+TEST(SweepBuffer, TheNewestCopyIsTheSweepAsPushed)
+{
+    GPR::SweepBuffer buffer(8);
+    std::vector<std::unique_ptr<GPR::Sweep>> batch;
+    batch.emplace_back(sweepOf(1));
+    batch.emplace_back(sweepOf(2));
+    ASSERT_EQ(buffer.pushBatch(batch), 2);
+    for (int k = 0; k < 2; ++k) {
+        std::unique_ptr<GPR::Sweep> popped(buffer.pop());
+        popped->samples.assign(4, 99);
+        popped->header.wheelCount = 99;
+    }
+    ASSERT_EQ(buffer.newest()->header.wheelCount, 2);
+    EXPECT_EQ(buffer.newest()->samples, std::vector<uint16_t>(4, 2));
+
+    // Read while queued, then popped and changed: what was read stays.
+    ASSERT_TRUE(buffer.push(sweepOf(3)));
+    std::shared_ptr<const GPR::Sweep> read = buffer.newest();
+    std::unique_ptr<GPR::Sweep> popped(buffer.pop());
+    popped->samples.clear();
+    EXPECT_EQ(read->samples, std::vector<uint16_t>(4, 3));
+    EXPECT_EQ(buffer.newest(), read);
+
+    // Cleared or reset before the copy was made: no trace of it is left.
+    ASSERT_TRUE(buffer.push(sweepOf(4)));
+    buffer.resetNewest();
+    EXPECT_TRUE(buffer.newest()->samples.empty());
+    std::unique_ptr<GPR::Sweep> fourth(buffer.pop());
+    EXPECT_TRUE(buffer.newest()->samples.empty());
+    ASSERT_TRUE(buffer.push(sweepOf(5)));
+    buffer.clear();
+    EXPECT_TRUE(buffer.newest()->samples.empty());
+}
+
+// A producer that holds a batch's wake-up back leaves a waiting consumer
+// asleep until it announces the batch, or until half the capacity waits.
+TEST(SweepBuffer, HeldBackWakeUpsComeWithTheAnnouncementOrHalfTheCapacity)
+{
+    struct Case {
+        int capacity;
+        int batch;
+        bool announce;
+        bool woken;
+    };
+    const Case cases[] = {
+        {16, 3, false, false},
+        {16, 3, true, true},
+        {16, 8, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.batch) + " of " + std::to_string(c.capacity));
+        GPR::SweepBuffer buffer(c.capacity);
+        std::atomic<bool> got(false);
+        std::thread consumer([&] {
+            std::unique_ptr<GPR::Sweep> sweep(buffer.pop());
+            got = sweep != nullptr;
+        });
+        ASSERT_TRUE(LinkTest::eventually([&] { return buffer.waitingReaders() == 1; }));
+        std::vector<std::unique_ptr<GPR::Sweep>> batch;
+        for (int k = 0; k < c.batch; ++k)
+            batch.emplace_back(sweepOf(static_cast<uint16_t>(k)));
+        ASSERT_EQ(buffer.pushBatch(batch, false), c.batch);
+        if (c.announce)
+            buffer.announce();
+        EXPECT_EQ(LinkTest::eventually([&] { return got.load(); }, 0.2), c.woken);
+        buffer.close();
+        consumer.join();
+        EXPECT_TRUE(got);
+    }
+}
+
+}  // namespace

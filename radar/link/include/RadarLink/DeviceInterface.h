@@ -112,6 +112,9 @@ public:
     // The protocol's sweeps of one datagram from this unit.
     std::vector<std::unique_ptr<Sweep>> parseDatagram(const std::string& host, int port, const char* data,
                                                       std::size_t length);
+    // The same appended to out, for a receiver that collects a batch.
+    void parseDatagram(const std::string& host, int port, const char* data, std::size_t length,
+                       std::vector<std::unique_ptr<Sweep>>& out);
 
 private:
     // Runs the lists in order; lastAnswer gets the last command's answer.

@@ -35,6 +35,7 @@
 namespace GPR {
 
 class TraceAssembler;
+struct DeviceGeneration;
 
 class RADARLINK_EXPORT DeviceProtocol : public Protocol {
 public:
@@ -67,15 +68,19 @@ public:
     virtual CommandList timeSyncCommands(int mode, int flag) = 0;
     virtual CommandList serialPortCommands(int baud, int parity, int stopBits) = 0;
     virtual CommandList sprayCommands(int durationMs) = 0;
-    // The sweeps of one trace datagram of this unit, in trace order; none
-    // for a datagram that does not fit the unit's channels and layout. A
-    // fragment is kept until its trace is complete.
-    virtual std::vector<std::unique_ptr<Sweep>> parseTraces(const std::string& host, int port, const char* data,
-                                                            std::size_t length);
+    // Appends the sweeps of one trace datagram of this unit to out, in
+    // trace order; none for a datagram that does not fit the unit's
+    // channels and its generation's trace format. A fragment is kept until
+    // its trace is complete.
+    virtual void parseTraces(const std::string& host, int port, const char* data, std::size_t length,
+                             std::vector<std::unique_ptr<Sweep>>& out);
+    std::vector<std::unique_ptr<Sweep>> parseTraces(const std::string& host, int port, const char* data,
+                                                    std::size_t length);
     std::vector<std::unique_ptr<Sweep>> parseTraces(const std::string& host, int port,
                                                     const std::vector<char>& datagram);
-    // Receive buffer size for the unit's trace datagrams, in bytes.
-    virtual int datagramSize() const = 0;
+    // Receive buffer size for the unit's trace datagrams, in bytes: the
+    // longest datagram of the generation's trace format.
+    virtual int datagramSize() const;
     // Milliseconds to wait for the answer of command id; 0 or less: none.
     virtual int answerTimeout(int id) const = 0;
     // The request that fetches the answer of command id; empty for none.
@@ -88,11 +93,11 @@ public:
     // 10-byte record that answers "STOP"; false for a shorter answer.
     virtual bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const;
     // A multiplexer packet wrapped for the unit; empty without multiplexer.
-    // Here: "TX " + the multiplexer's frame.
+    // The generation's prefix ("TX " or "TX,") + the multiplexer's frame.
     virtual std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
                                         uint8_t endByte) const;
     // A multiplexer command wrapped for the unit; empty without multiplexer.
-    // Here: "TX " + the command's bytes.
+    // The generation's prefix + the command's bytes.
     virtual std::vector<char> wrapMuxCommand(const DeviceCommand& command) const;
     // The multiplexer's spray state (1 connected, 2 refused); 0 without one.
     virtual int sprayState() const;
@@ -151,6 +156,9 @@ protected:
     bool _ppsSupported = false;
 
 private:
+    // The row of type(); null for the base.
+    const DeviceGeneration* generation() const;
+
     std::unique_ptr<TraceAssembler> _traces;
 };
 

@@ -56,7 +56,6 @@ public:
     CommandList timeSyncCommands(int mode, int flag) override;
     CommandList serialPortCommands(int baud, int parity, int stopBits) override;
     CommandList sprayCommands(int durationMs) override;
-    int datagramSize() const override { return 1072; }
     int answerTimeout(int id) const override;
     DeviceCommand followUpCommand(int id) const override;
     bool checkAnswer(int id, const std::vector<char>& answer) override;

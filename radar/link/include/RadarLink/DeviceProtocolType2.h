@@ -93,7 +93,6 @@ public:
     // or 57600, parity 0, 1 or 2 and stopBits 1 or 2.
     CommandList serialPortCommands(int baud, int parity, int stopBits) override;
     CommandList sprayCommands(int durationMs) override;
-    int datagramSize() const override { return 1088; }
     int answerTimeout(int id) const override;
     DeviceCommand followUpCommand(int id) const override;
     bool checkAnswer(int id, const std::vector<char>& answer) override;

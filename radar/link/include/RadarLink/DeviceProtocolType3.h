@@ -79,7 +79,6 @@ public:
     CommandList timeSyncCommands(int mode, int flag) override;
     CommandList serialPortCommands(int baud, int parity, int stopBits) override;
     CommandList sprayCommands(int durationMs) override;
-    int datagramSize() const override { return 1128; }
     int answerTimeout(int id) const override;
     DeviceCommand followUpCommand(int id) const override;
     bool checkAnswer(int id, const std::vector<char>& answer) override;
@@ -87,9 +86,6 @@ public:
     int64_t parseTime(const std::vector<char>& answer) const override;
     // The 14-byte STATUS record: status 0, battery from bytes 9-10 (big-endian).
     bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const override;
-    std::vector<char> muxPacket(uint8_t startByte, uint8_t letter, const std::vector<char>& payload,
-                                uint8_t endByte) const override;
-    std::vector<char> wrapMuxCommand(const DeviceCommand& command) const override;
     // "FW a.b FPGA c.d", all decimal.
     std::string versionText() const override;
 

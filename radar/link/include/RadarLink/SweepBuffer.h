@@ -5,12 +5,16 @@
 // Wake-ups: every push (also a refused null one), every batch, clear and
 // resetNewest wakes one consumer waiting in pop; a wake-up that finds the
 // queue still empty makes pop return null. Wake-ups given while nobody waits
-// are not kept. A full queue refuses the sweep and wakes nobody.
+// are not kept. A full queue refuses the sweep and wakes nobody. A producer
+// that knows more sweeps follow at once may hold a batch's wake-up back
+// (pushBatch with wake false) until a later batch, announce(), or until
+// half the capacity (at most kMostUnannounced sweeps) waits unannounced.
 //
 // Ownership: the buffer owns its queued sweeps; push takes a sweep only when
 // it returns true; pop hands the sweep to the caller. The newest sweep is an
-// immutable copy shared with its readers: a push replaces the pointer and
-// never rewrites a sweep that a reader holds.
+// immutable copy shared with its readers: it is made when it is first read
+// or when the sweep leaves the queue (so the producer never copies), and a
+// later push replaces the pointer, never a sweep that a reader holds.
 
 #include <RadarLink/RadarLinkExport.h>
 #include <RadarLink/Sweep.h>
@@ -37,9 +41,12 @@ public:
     bool push(Sweep* sweep);
     // Appends the sweeps in order until the queue is full, taking each one
     // appended (its pointer becomes null); the last one taken becomes the
-    // newest. Wakes one consumer for the whole batch. Returns the number
-    // taken; the caller keeps the refused ones.
-    int pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps);
+    // newest. Wakes one consumer for the whole batch, or with wake false
+    // holds that back (see above). Returns the number taken; the caller
+    // keeps the refused ones.
+    int pushBatch(std::vector<std::unique_ptr<Sweep>>& sweeps, bool wake = true);
+    // Gives the wake-up that batches held back, if any.
+    void announce();
     // The oldest sweep, waiting without limit while the queue is empty; null
     // when a wake-up leaves it empty.
     Sweep* pop();
@@ -65,15 +72,26 @@ public:
     // Consumers waiting in pop.
     int waitingReaders() const;
 
+    // Sweeps that a producer may push without waking a consumer.
+    static constexpr int kMostUnannounced = 256;
+
 private:
     // Under the mutex: whether a waiting consumer is to be woken (notify
     // after the unlock).
     bool wakeOne();
+    // Under the mutex: the copy of the newest sweep while it is queued
+    // becomes the newest; returns the replaced one, to be freed after the
+    // unlock.
+    std::shared_ptr<const Sweep> settleNewest() const;
 
     mutable std::mutex _mutex;
     std::condition_variable _condition;
-    std::shared_ptr<const Sweep> _newest;
+    mutable std::shared_ptr<const Sweep> _newest;
+    // The newest sweep while it is queued and not yet copied; null once the
+    // copy is _newest.
+    mutable const Sweep* _newestQueued = nullptr;
     std::deque<Sweep*> _queue;
+    int _unannounced = 0;
     int _capacity;
     int _waiting = 0;
     int _wakeups = 0;

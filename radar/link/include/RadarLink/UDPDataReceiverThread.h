@@ -79,15 +79,16 @@ private:
     void receive();
     // Ends the loop on a failure: failed, timed out, a consumer woken.
     void giveUp(const std::string& why);
-    // Known unit of the sender, or null.
-    DeviceInterface* unitOf(const sockaddr_in& sender) const;
-    void speedSample(uint16_t wheel, uint32_t stamp);
-
     struct Peer {
         DeviceInterface* unit;
         uint32_t address;  // network byte order
         uint16_t port;     // network byte order
+        int hostPort;      // the same in host order, as sweeps carry it
     };
+
+    // Known unit of the sender, or null.
+    const Peer* peerOf(const sockaddr_in& sender) const;
+    void speedSample(uint16_t wheel, uint32_t stamp);
 
     Poco::Net::DatagramSocket _socket;
     std::thread _thread;
