@@ -22,6 +22,8 @@
 //                          1,000,000, the last with 64 samples);
 //   RefreshTickPaintOnly - the baseline of the same run: the three paints
 //                          and glFinish with nothing new.
+// Their counters bscansMs, planMs and paintMs split a tick's time between
+// the B-scans' update, the plan view's and the paints.
 //
 // Intake (no display): EngineIntake hands 512-sample sweeps of 16 channels
 // to the engine (with the swath file written) and waits until every sweep
@@ -217,13 +219,20 @@ public:
     // The tick's data step: the B-scans' newest pages, then the plan view.
     void update()
     {
+        const auto begin = std::chrono::steady_clock::now();
         for (auto& b : _bscans)
             if (b) {
                 b->updatePositionRange(0.0, 0.0);
                 b->updateData(true);
             }
+        const auto bscans = std::chrono::steady_clock::now();
         _scene->updateData(false);
+        bscanSeconds += std::chrono::duration<double>(bscans - begin).count();
+        planSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bscans).count();
     }
+
+    // Time spent in each step of the ticks so far.
+    double bscanSeconds = 0.0, planSeconds = 0.0, paintSeconds = 0.0;
 
     // `count` more traces of every channel, taken in by the engine.
     void addTraces(int count)
@@ -243,6 +252,7 @@ public:
 
     void paint()
     {
+        const auto begin = std::chrono::steady_clock::now();
         for (auto& v : _bscanViews)
             if (v) {
                 v->viewport()->repaint();
@@ -252,6 +262,7 @@ public:
         _view->viewport()->repaint();
         _view->makeCurrent();
         glFinish();
+        paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
     size_t meshVertices() const
@@ -308,6 +319,7 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         survey.addTraces(kTracesPerTick);
         step(survey);
     }
+    survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = 0.0;
     for (auto _ : state) {
         if (newTraces) {
             state.PauseTiming();
@@ -317,6 +329,11 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         step(survey);
     }
     state.counters["meshVertices"] = static_cast<double>(survey.meshVertices());
+    // Where a tick's time goes, in ms.
+    const double ticks = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["bscansMs"] = 1000.0 * survey.bscanSeconds / ticks;
+    state.counters["planMs"] = 1000.0 * survey.planSeconds / ticks;
+    state.counters["paintMs"] = 1000.0 * survey.paintSeconds / ticks;
 }
 
 SurveyShape planView(benchmark::State& state)
@@ -424,9 +441,10 @@ void EngineIntake(benchmark::State& state)
         const auto begin = std::chrono::steady_clock::now();
         for (AppSteward::RadarSweep& s : sweeps)
             radar->queue(std::move(s));
-        // The stop files what is queued and waits for the swath file.
+        // The stop files what is queued and waits for the swath file. The
+        // wait sleeps: a spinning one would take a core from the engine.
         while (!radar->drained())
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         const auto taken = std::chrono::steady_clock::now();
         project->stopRadarAcquisition();
         takenSeconds += std::chrono::duration<double>(taken - begin).count();
