@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace AppSteward {
@@ -55,6 +56,16 @@ SweepChunk::~SweepChunk()
 std::shared_ptr<const SweepChunk::Samples> SweepChunk::samples()
 {
     return _cache->samples(*this);
+}
+
+std::shared_ptr<const SweepChunk::Samples> SweepChunk::cachedSamples()
+{
+    return _cache->cachedSamples(*this);
+}
+
+bool SweepChunk::readSweep(int slot, int16_t* out)
+{
+    return _cache->readSweep(*this, slot, out);
 }
 
 std::shared_ptr<SampleCache> SampleCache::create(const std::string& path,
@@ -171,6 +182,32 @@ std::shared_ptr<const SweepChunk::Samples> SampleCache::samples(SweepChunk& chun
     return block;
 }
 
+std::shared_ptr<const SweepChunk::Samples> SampleCache::cachedSamples(SweepChunk& chunk)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return chunk._samples;
+}
+
+bool SampleCache::readSweep(const SweepChunk& chunk, int slot, int16_t* out)
+{
+    const std::size_t bytes = 2 * static_cast<std::size_t>(chunk.samplesPerSweep);
+    std::vector<char> one(bytes);
+    int stored;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        stored = chunk._stored;
+    }
+    const bool ok = _fd >= 0 && slot >= 0 && slot < stored && chunk.offsets[slot] != 0 &&
+                    readAt(_fd, one.data(), bytes, chunk.offsets[slot]);
+    if (!ok) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _error = "Cannot read swath file " + _path + ": " + std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    copySamples(out, one.data(), chunk.samplesPerSweep);
+    return true;
+}
+
 std::shared_ptr<const SweepChunk::Samples> SampleCache::load(const SweepChunk& chunk, int count)
 {
     auto fail = [this](const std::string& why) {
@@ -219,13 +256,22 @@ std::string SampleCache::takeError()
 const int16_t* SweepReader::trace(int k)
 {
     const int c = k / SweepChunk::sweeps;
+    const bool skipping = _last >= 0 && std::abs(k - _last) >= SweepChunk::sweeps;
+    _last = k;
     if (c != _held) {
-        _block = _chunks[c]->samples();
         _held = c;
+        _block = _chunks[c]->cachedSamples();
+        if (!_block && skipping) {
+            _held = -1;  // the chunk stays on the disk
+            _one.resize(static_cast<std::size_t>(std::max(0, _samples)));
+            if (!_chunks[c]->readSweep(k % SweepChunk::sweeps, _one.data())) std::fill(_one.begin(), _one.end(), 0);
+            return _one.data();
+        }
+        if (!_block) _block = _chunks[c]->samples();
     }
     if (!_block) {
-        _zeros.assign(static_cast<std::size_t>(std::max(0, _samples)), 0);
-        return _zeros.data();
+        _one.assign(static_cast<std::size_t>(std::max(0, _samples)), 0);
+        return _one.data();
     }
     return _block->data() + static_cast<std::size_t>(k % SweepChunk::sweeps) * static_cast<std::size_t>(_samples);
 }

@@ -47,6 +47,11 @@ public:
     // The samples, sweep after sweep, read back from the file when not in
     // memory; null when the file cannot be read.
     std::shared_ptr<const Samples> samples();
+    // The samples if in memory, without reading the file.
+    std::shared_ptr<const Samples> cachedSamples();
+    // One sweep's samples into out, from memory or else from the file
+    // alone (the chunk is not loaded); false when the file cannot be read.
+    bool readSweep(int slot, int16_t* out);
 
 private:
     friend class SampleCache;
@@ -85,6 +90,8 @@ public:
     // The chunk's samples, loaded when needed; null when the file cannot
     // be read (the error is kept).
     std::shared_ptr<const SweepChunk::Samples> samples(SweepChunk& chunk);
+    std::shared_ptr<const SweepChunk::Samples> cachedSamples(SweepChunk& chunk);
+    bool readSweep(const SweepChunk& chunk, int slot, int16_t* out);
 
     std::size_t residentBytes() const;
     std::size_t budget() const { return _budget; }
@@ -112,7 +119,9 @@ private:
 };
 
 // Reads the sweeps of one channel, holding in memory the chunk it read
-// last. A pointer from trace() stays valid until the next call.
+// last. A reader that skips whole chunks (a page over a long range, every
+// k-th sweep) reads those sweeps alone from the file instead of loading
+// their chunks. A pointer from trace() stays valid until the next call.
 class SweepReader {
 public:
     SweepReader(const std::shared_ptr<SweepChunk>* chunks, int samples) : _chunks(chunks), _samples(samples) {}
@@ -123,8 +132,9 @@ private:
     const std::shared_ptr<SweepChunk>* _chunks;
     int _samples;
     int _held = -1;
+    int _last = -1;
     std::shared_ptr<const SweepChunk::Samples> _block;
-    std::vector<int16_t> _zeros;
+    std::vector<int16_t> _one;  // a sweep read alone, or zeros
 };
 
 }  // namespace AppSteward
