@@ -42,6 +42,7 @@
 
 #include <chrono>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -100,22 +101,32 @@ const int kSenders = 3;
 // Datagrams a second of RawLoopback in this run; 0 before it ran.
 double rawRate = 0.0;
 
+// The receive buffer the radar interface asks for its socket (the system
+// may grant less); the raw loop's socket asks for the same.
+const int kReceiveBufferBytes = 8 << 20;
+
 // Datagrams on their way from the senders to the receiving side, kept below
-// what the socket's default buffer holds (about 200 KB; a 1040-byte datagram
-// takes about 2 KB of it), so that both loops measure reception, not the
-// senders flooding the socket and starving the receiving thread. Both
-// benchmarks pace their senders with it alike.
+// what the socket's buffer holds (a 1040-byte datagram takes about 2 KB of
+// it), so that both loops measure reception, not the senders flooding the
+// socket and starving the receiving thread. Both benchmarks pace their
+// senders with it alike. The window is wider than the receiving thread's
+// batch of 64 datagrams: a narrower one would stop the senders while the
+// thread works through a batch and measure the round trip instead.
 class InFlight {
 public:
-    static constexpr int64_t kLimit = 48;
+    // The window for a socket whose buffer the system granted as `granted`
+    // bytes (Linux reports twice what it counts against).
+    explicit InFlight(int granted) : _limit(std::max<int64_t>(16, std::min<int64_t>(1024, granted / 4096))) {}
+    int64_t limit() const { return _limit; }
     // Whether one more may go; `queued` are taken but not yet counted.
-    bool open(int64_t queued = 0) const { return _sent.load() - _taken.load() - queued < kLimit; }
+    bool open(int64_t queued = 0) const { return _sent.load() - _taken.load() - queued < _limit; }
     void sent() { _sent.fetch_add(1); }
     void taken(int64_t count) { _taken.fetch_add(count); }
     // A datagram the socket dropped would close the window for good.
     void forgive() { _taken.store(_sent.load()); }
 
 private:
+    const int64_t _limit;
     std::atomic<int64_t> _sent{0};
     std::atomic<int64_t> _taken{0};
 };
@@ -205,6 +216,7 @@ void RawLoopback(benchmark::State& state)
 {
     Poco::Net::DatagramSocket host(Poco::Net::SocketAddress("127.0.0.1", 0));
     host.setReceiveTimeout(Poco::Timespan(1, 0));
+    host.setReceiveBufferSize(kReceiveBufferBytes);
     const int fd = host.impl()->sockfd();
     const std::size_t size = 16 + 2 * kSamples;
     const unsigned int batch = 64;
@@ -212,7 +224,7 @@ void RawLoopback(benchmark::State& state)
     std::vector<iovec> vectors(batch);
     std::vector<mmsghdr> messages(batch);
     std::vector<sockaddr_in> senders(batch);
-    InFlight window;
+    InFlight window(host.getReceiveBufferSize());
     Senders sending(host.address(), window);
     int64_t datagrams = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -235,6 +247,7 @@ void RawLoopback(benchmark::State& state)
     state.SetItemsProcessed(datagrams);
     rawRate = seconds > 0.0 ? static_cast<double>(datagrams) / seconds : 0.0;
     state.counters["vsLine"] = benchmark::Counter(rawRate / kLineRate);
+    state.counters["window"] = benchmark::Counter(static_cast<double>(window.limit()));
 }
 BENCHMARK(RawLoopback)->MinTime(2.0)->UseRealTime();
 
@@ -256,12 +269,18 @@ void LoopbackReception(benchmark::State& state)
     double receivingCpu = 0.0;
     double seconds = 0.0;
     int64_t sweeps = 0;
+    int64_t windowLimit = 0;
     {
         // The receiver takes datagrams of known units only, so the three
         // threads send through the unit's one socket.
         std::atomic<bool> stop(false);
         std::atomic<double> senderCpu(0.0);
-        InFlight window;
+        // The radar interface's socket is not at hand: a socket asking for
+        // the same buffer tells what the system grants.
+        Poco::Net::DatagramSocket probe(Poco::Net::SocketAddress("127.0.0.1", 0));
+        probe.setReceiveBufferSize(kReceiveBufferBytes);
+        InFlight window(probe.getReceiveBufferSize());
+        windowLimit = window.limit();
         // Taken off the socket: popped, or still in the sweep buffer.
         const std::function<int64_t()> queued = [&buffer] { return static_cast<int64_t>(buffer.size()); };
         std::vector<std::thread> senders;
@@ -303,6 +322,7 @@ void LoopbackReception(benchmark::State& state)
     state.counters["CPU/sweep"] = benchmark::Counter(sweeps > 0 ? receivingCpu / static_cast<double>(sweeps) : 0.0);
     state.counters["vsRaw"] = benchmark::Counter(rawRate > 0.0 ? rate / rawRate : 0.0);
     state.counters["vsLine"] = benchmark::Counter(rate / kLineRate);
+    state.counters["window"] = benchmark::Counter(static_cast<double>(windowLimit));
 }
 BENCHMARK(LoopbackReception)->MinTime(2.0)->UseRealTime();
 
