@@ -20,7 +20,8 @@ const double singleDepthWidth = 1e-5;
 const std::size_t maxTrajectoryPoints = 10000;
 const auto silentAfter = std::chrono::seconds(2);
 // Samples kept in memory for the current swath beyond those being filled or
-// not yet on the disk; the rest is read back from its swath file.
+// not yet on the disk (unless set otherwise); the rest is read back from its
+// swath file.
 const std::size_t sampleCacheBytes = std::size_t(256) << 20;
 
 typedef std::lock_guard<std::mutex> Lock;
@@ -40,7 +41,8 @@ Engine::Engine(bool acquisition)
       _trajectory(new Trajectory(this)),
       _disk(new Disk),
       _alarmMap(new AlarmMap(this)),
-      _manager(new AssistedTrajectoryManager(this))
+      _manager(new AssistedTrajectoryManager(this)),
+      _sampleCacheBytes(sampleCacheBytes)
 {
 }
 
@@ -58,6 +60,12 @@ void Engine::setBeforeWrite(std::function<void()> hook)
 {
     Lock lock(_mutex);
     _beforeWrite = std::move(hook);
+}
+
+void Engine::setSampleCacheBytes(std::size_t bytes)
+{
+    Lock lock(_mutex);
+    _sampleCacheBytes = bytes;
 }
 
 // ---------------------------------------------------------------- configuration
@@ -265,7 +273,7 @@ bool Engine::setCurrentSwath(int id, bool inverted)
     auto swath = std::make_shared<SwathStore>();
     std::string error;
     std::string path = swathPath(id);
-    SwathReadResult result = readSwath(path, *swath, error, sampleCacheBytes);
+    SwathReadResult result = readSwath(path, *swath, error, _sampleCacheBytes);
     if (result == SwathReadResult::Damaged) {
         _error = error;
         return false;
@@ -1028,7 +1036,7 @@ bool Engine::beginSwath(bool pull)
         _error = error;
         return false;
     }
-    s->cache = SampleCache::create(s->path, writer->written(), sampleCacheBytes);
+    s->cache = SampleCache::create(s->path, writer->written(), _sampleCacheBytes);
     s->recorder = std::make_shared<SwathRecorder>(std::move(writer));
     if (_beforeWrite) s->recorder->setBeforeWrite(_beforeWrite);
     {

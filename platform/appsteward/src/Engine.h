@@ -136,6 +136,8 @@ public:
     // Called by the recorder's thread before each pass over the disk, for
     // the swaths begun from now on (tests slow the disk down with it).
     void setBeforeWrite(std::function<void()> hook);
+    // For the swaths begun or loaded from now on.
+    void setSampleCacheBytes(std::size_t bytes);
 
 private:
     // What a builder reads.
@@ -217,6 +219,7 @@ private:
     uint64_t _detectorGeneration = 0;
     std::unique_ptr<AssistedTrajectoryManager> _manager;
     std::function<void()> _beforeWrite;
+    std::size_t _sampleCacheBytes;
 };
 
 }  // namespace AppSteward
