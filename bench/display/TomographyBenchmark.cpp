@@ -23,7 +23,8 @@
 //   RefreshTickPaintOnly - the baseline of the same run: the three paints
 //                          and glFinish with nothing new.
 // Their counters bscansMs, planMs and paintMs split a tick's time between
-// the B-scans' update, the plan view's and the paints.
+// the B-scans' update, the plan view's and the paints (bscanPaintMs of it
+// the two B-scans').
 //
 // Intake (no display): EngineIntake hands 512-sample sweeps of 16 channels
 // to the engine (with the swath file written) and waits until every sweep
@@ -232,7 +233,7 @@ public:
     }
 
     // Time spent in each step of the ticks so far.
-    double bscanSeconds = 0.0, planSeconds = 0.0, paintSeconds = 0.0;
+    double bscanSeconds = 0.0, planSeconds = 0.0, paintSeconds = 0.0, bscanPaint = 0.0;
 
     // `count` more traces of every channel, taken in by the engine.
     void addTraces(int count)
@@ -259,6 +260,7 @@ public:
                 v->makeCurrent();
                 glFinish();
             }
+        bscanPaint += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         _view->viewport()->repaint();
         _view->makeCurrent();
         glFinish();
@@ -319,7 +321,7 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         survey.addTraces(kTracesPerTick);
         step(survey);
     }
-    survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = 0.0;
+    survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = survey.bscanPaint = 0.0;
     for (auto _ : state) {
         if (newTraces) {
             state.PauseTiming();
@@ -334,6 +336,7 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
     state.counters["bscansMs"] = 1000.0 * survey.bscanSeconds / ticks;
     state.counters["planMs"] = 1000.0 * survey.planSeconds / ticks;
     state.counters["paintMs"] = 1000.0 * survey.paintSeconds / ticks;
+    state.counters["bscanPaintMs"] = 1000.0 * survey.bscanPaint / ticks;
 }
 
 SurveyShape planView(benchmark::State& state)

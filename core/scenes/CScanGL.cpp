@@ -24,12 +24,15 @@ glm::dvec3 positionOf(const Scan::Field::Cell& cell)
 }
 
 // Sweeps (thinned columns) per block the view test keeps or leaves out.
-constexpr size_t kPlanBlockColumns = 256;
+constexpr int kPlanBlockLevel = 8;
+constexpr size_t kPlanBlockColumns = size_t(1) << kPlanBlockLevel;
 
-// Coarser levels: level L joins every 2^L-th column; the coarsest spans a
-// whole block, so blocks of any two levels meet at a shared column.
-constexpr int kPlanCoarsestLevel = 8;
-static_assert((size_t(1) << kPlanCoarsestLevel) == kPlanBlockColumns, "a block is one quad of the coarsest level");
+// Coarser levels: level L joins every 2^L-th column. Up to the block's own
+// level a block is drawn on its own; a coarser level draws a run of 2^(L -
+// 8) whole blocks aligned on its step as one (a survey seen whole, a
+// thousand sweeps a pixel). Either way runs of any two levels meet at a
+// shared column.
+constexpr int kPlanCoarsestLevel = 12;
 
 // The level for the columns [first, last] of a block: the largest L with at
 // least one column of 2^L a pixel along the track (measured on the middle
@@ -578,21 +581,39 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
         const bool levels = _levelsOfDetail && gpu.levelChannels == P;
         if (levels)
             _drawnLevels.assign(gpu.blocks.size(), -1);
-        for (size_t b = 0; b < gpu.blocks.size(); ++b) {
-            if (planBoxOutside(clip, gpu.blocks[b]))
+        for (size_t b = 0; b < gpu.blocks.size();) {
+            if (planBoxOutside(clip, gpu.blocks[b])) {
+                ++b;
                 continue;
+            }
             // The block's quads join columns [first, last]; at level L the
             // quads up to the last multiple of 2^L, the rest (in the last
             // block only) at full detail.
             const size_t first = b * kPlanBlockColumns;
-            const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
-            const int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
+            size_t last = std::min(columns - 1, first + kPlanBlockColumns);
+            int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
+            // Coarser than a block: the run of blocks that the level's
+            // quads span, when it starts here, is whole and is as coarse
+            // seen whole.
+            size_t span = 1;
+            for (; level > kPlanBlockLevel; --level) {
+                const size_t blocks = size_t(1) << (level - kPlanBlockLevel);
+                const size_t end = (b + blocks) * kPlanBlockColumns;
+                if (b % blocks == 0 && end <= columns - 1 &&
+                    planLevelOf(clip, viewport, _vertices, P, first, end) >= level) {
+                    span = blocks;
+                    last = end;
+                    break;
+                }
+            }
             if (levels)
-                _drawnLevels[b] = static_cast<signed char>(level);
+                for (size_t k = b; k < b + span; ++k)
+                    _drawnLevels[k] = static_cast<signed char>(level);
             const size_t step = size_t(1) << level;
             const size_t reach = last / step * step;
             addRun(level, first / step * perColumn, reach / step * perColumn);
             addRun(0, reach * perColumn, last * perColumn);
+            b += span;
         }
     }
     flush();
