@@ -24,7 +24,8 @@
 //                          and glFinish with nothing new.
 // Their counters bscansMs, planMs and paintMs split a tick's time between
 // the B-scans' update, the plan view's and the paints (bscanPaintMs of it
-// the two B-scans').
+// the two B-scans'); medianMs is a tick's median, residentMiB and
+// peakResidentMiB the process's memory at the end.
 //
 // Intake (no display): EngineIntake hands 512-sample sweeps of 16 channels
 // to the engine (with the swath file written) and waits until every sweep
@@ -57,6 +58,7 @@
 #include <QGLWidget>
 #include <QOpenGLContext>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +68,9 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -302,6 +306,18 @@ private:
     bool _ready = false;
 };
 
+// A field of /proc/self/status, in MiB.
+double statusMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0)
+            return std::atof(line.c_str() + length) / 1024.0;
+    return -1.0;
+}
+
 template <class Step>
 void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step)
 {
@@ -322,14 +338,25 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         step(survey);
     }
     survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = survey.bscanPaint = 0.0;
+    std::vector<double> tickMs;
     for (auto _ : state) {
         if (newTraces) {
             state.PauseTiming();
             survey.addTraces(kTracesPerTick);
             state.ResumeTiming();
         }
+        const auto begin = std::chrono::steady_clock::now();
         step(survey);
+        tickMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
+    // A tick's median: the mean of a few ticks takes a stall of the shared
+    // machine whole.
+    if (!tickMs.empty()) {
+        std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
+        state.counters["medianMs"] = tickMs[tickMs.size() / 2];
+    }
+    state.counters["residentMiB"] = statusMiB("VmRSS:");
+    state.counters["peakResidentMiB"] = statusMiB("VmHWM:");
     state.counters["meshVertices"] = static_cast<double>(survey.meshVertices());
     // Where a tick's time goes, in ms.
     const double ticks = static_cast<double>(std::max<int64_t>(1, state.iterations()));
