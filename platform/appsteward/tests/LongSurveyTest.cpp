@@ -93,6 +93,9 @@ int recordAndBuild(const std::string& folder)
                     const std::uintmax_t onDisk = std::filesystem::file_size(file, ec);
                     if (ec) return fail(4, "no swath file " + file);
                     if (driver->pendingSweeps() <= 4000 && onDisk + backlog >= sent) break;
+                    // A failed intake drains nothing: end instead of waiting.
+                    const std::string error = acquisition.getLastError();
+                    if (!error.empty()) return fail(4, "recording at sweep " + std::to_string(k) + ": " + error);
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             }
