@@ -22,6 +22,10 @@
 //                          1,000,000, the last with 64 samples);
 //   RefreshTickPaintOnly - the baseline of the same run: the three paints
 //                          and glFinish with nothing new.
+// Their counters bscansMs, planMs and paintMs split a tick's time between
+// the B-scans' update, the plan view's and the paints (bscanPaintMs of it
+// the two B-scans'); medianMs is a tick's median, residentMiB and
+// peakResidentMiB the process's memory at the end.
 //
 // Intake (no display): EngineIntake hands 512-sample sweeps of 16 channels
 // to the engine (with the swath file written) and waits until every sweep
@@ -54,6 +58,7 @@
 #include <QGLWidget>
 #include <QOpenGLContext>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +68,9 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -217,13 +224,20 @@ public:
     // The tick's data step: the B-scans' newest pages, then the plan view.
     void update()
     {
+        const auto begin = std::chrono::steady_clock::now();
         for (auto& b : _bscans)
             if (b) {
                 b->updatePositionRange(0.0, 0.0);
                 b->updateData(true);
             }
+        const auto bscans = std::chrono::steady_clock::now();
         _scene->updateData(false);
+        bscanSeconds += std::chrono::duration<double>(bscans - begin).count();
+        planSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bscans).count();
     }
+
+    // Time spent in each step of the ticks so far.
+    double bscanSeconds = 0.0, planSeconds = 0.0, paintSeconds = 0.0, bscanPaint = 0.0;
 
     // `count` more traces of every channel, taken in by the engine.
     void addTraces(int count)
@@ -243,15 +257,18 @@ public:
 
     void paint()
     {
+        const auto begin = std::chrono::steady_clock::now();
         for (auto& v : _bscanViews)
             if (v) {
                 v->viewport()->repaint();
                 v->makeCurrent();
                 glFinish();
             }
+        bscanPaint += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         _view->viewport()->repaint();
         _view->makeCurrent();
         glFinish();
+        paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
     size_t meshVertices() const
@@ -289,6 +306,18 @@ private:
     bool _ready = false;
 };
 
+// A field of /proc/self/status, in MiB.
+double statusMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0)
+            return std::atof(line.c_str() + length) / 1024.0;
+    return -1.0;
+}
+
 template <class Step>
 void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step)
 {
@@ -308,15 +337,33 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         survey.addTraces(kTracesPerTick);
         step(survey);
     }
+    survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = survey.bscanPaint = 0.0;
+    std::vector<double> tickMs;
     for (auto _ : state) {
         if (newTraces) {
             state.PauseTiming();
             survey.addTraces(kTracesPerTick);
             state.ResumeTiming();
         }
+        const auto begin = std::chrono::steady_clock::now();
         step(survey);
+        tickMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
+    // A tick's median: the mean of a few ticks takes a stall of the shared
+    // machine whole.
+    if (!tickMs.empty()) {
+        std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
+        state.counters["medianMs"] = tickMs[tickMs.size() / 2];
+    }
+    state.counters["residentMiB"] = statusMiB("VmRSS:");
+    state.counters["peakResidentMiB"] = statusMiB("VmHWM:");
     state.counters["meshVertices"] = static_cast<double>(survey.meshVertices());
+    // Where a tick's time goes, in ms.
+    const double ticks = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["bscansMs"] = 1000.0 * survey.bscanSeconds / ticks;
+    state.counters["planMs"] = 1000.0 * survey.planSeconds / ticks;
+    state.counters["paintMs"] = 1000.0 * survey.paintSeconds / ticks;
+    state.counters["bscanPaintMs"] = 1000.0 * survey.bscanPaint / ticks;
 }
 
 SurveyShape planView(benchmark::State& state)
@@ -424,9 +471,10 @@ void EngineIntake(benchmark::State& state)
         const auto begin = std::chrono::steady_clock::now();
         for (AppSteward::RadarSweep& s : sweeps)
             radar->queue(std::move(s));
-        // The stop files what is queued and waits for the swath file.
+        // The stop files what is queued and waits for the swath file. The
+        // wait sleeps: a spinning one would take a core from the engine.
         while (!radar->drained())
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         const auto taken = std::chrono::steady_clock::now();
         project->stopRadarAcquisition();
         takenSeconds += std::chrono::duration<double>(taken - begin).count();

@@ -24,12 +24,15 @@ glm::dvec3 positionOf(const Scan::Field::Cell& cell)
 }
 
 // Sweeps (thinned columns) per block the view test keeps or leaves out.
-constexpr size_t kPlanBlockColumns = 256;
+constexpr int kPlanBlockLevel = 8;
+constexpr size_t kPlanBlockColumns = size_t(1) << kPlanBlockLevel;
 
-// Coarser levels: level L joins every 2^L-th column; the coarsest spans a
-// whole block, so blocks of any two levels meet at a shared column.
-constexpr int kPlanCoarsestLevel = 8;
-static_assert((size_t(1) << kPlanCoarsestLevel) == kPlanBlockColumns, "a block is one quad of the coarsest level");
+// Coarser levels: level L joins every 2^L-th column. Up to the block's own
+// level a block is drawn on its own; a coarser level draws a run of 2^(L -
+// 8) whole blocks aligned on its step as one (a survey seen whole, a
+// thousand sweeps a pixel). Either way runs of any two levels meet at a
+// shared column.
+constexpr int kPlanCoarsestLevel = 12;
 
 // The level for the columns [first, last] of a block: the largest L with at
 // least one column of 2^L a pixel along the track (measured on the middle
@@ -253,17 +256,41 @@ void CScanGL::appendColumns(int from)
             const unsigned int e = c + 1;
             _indices.insert(_indices.end(), {a, b, c, c, b, e});
         }
-    // The outline along the first channel, across the last sweep, back
-    // along the last channel and across the first sweep.
-    _borders.clear();
-    for (int n = 0; n <= columns - 2; ++n)
-        _borders.push_back(_vertices[static_cast<size_t>(n) * p]);
-    for (int i = 0; i <= P - 2; ++i)
-        _borders.push_back(_vertices[static_cast<size_t>(columns - 1) * p + static_cast<size_t>(i)]);
-    for (int n = columns - 1; n >= 0; --n)
-        _borders.push_back(_vertices[static_cast<size_t>(n) * p + p - 1]);
-    for (int i = P - 1; i >= 0; --i)
-        _borders.push_back(_vertices[static_cast<size_t>(i)]);
+    // The outline is laid out when asked for.
+    _bordersStale = true;
+}
+
+std::vector<glm::dvec3>& CScanGL::composedBorders() const
+{
+    if (!_bordersStale)
+        return _borders;
+    // Along the first channel, across the last sweep, back along the last
+    // channel and across the first sweep.
+    const size_t p = _data ? static_cast<size_t>(std::max(0, _data->firstSize())) : 0;
+    const size_t columns = p > 0 ? _vertices.size() / p : 0;
+    const size_t count = columns > 0 ? 2 * columns + 2 * p - 2 : 0;
+    std::vector<glm::dvec3> outline(count);
+    for (size_t k = 0; k < count; ++k)
+        outline[k] = borderPoint(k, p, columns);
+    _borders.swap(outline);
+    _bordersStale = false;
+    return _borders;
+}
+
+const glm::dvec3& CScanGL::borderPoint(size_t k, size_t p, size_t columns) const
+{
+    if (!_bordersStale)
+        return _borders[k];
+    if (k + 1 < columns)
+        return _vertices[k * p];
+    k -= columns - 1;
+    if (k + 1 < p)
+        return _vertices[(columns - 1) * p + k];
+    k -= p - 1;
+    if (k < columns)
+        return _vertices[(columns - 1 - k) * p + p - 1];
+    k -= columns;
+    return _vertices[p - 1 - k];
 }
 
 void CScanGL::updateBorders() { updateBorders(subSampledData()); }
@@ -271,6 +298,7 @@ void CScanGL::updateBorders() { updateBorders(subSampledData()); }
 void CScanGL::updateBorders(const Field& field)
 {
     _borders.clear();
+    _bordersStale = false;
     const int P = field.firstSize();
     const int Q = field.secondSize();
     if (field.isEmpty() || P <= 1 || Q <= 0)
@@ -349,7 +377,7 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
     if (!_indices.empty())
         drawMesh(renderer, coloured);
 
-    if (_bordersEnabled && !_borders.empty()) {
+    if (_bordersEnabled && (_bordersStale || !_borders.empty())) {
         glEnable(GL_LINE_SMOOTH);
         glEnable(GL_BLEND);
         glLineWidth(2.0f);
@@ -553,21 +581,39 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
         const bool levels = _levelsOfDetail && gpu.levelChannels == P;
         if (levels)
             _drawnLevels.assign(gpu.blocks.size(), -1);
-        for (size_t b = 0; b < gpu.blocks.size(); ++b) {
-            if (planBoxOutside(clip, gpu.blocks[b]))
+        for (size_t b = 0; b < gpu.blocks.size();) {
+            if (planBoxOutside(clip, gpu.blocks[b])) {
+                ++b;
                 continue;
+            }
             // The block's quads join columns [first, last]; at level L the
             // quads up to the last multiple of 2^L, the rest (in the last
             // block only) at full detail.
             const size_t first = b * kPlanBlockColumns;
-            const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
-            const int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
+            size_t last = std::min(columns - 1, first + kPlanBlockColumns);
+            int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
+            // Coarser than a block: the run of blocks that the level's
+            // quads span, when it starts here, is whole and is as coarse
+            // seen whole.
+            size_t span = 1;
+            for (; level > kPlanBlockLevel; --level) {
+                const size_t blocks = size_t(1) << (level - kPlanBlockLevel);
+                const size_t end = (b + blocks) * kPlanBlockColumns;
+                if (b % blocks == 0 && end <= columns - 1 &&
+                    planLevelOf(clip, viewport, _vertices, P, first, end) >= level) {
+                    span = blocks;
+                    last = end;
+                    break;
+                }
+            }
             if (levels)
-                _drawnLevels[b] = static_cast<signed char>(level);
+                for (size_t k = b; k < b + span; ++k)
+                    _drawnLevels[k] = static_cast<signed char>(level);
             const size_t step = size_t(1) << level;
             const size_t reach = last / step * step;
             addRun(level, first / step * perColumn, reach / step * perColumn);
             addRun(0, reach * perColumn, last * perColumn);
+            b += span;
         }
     }
     flush();
@@ -584,8 +630,9 @@ const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
     // .. 0, the first column's channels P - 1 .. 0.
     const size_t P = static_cast<size_t>(_data->firstSize());
     const size_t columns = P > 0 ? _vertices.size() / P : 0;
-    if (_drawnLevels.empty() || P < 2 || columns < 2 || _borders.size() != 2 * columns + 2 * P - 2)
-        return _borders;
+    if (_drawnLevels.empty() || P < 2 || columns < 2 ||
+        (!_bordersStale && _borders.size() != 2 * columns + 2 * P - 2))
+        return composedBorders();
     // The columns kept: along a block drawn at level L every 2^L-th, along
     // a block out of view its ends only (the block's box holds the line
     // between them, so it stays out of view too).
@@ -601,12 +648,13 @@ const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
     _thinnedBorders.clear();
     for (size_t c : _keptColumns)
         if (c + 1 < columns)
-            _thinnedBorders.push_back(_borders[c]);
-    _thinnedBorders.insert(_thinnedBorders.end(), _borders.begin() + static_cast<std::ptrdiff_t>(columns - 1),
-                           _borders.begin() + static_cast<std::ptrdiff_t>(columns + P - 2));
+            _thinnedBorders.push_back(borderPoint(c, P, columns));
+    for (size_t k = columns - 1; k < columns + P - 2; ++k)
+        _thinnedBorders.push_back(borderPoint(k, P, columns));
     for (auto c = _keptColumns.rbegin(); c != _keptColumns.rend(); ++c)
-        _thinnedBorders.push_back(_borders[columns + P - 2 + (columns - 1 - *c)]);
-    _thinnedBorders.insert(_thinnedBorders.end(), _borders.end() - static_cast<std::ptrdiff_t>(P), _borders.end());
+        _thinnedBorders.push_back(borderPoint(columns + P - 2 + (columns - 1 - *c), P, columns));
+    for (size_t k = 2 * columns + P - 2; k < 2 * columns + 2 * P - 2; ++k)
+        _thinnedBorders.push_back(borderPoint(k, P, columns));
     return _thinnedBorders;
 }
 
@@ -638,6 +686,7 @@ void CScanGL::clear()
     _sentIndices = 0;
     _standardMesh = false;
     _borders.clear();
+    _bordersStale = false;
     _colors.clear();
     _vertices.clear();
     _indices.clear();

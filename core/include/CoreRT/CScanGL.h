@@ -93,11 +93,11 @@ public:
     std::vector<glm::dvec3>& vertices() { return touched(_vertices); }
     std::vector<unsigned int>& indices() { return touched(_indices); }
     std::vector<glm::vec3>& colors() { return touched(_colors); }
-    std::vector<glm::dvec3>& borders() { return _borders; }
+    std::vector<glm::dvec3>& borders() { return composedBorders(); }
     const std::vector<glm::dvec3>& vertices() const { return _vertices; }
     const std::vector<unsigned int>& indices() const { return _indices; }
     const std::vector<glm::vec3>& colors() const { return _colors; }
-    const std::vector<glm::dvec3>& borders() const { return _borders; }
+    const std::vector<glm::dvec3>& borders() const { return composedBorders(); }
 
     // A copy of the grid keeping every factor-th sweep (all of it for a
     // factor of 0 or 1; an empty grid without data).
@@ -128,6 +128,11 @@ private:
     // The outline over the columns the last mesh draw kept (all of it
     // without levels of detail).
     const std::vector<glm::dvec3>& thinnedBorders();
+    // The outline, laid out from the vertices when new columns came since
+    // (a whole outline every tick would follow the survey's length).
+    std::vector<glm::dvec3>& composedBorders() const;
+    // Point k of the outline, from the vertices when it is not laid out.
+    const glm::dvec3& borderPoint(size_t k, size_t channels, size_t columns) const;
     // The coarser quads' index buffers brought up to `columns` columns.
     void sendLevels(size_t columns);
 
@@ -143,7 +148,8 @@ private:
         std::unique_ptr<MeshBuffers> buffers;
     };
 
-    std::vector<glm::dvec3> _borders;
+    mutable std::vector<glm::dvec3> _borders;
+    mutable bool _bordersStale = false;  // columns came since _borders was laid out
     std::vector<glm::vec3> _colors;
     std::vector<glm::dvec3> _vertices;
     std::vector<unsigned int> _indices;

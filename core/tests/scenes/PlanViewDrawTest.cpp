@@ -441,6 +441,48 @@ TEST_F(PlanView, LevelsOfDetailDrawAboutOneSweepAPixelAndLookLikeEverySweep)
     }
 }
 
+TEST_F(PlanView, ASurveySeenWholeJoinsRunsOfBlocksAtCoarserLevels)
+{
+    // 4 channels x 65537 sweeps 0.25 apart (256 blocks) on 32 pixels: a
+    // thousand and more sweeps a pixel, where one quad a block would still
+    // be eight a pixel.
+    const int P = 4, Q = 65537, W = 32, H = 32;
+    auto amplitude = [](int i, int j) { return 0.35 * std::sin(0.0001 * j + 0.5 * i); };
+    auto field = scenes::planGrid(P, Q, 0.0, 0.25, 0.0, 1.0, amplitude);
+    CoreRT::CScanGL scan;
+    scan.setContrastRange(-0.4, 0.4);
+    scan.enableBorders(false);
+    ASSERT_TRUE(scan.update(&field));
+    TestSupport::Target target(renderer, W, H);
+    ASSERT_TRUE(target.isReady());
+
+    struct Case {
+        double left, right;
+        const char* name;
+    };
+    // Whole (2048 sweeps a pixel); starting and ending off the runs'
+    // alignment (1375 a pixel); the end of the survey (1100 a pixel).
+    const Case cases[] = {{-64.0, 16448.0, "runs-whole"}, {3000.0, 14000.0, "runs-offset"}, {7584.0, 16384.0, "runs-end"}};
+    for (const Case& c : cases) {
+        renderer.setOrthographicProjection(c.left, c.right, -0.5, 3.5, -10.0, 10.0);
+        scan.enableLevelsOfDetail(false);
+        target.clear(0, 0, 0.3f, 1);
+        scan.draw(&renderer);
+        const PlanPicture expected = grabPicture(target, W, H);
+        scan.enableLevelsOfDetail(true);
+        target.clear(0, 0, 0.3f, 1);
+        const GLuint coarse = trianglesDrawn(renderer, scan);
+        const PlanPicture drawn = grabPicture(target, W, H);
+        savePicture(drawn, c.name);
+        EXPECT_EQ(differingPixels(expected, drawn, 3), 0) << c.name;
+        // About one sweep of the run's level a pixel, a few lone blocks
+        // where a run is not whole in view or not aligned.
+        const double pixelsOfData = W * (std::min(c.right, 16384.0) - std::max(c.left, 0.0)) / (c.right - c.left);
+        EXPECT_GE(coarse, 2.0 * (P - 1) * (pixelsOfData / 2 - 2)) << c.name;
+        EXPECT_LE(coarse, 2.0 * (P - 1) * (2 * pixelsOfData + 16)) << c.name;
+    }
+}
+
 TEST_F(PlanView, AViewZoomedInOnOneCellShowsThatCellsColour)
 {
     // 4 channels x 3000 sweeps, each sweep's grey its own: the pixel on a

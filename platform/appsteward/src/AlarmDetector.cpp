@@ -89,10 +89,11 @@ bool AlarmDetector::update(const SwathStore& swath, unsigned mask, float velocit
         const Background none;
         trace.resize(ch.samples);
         const int skip = ch.samples / 8;  // direct coupling
+        SweepReader reader = ch.reader();
         for (; state.next < ch.count(); ++state.next) {
             const int k = state.next;
-            const double along = ch.positions[k];
-            sweepWindowOfType(ch, k, 3, mask, none, 0, ch.samples - 1, trace.data());
+            const double along = ch.position(k);
+            sweepWindowOfType(ch, reader.trace(k), 3, mask, none, 0, ch.samples - 1, trace.data());
             // The median magnitude stays at the noise level however many
             // echoes the sweep holds.
             magnitudes.clear();

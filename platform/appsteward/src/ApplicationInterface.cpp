@@ -105,6 +105,11 @@ void ApplicationInterface::setSwathWriteHook(std::function<void()> hook)
     _engine->setBeforeWrite(std::move(hook));
 }
 
+void ApplicationInterface::setSampleCacheSize(std::size_t bytes)
+{
+    _engine->setSampleCacheBytes(bytes);
+}
+
 bool ApplicationInterface::processing_resetTomographyData(int arrayId, DataType type, float minDepth, float maxDepth)
 {
     return _engine->resetTomography(arrayId, type, minDepth, maxDepth);

@@ -19,8 +19,13 @@ const double amplitudeScale = 1.5259021893143654e-05;
 const double singleDepthWidth = 1e-5;
 const std::size_t maxTrajectoryPoints = 10000;
 const auto silentAfter = std::chrono::seconds(2);
+// Samples kept in memory for the current swath beyond those being filled or
+// not yet on the disk (unless set otherwise); the rest is read back from its
+// swath file.
+const std::size_t sampleCacheBytes = std::size_t(256) << 20;
 
 typedef std::lock_guard<std::mutex> Lock;
+typedef std::lock_guard<std::mutex> BuildLock;
 
 int16_t signed16(uint16_t a, uint16_t b)
 {
@@ -36,12 +41,14 @@ Engine::Engine(bool acquisition)
       _trajectory(new Trajectory(this)),
       _disk(new Disk),
       _alarmMap(new AlarmMap(this)),
-      _manager(new AssistedTrajectoryManager(this))
+      _manager(new AssistedTrajectoryManager(this)),
+      _sampleCacheBytes(sampleCacheBytes)
 {
 }
 
 Engine::~Engine()
 {
+    BuildLock build(_buildMutex);
     Lock lock(_mutex);
     if (_current && _current->recorder) {
         _current->recorder->finish();
@@ -53,6 +60,12 @@ void Engine::setBeforeWrite(std::function<void()> hook)
 {
     Lock lock(_mutex);
     _beforeWrite = std::move(hook);
+}
+
+void Engine::setSampleCacheBytes(std::size_t bytes)
+{
+    Lock lock(_mutex);
+    _sampleCacheBytes = bytes;
 }
 
 // ---------------------------------------------------------------- configuration
@@ -123,6 +136,7 @@ std::string Engine::swathPath(int id) const
 
 bool Engine::init(const std::string& folder, const std::string& name, const std::string& dataFolder)
 {
+    BuildLock build(_buildMutex);
     Lock lock(_mutex);
     if (_recording) {
         _error = "Acquisition running";
@@ -223,7 +237,9 @@ int Engine::currentSwathId() const
 
 void Engine::changeCurrent(std::shared_ptr<SwathStore> swath)
 {
+    // Under both locks: the products belong to the builders.
     _current = std::move(swath);
+    _snapshot.reset();
     ++_generation;
     _detector.reset();
     _alarmMap->_points.clear();
@@ -235,6 +251,7 @@ void Engine::changeCurrent(std::shared_ptr<SwathStore> swath)
 
 bool Engine::setCurrentSwath(int id, bool inverted)
 {
+    BuildLock build(_buildMutex);
     Lock lock(_mutex);
     if (_recording) {
         _error = "Acquisition running";
@@ -246,6 +263,7 @@ bool Engine::setCurrentSwath(int id, bool inverted)
     }
     if (_current && _current->id == id) {
         _current->inverted = inverted;
+        _snapshot.reset();
         return true;
     }
     if (!_saved.count(id)) {
@@ -255,7 +273,7 @@ bool Engine::setCurrentSwath(int id, bool inverted)
     auto swath = std::make_shared<SwathStore>();
     std::string error;
     std::string path = swathPath(id);
-    SwathReadResult result = readSwath(path, *swath, error);
+    SwathReadResult result = readSwath(path, *swath, error, _sampleCacheBytes);
     if (result == SwathReadResult::Damaged) {
         _error = error;
         return false;
@@ -273,6 +291,7 @@ bool Engine::setCurrentSwath(int id, bool inverted)
 
 bool Engine::eraseSwath(int id)
 {
+    BuildLock build(_buildMutex);
     Lock lock(_mutex);
     if (_recording && _current && _current->id == id) {
         _error = "Acquisition running";
@@ -308,17 +327,24 @@ const ChannelRecord* Engine::record(int channelId) const
     return it == _current->channels.end() ? nullptr : &it->second;
 }
 
-std::vector<int> Engine::arrayChannels(int arrayId) const
+const ChannelRecord* Engine::View::record(int channelId) const
+{
+    if (!swath) return nullptr;
+    auto it = swath->channels.find(channelId);
+    return it == swath->channels.end() ? nullptr : &it->second;
+}
+
+std::vector<int> Engine::View::arrayChannels(int arrayId) const
 {
     std::vector<int> ids;
-    if (_configuration && _configuration->arrays().count(arrayId)) {
-        for (int32_t id : _configuration->array(arrayId).channelsID()) ids.push_back(id);
+    if (configuration && configuration->arrays().count(arrayId)) {
+        for (int32_t id : configuration->array(arrayId).channelsID()) ids.push_back(id);
         return ids;
     }
     // A recorded swath of a configuration that no longer has the array.
-    if (_current) {
+    if (swath) {
         std::vector<std::pair<float, int>> byLateral;
-        for (const auto& entry : _current->channels)
+        for (const auto& entry : swath->channels)
             if (entry.second.arrayId == arrayId) byLateral.emplace_back(entry.second.lateral, entry.first);
         std::stable_sort(byLateral.begin(), byLateral.end(),
                          [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
@@ -327,12 +353,12 @@ std::vector<int> Engine::arrayChannels(int arrayId) const
     return ids;
 }
 
-double Engine::depthRange(const ChannelRecord& ch) const
+double Engine::View::depthRange(const ChannelRecord& ch) const
 {
-    return _velocity * ch.rangeNs * 1e-9 / 2.0;
+    return velocity * ch.rangeNs * 1e-9 / 2.0;
 }
 
-int Engine::sampleAt(const ChannelRecord& ch, double depth) const
+int Engine::View::sampleAt(const ChannelRecord& ch, double depth) const
 {
     double range = depthRange(ch);
     if (ch.samples <= 0 || !(range > 0.0)) return 0;
@@ -340,59 +366,96 @@ int Engine::sampleAt(const ChannelRecord& ch, double depth) const
     return std::max(0, std::min(ch.samples - 1, k));
 }
 
+void Engine::keepReadError(const View& v)
+{
+    // A sweep that could not be read back was built as zeros: say so.
+    if (!v.swath || !v.swath->cache) return;
+    std::string error = v.swath->cache->takeError();
+    if (error.empty()) return;
+    std::cerr << error << std::endl;
+    Lock lock(_mutex);
+    _error = error;
+}
+
+Engine::View Engine::view()
+{
+    Lock lock(_mutex);
+    applyPending();
+    View v;
+    if (_current) {
+        // One copy serves every builder until ingest or a setting changes
+        // the swath; the copy shares the sweeps (see SharedList).
+        if (!_snapshot) {
+            auto copy = std::make_shared<SwathStore>(*_current);
+            copy->recorder.reset();
+            _snapshot = std::move(copy);
+        }
+        v.swath = _snapshot;
+    }
+    v.configuration = _configuration;
+    v.generation = _generation;
+    v.mask = _mask;
+    v.velocity = _velocity;
+    v.recording = _recording;
+    return v;
+}
+
 // ---------------------------------------------------------------- channel pages
 
 void Engine::channelInfo(ChannelData& c)
 {
-    Lock lock(_mutex);
-    applyPending();
-    const ChannelRecord* r = record(c._id);
+    BuildLock build(_buildMutex);
+    const View v = view();
+    const ChannelRecord* r = v.record(c._id);
     if (!r || r->count() == 0) {
         c._sweepCount = 0;
         c._tMin = c._tMax = 0.f;
         c._sweepSize = r ? r->nominalSpacing : 0.f;
-        if (!r && _configuration) {
-            RadarSetup::Channel ch = _configuration->channel(c._id);
-            c._sweepSize = ch.encoderStack() * _configuration->encoder().step();
-            c._depth = static_cast<float>(_velocity * ch.range() * 1e-9 / 2.0);
+        if (!r && v.configuration) {
+            RadarSetup::Channel ch = v.configuration->channel(c._id);
+            c._sweepSize = ch.encoderStack() * v.configuration->encoder().step();
+            c._depth = static_cast<float>(v.velocity * ch.range() * 1e-9 / 2.0);
         } else {
-            c._depth = r ? static_cast<float>(depthRange(*r)) : 0.f;
+            c._depth = r ? static_cast<float>(v.depthRange(*r)) : 0.f;
         }
         return;
     }
     c._sweepCount = r->count();
-    c._tMin = r->positions.front();
-    c._tMax = r->positions.back();
+    c._tMin = r->firstPosition();
+    c._tMax = r->lastPosition();
     c._sweepSize = r->count() > 1 && c._tMax > c._tMin ? (c._tMax - c._tMin) / (r->count() - 1) : r->nominalSpacing;
-    c._depth = static_cast<float>(depthRange(*r));
+    c._depth = static_cast<float>(v.depthRange(*r));
 }
 
-void Engine::buildPage(ChannelData& c, const ChannelRecord& r, int type, int first, int end, int step)
+void Engine::buildPage(ChannelData& c, const View& v, const ChannelRecord& r, int type, int first, int end, int step)
 {
     int q = (end - first + step - 1) / step;
     c._grid.resize(r.samples, q);
-    buildColumns(c, r, type, first, step, 0, backgroundOf(r, _mask));
+    buildColumns(c, v, r, type, first, step, 0, backgroundOf(r, v.mask));
     c._pageFirst = first;
     c._pageStep = step;
     c._pageShift = 0;
-    c._builtGeneration = _generation;
+    c._builtGeneration = v.generation;
     c._builtType = type;
     c._builtPageSize = c._pageSize;
+    c._builtBackground = r.backgroundCount;
 }
 
-void Engine::buildColumns(ChannelData& c, const ChannelRecord& r, int type, int first, int step, int from,
-                          const Background& bg)
+void Engine::buildColumns(ChannelData& c, const View& v, const ChannelRecord& r, int type, int first, int step,
+                          int from, const Background& bg)
 {
     ChannelData::Grid& grid = c._grid;
     const int q = grid.secondSize();
     std::vector<int16_t> trace(r.samples);
-    double range = depthRange(r);
+    double range = v.depthRange(r);
+    SweepReader reader = r.reader();
     for (int j = from; j < q; ++j) {
         int k = first + j * step;
-        if (r.samples > 0) sweepWindowOfType(r, k, type, _mask, bg, 0, r.samples - 1, trace.data());
+        if (r.samples > 0) sweepWindowOfType(r, reader.trace(k), type, v.mask, bg, 0, r.samples - 1, trace.data());
+        const double along = r.position(k);
         for (int i = 0; i < r.samples; ++i) {
             auto& cell = grid.cell(i, j);
-            cell.position = DataManager::Position<double>(r.positions[k], r.lateral, i * range / r.samples);
+            cell.position = DataManager::Position<double>(along, r.lateral, i * range / r.samples);
             cell.value = trace[i];
         }
     }
@@ -400,61 +463,65 @@ void Engine::buildColumns(ChannelData& c, const ChannelRecord& r, int type, int 
 
 bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
 {
-    Lock lock(_mutex);
-    applyPending();
-    const ChannelRecord* r = record(c._id);
+    BuildLock build(_buildMutex);
+    const View v = view();
+    const ChannelRecord* r = v.record(c._id);
     if (!r || r->count() == 0) {
         c._grid.clear();
         c._builtCount = 0;
-        c._builtGeneration = _generation;
+        c._builtGeneration = v.generation;
         return false;
     }
-    const bool sameKind = c._builtGeneration == _generation && c._builtType == type && c._builtPageSize == c._pageSize;
+    const bool sameKind = c._builtGeneration == v.generation && c._builtType == type && c._builtPageSize == c._pageSize;
     if (onlyNew && sameKind && c._builtCount == r->count()) return false;
     int first = std::max(0, r->count() - c._pageSize);
     const int q = r->count() - first;
     const int shift = first - c._pageFirst;
     // A page of the same kind that only moved on keeps the columns it still
     // shows (moved to the front) and builds the new ones; not where the
-    // background, a mean over every sweep, enters each value.
-    const Background bg = backgroundOf(*r, _mask);
-    const bool acrossSweeps = bg.active && (type == 2 || type == 4);
-    if (sameKind && !acrossSweeps && c._builtCount > 0 && c._pageStep == 1 && shift > 0 && shift < q &&
+    // background, a mean over the sweeps, entered each value and has
+    // stepped on since.
+    const Background bg = backgroundOf(*r, v.mask);
+    const bool backgroundMoved = bg.active && (type == 2 || type == 4) && c._builtBackground != r->backgroundCount;
+    if (sameKind && !backgroundMoved && c._builtCount > 0 && c._pageStep == 1 && shift > 0 && shift < q &&
         c._pageFirst + q == c._builtCount && c._grid.firstSize() == r->samples && c._grid.secondSize() == q) {
         auto* cells = c._grid.elements();
         const std::size_t column = static_cast<std::size_t>(r->samples);
         std::move(cells + static_cast<std::size_t>(shift) * column, cells + static_cast<std::size_t>(q) * column,
                   cells);
-        buildColumns(c, *r, type, first, 1, q - shift, bg);
+        buildColumns(c, v, *r, type, first, 1, q - shift, bg);
         c._pageFirst = first;
         c._pageShift = shift;
         c._builtCount = r->count();
+        keepReadError(v);
         return true;
     }
-    buildPage(c, *r, type, first, r->count(), 1);
+    buildPage(c, v, *r, type, first, r->count(), 1);
     c._builtCount = r->count();
+    keepReadError(v);
     return true;
 }
 
 bool Engine::channelRangePage(ChannelData& c, int type, float start, float end)
 {
-    Lock lock(_mutex);
-    applyPending();
-    const ChannelRecord* r = record(c._id);
+    BuildLock build(_buildMutex);
+    const View v = view();
+    const ChannelRecord* r = v.record(c._id);
     if (!r || r->count() == 0 || !(start <= end)) return false;
     int lo = r->lowerIndex(start);
-    int hi = static_cast<int>(std::upper_bound(r->positions.begin(), r->positions.end(), end) - r->positions.begin());
+    int hi = r->upperIndex(end);
     int count = hi - lo;
     if (count <= 0) return false;
     int step = (count + c._pageSize - 1) / c._pageSize;
-    buildPage(c, *r, type, lo, hi, step);
+    buildPage(c, v, *r, type, lo, hi, step);
     c._builtCount = -1;
+    keepReadError(v);
     return true;
 }
 
 void Engine::clearChannelPage(ChannelData& c)
 {
-    Lock lock(_mutex);
+    BuildLock build(_buildMutex);
     c._grid.clear();
     c._builtCount = -1;
     c._pageFirst = 0;
@@ -464,12 +531,12 @@ void Engine::clearChannelPage(ChannelData& c)
 
 bool Engine::channelRange(int id, double& minPosition, double& maxPosition)
 {
-    Lock lock(_mutex);
-    applyPending();
-    const ChannelRecord* r = record(id);
+    BuildLock build(_buildMutex);
+    const View v = view();
+    const ChannelRecord* r = v.record(id);
     if (!r || r->count() == 0) return false;
-    minPosition = r->positions.front();
-    maxPosition = r->positions.back();
+    minPosition = r->firstPosition();
+    maxPosition = r->lastPosition();
     return true;
 }
 
@@ -477,13 +544,13 @@ bool Engine::channelRange(int id, double& minPosition, double& maxPosition)
 
 bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, bool full)
 {
-    Lock lock(_mutex);
-    applyPending();
+    BuildLock build(_buildMutex);
+    const View v = view();
     Tomography& t = *_tomography;
-    std::vector<int> ids = arrayChannels(arrayId);
+    std::vector<int> ids = v.arrayChannels(arrayId);
     std::vector<const ChannelRecord*> records;
     for (int id : ids) {
-        const ChannelRecord* r = record(id);
+        const ChannelRecord* r = v.record(id);
         if (!r) {
             records.clear();
             break;
@@ -495,24 +562,23 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
         t._keptColumns = 0;
         t._arrayId = arrayId;
         t._channels = ids;
-        t._builtGeneration = _generation;
+        t._builtGeneration = v.generation;
         return false;
     }
     int q = records[0]->count();
     for (const ChannelRecord* r : records) q = std::min(q, r->count());
     const int p = static_cast<int>(records.size());
 
-    bool rebuild = full || t._builtGeneration != _generation || t._arrayId != arrayId || t._type != type ||
+    bool rebuild = full || t._builtGeneration != v.generation || t._arrayId != arrayId || t._type != type ||
                    t._minDepth != minDepth || t._maxDepth != maxDepth ||
-                   t._builtPlacement != _current->placementVersion || t._builtMask != _mask ||
+                   t._builtPlacement != v.swath->placementVersion || t._builtMask != v.mask ||
                    t._grid.firstSize() != p || t._grid.secondSize() > q;
     int from = 0;
     if (!rebuild) {
         from = t._grid.secondSize();
         // Cells beyond the stable distance may have moved with new fixes.
         for (int i = 0; i < p; ++i) {
-            int k = records[i]->lowerIndex(t._stableAlong);
-            while (k < records[i]->count() && records[i]->positions[k] <= t._stableAlong) ++k;
+            int k = records[i]->upperIndex(t._stableAlong);
             from = std::min(from, k);
         }
     }
@@ -524,22 +590,23 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
     for (int i = 0; i < p; ++i) {
         const ChannelRecord& r = *records[i];
         if (r.samples <= 0) continue;
-        Background bg = backgroundOf(r, _mask);
-        int k0 = sampleAt(r, single ? maxDepth : minDepth);
-        int k1 = single ? k0 : std::max(k0, sampleAt(r, maxDepth));
+        Background bg = backgroundOf(r, v.mask);
+        int k0 = v.sampleAt(r, single ? maxDepth : minDepth);
+        int k1 = single ? k0 : std::max(k0, v.sampleAt(r, maxDepth));
         window.resize(k1 - k0 + 1);
+        SweepReader reader = r.reader();
         for (int j = from; j < q; ++j) {
-            sweepWindowOfType(r, j, type, _mask, bg, k0, k1, window.data());
+            sweepWindowOfType(r, reader.trace(j), type, v.mask, bg, k0, k1, window.data());
             int value;
             if (single) {
                 value = window[0];
             } else {
                 value = 0;
-                for (int16_t v : window) value = std::max(value, std::abs(int(v)));
+                for (int16_t w : window) value = std::max(value, std::abs(int(w)));
                 value = std::min(value, 32767);
             }
             double x = 0.0, y = 0.0;
-            _current->planPoint(r.positions[j], r.lateral, x, y);
+            v.swath->planPoint(r.position(j), r.lateral, x, y);
             auto& cell = t._grid.cell(i, j);
             cell.position = DataManager::Position<double>(x, y, 0.0);
             cell.value = static_cast<short>(value);
@@ -550,17 +617,18 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
     t._minDepth = minDepth;
     t._maxDepth = maxDepth;
     t._channels = ids;
-    t._builtGeneration = _generation;
-    t._builtPlacement = _current->placementVersion;
-    t._builtMask = _mask;
-    t._stableAlong = static_cast<float>(std::max(-1e30, std::min(1e30, _current->stableAlong())));
+    t._builtGeneration = v.generation;
+    t._builtPlacement = v.swath->placementVersion;
+    t._builtMask = v.mask;
+    t._stableAlong = static_cast<float>(std::max(-1e30, std::min(1e30, v.swath->stableAlong())));
+    keepReadError(v);
     return !t._grid.isEmpty();
 }
 
 bool Engine::resetTomography(int arrayId, int type, float minDepth, float maxDepth)
 {
     {
-        Lock lock(_mutex);
+        BuildLock build(_buildMutex);
         _tomography->_grid.clear();
         _tomography->_builtGeneration = 0;
     }
@@ -571,30 +639,30 @@ bool Engine::resetTomography(int arrayId, int type, float minDepth, float maxDep
 
 bool Engine::transversal(int arrayId, int type, float position, bool newest)
 {
-    Lock lock(_mutex);
-    applyPending();
+    BuildLock build(_buildMutex);
+    const View v = view();
     Transversal& t = *_transversal;
     std::vector<const ChannelRecord*> records;
-    for (int id : arrayChannels(arrayId)) {
-        const ChannelRecord* r = record(id);
+    for (int id : v.arrayChannels(arrayId)) {
+        const ChannelRecord* r = v.record(id);
         if (r && r->count() > 0) records.push_back(r);
     }
     if (records.empty()) {
         bool had = !t._grid.isEmpty();
         t._grid.clear();
         t._arrayId = arrayId;
-        t._builtGeneration = _generation;
+        t._builtGeneration = v.generation;
         t._builtCount = 0;
         return had;
     }
     int total = 0;
-    float newestCommon = records[0]->positions.back();
+    float newestCommon = records[0]->lastPosition();
     for (const ChannelRecord* r : records) {
         total += r->count();
-        newestCommon = std::min(newestCommon, r->positions.back());
+        newestCommon = std::min(newestCommon, r->lastPosition());
     }
     if (newest) {
-        if (t._builtGeneration == _generation && t._arrayId == arrayId && t._builtType == type &&
+        if (t._builtGeneration == v.generation && t._arrayId == arrayId && t._builtType == type &&
             t._builtCount == total)
             return false;
         position = newestCommon;
@@ -607,20 +675,21 @@ bool Engine::transversal(int arrayId, int type, float position, bool newest)
         const ChannelRecord& r = *records[j];
         int k = r.nearestIndex(position);
         trace.assign(std::max(p, r.samples), 0);
-        if (r.samples > 0) sweepOfType(r, k, type, _mask, trace.data());
-        double range = depthRange(r);
+        if (r.samples > 0) sweepOfType(r, r.reader().trace(k), type, v.mask, trace.data());
+        double range = v.depthRange(r);
         for (int i = 0; i < p; ++i) {
             auto& cell = t._grid.cell(i, j);
-            cell.position = DataManager::Position<double>(r.positions[k], r.lateral,
+            cell.position = DataManager::Position<double>(r.position(k), r.lateral,
                                                           r.samples > 0 ? i * range / r.samples : 0.0);
             cell.value = i < r.samples ? trace[i] : 0;
         }
     }
     t._arrayId = arrayId;
     t._t = position;
-    t._builtGeneration = _generation;
+    t._builtGeneration = v.generation;
     t._builtType = type;
     t._builtCount = newest ? total : -1;
+    keepReadError(v);
     return true;
 }
 
@@ -628,15 +697,15 @@ bool Engine::transversal(int arrayId, int type, float position, bool newest)
 
 bool Engine::trajectory(double minStep)
 {
-    Lock lock(_mutex);
-    applyPending();
+    BuildLock build(_buildMutex);
+    const View v = view();
     Trajectory& t = *_trajectory;
     t._points.clear();
     t._last = PositionTag();
     t._heading = 0.0;
     t._offset = DataManager::Position<double>();
-    if (!_current) return false;
-    const SwathStore& s = *_current;
+    if (!v.swath) return false;
+    const SwathStore& s = *v.swath;
     const double step = std::max(0.0, minStep);
     if (s.placement.kind == Placement::Fixes) {
         if (s.fixes.empty()) return false;
@@ -683,23 +752,24 @@ bool Engine::trajectory(double minStep)
 Disk Engine::diskData(int type, float along, float lateral, float radius, float minDepth, float maxDepth,
                       float threshold)
 {
-    Lock lock(_mutex);
-    applyPending();
+    BuildLock build(_buildMutex);
+    const View v = view();
     std::vector<DiskCell> cells;
-    if (_current && radius >= 0.f) {
+    if (v.swath && radius >= 0.f) {
         std::vector<int16_t> window;
-        for (const auto& entry : _current->channels) {
+        for (const auto& entry : v.swath->channels) {
             const ChannelRecord& r = entry.second;
             double dl = r.lateral - lateral;
             if (std::fabs(dl) > radius || r.samples <= 0 || r.count() == 0) continue;
             double half = std::sqrt(std::max(0.0, double(radius) * radius - dl * dl));
-            Background bg = backgroundOf(r, _mask);
-            int k0 = sampleAt(r, std::min(minDepth, maxDepth));
-            int k1 = std::max(k0, sampleAt(r, std::max(minDepth, maxDepth)));
+            Background bg = backgroundOf(r, v.mask);
+            int k0 = v.sampleAt(r, std::min(minDepth, maxDepth));
+            int k1 = std::max(k0, v.sampleAt(r, std::max(minDepth, maxDepth)));
             window.resize(k1 - k0 + 1);
-            double range = depthRange(r);
-            for (int k = r.lowerIndex(along - half); k < r.count() && r.positions[k] <= along + half; ++k) {
-                sweepWindowOfType(r, k, type, _mask, bg, k0, k1, window.data());
+            double range = v.depthRange(r);
+            SweepReader reader = r.reader();
+            for (int k = r.lowerIndex(along - half); k < r.count() && r.position(k) <= along + half; ++k) {
+                sweepWindowOfType(r, reader.trace(k), type, v.mask, bg, k0, k1, window.data());
                 int best = 0, bestIndex = k0;
                 for (int i = 0; i < int(window.size()); ++i)
                     if (std::abs(int(window[i])) > best) {
@@ -707,7 +777,7 @@ Disk Engine::diskData(int type, float along, float lateral, float radius, float 
                         bestIndex = k0 + i;
                     }
                 DiskCell cell;
-                cell.position = DataManager::Position<double>(r.positions[k], r.lateral, bestIndex * range / r.samples);
+                cell.position = DataManager::Position<double>(r.position(k), r.lateral, bestIndex * range / r.samples);
                 cell.channelId = r.id;
                 cell.sweep = k;
                 cell.value = static_cast<float>(best * amplitudeScale);
@@ -715,6 +785,7 @@ Disk Engine::diskData(int type, float along, float lateral, float radius, float 
             }
         }
     }
+    keepReadError(v);
     return Disk(along, lateral, radius, minDepth, maxDepth, std::move(cells));
 }
 
@@ -722,7 +793,7 @@ bool Engine::updateDisk(int type, float along, float lateral, float radius, floa
                         float threshold)
 {
     Disk disk = diskData(type, along, lateral, radius, depth, depth, 0.f);
-    Lock lock(_mutex);
+    BuildLock build(_buildMutex);
     _diskAlong.clear();
     _diskLateral.clear();
     _diskChannels.clear();
@@ -739,7 +810,7 @@ bool Engine::updateDisk(int type, float along, float lateral, float radius, floa
 
 void Engine::lastDiskTargets(std::vector<double>& along, std::vector<double>& lateral, std::vector<int>& channels) const
 {
-    Lock lock(_mutex);
+    BuildLock build(_buildMutex);
     along = _diskAlong;
     lateral = _diskLateral;
     channels = _diskChannels;
@@ -749,20 +820,21 @@ void Engine::lastDiskTargets(std::vector<double>& along, std::vector<double>& la
 
 bool Engine::updateAlarmMap()
 {
-    Lock lock(_mutex);
-    applyPending();
-    if (!_current) {
+    BuildLock build(_buildMutex);
+    const View v = view();
+    if (!v.swath) {
         bool had = !_alarmMap->_points.empty();
         _alarmMap->_points.clear();
         return had;
     }
-    if (!_detector || _detectorGeneration != _generation) {
+    if (!_detector || _detectorGeneration != v.generation) {
         _detector.reset(new AlarmDetector);
-        _detectorGeneration = _generation;
+        _detectorGeneration = v.generation;
         _alarmMap->_points.clear();
     }
-    bool changed = _detector->update(*_current, _mask, _velocity, !_recording);
+    bool changed = _detector->update(*v.swath, v.mask, v.velocity, !v.recording);
     if (changed) _alarmMap->_points = _detector->points();
+    keepReadError(v);
     return changed;
 }
 
@@ -775,8 +847,8 @@ DataManager::Sweep Engine::sweep(int channelId, int type) const
     if (!r || r->count() == 0) return DataManager::Sweep();
     int k = r->count() - 1;
     std::vector<int16_t> samples(r->samples);
-    sweepOfType(*r, k, type, _mask, samples.data());
-    return DataManager::Sweep(channelId, r->codes[k], static_cast<int>(r->timestamps[k]), r->wheels[k],
+    sweepOfType(*r, r->reader().trace(k), type, _mask, samples.data());
+    return DataManager::Sweep(channelId, r->newestCode, static_cast<int>(r->newestTimestamp), r->newestWheel,
                               std::move(samples));
 }
 
@@ -785,7 +857,7 @@ bool Engine::xFromSweep(int channelId, int sweep, float& x) const
     Lock lock(_mutex);
     const ChannelRecord* r = record(channelId);
     if (!r || sweep < 0 || sweep >= r->count()) return false;
-    x = r->positions[sweep];
+    x = r->position(sweep);
     return true;
 }
 
@@ -807,7 +879,7 @@ bool Engine::maxX(int swath, float& x)
     if (!_saved.count(swath)) return false;
     SwathStore s;
     std::string error;
-    if (readSwath(swathPath(swath), s, error) == SwathReadResult::Damaged) return false;
+    if (readSwath(swathPath(swath), s, error, 0) == SwathReadResult::Damaged) return false;
     double newest = s.newestAlong();
     if (newest < 0.0) return false;
     x = _maxX[swath] = static_cast<float>(newest);
@@ -855,6 +927,7 @@ void Engine::pumpPositionsLocked()
         f.hdop = static_cast<float>(p.quality().hdop);
         f.utcSeconds = p.utcSeconds();
         _current->addFix(f);
+        _snapshot.reset();
         if (_current->recorder) _current->recorder->writeFix(_current->fixes.back());
     }
 }
@@ -919,6 +992,7 @@ Placement Engine::newPlacement() const
 
 bool Engine::beginSwath(bool pull)
 {
+    BuildLock build(_buildMutex);
     Lock lock(_mutex);
     if (_recording) {
         _error = "Acquisition running";
@@ -962,6 +1036,7 @@ bool Engine::beginSwath(bool pull)
         _error = error;
         return false;
     }
+    s->cache = SampleCache::create(s->path, writer->written(), _sampleCacheBytes);
     s->recorder = std::make_shared<SwathRecorder>(std::move(writer));
     if (_beforeWrite) s->recorder->setBeforeWrite(_beforeWrite);
     {
@@ -1002,6 +1077,7 @@ void Engine::append(RadarSweep& sweep)
 {
     if (!_recording || !_current) return;
     SwathStore& s = *_current;
+    _snapshot.reset();
     auto it = s.channels.find(sweep.channelId);
     if (it == s.channels.end()) return;
     ChannelRecord& ch = it->second;
@@ -1022,10 +1098,14 @@ void Engine::append(RadarSweep& sweep)
     }
     ch.lastWheel = sweep.wheelCount;
     float along = static_cast<float>(std::llabs(ch.counts) * 0.25 * s.encoderStep);
-    ch.append(along, sweep.wheelCount, sweep.timestamp, sweep.code, sweep.samples.data());
-    // The samples go on to the writer's queue; the record keeps its copy.
+    ch.append(*s.cache, along, sweep.wheelCount, sweep.timestamp, sweep.code, sweep.samples.data());
+    // The samples go on to the writer's queue; the record keeps its copy
+    // until the file holds them.
+    uint64_t offset = 0;
     if (s.recorder)
-        s.recorder->writeSweep(ch.id, along, sweep.wheelCount, sweep.timestamp, sweep.code, std::move(sweep.samples));
+        offset = s.recorder->writeSweep(ch.id, along, sweep.wheelCount, sweep.timestamp, sweep.code,
+                                        std::move(sweep.samples));
+    ch.filed(*s.cache, offset);
 }
 
 void Engine::flush()
@@ -1042,6 +1122,9 @@ void Engine::endSwath()
     applyPending();
     _recording = false;
     if (_current) {
+        // The background of every sweep from now on.
+        for (auto& entry : _current->channels) entry.second.settleBackground();
+        _snapshot.reset();
         if (_current->recorder) {
             if (!_current->recorder->finish()) _error = "Cannot write swath file " + _current->path;
             _current->recorder.reset();
@@ -1058,6 +1141,7 @@ bool Engine::isRecording() const
 
 void Engine::updateChannelsStatus()
 {
+    BuildLock build(_buildMutex);
     Lock lock(_mutex);
     applyPending();
     auto now = std::chrono::steady_clock::now();
@@ -1081,7 +1165,8 @@ void Engine::updateChannelsStatus()
             } else if (_recording && othersSending && now - r->lastArrival >= silentAfter) {
                 status = 1;
             } else if (r->count() > 0) {
-                const int16_t* t = r->trace(r->count() - 1);
+                SweepReader reader = r->reader();
+                const int16_t* t = reader.trace(r->count() - 1);
                 int lo = 32767, hi = -32768, saturated = 0;
                 for (int i = 0; i < r->samples; ++i) {
                     lo = std::min(lo, int(t[i]));
@@ -1115,7 +1200,7 @@ void Engine::channelPosition(int channelId, float& x, float& y, float& d) const
         r = record(channelId);
     }
     if (!r || r->count() == 0) return;
-    d = r->positions.back();
+    d = r->lastPosition();
     double px = 0.0, py = 0.0;
     if (_current->planPoint(d, r->lateral, px, py)) {
         x = static_cast<float>(px);
@@ -1130,7 +1215,7 @@ float Engine::arrayPosition(int arrayId) const
     if (!_current) return newest;
     for (const auto& entry : _current->channels)
         if (entry.second.arrayId == arrayId && entry.second.count() > 0)
-            newest = std::max(newest, entry.second.positions.back());
+            newest = std::max(newest, entry.second.lastPosition());
     return newest;
 }
 
@@ -1163,6 +1248,7 @@ void Engine::resetCalibration()
     Lock lock(_mutex);
     if (_current)
         for (auto& entry : _current->channels) entry.second.resetBackground();
+    _snapshot.reset();
     ++_generation;  // every processed value changes
 }
 
@@ -1226,6 +1312,7 @@ bool Engine::setCurrentGridPlacement(bool backward, double offsetX, double offse
         return false;
     }
     ++_current->placementVersion;
+    _snapshot.reset();
     return true;
 }
 

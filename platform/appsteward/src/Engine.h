@@ -5,11 +5,18 @@
 //
 // Jobs and locks: the consumer thread's ingest hands each sweep to a queue
 // of its own (a short lock) and applies the queue to the swath only when the
-// engine's mutex is free; whoever takes the mutex next (a page, slice or
-// section builder of the GUI thread, the position pump, the end of the
-// swath) applies what waits first. So ingest never waits for a rebuild. The
-// swath file is written by the recorder's thread from a queue (see
-// SwathRecorder), so neither ingest nor the builders wait for the disk.
+// engine's mutex is free; whoever takes the mutex next (a builder taking its
+// view, the position pump, the end of the swath) applies what waits first.
+// The builders of the products (channel pages, depth slice, section,
+// trajectory, disk, alarm map) hold the mutex only to take a view: an
+// immutable snapshot of the swath (copied once after each change, sharing
+// the sweeps) and the settings. They build from it under a lock of their
+// own, so ingest never waits for a rebuild. The swath file is written by
+// the recorder's thread from a queue (see SwathRecorder), so neither ingest
+// nor the builders wait for the disk; the samples stay in the file behind
+// a bounded cache (see SampleCache).
+//
+// Lock order: the builders' lock, then the mutex, then ingest's.
 
 #include "AlarmDetector.h"
 #include "NmeaTracker.h"
@@ -129,26 +136,47 @@ public:
     // Called by the recorder's thread before each pass over the disk, for
     // the swaths begun from now on (tests slow the disk down with it).
     void setBeforeWrite(std::function<void()> hook);
+    // For the swaths begun or loaded from now on.
+    void setSampleCacheBytes(std::size_t bytes);
 
 private:
+    // What a builder reads.
+    struct View {
+        std::shared_ptr<const SwathStore> swath;  // null without a current swath
+        std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
+        uint64_t generation = 0;
+        unsigned mask = 0;
+        float velocity = 1e8f;
+        bool recording = false;
+
+        const ChannelRecord* record(int channelId) const;
+        std::vector<int> arrayChannels(int arrayId) const;
+        double depthRange(const ChannelRecord& channel) const;
+        int sampleAt(const ChannelRecord& channel, double depth) const;
+    };
+    // Takes the mutex, applies what ingest queued and gives the view.
+    View view();
+    // Makes a failure to read sweeps back from the swath file the last error.
+    void keepReadError(const View& view);
+    // The current swath's record, under the mutex.
     const ChannelRecord* record(int channelId) const;
-    std::vector<int> arrayChannels(int arrayId) const;
-    double depthRange(const ChannelRecord& channel) const;
-    int sampleAt(const ChannelRecord& channel, double depth) const;
     // Under the mutex: appends the sweeps that ingest queued.
     void applyPending();
     void append(RadarSweep& sweep);
-    void buildPage(ChannelData& channel, const ChannelRecord& record, int type, int first, int end, int step);
+    void buildPage(ChannelData& channel, const View& view, const ChannelRecord& record, int type, int first, int end,
+                   int step);
     // Columns from..Q - 1 of the channel's page (already sized), column j
     // from sweep first + j * step.
-    void buildColumns(ChannelData& channel, const ChannelRecord& record, int type, int first, int step, int from,
-                      const Background& background);
+    void buildColumns(ChannelData& channel, const View& view, const ChannelRecord& record, int type, int first,
+                      int step, int from, const Background& background);
     void changeCurrent(std::shared_ptr<SwathStore> swath);
     void pumpPositionsLocked();
     std::string swathPath(int id) const;
     Placement newPlacement() const;
 
     const bool _acquisition;
+    // The builders' lock: the product objects and the channels' pages.
+    mutable std::mutex _buildMutex;
     mutable std::mutex _mutex;
     // Ingest's queue: sweeps not yet in the swath.
     std::mutex _ingestMutex;
@@ -170,6 +198,7 @@ private:
     std::set<int> _saved;
     std::map<int, float> _maxX;  // cached last positions of saved swaths
     std::shared_ptr<SwathStore> _current;
+    std::shared_ptr<const SwathStore> _snapshot;  // of _current; null once it changed
     bool _recording = false;
     uint64_t _generation = 1;
     std::string _error;
@@ -190,6 +219,7 @@ private:
     uint64_t _detectorGeneration = 0;
     std::unique_ptr<AssistedTrajectoryManager> _manager;
     std::function<void()> _beforeWrite;
+    std::size_t _sampleCacheBytes;
 };
 
 }  // namespace AppSteward

@@ -30,11 +30,10 @@ Background backgroundOf(const ChannelRecord& ch, unsigned mask)
     return b;
 }
 
-void sweepWindowOfType(const ChannelRecord& ch, int k, int type, unsigned mask, const Background& bg, int first,
-                       int last, int16_t* out)
+void sweepWindowOfType(const ChannelRecord& ch, const int16_t* t, int type, unsigned mask, const Background& bg,
+                       int first, int last, int16_t* out)
 {
     const int n = ch.samples;
-    const int16_t* t = ch.trace(k);
     if (type != 2 && type != 3 && type != 4) {
         std::copy(t + first, t + last + 1, out);
         return;
@@ -63,10 +62,10 @@ void sweepWindowOfType(const ChannelRecord& ch, int k, int type, unsigned mask, 
     for (int i = first; i <= last; ++i) out[i - first] = clamp16(value(i));
 }
 
-void sweepOfType(const ChannelRecord& ch, int k, int type, unsigned mask, int16_t* out)
+void sweepOfType(const ChannelRecord& ch, const int16_t* trace, int type, unsigned mask, int16_t* out)
 {
     if (ch.samples <= 0) return;
-    sweepWindowOfType(ch, k, type, mask, backgroundOf(ch, mask), 0, ch.samples - 1, out);
+    sweepWindowOfType(ch, trace, type, mask, backgroundOf(ch, mask), 0, ch.samples - 1, out);
 }
 
 }  // namespace AppSteward

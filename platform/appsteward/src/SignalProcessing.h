@@ -1,7 +1,8 @@
 #pragma once
 // The data types derived from a channel's raw sweeps (DataManager::DataType):
 //   1 raw: the samples as sent;
-//   2 processed: the swath's mean trace (background) subtracted, then the
+//   2 processed: the swath's mean trace (background; while recording the
+//     mean as of the last step, see ChannelRecord) subtracted, then the
 //     trace's own mean (DC), then a linear time gain of 1 at the first
 //     sample to 1 + timeGain at the last;
 //   3 gained: DC removed and the time gain, layers kept;
@@ -27,11 +28,12 @@ struct Background {
 };
 Background backgroundOf(const ChannelRecord& channel, unsigned mask);
 
-// Samples first..last (inclusive, within the sweep) of sweep k in that type
-// into out[0 .. last - first]. Unknown types give the raw samples.
-void sweepWindowOfType(const ChannelRecord& channel, int k, int type, unsigned mask, const Background& background,
-                       int first, int last, int16_t* out);
+// Samples first..last (inclusive, within the sweep) of a sweep of the
+// channel (its raw samples `trace`) in that type into out[0 .. last -
+// first]. Unknown types give the raw samples.
+void sweepWindowOfType(const ChannelRecord& channel, const int16_t* trace, int type, unsigned mask,
+                       const Background& background, int first, int last, int16_t* out);
 // The whole sweep.
-void sweepOfType(const ChannelRecord& channel, int k, int type, unsigned mask, int16_t* out);
+void sweepOfType(const ChannelRecord& channel, const int16_t* trace, int type, unsigned mask, int16_t* out);
 
 }  // namespace AppSteward

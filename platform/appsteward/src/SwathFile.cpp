@@ -1,10 +1,13 @@
 #include "SwathFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <sstream>
+#include <fstream>
 
 namespace AppSteward {
 namespace {
@@ -197,18 +200,10 @@ std::string tableBytes(const SwathStore& s)
     return table + c.str();
 }
 
-bool readAll(const std::string& path, std::string& content)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return true;
-}
-
-SwathReadResult parse(const std::string& path, const std::string& content, SwathStore& swath, bool sweeps,
-                      std::string& error)
+// The head and channel table at the start of `content`; `end` is set to
+// where the records start.
+SwathReadResult parseHead(const std::string& path, const std::string& content, SwathStore& swath, std::size_t& end,
+                          std::string& error)
 {
     if (content.size() < headSize) {
         error = "Swath file " + path + " is damaged: head incomplete";
@@ -271,31 +266,84 @@ SwathReadResult parse(const std::string& path, const std::string& content, Swath
         error = "Swath file " + path + " is damaged: channel table checksum";
         return SwathReadResult::Damaged;
     }
-    if (!sweeps) {
-        swath = std::move(s);
-        return SwathReadResult::Complete;
-    }
+    end = headSize + tableSize + 4;
+    swath = std::move(s);
+    return SwathReadResult::Complete;
+}
 
+// The head and table: at most this long, and never longer than the file.
+std::string headContent(std::istream& in)
+{
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    const std::size_t most = headSize + maxChannels * channelEntrySize + 4;
+    std::string content(fileSize > 0 ? std::min<std::size_t>(most, static_cast<std::size_t>(fileSize)) : 0, '\0');
+    in.read(&content[0], static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    return content;
+}
+
+// Reads a file forward in large blocks, a record at a time.
+class BlockReader {
+public:
+    BlockReader(std::istream& in, uint64_t start) : _in(in), _base(start)
+    {
+        _in.clear();
+        _in.seekg(static_cast<std::streamoff>(start));
+        _buffer.resize(4u << 20);
+    }
+    // Makes n bytes from the current place available; false at the end of
+    // the file.
+    bool want(std::size_t n)
+    {
+        if (_end - _begin >= n) return true;
+        std::memmove(_buffer.data(), _buffer.data() + _begin, _end - _begin);
+        _base += _begin;
+        _end -= _begin;
+        _begin = 0;
+        if (_buffer.size() < n) _buffer.resize(n);
+        while (_end < n && _in) {
+            _in.read(_buffer.data() + _end, static_cast<std::streamsize>(_buffer.size() - _end));
+            _end += static_cast<std::size_t>(_in.gcount());
+        }
+        return _end >= n;
+    }
+    const char* here() const { return _buffer.data() + _begin; }
+    uint64_t offset() const { return _base + _begin; }
+    void skip(std::size_t n) { _begin += n; }
+
+private:
+    std::istream& _in;
+    std::vector<char> _buffer;
+    std::size_t _begin = 0, _end = 0;
+    uint64_t _base;  // file offset of _buffer[0]
+};
+
+SwathReadResult readRecords(std::istream& in, uint64_t start, SwathStore& s)
+{
+    SampleCache& cache = *s.cache;
+    BlockReader r(in, start);
     SwathReadResult result = SwathReadResult::Complete;
-    while (r.left() > 0) {
-        if (r.left() < 5) {
+    while (r.want(1)) {
+        if (!r.want(5)) {
             result = SwathReadResult::Truncated;
             break;
         }
-        const char* recordStart = r.here();
-        uint8_t kind = r.u8();
-        uint32_t length = r.u32();
-        if (length > maxPayload || r.left() < std::size_t(length) + 4) {
+        Reader frame(r.here(), 5);
+        const uint8_t kind = frame.u8();
+        const uint32_t length = frame.u32();
+        if (length > maxPayload || !r.want(recordFrame + length)) {
             result = SwathReadResult::Truncated;
             break;
         }
-        uint32_t crc = crc32(recordStart, 5 + length);
-        Reader payload(r.here(), length);
-        r.skip(length);
-        if (r.u32() != crc) {
+        const char* record = r.here();
+        Reader tail(record + 5 + length, 4);
+        if (tail.u32() != crc32(record, 5 + length)) {
             result = SwathReadResult::Truncated;
             break;
         }
+        Reader payload(record + 5, length);
         if (kind == 1) {
             int32_t id = payload.i32();
             float along = payload.f32();
@@ -309,9 +357,8 @@ SwathReadResult parse(const std::string& path, const std::string& content, Swath
                 result = SwathReadResult::Truncated;
                 break;
             }
-            std::vector<int16_t> samples(m);
-            for (uint32_t i = 0; i < m; ++i) samples[i] = static_cast<int16_t>(payload.u16());
-            it->second.append(along, wheel, timestamp, code, samples.data());
+            it->second.appendStored(cache, along, wheel, timestamp, code, payload.here(),
+                                    r.offset() + sweepSamplesAt);
         } else if (kind == 2) {
             Fix f;
             f.along = payload.f32();
@@ -331,30 +378,35 @@ SwathReadResult parse(const std::string& path, const std::string& content, Swath
             s.addFix(f);
         }
         // Records of other kinds come from a newer writer: skipped.
+        r.skip(recordFrame + length);
     }
-    if (result == SwathReadResult::Truncated) error = "Swath file " + path + " ends with an incomplete record";
-    swath = std::move(s);
+    for (auto& entry : s.channels) entry.second.finishStored(cache);
     return result;
 }
 
 }  // namespace
 
+std::size_t sweepRecordBytes(int samples)
+{
+    return recordFrame + sweepFields + 2 * static_cast<std::size_t>(std::max(0, samples));
+}
+
 std::unique_ptr<SwathFileWriter> SwathFileWriter::create(const std::string& path, const SwathStore& swath,
                                                          std::string& error)
 {
     std::unique_ptr<SwathFileWriter> w(new SwathFileWriter);
-    // Records go to the disk in large writes, not a system call every few.
-    w->_buffer.resize(1u << 20);
-    w->_out.rdbuf()->pubsetbuf(w->_buffer.data(), static_cast<std::streamsize>(w->_buffer.size()));
-    w->_out.open(path, std::ios::binary | std::ios::trunc);
-    if (!w->_out) {
+    w->_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (w->_fd < 0) {
         error = "Cannot create swath file " + path;
         return nullptr;
     }
-    std::string head = headBytes(swath) + tableBytes(swath);
-    w->_out.write(head.data(), head.size());
-    w->_out.flush();
-    if (!w->_out) {
+    // Records go to the disk in large writes, not a system call every few.
+    w->_buffer.resize(1u << 20);
+    const std::string head = headBytes(swath) + tableBytes(swath);
+    std::memcpy(w->reserve(head.size()), head.data(), head.size());
+    w->_used += head.size();
+    w->_size += head.size();
+    if (!w->drain()) {
         error = "Cannot write swath file " + path;
         return nullptr;
     }
@@ -363,41 +415,53 @@ std::unique_ptr<SwathFileWriter> SwathFileWriter::create(const std::string& path
 
 SwathFileWriter::~SwathFileWriter()
 {
-    if (_out.is_open()) _out.close();
+    drain();
+    if (_fd >= 0) ::close(_fd);
 }
 
-bool SwathFileWriter::writeRecord(uint8_t kind, const std::string& payload)
+char* SwathFileWriter::reserve(std::size_t n)
 {
-    _record.resize(recordFrame + payload.size());
-    char* p = storeLittle(&_record[0], kind, 1);
-    p = storeLittle(p, static_cast<uint32_t>(payload.size()), 4);
-    std::memcpy(p, payload.data(), payload.size());
-    return finishRecord();
+    if (_used + n > _buffer.size()) drain();
+    if (n > _buffer.size()) _buffer.resize(n);
+    return _buffer.data() + _used;
 }
 
-bool SwathFileWriter::finishRecord()
+bool SwathFileWriter::commit(char* p, std::size_t n)
 {
-    const std::size_t body = _record.size() - 4;
-    storeLittle(&_record[body], crc32(_record.data(), body), 4);
-    _out.write(_record.data(), static_cast<std::streamsize>(_record.size()));
-    _good = _good && static_cast<bool>(_out);
+    const std::size_t body = n - 4;
+    storeLittle(p + body, crc32(p, body), 4);
+    _used += n;
+    _size += n;
     return _good;
 }
 
-bool SwathFileWriter::writeSweep(const ChannelRecord& ch, int k)
+bool SwathFileWriter::drain()
 {
-    return writeSweep(ch.id, ch.positions[k], ch.wheels[k], ch.timestamps[k], ch.codes[k], ch.trace(k), ch.samples);
+    // After a failed write nothing more goes to the file: what follows
+    // would not be where readers expect it.
+    std::size_t done = 0;
+    while (_good && done < _used) {
+        const ssize_t n = ::write(_fd, _buffer.data() + done, _used - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            _good = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+        _written->fetch_add(static_cast<uint64_t>(n), std::memory_order_release);
+    }
+    _used = 0;
+    return _good;
 }
 
 bool SwathFileWriter::writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
                                  const int16_t* samples, int count)
 {
-    // The record is laid out once in a buffer kept from sweep to sweep and
-    // written from there.
+    // The record is laid out once, in the buffer the disk is written from.
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     const std::size_t payload = sweepFields + 2 * n;
-    _record.resize(recordFrame + payload);
-    char* p = storeLittle(&_record[0], 1, 1);
+    char* const record = reserve(recordFrame + payload);
+    char* p = storeLittle(record, 1, 1);
     p = storeLittle(p, static_cast<uint32_t>(payload), 4);
     p = storeLittle(p, static_cast<uint32_t>(channelId), 4);
     p = storeFloat(p, along);
@@ -410,7 +474,7 @@ bool SwathFileWriter::writeSweep(int channelId, float along, uint16_t wheel, uin
 #else
     for (std::size_t i = 0; i < n; ++i) p = storeLittle(p, static_cast<uint16_t>(samples[i]), 2);
 #endif
-    return finishRecord();
+    return commit(record, recordFrame + payload);
 }
 
 bool SwathFileWriter::writeFix(const Fix& f)
@@ -426,13 +490,17 @@ bool SwathFileWriter::writeFix(const Fix& f)
     w.u16(static_cast<uint16_t>(f.satellites));
     w.f32(f.hdop);
     w.f64(f.utcSeconds);
-    return writeRecord(2, w.str());
+    const std::string& payload = w.str();
+    char* const record = reserve(recordFrame + payload.size());
+    char* p = storeLittle(record, 2, 1);
+    p = storeLittle(p, static_cast<uint32_t>(payload.size()), 4);
+    std::memcpy(p, payload.data(), payload.size());
+    return commit(record, recordFrame + payload.size());
 }
 
 void SwathFileWriter::flush()
 {
-    _out.flush();
-    _good = _good && static_cast<bool>(_out);
+    drain();
 }
 
 SwathReadResult readSwathHead(const std::string& path, SwathStore& swath, std::string& error)
@@ -442,16 +510,8 @@ SwathReadResult readSwathHead(const std::string& path, SwathStore& swath, std::s
         error = "Cannot open swath file " + path;
         return SwathReadResult::Damaged;
     }
-    // The head and the table are at most this long, and never longer than
-    // the file.
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileSize = in.tellg();
-    in.seekg(0, std::ios::beg);
-    const std::size_t most = headSize + maxChannels * channelEntrySize + 4;
-    std::string content(fileSize > 0 ? std::min<std::size_t>(most, static_cast<std::size_t>(fileSize)) : 0, '\0');
-    in.read(&content[0], static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    return parse(path, content, swath, false, error);
+    std::size_t end = 0;
+    return parseHead(path, headContent(in), swath, end, error);
 }
 
 int readSwathId(const std::string& path)
@@ -463,14 +523,22 @@ int readSwathId(const std::string& path)
     return r.i32();
 }
 
-SwathReadResult readSwath(const std::string& path, SwathStore& swath, std::string& error)
+SwathReadResult readSwath(const std::string& path, SwathStore& swath, std::string& error, std::size_t cacheBytes)
 {
-    std::string content;
-    if (!readAll(path, content)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         error = "Cannot open swath file " + path;
         return SwathReadResult::Damaged;
     }
-    return parse(path, content, swath, true, error);
+    SwathStore s;
+    std::size_t end = 0;
+    SwathReadResult result = parseHead(path, headContent(in), s, end, error);
+    if (result == SwathReadResult::Damaged) return result;
+    s.cache = SampleCache::create(path, nullptr, cacheBytes);
+    result = readRecords(in, end, s);
+    if (result == SwathReadResult::Truncated) error = "Swath file " + path + " ends with an incomplete record";
+    swath = std::move(s);
+    return result;
 }
 
 bool rewritePlacement(const std::string& path, const SwathStore& swath, std::string& error)

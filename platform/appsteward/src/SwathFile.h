@@ -38,37 +38,56 @@
 
 #include "SwathStore.h"
 
-#include <fstream>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace AppSteward {
 
+// Where a sweep record of `samples` samples ends up: its length, and where
+// its samples start in it.
+std::size_t sweepRecordBytes(int samples);
+const std::size_t sweepSamplesAt = 27;
+const std::size_t fixRecordBytes = 57;
+
 class SwathFileWriter {
 public:
     // Creates (replaces) the file and writes the head and channel table.
     static std::unique_ptr<SwathFileWriter> create(const std::string& path, const SwathStore& swath,
                                                    std::string& error);
+    // Writes what is buffered and closes the file.
     ~SwathFileWriter();
 
-    bool writeSweep(const ChannelRecord& channel, int k);
     bool writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
                     const int16_t* samples, int count);
     bool writeFix(const Fix& fix);
+    // Hands what is buffered to the system.
     void flush();
     bool good() const { return _good; }
+    // The file's length once everything given is written.
+    uint64_t size() const { return _size; }
+    // The bytes handed to the system so far, readable from any thread.
+    std::shared_ptr<const std::atomic<uint64_t>> written() const { return _written; }
+
+    SwathFileWriter(const SwathFileWriter&) = delete;
+    SwathFileWriter& operator=(const SwathFileWriter&) = delete;
 
 private:
     SwathFileWriter() = default;
-    bool writeRecord(uint8_t kind, const std::string& payload);
-    // Appends the CRC to the record laid out in _record and writes it.
-    bool finishRecord();
+    // Room for a record of n bytes at the end of the buffer.
+    char* reserve(std::size_t n);
+    // The record laid out at p (n bytes, its last 4 for the CRC) is done.
+    bool commit(char* p, std::size_t n);
+    bool drain();
 
-    std::vector<char> _buffer;  // the stream's buffer; outlives the stream's use of it
-    std::ofstream _out;
+    int _fd = -1;
+    std::vector<char> _buffer;  // records not yet handed to the system
+    std::size_t _used = 0;
+    uint64_t _size = 0;
+    std::shared_ptr<std::atomic<uint64_t>> _written = std::make_shared<std::atomic<uint64_t>>(0);
     bool _good = true;
-    std::string _record;  // the record being written, reused
 };
 
 enum class SwathReadResult { Complete, Truncated, Damaged };
@@ -78,8 +97,9 @@ enum class SwathReadResult { Complete, Truncated, Damaged };
 int readSwathId(const std::string& path);
 // Reads the head only (placement, flags, channels without sweeps).
 SwathReadResult readSwathHead(const std::string& path, SwathStore& swath, std::string& error);
-// Reads the whole swath; Truncated still fills what was complete.
-SwathReadResult readSwath(const std::string& path, SwathStore& swath, std::string& error);
+// Reads the whole swath, its samples left in the file behind a cache of
+// `cacheBytes`; Truncated still fills what was complete.
+SwathReadResult readSwath(const std::string& path, SwathStore& swath, std::string& error, std::size_t cacheBytes);
 // Writes the placement (and the head's CRC) into an existing file.
 bool rewritePlacement(const std::string& path, const SwathStore& swath, std::string& error);
 

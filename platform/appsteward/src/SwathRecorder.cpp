@@ -6,7 +6,8 @@
 
 namespace AppSteward {
 
-SwathRecorder::SwathRecorder(std::unique_ptr<SwathFileWriter> writer) : _writer(std::move(writer))
+SwathRecorder::SwathRecorder(std::unique_ptr<SwathFileWriter> writer)
+    : _writer(std::move(writer)), _written(_writer->written()), _queuedEnd(_writer->size())
 {
     _thread = std::thread(&SwathRecorder::run, this);
 }
@@ -16,23 +17,28 @@ SwathRecorder::~SwathRecorder()
     finish();
 }
 
-void SwathRecorder::enqueue(Record record)
+uint64_t SwathRecorder::enqueue(Record record, std::size_t bytes)
 {
     bool idle;
+    uint64_t at;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_ending) return;
+        at = _queuedEnd;
+        if (_ending) return at;
         _queue.push_back(std::move(record));
+        _queuedEnd += bytes;
         idle = _idle;
     }
     // A writer at work takes the queue at the end of its pass: only one
     // that waits needs the wake-up (a system call per sweep otherwise).
     if (idle) _wake.notify_one();
+    return at;
 }
 
-void SwathRecorder::writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
-                               std::vector<int16_t> samples)
+uint64_t SwathRecorder::writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                                   std::vector<int16_t> samples)
 {
+    const std::size_t bytes = sweepRecordBytes(static_cast<int>(samples.size()));
     Record r;
     r.kind = Record::Sweep;
     r.channelId = channelId;
@@ -41,7 +47,7 @@ void SwathRecorder::writeSweep(int channelId, float along, uint16_t wheel, uint3
     r.timestamp = timestamp;
     r.code = code;
     r.samples = std::move(samples);
-    enqueue(std::move(r));
+    return enqueue(std::move(r), bytes) + sweepSamplesAt;
 }
 
 void SwathRecorder::writeFix(const Fix& fix)
@@ -49,14 +55,14 @@ void SwathRecorder::writeFix(const Fix& fix)
     Record r;
     r.kind = Record::FixRecord;
     r.fix = fix;
-    enqueue(std::move(r));
+    enqueue(std::move(r), fixRecordBytes);
 }
 
 void SwathRecorder::flush()
 {
     Record r;
     r.kind = Record::Flush;
-    enqueue(std::move(r));
+    enqueue(std::move(r), 0);
 }
 
 bool SwathRecorder::finish()

@@ -7,6 +7,7 @@
 
 #include "SwathFile.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,9 +30,10 @@ public:
     SwathRecorder(const SwathRecorder&) = delete;
     SwathRecorder& operator=(const SwathRecorder&) = delete;
 
-    // Never waits on the writer.
-    void writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
-                    std::vector<int16_t> samples);
+    // Never waits on the writer. Gives where the file will hold the
+    // sweep's samples.
+    uint64_t writeSweep(int channelId, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                        std::vector<int16_t> samples);
     void writeFix(const Fix& fix);
     // Asks the thread to flush the file once the queue before it is written.
     void flush();
@@ -41,6 +43,8 @@ public:
     bool good() const;
     // Records queued and not yet written.
     std::size_t pending() const;
+    // The file's bytes handed to the system so far (see SwathFileWriter).
+    std::shared_ptr<const std::atomic<uint64_t>> written() const { return _written; }
 
     // Called by the writer thread before each pass over the queued records
     // (tests slow the disk down with it). Set before the first record.
@@ -60,9 +64,11 @@ private:
 
     void run();
     void write(const Record& record);
-    void enqueue(Record record);
+    // The record's offset in the file.
+    uint64_t enqueue(Record record, std::size_t bytes);
 
     std::unique_ptr<SwathFileWriter> _writer;
+    const std::shared_ptr<const std::atomic<uint64_t>> _written;
     std::function<void()> _beforeWrite;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
@@ -70,6 +76,7 @@ private:
     bool _ending = false;
     bool _idle = false;  // the writer waits for records
     bool _good = true;
+    uint64_t _queuedEnd = 0;  // the file's length once the queue is written
     std::thread _thread;
 };
 

@@ -15,30 +15,102 @@ const std::size_t maxHeadingLookBack = 200;
 
 int ChannelRecord::lowerIndex(double along) const
 {
-    return static_cast<int>(std::lower_bound(positions.begin(), positions.end(), static_cast<float>(along)) -
-                            positions.begin());
+    const float a = static_cast<float>(along);
+    int lo = 0, hi = sweeps;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (position(mid) < a) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+int ChannelRecord::upperIndex(double along) const
+{
+    const float a = static_cast<float>(along);
+    int lo = 0, hi = sweeps;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (!(a < position(mid))) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
 }
 
 int ChannelRecord::nearestIndex(double along) const
 {
-    if (positions.empty()) return -1;
+    if (sweeps == 0) return -1;
     int k = lowerIndex(along);
     if (k >= count()) return count() - 1;
-    if (k > 0 && std::fabs(positions[k - 1] - along) <= std::fabs(positions[k] - along)) return k - 1;
+    if (k > 0 && std::fabs(position(k - 1) - along) <= std::fabs(position(k) - along)) return k - 1;
     return k;
 }
 
-void ChannelRecord::append(float along, uint16_t wheel, uint32_t timestamp, int32_t code, const int16_t* s)
+template <class Sample>
+void ChannelRecord::addToBackground(Sample sample)
 {
-    if (!positions.empty() && along < positions.back()) along = positions.back();
-    positions.push_back(along);
-    wheels.push_back(wheel);
-    timestamps.push_back(timestamp);
-    codes.push_back(code);
-    data.insert(data.end(), s, s + samples);
-    if (backgroundSum.size() != static_cast<std::size_t>(samples)) backgroundSum.assign(samples, 0);
-    for (int i = 0; i < samples; ++i) backgroundSum[i] += s[i];
-    ++backgroundCount;
+    if (runningSum.size() != static_cast<std::size_t>(samples)) runningSum.assign(samples, 0);
+    for (int i = 0; i < samples; ++i) runningSum[i] += sample(i);
+    ++runningCount;
+    if (runningCount >= backgroundCount + std::max(1, backgroundCount / backgroundStep)) settleBackground();
+}
+
+void ChannelRecord::settleBackground()
+{
+    backgroundSum = runningSum;
+    backgroundCount = runningCount;
+}
+
+void ChannelRecord::append(SampleCache& cache, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                           const int16_t* s)
+{
+    along = placed(along);
+    const int slot = sweeps % SweepChunk::sweeps;
+    if (slot == 0) chunks.push_back(cache.open(samples));
+    SweepChunk& chunk = *chunks.back();
+    chunk.positions[slot] = along;
+    chunk.offsets[slot] = 0;
+    std::copy(s, s + samples, chunk.filling + static_cast<std::size_t>(slot) * samples);
+    newestWheel = wheel;
+    newestTimestamp = timestamp;
+    newestCode = code;
+    ++sweeps;
+    addToBackground([s](int i) { return s[i]; });
+}
+
+void ChannelRecord::filed(SampleCache& cache, uint64_t offset)
+{
+    // Nobody else reads the offsets of a chunk before it is handed over.
+    const int slot = (sweeps - 1) % SweepChunk::sweeps;
+    SweepChunk& chunk = *chunks.back();
+    chunk.offsets[slot] = offset;
+    if (slot + 1 == SweepChunk::sweeps) cache.add(chunk);
+}
+
+void ChannelRecord::appendStored(SampleCache& cache, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                                 const char* s, uint64_t offset)
+{
+    along = placed(along);
+    const int slot = sweeps % SweepChunk::sweeps;
+    if (slot == 0) chunks.push_back(cache.stored(samples));
+    SweepChunk& chunk = *chunks.back();
+    chunk.positions[slot] = along;
+    chunk.offsets[slot] = offset;
+    newestWheel = wheel;
+    newestTimestamp = timestamp;
+    newestCode = code;
+    ++sweeps;
+    addToBackground([s](int i) {
+        return static_cast<int16_t>(static_cast<unsigned char>(s[2 * i]) |
+                                    (static_cast<unsigned char>(s[2 * i + 1]) << 8));
+    });
+}
+
+void ChannelRecord::finishStored(SampleCache& cache)
+{
+    for (std::size_t c = 0; c < chunks.size(); ++c)
+        cache.seal(*chunks[c], std::min(SweepChunk::sweeps, sweeps - static_cast<int>(c) * SweepChunk::sweeps));
+    settleBackground();
 }
 
 void ChannelRecord::resetBackground()
@@ -46,9 +118,12 @@ void ChannelRecord::resetBackground()
     // Allocated again by the next sweep.
     backgroundSum.clear();
     backgroundCount = 0;
+    runningSum.clear();
+    runningCount = 0;
 }
 
 SwathStore::SwathStore() = default;
+SwathStore::SwathStore(const SwathStore&) = default;
 SwathStore::~SwathStore() = default;
 SwathStore::SwathStore(SwathStore&&) = default;
 SwathStore& SwathStore::operator=(SwathStore&&) = default;
@@ -57,7 +132,7 @@ double SwathStore::newestAlong() const
 {
     double newest = -1.0;
     for (const auto& entry : channels)
-        if (!entry.second.positions.empty()) newest = std::max(newest, double(entry.second.positions.back()));
+        if (entry.second.count() > 0) newest = std::max(newest, double(entry.second.lastPosition()));
     return newest;
 }
 
@@ -82,7 +157,7 @@ void SwathStore::addFix(const Fix& fix)
     _fixHeadings.push_back(heading);
     // The fixes taken before the cart had moved get the first heading known.
     if (found && !_headingKnown) {
-        std::fill(_fixHeadings.begin(), _fixHeadings.end(), heading);
+        _fixHeadings.replaceAll(heading);
         _headingKnown = true;
     }
 }

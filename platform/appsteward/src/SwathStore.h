@@ -7,7 +7,8 @@
 // compass angles (radians, clockwise from north), so the forward direction
 // at heading h is (sin h, cos h) and the left one (-cos h, sin h).
 
-#include "SweepAllocator.h"
+#include "SampleCache.h"
+#include "SharedList.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,15 +29,25 @@ struct ChannelRecord {
     float lateral = 0.f;         // cross-track offset on the cart, metres (positive to the left)
     float nominalSpacing = 0.f;  // encoder stack x step, metres
 
-    std::vector<float> positions;  // along the swath, never decreasing
-    std::vector<uint16_t> wheels;
-    std::vector<uint32_t> timestamps;
-    std::vector<int32_t> codes;
-    std::vector<int16_t, SweepAllocator<int16_t>> data;  // samples x count, sweep after sweep
+    // The sweeps, SweepChunk::sweeps a chunk; positions along the swath
+    // never decrease. A copy of the record shares them (see SharedList).
+    SharedList<std::shared_ptr<SweepChunk>> chunks;
+    int sweeps = 0;
+    // The newest sweep's fields besides its samples and position.
+    uint16_t newestWheel = 0;
+    uint32_t newestTimestamp = 0;
+    int32_t newestCode = 0;
 
-    // Per-sample sums of the sweeps since backgroundStart, for background removal.
+    // Background removal: the per-sample sums of the sweeps since the last
+    // reset as they stood at the last step. They step on whenever the
+    // sweeps grew by a backgroundStep-th since, and to every sweep at the
+    // end (settleBackground), so that a page moving on while recording
+    // keeps its columns between steps.
+    static const int backgroundStep = 64;
     std::vector<int64_t> backgroundSum;
     int backgroundCount = 0;
+    std::vector<int64_t> runningSum;  // of every sweep since the reset
+    int runningCount = 0;
 
     // Wheel counter unwrapping while recording.
     bool hasWheel = false;
@@ -47,15 +58,37 @@ struct ChannelRecord {
     std::chrono::steady_clock::time_point lastArrival;
     int refused = 0;  // sweeps of the wrong size since the last status
 
-    int count() const { return static_cast<int>(positions.size()); }
-    const int16_t* trace(int k) const { return data.data() + static_cast<std::size_t>(k) * samples; }
-    // Index of the first sweep at or after `along`.
+    int count() const { return sweeps; }
+    float position(int k) const
+    {
+        return chunks[static_cast<std::size_t>(k / SweepChunk::sweeps)]->positions[k % SweepChunk::sweeps];
+    }
+    float firstPosition() const { return position(0); }
+    float lastPosition() const { return position(sweeps - 1); }
+    // Index of the first sweep at or after `along`, and after it.
     int lowerIndex(double along) const;
+    int upperIndex(double along) const;
     // Index of the sweep nearest to `along`, -1 when there is none.
     int nearestIndex(double along) const;
+    SweepReader reader() const { return SweepReader(chunks.begin(), samples); }
 
-    void append(float along, uint16_t wheel, uint32_t timestamp, int32_t code, const int16_t* samples);
+    // A sweep taken in: its samples into the open chunk. filed() then
+    // gives where the swath file will hold them (0: in no file).
+    void append(SampleCache& cache, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                const int16_t* samples);
+    void filed(SampleCache& cache, uint64_t offset);
+    // A sweep of a swath file read back, its samples (little-endian) at
+    // `offset`; finishStored() once every sweep is in.
+    void appendStored(SampleCache& cache, float along, uint16_t wheel, uint32_t timestamp, int32_t code,
+                      const char* samples, uint64_t offset);
+    void finishStored(SampleCache& cache);
     void resetBackground();
+    void settleBackground();
+
+private:
+    float placed(float along) const { return sweeps > 0 && along < lastPosition() ? lastPosition() : along; }
+    template <class Sample>
+    void addToBackground(Sample sample);
 };
 
 struct Fix {
@@ -93,6 +126,8 @@ class SwathStore {
 public:
     SwathStore();
     ~SwathStore();
+    // A copy shares the sweeps and fixes recorded so far: a snapshot.
+    SwathStore(const SwathStore&);
     SwathStore(SwathStore&&);
     SwathStore& operator=(SwathStore&&);
 
@@ -104,8 +139,9 @@ public:
     double encoderStep = 0.0;
     Placement placement;
     uint64_t placementVersion = 1;
-    std::vector<Fix> fixes;
+    SharedList<Fix> fixes;
     std::map<int, ChannelRecord> channels;
+    std::shared_ptr<SampleCache> cache;  // of every channel's samples
     bool hasWheelOrigin = false;
     uint16_t wheelOrigin = 0;
 
@@ -124,10 +160,10 @@ public:
     bool antennaAt(double along, double& x, double& y, double& heading) const;
 
     void addFix(const Fix& fix);
-    const std::vector<double>& fixHeadings() const { return _fixHeadings; }
+    const SharedList<double>& fixHeadings() const { return _fixHeadings; }
 
 private:
-    std::vector<double> _fixHeadings;  // heading at each fix
+    SharedList<double> _fixHeadings;  // heading at each fix
     bool _headingKnown = false;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace AppSteward {
 
@@ -54,6 +55,19 @@ public:
             std::allocator<T>().deallocate(p, n);
         else
             ::munmap(p, mappedLength(bytes));
+    }
+
+    // Elements are left uninitialised: every sample is written before it
+    // is read, and zeroing a block first would touch it twice.
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
     template <class U>

@@ -152,7 +152,10 @@ TEST(RadarLink, ASilentUnitFailsTheConnectionTestAndTheProgramming)
 // A disk that takes 50 ms for each pass of the swath writer, and the GUI
 // side rebuilding the tomography in a loop, for 30 s at the simulated
 // unit's normal rate: no sweep is lost on the way in or to the file, and
-// rebuilds finish while the writer is stuck on the disk.
+// rebuilds finish while the writer is stuck on the disk. The engine keeps
+// about one chunk of samples in memory: the rebuilds read the others back
+// from the file as the writer hands them over, and what they read is what
+// the file holds.
 TEST(RadarLink, ASlowDiskAndALoopingRebuildLoseNoSweep)
 {
     GPRSim::UnitSettings settings;
@@ -175,6 +178,7 @@ TEST(RadarLink, ASlowDiskAndALoopingRebuildLoseNoSweep)
         ++writerPasses;
         writerOnDisk = false;
     });
+    acquisition.setSampleCacheSize(128 << 10);
     acquisition.setRadarConfiguration(configuration);
     ASSERT_TRUE(acquisition.processing_init(folder.wide(), L"Survey", "Data"));
     ASSERT_TRUE(acquisition.system_initRadar(nullptr, nullptr, nullptr)) << acquisition.getLastError();
@@ -216,5 +220,11 @@ TEST(RadarLink, ASlowDiskAndALoopingRebuildLoseNoSweep)
         AppSteward::ChannelData* reviewed = review.getChannel(id);
         reviewed->updateInfo(RawData);
         EXPECT_EQ(reviewed->sweepCount(), live->sweepCount()) << "channel " << id;
+        reviewed->setPageSize(reviewed->sweepCount());
+        ASSERT_TRUE(reviewed->updateData(RawData, reviewed->tMin(), reviewed->tMax()));
+        ASSERT_EQ(reviewed->data()->elementCount(), live->data()->elementCount());
+        for (std::size_t n = 0; n < live->data()->elementCount(); n += 7)
+            ASSERT_EQ(live->data()->elements()[n].value, reviewed->data()->elements()[n].value) << "cell " << n;
     }
+    EXPECT_EQ(acquisition.getLastError(), "");
 }

@@ -255,8 +255,9 @@ TEST(Acquisition, TheDefaultRadarCanBeReplacedAndOnlyRealtimeLoads)
 
 // While recording, the newest page that new sweeps moved on keeps the
 // columns it still shows and builds only the new ones: the same grid as a
-// page built whole. Where the background (a mean over every sweep) enters
-// each value, it is built whole.
+// page built whole. Where the background (a mean over the sweeps) enters
+// each value, it is built whole when the background stepped on since: at
+// every sweep of a short swath, every 64th of its sweeps in a long one.
 TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
 {
     Scene scene(configuration, {buriedPipe, cable});
@@ -298,5 +299,19 @@ TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
         EXPECT_EQ(c->pageShift(), 0);
         expectSameGrid(moved, *c->data());
     }
+    acquisition->processing_setProcessingMask(7);
+    feed(1200);
+    ASSERT_TRUE(c->updateData(ProcessedData, true));
+    int kept = 0;
+    for (int n = 0; n < 5; ++n) {  // 25 sweeps, at most two steps of 20
+        feed(5);
+        ASSERT_TRUE(c->updateData(ProcessedData, true));
+        kept += c->pageShift() == 5;
+        const AppSteward::ChannelData::Grid moved = *c->data();
+        c->clear();
+        ASSERT_TRUE(c->updateData(ProcessedData, false));
+        expectSameGrid(moved, *c->data());
+    }
+    EXPECT_GE(kept, 3);
     acquisition->system_stopAcquisition();
 }

@@ -55,6 +55,34 @@ TEST_F(Recording, ACutOrDamagedSwathLoadsWhatWasComplete)
     EXPECT_EQ(sweepCountInReview(folder, configuration, 1), 36);
 }
 
+// The samples stay in the file while a swath is shown: a file cut after it
+// was loaded gives pages of zeros and says why, and a whole one reads back
+// what was sent.
+TEST_F(Recording, SweepsReadBackFromTheFileOrTheFailureIsReported)
+{
+    Scene scene(configuration, {{1.0, 0.0, 0.8, 8000}});
+    record(scene, 300);  // past the first chunk of sweeps
+    ApplicationInterface review;
+    review.setRadarConfiguration(configuration);
+    ASSERT_TRUE(review.processing_init(folder.wide(), L"Survey", "Data"));
+    ASSERT_TRUE(review.processing_setCurrentSwath(1, false));
+    AppSteward::ChannelData* c = review.getChannel(2);
+    ASSERT_TRUE(c->updateData(RawData, 0.f, 100.f));
+    for (int j : {0, 255, 256, 299})
+        EXPECT_EQ(c->data()->cellAt(100, j).value, scene.sweep(2, j).samples[100]) << "sweep " << j;
+    EXPECT_EQ(review.getLastError(), "");
+
+    ApplicationInterface cut;
+    cut.setRadarConfiguration(configuration);
+    ASSERT_TRUE(cut.processing_init(folder.wide(), L"Survey", "Data"));
+    ASSERT_TRUE(cut.processing_setCurrentSwath(1, false));
+    std::filesystem::resize_file(folder.data() + "/swath_1.gsw", 1000);
+    AppSteward::ChannelData* d = cut.getChannel(2);
+    ASSERT_TRUE(d->updateData(RawData, 0.f, 100.f));
+    EXPECT_EQ(d->data()->cellAt(100, 0).value, 0);
+    EXPECT_NE(cut.getLastError().find("Cannot read swath file"), std::string::npos) << cut.getLastError();
+}
+
 TEST_F(Recording, ADamagedHeadIsReportedAndTheOtherSwathsStillLoad)
 {
     Scene scene(configuration, {});

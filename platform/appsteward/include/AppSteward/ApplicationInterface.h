@@ -36,6 +36,7 @@
 
 #include <RadarSetup/RadarConfiguration.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +123,10 @@ public:
     // Called by the swath writer's thread before each pass over the disk,
     // for the swaths begun from now on; tests slow the disk down with it.
     void setSwathWriteHook(std::function<void()> hook);
+    // The most bytes of samples kept in memory for the swaths begun or
+    // loaded from now on (256 MiB unless set); the rest is read back from
+    // the swath file. Tests shrink it to make the engine read back.
+    void setSampleCacheSize(std::size_t bytes);
 
     ApplicationInterface(const ApplicationInterface&) = delete;
     ApplicationInterface& operator=(const ApplicationInterface&) = delete;

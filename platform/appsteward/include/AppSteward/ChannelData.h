@@ -94,6 +94,7 @@ private:
     int _builtCount = -1;           // sweeps the newest page was built from
     int _builtType = 0;
     int _builtPageSize = 0;
+    int _builtBackground = 0;       // sweeps in the background the page was built with
     int _status = 0;
 };
 
