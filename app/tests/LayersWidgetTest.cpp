@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -167,6 +168,10 @@ TEST(LayersWidget, RefusedRasterBatchReportsTheFirstFile)
             step = 1;
             chooser->setDirectory(folder);
             chooser->selectFile("\"a.tif\" \"b.tif\"");
+            // selectFile leaves a focused name field as it is: an empty one
+            // makes accept open the folder, and the dialog stays.
+            if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText("\"a.tif\" \"b.tif\"");
             QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             message += box->windowTitle() + "|" + box->text() + "\n";
