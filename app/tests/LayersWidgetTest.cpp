@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -26,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <TestSupport/FileDialogAnswer.h>
 
 #include <gtest/gtest.h>
 
@@ -167,11 +168,7 @@ TEST(LayersWidget, RefusedRasterBatchReportsTheFirstFile)
         if (auto* chooser = qobject_cast<QFileDialog*>(modal); chooser && step == 0) {
             step = 1;
             chooser->setDirectory(folder);
-            chooser->selectFile("\"a.tif\" \"b.tif\"");
-            // selectFile leaves a focused name field as it is: an empty one
-            // makes accept open the folder, and the dialog stays.
-            if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
-                name->setText("\"a.tif\" \"b.tif\"");
+            TestSupport::chooseInFileDialog(chooser, "\"a.tif\" \"b.tif\"");
             QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             message += box->windowTitle() + "|" + box->text() + "\n";

@@ -71,6 +71,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <TestSupport/FileDialogAnswer.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -889,7 +891,7 @@ TEST_F(Review, OpeningASurveyFromTheMainWindow)
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        dialog->selectFile(svy());
+        TestSupport::chooseInFileDialog(dialog, svy());
         static_cast<QDialog*>(dialog)->accept();
         return true;
     });
