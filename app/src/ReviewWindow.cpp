@@ -583,7 +583,9 @@ void ReviewWindow::loadSwaths()
     std::vector<unsigned int> arrays;
     int rememberedArray = -1;
     int rememberedTrack = 0;
+    int sceneArray = 1;
     inReviewGuiThread(this, [&] {
+        sceneArray = map->getArray();
         for (const auto& track : manager->tracks())
             tracks.push_back(track.second);
         for (const auto& array : manager->arrays())
@@ -606,6 +608,9 @@ void ReviewWindow::loadSwaths()
         inReviewGuiThread(this, [&] { _project->setCurrentTrack(track->id()); });
         for (unsigned int array : arrays) {
             inReviewGuiThread(this, [&] { manager->setCurrentArray(static_cast<int>(array)); });
+            // The scene reads the tomography of its own array, not the
+            // manager's: without this every swath would hold the first one.
+            map->setArray(static_cast<int>(array));
             map->loadData();
             std::shared_ptr<CoreRT::Swath> swath = map->createSwath();
             inReviewGuiThread(this, [&] {
@@ -618,6 +623,7 @@ void ReviewWindow::loadSwaths()
         map->addSwath(shown);
         emit swathLoaded(++count);
     }
+    map->setArray(sceneArray);
     inReviewGuiThread(this, [&] {
         manager->setCurrentArray(rememberedArray);
         _project->setCurrentTrack(rememberedTrack);
@@ -721,13 +727,16 @@ bool ReviewWindow::rebuildSwath(int id, bool typeFlag, bool directionFlag, int g
     std::vector<unsigned int> arrays;
     for (const auto& array : manager->arrays())
         arrays.push_back(array.first);
+    const int sceneArray = map->getArray();
     for (unsigned int array : arrays) {
         manager->setCurrentArray(static_cast<int>(array));
+        map->setArray(static_cast<int>(array));
         map->loadData();
         std::shared_ptr<CoreRT::Swath> swath = map->createSwath();
         swath->enableSelection(true);
         track->addSwath(swath);
     }
+    map->setArray(sceneArray);
     map->addSwath(track->swath(static_cast<unsigned int>(rememberedArray)));
     manager->setCurrentArray(rememberedArray);
     emit swathLoaded(id);

@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <TestSupport/FileDialogAnswer.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -222,10 +224,7 @@ private:
             for (const QString& f : files)
                 quoted << "\"" + QFileInfo(f).fileName() + "\"";
             chooser->setDirectory(QFileInfo(files.first()).absolutePath());
-            chooser->selectFile(quoted.join(' '));
-            // selectFile leaves a focused name field as it is.
-            if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
-                name->setText(quoted.join(' '));
+            TestSupport::chooseInFileDialog(chooser, quoted.join(' '));
             QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             modal->setProperty("answered", true);

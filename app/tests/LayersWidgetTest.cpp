@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <TestSupport/FileDialogAnswer.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,7 +168,7 @@ TEST(LayersWidget, RefusedRasterBatchReportsTheFirstFile)
         if (auto* chooser = qobject_cast<QFileDialog*>(modal); chooser && step == 0) {
             step = 1;
             chooser->setDirectory(folder);
-            chooser->selectFile("\"a.tif\" \"b.tif\"");
+            TestSupport::chooseInFileDialog(chooser, "\"a.tif\" \"b.tif\"");
             QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             message += box->windowTitle() + "|" + box->text() + "\n";

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QTemporaryDir>
 
+#include <TestSupport/FileDialogAnswer.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -320,7 +322,7 @@ QString openThroughTheWindow(const QString& path)
     QObject::connect(&timer, &QTimer::timeout, [&]() {
         QWidget* modal = modalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(path);
+            TestSupport::chooseInFileDialog(dialog, path);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             said = box->windowTitle() + QLatin1Char('|') + box->text();

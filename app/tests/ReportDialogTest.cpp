@@ -19,6 +19,8 @@
 
 #include <Framework/OpenGL/Image.h>
 
+#include <TestSupport/FileDialogAnswer.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -83,7 +85,7 @@ void answerFileDialog(FileAnswer& seen, const QString& path)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            TestSupport::chooseInFileDialog(dialog, path);
             static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog, public in QDialog
     });
 }

@@ -71,6 +71,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <TestSupport/FileDialogAnswer.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -398,8 +400,14 @@ TEST_F(Review, LoadsEverySwathAndArrayAndFollowsTheChosenEntry)
     ASSERT_EQ(tracks->arrayCount(), 2);
     for (const auto& track : tracks->tracks()) {
         EXPECT_EQ(track.second->swaths().size(), 2u) << "track " << track.first;
-        EXPECT_TRUE(track.second->swath(1)) << "track " << track.first;
+        // One swath per array, each of its own array's channels.
+        const std::shared_ptr<CoreRT::Swath> first = track.second->swath(1), second = track.second->swath(2);
+        ASSERT_TRUE(first && second) << "track " << track.first;
+        EXPECT_EQ(first->channelCount(), 2) << "track " << track.first;
+        EXPECT_EQ(second->channelCount(), 1) << "track " << track.first;
+        EXPECT_NE(first->values(), second->values()) << "track " << track.first;
     }
+    EXPECT_EQ(sceneNamed(*review, QStringLiteral("Map"))->getArray(), 1);
     // Loading leaves the array of init and the lowest swath selected.
     EXPECT_EQ(tracks->currentArrayId(), 1);
     EXPECT_EQ(project->currentTrackID(), 1);
@@ -883,7 +891,7 @@ TEST_F(Review, OpeningASurveyFromTheMainWindow)
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        dialog->selectFile(svy());
+        TestSupport::chooseInFileDialog(dialog, svy());
         static_cast<QDialog*>(dialog)->accept();
         return true;
     });
@@ -1014,4 +1022,46 @@ TEST_F(Review, TheMapViewShowsARasterLayerUnderTheSwaths)
     };
     EXPECT_TRUE(waitWithEvents(showsTheMap, 10000));
     review->screen()->grabWindow(0).save(QStringLiteral(GPR_TEST_BINARY_DIR "/review-map.png"));
+}
+
+// Over the whole depth every cell of the gained tomography is the direct
+// wave's peak, above the band's contrast: the footprints are plain white.
+// With a band under the direct wave the map shows the targets' grey levels.
+TEST_F(Review, AMapBandUnderTheDirectWaveShowsGreyLevels)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    CoreRT::ProjectReview* project = review->project();
+    project->data()->setDepthRange(0.3, project->data()->depthBoundary());
+    std::vector<std::shared_ptr<CoreRT::Track>> tracks;
+    for (const auto& track : project->trackManager()->tracks())
+        tracks.push_back(track.second);
+    for (const auto& track : tracks)
+        ASSERT_TRUE(review->rebuildSwath(static_cast<int>(track->id()), track->type() == CoreRT::Track::Transversal,
+                                         track->direction() == CoreRT::Track::Pull, track->gridIndex()));
+    review->fitScenes();
+    CoreRT::Scene* map = sceneNamed(*review, QStringLiteral("Map"));
+    ASSERT_NE(map, nullptr);
+    QGLWidget* view = nullptr;
+    for (QtFwk::GLGraphicsView* candidate : review->findChildren<QtFwk::GLGraphicsView*>())
+        if (candidate->scene() == map)
+            view = candidate->glWidget();
+    ASSERT_NE(view, nullptr);
+    std::set<int> greys;
+    const auto showsGreys = [&] {
+        view->update();
+        const QImage frame = view->grabFrameBuffer();
+        greys.clear();
+        for (int y = 0; y < frame.height(); y += 2)
+            for (int x = 0; x < frame.width(); x += 2) {
+                const QColor c = frame.pixelColor(x, y);
+                if (c.red() == c.green() && c.green() == c.blue() && c.red() < 250)
+                    greys.insert(c.red());
+            }
+        return greys.size() > 10;
+    };
+    EXPECT_TRUE(waitWithEvents(showsGreys, 5000)) << greys.size() << " grey levels";
+    const QString shot = qEnvironmentVariable("REVIEW_SCREENSHOT");
+    if (!shot.isEmpty())
+        review->screen()->grabWindow(0).save(shot);
 }
