@@ -443,9 +443,10 @@ void CartographyManager::swapBuffer()
     _pictureSize = _drawnSize;
     _pictureBounds = _drawnBounds;
     const std::size_t bytes = static_cast<std::size_t>(_drawnSize.width) * _drawnSize.height * 4;
-    _picture.assign(bytes, 0);
-    if (_drawnPixels && bytes > 0)
-        std::memcpy(_picture.data(), _drawnPixels, bytes);
+    if (_drawnPixels)
+        _picture.assign(_drawnPixels, _drawnPixels + bytes);
+    else
+        _picture.assign(bytes, 0);
     _newPicture = true;
 }
 
