@@ -376,6 +376,14 @@ protected:
                 return view.second.viewControl->scene;
         return nullptr;
     }
+    // The GL widget that draws `scene`; null when no view shows it.
+    static QGLWidget* glWidgetOf(const Scandor::ReviewWindow& review, const CoreRT::Scene* scene)
+    {
+        for (QtFwk::GLGraphicsView* candidate : review.findChildren<QtFwk::GLGraphicsView*>())
+            if (candidate->scene() == scene)
+                return candidate->glWidget();
+        return nullptr;
+    }
 
     static ProgramFolders* folders;
     QTemporaryDir copy;
@@ -1004,10 +1012,7 @@ TEST_F(Review, TheMapViewShowsARasterLayerUnderTheSwaths)
     ASSERT_NE(review, nullptr);
     CoreRT::Scene* map = sceneNamed(*review, QStringLiteral("Map"));
     ASSERT_NE(map, nullptr);
-    QGLWidget* view = nullptr;
-    for (QtFwk::GLGraphicsView* candidate : review->findChildren<QtFwk::GLGraphicsView*>())
-        if (candidate->scene() == map)
-            view = candidate->glWidget();
+    QGLWidget* view = glWidgetOf(*review, map);
     ASSERT_NE(view, nullptr);
     // The first paint asks for the picture, the update thread renders it,
     // a later paint shows it.
@@ -1042,10 +1047,7 @@ TEST_F(Review, AMapBandUnderTheDirectWaveShowsGreyLevels)
     review->fitScenes();
     CoreRT::Scene* map = sceneNamed(*review, QStringLiteral("Map"));
     ASSERT_NE(map, nullptr);
-    QGLWidget* view = nullptr;
-    for (QtFwk::GLGraphicsView* candidate : review->findChildren<QtFwk::GLGraphicsView*>())
-        if (candidate->scene() == map)
-            view = candidate->glWidget();
+    QGLWidget* view = glWidgetOf(*review, map);
     ASSERT_NE(view, nullptr);
     std::set<int> greys;
     const auto showsGreys = [&] {

@@ -1,6 +1,7 @@
 // A raster layer over GeoTIFF files written by GDAL, opened through the
 // started map stack (the build's plug-in folder) and a GDAL-backed test
 // driver registered in process, drawn and checked against GDAL's reading.
+#include "BurnKitStarted.h"
 #include "FakeLayer.h"
 #include "GeoTiffTestDriver.h"
 
@@ -52,29 +53,21 @@ void WriteGeoTiff(const std::string& file, int w, int h, int bands, GDALDataType
     GDALClose(ds);
 }
 
-class GeoTiffLayerTest : public ::testing::Test {
+class GeoTiffLayerTest : public BurnKitStarted {
 protected:
+    GeoTiffLayerTest() : BurnKitStarted("burnkit-tiff-") {}
     void SetUp() override
     {
-        GDALAllRegister();
-        m_root = fs::temp_directory_path() / ("burnkit-tiff-" + std::to_string(getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "nad");
-        fs::create_directories(m_root / "cache");
-        const char* drivers[] = {BURNKIT_DRIVER_DIR, nullptr};
-        ASSERT_EQ(brn::InitBurnKit((m_root / "nad").c_str(), (m_root / "cache").c_str(), 1024, 512, drivers),
-                  brn::eNoError);
-        CDriverMgr::GetInstance()->RegisterDriver(nullptr, &m_driver);
+        BurnKitStarted::SetUp();
+        if (!HasFatalFailure())
+            CDriverMgr::GetInstance()->RegisterDriver(nullptr, &m_driver);
     }
     void TearDown() override
     {
         CDriverMgr::GetInstance()->RemoveDriver(&m_driver);
-        EXPECT_EQ(brn::ShutdownBurnKit(), brn::eNoError);
-        fs::remove_all(m_root);
+        BurnKitStarted::TearDown();
     }
-    std::string File(const char* name) const { return (m_root / name).string(); }
 
-    fs::path m_root;
     GeoTiffTestDriver m_driver;
 };
 

@@ -2,6 +2,7 @@
 // folder, GeoTIFFs written by GDAL read through the GdalLink plug-in and
 // drawn by the workspace against gdalwarp of the same view; and the level a
 // view reads, counted by a tiled test driver.
+#include "BurnKitStarted.h"
 #include "FakeLayer.h"
 #include "RunTool.h"
 #include "TileGeoDriver.h"
@@ -119,27 +120,9 @@ std::vector<unsigned char> GdalWarpCubic(const std::string& file, const GeoRect&
     return px;
 }
 
-class RasterEndToEndTest : public ::testing::Test {
+class RasterEndToEndTest : public BurnKitStarted {
 protected:
-    void SetUp() override
-    {
-        GDALAllRegister();
-        m_root = fs::temp_directory_path() / ("burnkit-e2e-" + std::to_string(getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "nad");
-        fs::create_directories(m_root / "cache");
-        const char* drivers[] = {BURNKIT_DRIVER_DIR, nullptr};
-        ASSERT_EQ(brn::InitBurnKit((m_root / "nad").c_str(), (m_root / "cache").c_str(), 1024, 512, drivers),
-                  brn::eNoError);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(brn::ShutdownBurnKit(), brn::eNoError);
-        fs::remove_all(m_root);
-    }
-    std::string File(const char* name) const { return (m_root / name).string(); }
-
-    fs::path m_root;
+    RasterEndToEndTest() : BurnKitStarted("burnkit-e2e-") {}
 };
 
 TEST_F(RasterEndToEndTest, CubicViewInAnotherProjectionMatchesGdalwarp)
