@@ -2,6 +2,11 @@
 
 #include <AppSteward/ApplicationInterface.h>
 
+#include <boost/crc.hpp>
+
+#include <sys/resource.h>
+
+#include <cstring>
 #include <fstream>
 
 using namespace AppStewardTest;
@@ -31,6 +36,18 @@ void corrupt(const std::string& path, std::streamoff offset)
     f.get(byte);
     f.seekp(offset);
     f.put(static_cast<char>(byte ^ 0x5A));
+}
+
+void putLE(std::string& bytes, std::size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+uint32_t crcOf(const std::string& bytes, std::size_t from, std::size_t n)
+{
+    boost::crc_32_type crc;
+    crc.process_bytes(bytes.data() + from, n);
+    return crc.checksum();
 }
 
 }  // namespace
@@ -120,4 +137,59 @@ TEST_F(Recording, AMissingDataFolderOrSwathIsAnError)
     EXPECT_TRUE(review.processing_getSavedSwathIDs().empty());
     std::filesystem::remove_all(folder.data());
     EXPECT_FALSE(review.processing_init(folder.wide(), L"Survey", "Data"));
+}
+
+// Forged heads: a head is read no further than the file holds, a declared
+// table of 4096 channels x 65536 samples reserves nothing per sample before
+// a sweep comes, and a copy under another swath's name is not taken for it.
+TEST_F(Recording, AForgedHeadCostsNoMoreThanTheFileAndAForeignIdIsRefused)
+{
+    Scene scene(configuration, {});
+    record(scene, 10);
+    const std::string original = folder.data() + "/swath_1.gsw";
+    std::filesystem::copy_file(original, folder.data() + "/swath_4.gsw");
+
+    const std::size_t headSize = 180, entrySize = 24;
+    const uint32_t channels = 4096;
+    std::string head(headSize, '\0');
+    std::ifstream(original, std::ios::binary).read(&head[0], headSize);
+    putLE(head, 12, 3);  // swath id
+    putLE(head, 32, channels);
+    putLE(head, headSize - 4, crcOf(head, 0, headSize - 4));
+    std::ofstream(folder.data() + "/swath_3.gsw", std::ios::binary) << head << std::string(100, 'x');
+
+    std::string table(channels * entrySize, '\0');
+    for (uint32_t i = 0; i < channels; ++i) {
+        putLE(table, i * entrySize, i);              // channel id
+        putLE(table, i * entrySize + 8, 65536);      // samples
+    }
+    head[12] = 5;
+    putLE(head, headSize - 4, crcOf(head, 0, headSize - 4));
+    std::string crc(4, '\0');
+    putLE(crc, 0, crcOf(table, 0, table.size()));
+    std::ofstream(folder.data() + "/swath_5.gsw", std::ios::binary) << head << table << crc;
+
+    // A review in a child under an address-space limit far below what the
+    // declared samples would take (4096 x 65536 x 2 bytes = 512 MiB).
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            std::ifstream status("/proc/self/statm");
+            std::size_t pages = 0;
+            status >> pages;
+            limit.rlim_cur = pages * 4096 + (256u << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            ApplicationInterface review;
+            review.setRadarConfiguration(configuration);
+            if (!review.processing_init(folder.wide(), L"Survey", "Data")) std::_Exit(2);
+            const std::string error = review.getLastError();
+            const bool refused = error.find("swath_3.gsw is damaged: channel table incomplete") != std::string::npos &&
+                                 error.find("swath_4.gsw does not match its name") != std::string::npos;
+            const bool listed = review.processing_getSavedSwathIDs() == std::vector<int>({1, 5});
+            if (!refused || !listed) std::_Exit(3);
+            if (!review.processing_setCurrentSwath(5, false)) std::_Exit(4);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
