@@ -23,6 +23,7 @@
 #include <CoreRT/StatusButtonWidget.h>
 #include <CoreRT/ToggleButtonWidget.h>
 #include <CoreRT/Swath.h>
+#include <CoreRT/TargetManager.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 
@@ -364,6 +365,39 @@ TEST(AcquisitionWindow, ProjectSizeLimit)
     EXPECT_FALSE(startStop(*s.window)->isEnabled());
     // Nothing ran: no end time.
     EXPECT_EQ(s.project->endAcquisitionDate(), 0);
+}
+
+// A project file that cannot be written at close (a folder in its place):
+// the error box, and the window stays with its survey; once the way is free
+// the close goes through and writes the file.
+TEST(AcquisitionWindow, AFailedSaveAtCloseKeepsTheWindow)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    ScriptedSurvey s(true);
+    const QString svy = QString::fromStdWString(s.project->folder() + L"/" + s.project->name() + L".svy");
+    QFile::remove(svy);
+    ASSERT_TRUE(QDir().mkpath(svy));
+    s.window->close();
+    spin(100);
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Error|Unable to save the project file.\nThe survey window stays open.");
+    ASSERT_FALSE(s.window.isNull());
+    EXPECT_TRUE(s.window->isVisible());
+    EXPECT_EQ(CoreRT::TargetManager::project(), s.project);
+
+    ASSERT_TRUE(QDir(svy).removeRecursively());
+    const QPointer<Scandor::AcquisitionWindow> window = s.window;
+    window->close();
+    EXPECT_TRUE(waitWithEvents(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        },
+        2000));
+    EXPECT_TRUE(s.boxes.take().isEmpty());
+    EXPECT_TRUE(QFileInfo(svy).isFile());
 }
 
 // A GPS receiver on a serial port that is not open: the positioning row
