@@ -39,11 +39,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QDoubleSpinBox>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -557,6 +559,53 @@ TEST(AcquisitionTools, LayersPanelCondition)
         QMetaObject::invokeMethod(panel, "on_treeView_clicked", Q_ARG(QModelIndex, panel->model()->index(0, 1)));
         panel->findChild<QToolButton*>(QStringLiteral("toolButtonRemove"))->click();
         EXPECT_TRUE(s.window->project()->layerStore()->layers().empty());
+    }
+}
+
+// A layer added or removed in the panel redraws every view of the window;
+// its timers are stopped first, so nothing else asks for a paint.
+TEST(AcquisitionTools, ALayerChangeRedrawsTheViews)
+{
+    skipWithoutDisplay();
+    if (IsSkipped())
+        return;
+    SurveyOptions options;
+    options.prepare = [](CoreRT::ProjectAcquisition* p) { p->setUTMZone(new CoreRT::UtmProjection(32, true)); };
+    ScriptedSurvey s(true, options);
+    auto* panel = s.window->findChild<Scandor::LayersWidget*>();
+    ASSERT_NE(panel, nullptr);
+    for (QTimer* timer : s.window->findChildren<QTimer*>())
+        timer->stop();
+
+    struct PaintCounter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints[watched];
+            return false;
+        }
+    } counter;
+    std::vector<QWidget*> viewports;
+    for (const auto& entry : s.window->viewControls())
+        for (QGraphicsView* view : entry.second->scene->views())
+            if (view->isVisible()) {
+                view->viewport()->installEventFilter(&counter);
+                viewports.push_back(view->viewport());
+            }
+    ASSERT_FALSE(viewports.empty());
+    spin(300);
+
+    const std::function<void()> changes[] = {[&] { emit panel->layerAdded(true); },
+                                            [&] { emit panel->layerRemoved(); }};
+    for (const auto& change : changes) {
+        counter.paints.clear();
+        spin(100);
+        EXPECT_TRUE(counter.paints.empty()) << "a paint without a change";
+        change();
+        spin(200);
+        for (QWidget* viewport : viewports)
+            EXPECT_GT(counter.paints[viewport], 0) << viewport->parentWidget()->objectName().toStdString();
     }
 }
 
