@@ -12,6 +12,7 @@
 #include "ScandorProjectReader.h"
 #include "ScandorProjectWriter.h"
 #include "AcquisitionWindow.h"
+#include "CreateTargetDialog.h"
 #include "LayersModel.h"
 #include "LayersWidget.h"
 #include "LoadingThread.h"
@@ -49,6 +50,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -223,11 +225,14 @@ public:
     };
     std::vector<Answer> answers;
     std::vector<CoreRT::Scan*> scans;
+    bool realDialog = false;  // the window's own create-target dialog
 
 protected:
     int runTargetDialog(CoreRT::Scan* scan, double& velocity, CoreRT::Target*& target) override
     {
         scans.push_back(scan);
+        if (realDialog)
+            return ReviewWindow::runTargetDialog(scan, velocity, target);
         if (answers.empty())
             return QDialog::Rejected;
         const Answer answer = answers.front();
@@ -683,6 +688,52 @@ TEST_F(Review, ClosingWritesTheFileOnlyAfterAChange)
         ASSERT_TRUE(QFile::remove(svy()));
         ASSERT_TRUE(QFile::copy(RecordedSurvey::instance().folder() + QStringLiteral("/Survey.svy"), svy()));
     }
+}
+
+// The window's own create-target dialog, answered as the operator would:
+// Cancel leaves no target; a name and a velocity make the target and set
+// the survey's velocity.
+TEST_F(Review, TheWindowsOwnTargetDialogMakesTheTarget)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    review->realDialog = true;
+    auto* place = review->findChild<QToolButton*>(QStringLiteral("toolButtonMarker"));
+    const auto placeAnswered = [&](const QString& name) {
+        place->toggle();
+        CoreRT::Marker marker(CoreRT::PropagationVelocity(1e8));
+        marker.setChannel(1);
+        marker.setSwath(1);
+        marker.setCoords(1.0, 0.0, 0.5);
+        CoreRT::MarkerManager::collect(marker);
+        ModalAnswer dialog([name](QWidget* modal) {
+            auto* target = qobject_cast<Scandor::CreateTargetDialog*>(modal);
+            if (!target)
+                return false;
+            if (name.isEmpty()) {
+                target->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
+                return true;
+            }
+            target->findChild<QComboBox*>(QStringLiteral("comboBoxName"))->setEditText(name);
+            target->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxPropVel"))->setValue(12.0);
+            target->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+            return true;
+        });
+        review->onMarkerAdded();
+        return dialog.answered;
+    };
+
+    ASSERT_TRUE(placeAnswered(QString()));
+    EXPECT_TRUE(CoreRT::TargetManager::targets().empty());
+    EXPECT_FALSE(review->isModified());
+
+    ASSERT_TRUE(placeAnswered(QStringLiteral("Cable B")));
+    ASSERT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    EXPECT_EQ(CoreRT::TargetManager::targets().begin()->second->name(), L"Cable B");
+    EXPECT_EQ(CoreRT::TargetManager::targets().begin()->second->markers().size(), 1u);
+    EXPECT_NEAR(review->project()->data()->propagationVelocity().asM_S(), 1.2e8, 1e3);
+    EXPECT_TRUE(review->isModified());
+    EXPECT_TRUE(CoreRT::MarkerManager::markers().empty());
 }
 
 TEST_F(Review, AFileThatCannotBeWrittenKeepsTheWindowUntilTheOperatorSays)
