@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -485,9 +486,12 @@ TEST(PixImageCache, ScratchFileInTheCacheFolder)
     CPixStore::SetCacheDriver(nullptr);
     EXPECT_EQ((image.*(&Exposed::SetCache))(nullptr), pxs::ePxsNoCacheDriver);
     CPixStore::SetCacheDriver(&cache);
+    // A cache folder of its own: the one in use depends on earlier cases.
+    char base[] = "/tmp/pxs-scratch-test-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    ASSERT_TRUE(CBufferMemoryMgr::Instance()->SetCacheFolder(base));
     const std::string folder = CBufferMemoryMgr::Instance()->GetCacheFolder();
     ASSERT_FALSE(folder.empty());
-    std::filesystem::create_directories(folder);
     EXPECT_EQ((image.*(&Exposed::SetCache))("ignored"), pxs::ePxsOk);
     int found = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -503,6 +507,9 @@ TEST(PixImageCache, ScratchFileInTheCacheFolder)
     }
     EXPECT_EQ(found, 1);
     CPixStore::SetCacheDriver(nullptr);
+    // A refused folder drops our own one and leaves no cache folder.
+    EXPECT_FALSE(CBufferMemoryMgr::Instance()->SetCacheFolder("relative"));
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace
