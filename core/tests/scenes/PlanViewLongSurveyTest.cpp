@@ -5,8 +5,8 @@
 // The engine keeps the samples in the swath file; the plan view keeps the
 // engine's depth slice and, of its mesh, only what it draws and a bounded
 // cache. A mesh of every sweep (vertices, colours and quads in memory and
-// again in the OpenGL buffers, about 130 bytes a cell: 2 GiB here) does not
-// fit in the limit.
+// again in the OpenGL buffers) does not fit in the limit: it took 3.6 GiB of
+// address space more than the survey had before, where this takes 1.5 GiB.
 #include "ProjectSupport.h"
 
 #include <TestSupport/GLTest.h>
