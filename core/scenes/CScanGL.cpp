@@ -36,6 +36,10 @@ constexpr size_t kPlanBlockColumns = size_t(1) << kPlanBlockLevel;
 // shared column.
 constexpr int kPlanCoarsestLevel = 12;
 
+// Blocks that one piece may join (aligned runs; a piece at level L then
+// holds at most 2^14 / 2^L + 1 columns).
+constexpr size_t kPlanRunBlocks = 64;
+
 // OpenGL bytes kept for pieces the last draw did not use: a view that comes
 // back finds them, and a long survey does not fill the memory with them.
 constexpr size_t kPlanSpareBytes = size_t(24) << 20;
@@ -622,6 +626,14 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
         glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
     };
 
+    // The run of blocks of one level waiting to be drawn.
+    int runLevel = -1;
+    size_t runBlock = 0, runFirst = 0, runLast = 0;
+    auto flush = [&] {
+        if (runLevel >= 0)
+            drawPiece(runLevel, runBlock, runFirst, runLast);
+        runLevel = -1;
+    };
     const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
     const glm::ivec4 viewport = renderer->viewport();
     const bool levels = _levelsOfDetail;
@@ -653,9 +665,21 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
         if (levels)
             for (size_t k = b; k < b + span; ++k)
                 _drawnLevels[k] = static_cast<signed char>(level);
-        drawPiece(level, b, first, last);
+        // Neighbours of one level join into one piece, within a run of
+        // blocks aligned on kPlanRunBlocks: a call each, and new sweeps
+        // make only the last run's piece again.
+        if (runLevel == level && runLast == first && b / kPlanRunBlocks == runBlock / kPlanRunBlocks) {
+            runLast = last;
+        } else {
+            flush();
+            runLevel = level;
+            runBlock = b;
+            runFirst = first;
+            runLast = last;
+        }
         b += span;
     }
+    flush();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glPopMatrix();
