@@ -52,6 +52,9 @@ glm::dvec3 anchorOf(const glm::dvec3& v)
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) ? a : glm::dvec3(0.0);
 }
 
+// The columns between the points where the levels are measured.
+constexpr size_t kPlanTrackStep = 16;
+
 // The level for the columns [first, last] of a block: the largest L with at
 // least one column of 2^L a pixel along the track (measured on the middle
 // channel every 16 columns); 0 where a point lies behind the eye.
@@ -64,7 +67,7 @@ int planLevelOf(const glm::dmat4& clip, const glm::ivec4& viewport, const Point&
     const size_t middle = channels / 2;
     double length = 0.0;
     glm::dvec2 previous(0.0);
-    for (size_t c = first;; c = std::min(last, c + 16)) {
+    for (size_t c = first;; c = std::min(last, c + kPlanTrackStep)) {
         const glm::dvec4 p = clip * glm::dvec4(point(c, middle), 1.0);
         if (!(p.w > 1e-12))
             return 0;
@@ -302,7 +305,8 @@ size_t CScanGL::heldBytes() const
     size_t bytes = _vertices.capacity() * sizeof(glm::dvec3) + _colors.capacity() * sizeof(glm::vec3) +
                    _indices.capacity() * sizeof(unsigned int) + _borders.capacity() * sizeof(glm::dvec3) +
                    _thinnedBorders.capacity() * sizeof(glm::dvec3) + _keptColumns.capacity() * sizeof(size_t) +
-                   _blockBoxes.capacity() * sizeof(glm::box3) + _drawnLevels.capacity();
+                   _blockBoxes.capacity() * sizeof(glm::box3) + _trackPoints.capacity() * sizeof(glm::dvec3) +
+                   _drawnLevels.capacity();
     if (const MeshBuffers* gpu = _gpu.buffers.get())
         bytes += gpu->pieceBytes + gpu->lists.bytes;
     return bytes;
@@ -337,6 +341,7 @@ void CScanGL::updateData()
     if (from == 0) {
         _boundingBox = glm::box3();
         _blockBoxes.clear();
+        _trackPoints.clear();
         _piecesStale = true;
         _staleFrom = static_cast<size_t>(-1);
     } else {
@@ -348,6 +353,13 @@ void CScanGL::updateData()
         for (size_t i = 0; i < p; ++i)
             _boundingBox.extend(point(n, i));
     updateBlockBoxes(from);
+    // The middle channel every kPlanTrackStep columns, where the levels are
+    // measured: read from the grid they would miss the cache at every one.
+    const size_t tracked = (_columns + kPlanTrackStep - 1) / kPlanTrackStep;
+    _trackPoints.resize(std::min(_trackPoints.size(), (from + kPlanTrackStep - 1) / kPlanTrackStep));
+    _trackPoints.reserve(tracked);
+    for (size_t k = _trackPoints.size(); k < tracked; ++k)
+        _trackPoints.push_back(point(k * kPlanTrackStep, p / 2));
 }
 
 void CScanGL::updateBlockBoxes(size_t from)
@@ -594,6 +606,10 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
     const size_t P = static_cast<size_t>(_data->firstSize());
     const size_t columns = _columns;
     auto at = [this](size_t column, size_t channel) { return point(column, channel); };
+    auto track = [this](size_t column, size_t channel) {
+        const size_t k = column / kPlanTrackStep;
+        return column % kPlanTrackStep == 0 && k < _trackPoints.size() ? _trackPoints[k] : point(column, channel);
+    };
     auto greyAt = [this](size_t column, size_t channel) {
         return grey(_data->cell(static_cast<int>(channel), static_cast<int>(column) * _builtFactor).value);
     };
@@ -649,14 +665,14 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
         // only) at full detail.
         const size_t first = b * kPlanBlockColumns;
         size_t last = std::min(columns - 1, first + kPlanBlockColumns);
-        int level = levels ? planLevelOf(clip, viewport, at, P, first, last) : 0;
+        int level = levels ? planLevelOf(clip, viewport, track, P, first, last) : 0;
         // Coarser than a block: the run of blocks that the level's quads
         // span, when it starts here, is whole and is as coarse seen whole.
         size_t span = 1;
         for (; level > kPlanBlockLevel; --level) {
             const size_t blocks = size_t(1) << (level - kPlanBlockLevel);
             const size_t end = (b + blocks) * kPlanBlockColumns;
-            if (b % blocks == 0 && end <= columns - 1 && planLevelOf(clip, viewport, at, P, first, end) >= level) {
+            if (b % blocks == 0 && end <= columns - 1 && planLevelOf(clip, viewport, track, P, first, end) >= level) {
                 span = blocks;
                 last = end;
                 break;
@@ -750,6 +766,7 @@ void CScanGL::clear()
     _builtChannels = 0;
     _columns = 0;
     _blockBoxes.clear();
+    _trackPoints.clear();
     _piecesStale = true;
     _staleFrom = static_cast<size_t>(-1);
     std::vector<glm::dvec3>().swap(_borders);

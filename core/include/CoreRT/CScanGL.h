@@ -203,6 +203,7 @@ private:
     // column _staleFrom or beyond.
     size_t _columns = 0;
     std::vector<glm::box3> _blockBoxes;
+    std::vector<glm::dvec3> _trackPoints;  // the middle channel every 16th column
     bool _piecesStale = true;
     size_t _staleFrom = static_cast<size_t>(-1);
     MeshBuffersHolder _gpu;
