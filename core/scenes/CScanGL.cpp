@@ -653,6 +653,7 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
     const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
     const glm::ivec4 viewport = renderer->viewport();
     const bool levels = _levelsOfDetail;
+    _drawnClip = clip;
     if (levels)
         _drawnLevels.assign(_blockBoxes.size(), -1);
     for (size_t b = 0; b < _blockBoxes.size();) {
@@ -715,15 +716,34 @@ const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
         (!_bordersStale && _borders.size() != 2 * columns + 2 * P - 2))
         return composedBorders();
     // The columns kept: along a block drawn at level L every 2^L-th, along
-    // a block out of view its ends only (the block's box holds the line
-    // between them, so it stays out of view too).
+    // a run of blocks out of view whose joint box is out of view too its
+    // ends only (the box holds the line between them, so it stays out of
+    // view): a view on a long survey's end draws a few points of the rest.
     _keptColumns.clear();
-    for (size_t b = 0; b < _drawnLevels.size(); ++b) {
+    const bool boxed = _blockBoxes.size() == _drawnLevels.size();
+    for (size_t b = 0; b < _drawnLevels.size();) {
         const size_t first = b * kPlanBlockColumns;
+        if (_drawnLevels[b] < 0) {
+            size_t end = b + 1;
+            if (boxed) {
+                glm::box3 joint = _blockBoxes[b];
+                for (; end < _drawnLevels.size() && _drawnLevels[end] < 0; ++end) {
+                    glm::box3 wider = joint;
+                    wider.extend(_blockBoxes[end]);
+                    if (!planBoxOutside(_drawnClip, wider))
+                        break;
+                    joint = wider;
+                }
+            }
+            _keptColumns.push_back(first);
+            b = end;
+            continue;
+        }
         const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
-        const size_t step = size_t(1) << (_drawnLevels[b] < 0 ? kPlanCoarsestLevel : _drawnLevels[b]);
+        const size_t step = size_t(1) << _drawnLevels[b];
         for (size_t c = first; c < last; c += step)
             _keptColumns.push_back(c);
+        ++b;
     }
     _keptColumns.push_back(columns - 1);
     _thinnedBorders.clear();

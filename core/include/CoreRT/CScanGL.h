@@ -22,9 +22,9 @@
 // blocks of 256 sweeps, and only the blocks whose box meets the view are
 // drawn; with levels of detail (on by default) a block whose sweeps lie
 // closer than a pixel of the view is drawn over every 2^L-th sweep only, L
-// the largest that still leaves at least one sweep a pixel. Each block (or
-// aligned run of blocks, at levels coarser than a block) is made at the
-// level it is drawn at and kept in OpenGL buffers of the current context;
+// the largest that still leaves at least one sweep a pixel. Neighbouring
+// blocks drawn at one level (within aligned runs of 64 blocks) are one
+// piece, made at that level and kept in OpenGL buffers of the current context;
 // those the last draws did not use are kept up to a bounded size, the oldest
 // going first, and are made again from the grid when the view comes back to
 // them. An update that kept sweeps keeps the pieces before the new ones. So
@@ -37,6 +37,7 @@
 
 #include <Framework/OpenGL/Color.h>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -210,6 +211,7 @@ private:
     // The level each block of the last draw had (-1: out of view; empty:
     // every column drawn), and the outline it drew, kept for their room.
     std::vector<signed char> _drawnLevels;
+    glm::dmat4 _drawnClip{1.0};
     std::vector<size_t> _keptColumns;
     std::vector<glm::dvec3> _thinnedBorders;
 };
