@@ -25,7 +25,8 @@
 // Their counters bscansMs, planMs and paintMs split a tick's time between
 // the B-scans' update, the plan view's and the paints (bscanPaintMs of it
 // the two B-scans'); medianMs is a tick's median, residentMiB and
-// peakResidentMiB the process's memory at the end.
+// peakResidentMiB the process's memory at the end, planHeldMiB what the
+// plan view holds of its mesh.
 //
 // Intake (no display): EngineIntake hands 512-sample sweeps of 16 channels
 // to the engine (with the swath file written) and waits until every sweep
@@ -271,10 +272,9 @@ public:
         paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
-    size_t meshVertices() const
-    {
-        return static_cast<CoreRT::CScanGL*>(_scene->getData())->vertices().size();
-    }
+    // What the plan view holds of its mesh (asking for the lists would make
+    // them).
+    size_t planHeldBytes() const { return static_cast<CoreRT::CScanGL*>(_scene->getData())->heldBytes(); }
 
 private:
     bool initialised() const
@@ -357,7 +357,7 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
     }
     state.counters["residentMiB"] = statusMiB("VmRSS:");
     state.counters["peakResidentMiB"] = statusMiB("VmHWM:");
-    state.counters["meshVertices"] = static_cast<double>(survey.meshVertices());
+    state.counters["planHeldMiB"] = static_cast<double>(survey.planHeldBytes()) / (1024.0 * 1024.0);
     // Where a tick's time goes, in ms.
     const double ticks = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["bscansMs"] = 1000.0 * survey.bscanSeconds / ticks;

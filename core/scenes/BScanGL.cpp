@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -134,6 +135,14 @@ void BScanGL::updateData()
     }
     if (columns > 0 && rows > 0)
         _changed = true;
+}
+
+int BScanGL::colourStep() const
+{
+    // The table's index is (a - minimum) / r x 255 with a = v x the
+    // amplitude factor (single precision, hence the margin).
+    const double units = contrastWidth(_minContrast, _maxContrast) / (255.0 * AmplitudeFactor) * (1.0 - 1e-6);
+    return static_cast<int>(std::clamp(std::floor(units), 1.0, 65535.0));
 }
 
 bool BScanGL::refreshColourTable()

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace CoreRT {
 
@@ -34,19 +36,39 @@ constexpr size_t kPlanBlockColumns = size_t(1) << kPlanBlockLevel;
 // shared column.
 constexpr int kPlanCoarsestLevel = 12;
 
+// Blocks that one piece may join (aligned runs; a piece at level L then
+// holds at most 2^14 / 2^L + 1 columns).
+constexpr size_t kPlanRunBlocks = 64;
+
+// OpenGL bytes kept for pieces the last draw did not use: a view that comes
+// back finds them, and a long survey does not fill the memory with them.
+constexpr size_t kPlanSpareBytes = size_t(24) << 20;
+
+size_t blockCount(size_t columns) { return columns > 1 ? (columns - 2) / kPlanBlockColumns + 1 : 0; }
+
+glm::dvec3 anchorOf(const glm::dvec3& v)
+{
+    const glm::dvec3 a = glm::round(v);
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) ? a : glm::dvec3(0.0);
+}
+
+// The columns between the points where the levels are measured.
+constexpr size_t kPlanTrackStep = 16;
+
 // The level for the columns [first, last] of a block: the largest L with at
 // least one column of 2^L a pixel along the track (measured on the middle
 // channel every 16 columns); 0 where a point lies behind the eye.
-int planLevelOf(const glm::dmat4& clip, const glm::ivec4& viewport, const std::vector<glm::dvec3>& vertices,
-                size_t channels, size_t first, size_t last)
+template <class Point>
+int planLevelOf(const glm::dmat4& clip, const glm::ivec4& viewport, const Point& point, size_t channels, size_t first,
+                size_t last)
 {
     if (last <= first)
         return 0;
     const size_t middle = channels / 2;
     double length = 0.0;
     glm::dvec2 previous(0.0);
-    for (size_t c = first;; c = std::min(last, c + 16)) {
-        const glm::dvec4 p = clip * glm::dvec4(vertices[c * channels + middle], 1.0);
+    for (size_t c = first;; c = std::min(last, c + kPlanTrackStep)) {
+        const glm::dvec4 p = clip * glm::dvec4(point(c, middle), 1.0);
         if (!(p.w > 1e-12))
             return 0;
         const glm::dvec2 pixel(0.5 * p.x / p.w * viewport[2], 0.5 * p.y / p.w * viewport[3]);
@@ -89,46 +111,135 @@ bool planBoxOutside(const glm::dmat4& clip, const glm::box3& box)
 
 }  // namespace
 
+// A block (or a run of blocks) made at one level: the vertices (three
+// floats each, relative to the anchor) of its columns, then their colours,
+// and its quads. A piece at level L holds the columns first, first + 2^L,
+// ..., up to the last multiple of 2^L, then every column to `last` (in the
+// survey's last block only), and the quads between neighbouring ones in
+// the order a whole build makes them.
+struct CScanGL::Piece {
+    GLuint buffer = 0;
+    GLuint indices = 0;
+    size_t first = 0;
+    size_t last = 0;
+    size_t vertexCount = 0;
+    GLsizei indexCount = 0;
+    size_t bytes = 0;
+    uint64_t used = 0;  // the draw that last used it
+};
+
 struct CScanGL::MeshBuffers {
     QOpenGLContext* context = nullptr;
-    GLuint vertices = 0;
-    GLuint colours = 0;
-    GLuint indices = 0;
-    size_t vertexCapacity = 0;
-    size_t indexCapacity = 0;
     // Vertices are sent relative to a whole-unit point of the mesh, so that
     // map coordinates keep their centimetres in single precision.
     glm::dvec3 anchor{0.0};
-    // The box of every block of columns (with the column after it, which
-    // its quads reach).
-    std::vector<glm::box3> blocks;
-    // The quads of levels 1 to the coarsest, for meshes of `levelChannels`
-    // channels: how many each buffer holds and has room for.
-    GLuint levels[kPlanCoarsestLevel] = {};
-    size_t levelQuads[kPlanCoarsestLevel] = {};
-    size_t levelCapacity[kPlanCoarsestLevel] = {};
-    size_t levelChannels = 0;
+    bool anchored = false;
+    // By level and first block.
+    std::map<std::pair<int, size_t>, Piece> pieces;
+    size_t pieceBytes = 0;
+    uint64_t draws = 0;
+    // The written lists, drawn whole.
+    Piece lists;
 
-    MeshBuffers()
-    {
-        context = QOpenGLContext::currentContext();
-        glGenBuffers(1, &vertices);
-        glGenBuffers(1, &colours);
-        glGenBuffers(1, &indices);
-        glGenBuffers(kPlanCoarsestLevel, levels);
-    }
+    MeshBuffers() { context = QOpenGLContext::currentContext(); }
     ~MeshBuffers()
     {
         // Names belong to their context: with another one current they are
         // left to the context's own end.
         if (context && context == QOpenGLContext::currentContext()) {
-            const GLuint names[3] = {vertices, colours, indices};
-            glDeleteBuffers(3, names);
-            glDeleteBuffers(kPlanCoarsestLevel, levels);
+            for (auto& entry : pieces)
+                release(entry.second);
+            release(lists);
         }
     }
-    // The buffer of the quads of level L (0: every column).
-    GLuint levelBuffer(int level) const { return level == 0 ? indices : levels[level - 1]; }
+    static void release(Piece& piece)
+    {
+        const GLuint names[2] = {piece.buffer, piece.indices};
+        if (piece.buffer || piece.indices)
+            glDeleteBuffers(2, names);
+        piece.buffer = piece.indices = 0;
+    }
+    void dropPieces(size_t from)
+    {
+        for (auto it = pieces.begin(); it != pieces.end();) {
+            if (it->second.last >= from) {
+                pieceBytes -= it->second.bytes;
+                release(it->second);
+                it = pieces.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Pieces the last draw did not use, the oldest first, until they hold
+    // no more than the spare bytes.
+    void trim()
+    {
+        size_t spare = 0;
+        std::vector<std::pair<uint64_t, std::pair<int, size_t>>> unused;
+        for (const auto& entry : pieces)
+            if (entry.second.used != draws) {
+                spare += entry.second.bytes;
+                unused.emplace_back(entry.second.used, entry.first);
+            }
+        if (spare <= kPlanSpareBytes)
+            return;
+        std::sort(unused.begin(), unused.end());
+        for (const auto& old : unused) {
+            if (spare <= kPlanSpareBytes)
+                break;
+            auto it = pieces.find(old.second);
+            spare -= it->second.bytes;
+            pieceBytes -= it->second.bytes;
+            release(it->second);
+            pieces.erase(it);
+        }
+    }
+    // Fills the piece's buffers with the columns given, P points each, and
+    // the quads between neighbouring columns.
+    template <class Point, class Grey>
+    void fill(Piece& piece, const std::vector<size_t>& columns, size_t P, const Point& point, const Grey& grey)
+    {
+        if (!piece.buffer) {
+            glGenBuffers(1, &piece.buffer);
+            glGenBuffers(1, &piece.indices);
+        }
+        const size_t n = columns.size() * P;
+        std::vector<float> data(6 * n);
+        float* v = data.data();
+        float* c = data.data() + 3 * n;
+        for (size_t column : columns)
+            for (size_t i = 0; i < P; ++i) {
+                const glm::dvec3 p = point(column, i);
+                *v++ = static_cast<float>(p.x - anchor.x);
+                *v++ = static_cast<float>(p.y - anchor.y);
+                *v++ = static_cast<float>(p.z - anchor.z);
+                const float g = grey(column, i);
+                *c++ = g;
+                *c++ = g;
+                *c++ = g;
+            }
+        std::vector<unsigned int> quads;
+        quads.reserve(6 * (P - 1) * (columns.size() > 0 ? columns.size() - 1 : 0));
+        for (size_t s = 0; s + 1 < columns.size(); ++s)
+            for (size_t d = 0; d + 1 < P; ++d) {
+                const unsigned int a = static_cast<unsigned int>(s * P + d);
+                const unsigned int b = a + 1;
+                const unsigned int e = static_cast<unsigned int>(a + P);
+                const unsigned int f = e + 1;
+                quads.insert(quads.end(), {a, b, e, e, b, f});
+            }
+        glBindBuffer(GL_ARRAY_BUFFER, piece.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, piece.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned int)), quads.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        piece.vertexCount = n;
+        piece.indexCount = static_cast<GLsizei>(quads.size());
+        piece.bytes = data.size() * sizeof(float) + quads.size() * sizeof(unsigned int);
+    }
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
 };
@@ -165,6 +276,42 @@ Scan::Field CScanGL::subSampledData() const
     return field;
 }
 
+float CScanGL::grey(short value) const
+{
+    const double r = contrastWidth(_builtMinimum, _builtMaximum);
+    const double a = clampAmplitude(amplitude(value), _builtMinimum, _builtMaximum);
+    return static_cast<float>((a - _builtMinimum) / r);
+}
+
+float CScanGL::cellGrey(int channel, int column) const
+{
+    if (_writtenLists && _colors.size() == _vertices.size()) {
+        const size_t k = static_cast<size_t>(column) * static_cast<size_t>(std::max(1, channelCount())) +
+                         static_cast<size_t>(channel);
+        return k < _colors.size() ? _colors[k].r : 0.0f;
+    }
+    return grey(_data->cell(channel, column * _builtFactor).value);
+}
+
+glm::dvec3 CScanGL::point(size_t column, size_t channel) const
+{
+    if (_writtenLists)
+        return _vertices[column * static_cast<size_t>(_data->firstSize()) + channel];
+    return positionOf(_data->cell(static_cast<int>(channel), static_cast<int>(column) * _builtFactor));
+}
+
+size_t CScanGL::heldBytes() const
+{
+    size_t bytes = _vertices.capacity() * sizeof(glm::dvec3) + _colors.capacity() * sizeof(glm::vec3) +
+                   _indices.capacity() * sizeof(unsigned int) + _borders.capacity() * sizeof(glm::dvec3) +
+                   _thinnedBorders.capacity() * sizeof(glm::dvec3) + _keptColumns.capacity() * sizeof(size_t) +
+                   _blockBoxes.capacity() * sizeof(glm::box3) + _trackPoints.capacity() * sizeof(glm::dvec3) +
+                   _drawnLevels.capacity();
+    if (const MeshBuffers* gpu = _gpu.buffers.get())
+        bytes += gpu->pieceBytes + gpu->lists.bytes;
+    return bytes;
+}
+
 void CScanGL::updateData()
 {
     if (!_data)
@@ -176,88 +323,108 @@ void CScanGL::updateData()
     const int f = static_cast<int>(std::max(1u, _subsamplingFactor));
     const double minimum = _minContrast;
     const double maximum = _maxContrast;
-    // The mesh of the sweeps the grid kept from the last update stays: only
-    // the sweeps after them are coloured and meshed (their cells, and the
-    // quads to the column before them); the outline is made again.
-    const int builtColumns = P > 0 ? static_cast<int>(_vertices.size()) / P : 0;
-    int from = 0;
+    const size_t columns = Q > 0 ? static_cast<size_t>((Q - 1) / f + 1) : 0;
+    // What the grid kept from the last update stays: the pieces before the
+    // new sweeps, their blocks' boxes and the box. Lists are made again
+    // when asked for; written ones are dropped.
+    size_t from = 0;
     if (kept > 0 && P > 1 && P == _builtChannels && f == _builtFactor && minimum == _builtMinimum &&
-        maximum == _builtMaximum && _colors.size() == _vertices.size() &&
-        _vertices.size() == static_cast<size_t>(builtColumns) * static_cast<size_t>(P) &&
-        _indices.size() == 6 * static_cast<size_t>(P - 1) * static_cast<size_t>(std::max(0, builtColumns - 1)))
-        from = std::min((kept + f - 1) / f, builtColumns);
+        maximum == _builtMaximum && !_writtenLists && _blockBoxes.size() == blockCount(_columns))
+        from = std::min(static_cast<size_t>((kept + f - 1) / f), _columns);
     _builtChannels = P;
     _builtFactor = f;
     _builtMinimum = minimum;
     _builtMaximum = maximum;
+    dropLists();
+    std::vector<glm::dvec3>().swap(_borders);
+    _bordersStale = true;
     if (from == 0) {
-        _sentVertices = 0;
-        _sentIndices = 0;
-        _standardMesh = P > 1;
         _boundingBox = glm::box3();
-        if (_data->isEmpty())
-            return;
-        const Field field = subSampledData();
-        const double r = contrastWidth(minimum, maximum);
-        _colors.clear();
-        _colors.reserve(field.elementCount());
-        const Field::Cell* cells = field.elements();
-        for (size_t e = 0; e < field.elementCount(); ++e) {
-            const double a = clampAmplitude(amplitude(cells[e].value), minimum, maximum);
-            const float g = static_cast<float>((a - minimum) / r);
-            _colors.push_back(glm::vec3(g, g, g));
-            _boundingBox.extend(positionOf(cells[e]));
-        }
-        updateBorders(field);
-        updateGeometry(field);
-        return;
+        _blockBoxes.clear();
+        _trackPoints.clear();
+        _piecesStale = true;
+        _staleFrom = static_cast<size_t>(-1);
+    } else {
+        _staleFrom = std::min(_staleFrom, from);
     }
-    appendColumns(from);
+    _columns = _data->isEmpty() || P <= 0 ? 0 : columns;
+    const size_t p = static_cast<size_t>(std::max(0, P));
+    for (size_t n = from; n < _columns; ++n)
+        for (size_t i = 0; i < p; ++i)
+            _boundingBox.extend(point(n, i));
+    updateBlockBoxes(from);
+    // The middle channel every kPlanTrackStep columns, where the levels are
+    // measured: read from the grid they would miss the cache at every one.
+    const size_t tracked = (_columns + kPlanTrackStep - 1) / kPlanTrackStep;
+    _trackPoints.resize(std::min(_trackPoints.size(), (from + kPlanTrackStep - 1) / kPlanTrackStep));
+    _trackPoints.reserve(tracked);
+    for (size_t k = _trackPoints.size(); k < tracked; ++k)
+        _trackPoints.push_back(point(k * kPlanTrackStep, p / 2));
 }
 
-void CScanGL::appendColumns(int from)
+void CScanGL::updateBlockBoxes(size_t from)
 {
-    const int P = _data->firstSize();
-    const int Q = _data->secondSize();
-    const int f = _builtFactor;
-    const int columns = Q > 0 ? (Q - 1) / f + 1 : 0;
-    const size_t p = static_cast<size_t>(P);
-    const double minimum = _minContrast;
-    const double maximum = _maxContrast;
-    const double r = contrastWidth(minimum, maximum);
-    _colors.resize(static_cast<size_t>(from) * p);
-    _vertices.resize(static_cast<size_t>(from) * p);
-    _indices.resize(6 * (p - 1) * static_cast<size_t>(std::max(0, from - 1)));
-    _sentVertices = std::min(_sentVertices, _vertices.size());
-    _sentIndices = std::min(_sentIndices, _indices.size());
-    // Room grows by half again: a reserve of the exact size would move the
-    // whole mesh every tick.
-    const size_t needed = static_cast<size_t>(columns) * p;
-    if (_vertices.capacity() < needed) {
-        _vertices.reserve(std::max(needed, _vertices.capacity() + _vertices.capacity() / 2));
-        _colors.reserve(_vertices.capacity());
+    const size_t P = static_cast<size_t>(std::max(0, channelCount()));
+    const size_t blocks = blockCount(_columns);
+    const size_t firstBlock = std::min(from > 0 ? (from - 1) / kPlanBlockColumns : 0, _blockBoxes.size());
+    _blockBoxes.resize(blocks);
+    for (size_t b = firstBlock; b < blocks; ++b) {
+        glm::box3 box;
+        const size_t last = std::min(_columns - 1, (b + 1) * kPlanBlockColumns);
+        for (size_t c = b * kPlanBlockColumns; c <= last; ++c)
+            for (size_t i = 0; i < P; ++i)
+                box.extend(point(c, i));
+        _blockBoxes[b] = box;
     }
-    for (int n = from; n < columns; ++n)
-        for (int i = 0; i < P; ++i) {
-            const Field::Cell& cell = _data->cell(i, n * f);
-            const double a = clampAmplitude(amplitude(cell.value), minimum, maximum);
-            const float g = static_cast<float>((a - minimum) / r);
+}
+
+void CScanGL::dropLists()
+{
+    std::vector<glm::vec3>().swap(_colors);
+    std::vector<glm::dvec3>().swap(_vertices);
+    std::vector<unsigned int>().swap(_indices);
+    _listsMade = false;
+    _writtenLists = false;
+    _listsSent = false;
+}
+
+void CScanGL::makeLists() const
+{
+    if (_listsMade)
+        return;
+    _listsMade = true;
+    const size_t P = static_cast<size_t>(std::max(0, channelCount()));
+    const size_t columns = P > 0 ? _columns : 0;
+    _colors.clear();
+    _vertices.clear();
+    _indices.clear();
+    if (columns == 0)
+        return;
+    _colors.reserve(columns * P);
+    _vertices.reserve(columns * P);
+    for (size_t n = 0; n < columns; ++n)
+        for (size_t i = 0; i < P; ++i) {
+            const Field::Cell& cell = _data->cell(static_cast<int>(i), static_cast<int>(n) * _builtFactor);
+            const float g = grey(cell.value);
             _colors.push_back(glm::vec3(g, g, g));
             _vertices.push_back(positionOf(cell));
-            _boundingBox.extend(_vertices.back());
         }
-    // The quads between neighbouring columns, in the order a whole build
-    // makes them.
-    for (int n = std::max(0, from - 1); n + 1 < columns; ++n)
-        for (size_t d = 0; d + 1 < p; ++d) {
-            const unsigned int a = static_cast<unsigned int>(static_cast<size_t>(n) * p + d);
+    if (P == 1) {
+        _indices.reserve(columns);
+        for (size_t e = 0; e < columns; ++e)
+            _indices.push_back(static_cast<unsigned int>(e));
+        return;
+    }
+    // The quads between neighbouring columns, column by column.
+    _indices.reserve(6 * (P - 1) * (columns > 0 ? columns - 1 : 0));
+    for (size_t n = 0; n + 1 < columns; ++n)
+        for (size_t d = 0; d + 1 < P; ++d) {
+            const unsigned int a = static_cast<unsigned int>(n * P + d);
             const unsigned int b = a + 1;
-            const unsigned int c = static_cast<unsigned int>(a + p);
+            const unsigned int c = static_cast<unsigned int>(a + P);
             const unsigned int e = c + 1;
             _indices.insert(_indices.end(), {a, b, c, c, b, e});
         }
-    // The outline is laid out when asked for.
-    _bordersStale = true;
 }
 
 std::vector<glm::dvec3>& CScanGL::composedBorders() const
@@ -267,7 +434,7 @@ std::vector<glm::dvec3>& CScanGL::composedBorders() const
     // Along the first channel, across the last sweep, back along the last
     // channel and across the first sweep.
     const size_t p = _data ? static_cast<size_t>(std::max(0, _data->firstSize())) : 0;
-    const size_t columns = p > 0 ? _vertices.size() / p : 0;
+    const size_t columns = p > 1 ? _columns : 0;
     const size_t count = columns > 0 ? 2 * columns + 2 * p - 2 : 0;
     std::vector<glm::dvec3> outline(count);
     for (size_t k = 0; k < count; ++k)
@@ -277,86 +444,37 @@ std::vector<glm::dvec3>& CScanGL::composedBorders() const
     return _borders;
 }
 
-const glm::dvec3& CScanGL::borderPoint(size_t k, size_t p, size_t columns) const
+glm::dvec3 CScanGL::borderPoint(size_t k, size_t p, size_t columns) const
 {
     if (!_bordersStale)
         return _borders[k];
     if (k + 1 < columns)
-        return _vertices[k * p];
+        return point(k, 0);
     k -= columns - 1;
     if (k + 1 < p)
-        return _vertices[(columns - 1) * p + k];
+        return point(columns - 1, k);
     k -= p - 1;
     if (k < columns)
-        return _vertices[(columns - 1 - k) * p + p - 1];
+        return point(columns - 1 - k, p - 1);
     k -= columns;
-    return _vertices[p - 1 - k];
+    return point(0, p - 1 - k);
 }
 
-void CScanGL::updateBorders() { updateBorders(subSampledData()); }
-
-void CScanGL::updateBorders(const Field& field)
+void CScanGL::updateBorders()
 {
-    _borders.clear();
-    _bordersStale = false;
-    const int P = field.firstSize();
-    const int Q = field.secondSize();
-    if (field.isEmpty() || P <= 1 || Q <= 0)
-        return;
-    for (int j = 0; j <= Q - 2; ++j)
-        _borders.push_back(positionOf(field.cell(0, j)));
-    for (int i = 0; i <= P - 2; ++i)
-        _borders.push_back(positionOf(field.cell(i, Q - 1)));
-    for (int j = Q - 1; j >= 0; --j)
-        _borders.push_back(positionOf(field.cell(P - 1, j)));
-    for (int i = P - 1; i >= 0; --i)
-        _borders.push_back(positionOf(field.cell(i, 0)));
+    _bordersStale = true;
+    composedBorders();
 }
 
-void CScanGL::updateGeometry() { updateGeometry(subSampledData()); }
-
-void CScanGL::updateGeometry(const Field& field)
+void CScanGL::updateGeometry()
 {
-    _vertices.clear();
-    _indices.clear();
-    const size_t n = field.elementCount();
-    const int P = field.firstSize();
-    if (n == 0 || P <= 0)
-        return;
-    _vertices.reserve(n);
-    const Field::Cell* cells = field.elements();
-    for (size_t e = 0; e < n; ++e)
-        _vertices.push_back(positionOf(cells[e]));
-    if (P == 1) {
-        _indices.reserve(n);
-        for (size_t e = 0; e < n; ++e)
-            _indices.push_back(static_cast<unsigned int>(e));
-        return;
-    }
-    const size_t p = static_cast<size_t>(P);
-    if (n <= p + 1)
-        return;
-    _indices.reserve(6 * n);
-    size_t d = 0;
-    for (size_t k = 0;; ++k) {
-        if (d == p - 1) {
-            d = 0;
-        } else {
-            const unsigned int a = static_cast<unsigned int>(k);
-            const unsigned int b = static_cast<unsigned int>(k + 1);
-            const unsigned int c = static_cast<unsigned int>(k + p);
-            const unsigned int e = static_cast<unsigned int>(k + p + 1);
-            _indices.insert(_indices.end(), {a, b, c, c, b, e});
-            ++d;
-        }
-        if (k + p + 2 >= n)
-            break;
-    }
+    dropLists();
+    makeLists();
 }
 
 void CScanGL::draw(OpenGL::Renderer* renderer)
 {
-    if (!renderer || !_data || _data->isEmpty() || _data->secondSize() <= 1 || _vertices.empty())
+    if (!renderer || !_data || _data->isEmpty() || _data->secondSize() <= 1 || _columns == 0)
         return;
     if (_data->firstSize() == 1) {
         drawAsLine(renderer, 3.0);
@@ -367,15 +485,19 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    // One colour per vertex, or none (the lists come from one grid, but a
-    // caller may have changed them).
-    const bool coloured = _colors.size() == _vertices.size();
-    if (!coloured)
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     renderer->beginRendering();
     _drawnLevels.clear();
-    if (!_indices.empty())
-        drawMesh(renderer, coloured);
+    if (_writtenLists) {
+        // One colour per vertex, or none (a caller may have changed the
+        // lists).
+        const bool coloured = _colors.size() == _vertices.size();
+        if (!coloured)
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (!_indices.empty() && !_vertices.empty())
+            drawWrittenLists(renderer, coloured);
+    } else if (_columns > 1) {
+        drawMesh(renderer);
+    }
 
     if (_bordersEnabled && (_bordersStale || !_borders.empty())) {
         glEnable(GL_LINE_SMOOTH);
@@ -389,7 +511,7 @@ void CScanGL::draw(OpenGL::Renderer* renderer)
     renderer->endRendering();
 }
 
-bool CScanGL::sendMesh()
+bool CScanGL::prepareBuffers()
 {
     std::unique_ptr<MeshBuffers>& gpu = _gpu.buffers;
     QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -397,230 +519,190 @@ bool CScanGL::sendMesh()
         return false;
     if (!gpu || gpu->context != context) {
         gpu.reset(new MeshBuffers);
-        _sentVertices = 0;
-        _sentIndices = 0;
+        _piecesStale = false;
+        _staleFrom = static_cast<size_t>(-1);
+        _listsSent = false;
     }
-    const size_t n = _vertices.size();
-    const size_t m = _indices.size();
-    size_t firstVertex = std::min(_sentVertices, n);
-    size_t firstIndex = std::min(_sentIndices, m);
-    auto anchorOf = [](const glm::dvec3& v) {
-        const glm::dvec3 a = glm::round(v);
-        return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) ? a : glm::dvec3(0.0);
-    };
-    if (firstVertex == 0 && n > 0)
-        gpu->anchor = anchorOf(_vertices.front());
-    // Buffers too small for the lists are made again with room to grow and
-    // filled whole.
-    if (n > gpu->vertexCapacity) {
-        gpu->vertexCapacity = std::max<size_t>(n + n / 2, 4096);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu->vertexCapacity * 3 * sizeof(float)), nullptr,
-                     GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu->colours);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu->vertexCapacity * 3 * sizeof(float)), nullptr,
-                     GL_DYNAMIC_DRAW);
-        firstVertex = 0;
-        gpu->anchor = anchorOf(_vertices.front());
+    const glm::dvec3 anchor = anchorOf(_writtenLists ? _vertices.front() : point(0, 0));
+    if (_piecesStale || !gpu->anchored || anchor != gpu->anchor) {
+        gpu->dropPieces(0);
+        gpu->anchor = anchor;
+        gpu->anchored = true;
+        _listsSent = false;
+    } else if (_staleFrom != static_cast<size_t>(-1)) {
+        gpu->dropPieces(_staleFrom);
     }
-    if (m > gpu->indexCapacity) {
-        gpu->indexCapacity = std::max<size_t>(m + m / 2, 4096);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu->indexCapacity * sizeof(unsigned int)),
-                     nullptr, GL_DYNAMIC_DRAW);
-        firstIndex = 0;
-    }
-    if (firstVertex < n) {
-        std::vector<float> local(3 * (n - firstVertex));
-        const glm::dvec3 a = gpu->anchor;
-        for (size_t k = firstVertex; k < n; ++k) {
-            float* v = &local[3 * (k - firstVertex)];
-            v[0] = static_cast<float>(_vertices[k].x - a.x);
-            v[1] = static_cast<float>(_vertices[k].y - a.y);
-            v[2] = static_cast<float>(_vertices[k].z - a.z);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * 3 * sizeof(float)),
-                        static_cast<GLsizeiptr>(local.size() * sizeof(float)), local.data());
-        if (_colors.size() == n) {
-            glBindBuffer(GL_ARRAY_BUFFER, gpu->colours);
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * sizeof(glm::vec3)),
-                            static_cast<GLsizeiptr>((n - firstVertex) * sizeof(glm::vec3)), _colors.data() + firstVertex);
-        }
-    }
-    if (firstIndex < m) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(firstIndex * sizeof(unsigned int)),
-                        static_cast<GLsizeiptr>((m - firstIndex) * sizeof(unsigned int)), _indices.data() + firstIndex);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-
-    // The boxes of the blocks the new columns fall in (a block's box takes
-    // the column after it).
-    const size_t P = static_cast<size_t>(_data->firstSize());
-    const size_t columns = P > 0 ? n / P : 0;
-    const size_t blocks = columns > 1 ? (columns - 2) / kPlanBlockColumns + 1 : 0;
-    size_t firstBlock = firstVertex / P;
-    firstBlock = firstBlock > 0 ? (firstBlock - 1) / kPlanBlockColumns : 0;
-    firstBlock = std::min(firstBlock, gpu->blocks.size());
-    gpu->blocks.resize(blocks);
-    for (size_t b = firstBlock; b < blocks; ++b) {
-        glm::box3 box;
-        const size_t last = std::min(columns - 1, (b + 1) * kPlanBlockColumns);
-        for (size_t k = b * kPlanBlockColumns * P; k < (last + 1) * P; ++k)
-            box.extend(_vertices[k]);
-        gpu->blocks[b] = box;
-    }
-    _sentVertices = n;
-    _sentIndices = m;
-    if (_standardMesh && P > 1 && columns > 1)
-        sendLevels(columns);
+    _piecesStale = false;
+    _staleFrom = static_cast<size_t>(-1);
     return true;
 }
 
-void CScanGL::sendLevels(size_t columns)
+void CScanGL::drawWrittenLists(OpenGL::Renderer* renderer, bool coloured)
 {
-    MeshBuffers& gpu = *_gpu.buffers;
-    const size_t P = static_cast<size_t>(_data->firstSize());
-    if (gpu.levelChannels != P) {
-        std::fill(std::begin(gpu.levelQuads), std::end(gpu.levelQuads), size_t(0));
-        gpu.levelChannels = P;
-    }
-    const size_t perQuad = 6 * (P - 1);
-    std::vector<unsigned int> quads;
-    for (int level = 1; level <= kPlanCoarsestLevel; ++level) {
-        const size_t step = size_t(1) << level;
-        const size_t count = (columns - 1) / step;
-        size_t& sent = gpu.levelQuads[level - 1];
-        size_t& capacity = gpu.levelCapacity[level - 1];
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.levels[level - 1]);
-        if (count > capacity) {
-            capacity = std::max<size_t>(count + count / 2, 64);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * perQuad * sizeof(unsigned int)),
-                         nullptr, GL_DYNAMIC_DRAW);
-            sent = 0;
-        }
-        // The quads are those of the columns alone: kept ones stay right.
-        sent = std::min(sent, count);
-        if (sent == count)
-            continue;
-        quads.clear();
-        quads.reserve((count - sent) * perQuad);
-        for (size_t q = sent; q < count; ++q)
-            for (size_t d = 0; d + 1 < P; ++d) {
-                const unsigned int a = static_cast<unsigned int>(q * step * P + d);
-                const unsigned int b = a + 1;
-                const unsigned int c = static_cast<unsigned int>(a + step * P);
-                const unsigned int e = c + 1;
-                quads.insert(quads.end(), {a, b, c, c, b, e});
-            }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(sent * perQuad * sizeof(unsigned int)),
-                        static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned int)), quads.data());
-        sent = count;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-}
-
-void CScanGL::drawMesh(OpenGL::Renderer* renderer, bool coloured)
-{
-    if (!sendMesh())
+    if (!prepareBuffers())
         return;
-    const MeshBuffers& gpu = *_gpu.buffers;
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    MeshBuffers& gpu = *_gpu.buffers;
+    Piece& lists = gpu.lists;
+    if (!_listsSent) {
+        if (!lists.buffer) {
+            glGenBuffers(1, &lists.buffer);
+            glGenBuffers(1, &lists.indices);
+        }
+        const size_t n = _vertices.size();
+        std::vector<float> data(3 * n);
+        for (size_t k = 0; k < n; ++k) {
+            data[3 * k] = static_cast<float>(_vertices[k].x - gpu.anchor.x);
+            data[3 * k + 1] = static_cast<float>(_vertices[k].y - gpu.anchor.y);
+            data[3 * k + 2] = static_cast<float>(_vertices[k].z - gpu.anchor.z);
+        }
+        if (coloured)
+            for (const glm::vec3& c : _colors)
+                data.insert(data.end(), {c.r, c.g, c.b});
+        glBindBuffer(GL_ARRAY_BUFFER, lists.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lists.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(unsigned int)),
+                     _indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        lists.vertexCount = n;
+        lists.indexCount = static_cast<GLsizei>(_indices.size());
+        lists.bytes = data.size() * sizeof(float) + _indices.size() * sizeof(unsigned int);
+        _listsSent = true;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, lists.buffer);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     if (coloured) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.colours);
-        glColorPointer(3, GL_FLOAT, 0, nullptr);
+        glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(lists.vertexCount * 3 * sizeof(float)));
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     GLint mode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    const glm::dmat4 local = glm::translate(renderer->modelViewMatrix(), gpu.anchor);
-    glLoadMatrixd(glm::value_ptr(local));
-
-    // The quads of column n are indices [6 (P - 1) n, 6 (P - 1) (n + 1)):
-    // runs of blocks in view are drawn with one call each.
-    const size_t P = static_cast<size_t>(_data->firstSize());
-    const size_t perColumn = 6 * (P - 1);
-    const size_t columns = _vertices.size() / P;
-    const bool blocked = _standardMesh && P > 1 && columns > 1 && _indices.size() == perColumn * (columns - 1) &&
-                         gpu.blocks.size() == (columns - 2) / kPlanBlockColumns + 1;
-    // Runs of quads of one level, contiguous in its buffer, go out in one
-    // call each.
-    int runLevel = 0;
-    size_t runStart = 0;
-    size_t runEnd = 0;
-    auto flush = [&] {
-        if (runEnd > runStart) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.levelBuffer(runLevel));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runEnd - runStart), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(runStart * sizeof(unsigned int)));
-        }
-        runStart = runEnd = 0;
-    };
-    auto addRun = [&](int level, size_t first, size_t end) {
-        if (end <= first)
-            return;
-        if (level != runLevel || first != runEnd) {
-            flush();
-            runLevel = level;
-            runStart = first;
-        }
-        runEnd = end;
-    };
-    if (!blocked) {
-        addRun(0, 0, _indices.size());
-    } else {
-        const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
-        const glm::ivec4 viewport = renderer->viewport();
-        const bool levels = _levelsOfDetail && gpu.levelChannels == P;
-        if (levels)
-            _drawnLevels.assign(gpu.blocks.size(), -1);
-        for (size_t b = 0; b < gpu.blocks.size();) {
-            if (planBoxOutside(clip, gpu.blocks[b])) {
-                ++b;
-                continue;
-            }
-            // The block's quads join columns [first, last]; at level L the
-            // quads up to the last multiple of 2^L, the rest (in the last
-            // block only) at full detail.
-            const size_t first = b * kPlanBlockColumns;
-            size_t last = std::min(columns - 1, first + kPlanBlockColumns);
-            int level = levels ? planLevelOf(clip, viewport, _vertices, P, first, last) : 0;
-            // Coarser than a block: the run of blocks that the level's
-            // quads span, when it starts here, is whole and is as coarse
-            // seen whole.
-            size_t span = 1;
-            for (; level > kPlanBlockLevel; --level) {
-                const size_t blocks = size_t(1) << (level - kPlanBlockLevel);
-                const size_t end = (b + blocks) * kPlanBlockColumns;
-                if (b % blocks == 0 && end <= columns - 1 &&
-                    planLevelOf(clip, viewport, _vertices, P, first, end) >= level) {
-                    span = blocks;
-                    last = end;
-                    break;
-                }
-            }
-            if (levels)
-                for (size_t k = b; k < b + span; ++k)
-                    _drawnLevels[k] = static_cast<signed char>(level);
-            const size_t step = size_t(1) << level;
-            const size_t reach = last / step * step;
-            addRun(level, first / step * perColumn, reach / step * perColumn);
-            addRun(0, reach * perColumn, last * perColumn);
-            b += span;
-        }
-    }
-    flush();
+    glLoadMatrixd(glm::value_ptr(glm::translate(renderer->modelViewMatrix(), gpu.anchor)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lists.indices);
+    glDrawElements(GL_TRIANGLES, lists.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glPopMatrix();
     glMatrixMode(GLenum(mode));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void CScanGL::drawMesh(OpenGL::Renderer* renderer)
+{
+    if (!prepareBuffers())
+        return;
+    MeshBuffers& gpu = *_gpu.buffers;
+    ++gpu.draws;
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(glm::value_ptr(glm::translate(renderer->modelViewMatrix(), gpu.anchor)));
+    glEnableClientState(GL_COLOR_ARRAY);
+
+    const size_t P = static_cast<size_t>(_data->firstSize());
+    const size_t columns = _columns;
+    auto at = [this](size_t column, size_t channel) { return point(column, channel); };
+    auto track = [this](size_t column, size_t channel) {
+        const size_t k = column / kPlanTrackStep;
+        return column % kPlanTrackStep == 0 && k < _trackPoints.size() ? _trackPoints[k] : point(column, channel);
+    };
+    auto greyAt = [this](size_t column, size_t channel) {
+        return grey(_data->cell(static_cast<int>(channel), static_cast<int>(column) * _builtFactor).value);
+    };
+    std::vector<size_t> kept;
+    // The piece of level L from block b over columns [first, last], made
+    // when it is missing or was made for other columns.
+    auto drawPiece = [&](int level, size_t b, size_t first, size_t last) {
+        Piece& piece = gpu.pieces[{level, b}];
+        if (!piece.buffer || piece.first != first || piece.last != last) {
+            gpu.pieceBytes -= piece.bytes;
+            const size_t step = size_t(1) << level;
+            const size_t reach = last / step * step;
+            kept.clear();
+            for (size_t c = first; c < reach; c += step)
+                kept.push_back(c);
+            for (size_t c = reach; c <= last; ++c)
+                kept.push_back(c);
+            gpu.fill(piece, kept, P, at, greyAt);
+            piece.first = first;
+            piece.last = last;
+            gpu.pieceBytes += piece.bytes;
+        }
+        piece.used = gpu.draws;
+        if (piece.indexCount == 0)
+            return;
+        glBindBuffer(GL_ARRAY_BUFFER, piece.buffer);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(piece.vertexCount * 3 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, piece.indices);
+        glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+
+    // The run of blocks of one level waiting to be drawn.
+    int runLevel = -1;
+    size_t runBlock = 0, runFirst = 0, runLast = 0;
+    auto flush = [&] {
+        if (runLevel >= 0)
+            drawPiece(runLevel, runBlock, runFirst, runLast);
+        runLevel = -1;
+    };
+    const glm::dmat4 clip = renderer->projectionMatrix() * renderer->modelViewMatrix();
+    const glm::ivec4 viewport = renderer->viewport();
+    const bool levels = _levelsOfDetail;
+    _drawnClip = clip;
+    if (levels)
+        _drawnLevels.assign(_blockBoxes.size(), -1);
+    for (size_t b = 0; b < _blockBoxes.size();) {
+        if (planBoxOutside(clip, _blockBoxes[b])) {
+            ++b;
+            continue;
+        }
+        // The block's quads join columns [first, last]; at level L the
+        // quads up to the last multiple of 2^L, the rest (in the last block
+        // only) at full detail.
+        const size_t first = b * kPlanBlockColumns;
+        size_t last = std::min(columns - 1, first + kPlanBlockColumns);
+        int level = levels ? planLevelOf(clip, viewport, track, P, first, last) : 0;
+        // Coarser than a block: the run of blocks that the level's quads
+        // span, when it starts here, is whole and is as coarse seen whole.
+        size_t span = 1;
+        for (; level > kPlanBlockLevel; --level) {
+            const size_t blocks = size_t(1) << (level - kPlanBlockLevel);
+            const size_t end = (b + blocks) * kPlanBlockColumns;
+            if (b % blocks == 0 && end <= columns - 1 && planLevelOf(clip, viewport, track, P, first, end) >= level) {
+                span = blocks;
+                last = end;
+                break;
+            }
+        }
+        if (levels)
+            for (size_t k = b; k < b + span; ++k)
+                _drawnLevels[k] = static_cast<signed char>(level);
+        // Neighbours of one level join into one piece, within a run of
+        // blocks aligned on kPlanRunBlocks: a call each, and new sweeps
+        // make only the last run's piece again.
+        if (runLevel == level && runLast == first && b / kPlanRunBlocks == runBlock / kPlanRunBlocks) {
+            runLast = last;
+        } else {
+            flush();
+            runLevel = level;
+            runBlock = b;
+            runFirst = first;
+            runLast = last;
+        }
+        b += span;
+    }
+    flush();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glPopMatrix();
+    glMatrixMode(GLenum(mode));
+    glDisableClientState(GL_COLOR_ARRAY);
+    gpu.trim();
 }
 
 const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
@@ -629,20 +711,39 @@ const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
     // last column's channels 0 .. P - 2, the last channel at columns C - 1
     // .. 0, the first column's channels P - 1 .. 0.
     const size_t P = static_cast<size_t>(_data->firstSize());
-    const size_t columns = P > 0 ? _vertices.size() / P : 0;
+    const size_t columns = _columns;
     if (_drawnLevels.empty() || P < 2 || columns < 2 ||
         (!_bordersStale && _borders.size() != 2 * columns + 2 * P - 2))
         return composedBorders();
     // The columns kept: along a block drawn at level L every 2^L-th, along
-    // a block out of view its ends only (the block's box holds the line
-    // between them, so it stays out of view too).
+    // a run of blocks out of view whose joint box is out of view too its
+    // ends only (the box holds the line between them, so it stays out of
+    // view): a view on a long survey's end draws a few points of the rest.
     _keptColumns.clear();
-    for (size_t b = 0; b < _drawnLevels.size(); ++b) {
+    const bool boxed = _blockBoxes.size() == _drawnLevels.size();
+    for (size_t b = 0; b < _drawnLevels.size();) {
         const size_t first = b * kPlanBlockColumns;
+        if (_drawnLevels[b] < 0) {
+            size_t end = b + 1;
+            if (boxed) {
+                glm::box3 joint = _blockBoxes[b];
+                for (; end < _drawnLevels.size() && _drawnLevels[end] < 0; ++end) {
+                    glm::box3 wider = joint;
+                    wider.extend(_blockBoxes[end]);
+                    if (!planBoxOutside(_drawnClip, wider))
+                        break;
+                    joint = wider;
+                }
+            }
+            _keptColumns.push_back(first);
+            b = end;
+            continue;
+        }
         const size_t last = std::min(columns - 1, first + kPlanBlockColumns);
-        const size_t step = size_t(1) << (_drawnLevels[b] < 0 ? kPlanCoarsestLevel : _drawnLevels[b]);
+        const size_t step = size_t(1) << _drawnLevels[b];
         for (size_t c = first; c < last; c += step)
             _keptColumns.push_back(c);
+        ++b;
     }
     _keptColumns.push_back(columns - 1);
     _thinnedBorders.clear();
@@ -660,6 +761,7 @@ const std::vector<glm::dvec3>& CScanGL::thinnedBorders()
 
 void CScanGL::drawAsLine(OpenGL::Renderer* renderer, double width)
 {
+    makeLists();
     if (!renderer || _vertices.empty())
         return;
     gl::AttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
@@ -682,14 +784,15 @@ void CScanGL::clear()
     Scan::clear();
     _keptSweeps = 0;
     _builtChannels = 0;
-    _sentVertices = 0;
-    _sentIndices = 0;
-    _standardMesh = false;
-    _borders.clear();
+    _columns = 0;
+    _blockBoxes.clear();
+    _trackPoints.clear();
+    _piecesStale = true;
+    _staleFrom = static_cast<size_t>(-1);
+    std::vector<glm::dvec3>().swap(_borders);
     _bordersStale = false;
-    _colors.clear();
-    _vertices.clear();
-    _indices.clear();
+    dropLists();
+    _listsMade = true;
 }
 
 }  // namespace CoreRT

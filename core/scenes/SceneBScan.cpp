@@ -364,6 +364,9 @@ void SceneBScan::refreshData(bool full)
     BScanGL* bscan = static_cast<BScanGL*>(_data);
     bool unchanged = false;
     if (full) {
+        // A background that stepped on by less than a step of the colours
+        // leaves the page's columns as they are.
+        c->setBackgroundTolerance(bscan->colourStep());
         if (c->updateData(type, true))
             bscan->setPageShift(c->pageShift());
         else

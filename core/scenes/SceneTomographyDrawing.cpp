@@ -294,8 +294,9 @@ void SceneTomography::drawFullScreen()
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
 
-    const std::vector<glm::vec3>& colours = std::as_const(*scan).colors();
-    if (rows > 2 && colours.size() >= static_cast<size_t>(rows) * static_cast<size_t>(P)) {
+    // Greys of the rows shown only: the whole mesh's lists would follow the
+    // survey's length.
+    if (rows > 2 && scan->columnCount() >= rows) {
         const int across = P > 1 ? P : 2;
         std::vector<glm::dvec3> strip(2 * static_cast<size_t>(across));
         std::vector<glm::vec3> stripColours(strip.size());
@@ -308,8 +309,8 @@ void SceneTomography::drawFullScreen()
                 const double x = P > 1 ? i * cellWidth : i * width;
                 strip[2 * i] = glm::dvec3(x, y0, 0.0);
                 strip[2 * i + 1] = glm::dvec3(x, y0 + cellHeight, 0.0);
-                stripColours[2 * i] = colours[channel + static_cast<size_t>(j) * P];
-                stripColours[2 * i + 1] = colours[channel + static_cast<size_t>(j + 1) * P];
+                stripColours[2 * i] = glm::vec3(scan->cellGrey(channel, j));
+                stripColours[2 * i + 1] = glm::vec3(scan->cellGrey(channel, j + 1));
             }
             glColorPointer(3, GL_FLOAT, 0, stripColours.data());
             r->setVertex2DArray(strip);

@@ -12,26 +12,32 @@
 // across the last sweep, back along the last channel and across the first
 // sweep (the corner (P - 1, 0) twice in a row).
 //
-// The lists are the renderer's own and are handed out by reference: a swath
-// (Swath::create) moves the z of vertices and border points in place; the
-// next update rebuilds them. Copies copy everything (the grid pointer is
-// shared, not the grid) but the OpenGL buffers.
+// The lists are made from the grid when asked for and handed out by
+// reference: a swath (Swath::create) moves the z of vertices and border
+// points in place; the next update drops them (and what was written). Copies
+// copy everything (the grid pointer is shared, not the grid) but the OpenGL
+// buffers.
 //
-// Drawing keeps the mesh in OpenGL buffers of the current context: an update
-// that kept sweeps leaves their part of the buffers as it is and the next
-// draw sends only the new vertices, colours and quads; a whole build, a new
-// context or a list handed out for writing sends everything again. Only the
-// blocks of sweeps whose box meets the view are drawn, and with levels of
-// detail (on by default) a block whose sweeps lie closer than a pixel of the
-// view is drawn over every 2^L-th sweep only, L the largest that still leaves
-// at least one sweep a pixel: the cost follows the view's pixels, not the
-// survey's length.
+// Drawing does not need the lists: it reads the grid. The mesh is cut into
+// blocks of 256 sweeps, and only the blocks whose box meets the view are
+// drawn; with levels of detail (on by default) a block whose sweeps lie
+// closer than a pixel of the view is drawn over every 2^L-th sweep only, L
+// the largest that still leaves at least one sweep a pixel. Neighbouring
+// blocks drawn at one level (within aligned runs of 64 blocks) are one
+// piece, made at that level and kept in OpenGL buffers of the current context;
+// those the last draws did not use are kept up to a bounded size, the oldest
+// going first, and are made again from the grid when the view comes back to
+// them. An update that kept sweeps keeps the pieces before the new ones. So
+// the memory and the cost follow the view's pixels and what is new, not the
+// survey's length; the grid itself is the engine's. Lists handed out for
+// writing are drawn whole, as they are, until the next update.
 
 #include <CoreRT/Scan.h>
 #include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -89,15 +95,26 @@ public:
     // The grid's first size P (0 without data).
     int channelCount() const;
 
-    // Lists handed out for writing are sent whole by the next draw.
+    // The lists, made from the grid when first asked for after an update
+    // (so asking costs the whole mesh). Lists handed out for writing are
+    // drawn whole, as they are, until the next update.
     std::vector<glm::dvec3>& vertices() { return touched(_vertices); }
     std::vector<unsigned int>& indices() { return touched(_indices); }
     std::vector<glm::vec3>& colors() { return touched(_colors); }
     std::vector<glm::dvec3>& borders() { return composedBorders(); }
-    const std::vector<glm::dvec3>& vertices() const { return _vertices; }
-    const std::vector<unsigned int>& indices() const { return _indices; }
-    const std::vector<glm::vec3>& colors() const { return _colors; }
+    const std::vector<glm::dvec3>& vertices() const { return made(_vertices); }
+    const std::vector<unsigned int>& indices() const { return made(_indices); }
+    const std::vector<glm::vec3>& colors() const { return made(_colors); }
     const std::vector<glm::dvec3>& borders() const { return composedBorders(); }
+
+    // The sweeps kept by the subsampling (columns of the mesh) at the last
+    // update, and the grey of channel i of column n as drawn (i < P,
+    // n < columnCount()), without making the lists.
+    int columnCount() const { return static_cast<int>(_columns); }
+    float cellGrey(int channel, int column) const;
+    // Bytes of geometry held: the lists, the outline and the OpenGL buffers
+    // (which a software renderer keeps in the process).
+    size_t heldBytes() const;
 
     // A copy of the grid keeping every factor-th sweep (all of it for a
     // factor of 0 or 1; an empty grid without data).
@@ -109,35 +126,46 @@ protected:
     void drawAsLine(OpenGL::Renderer* renderer, double width);
 
 private:
-    void updateBorders(const Field& field);
-    void updateGeometry(const Field& field);
-    // Colours, vertices and quads from thinned column `from` on, the
-    // outline anew; the lists hold the columns before it.
-    void appendColumns(int from);
+    // The lists from the grid, unless they are made.
+    void makeLists() const;
+    void dropLists();
     template <class T>
     T& touched(T& list)
     {
-        _sentVertices = 0;
-        _sentIndices = 0;
-        _standardMesh = false;
+        makeLists();
+        _writtenLists = true;
+        _listsSent = false;
         return list;
     }
-    // Brings the OpenGL buffers up to the lists; false when there are none.
-    bool sendMesh();
-    void drawMesh(OpenGL::Renderer* renderer, bool coloured);
+    template <class T>
+    const T& made(const T& list) const
+    {
+        makeLists();
+        return list;
+    }
+    // Cell (channel, column n) of the mesh: from the written lists, or from
+    // the grid (sweep n * factor).
+    glm::dvec3 point(size_t column, size_t channel) const;
+    float grey(short value) const;
+    // The boxes of the blocks from the one that holds column `from` - 1.
+    void updateBlockBoxes(size_t from);
+    // Brings the OpenGL buffers up to what the grid's updates changed;
+    // false without a context.
+    bool prepareBuffers();
+    void drawMesh(OpenGL::Renderer* renderer);
+    void drawWrittenLists(OpenGL::Renderer* renderer, bool coloured);
     // The outline over the columns the last mesh draw kept (all of it
     // without levels of detail).
     const std::vector<glm::dvec3>& thinnedBorders();
-    // The outline, laid out from the vertices when new columns came since
+    // The outline, laid out from the cells when new columns came since
     // (a whole outline every tick would follow the survey's length).
     std::vector<glm::dvec3>& composedBorders() const;
-    // Point k of the outline, from the vertices when it is not laid out.
-    const glm::dvec3& borderPoint(size_t k, size_t channels, size_t columns) const;
-    // The coarser quads' index buffers brought up to `columns` columns.
-    void sendLevels(size_t columns);
+    // Point k of the outline, from the cells when it is not laid out.
+    glm::dvec3 borderPoint(size_t k, size_t channels, size_t columns) const;
 
     // The OpenGL buffers of one context; a copy of the renderer starts
     // without them.
+    struct Piece;
     struct MeshBuffers;
     class MeshBuffersHolder {
     public:
@@ -150,9 +178,12 @@ private:
 
     mutable std::vector<glm::dvec3> _borders;
     mutable bool _bordersStale = false;  // columns came since _borders was laid out
-    std::vector<glm::vec3> _colors;
-    std::vector<glm::dvec3> _vertices;
-    std::vector<unsigned int> _indices;
+    mutable std::vector<glm::vec3> _colors;
+    mutable std::vector<glm::dvec3> _vertices;
+    mutable std::vector<unsigned int> _indices;
+    mutable bool _listsMade = false;
+    bool _writtenLists = false;  // handed out for writing since the update
+    bool _listsSent = false;     // the written lists are in the buffers
     unsigned int _subsamplingFactor = 1;
     bool _bordersEnabled = true;
     bool _levelsOfDetail = true;
@@ -167,15 +198,20 @@ private:
     int _builtFactor = 1;
     double _builtMinimum = 0.0;
     double _builtMaximum = 0.0;
-    // How much of the lists the OpenGL buffers still hold as they are, and
-    // whether the quads are still those a build made (column by column).
-    size_t _sentVertices = 0;
-    size_t _sentIndices = 0;
-    bool _standardMesh = false;
+    // The columns of the last update, the box of each block of them (with
+    // the column after it, which its quads reach), and what the pieces in
+    // the OpenGL buffers no longer show: every piece, or those reaching
+    // column _staleFrom or beyond.
+    size_t _columns = 0;
+    std::vector<glm::box3> _blockBoxes;
+    std::vector<glm::dvec3> _trackPoints;  // the middle channel every 16th column
+    bool _piecesStale = true;
+    size_t _staleFrom = static_cast<size_t>(-1);
     MeshBuffersHolder _gpu;
     // The level each block of the last draw had (-1: out of view; empty:
     // every column drawn), and the outline it drew, kept for their room.
     std::vector<signed char> _drawnLevels;
+    glm::dmat4 _drawnClip{1.0};
     std::vector<size_t> _keptColumns;
     std::vector<glm::dvec3> _thinnedBorders;
 };

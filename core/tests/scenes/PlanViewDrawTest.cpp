@@ -513,3 +513,35 @@ TEST_F(PlanView, AViewZoomedInOnOneCellShowsThatCellsColour)
             EXPECT_PRED3(TestSupport::near, target.at(W / 2, H / 2), expected, 3) << i << ", " << j;
         }
 }
+
+TEST_F(PlanView, PiecesOutOfViewAreDroppedBeyondABoundAndMadeAgainAlike)
+{
+    // 4 channels x 320,001 sweeps 0.25 apart drawn sweep by sweep (levels
+    // of detail off) through 16 views of 20,000 sweeps each: about 3 MiB of
+    // pieces a view, 50 MiB in all, more than the renderer keeps of what it
+    // no longer draws. The first view, made again, looks as it did.
+    const int P = 4, Q = 320001, W = 128, H = 32;
+    auto amplitude = [](int i, int j) { return 0.35 * std::sin(0.001 * j + 0.5 * i); };
+    auto field = scenes::planGrid(P, Q, 0.0, 0.25, 0.0, 1.0, amplitude);
+    CoreRT::CScanGL scan;
+    scan.setContrastRange(-0.4, 0.4);
+    scan.enableBorders(false);
+    scan.enableLevelsOfDetail(false);
+    ASSERT_TRUE(scan.update(&field));
+    TestSupport::Target target(renderer, W, H);
+    ASSERT_TRUE(target.isReady());
+    auto drawView = [&](int k) {
+        renderer.setOrthographicProjection(k * 5000.0, (k + 1) * 5000.0, -0.5, 3.5, -10.0, 10.0);
+        target.clear(0, 0, 0.3f, 1);
+        scan.draw(&renderer);
+        return grabPicture(target, W, H);
+    };
+    const PlanPicture first = drawView(0);
+    size_t most = 0;
+    for (int k = 1; k < 16; ++k) {
+        drawView(k);
+        most = std::max(most, scan.heldBytes());
+    }
+    EXPECT_LT(most, size_t(32) << 20);
+    EXPECT_EQ(differingPixels(first, drawView(0), 0), 0);
+}

@@ -132,6 +132,27 @@ TEST(BScanGL, ContrastEdges)
     }
 }
 
+// One step of the colours in sample units (257 r, r the contrast width:
+// the index is (v / 65535 - minimum) / r x 255): values that far apart keep
+// their colour or take the next one; an empty range still gives 1.
+TEST(BScanGL, AColourStepSpansTheValuesOfOneIndex)
+{
+    const struct {
+        double minimum, maximum;
+        int step;
+    } table[] = {{-0.25, 0.5, 192}, {-0.01, 0.01, 5}, {-10.0, 10.0, -1}, {2.0, 2.0, 1}};
+    for (const auto& row : table) {
+        BScanGL scan;
+        scan.setContrastRange(row.minimum, row.maximum);
+        const int step = scan.colourStep();
+        if (row.step > 0)
+            EXPECT_EQ(step, row.step) << row.minimum << ", " << row.maximum;
+        for (int v = -32768; v + step <= 32767; v += 7)
+            EXPECT_LE(greyIndex(v + step, row.minimum, row.maximum) - greyIndex(v, row.minimum, row.maximum), 1)
+                << v << " in " << row.minimum << ", " << row.maximum;
+    }
+}
+
 TEST(BScanGL, TextureSizeFollowsTheSubsampledPage)
 {
     const struct {

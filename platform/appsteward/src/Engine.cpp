@@ -431,7 +431,10 @@ void Engine::buildPage(ChannelData& c, const View& v, const ChannelRecord& r, in
 {
     int q = (end - first + step - 1) / step;
     c._grid.resize(r.samples, q);
-    buildColumns(c, v, r, type, first, step, 0, backgroundOf(r, v.mask));
+    const Background bg = backgroundOf(r, v.mask);
+    buildColumns(c, v, r, type, first, step, 0, bg);
+    c._builtMean = bg.active ? bg.mean : std::vector<float>();
+    c._builtTotal = bg.total;
     c._pageFirst = first;
     c._pageStep = step;
     c._pageShift = 0;
@@ -481,8 +484,21 @@ bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
     // shows (moved to the front) and builds the new ones; not where the
     // background, a mean over the sweeps, entered each value and has
     // stepped on since.
-    const Background bg = backgroundOf(*r, v.mask);
-    const bool backgroundMoved = bg.active && (type == 2 || type == 4) && c._builtBackground != r->backgroundCount;
+    Background bg = backgroundOf(*r, v.mask);
+    bool backgroundMoved = bg.active && (type == 2 || type == 4) && c._builtBackground != r->backgroundCount;
+    if (backgroundMoved && c._backgroundTolerance > 0 && c._builtMean.size() == bg.mean.size()) {
+        // A value is g_i (t_i - b_i - dc), dc = mean(t) - mean(b), rounded,
+        // with g_i at most 1 + timeGain (the envelope a 1024th of it): a
+        // background moved by d moves it by at most 2 g max|d|, and one
+        // more for the rounding (and float's own).
+        float drift = 0.f;
+        for (std::size_t i = 0; i < bg.mean.size(); ++i) drift = std::max(drift, std::fabs(bg.mean[i] - c._builtMean[i]));
+        if (2.0 * (1.0 + timeGain) * drift + 2.0 <= c._backgroundTolerance) {
+            backgroundMoved = false;
+            bg.mean = c._builtMean;
+            bg.total = c._builtTotal;
+        }
+    }
     if (sameKind && !backgroundMoved && c._builtCount > 0 && c._pageStep == 1 && shift > 0 && shift < q &&
         c._pageFirst + q == c._builtCount && c._grid.firstSize() == r->samples && c._grid.secondSize() == q) {
         auto* cells = c._grid.elements();

@@ -2,9 +2,11 @@
 
 #include <AppSteward/ApplicationInterface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 using namespace AppStewardTest;
@@ -313,5 +315,61 @@ TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
         expectSameGrid(moved, *c->data());
     }
     EXPECT_GE(kept, 3);
+    acquisition->system_stopAcquisition();
+}
+
+// With a tolerance, the newest page whose background stepped on keeps its
+// columns (and builds the new ones with the same background) while none of
+// its values can be further than the tolerance from a page built whole; no
+// tolerance builds it whole at every step, and one no drift reaches keeps
+// it. The short swath steps its background at every sweep.
+TEST_F(Recording, TheNewestPageKeepsItsColumnsWhileTheBackgroundMovesWithinTheTolerance)
+{
+    Scene scene(configuration, {buriedPipe, cable});
+    ASSERT_TRUE(acquisition->system_startAcquisition(false, 1000)) << acquisition->getLastError();
+    AppSteward::ChannelData* c = acquisition->getChannel(1);
+    c->setPageSize(50);
+    int sent = 0;
+    auto feed = [&](int count) {
+        for (int k = sent; k < sent + count; ++k)
+            for (int id : {1, 2, 3}) driver->queue(scene.sweep(id, k));
+        sent += count;
+        for (int i = 0; i < 2000; ++i) {
+            c->updateInfo(RawData);
+            if (c->sweepCount() >= sent) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "the engine took " << c->sweepCount() << " of " << sent << " sweeps";
+    };
+    const struct {
+        int tolerance;
+        int shift;  // -1: kept or built whole, whichever the drift asks
+    } table[] = {{0, 0}, {32767, 13}, {40, -1}, {400, -1}};
+    for (const auto& row : table) {
+        c->setBackgroundTolerance(row.tolerance);
+        c->clear();
+        feed(70);
+        ASSERT_TRUE(c->updateData(ProcessedData, true));
+        feed(13);
+        ASSERT_TRUE(c->updateData(ProcessedData, true));
+        const int shift = c->pageShift();
+        if (row.shift >= 0)
+            EXPECT_EQ(shift, row.shift) << "tolerance " << row.tolerance;
+        const AppSteward::ChannelData::Grid moved = *c->data();
+        c->clear();
+        ASSERT_TRUE(c->updateData(ProcessedData, false));
+        const AppSteward::ChannelData::Grid& whole = *c->data();
+        ASSERT_EQ(moved.firstSize(), whole.firstSize());
+        ASSERT_EQ(moved.secondSize(), whole.secondSize());
+        int most = 0;
+        for (int j = 0; j < whole.secondSize(); ++j)
+            for (int i = 0; i < whole.firstSize(); ++i) {
+                EXPECT_EQ(moved.cellAt(i, j).position.x, whole.cellAt(i, j).position.x);
+                most = std::max(most, std::abs(moved.cellAt(i, j).value - whole.cellAt(i, j).value));
+            }
+        EXPECT_LE(most, row.tolerance) << "kept " << shift;
+        if (shift == 0)
+            EXPECT_EQ(most, 0) << "tolerance " << row.tolerance;
+    }
     acquisition->system_stopAcquisition();
 }

@@ -15,6 +15,7 @@
 #include <DataManager/ScalarField.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace AppSteward {
 
@@ -41,6 +42,15 @@ public:
     float tMax() const { return _tMax; }           // last sweep position, metres
     float sweepSize() const { return _sweepSize; } // metres between sweeps
     float depth() const { return _depth; }         // depth range of a sweep, metres
+
+    // Newest pages with background removal (processed and envelope data)
+    // keep the columns they hold when the background steps on, and build
+    // the new ones with the same background, while no value can differ from
+    // that of a page built whole by more than `units` sample units (a
+    // display passes what one step of its colours spans); beyond that, or
+    // with 0 (at construction), the page is built whole.
+    void setBackgroundTolerance(int units) { _backgroundTolerance = units > 0 ? units : 0; }
+    int backgroundTolerance() const { return _backgroundTolerance; }
 
     // The newest page (the last pageSize() sweeps). With onlyNew true the
     // page is left alone, and the result is false, when no sweep came since
@@ -95,6 +105,9 @@ private:
     int _builtType = 0;
     int _builtPageSize = 0;
     int _builtBackground = 0;       // sweeps in the background the page was built with
+    std::vector<float> _builtMean;  // and that background (empty without)
+    double _builtTotal = 0.0;
+    int _backgroundTolerance = 0;
     int _status = 0;
 };
 
