@@ -7,13 +7,13 @@
 #include "AcquisitionTestSupport.h"
 #include "AssistedTrajectoryEditor.h"
 #include "CreateReportDialog.h"
-#include "CreateTargetDialog.h"
 #include "CustomGUIFlag.h"
 #include "LayersModel.h"
 #include "LayersWidget.h"
 #include "RadarProgrammingDialog.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
+#include "TargetDialogAnswer.h"
 #include "ViewControlWidget.h"
 
 #include "ui_AssistedTrajectoryEditor.h"
@@ -93,18 +93,7 @@ CoreRT::Marker pickedMarker(double t)
 // Cancel when the name is empty.
 std::function<bool(QDialog*)> targetAnswer(const QString& name, double velocity = 10.0)
 {
-    return [name, velocity](QDialog* dialog) {
-        if (!qobject_cast<Scandor::CreateTargetDialog*>(dialog))
-            return false;
-        if (name.isEmpty()) {
-            dialog->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
-            return true;
-        }
-        dialog->findChild<QComboBox*>(QStringLiteral("comboBoxName"))->setEditText(name);
-        dialog->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxPropVel"))->setValue(velocity);
-        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
-        return true;
-    };
+    return [name, velocity](QDialog* dialog) { return answerTargetDialog(dialog, name, velocity); };
 }
 
 // The status button's own tool button, as the operator clicks it.

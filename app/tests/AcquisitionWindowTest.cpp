@@ -390,12 +390,7 @@ TEST(AcquisitionWindow, AFailedSaveAtCloseKeepsTheWindow)
     ASSERT_TRUE(QDir(svy).removeRecursively());
     const QPointer<Scandor::AcquisitionWindow> window = s.window;
     window->close();
-    EXPECT_TRUE(waitWithEvents(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return window.isNull();
-        },
-        2000));
+    EXPECT_TRUE(deletedLater(window));
     EXPECT_TRUE(s.boxes.take().isEmpty());
     EXPECT_TRUE(QFileInfo(svy).isFile());
 }

@@ -8,6 +8,9 @@
 // Settings, documents and the single-instance lock go to folders of the
 // test's own (ProgramFolders), so that tests running at once never meet.
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -91,5 +94,18 @@ T* namedChild(const QWidget& parent, const char* name)
 // Runs the event loop until `condition` holds or `ms` have passed; whether
 // it held.
 bool waitWithEvents(const std::function<bool()>& condition, int ms);
+
+// Whether `object` went within `ms`: deleteLater from inside nested dialogs
+// is not run by processEvents alone.
+template <typename T>
+bool deletedLater(const QPointer<T>& object, int ms = 2000)
+{
+    return waitWithEvents(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return object.isNull();
+        },
+        ms);
+}
 
 }  // namespace ScandorTest

@@ -11,8 +11,8 @@
 #include "ScandorMainWindow.h"
 #include "ScandorProjectReader.h"
 #include "ScandorProjectWriter.h"
+#include "TargetDialogAnswer.h"
 #include "AcquisitionWindow.h"
-#include "CreateTargetDialog.h"
 #include "LayersModel.h"
 #include "LayersWidget.h"
 #include "LoadingThread.h"
@@ -50,7 +50,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -84,18 +83,6 @@
 using namespace ScandorTest;
 
 namespace {
-
-// deleteLater from inside nested dialogs is not run by processEvents alone.
-template <typename T>
-bool deletedLater(const QPointer<T>& object, int ms = 2000)
-{
-    return waitWithEvents(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return object.isNull();
-        },
-        ms);
-}
 
 bool reviewNeedsDisplay()
 {
@@ -706,19 +693,7 @@ TEST_F(Review, TheWindowsOwnTargetDialogMakesTheTarget)
         marker.setSwath(1);
         marker.setCoords(1.0, 0.0, 0.5);
         CoreRT::MarkerManager::collect(marker);
-        ModalAnswer dialog([name](QWidget* modal) {
-            auto* target = qobject_cast<Scandor::CreateTargetDialog*>(modal);
-            if (!target)
-                return false;
-            if (name.isEmpty()) {
-                target->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
-                return true;
-            }
-            target->findChild<QComboBox*>(QStringLiteral("comboBoxName"))->setEditText(name);
-            target->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxPropVel"))->setValue(12.0);
-            target->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
-            return true;
-        });
+        ModalAnswer dialog([name](QWidget* modal) { return answerTargetDialog(modal, name, 12.0); });
         review->onMarkerAdded();
         return dialog.answered;
     };

@@ -3,8 +3,8 @@
 // with probes into their layout.
 #pragma once
 
-#include <TestSupport/GLTest.h>
 #include "ProjectSupport.h"
+#include "ViewTest.h"
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/GraphicResources.h>
@@ -185,17 +185,7 @@ private:
     int _height;
 };
 
-// Drawing tests on real views; the fonts loaded once.
-class ViewTest : public TestSupport::GLTest {
-protected:
-    void SetUp() override
-    {
-        TestSupport::GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        CoreRT::GraphicResources::init(GPR_FONT_DIR);
-    }
-};
+using ::ViewTest;
 
 // Tests over one survey of 600 traces (channel 1, 256 samples, 1 cm apart),
 // recorded from the simulated unit on first use and stopped; a suite's end

@@ -8,11 +8,9 @@
 // again in the OpenGL buffers) does not fit in the limit: it took 3.6 GiB of
 // address space more than the survey had before, where this takes 1.5 GiB.
 #include "ProjectSupport.h"
-
-#include <TestSupport/GLTest.h>
+#include "ViewTest.h"
 
 #include <CoreRT/CScanGL.h>
-#include <CoreRT/GraphicResources.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/SceneTomography.h>
@@ -76,16 +74,7 @@ private:
     bool _set = false;
 };
 
-class PlanViewLongSurvey : public TestSupport::GLTest {
-protected:
-    void SetUp() override
-    {
-        TestSupport::GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        CoreRT::GraphicResources::init(GPR_FONT_DIR);
-    }
-};
+class PlanViewLongSurvey : public ViewTest {};
 
 }  // namespace
 

@@ -6,16 +6,15 @@
 // and a closing thread beside the paints; and against the simulated
 // acquisition unit on 127.0.0.1, the hyperbolas of its buried pipes in the
 // depth slice. Needs an X display (xvfb-run); skipped otherwise.
-#include <TestSupport/GLTest.h>
 #include "PlanViewSupport.h"
 #include "ProjectSupport.h"
+#include "ViewTest.h"
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/AssistedTrajectory.h>
 #include <CoreRT/CScanGL.h>
 #include <CoreRT/Compass.h>
 #include <CoreRT/CoordinateConverter.h>
-#include <CoreRT/GraphicResources.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>
 #include <CoreRT/ProjectReview.h>
@@ -63,16 +62,8 @@ namespace {
 
 const int kSamples = 64;
 
-class Tomography : public TestSupport::GLTest {
+class Tomography : public ViewTest {
 protected:
-    void SetUp() override
-    {
-        TestSupport::GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        CoreRT::GraphicResources::init(GPR_FONT_DIR);
-    }
-
     void show(QtFwk::GLGraphicsView& view, SceneTomography& scene, int width = 400, int height = 300)
     {
         view.resize(width, height);

@@ -35,6 +35,21 @@ void expectSameGrid(const AppSteward::ChannelData::Grid& a, const AppSteward::Ch
     }
 }
 
+// Sends sweeps sent .. sent + count - 1 of every channel and waits until
+// channel c has taken them; `sent` moves on.
+void feedAndWait(FakeDriver& driver, const Scene& scene, AppSteward::ChannelData& c, int& sent, int count)
+{
+    for (int k = sent; k < sent + count; ++k)
+        for (int id : {1, 2, 3}) driver.queue(scene.sweep(id, k));
+    sent += count;
+    for (int i = 0; i < 2000; ++i) {
+        c.updateInfo(RawData);
+        if (c.sweepCount() >= sent) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "the engine took " << c.sweepCount() << " of " << sent << " sweeps";
+}
+
 }  // namespace
 
 // The whole path: program, record across the wheel counter's wrap, stop;
@@ -267,17 +282,7 @@ TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
     AppSteward::ChannelData* c = acquisition->getChannel(1);
     c->setPageSize(50);
     int sent = 0;
-    auto feed = [&](int count) {
-        for (int k = sent; k < sent + count; ++k)
-            for (int id : {1, 2, 3}) driver->queue(scene.sweep(id, k));
-        sent += count;
-        for (int i = 0; i < 2000; ++i) {
-            c->updateInfo(RawData);
-            if (c->sweepCount() >= sent) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        FAIL() << "the engine took " << c->sweepCount() << " of " << sent << " sweeps";
-    };
+    auto feed = [&](int count) { feedAndWait(*driver, scene, *c, sent, count); };
     const struct {
         DataManager::DataType type;
         unsigned mask;
@@ -330,17 +335,7 @@ TEST_F(Recording, TheNewestPageKeepsItsColumnsWhileTheBackgroundMovesWithinTheTo
     AppSteward::ChannelData* c = acquisition->getChannel(1);
     c->setPageSize(50);
     int sent = 0;
-    auto feed = [&](int count) {
-        for (int k = sent; k < sent + count; ++k)
-            for (int id : {1, 2, 3}) driver->queue(scene.sweep(id, k));
-        sent += count;
-        for (int i = 0; i < 2000; ++i) {
-            c->updateInfo(RawData);
-            if (c->sweepCount() >= sent) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        FAIL() << "the engine took " << c->sweepCount() << " of " << sent << " sweeps";
-    };
+    auto feed = [&](int count) { feedAndWait(*driver, scene, *c, sent, count); };
     const struct {
         int tolerance;
         int shift;  // -1: kept or built whole, whichever the drift asks
