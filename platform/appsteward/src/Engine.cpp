@@ -501,10 +501,9 @@ bool Engine::channelNewestPage(ChannelData& c, int type, bool onlyNew)
     }
     if (sameKind && !backgroundMoved && c._builtCount > 0 && c._pageStep == 1 && shift > 0 && shift < q &&
         c._pageFirst + q == c._builtCount && c._grid.firstSize() == r->samples && c._grid.secondSize() == q) {
-        auto* cells = c._grid.elements();
-        const std::size_t column = static_cast<std::size_t>(r->samples);
-        std::move(cells + static_cast<std::size_t>(shift) * column, cells + static_cast<std::size_t>(q) * column,
-                  cells);
+        // The grid keeps room behind it: the kept columns move only now and
+        // then, not with every page.
+        c._grid.shiftSecond(shift);
         buildColumns(c, v, *r, type, first, 1, q - shift, bg);
         c._pageFirst = first;
         c._pageShift = shift;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace AppSteward {
 namespace {
@@ -51,10 +52,22 @@ void sweepWindowOfType(const ChannelRecord& ch, const int16_t* t, int type, unsi
         return y;
     };
     if (type == 4) {
+        // Each magnitude once (five windows read it), summed in the same
+        // order as one window at a time.
+        const int lo = std::max(0, first - 2);
+        const int hi = std::min(n - 1, last + 2);
+        float local[1024];
+        std::vector<float> heap;
+        float* magnitude = local;
+        if (hi - lo + 1 > 1024) {
+            heap.resize(static_cast<std::size_t>(hi - lo + 1));
+            magnitude = heap.data();
+        }
+        for (int d = lo; d <= hi; ++d) magnitude[d - lo] = std::fabs(value(d));
         for (int i = first; i <= last; ++i) {
             float sum = 0.f;
             int count = 0;
-            for (int d = std::max(0, i - 2); d <= std::min(n - 1, i + 2); ++d, ++count) sum += std::fabs(value(d));
+            for (int d = std::max(0, i - 2); d <= std::min(n - 1, i + 2); ++d, ++count) sum += magnitude[d - lo];
             out[i - first] = clamp16(sum / static_cast<float>(count) / 1024.f);
         }
         return;

@@ -141,6 +141,28 @@ TEST_F(Recording, ProcessingRemovesTheDirectWaveAndTheAlarmMapFindsTheReflectors
     EXPECT_GT(std::abs(c->data()->cellAt(echo, apex).value), 4000);
     EXPECT_LT(std::abs(c->data()->cellAt(echo, 100).value), std::abs(c->data()->cellAt(tail, 100).value));
 
+    // The envelope: the mean magnitude of the processed data over five
+    // samples (fewer at the ends), a 1024th of it; the processed page is
+    // rounded, hence the step either way.
+    const AppSteward::ChannelData::Grid processed = *c->data();
+    ASSERT_TRUE(c->updateData(DataManager::EnvelopeData, 0.f, 10.f));
+    const AppSteward::ChannelData::Grid& envelope = *c->data();
+    ASSERT_EQ(envelope.firstSize(), processed.firstSize());
+    ASSERT_EQ(envelope.secondSize(), processed.secondSize());
+    const int n = processed.firstSize();
+    int strong = 0;
+    for (int j = 0; j < processed.secondSize(); ++j)
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            int count = 0;
+            for (int d = std::max(0, i - 2); d <= std::min(n - 1, i + 2); ++d, ++count)
+                sum += std::abs(processed.cellAt(d, j).value);
+            const double expected = sum / count / 1024.0;
+            ASSERT_NEAR(envelope.cellAt(i, j).value, expected, 1.0) << "sample " << i << " of sweep " << j;
+            strong += expected > 3.0;
+        }
+    EXPECT_GT(strong, 0);
+
     ASSERT_TRUE(acquisition->processing_updateAlarmMap());
     std::vector<AppSteward::AlarmPoint> points = acquisition->getAlarmMap()->getPoints();
     ASSERT_EQ(points.size(), 2u);
