@@ -50,8 +50,8 @@ public:
     };
 
     // The place items carry their location and viewport under these roles.
-    static const int LocationRole = Qt::UserRole + 1;
-    static const int ViewportRole = Qt::UserRole + 2;
+    static constexpr int LocationRole = Qt::UserRole + 1;
+    static constexpr int ViewportRole = Qt::UserRole + 2;
 
     explicit GeocodingDialog(QWidget* parent);
     ~GeocodingDialog() override;

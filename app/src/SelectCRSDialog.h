@@ -26,7 +26,7 @@ class SelectCRSDialog : public QDialog {
     Q_OBJECT
 public:
     // Items carry their EPSG code under this role.
-    static const int CodeRole = Qt::UserRole + 1;
+    static constexpr int CodeRole = Qt::UserRole + 1;
 
     explicit SelectCRSDialog(QWidget* parent);
     ~SelectCRSDialog() override;

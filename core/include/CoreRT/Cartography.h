@@ -21,8 +21,8 @@ namespace CoreRT {
 
 class CORE_EXPORT Cartography {
 public:
-    static const int kWidth = CartographyManager::kMaxPictureWidth;
-    static const int kHeight = CartographyManager::kMaxPictureHeight;
+    static constexpr int kWidth = CartographyManager::kMaxPictureWidth;
+    static constexpr int kHeight = CartographyManager::kMaxPictureHeight;
 
     Cartography();
     virtual ~Cartography();

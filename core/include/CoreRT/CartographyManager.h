@@ -69,8 +69,8 @@ public:
     enum DrawMode { Synchronous = 0, Asynchronous = 1 };
 
     // The largest picture: the renderer's texture.
-    static const int kMaxPictureWidth = 2048;
-    static const int kMaxPictureHeight = 1024;
+    static constexpr int kMaxPictureWidth = 2048;
+    static constexpr int kMaxPictureHeight = 1024;
 
     CartographyManager();
     ~CartographyManager();

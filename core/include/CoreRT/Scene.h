@@ -68,9 +68,9 @@ public:
     enum TargetMode { NoTarget = 0, CollectMarker = 1, RemoveMarker = 2, ModifyMarker = 3 };
 
     // Qt item types the scenes look for among their items.
-    static const int TooltipItemType = 65540;
-    static const int TouchButtonItemType = 65541;
-    static const int ScrollbarItemType = 65543;
+    static constexpr int TooltipItemType = 65540;
+    static constexpr int TouchButtonItemType = 65541;
+    static constexpr int ScrollbarItemType = 65543;
 
     explicit Scene(QtFwk::GLGraphicsView* view);
     ~Scene() override;

@@ -60,7 +60,7 @@ public:
     TScanGL(const TScanGL&) = delete;
     TScanGL& operator=(const TScanGL&) = delete;
 
-    static const int TextureSize = 1024;
+    static constexpr int TextureSize = 1024;
 
     // One (s, t) per element drawn, row by row: index r x usedColumns() + c.
     std::vector<glm::vec2>& texCoordinates() { return _texCoords; }

@@ -79,7 +79,7 @@ protected:
         return {c[0], c[1], c[2]};
     }
 
-    static const int kSize = 64;
+    static constexpr int kSize = 64;
     OpenGL::Renderer renderer;
     std::unique_ptr<TestSupport::Target> target;
 };

@@ -29,7 +29,7 @@ class SampleCache;
 
 class SweepChunk {
 public:
-    static const int sweeps = 256;
+    static constexpr int sweeps = 256;
     typedef std::vector<int16_t, SweepAllocator<int16_t>> Samples;
 
     ~SweepChunk();

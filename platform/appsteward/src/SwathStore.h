@@ -43,7 +43,7 @@ struct ChannelRecord {
     // sweeps grew by a backgroundStep-th since, and to every sweep at the
     // end (settleBackground), so that a page moving on while recording
     // keeps its columns between steps.
-    static const int backgroundStep = 64;
+    static constexpr int backgroundStep = 64;
     std::vector<int64_t> backgroundSum;
     int backgroundCount = 0;
     std::vector<int64_t> runningSum;  // of every sweep since the reset

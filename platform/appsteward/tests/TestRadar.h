@@ -84,8 +84,8 @@ public:
         return sampleOf(channelId, std::sqrt(dx * dx + dl * dl + r.depth * r.depth));
     }
 
-    static const int dc = 500;
-    static const int coupling = 20000;  // the direct wave, the same in every sweep
+    static constexpr int dc = 500;
+    static constexpr int coupling = 20000;  // the direct wave, the same in every sweep
 
     AppSteward::RadarSweep sweep(int channelId, int k) const
     {

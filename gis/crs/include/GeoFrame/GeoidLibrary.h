@@ -46,7 +46,7 @@ private:
 class GEOFRAME_EXPORT Egm2008GeoidGrid
 {
 public:
-  static const int kMaxWindowSize = 20;
+  static constexpr int kMaxWindowSize = 20;
 
   virtual ~Egm2008GeoidGrid();
   // 0 and the bilinear height at (latitude, longitude); 1 outside +-pi/2 in

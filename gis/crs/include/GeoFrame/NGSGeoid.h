@@ -32,7 +32,7 @@ namespace GeoFrame {
 class GEOFRAME_EXPORT NGSGeoid : public VerticalDatum
 {
 public:
-  static const int kMaxFiles = 50;
+  static constexpr int kMaxFiles = 50;
 
   struct GridHeader
   {

@@ -26,7 +26,7 @@ class Engine;
 class APPSTEWARD_EXPORT AssistedTrajectoryManager {
 public:
     typedef DataManager::Position<double> Point;
-    static const unsigned noTrajectory = UINT_MAX;
+    static constexpr unsigned noTrajectory = UINT_MAX;
 
     ~AssistedTrajectoryManager();
 
