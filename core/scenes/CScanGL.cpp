@@ -109,6 +109,21 @@ bool planBoxOutside(const glm::dmat4& clip, const glm::box3& box)
     return false;
 }
 
+// The two triangles of each quad between neighbouring columns of P points,
+// column by column.
+void appendQuads(std::vector<unsigned int>& indices, size_t columns, size_t P)
+{
+    indices.reserve(indices.size() + 6 * (P - 1) * (columns > 0 ? columns - 1 : 0));
+    for (size_t n = 0; n + 1 < columns; ++n)
+        for (size_t d = 0; d + 1 < P; ++d) {
+            const unsigned int a = static_cast<unsigned int>(n * P + d);
+            const unsigned int b = a + 1;
+            const unsigned int c = static_cast<unsigned int>(a + P);
+            const unsigned int e = c + 1;
+            indices.insert(indices.end(), {a, b, c, c, b, e});
+        }
+}
+
 }  // namespace
 
 // A block (or a run of blocks) made at one level: the vertices (three
@@ -195,15 +210,45 @@ struct CScanGL::MeshBuffers {
             pieces.erase(it);
         }
     }
-    // Fills the piece's buffers with the columns given, P points each, and
-    // the quads between neighbouring columns.
-    template <class Point, class Grey>
-    void fill(Piece& piece, const std::vector<size_t>& columns, size_t P, const Point& point, const Grey& grey)
+    // Sends the vertices (then their colours, if any) and the triangles.
+    static void upload(Piece& piece, const std::vector<float>& data, size_t vertexCount,
+                       const std::vector<unsigned int>& triangles)
     {
         if (!piece.buffer) {
             glGenBuffers(1, &piece.buffer);
             glGenBuffers(1, &piece.indices);
         }
+        glBindBuffer(GL_ARRAY_BUFFER, piece.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, piece.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(unsigned int)),
+                     triangles.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        piece.vertexCount = vertexCount;
+        piece.indexCount = static_cast<GLsizei>(triangles.size());
+        piece.bytes = data.size() * sizeof(float) + triangles.size() * sizeof(unsigned int);
+    }
+    // Draws the piece's triangles, with its colours when `coloured` (the
+    // colour array enabled by the caller).
+    static void draw(const Piece& piece, bool coloured)
+    {
+        if (piece.indexCount == 0)
+            return;
+        glBindBuffer(GL_ARRAY_BUFFER, piece.buffer);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        if (coloured)
+            glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(piece.vertexCount * 3 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, piece.indices);
+        glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    // Fills the piece's buffers with the columns given, P points each, and
+    // the quads between neighbouring columns.
+    template <class Point, class Grey>
+    void fill(Piece& piece, const std::vector<size_t>& columns, size_t P, const Point& point, const Grey& grey)
+    {
         const size_t n = columns.size() * P;
         std::vector<float> data(6 * n);
         float* v = data.data();
@@ -220,25 +265,8 @@ struct CScanGL::MeshBuffers {
                 *c++ = g;
             }
         std::vector<unsigned int> quads;
-        quads.reserve(6 * (P - 1) * (columns.size() > 0 ? columns.size() - 1 : 0));
-        for (size_t s = 0; s + 1 < columns.size(); ++s)
-            for (size_t d = 0; d + 1 < P; ++d) {
-                const unsigned int a = static_cast<unsigned int>(s * P + d);
-                const unsigned int b = a + 1;
-                const unsigned int e = static_cast<unsigned int>(a + P);
-                const unsigned int f = e + 1;
-                quads.insert(quads.end(), {a, b, e, e, b, f});
-            }
-        glBindBuffer(GL_ARRAY_BUFFER, piece.buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, piece.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned int)), quads.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        piece.vertexCount = n;
-        piece.indexCount = static_cast<GLsizei>(quads.size());
-        piece.bytes = data.size() * sizeof(float) + quads.size() * sizeof(unsigned int);
+        appendQuads(quads, columns.size(), P);
+        upload(piece, data, n, quads);
     }
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
@@ -415,16 +443,7 @@ void CScanGL::makeLists() const
             _indices.push_back(static_cast<unsigned int>(e));
         return;
     }
-    // The quads between neighbouring columns, column by column.
-    _indices.reserve(6 * (P - 1) * (columns > 0 ? columns - 1 : 0));
-    for (size_t n = 0; n + 1 < columns; ++n)
-        for (size_t d = 0; d + 1 < P; ++d) {
-            const unsigned int a = static_cast<unsigned int>(n * P + d);
-            const unsigned int b = a + 1;
-            const unsigned int c = static_cast<unsigned int>(a + P);
-            const unsigned int e = c + 1;
-            _indices.insert(_indices.end(), {a, b, c, c, b, e});
-        }
+    appendQuads(_indices, columns, P);
 }
 
 std::vector<glm::dvec3>& CScanGL::composedBorders() const
@@ -544,10 +563,6 @@ void CScanGL::drawWrittenLists(OpenGL::Renderer* renderer, bool coloured)
     MeshBuffers& gpu = *_gpu.buffers;
     Piece& lists = gpu.lists;
     if (!_listsSent) {
-        if (!lists.buffer) {
-            glGenBuffers(1, &lists.buffer);
-            glGenBuffers(1, &lists.indices);
-        }
         const size_t n = _vertices.size();
         std::vector<float> data(3 * n);
         for (size_t k = 0; k < n; ++k) {
@@ -558,35 +573,15 @@ void CScanGL::drawWrittenLists(OpenGL::Renderer* renderer, bool coloured)
         if (coloured)
             for (const glm::vec3& c : _colors)
                 data.insert(data.end(), {c.r, c.g, c.b});
-        glBindBuffer(GL_ARRAY_BUFFER, lists.buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lists.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(unsigned int)),
-                     _indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        lists.vertexCount = n;
-        lists.indexCount = static_cast<GLsizei>(_indices.size());
-        lists.bytes = data.size() * sizeof(float) + _indices.size() * sizeof(unsigned int);
+        MeshBuffers::upload(lists, data, n, _indices);
         _listsSent = true;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, lists.buffer);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    if (coloured) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(lists.vertexCount * 3 * sizeof(float)));
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    GLint mode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    // Vertices relative to the anchor; the caller's matrices back at the end.
+    const gl::MatrixGuard matrices;
     glLoadMatrixd(glm::value_ptr(glm::translate(renderer->modelViewMatrix(), gpu.anchor)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lists.indices);
-    glDrawElements(GL_TRIANGLES, lists.indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glPopMatrix();
-    glMatrixMode(GLenum(mode));
+    if (coloured)
+        glEnableClientState(GL_COLOR_ARRAY);
+    MeshBuffers::draw(lists, coloured);
     glDisableClientState(GL_COLOR_ARRAY);
 }
 
@@ -596,10 +591,8 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
         return;
     MeshBuffers& gpu = *_gpu.buffers;
     ++gpu.draws;
-    GLint mode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    // Vertices relative to the anchor; the caller's matrices back at the end.
+    const gl::MatrixGuard matrices;
     glLoadMatrixd(glm::value_ptr(glm::translate(renderer->modelViewMatrix(), gpu.anchor)));
     glEnableClientState(GL_COLOR_ARRAY);
 
@@ -611,7 +604,7 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
         return column % kPlanTrackStep == 0 && k < _trackPoints.size() ? _trackPoints[k] : point(column, channel);
     };
     auto greyAt = [this](size_t column, size_t channel) {
-        return grey(_data->cell(static_cast<int>(channel), static_cast<int>(column) * _builtFactor).value);
+        return cellGrey(static_cast<int>(channel), static_cast<int>(column));
     };
     std::vector<size_t> kept;
     // The piece of level L from block b over columns [first, last], made
@@ -633,13 +626,7 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
             gpu.pieceBytes += piece.bytes;
         }
         piece.used = gpu.draws;
-        if (piece.indexCount == 0)
-            return;
-        glBindBuffer(GL_ARRAY_BUFFER, piece.buffer);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(piece.vertexCount * 3 * sizeof(float)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, piece.indices);
-        glDrawElements(GL_TRIANGLES, piece.indexCount, GL_UNSIGNED_INT, nullptr);
+        MeshBuffers::draw(piece, true);
     };
 
     // The run of blocks of one level waiting to be drawn.
@@ -697,10 +684,6 @@ void CScanGL::drawMesh(OpenGL::Renderer* renderer)
         b += span;
     }
     flush();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glPopMatrix();
-    glMatrixMode(GLenum(mode));
     glDisableClientState(GL_COLOR_ARRAY);
     gpu.trim();
 }

@@ -35,6 +35,14 @@ void expectSameGrid(const AppSteward::ChannelData::Grid& a, const AppSteward::Ch
     }
 }
 
+// Keeps the page as it stands in `moved` and builds it whole in its place.
+bool rebuildWhole(AppSteward::ChannelData& c, DataManager::DataType type, AppSteward::ChannelData::Grid& moved)
+{
+    moved = *c.data();
+    c.clear();
+    return c.updateData(type, false);
+}
+
 // Sends sweeps sent .. sent + count - 1 of every channel and waits until
 // channel c has taken them; `sent` moves on.
 void feedAndWait(FakeDriver& driver, const Scene& scene, AppSteward::ChannelData& c, int& sent, int count)
@@ -322,9 +330,8 @@ TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
         ASSERT_TRUE(c->updateData(row.type, true));
         EXPECT_EQ(c->pageShift(), row.kept ? 13 : 0) << "type " << row.type << " mask " << row.mask;
         EXPECT_EQ(c->pageFirstSweep(), sent - 50);
-        const AppSteward::ChannelData::Grid moved = *c->data();
-        c->clear();
-        ASSERT_TRUE(c->updateData(row.type, false));
+        AppSteward::ChannelData::Grid moved;
+        ASSERT_TRUE(rebuildWhole(*c, row.type, moved));
         EXPECT_EQ(c->pageShift(), 0);
         expectSameGrid(moved, *c->data());
     }
@@ -336,9 +343,8 @@ TEST_F(Recording, TheNewestPageMovesOnLikeAWholeRebuild)
         feed(5);
         ASSERT_TRUE(c->updateData(ProcessedData, true));
         kept += c->pageShift() == 5;
-        const AppSteward::ChannelData::Grid moved = *c->data();
-        c->clear();
-        ASSERT_TRUE(c->updateData(ProcessedData, false));
+        AppSteward::ChannelData::Grid moved;
+        ASSERT_TRUE(rebuildWhole(*c, ProcessedData, moved));
         expectSameGrid(moved, *c->data());
     }
     EXPECT_GE(kept, 3);
@@ -372,9 +378,8 @@ TEST_F(Recording, TheNewestPageKeepsItsColumnsWhileTheBackgroundMovesWithinTheTo
         const int shift = c->pageShift();
         if (row.shift >= 0)
             EXPECT_EQ(shift, row.shift) << "tolerance " << row.tolerance;
-        const AppSteward::ChannelData::Grid moved = *c->data();
-        c->clear();
-        ASSERT_TRUE(c->updateData(ProcessedData, false));
+        AppSteward::ChannelData::Grid moved;
+        ASSERT_TRUE(rebuildWhole(*c, ProcessedData, moved));
         const AppSteward::ChannelData::Grid& whole = *c->data();
         ASSERT_EQ(moved.firstSize(), whole.firstSize());
         ASSERT_EQ(moved.secondSize(), whole.secondSize());
