@@ -299,3 +299,47 @@ function(gpr_map_stack_test)
     endforeach()
   endforeach()
 endfunction()
+
+# Fuzzing: GPR_FUZZ=ON under clang builds every fuzz target as a libFuzzer
+# program with ASan and UBSan (the libraries it links gain the coverage
+# instrumentation too); every build replays the corpora as tests.
+option(GPR_FUZZ "Build the fuzz targets as libFuzzer programs (clang)" OFF)
+if(GPR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "GPR_FUZZ=ON needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
+# A fuzz target: SOURCES define LLVMFuzzerTestOneInput (and may define
+# LLVMFuzzerInitialize). Every build makes <name>Replay, which runs each file
+# of CORPUS (a folder beside the sources) through that entry, registered as
+# the test <name>.Corpus; with GPR_FUZZ=ON, <name> is also the libFuzzer
+# program, run as `build/fuzz/<name> <corpus folder>`.
+function(gpr_add_fuzz name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_CORPUS)
+    message(FATAL_ERROR "gpr_add_fuzz(${name}): CORPUS is required")
+  endif()
+  get_filename_component(corpus "${ARG_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT IS_DIRECTORY "${corpus}")
+    message(FATAL_ERROR "gpr_add_fuzz(${name}): no corpus folder ${corpus}")
+  endif()
+  add_executable(${name}Replay ${ARG_SOURCES} "${GPR_CMAKE_DIR}/FuzzReplayMain.cpp"
+                 "${GPR_CMAKE_DIR}/TestSanitizerOptions.cpp")
+  target_link_libraries(${name}Replay PRIVATE ${ARG_LIBS})
+  set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  target_compile_definitions(${name}Replay PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_test(NAME ${name}.Corpus COMMAND ${name}Replay "${corpus}")
+  set_tests_properties(${name}.Corpus PROPERTIES LABELS fuzz)
+  if(GPR_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(${name} PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  endif()
+endfunction()
