@@ -343,3 +343,29 @@ function(gpr_add_fuzz name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   endif()
 endfunction()
+
+# gpr_add_area_tests(<name> <library folder> [PLANT <case> <file> <line> <regex>]...)
+# The areas of the library in <library folder> (its table in areas.txt there)
+# include only downwards: test <name>AreasIncludeDownwards checks the tree, and
+# test <name>AreasRefuse<case> appends <line> to <file> (relative to the
+# library's folder) in a scratch copy and expects the check to fail with a
+# message matching <regex>.
+function(gpr_add_area_tests name library)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_filename_component(library "${library}" ABSOLUTE)
+  add_test(NAME ${name}AreasIncludeDownwards
+    COMMAND Python3::Interpreter "${GPR_CMAKE_DIR}/areas/check_areas.py" "${library}" "${CMAKE_SOURCE_DIR}")
+  set(plants ${ARGN})
+  while(plants)
+    list(POP_FRONT plants keyword case file line expect)
+    if(NOT keyword STREQUAL "PLANT" OR expect STREQUAL "")
+      message(FATAL_ERROR "gpr_add_area_tests: PLANT <case> <file> <line> <regex> expected")
+    endif()
+    add_test(NAME ${name}AreasRefuse${case}
+      COMMAND "${CMAKE_COMMAND}" "-DPYTHON=$<TARGET_FILE:Python3::Interpreter>"
+              "-DCHECKER=${GPR_CMAKE_DIR}/areas/check_areas.py" "-DLIBRARY=${library}"
+              "-DROOT=${CMAKE_SOURCE_DIR}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/planted${case}"
+              "-DPLANT_FILE=${file}" "-DPLANT=${line}" "-DEXPECT=${expect}"
+              -P "${GPR_CMAKE_DIR}/areas/PlantedIncludeTest.cmake")
+  endwhile()
+endfunction()

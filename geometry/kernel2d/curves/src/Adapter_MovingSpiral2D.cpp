@@ -6,6 +6,8 @@
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/MovingSpiralEuclidean2D.h>
 #include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/SegmentEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 
 namespace QRN {
 namespace ShapeKernel {

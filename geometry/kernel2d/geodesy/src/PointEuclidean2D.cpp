@@ -1,11 +1,7 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 
-#include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
-#include <ShapeKernel/LineEuclidean2D.h>
-#include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/Settings.h>
-#include <ShapeKernel/Shape2D.h>
 
 #include <cmath>
 
@@ -43,27 +39,6 @@ double PointEuclidean2D::distance(const PointEuclidean2D& other) const
   return std::sqrt(approximatedDistance(other));
 }
 
-double PointEuclidean2D::distance(const Curve2D& curve, PointEuclidean2D& nearest) const
-{
-  Point2D out;
-  const double d = curve.distance(Point2D(*this), out);
-  nearest = out.toEuclidean();
-  return d;
-}
-
-double PointEuclidean2D::distance(const IShape2D& shape, PointEuclidean2D& nearest) const
-{
-  const PointEuclidean2D found = shape.nearestPoint(Point2D(*this)).toEuclidean();
-  const double d = distance(found);
-  nearest = found;
-  return d;
-}
-
-LineEuclidean2D PointEuclidean2D::lineTo(const PointEuclidean2D& other) const
-{
-  return LineEuclidean2D(*this, other);
-}
-
 PointEuclidean2D PointEuclidean2D::rotate(const PointEuclidean2D& centre, double angle) const
 {
   if (equals(centre))
@@ -73,27 +48,6 @@ PointEuclidean2D PointEuclidean2D::rotate(const PointEuclidean2D& centre, double
   const double dy = m_coord.y - centre.m_coord.y;
   return PointEuclidean2D(centre.m_coord.x + std::cos(theta) * dx - std::sin(theta) * dy,
                           centre.m_coord.y + std::sin(theta) * dx + std::cos(theta) * dy);
-}
-
-PointEuclidean2D PointEuclidean2D::translate(const LineEuclidean2D& line, double d) const
-{
-  const QRNReal2D& u = line.direction();
-  return PointEuclidean2D(m_coord.x + d * u.x, m_coord.y + d * u.y);
-}
-
-PointEuclidean2D PointEuclidean2D::incidentPointAtFixedAngle(const LineEuclidean2D& line, double angle) const
-{
-  const LineEuclidean2D through = line.moveTo(*this);
-  const LineEuclidean2D turned = through.rotate(angle);
-  const std::vector<PointEuclidean2D> points = turned.intersect(line);
-  if (points.size() != 1)
-    throw QRN::EXCEPTION::InvalidGeometry();
-  return points.front();
-}
-
-Shape2D PointEuclidean2D::bufferize(double d) const
-{
-  return Point2D(*this).bufferize(d);
 }
 
 bool operator==(const PointEuclidean2D& a, const PointEuclidean2D& b)

@@ -1,18 +1,10 @@
 #include <ShapeKernel/Line2D.h>
 
-#include <ShapeKernel/Arc2D.h>
-#include <ShapeKernel/Curve2D.h>
-#include <ShapeKernel/Factories.h>
-#include <ShapeKernel/Segment2D.h>
-
 #include <Basics/Utility.h>
 
 #include <ShapeKernel/Interface_Point2D.h>
 
 #include "Adapter_Line2D.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -114,12 +106,6 @@ bool Line2D::contains(const Point2D& p) const
   return m_impl->contains(p);
 }
 
-bool Line2D::contains(const Curve2D& curve) const
-{
-  azimuth();  // the invalid line throws first
-  return curve.isLyingOn(*this);
-}
-
 int Line2D::getPointSide(const Point2D& p) const
 {
   return m_impl->getPointSide(p);
@@ -133,12 +119,6 @@ bool Line2D::intersect(const Box2D& box) const
 std::vector<Point2D> Line2D::intersect(const Line2D& other) const
 {
   return m_impl->intersect(other);
-}
-
-std::vector<Point2D> Line2D::intersect(const Curve2D& curve) const
-{
-  azimuth();
-  return curve.intersect(*this);
 }
 
 Point2D Line2D::projectPoint(const Point2D& p) const
@@ -171,18 +151,6 @@ bool Line2D::isBackward(const Point2D& p) const
   return m_impl->isBackward(p);
 }
 
-Segment2D Line2D::getShadow(const Box2D& box) const
-{
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -std::numeric_limits<double>::infinity();
-  for (int k = 0; k < 4; ++k) {
-    const double s = parameterAt(box.corner(k));
-    lo = std::min(lo, s);
-    hi = std::max(hi, s);
-  }
-  return makeSegment(pointFromOrigin(lo), pointFromOrigin(hi));
-}
-
 void Line2D::printOnFile(const wchar_t*) const
 {
   azimuth();
@@ -203,11 +171,6 @@ Line2D makeLine(const Point2D& a, const Point2D& b)
 Line2D makeLine(const Point2D& p, double azimuth)
 {
   return p.implementation().makeLine(azimuth);
-}
-
-Line2D makeLine(const Arc2D& arc, const Line2D& line)
-{
-  return arc.centerPoint().implementation().makeLine(arc, line);
 }
 
 }  // namespace ShapeKernel

@@ -100,6 +100,24 @@ struct TreeBoxTraits<Box2D>
 
 const double treeDegree = M_PI / 180.0;
 
+// A box the tree can sort and merge: every edge finite.
+template <class Box>
+bool isSortable(const Box& b)
+{
+  const QRNReal2D lo = TreeBoxTraits<Box>::low(b);
+  const QRNReal2D hi = TreeBoxTraits<Box>::high(b);
+  return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
+}
+
+// A box with a NaN edge holds no point to measure; an infinite one may.
+template <class Box>
+bool hasNaNEdge(const Box& b)
+{
+  const QRNReal2D lo = TreeBoxTraits<Box>::low(b);
+  const QRNReal2D hi = TreeBoxTraits<Box>::high(b);
+  return std::isnan(lo.x) || std::isnan(lo.y) || std::isnan(hi.x) || std::isnan(hi.y);
+}
+
 double treeSquare(double x)
 {
   return x * x;
@@ -233,6 +251,19 @@ double centreDistance(const QRNReal2D& a, const QRNReal2D& b, bool planar)
   return haversineTerm(a, b);
 }
 
+// Bounds of a box against a query box given by its centre and radius.
+template <class Box>
+void boxBounds(const Box& b, const QRNReal2D& centre, double radius, bool planar, double& lower, double& upper)
+{
+  QRNReal2D boxCentre;
+  double boxRadius = 0.0;
+  centreAndRadius(b, planar, boxCentre, boxRadius);
+  const double d = centreDistance(centre, boxCentre, planar);
+  const double gap = d - (radius + boxRadius);
+  lower = gap > 0.0 ? gap : 0.0;
+  upper = d + radius + boxRadius;
+}
+
 }  // namespace
 
 template <class Box, class Point>
@@ -251,6 +282,7 @@ template <class Box, class Point>
 Tree2D<Box, Point>::Tree2D(const Tree2D& other)
   : m_nodes(other.m_nodes),
     m_leaf_items(other.m_leaf_items),
+    m_unsorted_items(other.m_unsorted_items),
     m_items(other.m_items),
     m_section(new QRN::Threads::CriticalSection),
     m_bounding_box(other.m_bounding_box)
@@ -265,6 +297,7 @@ Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
     m_items = other.m_items;
     m_nodes = other.m_nodes;
     m_leaf_items = other.m_leaf_items;
+    m_unsorted_items = other.m_unsorted_items;
     m_bounding_box = other.m_bounding_box;
   }
   return *this;
@@ -282,12 +315,19 @@ void Tree2D<Box, Point>::clear()
   QRN::Threads::Lock lock(*m_section);
   m_nodes.clear();
   m_leaf_items.clear();
+  m_unsorted_items.clear();
 }
 
 template <class Box, class Point>
 bool Tree2D<Box, Point>::isLeaf(int node) const
 {
   return 2 * node + 1 >= static_cast<int>(m_nodes.size());
+}
+
+template <class Box, class Point>
+bool Tree2D<Box, Point>::isBuilt() const
+{
+  return !m_nodes.empty() || !m_unsorted_items.empty();
 }
 
 template <class Box, class Point>
@@ -304,16 +344,28 @@ void Tree2D<Box, Point>::init(const std::vector<Box>& items)
     for (const Box& item : items)
       T::extend(bound, item);
     m_bounding_box = bound;
-    std::vector<int> order(n);
+    std::vector<int> order;
+    order.reserve(n);
+    std::vector<int> unsorted;
     for (int i = 0; i < n; ++i)
-      order[i] = i;
-    m_nodes.assign(2 * n - 1, T::defaultBox());
-    m_leaf_items.assign(n, 0);
-    doCreate(m_bounding_box, 0, items, order, 0, n);
+      (isSortable(items[i]) ? order : unsorted).push_back(i);
+    const int sortable = static_cast<int>(order.size());
+    if (sortable > 0) {
+      // The root holds the sortable items only.
+      Box root = sortable == n ? m_bounding_box : T::unionStart(items[order[0]]);
+      if (sortable < n)
+        for (int i : order)
+          T::extend(root, items[i]);
+      m_nodes.assign(2 * sortable - 1, T::defaultBox());
+      m_leaf_items.assign(sortable, 0);
+      doCreate(root, 0, items, order, 0, sortable);
+    }
+    m_unsorted_items.swap(unsorted);
   } catch (...) {
     // A failed build leaves the tree unbuilt.
     m_nodes.clear();
     m_leaf_items.clear();
+    m_unsorted_items.clear();
     throw;
   }
 }
@@ -337,7 +389,7 @@ void Tree2D<Box, Point>::doCreate(const Box& box, int node, const std::vector<Bo
 {
   using T = TreeBoxTraits<Box>;
   m_nodes[node] = box;
-  const int n = static_cast<int>(items.size());
+  const int n = static_cast<int>(m_leaf_items.size());
   if (count == 1) {
     m_leaf_items[node - (n - 1)] = order[start];
     return;
@@ -368,10 +420,20 @@ std::vector<int> Tree2D<Box, Point>::search(const Box& query)
   std::vector<int> result;
   if (m_items.empty())
     return result;
-  if (m_nodes.empty())
+  if (!isBuilt())
     init(m_items);
-  doSearch(query, 0, result);
+  if (!m_nodes.empty())
+    doSearch(query, 0, result);
+  searchUnsorted(query, result);
   return result;
+}
+
+template <class Box, class Point>
+void Tree2D<Box, Point>::searchUnsorted(const Box& query, std::vector<int>& result) const
+{
+  for (int i : m_unsorted_items)
+    if (TreeBoxTraits<Box>::overlaps(query, m_items[i]))
+      result.push_back(i);
 }
 
 template <class Box, class Point>
@@ -396,6 +458,18 @@ void Tree2D<Box, Point>::doSearch(const Box& query, int node, std::vector<int>& 
 
 namespace {
 
+// An item of the last leaf, measured like a leaf of the tree.
+void keepUnsortedCandidate(int item, double lower, double upper, std::vector<int>& result, double& best,
+                           std::vector<double>& distances)
+{
+  if (std::isnan(lower))
+    lower = 0.0;
+  if (upper < best)
+    best = upper;
+  result.push_back(item);
+  distances.push_back(lower);
+}
+
 void keepNearCandidates(std::vector<int>& result, const std::vector<double>& distances, double best)
 {
   std::vector<int> kept;
@@ -415,9 +489,18 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Point& p, bool planar)
   std::vector<double> distances;
   double best = std::numeric_limits<double>::max();
   if (!m_items.empty()) {
-    if (m_nodes.empty())
+    if (!isBuilt())
       init(m_items);
-    doNearestSearch(TreeBoxTraits<Box>::coordOf(p), 0, planar, result, best, distances);
+    const QRNReal2D q = TreeBoxTraits<Box>::coordOf(p);
+    if (!m_nodes.empty())
+      doNearestSearch(q, 0, planar, result, best, distances);
+    for (int i : m_unsorted_items) {
+      if (hasNaNEdge(m_items[i]))
+        continue;
+      double lower = 0.0, upper = 0.0;
+      pointBounds(m_items[i], q, planar, lower, upper);
+      keepUnsortedCandidate(i, lower, upper, result, best, distances);
+    }
   }
   keepNearCandidates(result, distances, best);
   return result;
@@ -431,12 +514,20 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Box& query, bool planar
   std::vector<double> distances;
   double best = std::numeric_limits<double>::max();
   if (!m_items.empty()) {
-    if (m_nodes.empty())
+    if (!isBuilt())
       init(m_items);
     QRNReal2D centre;
     double radius = 0.0;
     centreAndRadius(query, planar, centre, radius);
-    doNearestSearch(query, centre, radius, 0, planar, result, best, distances);
+    if (!m_nodes.empty())
+      doNearestSearch(query, centre, radius, 0, planar, result, best, distances);
+    for (int i : m_unsorted_items) {
+      if (hasNaNEdge(m_items[i]))
+        continue;
+      double lower = 0.0, upper = 0.0;
+      boxBounds(m_items[i], centre, radius, planar, lower, upper);
+      keepUnsortedCandidate(i, lower, upper, result, best, distances);
+    }
   }
   keepNearCandidates(result, distances, best);
   return result;
@@ -474,13 +565,8 @@ void Tree2D<Box, Point>::doNearestSearch(const Box& query, const QRNReal2D& cent
 {
   const int n = static_cast<int>(m_leaf_items.size());
   for (;;) {
-    QRNReal2D nodeCentre;
-    double nodeRadius = 0.0;
-    centreAndRadius(m_nodes[node], planar, nodeCentre, nodeRadius);
-    const double d = centreDistance(centre, nodeCentre, planar);
-    const double gap = d - (radius + nodeRadius);
-    const double lower = gap > 0.0 ? gap : 0.0;
-    const double upper = d + radius + nodeRadius;
+    double lower = 0.0, upper = 0.0;
+    boxBounds(m_nodes[node], centre, radius, planar, lower, upper);
     if (upper < best)
       best = upper;
     if (lower > best)
@@ -505,7 +591,7 @@ Box Tree2D<Box, Point>::getBoundingBox()
   QRN::Threads::Lock lock(*m_section);
   if (m_items.empty())
     return T::defaultBox();
-  if (m_nodes.empty())
+  if (!isBuilt())
     computeBoundingBox();
   return T::copyOut(m_bounding_box);
 }

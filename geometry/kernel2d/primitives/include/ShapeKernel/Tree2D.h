@@ -15,6 +15,10 @@
 // PointEllipsoidic2D> and <Box2D, Point2D>. A handle tree whose items mix the
 // metrics throws IncompatibleGeometry while building; an invalid item
 // InvalidGeometry; an exception during a build leaves the tree unbuilt.
+//
+// Items whose box has a NaN or infinite edge (from a point holding one) stay out
+// of the sort and the node boxes, where they would hide valid items: they form
+// a last leaf that is never merged, tested one by one after the tree.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
@@ -61,9 +65,13 @@ private:
   void doNearestSearch(const Box& query, const QRNReal2D& centre, const double& radius, int node, bool planar,
                        std::vector<int>& result, double& best, std::vector<double>& distances);
   bool isLeaf(int node) const;
+  bool isBuilt() const;
+  void searchUnsorted(const Box& query, std::vector<int>& result) const;
 
   std::vector<Box> m_nodes;
   std::vector<int> m_leaf_items;
+  // The items with a non-finite edge, in item order (built state, like m_nodes).
+  std::vector<int> m_unsorted_items;
   std::vector<Box> m_items;
   QRN::Threads::CriticalSection* m_section;
   Box m_bounding_box;

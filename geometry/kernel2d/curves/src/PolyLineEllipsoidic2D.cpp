@@ -6,6 +6,7 @@
 #include <ShapeKernel/BufferCurveEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/EllipsoidicEngine.h>
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/Point2D.h>

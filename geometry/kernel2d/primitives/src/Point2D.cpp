@@ -1,7 +1,6 @@
 #include <ShapeKernel/Point2D.h>
 
 #include <ShapeKernel/Line2D.h>
-#include <ShapeKernel/Shape2D.h>
 
 #include <Basics/Utility.h>
 
@@ -132,11 +131,6 @@ Point2D Point2D::translate(const Line2D& line, double d) const
 Point2D Point2D::incidentPointAtFixedAngle(const Line2D& line, double angle) const
 {
   return m_impl->incidentPointAtFixedAngle(line, angle);
-}
-
-Shape2D Point2D::bufferize(double d) const
-{
-  return m_impl->bufferize(d);
 }
 
 void Point2D::printOnFile(const char* path) const

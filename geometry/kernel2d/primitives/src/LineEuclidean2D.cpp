@@ -1,10 +1,9 @@
 #include <ShapeKernel/LineEuclidean2D.h>
 
-#include <ShapeKernel/CurveFunctions.h>
-
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MathHelpers.h>
+#include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
 
 #include <cmath>
