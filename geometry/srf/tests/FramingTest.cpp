@@ -275,7 +275,7 @@ TEST_F(Framing, NullHandlesAndFilesThatDoNotOpen)
 TEST_F(Framing, FailedWritesAreReported)
 {
     // Writing to a file opened for reading fails and still empties the record.
-    writeAll(path("r.srf"), "");
+    writeBytes("r.srf", "");
     SRF_File* reader = SRF_OpenReadFile(path("r.srf").c_str());
     SRF_SetTolerance(reader, 1.0f);
     EXPECT_EQ(SRF_WriteRecord(reader), 0);

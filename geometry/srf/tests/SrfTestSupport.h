@@ -12,8 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace SrfTest {
 
@@ -95,7 +101,23 @@ inline std::string hex(const std::string& bytes)
     return out;
 }
 
-// A scratch folder per test, removed afterwards.
+// Runs a program with an argument vector (no shell); its exit status, or -1.
+inline int runStatus(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A scratch folder per test, removed afterwards. Every file left there that
+// the test did not write byte by byte (so every file the library wrote) is
+// first read by the independent Python readers, which must accept it.
 class SrfFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,6 +128,14 @@ protected:
     }
     void TearDown() override
     {
+        std::vector<std::string> check = {GPR_PYTHON3, std::string(GPR_TEST_SOURCE_DIR) + "/python/srf_read.py",
+                                          "--check"};
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file() && !handWritten.count(entry.path().filename().string()))
+                check.push_back(entry.path().string());
+        if (check.size() > 3) {
+            EXPECT_EQ(runStatus(check), 0) << "the Python readers refused a file the library wrote";
+        }
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -114,11 +144,19 @@ protected:
     // Writes `bytes` as a file and opens it for reading.
     SRF_File* openBytes(const std::string& bytes, const std::string& name = "in.srf")
     {
-        writeAll(path(name), bytes);
+        writeBytes(name, bytes);
         return SRF_OpenReadFile(path(name).c_str());
     }
 
+    // A file of the test's own bytes, not read by the Python check.
+    void writeBytes(const std::string& name, const std::string& bytes)
+    {
+        handWritten.insert(name);
+        writeAll(path(name), bytes);
+    }
+
     std::filesystem::path folder;
+    std::set<std::string> handWritten;
 };
 
 // Closes a handle at the end of a scope.
