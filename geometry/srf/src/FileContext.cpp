@@ -186,7 +186,8 @@ void storeText(char* cells, const char* text, std::size_t padded)
     const std::size_t length = text ? std::strlen(text) : 0;
     if (length)
         std::memcpy(cells, text, length);
-    std::memset(cells + length, ' ', padded - length);
+    if (padded > length)
+        std::memset(cells + length, ' ', padded - length);
 }
 
 bool copyText(const char* text, std::size_t length, char* out, long size)
