@@ -2,6 +2,8 @@
 // classifies and refuses, and the state a damaged frame leaves.
 #include "SrfTestSupport.h"
 
+#include <sys/resource.h>
+
 using namespace SrfTest;
 
 namespace {
@@ -114,6 +116,25 @@ TEST_F(Framing, AFailedFrameLeavesNoValuesAndKeepsTheLetterWhenTheHeaderWasMissi
     EXPECT_EQ(group, -5);
     EXPECT_EQ(group2, 3);
     EXPECT_EQ(SRF_GetRecordType(file), 'G');
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The length field is not trusted with an allocation: 2 GiB announced, a few
+// bytes there.
+TEST_F(Framing, ALengthFarBeyondTheFileAllocatesLittle)
+{
+    std::string bytes = frame('G', {}, 0, 0, 0x7FFFFFF0L).substr(0, 8) + std::string(100, '\x01');
+    SRF_File* file = openBytes(bytes);
+    Closer closer{file};
+    const long before = peakKilobytes();
+    EXPECT_EQ(SRF_GetRecord(file), 0);
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
 }
 
 TEST_F(Framing, ALastCellTheFrameDoesNotFillIsZero)
