@@ -55,6 +55,8 @@ const char kReportOperatorKey[] = "Settings/Report/Operator";
 const char kReportScaleKey[] = "Settings/Report/Scale";
 const char kReportPaperKey[] = "Settings/Report/PaperSize";
 const char kReportLogoKey[] = "Settings/Report/CompanyLogo";
+// Half the form's width, less the layout's spacing.
+constexpr int kLogoMaximumWidth = 360;
 const char kReportProjectKey[] = "Settings/Report/Project";
 // The maker's company name, the default of the company field.
 const char kReportMakerCompany[] = "QRN";
@@ -173,8 +175,13 @@ void CreateReportDialog::setLogoPicture(const QString& path)
         const QString fallback = editionDefaultLogo();
         picture = fallback.isEmpty() ? QPixmap() : QPixmap(fallback);
     }
+    // The logo shares its row with the report type: a wide one is bounded in
+    // width too, so the dialog still fits the screen, and the label takes the
+    // picture's own size, so its scaled contents keep the aspect.
+    const QSize box = _ui->frameLogo->maximumSize().boundedTo(QSize(kLogoMaximumWidth, QWIDGETSIZE_MAX));
     if (!picture.isNull())
-        picture = picture.scaled(_ui->frameLogo->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    _logoLabel->setMaximumSize(picture.isNull() ? box : picture.size());
     _logoLabel->setPixmap(picture);
 }
 
