@@ -175,13 +175,13 @@ void CreateReportDialog::setLogoPicture(const QString& path)
         const QString fallback = editionDefaultLogo();
         picture = fallback.isEmpty() ? QPixmap() : QPixmap(fallback);
     }
-    // The logo shares its row with the report type: a wide one is bounded in
-    // width too, so the dialog still fits the screen, and the label takes the
-    // picture's own size, so its scaled contents keep the aspect.
-    const QSize box = _ui->frameLogo->maximumSize().boundedTo(QSize(kLogoMaximumWidth, QWIDGETSIZE_MAX));
     if (!picture.isNull())
-        picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    _logoLabel->setMaximumSize(picture.isNull() ? box : picture.size());
+        picture = picture.scaled(_ui->frameLogo->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The logo shares its row with the report type: a wide one is shown
+    // bounded in width too, so the dialog still fits the screen, and the
+    // label keeps the picture's aspect (the report takes the picture whole).
+    const QSize box = _ui->frameLogo->maximumSize().boundedTo(QSize(kLogoMaximumWidth, QWIDGETSIZE_MAX));
+    _logoLabel->setMaximumSize(picture.isNull() ? box : picture.size().scaled(box, Qt::KeepAspectRatio));
     _logoLabel->setPixmap(picture);
 }
 
