@@ -26,6 +26,7 @@
 #include <CoreRT/SceneTomography.h>
 #include <CoreRT/Scrollbar.h>
 #include <CoreRT/StatusButtonWidget.h>
+#include <CoreRT/ToolBarLabels.h>
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/ToggleButtonWidget.h>
 #include <CoreRT/TouchButton.h>
@@ -382,6 +383,7 @@ void AcquisitionWindow::connectToolActions()
         connect(action, &QAction::triggered, _toolMapper, QOverload<>::of(&QSignalMapper::map));
         _toolMapper->setMapping(action, action->objectName());
     }
+    CoreRT::showTextWhereIconIsMissing(_form->toolBar);
     connect(_toolMapper, &QSignalMapper::mappedString, this, &AcquisitionWindow::onActivateTool);
 }
 

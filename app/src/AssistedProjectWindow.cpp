@@ -16,6 +16,7 @@
 #include <CoreRT/LocaleSettings.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/SceneTomography.h>
+#include <CoreRT/ToolBarLabels.h>
 #include <CoreRT/TouchButton.h>
 
 #include <Framework/Cad/CadEngine.h>
@@ -206,6 +207,7 @@ void AssistedProjectWindow::createToolBar()
         group->addAction(action);
     }
 
+    CoreRT::showTextWhereIconIsMissing(toolBar);
     connect(toolBar, &QToolBar::actionTriggered, this, &AssistedProjectWindow::onSelectCadTool);
     connect(syncTimer, &QTimer::timeout, this, &AssistedProjectWindow::sync);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -55,6 +55,8 @@ const char kReportOperatorKey[] = "Settings/Report/Operator";
 const char kReportScaleKey[] = "Settings/Report/Scale";
 const char kReportPaperKey[] = "Settings/Report/PaperSize";
 const char kReportLogoKey[] = "Settings/Report/CompanyLogo";
+// Half the form's width, less the layout's spacing.
+constexpr int kLogoMaximumWidth = 360;
 const char kReportProjectKey[] = "Settings/Report/Project";
 // The maker's company name, the default of the company field.
 const char kReportMakerCompany[] = "QRN";
@@ -175,6 +177,11 @@ void CreateReportDialog::setLogoPicture(const QString& path)
     }
     if (!picture.isNull())
         picture = picture.scaled(_ui->frameLogo->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The logo shares its row with the report type: a wide one is shown
+    // bounded in width too, so the dialog still fits the screen, and the
+    // label keeps the picture's aspect (the report takes the picture whole).
+    const QSize box = _ui->frameLogo->maximumSize().boundedTo(QSize(kLogoMaximumWidth, QWIDGETSIZE_MAX));
+    _logoLabel->setMaximumSize(picture.isNull() ? box : picture.size().scaled(box, Qt::KeepAspectRatio));
     _logoLabel->setPixmap(picture);
 }
 

@@ -40,6 +40,8 @@ int LayersWidget::nextKey = 0;
 
 namespace {
 
+constexpr int kOpacityColumnWidth = 80;
+
 const char kLayersFolderKey[] = "Settings/Acquisition/LayersFolder";
 // The probe page: one page of a public web site, fetched without encryption.
 const char kProbePageKey[] = "Settings/MapLayers/ProbePage";
@@ -175,6 +177,21 @@ void LayersWidget::setupView()
     connect(_delegate, &LayerItemDelegate::layerOpacityChanged, this, &LayersWidget::layerOpacityChanged);
     connect(_delegate, &LayerItemDelegate::layerSetEnabled, this, &LayersWidget::layerEnabled);
     _treeView->setItemDelegate(_delegate);
+    // The opacity column takes room only while a row has a slider, so the
+    // names of vector layers get the panel's width.
+    _treeView->header()->resizeSection(2, kOpacityColumnWidth);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(_model, signal, this, &LayersWidget::fitOpacityColumn);
+    connect(_model, &QAbstractItemModel::modelReset, this, &LayersWidget::fitOpacityColumn);
+    fitOpacityColumn();
+}
+
+void LayersWidget::fitOpacityColumn()
+{
+    bool sliders = false;
+    for (const LayerItem& row : _model->layers())
+        sliders = sliders || row.raster;
+    _treeView->setColumnHidden(2, !sliders);
 }
 
 void LayersWidget::loadLayers()

@@ -52,6 +52,7 @@ public slots:
 private:
     void setupForm();
     void setupView();
+    void fitOpacityColumn();
     void loadLayers();
     bool prepareGeoreference(const QString& file, bool raster, bool webMap, int* epsg);
     bool applyProjectGeoreference(unsigned epsg, double north, double east, double south, double west);

@@ -31,6 +31,7 @@
 #include <CoreRT/Swath.h>
 #include <CoreRT/Target.h>
 #include <CoreRT/TargetManager.h>
+#include <CoreRT/ToolBarLabels.h>
 #include <CoreRT/ToggleButtonWidget.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
@@ -326,6 +327,7 @@ void ReviewWindow::setupActions()
     for (QAction* action : {_form->actionSelect_Swath, _form->actionToggle_Grid, _form->actionSettings,
                             _form->actionExit})
         action->setEnabled(true);
+    CoreRT::showTextWhereIconIsMissing(bar);
     connect(_signalMapper, &QSignalMapper::mappedString, this, &ReviewWindow::onActivateTool);
     connect(_swathSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ReviewWindow::comboBoxSwathSelector_currentIndexChanged);

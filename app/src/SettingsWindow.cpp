@@ -33,6 +33,7 @@
 #include <QRegExpValidator>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QStandardItemModel>
 
 #include <cmath>
@@ -158,6 +159,22 @@ SettingsWindow::SettingsWindow(QWidget* parent, CoreRT::Project* project, bool r
 
     ui->tabWidget->setCurrentIndex(0);
     applyEditionTabIcon();
+    widenToTabTitles();
+}
+
+// The form's width cuts the tab titles; the window opens wide enough to show
+// them whole (long titles still elide when the user narrows it).
+void SettingsWindow::widenToTabTitles()
+{
+    QTabBar* bar = ui->tabWidget->tabBar();
+    const Qt::TextElideMode mode = bar->elideMode();
+    bar->setElideMode(Qt::ElideNone);
+    const int tabs = bar->sizeHint().width();
+    bar->setElideMode(mode);
+    // The layout's margins and the tab widget's frame beside the bar.
+    const int needed = tabs + 32;
+    if (needed > width())
+        resize(needed, height());
 }
 
 SettingsWindow::~SettingsWindow() = default;

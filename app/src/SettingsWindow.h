@@ -134,6 +134,7 @@ private:
     // Selects the items named like the application's units, or item 0.
     void selectCurrentUnits();
     void applyEditionTabIcon();
+    void widenToTabTitles();
     // Settings store.
     void saveRadarOverrides();
     void savePositioningSettings();

@@ -94,6 +94,25 @@ TEST(LayersWidget, LoadsTheStoreRemovesAndSwitchesRows)
     EXPECT_EQ(removed.count(), 3);
 }
 
+TEST(LayersWidget, ANameIsShownWholeWhereThePanelHasRoom)
+{
+    PanelProject project;
+    project.layerStore()->addLayer(vectorLayer(L"/data/channel32.shp"));
+    QWidget host;
+    host.resize(258, 480);
+    Scandor::LayersWidget panel(&host, &project);
+    panel.resize(258, 480);
+    panel.findChild<QGroupBox*>("groupBoxLayers")->show();
+    host.show();
+    QApplication::processEvents();
+    auto* view = panel.findChild<QTreeView*>("treeView");
+    const QModelIndex name = panel.model()->index(0, 1);
+    const int needed = view->fontMetrics().horizontalAdvance(QStringLiteral("channel32"));
+    EXPECT_GE(view->visualRect(name).width(), needed)
+        << "switch " << view->columnWidth(0) << ", name " << view->columnWidth(1) << ", opacity "
+        << view->columnWidth(2) << ", view " << view->viewport()->width();
+}
+
 // Answers every connection with a 200 page.
 class ProbeServer : public QTcpServer {
 public:

@@ -346,6 +346,23 @@ TEST_F(ReportDialogTest, LogoClicks)
     EXPECT_EQ(label->pixmap()->toImage().pixelColor(5, 5), QImage(":/Icons/LogoQRN.bmp").pixelColor(0, 0));
 }
 
+TEST_F(ReportDialogTest, AWideLogoKeepsItsAspectAndTheDialogFitsTheScreen)
+{
+    QTemporaryDir folder;
+    // The shape of the Pellmar edition's logo (300 x 60).
+    const QString logo = writePicture(folder, "wide.png", 300, 60, Qt::green);
+    QSettings().setValue("Settings/Report/CompanyLogo", logo);
+    CreateReportDialog dialog(&project);
+    dialog.show();
+    QApplication::processEvents();
+    auto* label = child<QLabel>(&dialog, "labelLogoPicture");
+    ASSERT_EQ(label->toolTip(), logo);
+    EXPECT_LE(dialog.width(), 1280);
+    EXPECT_LE(dialog.height(), 1024);
+    ASSERT_GT(label->height(), 0);
+    EXPECT_NEAR(double(label->width()) / label->height(), 5.0, 0.1) << label->width() << " x " << label->height();
+}
+
 TEST_F(ReportDialogTest, FiguresAddAndRemove)
 {
     QTemporaryDir first;

@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QRadioButton>
 #include <QRegExpValidator>
 #include <QSettings>
@@ -194,6 +195,21 @@ TEST(SettingsWindow, OpeningChangesNothing)
     EXPECT_EQ(f.project->getPositioningSystem(), positioning);
     EXPECT_EQ(f.application.localeSettings().distanceUnits().name(), "Kilometers");
     EXPECT_TRUE(f.storedKeys().filter(QStringLiteral("Acquisition")).isEmpty());
+}
+
+TEST(SettingsWindow, OpensWithItsTabTitlesWhole)
+{
+    SettingsFixture f;
+    Scandor::SettingsWindow window(nullptr, f.project.get(), false);
+    window.show();
+    QApplication::processEvents();
+    QTabBar* bar = child<QTabWidget>(window, "tabWidget")->tabBar();
+    EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
+    for (int i = 0; i < bar->count(); ++i) {
+        const int needed = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + bar->iconSize().width();
+        EXPECT_GE(bar->tabRect(i).width(), needed) << bar->tabText(i).toStdString();
+    }
+    EXPECT_LE(window.width(), 1280);
 }
 
 TEST(SettingsWindow, WhatOkCancelAndTheTitleBarCloseKeep)

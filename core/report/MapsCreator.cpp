@@ -41,6 +41,8 @@ namespace Report {
 namespace {
 
 const char kMapsRule[] = "<hr size=4 align=center width=100%>";
+// The header table's cell padding and border around the logo, in points.
+constexpr double kLogoCellInset = 4.0;
 
 QString mapsCreatorText(const char* text)
 {
@@ -224,9 +226,19 @@ void MapsCreator::insertHeader(QTextCursor& cursor, Header& header, Survey* surv
         _textDocument->addResource(QTextDocument::ImageResource, QUrl(name), logo);
         QTextImageFormat image;
         image.setName(name);
-        const double height = 3.0 * QFontMetrics(normalFont).height();
+        // Three lines high, but no wider than its column: a wide logo would
+        // run over the header lines beside it.
+        double height = 3.0 * QFontMetrics(normalFont).height();
+        double width = height * logo.width() / logo.height();
+        const QTextFrameFormat root = _textDocument->rootFrame()->frameFormat();
+        const double column =
+            0.1 * (_textDocument->pageSize().width() - root.leftMargin() - root.rightMargin()) - 2.0 * kLogoCellInset;
+        if (column > 0.0 && width > column) {
+            height *= column / width;
+            width = column;
+        }
         image.setHeight(height);
-        image.setWidth(height * logo.width() / logo.height());
+        image.setWidth(width);
         cell.insertImage(image);
     }
 

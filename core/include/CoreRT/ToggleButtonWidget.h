@@ -1,7 +1,8 @@
 #pragma once
 // A checkable tool button drawn entirely from two pixmaps: the idle icon
 // while unchecked, the pressed icon while checked, stretched over the whole
-// button; no frame and no text. Disabled, it shows the style's disabled
+// button; no frame and no text (a button whose pictures did not load shows
+// its text or tool tip instead). Disabled, it shows the style's disabled
 // (greyed) variant of the icon of its state. The properties "idleIcon" and
 // "pressedIcon" let forms set the pixmaps.
 
@@ -24,8 +25,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void paintWithoutPicture();
+
     QPixmap _idleIcon;
     QPixmap _pressedIcon;
 };

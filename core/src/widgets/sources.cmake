@@ -27,6 +27,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StatusButtonWidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatusButtonWidget.ui
   ${CMAKE_CURRENT_LIST_DIR}/ToggleButtonWidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolBarLabels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tooltip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Triad.cpp

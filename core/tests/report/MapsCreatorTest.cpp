@@ -112,6 +112,34 @@ QStringList mapsHtmlPictures(const QString& path)
     return names;
 }
 
+TEST(MapsCreator, AWideLogoStaysInItsHeaderColumn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::unique_ptr<Document> document(mapsDocument(false));
+    // The shape of a company logo in words (300 x 60).
+    document->header()->setLogoImage(mapsPicture(300, 60, 90, 0, 0));
+    const QString path = folder.filePath("wide.html");
+    const QSizeF page(842, 595);
+    MapsCreator(*document).write(path, page);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument read;
+    read.setHtml(QString::fromUtf8(file.readAll()));
+    int headerLogos = 0;
+    for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            // The page headers' copies of the logo take the odd picture numbers.
+            if (!image.isValid() || image.name() != QLatin1String("image1.png"))
+                continue;
+            ++headerLogos;
+            EXPECT_LE(image.width(), 0.1 * page.width());
+            EXPECT_NEAR(image.width() / image.height(), 5.0, 0.01);
+        }
+    EXPECT_EQ(headerLogos, 1);
+}
+
 TEST(MapsCreator, HtmlNumbering)
 {
     for (const bool logo : {true, false}) {

@@ -3,6 +3,7 @@
 #include <CoreRT/Button.h>
 #include <CoreRT/ColorButtonWidget.h>
 #include <CoreRT/ToggleButtonWidget.h>
+#include <CoreRT/ToolBarLabels.h>
 #include <CoreRT/TouchButton.h>
 
 #include <QColorDialog>
@@ -11,6 +12,8 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,36 @@ TEST(ToggleButtonWidget, ShowsTheIconOfItsStateAndTheGreyedOneWhenDisabled)
         button.style()->generatedIconPixmap(QIcon::Disabled, pressed, &option).toImage().pixelColor(8, 8);
     ASSERT_FALSE(test::isNear(greyed, QColor(0, 0, 255)));
     EXPECT_TRUE(test::isNear(shown(), greyed)) << test::describe(shown()) << " vs " << test::describe(greyed);
+}
+
+TEST(ToggleButtonWidget, WithoutItsPictureShowsItsTextOrToolTip)
+{
+    // A picture that could not be loaded is a null pixmap.
+    auto face = [](const QString& text, const QString& tip) {
+        ToggleButtonWidget button;
+        button.resize(96, 96);
+        button.setIdleIcon(QPixmap(QStringLiteral(":/no/such/picture.png")));
+        button.setText(text);
+        button.setToolTip(tip);
+        return button.grab().toImage();
+    };
+    const QImage blank = face(QString(), QString());
+    EXPECT_NE(face(QStringLiteral("Start"), QString()), blank);
+    EXPECT_NE(face(QString(), QStringLiteral("Start acquisition")), blank);
+    EXPECT_EQ(face(QStringLiteral("Start"), QStringLiteral("Start acquisition")), face(QStringLiteral("Start"), QString()));
+}
+
+TEST(ToolBarLabels, AnActionWhosePictureIsMissingShowsItsText)
+{
+    QToolBar bar;
+    QAction* missing = bar.addAction(QIcon(QStringLiteral(":/no/such/picture.png")), QStringLiteral("Exit"));
+    QAction* drawn = bar.addAction(QIcon(solidPixmap(Qt::red)), QStringLiteral("Settings"));
+    CoreRT::showTextWhereIconIsMissing(&bar);
+    auto style = [&](QAction* action) {
+        return qobject_cast<QToolButton*>(bar.widgetForAction(action))->toolButtonStyle();
+    };
+    EXPECT_EQ(style(missing), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(style(drawn), Qt::ToolButtonIconOnly);
 }
 
 TEST(ColorButtonWidget, TheSwatchShowsTheColourSetSilently)

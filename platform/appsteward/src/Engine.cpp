@@ -527,6 +527,13 @@ bool Engine::channelRangePage(ChannelData& c, int type, float start, float end)
     int hi = r->upperIndex(end);
     int count = hi - lo;
     if (count <= 0) return false;
+    // A range of a page's length whose closing bound falls on a sweep holds
+    // one sweep more than the page: that sweep begins the next page instead
+    // of halving this one's resolution.
+    if (count == c._pageSize + 1) {
+        --hi;
+        --count;
+    }
     int step = (count + c._pageSize - 1) / c._pageSize;
     buildPage(c, v, *r, type, lo, hi, step);
     c._builtCount = -1;

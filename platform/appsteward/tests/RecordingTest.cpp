@@ -221,6 +221,26 @@ TEST_F(Recording, PagesFollowTheNewestSweepsAndThinLongRanges)
     EXPECT_FALSE(acquisition->processing_getSweep(9, RawData).isValid());
 }
 
+TEST_F(Recording, ARangeOfOnePageLengthIsNotThinned)
+{
+    Scene scene(configuration, {buriedPipe});
+    record(scene, 150);
+    AppSteward::ChannelData* c = acquisition->getChannel(1);
+    c->updateInfo(RawData);
+    c->setPageSize(50);
+    // From the first sweep to 50 spacings on: 51 sweeps lie on the closed
+    // range; the page keeps every one of its 50 and the next page begins
+    // with the 51st.
+    const float t = c->tMin();
+    ASSERT_TRUE(c->updateData(RawData, t, t + c->sweepSize() * 50));
+    EXPECT_EQ(c->pageStep(), 1);
+    EXPECT_EQ(c->data()->secondSize(), 50);
+    EXPECT_EQ(c->data()->cellAt(100, 49).value, scene.sweep(1, 49).samples[100]);
+    // One sweep more still thins.
+    ASSERT_TRUE(c->updateData(RawData, t, t + c->sweepSize() * 51));
+    EXPECT_EQ(c->pageStep(), 2);
+}
+
 TEST_F(Recording, ChannelStatusFlagsWrongSizesFlatAndSaturatedSweeps)
 {
     Scene scene(configuration, {buriedPipe});
