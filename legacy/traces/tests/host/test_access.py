@@ -1,4 +1,5 @@
 """Trace access through the exports, checked against NumPy on the fixtures."""
+import os
 import unittest
 
 import numpy as np
@@ -97,6 +98,13 @@ class AccessTest(HostTest):
         self.assertAlmostEqual(self.tm.value(3, 6, 24), 1.000061, places=6)
         self.open("V0000007.DZT")
         self.assertEqual(self.tm.gps(), [])
+
+    def test_a_missing_file_is_not_created(self):
+        missing = self.path("MISSING1.DZT")
+        self.tm.set_file_name(missing)
+        self.tm.open(missing)
+        self.assertFalse(os.path.exists(missing))
+        self.assertEqual(self.tm.value(1, 1, 24), 0.0)
 
     def test_a_trace_that_does_not_fit_refuses_the_open(self):
         self.tm.open(self.path("O0000001.DZT"))

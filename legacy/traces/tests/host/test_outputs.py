@@ -164,6 +164,35 @@ class OutputTest(HostTest):
                 body = np.frombuffer(raw, dtype="<f4", offset=64)
                 np.testing.assert_array_equal(body.reshape(nsw, ns), volts)
 
+    def test_ignored_markers(self):
+        fx = self.fixtures["L0001042.DZT"]
+        out = self.path("OUT_IGN.DZT")
+        self.run_writer("ignore-markers", self.path(fx.name), out)
+        self.assertNotIn("FM", [tag(r) for r in records(out, fx.expect["rec_len"])])
+        h = self.tm.header(out)
+        self.assertEqual(h["N_MARKERS"], 0)
+        e = fx.expect
+        self.assertAlmostEqual(h["X_END"], e["x_offset"] + (e["n_sweeps"] - 1) * e["x_cell"], places=5)
+
+    def test_load_trace_file(self):
+        # Soil sample 1.5 ns of 0.5 ns cells: traces start at sample 3.
+        fx = self.fixtures["L0001042.DZT"]
+        out = self.path("LOAD.BIN")
+        self.run_writer("load", self.path(fx.name), out)
+        raw = open(out, "rb").read()
+        nsw, ns, soil = struct.unpack_from("<3i", raw, 0)
+        self.assertEqual((nsw, ns, soil), (24, 64, 3))
+        data = np.frombuffer(raw, dtype="<f4", offset=12).reshape(nsw, ns)
+        np.testing.assert_array_equal(data[:, :ns - soil + 1], fx.expect["volts"][:, soil - 1:])
+        # A soil sample of 0 starts at sample 1, never before the trace.
+        out0 = self.path("LOAD0.BIN")
+        self.run_writer("load", self.path("T0001234.DT"), out0)
+        raw = open(out0, "rb").read()
+        nsw, ns, soil = struct.unpack_from("<3i", raw, 0)
+        self.assertEqual(soil, 1)
+        data = np.frombuffer(raw, dtype="<f4", offset=12).reshape(nsw, ns)
+        np.testing.assert_array_equal(data, self.fixtures["T0001234.DT"].expect["volts"])
+
 
 if __name__ == "__main__":
     unittest.main()

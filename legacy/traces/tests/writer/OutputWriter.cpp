@@ -6,10 +6,14 @@
 //   OutputWriter partial <in> <out> <arguments>
 //   OutputWriter tomo <in> <out>
 //   OutputWriter grid3d <in> <out>
+//   OutputWriter ignore-markers <in> <out>   (a copy read with IGNORE_MARKER = 1)
+//   OutputWriter load <in> <out>             (LoadTraceFile's array as raw floats)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "CopySteps.h"
 #include "HeaderReader.h"
@@ -66,8 +70,28 @@ int main(int argc, char** argv)
     const std::string in = argv[2];
     const std::string out = argv[3];
     setOutputExtension(out);
+    if (command == "load") {
+        const HeaderRecord& h = state().HEADER;
+        SetCurrentFile(in.data(), static_cast<int32_t>(in.size()));
+        HeaderRecord rec {};
+        ReadHeader(rec);
+        std::vector<float> data(static_cast<std::size_t>(std::max(h.N_SWEEPS, 0)) * std::max(h.N_SAMPLES, 0), -1.0f);
+        int32_t nSweeps = -1, nSamples = -1, soil = -1;
+        float xOffset = 0.0f, lCoord = 0.0f;
+        LoadTraceFile(in, nSweeps, nSamples, xOffset, lCoord, soil, data.data(), static_cast<int64_t>(data.size()));
+        FILE* file = std::fopen(out.c_str(), "wb");
+        if (!file)
+            return 1;
+        const int32_t head[3] = {nSweeps, nSamples, soil};
+        std::fwrite(head, 4, 3, file);
+        std::fwrite(data.data(), 4, data.size(), file);
+        std::fclose(file);
+        return 0;
+    }
+    if (command == "ignore-markers")
+        state().IGNORE_MARKER = 1;
     openInput(in);
-    if (command == "copy") {
+    if (command == "copy" || command == "ignore-markers") {
         if (argc >= 6) {
             runSettings().COMPRESS_X = std::atoi(argv[4]);
             runSettings().COMPRESS_Y = std::atoi(argv[5]);
