@@ -87,7 +87,9 @@ void partialCopy(std::string_view arguments)
         xa = h.X_OFFSET;
     if (xb > h.X_END)
         xb = h.X_END;
-    const int64_t n = Legacy::SampleCoding::nearest((static_cast<double>(xb) - xa) / h.X_CELL);
+    // Trace counts beyond 32 bits cannot be in a file.
+    const auto count = [](double v) { return std::clamp<int64_t>(Legacy::SampleCoding::nearest(v), INT32_MIN, INT32_MAX); };
+    const int64_t n = count((static_cast<double>(xb) - xa) / h.X_CELL);
     const int32_t cy = atLeastOne(r.COMPRESS_Y);
     const float mid = AntennaMidpoint();
     if (n <= 10) {
@@ -95,7 +97,7 @@ void partialCopy(std::string_view arguments)
         RewriteMainHeader(0, h.N_SAMPLES / cy);
         return;
     }
-    const int64_t f = std::max<int64_t>(Legacy::SampleCoding::nearest((static_cast<double>(xa) - h.X_OFFSET) / h.X_CELL) + 1, 1);
+    const int64_t f = std::max<int64_t>(count((static_cast<double>(xa) - h.X_OFFSET) / h.X_CELL) + 1, 1);
     const int64_t l = std::min<int64_t>(f + n, h.N_SWEEPS);
     const int32_t cx = atLeastOne(r.COMPRESS_X);
     const int64_t traces = std::max<int64_t>(l - f + 1, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LegacyShared/FreeFormat.h"
+#include "LegacyShared/SampleCoding.h"
 #include "SharedState.h"
 #include "Text.h"
 
@@ -161,19 +162,6 @@ void SetCurrentFile(const char* name, int32_t length)
         std::memcpy(s.FILE_EXT, ext, 3);
         s.FILE_IS_DT = false;
     }
-}
-
-int32_t AdOffsetFromWord(const unsigned char* bytes)
-{
-    int32_t word;
-    std::memcpy(&word, bytes, 4);
-    if (word >= -32768 && word <= 32767)
-        return word;
-    float real;
-    std::memcpy(&real, bytes, 4);
-    if (!std::isfinite(real))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::round(static_cast<double>(real)), -32768.0, 32767.0));
 }
 
 void FindRecordLength()
@@ -425,7 +413,7 @@ void ReadHeader(HeaderRecord& rec)
         h.N_SWEEPS = r.int32At(16);
         h.N_SAMPLES = r.int32At(20);
         (void)r.int32At(44);
-        s.AD_OFFSET = AdOffsetFromWord(buffer.data() + 44);
+        s.AD_OFFSET = Legacy::SampleCoding::adOffsetFromWord(buffer.data() + 44);
         float reals[10] = {0.0f, h.PROP_VEL, h.RANGE, s.HREAL4, s.HREAL5, s.HREAL6, 0.0f, 0.0f, h.X_CELL, h.Y_CELL};
         FF::readReals(r.text(48), reals, 10);
         const float frequencyHz = reals[0];
@@ -460,13 +448,17 @@ void ReadHeader(HeaderRecord& rec)
             ScanDtMarkers();
         h.ID_SCAN = scanIdFromName();
         s.ID_SCAN = h.ID_SCAN;
+        // Counts from the file may be anything: differences in 64 bits.
         const int32_t m = std::max(0, h.N_MARKERS);
+        const auto span = [&h](int32_t from) {
+            return static_cast<float>(static_cast<int64_t>(h.N_SWEEPS) - from) * h.X_CELL;
+        };
         if (m <= h.N_SWEEPS)
-            h.X_END = static_cast<float>(h.N_SWEEPS - h.MARKER_SWEEP[m]) * h.X_CELL + h.MARKER_POS[m];
+            h.X_END = span(h.MARKER_SWEEP[m]) + h.MARKER_POS[m];
         else
-            h.X_END = static_cast<float>(h.N_SWEEPS - 1) * h.X_CELL + h.X_OFFSET;
+            h.X_END = span(1) + h.X_OFFSET;
         if (s.IGNORE_MARKER == 1)
-            h.X_END = static_cast<float>(h.N_SWEEPS - 1) * h.X_CELL + h.X_OFFSET;
+            h.X_END = span(1) + h.X_OFFSET;
         const float d = (s.ANT_TX_C2 + s.ANT_RX_C2) * 0.5f;
         for (int32_t k = 1; k <= h.N_MARKERS; ++k)
             h.MARKER_POS[k] += d;

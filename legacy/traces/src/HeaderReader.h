@@ -19,8 +19,4 @@ void FindRecordLength();
 void FindRecordLength(const std::string& path);
 void ScanDtMarkers();
 
-// AD_OFFSET from the bytes at offset 44 of a main header: an int32 when it
-// lies in -32768..32767, else the real32 that other writers store there.
-int32_t AdOffsetFromWord(const unsigned char* bytes);
-
 }  // namespace TraceMath

@@ -94,7 +94,7 @@ void OpenTraceFile(const std::string& name)
     std::memcpy(&s.N_REC_SAMPLES, record.data() + 12, 4);
     std::memcpy(&h.N_SWEEPS, record.data() + 16, 4);
     std::memcpy(&h.N_SAMPLES, record.data() + 20, 4);
-    s.AD_OFFSET = AdOffsetFromWord(record.data() + 44);
+    s.AD_OFFSET = Legacy::SampleCoding::adOffsetFromWord(record.data() + 44);
     if (h.N_SWEEPS == 0) {
         const int32_t header = s.REC_INDEX;
         std::vector<unsigned char> trace(record.size());
@@ -176,7 +176,7 @@ int32_t AltitudeShift(int32_t t)
     int32_t shift = 0;
     for (int32_t k = 1; k <= N - 1; ++k) {
         if (a.ALT_SWEEP[k] <= t && t < a.ALT_SWEEP[k + 1]) {
-            const double x = static_cast<double>(t - a.ALT_SWEEP[k]) / (a.ALT_SWEEP[k + 1] - a.ALT_SWEEP[k]);
+            const double x = (static_cast<double>(t) - a.ALT_SWEEP[k]) / (static_cast<double>(a.ALT_SWEEP[k + 1]) - a.ALT_SWEEP[k]);
             shift = static_cast<int32_t>(std::trunc((1.0 - x) * a.ALT_SHIFT[k] + x * a.ALT_SHIFT[k + 1]));
         } else if (t >= a.ALT_SWEEP[N]) {
             shift = a.ALT_SHIFT[N];

@@ -1,7 +1,9 @@
 #pragma once
 // The older family's 16-bit sample coding: volts = (code - offset) x 10 / 32768.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Legacy::SampleCoding {
 
@@ -37,6 +39,23 @@ inline int16_t toCode(float volts, double voltsPerCount, double offset)
     if (code > kLargestCode)
         return static_cast<int16_t>(kLargestCode);
     return static_cast<int16_t>(code);
+}
+
+// The A/D offset word of a main header (bytes 45 to 48): one writer of the
+// family stores an int32, another a real32. The word is an int32 when it
+// lies in -32768..32767, else the real32 it holds (rounded, limited to
+// that range; not a number gives 0).
+inline int32_t adOffsetFromWord(const unsigned char* bytes)
+{
+    int32_t word;
+    std::memcpy(&word, bytes, 4);
+    if (word >= -32768 && word <= 32767)
+        return word;
+    float real;
+    std::memcpy(&real, bytes, 4);
+    if (!std::isfinite(real))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::round(static_cast<double>(real)), -32768.0, 32767.0));
 }
 
 }  // namespace Legacy::SampleCoding
