@@ -232,7 +232,11 @@ std::string real(float value)
     } else {
         result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 6);
     }
-    return " " + std::string(buffer, result.ptr);
+    std::string text(buffer, result.ptr);
+    for (char& c : text)
+        if (c == 'e')
+            c = 'E';
+    return " " + text;
 }
 
 std::string integer(int32_t value)

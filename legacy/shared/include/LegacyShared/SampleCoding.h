@@ -43,19 +43,23 @@ inline int16_t toCode(float volts, double voltsPerCount, double offset)
 
 // The A/D offset word of a main header (bytes 45 to 48): one writer of the
 // family stores an int32, another a real32. The word is an int32 when it
-// lies in -32768..32767, else the real32 it holds (rounded, limited to
-// that range; not a number gives 0).
-inline int32_t adOffsetFromWord(const unsigned char* bytes)
+// lies in -32768..32767, else the real32 it holds (not a number gives 0).
+inline float adOffsetValue(const unsigned char* bytes)
 {
     int32_t word;
     std::memcpy(&word, bytes, 4);
     if (word >= -32768 && word <= 32767)
-        return word;
+        return static_cast<float>(word);
     float real;
     std::memcpy(&real, bytes, 4);
-    if (!std::isfinite(real))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::round(static_cast<double>(real)), -32768.0, 32767.0));
+    return std::isfinite(real) ? real : 0.0f;
+}
+
+// The same as a whole number of counts, limited to -32768..32767.
+inline int32_t adOffsetFromWord(const unsigned char* bytes)
+{
+    const double value = adOffsetValue(bytes);
+    return static_cast<int32_t>(std::clamp(std::round(value), -32768.0, 32767.0));
 }
 
 }  // namespace Legacy::SampleCoding
