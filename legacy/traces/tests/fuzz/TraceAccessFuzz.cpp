@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const auto length = static_cast<int32_t>(path.size());
     SetFileName(path.data(), length);
     OpenFile(path.data(), length);
-    std::vector<unsigned char> rec(4212);
+    // A header read that fails leaves the record as filled here.
+    std::vector<unsigned char> rec(4212, 0xFF);
     // The counts the library will use, as a host would ask for them.
     SetFileName(path.data(), length);
     GetHeader(rec.data());
