@@ -38,7 +38,8 @@ bool readRecord(int64_t record, int32_t count, unsigned char* prefix, float* out
         return false;
     std::memcpy(prefix, raw.data(), 4);
     if (reals) {
-        std::memcpy(out, raw.data() + 4, static_cast<std::size_t>(count) * 4);
+        if (count > 0)
+            std::memcpy(out, raw.data() + 4, static_cast<std::size_t>(count) * 4);
     } else {
         for (int32_t j = 0; j < count; ++j) {
             int16_t code;
