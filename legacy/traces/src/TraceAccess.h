@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SharedState.h"
+
 namespace TraceMath {
 
 constexpr int kMaxAltitudeEntries = 513;
@@ -13,7 +15,7 @@ constexpr int kMaxAltitudeEntries = 513;
 struct TraceAccessState {
     int32_t CACHED_TRACE;
     unsigned char cachePrefix[4];  // the prefix of the cached trace
-    float cache[8192 + 1];  // 1-based
+    float cache[kMaxSamples + 1];  // 1-based
     int32_t ALT_COUNT;
     int32_t ALT_SWEEP[kMaxAltitudeEntries + 1];  // 1-based
     int32_t ALT_SHIFT[kMaxAltitudeEntries + 1];
