@@ -93,7 +93,7 @@ OutRecord mainHeader(int32_t nTraces, int32_t nSamples)
     const SharedState& s = state();
     const HeaderRecord& h = s.HEADER;
     const RunSettings& r = runSettings();
-    OutRecord rec(s.OUT_REC_LEN, "H00");
+    OutRecord rec(s.OUT_REC_LEN / 4 * 4, "H00");
     const int32_t words[11] = {s.OUT_REC_LEN, nTraces, nSamples, nTraces, nSamples, -1, 1, 1, -1, -1, s.AD_OFFSET};
     for (int i = 0; i < 11; ++i)
         rec.int32At(4 + 4 * static_cast<std::size_t>(i), words[i]);
@@ -110,9 +110,16 @@ OutRecord mainHeader(int32_t nTraces, int32_t nSamples)
 
 OutRecord positionRecord(float xOffset)
 {
-    OutRecord rec(state().OUT_REC_LEN, "FX");
+    OutRecord rec(state().OUT_REC_LEN / 4 * 4, "FX");
     rec.text(4, FF::real(xOffset));
     return rec;
+}
+
+// The output's records in bytes: OUT_REC_LEN in whole 4-byte units, as
+// the file is opened.
+int32_t recordBytes()
+{
+    return state().OUT_REC_LEN / 4 * 4;
 }
 
 UnitFile* outputFile()
@@ -156,7 +163,7 @@ int32_t CreateOutputFile(const std::string& name)
         return writeRecord(o.OUT_REC_INDEX, rec);
     };
     const float mid = AntennaMidpoint();
-    const int32_t len = s.OUT_REC_LEN;
+    const int32_t len = recordBytes();
 
     OutRecord version(len, "V0", '\0');
     version.int32At(4, s.OUT_REC_LEN);

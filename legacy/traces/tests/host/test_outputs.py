@@ -164,6 +164,26 @@ class OutputTest(HostTest):
                 body = np.frombuffer(raw, dtype="<f4", offset=64)
                 np.testing.assert_array_equal(body.reshape(nsw, ns), volts)
 
+    def test_real_samples_written_as_16_bit_codes_are_limited(self):
+        # A real32 profile (".XYZ") copied to a 16-bit output (".DZT").
+        ns, nsw = 128, 2
+        rec_len = 4 + 4 * ns + 100
+        f = trace_files.TraceFile(rec_len)
+        f.text("GI", " 1", filler=b" ")
+        f.text("FX", " 0.0")
+        f.main_header(ns, nsw, ns, 0, [2.5e8, 1.0e8, 12.8e-9, 0, 0, 0, 0.2, 0.2, 0.2, 0.05])
+        volts = np.zeros((nsw, ns), dtype=np.float32)
+        volts[0, :4] = [11.0, -11.0, 0.0, 1.0]
+        for i in range(nsw):
+            f.trace32(volts[i])
+        name = self.write("R0000001.XYZ", f.bytes())
+        out = self.path("OUT_CODES.DZT")
+        self.run_writer("copy", name, out, "1", "1")
+        out_len = ((rec_len - 4) // 2 + 4) // 4 * 4
+        recs = records(out, out_len)
+        codes = np.frombuffer(recs[-2][4:4 + 2 * ns], dtype="<i2")
+        self.assertEqual(list(codes[:4]), [32767, -32767, 0, round(1.0 / WRITE_VOLTS_PER_COUNT)])
+
     def test_ignored_markers(self):
         fx = self.fixtures["L0001042.DZT"]
         out = self.path("OUT_IGN.DZT")
