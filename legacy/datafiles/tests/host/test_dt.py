@@ -120,6 +120,21 @@ class DtTest(HostTest):
         shifted = self.dm.load(6, 7, 2 * 128, from_zero=True).reshape(2, 128)
         self.assertTrue((shifted[1] == 0).all())
 
+    def test_permuted_traces_load_in_order(self):
+        # Key byte 17, and 200 taken as the signed key -56.
+        ns = 128
+        f = trace_files.TraceFile(4 + 2 * ns)
+        f.raw(b"V0\0\0" + struct.pack("<i", 4 + 2 * ns), fill=b"\0")
+        f.main_header(ns, 2, ns, 0, [5.0e8, 1.0e8, 12.8e-9, 0, 0, 0, 0.1, 0.1, 0.1, 0.01])
+        codes = trace_files.ramp_codes(2, ns, 0, 11)
+        f.trace16(trace_files.scramble(17, codes[0]), key=17)
+        f.trace16(trace_files.scramble(-56, codes[1]), key=200)
+        name = self.path("K0000017.DT")
+        with open(name, "wb") as out:
+            out.write(f.bytes())
+        self.dm.set_name(name)
+        np.testing.assert_allclose(self.dm.load(1, 2, 2 * ns).reshape(2, ns), codes * Q, rtol=1e-6)
+
     def test_refused_requests_write_nothing(self):
         # Odd, too few and too many samples; a name without a direction letter.
         v = [DtValues(2, 101), DtValues(2, 100), DtValues(2, 8194), DtValues(2, 200)]
