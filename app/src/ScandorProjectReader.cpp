@@ -375,14 +375,16 @@ bool ScandorProjectReader::readLayersNode(CoreRT::Project& project)
             const int epsg = static_cast<int>(readerInteger(layer.attribute(QStringLiteral("EPSG"))));
             const CoreRT::SpatialReferenceSystem& srs = project.getSRS();
             const int projectCode = srs.hasProjection() ? static_cast<int>(srs.projection()->EPSGCode()) : 0;
-            if (!project.layerStore() || project.layerStore()->addLayer(file.toStdWString(), projectCode, epsg) < 0) {
+            // Kept as the file stores it, so that the next save writes it so.
+            if (!project.layerStore() ||
+                project.layerStore()->addLayer(stored.toStdWString(), projectCode, epsg, file.toStdWString()) < 0) {
                 _lastError = L"Unable to load vector layer '" + stored.toStdWString() + L"'";
                 return false;
             }
             continue;
         }
         const bool wms = layer.attribute(QStringLiteral("WMS")) == QLatin1String("true");
-        QString file, name;
+        QString file, name, path;
         if (wms) {
             // A tile-source description of the program, by file name alone.
             if (stored.contains(QLatin1Char('/')) || stored.contains(QLatin1Char('\\')) || stored.contains(QStringLiteral(".."))) {
@@ -394,13 +396,15 @@ bool ScandorProjectReader::readLayersNode(CoreRT::Project& project)
                 if (stored == QLatin1String(entry[0]))
                     name = QLatin1String(entry[1]);
         } else {
-            file = insideProject(stored);
-            if (file.isEmpty())
+            file = stored;
+            path = insideProject(stored);
+            if (path.isEmpty())
                 return false;
-            name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+            name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
         }
         if (!project.cartographyManager() ||
-            !project.cartographyManager()->openLayer(file.toStdString(), name.toStdString(), wms, nullptr)) {
+            !project.cartographyManager()->openLayer(file.toStdString(), name.toStdString(), wms, nullptr,
+                                                     path.toStdString())) {
             _lastError = L"Unable to load raster layer '" + stored.toStdWString() + L"'";
             return false;
         }

@@ -8,6 +8,8 @@
 #include "ScandorProjectWriter.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/LayerStore.h>
+#include <CoreRT/VectorLayer.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/ProjectData.h>
 #include <CoreRT/ProjectReview.h>
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -180,6 +183,49 @@ TEST_F(ProjectFile, WriteReadWriteGivesIdenticalBytesAndKeepsEveryTrack)
     EXPECT_TRUE(text.contains("<North>5034567.89</North>"));
     EXPECT_TRUE(text.contains("<SwathID Direction=\"push\" Type=\"GPS\">4</SwathID>"));
     EXPECT_FALSE(text.contains('\r'));
+}
+
+TEST_F(ProjectFile, LayerPathsStayAsTheFileHoldsThemAndACopiedSurveyOpens)
+{
+    // A vector file inside the project folder, named relative to it.
+    QDir().mkpath(survey() + QStringLiteral("/layers"));
+    const QString json = survey() + QStringLiteral("/layers/pipes.geojson");
+    writeBytes(json, R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
+                     R"("geometry":{"type":"LineString","coordinates":[[512300,5034500],[512340,5034560]]}}]})");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-a_srs"), QStringLiteral("EPSG:32632"),
+                                          survey() + QStringLiteral("/layers/pipes.shp"), json});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    ASSERT_EQ(ogr.exitCode(), 0) << ogr.readAllStandardError().toStdString();
+    QFile::remove(json);
+    const QByteArray layer = "<Layer EPSG=\"32632\" Enabled=\"true\">layers/pipes.shp</Layer>";
+    writeBytes(svy(), fileBytes(svy()).replace("<Layers/>", "<Layers>\n   " + layer + "\n  </Layers>"));
+
+    std::wstring error;
+    std::unique_ptr<CoreRT::ProjectReview> project = read(svy(), &error);
+    ASSERT_TRUE(project) << QString::fromStdWString(error).toStdString();
+    ASSERT_EQ(project->layerStore()->layers().size(), 1u);
+    EXPECT_EQ(project->layerStore()->layers().begin()->second->filename(), L"layers/pipes.shp");
+    const QString first = survey() + QStringLiteral("/First.svy");
+    Scandor::ScandorProjectWriter writer;
+    ASSERT_TRUE(writer.write(project.get(), first.toStdWString()));
+    const QByteArray written = fileBytes(first);
+    EXPECT_TRUE(written.contains("\n   " + layer + "\n")) << written.toStdString();
+
+    // The survey copied to another folder opens there and saves the same bytes.
+    const QString copy = folder.path() + QStringLiteral("/Copy");
+    for (const char* file : {"/First.svy", "/Data/Arcada.xml", "/Data/Antennas/Arcada600.xml", "/layers/pipes.shp",
+                             "/layers/pipes.shx", "/layers/pipes.dbf", "/layers/pipes.prj"}) {
+        QDir().mkpath(QFileInfo(copy + QLatin1String(file)).path());
+        ASSERT_TRUE(QFile::copy(survey() + QLatin1String(file), copy + QLatin1String(file))) << file;
+    }
+    project.reset();
+    QDir(survey()).removeRecursively();
+    const std::unique_ptr<CoreRT::ProjectReview> again = read(copy + QStringLiteral("/First.svy"), &error);
+    ASSERT_TRUE(again) << QString::fromStdWString(error).toStdString();
+    const QString second = copy + QStringLiteral("/Second.svy");
+    ASSERT_TRUE(writer.write(again.get(), second.toStdWString()));
+    EXPECT_EQ(fileBytes(second).toStdString(), written.toStdString());
 }
 
 TEST_F(ProjectFile, ProjectionsOtherThanUtmReopenAsThemselves)

@@ -209,14 +209,16 @@ std::string CartographyManager::layerPath(const std::string& file, bool wms) con
     return file;
 }
 
-bool CartographyManager::openLayer(const std::string& file, const std::string& name, bool wms, int* id)
+bool CartographyManager::openLayer(const std::string& file, const std::string& name, bool wms, int* id,
+                                   const std::string& path)
 {
     MutexLocker hold(_lock);
     _lastError.clear();
     if (failWithoutWorkspace())
         return false;
     std::string layerId;
-    const int code = _workspace->CreateLayer(layerPath(file, wms).c_str(), layerId);
+    const std::string opened = path.empty() ? file : path;
+    const int code = _workspace->CreateLayer(layerPath(opened, wms).c_str(), layerId);
     if (isMapError(code)) {
         _lastError = cartographyErrorText(code);
         return false;
@@ -241,7 +243,7 @@ bool CartographyManager::openLayer(const std::string& file, const std::string& n
         _pendingProjection = 0;
     }
     const int number = std::atoi(layerId.c_str());
-    _layers[number] = Layer{number, name, file, wms};
+    _layers[number] = Layer{number, name, file, wms, opened};
     if (id)
         *id = number;
     _thread->launch();

@@ -44,7 +44,7 @@ bool Project::initCartography()
 void Project::copyCartographyLayersTo(Project* project) const
 {
     for (const CartographyManager::Layer& layer : cartographyManager()->layers())
-        project->cartographyManager()->openLayer(layer.file, layer.name, layer.wms, nullptr);
+        project->cartographyManager()->openLayer(layer.file, layer.name, layer.wms, nullptr, layer.path);
 }
 
 }  // namespace CoreRT

@@ -65,6 +65,7 @@ public:
         std::string name;  // display name
         std::string file;  // as given to openLayer (a web map's description by bare name)
         bool wms = false;
+        std::string path;  // what was opened: `file`, or where a project file's relative path led
     };
     enum DrawMode { Synchronous = 0, Asynchronous = 1 };
 
@@ -88,8 +89,11 @@ public:
     // name is looked up in the application folder. False, with lastError(),
     // when the workspace refuses the file, warns about it, or the layer has
     // no projection ("Layer has no projection data"); such a layer never
-    // stays in the workspace.
-    bool openLayer(const std::string& file, const std::string& name, bool wms, int* id);
+    // stays in the workspace. `path`, when not empty, is where `file` lies:
+    // a project file keeps its layers' paths as it stores them (relative to
+    // the project folder) and opens them resolved.
+    bool openLayer(const std::string& file, const std::string& name, bool wms, int* id,
+                   const std::string& path = std::string());
     // False (lastError untouched) when no layer has that identifier text.
     bool removeLayer(const std::string& id);
     // The layer table in ascending number order.

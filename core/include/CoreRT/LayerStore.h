@@ -47,8 +47,11 @@ public:
     // `layerEpsg` is the file's own system, for files that declare none)
     // and stores it as a layer under the next identifier, which is
     // returned; on a read failure nothing is stored and minus the import
-    // library's error code (a negative number) is returned.
-    int addLayer(const std::wstring& file, int projectEpsg, int layerEpsg);
+    // library's error code (a negative number) is returned. `located`, when
+    // not empty, is where `file` lies: the layer keeps `file` as a project
+    // file stores it (relative to the project folder) and reads `located`.
+    int addLayer(const std::wstring& file, int projectEpsg, int layerEpsg,
+                 const std::wstring& located = std::wstring());
     // Stores the layer under the next identifier and returns it; -1 for a
     // null layer (no identifier is used).
     int addLayer(const std::shared_ptr<VectorLayer>& layer);

@@ -26,11 +26,12 @@ bool LayerStore::init(const std::wstring& first, const std::wstring& second, con
     return true;
 }
 
-int LayerStore::addLayer(const std::wstring& file, int projectEpsg, int layerEpsg)
+int LayerStore::addLayer(const std::wstring& file, int projectEpsg, int layerEpsg, const std::wstring& located)
 {
     LayerPort::Workspace workspace;
     int discarded = 0;
-    const LayerPort::ErrorCode code = LayerPort::Reader::readFile(file, workspace, projectEpsg, layerEpsg, &discarded);
+    const LayerPort::ErrorCode code =
+        LayerPort::Reader::readFile(located.empty() ? file : located, workspace, projectEpsg, layerEpsg, &discarded);
     const std::string path = QString::fromStdWString(file).toStdString();
     if (code != LayerPort::Success) {
         std::cout << "Vector Layer " << path << " NOT loaded.\n"

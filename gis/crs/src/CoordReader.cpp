@@ -1,43 +1,24 @@
 #include <Basics/Utility.h>
 #include <GeoFrame/CoordReader.h>
 
-#include <cpl_conv.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cwctype>
 #include <climits>
+#include <clocale>
+#include <locale.h>
 
 namespace QRN {
 namespace GeoFrame {
 
 namespace {
 
-// The C library's atof, always in the C locale.
+// The C library's atof, always in the C locale: decimal and hexadecimal
+// numbers, "inf" and "nan"; a text that does not start with a number is 0.
 double coordAtof(const std::string& text)
 {
-  std::size_t start = 0;
-  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
-    ++start;
-  std::size_t end = start;
-  if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-    ++end;
-  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
-    ++end;
-  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-    std::size_t exponent = end + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-      ++exponent;
-    if (exponent < text.size() && std::isdigit(static_cast<unsigned char>(text[exponent]))) {
-      while (exponent < text.size() && std::isdigit(static_cast<unsigned char>(text[exponent])))
-        ++exponent;
-      end = exponent;
-    }
-  }
-  const std::string number = text.substr(start, end - start);
-  if (number.empty())
-    return 0.0;
-  return CPLAtof(number.c_str());
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return ::strtod_l(text.c_str(), nullptr, c);
 }
 
 }  // namespace

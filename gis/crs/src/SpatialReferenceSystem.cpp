@@ -122,6 +122,7 @@ SpatialReferenceSystem::SpatialReferenceSystem(const SpatialReferenceSystem& oth
 {
   definition = cloneSpatialReference(other.definition);
   verticalDatum = other.verticalDatum;
+  heightAxis = other.heightAxis;
   if (other.local) {
     local = true;
     localLongitude = other.localLongitude;
@@ -142,6 +143,7 @@ SpatialReferenceSystem& SpatialReferenceSystem::operator=(const SpatialReference
   releaseSpatialReference(definition);
   definition = copied;
   verticalDatum = other.verticalDatum;
+  heightAxis = other.heightAxis;
   local = other.local;
   localLongitude = other.localLongitude;
   localLatitude = other.localLatitude;
@@ -215,6 +217,7 @@ void SpatialReferenceSystem::importFromURN(const std::wstring& urn)
 void SpatialReferenceSystem::init(const std::wstring& wkt)
 {
   init();
+  heightAxis = false;
   if (wkt.empty())
     throwSrsError(GeoFrameException::BadDefinition);
   importFromWkt(wkt);
@@ -378,17 +381,39 @@ void SpatialReferenceSystem::init()
   invalidateVerticalCache();
 }
 
-// GDAL 3 cannot carry a third AXIS on a WKT1 GEOGCS: PROJ reads it as a height
-// with an angular unit and every transformation of the definition then gives
-// infinities. The definition stays two-dimensional (its axes as they are; the
-// traditional GIS order already puts longitude first) and z is carried beside
-// it.
+// The ellipsoidal height becomes a third axis, so that transformations move
+// heights too (a datum shift changes them). GDAL 3 refuses a WKT1 GEOGCS with
+// three AXIS entries ("invalid CS axis count"), and a definition promoted to
+// three dimensions no longer exports as WKT1 nor equals its two-dimensional
+// EPSG form: the definition stays as it is and its transformations start from
+// its three-dimensional form (transformationSource). PROJ has no downward
+// ellipsoidal height.
 int SpatialReferenceSystem::setVerticalAxis(const char* node, bool up)
 {
-  (void)up;
-  if (!definition || local || !node || EQUAL(node, "PROJCS") || !definition->GetAttrNode(node))
+  if (!definition || local || !node || EQUAL(node, "PROJCS") || !definition->GetAttrNode(node) || !up)
     throwSrsError(GeoFrameException::BadDefinition);
+  OGRSpatialReference* promoted = cloneSpatialReference(definition);
+  const bool ok = promoted->PromoteTo3D(nullptr) == OGRERR_NONE;
+  releaseSpatialReference(promoted);
+  if (!ok)
+    throwSrsError(GeoFrameException::BadDefinition);
+  heightAxis = true;
+  invalidateCache();
+  invalidateVerticalCache();
   return 0;
+}
+
+// A new definition the transformations of this system start from: the
+// definition itself, promoted to three dimensions when the height is an axis.
+// The caller releases it.
+OGRSpatialReference* SpatialReferenceSystem::transformationSource() const
+{
+  OGRSpatialReference* source = cloneSpatialReference(definition);
+  if (heightAxis && source->GetAxesCount() == 2) {
+    source->PromoteTo3D(nullptr);
+    source->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  }
+  return source;
 }
 
 bool SpatialReferenceSystem::operator==(const SpatialReferenceSystem& other) const
@@ -567,7 +592,9 @@ void SpatialReferenceSystem::createVerticalCache(OGRSpatialReference* target) co
   }
   invalidateVerticalCache();
   verticalCacheTarget = cloneSpatialReference(target);
-  verticalCacheTransformation = OGRCreateCoordinateTransformation(definition, verticalCacheTarget);
+  OGRSpatialReference* source = transformationSource();
+  verticalCacheTransformation = OGRCreateCoordinateTransformation(source, verticalCacheTarget);
+  releaseSpatialReference(source);
   if (!verticalCacheTransformation)
     throwSrsError(GeoFrameException::ConversionFailed);
 }
@@ -606,14 +633,19 @@ void SpatialReferenceSystem::geographicToLocal(double& x, double& y, double& z) 
 
 void SpatialReferenceSystem::createCache(const SpatialReferenceSystem& target) const
 {
-  if (cacheTarget && cacheTarget->IsSame(target.definition)) {
+  if (cacheTarget && cacheTargetHeightAxis == target.heightAxis && cacheTarget->IsSame(target.definition)) {
     if (!cacheTransformation)
       throwSrsError(GeoFrameException::ConversionFailed);
     return;
   }
   invalidateCache();
   cacheTarget = cloneSpatialReference(target.definition);
-  cacheTransformation = OGRCreateCoordinateTransformation(definition, cacheTarget);
+  cacheTargetHeightAxis = target.heightAxis;
+  OGRSpatialReference* source = transformationSource();
+  OGRSpatialReference* destination = target.transformationSource();
+  cacheTransformation = OGRCreateCoordinateTransformation(source, destination);
+  releaseSpatialReference(source);
+  releaseSpatialReference(destination);
   if (!cacheTransformation)
     throwSrsError(GeoFrameException::ConversionFailed);
 }

@@ -82,6 +82,8 @@ TEST(DatasetGridTest, FilesThatAreNoGridThrowCode4)
       {"irregular.txt", "0;0;1\n0.3;0;1\n0.6;0;1\n1.0;0;1\n0;1;1\n", true, -1},  // range 1.0 in steps of 0.3
       {"flat.txt", "0;0;1\n1;0;1\n2;0;1\n", true, -1},       // no extent along the second coordinate
       {"empty.txt", "", true, -1},
+      // Three rows whose smallest gap asks for 12501 x 12501 nodes.
+      {"tinygap.txt", "0;0;1\n0.00008;0.00008;1\n1;1;1\n", true, -1},
   };
   for (const Case& c : cases) {
     const std::string path = writeGridFixture(c.name, c.text);
@@ -120,6 +122,12 @@ TEST(DatasetGridTest, FreeDatasetPlacesShuffledNodesAndFlags)
   ASSERT_EQ(gap.nodes.size(), 6u);
   EXPECT_FALSE(gap.nodes[4].valid);
   EXPECT_TRUE(gap.nodes[2].valid);
+
+  // A row whose coordinates are not numbers names no node.
+  FreeDataset odd(DatasetGrid::DecimalDegrees);
+  odd.loadDataset(writeGridFixture("nan.txt", "0;0;0\n1;0;10\nnan;nan;5\n0;1;1\n1;1;11\n"), ';', 0, 1, 2, -1);
+  ASSERT_EQ(odd.nodes.size(), 4u);
+  EXPECT_DOUBLE_EQ(odd.nodes[3].undulation, 11);
 }
 
 TEST(DatasetGridTest, FreeDatasetNodesOnDecimalStepsKeepTheirPlace)

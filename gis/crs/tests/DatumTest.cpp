@@ -99,21 +99,40 @@ TEST_F(DatumTest, Nad83ShiftDependsOnTheEffectiveTime)
   EXPECT_EQ(shifted.code(), "NAW");
   EXPECT_EQ(shifted.getEPSG(), 4269);
 
-  // The shift is applied, not lost to the EPSG code's own operation: compare
-  // with cs2cs given the same seven parameters.
+  // The shift is applied, not lost to the EPSG code's own operation, and
+  // moves heights too: compare with cs2cs in three dimensions given the same
+  // seven parameters ((-100, 40, 0) gives -0.968 m).
+  const double rows[][3] = {{-100, 40, 0}, {-75.5, 35.25, 120}, {-122.3, 47.6, -30}, {-150, 61, 2500}};
+  std::string input;
+  for (const auto& row : rows)
+    input += std::to_string(row[0]) + " " + std::to_string(row[1]) + " " + std::to_string(row[2]) + "\n";
   const auto reference = GeoFrameTest::parseNumbers(GeoFrameTest::runTool(
-    {"cs2cs", "-f", "%.10f", "+proj=longlat", "+ellps=GRS80",
+    {"cs2cs", "--3d", "-f", "%.10f", "+proj=longlat", "+ellps=GRS80",
      "+towgs84=-1.0047,1.9104,0.515,0.026786,-0.000415,0.010936,0.00172", "+to", "+proj=longlat", "+datum=WGS84"},
-    "-100 40 0\n"));
-  ASSERT_EQ(reference.size(), 3u);
+    input));
+  ASSERT_EQ(reference.size(), 12u);
+  EXPECT_NEAR(reference[2], -0.968, 5e-4);
   OGRSpatialReference wgs84;
   wgs84.SetWellKnownGeogCS("WGS84");
   wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  for (int i = 0; i < 4; ++i) {
+    double x = rows[i][0], y = rows[i][1], z = rows[i][2];
+    ASSERT_EQ(nad83At2010->transform2DPointTo(&wgs84, x, y, z), 0) << i;
+    EXPECT_NEAR(x, reference[3 * i], 1e-9) << i;
+    EXPECT_NEAR(y, reference[3 * i + 1], 1e-9) << i;
+    EXPECT_NEAR(z, reference[3 * i + 2], 1e-4) << i;
+    // The same into the built-in WGS 84 system, both ellipsoidal.
+    std::vector<double> point{rows[i][0], rows[i][1], rows[i][2]};
+    ASSERT_EQ(nad83At2010->transformPointsTo(*builtinWGS84System, point), 0) << i;
+    EXPECT_NEAR(point[0], reference[3 * i], 1e-9) << i;
+    EXPECT_NEAR(point[2], reference[3 * i + 2], 1e-4) << i;
+    // And back.
+    ASSERT_EQ(builtinWGS84System->transformPointsTo(*nad83At2010, point), 0) << i;
+    EXPECT_NEAR(point[0], rows[i][0], 1e-9) << i;
+    EXPECT_NEAR(point[2], rows[i][2], 1e-4) << i;
+  }
   double x = -100, y = 40, z = 0;
   ASSERT_EQ(nad83At2010->transform2DPointTo(&wgs84, x, y, z), 0);
-  EXPECT_NEAR(x, reference[0], 1e-9);
-  EXPECT_NEAR(y, reference[1], 1e-9);
-  EXPECT_NEAR(z, reference[2], 1e-3);
   EXPECT_GT(std::abs(x + 100.0), 5e-6);  // about a metre
 }
 

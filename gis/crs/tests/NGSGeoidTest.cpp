@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 using namespace QRN::GeoFrame;
@@ -235,6 +236,34 @@ TEST_F(NGSGeoidTest, GridChoiceAndFileSets)
   EXPECT_FALSE(twelve->equals(geoid09));
   EXPECT_EQ(twelve->getDescription(), "NONE");
   EXPECT_EQ(twelve->getDateTime(), "UNKNOWN");
+}
+
+TEST_F(NGSGeoidTest, HeadersThatCannotBeAGridAreRefused)
+{
+  // Small files of the fuzz corpus: NaN or infinite bounds and spacings, a
+  // far edge beyond the doubles, and node counts the file cannot hold.
+  const fs::path corpus = fs::path(GPR_TEST_SOURCE_DIR) / "fuzz" / "ngs";
+  for (const char* name : {"hostile-nan-south.bin", "hostile-nan-spacing.bin", "hostile-inf-spacing.bin",
+                           "hostile-far-edge.bin", "hostile-counts.bin", "hostile-short.bin", "grid-3x3.bin"}) {
+    SCOPED_TRACE(name);
+    const fs::path folder = ngsRoot() / "hostile" / name;
+    fs::create_directories(folder);
+    fs::copy_file(corpus / name, folder / "g2012ah0.bin", fs::copy_options::overwrite_existing);
+    const auto model = makeFrom(folder, VD_NGS_FIRST);
+    ASSERT_TRUE(model);
+    const bool good = std::string(name) == "grid-3x3.bin";
+    EXPECT_EQ(std::dynamic_pointer_cast<NGSGeoid>(model)->getOpenCount(), good ? 1 : 0);
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { noDefault(*model, 199.15, 18.15); }), good ? 0 : 4);
+  }
+
+  // Longitudes no grid holds end at once, whatever their size.
+  writeNgsGrid(ngsRoot() / "little" / "g2012ah0.bin", kHawaii, false);
+  const auto hawaii = makeFrom(ngsRoot() / "little", VD_NGS_FIRST);
+  for (const double lon : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), 1e300, -3e17})
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { noDefault(*hawaii, lon, 18.5); }), 4) << lon;
+  // Whole turns away still find the grid.
+  EXPECT_NEAR(noDefault(*hawaii, 199.73 + 3600.0, 18.35), noDefault(*hawaii, 199.73, 18.35), 1e-9);
 }
 
 TEST_F(NGSGeoidTest, NGVD29AddsTheVertconShift)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 using namespace QRN::GeoFrame;
@@ -48,6 +50,21 @@ TEST_F(ReaderTest, AnglesAndIntegers)
     const double value = c.dmsReader ? dms.stringToCoord(c.fields, 0) : dec.stringToCoord(c.fields, 0);
     EXPECT_NEAR(value, c.expected, 1e-12) << c.fields[0];
   }
+  // What the C library's atof takes, in the C locale.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    std::string text;
+    double expected;
+  } atofCases[] = {
+    {"0x10", 16.0}, {"-0x1.8p1", -3.0}, {"inf", inf}, {" -Infinity", -inf}, {"1,5", 1.0}, {"  .5e1x", 5.0},
+  };
+  for (const auto& c : atofCases) {
+    std::vector<std::string> fields{c.text};
+    EXPECT_EQ(dec.stringToCoord(fields, 0), c.expected) << c.text;
+  }
+  std::vector<std::string> notANumber{"nan"};
+  EXPECT_TRUE(std::isnan(dec.stringToCoord(notANumber, 0)));
   int value = 0;
   EXPECT_TRUE(CoordReader::tryParseInt(std::string(" 12abc"), value));
   EXPECT_EQ(value, 12);

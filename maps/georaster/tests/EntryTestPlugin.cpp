@@ -5,6 +5,7 @@
 #include <MapImage/MapImage.h>
 #include <PixStore/Driver.h>
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 #include <string>
 
@@ -64,7 +65,7 @@ __attribute__((visibility("default"))) int KxSdkDriverRegisterPlugin(void* modul
     return 0;
 }
 
-__attribute__((visibility("default"))) int KxSdkDriverUnregisterPlugin()
+__attribute__((visibility("default"))) int KxSdkDriverUnregisterPlugin(void*)
 {
     CDriverMgr::GetInstance()->ForgetModule(g_entryTestModule);
     return 0;

@@ -5,6 +5,7 @@
 
 #include <MapImage/MapImage.h>
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 #include <cpl_conv.h>
 #include <gdal.h>
@@ -36,7 +37,7 @@ __attribute__((visibility("default"))) int KxSdkDriverRegisterPlugin(void* modul
     return 0;
 }
 
-__attribute__((visibility("default"))) int KxSdkDriverUnregisterPlugin()
+__attribute__((visibility("default"))) int KxSdkDriverUnregisterPlugin(void*)
 {
     CDriverMgr::GetInstance()->ForgetModule(g_gdalModule);
     return 0;

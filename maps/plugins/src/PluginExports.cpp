@@ -6,6 +6,7 @@
 
 #include <MapImage/MapImage.h>
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 namespace {
 
@@ -52,7 +53,7 @@ __attribute__((visibility("default"))) int KxSdkDriverRegisterPlugin(void* modul
     return 0;
 }
 
-__attribute__((visibility("default"))) int KxSdkDriverUnregisterPlugin()
+__attribute__((visibility("default"))) int KxSdkDriverUnregisterPlugin(void*)
 {
     CDriverMgr::GetInstance()->ForgetModule(g_gbrModule);
     return 0;

@@ -2,6 +2,7 @@
 #include "GbrTestSupport.h"
 
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 #include <gtest/gtest.h>
 
@@ -208,8 +209,8 @@ TEST(GbrDriver, PluginAndTableHook)
     const std::string plugin = std::string(GPR_TEST_BINARY_DIR) + "/../../../bin/drivers/GeoTileDriver.so";
     void* module = ::dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
-    auto reg = reinterpret_cast<int (*)(void*)>(::dlsym(module, "KxSdkDriverRegisterPlugin"));
-    auto unreg = reinterpret_cast<int (*)()>(::dlsym(module, "KxSdkDriverUnregisterPlugin"));
+    auto reg = reinterpret_cast<pxs::PluginRegisterEntry>(::dlsym(module, "KxSdkDriverRegisterPlugin"));
+    auto unreg = reinterpret_cast<pxs::PluginUnregisterEntry>(::dlsym(module, "KxSdkDriverUnregisterPlugin"));
     ASSERT_NE(reg, nullptr);
     ASSERT_NE(unreg, nullptr);
     EXPECT_NE(::dlsym(module, "KxSdkMapImageDriverPlugin"), nullptr);
@@ -221,7 +222,7 @@ TEST(GbrDriver, PluginAndTableHook)
     CDriver* gbr = CDriverMgr::GetInstance()->GetDriverByType("gbr");
     ASSERT_NE(gbr, nullptr);
     EXPECT_TRUE(gbr->CanOpen("x.gbr"));
-    EXPECT_EQ(unreg(), 0);
+    EXPECT_EQ(unreg(module), 0);
     EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverCount(), before);
     ::dlclose(module);
 

@@ -3,6 +3,7 @@
 #include "RunTool.h"
 
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 #include <gtest/gtest.h>
 
@@ -257,8 +258,8 @@ TEST(GdalLink, PluginRegistersNothingOutsideTheGeoreferencedLibrary)
     const std::string plugin = std::string(GPR_TEST_BINARY_DIR) + "/../../../bin/drivers/GdalLinkDriver.so";
     void* module = ::dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
-    auto reg = reinterpret_cast<int (*)(void*)>(::dlsym(module, "KxSdkDriverRegisterPlugin"));
-    auto unreg = reinterpret_cast<int (*)()>(::dlsym(module, "KxSdkDriverUnregisterPlugin"));
+    auto reg = reinterpret_cast<pxs::PluginRegisterEntry>(::dlsym(module, "KxSdkDriverRegisterPlugin"));
+    auto unreg = reinterpret_cast<pxs::PluginUnregisterEntry>(::dlsym(module, "KxSdkDriverUnregisterPlugin"));
     ASSERT_NE(reg, nullptr);
     ASSERT_NE(unreg, nullptr);
     EXPECT_NE(::dlsym(module, "KxSdkMapImageDriverPlugin"), nullptr);
@@ -266,6 +267,6 @@ TEST(GdalLink, PluginRegistersNothingOutsideTheGeoreferencedLibrary)
     EXPECT_EQ(reg(module), 0);
     EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverCount(), before);
     EXPECT_EQ(CDriverMgr::GetInstance()->GetDriverByType("gdal"), nullptr);
-    EXPECT_EQ(unreg(), 0);
+    EXPECT_EQ(unreg(module), 0);
     ::dlclose(module);
 }

@@ -1,6 +1,7 @@
 #include <PixStore/PixStore.h>
 
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-using PluginEntry = int (*)(void*);
 
 constexpr const char* kRegisterExport = "KxSdkDriverRegisterPlugin";
 constexpr const char* kUnregisterExport = "KxSdkDriverUnregisterPlugin";
@@ -33,11 +32,12 @@ bool pluginName(const std::string& name)
            name.compare(name.size() - 3, 3, ".so") == 0;
 }
 
+template <class Entry>
 int pluginCall(void* module, const char* entry)
 {
     if (!module)
         return pxs::ePxsNoPluginExport;
-    auto fn = reinterpret_cast<PluginEntry>(::dlsym(module, entry));
+    auto fn = reinterpret_cast<Entry>(::dlsym(module, entry));
     if (!fn)
         return pxs::ePxsNoPluginExport;
     return fn(module);
@@ -45,9 +45,12 @@ int pluginCall(void* module, const char* entry)
 
 }  // namespace
 
-int CallRegisterMethod(void* module) { return pluginCall(module, kRegisterExport); }
+int CallRegisterMethod(void* module) { return pluginCall<pxs::PluginRegisterEntry>(module, kRegisterExport); }
 
-int CallUnregisterMethod(void* module) { return pluginCall(module, kUnregisterExport); }
+int CallUnregisterMethod(void* module)
+{
+    return pluginCall<pxs::PluginUnregisterEntry>(module, kUnregisterExport);
+}
 
 bool IsPluginFileName(const std::string& name) { return pluginName(name); }
 

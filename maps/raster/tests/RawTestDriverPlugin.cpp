@@ -5,6 +5,7 @@
 #include "RawTileDriver.h"
 
 #include <PixStore/DriverMgr.h>
+#include <PixStore/PluginEntries.h>
 
 #include <map>
 #include <string>

@@ -344,18 +344,31 @@ double computeAngleFromDistance(LLPoint C, double R, double start, int flag, dou
   auto error = [&](double x) {
     return ArcLength(C, R, start, wrapTo2Pi(start + x), lengthFlag) - target;
   };
-  double x0 = -lengthFlag * target / R;
+  // Near the whole turn the length jumps (an end within tol3 of the start
+  // makes the full circle, one beyond it a short arc): a length within the
+  // integration's accuracy of the circle, or closer to it than the arc that
+  // ends tol3 before the start, is the whole turn; the search stays short of it.
+  const double turn = 2.0 * M_PI - ep.tol3;
+  auto inTurn = [&](double x) { return std::fmax(-turn, std::fmin(turn, x)); };
+  if (target > 0.9 * circleSmallArcLength(C, R, 2.0 * M_PI)) {
+    const double full = ArcLength(C, R, start, start, lengthFlag);
+    const double accuracy = std::fmax(ep.tol, R * 1e-10);
+    if (target <= full + accuracy && target >= full - accuracy - full * ep.tol3 / (2.0 * M_PI))
+      return -lengthFlag * 2.0 * M_PI;
+  }
+  double x0 = inTurn(-lengthFlag * target / R);
   double e0 = error(x0);
   if (std::fabs(e0) <= ep.tol)
     return x0;
   double x1 = 1.01 * x0;
   if (0.01 * std::fabs(x0) < ep.tol3)
     x1 += 10.0 * ep.tol3;
+  x1 = inTurn(x1);
   double e1 = error(x1);
   if (std::fabs(e1) <= ep.tol)
     return x1;
   for (int round = 2; round < 100; ++round) {
-    const double next = lineSolver::secantRoot(x0, e0, x1, e1);
+    const double next = inTurn(lineSolver::secantRoot(x0, e0, x1, e1));
     const double e = error(next);
     if (std::fabs(e) <= ep.tol)
       return next;

@@ -273,6 +273,50 @@ TEST(GeodesicCircles, SweepForALength)
       }
 }
 
+TEST(GeodesicCircles, SweepForTheFullCircleAndJustShortOfIt)
+{
+  // The circle's own length gives the whole turn, in the direction asked for.
+  const struct
+  {
+    LLPoint c;
+    double r, start;
+    int flag;
+  } circles[] = {
+    {circDeg(0, 0), 1000.0, 0.0, 1},
+    {circDeg(20, 30), 129640.0, 1.0, -1},
+    {circDeg(150, -10), 2000000.0, 0.0, -1},
+    {circDeg(-100, 60), 5000000.0, 5.5, 1},
+  };
+  for (const auto& k : circles) {
+    const double full = engine::ArcLength(k.c, k.r, k.start, k.start, k.flag);
+    EXPECT_EQ(engine::computeAngleFromDistance(k.c, k.r, k.start, k.flag, full), -k.flag * 2 * M_PI) << k.r;
+    EXPECT_EQ(engine::computeAngleFromDistance(k.c, k.r, k.start, k.flag, -full), k.flag * 2 * M_PI) << k.r;
+  }
+
+  // Just short of the circle: the whole turn where no shorter arc is told
+  // apart from it, else an arc of that length.
+  const LLPoint c = circDeg(30, -40);
+  for (double r : {100000.0, 1000000.0, 5000000.0})
+    for (int flag : {1, -1})
+      for (double shortBy = 1e-9; shortBy < 2e-2; shortBy *= 10) {
+        const double full = engine::ArcLength(c, r, 1.0, 1.0, flag);
+        const double length = full - shortBy;
+        double sweep = 0.0;
+        ASSERT_NO_THROW(sweep = engine::computeAngleFromDistance(c, r, 1.0, flag, length))
+          << r << " " << flag << " " << shortBy;
+        EXPECT_EQ(sweep > 0, flag == -1);
+        if (std::fabs(sweep) == 2 * M_PI) {
+          // Within the integration's accuracy, or an arc closer to the whole
+          // turn than angles are told apart.
+          EXPECT_LE(shortBy, 1e-10 * r + full * engine::engineEllipsoid.tol3) << r << " " << shortBy;
+          continue;
+        }
+        EXPECT_LT(std::fabs(sweep), 2 * M_PI);
+        EXPECT_NEAR(engine::ArcLength(c, r, 1.0, engine::wrapTo2Pi(1.0 + sweep), flag), length, 1e-6)
+          << r << " " << flag << " " << shortBy;
+      }
+}
+
 TEST(GeodesicCircles, ExtremalPoints)
 {
   const LLPoint c = circDeg(40, 55);

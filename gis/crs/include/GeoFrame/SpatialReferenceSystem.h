@@ -177,6 +177,7 @@ protected:
   void createCache(const SpatialReferenceSystem& target) const;
   void geographicToLocal(double& x, double& y, double& z) const;
   int setVerticalAxis(const char* node, bool up);
+  OGRSpatialReference* transformationSource() const;
   void createVerticalCache(OGRSpatialReference* target) const;
   void invalidateVerticalCache() const;
   void invalidateCache() const;
@@ -185,12 +186,16 @@ protected:
   OGRSpatialReference* definition;
   std::shared_ptr<VerticalDatum> verticalDatum;
   bool local;
+  // The ellipsoidal height is a third axis (setVerticalAxis): transformations
+  // move it with the datum shift.
+  bool heightAxis = false;
   double localLongitude;
   double localLatitude;
   double localHeight;
   double localAzimuth;
   mutable OGRCoordinateTransformation* cacheTransformation;
   mutable OGRSpatialReference* cacheTarget;
+  mutable bool cacheTargetHeightAxis = false;
   mutable OGRCoordinateTransformation* verticalCacheTransformation;
   mutable OGRSpatialReference* verticalCacheTarget;
   mutable Threads::CriticalSection lock;

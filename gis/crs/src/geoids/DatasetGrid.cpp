@@ -38,6 +38,10 @@ bool gridLineIsBlank(const std::string& line) { return line.find_first_not_of(" 
 // Number of grid steps of `range` in steps of `step`: nearest whole count, so
 // that a range of 2.9999999 steps counts 3; more than 0.1 % off a whole count
 // is no grid.
+// How many grid nodes a free dataset may hold for each of its rows: room
+// for nodes no row names (sea, gaps) without a grid the rows do not describe.
+constexpr double kNodesPerRow = 16.0;
+
 int gridStepCount(double range, double step)
 {
   const double quotient = range / step;
@@ -238,9 +242,11 @@ void FreeDataset::determineDatasetAttributes(const std::wstring& path, char sepa
   // The first line's values belong to the grid as much as any other's, so
   // they take part in the spacing too.
   std::set<double> valuesA, valuesB;
+  std::size_t rows = 0;
   for (const std::string& line : lines) {
     if (gridLineIsBlank(line))
       continue;
+    ++rows;
     std::vector<std::string> fields = TableData::split(line, separator);
     double a = 0, b = 0;
     readCoordinates(fields, firstColumn, secondColumn, a, b);
@@ -273,7 +279,10 @@ void FreeDataset::determineDatasetAttributes(const std::wstring& path, char sepa
   const int ny = gridStepCount(maxB - minB, dy);
   rowLength = nx + 1;
   const double total = static_cast<double>(nx + 1) * static_cast<double>(ny + 1);
-  if (!(dx > 0) || rowLength <= 0 || total > 2.0e8)
+  // Each row names one node: a grid far larger than the rows can fill is
+  // not what the file describes (three rows could otherwise ask for
+  // gigabytes through one tiny gap).
+  if (!(dx > 0) || rowLength <= 0 || total > 2.0e8 || total > kNodesPerRow * static_cast<double>(rows))
     throwNotAGrid();
   nodeCount = static_cast<int>(total);
 }
@@ -302,7 +311,8 @@ void FreeDataset::loadDataset(const std::wstring& path, char separator, int firs
     // out as 1.9999999 in its own place.
     const double i = std::floor((a - x0) / dx + 0.5);
     const double j = std::floor((b - y0) / dy + 0.5);
-    if (i < 0 || j < 0 || i >= columns || j >= rows)
+    // Written so that a coordinate of NaN is skipped too.
+    if (!(i >= 0 && j >= 0 && i < columns && j < rows))
       continue;
     loaded[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * columns] =
         readNode(fields, valueColumn, flagColumn);

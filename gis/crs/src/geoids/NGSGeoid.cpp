@@ -101,11 +101,16 @@ T ngsReadNumber(std::istream& in, bool reversed)
   return value;
 }
 
+// Into [0, 360) in one step for any finite longitude; no grid holds any
+// other.
 double ngsLongitude360(double longitude)
 {
-  while (longitude < 0.0)
+  if (!std::isfinite(longitude))
+    throwNgsNoUndulation();
+  longitude = std::fmod(longitude, 360.0);
+  if (longitude < 0.0)
     longitude += 360.0;
-  while (longitude >= 360.0)
+  if (longitude >= 360.0)
     longitude -= 360.0;
   return longitude;
 }
@@ -196,8 +201,17 @@ bool NGSGeoid::openSlot(int slot)
     return false;
   }
   const GridHeader& header = headers[slot];
-  // A header that cannot describe a grid would make every lookup misread.
-  if (!(header.latitudeSpacing > 0) || !(header.longitudeSpacing > 0) || header.nla < 2 || header.nlo < 2) {
+  // A header that cannot describe a grid would make every lookup misread:
+  // bounds and spacings finite (so are the grid's far edges), and no more
+  // nodes than the file holds.
+  file->clear();
+  file->seekg(0, std::ios::end);
+  const long long size = static_cast<long long>(file->tellg());
+  const bool finite = std::isfinite(header.south) && std::isfinite(header.west) &&
+                      std::isfinite(header.south + (header.nla - 1.0) * header.latitudeSpacing) &&
+                      std::isfinite(header.west + (header.nlo - 1.0) * header.longitudeSpacing);
+  if (!finite || !(header.latitudeSpacing > 0) || !(header.longitudeSpacing > 0) || header.nla < 2 ||
+      header.nlo < 2 || size < kNgsHeaderBytes || (size - kNgsHeaderBytes) / 4 / header.nla < header.nlo) {
     headers[slot] = GridHeader();
     return false;
   }
