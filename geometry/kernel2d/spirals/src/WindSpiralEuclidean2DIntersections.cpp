@@ -34,8 +34,10 @@ bool secantRefine(const std::function<double(const PointEuclidean2D&)>& f,
                   const std::function<PointEuclidean2D(double)>& at, double s0, PointEuclidean2D& x)
 {
   const double tol = tolerance;
+  // A candidate already near is still refined, so that every point kept lies
+  // within a tenth of the tolerance of the spiral.
   double f0 = f(x);
-  if (std::fabs(f0) < tol)
+  if (std::fabs(f0) <= 0.1 * tol)
     return true;
   double s1 = 1.001 * s0;
   if (std::fabs(s1 - s0) < tol)
