@@ -121,10 +121,9 @@ void intersectWithSegmentEuclidean(std::vector<Point2D>& points, const Curve2D& 
     for (Point2D& p : points) {
       const bool first = p == pair[0];
       const bool second = p == pair[1];
-      if (first && !second)
+      // Ends that meet within the tolerance: the segment's end stands for both.
+      if (first || second)
         p = pair[0];
-      else if (second && !first)
-        p = pair[1];
     }
   }
 }

@@ -360,7 +360,9 @@ QRNReal2D PlanarSpiralBody<D>::derivativeAtTime(double theta) const
 template <class D>
 QRNReal2D PlanarSpiralBody<D>::secondDerivativeAtTime(double theta) const
 {
-  const double x = sense() * theta;
+  // The angle itself, in either sense: mirrored by the sense, a clockwise turn
+  // would bend the wrong way.
+  const double x = theta;
   const double a = x + m_delay;
   return spiral::rot(m_center_dir, a) * -(m_radius * std::cos(m_delay) + m_wind_effect_ratio * std::fabs(x)) +
          spiral::rot(m_center_dir, a + spiral::kPi / 2.0) * (sign() * m_wind_effect_ratio);
@@ -512,6 +514,17 @@ double PlanarSpiralBody<D>::parameterAt(const PointEuclidean2D& p) const
     while (a < tol);
   }
   const QRNReal2D dir = d > 1e-16 ? v / d : QRNReal2D(0.0, 0.0);
+  if (m_wind_effect_ratio * spiral::kTwoPi < tol) {
+    // Without drift every turn runs through the same points, so the turn search
+    // cannot tell them apart: the first turn from the start is the point's.
+    while (a - spiral::kTwoPi >= -tol)
+      a -= spiral::kTwoPi;
+    const double t = a / span;
+    const double rho = spiral::dot(evaluateAt(t).coord() - m_center.coord(), dir);
+    if (std::fabs(rho - d) > tol)
+      throw QRN::EXCEPTION::InvalidGeometry();
+    return t;
+  }
   const QRNReal2D start = evaluateAt(0.0).coord();
   int n = 0;
   int lastMove = 0;
