@@ -17,6 +17,7 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -181,8 +182,17 @@ std::vector<PointEuclidean2D> WindSpiralEuclidean2D::intersectSegLocus(const Seg
 {
   if (apartFrom(other, m_box))
     return {};
+  // The polyline hands a segment locus back, so its pieces are cut one by one.
+  std::vector<PointEuclidean2D> candidates;
+  for (const SegmentEuclidean2D& piece : PolyLineEuclidean2D(m_polyline).getSegments()) {
+    if (apartFrom(piece, other.getBoundingBox()))
+      continue;
+    for (const PointEuclidean2D& p : other.intersectSegment(piece, false))
+      if (std::none_of(candidates.begin(), candidates.end(), [&p](const PointEuclidean2D& q) { return q.equals(p); }))
+        candidates.push_back(p);
+  }
   const Curve2D curve(other);
-  return refinedAlong(curve, curve, candidatesWith(m_polyline, curve));
+  return refinedAlong(curve, curve, candidates);
 }
 
 std::vector<PointEuclidean2D> WindSpiralEuclidean2D::intersectArcLocus(const ArcLocusEuclidean2D& other, bool) const

@@ -267,6 +267,14 @@ TEST(PlanarSpiral, TangencyStepsAndSearches)
   EXPECT_NEAR(flat.error, 0.0, 1e-9);
   EXPECT_NEAR(flat.next, 0.4, 1e-9);
 
+  // A tangent running due north: azimuths either side of 0 still agree, so the
+  // touch point leaving towards the target comes first.
+  const WindSpiralEuclidean2D ccw(LineEuclidean2D(origin, 90.0), 0.0, -180.0, 10.0, 0.0);
+  const std::vector<PointEuclidean2D> towards = ccw.tangentTowardsPoint(PointEuclidean2D(10.0, 30.0));
+  ASSERT_FALSE(towards.empty());
+  EXPECT_NEAR(towards[0].x(), 10.0, 1e-6);
+  EXPECT_NEAR(towards[0].y(), 0.0, 1e-6);
+
   // Bitangents of two spirals side by side touch both; same centres give none.
   const WindSpiralEuclidean2D a(north, 0.0, 180.0, 10.0, 5.0);
   const WindSpiralEuclidean2D b(LineEuclidean2D(PointEuclidean2D(40.0, 0.0), 0.0), 0.0, 180.0, 10.0, 5.0);
@@ -316,6 +324,17 @@ TEST(PlanarSpiral, Crossings)
   ASSERT_EQ(onArc.size(), 1u);
   EXPECT_NEAR(onArc[0].distance(origin), 11.0, 1e-6);
   EXPECT_EQ(Curve2D(arc).intersect(Curve2D(s), false).size(), 1u);
+  // Loci: every point kept lies on both curves.
+  const ArcLocusEuclidean2D ring(LineEuclidean2D(origin, 0.0), 10.5, 180.0, 0.5, 0.5);
+  const std::vector<PointEuclidean2D> onRing = s.intersectArcLocus(ring, false);
+  ASSERT_FALSE(onRing.empty());
+  for (const PointEuclidean2D& p : onRing)
+    EXPECT_TRUE(ring.contains(p) && s.contains(p));
+  const SegLocusEuclidean2D band(PointEuclidean2D(-2.0, -2.0), 0.5, PointEuclidean2D(20.0, 20.0), 0.5);
+  const std::vector<PointEuclidean2D> onBand = s.intersectSegLocus(band, false);
+  ASSERT_FALSE(onBand.empty());
+  for (const PointEuclidean2D& p : onBand)
+    EXPECT_TRUE(band.contains(p) && s.contains(p));
   const std::vector<Point2D> viaPolyline =
     Curve2D(PolyLineEuclidean2D({origin, PointEuclidean2D(20.0, 20.0)})).intersect(Curve2D(s), false);
   EXPECT_EQ(viaPolyline.size(), 1u);
