@@ -56,8 +56,8 @@ TEST(PlanarSpiral, ConstructorTable)
     const char* name;
     std::function<WindSpiralEuclidean2D()> make;
     std::string outcome;
-    double theta0, theta1, delay;
-    bool clockWise;
+    double theta0 = 0.0, theta1 = 0.0, delay = 0.0;
+    bool clockWise = false;
   };
   const PointEuclidean2D touch(0.0, 10.0);
   const std::vector<Row> rows = {
@@ -261,6 +261,15 @@ TEST(PlanarSpiral, TangencyStepsAndSearches)
   details::tangentTowardsPointStep(h, 0.999, far, counter);
   EXPECT_LE(counter, 3);
   EXPECT_TRUE(std::isfinite(stuck.next));
+  // The parameters where the drift runs square to a line are those of the
+  // spiral's own tangency points.
+  const WindSpiral2D delayed(WindSpiralEuclidean2D(north, 0.0, 90.0, 10.0, 12.0));
+  const Line2D east(LineEuclidean2D(PointEuclidean2D(3.0, 4.0), 90.0));
+  const auto tp = details::parallelTangencyParameters(delayed, east);
+  const std::vector<Point2D> touching = delayed.tangencyPointsOfParallel(east);
+  ASSERT_EQ(touching.size(), 2u);
+  EXPECT_TRUE(delayed.evaluateAt(tp.first).equals(touching[0]));
+  EXPECT_TRUE(delayed.evaluateAt(tp.second).equals(touching[1]));
   // A line parallel to the tangent gives no error.
   const Line2D t = h.tangent(0.4);
   const details::TangencyStep flat = details::parallelTangencyStep(h, t, 0.4);
