@@ -284,6 +284,15 @@ TEST(PlanarSpiral, TangencyStepsAndSearches)
   EXPECT_NEAR(towards[0].x(), 10.0, 1e-6);
   EXPECT_NEAR(towards[0].y(), 0.0, 1e-6);
 
+  // A bitangent running due north, leaving the lower spiral along its travel.
+  const WindSpiralEuclidean2D low(LineEuclidean2D(origin, 90.0), 0.0, -180.0, 10.0, 0.0);
+  const WindSpiralEuclidean2D high(LineEuclidean2D(PointEuclidean2D(0.0, 40.0), 90.0), 0.0, -180.0, 10.0, 0.0);
+  const std::vector<SegmentEuclidean2D> up = low.tangencySegmentsTowardsWindSpiral(high);
+  ASSERT_FALSE(up.empty());
+  EXPECT_NEAR(up[0].startPoint().x(), 10.0, 1e-6);
+  EXPECT_NEAR(up[0].startPoint().y(), 0.0, 1e-6);
+  EXPECT_NEAR(up[0].endPoint().y(), 40.0, 1e-6);
+
   // Bitangents of two spirals side by side touch both; same centres give none.
   const WindSpiralEuclidean2D a(north, 0.0, 180.0, 10.0, 5.0);
   const WindSpiralEuclidean2D b(LineEuclidean2D(PointEuclidean2D(40.0, 0.0), 0.0), 0.0, 180.0, 10.0, 5.0);
