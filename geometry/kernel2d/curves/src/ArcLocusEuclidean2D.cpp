@@ -116,28 +116,6 @@ PointEuclidean2D locusSwappedNearest(const ArcLocusEuclidean2D& self, const Part
   return mine;
 }
 
-// The end-point snapping of a segment (a) and another curve (b): where their ends
-// coincide, a point equal to only one of the two is made exactly that end.
-void intersectWithSegmentEuclidean(std::vector<Point2D>& points, const Curve2D& a, const Curve2D& b)
-{
-  const Point2D pairs[4][2] = {{a.startPoint(), b.startPoint()},
-                               {a.endPoint(), b.startPoint()},
-                               {a.startPoint(), b.endPoint()},
-                               {a.endPoint(), b.endPoint()}};
-  for (const auto& pair : pairs) {
-    if (!(pair[0] == pair[1]))
-      continue;
-    for (Point2D& p : points) {
-      const bool first = p == pair[0];
-      const bool second = p == pair[1];
-      if (first && !second)
-        p = pair[0];
-      else if (second && !first)
-        p = pair[1];
-    }
-  }
-}
-
 std::vector<PointEuclidean2D> locusKeep(const std::vector<PointEuclidean2D>& points,
                                         const std::function<bool(const PointEuclidean2D&)>& keep)
 {

@@ -182,24 +182,10 @@ struct CurveClasses<Ellipsoidic>
     return false;                                                      \
   }
 
-// The planar wind spiral's curvature from its derivatives at the stored angle.
-#define SK_WIND_SPIRAL_ADAPTER_EXTRA(K)                                                          \
-  SK_SPIRAL_ADAPTER_EXTRA(K)                                                                     \
-  double curvatureAt(double t) const override                                                    \
-  {                                                                                              \
-    if constexpr (details::MetricTraits<Metric>::euclidean) {                                    \
-      const Impl& s = this->m_impl;                                                              \
-      const double theta = s.m_theta0 + (s.m_theta1 - s.m_theta0) * t;                           \
-      return details::planarCurvature(s.derivativeAtTime(theta), s.secondDerivativeAtTime(theta)); \
-    } else {                                                                                     \
-      return details::wrapAs<double>(this->m_impl.curvatureAt(t));                               \
-    }                                                                                            \
-  }
-
 #define C(x) details::conv<Metric>(x)
 SK_DEFINE_KIND_ADAPTER(Arc, SK_NO_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(Segment, SK_SEGMENT_ADAPTER_EXTRA)
-SK_DEFINE_KIND_ADAPTER(WindSpiral, SK_WIND_SPIRAL_ADAPTER_EXTRA)
+SK_DEFINE_KIND_ADAPTER(WindSpiral, SK_SPIRAL_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(SegLocus, SK_NO_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(ArcLocus, SK_NO_ADAPTER_EXTRA)
 SK_DEFINE_KIND_ADAPTER(MovingSpiral, SK_SPIRAL_ADAPTER_EXTRA)

@@ -61,15 +61,6 @@ std::vector<PointEuclidean2D> WindSpiralEuclidean2D::intersectMovingSpiral(const
 {
   return crossingsAs<PointEuclidean2D>(other.intersectWindSpiral(*this, flag));
 }
-QRNReal2D WindSpiralEuclidean2D::derivativeAtTime(double) const
-{
-  details::throwNotImplementedOperation(className(), L"derivativeAtTime");
-}
-QRNReal2D WindSpiralEuclidean2D::secondDerivativeAtTime(double) const
-{
-  details::throwNotImplementedOperation(className(), L"secondDerivativeAtTime");
-}
-
 MovingSpiralEuclidean2D makeExtendedMovingSpiral(const MovingSpiralEuclidean2D&)
 {
   throw QRN::EXCEPTION::NotImplemented(std::wstring(L"Not implemented: makeExtendedMovingSpiral Euclidean"));

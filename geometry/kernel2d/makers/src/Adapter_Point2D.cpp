@@ -24,6 +24,7 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiral2D.h>
+#include <ShapeKernel/WindSpiralEuclidean2D.h>
 
 #include <type_traits>
 
@@ -191,27 +192,36 @@ Arc2D Adapter_Point2D<M>::makeArcByLength(const Point2D& b, const double& length
 #undef SK_ARC_OF_EITHER_METRIC
 
 template <class M>
-WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, const Line2D& line, double, bool) const
+WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, const Line2D& line, double delay,
+                                                bool clockWise) const
 {
-  Traits::point(b);
-  Traits::line(line);
-  if (!Traits::euclidean)
+  const auto& touch = Traits::point(b);
+  const auto& finalLine = Traits::line(line);
+  if constexpr (Traits::euclidean)
+    return WindSpiral2D(ShapeKernel::makeWindSpiral(m_point, touch, finalLine, delay, clockWise));
+  else
     throw QRN::EXCEPTION::NotImplemented(std::wstring(L"WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"));
-  throw notBuilt(L"makeWindSpiral");
 }
 
 template <class M>
-WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Line2D& line, double, double, double, double) const
+WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Line2D& line, double theta0, double theta1, double radius,
+                                                double delay) const
 {
-  Traits::line(line);
-  throw notBuilt(L"makeWindSpiral");
+  const auto& centreLine = Traits::line(line);
+  if constexpr (Traits::euclidean)
+    return WindSpiral2D(ShapeKernel::makeWindSpiral(centreLine, theta0, theta1, radius, delay));
+  else
+    throw notBuilt(L"makeWindSpiral");
 }
 
 template <class M>
-WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double, double, double) const
+WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double theta0, double theta1, double delay) const
 {
-  Traits::point(b);
-  throw notBuilt(L"makeWindSpiral");
+  const auto& touch = Traits::point(b);
+  if constexpr (Traits::euclidean)
+    return WindSpiral2D(ShapeKernel::makeWindSpiral(m_point, touch, theta0, theta1, delay));
+  else
+    throw notBuilt(L"makeWindSpiral");
 }
 
 // The segment-locus factories: every argument in this point's metric first.

@@ -389,9 +389,10 @@ TEST(CurveHandle, PlaceholderKindsNameTheirClassAndOperation)
     EXPECT_STREQ(e.what(), "MovingSpiralEllipsoidic2D::length");
   }
   try {
-    Curve2D(WindSpiralEuclidean2D()).toWindSpiral().approximation();
+    Point2D onArc;
+    Curve2D(WindSpiralEuclidean2D()).nearestPoint(Curve2D(ArcEuclidean2D()), onArc);
     FAIL();
   } catch (const X::NotImplemented& e) {
-    EXPECT_STREQ(e.what(), "WindSpiralEuclidean2D::approximation");
+    EXPECT_STREQ(e.what(), "WindSpiralEuclidean2D::nearestPointArc");
   }
 }

@@ -86,7 +86,7 @@ TEST(Factories, PointBasedRows)
     {"20 arc from a planar line to a point", [&] { return metricOf(makeArc(l, e, 1.0, 2.0, true)); }, incompatible},
     {"13 arc of invalid loci", [&] { return metricOf(makeArc(SegLocus2D(), SegLocus2D(), 1.0, true)); }, invalid},
     {"20 arc by length", [&] { return metricOf(makeArcByLength(p, q, 7.0)); }, "planar"},
-    {"21 wind spiral planar", [&] { return metricOf(makeWindSpiral(p, q, l, 1.0, true)); }, planar + "makeWindSpiral"},
+    {"21 wind spiral planar", [&] { return metricOf(makeWindSpiral(p, q, l, 1.0, true)); }, "planar"},
     {"21 wind spiral ell", [&] { return metricOf(makeWindSpiral(e, f, m, 1.0, true)); },
      "NotImplemented: WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D outDir"},
     {"24 segment locus", [&] { return metricOf(makeSegLocus(e, f, 1.0, 2.0)); }, "ellipsoidal"},

@@ -267,7 +267,7 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     EXPECT_EQ(outcomeOf([&] { other.nearestPoint(planar, q); }), expected(ni + planarClass + "::nearestPointSegment"));
     // (The planar segment locus intersects segments too.)
     const auto crossing = [&](const std::string& text) {
-      return built || row.kind == "SegLocus" ? std::string("ok") : text;
+      return built || row.kind == "SegLocus" || row.kind == "WindSpiral" ? std::string("ok") : text;
     };
     EXPECT_EQ(outcomeOf([&] { planar.intersect(other, false); }), crossing(ni + planarClass + "::intersectSegment"));
     EXPECT_EQ(outcomeOf([&] { other.intersect(planar, false); }), crossing(ni + planarClass + "::intersectSegment"));

@@ -162,11 +162,8 @@ TEST(SpiralAdapters, OtherMetricIsRefusedFirstAndUnbuiltOperationsNameThemselves
      "Not implemented: makeExtendedMovingSpiral Euclidean"},
     {"free extend of geo M", [&] { makeExtendedMovingSpiral(geoMoving.toMovingSpiral()); },
      "MovingSpiralEllipsoidic2D::extend"},
-    {"free extend of wind", [&] { makeExtendedWindSpiral(planarWind.toWindSpiral()); }, "WindSpiralEuclidean2D::extend"},
     {"free approximation of wind", [&] { getApproximation(geoWind.toWindSpiral()); },
      "WindSpiralEllipsoidic2D::approximation"},
-    {"free approximation of M", [&] { getApproximation(planarMoving.toMovingSpiral()); },
-     "MovingSpiralEuclidean2D::approximation"},
     {"geo wind curvature", [&] { geoWind.curvatureAt(0.5); }, "WindSpiralEllipsoidic2D::curvatureAt"},
     {"geo M curvature", [&] { geoMoving.curvatureAt(0.5); }, "MovingSpiralEllipsoidic2D::curvatureAt"},
   });
@@ -181,9 +178,9 @@ TEST(SpiralAdapters, FixedPointsComeFromTheEvaluationAndNoSpiralLiesOnALine)
     const Line2D& otherLine;
     std::string evaluation;
   };
-  for (const Spiral& s : {Spiral{planarWind, planarLine, geoLine, "WindSpiralEuclidean2D::evaluateAt"},
+  for (const Spiral& s : {Spiral{planarWind, planarLine, geoLine, "returned"},
                           Spiral{geoWind, geoLine, planarLine, "WindSpiralEllipsoidic2D::evaluateAt"},
-                          Spiral{planarMoving, planarLine, geoLine, "MovingSpiralEuclidean2D::evaluateAt"},
+                          Spiral{planarMoving, planarLine, geoLine, "returned"},
                           Spiral{geoMoving, geoLine, planarLine, "MovingSpiralEllipsoidic2D::evaluateAt"}}) {
     SCOPED_TRACE(s.evaluation);
     EXPECT_EQ(outcome([&] { s.curve.startPoint(); }), s.evaluation);

@@ -29,5 +29,10 @@ SHAPEKERNEL_EXPORT void projectOnSegmentGeneric(const Curve2D& curve, const Curv
 SHAPEKERNEL_EXPORT void projectOnArcGeneric(const Curve2D& curve, const Curve2D& arc, Point2D& a, Point2D& b,
                                             Point2D& first, Point2D& second);
 
+// The shared ending of the planar intersections with a segment (a): where an end
+// of a meets an end of b, a point equal to only one of the two becomes exactly
+// that end; order and count stay. Internal to the kernel.
+void intersectWithSegmentEuclidean(std::vector<Point2D>& points, const Curve2D& a, const Curve2D& b);
+
 }  // namespace ShapeKernel
 }  // namespace QRN
