@@ -121,7 +121,9 @@ function(gpr_add_library name)
   if(ARG_PRIVATE_LIBS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
   endif()
-  if(NOT ARG_MODULE)
+  # Under GPR_FUZZ the sanitizer and coverage runtimes come with the
+  # program, so a library leaves their symbols undefined.
+  if(NOT ARG_MODULE AND NOT GPR_FUZZ)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   if(GPR_UNITY_BUILD AND NOT name IN_LIST GPR_UNITY_EXCLUDE)
@@ -312,14 +314,15 @@ if(GPR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
+# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir> [INCLUDES <dir>...])
 # A fuzz target: SOURCES define LLVMFuzzerTestOneInput (and may define
 # LLVMFuzzerInitialize). Every build makes <name>Replay, which runs each file
 # of CORPUS (a folder beside the sources) through that entry, registered as
 # the test <name>.Corpus; with GPR_FUZZ=ON, <name> is also the libFuzzer
-# program, run as `build/fuzz/<name> <corpus folder>`.
+# program, run as `build/fuzz/<name> <corpus folder>`. INCLUDES: folders of
+# private headers (a library's src/) that both programs read.
 function(gpr_add_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
   if(NOT ARG_CORPUS)
     message(FATAL_ERROR "gpr_add_fuzz(${name}): CORPUS is required")
   endif()
@@ -330,6 +333,9 @@ function(gpr_add_fuzz name)
   add_executable(${name}Replay ${ARG_SOURCES} "${GPR_CMAKE_DIR}/FuzzReplayMain.cpp"
                  "${GPR_CMAKE_DIR}/TestSanitizerOptions.cpp")
   target_link_libraries(${name}Replay PRIVATE ${ARG_LIBS})
+  if(ARG_INCLUDES)
+    target_include_directories(${name}Replay PRIVATE ${ARG_INCLUDES})
+  endif()
   set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_compile_definitions(${name}Replay PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name}.Corpus COMMAND ${name}Replay "${corpus}")
@@ -337,6 +343,9 @@ function(gpr_add_fuzz name)
   if(GPR_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(ARG_INCLUDES)
+      target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+    endif()
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(${name} PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -395,10 +395,10 @@ TEST(Reader, AntennaFiles)
         expectError(r.error, k.error);
     }
 
-    std::filesystem::remove(folder.path() / "Antennas/A.xml");
+    std::filesystem::remove(folder.dir() / "Antennas/A.xml");
     const ReadResult missing = readFile(cfg);
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.error, "Error opening file " + (folder.path() / "Antennas/A.xml").string());
+    EXPECT_EQ(missing.error, "Error opening file " + (folder.dir() / "Antennas/A.xml").string());
 }
 
 TEST(Reader, AntennaTypesNeverLeaveTheAntennasFolder)
@@ -434,7 +434,7 @@ TEST(Reader, ExternalEntitiesAreNotLoaded)
 {
     TempFolder folder;
     folder.write("secret.txt", "10.9.9.9");
-    const std::string xml = std::string("<!DOCTYPE r [<!ENTITY ext SYSTEM \"") + (folder.path() / "secret.txt").string() +
+    const std::string xml = std::string("<!DOCTYPE r [<!ENTITY ext SYSTEM \"") + (folder.dir() / "secret.txt").string() +
                             "\">]>\n" + replaced(kMinimal, "IP_Addr=\"10.0.0.1\"", "IP_Addr=\"&ext;\"");
     const ReadResult r = readFile(folder.write("cfg.xml", xml));
     if (r.ok) {
