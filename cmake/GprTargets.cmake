@@ -217,6 +217,58 @@ function(gpr_check_library_order)
   endif()
 endfunction()
 
+# What tests of one library take from another's tests/ folder belongs in
+# TestSupport; gpr_add_test refuses an include path into another library's
+# tests/ folder. These programs still do ("test folder>included folder"),
+# until their shared fakes move into TestSupport.
+set(GPR_TEST_INCLUDE_EXCEPTIONS
+  "maps/georaster/tests>maps/raster/tests"
+  "maps/georaster/tests>platform/imageprims/tests"
+  "maps/workspace/tests>maps/georaster/tests"
+  "maps/plugins/tests>maps/georaster/tests"
+  "app/tests>core/tests/project"
+  "app/tests>core/tests/report")
+
+# Fails the configuration when test program `name` reads headers from the
+# tests/ folder of another library (see GPR_TEST_INCLUDE_EXCEPTIONS).
+# The library folder of a path whose first component named "tests" marks a
+# test folder ("maps/raster" for "maps/raster/tests/x"); empty otherwise.
+function(_gpr_tests_owner path out)
+  string(FIND "/${path}/" "/tests/" at)
+  if(at LESS 0)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    string(SUBSTRING "/${path}" 0 ${at} owner)
+    set(${out} "${owner}/" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(_gpr_check_test_includes name)
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  get_target_property(directories ${name} INCLUDE_DIRECTORIES)
+  if(NOT directories)
+    return()
+  endif()
+  file(RELATIVE_PATH own_tests "${CMAKE_SOURCE_DIR}" "${source_dir}")
+  _gpr_tests_owner("${own_tests}" own)
+  foreach(directory IN LISTS directories)
+    if(directory MATCHES "\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH directory BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE absolute)
+    string(REGEX REPLACE "/$" "" absolute "${absolute}")
+    file(RELATIVE_PATH included "${CMAKE_SOURCE_DIR}" "${absolute}")
+    _gpr_tests_owner("${included}" owner)
+    if(owner STREQUAL "" OR owner STREQUAL own)
+      continue()
+    endif()
+    if(NOT "${own_tests}>${included}" IN_LIST GPR_TEST_INCLUDE_EXCEPTIONS)
+      message(FATAL_ERROR "gpr_add_test(${name}): include path ${included} is another library's tests/ folder;"
+        " what tests share belongs in TestSupport (testing/)")
+    endif()
+  endforeach()
+endfunction()
+
 # gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...] [FOCUS]
 #              [ASAN_OPTIONS <name=value>...])
 # A GoogleTest program whose cases are registered with CTest one by one.
@@ -268,10 +320,11 @@ function(gpr_add_test name)
   endif()
   # Programs linking TestSupport run from its main (a Qt application around
   # the run); the others from GoogleTest's, unless they bring their own.
+  # Every program reads the shared header-only helpers (TempFolder, RunTool).
   if("TestSupport" IN_LIST ARG_LIBS)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} TestSupportHeaders GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} TestSupportHeaders GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
   _gpr_precompile(${name} ${ARG_LIBS} GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
@@ -286,6 +339,8 @@ function(gpr_add_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${focus} LABELS "${ARG_LABELS}")
+  # Checked once the folder's list is read, after its include paths are set.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _gpr_check_test_includes [[${name}]])")
 endfunction()
 
 # gpr_map_stack_test(<name>...)

@@ -34,6 +34,8 @@ public:
     std::filesystem::path dir() const { return _path; }
     // A path inside the folder.
     std::string file(const std::string& name) const { return _path + "/" + name; }
+    // The path as a wide string, as the readers of project files take it.
+    std::wstring wide() const { return std::wstring(_path.begin(), _path.end()); }
     // The folder as a text prefix ending with a separator.
     std::wstring prefix() const { return dir().wstring() + L"/"; }
 

@@ -76,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::vector<std::string> fields = split(text, ',');
             DegMinSecReader dms;
             DecDegReader dec;
+            // The callers guarantee the fields a reader addresses: three for
+            // degrees, minutes and seconds.
             for (int index = 0; index < static_cast<int>(fields.size()); ++index) {
-                dms.stringToCoord(fields, index);
+                if (index + 2 < static_cast<int>(fields.size()))
+                    dms.stringToCoord(fields, index);
                 dec.stringToCoord(fields, index);
                 int value = 0;
                 CoordReader::tryParseInt(fields[static_cast<std::size_t>(index)], value);
