@@ -121,7 +121,9 @@ function(gpr_add_library name)
   if(ARG_PRIVATE_LIBS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
   endif()
-  if(NOT ARG_MODULE)
+  # Under GPR_FUZZ the sanitizer and coverage runtimes come with the
+  # program, so a library leaves their symbols undefined.
+  if(NOT ARG_MODULE AND NOT GPR_FUZZ)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   if(GPR_UNITY_BUILD AND NOT name IN_LIST GPR_UNITY_EXCLUDE)
@@ -215,6 +217,58 @@ function(gpr_check_library_order)
   endif()
 endfunction()
 
+# What tests of one library take from another's tests/ folder belongs in
+# TestSupport; gpr_add_test refuses an include path into another library's
+# tests/ folder. These programs still do ("test folder>included folder"),
+# until their shared fakes move into TestSupport.
+set(GPR_TEST_INCLUDE_EXCEPTIONS
+  "maps/georaster/tests>maps/raster/tests"
+  "maps/georaster/tests>platform/imageprims/tests"
+  "maps/workspace/tests>maps/georaster/tests"
+  "maps/plugins/tests>maps/georaster/tests"
+  "app/tests>core/tests/project"
+  "app/tests>core/tests/report")
+
+# Fails the configuration when test program `name` reads headers from the
+# tests/ folder of another library (see GPR_TEST_INCLUDE_EXCEPTIONS).
+# The library folder of a path whose first component named "tests" marks a
+# test folder ("maps/raster" for "maps/raster/tests/x"); empty otherwise.
+function(_gpr_tests_owner path out)
+  string(FIND "/${path}/" "/tests/" at)
+  if(at LESS 0)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    string(SUBSTRING "/${path}" 0 ${at} owner)
+    set(${out} "${owner}/" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(_gpr_check_test_includes name)
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  get_target_property(directories ${name} INCLUDE_DIRECTORIES)
+  if(NOT directories)
+    return()
+  endif()
+  file(RELATIVE_PATH own_tests "${CMAKE_SOURCE_DIR}" "${source_dir}")
+  _gpr_tests_owner("${own_tests}" own)
+  foreach(directory IN LISTS directories)
+    if(directory MATCHES "\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH directory BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE absolute)
+    string(REGEX REPLACE "/$" "" absolute "${absolute}")
+    file(RELATIVE_PATH included "${CMAKE_SOURCE_DIR}" "${absolute}")
+    _gpr_tests_owner("${included}" owner)
+    if(owner STREQUAL "" OR owner STREQUAL own)
+      continue()
+    endif()
+    if(NOT "${own_tests}>${included}" IN_LIST GPR_TEST_INCLUDE_EXCEPTIONS)
+      message(FATAL_ERROR "gpr_add_test(${name}): include path ${included} is another library's tests/ folder;"
+        " what tests share belongs in TestSupport (testing/)")
+    endif()
+  endforeach()
+endfunction()
+
 # gpr_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [LABELS ...] [FOCUS]
 #              [ASAN_OPTIONS <name=value>...])
 # A GoogleTest program whose cases are registered with CTest one by one.
@@ -266,10 +320,11 @@ function(gpr_add_test name)
   endif()
   # Programs linking TestSupport run from its main (a Qt application around
   # the run); the others from GoogleTest's, unless they bring their own.
+  # Every program reads the shared header-only helpers (TempFolder, RunTool).
   if("TestSupport" IN_LIST ARG_LIBS)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} TestSupportHeaders GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} TestSupportHeaders GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
   _gpr_precompile(${name} ${ARG_LIBS} GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
@@ -284,6 +339,8 @@ function(gpr_add_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${focus} LABELS "${ARG_LABELS}")
+  # Checked once the folder's list is read, after its include paths are set.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _gpr_check_test_includes [[${name}]])")
 endfunction()
 
 # gpr_map_stack_test(<name>...)
@@ -312,14 +369,15 @@ if(GPR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
+# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir> [INCLUDES <dir>...])
 # A fuzz target: SOURCES define LLVMFuzzerTestOneInput (and may define
 # LLVMFuzzerInitialize). Every build makes <name>Replay, which runs each file
 # of CORPUS (a folder beside the sources) through that entry, registered as
 # the test <name>.Corpus; with GPR_FUZZ=ON, <name> is also the libFuzzer
-# program, run as `build/fuzz/<name> <corpus folder>`.
+# program, run as `build/fuzz/<name> <corpus folder>`. INCLUDES: folders of
+# private headers (a library's src/) that both programs read.
 function(gpr_add_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
   if(NOT ARG_CORPUS)
     message(FATAL_ERROR "gpr_add_fuzz(${name}): CORPUS is required")
   endif()
@@ -330,6 +388,9 @@ function(gpr_add_fuzz name)
   add_executable(${name}Replay ${ARG_SOURCES} "${GPR_CMAKE_DIR}/FuzzReplayMain.cpp"
                  "${GPR_CMAKE_DIR}/TestSanitizerOptions.cpp")
   target_link_libraries(${name}Replay PRIVATE ${ARG_LIBS})
+  if(ARG_INCLUDES)
+    target_include_directories(${name}Replay PRIVATE ${ARG_INCLUDES})
+  endif()
   set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_compile_definitions(${name}Replay PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name}.Corpus COMMAND ${name}Replay "${corpus}")
@@ -337,6 +398,9 @@ function(gpr_add_fuzz name)
   if(GPR_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(ARG_INCLUDES)
+      target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+    endif()
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(${name} PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -209,6 +209,11 @@ bool ScandorProjectReader::readSurveyNode(CoreRT::ProjectReview& project)
     project.setStartAcquisitionDate(readerInteger(survey.attribute(QStringLiteral("StartTime"), QStringLiteral("0"))));
     project.setEndAcquisitionDate(readerInteger(survey.attribute(QStringLiteral("EndTime"), QStringLiteral("0"))));
 
+    // A file without a Settings node gets the default line settings, as a
+    // node that does not read does (the new project's own are all 0, which
+    // a reopened copy would not keep).
+    if (survey.firstChildElement(QStringLiteral("Settings")).isNull())
+        project.setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
     bool ok = true;
     for (QDomNode node = survey.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QString name = node.nodeName();

@@ -248,6 +248,27 @@ TEST_F(ProjectFile, ProjectionsOtherThanUtmReopenAsThemselves)
     EXPECT_EQ(dynamic_cast<const CoreRT::UtmProjection*>(again->getSRS().projection()), nullptr);
 }
 
+// Without a Settings node the line settings are the defaults, and a copy
+// written from it reopens with the same settings.
+TEST_F(ProjectFile, AFileWithoutSettingsReadsTheDefaultLineSettings)
+{
+    QByteArray text = fileBytes(svy());
+    const int from = text.indexOf("<Settings>");
+    const int to = text.indexOf("</Settings>");
+    ASSERT_TRUE(from >= 0 && to > from);
+    text.remove(from, to + int(sizeof "</Settings>") - 1 - from);
+    writeBytes(svy(), text);
+    std::wstring error;
+    const std::unique_ptr<CoreRT::ProjectReview> project = read(svy(), &error);
+    ASSERT_TRUE(project) << QString::fromStdWString(error).toStdString();
+    const CoreRT::ProjectSettings* settings = project->settings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->serialPort(), "COM1");
+    EXPECT_EQ(settings->serialBaudRate(), 9600);
+    EXPECT_EQ(settings->serialBitStop(), 1);
+    EXPECT_EQ(settings->serialByteSize(), 8);
+}
+
 TEST_F(ProjectFile, EveryReaderErrorFromABrokenFile)
 {
     const QByteArray good = fileBytes(svy());

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the tests of this library.
 
+#include <TestSupport/TempFolder.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,33 +12,7 @@
 
 namespace basics_test {
 
-// A fresh folder below the system's temporary folder, removed with its content.
-class TempFolder
-{
-public:
-  TempFolder()
-  {
-    std::string pattern = (std::filesystem::temp_directory_path() / "basics-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) != nullptr)
-      path_ = buffer.data();
-  }
-  ~TempFolder()
-  {
-    std::error_code ignored;
-    if (!path_.empty())
-      std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-  std::string path_;
-};
+using TestSupport::TempFolder;
 
 inline std::string readFile(const std::string& path)
 {

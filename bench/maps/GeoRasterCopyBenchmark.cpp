@@ -6,7 +6,8 @@
 // overviews 2 to 32. Both read level 4. The rasters are written at the
 // first run under /tmp; tiles stay in each library's memory between
 // iterations.
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <MapImage/GeoRasterSource.h>
 #include <MapImage/MapImage.h>
@@ -98,7 +99,7 @@ std::string CopyTiffFile()
             break;
     }
     GDALClose(ds);
-    maptest::RunTool({"gdaladdo", "-q", "-r", "nearest", file, "2", "4", "8", "16", "32"});
+    TestSupport::RunTool({"gdaladdo", "-q", "-r", "nearest", file, "2", "4", "8", "16", "32"});
     return file;
 }
 

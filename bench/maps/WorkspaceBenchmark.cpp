@@ -11,7 +11,8 @@
 
 #include "GridShapefile.h"
 #include "MemoryRaster.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <BurnKit/RasterOpener.h>
 #include <BurnKit/Workspace.h>
@@ -175,7 +176,7 @@ std::string OrthoFile()
         GDALClose(ds);
         const std::vector<std::string> overviews = {"gdaladdo", "-q", "-r", "average", partial, "2", "4", "8", "16",
                                                     "32", "64"};
-        if (maptest::RunTool(overviews).status != 0)
+        if (TestSupport::RunTool(overviews).status != 0)
             return std::string();
         std::filesystem::rename(partial, name);
         return name;

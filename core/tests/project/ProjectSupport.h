@@ -14,6 +14,7 @@
 
 #include <TestSupport/Nmea.h>
 #include <TestSupport/PseudoTerminal.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -37,30 +38,9 @@
 
 namespace ProjectTest {
 
-class TempFolder {
+class TempFolder : public TestSupport::TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "coreproject-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()))
-            _path = buffer.data();
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!_path.empty())
-            std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return _path; }
-    std::wstring wide() const { return std::wstring(_path.begin(), _path.end()); }
-
-private:
-    std::string _path;
+    TempFolder() : TestSupport::TempFolder("coreproject") {}
 };
 
 // One antenna array of a generated configuration: `channels` channels whose

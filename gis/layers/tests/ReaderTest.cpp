@@ -3,7 +3,8 @@
 #include <LayerPort/Reader.h>
 #include <LayerPort/Workspace.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,13 @@ protected:
         const std::string file = _folder.path() + "/" + name;
         std::vector<std::string> args = {"ogr2ogr", file, source};
         args.insert(args.end(), options.begin(), options.end());
-        EXPECT_EQ(maptest::RunTool(args).status, 0) << name;
+        EXPECT_EQ(TestSupport::RunTool(args).status, 0) << name;
         return file;
     }
 
     static std::wstring wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
 
-    maptest::TempFolder _folder;
+    TestSupport::TempFolder _folder;
 };
 
 // Two points: the extent's corners, so its centre is their midpoint.
@@ -85,7 +86,7 @@ std::pair<double, double> geoConvertUtm(double lon, double lat, const std::strin
     std::ostringstream in;
     in.precision(12);
     in << lat << " " << lon << "\n";
-    const maptest::ToolResult r = maptest::RunTool({"GeoConvert", "-u", "-z", zone, "-p", "3"}, in.str());
+    const TestSupport::ToolResult r = TestSupport::RunTool({"GeoConvert", "-u", "-z", zone, "-p", "3"}, in.str());
     std::istringstream out(r.out);
     std::string z;
     double e = 0, n = 0;

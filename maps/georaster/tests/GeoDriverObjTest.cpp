@@ -3,7 +3,8 @@
 #include <Mercaton/ProjectionImpl.h>
 
 #include "GeoTestDriver.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ mrc::SProjDefn defnOf(int epsg)
 
 TEST(GeoDriverObj, SideFileNames)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     const struct {
         std::string raster;
         std::string side;
@@ -48,7 +49,7 @@ TEST(GeoDriverObj, SideFileNames)
 
 TEST(GeoDriverObj, ReadingPrefersAValidSideFile)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     pxs_test::RawTileDriver driver;
     maptest::TestGeoDriverObj obj(&driver);
     const std::string raster = temp.path() + "/chart.raw";
@@ -85,7 +86,7 @@ TEST(GeoDriverObj, ReadingPrefersAValidSideFile)
 
 TEST(GeoDriverObj, WritingByKind)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     pxs_test::RawTileDriver driver;
     maptest::TestGeoDriverObj obj(&driver);
     const std::string raster = temp.path() + "/chart.gbr";

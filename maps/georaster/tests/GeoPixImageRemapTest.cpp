@@ -8,7 +8,8 @@
 
 #include "GeoTestDriver.h"
 #include "RemapAgainstGdal.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 #include <PixStore/DriverMgr.h>
 
 #include "GeoTestDriver.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST(GeoPixImage, ComparisonsAlignmentAndValues)
 
 TEST(GeoPixImage, LoadingWithSideFiles)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     maptest::TestGeoDriver driver;
     CDriverMgr::GetInstance()->RegisterDriver(&driver, &driver);
     const std::string raster = temp.path() + "/chart.raw";

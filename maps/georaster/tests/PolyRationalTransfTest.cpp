@@ -3,7 +3,8 @@
 // and the fits it refuses.
 #include <MapImage/PolyRationalTransf.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(PolyRationalTransf, LeastSquaresOnNoisyPairs)
     pairs.precision(17);
     for (int i = 0; i < 200; ++i)
         pairs << x[i] << ' ' << y[i] << ' ' << u[i] << ' ' << v[i] << '\n';
-    const auto run = maptest::RunTool({"/usr/bin/python3", "-c", kLstsq}, pairs.str());
+    const auto run = TestSupport::RunTool({"/usr/bin/python3", "-c", kLstsq}, pairs.str());
     ASSERT_EQ(run.status, 0) << "python3 with numpy (scripts/setup installs it)";
     std::istringstream lines(run.out);
     double c[4][3];

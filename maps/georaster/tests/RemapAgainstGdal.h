@@ -8,7 +8,8 @@
 #include <MapImage/LinearTransform.h>
 #include <Mercaton/Projection.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ inline std::uint8_t sourceValue(int x, int y)
 // A UTM 32N raster of w x h pixels of 30 m, its corner at (500000, 5400000),
 // as a raw file for the test driver and as a GeoTIFF tiled 256 for GDAL.
 struct UtmRaster {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     std::string raw, tiff;
     int w, h;
     std::vector<std::uint8_t> pixels;

@@ -25,7 +25,7 @@ struct CacheExposed : CPixImage {
 // while eight threads write and read their own tiles.
 TEST(GbrCache, TiledImageSpillsToGbrTiles)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     CBufferMemoryMgr* memory = CBufferMemoryMgr::Instance();
     ASSERT_TRUE(memory->SetCacheFolder(temp.path().c_str()));
@@ -77,7 +77,7 @@ TEST(GbrCache, TiledImageSpillsToGbrTiles)
         EXPECT_TRUE(back == pixels) << "tile " << index;
     }
     // The scratch raster is a GBR raster: a header and tile files.
-    const auto found = maptest::RunTool({"find", memory->GetCacheFolder(), "-name", "imgTile_*.tif"});
+    const auto found = TestSupport::RunTool({"find", memory->GetCacheFolder(), "-name", "imgTile_*.tif"});
     EXPECT_NE(found.out, "");
     CPixStore::SetCacheDriver(nullptr);
     memory->SetMemorySize(before);

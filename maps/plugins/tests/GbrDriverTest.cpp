@@ -19,7 +19,7 @@ namespace {
 // tiffdump's tags: number to its printed values.
 std::map<int, std::string> tiffdumpTags(const std::string& file)
 {
-    const auto run = maptest::RunTool({"tiffdump", file});
+    const auto run = TestSupport::RunTool({"tiffdump", file});
     std::map<int, std::string> tags;
     std::istringstream lines(run.out);
     std::string line;
@@ -41,7 +41,7 @@ std::map<int, std::string> tiffdumpTags(const std::string& file)
 
 TEST(GbrDriver, HeaderAsTiffdumpReadsIt)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const std::uint16_t sampleFormats[] = {1, 2, 3};
     int i = 0;
@@ -121,7 +121,7 @@ TEST(GbrDriver, Tables)
     EXPECT_EQ(unnamed.Open(nullptr), pxs::ePxsNullText);
     std::vector<std::string> list;
     EXPECT_EQ(unnamed.GetFileList(&list), pxs::ePxsNoFile);
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     const std::string missing = temp.path() + "/missing.gbr";
     EXPECT_EQ(unnamed.Open(missing.c_str()), pxs::ePxsOk);
     EXPECT_EQ(unnamed.CheckFileExists(), pxs::ePxsFileMissing);
@@ -132,7 +132,7 @@ TEST(GbrDriver, Tables)
 
 TEST(GbrDriver, FoldersLevelsCopiesAndDeletion)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const Layout& grey = Layouts()[0];
     const std::string name = temp.path() + "/data/map.gbr";
@@ -190,7 +190,7 @@ TEST(GbrDriver, FoldersLevelsCopiesAndDeletion)
 
 TEST(GbrDriver, CreateOverALoadedHeaderReloads)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const std::string name = temp.path() + "/map.gbr";
     auto obj = MakeRaster(driver, name, Layouts()[0], 100, 100, 64);

@@ -2,7 +2,8 @@
 // What the GBR driver tests share: a raster made through the plain driver,
 // deterministic pixels, and GDAL's view of a tile file.
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 #include "TileDriver.h"
 
 #include <gdal_priv.h>

@@ -33,7 +33,7 @@ std::string readBytes(const std::string& path)
 
 TEST(GbrTiles, EveryLayoutReadsBackThroughGdal)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const int tile = 1024;
     for (const Layout& layout : Layouts()) {
@@ -90,7 +90,7 @@ TEST(GbrTiles, EveryLayoutReadsBackThroughGdal)
 
 TEST(GbrTiles, JpegTilesDropAlpha)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const Layout& rgba = Layouts()[4];
     const int tile = 256;
@@ -111,7 +111,7 @@ TEST(GbrTiles, JpegTilesDropAlpha)
     const std::string path = obj->GetTilePath(0, 0);
     EXPECT_EQ(path.substr(path.size() - 4), ".jpg");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    const auto info = maptest::RunTool({"gdalinfo", path});
+    const auto info = TestSupport::RunTool({"gdalinfo", path});
     EXPECT_NE(info.out.find("Band 3"), std::string::npos) << info.out;
     EXPECT_EQ(info.out.find("Band 4"), std::string::npos) << info.out;
 
@@ -143,7 +143,7 @@ TEST(GbrTiles, JpegTilesDropAlpha)
 
 TEST(GbrTiles, SubFoldersReplacementAndDefaultTiles)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const Layout& grey = Layouts()[0];
     const int tile = 16;
@@ -152,7 +152,7 @@ TEST(GbrTiles, SubFoldersReplacementAndDefaultTiles)
     const auto pixels = Pixels(grey, tile, tile, 5);
     const TmplRect<int> far(250 * tile, 7 * tile, 251 * tile, 8 * tile);
     ASSERT_EQ(obj->WriteTile(&far, pixels.data(), tile), pxs::ePxsOk);
-    const auto found = maptest::RunTool({"find", obj->GetTileFolder(), "-type", "f"});
+    const auto found = TestSupport::RunTool({"find", obj->GetTileFolder(), "-type", "f"});
     EXPECT_EQ(found.out, obj->GetTileFolder() + "imgTile_200_0/imgTile_250_7.tif\n");
 
     // Rewriting goes through ".tmp" and leaves none.
@@ -210,7 +210,7 @@ TEST(GbrTiles, SubFoldersReplacementAndDefaultTiles)
 
 TEST(GbrTiles, ThreadsWriteAndReadTheirTiles)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CTileDriver driver;
     const Layout& rgb = Layouts()[3];
     const int tile = 64, side = 1024, tilesPerRow = side / tile;

@@ -1,6 +1,7 @@
 // The GDAL raster driver on fixtures made with GDAL and its tools.
 #include "GdalLink.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <PixStore/DriverMgr.h>
 #include <PixStore/PluginEntries.h>
@@ -19,7 +20,7 @@
 namespace {
 
 struct GdalFixtures {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
 
     GdalFixtures() { GDALAllRegister(); }
 
@@ -59,7 +60,7 @@ std::vector<unsigned char> srcwin(const GdalFixtures& f, const std::string& file
                                   int pixelBytes)
 {
     const std::string out = f.temp.path() + "/srcwin.tif";
-    maptest::RunTool({"gdal_translate", "-q", "-srcwin", std::to_string(x), std::to_string(y), std::to_string(w),
+    TestSupport::RunTool({"gdal_translate", "-q", "-srcwin", std::to_string(x), std::to_string(y), std::to_string(w),
                       std::to_string(h), file, out});
     GDALDataset* ds = static_cast<GDALDataset*>(GDALOpen(out.c_str(), GA_ReadOnly));
     std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * pixelBytes);
@@ -204,7 +205,7 @@ TEST(GdalLink, GeoreferenceLevelsAndDamage)
     }
 
     // Overviews 2 and 3 of a 1000-pixel width: 500 and 334 wide.
-    maptest::RunTool({"gdaladdo", "-q", north, "2", "3"});
+    TestSupport::RunTool({"gdaladdo", "-q", north, "2", "3"});
     int count = 0;
     ASSERT_EQ(driver.GetPyramidCount(north.c_str(), &count), pxs::ePxsOk);
     ASSERT_EQ(count, 2);

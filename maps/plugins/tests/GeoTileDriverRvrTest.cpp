@@ -89,7 +89,7 @@ TEST(GeoTileDriverRvr, NamesOptionAndEnlargedLevels)
 
 TEST(GeoTileDriverRvr, HighResolutionLevelsOnDisk)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CGeoTileDriverRvr driver;
     const std::string name = temp.path() + "/map.rvr";
     auto map = rvrMake(driver, name, 0, 100, 50);

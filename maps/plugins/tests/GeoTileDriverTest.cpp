@@ -17,7 +17,7 @@ using namespace gbrtest;
 namespace {
 
 struct GeoRaster {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     CGeoTileDriver driver;
     std::unique_ptr<CGeoTileDriverObj> obj;
     std::string name;
@@ -99,13 +99,13 @@ TEST(GeoTileDriver, HeaderGeoreference)
     EXPECT_EQ(defn.PCS, 32632);
     EXPECT_EQ(defn.Model, 1);
 
-    const auto listgeo = maptest::RunTool({"listgeo", raster.name});
+    const auto listgeo = TestSupport::RunTool({"listgeo", raster.name});
     EXPECT_NE(listgeo.out.find("ProjectedCSTypeGeoKey (Short,1): PCS_WGS84_UTM_zone_32N"), std::string::npos)
         << listgeo.out;
     EXPECT_NE(listgeo.out.find("GTRasterTypeGeoKey (Short,1): RasterPixelIsPoint"), std::string::npos);
     const std::vector<double> tie = listgeoValues(listgeo.out, "ModelTiepointTag");
     EXPECT_EQ(tie, (std::vector<double>{0, 0, 0, 500000, 5400000, 0}));
-    const auto srs = maptest::RunTool({"gdalsrsinfo", "-o", "epsg", raster.name});
+    const auto srs = TestSupport::RunTool({"gdalsrsinfo", "-o", "epsg", raster.name});
     EXPECT_NE(srs.out.find("EPSG:32632"), std::string::npos) << srs.out;
     // The private tags survive the rewritten directory.
     pxs::SImageInfo info;
@@ -141,7 +141,7 @@ TEST(GeoTileDriver, GeoreferencedTilesAndPointLevels)
     const TmplRect<int> rect(2048, 1024, 4096, 2048);
     ASSERT_EQ(raster.obj->WriteTile(&rect, pixels.data(), 2048), pxs::ePxsOk);
     const std::string tile = raster.obj->GetTilePath(2, 1);
-    const auto listgeo = maptest::RunTool({"listgeo", tile});
+    const auto listgeo = TestSupport::RunTool({"listgeo", tile});
     EXPECT_EQ(listgeoValues(listgeo.out, "ModelTiepointTag"), (std::vector<double>{0, 0, 0, 512, -256, 0}))
         << listgeo.out;
     EXPECT_EQ(listgeoValues(listgeo.out, "ModelPixelScaleTag"), (std::vector<double>{0.25, 0.25, 0}));

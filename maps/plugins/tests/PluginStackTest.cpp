@@ -6,7 +6,8 @@
 // GeoTIFF remapped into EPSG:4326 as GDAL warps it.
 #include "ListgeoValues.h"
 #include "RemapAgainstGdal.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <MapImage/GeoPixImage.h>
 #include <MapImage/GeoRasterSource.h>
@@ -207,7 +208,7 @@ void stackCheckRemapAgainstGdalwarp()
 
 TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughThem)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     const std::string cache = temp.path() + "/cache";
     ASSERT_EQ(::mkdir(cache.c_str(), 0700), 0);
     const char* folders[] = {kDrivers.c_str(), nullptr};
@@ -239,10 +240,10 @@ TEST(PluginStack, PluginsRegisterTheirGeoreferencedDriversAndRastersOpenThroughT
     EXPECT_EQ(copy->Save(nullptr), pxs::ePxsOk);
     EXPECT_EQ(CMapImage::RasterClose(copy, nullptr), pxs::ePxsOk);
     EXPECT_EQ(CMapImage::RasterClose(source, nullptr), pxs::ePxsOk);
-    const maptest::ToolResult srs = maptest::RunTool({"gdalsrsinfo", "-o", "epsg", gbr});
+    const TestSupport::ToolResult srs = TestSupport::RunTool({"gdalsrsinfo", "-o", "epsg", gbr});
     EXPECT_EQ(srs.status, 0);
     EXPECT_NE(srs.out.find("32632"), std::string::npos) << srs.out;
-    const maptest::ToolResult listgeo = maptest::RunTool({"listgeo", gbr});
+    const TestSupport::ToolResult listgeo = TestSupport::RunTool({"listgeo", gbr});
     EXPECT_EQ(gbrtest::listgeoValues(listgeo.out, "ModelTiepointTag"),
               (std::vector<double>{0, 0, 0, 500000, 5400000, 0}))
         << listgeo.out;

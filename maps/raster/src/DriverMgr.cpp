@@ -9,8 +9,11 @@
 
 CDriverMgr* CDriverMgr::GetInstance()
 {
-    static CDriverMgr instance;
-    return &instance;
+    // Never destroyed: drivers that are static objects of a plug-in still
+    // loaded at exit take themselves out in their destructors, which may
+    // run after a static registry's.
+    static CDriverMgr* const instance = new CDriverMgr;
+    return instance;
 }
 
 void CDriverMgr::RegisterDriver(void* module, CDriver* driver)

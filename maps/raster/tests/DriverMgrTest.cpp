@@ -172,3 +172,24 @@ TEST(DriverObj, OptionTextAndDefaultBodies)
 }
 
 }  // namespace
+
+// A plug-in's driver is a static object that takes itself out of the
+// registry when it is destroyed, which at exit may come after the static
+// objects made later (the registry among them, under AddressSanitizer a use
+// after free).
+TEST(DriverMgrExit, AStaticDriverLeavesTheRegistryAtExit)
+{
+    // A fresh process, where the driver is made before the registry.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct LeavingDriver : MemoryDriver {
+                using MemoryDriver::MemoryDriver;
+                ~LeavingDriver() override { CDriverMgr::GetInstance()->RemoveDriver(this); }
+            };
+            static LeavingDriver driver("Leaving", ".leave");
+            CDriverMgr::GetInstance()->RegisterDriver(reinterpret_cast<void*>(0x3000), &driver);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

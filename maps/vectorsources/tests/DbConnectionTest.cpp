@@ -84,7 +84,7 @@ TEST(DbConnection, ConnectFailures)
 
 TEST(DbConnection, ReferencesKeepTheDataSourceOpen)
 {
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     ASSERT_TRUE(MakeVectorFile(folder.path(), "roads.shp", "ESRI Shapefile",
                                "WKT,kind\n\"LINESTRING(0 0,1 1)\",1\n", "EPSG:32632"));
     CDbConnection connection;
@@ -128,7 +128,7 @@ TEST(DbConnection, ReferencesKeepTheDataSourceOpen)
 
 TEST(DbConnection, RetrieveTablesListsLayersAndKeepsAReference)
 {
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     ASSERT_TRUE(MakeVectorFile(folder.path(), "plain.shp", "ESRI Shapefile",
                                "WKT,kind\n\"POINT(1 2)\",1\n", ""));
     CDbConnection connection;
@@ -185,12 +185,12 @@ TEST(DbConnection, XmlSaveAndLoadLeaveThePasswordOut)
 
 TEST(DbConnection, VersionFromTheFirstVersionLayer)
 {
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     const std::string data = folder.path() + "/data";
     std::filesystem::create_directory(data);
     ASSERT_TRUE(MakeVectorFile(data, "roads.shp", "ESRI Shapefile", "WKT,kind\n\"POINT(1 2)\",1\n", ""));
     vectortest::WriteText(folder.path() + "/v.csv", "version,kind\n3.2,1\n");
-    ASSERT_EQ(maptest::RunTool({"ogr2ogr", "-q", "-f", "ESRI Shapefile", data + "/Db_Version.dbf", folder.path() + "/v.csv"})
+    ASSERT_EQ(TestSupport::RunTool({"ogr2ogr", "-q", "-f", "ESRI Shapefile", data + "/Db_Version.dbf", folder.path() + "/v.csv"})
                   .status,
               0);
     CDbConnection connection;

@@ -35,7 +35,7 @@ protected:
                file + "'/>";
     }
 
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     CGeoVectorServer server;
     XMLNode config;
 };
@@ -155,7 +155,7 @@ TEST_F(ServerFiles, TotalBoundsConvertIntoTheFirstSource)
     ASSERT_EQ(server.GetTotalBounds(total), vgs::eNoError) << server.GetLastErrorMsg();
     // The corners (8, 44) and (10, 46) of the second source by cs2cs.
     const std::string out =
-        maptest::RunTool({"cs2cs", "-f", "%.6f", "EPSG:4326", "EPSG:32632"}, "44 8\n46 10\n").out;
+        TestSupport::RunTool({"cs2cs", "-f", "%.6f", "EPSG:4326", "EPSG:32632"}, "44 8\n46 10\n").out;
     std::istringstream in(out);
     double x0, y0, z, x1, y1;
     in >> x0 >> y0 >> z >> x1 >> y1;
@@ -174,7 +174,7 @@ TEST_F(ServerFiles, TotalBoundsConvertIntoTheFirstSource)
 
 TEST(GeoVectorServer, InitMercatonChecksTheFolder)
 {
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     EXPECT_EQ(CGeoVectorServer::InitMercaton(folder.path().c_str()), vgs::eNoError);
     EXPECT_EQ(CGeoVectorServer::InitMercaton("/nonexistent/proj"), vgs::eProjectionInitError);
 }

@@ -5,7 +5,8 @@
 #include <FeatureBase/OgrUtils.h>
 #include <Mercaton/Projection.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include "OgrTestSupport.h"
 
@@ -100,7 +101,7 @@ std::vector<std::pair<double, double>> cs2csFromWgs84(const std::string& to,
     input.precision(17);
     for (const auto& p : lonLat)
         input << p.second << ' ' << p.first << '\n';
-    const auto run = maptest::RunTool({"cs2cs", "-f", "%.10f", "EPSG:4326", to}, input.str());
+    const auto run = TestSupport::RunTool({"cs2cs", "-f", "%.10f", "EPSG:4326", to}, input.str());
     std::vector<std::pair<double, double>> out;
     std::istringstream lines(run.out);
     std::string line;

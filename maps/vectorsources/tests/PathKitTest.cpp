@@ -1,6 +1,7 @@
 #include <PathKit/PathKit.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST(PathKit, Extensions)
         EXPECT_TRUE(EnsureExtension(p, c.extension)) << c.path;
         EXPECT_EQ(p, c.result) << c.path;
     }
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     std::string folder = temp.path();
     std::string extension = "?";
     EXPECT_FALSE(SplitExtension(folder, nullptr, &extension));
@@ -274,7 +275,7 @@ TEST(PathKit, FullPaths)
 
 TEST(PathKit, FolderTrees)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     const std::string root = temp.path();
     ASSERT_FALSE(root.empty());
 
@@ -304,7 +305,7 @@ TEST(PathKit, FolderTrees)
 
     const std::string copy = root + "/copy";
     EXPECT_TRUE(CopyFolderTree(source.c_str(), copy.c_str()));
-    const auto listed = maptest::RunTool({"find", copy, "-type", "f"});
+    const auto listed = TestSupport::RunTool({"find", copy, "-type", "f"});
     ASSERT_EQ(listed.status, 0);
     for (const char* f : {"/a.txt", "/b/b.txt", "/b/c/c.txt", "/z.txt"}) {
         EXPECT_NE(listed.out.find(copy + f + "\n"), std::string::npos) << f;

@@ -71,7 +71,7 @@ protected:
         }
         vectortest::WriteText(s_dir + "/pts.csv", csv);
         vectortest::WriteText(s_dir + "/pts.csvt", "String,Integer\n");
-        s_ready = maptest::RunTool({"ogr2ogr", "-q", "-f", "PostgreSQL", pgString(), s_dir + "/pts.csv", "-nln",
+        s_ready = TestSupport::RunTool({"ogr2ogr", "-q", "-f", "PostgreSQL", pgString(), s_dir + "/pts.csv", "-nln",
                                     "pts", "-a_srs", "EPSG:32632", "-lco", "GEOMETRY_NAME=geom", "-oo",
                                     "GEOM_POSSIBLE_NAMES=WKT", "-oo", "KEEP_GEOM_COLUMNS=NO"})
                       .status == 0;
@@ -90,17 +90,17 @@ protected:
     static int run(std::vector<std::string> args)
     {
         args.insert(args.begin(), s_prefix.begin(), s_prefix.end());
-        return maptest::RunTool(args).status;
+        return TestSupport::RunTool(args).status;
     }
     static int psql(const std::string& db, const std::string& sql)
     {
-        return maptest::RunTool({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+        return TestSupport::RunTool({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
                                  std::to_string(s_port), "-U", "postgres", "-d", db, "-c", sql})
             .status;
     }
     static std::string scalar(const std::string& sql)
     {
-        return maptest::RunTool({"psql", "-X", "-At", "-h", "127.0.0.1", "-p", std::to_string(s_port), "-U",
+        return TestSupport::RunTool({"psql", "-X", "-At", "-h", "127.0.0.1", "-p", std::to_string(s_port), "-U",
                                  "postgres", "-d", "gis", "-c", sql})
             .out;
     }

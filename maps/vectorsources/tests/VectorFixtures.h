@@ -2,7 +2,8 @@
 // Vector fixtures for the FeatureBase tests, written by ogr2ogr from CSV
 // text into a temporary folder.
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <fstream>
 #include <string>
@@ -39,7 +40,7 @@ inline bool MakeVectorFile(const std::string& folder, const std::string& name, c
         args.push_back(srs);
     }
     args.insert(args.end(), extra.begin(), extra.end());
-    return maptest::RunTool(args).status == 0;
+    return TestSupport::RunTool(args).status == 0;
 }
 
 // The number of open file descriptors of this process.

@@ -52,7 +52,7 @@ OgrInfo ogrinfoOf(const std::string& file, const std::string& query, const GeoRe
         }
     }
     args.push_back(file);
-    const std::string out = maptest::RunTool(args).out;
+    const std::string out = TestSupport::RunTool(args).out;
     OgrInfo info;
     std::smatch m;
     if (std::regex_search(out, m, std::regex("Feature Count: (\\d+)")))
@@ -79,7 +79,7 @@ protected:
             UCreateUtils::DestroyVectorSource(sources[i]);
     }
 
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     std::string path;
     CVectorSourceArray sources;
     CVectorSource* source = nullptr;
@@ -227,7 +227,7 @@ TEST_F(SquaresFile, QueryTexts)
 
 TEST(VectorSource, QuotedTableNameAndProjectionText)
 {
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     ASSERT_TRUE(MakeVectorFile(folder.path(), "a\"b.shp", "ESRI Shapefile", "WKT,kind\n\"POINT(1 2)\",1\n", ""));
     CVectorSourceArray sources;
     ASSERT_EQ(UCreateUtils::CreateFromFile((folder.path() + "/a\"b.shp").c_str(), sources), vgs::eNoError);
@@ -259,7 +259,7 @@ TEST(VectorSource, QuotedTableNameAndProjectionText)
 
 TEST(VectorSource, CreateFromFileKinds)
 {
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     const std::string f = folder.path();
     // ogr2ogr writes the extension in small letters: renamed to capitals after.
     ASSERT_TRUE(MakeVectorFile(f, "roads.shp", "ESRI Shapefile", "WKT,kind\n\"LINESTRING(0 0,1 1)\",1\n", ""));
@@ -271,7 +271,7 @@ TEST(VectorSource, CreateFromFileKinds)
     std::filesystem::create_directory(f + "/two");
     std::filesystem::copy_file(f + "/a.csv", f + "/two/a.csv");
     std::filesystem::copy_file(f + "/b.csv", f + "/two/b.csv");
-    ASSERT_EQ(maptest::RunTool({"ogr2ogr", "-q", "-f", "KML", f + "/two.kml", f + "/two", "-oo",
+    ASSERT_EQ(TestSupport::RunTool({"ogr2ogr", "-q", "-f", "KML", f + "/two.kml", f + "/two", "-oo",
                                 "GEOM_POSSIBLE_NAMES=WKT", "-a_srs", "EPSG:4326"})
                   .status,
               0);
@@ -331,7 +331,7 @@ TEST(VectorSource, CreateFromFileKinds)
 TEST(VectorSource, OnlyGeometriesOfTheModelAreKept)
 {
     // A CSV, opened the Shapefile way by its extension; OGR reads its WKT column.
-    maptest::TempFolder folder;
+    TestSupport::TempFolder folder;
     const std::string path = folder.path() + "/items.csv";
     vectortest::WriteText(path, "WKT,kind\n"
                                 "\"POINT(1 2 3)\",1\n"

@@ -7,7 +7,8 @@
 #include <Mercaton/Projection.h>
 #include <PixStore/ImageSupport.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST(DemRenderer, WholeTileMatchesTheFormulasWorkedOutInNumPy)
                       mask = (dir / "want.mask").string();
     std::ofstream(in, std::ios::binary)
         .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
-    const auto run = maptest::RunTool({"/usr/bin/python3", BURNKIT_TEST_SOURCE_DIR "/dem_tile.py", in,
+    const auto run = TestSupport::RunTool({"/usr/bin/python3", BURNKIT_TEST_SOURCE_DIR "/dem_tile.py", in,
                                        std::to_string(w), std::to_string(h), "100", std::to_string(pw), rgba, mask});
     ASSERT_EQ(run.status, 0) << "python3-numpy (scripts/setup) runs the script";
     std::ifstream wantIn(rgba, std::ios::binary), maskIn(mask, std::ios::binary);

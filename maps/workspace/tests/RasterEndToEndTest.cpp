@@ -4,7 +4,8 @@
 // view reads, counted by a tiled test driver.
 #include "BurnKitStarted.h"
 #include "FakeLayer.h"
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 #include "TileGeoDriver.h"
 
 #include <BurnKit/Workspace.h>
@@ -130,7 +131,7 @@ TEST_F(RasterEndToEndTest, CubicViewInAnotherProjectionMatchesGdalwarp)
     const int w = 2000, h = 1500;
     const std::string tiff = File("ortho.tif");
     WriteUtmTiff(tiff, w, h, 3);
-    ASSERT_EQ(maptest::RunTool({"gdaladdo", "-q", "-r", "average", tiff, "2", "4", "8"}).status, 0);
+    ASSERT_EQ(TestSupport::RunTool({"gdaladdo", "-q", "-r", "average", tiff, "2", "4", "8"}).status, 0);
 
     // The raster's corners in longitude and latitude, the view a little wider.
     OGRSpatialReference utm, wgs;

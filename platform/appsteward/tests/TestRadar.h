@@ -8,6 +8,8 @@
 
 #include <RadarSetup/RadarConfigurationReader.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -27,26 +29,10 @@ inline std::shared_ptr<RadarSetup::RadarConfiguration> loadLine3()
     return configuration;
 }
 
-class TempFolder {
+class TempFolder : public TestSupport::TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "appsteward-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data())) _path = buffer.data();
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& path() const { return _path; }
-    std::wstring wide() const { return std::wstring(_path.begin(), _path.end()); }
-    std::string data() const { return _path + "/Data"; }
-
-private:
-    std::string _path;
+    TempFolder() : TestSupport::TempFolder("appsteward") {}
+    std::string data() const { return path() + "/Data"; }
 };
 
 struct Reflector {

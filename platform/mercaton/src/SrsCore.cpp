@@ -49,6 +49,13 @@ bool SrsCore::ImportText(const char* text)
     }
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     valid = valid && !srs.IsEmpty() && (srs.IsProjected() || srs.IsGeographic());
+    if (valid) {
+        // A unit of zero (or worse) would turn every converted point into
+        // an infinity: no usable projection.
+        const double linear = srs.IsProjected() ? srs.GetLinearUnits() : 1.0;
+        const double angular = srs.GetAngularUnits();
+        valid = std::isfinite(linear) && linear > 0.0 && std::isfinite(angular) && angular > 0.0;
+    }
     Changed();
     return valid;
 }

@@ -1,6 +1,7 @@
 #include <Mercaton/ProjectionImpl.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct ListedKey {
 // given by name or as "Code-n" are turned into numbers).
 std::map<int, ListedKey> listgeoKeys(const std::string& tif)
 {
-    const auto run = maptest::RunTool({"listgeo", "-no_norm", tif});
+    const auto run = TestSupport::RunTool({"listgeo", "-no_norm", tif});
     std::map<int, ListedKey> keys;
     std::istringstream lines(run.out);
     std::string line;
@@ -84,13 +85,13 @@ const char* kLcc =
 
 TEST(ProjDefn, AgreesWithListgeoKeysOfGdalTranslate)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     const std::string grid = temp.path() + "/in.asc";
     std::ofstream(grid) << "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n0 1\n2 3\n";
     for (const std::string& definition : {std::string("EPSG:32632"), std::string(kLcc), std::string("EPSG:4326")}) {
         const std::string tif = temp.path() + "/out.tif";
         const auto translated =
-            maptest::RunTool({"gdal_translate", "-q", "-a_srs", definition, grid, tif});
+            TestSupport::RunTool({"gdal_translate", "-q", "-a_srs", definition, grid, tif});
         ASSERT_EQ(translated.status, 0) << definition;
         const auto keys = listgeoKeys(tif);
         ASSERT_TRUE(keys.count(GTModelTypeGeoKey)) << definition;

@@ -1,7 +1,8 @@
 #include <Mercaton/MercatorVariants.h>
 #include <Mercaton/ProjectionImpl.h>
 
-#include "RunTool.h"
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ std::vector<std::pair<double, double>> cs2cs(const std::string& from, const std:
     input.precision(17);
     for (const auto& p : points)
         input << (latFirst(from) ? p.second : p.first) << ' ' << (latFirst(from) ? p.first : p.second) << '\n';
-    const auto run = maptest::RunTool({"cs2cs", "-f", "%.10f", cs2csArgument(from), cs2csArgument(to)}, input.str());
+    const auto run = TestSupport::RunTool({"cs2cs", "-f", "%.10f", cs2csArgument(from), cs2csArgument(to)}, input.str());
     std::vector<std::pair<double, double>> out;
     std::istringstream lines(run.out);
     std::string line;
@@ -201,7 +202,7 @@ TEST(Projection, Rectangles)
 
 TEST(Projection, PrjFilesReadByGdalsrsinfo)
 {
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     struct Case {
         std::string definition;
         std::string reference;  // what gdalsrsinfo is asked to compare with
@@ -217,8 +218,8 @@ TEST(Projection, PrjFilesReadByGdalsrsinfo)
         const ProjectionPtr projection = projectionOf(c.definition);
         const std::string prj = temp.path() + "/p" + std::to_string(i++) + ".prj";
         ASSERT_TRUE(projection->WriteOnPrj(prj.c_str())) << c.definition;
-        const auto written = maptest::RunTool({"gdalsrsinfo", "-o", "proj4", prj});
-        const auto reference = maptest::RunTool({"gdalsrsinfo", "-o", "proj4", c.reference});
+        const auto written = TestSupport::RunTool({"gdalsrsinfo", "-o", "proj4", prj});
+        const auto reference = TestSupport::RunTool({"gdalsrsinfo", "-o", "proj4", c.reference});
         ASSERT_EQ(written.status, 0) << c.definition;
         EXPECT_FALSE(reference.out.empty());
         EXPECT_EQ(written.out, reference.out) << c.definition;
@@ -228,11 +229,52 @@ TEST(Projection, PrjFilesReadByGdalsrsinfo)
     const mrc::CMercatorLowrance lowrance;
     const std::string prj = temp.path() + "/lowrance.prj";
     ASSERT_TRUE(lowrance.WriteOnPrj(prj.c_str()));
-    const auto info = maptest::RunTool({"gdalsrsinfo", "-o", "proj4", prj});
+    const auto info = TestSupport::RunTool({"gdalsrsinfo", "-o", "proj4", prj});
     EXPECT_NE(info.out.find("+proj=merc"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("6356752.3142"), std::string::npos) << info.out;
     EXPECT_EQ(CProjection::CreateFromPrjFile((temp.path() + "/missing.prj").c_str()), nullptr);
     EXPECT_FALSE(lowrance.WriteOnPrj((temp.path() + "/no/such/folder.prj").c_str()));
+}
+
+// A unit of zero or below makes no usable projection: every point would
+// convert to an infinity.
+TEST(Projection, DefinitionsWithoutAUsableUnitAreRefused)
+{
+    const std::string geographic =
+        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
+        "UNIT[\"degree\",ANGLE]]";
+    const std::string projected =
+        "PROJCS[\"UTM 32N\"," + geographic + ",PROJECTION[\"Transverse_Mercator\"],"
+        "PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_factor\",0.9996],"
+        "PARAMETER[\"false_easting\",500000],UNIT[\"metre\",LINEAR]]";
+    const auto with = [](std::string text, const std::string& angle, const std::string& linear) {
+        text.replace(text.find("ANGLE"), 5, angle);
+        const std::size_t at = text.find("LINEAR");
+        if (at != std::string::npos)
+            text.replace(at, 6, linear);
+        return text;
+    };
+    struct Case {
+        std::string definition;
+        bool usable;
+    };
+    const Case cases[] = {
+        {with(projected, "0.0174532925199433", "1"), true},
+        {with(projected, "0.0174532925199433", "0"), false},
+        {with(projected, "0.0174532925199433", "-1"), false},
+        {with(projected, "0", "1"), false},
+        {with(geographic, "0.0174532925199433", ""), true},
+        {with(geographic, "0", ""), false},
+    };
+    TestSupport::TempFolder temp;
+    for (const Case& c : cases) {
+        const ProjectionPtr fromText(CProjection::CreateFromString(c.definition.c_str()));
+        EXPECT_EQ(fromText && fromText->IsValid(), c.usable) << c.definition;
+        const std::string prj = temp.file("unit.prj");
+        temp.write("unit.prj", c.definition);
+        const ProjectionPtr fromFile(CProjection::CreateFromPrjFile(prj.c_str()));
+        EXPECT_EQ(fromFile && fromFile->IsValid(), c.usable) << c.definition;
+    }
 }
 
 TEST(Projection, EpsgCodesByIdentification)
@@ -291,7 +333,7 @@ TEST(Projection, BursaWolfDistanceAndKinds)
     const ProjectionPtr utm = projectionOf("EPSG:32632");
     double ux[2] = {9.0, 10.0}, uy[2] = {45.0, 46.0};
     ASSERT_TRUE(wgs84->ProjToProj(*utm, ux, uy, 2, 1));
-    const auto solved = maptest::RunTool({"GeodSolve", "-i", "-p", "9"}, "45 9 46 10\n");
+    const auto solved = TestSupport::RunTool({"GeodSolve", "-i", "-p", "9"}, "45 9 46 10\n");
     std::istringstream fields(solved.out);
     double azi1 = 0, azi2 = 0, s12 = 0;
     fields >> azi1 >> azi2 >> s12;
@@ -312,7 +354,7 @@ TEST(Projection, BursaWolfDistanceAndKinds)
     ASSERT_TRUE(lowrance.LatLongToProj(&lx, &ly, 1, 1));
     EXPECT_NEAR(lx, 6356752.3142 * M_PI / 180.0, 1e-6);
 
-    maptest::TempFolder temp;
+    TestSupport::TempFolder temp;
     EXPECT_TRUE(CProjectionImpl::Init(temp.path().c_str()));
     EXPECT_FALSE(CProjectionImpl::Init((temp.path() + "/missing").c_str()));
     EXPECT_FALSE(CProjectionImpl::Init(nullptr));

@@ -3,7 +3,9 @@
 #include <Poco/UnicodeConverter.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -57,6 +59,13 @@ std::vector<double> reals(const std::string& text, std::size_t count) { return n
 std::vector<unsigned long> unsigneds(const std::string& text, std::size_t count)
 {
     return numbers<unsigned long>(text, count);
+}
+
+float toFloat(double value, double fallback)
+{
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return static_cast<float>(fallback);
+    return static_cast<float>(value);
 }
 
 int leadingInteger(const std::string& text)

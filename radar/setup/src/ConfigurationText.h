@@ -18,6 +18,10 @@ std::string boolean(bool value);  // "true" / "false"
 std::vector<double> reals(const std::string& text, std::size_t count);
 std::vector<unsigned long> unsigneds(const std::string& text, std::size_t count);
 
+// A real read from a file as the model's float: `fallback` when it is not
+// finite or beyond a float's range (which the writer could not write back).
+float toFloat(double value, double fallback = 0.0);
+
 // The leading decimal integer of a text ("2.5" gives 2); 0 when none.
 int leadingInteger(const std::string& text);
 

@@ -225,11 +225,11 @@ bool RadarConfigurationReader::readACUS()
             unit.setSyncDelay(static_cast<uint16_t>(view->getInt(attribute("Delay_ns"), 400)));
             unit.setSOSTime(static_cast<uint16_t>(view->getInt(attribute("SOS_High"), 100)));
             unit.setShortUDWait(static_cast<uint16_t>(view->getInt(attribute("ShortUDWait"), 250)));
-            unit.setDDSTXPhase(static_cast<float>(view->getDouble(attribute("PhaseTX"), 0.0)));
-            unit.setDDSRXPhase(static_cast<float>(view->getDouble(attribute("PhaseRX"), 0.0)));
+            unit.setDDSTXPhase(Text::toFloat(view->getDouble(attribute("PhaseTX"), 0.0), 0.0));
+            unit.setDDSRXPhase(Text::toFloat(view->getDouble(attribute("PhaseRX"), 0.0), 0.0));
             unit.setHWStacking(static_cast<uint16_t>(view->getInt(attribute("HWStacking"), 1)));
-            unit.setPRF(static_cast<float>(view->getDouble(attribute("PRF"), 400.0)));
-            unit.setADF(static_cast<float>(view->getDouble(attribute("ADF"), 400.0)));
+            unit.setPRF(Text::toFloat(view->getDouble(attribute("PRF"), 400.0), 400.0));
+            unit.setADF(Text::toFloat(view->getDouble(attribute("ADF"), 400.0), 400.0));
             unit.setSlaveMode(view->getBool(attribute("Slave"), false));
             unit.setInterleavingMode(view->getBool(attribute("Interleaving"), false));
             unit.setInternalMuxEnabled(view->getBool(attribute("InternalMux"), false));
@@ -283,9 +283,9 @@ bool RadarConfigurationReader::readAntennas(const std::string& path)
             antenna.setType(view->getString(attribute("Type"), "Default"));
             antenna.setACU(static_cast<uint32_t>(view->getInt(attribute("AcuId"))));
             // Read as a real: the writer stores orientations with float formatting.
-            antenna.setOrientation(static_cast<float>(view->getDouble(attribute("Orientation"), 0.0)));
+            antenna.setOrientation(Text::toFloat(view->getDouble(attribute("Orientation"), 0.0), 0.0));
             const std::vector<double> xyz = Text::reals(view->getString(attribute("xyz"), "0;0;0"), 3);
-            antenna.setPosition(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
+            antenna.setPosition(Text::toFloat(xyz[0]), Text::toFloat(xyz[1]), Text::toFloat(xyz[2]));
             if (!readAntennaType(path, antenna))
                 return false;
             _configuration->addAntenna(antenna);
@@ -320,9 +320,9 @@ bool RadarConfigurationReader::readElementGroups(const Poco::XML::Element* holde
             const ElementView view = viewOf(found);
             RTX element(k);
             element.setFrequency(static_cast<uint32_t>(view->getInt(attribute("Frequency"), 1)));
-            element.setOrientation(static_cast<float>(view->getDouble(attribute("Orientation"), 0.0)));
+            element.setOrientation(Text::toFloat(view->getDouble(attribute("Orientation"), 0.0), 0.0));
             const std::vector<double> xy = Text::reals(view->getString(attribute("xy"), "0;0"), 2);
-            element.setPosition(static_cast<float>(xy[0]), static_cast<float>(xy[1]), 0.f);
+            element.setPosition(Text::toFloat(xy[0]), Text::toFloat(xy[1]), 0.f);
             elements.push_back(element);
         }
         if (static_cast<int>(elements.size()) < count) {
@@ -369,8 +369,8 @@ bool RadarConfigurationReader::readAntennaType(const std::string& path, Antenna&
         return false;
     }
     const ElementView view = viewOf(type);
-    antenna.setSize(static_cast<float>(view->getDouble(attribute("Width"), 0.0)),
-                    static_cast<float>(view->getDouble(attribute("Height"), 0.0)));
+    antenna.setSize(Text::toFloat(view->getDouble(attribute("Width"), 0.0), 0.0),
+                    Text::toFloat(view->getDouble(attribute("Height"), 0.0), 0.0));
     antenna.setMuxType(view->getInt(attribute("MUXType"), 2));
     return readElementGroups(type, antenna, "Error reading TXs", "Error reading RXs");
 }
@@ -420,8 +420,8 @@ bool RadarConfigurationReader::loadAntennaFromFile(const std::string& file, Ante
             return false;
         }
         antenna.setMuxType(xmlReader->getInt("Antenna[@MUXType]", 2));
-        antenna.setSize(static_cast<float>(xmlReader->getDouble("Antenna[@Width]", 0.0)),
-                        static_cast<float>(xmlReader->getDouble("Antenna[@Height]", 0.0)));
+        antenna.setSize(Text::toFloat(xmlReader->getDouble("Antenna[@Width]", 0.0), 0.0),
+                        Text::toFloat(xmlReader->getDouble("Antenna[@Height]", 0.0), 0.0));
         return readElementGroups(holder, antenna, "Error reading antenna TXs", "Error reading antenna RXs");
     } catch (const Poco::Exception& e) {
         _lastError = "Unknown error: " + e.message();
@@ -486,10 +486,10 @@ bool RadarConfigurationReader::readEncoders()
         const std::string key = "Radar.Encoders.Encoder";
         Encoder encoder;
         encoder.setBidirectional(xmlReader->getBool(attribute(key, "Bidirectional"), true));
-        encoder.setStep(static_cast<float>(xmlReader->getDouble(attribute(key, "XStep"), 0.0)));
+        encoder.setStep(Text::toFloat(xmlReader->getDouble(attribute(key, "XStep"), 0.0), 0.0));
         encoder.setRotation(xmlReader->getBool(attribute(key, "Clockwise"), true));
         const std::vector<double> xy = Text::reals(xmlReader->getString(attribute(key, "xy"), "1;1"), 2);
-        encoder.setPosition(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+        encoder.setPosition(Text::toFloat(xy[0]), Text::toFloat(xy[1]));
         _configuration->addEncoder(encoder);
     } catch (const Poco::Exception&) {
         _lastError = "Error reading Encoder";
@@ -513,7 +513,7 @@ bool RadarConfigurationReader::readGPS()
         GPS gps = _configuration->gps();
         gps.setType(static_cast<uint32_t>(xmlReader->getInt(attribute(key, "Type"), 0)));
         const std::vector<double> xyz = Text::reals(xmlReader->getString(attribute(key, "xyz"), "0;0;0"), 3);
-        gps.setPosition(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
+        gps.setPosition(Text::toFloat(xyz[0]), Text::toFloat(xyz[1]), Text::toFloat(xyz[2]));
         gps.setValid(true);
         gps.setEnabled(false);
         _configuration->addGPS(gps);
@@ -537,7 +537,7 @@ bool RadarConfigurationReader::readCustomNode()
         if (xmlReader->has("Custom.Range"))
             custom->overrideRange(xmlReader->getInt("Custom.Range[@value]"));
         if (xmlReader->has("Custom.XStep"))
-            custom->overrideEncoderStep(static_cast<float>(xmlReader->getDouble("Custom.XStep[@value]", 0.0)));
+            custom->overrideEncoderStep(Text::toFloat(xmlReader->getDouble("Custom.XStep[@value]", 0.0), 0.0));
         // Written by the writer for a stacking override; read back so the
         // override survives a save.
         if (xmlReader->has("Custom.HWStacking"))

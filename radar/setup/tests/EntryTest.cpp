@@ -137,7 +137,7 @@ TEST_F(Entries, NonAsciiPathsAreUtf8)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Name, "Hand-off");
 
-    const std::string missing = (folder.path() / name / "Missing.xml").string();
+    const std::string missing = (folder.dir() / name / "Missing.xml").string();
     read(missing.c_str());
     EXPECT_EQ(error(), "Error opening file " + missing);
 }

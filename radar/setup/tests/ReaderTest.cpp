@@ -289,6 +289,26 @@ TEST(Reader, Values)
     EXPECT_FLOAT_EQ(c.gps().zPosition(), 1.f);
 }
 
+// A number beyond a float's range would be stored as an
+// infinity that the writer cannot write back: it reads as the default.
+TEST(Reader, RealsBeyondAFloatReadAsTheDefault)
+{
+    std::string xml = replaced(kMinimal, "xyz=\"0;1;0\"", "xyz=\"5e111;1;-1e39\"");
+    xml = replaced(xml, "IP_Addr=\"10.0.0.1\" Port=\"5000\"", "IP_Addr=\"10.0.0.1\" Port=\"5000\" PRF=\"1e300\" ADF=\"-1e39\"");
+    xml = replaced(xml, "<GPS Type=\"3\" xyz=\"0;0;1\"/>", "<GPS Type=\"3\" xyz=\"0;0;-3.5e38\"/>");
+    xml = replaced(xml, "<Encoder XStep=\"0.01\"/>", "<Encoder XStep=\"1e40\"/>");
+    const ReadResult r = readText(xml);
+    ASSERT_TRUE(r.ok) << r.error;
+    const RadarConfiguration& c = *r.configuration;
+    EXPECT_EQ(c.antenna(2).xPosition(), 0.f);
+    EXPECT_EQ(c.antenna(2).yPosition(), 1.f);
+    EXPECT_EQ(c.antenna(2).zPosition(), 0.f);
+    EXPECT_EQ(c.acu(1).prf(), 400.f);
+    EXPECT_EQ(c.acu(1).adf(), 400.f);
+    EXPECT_EQ(c.gps().zPosition(), 0.f);
+    EXPECT_EQ(c.encoder().step(), 0.f);
+}
+
 TEST(Reader, ThreeUnitsAtOneAddress)
 {
     std::string xml = replaced(kMinimal, "<ACUs Count=\"2\">", "<ACUs Count=\"3\">");
@@ -395,10 +415,10 @@ TEST(Reader, AntennaFiles)
         expectError(r.error, k.error);
     }
 
-    std::filesystem::remove(folder.path() / "Antennas/A.xml");
+    std::filesystem::remove(folder.dir() / "Antennas/A.xml");
     const ReadResult missing = readFile(cfg);
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.error, "Error opening file " + (folder.path() / "Antennas/A.xml").string());
+    EXPECT_EQ(missing.error, "Error opening file " + (folder.dir() / "Antennas/A.xml").string());
 }
 
 TEST(Reader, AntennaTypesNeverLeaveTheAntennasFolder)
@@ -434,7 +454,7 @@ TEST(Reader, ExternalEntitiesAreNotLoaded)
 {
     TempFolder folder;
     folder.write("secret.txt", "10.9.9.9");
-    const std::string xml = std::string("<!DOCTYPE r [<!ENTITY ext SYSTEM \"") + (folder.path() / "secret.txt").string() +
+    const std::string xml = std::string("<!DOCTYPE r [<!ENTITY ext SYSTEM \"") + (folder.dir() / "secret.txt").string() +
                             "\">]>\n" + replaced(kMinimal, "IP_Addr=\"10.0.0.1\"", "IP_Addr=\"&ext;\"");
     const ReadResult r = readFile(folder.write("cfg.xml", xml));
     if (r.ok) {

@@ -35,7 +35,7 @@ std::filesystem::path written(const TempFolder& folder, const std::shared_ptr<Ra
 {
     EXPECT_TRUE(RadarConfigurationWriter::write(folder.prefix(), c, exportAntennas))
         << RadarConfigurationWriter::lastError();
-    return folder.path() / (c->name() + ".xml");
+    return folder.dir() / (c->name() + ".xml");
 }
 
 void expectSameParts(const RadarConfiguration& a, const RadarConfiguration& b)
@@ -280,15 +280,15 @@ TEST(DOMWriter, ElementsOnly)
 
     TempFolder folder;
     DOMWriter writer;
-    ASSERT_TRUE(writer.write(wide(folder.path() / "doc.xml"), d));
-    EXPECT_EQ(readAll(folder.path() / "doc.xml"),
+    ASSERT_TRUE(writer.write(wide(folder.dir() / "doc.xml"), d));
+    EXPECT_EQ(readAll(folder.dir() / "doc.xml"),
               "\t<Root>\r\n"
               "\t\t<Empty/>\r\n"
               "\t\t<Attrs z=\"1\" a=\"x>y\">\r\n"
               "\t\t</Attrs>\r\n"
               "\t</Root>\r\n");
     // The indentation starts again for the next document.
-    ASSERT_TRUE(writer.write(wide(folder.path() / "doc2.xml"), empty));
-    EXPECT_EQ(readAll(folder.path() / "doc2.xml"), "\t<Empty/>\r\n");
+    ASSERT_TRUE(writer.write(wide(folder.dir() / "doc2.xml"), empty));
+    EXPECT_EQ(readAll(folder.dir() / "doc2.xml"), "\t<Empty/>\r\n");
     EXPECT_FALSE(writer.write(L"/nonexistent/folder/doc.xml", d));
 }

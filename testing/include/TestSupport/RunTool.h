@@ -1,12 +1,11 @@
 #pragma once
-// Runs an installed tool (cs2cs, gdalsrsinfo, listgeo, find, ...) for the
-// map-stack tests: an argument vector through posix_spawnp (no shell), the
+// Runs an installed tool (cs2cs, gdalsrsinfo, listgeo, find, ...) for tests
+// and benchmarks: an argument vector through posix_spawnp (no shell), the
 // given text on its standard input, its standard output returned.
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
@@ -17,24 +16,37 @@
 
 extern char** environ;
 
-namespace maptest {
+namespace TestSupport {
 
 struct ToolResult {
-    int status = -1;
+    int status = -1;  // the exit status; -1 when it did not run or was killed
     std::string out;
 };
 
 inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = std::string())
 {
     ToolResult result;
-    char inName[] = "/tmp/maptool_inXXXXXX";
-    char outName[] = "/tmp/maptool_outXXXXXX";
+    if (args.empty())
+        return result;
+    char inName[] = "/tmp/gpr_tool_inXXXXXX";
+    char outName[] = "/tmp/gpr_tool_outXXXXXX";
     const int inFd = ::mkstemp(inName);
     const int outFd = ::mkstemp(outName);
-    if (inFd < 0 || outFd < 0)
+    const auto cleanUp = [&] {
+        if (inFd >= 0) {
+            ::close(inFd);
+            ::unlink(inName);
+        }
+        if (outFd >= 0) {
+            ::close(outFd);
+            ::unlink(outName);
+        }
+    };
+    if (inFd < 0 || outFd < 0
+        || (!input.empty() && ::write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))) {
+        cleanUp();
         return result;
-    if (!input.empty() && ::write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        return result;
+    }
     ::lseek(inFd, 0, SEEK_SET);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -52,38 +64,12 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    ::close(inFd);
-    ::close(outFd);
     std::ifstream in(outName, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     result.out = text.str();
-    ::unlink(inName);
-    ::unlink(outName);
+    cleanUp();
     return result;
 }
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char name[] = "/tmp/maptestXXXXXX";
-        if (::mkdtemp(name))
-            m_path = name;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-}  // namespace maptest
+}  // namespace TestSupport
