@@ -94,4 +94,11 @@ TRACEMATH_EXPORT void GetGPSSweep(int32_t* count, int32_t* sweeps);
 // to the migration's table; samples past its 100000 places are ignored.
 TRACEMATH_EXPORT void ProcessAddPropVel(const float* position, const float* time, const float* velocity);
 
+// x(k) := |X(k)| / sqrt(n) with X the transform of x; n a power of two up
+// to 8192 (a longer trace is left unchanged).
+TRACEMATH_EXPORT void GetSpectrum(const int32_t* n, float* x);
+// Amplitude (half the envelope) and phase in degrees of the analytic signal
+// of x, which is not changed; n up to 8192, else the outputs are unchanged.
+TRACEMATH_EXPORT void HilbertFilter(const int32_t* n, const float* x, float* amp, float* phase);
+
 }  // extern "C"

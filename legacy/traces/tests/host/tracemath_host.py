@@ -28,6 +28,7 @@ EXPORTS = [
     "Marker2Sweep", "Marker2SweepKey", "PolarizationId", "PathInverted", "OpenFile", "GetValueFromFile",
     "GetPowerFromFile", "GetPowerFromFile1", "GetMeanSweepFromFile", "GetDataFromFile", "GetLayerFromFile",
     "SetAltitude", "ResetAltitude", "ActiveDebug", "CloseFile", "Close17", "GetGPSSweep", "ProcessAddPropVel",
+    "GetSpectrum", "HilbertFilter",
 ]
 
 
@@ -170,3 +171,15 @@ class TraceMath:
 
     def trace(self, i, n_samples, n_sweeps):
         return np.array([self.value(i, j, n_sweeps) for j in range(1, n_samples + 1)], dtype=np.float32)
+
+    def spectrum(self, x):
+        x = np.ascontiguousarray(x, dtype=np.float32).copy()
+        self.lib.GetSpectrum(ctypes.byref(I32(len(x))), x.ctypes.data_as(P_F32))
+        return x
+
+    def hilbert(self, x):
+        x = np.ascontiguousarray(x, dtype=np.float32).copy()
+        amp, phase = np.zeros_like(x), np.zeros_like(x)
+        self.lib.HilbertFilter(ctypes.byref(I32(len(x))), x.ctypes.data_as(P_F32), amp.ctypes.data_as(P_F32),
+                               phase.ctypes.data_as(P_F32))
+        return amp, phase
