@@ -25,9 +25,21 @@ def kernel(name, *args):
     return x
 
 
+def read_soil_time(path):
+    """T_SOIL_SAMPLE as the output's "FT" record holds it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    rec_len = struct.unpack_from("<i", data, 4)[0]
+    for i in range(0, len(data), rec_len):
+        if data[i:i + 2] == b"FT":
+            return float(data[i + 4:i + rec_len].split(b"\0")[0].decode().strip().split()[0])
+    return None
+
+
 def read_output(path):
     """(N_SWEEPS, N_SAMPLES, traces in volts) of an output trace file."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     rec_len = struct.unpack_from("<i", data, 4)[0]
     recs = [data[i:i + rec_len] for i in range(0, len(data), rec_len)]
     head = next(k for k, r in enumerate(recs) if r[:3] == b"H00")
@@ -50,7 +62,7 @@ class StepTest(HostTest):
         self.write(name, data)
         return stored
 
-    def run_step(self, volts, step, *args, name="S0000001.DZT", **header):
+    def run_step(self, volts, step, *args, name="S0000001.DZT", every_trace=True, **header):
         """Runs a step on a profile of the given traces, which must be
         16-bit values already (see profile)."""
         stored = self.profile(volts, name=name, **header)
@@ -61,6 +73,9 @@ class StepTest(HostTest):
                        cwd=self.folder)
         nsw, ns, traces = read_output(out)
         self.assertEqual((nsw, ns), np.shape(volts))
+        if every_trace:
+            self.assertEqual(traces.shape, np.shape(volts))
+        self.soil_time = read_soil_time(out)
         return traces
 
     def assertVolts(self, got, want, msg=None):

@@ -4,13 +4,20 @@
 //
 //   StepRunner <in> <out> vertical <kind> <line> [xMin xMax]
 //   StepRunner <in> <out> horizontal <kind> <line>
+//   StepRunner <in> <out> soil <manual 0|1> <line>
+//   StepRunner <in> <out> srs <manual 0|1> <line> <start> <offset> <keepPeak 0|1>
+//       (the estimate only; the output is then created again and copied)
+//   StepRunner <in> <out> profile <manual 0|1> <line>
+//   StepRunner <in> <out> second-ext|second-apply
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "FilterSteps.h"
+#include "CopySteps.h"
 #include "OutputFile.h"
+#include "SoilSteps.h"
 #include "StepFixture.h"
 
 using namespace TraceMath;
@@ -37,6 +44,19 @@ int main(int argc, char** argv)
         VerticalFilterStep(std::atoi(argv[4]), arg(5), xMin, xMax);
     } else if (step == "horizontal") {
         HorizontalFilterStep(std::atoi(argv[4]), arg(5), 0.0f, 0.0f);
+    } else if (step == "soil") {
+        soilSample(arg(4) == "1", arg(5));
+    } else if (step == "srs") {
+        soilSampleSrs(arg(4) == "1", arg(5), std::atoi(arg(6).c_str()), std::atoi(arg(7).c_str()), arg(8) == "1");
+        if (RecreateOutputFile() != 0)
+            return 1;
+        copyTraces();
+    } else if (step == "profile") {
+        profileSoilSample(arg(4) == "1", arg(5));
+    } else if (step == "second-ext") {
+        secondSoilSampleExtract();
+    } else if (step == "second-apply") {
+        secondSoilSampleApply();
     } else {
         std::fprintf(stderr, "unknown step %s\n", step.c_str());
         return 2;
