@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "CopySteps.h"
 #include "LegacyShared/TraceFilters.h"
 #include "OutputFile.h"
 #include "SharedState.h"
@@ -54,26 +53,23 @@ void VerticalFilterStep(int32_t kind, std::string_view line, float xMin, float x
         ready = false;
     }
 
-    const int32_t ns = StepSamples();
-    std::vector<float> trace(static_cast<std::size_t>(ns));
-    for (int32_t i = 1; i <= StepSweeps(); ++i) {
-        ReadTrace(i, trace.data());
-        const float x = static_cast<float>(i - 1) * h.X_CELL + h.X_OFFSET;
-        if (ready && xMin <= x && x <= xMax) {
-            float* t = trace.data();
-            switch (kind) {
-            case 0: Legacy::BandPassTime(v.LOW_CUT, v.HIGH_CUT, h.Y_TIME_CELL, ns, t); break;
-            case 1: Legacy::BandPassFreq(v.LOW_CUT, v.HIGH_CUT, h.Y_TIME_CELL, ns, t); break;
-            case 2: Legacy::NotchFreq(v.LOW_CUT, v.HIGH_CUT, h.Y_TIME_CELL, ns, t); break;
-            case 3: Legacy::EnvelopeFreq(ns, t); break;
-            case 4: Legacy::UserFilter(ns, t); break;
-            case 5: Legacy::RemoveTraceMean(0, s.INDEX_Y_OFFSET, ns, t); break;
-            case 6: Legacy::RemoveTraceMean(v.DEWOW_HALF, s.INDEX_Y_OFFSET, ns, t); break;
-            default: break;
-            }
-        }
-        WriteTrace(i, trace.data());
+    if (!ready) {
+        CopyUnchanged();
+        return;
     }
+    const int32_t iyo = s.INDEX_Y_OFFSET;
+    TraceLoop(xMin, xMax, [&](int32_t, float* t, int32_t ns) {
+        switch (kind) {
+        case 0: Legacy::BandPassTime(v.LOW_CUT, v.HIGH_CUT, h.Y_TIME_CELL, ns, t); break;
+        case 1: Legacy::BandPassFreq(v.LOW_CUT, v.HIGH_CUT, h.Y_TIME_CELL, ns, t); break;
+        case 2: Legacy::NotchFreq(v.LOW_CUT, v.HIGH_CUT, h.Y_TIME_CELL, ns, t); break;
+        case 3: Legacy::EnvelopeFreq(ns, t); break;
+        case 4: Legacy::UserFilter(ns, t); break;
+        case 5: Legacy::RemoveTraceMean(0, iyo, ns, t); break;
+        case 6: Legacy::RemoveTraceMean(v.DEWOW_HALF, iyo, ns, t); break;
+        default: break;
+        }
+    });
 }
 
 void HorizontalFilterStep(int32_t kind, std::string_view line, float, float)
@@ -97,7 +93,7 @@ void HorizontalFilterStep(int32_t kind, std::string_view line, float, float)
     const int32_t ns = StepSamples();
     const int32_t nsw = StepSweeps();
     if (!ready || nsw == 0 || ns == 0) {
-        copyTraces();
+        CopyUnchanged();
         return;
     }
     const std::size_t M = static_cast<std::size_t>(nsw) + 1;
@@ -106,7 +102,7 @@ void HorizontalFilterStep(int32_t kind, std::string_view line, float, float)
         block.assign(static_cast<std::size_t>(ns) * M, 0.0f);
     } catch (const std::bad_alloc&) {
         // A profile too large to hold is passed on unfiltered.
-        copyTraces();
+        CopyUnchanged();
         return;
     }
     std::vector<float> trace(static_cast<std::size_t>(ns));

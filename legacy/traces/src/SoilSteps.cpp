@@ -134,7 +134,7 @@ void profileSoilSample(bool manual, std::string_view line)
     float tau = 0.0f;
     if (manual) {
         if (!ReadNumbers(FromColumn(line, 28), &tau, 1)) {
-            copyTraces();
+            CopyUnchanged();
             return;
         }
         const std::string_view flagField = FromColumn(line, 26).substr(0, 2);

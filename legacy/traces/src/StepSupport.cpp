@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "LegacyShared/FreeFormat.h"
+#include "OutputFile.h"
 #include "SharedState.h"
+#include "TraceAccess.h"
 
 namespace TraceMath {
 
@@ -54,6 +57,25 @@ int32_t StepSamples()
 int32_t StepSweeps()
 {
     return std::max(state().HEADER.N_SWEEPS, 0);
+}
+
+void TraceLoop(float xMin, float xMax, const std::function<void(int32_t i, float* trace, int32_t ns)>& filter)
+{
+    const HeaderRecord& h = state().HEADER;
+    const int32_t ns = StepSamples();
+    std::vector<float> trace(static_cast<std::size_t>(ns));
+    for (int32_t i = 1; i <= StepSweeps(); ++i) {
+        ReadTrace(i, trace.data());
+        const float x = static_cast<float>(i - 1) * h.X_CELL + h.X_OFFSET;
+        if (xMin <= x && x <= xMax)
+            filter(i, trace.data(), ns);
+        WriteTrace(i, trace.data());
+    }
+}
+
+void CopyUnchanged()
+{
+    TraceLoop(1.0f, 0.0f, [](int32_t, float*, int32_t) {});
 }
 
 }  // namespace TraceMath

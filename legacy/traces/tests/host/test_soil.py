@@ -143,6 +143,10 @@ class ProfileSoilSampleTest(StepTest):
         # A time far past the trace starts at its last sample.
         self.run_step(x, "profile", 1, "APPLY_PROFILE_SOIL_SAMPLE 1 1E6", dt=self.dt, freq_hz=0.0)
         self.assertEqual(self.soil_profile()[3], ns)
+        # Without a time the traces pass unchanged and the old file stays.
+        got = self.run_step(x, "profile", 1, "APPLY_PROFILE_SOIL_SAMPLE 1", dt=self.dt)
+        self.assertVolts(got, x)
+        self.assertEqual(self.soil_profile()[3], ns)
 
     def test_lobe_walk_with_flag_zero(self):
         ns = 100
