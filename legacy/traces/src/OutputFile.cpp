@@ -148,6 +148,7 @@ int32_t CreateOutputFile(const std::string& name)
     RunSettings& r = runSettings();
     OutputState& o = output();
     o.OUT_UNIT = kOutputUnit;
+    o.name = name;
     factor(r.COMPRESS_X);
     factor(r.COMPRESS_Y);
     if (r.COMPRESS_Y > 1)
@@ -219,6 +220,13 @@ int32_t CreateOutputFile(const std::string& name)
     if (!emit(knee) || !emit(mainHeader(h.N_SWEEPS / r.COMPRESS_X, h.N_SAMPLES / r.COMPRESS_Y)))
         return kFailed;
     return 0;
+}
+
+int32_t RecreateOutputFile()
+{
+    state().units.close(kOutputUnit);
+    const std::string name = output().name;
+    return name.empty() ? kFailed : CreateOutputFile(name);
 }
 
 void WriteTrace(int32_t i, float* samples)

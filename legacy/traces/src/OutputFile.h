@@ -13,6 +13,7 @@ constexpr int32_t kGridUnit = 100;
 struct OutputState {
     int32_t OUT_UNIT;
     int32_t OUT_REC_INDEX;
+    std::string name;  // of the last file created
 };
 
 OutputState& output();
@@ -20,6 +21,9 @@ OutputState& output();
 // 0 on success, positive when an open or a write failed.
 int32_t CreateOutputFile(const std::string& name);
 // samples: N_SAMPLES / COMPRESS_Y volts; may come back permuted.
+// Closes the output and creates it again under its name, with the header
+// as it stands now; 0 on success.
+int32_t RecreateOutputFile();
 void WriteTrace(int32_t i, float* samples);
 void WriteTomo2D(const std::string& name);
 void WriteGrid3D(const std::string& name);

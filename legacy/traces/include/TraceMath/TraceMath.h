@@ -94,4 +94,21 @@ TRACEMATH_EXPORT void GetGPSSweep(int32_t* count, int32_t* sweeps);
 // to the migration's table; samples past its 100000 places are ignored.
 TRACEMATH_EXPORT void ProcessAddPropVel(const float* position, const float* time, const float* velocity);
 
+// x(k) := |X(k)| / sqrt(n) with X the transform of x; n a power of two up
+// to 8192 (a longer trace is left unchanged).
+TRACEMATH_EXPORT void GetSpectrum(const int32_t* n, float* x);
+// Amplitude (half the envelope) and phase in degrees of the analytic signal
+// of x, which is not changed; n up to 8192, else the outputs are unchanged.
+TRACEMATH_EXPORT void HilbertFilter(const int32_t* n, const float* x, float* amp, float* phase);
+
+// The sample nearest start (within halfWidth) where the trace's phase
+// changes sign, rising for polarity >= 0, falling otherwise (or NaN),
+// moved onto the extreme value within two samples; start when none.
+TRACEMATH_EXPORT void ZeroCrossPhase(const int32_t* start, int32_t* result, const int32_t* n, const float* trace,
+                                     const float* polarity, const int32_t* halfWidth);
+// The strongest positive (polarity >= 0) or negative sample within
+// halfWidth of start, the farthest of equals; start when there is none.
+TRACEMATH_EXPORT void ZeroCrossMax(const int32_t* start, int32_t* result, const int32_t* n, const float* trace,
+                                   const float* polarity, const int32_t* halfWidth);
+
 }  // extern "C"

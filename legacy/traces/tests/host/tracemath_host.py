@@ -28,6 +28,7 @@ EXPORTS = [
     "Marker2Sweep", "Marker2SweepKey", "PolarizationId", "PathInverted", "OpenFile", "GetValueFromFile",
     "GetPowerFromFile", "GetPowerFromFile1", "GetMeanSweepFromFile", "GetDataFromFile", "GetLayerFromFile",
     "SetAltitude", "ResetAltitude", "ActiveDebug", "CloseFile", "Close17", "GetGPSSweep", "ProcessAddPropVel",
+    "GetSpectrum", "HilbertFilter", "ZeroCrossPhase", "ZeroCrossMax",
 ]
 
 
@@ -170,3 +171,28 @@ class TraceMath:
 
     def trace(self, i, n_samples, n_sweeps):
         return np.array([self.value(i, j, n_sweeps) for j in range(1, n_samples + 1)], dtype=np.float32)
+
+    def spectrum(self, x):
+        x = np.ascontiguousarray(x, dtype=np.float32).copy()
+        self.lib.GetSpectrum(ctypes.byref(I32(len(x))), x.ctypes.data_as(P_F32))
+        return x
+
+    def hilbert(self, x):
+        x = np.ascontiguousarray(x, dtype=np.float32).copy()
+        amp, phase = np.zeros_like(x), np.zeros_like(x)
+        self.lib.HilbertFilter(ctypes.byref(I32(len(x))), x.ctypes.data_as(P_F32), amp.ctypes.data_as(P_F32),
+                               phase.ctypes.data_as(P_F32))
+        return amp, phase
+
+    def _zero_cross(self, fn, start, trace, polarity, half_width):
+        x = np.ascontiguousarray(trace, dtype=np.float32)
+        result = I32(-99)
+        fn(ctypes.byref(I32(start)), ctypes.byref(result), ctypes.byref(I32(len(x))), x.ctypes.data_as(P_F32),
+           ctypes.byref(F32(polarity)), ctypes.byref(I32(half_width)))
+        return result.value
+
+    def zero_cross_phase(self, start, trace, polarity, half_width):
+        return self._zero_cross(self.lib.ZeroCrossPhase, start, trace, polarity, half_width)
+
+    def zero_cross_max(self, start, trace, polarity, half_width):
+        return self._zero_cross(self.lib.ZeroCrossMax, start, trace, polarity, half_width)

@@ -22,32 +22,12 @@
 #include "SharedState.h"
 #include "Text.h"
 #include "TraceAccess.h"
+#include "StepFixture.h"
 
 using namespace TraceMath;
+using namespace TraceMath::Testing;
 
 namespace {
-
-// The output's extension code, as the step runner sets it.
-void setOutputExtension(const std::string& out)
-{
-    SharedState& s = state();
-    char ext[3] = {' ', ' ', ' '};
-    for (std::size_t i = 0; i < 3 && i < out.size(); ++i)
-        ext[2 - i] = out[out.size() - 1 - i];
-    if (ext[0] == '.' && ext[1] == 'D' && ext[2] == 'T')
-        std::memcpy(ext, "DT ", 3);
-    if (ext[0] == 'd')
-        ext[0] = 'D';
-    std::memcpy(s.OUT_EXT, ext, 3);
-}
-
-void openInput(const std::string& in)
-{
-    SetCurrentFile(in.data(), static_cast<int32_t>(in.size()));
-    HeaderRecord rec {};
-    ReadHeader(rec);
-    OpenTraceFile(in);
-}
 
 void appendCaption(const std::string& caption)
 {

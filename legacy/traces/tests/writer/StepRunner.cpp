@@ -1,0 +1,66 @@
+// Runs one processing step on a trace file as the command interpreter
+// does: open, header, create the output, the step, close. The tests read
+// what it writes with their own reader.
+//
+//   StepRunner <in> <out> vertical <kind> <line> [xMin xMax]
+//   StepRunner <in> <out> horizontal <kind> <line>
+//   StepRunner <in> <out> soil <manual 0|1> <line>
+//   StepRunner <in> <out> srs <manual 0|1> <line> <start> <offset> <keepPeak 0|1>
+//       (the estimate only; the output is then created again and copied)
+//   StepRunner <in> <out> profile <manual 0|1> <line>
+//   StepRunner <in> <out> second-ext|second-apply
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "FilterSteps.h"
+#include "CopySteps.h"
+#include "OutputFile.h"
+#include "SoilSteps.h"
+#include "StepFixture.h"
+
+using namespace TraceMath;
+using namespace TraceMath::Testing;
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <in> <out> <step> ...\n", argv[0]);
+        return 2;
+    }
+    const std::string in = argv[1];
+    const std::string out = argv[2];
+    const std::string step = argv[3];
+    const auto arg = [&](int k) { return k < argc ? std::string(argv[k]) : std::string(); };
+    setOutputExtension(out);
+    openInput(in);
+    if (CreateOutputFile(out) != 0)
+        return 1;
+    const float inf = std::numeric_limits<float>::infinity();
+    if (step == "vertical") {
+        const float xMin = argc > 7 ? std::strtof(argv[6], nullptr) : -inf;
+        const float xMax = argc > 7 ? std::strtof(argv[7], nullptr) : inf;
+        VerticalFilterStep(std::atoi(argv[4]), arg(5), xMin, xMax);
+    } else if (step == "horizontal") {
+        HorizontalFilterStep(std::atoi(argv[4]), arg(5), 0.0f, 0.0f);
+    } else if (step == "soil") {
+        soilSample(arg(4) == "1", arg(5));
+    } else if (step == "srs") {
+        soilSampleSrs(arg(4) == "1", arg(5), std::atoi(arg(6).c_str()), std::atoi(arg(7).c_str()), arg(8) == "1");
+        if (RecreateOutputFile() != 0)
+            return 1;
+        copyTraces();
+    } else if (step == "profile") {
+        profileSoilSample(arg(4) == "1", arg(5));
+    } else if (step == "second-ext") {
+        secondSoilSampleExtract();
+    } else if (step == "second-apply") {
+        secondSoilSampleApply();
+    } else {
+        std::fprintf(stderr, "unknown step %s\n", step.c_str());
+        return 2;
+    }
+    closeStep();
+    return 0;
+}
