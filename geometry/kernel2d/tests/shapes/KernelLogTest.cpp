@@ -42,7 +42,7 @@ std::string readAll(const std::string& path)
 
 TEST(KernelLog, Texts)
 {
-  EXPECT_EQ(Log::curveText(straight(0, 0, 1, 1, true)), "seg\t0\t0\t1\t1\n");
+  EXPECT_EQ(Log::curveText(straight(0, 0, 1, 1, true)), "rhumb\t0\t0\t1\t1\n");
   EXPECT_EQ(Log::curveText(straight(0.1, 0.5, -2, 0.25)), "seg\t0.10000000000000001\t0.5\t-2\t0.25\n");
   EXPECT_EQ(Log::lineText(Line2D(LineEuclidean2D(PointEuclidean2D(0.1, 2), 90.0))), "line\t0.10000000000000001\t2\t90\n");
   EXPECT_EQ(Log::lineText(Line2D(LineEllipsoidic2D(PointEllipsoidic2D(-170.5, 45), 12.25))),
@@ -73,7 +73,7 @@ TEST(KernelLog, Records)
   EXPECT_THROW(Log::fatal(Curve2D()), QRN::EXCEPTION::InvalidGeometry);
   const std::string sep = QRN::Lumeno::Log::newLine;
   EXPECT_EQ(readAll(file), "DEBUG - \n"
-                           "DEBUG - caption" "seg\t0\t0\t1\t0\n" + sep + "seg\t1\t0\t1\t1\n" + sep + "\n"
+                           "DEBUG - caption" "seg\t0\t0\t1\t0\n" + sep + "rhumb\t1\t0\t1\t1\n" + sep + "\n"
                            "WARN - seg\t0\t0\t0.5\t0\n\n"
                            "WARN - seg\t2\t2\t3\t3\n\n"
                            "ERROR - line\t0\t0\t90\n\n");
