@@ -7,6 +7,10 @@
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFunctions.h>
+#include <ShapeKernel/BoxEllipsoidic2D.h>
+#include <ShapeKernel/BoxEuclidean2D.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Tree2D.h>
 
 #include "BoundaryRepairs.h"
@@ -16,6 +20,7 @@
 #include "SideTests.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -33,6 +38,26 @@ namespace {
 void reverse(Curve2D& c)
 {
   c = c.inverse();
+}
+
+// For each curve, the curves whose boxes the metric's own index finds for its box
+// (the concrete boxes: the handles' allocations would dominate a long loop).
+template <class Box, class Point>
+std::vector<std::vector<int>> overlappingBoxes(const std::vector<Curve2D>& curves)
+{
+  std::vector<Box> boxes;
+  for (const Curve2D& c : curves) {
+    const Box2D box = c.getBoundingBox();
+    if constexpr (std::is_same<Box, BoxEuclidean2D>::value)
+      boxes.push_back(box.toEuclidean());
+    else
+      boxes.push_back(box.toEllipsoidic());
+  }
+  Tree2D<Box, Point> index(boxes);
+  std::vector<std::vector<int>> found;
+  for (const Box& b : boxes)
+    found.push_back(index.search(b));
+  return found;
 }
 
 }  // namespace
@@ -195,12 +220,11 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
     return false;
   if (!selfIntersectionCheck)
     return true;
-  std::vector<Box2D> boxes;
-  for (const Curve2D& c : curves)
-    boxes.push_back(c.getBoundingBox());
-  Tree2D<Box2D, Point2D> index(boxes);
+  const std::vector<std::vector<int>> candidates =
+    curves[0].isEuclidean() ? overlappingBoxes<BoxEuclidean2D, PointEuclidean2D>(curves)
+                            : overlappingBoxes<BoxEllipsoidic2D, PointEllipsoidic2D>(curves);
   for (std::size_t b = 0; b < n; ++b)
-    for (const int found : index.search(boxes[b])) {
+    for (const int found : candidates[b]) {
       const std::size_t c = static_cast<std::size_t>(found);
       if (c <= b)
         continue;
