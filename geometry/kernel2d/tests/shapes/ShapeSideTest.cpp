@@ -8,6 +8,8 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include "ShapeTestSupport.h"
+#include "ArrangementPieces.h"
+#include "BrokenShape2D.h"
 #include "SideTests.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +124,94 @@ TEST(ShapeSides, FailedIntersectionsAreNoAnswer)
   } catch (const X::InvalidIntersection& e) {
     EXPECT_EQ(e.getMessageW(), L"Geometric algorithm can't find an intersection");
   }
+}
+
+TEST(ShapeSides, PiecesOfTwoShapes)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<XY> a;
+    std::vector<XY> b;
+    std::pair<int, int> shared;  // the labels of the shared edge, when there is one
+    std::size_t pieces;
+    int sharedEdges;
+  };
+  const std::vector<Case> cases = {
+    // A is B's bottom half: the bottom edge and the lower halves of the sides come once each.
+    {"same side", {{0, 0}, {2, 0}, {2, 1}, {0, 1}}, square(0, 0, 2), {3, 0}, 7, 3},
+    {"opposite sides", square(0, 0, 1), square(1, 0, 1), {1, 2}, 7, 1},
+    {"disjoint", square(0, 0, 1), square(3, 0, 1), {-1, -1}, 8, 0},
+  };
+  for (const Case& c : cases) {
+    const Shape2D a(points(c.a), true, true), b(points(c.b), true, true);
+    std::vector<Curve2D> pieces;
+    details::PieceLabels labels;
+    details::classifyBoundaryPieces(a, b, pieces, labels);
+    EXPECT_EQ(pieces.size(), c.pieces) << c.name;
+    EXPECT_EQ(labels.size(), pieces.size()) << c.name;
+    int sharedCount = 0;
+    for (const auto& entry : labels)
+      if (entry.second == c.shared)
+        ++sharedCount;
+    if (c.shared.first >= 0)
+      EXPECT_EQ(sharedCount, c.sharedEdges) << c.name;
+    else
+      for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(labels[static_cast<int>(i)], (i < 4 ? std::make_pair(1, 0) : std::make_pair(2, 0))) << c.name;
+  }
+  // Nested: A's pieces (3, 2), B's (2, 0).
+  const Shape2D inner(points(square(1, 1, 1)), true, true), outer(points(square(0, 0, 3)), true, true);
+  std::vector<Curve2D> pieces;
+  details::PieceLabels labels;
+  details::classifyBoundaryPieces(inner, outer, pieces, labels);
+  ASSERT_EQ(pieces.size(), 8u);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(labels[i], (i < 4 ? std::make_pair(3, 2) : std::make_pair(2, 0))) << i;
+}
+
+TEST(ShapeSides, UnionPiecesCountTheShapesOnTheRight)
+{
+  // Two overlapping squares: the pieces inside the other square have it on their right.
+  const std::vector<Shape2D> shapes = {Shape2D(points(square(0, 0, 2)), true, true),
+                                       Shape2D(points(square(1, 1, 2)), true, true)};
+  std::vector<Curve2D> pieces;
+  details::PieceLabels labels;
+  details::unionPieces(shapes, pieces, labels);
+  ASSERT_EQ(pieces.size(), 12u);
+  const BgPolygon a = bgPolygon(square(0, 0, 2)), b = bgPolygon(square(1, 1, 2));
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const QRNReal2D s = pieces[i].startPoint().coord(), e = pieces[i].endPoint().coord();
+    const QRNReal2D m = pieces[i].midPoint().coord();
+    const double len = std::hypot(e.x - s.x, e.y - s.y);
+    const BgPoint right(m.x + 1e-4 * (e.y - s.y) / len, m.y - 1e-4 * (e.x - s.x) / len);
+    const int expected = (bg::covered_by(right, a) ? 1 : 0) + (bg::covered_by(right, b) ? 1 : 0);
+    EXPECT_EQ(labels[static_cast<int>(i)], std::make_pair(-1, expected)) << i;
+  }
+}
+
+TEST(ShapeSides, BrokenSquare)
+{
+  const BrokenShape2D broken(sides(square(0, 0, 2)), 1e-3);
+  EXPECT_EQ(broken.convexVertices().size(), 4u);
+  EXPECT_TRUE(broken.concaveVertices().empty());
+  EXPECT_TRUE(broken.contains(pt(1, 1), pt(1, 0), 0));
+  EXPECT_FALSE(broken.contains(pt(1, -1), pt(1, 0), 0));
+  EXPECT_FALSE(broken.contains(pt(3, 3), pt(2, 2), 1));
+  double d = 0.0;
+  int segment = -1;
+  EXPECT_TRUE(broken.projectPointOnBoundary(pt(2.5, 1), d, segment).equals(pt(2, 1)));
+  EXPECT_NEAR(d, 0.5, 1e-12);
+  EXPECT_EQ(broken.getOriginalIndex(segment), 1);
+  // An arc's segments all map to the arc.
+  Curve2D arc(makeArc(pt(1, 0), pt(0, 1), pt(-1, 0)));
+  if (!arc.endPoint().equals(pt(-1, 0)))
+    arc = Curve2D(makeArc(pt(1, 0), pt(-1, 0), pt(0, 1)));
+  const std::vector<Curve2D> dome = {seg(-1, 0, 1, 0), arc};
+  const BrokenShape2D round(dome, 1e-3);
+  const int count = round.polyline().getPointCount() - 1;
+  EXPECT_GT(count, 3);
+  for (int k = 1; k < count; ++k)
+    EXPECT_EQ(round.getOriginalIndex(k), 1) << k;
+  EXPECT_THROW(BrokenShape2D({seg(0, 0, 1, 0)}, 1e-3), X::InvalidGeometry);
 }
