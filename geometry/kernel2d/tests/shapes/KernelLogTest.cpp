@@ -1,6 +1,11 @@
 // The kernel log: texts with %.17g numbers, records in the log file.
 
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/ArcLocus2D.h>
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/SegLocus2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Interface_Curve2D.h>
 #include <ShapeKernel/KernelLog.h>
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,4 +84,33 @@ TEST(KernelLog, Records)
                            "WARN - seg\t2\t2\t3\t3\n\n"
                            "ERROR - line\t0\t0\t90\n\n");
   std::filesystem::remove_all(folder);
+}
+
+TEST(KernelLog, EveryKindWithItsKeyword)
+{
+  const Point2D a(PointEuclidean2D(0, 0)), b(PointEuclidean2D(2, 0)), c(PointEuclidean2D(1, 1));
+  const Arc2D arc = makeArc(a, c, b);
+  struct Case
+  {
+    Curve2D curve;
+    const char* keyword;
+    std::size_t numbers;
+  };
+  const std::vector<Case> cases = {
+    {Curve2D(makeSegment(a, b)), "seg", 4},
+    {straight(0, 0, 1, 1, true), "rhumb", 4},
+    {Curve2D(arc), "arc", 5},
+    {Curve2D(makeSegLocus(a, b, 0.5, 0.25)), "segloc", 6},
+    {Curve2D(makeArcLocus(arc, 0.1, 0.2)), "arcloc", 7},
+    {Curve2D(makePolyLine(std::vector<Point2D>{a, c, b})), "polyline", 7},
+  };
+  for (const Case& k : cases) {
+    const std::string text = Log::curveText(k.curve);
+    ASSERT_EQ(text.back(), '\n') << k.keyword;
+    EXPECT_EQ(text.substr(0, text.find('\t')), k.keyword);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')), k.numbers) << k.keyword;
+  }
+  EXPECT_EQ(Log::curveText(Curve2D(makePolyLine(std::vector<Point2D>{a, c, b}))),
+            "polyline\t3\t0\t0\t1\t1\t2\t0\n");
+  EXPECT_EQ(Log::curveText(Curve2D(makeCircle(a, 2.0, true))).substr(0, 9), "arc\t0\t0\t2");
 }
