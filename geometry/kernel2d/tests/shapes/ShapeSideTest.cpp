@@ -207,6 +207,9 @@ TEST(ShapeSides, BrokenSquare)
   Curve2D arc(makeArc(pt(1, 0), pt(0, 1), pt(-1, 0)));
   if (!arc.endPoint().equals(pt(-1, 0)))
     arc = Curve2D(makeArc(pt(1, 0), pt(-1, 0), pt(0, 1)));
+  ASSERT_TRUE(arc.endPoint().equals(pt(-1, 0)));
+  const std::vector<Point2D> approx = arc.approxByPoints(1e-3);
+  ASSERT_TRUE(approx.back().equals(pt(-1, 0))) << approx.back().coord().x << " " << approx.back().coord().y;
   const std::vector<Curve2D> dome = {seg(-1, 0, 1, 0), arc};
   const BrokenShape2D round(dome, 1e-3);
   const int count = round.polyline().getPointCount() - 1;
