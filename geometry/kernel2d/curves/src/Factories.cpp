@@ -346,8 +346,7 @@ Shape2D makeShape(const std::vector<QRNReal2D>& points, MetricType m)
   std::vector<Point2D> list;
   for (const QRNReal2D& p : points)
     list.push_back(factoryPoint(p, m));
-  // The polygon constructor of the shapes comes with the shape kinds.
-  details::throwNotImplemented(L"Shape2D", L"Shape2D");
+  return Shape2D(list, true, true);
 }
 
 }  // namespace ShapeKernel

@@ -25,7 +25,7 @@ std::vector<SplitPosition> splitPositionsOf(const Curve2D& curve, const std::vec
   handles.reserve(points.size());
   for (const Point& p : points)
     handles.emplace_back(p);
-  return itemsFromPoints(curve, handles);
+  return details::itemsFromPoints(handles, curve);
 }
 
 // Parts by the curve's turning: about one per 60 degrees of arc, 40 of spiral.
@@ -46,15 +46,17 @@ int projectionParts(const Curve2D& curve)
   return 2;
 }
 
-ProjectionSample refinedEnd(const Curve2D& curve, const Curve2D& target, const ProjectionSample& s1,
-                            const ProjectionSample& s2, bool largest)
+details::ExtremePoint refinedEnd(const Curve2D& curve, const Curve2D& target, const details::ExtremePoint& s1,
+                                 const details::ExtremePoint& s2, bool largest)
 {
-  const std::vector<Curve2D> pieces = curve.split(std::vector<Point2D>{s1.P, s2.P});
+  const std::vector<Curve2D> pieces = curve.split(std::vector<Point2D>{s1.point, s2.point});
   const Point2D start = curve.startPoint();
-  const std::size_t index = (s1.P.equals(start) || s2.P.equals(start)) ? 0 : 1;
+  const std::size_t index = (s1.point.equals(start) || s2.point.equals(start)) ? 0 : 1;
   if (index >= pieces.size())
     throw std::out_of_range("projection: no bracketing piece");
-  return sampleCurvePoints(target, pieces[index], largest, s1);
+  details::ExtremePoint record = s1;
+  details::refineExtremePoint(target, pieces[index], largest, record);
+  return record;
 }
 
 void projectOnGeneric(const Curve2D& curve, const Curve2D& target, Point2D& a, Point2D& b, Point2D& first,
@@ -64,23 +66,23 @@ void projectOnGeneric(const Curve2D& curve, const Curve2D& target, Point2D& a, P
   const double total = curve.length();
   if (!(total > 0.0))
     throw QRN::EXCEPTION::InvalidGeometry();
-  std::list<ProjectionSample> samples;
+  std::list<details::ExtremePoint> samples;
   for (const Point2D& p : curve.approxByPointsGivenStep(total / (n - 0.5))) {
     double u = 0.0;
     const Point2D foot = target.projectPoint(p, u);
     auto at = samples.begin();
-    while (at != samples.end() && at->u <= u)
+    while (at != samples.end() && at->parameter <= u)
       ++at;
-    samples.insert(at, ProjectionSample{p, foot, u});
+    samples.insert(at, details::ExtremePoint{p, foot, u});
   }
   if (samples.size() < 2)
     throw QRN::EXCEPTION::InvalidGeometry();
-  const ProjectionSample low = refinedEnd(curve, target, *samples.begin(), *std::next(samples.begin()), false);
-  first = low.P;
-  a = low.F;
-  const ProjectionSample high = refinedEnd(curve, target, *samples.rbegin(), *std::next(samples.rbegin()), true);
-  second = high.P;
-  b = high.F;
+  const details::ExtremePoint low = refinedEnd(curve, target, *samples.begin(), *std::next(samples.begin()), false);
+  first = low.point;
+  a = low.foot;
+  const details::ExtremePoint high = refinedEnd(curve, target, *samples.rbegin(), *std::next(samples.rbegin()), true);
+  second = high.point;
+  b = high.foot;
 }
 
 }  // namespace

@@ -445,21 +445,26 @@ TEST(MultiCurve, SegmentAndPolyLinePathAgainstGeos)
 
 namespace {
 
-// A geodesic polygon as a shape: its sides are the boundary; the point test
-// counts crossings of the parallel in longitude and latitude (small shapes).
-class GeodesicPolygonShape : public IShape2D
+// A geodesic polygon as a shape of its sides; the point test counts crossings
+// of the parallel in longitude and latitude (small shapes) until the shape's
+// own inside test is built.
+std::vector<Curve2D> geodesicSides(const std::vector<G>& corners)
+{
+  std::vector<Curve2D> sides;
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    sides.emplace_back(SegmentEllipsoidic2D(corners[i], corners[(i + 1) % corners.size()]));
+  return sides;
+}
+
+class GeodesicPolygonShape : public Shape2D
 {
 public:
-  explicit GeodesicPolygonShape(std::vector<G> corners) : m_corners(std::move(corners)) {}
-
-  Point2D nearestPoint(const Point2D&) const override { throw X::NotImplemented(std::wstring(L"test shape")); }
-  std::vector<Curve2D> getBoundary() const override
+  explicit GeodesicPolygonShape(std::vector<G> corners)
+    : Shape2D(geodesicSides(corners), true, false), m_corners(std::move(corners))
   {
-    std::vector<Curve2D> sides;
-    for (std::size_t i = 0; i < m_corners.size(); ++i)
-      sides.emplace_back(SegmentEllipsoidic2D(m_corners[i], m_corners[(i + 1) % m_corners.size()]));
-    return sides;
   }
+
+  using Shape2D::contains;
   bool contains(const Point2D& p) const override
   {
     const QRNReal2D x = p.coord();
@@ -470,10 +475,6 @@ public:
         inside = !inside;
     }
     return inside;
-  }
-  std::pair<Point2D, Point2D> projectOnCurve(const Curve2D&, Point2D&, Point2D&) const override
-  {
-    throw X::NotImplemented(std::wstring(L"test shape"));
   }
 
 private:

@@ -1,45 +1,209 @@
 #pragma once
-// Shapes (areas bounded by curves). The shape kinds are not built yet: IShape2D
-// holds what the kernel asks of a shape, and Shape2D is the empty, invalid shape
-// whose operations throw InvalidGeometry. The kernel's exchange format comes with
-// the shapes: until then exportOnFile throws NotImplemented "exportOnFile".
+// Shapes (closed regions bounded by curves): the shape interface IShape2D, the
+// single-loop base SimpleShape2D, the simple shape Shape2D and the read-only view
+// IShape2DList. They are declared here, beside the curves, because every curve kind
+// returns a Shape2D from bufferize; their bodies live in the shapes area.
+// The kernel's exchange format comes with the shapes: until then exportOnFile
+// throws NotImplemented "exportOnFile".
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
+#include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Forward.h>
+#include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/Point2D.h>
 
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
 
+class ComplexShape2D;
+class MultiShape2D;
+class Shape2DImpl;
+class BrokenShape2D;
+
+// What every region answers; the declaration order is the order of the virtual slots.
 class SHAPEKERNEL_EXPORT IShape2D
 {
 public:
-  virtual ~IShape2D();
-  // The point of the shape nearest to p.
-  virtual Point2D nearestPoint(const Point2D& p) const = 0;
-  // The boundary curves.
+  virtual bool isValid() const = 0;
+  virtual bool isEuclidean() const = 0;
+  virtual bool isEllipsoidic() const = 0;
+  virtual bool isConnected() const = 0;
+  virtual bool isSimple() const = 0;
+  virtual bool isCircle() const = 0;
+  virtual MultiShape2D toMultiShape2D() const = 0;
+  virtual Shape2D getFirstExternalShape() const = 0;
   virtual std::vector<Curve2D> getBoundary() const = 0;
+  virtual std::vector<std::vector<Curve2D>> getBoundaryLoops() const = 0;
+  virtual Box2D getBoundingBox() const = 0;
+  virtual std::vector<Point2D> specialPoints() const = 0;
+  // The centre of the bounding box.
+  virtual Point2D centerPoint() const;
+  virtual bool contains(const IShape2D& other) const = 0;
+  virtual bool contains(const Curve2D& curve) const;
   virtual bool contains(const Point2D& p) const = 0;
-  // The projection between the shape and the curve, with the two out-points.
+  // Every test point of either shape lies on the other's boundary within tol.
+  virtual bool equals(const IShape2D& other, double tol) const;
+  virtual bool equals(const IShape2D& other) const;
+  virtual bool isEquivalentTo(const IShape2D& other, double tol) const;
+  virtual bool isEquivalentTo(const IShape2D& other) const;
+  virtual double distance(const IShape2D& other) const;
+  virtual double distance(const Curve2D& curve) const;
+  virtual double distance(const Point2D& p) const;
+  // (point of this shape, point of the other) at the regions' distance.
+  virtual std::pair<Point2D, Point2D> nearestPoint(const IShape2D& other) const;
+  virtual std::pair<Point2D, Point2D> nearestPoint(const Curve2D& curve) const = 0;
+  virtual Point2D nearestPoint(const Point2D& p) const = 0;
+  // The nearest boundary point, also for points inside.
+  virtual Point2D projectOnBoundary(const Point2D& p) const;
+  virtual std::pair<Point2D, Point2D> nearestPointOnBoundary(const Curve2D& curve) const = 0;
   virtual std::pair<Point2D, Point2D> projectOnCurve(const Curve2D& curve, Point2D& p, Point2D& q) const = 0;
+  virtual std::vector<Point2D> intersect(const Curve2D& curve) const = 0;
+  virtual std::vector<Point2D> intersect(const Line2D& line) const = 0;
+  virtual std::vector<Point2D> rayIntersect(const Line2D& line) const = 0;
+  // The region and the argument share at least one point.
+  virtual bool superpose(const IShape2D& other) const;
+  virtual bool superpose(const std::vector<Curve2D>& curves) const;
+  virtual bool superpose(const Curve2D& curve) const;
+  // The pieces of the curves inside (outside) the region, in order.
+  virtual std::vector<Curve2D> getInternalCurve(const std::vector<Curve2D>& curves) const;
+  virtual std::vector<Curve2D> getExternalCurve(const std::vector<Curve2D>& curves) const;
+
+  bool isEmpty() const { return !isValid(); }
+
+protected:
+  IShape2D() = default;
+  IShape2D(const IShape2D&) = default;
+  IShape2D& operator=(const IShape2D&) = default;
+  virtual ~IShape2D();
 };
 
-class SHAPEKERNEL_EXPORT Shape2D : public IShape2D
+// A region bounded by one loop: its shared bodies work on shape().
+class SHAPEKERNEL_EXPORT SimpleShape2D : public IShape2D
 {
 public:
-  Shape2D();
-  ~Shape2D() override;
+  using IShape2D::contains;
+  using IShape2D::distance;
+  using IShape2D::nearestPoint;
+
+  bool isConnected() const override;
+  bool isSimple() const override;
+  MultiShape2D toMultiShape2D() const override;
+  Shape2D getFirstExternalShape() const override;
+  std::vector<std::vector<Curve2D>> getBoundaryLoops() const override;
+  bool contains(const IShape2D& other) const override;
+  bool contains(const Point2D& p) const override;
+  double distance(const Curve2D& curve) const override;
+  double distance(const Point2D& p) const override;
+  std::pair<Point2D, Point2D> nearestPoint(const Curve2D& curve) const override;
   Point2D nearestPoint(const Point2D& p) const override;
+  std::pair<Point2D, Point2D> nearestPointOnBoundary(const Curve2D& curve) const override;
+
+  virtual Shape2D translate(const Line2D& direction, double distance) const = 0;
+  virtual Shape2D rotate(const Point2D& centre, double angle) const = 0;
+
+protected:
+  SimpleShape2D() = default;
+  SimpleShape2D(const SimpleShape2D&) = default;
+  SimpleShape2D& operator=(const SimpleShape2D&) = default;
+  ~SimpleShape2D() override;
+
+private:
+  virtual const Shape2D& shape() const = 0;
+};
+
+// The simple shape: a value handle sharing one read-only record; a default
+// shape is empty (isValid false) and most operations throw InvalidGeometry on it.
+class SHAPEKERNEL_EXPORT Shape2D : public SimpleShape2D
+{
+public:
+  using SimpleShape2D::contains;
+  using SimpleShape2D::distance;
+  using SimpleShape2D::nearestPoint;
+
+  Shape2D();
+  // The polygon through the points (a closing repeat is dropped); DegenerateGeometry
+  // below three points. orient: run counter-clockwise; repair: mend straight runs.
+  Shape2D(const std::vector<Point2D>& points, bool orient, bool repair);
+  // The shape bounded by the curves, chained in any direction.
+  Shape2D(const std::vector<Curve2D>& curves, bool orient, bool repair);
+  Shape2D(const Shape2D& other);
+  Shape2D& operator=(const Shape2D& other);
+  ~Shape2D() override;
+
+  bool isValid() const override;
+  bool isEuclidean() const override;
+  bool isEllipsoidic() const override;
+  bool isCircle() const override;
   std::vector<Curve2D> getBoundary() const override;
+  Box2D getBoundingBox() const override;
+  std::vector<Point2D> specialPoints() const override;
   bool contains(const Point2D& p) const override;
   std::pair<Point2D, Point2D> projectOnCurve(const Curve2D& curve, Point2D& p, Point2D& q) const override;
+  std::vector<Point2D> intersect(const Curve2D& curve) const override;
+  std::vector<Point2D> intersect(const Line2D& line) const override;
+  std::vector<Point2D> rayIntersect(const Line2D& line) const override;
+  Shape2D translate(const Line2D& direction, double distance) const override;
+  Shape2D rotate(const Point2D& centre, double angle) const override;
+
   // The distance to the curve; onShape and onCurve get the two nearest points.
   double distance(const Curve2D& curve, Point2D& onShape, Point2D& onCurve) const;
+  // The distance to p; nearest gets the nearest point of the region.
+  double distance(const Point2D& p, Point2D& nearest) const;
+  // The boundary point nearest to the curve; onCurve gets the curve's point.
+  Point2D nearestPoint(const Curve2D& curve, Point2D& onCurve) const;
+
+  // The loop is chained (curves running against it are reversed in place),
+  // closed and, when asked, free of intersections away from its joints.
+  static bool checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionCheck);
+
+  // The record's vertex sets and circle, for the shape code and its tests.
+  const Shape2DImpl* implementation() const { return m_impl.get(); }
+
+private:
+  const Shape2D& shape() const override;
+  // Validates and normalises the curves and replaces this handle's record; on a
+  // failure the handle keeps its previous record.
+  void initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck);
+  static void initializeCircle(const std::vector<Curve2D>& curves, Point2D& centre, double& radius);
+  static void replaceBoundaryCurves(std::vector<Curve2D>& curves);
+  static void simplify(std::vector<Curve2D>& curves);
+  const Shape2DImpl& record() const;
+
+  std::shared_ptr<const Shape2DImpl> m_impl;
+  std::shared_ptr<const BrokenShape2D> m_broken;
+};
+
+// A read-only view over shapes for the n-ary operations. It does not own its
+// source, which must outlive it: temporaries are refused.
+class SHAPEKERNEL_EXPORT IShape2DList
+{
+public:
+  IShape2DList(const std::vector<Shape2D>& shapes);
+  IShape2DList(const std::vector<ComplexShape2D>& shapes);
+  IShape2DList(const std::vector<MultiShape2D>& shapes);
+  IShape2DList(const IShape2D& shape);
+  IShape2DList(std::vector<Shape2D>&&) = delete;
+  IShape2DList(std::vector<ComplexShape2D>&&) = delete;
+  IShape2DList(std::vector<MultiShape2D>&&) = delete;
+  IShape2DList(IShape2D&&) = delete;
+
+  std::uint32_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  const IShape2D& at(std::uint32_t i) const { return m_accessor(m_source, i); }
+  const IShape2D& operator[](std::uint32_t i) const { return m_accessor(m_source, i); }
+
+private:
+  using Accessor = const IShape2D& (*)(const void*, std::uint32_t);
+  const void* m_source;
+  std::uint32_t m_count;
+  Accessor m_accessor;
 };
 
 // An item of the kernel's exchange format.
@@ -58,25 +222,39 @@ struct SplitPosition
   Point2D point;
 };
 
+namespace details {
+
 // The cut positions of a curve at the given points, ascending, with the ends at 0
 // and 1 and equal neighbours merged (never below the two ends); InvalidGeometry
 // for a point the curve does not contain.
-SHAPEKERNEL_EXPORT std::vector<SplitPosition> itemsFromPoints(const Curve2D& curve,
-                                                              const std::vector<Point2D>& points);
+SHAPEKERNEL_EXPORT std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, const Curve2D& curve);
 
-// One extreme of a projection: P on the projected curve, its foot F on the target
-// and the target parameter u of F.
-struct ProjectionSample
+// One extreme of a projection: the point on the projected curve, its foot on the
+// target and the target parameter of the foot.
+struct ExtremePoint
 {
-  Point2D P;
-  Point2D F;
-  double u;
+  Point2D point;
+  Point2D foot;
+  double parameter;
 };
 
 // Bisection of `piece` towards the smallest (largest false) or largest target
-// parameter, from `sample`, until the piece is shorter than 8 x ellipsoid.tol.
-SHAPEKERNEL_EXPORT ProjectionSample sampleCurvePoints(const Curve2D& target, const Curve2D& piece, bool largest,
-                                                      ProjectionSample sample);
+// parameter from `record`, until the piece is shorter than 8 x ellipsoid.tol.
+SHAPEKERNEL_EXPORT void refineExtremePoint(const Curve2D& target, const Curve2D& piece, bool largest,
+                                           ExtremePoint& record);
+
+// Where a curve meets a line, another curve, a shape's boundary; overlaps
+// (Superposition) give the ends and polyline vertices lying on the other.
+SHAPEKERNEL_EXPORT std::vector<Point2D> lineIntersectionPoints(const Curve2D& curve, const Line2D& line);
+// Points where the two only meet end to end are left out.
+SHAPEKERNEL_EXPORT std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c2);
+SHAPEKERNEL_EXPORT std::vector<Point2D> shapeIntersectionPoints(const IShape2D& shape, const Curve2D& curve);
+// The pieces of the curves cut where they meet the shape, the line, each other.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> splitCurvesAtShape(const std::vector<Curve2D>& curves, const IShape2D& shape);
+SHAPEKERNEL_EXPORT std::vector<Curve2D> splitLoopAtLine(const std::vector<Curve2D>& curves, const Line2D& line);
+SHAPEKERNEL_EXPORT std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves);
+
+}  // namespace details
 
 }  // namespace ShapeKernel
 }  // namespace QRN

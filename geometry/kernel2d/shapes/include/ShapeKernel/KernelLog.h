@@ -4,9 +4,14 @@
 // one text line per object, fields separated by tabs, numbers with 17 significant
 // digits (%.17g), points as (x, y) or (longitude, latitude) in degrees.
 //   line:  "line" origin-x origin-y azimuth
-//   curve: "seg" start-x start-y end-x end-y (a rhumb line is written as "seg"), "arc",
-//          "wind", "moving", "segloc", "arcloc", "polyline" with their defining values.
-// An invalid line, curve or shape throws InvalidGeometry; nothing is logged then.
+//   curve: "seg"/"rhumb" start end; "arc" centre radius start-angle sweep;
+//          "segloc" nominal-start start-distance nominal-end end-distance;
+//          "arcloc" nominal-centre radius start-angle sweep start-distance end-distance;
+//          "wind" centre centre-azimuth theta0 theta1 radius delay;
+//          "moving" centre centre-azimuth radius wind-ratio theta0 theta1;
+//          "polyline" vertex-count vertices.
+// An invalid line or curve, or a buffer curve, throws InvalidGeometry; nothing is
+// logged then.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 

@@ -1,0 +1,90 @@
+#pragma once
+// Free functions of the kernel across the geometric kinds and the shapes:
+// equality, distances, intersection forwards, the nearest boundary point of a
+// shape, the orientation of a loop and a tangent point construction.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Box2D.h>
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/KernelFunctions.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+
+// The same non-null object, else the first curve's equals.
+SHAPEKERNEL_EXPORT bool operator==(const Curve2D& a, const Curve2D& b);
+SHAPEKERNEL_EXPORT bool operator!=(const Curve2D& a, const Curve2D& b);
+// Each contains the other's origin and they run the same way (within 1e-8 degrees).
+SHAPEKERNEL_EXPORT bool operator==(const Line2D& a, const Line2D& b);
+SHAPEKERNEL_EXPORT bool operator!=(const Line2D& a, const Line2D& b);
+SHAPEKERNEL_EXPORT bool operator==(const IShape2D& a, const IShape2D& b);
+SHAPEKERNEL_EXPORT bool operator!=(const IShape2D& a, const IShape2D& b);
+
+SHAPEKERNEL_EXPORT double distance(const Point2D& a, const Point2D& b);
+SHAPEKERNEL_EXPORT double distance(const Point2D& p, const Curve2D& c);
+SHAPEKERNEL_EXPORT double distance(const Curve2D& c, const Point2D& p);
+SHAPEKERNEL_EXPORT double distance(const Point2D& p, const Line2D& l);
+SHAPEKERNEL_EXPORT double distance(const Line2D& l, const Point2D& p);
+SHAPEKERNEL_EXPORT double distance(const Curve2D& a, const Curve2D& b);
+SHAPEKERNEL_EXPORT double distance(const Point2D& p, const IShape2D& s);
+SHAPEKERNEL_EXPORT double distance(const IShape2D& s, const Point2D& p);
+SHAPEKERNEL_EXPORT double distance(const Curve2D& c, const IShape2D& s);
+SHAPEKERNEL_EXPORT double distance(const IShape2D& s, const Curve2D& c);
+SHAPEKERNEL_EXPORT double distance(const IShape2D& a, const IShape2D& b);
+
+// Empty results are returned as they are; nothing is caught.
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersectNoEx(const Line2D& a, const Line2D& b);
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersectNoEx(const Line2D& l, const Curve2D& c);
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersectNoEx(const Curve2D& c, const Line2D& l);
+SHAPEKERNEL_EXPORT std::pair<bool, Point2D> nearestIntersectNoEx(const Line2D& l, const Curve2D& c);
+SHAPEKERNEL_EXPORT std::pair<bool, Point2D> nearestIntersectNoEx(const Curve2D& c, const Line2D& l);
+// Whether the line crosses the box.
+SHAPEKERNEL_EXPORT bool intersect(const Box2D& box, const Line2D& line);
+
+// The nearest point of one boundary curve to a point.
+struct SHAPEKERNEL_EXPORT PointOnShapeBoundary
+{
+  PointOnShapeBoundary() = default;
+  // A curve whose nearest point fails (a kernel exception) gives its midpoint.
+  PointOnShapeBoundary(const Point2D& p, const Curve2D& curve, int loopIndex, int curveIndex);
+
+  Point2D point;
+  double distance = 0.0;
+  Curve2D curve;
+  double parameter = 0.0;
+  std::int32_t loopIndex = 0;
+  std::int32_t curveIndex = 0;
+};
+
+// The nearest point of the whole boundary (ties keep the earlier curve);
+// InvalidGeometry for an invalid shape.
+SHAPEKERNEL_EXPORT PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D& p);
+
+// (T, Q): Q on the line and T at `length` from p such that p-T touches at T the
+// circle of `radius` touching the line at Q (centre left of the line when side).
+// InvalidGeometry when no solution can exist, ConvergenceError after 100 steps.
+SHAPEKERNEL_EXPORT std::pair<Point2D, Point2D> makePoint(const Point2D& p, const double& length, const Line2D& line,
+                                                         const double& radius, bool side);
+
+// Whether the closed loop runs counter-clockwise; InvalidGeometry when empty.
+SHAPEKERNEL_EXPORT bool counterClockWiseOrientation(const std::vector<Curve2D>& loop);
+
+// One component of a shape as curve loops.
+struct SHAPEKERNEL_EXPORT BoundaryComponent2D
+{
+  std::vector<Curve2D> external;
+  std::vector<std::vector<Curve2D>> internals;
+};
+
+SHAPEKERNEL_EXPORT std::vector<BoundaryComponent2D> getBoundaryLoops(const IShape2D& shape);
+
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,54 @@
+#pragma once
+// The boundaries of several shapes cut where they meet, each piece labelled with
+// the shapes on its two sides: the basis of the region operations.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+
+// A piece with the ascending indices of the shapes containing its two sides.
+struct ArrangementPiece
+{
+  Curve2D piece;
+  std::vector<int> leftShapes;
+  std::vector<int> rightShapes;
+};
+
+namespace details {
+
+// Piece index -> (left label, right label); bit 1 inside A, bit 2 inside B.
+using PieceLabels = std::map<int, std::pair<int, int>>;
+
+struct CurveMeetings
+{
+  int shape;
+  int curve;
+  std::vector<Point2D> points;
+  std::vector<std::pair<int, int>> partners;
+  std::vector<std::vector<Point2D>> partnerPoints;
+};
+
+SHAPEKERNEL_EXPORT std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes);
+// The pieces of A's and B's boundaries, coincident stretches once.
+SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
+                                               PieceLabels& labels);
+SHAPEKERNEL_EXPORT std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece,
+                                                                                 const IShape2DList& shapes,
+                                                                                 int ownIndex, bool outer);
+SHAPEKERNEL_EXPORT std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes);
+SHAPEKERNEL_EXPORT void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& pieces,
+                                    PieceLabels& labels);
+SHAPEKERNEL_EXPORT int rightSideCount(const Curve2D& piece, const std::vector<Shape2D>& shapes);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,35 @@
+#pragma once
+// The corner classification of a closed loop and the repairs of straight runs.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Segment2D.h>
+
+#include "TolerantPointSet.h"
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+
+// Joints turning left by more than 0.1 degree go to convex, right to concave
+// (a polyline's own vertices too); InvalidGeometry "Error computing convex
+// vertices for Shape2D" for a cusp that persists to the curves' ends.
+SHAPEKERNEL_EXPORT void classifyBoundaryVertices(const std::vector<Curve2D>& curves, TolerantPointSet& concave,
+                              TolerantPointSet& convex);
+
+namespace details {
+
+// 1 for a segment, the segments of a polyline, 0 for every other kind.
+SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);
+// Self-intersecting straight runs split into their pieces; runs of `limit` or
+// more segments are merged into one polyline first.
+SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit);
+// Removes the cheapest joints (straightest, on the shortest sides) of a closed
+// chain of segments until m are left.
+SHAPEKERNEL_EXPORT void reducePolygonVertices(std::vector<Segment2D>& segments, int m);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,19 @@
+#pragma once
+// What the shapes ask of the buffer code, whose bodies live in the buffers area.
+
+#include <ShapeKernel/Curve2D.h>
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+// Cleans a buffer outline in place (distance 0: no offset).
+void simplifyCurvesForBuffer(std::vector<Curve2D>& curves, double distance);
+// The chain cut into closed loops.
+std::vector<std::vector<Curve2D>> simplifyBoundary(const std::vector<Curve2D>& curves);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,173 @@
+// The cut points and pieces the shape code and the curve splits ask for; an
+// overlap (Superposition) gives the ends and vertices lying on the other.
+#include <ShapeKernel/Shape2D.h>
+
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/Settings.h>
+
+#include "HandleSupport.h"
+
+#include <algorithm>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+namespace {
+
+bool holds(const std::vector<Point2D>& points, const Point2D& p)
+{
+  return std::any_of(points.begin(), points.end(), [&](const Point2D& q) { return q.equals(p); });
+}
+
+// c1's ends and polyline vertices that c2 holds.
+void appendLyingOn(const Curve2D& c1, const Curve2D& c2, std::vector<Point2D>& out)
+{
+  const Point2D s = c1.startPoint(), e = c1.endPoint();
+  if (c2.contains(s))
+    out.push_back(s);
+  if (c2.contains(e))
+    out.push_back(e);
+  if (c1.isPolyLine())
+    for (const Point2D& v : c1.toPolyLine().getPoints())
+      if (c2.contains(v))
+        out.push_back(v);
+}
+
+}  // namespace
+
+std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, const Curve2D& curve)
+{
+  std::vector<SplitPosition> items;
+  for (const Point2D& p : points) {
+    if (!curve.contains(p))
+      throwInvalidGeometry();
+    const double t = curve.parameterAt(p);
+    if (t > 0.0 && t < 1.0)
+      items.push_back({t, p});
+  }
+  items.push_back({0.0, curve.evaluateAt(0.0)});
+  items.push_back({1.0, curve.evaluateAt(1.0)});
+  std::stable_sort(items.begin(), items.end(),
+                   [](const SplitPosition& a, const SplitPosition& b) { return a.t < b.t; });
+  std::size_t e = 0;
+  while (items.size() >= 3 && e + 1 < items.size()) {
+    if (items[e].point.equals(items[e + 1].point))
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(e == 0 ? 1 : e));
+    else
+      ++e;
+  }
+  return items;
+}
+
+void refineExtremePoint(const Curve2D& target, const Curve2D& piece, bool largest, ExtremePoint& record)
+{
+  Curve2D current = piece;
+  for (;;) {
+    if (current.length() < 8.0 * ellipsoid.tol)
+      return;
+    const std::size_t k = record.point.equals(current.startPoint()) ? 0 : 1;
+    const Point2D m = current.evaluateAt(0.5);
+    double u = 0.0;
+    const Point2D q = target.projectPoint(m, u);
+    if (largest ? u > record.parameter : u < record.parameter)
+      record = {m, q, u};
+    std::vector<Curve2D> halves = current.split(std::vector<Point2D>{m});
+    halves.erase(std::remove_if(halves.begin(), halves.end(), [](const Curve2D& c) { return c.length() < 1e-6; }),
+                 halves.end());
+    if (halves.size() < 2)
+      return;
+    current = halves[k];
+  }
+}
+
+std::vector<Point2D> lineIntersectionPoints(const Curve2D& curve, const Line2D& line)
+{
+  try {
+    return curve.intersect(line);
+  } catch (const QRN::EXCEPTION::Superposition&) {
+    std::vector<Point2D> points;
+    const Point2D s = curve.startPoint(), e = curve.endPoint();
+    if (line.contains(s))
+      points.push_back(s);
+    if (line.contains(e))
+      points.push_back(e);
+    if (curve.isPolyLine())
+      for (const Point2D& v : curve.toPolyLine().getPoints())
+        if (line.contains(v))
+          points.push_back(v);
+    return points;
+  }
+}
+
+std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c2)
+{
+  std::vector<Point2D> points;
+  try {
+    points = c1.intersect(c2, false);
+  } catch (const QRN::EXCEPTION::Superposition&) {
+    std::vector<Point2D> lying;
+    appendLyingOn(c1, c2, lying);
+    appendLyingOn(c2, c1, lying);
+    return lying;
+  }
+  if (points.empty())
+    return points;
+  std::vector<Point2D> shared;
+  for (const Point2D& a : {c1.startPoint(), c1.endPoint()})
+    for (const Point2D& b : {c2.startPoint(), c2.endPoint()})
+      if (a.equals(b))
+        shared.push_back(a);
+  points.erase(std::remove_if(points.begin(), points.end(), [&](const Point2D& p) { return holds(shared, p); }),
+               points.end());
+  return points;
+}
+
+std::vector<Point2D> shapeIntersectionPoints(const IShape2D& shape, const Curve2D& curve)
+{
+  std::vector<Point2D> points;
+  for (const Curve2D& b : shape.getBoundary())
+    for (const Point2D& p : curveIntersectionPoints(curve, b))
+      if (!holds(points, p))
+        points.push_back(p);
+  return points;
+}
+
+std::vector<Curve2D> splitCurvesAtShape(const std::vector<Curve2D>& curves, const IShape2D& shape)
+{
+  std::vector<Curve2D> pieces;
+  for (const Curve2D& c : curves)
+    for (const Curve2D& piece : c.split(shapeIntersectionPoints(shape, c)))
+      pieces.push_back(piece);
+  return pieces;
+}
+
+std::vector<Curve2D> splitLoopAtLine(const std::vector<Curve2D>& curves, const Line2D& line)
+{
+  std::vector<Curve2D> pieces;
+  for (const Curve2D& c : curves)
+    for (const Curve2D& piece : c.split(lineIntersectionPoints(c, line)))
+      pieces.push_back(piece);
+  return pieces;
+}
+
+std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves)
+{
+  std::vector<std::vector<Point2D>> cuts(curves.size());
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      const std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
+      cuts[i].insert(cuts[i].end(), p.begin(), p.end());
+      cuts[j].insert(cuts[j].end(), p.begin(), p.end());
+    }
+  std::vector<Curve2D> pieces;
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    for (const Curve2D& piece : curves[i].split(cuts[i]))
+      pieces.push_back(piece);
+  return pieces;
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

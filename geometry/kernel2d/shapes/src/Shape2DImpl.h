@@ -1,0 +1,28 @@
+#pragma once
+// The record a Shape2D shares with its copies, filled once by initialize and
+// never changed afterwards.
+
+#include <ShapeKernel/Box2D.h>
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Point2D.h>
+
+#include "TolerantPointSet.h"
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+
+class Shape2DImpl
+{
+public:
+  std::vector<Curve2D> boundary;
+  Box2D boundingBox;
+  TolerantPointSet convexVertices;
+  TolerantPointSet concaveVertices;
+  Point2D circleCentre;
+  double circleRadius = -1.0;
+};
+
+}  // namespace ShapeKernel
+}  // namespace QRN

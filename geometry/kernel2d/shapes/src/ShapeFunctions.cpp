@@ -1,0 +1,287 @@
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Segment2D.h>
+#include <ShapeKernel/Settings.h>
+
+#include "HandleSupport.h"
+#include "SideTests.h"
+
+#include <cmath>
+#include <limits>
+
+namespace QRN {
+namespace ShapeKernel {
+
+bool operator==(const Curve2D& a, const Curve2D& b)
+{
+  // Curve2D::equals answers the same object without dispatch.
+  return a.equals(b);
+}
+
+bool operator!=(const Curve2D& a, const Curve2D& b)
+{
+  return !(a == b);
+}
+
+bool operator==(const Line2D& a, const Line2D& b)
+{
+  return b.contains(a.origin()) && a.contains(b.origin()) && std::fabs(a.angleBetween(b)) < 1e-8;
+}
+
+bool operator!=(const Line2D& a, const Line2D& b)
+{
+  return !(a == b);
+}
+
+bool operator==(const IShape2D& a, const IShape2D& b)
+{
+  return a.equals(b);
+}
+
+bool operator!=(const IShape2D& a, const IShape2D& b)
+{
+  return !(a == b);
+}
+
+double distance(const Point2D& a, const Point2D& b)
+{
+  return a.distance(b);
+}
+
+double distance(const Point2D& p, const Curve2D& c)
+{
+  double t = 0.0;
+  return p.distance(c.nearestPoint(p, t));
+}
+
+double distance(const Curve2D& c, const Point2D& p)
+{
+  return distance(p, c);
+}
+
+double distance(const Point2D& p, const Line2D& l)
+{
+  return p.distance(l.projectPoint(p));
+}
+
+double distance(const Line2D& l, const Point2D& p)
+{
+  return distance(p, l);
+}
+
+double distance(const Curve2D& a, const Curve2D& b)
+{
+  Point2D q;
+  const Point2D p = a.nearestPoint(b, q);
+  return p.distance(q);
+}
+
+double distance(const Point2D& p, const IShape2D& s)
+{
+  return s.distance(p);
+}
+
+double distance(const IShape2D& s, const Point2D& p)
+{
+  return s.distance(p);
+}
+
+double distance(const Curve2D& c, const IShape2D& s)
+{
+  return s.distance(c);
+}
+
+double distance(const IShape2D& s, const Curve2D& c)
+{
+  return s.distance(c);
+}
+
+double distance(const IShape2D& a, const IShape2D& b)
+{
+  return a.distance(b);
+}
+
+std::vector<Point2D> intersectNoEx(const Line2D& a, const Line2D& b)
+{
+  return a.intersect(b);
+}
+
+std::vector<Point2D> intersectNoEx(const Line2D& l, const Curve2D& c)
+{
+  return c.intersect(l);
+}
+
+std::vector<Point2D> intersectNoEx(const Curve2D& c, const Line2D& l)
+{
+  return c.intersect(l);
+}
+
+std::pair<bool, Point2D> nearestIntersectNoEx(const Line2D& l, const Curve2D& c)
+{
+  return c.nearestIntersect(l);
+}
+
+std::pair<bool, Point2D> nearestIntersectNoEx(const Curve2D& c, const Line2D& l)
+{
+  return c.nearestIntersect(l);
+}
+
+bool intersect(const Box2D& box, const Line2D& line)
+{
+  return line.intersect(box);
+}
+
+PointOnShapeBoundary::PointOnShapeBoundary(const Point2D& p, const Curve2D& c, int loop, int index)
+  : curve(c), loopIndex(loop), curveIndex(index)
+{
+  // Only the kernel's own failures fall back to the midpoint; anything else
+  // (std::bad_alloc, ...) is not a geometric answer and passes on.
+  try {
+    point = c.nearestPoint(p, parameter);
+  } catch (const QRN::EXCEPTION::Exception&) {
+    parameter = 0.5;
+    point = c.evaluateAt(0.5);
+  }
+  distance = point.distance(p);
+}
+
+PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D& p)
+{
+  if (!shape.isValid())
+    details::throwInvalidGeometry();
+  const std::vector<std::vector<Curve2D>> loops = shape.getBoundaryLoops();
+  bool cheapFound = false;
+  double cheapKey = 0.0;
+  std::size_t ci = 0, cj = 0;
+  for (std::size_t i = 0; i < loops.size(); ++i)
+    for (std::size_t j = 0; j < loops[i].size(); ++j) {
+      const double key = loops[i][j].getBoundingBox().approximatedDistance(p);
+      if (!cheapFound || key < cheapKey) {
+        cheapFound = true;
+        cheapKey = key;
+        ci = i;
+        cj = j;
+      }
+    }
+  const double tol = shape.isEllipsoidic() ? ellipsoid.tol : tolerance;
+  double radius = 0.0;
+  Box2D searchBox;
+  bool found = false;
+  PointOnShapeBoundary best;
+  const auto offer = [&](const PointOnShapeBoundary& candidate) {
+    if (!found || candidate.distance < best.distance) {
+      found = true;
+      best = candidate;
+      return true;
+    }
+    return false;
+  };
+  if (cheapFound) {
+    const PointOnShapeBoundary exact(p, loops[ci][cj], static_cast<int>(ci), static_cast<int>(cj));
+    offer(exact);
+    searchBox = makeBoundingBox(p);
+    radius = exact.distance;
+  }
+  for (std::size_t i = 0; i < loops.size(); ++i)
+    for (std::size_t j = 0; j < loops[i].size(); ++j) {
+      const Curve2D& c = loops[i][j];
+      const bool nullBox = !searchBox.isEuclidean() && !searchBox.isEllipsoidic();
+      if (!nullBox && !searchBox.overlaps(c.getBoundingBox(), tol + radius))
+        continue;
+      if (offer(PointOnShapeBoundary(p, c, static_cast<int>(i), static_cast<int>(j))))
+        radius = best.distance;
+    }
+  return best;
+}
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kNoSolution = std::numeric_limits<double>::max();
+
+// The signed arc length on the circle touching the line at abscissa t between
+// its tangent point for p and its meeting with `circle`; result gets (T, Q).
+double tangentGap(double t, const Point2D& p, const Line2D& line, double radius, bool side, const Curve2D& circle,
+                  std::pair<Point2D, Point2D>& result)
+{
+  const Point2D Q = line.pointFromOrigin(t);
+  const double s = side ? -1.0 : 1.0;
+  const Point2D C = line.moveTo(Q).rotate(s * 90.0).pointFromOrigin(radius);
+  result.second = Q;
+  const Curve2D K(makeArc(C, Q, s * 360.0));
+  const std::vector<Point2D> I = circle.intersect(K, false);
+  if (I.empty())
+    return kNoSolution;
+  const std::vector<Point2D> T = K.tangentTowardsPoint(p);
+  if (T.empty())
+    return kNoSolution;
+  const Line2D toTangent = C.lineTo(T.front());
+  bool set = false;
+  double best = 0.0;
+  for (const Point2D& ik : I) {
+    const double d = C.lineTo(ik).angleBetween(toTangent) * kPi / 180.0 * radius;
+    if (!set || std::fabs(d) < std::fabs(best)) {
+      set = true;
+      best = d;
+      result.first = ik;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::pair<Point2D, Point2D> makePoint(const Point2D& p, const double& length, const Line2D& line, const double& radius,
+                                      bool side)
+{
+  const Curve2D circle(makeCircle(p, length, line.getPointSide(p) <= 0));
+  const Curve2D shadow(line.getShadow(circle.getBoundingBox()));
+  Point2D q;
+  const Point2D n = circle.nearestPoint(shadow, q);
+  if (n.distance(q) - radius > 1e-8)
+    details::throwInvalidGeometry();
+  const double l = line.parameterAt(p);
+  const double h = p.distance(line.pointFromOrigin(l));
+  double t0 = l + std::sqrt(length * length + 2.0 * h * radius - h * h);
+  std::pair<Point2D, Point2D> result;
+  const auto f = [&](double t) { return tangentGap(t, p, line, radius, side, circle, result); };
+  double f0 = f(t0);
+  double t1 = 1.01 * t0;
+  if (std::fabs(t1 - t0) < 1e-8)
+    t1 += 0.1;
+  double f1 = f(t1);
+  if (f1 == kNoSolution) {
+    t1 = 0.99 * t0;
+    if (std::fabs(t1 - t0) < 1e-8)
+      t1 -= 0.1;
+    f1 = f(t1);
+  }
+  int k = 0;
+  do {
+    const double t2 = (f1 == 0.0 && f0 == 0.0) ? t0 : t0 - f0 * (t1 - t0) / (f1 - f0);
+    t0 = t1;
+    f0 = f1;
+    t1 = t2;
+    f1 = f(t1);
+    ++k;
+  } while (std::fabs(f1) > 1e-7 && k < 100);
+  if (k >= 100)
+    throw QRN::EXCEPTION::ConvergenceError();
+  return result;
+}
+
+bool counterClockWiseOrientation(const std::vector<Curve2D>& loop)
+{
+  if (loop.empty())
+    details::throwInvalidGeometry();
+  const double tol = details::metricTolerance(loop.front());
+  const Line2D T = loop.front().tangent(0.5);
+  const Line2D N = T.rotate(90.0);
+  return !details::isSideInside(loop, N, T, loop.front(), false, tol);
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN

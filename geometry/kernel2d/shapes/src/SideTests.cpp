@@ -1,0 +1,182 @@
+#include "SideTests.h"
+
+#include <ShapeKernel/EllipsoidicEngine.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/Segment2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include <algorithm>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+double metricTolerance(const Curve2D& curve)
+{
+  return curve.isEllipsoidic() ? ellipsoid.tol : tolerance;
+}
+
+double metricTolerance(const Line2D& line)
+{
+  return line.isEllipsoidic() ? ellipsoid.tol : tolerance;
+}
+
+double testRayLength(const std::vector<Curve2D>& curves, const Line2D& ray)
+{
+  if (curves.empty())
+    return 0.0;
+  double length = ray.origin().distance(curves.front().startPoint());
+  for (const Curve2D& c : curves) {
+    const Box2D box = c.getBoundingBox();
+    length += box.minCoord().distance(box.maxCoord());
+  }
+  if (curves.front().isEllipsoidic())
+    length = std::min(length, 3.0 * ellipsoid.r);
+  return length;
+}
+
+namespace {
+
+bool onRayAhead(const Line2D& ray, const Point2D& v, double x, double t)
+{
+  const double at = ray.parameterAt(v);
+  return at >= -x && v.distance(ray.pointFromOrigin(at)) < t;
+}
+
+}  // namespace
+
+bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves, double tol)
+{
+  const double t = metricTolerance(ray);
+  for (const Curve2D& c : curves) {
+    if (c.isPolyLine()) {
+      const std::vector<Point2D> vertices = c.toPolyLine().getPoints();
+      for (const Point2D& v : vertices)
+        if (onRayAhead(ray, v, tol, t))
+          return true;
+      continue;
+    }
+    for (const Point2D& end : {c.startPoint(), c.endPoint()}) {
+      if (ray.parameterAt(end) < -tol)
+        break;
+      if (ray.contains(end))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2D& origin, const Curve2D& curve)
+{
+  if (!piece.isPolyLine())
+    return true;
+  const PolyLine2D polyline = piece.toPolyLine();
+  std::vector<Point2D> vertices;
+  try {
+    vertices = polyline.polylineBetweenPoints(origin, point).getPoints();
+    const Curve2D stretch(makeSegment(origin, point));
+    for (const Point2D& v : vertices)
+      if (!stretch.contains(v))
+        return false;
+  } catch (...) {
+    // No sub-polyline: the whole piece is tested instead.
+    vertices = polyline.getPoints();
+  }
+  return std::all_of(vertices.begin(), vertices.end(), [&](const Point2D& v) { return curve.contains(v); });
+}
+
+bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
+                  bool moved, double tol)
+{
+  const double length = testRayLength(curves, ray);
+  const double a = tangent.azimuth();
+  const double b = EllipsoidicEngine::wrapToRange(a + 180.0, 0.0, 360.0);
+  const double delta = EllipsoidicEngine::wrapToRange(a - b, -180.0, 180.0) / 10.0;
+  const bool shortPiece = !(piece.length() > 10.0 * tolerance);
+  Line2D current = ray;
+  bool abandonedByIntersection = false;
+  for (int attempt = 1; attempt <= 10; ++attempt) {
+    if (attempt == 10 && !abandonedByIntersection)
+      break;
+    if (attempt >= 2 && attempt <= 5)
+      current = current.rotate(delta);
+    else if (attempt == 6)
+      current = ray.rotate(-delta);
+    else if (attempt >= 7)
+      current = current.rotate(-delta);
+    abandonedByIntersection = false;
+    Line2D counted = current;
+    if (shortPiece) {
+      counted = ray;
+    } else if (rayMeetsBoundaryJoint(current, curves, tol)) {
+      if (attempt < 9)
+        continue;
+      counted = ray;
+    }
+    const Curve2D S(makeSegmentByLength(counted, length));
+    std::vector<Point2D> recorded;
+    try {
+      for (const Curve2D& c : curves)
+        for (const Point2D& p : c.intersect(S, moved)) {
+          if (counted.parameterAt(p) < 0.1 * tol)
+            continue;
+          if (!moved && piece.contains(p) && stretchLiesOnCurve(p, piece, counted.origin(), c))
+            continue;
+          if (std::none_of(recorded.begin(), recorded.end(), [&](const Point2D& q) { return q.equals(p); }))
+            recorded.push_back(p);
+        }
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      abandonedByIntersection = true;
+      continue;
+    }
+    return recorded.size() % 2 == 1;
+  }
+  // Every attempt failed in an intersection: no answer, rather than a silent "outside".
+  throw QRN::EXCEPTION::InvalidIntersection();
+}
+
+bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
+                       bool moved, double tol)
+{
+  return isSideInside(shape.getBoundary(), ray, tangent, piece, moved, tol);
+}
+
+std::pair<Point2D, bool> sideTestPoint(const Curve2D& piece, const IShape2D& shape, double tol)
+{
+  const Point2D m = piece.midPoint();
+  const PointOnShapeBoundary q = projectPointOnBoundary(shape, m);
+  if (piece.length() >= 100.0 * tol && q.distance >= 10.0 * tol)
+    return {m, false};
+  if (q.curve.contains(piece.endPoint()) && q.curve.contains(piece.startPoint()))
+    return {m, false};
+  Point2D best = m;
+  double farthest = q.distance;
+  for (int i = 1; i <= 20; ++i) {
+    const Point2D c = piece.evaluateAt(i / 21.0);
+    const double d = projectPointOnBoundary(shape, c).distance;
+    if (d > farthest) {
+      farthest = d;
+      best = c;
+    }
+  }
+  return {best, true};
+}
+
+std::pair<int, int> pieceSideLabels(const IShape2D& other, const Curve2D& piece, bool second)
+{
+  const double tol = metricTolerance(piece);
+  const std::pair<Point2D, bool> test = sideTestPoint(piece, other, tol);
+  const Line2D T = piece.tangent(test.first);
+  const Line2D N = T.rotate(90.0);
+  const int right = isSideInsideShape(other, N, T, piece, test.second, tol) ? (second ? 1 : 2) : 0;
+  const Line2D L = N.rotate(180.0);
+  const int left = isSideInsideShape(other, L, T, piece, test.second, tol) ? 3 : (second ? 2 : 1);
+  return {left, right};
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,344 @@
+// Shape2D construction: validation, orientation, corner sets, repairs, the
+// failure log and the handle's sharing.
+
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/KernelLog.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/SegLocus2D.h>
+#include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include <Basics/Log.h>
+#include <Basics/LogSettings.h>
+
+#include "BoundaryRepairs.h"
+#include "Shape2DImpl.h"
+#include "ShapeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace ShapeTestSupport;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+std::vector<XY> corners(const Shape2D& s)
+{
+  std::vector<XY> out;
+  for (const Curve2D& c : s.getBoundary()) {
+    const QRNReal2D p = c.startPoint().coord();
+    out.emplace_back(p.x, p.y);
+  }
+  return out;
+}
+
+std::vector<XY> sorted(const TolerantPointSet& set)
+{
+  std::vector<XY> out;
+  for (const Point2D& p : set)
+    out.emplace_back(p.coord().x, p.coord().y);
+  return out;
+}
+
+std::string readAll(const std::string& path)
+{
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(ShapeConstruction, PolygonsFromPoints)
+{
+  // A closing repeat is dropped; clockwise points come out counter-clockwise.
+  const Shape2D ccw(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), true, true);
+  ASSERT_TRUE(ccw.isValid());
+  EXPECT_EQ(ccw.getBoundary().size(), 4u);
+  EXPECT_TRUE(counterClockWiseOrientation(ccw.getBoundary()));
+  const Shape2D cw(points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), true, true);
+  EXPECT_TRUE(counterClockWiseOrientation(cw.getBoundary()));
+  EXPECT_EQ(corners(cw), (std::vector<XY>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+  const Shape2D kept(points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), false, true);
+  EXPECT_FALSE(counterClockWiseOrientation(kept.getBoundary()));
+  EXPECT_TRUE(ccw.isEuclidean());
+  EXPECT_FALSE(ccw.isEllipsoidic());
+  EXPECT_FALSE(ccw.isCircle());
+  EXPECT_EQ(ccw.getBoundingBox().minCoord().coord().x, 0.0);
+  EXPECT_EQ(ccw.getBoundingBox().maxCoord().coord().y, 1.0);
+  EXPECT_EQ(ccw.specialPoints().size(), 8u);  // four corners and four midpoints
+
+  // Two distinct points, or fewer.
+  EXPECT_THROW(Shape2D(points({{0, 0}, {1, 0}, {0, 0}}), true, true), X::DegenerateGeometry);
+  EXPECT_THROW(Shape2D(std::vector<Point2D>(), true, true), X::DegenerateGeometry);
+}
+
+TEST(ShapeConstruction, CurvesInAnyDirection)
+{
+  std::vector<Curve2D> square = sides(ShapeTestSupport::square(0, 0, 1));
+  square[1] = square[1].inverse();
+  const Shape2D s(square, true, false);
+  const std::vector<Curve2D> boundary = s.getBoundary();
+  EXPECT_TRUE(boundary[1].equals(square[1].inverse()));
+  for (std::size_t i = 0; i < boundary.size(); ++i)
+    EXPECT_TRUE(boundary[i].endPoint().equals(boundary[(i + 1) % boundary.size()].startPoint())) << i;
+
+  // One full circle.
+  const Curve2D circle(makeCircle(pt(5, 5), 2.0, true));
+  const Shape2D disc({circle}, true, false);
+  EXPECT_TRUE(disc.isCircle());
+  EXPECT_DOUBLE_EQ(disc.implementation()->circleRadius, 2.0);
+  EXPECT_TRUE(disc.implementation()->circleCentre.equals(pt(5, 5)));
+  // One closed polyline is no circle.
+  const Shape2D ring({Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {1, 1}, {0, 0}})))}, true, false);
+  EXPECT_FALSE(ring.isCircle());
+  EXPECT_EQ(ring.implementation()->circleRadius, -1.0);
+}
+
+TEST(ShapeConstruction, RepairsOfStraightSides)
+{
+  // A two-point polyline side and a straight segment locus side become segments
+  // with repair, and stay as they are without.
+  const SegLocus2D locus = makeSegLocus(pt(0, 0), pt(2, 0), 0.5, 0.5);
+  const Curve2D l(locus);
+  const Point2D a = l.startPoint(), b = l.endPoint();
+  const Point2D far = pt(b.coord().x, b.coord().y + (b.coord().y > -0.25 ? 2 : -2));
+  const Point2D far2 = pt(a.coord().x, far.coord().y);
+  // The polyline side lies opposite the locus: their boxes stay apart.
+  const std::vector<Curve2D> loop = {l, Curve2D(makeSegment(b, far)),
+                                     Curve2D(makePolyLine(std::vector<Point2D>{far, far2})),
+                                     Curve2D(makeSegment(far2, a))};
+  const Shape2D repaired(loop, false, true);
+  const Shape2D plain(loop, false, false);
+  ASSERT_EQ(repaired.getBoundary().size(), 4u);
+  EXPECT_TRUE(repaired.getBoundary()[0].isSegment());
+  EXPECT_TRUE(repaired.getBoundary()[2].isSegment());
+  EXPECT_TRUE(plain.getBoundary()[0].isSegLocus());
+  EXPECT_TRUE(plain.getBoundary()[2].isPolyLine());
+}
+
+TEST(ShapeConstruction, BowTieIsLoggedAndRefused)
+{
+  char folderName[] = "/tmp/shape_log_XXXXXX";
+  ASSERT_NE(mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  QRN::Lumeno::Log::init(folder);
+  QRN::Lumeno::LogSettings settings;
+  settings.setHtmlFormat(false);
+  settings.setLogTemplate(L"");
+  settings.setLevel(QRN::Lumeno::Log::LEVEL_DEBUG);
+  QRN::Lumeno::LogSettings::setSettings(settings);
+  QRN::Lumeno::Log::getInstance();
+
+  Shape2D handle(points(square(10, 10, 1)), true, true);
+  const Shape2DImpl* before = handle.implementation();
+  try {
+    handle = Shape2D(points({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), true, true);
+    FAIL() << "a bow tie was accepted";
+  } catch (const X::InvalidGeometry& e) {
+    EXPECT_EQ(e.getMessageW(), L"Invalid geometric object");
+  }
+  // The failed construction left the handle as it was.
+  EXPECT_EQ(handle.implementation(), before);
+  const std::string sep = QRN::Lumeno::Log::newLine;
+  const std::string log = readAll(folder + "/Lumenolog.txt");
+  EXPECT_EQ(log, "DEBUG - Shape2D creation failed with the following boundary:"
+                 "seg\t0\t0\t1\t1\n" + sep + "seg\t1\t1\t1\t0\n" + sep + "seg\t1\t0\t0\t1\n" + sep +
+                   "seg\t0\t1\t0\t0\n" + sep + "\n");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ShapeConstruction, CopiesShareTheRecord)
+{
+  const Shape2D a(points(square(0, 0, 1)), true, true);
+  const Shape2D b = a;
+  EXPECT_EQ(a.implementation(), b.implementation());
+  Shape2D c;
+  EXPECT_FALSE(c.isValid());
+  EXPECT_TRUE(c.isEmpty());
+  c = a;
+  EXPECT_EQ(c.implementation(), a.implementation());
+  EXPECT_THROW(Shape2D().getBoundary(), X::InvalidGeometry);
+  EXPECT_TRUE(Shape2D().specialPoints().empty());
+  // The members still to come say which they are; an invalid shape says so first.
+  EXPECT_THROW(Shape2D().contains(pt(0, 0)), X::InvalidGeometry);
+  try {
+    a.contains(pt(0.5, 0.5));
+    FAIL();
+  } catch (const X::NotImplemented& e) {
+    EXPECT_EQ(e.getMessageW(), L"Shape2D::contains");
+  }
+}
+
+TEST(ShapeConstruction, ShapeListViewsWithoutOwning)
+{
+  const std::vector<Shape2D> shapes = {Shape2D(points(square(0, 0, 1)), true, true),
+                                       Shape2D(points(square(2, 0, 1)), true, true)};
+  const IShape2DList list(shapes);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list.empty());
+  EXPECT_EQ(&list[1], &shapes[1]);
+  try {
+    list.at(2);
+    FAIL();
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+  }
+  const IShape2DList one(shapes[0]);
+  EXPECT_EQ(one.size(), 1u);
+  EXPECT_EQ(&one.at(0), &shapes[0]);
+  try {
+    one.at(1);
+    FAIL();
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "invalid vector subscript");
+  }
+  // A temporary would leave the view dangling.
+  static_assert(!std::is_constructible<IShape2DList, std::vector<Shape2D>&&>::value, "");
+  static_assert(!std::is_constructible<IShape2DList, Shape2D&&>::value, "");
+}
+
+TEST(ShapeConstruction, ValidationTable)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<Curve2D> curves;
+    bool check;
+    bool valid;
+  };
+  std::vector<Curve2D> reversedSecond = sides(square(0, 0, 1));
+  reversedSecond[1] = reversedSecond[1].inverse();
+  const std::vector<Case> cases = {
+    {"square", sides(square(0, 0, 1)), true, true},
+    {"second side reversed", reversedSecond, true, true},
+    {"open chain", {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1)}, true, false},
+    {"gap", {seg(0, 0, 1, 0), seg(1.5, 0, 1, 1), seg(1, 1, 0, 0)}, true, false},
+    {"empty", {}, true, false},
+    {"figure eight checked", sides({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), true, false},
+    {"figure eight unchecked", sides({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), false, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<Curve2D> curves = c.curves;
+    EXPECT_EQ(Shape2D::checkBoundary(curves, c.check), c.valid) << c.name;
+  }
+  std::vector<Curve2D> curves = reversedSecond;
+  ASSERT_TRUE(Shape2D::checkBoundary(curves, true));
+  EXPECT_TRUE(curves[1].startPoint().equals(pt(1, 0)));
+}
+
+TEST(ShapeConstruction, CornerSets)
+{
+  TolerantPointSet concave, convex;
+  classifyBoundaryVertices(sides(square(0, 0, 1)), concave, convex);
+  EXPECT_EQ(sorted(convex), (std::vector<XY>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  EXPECT_TRUE(concave.empty());
+  classifyBoundaryVertices(sides({{0, 1}, {1, 1}, {1, 0}, {0, 0}}), concave, convex);
+  EXPECT_EQ(sorted(concave), (std::vector<XY>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  EXPECT_TRUE(convex.empty());
+  // An L: five left turns, one right turn.
+  classifyBoundaryVertices(sides({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), concave, convex);
+  EXPECT_EQ(convex.size(), 5u);
+  EXPECT_EQ(sorted(concave), (std::vector<XY>{{1, 1}}));
+  // A straight joint is in neither set.
+  classifyBoundaryVertices(sides({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}), concave, convex);
+  EXPECT_EQ(convex.size(), 4u);
+  EXPECT_EQ(convex.count(pt(1, 0)), 0u);
+  // One closed polyline: its own vertices and its closing vertex.
+  classifyBoundaryVertices({Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})))}, concave, convex);
+  EXPECT_EQ(sorted(convex), (std::vector<XY>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  // A joint that doubles back along the same line for good is a cusp.
+  try {
+    classifyBoundaryVertices({seg(0, 0, 1, 0), seg(1, 0, 0, 0)}, concave, convex);
+    FAIL();
+  } catch (const X::InvalidGeometry& e) {
+    EXPECT_EQ(e.getMessageW(), L"Error computing convex vertices for Shape2D");
+  }
+  // The set's order treats points within the tolerance as one.
+  TolerantPointSet set;
+  set.insert(pt(1, 1));
+  set.insert(pt(1 + 1e-9, 1));
+  EXPECT_EQ(set.size(), 1u);
+  EXPECT_EQ(set.count(pt(1, 1 - 1e-9)), 1u);
+}
+
+TEST(ShapeConstruction, Orientation)
+{
+  const std::vector<Curve2D> ccw = sides(square(0, 0, 1));
+  EXPECT_TRUE(counterClockWiseOrientation(ccw));
+  std::vector<Curve2D> cw;
+  for (auto it = ccw.rbegin(); it != ccw.rend(); ++it)
+    cw.push_back(it->inverse());
+  EXPECT_FALSE(counterClockWiseOrientation(cw));
+  EXPECT_TRUE(counterClockWiseOrientation(sides({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}})));
+  EXPECT_THROW(counterClockWiseOrientation({}), X::InvalidGeometry);
+}
+
+TEST(ShapeConstruction, StraightRunRepair)
+{
+  // A self-crossing polyline of four segments splits at its crossing.
+  std::vector<Curve2D> crossing = {Curve2D(makePolyLine(points({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}})))};
+  details::repairStraightRuns(crossing, 5);
+  EXPECT_GE(crossing.size(), 2u);
+  // A run of five or more segments is merged first, then split.
+  std::vector<Curve2D> run = sides({{0, 0}, {2, 2}, {3, 2}, {2, 0}, {0, 2}, {-1, 1}});
+  details::repairStraightRuns(run, 5);
+  EXPECT_GE(run.size(), 2u);
+  EXPECT_TRUE(run[0].isPolyLine());
+  // A clean square is left as it is.
+  std::vector<Curve2D> square = sides(ShapeTestSupport::square(0, 0, 1));
+  details::repairStraightRuns(square, 5);
+  EXPECT_EQ(square.size(), 4u);
+  EXPECT_TRUE(square[0].isSegment());
+  EXPECT_EQ(details::straightSegmentCount(seg(0, 0, 1, 0)), 1);
+  EXPECT_EQ(details::straightSegmentCount(Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {1, 1}})))), 2);
+  EXPECT_EQ(details::straightSegmentCount(Curve2D(makeCircle(pt(0, 0), 1.0, true))), 0);
+}
+
+TEST(ShapeConstruction, PolygonVertexReduction)
+{
+  const auto segments = [](const std::vector<XY>& c) {
+    std::vector<Segment2D> out;
+    for (const Curve2D& s : sides(c))
+      out.push_back(s.toSegment());
+    return out;
+  };
+  const auto starts = [](const std::vector<Segment2D>& s) {
+    std::vector<XY> out;
+    for (const Segment2D& x : s)
+      out.emplace_back(Curve2D(x).startPoint().coord().x, Curve2D(x).startPoint().coord().y);
+    return out;
+  };
+  // The square with its side midpoints: the straight joints go, lowest first.
+  std::vector<Segment2D> eight = segments({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}});
+  details::reducePolygonVertices(eight, 4);
+  EXPECT_EQ(starts(eight), (std::vector<XY>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+  // A regular hexagon down to a triangle.
+  std::vector<XY> hex;
+  for (int i = 0; i < 6; ++i)
+    hex.emplace_back(std::cos(i * M_PI / 3.0), std::sin(i * M_PI / 3.0));
+  std::vector<Segment2D> six = segments(hex);
+  details::reducePolygonVertices(six, 3);
+  ASSERT_EQ(six.size(), 3u);
+  // The corners' rounding decides among the equal joints: every other corner stays.
+  for (const Segment2D& side : six)
+    EXPECT_NEAR(Curve2D(side).length(), std::sqrt(3.0), 1e-12);
+  // The cheapest joint is the closing one: the chain then starts with the old second side.
+  std::vector<Segment2D> closing = segments({{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+  details::reducePolygonVertices(closing, 4);
+  EXPECT_EQ(starts(closing), (std::vector<XY>{{2, 0}, {2, 2}, {0, 2}, {0, 0}}));
+  // Nothing below three, nothing when already small enough.
+  std::vector<Segment2D> small = segments(square(0, 0, 1));
+  details::reducePolygonVertices(small, 2);
+  EXPECT_EQ(small.size(), 4u);
+}

@@ -1,0 +1,179 @@
+// The curve split helpers, the free forms, the nearest boundary point against
+// Boost.Geometry, the tangent point construction and the shared shape bodies.
+
+#include <ShapeKernel/EllipsoidicEngine.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include "ShapeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace ShapeTestSupport;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+std::vector<XY> xy(const std::vector<Point2D>& points)
+{
+  std::vector<XY> out;
+  for (const Point2D& p : points)
+    out.emplace_back(p.coord().x, p.coord().y);
+  return out;
+}
+
+}  // namespace
+
+TEST(CurveSplitHelpers, ItemsFromPoints)
+{
+  const Curve2D c = seg(0, 0, 4, 0);
+  struct Case
+  {
+    const char* name;
+    std::vector<XY> cuts;
+    std::vector<double> expected;
+  };
+  const std::vector<Case> cases = {
+    {"none", {}, {0, 1}},
+    {"start and end dropped", {{0, 0}, {4, 0}}, {0, 1}},
+    {"one inside", {{1, 0}}, {0, 0.25, 1}},
+    {"repeated inside", {{3, 0}, {1, 0}, {3, 0}}, {0, 0.25, 0.75, 1}},
+    {"next to the start", {{1e-9, 0}}, {0, 1}},
+    {"next to the end", {{4 - 1e-9, 0}}, {0, 1}},
+  };
+  for (const Case& k : cases) {
+    std::vector<double> got;
+    for (const SplitPosition& s : details::itemsFromPoints(points(k.cuts), c))
+      got.push_back(s.t);
+    EXPECT_EQ(got, k.expected) << k.name;
+  }
+  EXPECT_THROW(details::itemsFromPoints(points({{1, 1}}), c), X::InvalidGeometry);
+}
+
+TEST(CurveSplitHelpers, MeetingsAndPieces)
+{
+  // An L meets only end to end; an X once; collinear overlap gives the ends on the other.
+  EXPECT_TRUE(details::curveIntersectionPoints(seg(0, 0, 1, 0), seg(1, 0, 1, 1)).empty());
+  EXPECT_EQ(xy(details::curveIntersectionPoints(seg(0, 0, 2, 2), seg(0, 2, 2, 0))), (std::vector<XY>{{1, 1}}));
+  EXPECT_EQ(xy(details::curveIntersectionPoints(seg(0, 0, 2, 0), seg(1, 0, 3, 0))),
+            (std::vector<XY>{{2, 0}, {1, 0}}));
+  EXPECT_EQ(details::splitAtMutualIntersections({seg(0, 0, 2, 2), seg(0, 2, 2, 0)}).size(), 4u);
+  // A line along a side: the side's ends.
+  const Line2D bottom = pt(-1, 0).lineTo(pt(0, 0));
+  EXPECT_EQ(xy(details::lineIntersectionPoints(seg(0, 0, 2, 0), bottom)), (std::vector<XY>{{0, 0}, {2, 0}}));
+  EXPECT_EQ(details::splitLoopAtLine(sides(square(0, 0, 2)), pt(1, -1).lineTo(pt(1, 0))).size(), 6u);
+  // A segment through a square: three pieces, the middle one inside.
+  const Shape2D s(points(square(0, 0, 2)), true, true);
+  EXPECT_EQ(xy(details::shapeIntersectionPoints(s, seg(-1, 1, 3, 1))), (std::vector<XY>{{2, 1}, {0, 1}}));
+  EXPECT_EQ(details::splitCurvesAtShape({seg(-1, 1, 3, 1)}, s).size(), 3u);
+  // A piece shorter than 8 x the tolerance leaves the record alone.
+  details::ExtremePoint record{pt(0, 0), pt(0, 0), 0.25};
+  details::refineExtremePoint(seg(0, 0, 10, 0), seg(0, 0, 1e-6, 0), true, record);
+  EXPECT_EQ(record.parameter, 0.25);
+}
+
+TEST(ShapeFunctions, Equality)
+{
+  const Curve2D c = seg(0, 0, 1, 0);
+  EXPECT_TRUE(c == Curve2D(c));
+  EXPECT_THROW((void)(Curve2D() == Curve2D()), X::InvalidGeometry);
+  const Line2D l = pt(0, 0).lineTo(pt(1, 1));
+  EXPECT_TRUE(l == pt(2, 2).lineTo(pt(3, 3)));
+  EXPECT_TRUE(l != pt(1, 1).lineTo(pt(0, 0)));
+  EXPECT_TRUE(l == Line2D(LineEuclidean2D(PointEuclidean2D(0, 0), 45.0 + 1e-9)));
+  EXPECT_TRUE(intersect(makeBoundingBox(pt(0, 0), pt(1, 1)), l));
+  EXPECT_FALSE(intersect(makeBoundingBox(pt(5, 0), pt(6, 1)), l));
+  EXPECT_TRUE(intersectNoEx(seg(0, 0, 1, 0), pt(0, 5).lineTo(pt(1, 5))).empty());
+  EXPECT_EQ(QRN::ShapeKernel::EllipsoidicEngine::LLPoint(QRNReal2D(180, 90)).lon, M_PI);
+}
+
+TEST(ShapeFunctions, DistancesAgainstBoostGeometry)
+{
+  const std::vector<XY> shape = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const Shape2D s(points(shape), true, true);
+  const BgPolygon polygon = bgPolygon(shape);
+  const bg::model::linestring<BgPoint> ring(polygon.outer().begin(), polygon.outer().end());
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-2.0, 6.0);
+  for (int i = 0; i < 200; ++i) {
+    const double x = coordinate(random), y = coordinate(random);
+    const PointOnShapeBoundary b = projectPointOnBoundary(s, pt(x, y));
+    const double expected = bg::distance(BgPoint(x, y), ring);
+    EXPECT_NEAR(b.distance, expected, 1e-9) << x << ", " << y;
+    EXPECT_NEAR(b.point.distance(pt(x, y)), expected, 1e-9);
+    EXPECT_EQ(b.loopIndex, 0);
+    EXPECT_TRUE(b.curve.equals(s.getBoundary()[static_cast<std::size_t>(b.curveIndex)]));
+    EXPECT_NEAR(s.projectOnBoundary(pt(x, y)).distance(pt(x, y)), expected, 1e-9);
+    const Curve2D side = sides(shape)[static_cast<std::size_t>(i) % shape.size()];
+    BgPolygon::ring_type::value_type a(side.startPoint().coord().x, side.startPoint().coord().y);
+    BgPolygon::ring_type::value_type e(side.endPoint().coord().x, side.endPoint().coord().y);
+    const bg::model::segment<BgPoint> bgSide(a, e);
+    EXPECT_NEAR(distance(pt(x, y), side), bg::distance(BgPoint(x, y), bgSide), 1e-9);
+  }
+  // Inside the square, the nearest side; equidistant from two sides, the earlier one.
+  const Shape2D sq(points(square(0, 0, 4)), true, true);
+  const PointOnShapeBoundary inside = projectPointOnBoundary(sq, pt(3, 2));
+  EXPECT_EQ(inside.curveIndex, 1);
+  EXPECT_TRUE(inside.point.equals(pt(4, 2)));
+  EXPECT_NEAR(inside.parameter, 0.5, 1e-12);
+  EXPECT_EQ(projectPointOnBoundary(sq, pt(1, 1)).curveIndex, 0);
+  EXPECT_THROW(projectPointOnBoundary(Shape2D(), pt(0, 0)), X::InvalidGeometry);
+  EXPECT_NEAR(distance(seg(0, 0, 1, 0), seg(0, 2, 1, 3)), 2.0, 1e-12);
+  EXPECT_NEAR(distance(pt(0, 3), pt(0, 0).lineTo(pt(1, 0))), 3.0, 1e-12);
+}
+
+TEST(ShapeFunctions, MakePoint)
+{
+  const Line2D axis = pt(0, 0).lineTo(pt(1, 0));
+  for (const bool side : {false, true}) {
+    const Point2D p = pt(0, side ? 3 : -3);
+    const double radius = 1.0, length = 5.0;
+    const std::pair<Point2D, Point2D> tq = makePoint(p, length, axis, radius, side);
+    const Point2D T = tq.first, Q = tq.second;
+    EXPECT_NEAR(Q.coord().y, 0.0, 1e-9);
+    const Point2D C = axis.moveTo(Q).rotate(side ? -90.0 : 90.0).pointFromOrigin(radius);
+    EXPECT_NEAR(C.distance(T), radius, 1e-6) << side;
+    const QRNReal2D ct = {T.coord().x - C.coord().x, T.coord().y - C.coord().y};
+    const QRNReal2D pt_ = {T.coord().x - p.coord().x, T.coord().y - p.coord().y};
+    EXPECT_NEAR((ct.x * pt_.x + ct.y * pt_.y) / (radius * p.distance(T)), 0.0, 1e-6) << side;
+    EXPECT_NEAR(p.distance(T), length, 1e-6);
+  }
+  EXPECT_THROW(makePoint(pt(0, 20), 5.0, axis, 1.0, true), X::InvalidGeometry);
+}
+
+TEST(ShapeBodies, SharedBodies)
+{
+  const Shape2D s(points(square(0, 0, 2)), true, true);
+  EXPECT_EQ(s.getBoundaryLoops().size(), 1u);
+  EXPECT_EQ(s.getBoundaryLoops()[0].size(), 4u);
+  EXPECT_TRUE(s.centerPoint().equals(pt(1, 1)));
+  EXPECT_TRUE(s.projectOnBoundary(pt(1, 0.5)).equals(pt(1, 0)));
+  EXPECT_TRUE(s.isConnected());
+  EXPECT_TRUE(s.isSimple());
+  EXPECT_EQ(s.getFirstExternalShape().implementation(), s.implementation());
+  // Equality by test points: another start corner, the other direction.
+  EXPECT_TRUE(s.equals(s));
+  EXPECT_TRUE(s.equals(Shape2D(points({{2, 0}, {2, 2}, {0, 2}, {0, 0}}), true, true)));
+  EXPECT_TRUE(s.equals(Shape2D(points({{0, 0}, {0, 2}, {2, 2}, {2, 0}}), false, true)));
+  const double tol = QRN::ShapeKernel::tolerance;
+  const Shape2D near(points(square(0.5 * tol, 0, 2)), true, true);
+  const Shape2D off(points(square(1.0, 0, 2)), true, true);
+  EXPECT_TRUE(s.equals(near));
+  EXPECT_FALSE(s.equals(off));
+  EXPECT_TRUE(s.equals(off, 2.0));
+  EXPECT_TRUE(Shape2D().isEquivalentTo(Shape2D()));
+  EXPECT_FALSE(s.isEquivalentTo(Shape2D()));
+  EXPECT_FALSE(Shape2D().isEquivalentTo(s));
+  EXPECT_TRUE(s == Shape2D(points(square(0, 0, 2)), true, true));
+  // Boxes apart: no shared point, without any intersection.
+  EXPECT_FALSE(s.superpose(Shape2D(points(square(5, 5, 1)), true, true)));
+  EXPECT_THROW(Shape2D().superpose(std::vector<Curve2D>{seg(0, 0, 1, 1)}), X::InvalidGeometry);
+  EXPECT_THROW(s.nearestPoint(static_cast<const IShape2D&>(Shape2D())), X::InvalidGeometry);
+}
