@@ -886,6 +886,9 @@ void AcquisitionWindow::stopAcquisition()
             dialog.exec();
         thread.wait();
         dialog.hide();
+        // The file on disk says when the survey ended whenever the program
+        // stops from here on.
+        _project->setEndAcquisitionDate(acquisitionNowSeconds());
         if (!saveProject())
             std::cerr << "Error saving the project description file" << std::endl;
         _stopped = true;
@@ -900,8 +903,6 @@ void AcquisitionWindow::stopAcquisition()
     }
     showRecordedSwaths();
     updateActions();
-    if (wasRunning)
-        _project->setEndAcquisitionDate(acquisitionNowSeconds());
     _dataTimer->blockSignals(false);
     _statusTimer->blockSignals(false);
 }

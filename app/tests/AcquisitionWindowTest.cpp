@@ -149,6 +149,13 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     EXPECT_GE(project->endAcquisitionDate(), started);
     EXPECT_TRUE(boxes.take().isEmpty());
     EXPECT_EQ(project->savedTrackIDs().size(), 1u);
+    {
+        // The file written at the stop already holds the end time.
+        QFile svy(QString::fromStdWString(project->folder() + L"/" + project->name() + L".svy"));
+        ASSERT_TRUE(svy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(svy.readAll().contains(
+            QStringLiteral("EndTime=\"%1\"").arg(project->endAcquisitionDate()).toUtf8()));
+    }
 
     // The map view gets the recorded swaths back from the tracks: one per
     // track that holds one, an empty track adds nothing.

@@ -197,7 +197,7 @@ bool Engine::init(const std::string& folder, const std::string& name, const std:
     _dataFolder = path;
     _name = name;
     _saved = saved;
-    if (!_acquisition && newestVelocity > 0.f) _velocity = newestVelocity;
+    if (!_acquisition && !_velocityGiven && newestVelocity > 0.f) _velocity = newestVelocity;
     _initialized = true;
     _error = problems;
     return true;
@@ -226,6 +226,7 @@ void Engine::setVelocity(float v)
     Lock lock(_mutex);
     if (!(v > 0.f) || !std::isfinite(v)) return;
     _velocity = v;
+    _velocityGiven = true;
     ++_generation;  // depths of every page change
 }
 
