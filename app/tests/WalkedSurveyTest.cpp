@@ -146,6 +146,10 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     button->click();
     ASSERT_TRUE(window->isStopped());
     EXPECT_TRUE(boxes.take().isEmpty());
+    if (!shot.isEmpty()) {
+        spin(500);
+        window->screen()->grabWindow(0).save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-stopped.png")));
+    }
     AppSteward::ChannelData* channel = data->getChannel(1);
     ASSERT_NE(channel, nullptr);
     channel->updateInfo(DataManager::RawData);
