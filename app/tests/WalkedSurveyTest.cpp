@@ -14,6 +14,7 @@
 #include <CoreRT/ToggleButtonWidget.h>
 
 #include <AppSteward/ChannelData.h>
+#include <AppSteward/Tomography.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 #include <RadarSimulator/SimulatedUnit.h>
 
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <iostream>
 #include <set>
 
 using namespace ScandorTest;
@@ -146,10 +149,19 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     button->click();
     ASSERT_TRUE(window->isStopped());
     EXPECT_TRUE(boxes.take().isEmpty());
+    {
+        // What the stopped window costs, for the record (not a limit).
+        const std::clock_t before = std::clock();
+        spin(5000);
+        std::cout << "stopped window: " << 100.0 * double(std::clock() - before) / CLOCKS_PER_SEC / 5.0
+                  << " % of a core over 5 s" << std::endl;
+    }
     if (!shot.isEmpty()) {
-        spin(500);
         window->screen()->grabWindow(0).save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-stopped.png")));
     }
+    if (const AppSteward::Tomography* slice = data->getTomography())
+        std::cout << "depth slice: " << slice->data()->firstSize() << " x " << slice->data()->secondSize()
+                  << " cells" << std::endl;
     AppSteward::ChannelData* channel = data->getChannel(1);
     ASSERT_NE(channel, nullptr);
     channel->updateInfo(DataManager::RawData);
