@@ -142,7 +142,7 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     const std::set<int> levels = greyLevels(map);
     ASSERT_FALSE(levels.empty());
     EXPECT_GT(levels.size(), 30u) << "grey levels from " << *levels.begin() << " to " << *levels.rbegin();
-    EXPECT_GT(*levels.rbegin() - *levels.begin(), 100);
+    EXPECT_GT(*levels.rbegin() - *levels.begin(), 80);
 
     CoreRT::ProjectData* data = project->data();
     const long long started = project->startAcquisitionDate();

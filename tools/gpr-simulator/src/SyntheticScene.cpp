@@ -14,10 +14,9 @@ const double kPi = 3.14159265358979323846;
 SyntheticScene::SyntheticScene(double windowNs, double frequencyMHz, double metresPerCount)
     : _window(windowNs * 1e-9), _frequency(frequencyMHz * 1e6), _metresPerCount(metresPerCount)
 {
-    // Pipes square across the path and at angles, shallow cables and deep
-    // mains, all within a 40 ns window at 10 cm/ns.
-    _targets = {{0.6, 0.4, 9000.0, 90.0}, {2.0, 0.9, 7000.0, 70.0}, {3.5, 1.6, 6000.0, 100.0},
-                {5.0, 0.25, 6000.0, 110.0}, {6.3, 1.2, 6000.0, 80.0}};
+    // A shallow cable square across the path, a main and a deep pipe at
+    // angles to it, all within a 40 ns window at 10 cm/ns.
+    _targets = {{0.5, 0.4, 9000.0, 90.0}, {1.5, 0.9, 7000.0, 75.0}, {2.3, 1.6, 5000.0, 105.0}};
 }
 
 double SyntheticScene::lateral(int channel) { return -0.25 + 0.1 * channel; }

@@ -51,7 +51,7 @@ private:
     double _metresPerCount;
     double _velocity = 1.0e8;
     double _directTime = 5.0e-9;
-    double _period = 7.5;
+    double _period = 3.0;
     std::vector<Target> _targets;
 };
 
