@@ -19,6 +19,7 @@
 #include <RadarSimulator/SimulatedUnit.h>
 
 #include <QDomDocument>
+#include <QEventLoop>
 #include <QFile>
 #include <QGLWidget>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -150,9 +152,12 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     ASSERT_TRUE(window->isStopped());
     EXPECT_TRUE(boxes.take().isEmpty());
     {
-        // What the stopped window costs, for the record (not a limit).
+        // What the stopped window costs, for the record (not a limit): the
+        // event loop left to wait on its own, as in the application.
         const std::clock_t before = std::clock();
-        spin(5000);
+        QEventLoop idle;
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        idle.exec();
         std::cout << "stopped window: " << 100.0 * double(std::clock() - before) / CLOCKS_PER_SEC / 5.0
                   << " % of a core over 5 s" << std::endl;
     }
