@@ -718,6 +718,12 @@ void AcquisitionWindow::setMapSelection(bool on)
 
 void AcquisitionWindow::onRefreshData()
 {
+    // Stopped, the views have nothing new after the first tick: they are
+    // not rebuilt and redrawn ten times a second for nothing.
+    const bool running = _project && _project->isAcquisitionRunning();
+    if (!running && _idleRefreshed)
+        return;
+    _idleRefreshed = !running;
     for (const auto& entry : _viewControls) {
         CoreRT::Scene* scene = entry.second->scene;
         scene->updatePositionRange(0.0, 0.0);
@@ -741,6 +747,8 @@ void AcquisitionWindow::onRefreshStatus()
     const CoreRT::ProjectAcquisition::AcquisitionStatus status = _project->getAcquisitionStatus();
     const QString radarMessage = QString::fromStdString(status.message);
 
+    if (status.status != CoreRT::StatusButtonWidget::Failure && _radarDown)
+        radarRecovered();
     if (status.status == CoreRT::StatusButtonWidget::Failure) {
         _radarButton->updateStatus(CoreRT::StatusButtonWidget::Failure, radarMessage);
         emit radarError(radarMessage);
@@ -844,6 +852,7 @@ void AcquisitionWindow::on_toggleButtonPushPull_toggled(bool) { updateButtonTips
 
 void AcquisitionWindow::startAcquisition(bool pull)
 {
+    _idleRefreshed = false;
     for (const auto& entry : _viewControls)
         entry.second->scene->onBeginAcquisition();
     _stopped = false;
@@ -871,10 +880,6 @@ void AcquisitionWindow::stopAcquisition()
     if (wasRunning) {
         WaitDialog dialog(this);
         dialog.setMessage(tr("Saving..."));
-        // The scenes paint in this thread: they end their acquisition here,
-        // so that no other thread touches them while a paint runs.
-        for (const auto& entry : _viewControls)
-            entry.second->scene->onEndAcquisition();
         ClosingThread thread(_project, nullptr);
         connect(&thread, &QThread::finished, &dialog, &QDialog::close, Qt::QueuedConnection);
         thread.start(QThread::InheritPriority);
@@ -888,6 +893,18 @@ void AcquisitionWindow::stopAcquisition()
             dialog.exec();
         thread.wait();
         dialog.hide();
+        // The scenes paint in this thread: they end their acquisition here,
+        // so that no other thread touches them while a paint runs; only
+        // once the radar is stopped, after taking its last sweeps, so that
+        // the swath they make holds all that the file holds.
+        for (const auto& entry : _viewControls) {
+            entry.second->scene->updatePositionRange(0.0, 0.0);
+            entry.second->scene->updateData(false);
+            entry.second->scene->onEndAcquisition();
+        }
+        // The file on disk says when the survey ended whenever the program
+        // stops from here on.
+        _project->setEndAcquisitionDate(acquisitionNowSeconds());
         if (!saveProject())
             std::cerr << "Error saving the project description file" << std::endl;
         _stopped = true;
@@ -902,8 +919,7 @@ void AcquisitionWindow::stopAcquisition()
     }
     showRecordedSwaths();
     updateActions();
-    if (wasRunning)
-        _project->setEndAcquisitionDate(acquisitionNowSeconds());
+    _idleRefreshed = false;
     _dataTimer->blockSignals(false);
     _statusTimer->blockSignals(false);
 }
@@ -956,14 +972,39 @@ void AcquisitionWindow::onStopProject(QString text)
 
 void AcquisitionWindow::onRadarError(QString text)
 {
+    const bool wasRunning = !_stopped;
     stopAcquisition();
     _form->toggleButtonStartStop->setEnabled(false);
+    // Why Start does nothing, for as long as it does not.
+    _form->toggleButtonStartStop->setToolTip(text);
     updateActions();
+    if (_radarDown)
+        return;
+    _radarDown = true;
     if (acquisitionStopMessageAllowed) {
         acquisitionStopMessageAllowed = false;
-        QMessageBox::critical(this, tr("Radar error"), acquisitionStoppedText(text), QMessageBox::Ok);
+        QMessageBox::critical(this, tr("Radar error"), wasRunning ? acquisitionStoppedText(text) : text,
+                              QMessageBox::Ok);
     }
     silenceAlarms();
+}
+
+void AcquisitionWindow::radarRecovered()
+{
+    // The units answer again: a new start is possible, and a new failure
+    // is told again.
+    _radarDown = false;
+    {
+        const QSignalBlocker blocker(_form->toggleButtonStartStop);
+        _form->toggleButtonStartStop->setChecked(false);
+    }
+    _form->toggleButtonStartStop->setEnabled(true);
+    updateButtonTips();
+    acquisitionStopMessageAllowed = true;
+    _radarButton->enableAlarm(true);
+    _positioningButton->enableAlarm(true);
+    _batteryButton->enableAlarm(true);
+    updateActions();
 }
 
 void AcquisitionWindow::onWarningMessage(QString text)

@@ -157,6 +157,8 @@ private:
     void updateWindowTitle();
     void updateButtonTips();
     void updateActions();
+    // The units answer again after a radar failure: Start unlocked.
+    void radarRecovered();
     void prepareScenes();
     void adaptToEdition();
     // One marker tool: its mode on every scene, the other two tools off
@@ -194,6 +196,10 @@ private:
     bool _previousScanShown = false;
     bool _stopped = false;
     bool _positioningError = false;
+    // Start is locked by a radar failure until the units answer again.
+    bool _radarDown = false;
+    // The views were refreshed once since the acquisition stopped.
+    bool _idleRefreshed = false;
     QString _lastPositioningMessage;
     QTimer* _statusTimer = nullptr;
     QTimer* _dataTimer = nullptr;

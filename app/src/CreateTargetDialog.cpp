@@ -123,6 +123,10 @@ CreateTargetDialog::CreateTargetDialog(CoreRT::Project* project_, QWidget* paren
 
     const QString velocitySuffix = imperialVelocity() ? QStringLiteral(" in/ns") : QStringLiteral(" cm/ns");
     doubleSpinBoxPropVel->setSuffix(velocitySuffix);
+    // The velocity panel is narrow: the boxes keep room for their widest
+    // value with its unit, so that "cm/ns" is never cut.
+    for (QDoubleSpinBox* box : {doubleSpinBoxPropVel, doubleSpinBoxExpectedDepth})
+        box->setMinimumWidth(box->sizeHint().width());
     labelCurrentPropVelValue->setText(QString::number(velocityInUnit(currentVelocity.asM_S()), 'f', 1) + velocitySuffix);
 
     labelSwathValue->setText(QString::number(marker.swath()));
@@ -425,6 +429,7 @@ void CreateTargetDialog::initRanges()
         const QSignalBlocker blocker(doubleSpinBoxPropVel);
         doubleSpinBoxPropVel->setRange(velocityInUnit(slowest.asM_S()), velocityInUnit(fastest.asM_S()));
         doubleSpinBoxPropVel->setSingleStep(0.1);
+        doubleSpinBoxPropVel->setMinimumWidth(doubleSpinBoxPropVel->sizeHint().width());
     }
     {
         const QSignalBlocker blocker(horizontalSliderPropVel);

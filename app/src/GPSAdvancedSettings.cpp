@@ -279,8 +279,12 @@ void GPSAdvancedSettings::updateGUI()
         resetReadings();
         ui->labelSerialStatusIcon->setPixmap(ledIcons[4]);
         ui->labelPositionStatusIcon->setPixmap(ledIcons[4]);
-        ui->labelPositionStatusText->setText(
-            tr("Unable to connect to %1").arg(QString::fromStdString(currentSerialParameters.port)));
+        // Without a port name there is nothing to connect to: the machine
+        // has no serial port, or none of its ports is chosen.
+        QString why = tr("Unable to connect to %1").arg(QString::fromStdString(currentSerialParameters.port));
+        if (currentSerialParameters.port.empty())
+            why = ui->comboBoxCOMNames->count() == 0 ? tr("No serial port found") : tr("No serial port selected");
+        ui->labelPositionStatusText->setText(why);
         return;
     }
     if (serial->isPortTimedOut()) {

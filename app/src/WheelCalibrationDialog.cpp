@@ -168,7 +168,16 @@ void WheelCalibrationDialog::on_doubleSpinBoxDistance_valueChanged(double v)
         return;
     const float metres = static_cast<float>(calibrationDistanceUnit().asBaseUnits(v));
     _calibratedStep = acquisition->computeWheelStep(metres);
-    _ui->labelCurrentValue->setText(stepText(_calibratedStep));
+    // No counted step (the wheel never turned): there is no resolution to
+    // show or keep, and the operator is told why.
+    const bool moved = _calibratedStep >= 0.f;
+    _ui->labelCurrentValue->setText(moved ? stepText(_calibratedStep) : QStringLiteral("--"));
+    _ui->pushButtonOk->setEnabled(moved);
+    if (!moved) {
+        _ui->progressBar->setFormat(tr("No movement"));
+        _ui->labelMessage->setText(tr("No wheel movement was detected: move the radar along the path and start a "
+                                      "new calibration"));
+    }
 }
 
 void WheelCalibrationDialog::on_pushButtonOk_clicked() { accept(); }

@@ -149,6 +149,13 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     EXPECT_GE(project->endAcquisitionDate(), started);
     EXPECT_TRUE(boxes.take().isEmpty());
     EXPECT_EQ(project->savedTrackIDs().size(), 1u);
+    {
+        // The file written at the stop already holds the end time.
+        QFile svy(QString::fromStdWString(project->folder() + L"/" + project->name() + L".svy"));
+        ASSERT_TRUE(svy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(svy.readAll().contains(
+            QStringLiteral("EndTime=\"%1\"").arg(project->endAcquisitionDate()).toUtf8()));
+    }
 
     // The map view gets the recorded swaths back from the tracks: one per
     // track that holds one, an empty track adds nothing.
@@ -338,6 +345,31 @@ TEST(AcquisitionWindow, StatusTicksRaiseAlarmsAndStops)
     s.tick();
     EXPECT_TRUE(s.boxes.take().isEmpty());
     EXPECT_EQ(s.project->endAcquisitionDate(), failedAt);
+    // Start says why it does nothing.
+    EXPECT_EQ(startStop(w)->toolTip().toStdString(), "Failure on ACU # 1: please check LAN cables and battery cable.");
+
+    // The unit answers again: Start is free, and a start records.
+    s.setStatus(12.0f, {{1, true}});
+    spin(700);
+    s.tick();
+    EXPECT_NE(radar->status(), CoreRT::StatusButtonWidget::Failure);
+    EXPECT_TRUE(startStop(w)->isEnabled());
+    EXPECT_FALSE(startStop(w)->isChecked());
+    EXPECT_EQ(startStop(w)->toolTip().toStdString(), "Start acquisition");
+    s.start();
+    EXPECT_TRUE(s.project->isAcquisitionRunning());
+    startStop(w)->click();
+    spin(50);
+    EXPECT_FALSE(s.project->isAcquisitionRunning());
+
+    // The unit goes away while nothing runs: the operator is told, without
+    // a stop that did not happen, and Start is locked again.
+    s.setStatus(12.0f, {{1, false}});
+    spin(700);
+    s.tick();
+    EXPECT_FALSE(startStop(w)->isEnabled());
+    EXPECT_EQ(s.boxes.take().join(QLatin1Char('\n')).toStdString(),
+              "Radar error|Failure on ACU # 1: please check LAN cables and battery cable.");
 }
 
 // Project size: 45 % warns, 50 % stops and locks the start.

@@ -321,6 +321,16 @@ TEST_F(CreateTargetDialogTest, TheFourVelocityControlsFollowEachOther)
     EXPECT_NEAR(dialog.propagationVelocity().asM_S(), 1.2e8, 1.0);
     EXPECT_NEAR(expected->minimum(), 0.05, 1e-9);
     EXPECT_NEAR(expected->maximum(), 1.5, 1e-9);
+
+    // Shown, the velocity box has room for its value with the whole unit.
+    velocityBox->setValue(10.5);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QLineEdit* edit = velocityBox->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "10.5 cm/ns");
+    EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+    dialog.hide();
 }
 
 TEST_F(CreateTargetDialogTest, ImperialDepthsShowTheVelocityInInchesPerNanosecond)

@@ -53,7 +53,7 @@ public:
 };
 
 // The shipped radar aimed at a simulated unit whose cart is pushed over
-// `counts` wheel counts (4 a step), 40 a trace.
+// `counts` wheel counts (4 a step), 40 a trace; 0 counts: the cart stands.
 class OdometerFixture {
 public:
     explicit OdometerFixture(uint32_t counts, bool silent = false)
@@ -62,7 +62,7 @@ public:
         GPRSim::UnitSettings settings;
         settings.faults.silent = silent;
         settings.traceRate = 400;
-        settings.pushCountsPerTrace = 40;
+        settings.pushCountsPerTrace = counts > 0 ? 40 : 0;
         settings.pushCounts = counts;
         unit = std::make_unique<GPRSim::SimulatedUnit>(settings);
 
@@ -143,6 +143,28 @@ TEST(OdometerCalibration, WalkedDistanceOverCountedSteps)
     EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "0.00400 m");
     namedChild<QPushButton>(dialog, "pushButtonOk")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(OdometerCalibration, AStandingWheelIsReportedAndKeepsNoStep)
+{
+    OdometerFixture f(0);
+    ASSERT_TRUE(f.program()) << f.project->errorMessage();
+    Scandor::WheelCalibrationDialog dialog(nullptr, f.project.get());
+    dialog.show();
+    auto* startStop = namedChild<QToolButton>(dialog, "toolButtonStartStop");
+    startStop->click();
+    ASSERT_TRUE(startStop->isChecked());
+    waitWithEvents([] { return false; }, 500);
+    startStop->click();
+    EXPECT_LT(dialog.calibratedStep(), 0.f);
+    EXPECT_EQ(labelOf(dialog, "labelCurrentValue").toStdString(), "--");
+    EXPECT_EQ(namedChild<QProgressBar>(dialog, "progressBar")->format().toStdString(), "No movement");
+    EXPECT_EQ(labelOf(dialog, "labelMessage").toStdString(),
+              "No wheel movement was detected: move the radar along the path and start a new calibration");
+    EXPECT_FALSE(namedChild<QPushButton>(dialog, "pushButtonOk")->isEnabled());
+    // Another distance changes nothing without a count.
+    namedChild<QDoubleSpinBox>(dialog, "doubleSpinBoxDistance")->setValue(5.0);
+    EXPECT_FALSE(namedChild<QPushButton>(dialog, "pushButtonOk")->isEnabled());
 }
 
 TEST(OdometerCalibration, FeetAreTypedAndShown)

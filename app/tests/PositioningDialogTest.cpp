@@ -165,7 +165,12 @@ TEST_F(PositioningDialog, ThePortsFailuresShowInRed)
     EXPECT_EQ(namedChild<QComboBox>(*dialog, "comboBoxDataBits")->currentText(), "8");
     EXPECT_FALSE(serialManager()->isPortConnected());
     dialog->updateGUI();
-    EXPECT_EQ(text(*dialog, "labelPositionStatusText"), "Unable to connect to ");
+    auto* ports = namedChild<QComboBox>(*dialog, "comboBoxCOMNames");
+    EXPECT_EQ(text(*dialog, "labelPositionStatusText"), ports->count() ? "No serial port selected" : "No serial port found");
+    // A machine without any serial port says so.
+    ports->clear();
+    dialog->updateGUI();
+    EXPECT_EQ(text(*dialog, "labelPositionStatusText"), "No serial port found");
 }
 
 TEST_F(PositioningDialog, OpeningSelectsAndAppliesTheProjectsState)

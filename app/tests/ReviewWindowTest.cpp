@@ -64,6 +64,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -921,6 +922,18 @@ TEST_F(Review, OpeningASurveyFromTheMainWindow)
                         formats << bar->format();
     });
     watch.start(1);
+    // The velocity fitted after the swaths were recorded is the file's.
+    {
+        QFile stored(svy());
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(stored.readAll());
+        stored.close();
+        const QRegularExpression targets(QStringLiteral("<Targets */>"));
+        ASSERT_TRUE(text.contains(targets));
+        text.replace(targets, QStringLiteral("<Targets><PropagationVelocity>105000000.00</PropagationVelocity></Targets>"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(text.toUtf8());
+    }
     ModalAnswer file([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
@@ -942,6 +955,7 @@ TEST_F(Review, OpeningASurveyFromTheMainWindow)
     EXPECT_EQ(review->property("PrevWin").value<void*>(), static_cast<void*>(&main));
     EXPECT_EQ(review->project()->currentTrackID(), 1);
     EXPECT_TRUE(formats.contains(QStringLiteral("Loading swath 3 of 3"))) << formats.join(QLatin1Char(',')).toStdString();
+    EXPECT_NEAR(review->project()->data()->propagationVelocity().asM_S(), 1.05e8, 1.0);
     review->close();
     EXPECT_TRUE(main.isVisible());
     waitWithEvents([] { return false; }, 100);

@@ -81,6 +81,7 @@ std::string velocityText(double cmPerNs, const Distance& depthUnit)
 
 const OpenGL::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const OpenGL::Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
+const OpenGL::Color kShadow(0.0f, 0.0f, 0.0f, 1.0f);
 
 }  // namespace
 
@@ -324,22 +325,26 @@ void SceneBScan::queueReadouts()
     const Distance depthUnit = locale.depthUnits();
     const double y0 = static_cast<int>(boxHeight(_scrollbarStrip));
     OpenGL::Renderer* r = renderer();
+    // The readouts may fall on the image or on the light frame around it
+    // (after a stop): a dark shadow keeps the light colours legible on both.
+    const auto readout = [r](const glm::dvec3& at, const std::string& text, const OpenGL::Color& color) {
+        r->addText(at + glm::dvec3(1.0, -1.0, 0.0), text, kShadow, false, nullptr, 16.0, glm::dvec2(0.0));
+        r->addText(at, text, color, false, nullptr, 16.0, glm::dvec2(0.0));
+    };
 
-    r->addText(glm::dvec3(4.0, y0 + 20.0, 0.0),
-               "PropVel: " + velocityText(projectData->propagationVelocity().asCM_NS(), depthUnit) + "\n", kWhite,
-               false, nullptr, 16.0, glm::dvec2(0.0));
+    readout(glm::dvec3(4.0, y0 + 20.0, 0.0),
+            "PropVel: " + velocityText(projectData->propagationVelocity().asCM_NS(), depthUnit) + "\n", kWhite);
     if (dynamic_cast<ProjectAcquisition*>(_project) && _data)
-        r->addText(glm::dvec3(4.0, y0 + 40.0, 0.0),
-                   "Current X: " + fixedText(metresIn(_data->markerPosition(), distanceUnit), 2) + " " +
-                       distanceUnit.symbol() + "\n",
-                   kYellow, false, nullptr, 16.0, glm::dvec2(0.0));
+        readout(glm::dvec3(4.0, y0 + 40.0, 0.0),
+                "Current X: " + fixedText(metresIn(_data->markerPosition(), distanceUnit), 2) + " " +
+                    distanceUnit.symbol() + "\n",
+                kYellow);
     if (hasFocus() && hasData() && pointerInDataArea()) {
         const glm::dvec2 p = pointerPixel();
         const std::string text =
             distanceValueText(pixelsToMeters(static_cast<int>(p.x)), distanceUnit) + " " +
             distanceValueText(pixelsToDepth(static_cast<int>(p.y)), depthUnit);
-        r->addText(glm::dvec3(_depthAxisStrip.min.x - 10.0 * text.size() - 4.0, y0 + 20.0, 0.0), text, kWhite,
-                   false, nullptr, 16.0, glm::dvec2(0.0));
+        readout(glm::dvec3(_depthAxisStrip.min.x - 10.0 * text.size() - 4.0, y0 + 20.0, 0.0), text, kWhite);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -38,6 +39,14 @@ const glm::dvec3 kUp(0.0, 0.0, 1.0);
 // Numbers the swaths that the tomography scenes create; back to 0 whenever
 // the track manager is empty. Loading threads of several scenes may count.
 std::atomic<int> swathCounter{0};
+
+// A band's contrast runs from 0 to twice the type's display maximum, but
+// never beyond half the largest amplitude a cell can hold: the raw range
+// (up to 10) against cells of at most 0.5 left the whole slice black.
+double bandContrastMaximum(double viewMaximum)
+{
+    return std::min(2.0 * viewMaximum, 0.5 * Scan::amplitude(32767));
+}
 
 glm::dvec3 toVector(const DataManager::Position<double>& p) { return glm::dvec3(p.x, p.y, p.z); }
 
@@ -358,7 +367,7 @@ void SceneTomography::setDataType(DataManager::DataType type)
     if (data->maxDepth() - data->minDepth() >= 1e-5 && _data) {
         const auto it = GraphicResources::viewParameters.find(type);
         const ViewParameters range = it != GraphicResources::viewParameters.end() ? it->second : ViewParameters();
-        _data->setContrastRange(0.0, 2.0 * range.maximum);
+        _data->setContrastRange(0.0, bandContrastMaximum(range.maximum));
     }
     data->resetTomographyData(_array, dataType());
 }
@@ -373,7 +382,7 @@ void SceneTomography::onSingleDepthValue(bool singleValue)
     if (singleValue)
         _data->setContrastRange(range.minimum, range.maximum);
     else
-        _data->setContrastRange(0.0, 2.0 * range.maximum);
+        _data->setContrastRange(0.0, bandContrastMaximum(range.maximum));
 }
 
 void SceneTomography::onDepthRangeChanged(double minValue, double maxValue)

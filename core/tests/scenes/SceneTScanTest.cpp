@@ -27,6 +27,7 @@
 #include <Framework/QtFwk/GLGraphicsView.h>
 
 #include <RadarSimulator/SimulatedUnit.h>
+#include <RadarSimulator/SyntheticScene.h>
 
 #include <QApplication>
 #include <QGLWidget>
@@ -300,16 +301,19 @@ const int kChannels = 8;
 const int kSamples = 256;
 const double kWindow = 40e-9;
 
-// Where the simulated unit's first pipe (0.5 m along, 0.4 m deep) shows on
-// channel index c, a sample index, when the section lies `along` metres
-// down the track: the simulator places channel c 0.05 c across, sends a
-// direct wave at 5 ns and travels at 1e8 m/s; its scene repeats every 3 m.
+// Where the simulated unit's first pipe shows on channel index c, a sample
+// index, when the section lies `along` metres down the track: the pipe is a
+// line across the path that channel c passes over at its own crossing, the
+// unit sends a direct wave at 5 ns and travels at 1e8 m/s, and its scene
+// repeats.
 double pipeSample(int c, double along)
 {
-    double dx = along - 0.5;
-    dx -= 3.0 * std::round(dx / 3.0);
-    const double lateral = 0.05 * c;
-    const double range = std::sqrt(0.4 * 0.4 + dx * dx + lateral * lateral);
+    const GPRSim::SyntheticScene scene;
+    const GPRSim::SyntheticScene::Target& pipe = scene.targets().front();
+    double dx = along - GPRSim::SyntheticScene::crossing(pipe, c);
+    dx -= scene.period() * std::round(dx / scene.period());
+    const double across = dx * std::sin(pipe.angle * 3.14159265358979323846 / 180.0);
+    const double range = std::sqrt(pipe.depth * pipe.depth + across * across);
     return (5e-9 + 2.0 * range / 1e8) / (kWindow / kSamples);
 }
 
@@ -335,7 +339,7 @@ double brightestSample(const Picture& p, const Field& grid, int j, int from, int
 }
 
 // The picture of the scene's section shows the direct wave flat across the
-// array and the pipe's hyperbola, later on every channel further out.
+// array and the pipe's echo on every channel where the scene places it.
 void expectHyperbola(QtFwk::GLGraphicsView& view, SceneTScan& scene, const char* what)
 {
     const TScanGL* scan = scene.tscan();
@@ -357,7 +361,7 @@ void expectHyperbola(QtFwk::GLGraphicsView& view, SceneTScan& scene, const char*
         EXPECT_NEAR(pipe, pipeSample(j, along), 2.0) << what << ": pipe on channel " << j << " at " << along;
         (j == 0 ? first : last) = pipe;
     }
-    EXPECT_GT(last - first, 0.7 * (pipeSample(kChannels - 1, along) - pipeSample(0, along))) << what;
+    EXPECT_NEAR(last - first, pipeSample(kChannels - 1, along) - pipeSample(0, along), 2.0) << what;
     // Between the events the picture is the middle grey of a zero sample.
     const double dz = grid.cell(1, 0).position.z;
     EXPECT_NEAR(p.at(-grid.cell(0, 3).position.y, -150 * dz).red(), 127, 6) << what;

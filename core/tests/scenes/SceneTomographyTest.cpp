@@ -319,6 +319,9 @@ TEST_F(Tomography, ALivePassIsShownAndItsEndMakesATrackWithASwathPerArray)
     ASSERT_TRUE(survey.start()) << survey.project->getAcquisitionError();
     scene.setArray(1);
     scene.setDataType(DataManager::RawData);
+    // One depth shows the raw samples as they are (a band takes the
+    // ground's mean sweep off).
+    survey.project->data()->setDepthRange(1.0, 1.0);
     scene.setContrastRange(0.0, 0.4);
     scene.onBeginAcquisition();
     survey.sweep(0, 200, stepAtOneMetre);
@@ -674,6 +677,9 @@ TEST_F(Tomography, TheClosingAndTheLoadingThreadKeepClearOfThePaints)
     scene.setProject(&review);
     show(view, scene);
     scene.setDataType(DataManager::RawData);
+    // One depth shows the raw samples as they are (a band takes the
+    // ground's mean sweep off).
+    review.data()->setDepthRange(1.0, 1.0);
     scene.setContrastRange(0.0, 0.4);
     std::atomic<bool> loaded{false};
     std::thread loading([&] {

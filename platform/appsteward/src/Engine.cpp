@@ -197,7 +197,7 @@ bool Engine::init(const std::string& folder, const std::string& name, const std:
     _dataFolder = path;
     _name = name;
     _saved = saved;
-    if (!_acquisition && newestVelocity > 0.f) _velocity = newestVelocity;
+    if (!_acquisition && !_velocityGiven && newestVelocity > 0.f) _velocity = newestVelocity;
     _initialized = true;
     _error = problems;
     return true;
@@ -226,6 +226,7 @@ void Engine::setVelocity(float v)
     Lock lock(_mutex);
     if (!(v > 0.f) || !std::isfinite(v)) return;
     _velocity = v;
+    _velocityGiven = true;
     ++_generation;  // depths of every page change
 }
 
@@ -604,15 +605,29 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
             from = std::min(from, k);
         }
     }
+    // A band of raw data shows what stands out of the ground: its largest
+    // magnitude once the channel's mean sweep is taken off, so that the
+    // direct wave, which every sweep holds, does not fill every cell (the
+    // processed types take off what their mask says). It is built again
+    // whenever that mean moved.
+    const bool single = maxDepth - minDepth < singleDepthWidth;
+    const bool rawBand = !single && type != 2 && type != 3 && type != 4;
+    long long ground = 0;
+    if (rawBand)
+        for (const ChannelRecord* r : records) ground += r->backgroundCount;
+    if (rawBand && ground != t._builtGround) {
+        from = 0;
+        t._builtGround = ground;
+    }
     t._grid.resize(p, q);
     t._keptColumns = from;
 
-    const bool single = maxDepth - minDepth < singleDepthWidth;
     std::vector<int16_t> window;
     for (int i = 0; i < p; ++i) {
         const ChannelRecord& r = *records[i];
         if (r.samples <= 0) continue;
-        Background bg = backgroundOf(r, v.mask);
+        const Background bg = backgroundOf(r, v.mask);
+        const Background ground = rawBand ? backgroundOf(r, 2u) : Background();
         int k0 = v.sampleAt(r, single ? maxDepth : minDepth);
         int k1 = single ? k0 : std::max(k0, v.sampleAt(r, maxDepth));
         window.resize(k1 - k0 + 1);
@@ -624,7 +639,10 @@ bool Engine::tomography(int arrayId, int type, float minDepth, float maxDepth, b
                 value = window[0];
             } else {
                 value = 0;
-                for (int16_t w : window) value = std::max(value, std::abs(int(w)));
+                for (std::size_t w = 0; w < window.size(); ++w) {
+                    const double off = ground.active ? ground.mean[k0 + w] : 0.0;
+                    value = std::max(value, static_cast<int>(std::lround(std::fabs(window[w] - off))));
+                }
                 value = std::min(value, 32767);
             }
             double x = 0.0, y = 0.0;

@@ -187,6 +187,9 @@ private:
     std::vector<int> _channelIds;                                  // those of the current configuration
 
     float _velocity = 1e8f;
+    // A velocity the caller gave (the survey file's, a fitted one) wins over
+    // the one the newest swath was recorded with.
+    bool _velocityGiven = false;
     unsigned _mask = 7;
     double _positionOffset = 0.0;
     bool _directionBackward = false;

@@ -206,4 +206,11 @@ TEST_F(Recording, VelocityDrivesDepths)
     ApplicationInterface review;  // takes the velocity the swath was recorded with
     ASSERT_TRUE(review.processing_init(folder.wide(), L"Survey", "Data"));
     EXPECT_FLOAT_EQ(review.processing_getPropVel(), 1e8f);
+
+    // A velocity given before the opening (the survey file's, fitted after
+    // the swath was recorded) stays.
+    ApplicationInterface fitted;
+    fitted.processing_setPropVel(1.05e8f);
+    ASSERT_TRUE(fitted.processing_init(folder.wide(), L"Survey", "Data"));
+    EXPECT_FLOAT_EQ(fitted.processing_getPropVel(), 1.05e8f);
 }

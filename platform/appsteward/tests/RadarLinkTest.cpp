@@ -89,7 +89,7 @@ TEST(RadarLink, ProgramsAcquiresAndRecordsWhatTheSimulatedUnitSent)
     acquisition.getChannel(1)->updateInfo(RawData);
     const double travelled = acquisition.getChannel(1)->tMax();
     for (const GPRSim::SyntheticScene::Target& target : unit.scene().targets()) {
-        for (double x = target.x; x < travelled - 0.5; x += unit.scene().period()) {
+        for (double x = GPRSim::SyntheticScene::crossing(target, 1); x < travelled - 0.5; x += unit.scene().period()) {
             bool found = false;
             for (const AppSteward::AlarmPoint& p : points)
                 if (std::fabs(p.along - x) < 0.3) found = true;

@@ -4,6 +4,7 @@
 #include <RadarLink/MarkerSpray.h>
 #include <RadarLink/PPS.h>
 #include <RadarLink/RadarInterface.h>
+#include <RadarLink/SocketHelpers.h>
 #include <RadarLink/SweepBuffer.h>
 #include <RadarLink/WheelCalibrator.h>
 
@@ -541,6 +542,15 @@ void GPRSystem::updateStatus()
         if (_radarInterface->isRunning()) {
             if (!_radarInterface->receiverTimedOut())
                 return;
+            // Without the right to send an echo no unit can be checked: the
+            // check is not made, rather than every unit failed.
+            if (!pingAllowed()) {
+                if (!_pingRefusalLogged.exchange(true))
+                    logMessage("Units not checked after a receive time-out: ICMP echoes are not allowed "
+                               "(net.ipv4.ping_group_range)",
+                               3);
+                return;
+            }
             std::map<int, bool> acus;
             for (const auto& entry : c->acus())
                 acus[static_cast<int>(entry.first)] = testACUConnection(static_cast<int>(entry.first), kPingTimeoutMs);

@@ -103,6 +103,12 @@ void drainSocket(Poco::Net::DatagramSocket* socket, int limitMs)
     }
 }
 
+bool pingAllowed()
+{
+    const Descriptor icmp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    return icmp.fd >= 0;
+}
+
 bool ping(const std::string& address, int timeoutMs)
 {
     logMessage(address, 7);

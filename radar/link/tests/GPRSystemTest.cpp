@@ -8,13 +8,24 @@
 #include "TestSupport.h"
 
 #include <RadarLink/DeviceCalibrator.h>
+#include <RadarLink/SocketHelpers.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -321,6 +332,102 @@ TEST(RadarSystem, CalibrationAndPhasesReachTheStatus)
     EXPECT_FALSE(system.setPhase(1, 3.f));
     EXPECT_EQ(system.getLastError(), "GPR System is running");
     EXPECT_TRUE(system.stopAcquisition());
+}
+
+// This thread in a network namespace of its own where nobody may send ICMP
+// echoes (ping_group_range "1 0"), with its loopback up; back to the
+// original namespace when it goes. Threads started from this thread meanwhile
+// share the namespace. Empty why() when it is in place.
+class NoPingNamespace {
+public:
+    NoPingNamespace()
+    {
+        if (!GPR::pingAllowed())
+            return;  // this machine forbids them already
+        _original = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        if (_original < 0 || ::unshare(CLONE_NEWNET) != 0) {
+            _why = std::string("no network namespace of our own: ") + std::strerror(errno);
+            return;
+        }
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request{};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+        up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        std::ofstream range("/proc/sys/net/ipv4/ping_group_range");
+        range << "1 0\n";
+        range.close();
+        if (!up || !range || GPR::pingAllowed())
+            _why = "the namespace's loopback or ping_group_range cannot be set";
+    }
+    ~NoPingNamespace()
+    {
+        if (_original >= 0) {
+            ::setns(_original, CLONE_NEWNET);
+            ::close(_original);
+        }
+    }
+    NoPingNamespace(const NoPingNamespace&) = delete;
+    NoPingNamespace& operator=(const NoPingNamespace&) = delete;
+    const std::string& why() const { return _why; }
+
+private:
+    int _original = -1;
+    std::string _why;
+};
+
+TEST(RadarSystem, APauseWithoutPingRightsFailsNoUnit)
+{
+    NoPingNamespace namespaceWithoutPing;
+    if (!namespaceWithoutPing.why().empty())
+        GTEST_SKIP() << "ICMP echoes are allowed here and " << namespaceWithoutPing.why();
+
+    GPRSim::UnitSettings settings;
+    settings.traceRate = 50;
+    SimulatedSystem sim(LinkTest::loadFixture("single.xml"), {settings});
+    GPR::GPRSystem& system = sim.system();
+    ASSERT_TRUE(sim.configure());
+    ASSERT_TRUE(system.startAcquisition(1000)) << system.getLastError();
+
+    std::atomic<bool> stopping(false);
+    std::atomic<int> sweeps(0);
+    std::thread consumer([&] {
+        while (!stopping)
+            if (std::unique_ptr<GPR::Sweep>(system.getSweep(true)))
+                ++sweeps;
+    });
+    const auto reachable = [&] {
+        const GPR::GPRSystem::RadarStatus status = system.status();
+        return status.acus.count(1) && status.acus.at(1);
+    };
+    EXPECT_TRUE(eventually([&] { return sweeps > 20; }, 10.0));
+    EXPECT_TRUE(reachable());
+
+    // The unit pauses for longer than the receive time-out: the receiver
+    // times out, and the check that follows cannot ping.
+    GPRSim::Faults pause;
+    pause.silent = true;
+    sim.unit(1).setFaults(pause);
+    EXPECT_TRUE(eventually([&] { return system.timedOut(); }, 5.0));
+    for (int poll = 0; poll < 4; ++poll) {
+        system.updateStatus();
+        EXPECT_TRUE(reachable()) << "poll " << poll;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // Traces resume, and the unit stays reachable.
+    sim.unit(1).setFaults(GPRSim::Faults());
+    const int before = sweeps;
+    EXPECT_TRUE(eventually([&] { return sweeps > before + 20; }, 10.0));
+    system.updateStatus();
+    EXPECT_TRUE(reachable());
+
+    EXPECT_TRUE(system.stopAcquisition());
+    stopping = true;
+    consumer.join();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -111,6 +112,16 @@ TEST(SimulatedUnit, ScenePipesDrawHyperbolas)
     };
     EXPECT_LT(echoAt(pipe.x), echoAt(pipe.x + 0.3));
     EXPECT_LT(echoAt(pipe.x), echoAt(pipe.x - 0.3));
+
+    // A pipe at an angle to the path: the channels across the cart pass
+    // over it at different places, so their pictures differ.
+    const GPRSim::SyntheticScene::Target& slanted = scene.targets()[1];
+    ASSERT_NE(slanted.angle, 90.0);
+    const double left = GPRSim::SyntheticScene::crossing(slanted, 0);
+    const double right = GPRSim::SyntheticScene::crossing(slanted, 5);
+    EXPECT_GT(std::fabs(left - right), 0.1);
+    const auto count = [](double x) { return static_cast<uint32_t>(x / 0.0025); };
+    EXPECT_NE(scene.trace(0, count(left), 512), scene.trace(5, count(left), 512));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ private:
     uint64_t _builtGeneration = 0;
     uint64_t _builtPlacement = 0;
     unsigned _builtMask = 0;
+    long long _builtGround = 0;  // background counts a raw band was taken off with
     float _stableAlong = 0.f;  // cells up to this distance keep their position
     int _keptColumns = 0;
 };

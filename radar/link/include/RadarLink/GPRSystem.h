@@ -43,6 +43,7 @@
 #include <RadarLink/RadarLinkExport.h>
 #include <RadarLink/Sweep.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -229,6 +230,8 @@ private:
     // getSweep(false)'s slot.
     std::mutex _newestLock;
     std::unique_ptr<Sweep> _newest;
+    // The unchecked units after a time-out are logged once.
+    std::atomic<bool> _pingRefusalLogged{false};
 };
 
 }  // namespace GPR

@@ -21,4 +21,8 @@ RADARLINK_EXPORT void drainSocket(Poco::Net::DatagramSocket* socket, int limitMs
 // says so in the debug log.
 RADARLINK_EXPORT bool ping(const std::string& address, int timeoutMs);
 
+// Whether this process may send ICMP echoes at all; where it may not, a
+// failed ping says nothing about the unit.
+RADARLINK_EXPORT bool pingAllowed();
+
 }  // namespace GPR
