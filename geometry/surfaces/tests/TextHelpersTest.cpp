@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <locale>
+#include <sstream>
 
 extern char** environ;
 
@@ -147,6 +148,11 @@ TEST(TextHelpersTest, FilesAndFields)
   EXPECT_EQ(field[0], 'q');
 }
 
+struct CommaDecimal : std::numpunct<char>
+{
+  char do_decimal_point() const override { return ','; }
+};
+
 bool runTool(const std::vector<std::string>& args)
 {
   std::vector<char*> argv;
@@ -208,12 +214,12 @@ TEST(TextHelpersTest, NumbersStayCUnderACommaLocale)
     std::snprintf(text, sizeof text, "%.1f", 1.5);
     comma = std::string(text) == "1,5";
   }
-  std::locale previousGlobal;
   if (comma) {
-    try {
-      previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-    }
+    // The C++ side with a comma as well: new streams would print 1,5.
+    const std::locale previousGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    std::ostringstream probe;
+    probe << 1.5;
+    EXPECT_EQ(probe.str(), "1,5");
     checkNastranReals();
     std::locale::global(previousGlobal);
   }
