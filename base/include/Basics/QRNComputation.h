@@ -23,6 +23,9 @@ public:
   virtual void setRoot(QRNComputation* root);
 
 protected:
+  // A child progress object writes its parent's root field directly.
+  friend class QRNSubComputation;
+
   double total;
   double progress;
   bool cancelled;

@@ -1,0 +1,94 @@
+#pragma once
+// The object base of the surface kit: the object interface (inherited
+// virtually), QRNObject with its kind code, tolerance record, selection flag,
+// long tag and attribute set, and QRNPaintSetting with its display data,
+// visibility and colour. Copies are deep; the tolerance record is borrowed.
+
+#include <SurfKit/AttributeImpl.h>
+#include <SurfKit/QRNReal3D.h>
+#include <SurfKit/SurfKitExport.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+
+class QRNSkinParameters;
+class QRNBinaryStream;
+
+namespace QRN {
+namespace CompGeom {
+namespace Utility {
+
+class SURFKIT_EXPORT Object
+{
+public:
+  virtual ~Object();
+  virtual std::int32_t getType() = 0;
+  virtual std::int32_t getLongTag() const = 0;
+  virtual void setLongTag(std::int32_t tag) = 0;
+  virtual Attribute& getAttributes() = 0;
+};
+
+}  // namespace Utility
+}  // namespace CompGeom
+}  // namespace QRN
+
+// The drawing object a paint setting may own; nothing in the kit creates one.
+class SURFKIT_EXPORT QRNDisplayData
+{
+public:
+  virtual ~QRNDisplayData();
+};
+
+class SURFKIT_EXPORT QRNObject : public virtual QRN::CompGeom::Utility::Object
+{
+public:
+  // The kind code of the object model (geometric kinds are 100000000 + n).
+  enum Type : std::int32_t {};
+
+  QRNObject(Type type, QRNSkinParameters* parameters);
+  QRNObject(const QRNObject& other);
+  QRNObject& operator=(const QRNObject& other) = default;
+  ~QRNObject() override;
+
+  std::int32_t getType() override;
+  std::int32_t getLongTag() const override;
+  void setLongTag(std::int32_t tag) override;
+  QRN::CompGeom::Utility::Attribute& getAttributes() override;
+
+  // Writes nothing in the base.
+  virtual std::ostream& getHTMLInfo(std::ostream& out) const;
+
+  // The attribute set's text line and binary block.
+  void writeAttributes(std::FILE* file) const;
+  void readAttributes(std::FILE* file);
+  void writeAttributesBin(QRNBinaryStream& stream) const;
+  void readAttributesBin(QRNBinaryStream& stream);
+
+protected:
+  Type type;
+  QRNSkinParameters* parameters;
+  bool selected;
+  std::int32_t longTag;
+  AttributeImpl attributes;
+};
+
+class SURFKIT_EXPORT QRNPaintSetting : public QRNObject
+{
+public:
+  QRNPaintSetting(Type type, QRNSkinParameters* parameters);
+  // No display data; the visibility copied; a colour of its own.
+  QRNPaintSetting(const QRNPaintSetting& other);
+  QRNPaintSetting& operator=(const QRNPaintSetting& other) = delete;
+  ~QRNPaintSetting() override;
+
+  // The colour, or (0, 0, 0) without one.
+  virtual QRNReal3D getColor();
+  virtual void draw();
+  virtual void basicDraw();
+
+protected:
+  QRNDisplayData* displayData;
+  bool visible;
+  QRNReal3D* color;
+};

@@ -1,0 +1,89 @@
+#include <SurfKit/QRNObject.h>
+
+QRN::CompGeom::Utility::Object::~Object() = default;
+
+QRNDisplayData::~QRNDisplayData() = default;
+
+QRNObject::QRNObject(Type kind, QRNSkinParameters* record)
+    : type(kind), parameters(record), selected(false), longTag(0)
+{
+}
+
+QRNObject::QRNObject(const QRNObject& other)
+    : QRN::CompGeom::Utility::Object(other), type(other.type), parameters(other.parameters),
+      selected(other.selected), longTag(other.longTag), attributes(other.attributes)
+{
+}
+
+QRNObject::~QRNObject() = default;
+
+std::int32_t QRNObject::getType()
+{
+  return type;
+}
+
+std::int32_t QRNObject::getLongTag() const
+{
+  return longTag;
+}
+
+void QRNObject::setLongTag(std::int32_t tag)
+{
+  longTag = tag;
+}
+
+QRN::CompGeom::Utility::Attribute& QRNObject::getAttributes()
+{
+  return attributes;
+}
+
+std::ostream& QRNObject::getHTMLInfo(std::ostream& out) const
+{
+  return out;
+}
+
+void QRNObject::writeAttributes(std::FILE* file) const
+{
+  ::writeAttributes(file, attributes);
+}
+
+void QRNObject::readAttributes(std::FILE* file)
+{
+  ::readAttributes(file, attributes);
+}
+
+void QRNObject::writeAttributesBin(QRNBinaryStream& stream) const
+{
+  ::writeAttributesBin(stream, attributes);
+}
+
+void QRNObject::readAttributesBin(QRNBinaryStream& stream)
+{
+  ::readAttributesBin(stream, attributes);
+}
+
+QRNPaintSetting::QRNPaintSetting(Type kind, QRNSkinParameters* record)
+    : QRNObject(kind, record), displayData(nullptr), visible(true), color(nullptr)
+{
+}
+
+QRNPaintSetting::QRNPaintSetting(const QRNPaintSetting& other)
+    : QRN::CompGeom::Utility::Object(other), QRNObject(other), displayData(nullptr), visible(other.visible),
+      color(other.color ? new QRNReal3D(*other.color) : nullptr)
+{
+}
+
+QRNPaintSetting::~QRNPaintSetting()
+{
+  delete displayData;
+  delete color;
+}
+
+QRNReal3D QRNPaintSetting::getColor()
+{
+  return color ? *color : QRNReal3D();
+}
+
+void QRNPaintSetting::draw() {}
+
+void QRNPaintSetting::basicDraw() {}

@@ -1,0 +1,380 @@
+#include <SurfKit/PolygonHelpers2D.h>
+#include <SurfKit/QRNMath.h>
+#include <SurfKit/QRNSurfaceDetails.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <list>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+
+double dot2(const QRNReal2D& a, const QRNReal2D& b)
+{
+  return a.x * b.x + a.y * b.y;
+}
+
+double cross2(const QRNReal2D& a, const QRNReal2D& b)
+{
+  return a.x * b.y - a.y * b.x;
+}
+
+// Equal points of the triangulation: each coordinate and the distance within 1e-8.
+bool samePoint(const QRNReal2D& a, const QRNReal2D& b)
+{
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return std::fabs(dx) <= 1e-8 && std::fabs(dy) <= 1e-8 && dx * dx + dy * dy < 1e-16;
+}
+
+bool inClosedParameterRange(double t)
+{
+  return t > -1e-8 && t < 1.00000001;
+}
+
+bool extentsApart(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1, const QRNReal2D& q2)
+{
+  return std::max(p1.x, p2.x) < std::min(q1.x, q2.x) || std::max(q1.x, q2.x) < std::min(p1.x, p2.x) ||
+         std::max(p1.y, p2.y) < std::min(q1.y, q2.y) || std::max(q1.y, q2.y) < std::min(p1.y, p2.y);
+}
+
+QRNReal2D midpoint(const QRNReal2D& a, const QRNReal2D& b)
+{
+  return QRNReal2D((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
+}
+
+}  // namespace
+
+std::vector<QRNReal2D> triangulatePolygon2D(const std::vector<QRNReal2D>& outline)
+{
+  std::vector<QRNReal2D> result;
+  if (outline.empty())
+    return result;
+  const double area = QRNMath::signedArea2D(outline);
+  if (std::fabs(area) < 1e-14)
+    return result;
+
+  // The working outline runs counter-clockwise from the first input vertex.
+  std::list<QRNReal2D> ring;
+  ring.push_back(outline[0]);
+  const std::size_t n = outline.size();
+  for (std::size_t k = 1; k < n; ++k) {
+    const QRNReal2D& v = area > 0.0 ? outline[k] : outline[n - k];
+    if (!samePoint(v, ring.back()))
+      ring.push_back(v);
+  }
+  if (ring.size() < 3)
+    return result;
+
+  // Edges that cut or overlap each other are pulled onto their meeting points.
+  for (auto p = ring.begin(); p != ring.end(); ++p) {
+    const auto b = p == ring.begin() ? std::prev(ring.end()) : std::prev(p);
+    for (auto c = std::next(p); c != ring.end();) {
+      const auto c2 = std::next(c);
+      if (c2 == ring.end() || c2 == b)
+        break;
+      QRNMath::untangleSegments(*b, *p, *c, *c2);
+      c = c2;
+    }
+  }
+
+  std::size_t attempts = 0;
+  while (ring.size() > 2) {
+    if (attempts > ring.size())
+      break;
+    ++attempts;
+    const auto ia = ring.begin();
+    const auto ib = std::next(ia);
+    const auto ic = std::next(ib);
+    const QRNReal2D a = *ia, b = *ib, c = *ic;
+    if (samePoint(a, b) || samePoint(b, c)) {
+      ring.erase(ib);
+      attempts = 0;
+      continue;
+    }
+    if (samePoint(a, c)) {
+      ring.erase(ib, std::next(ic));
+      attempts = 0;
+      continue;
+    }
+    const QRNReal2D u = (a - b).normalized();
+    const QRNReal2D w = (c - b).normalized();
+    const double s = u.y * w.x - w.y * u.x;
+    if (s < -1e-8) {
+      ring.splice(ring.end(), ring, ia);
+      continue;
+    }
+    if (s < 1e-8) {
+      ring.erase(ib);
+      attempts = 0;
+      continue;
+    }
+    bool blocked = false;
+    for (auto p = std::next(ic); p != ring.end() && !blocked; ++p)
+      blocked = QRNMath::isPointInTriangle(*p, b, c, a, 1e-8) && !samePoint(*p, b) && !samePoint(*p, a) &&
+                !samePoint(*p, c);
+    if (blocked) {
+      ring.splice(ring.end(), ring, ia);
+      continue;
+    }
+    result.push_back(a);
+    result.push_back(b);
+    result.push_back(c);
+    ring.erase(ib);
+    ring.splice(ring.end(), ring, ia);
+    attempts = 0;
+  }
+  return result;
+}
+
+int convexHull2D(int n, const QRNReal2D* points, QRNReal2D*& hull, double& sizeEstimate)
+{
+  if (n <= 0 || !points) {
+    hull = nullptr;
+    sizeEstimate = 0.0;
+    return 0;
+  }
+  const std::vector<QRNReal2D> p(points, points + n);
+
+  int maxY = 0, minY = 0, minX = 0, maxX = 0;
+  for (int i = 1; i < n; ++i) {
+    if (p[i].y > p[maxY].y)
+      maxY = i;
+    if (p[i].y < p[minY].y)
+      minY = i;
+    if (p[i].x < p[minX].x)
+      minX = i;
+    if (p[i].x > p[maxX].x)
+      maxX = i;
+  }
+  const double estimate = std::fabs(((p[maxY] - p[minY]).norm() + (p[maxX] - p[minX]).norm()) * 0.5);
+
+  int pivot = 0;
+  for (int i = 1; i < n; ++i)
+    if (p[i].y < p[pivot].y || (p[i].y == p[pivot].y && p[i].x >= p[pivot].x))
+      pivot = i;
+
+  std::vector<double> radius(n), angle(n);
+  for (int i = 0; i < n; ++i) {
+    radius[i] = (p[i] - p[pivot]).norm();
+    if (radius[i] == 0.0) {
+      angle[i] = 0.0;
+      continue;
+    }
+    const double k = (p[i].x - p[pivot].x) / radius[i];
+    angle[i] = k >= 1.0 ? 0.0 : (k <= -1.0 ? kPi : std::acos(k));
+    if (p[i].y - p[pivot].y < 0.0)
+      angle[i] = 2.0 * kPi - angle[i];
+  }
+
+  std::vector<int> candidates{pivot};
+  std::vector<bool> taken(n, false);
+  for (;;) {
+    int best = -1;
+    double bestAngle = 2.0 * kPi + 1.0;
+    double bestRadius = std::numeric_limits<double>::max();
+    for (int i = 0; i < n; ++i) {
+      if (taken[i] || !(radius[i] > 0.0))
+        continue;
+      if (angle[i] < bestAngle || (angle[i] == bestAngle && radius[i] < bestRadius)) {
+        best = i;
+        bestAngle = angle[i];
+        bestRadius = radius[i];
+      }
+    }
+    if (best < 0)
+      break;
+    taken[best] = true;
+    candidates.push_back(best);
+  }
+
+  const int m = static_cast<int>(candidates.size());
+  const auto at = [&](int k) -> const QRNReal2D& { return p[candidates[k]]; };
+  std::vector<bool> kept(m, true);
+  for (int k = 1; k < m; ++k)
+    if ((at(k) - at(k - 1)).norm() < 1e-8)
+      kept[k] = false;
+  for (int j = 2; j < m; ++j) {
+    if (!kept[j])
+      continue;
+    for (int e = j - 1; e >= 1; --e) {
+      if (!kept[e])
+        continue;
+      int i = e - 1;
+      while (i > 0 && !kept[i])
+        --i;
+      if (cross2(at(e) - at(i), at(j) - at(i)) <= 0.0)
+        kept[e] = false;
+    }
+  }
+
+  const int count = static_cast<int>(std::count(kept.begin(), kept.end(), true));
+  QRNReal2D* out = new QRNReal2D[count];
+  int written = 0;
+  for (int k = 0; k < m; ++k)
+    if (kept[k])
+      out[written++] = at(k);
+  hull = out;
+  sizeEstimate = estimate;
+  return count;
+}
+
+bool QRNMath::isPointInTriangle(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c,
+                                double tolerance)
+{
+  const double t = tolerance;
+  if ((p.x - t > a.x && p.x - t > b.x && p.x - t > c.x) || (p.x + t < a.x && p.x + t < b.x && p.x + t < c.x) ||
+      (p.y - t > a.y && p.y - t > b.y && p.y - t > c.y) || (p.y + t < a.y && p.y + t < b.y && p.y + t < c.y))
+    return false;
+  const QRNReal2D* corners[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    const QRNReal2D& start = *corners[i];
+    const QRNReal2D& end = *corners[(i + 1) % 3];
+    const QRNReal2D& other = *corners[(i + 2) % 3];
+    const QRNReal2D normal = QRNReal2D(end.y - start.y, start.x - end.x).normalized();
+    const double d = dot2(normal, p - start);
+    const double e = dot2(normal, other - start);
+    if (e * d <= 0.0 && std::fabs(d) > t)
+      return false;
+  }
+  return true;
+}
+
+int QRNMath::classifySegmentPair(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1, const QRNReal2D& q2)
+{
+  if (extentsApart(p1, p2, q1, q2))
+    return 0;
+  const QRNReal2D d1 = p2 - p1, d2 = q2 - q1;
+  const double length2 = dot2(d1, d1);
+  const double m = 1e-8 * length2;
+  const double k = cross2(d1, d2);
+  const double h = cross2(q1 - p1, d1);
+  if (m > std::fabs(k)) {
+    if (m > std::fabs(h) && (inClosedParameterRange(dot2(q1 - p1, d1) / length2) ||
+                             inClosedParameterRange(dot2(q2 - p1, d1) / length2)))
+      return 2;
+    return 0;
+  }
+  const double s = cross2(q1 - p1, d2) / k;
+  const double r = h / k;
+  return inClosedParameterRange(s) && inClosedParameterRange(r) ? 1 : 0;
+}
+
+int QRNMath::intersectSegments(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1, const QRNReal2D& q2,
+                               QRNReal2D& point)
+{
+  if (extentsApart(p1, p2, q1, q2))
+    return 0;
+  const QRNReal2D d1 = p2 - p1, d2 = q2 - q1;
+  const double length2 = dot2(d1, d1);
+  const double m = 1e-8 * length2;
+  const double k = cross2(d1, d2);
+  const double h = cross2(q1 - p1, d1);
+  if (m >= std::fabs(k)) {
+    if (!(m > std::fabs(h)))
+      return 0;
+    const bool sameDirection = dot2(d2, d1) > 0.0;
+    const double t1 = length2 < 1e-16 ? 0.5 : dot2(q1 - p1, d1) / length2;
+    if (inClosedParameterRange(t1)) {
+      point = midpoint(q1, sameDirection ? p2 : p1);
+      return 2;
+    }
+    const double t2 = length2 < 1e-16 ? 0.5 : dot2(q2 - p1, d1) / length2;
+    if (inClosedParameterRange(t2)) {
+      point = midpoint(q2, sameDirection ? p1 : p2);
+      return 2;
+    }
+    return 0;
+  }
+  const double s = cross2(q1 - p1, d2) / k;
+  const double r = h / k;
+  if (!(inClosedParameterRange(s) && inClosedParameterRange(r)))
+    return 0;
+  point = p1 + d1 * s;
+  return 1;
+}
+
+int clipSegmentToTriangle2D(const QRNReal2D triangle[3], const QRNReal2D segment[2], QRNReal2D out[2])
+{
+  const auto inside = [&](const QRNReal2D& s) {
+    return QRNMath::isPointInTriangle(s, triangle[0], triangle[1], triangle[2], 1e-8);
+  };
+  const bool firstInside = inside(segment[0]);
+  const bool secondInside = inside(segment[1]);
+  if (firstInside && secondInside) {
+    out[0] = segment[0];
+    out[1] = segment[1];
+    return 2;
+  }
+  int count = 0;
+  for (int e = 0; e < 3; ++e) {
+    const QRNReal2D& t0 = triangle[e];
+    const QRNReal2D& t1 = triangle[(e + 1) % 3];
+    QRNReal2D point;
+    const int kind = QRNMath::intersectSegments(t0, t1, segment[0], segment[1], point);
+    if (kind == 2) {
+      const QRNReal2D r = t1 - t0;
+      std::pair<double, QRNReal2D> keyed[4] = {{0.0, t0},
+                                               {dot2(r, r), t1},
+                                               {dot2(segment[0] - t0, r), segment[0]},
+                                               {dot2(segment[1] - t0, r), segment[1]}};
+      std::stable_sort(std::begin(keyed), std::end(keyed),
+                       [](const auto& l, const auto& rr) { return l.first < rr.first; });
+      out[0] = keyed[1].second;
+      out[1] = keyed[2].second;
+      return 2;
+    }
+    if (kind == 1) {
+      out[count++] = point;
+      if (count == 2)
+        return 2;
+    }
+  }
+  if (count != 1)
+    return 0;
+  if (firstInside) {
+    out[1] = segment[0];
+    return 2;
+  }
+  if (secondInside) {
+    out[1] = segment[1];
+    return 2;
+  }
+  return 1;
+}
+
+QRNReal2D QRNMath::centroid2D(const std::vector<QRNReal2D>& polygon)
+{
+  const std::size_t n = polygon.size();
+  if (n == 0)
+    return QRNReal2D();
+  double sx = 0.0, sy = 0.0, sk = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QRNReal2D& prev = polygon[(i + n - 1) % n];
+    const QRNReal2D& cur = polygon[i];
+    const double k = cur.x * prev.y - prev.x * cur.y;
+    sx += k * (prev.x + cur.x) / 3.0;
+    sy += k * (prev.y + cur.y) / 3.0;
+    sk += k;
+  }
+  if (std::fabs(sk) > 1e-16)
+    return QRNReal2D(sx / sk, sy / sk);
+  return QRNReal2D(sx, sy);
+}
+
+int QRNSurfaceDetails::pointBelongs(const QRNReal2D& d, const QRNReal2D& u, const QRNReal2D& w)
+{
+  const double e = 1e-8 * dot2(d, d);
+  if (std::fabs(cross2(u, d)) < e && dot2(u, d) >= 0.0)
+    return 2;
+  if (std::fabs(cross2(w, d)) < e && dot2(w, d) >= 0.0)
+    return 2;
+  if (std::fabs(cross2(u, w)) < 1e-8 * dot2(w, w) && dot2(w, u) >= 0.0)
+    return 1;
+  const double g = cross2(u, w);
+  if (g >= 0.0)
+    return cross2(u, d) > 0.0 && cross2(d, w) > 0.0 ? 1 : 0;
+  return cross2(u, d) > 0.0 || cross2(d, w) > 0.0 ? 1 : 0;
+}
