@@ -17,9 +17,11 @@
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ImagePrims {
@@ -65,7 +67,48 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         return h;
     };
     auto slotOf = [&](const std::int16_t* h) { return h == sums[0].data() ? 0 : 1; };
-    for (int j = 0; j < out.rows; ++j) {
+    // Rows that share no source row (a reduction in y) blend the two source
+    // rows first, over contiguous bytes, and then sample that blend once.
+    const bool vertical = ys.size() > 1 && ys.back() - ys.front() >= static_cast<int>(ys.size() - 1) * cv::INTER_TAB_SIZE;
+    int low = 0;
+    int high = 0;
+    if (vertical) {
+        low = *std::min_element(left.begin(), left.end());
+        high = *std::max_element(right.begin(), right.end()) + 1;
+    }
+    std::vector<std::int16_t> blend(vertical ? static_cast<size_t>(high) : 0);
+    for (int j = 0; vertical && j < out.rows; ++j) {
+        const int y = ys[static_cast<size_t>(j)];
+        const int fy = y & kFraction;
+        const std::uint8_t* p0 = in.ptr<std::uint8_t>(clampTap(y >> cv::INTER_BITS, in.rows));
+        const std::uint8_t* p1 = in.ptr<std::uint8_t>(clampTap((y >> cv::INTER_BITS) + 1, in.rows));
+        int x = low;
+#if CV_SIMD128
+        const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(cv::INTER_TAB_SIZE - fy));
+        const cv::v_uint16x8 w1 = cv::v_setall_u16(static_cast<std::uint16_t>(fy));
+        for (; x + 16 <= high; x += 16) {
+            cv::v_uint16x8 a0;
+            cv::v_uint16x8 a1;
+            cv::v_uint16x8 b0;
+            cv::v_uint16x8 b1;
+            cv::v_expand(cv::v_load(p0 + x), a0, a1);
+            cv::v_expand(cv::v_load(p1 + x), b0, b1);
+            cv::v_store(blend.data() + x, cv::v_reinterpret_as_s16(cv::v_mul_wrap(a0, w0) + cv::v_mul_wrap(b0, w1)));
+            cv::v_store(blend.data() + x + 8,
+                        cv::v_reinterpret_as_s16(cv::v_mul_wrap(a1, w0) + cv::v_mul_wrap(b1, w1)));
+        }
+#endif
+        for (; x < high; ++x)
+            blend[static_cast<size_t>(x)] =
+                static_cast<std::int16_t>((cv::INTER_TAB_SIZE - fy) * p0[x] + fy * p1[x]);
+        std::uint8_t* o = out.ptr<std::uint8_t>(j);
+        const std::int16_t* v = blend.data();
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            const int f = fraction[k];
+            o[k] = static_cast<std::uint8_t>(((cv::INTER_TAB_SIZE - f) * v[left[k]] + f * v[right[k]] + 512) >> 10);
+        }
+    }
+    for (int j = 0; !vertical && j < out.rows; ++j) {
         const int y = ys[static_cast<size_t>(j)];
         const int fy = y & kFraction;
         const std::int16_t* h0 = rowSums(clampTap(y >> cv::INTER_BITS, in.rows), -1);
@@ -165,6 +208,30 @@ inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int
         for (int i = 0; i < out.cols; ++i) {
             const std::int16_t* w = rowTable + static_cast<size_t>(fx[static_cast<size_t>(i)]) * 16;
             const std::array<int, 4>& t = taps[static_cast<size_t>(i)];
+#if CV_SIMD128
+            if (cn == 1 && t[3] - t[0] == 3) {
+                // Four rows of four neighbouring bytes against the 16 weights.
+                // Each row through a register: a store and a wide reload stall on forwarding.
+                std::uint32_t q0;
+                std::uint32_t q1;
+                std::uint32_t q2;
+                std::uint32_t q3;
+                std::memcpy(&q0, r[0] + t[0], 4);
+                std::memcpy(&q1, r[1] + t[0], 4);
+                std::memcpy(&q2, r[2] + t[0], 4);
+                std::memcpy(&q3, r[3] + t[0], 4);
+                const cv::v_uint32x4 lo(q0, q1, 0, 0);
+                const cv::v_uint32x4 hi(q2, q3, 0, 0);
+                const cv::v_uint8x16 bytes = cv::v_reinterpret_as_u8(cv::v_combine_low(lo, hi));
+                cv::v_uint16x8 top;
+                cv::v_uint16x8 bottom;
+                cv::v_expand(bytes, top, bottom);
+                const cv::v_int32x4 sum = cv::v_dotprod(cv::v_reinterpret_as_s16(top), cv::v_load(w)) +
+                                          cv::v_dotprod(cv::v_reinterpret_as_s16(bottom), cv::v_load(w + 8));
+                o[i] = cv::saturate_cast<std::uint8_t>((cv::v_reduce_sum(sum) + (1 << 14)) >> 15);
+                continue;
+            }
+#endif
             for (int c = 0; c < cn; ++c) {
                 int sum = 0;
                 for (int a = 0; a < 4; ++a) {
