@@ -233,10 +233,7 @@ Status warpAffineBack(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, const 
         const double v0 = coeffs[1][2];
         const double ox = srcRoi.x;
         const double oy = srcRoi.y;
-        remapFixedPoint(in, out, flag, cv::BORDER_TRANSPARENT, [&](int i, int j, double& u, double& v) {
-            u = ux[static_cast<size_t>(i)] + uy[static_cast<size_t>(j)] + u0 - ox;
-            v = vx[static_cast<size_t>(i)] + vy[static_cast<size_t>(j)] + v0 - oy;
-        });
+        remapFixedPointAffine(in, out, flag, cv::BORDER_TRANSPARENT, ux, vx, uy, vy, u0, v0, ox, oy);
         return StsOk;
     });
 }

@@ -94,6 +94,8 @@ TEST(AffineWarp, MatchesThePerPixelPositionsItReplaced)
         // A tile of a larger destination, from a piece of the source.
         {"tile edge piece", 40, 40, {8, 8, 16, 16}, 32, 32, {5, 3, 20, 27}, {{0.5, 0.01, 7.3}, {0.02, 0.5, 6.1}}},
         {"far outside", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e6, 0, 0}, {0, -1e7, 0}}},
+        // Infinite and not-a-number positions are held at the limits.
+        {"overflowing", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e308, -1e308, 0}, {0, 1e308, 0}}},
     };
     for (const Case& c : cases)
         for (int cn : {1, 3, 4})
