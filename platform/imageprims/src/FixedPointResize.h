@@ -77,6 +77,15 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         high = *std::max_element(right.begin(), right.end()) + 1;
     }
     std::vector<std::int16_t> blend(vertical ? static_cast<size_t>(high) : 0);
+    // Per output: the weights of its two taps side by side.
+    std::vector<std::int16_t> pairWeights(vertical ? 2 * static_cast<size_t>(n) : 0);
+    for (size_t k = 0; k < pairWeights.size() / 2; ++k) {
+        pairWeights[2 * k] = static_cast<std::int16_t>(cv::INTER_TAB_SIZE - fraction[k]);
+        pairWeights[2 * k + 1] = fraction[k];
+    }
+#if CV_SIMD128
+    const cv::v_int32x4 half = cv::v_setall_s32(512);
+#endif
     for (int j = 0; vertical && j < out.rows; ++j) {
         const int y = ys[static_cast<size_t>(j)];
         const int fy = y & kFraction;
@@ -103,7 +112,30 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
                 static_cast<std::int16_t>((cv::INTER_TAB_SIZE - fy) * p0[x] + fy * p1[x]);
         std::uint8_t* o = out.ptr<std::uint8_t>(j);
         const std::int16_t* v = blend.data();
-        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+        size_t k = 0;
+#if CV_SIMD128
+        // One channel with both taps side by side: each pair in one 32-bit
+        // load against its weights, four outputs at a time.
+        for (; cn == 1 && k + 4 <= static_cast<size_t>(n); k += 4) {
+            if (right[k + 3] - left[k + 3] != 1 || right[k] - left[k] != 1 || right[k + 1] - left[k + 1] != 1 ||
+                right[k + 2] - left[k + 2] != 1) {
+                for (size_t a = k; a < k + 4; ++a)
+                    o[a] = static_cast<std::uint8_t>(
+                        ((cv::INTER_TAB_SIZE - fraction[a]) * v[left[a]] + fraction[a] * v[right[a]] + 512) >> 10);
+                continue;
+            }
+            std::uint32_t q[4];
+            for (size_t a = 0; a < 4; ++a)
+                std::memcpy(&q[a], v + left[k + a], 4);
+            const cv::v_int16x8 taps = cv::v_reinterpret_as_s16(cv::v_uint32x4(q[0], q[1], q[2], q[3]));
+            const cv::v_int32x4 sum = (cv::v_dotprod(taps, cv::v_load(pairWeights.data() + 2 * k)) + half) >> 10;
+            const cv::v_int16x8 packed = cv::v_pack(sum, sum);
+            std::uint8_t bytes[16];
+            cv::v_pack_u_store(bytes, packed);
+            std::memcpy(o + k, bytes, 4);
+        }
+#endif
+        for (; k < static_cast<size_t>(n); ++k) {
             const int f = fraction[k];
             o[k] = static_cast<std::uint8_t>(((cv::INTER_TAB_SIZE - f) * v[left[k]] + f * v[right[k]] + 512) >> 10);
         }
