@@ -237,30 +237,61 @@ inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int
             r[a] = in.ptr<std::uint8_t>(clampTap((y >> cv::INTER_BITS) - 1 + a, in.rows));
         const std::int16_t* rowTable = table + static_cast<size_t>(y & kFraction) * cv::INTER_TAB_SIZE * 16;
         std::uint8_t* o = out.ptr<std::uint8_t>(j);
+#if CV_SIMD128
+        // Four rows of four neighbouring bytes against the 16 weights: lane
+        // sums of one output. Each row goes through a register: a store and
+        // a wide reload would stall on forwarding.
+        auto block = [&](int i) {
+            const std::int16_t* w = rowTable + static_cast<size_t>(fx[static_cast<size_t>(i)]) * 16;
+            const int t0 = taps[static_cast<size_t>(i)][0];
+            std::uint32_t q0;
+            std::uint32_t q1;
+            std::uint32_t q2;
+            std::uint32_t q3;
+            std::memcpy(&q0, r[0] + t0, 4);
+            std::memcpy(&q1, r[1] + t0, 4);
+            std::memcpy(&q2, r[2] + t0, 4);
+            std::memcpy(&q3, r[3] + t0, 4);
+            const cv::v_uint32x4 lo(q0, q1, 0, 0);
+            const cv::v_uint32x4 hi(q2, q3, 0, 0);
+            const cv::v_uint8x16 bytes = cv::v_reinterpret_as_u8(cv::v_combine_low(lo, hi));
+            cv::v_uint16x8 top;
+            cv::v_uint16x8 bottom;
+            cv::v_expand(bytes, top, bottom);
+            return cv::v_dotprod(cv::v_reinterpret_as_s16(top), cv::v_load(w)) +
+                   cv::v_dotprod(cv::v_reinterpret_as_s16(bottom), cv::v_load(w + 8));
+        };
+        auto side = [&](int i) {
+            const std::array<int, 4>& t = taps[static_cast<size_t>(i)];
+            return t[3] - t[0] == 3;
+        };
+        const cv::v_int32x4 round = cv::v_setall_s32(1 << 14);
+#endif
         for (int i = 0; i < out.cols; ++i) {
             const std::int16_t* w = rowTable + static_cast<size_t>(fx[static_cast<size_t>(i)]) * 16;
             const std::array<int, 4>& t = taps[static_cast<size_t>(i)];
 #if CV_SIMD128
-            if (cn == 1 && t[3] - t[0] == 3) {
-                // Four rows of four neighbouring bytes against the 16 weights.
-                // Each row through a register: a store and a wide reload stall on forwarding.
-                std::uint32_t q0;
-                std::uint32_t q1;
-                std::uint32_t q2;
-                std::uint32_t q3;
-                std::memcpy(&q0, r[0] + t[0], 4);
-                std::memcpy(&q1, r[1] + t[0], 4);
-                std::memcpy(&q2, r[2] + t[0], 4);
-                std::memcpy(&q3, r[3] + t[0], 4);
-                const cv::v_uint32x4 lo(q0, q1, 0, 0);
-                const cv::v_uint32x4 hi(q2, q3, 0, 0);
-                const cv::v_uint8x16 bytes = cv::v_reinterpret_as_u8(cv::v_combine_low(lo, hi));
-                cv::v_uint16x8 top;
-                cv::v_uint16x8 bottom;
-                cv::v_expand(bytes, top, bottom);
-                const cv::v_int32x4 sum = cv::v_dotprod(cv::v_reinterpret_as_s16(top), cv::v_load(w)) +
-                                          cv::v_dotprod(cv::v_reinterpret_as_s16(bottom), cv::v_load(w + 8));
-                o[i] = cv::saturate_cast<std::uint8_t>((cv::v_reduce_sum(sum) + (1 << 14)) >> 15);
+            if (cn == 1 && i + 4 <= out.cols && side(i) && side(i + 1) && side(i + 2) && side(i + 3)) {
+                // Four outputs: their lane sums transposed and added.
+                cv::v_int32x4 a = block(i);
+                cv::v_int32x4 b = block(i + 1);
+                cv::v_int32x4 c = block(i + 2);
+                cv::v_int32x4 d = block(i + 3);
+                cv::v_int32x4 ta;
+                cv::v_int32x4 tb;
+                cv::v_int32x4 tc;
+                cv::v_int32x4 td;
+                cv::v_transpose4x4(a, b, c, d, ta, tb, tc, td);
+                const cv::v_int32x4 sums = (ta + tb + tc + td + round) >> 15;
+                const cv::v_int16x8 narrow = cv::v_pack(sums, sums);
+                std::uint8_t bytes[8];
+                cv::v_pack_u_store(bytes, narrow);
+                std::memcpy(o + i, bytes, 4);
+                i += 3;
+                continue;
+            }
+            if (cn == 1 && side(i)) {
+                o[i] = cv::saturate_cast<std::uint8_t>((cv::v_reduce_sum(block(i)) + (1 << 14)) >> 15);
                 continue;
             }
 #endif
