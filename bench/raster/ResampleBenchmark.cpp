@@ -1,5 +1,5 @@
 // ImageCopyResize of an 8192 x 8192 8-bit tiled image (256 x 256 tiles, all
-// in memory) to 50 % and 200 % with linear interpolation, beside GDAL's
+// in memory) to 50 % and 200 % with linear and bicubic interpolation, beside GDAL's
 // bilinear RasterIO from a MEM dataset and cv::resize on one buffer holding
 // the same pixels; the block Gaussian beside cv::GaussianBlur.
 #include <PixStore/BufferMemoryMgr.h>
@@ -56,18 +56,21 @@ ResampleSource& resampleSource()
 
 int outSide(const benchmark::State& state) { return static_cast<int>(kSide * state.range(0) / 100); }
 
-void BM_ImageCopyResizeLinear(benchmark::State& state)
+void imageCopyResize(benchmark::State& state, pxs::EInterpolation interpolation)
 {
     ResampleSource& s = resampleSource();
     const int side = outSide(state);
     CPixImage dst(TmplRect<int>(0, 0, side, side), nullptr, 256, 256);
     for (auto _ : state) {
-        if (SImageSupport::ImageCopyResize(s.image.get(), nullptr, &dst, nullptr, pxs::eInterLinear, nullptr, nullptr,
+        if (SImageSupport::ImageCopyResize(s.image.get(), nullptr, &dst, nullptr, interpolation, nullptr, nullptr,
                                            nullptr) != pxs::ePxsOk)
             state.SkipWithError("resize failed");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * side * side);
 }
+
+void BM_ImageCopyResizeLinear(benchmark::State& state) { imageCopyResize(state, pxs::eInterLinear); }
+void BM_ImageCopyResizeCubic(benchmark::State& state) { imageCopyResize(state, pxs::eInterCubic); }
 
 void BM_GdalRasterIOBilinear(benchmark::State& state)
 {
@@ -90,18 +93,21 @@ void BM_GdalRasterIOBilinear(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * side * side);
 }
 
-void BM_CvResizeLinear(benchmark::State& state)
+void cvResize(benchmark::State& state, int interpolation)
 {
     ResampleSource& s = resampleSource();
     const int side = outSide(state);
     const cv::Mat in(kSide, kSide, CV_8U, s.pixels.data());
     cv::Mat out(side, side, CV_8U);
     for (auto _ : state) {
-        cv::resize(in, out, out.size(), 0, 0, cv::INTER_LINEAR);
+        cv::resize(in, out, out.size(), 0, 0, interpolation);
         benchmark::DoNotOptimize(out.data);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * side * side);
 }
+
+void BM_CvResizeLinear(benchmark::State& state) { cvResize(state, cv::INTER_LINEAR); }
+void BM_CvResizeCubic(benchmark::State& state) { cvResize(state, cv::INTER_CUBIC); }
 
 struct BlurSource {
     std::vector<std::uint8_t> pixels = benchPixels(kBlurSide);
@@ -151,6 +157,8 @@ void resampleSetup(const benchmark::State&) { cv::setNumThreads(1); }
 BENCHMARK(BM_ImageCopyResizeLinear)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(2);
 BENCHMARK(BM_GdalRasterIOBilinear)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(2);
 BENCHMARK(BM_CvResizeLinear)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(2);
+BENCHMARK(BM_ImageCopyResizeCubic)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(2);
+BENCHMARK(BM_CvResizeCubic)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(2);
 BENCHMARK(BM_ImageGaussianFilter)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(3);
 BENCHMARK(BM_CvGaussianBlur)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->Setup(resampleSetup)->Iterations(3);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -91,24 +92,37 @@ CTileBuffer* CBufferMemoryMgr::AllocBuffer(CTileBufferMgr* owner, int column, in
         buffer->m_ownsData = true;
     }
     buffer->m_pOwner = owner;
+    if (!owner)
+        NoteOrphan();
     buffer->m_stride = owner ? owner->GetRowStride() : 0;
     buffer->m_column = column;
     buffer->m_row = row;
     buffer->m_handedOut = false;
+    try {
+        m_used.push_back(buffer);
+        try {
+            m_usedAt[buffer] = std::prev(m_used.end());
+        } catch (const std::bad_alloc&) {
+            m_used.pop_back();
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        RecycleBuffer(buffer);
+        return nullptr;
+    }
     m_usedBytes += size;
-    m_used.push_back(buffer);
     return buffer;
 }
 
 void CBufferMemoryMgr::MxLastUsedBuffer(CTileBuffer* buffer)
 {
     std::lock_guard<std::recursive_mutex> list(m_listLock);
-    const auto it = std::find(m_used.rbegin(), m_used.rend(), buffer);
-    if (it == m_used.rend()) {
+    const auto at = m_usedAt.find(buffer);
+    if (at == m_usedAt.end()) {
         CPixStore::RaiseError("CBufferMemoryMgr::MxLastUsedBuffer:\ninconsistency in the buffer list.");
         return;
     }
-    m_used.splice(m_used.end(), m_used, std::next(it).base());
+    m_used.splice(m_used.end(), m_used, at->second);
 }
 
 bool CBufferMemoryMgr::MakeRoom(std::uint64_t bytes, std::uint64_t* remaining)
@@ -129,6 +143,7 @@ bool CBufferMemoryMgr::MakeRoom(std::uint64_t bytes, std::uint64_t* remaining)
                 continue;
             }
             m_usedBytes -= buffer->m_size;
+            m_usedAt.erase(buffer);
             it = m_used.erase(it);
             RecycleBuffer(buffer);
         }
@@ -141,9 +156,10 @@ bool CBufferMemoryMgr::MakeRoom(std::uint64_t bytes, std::uint64_t* remaining)
 void CBufferMemoryMgr::FreeBuffer(CTileBuffer* buffer)
 {
     std::lock_guard<std::recursive_mutex> list(m_listLock);
-    const auto it = std::find(m_used.begin(), m_used.end(), buffer);
-    if (it != m_used.end()) {
-        m_used.erase(it);
+    const auto at = m_usedAt.find(buffer);
+    if (at != m_usedAt.end()) {
+        m_used.erase(at->second);
+        m_usedAt.erase(at);
         m_usedBytes -= buffer->m_size;
     }
     RecycleBuffer(buffer);
@@ -172,17 +188,29 @@ void CBufferMemoryMgr::RecycleBuffer(CTileBuffer* buffer)
 
 void CBufferMemoryMgr::DropOrphans()
 {
+    // Every tile allocation comes here: walk the list only when an owner let go.
+    if (!m_orphansLikely.exchange(false))
+        return;
     std::lock_guard<std::recursive_mutex> list(m_listLock);
+    bool held = false;
     for (auto it = m_used.begin(); it != m_used.end();) {
         CTileBuffer* buffer = *it;
-        if (buffer->m_pOwner.load() || buffer->m_pLock.load()) {
+        if (buffer->m_pOwner.load()) {
+            ++it;
+            continue;
+        }
+        if (buffer->m_pLock.load()) {
+            held = true;
             ++it;
             continue;
         }
         m_usedBytes -= buffer->m_size;
+        m_usedAt.erase(buffer);
         it = m_used.erase(it);
         RecycleBuffer(buffer);
     }
+    if (held)
+        m_orphansLikely = true;
 }
 
 void CBufferMemoryMgr::ClearFreePool()

@@ -69,8 +69,10 @@ CTileBufferMgr::~CTileBufferMgr()
     {
         // Tiles still held (a broken contract) become orphans, never freed under their holder.
         std::lock_guard<std::recursive_mutex> hold(m_mapLock);
-        for (auto& entry : m_tiles)
+        for (auto& entry : m_tiles) {
             entry.second->m_pOwner = nullptr;
+            CBufferMemoryMgr::Instance()->NoteOrphan();
+        }
         m_tiles.clear();
     }
     CBufferMemoryMgr::Instance()->DropOrphans();
@@ -289,6 +291,7 @@ void CTileBufferMgr::RemoveTileBufferFromMap(int column, int row)
         return;
     }
     it->second->m_pOwner = nullptr;
+    CBufferMemoryMgr::Instance()->NoteOrphan();
     m_tiles.erase(it);
 }
 

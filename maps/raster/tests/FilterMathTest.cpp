@@ -13,6 +13,7 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -396,6 +397,73 @@ TEST(SaveFpImageAsText, DecimalPointUnderACommaLocale)
     std::filesystem::remove_all(dir);
     if (!comma)
         GTEST_SKIP() << "no comma-decimal locale could be made; checked in the C locale only";
+}
+
+// The block Gaussian as it was before it filtered only the block: each
+// destination tile's block with the filter's reach around it, zero outside
+// the image, blurred whole with reflected borders, the block cut out.
+template <class T>
+std::vector<T> previousBlockGaussian(const std::vector<T>& in, int w, int h, int cn, int type, int tile, int radius,
+                                     double sigma)
+{
+    std::vector<T> out(in.size());
+    const int r = radius;
+    for (int by = 0; by < h; by += tile)
+        for (int bx = 0; bx < w; bx += tile) {
+            const int bw = std::min(tile, w - bx);
+            const int bh = std::min(tile, h - by);
+            cv::Mat area(bh + 2 * r, bw + 2 * r, type, cv::Scalar::all(0));
+            for (int y = 0; y < area.rows; ++y)
+                for (int x = 0; x < area.cols; ++x) {
+                    const int sx = bx - r + x;
+                    const int sy = by - r + y;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h)
+                        continue;
+                    for (int c = 0; c < cn; ++c)
+                        area.ptr<T>(y)[x * cn + c] = in[(static_cast<size_t>(sy) * w + sx) * cn + c];
+                }
+            cv::Mat blurred;
+            cv::GaussianBlur(area, blurred, cv::Size(2 * r + 1, 2 * r + 1), sigma, 0, cv::BORDER_REFLECT_101);
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw * cn; ++x)
+                    out[(static_cast<size_t>(by + y) * w + bx) * cn + x] = blurred.ptr<T>(r + y)[r * cn + x];
+        }
+    return out;
+}
+
+template <class T>
+void expectBlockGaussianAsBefore(pxs::EPixelChannelDepth depth, int cn, int type)
+{
+    struct Case {
+        int w, h, tile;
+    };
+    for (const Case& c : {Case{1, 1, 16}, Case{37, 29, 16}, Case{64, 64, 32}, Case{70, 33, 16}})
+        for (const auto& [radius, sigma] : {std::pair{0, 0.8}, std::pair{1, 0.6}, std::pair{2, 1.2}, std::pair{5, 2.5}}) {
+            SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " tile " << c.tile << " radius " << radius
+                                              << " channels " << cn << " depth " << depth);
+            std::vector<T> pixels(static_cast<size_t>(c.w) * c.h * cn);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = static_cast<T>(1 + (i * 37 + (i / 7) * 11) % 250);
+            const CPixImage model(TmplRect<int>(0, 0, 1, 1), depth, cn, cn == 3 ? pxs::eColorRGB : pxs::eColorGrey);
+            CPixImage src(TmplRect<int>(0, 0, c.w, c.h), &model, c.tile, c.tile);
+            CPixImage dst(TmplRect<int>(0, 0, c.w, c.h), &model, c.tile, c.tile);
+            writePixels(src, pixels);
+            ASSERT_EQ(SImageSupport::ImageGaussianFilter(&src, &dst, radius, sigma, nullptr, nullptr, nullptr),
+                      pxs::ePxsOk);
+            const std::vector<T> want = previousBlockGaussian(pixels, c.w, c.h, cn, type, c.tile, radius, sigma);
+            const std::vector<T> got = readPixels<T>(dst);
+            ASSERT_EQ(want.size(), got.size());
+            for (size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(want[i], got[i]) << "element " << i;
+        }
+}
+
+TEST(BlockFilter, GaussianGivesTheBytesOfTheWholeWindowBlur)
+{
+    expectBlockGaussianAsBefore<std::uint8_t>(pxs::ePixelDepth8, 1, CV_8UC1);
+    expectBlockGaussianAsBefore<std::uint8_t>(pxs::ePixelDepth8, 3, CV_8UC3);
+    expectBlockGaussianAsBefore<std::int16_t>(pxs::ePixelDepth16, 1, CV_16SC1);
+    expectBlockGaussianAsBefore<float>(pxs::ePixelDepth32F, 1, CV_32FC1);
 }
 
 }  // namespace

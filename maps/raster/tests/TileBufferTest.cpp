@@ -277,6 +277,33 @@ TEST_F(TileBufferTest, FreePoolKeepsTwentyMiBAndReusesBuffers)
     EXPECT_LE(memory->GetFreeBytes(), memory->GetFreePoolLimit());
 }
 
+TEST_F(TileBufferTest, TheLeastRecentlyUsedTileGoesFirst)
+{
+    ASSERT_EQ(2u, memory->SetMemorySize(2));
+    CPixImage* img = image(kMiBTile * 3, kMiBTile, kMiBTile, false);
+    CTileBufferMgr* tiles = img->GetTileManager();
+    int error = 0;
+    auto touch = [&](int column) {
+        CTileBuffer* b = tiles->GetTile(column, 0, eGetTileRead, &error);
+        ASSERT_NE(nullptr, b);
+        tiles->ReleaseTile(b);
+    };
+    // A, B, then A again: C pushes out B, the older of the two.
+    touch(0);
+    touch(1);
+    touch(0);
+    touch(2);
+    EXPECT_TRUE(tiles->IsMapped(0, 0));
+    EXPECT_FALSE(tiles->IsMapped(1, 0));
+    EXPECT_TRUE(tiles->IsMapped(2, 0));
+    // Then B pushes out A, now the oldest.
+    touch(1);
+    EXPECT_FALSE(tiles->IsMapped(0, 0));
+    EXPECT_TRUE(tiles->IsMapped(2, 0));
+    EXPECT_EQ(2u * CBufferMemoryMgr::kMiB, memory->GetUsedBytes());
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+}
+
 TEST_F(TileBufferTest, SetMemorySize)
 {
     EXPECT_EQ(512u, memory->SetMemorySize(512));

@@ -6,6 +6,7 @@
 // here each position is rounded once, from its exact value, so a piece of a
 // tiled image resamples exactly as the whole buffer does.
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -108,6 +109,87 @@ void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int b
                     const int x = remapFixed(u);
                     const int y = remapFixed(v);
                     // Arithmetic shifts and masks keep negative positions right.
+                    p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
+                    p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
+                    f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction +
+                                                      (x & (kRemapFraction - 1)));
+                }
+            }
+        }
+        remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
+    }
+}
+
+// Positions of an affine map, u = ((ux[i] + uy[j]) + u0) - ox and likewise v,
+// two at a time: the same additions in the same order, then the same clamps
+// and floors as remapFixed and remapNearest (max takes the limit for NaN).
+inline void remapFixedPointAffine(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border,
+                                  const std::vector<double>& ux, const std::vector<double>& vx,
+                                  const std::vector<double>& uy, const std::vector<double>& vy, double u0, double v0,
+                                  double ox, double oy)
+{
+    const bool nearest = cvInterpolation == cv::INTER_NEAREST;
+    RemapBandMaps maps(std::min(kRemapBand, out.rows), out.cols, nearest);
+    cv::Mat& xy = maps.xy;
+    cv::Mat& fractions = maps.fractions;
+    const double scale = nearest ? 1.0 : static_cast<double>(kRemapFraction);
+    const double limit = nearest ? 30000.0 : 30000.0 * kRemapFraction;
+    for (int j0 = 0; j0 < out.rows; j0 += kRemapBand) {
+        const int rows = std::min(kRemapBand, out.rows - j0);
+        for (int j = 0; j < rows; ++j) {
+            auto* p = xy.ptr<std::int16_t>(j);
+            auto* f = nearest ? nullptr : fractions.ptr<std::uint16_t>(j);
+            const double uj = uy[static_cast<size_t>(j0 + j)];
+            const double vj = vy[static_cast<size_t>(j0 + j)];
+            int i = 0;
+#if CV_SIMD128_64F
+            const cv::v_float64x2 vuj = cv::v_setall_f64(uj);
+            const cv::v_float64x2 vvj = cv::v_setall_f64(vj);
+            const cv::v_float64x2 vu0 = cv::v_setall_f64(u0);
+            const cv::v_float64x2 vv0 = cv::v_setall_f64(v0);
+            const cv::v_float64x2 vox = cv::v_setall_f64(ox);
+            const cv::v_float64x2 voy = cv::v_setall_f64(oy);
+            const cv::v_float64x2 half = cv::v_setall_f64(0.5);
+            const cv::v_float64x2 edge = cv::v_setall_f64(kRemapEdge);
+            const cv::v_float64x2 vscale = cv::v_setall_f64(scale);
+            const cv::v_float64x2 high = cv::v_setall_f64(limit);
+            const cv::v_float64x2 low = cv::v_setall_f64(-limit);
+            for (; i + 2 <= out.cols; i += 2) {
+                cv::v_float64x2 u = cv::v_load(ux.data() + i) + vuj + vu0 - vox;
+                cv::v_float64x2 v = cv::v_load(vx.data() + i) + vvj + vv0 - voy;
+                if (nearest) {
+                    u = u + half + edge;
+                    v = v + half + edge;
+                } else {
+                    u = u * vscale + half;
+                    v = v * vscale + half;
+                }
+                int a[4];
+                int b[4];
+                cv::v_store(a, cv::v_floor(cv::v_min(cv::v_max(u, low), high)));
+                cv::v_store(b, cv::v_floor(cv::v_min(cv::v_max(v, low), high)));
+                for (int k = 0; k < 2; ++k) {
+                    if (nearest) {
+                        p[2 * (i + k)] = static_cast<std::int16_t>(a[k]);
+                        p[2 * (i + k) + 1] = static_cast<std::int16_t>(b[k]);
+                    } else {
+                        p[2 * (i + k)] = static_cast<std::int16_t>(a[k] >> cv::INTER_BITS);
+                        p[2 * (i + k) + 1] = static_cast<std::int16_t>(b[k] >> cv::INTER_BITS);
+                        f[i + k] = static_cast<std::uint16_t>((b[k] & (kRemapFraction - 1)) * kRemapFraction +
+                                                              (a[k] & (kRemapFraction - 1)));
+                    }
+                }
+            }
+#endif
+            for (; i < out.cols; ++i) {
+                const double u = ux[static_cast<size_t>(i)] + uj + u0 - ox;
+                const double v = vx[static_cast<size_t>(i)] + vj + v0 - oy;
+                if (nearest) {
+                    p[2 * i] = static_cast<std::int16_t>(remapNearest(u));
+                    p[2 * i + 1] = static_cast<std::int16_t>(remapNearest(v));
+                } else {
+                    const int x = remapFixed(u);
+                    const int y = remapFixed(v);
                     p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
                     p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
                     f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction +

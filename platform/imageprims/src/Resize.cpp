@@ -2,6 +2,7 @@
 
 #include "CvViews.h"
 #include "FixedPointRemap.h"
+#include "FixedPointResize.h"
 #include "Kernels.h"
 
 #include <opencv2/imgproc.hpp>
@@ -155,6 +156,18 @@ Status resizeSqrPixel(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, double
             us[static_cast<size_t>(i)] = (xs.first + i + 0.5 - xShift) / xFactor - 0.5;
         for (int j = 0; j < part.rows; ++j)
             vs[static_cast<size_t>(j)] = (ys.first + j + 0.5 - yShift) / yFactor - 0.5;
+        if (layout.depth == Depth::U8 && interpolation != InterNearest) {
+            // The remap's bytes through kernels that take the positions by axis.
+            std::vector<int> xs(us.size());
+            std::vector<int> ys(vs.size());
+            std::transform(us.begin(), us.end(), xs.begin(), remapFixed);
+            std::transform(vs.begin(), vs.end(), ys.begin(), remapFixed);
+            if (interpolation == InterLinear)
+                resizeLinear8u(in, part, xs, ys);
+            else
+                resizeCubic8u(in, part, xs, ys);
+            return StsOk;
+        }
         const int flag = interpolation == InterNearest ? cv::INTER_NEAREST
                          : interpolation == InterLinear ? cv::INTER_LINEAR
                                                         : cv::INTER_CUBIC;

@@ -211,13 +211,29 @@ Status warpAffineBack(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, const 
         cv::Mat out = mat(dst.data, dst.step, dst.size, type)(cvRect(dstRoi));
         // From the region's pixels to positions inside the source region,
         // each from its buffer coordinate (see FixedPointRemap.h).
+        // The products by column and by row are worked out once; each position
+        // still adds them in the order c00 x + c01 y + c02 - origin, so every
+        // position rounds as before.
         const double dx = dstRoi.x, dy = dstRoi.y;
-        remapFixedPoint(in, out, flag, cv::BORDER_TRANSPARENT, [&](int i, int j, double& u, double& v) {
+        std::vector<double> ux(static_cast<size_t>(out.cols));
+        std::vector<double> vx(static_cast<size_t>(out.cols));
+        std::vector<double> uy(static_cast<size_t>(out.rows));
+        std::vector<double> vy(static_cast<size_t>(out.rows));
+        for (int i = 0; i < out.cols; ++i) {
             const double x = dx + i;
+            ux[static_cast<size_t>(i)] = coeffs[0][0] * x;
+            vx[static_cast<size_t>(i)] = coeffs[1][0] * x;
+        }
+        for (int j = 0; j < out.rows; ++j) {
             const double y = dy + j;
-            u = coeffs[0][0] * x + coeffs[0][1] * y + coeffs[0][2] - srcRoi.x;
-            v = coeffs[1][0] * x + coeffs[1][1] * y + coeffs[1][2] - srcRoi.y;
-        });
+            uy[static_cast<size_t>(j)] = coeffs[0][1] * y;
+            vy[static_cast<size_t>(j)] = coeffs[1][1] * y;
+        }
+        const double u0 = coeffs[0][2];
+        const double v0 = coeffs[1][2];
+        const double ox = srcRoi.x;
+        const double oy = srcRoi.y;
+        remapFixedPointAffine(in, out, flag, cv::BORDER_TRANSPARENT, ux, vx, uy, vy, u0, v0, ox, oy);
         return StsOk;
     });
 }

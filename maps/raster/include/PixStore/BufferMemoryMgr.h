@@ -16,10 +16,12 @@
 
 #include <PixStore/PixStoreExport.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 class CTileBuffer;
 class CTileBufferMgr;
@@ -44,6 +46,8 @@ public:
     void RecycleBuffer(CTileBuffer* buffer);
     // Recycles the used buffers without owner that nobody holds.
     void DropOrphans();
+    // A used buffer lost its owner: the next DropOrphans looks for it.
+    void NoteOrphan() { m_orphansLikely = true; }
     void ClearFreePool();
     bool ReserveCacheSpace(std::uint64_t bytes);
     // Takes bytes off the cached bytes (never below 0).
@@ -78,8 +82,11 @@ private:
     void DropOwnFolder();
 
     std::list<CTileBuffer*> m_used;
+    // Each used buffer's place in m_used: tile accesses reorder the list without a walk.
+    std::unordered_map<const CTileBuffer*, std::list<CTileBuffer*>::iterator> m_usedAt;
     std::uint64_t m_memoryBudget = 64 * kMiB;
     std::uint64_t m_usedBytes = 0;
+    std::atomic<bool> m_orphansLikely{false};  // a used buffer may have no owner
     mutable std::recursive_mutex m_listLock;
     mutable std::recursive_mutex m_diskLock;
     std::string m_cacheFolder;

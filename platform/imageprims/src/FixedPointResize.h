@@ -1,0 +1,312 @@
+#pragma once
+// 8-bit linear and bicubic resampling at positions that split by axis,
+// giving the bytes OpenCV's fixed-point remap gives for the same 1/32
+// positions (remapFixedPointSeparable) without a map entry per pixel.
+//
+// The remap weighs the taps with a 15-bit table indexed by the fractions
+// (fx, fy). For linear its entries are exactly 32 (32 - fy) (32 - fx) and
+// its neighbours, but for (0, 0), whose (32767, 0, 0, 1) gives the same
+// byte as (32768, 0, 0, 0) on 8-bit values; so linear splits into a
+// horizontal sum H = (32 - fx) p0 + fx p1 per source row and a vertical
+// ((32 - fy) H0 + fy H1 + 512) >> 10. The bicubic entries are rounded
+// products and do not split: that kernel sums the 16 taps with the table
+// built as OpenCV builds it. Edges repeat (each tap index clamped), as the
+// remap's replicated border does.
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace ImagePrims {
+namespace detail {
+
+inline int clampTap(int k, int n) { return k < 0 ? 0 : (k >= n ? n - 1 : k); }
+
+inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<int>& xs, const std::vector<int>& ys)
+{
+    const int cn = in.channels();
+    const int n = out.cols * cn;
+    constexpr int kFraction = cv::INTER_TAB_SIZE - 1;
+    std::vector<int> left(static_cast<size_t>(n));
+    std::vector<int> right(static_cast<size_t>(n));
+    std::vector<std::int16_t> fraction(static_cast<size_t>(n));
+    for (int i = 0; i < out.cols; ++i) {
+        const int x = xs[static_cast<size_t>(i)];
+        const int l = clampTap(x >> cv::INTER_BITS, in.cols) * cn;
+        const int r = clampTap((x >> cv::INTER_BITS) + 1, in.cols) * cn;
+        for (int c = 0; c < cn; ++c) {
+            const size_t k = static_cast<size_t>(i) * cn + c;
+            left[k] = l + c;
+            right[k] = r + c;
+            fraction[k] = static_cast<std::int16_t>(x & kFraction);
+        }
+    }
+    // Two rows of horizontal sums, each tagged with its source row.
+    std::array<std::vector<std::int16_t>, 2> sums{std::vector<std::int16_t>(static_cast<size_t>(n)),
+                                                  std::vector<std::int16_t>(static_cast<size_t>(n))};
+    std::array<int, 2> tag{INT_MIN, INT_MIN};
+    auto rowSums = [&](int sy, int keep) -> const std::int16_t* {
+        for (size_t s = 0; s < 2; ++s)
+            if (tag[s] == sy)
+                return sums[s].data();
+        const size_t slot = keep == 0 ? 1 : 0;
+        const std::uint8_t* p = in.ptr<std::uint8_t>(sy);
+        std::int16_t* h = sums[slot].data();
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            const int f = fraction[k];
+            h[k] = static_cast<std::int16_t>((cv::INTER_TAB_SIZE - f) * p[left[k]] + f * p[right[k]]);
+        }
+        tag[slot] = sy;
+        return h;
+    };
+    auto slotOf = [&](const std::int16_t* h) { return h == sums[0].data() ? 0 : 1; };
+    // Rows that share no source row (a reduction in y) blend the two source
+    // rows first, over contiguous bytes, and then sample that blend once.
+    const bool vertical = ys.size() > 1 && ys.back() - ys.front() >= static_cast<int>(ys.size() - 1) * cv::INTER_TAB_SIZE;
+    int low = 0;
+    int high = 0;
+    if (vertical) {
+        low = *std::min_element(left.begin(), left.end());
+        high = *std::max_element(right.begin(), right.end()) + 1;
+    }
+    std::vector<std::int16_t> blend(vertical ? static_cast<size_t>(high) : 0);
+    // Per output: the weights of its two taps side by side.
+    std::vector<std::int16_t> pairWeights(vertical ? 2 * static_cast<size_t>(n) : 0);
+    for (size_t k = 0; k < pairWeights.size() / 2; ++k) {
+        pairWeights[2 * k] = static_cast<std::int16_t>(cv::INTER_TAB_SIZE - fraction[k]);
+        pairWeights[2 * k + 1] = fraction[k];
+    }
+#if CV_SIMD128
+    const cv::v_int32x4 half = cv::v_setall_s32(512);
+#endif
+    for (int j = 0; vertical && j < out.rows; ++j) {
+        const int y = ys[static_cast<size_t>(j)];
+        const int fy = y & kFraction;
+        const std::uint8_t* p0 = in.ptr<std::uint8_t>(clampTap(y >> cv::INTER_BITS, in.rows));
+        const std::uint8_t* p1 = in.ptr<std::uint8_t>(clampTap((y >> cv::INTER_BITS) + 1, in.rows));
+        int x = low;
+#if CV_SIMD128
+        const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(cv::INTER_TAB_SIZE - fy));
+        const cv::v_uint16x8 w1 = cv::v_setall_u16(static_cast<std::uint16_t>(fy));
+        for (; x + 16 <= high; x += 16) {
+            cv::v_uint16x8 a0;
+            cv::v_uint16x8 a1;
+            cv::v_uint16x8 b0;
+            cv::v_uint16x8 b1;
+            cv::v_expand(cv::v_load(p0 + x), a0, a1);
+            cv::v_expand(cv::v_load(p1 + x), b0, b1);
+            cv::v_store(blend.data() + x, cv::v_reinterpret_as_s16(cv::v_mul_wrap(a0, w0) + cv::v_mul_wrap(b0, w1)));
+            cv::v_store(blend.data() + x + 8,
+                        cv::v_reinterpret_as_s16(cv::v_mul_wrap(a1, w0) + cv::v_mul_wrap(b1, w1)));
+        }
+#endif
+        for (; x < high; ++x)
+            blend[static_cast<size_t>(x)] =
+                static_cast<std::int16_t>((cv::INTER_TAB_SIZE - fy) * p0[x] + fy * p1[x]);
+        std::uint8_t* o = out.ptr<std::uint8_t>(j);
+        const std::int16_t* v = blend.data();
+        size_t k = 0;
+#if CV_SIMD128
+        // One channel with both taps side by side: each pair in one 32-bit
+        // load against its weights, four outputs at a time.
+        for (; cn == 1 && k + 4 <= static_cast<size_t>(n); k += 4) {
+            if (right[k + 3] - left[k + 3] != 1 || right[k] - left[k] != 1 || right[k + 1] - left[k + 1] != 1 ||
+                right[k + 2] - left[k + 2] != 1) {
+                for (size_t a = k; a < k + 4; ++a)
+                    o[a] = static_cast<std::uint8_t>(
+                        ((cv::INTER_TAB_SIZE - fraction[a]) * v[left[a]] + fraction[a] * v[right[a]] + 512) >> 10);
+                continue;
+            }
+            std::uint32_t q[4];
+            for (size_t a = 0; a < 4; ++a)
+                std::memcpy(&q[a], v + left[k + a], 4);
+            const cv::v_int16x8 taps = cv::v_reinterpret_as_s16(cv::v_uint32x4(q[0], q[1], q[2], q[3]));
+            const cv::v_int32x4 sum = (cv::v_dotprod(taps, cv::v_load(pairWeights.data() + 2 * k)) + half) >> 10;
+            const cv::v_int16x8 packed = cv::v_pack(sum, sum);
+            std::uint8_t bytes[16];
+            cv::v_pack_u_store(bytes, packed);
+            std::memcpy(o + k, bytes, 4);
+        }
+#endif
+        for (; k < static_cast<size_t>(n); ++k) {
+            const int f = fraction[k];
+            o[k] = static_cast<std::uint8_t>(((cv::INTER_TAB_SIZE - f) * v[left[k]] + f * v[right[k]] + 512) >> 10);
+        }
+    }
+    for (int j = 0; !vertical && j < out.rows; ++j) {
+        const int y = ys[static_cast<size_t>(j)];
+        const int fy = y & kFraction;
+        const std::int16_t* h0 = rowSums(clampTap(y >> cv::INTER_BITS, in.rows), -1);
+        const std::int16_t* h1 = fy == 0 ? h0 : rowSums(clampTap((y >> cv::INTER_BITS) + 1, in.rows), slotOf(h0));
+        std::uint8_t* o = out.ptr<std::uint8_t>(j);
+        int k = 0;
+#if CV_SIMD128
+        const cv::v_int16x8 w = cv::v_reinterpret_as_s16(
+            cv::v_setall_u32(static_cast<unsigned>(cv::INTER_TAB_SIZE - fy) | (static_cast<unsigned>(fy) << 16)));
+        const cv::v_int32x4 half = cv::v_setall_s32(512);
+        for (; k + 8 <= n; k += 8) {
+            cv::v_int16x8 lo;
+            cv::v_int16x8 hi;
+            cv::v_zip(cv::v_load(h0 + k), cv::v_load(h1 + k), lo, hi);
+            const cv::v_int32x4 a = (cv::v_dotprod(lo, w) + half) >> 10;
+            const cv::v_int32x4 b = (cv::v_dotprod(hi, w) + half) >> 10;
+            cv::v_pack_u_store(o + k, cv::v_pack(a, b));
+        }
+#endif
+        for (; k < n; ++k)
+            o[k] = cv::saturate_cast<std::uint8_t>(((cv::INTER_TAB_SIZE - fy) * h0[k] + fy * h1[k] + 512) >> 10);
+    }
+}
+
+// OpenCV's 15-bit bicubic remap table, entry fy * 32 + fx, taps row-major.
+inline const std::vector<std::int16_t>& bicubicTable()
+{
+    static const std::vector<std::int16_t> table = [] {
+        constexpr int size = cv::INTER_TAB_SIZE;
+        constexpr int scale = 1 << 15;
+        float oneD[size][4];
+        for (int i = 0; i < size; ++i) {
+            const float x = i * (1.f / size);
+            const float A = -0.75f;
+            float* c = oneD[i];
+            c[0] = ((A * (x + 1) - 5 * A) * (x + 1) + 8 * A) * (x + 1) - 4 * A;
+            c[1] = ((A + 2) * x - (A + 3)) * x * x + 1;
+            c[2] = ((A + 2) * (1 - x) - (A + 3)) * (1 - x) * (1 - x) + 1;
+            c[3] = 1.f - c[0] - c[1] - c[2];
+        }
+        std::vector<std::int16_t> t(static_cast<size_t>(size) * size * 16);
+        for (int i = 0; i < size; ++i)
+            for (int j = 0; j < size; ++j) {
+                std::int16_t* e = &t[(static_cast<size_t>(i) * size + j) * 16];
+                int sum = 0;
+                for (int k1 = 0; k1 < 4; ++k1)
+                    for (int k2 = 0; k2 < 4; ++k2) {
+                        const float v = oneD[i][k1] * oneD[j][k2];
+                        e[k1 * 4 + k2] = cv::saturate_cast<std::int16_t>(v * scale);
+                        sum += e[k1 * 4 + k2];
+                    }
+                if (sum == scale)
+                    continue;
+                // The rounding error goes to the largest (or smallest) of the centre four.
+                int big = 2 * 4 + 2;
+                int small = big;
+                for (int k1 = 2; k1 < 4; ++k1)
+                    for (int k2 = 2; k2 < 4; ++k2) {
+                        const int k = k1 * 4 + k2;
+                        if (e[k] < e[small])
+                            small = k;
+                        else if (e[k] > e[big])
+                            big = k;
+                    }
+                const int diff = sum - scale;
+                if (diff < 0)
+                    e[big] = static_cast<std::int16_t>(e[big] - diff);
+                else
+                    e[small] = static_cast<std::int16_t>(e[small] - diff);
+            }
+        return t;
+    }();
+    return table;
+}
+
+inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int>& xs, const std::vector<int>& ys)
+{
+    const int cn = in.channels();
+    constexpr int kFraction = cv::INTER_TAB_SIZE - 1;
+    const std::int16_t* table = bicubicTable().data();
+    // Per column: four tap offsets and the fraction.
+    std::vector<std::array<int, 4>> taps(static_cast<size_t>(out.cols));
+    std::vector<int> fx(static_cast<size_t>(out.cols));
+    for (int i = 0; i < out.cols; ++i) {
+        const int x = xs[static_cast<size_t>(i)];
+        for (int a = 0; a < 4; ++a)
+            taps[static_cast<size_t>(i)][static_cast<size_t>(a)] = clampTap((x >> cv::INTER_BITS) - 1 + a, in.cols) * cn;
+        fx[static_cast<size_t>(i)] = x & kFraction;
+    }
+    for (int j = 0; j < out.rows; ++j) {
+        const int y = ys[static_cast<size_t>(j)];
+        const std::uint8_t* r[4];
+        for (int a = 0; a < 4; ++a)
+            r[a] = in.ptr<std::uint8_t>(clampTap((y >> cv::INTER_BITS) - 1 + a, in.rows));
+        const std::int16_t* rowTable = table + static_cast<size_t>(y & kFraction) * cv::INTER_TAB_SIZE * 16;
+        std::uint8_t* o = out.ptr<std::uint8_t>(j);
+#if CV_SIMD128
+        // Four rows of four neighbouring bytes against the 16 weights: lane
+        // sums of one output. Each row goes through a register: a store and
+        // a wide reload would stall on forwarding.
+        auto block = [&](int i) {
+            const std::int16_t* w = rowTable + static_cast<size_t>(fx[static_cast<size_t>(i)]) * 16;
+            const int t0 = taps[static_cast<size_t>(i)][0];
+            std::uint32_t q0;
+            std::uint32_t q1;
+            std::uint32_t q2;
+            std::uint32_t q3;
+            std::memcpy(&q0, r[0] + t0, 4);
+            std::memcpy(&q1, r[1] + t0, 4);
+            std::memcpy(&q2, r[2] + t0, 4);
+            std::memcpy(&q3, r[3] + t0, 4);
+            const cv::v_uint32x4 lo(q0, q1, 0, 0);
+            const cv::v_uint32x4 hi(q2, q3, 0, 0);
+            const cv::v_uint8x16 bytes = cv::v_reinterpret_as_u8(cv::v_combine_low(lo, hi));
+            cv::v_uint16x8 top;
+            cv::v_uint16x8 bottom;
+            cv::v_expand(bytes, top, bottom);
+            return cv::v_dotprod(cv::v_reinterpret_as_s16(top), cv::v_load(w)) +
+                   cv::v_dotprod(cv::v_reinterpret_as_s16(bottom), cv::v_load(w + 8));
+        };
+        auto side = [&](int i) {
+            const std::array<int, 4>& t = taps[static_cast<size_t>(i)];
+            return t[3] - t[0] == 3;
+        };
+        const cv::v_int32x4 round = cv::v_setall_s32(1 << 14);
+#endif
+        for (int i = 0; i < out.cols; ++i) {
+            const std::int16_t* w = rowTable + static_cast<size_t>(fx[static_cast<size_t>(i)]) * 16;
+            const std::array<int, 4>& t = taps[static_cast<size_t>(i)];
+#if CV_SIMD128
+            if (cn == 1 && i + 4 <= out.cols && side(i) && side(i + 1) && side(i + 2) && side(i + 3)) {
+                // Four outputs: their lane sums transposed and added.
+                cv::v_int32x4 a = block(i);
+                cv::v_int32x4 b = block(i + 1);
+                cv::v_int32x4 c = block(i + 2);
+                cv::v_int32x4 d = block(i + 3);
+                cv::v_int32x4 ta;
+                cv::v_int32x4 tb;
+                cv::v_int32x4 tc;
+                cv::v_int32x4 td;
+                cv::v_transpose4x4(a, b, c, d, ta, tb, tc, td);
+                const cv::v_int32x4 sums = (ta + tb + tc + td + round) >> 15;
+                const cv::v_int16x8 narrow = cv::v_pack(sums, sums);
+                std::uint8_t bytes[8];
+                cv::v_pack_u_store(bytes, narrow);
+                std::memcpy(o + i, bytes, 4);
+                i += 3;
+                continue;
+            }
+            if (cn == 1 && side(i)) {
+                o[i] = cv::saturate_cast<std::uint8_t>((cv::v_reduce_sum(block(i)) + (1 << 14)) >> 15);
+                continue;
+            }
+#endif
+            for (int c = 0; c < cn; ++c) {
+                int sum = 0;
+                for (int a = 0; a < 4; ++a) {
+                    const std::uint8_t* p = r[a] + c;
+                    sum += w[a * 4 + 0] * p[t[0]] + w[a * 4 + 1] * p[t[1]] + w[a * 4 + 2] * p[t[2]] +
+                           w[a * 4 + 3] * p[t[3]];
+                }
+                o[static_cast<size_t>(i) * cn + c] = cv::saturate_cast<std::uint8_t>((sum + (1 << 14)) >> 15);
+            }
+        }
+    }
+}
+
+}  // namespace detail
+}  // namespace ImagePrims
