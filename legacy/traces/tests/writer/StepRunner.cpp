@@ -9,11 +9,14 @@
 //       (the estimate only; the output is then created again and copied)
 //   StepRunner <in> <out> profile <manual 0|1> <line>
 //   StepRunner <in> <out> second-ext|second-apply
+//   StepRunner <in> <out> line <line> [xMin xMax]
+//       (the step that the line's keyword names)
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "BackgroundSteps.h"
 #include "FilterSteps.h"
 #include "CopySteps.h"
 #include "OutputFile.h"
@@ -22,6 +25,25 @@
 
 using namespace TraceMath;
 using namespace TraceMath::Testing;
+
+namespace {
+
+// The steps that take the whole line and the position range, by keyword.
+bool runLine(const std::string& line, float xMin, float xMax)
+{
+    const std::string key = line.substr(0, line.find(' '));
+    if (key == "CLEAR_X")
+        BackgroundRemovalStep(line, xMin, xMax);
+    else if (key == "SUBTRACT_MEAN_X")
+        MovingMeanStep(line, xMin, xMax);
+    else if (key == "SRS_SOIL_SUBRACT_MEAN_X")
+        SoilMovingMeanStep(line, xMin, xMax);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -53,6 +75,13 @@ int main(int argc, char** argv)
         copyTraces();
     } else if (step == "profile") {
         profileSoilSample(arg(4) == "1", arg(5));
+    } else if (step == "line") {
+        const float xMin = argc > 6 ? std::strtof(argv[5], nullptr) : -inf;
+        const float xMax = argc > 6 ? std::strtof(argv[6], nullptr) : inf;
+        if (!runLine(arg(4), xMin, xMax)) {
+            std::fprintf(stderr, "unknown line %s\n", arg(4).c_str());
+            return 2;
+        }
     } else if (step == "second-ext") {
         secondSoilSampleExtract();
     } else if (step == "second-apply") {
