@@ -10,7 +10,9 @@
 //   StepRunner <in> <out> profile <manual 0|1> <line>
 //   StepRunner <in> <out> second-ext|second-apply
 //   StepRunner <in> <out> line <line> [xMin xMax]
-//       (the step that the line's keyword names)
+//       (the step that the line's keyword names); for STC_UD the
+//       depth and dB pairs of the gain curve follow the range. With
+//       TRACEMATH_NEXT set a further output is created after the step.
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -18,10 +20,12 @@
 
 #include "BackgroundSteps.h"
 #include "FilterSteps.h"
+#include "GainSteps.h"
 #include "CopySteps.h"
 #include "OutputFile.h"
 #include "SoilSteps.h"
 #include "StepFixture.h"
+#include "StepSupport.h"
 
 using namespace TraceMath;
 using namespace TraceMath::Testing;
@@ -29,7 +33,7 @@ using namespace TraceMath::Testing;
 namespace {
 
 // The steps that take the whole line and the position range, by keyword.
-bool runLine(const std::string& line, float xMin, float xMax)
+bool runLine(const std::string& line, float xMin, float xMax, int argc, char** argv, int curveFrom)
 {
     const std::string key = line.substr(0, line.find(' '));
     if (key == "CLEAR_X")
@@ -38,7 +42,19 @@ bool runLine(const std::string& line, float xMin, float xMax)
         MovingMeanStep(line, xMin, xMax);
     else if (key == "SRS_SOIL_SUBRACT_MEAN_X")
         SoilMovingMeanStep(line, xMin, xMax);
-    else
+    else if (key == "STC_LIN")
+        LinearGainStep(xMin, xMax);
+    else if (key == "STC_SMOOTH")
+        SmoothGainStep(std::strtof(FromColumn(line, 12).data(), nullptr), xMin, xMax);
+    else if (key == "STC_UD") {
+        GainRecord record {};
+        for (int k = curveFrom; k + 1 < argc && record.n < kMaxUserGain; k += 2, ++record.n) {
+            record.depth[record.n] = std::strtof(argv[k], nullptr);
+            record.db[record.n] = std::strtof(argv[k + 1], nullptr);
+        }
+        setUserGain(record);
+        UserGainStep(xMin, xMax);
+    } else
         return false;
     return true;
 }
@@ -78,7 +94,7 @@ int main(int argc, char** argv)
     } else if (step == "line") {
         const float xMin = argc > 6 ? std::strtof(argv[5], nullptr) : -inf;
         const float xMax = argc > 6 ? std::strtof(argv[6], nullptr) : inf;
-        if (!runLine(arg(4), xMin, xMax)) {
+        if (!runLine(arg(4), xMin, xMax, argc, argv, 7)) {
             std::fprintf(stderr, "unknown line %s\n", arg(4).c_str());
             return 2;
         }
@@ -91,5 +107,10 @@ int main(int argc, char** argv)
         return 2;
     }
     closeStep();
+    if (const char* next = std::getenv("TRACEMATH_NEXT")) {
+        if (CreateOutputFile(next) != 0)
+            return 1;
+        state().units.close(kOutputUnit);
+    }
     return 0;
 }
