@@ -13,6 +13,8 @@
 //       (the step that the line's keyword names); for STC_UD the
 //       depth and dB pairs of the gain curve follow the range. With
 //       TRACEMATH_NEXT set a further output is created after the step.
+//   StepRunner <in> <out> migration <mode> <velMode> <halfWidth> <step> <freqMode> [xMin xMax]
+//   StepRunner <in> <out> mezzo <n> <all> <envelope> <absolute> <neighbour files...>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -21,6 +23,9 @@
 #include "BackgroundSteps.h"
 #include "FilterSteps.h"
 #include "GainSteps.h"
+#include "MigrationKernels.h"
+#include "MigrationSteps.h"
+#include "RunSettings.h"
 #include "CopySteps.h"
 #include "OutputFile.h"
 #include "SoilSteps.h"
@@ -98,6 +103,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unknown line %s\n", arg(4).c_str());
             return 2;
         }
+    } else if (step == "migration") {
+        RunSettings& r = runSettings();
+        r.MIGR_VEL_MODE = std::atoi(arg(5).c_str());
+        r.MIGR_HALF_WIDTH = std::atoi(arg(6).c_str());
+        r.MIGR_STEP = std::strtof(arg(7).c_str(), nullptr);
+        r.MIGR_FREQ_MODE = std::atoi(arg(8).c_str());
+        const float xMin = argc > 10 ? std::strtof(argv[9], nullptr) : -inf;
+        const float xMax = argc > 10 ? std::strtof(argv[10], nullptr) : inf;
+        MigrationStep(std::atoi(arg(4).c_str()), xMin, xMax);
+    } else if (step == "mezzo") {
+        RunSettings& r = runSettings();
+        r.ALL_NEIGHBOURS = arg(5) == "1";
+        r.ENVELOPE = arg(6) == "1";
+        r.ABSOLUTE = arg(7) == "1";
+        // Loading a neighbour makes it the current file: the step's input
+        // is opened again after the list.
+        for (int k = 8; k < argc; ++k)
+            if (!addNeighbour(argv[k]))
+                std::printf("refused %s\n", argv[k]);
+        closeStep();
+        openInput(in);
+        if (CreateOutputFile(out) != 0)
+            return 1;
+        Migration25DStep(std::atoi(arg(4).c_str()));
     } else if (step == "second-ext") {
         secondSoilSampleExtract();
     } else if (step == "second-apply") {
