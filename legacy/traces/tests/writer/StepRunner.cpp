@@ -13,6 +13,8 @@
 //       (the step that the line's keyword names); for STC_UD the
 //       depth and dB pairs of the gain curve follow the range. With
 //       TRACEMATH_NEXT set a further output is created after the step.
+//       For IMAGE_PROCESS the divisor and 289 weights (column by column)
+//       follow the range; after SRS_CLEAN_MAP the main header is rewritten.
 //   StepRunner <in> <out> migration <mode> <velMode> <halfWidth> <step> <freqMode> [xMin xMax]
 //   StepRunner <in> <out> mezzo <n> <all> <envelope> <absolute> <neighbour files...>
 #include <cstdio>
@@ -26,6 +28,8 @@
 #include "MigrationKernels.h"
 #include "MigrationSteps.h"
 #include "RunSettings.h"
+#include "ImageKernel.h"
+#include "SectionSteps.h"
 #include "CopySteps.h"
 #include "OutputFile.h"
 #include "SoilSteps.h"
@@ -59,6 +63,17 @@ bool runLine(const std::string& line, float xMin, float xMax, int argc, char** a
         }
         setUserGain(record);
         UserGainStep(xMin, xMax);
+    } else if (key == "MAX_Y")
+        MaxEnvelopeStep(line);
+    else if (key == "IMAGE_PROCESS") {
+        int32_t kernel[kImageKernelSize * kImageKernelSize] = {};
+        for (int k = 0; k < kImageKernelSize * kImageKernelSize && curveFrom + 1 + k < argc; ++k)
+            kernel[k] = std::atoi(argv[curveFrom + 1 + k]);
+        setImageProcess(0, curveFrom < argc ? std::strtof(argv[curveFrom], nullptr) : 0.0f, kernel);
+        ImageProcessStep(xMin, xMax);
+    } else if (key == "SRS_CLEAN_MAP") {
+        DecimationStep(line);
+        RewriteMainHeader(state().HEADER.N_SWEEPS, state().HEADER.N_SAMPLES);
     } else
         return false;
     return true;
