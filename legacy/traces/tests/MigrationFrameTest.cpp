@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BackgroundSteps.h"
 #include "MigrationKernels.h"
 #include "MigrationSteps.h"
 #include "RunSettings.h"
@@ -36,6 +37,18 @@ TEST(MigrationFrame, HalfWidthsAndSlots)
         EXPECT_EQ(2 * runSettings().MIGR_HALF_WIDTH + 1, c.slots);
     }
     runSettings().MIGR_FREQ_MODE = 0;
+}
+
+TEST(MigrationFrame, MovingMeanKeepsItsOwnHalfWidth)
+{
+    // A moving mean earlier in the chain must not become the aperture.
+    runSettings().MIGR_HALF_WIDTH = 10;
+    runSettings().MIGR_FREQ_MODE = 0;
+    state().HEADER.X_CELL = 0.5f;
+    state().HEADER.N_SWEEPS = 0;
+    MovingMeanCore(1, 4, 3.0f, 0.0f, 1.0f);
+    EXPECT_EQ(meanHalfWidth(), 3);
+    EXPECT_EQ(migrationHalfWidth(), 10);
 }
 
 TEST(MigrationFrame, RebuildScheduleAdvancesOneStepPerTrace)

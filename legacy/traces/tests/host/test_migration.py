@@ -74,6 +74,25 @@ class Mezzo25DTest(StepTest):
             _, _, got = read_output(out)
             self.assertVolts(got, want, f"all {all_} abs {absolute}")
 
+    def test_neighbours_past_the_list_or_too_large_are_refused(self):
+        small = stored(0.1 * np.ones((2, 8)))
+        files = []
+        for k in range(33):
+            name = f"N{k:07d}.DZT"
+            self.profile(small, name=name)
+            files.append(self.path(name))
+        # 129 traces of 8192 samples are more than an entry keeps.
+        self.profile(np.zeros((129, 8192)), name="BIG00001.DZT")
+        out = self.path("OUT_N.DZT")
+        run = subprocess.run([os.environ["TRACEMATH_STEP"], files[0], out, "mezzo", "1", "1", "0", "0",
+                              self.path("BIG00001.DZT"), *files], check=True, cwd=self.folder, capture_output=True,
+                             text=True)
+        self.assertEqual(run.stdout.split(), ["refused", self.path("BIG00001.DZT"), "refused", files[32]])
+        # 32 equal profiles stacked: the trace itself; shift 0 and 1 both
+        # read the first stored sample.
+        _, _, got = read_output(out)
+        self.assertVolts(got, small)
+
 
 if __name__ == "__main__":
     unittest.main()
