@@ -111,4 +111,11 @@ TRACEMATH_EXPORT void ZeroCrossPhase(const int32_t* start, int32_t* result, cons
 TRACEMATH_EXPORT void ZeroCrossMax(const int32_t* start, int32_t* result, const int32_t* n, const float* trace,
                                    const float* polarity, const int32_t* halfWidth);
 
+// The user gain curve of STC_UD: a record of a real (kept), a count n and
+// 1024 depths and 1024 gains in dB; the first n of each are taken. A count
+// outside 0..1024 leaves the curve as it was.
+TRACEMATH_EXPORT void SetSTC(const void* record);
+// The kernel (17 x 17, column by column) and divisor of IMAGE_PROCESS.
+TRACEMATH_EXPORT void SetImageProcess(const int32_t* runs, const float* divisor, const int32_t* kernel);
+
 }  // extern "C"

@@ -28,7 +28,7 @@ EXPORTS = [
     "Marker2Sweep", "Marker2SweepKey", "PolarizationId", "PathInverted", "OpenFile", "GetValueFromFile",
     "GetPowerFromFile", "GetPowerFromFile1", "GetMeanSweepFromFile", "GetDataFromFile", "GetLayerFromFile",
     "SetAltitude", "ResetAltitude", "ActiveDebug", "CloseFile", "Close17", "GetGPSSweep", "ProcessAddPropVel",
-    "GetSpectrum", "HilbertFilter", "ZeroCrossPhase", "ZeroCrossMax",
+    "GetSpectrum", "HilbertFilter", "ZeroCrossPhase", "ZeroCrossMax", "SetSTC", "SetImageProcess",
 ]
 
 
