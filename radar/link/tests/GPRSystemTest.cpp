@@ -392,12 +392,13 @@ TEST(RadarSystem, APauseWithoutPingRightsFailsNoUnit)
     ASSERT_TRUE(sim.configure());
     ASSERT_TRUE(system.startAcquisition(1000)) << system.getLastError();
 
-    std::atomic<bool> stopping(false);
+    std::atomic<bool> stopping(false), done(false);
     std::atomic<int> sweeps(0);
     std::thread consumer([&] {
         while (!stopping)
             if (std::unique_ptr<GPR::Sweep>(system.getSweep(true)))
                 ++sweeps;
+        done = true;
     });
     const auto reachable = [&] {
         const GPR::GPRSystem::RadarStatus status = system.status();
@@ -425,8 +426,13 @@ TEST(RadarSystem, APauseWithoutPingRightsFailsNoUnit)
     system.updateStatus();
     EXPECT_TRUE(reachable());
 
-    EXPECT_TRUE(system.stopAcquisition());
     stopping = true;
+    EXPECT_TRUE(system.stopAcquisition());
+    // A wake-up given before the consumer waits is not kept.
+    while (!done) {
+        system.clearBuffers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     consumer.join();
 }
 

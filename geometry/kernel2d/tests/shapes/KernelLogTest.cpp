@@ -6,6 +6,7 @@
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/SegLocus2D.h>
+#include <ShapeKernel/WindSpiral2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Interface_Curve2D.h>
 #include <ShapeKernel/KernelLog.h>
@@ -103,6 +104,7 @@ TEST(KernelLog, EveryKindWithItsKeyword)
     {Curve2D(makeSegLocus(a, b, 0.5, 0.25)), "segloc", 6},
     {Curve2D(makeArcLocus(arc, 0.1, 0.2)), "arcloc", 7},
     {Curve2D(makePolyLine(std::vector<Point2D>{a, c, b})), "polyline", 7},
+    {Curve2D(makeWindSpiral(a, b, 0.0, 90.0, 1.0)), "wind", 7},
   };
   for (const Case& k : cases) {
     const std::string text = Log::curveText(k.curve);
