@@ -9,6 +9,7 @@
 #include "CopySteps.h"
 #include "FilterSteps.h"
 #include "GainSteps.h"
+#include "GroundAnalysis.h"
 #include "HeaderReader.h"
 #include "LegacyShared/FreeFormat.h"
 #include "MigrationKernels.h"
@@ -170,9 +171,9 @@ bool runSoilRows(std::string_view line, float xMin, float xMax)
     } else if (startsWith(line, "SRS_SOIL_SUBRACT_MEAN_X")) {
         SoilMovingMeanStep(line, xMin, xMax);
         RewriteMainHeader(state().HEADER.N_SWEEPS, state().HEADER.N_SAMPLES);
-    } else if (startsWith(line, "GROUND_ANALYSIS")) {
-        // The texture analysis writes files of its own and no traces.
-    } else if (startsWith(line, "PROFILE_SOIL_SAMPLE"))
+    } else if (startsWith(line, "GROUND_ANALYSIS"))
+        GroundAnalysis();
+    else if (startsWith(line, "PROFILE_SOIL_SAMPLE"))
         profileSoilSample(false, line);
     else if (startsWith(line, "APPLY_PROFILE_SOIL_SAMPLE"))
         profileSoilSample(true, line);
