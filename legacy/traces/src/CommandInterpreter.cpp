@@ -135,10 +135,18 @@ void execute()
     // Creating the output would empty the file the step reads.
     if (n == 1 && trimmed(c.IN_NAME, kNameLength) == trimmed(c.OUT_NAME, kNameLength))
         return;
-    const RunSettings& r = runSettings();
-    for (int32_t i = 1; i <= n; ++i)
+    // Only the last step writes compressed: a scratch file compressed too
+    // would shrink the profile again at every step of the chain.
+    RunSettings& r = runSettings();
+    const int32_t cx = r.COMPRESS_X, cy = r.COMPRESS_Y;
+    for (int32_t i = 1; i <= n; ++i) {
+        r.COMPRESS_X = i == n ? cx : 1;
+        r.COMPRESS_Y = i == n ? cy : 1;
         ProcessStep(trimmed(c.STEP_LIST[i], kNameLength), r.X_MIN, r.X_MAX, trimmed(c.STEP_FILES[i - 1], kNameLength),
                     trimmed(c.STEP_FILES[i], kNameLength));
+    }
+    r.COMPRESS_X = cx;
+    r.COMPRESS_Y = cy;
 }
 
 void closeUnits()
