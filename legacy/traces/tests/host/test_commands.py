@@ -164,6 +164,18 @@ class CommandTest(StepTest):
         nsw, ns, traces = read_output(out)
         self.assertEqual(traces.shape, x.shape)
 
+    def test_xyz_output_holds_float_samples(self):
+        x = profile(nsw=4, ns=32, seed=10)
+        self.profile(x, name="FLT.DZT")
+        out = self.path("FLT_OUT.xyz")
+        self.chain(self.path("FLT.DZT"), out, ["COPY"])
+        with open(out, "rb") as f:
+            data = f.read()
+        rec_len = struct.unpack_from("<i", data, 4)[0]
+        traces = [np.frombuffer(data[i + 4:i + 4 + 4 * 32], dtype="<f4") for i in range(0, len(data), rec_len)
+                  if data[i:i + 4] == b"R\0\0\0"]
+        np.testing.assert_allclose(np.array(traces), x, rtol=1e-6)
+
 
 if __name__ == "__main__":
     unittest.main()
