@@ -176,6 +176,26 @@ class CommandTest(StepTest):
                   if data[i:i + 4] == b"R\0\0\0"]
         np.testing.assert_allclose(np.array(traces), x, rtol=1e-6)
 
+    def test_mezzo_flags_from_their_columns(self):
+        rng = np.random.default_rng(8)
+        ns = 32
+        a, b, c = (stored(0.3 * rng.standard_normal((4, ns))) for _ in range(3))
+        files = []
+        for name, data, off in [("MA.DZT", a, 0.0), ("MB.DZT", b, 0.0), ("MC.DZT", c, 0.02)]:
+            self.profile(data, name=name, x_offset=off)
+            files.append(self.path(name))
+        self.cmd("MIGR_2_5_D_RESET", *["MIGR_2_5_D_ADD " + f for f in files])
+        shifted = lambda v: v[:, np.maximum(np.arange(ns), 1) - 1]
+        out = self.path("MEZZO_OUT.DZT")
+        for flags, want in [("1FF 1", (a + shifted(b)) / 2), ("2FF 1", (a + shifted(b) + shifted(c)) / 3),
+                            ("2FT 1", np.abs(a + shifted(b) + shifted(c)) / 3)]:
+            with self.subTest(flags=flags):
+                line = "MIGRATION_TD_2D_MEZZO " + flags
+                self.assertEqual(line.index(flags) + 1, 23)
+                self.chain(files[0], out, [line])
+                self.assertVolts(read_output(out)[2], want)
+                self.assertEqual(captions(out), ["Migration (TD)"])
+
 
 if __name__ == "__main__":
     unittest.main()
