@@ -86,6 +86,8 @@ TRACEMATH_EXPORT void ResetAltitude();
 TRACEMATH_EXPORT void ActiveDebug();
 TRACEMATH_EXPORT void CloseFile();
 TRACEMATH_EXPORT void Close17();
+// Interprets one processing command line (the chain runs on "EXE").
+TRACEMATH_EXPORT void ProcessCommand(const char* line, int32_t length);
 // Numbers of the records after the main header whose prefix byte 2 is 7;
 // sweeps must have room for every such record.
 TRACEMATH_EXPORT void GetGPSSweep(int32_t* count, int32_t* sweeps);

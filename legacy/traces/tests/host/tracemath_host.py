@@ -27,7 +27,7 @@ EXPORTS = [
     "SetFileName", "ConnectToFile", "GetHeader", "GetHeader1", "GetPath", "GetHeaderData", "GetComment",
     "Marker2Sweep", "Marker2SweepKey", "PolarizationId", "PathInverted", "OpenFile", "GetValueFromFile",
     "GetPowerFromFile", "GetPowerFromFile1", "GetMeanSweepFromFile", "GetDataFromFile", "GetLayerFromFile",
-    "SetAltitude", "ResetAltitude", "ActiveDebug", "CloseFile", "Close17", "GetGPSSweep", "ProcessAddPropVel",
+    "SetAltitude", "ResetAltitude", "ActiveDebug", "CloseFile", "Close17", "ProcessCommand", "QRNSRS$QUANTIZE", "QRNSRS$GLCM", "QRNSRS$DIST_GLCM", "QRNSRS$FOULING_VOTES", "GetGPSSweep", "ProcessAddPropVel",
     "GetSpectrum", "HilbertFilter", "ZeroCrossPhase", "ZeroCrossMax", "SetSTC", "SetImageProcess",
 ]
 
