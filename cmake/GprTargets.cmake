@@ -222,10 +222,6 @@ endfunction()
 # tests/ folder. These programs still do ("test folder>included folder"),
 # until their shared fakes move into TestSupport.
 set(GPR_TEST_INCLUDE_EXCEPTIONS
-  "maps/georaster/tests>maps/raster/tests"
-  "maps/georaster/tests>platform/imageprims/tests"
-  "maps/workspace/tests>maps/georaster/tests"
-  "maps/plugins/tests>maps/georaster/tests"
   "app/tests>core/tests/project"
   "app/tests>core/tests/report")
 

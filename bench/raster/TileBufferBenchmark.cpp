@@ -1,7 +1,7 @@
 // Tile hits (the tile in memory: lock, LRU move, unlock) and misses (push the
 // oldest tile out, read the tile through the driver) from 1 and 4 threads,
 // beside a memcpy of one tile's bytes.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/MemoryDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/PixImage.h>

@@ -2,7 +2,7 @@
 #include <Mercaton/MercatorVariants.h>
 #include <Mercaton/ProjectionImpl.h>
 
-#include "GeoTestDriver.h"
+#include <MapImageTesting/GeoTestDriver.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 

@@ -6,8 +6,8 @@
 #include <Mercaton/Projection.h>
 #include <PixStore/DriverMgr.h>
 
-#include "GeoTestDriver.h"
-#include "RemapAgainstGdal.h"
+#include <MapImageTesting/GeoTestDriver.h>
+#include <MapImageTesting/RemapAgainstGdal.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 

@@ -3,7 +3,7 @@
 #include <Mercaton/ProjectionImpl.h>
 #include <PixStore/DriverMgr.h>
 
-#include "GeoTestDriver.h"
+#include <MapImageTesting/GeoTestDriver.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 

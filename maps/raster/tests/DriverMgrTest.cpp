@@ -1,6 +1,6 @@
 // The driver registry: "type=" lookups, modules, properties, reordering by a
 // list file, and the driver object's option parser.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/MemoryDriver.h>
 
 #include <PixStore/DriverMgr.h>
 

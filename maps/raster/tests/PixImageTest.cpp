@@ -1,8 +1,8 @@
 // The tiled image over a raw file with an ENVI header: written, saved,
 // reopened and read back, checked against GDAL; its boundaries, default
 // pixels, tile rounding, single-tile images and shared copies.
-#include "MemoryDriver.h"
-#include "RawTileDriver.h"
+#include <PixStoreTesting/MemoryDriver.h>
+#include <PixStoreTesting/RawTileDriver.h>
 #include "SpawnTool.h"
 
 #include <PixStore/DriverMgr.h>

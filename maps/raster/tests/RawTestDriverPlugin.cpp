@@ -2,7 +2,7 @@
 // registered as "gbr" for files "*.gbr", with pyramid levels in files of
 // their own ("<name>.L<level>" and its header). Built as a module and
 // loaded by InitPixStore at run time.
-#include "RawTileDriver.h"
+#include <PixStoreTesting/RawTileDriver.h>
 
 #include <PixStore/DriverMgr.h>
 #include <PixStore/PluginEntries.h>

@@ -1,7 +1,7 @@
 // Tile managers within one memory budget: geometry, eviction, write-through
 // and scratch files, the free pool, budgets, single-tile images, the cache
 // folder, and the end of a manager.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/MemoryDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/PathUtility.h>

@@ -1,7 +1,7 @@
 // Tiles of one image from several threads under a few-tile budget: every
 // pixel checked, and a writer that waits for a tile another thread hands
 // back. A watchdog fails a deadlock instead of hanging the run.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/MemoryDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/PixImage.h>

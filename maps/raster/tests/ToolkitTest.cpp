@@ -1,7 +1,7 @@
 // The image toolkit: tile and cell walks, support images and their OpenCV
 // headers, the wrappers' copy table and masks, composition, the data
 // exchange, the plain copy and the image buffer.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/MemoryDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/ImageSupport.h>

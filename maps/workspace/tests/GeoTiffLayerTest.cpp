@@ -3,7 +3,7 @@
 // driver registered in process, drawn and checked against GDAL's reading.
 #include "BurnKitStarted.h"
 #include "FakeLayer.h"
-#include "GeoTiffTestDriver.h"
+#include <MapImageTesting/GeoTiffTestDriver.h>
 
 #include <BurnKit/RasterLayer.h>
 #include <BurnKit/Workspace.h>

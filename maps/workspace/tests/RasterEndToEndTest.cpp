@@ -6,7 +6,7 @@
 #include "FakeLayer.h"
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
-#include "TileGeoDriver.h"
+#include <MapImageTesting/TileGeoDriver.h>
 
 #include <BurnKit/Workspace.h>
 

@@ -3,8 +3,8 @@
 // object, the tiled test driver for ".gtr" and ".rvr" rasters and the raw
 // ENVI test driver for ".raw" files (GDAL reads those), registered in
 // process. Started once per test program.
-#include "GeoTestDriver.h"
-#include "TileGeoDriver.h"
+#include <MapImageTesting/GeoTestDriver.h>
+#include <MapImageTesting/TileGeoDriver.h>
 
 #include <MapImage/GeoRasterSource.h>
 #include <MapImage/MapImage.h>

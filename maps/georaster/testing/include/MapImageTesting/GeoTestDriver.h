@@ -7,7 +7,7 @@
 
 #include <MapImage/GeoDriverObj.h>
 
-#include "RawTileDriver.h"
+#include <PixStoreTesting/RawTileDriver.h>
 
 #include <cstring>
 
