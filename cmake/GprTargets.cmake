@@ -218,16 +218,11 @@ function(gpr_check_library_order)
 endfunction()
 
 # What tests of one library take from another's tests/ folder belongs in
-# TestSupport; gpr_add_test refuses an include path into another library's
-# tests/ folder. These programs still do ("test folder>included folder"),
-# until their shared fakes move into TestSupport.
-set(GPR_TEST_INCLUDE_EXCEPTIONS
-  "maps/georaster/tests>maps/raster/tests"
-  "maps/georaster/tests>platform/imageprims/tests"
-  "maps/workspace/tests>maps/georaster/tests"
-  "maps/plugins/tests>maps/georaster/tests"
-  "app/tests>core/tests/project"
-  "app/tests>core/tests/report")
+# TestSupport or in a library's testing/ folder (an INTERFACE target such as
+# PixStoreTesting); gpr_add_test refuses an include path into another
+# library's tests/ folder. Programs that still may are listed here as
+# "test folder>included folder"; none does today.
+set(GPR_TEST_INCLUDE_EXCEPTIONS "")
 
 # Fails the configuration when test program `name` reads headers from the
 # tests/ folder of another library (see GPR_TEST_INCLUDE_EXCEPTIONS).

@@ -4,7 +4,7 @@
 // a window over a scripted radar (ScriptedSurvey).
 #include "AcquisitionWindow.h"
 #include "ProgramRun.h"
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "RadarProgrammingDialog.h"
 
 #include <CoreRT/Application.h>

@@ -6,7 +6,7 @@
 #include "AcquisitionWindow.h"
 #include "AdvancedProcessingFlag.h"
 #include "ProgramRun.h"
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "RadarProgrammingDialog.h"
 #include "ScandorProjectReader.h"
 #include "ViewControlWidget.h"

@@ -5,7 +5,7 @@
 // names of the data-analysis report; and a project folder in which no
 // Reports folder can be made.
 #include "CreateReportDialog.h"
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <CoreRT/Application.h>
 #include <CoreRT/Distance.h>

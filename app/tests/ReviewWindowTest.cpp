@@ -6,7 +6,7 @@
 // main window. The views draw with OpenGL, so the cases need an X display
 // (xvfb-run).
 #include "ProgramRun.h"
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "ReviewWindow.h"
 #include "ScandorMainWindow.h"
 #include "ScandorProjectReader.h"

@@ -10,7 +10,7 @@
 // cubic, -dstalpha, overviews as GDAL picks them) into memory.
 
 #include "GridShapefile.h"
-#include "MemoryRaster.h"
+#include <BurnKitTesting/MemoryRaster.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 

@@ -1,7 +1,7 @@
 // Tile hits (the tile in memory: lock, LRU move, unlock) and misses (push the
 // oldest tile out, read the tile through the driver) from 1 and 4 threads,
 // beside a memcpy of one tile's bytes.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/PixImage.h>
@@ -21,7 +21,7 @@ constexpr int kColumns = 16;
 constexpr int kRows = 8;    // 128 tiles, 8 MiB
 
 struct BenchImage {
-    pxs_test::MemoryDriver driver{"mem", ".m"};
+    pxs_test::FakeTileDriver driver{"mem", ".m"};
     CPixImage image{TmplRect<int>(0, 0, kColumns * kTile, kRows * kTile), pxs::ePixelDepth8, 1, pxs::eColorGrey};
     CTileBufferMgr* tiles;
 

@@ -1,7 +1,7 @@
 // What the project asks of its cartography manager and layer store: their
 // initialisation from the folders, the projection and bounds, and layers
 // shared between stores.
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "RunProgram.h"
 
 #include <CoreRT/CartographyManager.h>

@@ -3,7 +3,7 @@
 // stop, processing in the survey folder, the status texts for the engine's
 // states, the diagnostic window's feed, positioning states, the swath and
 // project limits, and erasing tracks.
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>

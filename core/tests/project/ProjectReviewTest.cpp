@@ -1,6 +1,6 @@
 // The review project over a recorded survey's "Data" folder, the project
 // data's ranges, and resuming the survey as a new acquisition project.
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/AssistedTrajectory.h>

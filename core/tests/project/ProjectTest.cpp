@@ -1,7 +1,7 @@
 // The project base: registration with the target registry, bounds, settings,
 // coordinate system from the positioning receiver, radar configuration and
 // arrays, positioning system hand-over, assisted mode.
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 
 #include <CoreRT/Application.h>
 #include <CoreRT/Array.h>

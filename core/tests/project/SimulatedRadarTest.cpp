@@ -1,7 +1,7 @@
 // The live project over the radar link against a simulated acquisition unit
 // on 127.0.0.1: programmed, started, polled and stopped; the recorded "Data"
 // folder opened in review; the unit's faults as status texts.
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/ProjectAcquisition.h>

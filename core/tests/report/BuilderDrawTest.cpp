@@ -3,7 +3,7 @@
 // the pictures of the document are decoded and inspected where the image box
 // puts the tracks and targets. Needs an X display (xvfb-run); skipped
 // otherwise.
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <CoreRT/GraphicResources.h>
 #include <CoreRT/Report/Area.h>

@@ -1,7 +1,7 @@
 // The survey report builder's rules that need no drawing: the positioning
 // texts, the choice of the detail scale, and the builds it refuses (here no
 // OpenGL context is current, so even a good template is refused).
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <CoreRT/Report/Builder.h>
 #include <CoreRT/Report/Document.h>

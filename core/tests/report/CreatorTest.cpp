@@ -1,7 +1,7 @@
 // The survey report writer over a hand-made document of three targets:
 // numbering, scales, units, fonts and the files it writes, read back with
 // poppler's tools, libxml2's HTML parser and Qt's image reader.
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <CoreRT/Application.h>
 #include <CoreRT/Distance.h>

@@ -11,7 +11,7 @@
 #include <CoreRT/Report/Survey.h>
 #include <CoreRT/Report/Template.h>
 
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <gtest/gtest.h>
 

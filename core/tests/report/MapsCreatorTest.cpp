@@ -1,6 +1,6 @@
 // The data-analysis report writer: pages, page headers and HTML pictures,
 // read back with poppler's tools and Qt's HTML reader.
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <CoreRT/Report/Document.h>
 #include <CoreRT/Report/Header.h>

@@ -3,7 +3,7 @@
 // the coloured ramp in the data rectangle, a marker's circle where its
 // position and depth put it. Needs an X display (xvfb-run); skipped
 // otherwise.
-#include "ReportSupport.h"
+#include <CoreTesting/ReportSupport.h>
 
 #include <CoreRT/ColorMap.h>
 #include <CoreRT/GraphicResources.h>

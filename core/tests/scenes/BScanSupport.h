@@ -3,7 +3,7 @@
 // with probes into their layout.
 #pragma once
 
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "ViewTest.h"
 
 #include <CoreRT/RadarProgrammingDialog.h>

@@ -2,7 +2,7 @@
 // test's own: which markers it draws and how, picking a point as a marker on
 // the nearest channel of the array, and comparing markers.
 #include <TestSupport/GLTest.h>
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/CoordinateConverter.h>

@@ -7,7 +7,7 @@
 // cache. A mesh of every sweep (vertices, colours and quads in memory and
 // again in the OpenGL buffers) does not fit in the limit: it took 3.6 GiB of
 // address space more than the survey had before, where this takes 1.5 GiB.
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "ViewTest.h"
 
 #include <CoreRT/CScanGL.h>

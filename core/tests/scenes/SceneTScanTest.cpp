@@ -3,7 +3,7 @@
 // simulated unit's hyperbolas read back from the picture, live over the
 // radar link and in review. Needs an X display (xvfb-run); skipped otherwise.
 #include <TestSupport/GLTest.h>
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "AxisLabelPixels.h"
 
 #include <CoreRT/RadarProgrammingDialog.h>

@@ -7,7 +7,7 @@
 // acquisition unit on 127.0.0.1, the hyperbolas of its buried pipes in the
 // depth slice. Needs an X display (xvfb-run); skipped otherwise.
 #include "PlanViewSupport.h"
-#include "ProjectSupport.h"
+#include <CoreTesting/ProjectSupport.h>
 #include "ViewTest.h"
 
 #include <CoreRT/RadarProgrammingDialog.h>

@@ -2,7 +2,7 @@
 #include <Mercaton/MercatorVariants.h>
 #include <Mercaton/ProjectionImpl.h>
 
-#include "GeoTestDriver.h"
+#include <MapImageTesting/FakeGeoTileDriver.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
@@ -50,8 +50,8 @@ TEST(GeoDriverObj, SideFileNames)
 TEST(GeoDriverObj, ReadingPrefersAValidSideFile)
 {
     TestSupport::TempFolder temp;
-    pxs_test::RawTileDriver driver;
-    maptest::TestGeoDriverObj obj(&driver);
+    maptest::FakeGeoTileDriver driver;
+    maptest::FakeGeoTileDriverObj obj(&driver);
     const std::string raster = temp.path() + "/chart.raw";
     ASSERT_EQ(obj.Open(raster.c_str()), pxs::ePxsOk);
     obj.stored = defnOf(32632);
@@ -87,8 +87,8 @@ TEST(GeoDriverObj, ReadingPrefersAValidSideFile)
 TEST(GeoDriverObj, WritingByKind)
 {
     TestSupport::TempFolder temp;
-    pxs_test::RawTileDriver driver;
-    maptest::TestGeoDriverObj obj(&driver);
+    maptest::FakeGeoTileDriver driver;
+    maptest::FakeGeoTileDriverObj obj(&driver);
     const std::string raster = temp.path() + "/chart.gbr";
     const std::string side = temp.path() + "/chart.prj";
     ASSERT_EQ(obj.Open(raster.c_str()), pxs::ePxsOk);
@@ -116,7 +116,7 @@ TEST(GeoDriverObj, WritingByKind)
     delete read;
 
     const mrc::CMercatorNavionics navionics;
-    maptest::TestGeoDriverObj nowhere(&driver);
+    maptest::FakeGeoTileDriverObj nowhere(&driver);
     ASSERT_EQ(nowhere.Open((temp.path() + "/missing/chart.gbr").c_str()), pxs::ePxsOk);
     EXPECT_EQ(nowhere.WriteProjection(navionics), pxs::ePxsCannotWrite);
 

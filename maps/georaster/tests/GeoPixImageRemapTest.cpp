@@ -6,8 +6,8 @@
 #include <Mercaton/Projection.h>
 #include <PixStore/DriverMgr.h>
 
-#include "GeoTestDriver.h"
-#include "RemapAgainstGdal.h"
+#include <MapImageTesting/FakeGeoTileDriver.h>
+#include <MapImageTesting/RemapAgainstGdal.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
@@ -57,10 +57,10 @@ struct ReadLog {
     bool fail = false;
 };
 
-class CountingGeoDriverObj : public maptest::TestGeoDriverObj {
+class CountingGeoDriverObj : public maptest::FakeGeoTileDriverObj {
 public:
-    CountingGeoDriverObj(pxs_test::RawTileDriver* driver, CPixImage* owner, ReadLog* log)
-        : CDriverObj(owner), TestGeoDriverObj(driver, owner), m_log(log)
+    CountingGeoDriverObj(maptest::FakeGeoTileDriver* driver, CPixImage* owner, ReadLog* log)
+        : CDriverObj(owner), FakeGeoTileDriverObj(driver, owner), m_log(log)
     {
     }
     pxs::EPxsError ReadTile(const TmplRect<int>* r, void* buffer, int stride) override
@@ -72,21 +72,16 @@ public:
             if (m_log->fail)
                 return pxs::ePxsCannotRead;
         }
-        return TestGeoDriverObj::ReadTile(r, buffer, stride);
+        return FakeGeoTileDriverObj::ReadTile(r, buffer, stride);
     }
 
 private:
     ReadLog* m_log;
 };
 
-class CountingGeoDriver : public maptest::TestGeoDriver {
+class CountingGeoDriver : public maptest::FakeGeoTileDriver {
 public:
-    CDriverObj* CreateDriverObj(CPixImage* image, int) override
-    {
-        auto* obj = new CountingGeoDriverObj(this, image, &log);
-        static_cast<maptest::GeoTestData&>(*obj) = data;
-        return obj;
-    }
+    CDriverObj* CreateDriverObj(CPixImage* image, int) override { return new CountingGeoDriverObj(this, image, &log); }
     ReadLog log;
 };
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GdalGridWarp.h"
+#include <TestSupport/GdalGridWarp.h>
 
 #include <algorithm>
 #include <cmath>

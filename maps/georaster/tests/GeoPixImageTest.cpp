@@ -3,7 +3,7 @@
 #include <Mercaton/ProjectionImpl.h>
 #include <PixStore/DriverMgr.h>
 
-#include "GeoTestDriver.h"
+#include <MapImageTesting/FakeGeoTileDriver.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
@@ -212,7 +212,7 @@ TEST(GeoPixImage, ComparisonsAlignmentAndValues)
 TEST(GeoPixImage, LoadingWithSideFiles)
 {
     TestSupport::TempFolder temp;
-    maptest::TestGeoDriver driver;
+    maptest::FakeGeoTileDriver driver;
     CDriverMgr::GetInstance()->RegisterDriver(&driver, &driver);
     const std::string raster = temp.path() + "/chart.raw";
     writeRaw(raster, 20, 10);

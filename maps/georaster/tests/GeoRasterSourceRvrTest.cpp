@@ -3,7 +3,7 @@
 // levels, reads that fall back tile by tile to coarser levels, the refresh
 // that carries detail down, the command grammar and the tile map read back
 // by GDAL.
-#include "GeoStack.h"
+#include <MapImageTesting/GeoStack.h>
 
 #include <MapImage/GeoImageSupport.h>
 #include <MapImage/GeoPixImageRvr.h>

@@ -2,7 +2,7 @@
 // georeference, level choice, indices and DEM steps, shifts, copies with
 // and without a locked pyramid, opening with and without projection, the
 // option text and the create operations' names and rectangles.
-#include "GeoStack.h"
+#include <MapImageTesting/GeoStack.h>
 
 #include <MapImage/GeoImageSupport.h>
 #include <MapImage/GeoPixImageRvr.h>

@@ -5,7 +5,7 @@
 // copy of it through geogbr, whose header listgeo reads, and a tiled
 // GeoTIFF remapped into EPSG:4326 as GDAL warps it.
 #include "ListgeoValues.h"
-#include "RemapAgainstGdal.h"
+#include <MapImageTesting/RemapAgainstGdal.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 

@@ -1,6 +1,6 @@
 // The driver registry: "type=" lookups, modules, properties, reordering by a
 // list file, and the driver object's option parser.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 
 #include <PixStore/DriverMgr.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using pxs_test::MemoryDriver;
+using pxs_test::FakeTileDriver;
 
 // Registers drivers for one test and forgets them after it.
 class DriverMgrTest : public ::testing::Test {
@@ -52,13 +52,13 @@ protected:
     }
 
     CDriverMgr* mgr = CDriverMgr::GetInstance();
-    MemoryDriver a{"A", ".a"}, b{"B", ".b"}, c{"C", ".c"};
+    FakeTileDriver a{"A", ".a"}, b{"B", ".b"}, c{"C", ".c"};
     std::vector<std::string> m_lists;
 };
 
 TEST_F(DriverMgrTest, LookupsByTypeAndByFile)
 {
-    MemoryDriver gbr{"gbr", ".gbr"};
+    FakeTileDriver gbr{"gbr", ".gbr"};
     mgr->RegisterDriver(moduleA(), &gbr);
     mgr->RegisterDriver(moduleA(), &a);
     struct Case {
@@ -156,7 +156,7 @@ TEST_F(DriverMgrTest, PropertiesKeepTheFirstValue)
 
 TEST(DriverObj, OptionTextAndDefaultBodies)
 {
-    MemoryDriver d{"mem", ".m"};
+    FakeTileDriver d{"mem", ".m"};
     CDriverObj* obj = d.CreateDriverObj(nullptr, 0);
     // a=1, b= (empty value), =3 (empty key), a line without "=", then "c==".
     EXPECT_EQ(pxs::ePxsOk, obj->SetOptions("a=1\nb=\n=3\nplain\nc=="));
@@ -183,8 +183,8 @@ TEST(DriverMgrExit, AStaticDriverLeavesTheRegistryAtExit)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            struct LeavingDriver : MemoryDriver {
-                using MemoryDriver::MemoryDriver;
+            struct LeavingDriver : FakeTileDriver {
+                using FakeTileDriver::FakeTileDriver;
                 ~LeavingDriver() override { CDriverMgr::GetInstance()->RemoveDriver(this); }
             };
             static LeavingDriver driver("Leaving", ".leave");

@@ -1,8 +1,7 @@
 // The tiled image over a raw file with an ENVI header: written, saved,
 // reopened and read back, checked against GDAL; its boundaries, default
 // pixels, tile rounding, single-tile images and shared copies.
-#include "MemoryDriver.h"
-#include "RawTileDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 #include "SpawnTool.h"
 
 #include <PixStore/DriverMgr.h>
@@ -29,10 +28,10 @@ namespace {
 std::vector<std::string> g_imageMessages;
 void collectImageMessage(const char* text) { g_imageMessages.push_back(text ? text : ""); }
 
-pxs_test::RawTileDriver& rawDriver()
+pxs_test::FakeTileDriver& rawDriver()
 {
-    static pxs_test::RawTileDriver* driver = [] {
-        auto* d = new pxs_test::RawTileDriver;
+    static pxs_test::FakeTileDriver* driver = [] {
+        auto* d = new pxs_test::FakeTileDriver(pxs_test::rawTileFormat());
         CDriverMgr::GetInstance()->RegisterDriver(reinterpret_cast<void*>(0x4a5), d);
         return d;
     }();
@@ -49,11 +48,11 @@ protected:
     void SetUp() override
     {
         rawDriver();
-        rawDriver().failWriteX0 = -1;
-        rawDriver().failWriteY0 = -1;
-        rawDriver().reportedTileWidth = 256;
-        rawDriver().reportedTileHeight = 256;
-        rawDriver().writesPastImage = 0;
+        rawDriver().fail.writeX0 = -1;
+        rawDriver().fail.writeY0 = -1;
+        rawDriver().Format().reportedTileWidth = 256;
+        rawDriver().Format().reportedTileHeight = 256;
+        rawDriver().calls.writesPastImage = 0;
         g_imageMessages.clear();
         CPixStore::SetErrorCallback(collectImageMessage);
         char folder[] = "/tmp/pixstore-image-XXXXXX";
@@ -70,7 +69,7 @@ protected:
     std::unique_ptr<CPixImage> newRaw16(const std::string& name, int w, int h)
     {
         const std::string file = dir + "/" + name;
-        pxs_test::RawTileDriverObj maker(&rawDriver(), nullptr);
+        pxs_test::FakeTileDriverObj maker(&rawDriver(), nullptr);
         maker.Open(file.c_str());
         pxs::SImageInfo info;
         info.rect = TmplRect<int>(0, 0, w, h);
@@ -101,7 +100,7 @@ TEST_F(PixImageTest, WrittenSavedReopenedAndReadByGdal)
             pixels[static_cast<size_t>(y) * w + x] = pattern16(x, y);
     ASSERT_EQ(image->WriteRect(image->GetImageRect(), pixels.data(), w * 2, nullptr), pxs::ePxsOk);
     ASSERT_EQ(image->SaveToDisk(nullptr, nullptr), pxs::ePxsOk);
-    EXPECT_EQ(rawDriver().writesPastImage, 0);
+    EXPECT_EQ(rawDriver().calls.writesPastImage, 0);
     EXPECT_EQ(std::filesystem::file_size(dir + "/a.raw"), static_cast<std::uintmax_t>(w) * h * 2);
     image.reset();
 
@@ -140,7 +139,7 @@ TEST_F(PixImageTest, EdgeTilesWrittenOneByOneStayInsideTheImage)
     std::memset(buffer->GetData(), 0x11, buffer->GetSize());
     EXPECT_EQ(image->SaveTileToDisk(buffer, nullptr), pxs::ePxsOk);
     image->ReleaseTileBuffer(buffer);
-    EXPECT_EQ(rawDriver().writesPastImage, 0);
+    EXPECT_EQ(rawDriver().calls.writesPastImage, 0);
     EXPECT_EQ(std::filesystem::file_size(dir + "/edge.raw"), 300u * 300u * 2u);
     std::int16_t v = 0;
     ASSERT_EQ(image->GetPixel(299, 299, &v), pxs::ePxsOk);
@@ -204,8 +203,8 @@ TEST_F(PixImageTest, TileSizeOfALoadedFile)
         int expected;
     } cases[] = {{100, 128}, {10000, 8192}, {32, 64}, {0, 1024}, {256, 256}, {8192, 8192}};
     for (const auto& c : cases) {
-        rawDriver().reportedTileWidth = c.reported;
-        rawDriver().reportedTileHeight = c.reported;
+        rawDriver().Format().reportedTileWidth = c.reported;
+        rawDriver().Format().reportedTileHeight = c.reported;
         pxs::EPxsError error = pxs::ePxsNotFound;
         std::unique_ptr<CPixImage> image(CPixImage::LoadPixImage((dir + "/t.raw").c_str(), &error, nullptr));
         ASSERT_TRUE(image);
@@ -289,15 +288,15 @@ TEST_F(PixImageTest, ASaveFailingAtOneTileKeepsTheRestModified)
     ASSERT_TRUE(image->SetDirectToFile(false));
     std::vector<std::int16_t> pixels(600 * 300, 5);
     ASSERT_EQ(image->WriteRect(image->GetImageRect(), pixels.data(), 1200, nullptr), pxs::ePxsOk);
-    rawDriver().failWriteX0 = 256;
-    rawDriver().failWriteY0 = 0;
+    rawDriver().fail.writeX0 = 256;
+    rawDriver().fail.writeY0 = 0;
     EXPECT_EQ(image->SaveToDisk(nullptr, nullptr), pxs::ePxsCannotWrite);
     CTileBufferMgr* mgr = image->GetTileMgr();
     EXPECT_FALSE(mgr->IsTileDirty(0, 0));
     EXPECT_TRUE(mgr->IsTileDirty(1, 0));
     EXPECT_TRUE(mgr->IsTileDirty(2, 0));
     EXPECT_TRUE(mgr->IsTileDirty(0, 1));
-    rawDriver().failWriteX0 = -1;
+    rawDriver().fail.writeX0 = -1;
     EXPECT_EQ(image->SaveToDisk(nullptr, nullptr), pxs::ePxsOk);
     EXPECT_FALSE(mgr->IsTileDirty(2, 1));
 }

@@ -2,7 +2,7 @@
 // registered as "gbr" for files "*.gbr", with pyramid levels in files of
 // their own ("<name>.L<level>" and its header). Built as a module and
 // loaded by InitPixStore at run time.
-#include "RawTileDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 
 #include <PixStore/DriverMgr.h>
 #include <PixStore/PluginEntries.h>
@@ -16,9 +16,9 @@ void* g_rawPluginModule = nullptr;
 
 std::string rawLevelName(const std::string& base, int level) { return base + ".L" + std::to_string(level); }
 
-class GbrRawDriverObj : public pxs_test::RawTileDriverObj {
+class GbrRawDriverObj : public pxs_test::FakeTileDriverObj {
 public:
-    using RawTileDriverObj::RawTileDriverObj;
+    using FakeTileDriverObj::FakeTileDriverObj;
 
     // A file whose owner may not write it is read-only (the mode bits, which
     // hold for root too).
@@ -109,7 +109,7 @@ public:
             ::unlink(rawLevelName(m_name, i).c_str());
             ::unlink((rawLevelName(m_name, i) + ".hdr").c_str());
         }
-        return RawTileDriverObj::RemoveFiles();
+        return FakeTileDriverObj::RemoveFiles();
     }
 
 private:
@@ -117,15 +117,18 @@ private:
     std::string m_optionText;
 };
 
-class GbrRawDriver : public pxs_test::RawTileDriver {
+pxs_test::FakeTileFormat gbrRawFormat()
+{
+    pxs_test::FakeTileFormat format = pxs_test::rawTileFormat();
+    format.type = "gbr";
+    format.extensions = {".gbr"};
+    return format;
+}
+
+class GbrRawDriver : public pxs_test::FakeTileDriver {
 public:
+    GbrRawDriver() : FakeTileDriver(gbrRawFormat()) {}
     CDriverObj* CreateDriverObj(CPixImage* image, int) override { return new GbrRawDriverObj(this, image); }
-    const char* GetType() const override { return "gbr"; }
-    bool CanOpen(const char* file) override
-    {
-        const std::string name = file ? file : "";
-        return name.size() > 4 && name.compare(name.size() - 4, 4, ".gbr") == 0;
-    }
 };
 
 GbrRawDriver g_gbrRawDriver;

@@ -1,7 +1,7 @@
 // Tile managers within one memory budget: geometry, eviction, write-through
 // and scratch files, the free pool, budgets, single-tile images, the cache
 // folder, and the end of a manager.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/PathUtility.h>
@@ -28,7 +28,7 @@
 
 namespace {
 
-using pxs_test::MemoryDriver;
+using pxs_test::FakeTileDriver;
 constexpr int kMiBTile = 1024;  // 1024 x 1024 grey 8-bit: one MiB
 
 std::vector<std::string> g_messages;
@@ -74,8 +74,8 @@ protected:
         return true;
     }
 
-    MemoryDriver fileDriver{"mem", ".m"};
-    MemoryDriver cacheDriver{"cache", ".c"};
+    FakeTileDriver fileDriver{"mem", ".m"};
+    FakeTileDriver cacheDriver{"cache", ".c"};
     std::vector<std::unique_ptr<CPixImage>> images;
     CBufferMemoryMgr* memory = CBufferMemoryMgr::Instance();
 };

@@ -1,7 +1,7 @@
 // Tiles of one image from several threads under a few-tile budget: every
 // pixel checked, and a writer that waits for a tile another thread hands
 // back. A watchdog fails a deadlock instead of hanging the run.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/PixImage.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using pxs_test::MemoryDriver;
+using pxs_test::FakeTileDriver;
 using namespace std::chrono_literals;
 
 // Runs the work on a thread of its own; a run past the limit is a deadlock,
@@ -52,7 +52,7 @@ void runWithWatchdog(const std::function<void()>& work, std::chrono::seconds lim
 
 struct ThreadedImage {
     static constexpr int kTile = 512;  // 256 KiB a tile: four fit one MiB
-    MemoryDriver driver{"mem", ".m"};
+    FakeTileDriver driver{"mem", ".m"};
     CPixImage image{TmplRect<int>(0, 0, 8 * kTile, 4 * kTile), pxs::ePixelDepth8, 1, pxs::eColorGrey};
     CTileBufferMgr* tiles;
 

@@ -1,7 +1,7 @@
 // The image toolkit: tile and cell walks, support images and their OpenCV
 // headers, the wrappers' copy table and masks, composition, the data
 // exchange, the plain copy and the image buffer.
-#include "MemoryDriver.h"
+#include <PixStoreTesting/FakeTileDriver.h>
 
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/ImageSupport.h>
@@ -476,7 +476,7 @@ TEST(ImgBuffer, BindsComposesAndFills)
 // The scratch file of an image: made by mkstemp inside the cache folder, 0600.
 TEST(PixImageCache, ScratchFileInTheCacheFolder)
 {
-    pxs_test::MemoryDriver cache("scratch", ".scratch");
+    pxs_test::FakeTileDriver cache("scratch", ".scratch");
     CPixImage image(TmplRect<int>(0, 0, 64, 64), nullptr, 32, 32);
     struct Exposed : CPixImage {
         using CPixImage::SetCache;

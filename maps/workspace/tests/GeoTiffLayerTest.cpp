@@ -3,7 +3,7 @@
 // driver registered in process, drawn and checked against GDAL's reading.
 #include "BurnKitStarted.h"
 #include "FakeLayer.h"
-#include "GeoTiffTestDriver.h"
+#include <MapImageTesting/FakeGeoTileDriver.h>
 
 #include <BurnKit/RasterLayer.h>
 #include <BurnKit/Workspace.h>
@@ -68,7 +68,7 @@ protected:
         BurnKitStarted::TearDown();
     }
 
-    GeoTiffTestDriver m_driver;
+    maptest::FakeGeoTileDriver m_driver{maptest::geoTiffFormat(), maptest::FakeGeoref::FromGdal};
 };
 
 TEST_F(GeoTiffLayerTest, KindsAndQueriesOfOpenedFiles)

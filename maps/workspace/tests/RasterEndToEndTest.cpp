@@ -6,7 +6,7 @@
 #include "FakeLayer.h"
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
-#include "TileGeoDriver.h"
+#include <MapImageTesting/FakeGeoTileDriver.h>
 
 #include <BurnKit/Workspace.h>
 
@@ -222,12 +222,12 @@ TEST_F(RasterEndToEndTest, TenMetreViewReadsOnlyTheEightMetreLevel)
 {
     // A 1 m raster of 1024 x 1024 with stored levels of 2, 4, 8 and 16 m.
     struct Registered {
-        maptest::TileGeoDriver driver;
+        maptest::FakeGeoTileDriver driver{maptest::geoTileFormat(), maptest::FakeGeoref::ByName};
         Registered() { CDriverMgr::GetInstance()->RegisterDriver(nullptr, &driver); }
         ~Registered() { CDriverMgr::GetInstance()->RemoveDriver(&driver); }
     } registered;
-    maptest::TileGeoDriver* counting = &registered.driver;
-    counting->levels = 4;
+    maptest::FakeGeoTileDriver* counting = &registered.driver;
+    counting->Format().levels = 4;
     const std::string file = File("levels.gtr");
     const double nine[9] = {kOriginX, kOriginY, 0, 0, 0, 0, 1, 1, 1};
     const int utm = 32632;

@@ -2,7 +2,7 @@
 // level choice, the coverage alpha of RGB and grey rasters, RGBA alpha,
 // elevation and the kept picture.
 #include "FakeLayer.h"
-#include "MemoryRaster.h"
+#include <BurnKitTesting/MemoryRaster.h>
 
 #include <BurnKit/RasterLayer.h>
 #include <BurnKit/RasterOpener.h>

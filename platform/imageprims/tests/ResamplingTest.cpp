@@ -6,7 +6,7 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 
-#include "GdalGridWarp.h"
+#include <TestSupport/GdalGridWarp.h>
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -3,8 +3,7 @@
 // object, the tiled test driver for ".gtr" and ".rvr" rasters and the raw
 // ENVI test driver for ".raw" files (GDAL reads those), registered in
 // process. Started once per test program.
-#include "GeoTestDriver.h"
-#include "TileGeoDriver.h"
+#include <MapImageTesting/FakeGeoTileDriver.h>
 
 #include <MapImage/GeoRasterSource.h>
 #include <MapImage/MapImage.h>
@@ -25,14 +24,14 @@ inline std::filesystem::path stackFolder(const std::string& name)
     return dir;
 }
 
-inline TileGeoDriver& geoStack()
+inline FakeGeoTileDriver& geoStack()
 {
-    static TileGeoDriver* driver = [] {
+    static FakeGeoTileDriver* driver = [] {
         const std::string folder = stackFolder("stack").string();
         CMapImage::InitMapImage(folder.c_str(), folder.c_str(), 256, 64, nullptr, nullptr);
-        auto* tiles = new TileGeoDriver;
+        auto* tiles = new FakeGeoTileDriver(geoTileFormat(), FakeGeoref::ByName);
         CDriverMgr::GetInstance()->RegisterDriver(nullptr, tiles);
-        static TestGeoDriver raw;
+        static FakeGeoTileDriver raw;
         CDriverMgr::GetInstance()->RegisterDriver(nullptr, &raw);
         // Scratch files of images pushed out of memory go through it too.
         CPixStore::SetCacheDriver(tiles);
