@@ -28,6 +28,8 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -356,6 +358,18 @@ void AssistedProjectWindow::closeEvent(QCloseEvent* event)
     }
     saveWindowGeometry();
     reject();
+}
+
+void AssistedProjectWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The grid was fitted while the map view had no size yet: fit it again
+    // once the view has its own.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] {
+            scene->fitToContents();
+            redrawScene();
+        });
 }
 
 void AssistedProjectWindow::keyPressEvent(QKeyEvent* event)

@@ -31,6 +31,10 @@
 
 #include <CoreRT/SceneTomography.h>
 
+#include <Framework/QtFwk/GLGraphicsView.h>
+
+#include <QGLWidget>
+#include <QScreen>
 #include <QTest>
 #include <QAction>
 #include <QCheckBox>
@@ -668,4 +672,36 @@ TEST(AssistedProjectWindow, StartSurveyAGridSwathAndItsReview)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(reviewBoxes.take().isEmpty());
     delete reviewAlive.data();
+}
+
+// The window opens with its grid across the map view, not shrunk to the size
+// the view had before it was shown.
+TEST(AssistedProjectWindow, TheGridFillsTheMapViewWhenShown)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    spin(300);
+    auto* view = window.findChild<QtFwk::GLGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    view->viewport()->repaint();
+    const QImage frame = view->glWidget()->grabFrameBuffer();
+    if (qEnvironmentVariableIsSet("ASSISTED_SCREENSHOT"))
+        window.screen()->grabWindow(0).save(qEnvironmentVariable("ASSISTED_SCREENSHOT"));
+    // The grid's lines are dark blue over the light sky-blue background.
+    int left = frame.width(), right = -1;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb c = frame.pixel(x, y);
+            if (qBlue(c) > 90 && qRed(c) < 70 && qGreen(c) < 70) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GE(right, left) << "no grid line drawn";
+    EXPECT_GT(right - left, frame.width() * 6 / 10) << "grid from " << left << " to " << right << " of " << frame.width();
 }

@@ -5,22 +5,32 @@
 #include "AcquisitionTestSupport.h"
 #include "AcquisitionWindow.h"
 #include "ProgramRun.h"
+#include "ReviewWindow.h"
+#include "ScandorMainWindow.h"
+#include "TargetDialogAnswer.h"
 #include "ViewControlWidget.h"
 
 #include <CoreRT/Application.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>
-#include <CoreRT/Scene.h>
+#include <CoreRT/MarkerManager.h>
+#include <CoreRT/ProjectReview.h>
+#include <CoreRT/SceneBScan.h>
+#include <CoreRT/Scrollbar.h>
+#include <CoreRT/Target.h>
+#include <CoreRT/TargetManager.h>
 #include <CoreRT/ToggleButtonWidget.h>
 
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/Tomography.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 #include <RadarSimulator/SimulatedUnit.h>
+#include <TestSupport/FileDialogAnswer.h>
 
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QGLWidget>
 #include <QGroupBox>
 #include <QImage>
@@ -28,6 +38,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -43,12 +54,38 @@ using namespace AcquisitionTest;
 
 namespace {
 
-QImage frameOf(Scandor::AcquisitionWindow& window, const QString& title)
+QtFwk::GLGraphicsView* viewOf(Scandor::AcquisitionWindow& window, const QString& title)
 {
     for (const auto& view : window.views())
         if (view.title == title)
-            return view.frame->findChild<QtFwk::GLGraphicsView*>()->glWidget()->grabFrameBuffer();
-    return QImage();
+            return view.frame->findChild<QtFwk::GLGraphicsView*>();
+    return nullptr;
+}
+
+QImage frameOf(Scandor::AcquisitionWindow& window, const QString& title)
+{
+    QtFwk::GLGraphicsView* view = viewOf(window, title);
+    return view ? view->glWidget()->grabFrameBuffer() : QImage();
+}
+
+// Pointer events on a graphics view's viewport, at its pixels (top left).
+void sendMouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// The operator drags the B-scan's scroll-bar thumb from `from` to `to`
+// (pixels along the bar, the bar's left end at 0).
+void dragThumb(QtFwk::GLGraphicsView* view, int from, int to)
+{
+    QWidget* viewport = view->viewport();
+    const int y = viewport->height() - 9;
+    sendMouse(viewport, QEvent::MouseMove, QPoint(from, y), Qt::NoButton, Qt::NoButton);
+    sendMouse(viewport, QEvent::MouseButtonPress, QPoint(from, y), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, QPoint((from + to) / 2, y), Qt::NoButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, QPoint(to, y), Qt::NoButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, QPoint(to, y), Qt::LeftButton, Qt::NoButton);
 }
 
 double pixelDistance(QRgb a, QRgb b)
@@ -94,6 +131,10 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     QTemporaryDir surveys;
     const QString folder = surveys.path() + QStringLiteral("/Survey_A");
     CoreRT::ProjectAcquisition* project = newProject(configuration, folder);
+    // The radar's configuration beside the data, as the new-survey road
+    // leaves it for the review.
+    ASSERT_TRUE(application.saveRadarConfiguration((folder + QStringLiteral("/Data/")).toStdWString(),
+                                                   configuration, true));
     ASSERT_TRUE(programRadar(project, 20000)) << project->errorMessage();
 
     QWidget previous;
@@ -114,8 +155,28 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     button->click();
     ASSERT_TRUE(project->isAcquisitionRunning());
     QDeadlineTimer walk(seconds * 1000);
-    while (!walk.hasExpired() && boxes.seen.isEmpty() && project->isAcquisitionRunning())
+    QDeadlineTimer halfway(seconds * 500);
+    bool placed = false;
+    while (!walk.hasExpired() && boxes.seen.isEmpty() && project->isAcquisitionRunning()) {
         spin(200);
+        if (placed || !halfway.hasExpired())
+            continue;
+        // Halfway, a target picked on the shallow B-scan, its velocity
+        // fitted in the dialog.
+        placed = true;
+        boxes.dialog = [](QDialog* dialog) { return answerTargetDialog(dialog, QStringLiteral("Pipe"), 10.5); };
+        window->findChild<QToolButton*>(QStringLiteral("toolButtonMarker"))->setChecked(true);
+        QWidget* viewport = viewOf(*window, QStringLiteral("Shallow"))->viewport();
+        const QPoint at(viewport->width() / 2, viewport->height() / 2);
+        sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    EXPECT_EQ(boxes.dialogs.size(), 1) << "the target dialog";
+    ASSERT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    const CoreRT::Target* placedTarget = CoreRT::TargetManager::targets().begin()->second;
+    ASSERT_EQ(placedTarget->markers().size(), 1u);
+    const double targetAt = placedTarget->markers().front()->tCoord();
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(project->isAcquisitionRunning()) << "stopped before " << seconds << " s";
 
@@ -197,4 +258,77 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     window->close();
     spin(200);
     EXPECT_FALSE(alive);
+
+    // Opened from the main window as the operator does: the target at the
+    // velocity fitted for it, and the B-scan scrolled to it.
+    boxes.take();  // the closing window's word that all was saved
+    CoreRT::TargetManager::reset();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    Scandor::ScandorMainWindow main(nullptr, Qt::WindowFlags());
+    main.show();
+    boxes.dialog = [&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files)
+            return false;
+        TestSupport::chooseInFileDialog(files, svy.fileName());
+        dialog->accept();
+        return true;
+    };
+    main.openProject();
+    Scandor::ReviewWindow* review = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Scandor::ReviewWindow*>(widget))
+            review = found;
+    ASSERT_NE(review, nullptr);
+    const QStringList opening = boxes.take();
+    EXPECT_TRUE(opening.isEmpty()) << opening.join(QLatin1Char('\n')).toStdString();
+    spin(500);
+    EXPECT_NEAR(review->project()->data()->propagationVelocity().asM_S(), 1.05e8, 1e4);
+    ASSERT_EQ(CoreRT::TargetManager::targets().size(), 1u);
+    const CoreRT::Target* reviewed = CoreRT::TargetManager::targets().begin()->second;
+    EXPECT_EQ(reviewed->name(), L"Pipe");
+    ASSERT_EQ(reviewed->markers().size(), 1u);
+    EXPECT_NEAR(reviewed->markers().front()->tCoord(), targetAt, 0.01);
+
+    CoreRT::SceneBScan* shallowReview = nullptr;
+    for (const auto& view : review->views())
+        if (view.second.name == QLatin1String("Shallow"))
+            shallowReview = dynamic_cast<CoreRT::SceneBScan*>(view.second.viewControl->scene);
+    ASSERT_NE(shallowReview, nullptr);
+    CoreRT::Scrollbar* bar = shallowReview->scrollbar();
+    ASSERT_NE(bar, nullptr);
+    QtFwk::GLGraphicsView* reviewView = nullptr;
+    for (QtFwk::GLGraphicsView* candidate : review->findChildren<QtFwk::GLGraphicsView*>())
+        if (candidate->scene() == shallowReview)
+            reviewView = candidate;
+    ASSERT_NE(reviewView, nullptr);
+    CoreRT::ProjectData* reviewData = review->project()->data();
+    const auto shows = [&](double t) { return reviewData->minPosition() <= t && t <= reviewData->maxPosition(); };
+    std::cout << "review opens on " << reviewData->minPosition() << " to " << reviewData->maxPosition()
+              << " m of " << bar->range().first << " to " << bar->range().second << " m; the target at " << targetAt
+              << " m" << std::endl;
+    EXPECT_LT(reviewData->maxPosition() - reviewData->minPosition(), bar->range().second - bar->range().first)
+        << "a minute's swath at one trace a pixel is longer than the view";
+    // The thumb's centre dragged to the target's place along the bar.
+    const int length = static_cast<int>(bar->boundingRect().width());
+    const auto toPixels = [&](double t) {
+        return static_cast<int>(std::lround((t - bar->range().first) / (bar->range().second - bar->range().first) * length));
+    };
+    // First away from the target, to the far end of the swath.
+    const double farEnd = targetAt - bar->range().first > bar->range().second - targetAt ? bar->range().first
+                                                                                        : bar->range().second;
+    dragThumb(reviewView, toPixels(bar->rangePosition()), toPixels(farEnd));
+    spin(200);
+    EXPECT_FALSE(shows(targetAt)) << reviewData->minPosition() << " to " << reviewData->maxPosition();
+    const QImage away = reviewView->glWidget()->grabFrameBuffer();
+    dragThumb(reviewView, toPixels(bar->rangePosition()), toPixels(targetAt));
+    spin(200);
+    EXPECT_TRUE(shows(targetAt)) << reviewData->minPosition() << " to " << reviewData->maxPosition();
+    EXPECT_NEAR(bar->rangePosition(), targetAt, 0.05 * (bar->range().second - bar->range().first));
+    const QImage there = reviewView->glWidget()->grabFrameBuffer();
+    EXPECT_NE(away, there) << "the picture moved with the thumb";
+    if (!shot.isEmpty())
+        review->screen()->grabWindow(0).save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-review.png")));
+    review->close();
+    spin(200);
 }

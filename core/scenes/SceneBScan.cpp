@@ -312,8 +312,7 @@ void SceneBScan::adjustScrollbar(double start, double end, bool force)
         const bool held = bar->isManualPosition() || bar->isDragging();
         const AppSteward::ChannelData* c = channelData();
         const double span = c ? static_cast<double>(c->tMax()) - c->tMin() : 0.0;
-        const double visible = pixelsToMeters(static_cast<int>(_dataArea.max.x)) -
-                               pixelsToMeters(static_cast<int>(_dataArea.min.x));
+        const double visible = visibleLength();
         bar->enable(visible > 0.0 && visible < span);
         bar->setRange(_dataStart, _dataEnd);
         if (!force && held)
@@ -325,6 +324,17 @@ void SceneBScan::adjustScrollbar(double start, double end, bool force)
         _project->data()->setPositionRange(start, end);
     if (Scrollbar* bar = scrollbar())
         bar->setCurrentRange(start, end);
+}
+
+double SceneBScan::visibleLength() const
+{
+    const AppSteward::ChannelData* c = channelData();
+    const double dx = c ? static_cast<double>(c->sweepSize()) : 0.0;
+    // Nothing shown yet: the renderer has no trace spacing.
+    if (!_data || !(_data->sweepXSize() > 0.0) || !(dx > 0.0))
+        return 0.0;
+    const int pixels = static_cast<int>(_dataArea.max.x) - static_cast<int>(_dataArea.min.x);
+    return roundCentimetres(pixels * dx / renderer()->zoom());
 }
 
 void SceneBScan::updateData(bool full)
@@ -460,8 +470,7 @@ void SceneBScan::requestZoomedData()
     if (!c)
         return;
     if (renderer()->zoom() <= 1.0) {
-        const double visible = pixelsToMeters(static_cast<int>(_dataArea.max.x)) -
-                               pixelsToMeters(static_cast<int>(_dataArea.min.x));
+        const double visible = visibleLength();
         const Scrollbar* bar = scrollbar();
         const double centre = bar && bar->isManualPosition() ? bar->rangePosition() : 0.0;
         const double tMin = c->tMin();

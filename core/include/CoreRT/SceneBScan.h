@@ -179,6 +179,9 @@ private:
     // These run with the scene lock held.
     void adjustRects();
     void adjustScrollbar(double start, double end, bool force);
+    // The length the data area shows at one recorded trace a pixel: a
+    // thinned page must not count as showing the whole swath.
+    double visibleLength() const;
     void adjustPanPoint();
     void requestZoomedData();
     void resetRange();

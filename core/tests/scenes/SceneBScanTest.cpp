@@ -298,6 +298,41 @@ TEST_F(BScanScene, ReviewOpensOnTheKeptRangeOrTheFirstPageAndScrolls)
     EXPECT_DOUBLE_EQ(v.scene.rangeStart(), 2.0);
     EXPECT_DOUBLE_EQ(v.scene.rangeEnd(), 4.0);
     EXPECT_DOUBLE_EQ(bar->currentRange().first, 2.0);
+
+    // A kept range over the whole swath shows a thinned page. The bar still
+    // shows a thumb the user can drag: a page of thinned traces is not the
+    // whole swath at one trace a pixel.
+    review.data()->setPositionRange(tMin, channel->tMax());
+    v.scene.loadData();
+    EXPECT_DOUBLE_EQ(v.scene.rangeStart(), tMin);
+    v.view.resize(349, 600);
+    QTest::qWait(50);
+    const double shown = v.scene.rangeEnd() - v.scene.rangeStart();
+    EXPECT_NEAR(shown, channel->sweepSize() * 301, 0.05) << "one trace a pixel after the resize";
+    const auto thumbPixels = [&] {
+        const QImage frame = v.grab();
+        std::vector<int> xs;
+        for (int x = 0; x < frame.width(); ++x)
+            if (v.at(frame, x, 9) == QColor(127, 183, 254))
+                xs.push_back(x);
+        return xs;
+    };
+    const std::vector<int> thumb = thumbPixels();
+    ASSERT_FALSE(thumb.empty()) << "no thumb in the scroll-bar strip";
+    const int grip = (thumb.front() + thumb.back()) / 2;
+    QObject::connect(bar, &Scrollbar::rangeChanged, &v.scene, &CoreRT::SceneBScan::onRangeChanged);
+    const double startBefore = v.scene.rangeStart();
+    const int towards = grip < 150 ? 100 : -100;
+    v.move(grip, 9);
+    v.press(grip, 9);
+    v.move(grip + towards / 2, 9, Qt::LeftButton);
+    v.move(grip + towards, 9, Qt::LeftButton);
+    v.release(grip + towards, 9);
+    EXPECT_GT(std::abs(v.scene.rangeStart() - startBefore), 1.0) << "dragged by a third of the bar";
+    EXPECT_NEAR(v.scene.rangeEnd() - v.scene.rangeStart(), shown, 0.05);
+    const std::vector<int> moved = thumbPixels();
+    ASSERT_FALSE(moved.empty());
+    EXPECT_NEAR((moved.front() + moved.back()) / 2, grip + towards, 4);
 }
 
 TEST(BScanLive, FollowsTheNewestDataUntilTheScrollBarIsDraggedAwayAndScrollsBothViews)
