@@ -17,6 +17,7 @@
 #include "HandleSupport.h"
 #include "Shape2DImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -371,6 +372,78 @@ std::vector<Point2D> Shape2D::intersect(const Curve2D& curve) const
   for (const Curve2D& c : impl.boundary)
     appendNew(result, c.intersect(curve, false));
   return result;
+}
+
+std::vector<Shape2D> Shape2D::split(const Line2D& line) const
+{
+  std::vector<Curve2D> edges;
+  for (const Curve2D& c : record().boundary)
+    if (c.isPolyLine())
+      for (const Segment2D& s : c.toPolyLine().getSegments())
+        edges.emplace_back(s);
+    else
+      edges.push_back(c);
+  std::vector<Curve2D> onLine, pieces;
+  std::vector<Point2D> met;
+  std::vector<double> parameters;
+  for (const Curve2D& e : edges) {
+    if (e.isLyingOn(line)) {
+      onLine.push_back(e);
+      pieces.push_back(e);
+      continue;
+    }
+    std::vector<Point2D> cuts;
+    for (const Point2D& p : e.intersect(line)) {
+      bool seen = false;
+      for (const Point2D& q : met)
+        seen = seen || q.equals(p);
+      if (seen)
+        continue;
+      met.push_back(p);
+      parameters.push_back(line.parameterAt(p));
+      cuts.push_back(p);
+    }
+    if (cuts.empty()) {
+      pieces.push_back(e);
+    } else {
+      for (const Curve2D& piece : e.split(cuts))
+        pieces.push_back(piece);
+    }
+  }
+  std::sort(parameters.begin(), parameters.end());
+  parameters.erase(std::unique(parameters.begin(), parameters.end()), parameters.end());
+  std::vector<Curve2D> chords;
+  for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
+    const Curve2D chord(makeSegment(line.pointFromOrigin(parameters[i]), line.pointFromOrigin(parameters[i + 1])));
+    const Point2D middle = chord.midPoint();
+    bool onBoundary = false;
+    for (const Curve2D& c : onLine)
+      if ((c.implementation() && c.implementation() == chord.implementation()) || c.equals(chord) ||
+          c.contains(middle)) {
+        onBoundary = true;
+        break;
+      }
+    // One copy for the shape on each side of it.
+    if (!onBoundary && contains(middle)) {
+      chords.push_back(chord);
+      chords.push_back(chord);
+    }
+  }
+  pieces.insert(pieces.end(), chords.begin(), chords.end());
+  return reconstructBoundaries(pieces, true);
+}
+
+std::vector<Shape2D> Shape2D::trim(const Line2D& line, bool keepRight) const
+{
+  record();
+  std::vector<Shape2D> kept;
+  for (const Shape2D& piece : split(line)) {
+    const int side = line.getPointSide(piece.centerPoint());
+    if ((!keepRight && side == -1) || (keepRight && side == 1))
+      continue;
+    kept.push_back(piece);
+  }
+  return kept;
 }
 
 std::pair<Point2D, Point2D> Shape2D::projectOnCurve(const Curve2D& curve, Point2D& a, Point2D& b) const

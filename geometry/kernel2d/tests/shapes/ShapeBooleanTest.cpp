@@ -217,3 +217,41 @@ TEST(ShapeReconstruction, DanglingCurvesAndFigureEight)
   ASSERT_EQ(disc.size(), 1u);
   EXPECT_TRUE(disc[0].isCircle());
 }
+
+TEST(ShapeSplit, SplitAndTrimKeepTheArea)
+{
+  const Shape2D unit(points(square(0, 0, 1)), true, false);
+  const Line2D up = makeLine(pt(0.5, -1), pt(0.5, 2));
+  const std::vector<Shape2D> halves = unit.split(up);
+  ASSERT_EQ(halves.size(), 2u);
+  EXPECT_NEAR(area(halves[0]), 0.5, 1e-12);
+  EXPECT_NEAR(area(halves[1]), 0.5, 1e-12);
+  const std::vector<Shape2D> left = unit.trim(up, false), right = unit.trim(up, true);
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(right.size(), 1u);
+  EXPECT_LT(left[0].centerPoint().coord().x, 0.5);
+  EXPECT_GT(right[0].centerPoint().coord().x, 0.5);
+
+  // Along a side, and missing the shape: the square itself.
+  const std::vector<Shape2D> along = unit.split(makeLine(pt(-1, 0), pt(2, 0)));
+  ASSERT_EQ(along.size(), 1u);
+  EXPECT_NEAR(area(along[0]), 1.0, 1e-12);
+  EXPECT_EQ(unit.split(makeLine(pt(5, 0), pt(5, 1))).size(), 1u);
+
+  // Through both arms of a U: three shapes, no chord across the gap.
+  const std::vector<XY> u = {{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 10}, {0, 10}};
+  const Shape2D shapeU(points(u), true, false);
+  const std::vector<Shape2D> parts = shapeU.split(makeLine(pt(-1, 5), pt(11, 5)));
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_NEAR(area(parts), bg::area(bgPolygon(u)), 1e-9);
+  EXPECT_NEAR(area(shapeU.trim(makeLine(pt(-1, 5), pt(11, 5)), false)), 2 * 3 * 5, 1e-9);
+
+  // Through an arched side.
+  const Shape2D arched({seg(0, 10, 0, 0), seg(0, 0, 10, 0), seg(10, 0, 10, 10),
+                        Curve2D(makeArc(pt(10, 10), pt(5, 15), pt(0, 10)))},
+                       true, false);
+  const std::vector<Shape2D> pieces = arched.split(makeLine(pt(4, -1), pt(4, 20)));
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(area(pieces), 100 + M_PI * 12.5, 1e-3);
+  EXPECT_THROW(Shape2D().split(up), X::InvalidGeometry);
+}

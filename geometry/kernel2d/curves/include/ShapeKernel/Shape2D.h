@@ -177,6 +177,12 @@ public:
   // Boundary to boundary; a shape inside the other is not at distance 0.
   double distance(const Shape2D& other, Point2D& onThis, Point2D& onOther) const;
 
+  // The shapes the line cuts this one into (this one alone when it misses).
+  std::vector<Shape2D> split(const Line2D& line) const;
+  // The pieces of split on one side: keepRight drops the left ones, and the
+  // other way round; pieces centred on the line stay.
+  std::vector<Shape2D> trim(const Line2D& line, bool keepRight) const;
+
   // Attaches to this handle a polygon of the boundary within the chord tolerance:
   // points farther than that from the boundary are then decided by the polygon.
   void breakShape(double tolerance);
