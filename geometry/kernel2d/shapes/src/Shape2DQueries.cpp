@@ -446,6 +446,92 @@ std::vector<Shape2D> Shape2D::trim(const Line2D& line, bool keepRight) const
   return kept;
 }
 
+int Shape2D::numberOfOutCorners(const Shape2D& other) const
+{
+  record();
+  int count = 0;
+  for (const Curve2D& c : other.record().boundary)
+    if (!contains(c.startPoint()))
+      ++count;
+  return count;
+}
+
+bool Shape2D::furthestIntersectionPoint(const Line2D& line, std::pair<Point2D, Point2D>& ends) const
+{
+  std::vector<Point2D> points;
+  for (const Curve2D& c : record().boundary) {
+    try {
+      const std::vector<Point2D> found = c.intersect(line);
+      points.insert(points.end(), found.begin(), found.end());
+    } catch (const QRN::EXCEPTION::Superposition&) {
+      for (const Point2D& p : {c.startPoint(), c.endPoint(), c.midPoint()})
+        if (line.contains(p))
+          points.push_back(p);
+    }
+  }
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  int improvements = 0;
+  for (const Point2D& x : points) {
+    const double t = line.parameterAt(x);
+    if (t < lo) {
+      lo = t;
+      ends.first = x;
+      ++improvements;
+    }
+    if (t > hi) {
+      hi = t;
+      ends.second = x;
+      ++improvements;
+    }
+  }
+  return improvements > 2;
+}
+
+std::pair<Point2D, Point2D> Shape2D::getFarestPointsAlongSingleDirectionFromGivenPoint(const Point2D& p) const
+{
+  const std::vector<Curve2D>& boundary = record().boundary;
+  double distance = 0.0, parameter = 0.0;
+  int k = 0;
+  const Point2D q = projectPointOnBoundary(p, distance, k, parameter);
+  const int n = static_cast<int>(boundary.size());
+  const Curve2D& curve = boundary[static_cast<std::size_t>(k)];
+  Line2D forward, backward;
+  if (q.equals(curve.startPoint())) {
+    forward = curve.tangent(0.0);
+    backward = boundary[static_cast<std::size_t>((k - 1 + n) % n)].inverse().tangent(0.0);
+  } else if (q.equals(curve.endPoint())) {
+    forward = boundary[static_cast<std::size_t>((k + 1) % n)].tangent(0.0);
+    backward = curve.inverse().tangent(0.0);
+  } else {
+    forward = curve.tangent(parameter);
+    backward = curve.inverse().tangent(q);
+  }
+  std::vector<Point2D> candidates = {q};
+  for (const Curve2D& c : boundary) {
+    if (c.isPolyLine()) {
+      const std::vector<Point2D> vertices = c.toPolyLine().getPoints();
+      candidates.insert(candidates.end(), vertices.begin(), vertices.end());
+    } else {
+      candidates.push_back(c.startPoint());
+      candidates.push_back(c.endPoint());
+    }
+  }
+  const auto farthest = [&](const Line2D& line) {
+    double best = -std::numeric_limits<double>::infinity();
+    Point2D found;
+    for (const Point2D& x : candidates)
+      if (line.contains(x)) {
+        const double t = line.parameterAt(x);
+        if (t > best) {
+          best = t;
+          found = x;
+        }
+      }
+    return found;
+  };
+  return {farthest(forward), farthest(backward)};
+}
+
 std::pair<Point2D, Point2D> Shape2D::projectOnCurve(const Curve2D& curve, Point2D& a, Point2D& b) const
 {
   const Shape2DImpl& impl = record();

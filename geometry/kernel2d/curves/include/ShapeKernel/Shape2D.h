@@ -183,6 +183,19 @@ public:
   // other way round; pieces centred on the line stay.
   std::vector<Shape2D> trim(const Line2D& line, bool keepRight) const;
 
+  // Extent queries. The narrowest cone from the point (band along the line)
+  // holding the boundary, by its bounding points.
+  std::vector<Point2D> minimalCone(const Point2D& apex) const;
+  std::vector<Point2D> minimalCone(const Line2D& line) const;
+  // The boundary curves of other whose start point this shape does not contain.
+  int numberOfOutCorners(const Shape2D& other) const;
+  // The boundary's first and last meetings along the line; false when they do
+  // not differ.
+  bool furthestIntersectionPoint(const Line2D& line, std::pair<Point2D, Point2D>& ends) const;
+  // The far ends (forward, backward) of the straight boundary stretch through
+  // the projection of p.
+  std::pair<Point2D, Point2D> getFarestPointsAlongSingleDirectionFromGivenPoint(const Point2D& p) const;
+
   // Attaches to this handle a polygon of the boundary within the chord tolerance:
   // points farther than that from the boundary are then decided by the polygon.
   void breakShape(double tolerance);
