@@ -297,3 +297,23 @@ TEST(ShapeIntersections, LinesRaysAndCurves)
   EXPECT_EQ(unit.intersect(seg(-1, 0.5, 0.5, 0.5)).size(), 1u);
   EXPECT_THROW(unit.intersect(seg(-1, 0, 2, 0)), X::Superposition);
 }
+
+TEST(ShapeContainment, SharedBodiesOnTheL)
+{
+  const Shape2D ell(points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), true, false);
+  // A line across the notch: inside, outside over the notch, inside again.
+  const std::vector<Curve2D> across = {seg(-1, 1.5, 3, 1.5)};
+  double inside = 0.0, outside = 0.0;
+  for (const Curve2D& c : ell.getInternalCurve(across))
+    inside += c.length();
+  for (const Curve2D& c : ell.getExternalCurve(across))
+    outside += c.length();
+  EXPECT_NEAR(inside, 1.0, 1e-12);
+  EXPECT_NEAR(outside, 3.0, 1e-12);
+  // The notch's far corner to the unit square beyond it.
+  const Shape2D beyond(points(square(3, 3, 1)), true, false);
+  const std::pair<Point2D, Point2D> near = ell.nearestPoint(beyond);
+  EXPECT_TRUE(near.first.equals(pt(1, 2)) || near.first.equals(pt(2, 1)));
+  EXPECT_TRUE(near.second.equals(pt(3, 3)));
+  EXPECT_NEAR(ell.distance(beyond), std::sqrt(5.0), 1e-12);
+}
