@@ -7,6 +7,7 @@
 
 #include "ShapeTestSupport.h"
 
+#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 
 using namespace ShapeTestSupport;
@@ -105,6 +107,28 @@ void expectAgrees(const std::string& what, const std::vector<Shape2D>& got, cons
   }
 }
 
+// GEOS's area of the operation on the same reference polygons.
+double geosArea(const BgPolygon& a, const BgPolygon& b, int op)
+{
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSWKTReader* reader = GEOSWKTReader_create_r(h);
+  std::ostringstream wa, wb;
+  wa.precision(17);
+  wb.precision(17);
+  wa << bg::wkt(a);
+  wb << bg::wkt(b);
+  GEOSGeometry* ga = GEOSWKTReader_read_r(h, reader, wa.str().c_str());
+  GEOSGeometry* gb = GEOSWKTReader_read_r(h, reader, wb.str().c_str());
+  GEOSGeometry* r = op == 0 ? GEOSUnion_r(h, ga, gb) : op == 1 ? GEOSIntersection_r(h, ga, gb) : GEOSDifference_r(h, ga, gb);
+  double result = -1.0;
+  GEOSArea_r(h, r, &result);
+  for (GEOSGeometry* g : {ga, gb, r})
+    GEOSGeom_destroy_r(h, g);
+  GEOSWKTReader_destroy_r(h, reader);
+  GEOS_finish_r(h);
+  return result;
+}
+
 }  // namespace
 
 TEST(ShapeBooleans, PairsAgainstBoostGeometry)
@@ -116,6 +140,10 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
     bg::union_(p.ra, p.rb, u);
     bg::intersection(p.ra, p.rb, i);
     bg::difference(p.ra, p.rb, d);
+    // The two references agree before they judge.
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 0), bg::area(u), 1e-9);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 1), bg::area(i), 1e-9);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 2), bg::area(d), 1e-9);
 
     const auto run = [&](const char* what, const std::function<std::vector<Shape2D>()>& op, const BgMulti& reference) {
       try {
