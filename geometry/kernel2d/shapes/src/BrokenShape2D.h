@@ -35,6 +35,7 @@ public:
   const TolerantPointSet& convexVertices() const { return m_convexVertices; }
   const TolerantPointSet& concaveVertices() const { return m_concaveVertices; }
   const PolyLine2D& polyline() const { return m_polyline; }
+  double tolerance() const { return m_tolerance; }
 
 private:
   bool initialize(const std::vector<Curve2D>& curves, double tolerance);

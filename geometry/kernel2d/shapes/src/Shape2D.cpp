@@ -139,31 +139,6 @@ std::vector<Point2D> Shape2D::specialPoints() const
   return points;
 }
 
-bool Shape2D::contains(const Point2D&) const
-{
-  notYet(*this, L"contains");
-}
-
-std::pair<Point2D, Point2D> Shape2D::projectOnCurve(const Curve2D&, Point2D&, Point2D&) const
-{
-  notYet(*this, L"projectOnCurve");
-}
-
-std::vector<Point2D> Shape2D::intersect(const Curve2D&) const
-{
-  notYet(*this, L"intersect");
-}
-
-std::vector<Point2D> Shape2D::intersect(const Line2D&) const
-{
-  notYet(*this, L"intersect");
-}
-
-std::vector<Point2D> Shape2D::rayIntersect(const Line2D&) const
-{
-  notYet(*this, L"rayIntersect");
-}
-
 Shape2D Shape2D::translate(const Line2D&, double) const
 {
   notYet(*this, L"translate");
@@ -172,21 +147,6 @@ Shape2D Shape2D::translate(const Line2D&, double) const
 Shape2D Shape2D::rotate(const Point2D&, double) const
 {
   notYet(*this, L"rotate");
-}
-
-double Shape2D::distance(const Curve2D&, Point2D&, Point2D&) const
-{
-  notYet(*this, L"distance");
-}
-
-double Shape2D::distance(const Point2D&, Point2D&) const
-{
-  notYet(*this, L"distance");
-}
-
-Point2D Shape2D::nearestPoint(const Curve2D&, Point2D&) const
-{
-  notYet(*this, L"nearestPoint");
 }
 
 const Shape2D& Shape2D::shape() const

@@ -173,10 +173,10 @@ TEST(ShapeConstruction, CopiesShareTheRecord)
   // The members still to come say which they are; an invalid shape says so first.
   EXPECT_THROW(Shape2D().contains(pt(0, 0)), X::InvalidGeometry);
   try {
-    a.contains(pt(0.5, 0.5));
+    a.translate(makeLine(pt(0, 0), pt(1, 0)), 1.0);
     FAIL();
   } catch (const X::NotImplemented& e) {
-    EXPECT_EQ(e.getMessageW(), L"Shape2D::contains");
+    EXPECT_EQ(e.getMessageW(), L"Shape2D::translate");
   }
 }
 

@@ -125,6 +125,7 @@ class SHAPEKERNEL_EXPORT Shape2D : public SimpleShape2D
 public:
   using SimpleShape2D::contains;
   using SimpleShape2D::distance;
+  using SimpleShape2D::equals;
   using SimpleShape2D::nearestPoint;
 
   Shape2D();
@@ -159,6 +160,46 @@ public:
   // The boundary point nearest to the curve; onCurve gets the curve's point.
   Point2D nearestPoint(const Curve2D& curve, Point2D& onCurve) const;
 
+  // Containment and equality of simple shapes.
+  // A ray test: InvalidIntersection when ten rays all graze a joint or a tangent.
+  bool containsDumb(const Point2D& p) const;
+  // Every curve's start and midpoint (each polyline segment's too) is contained.
+  bool contains(const Shape2D& other) const;
+  // The same boundary curves in any order.
+  bool equals(const Shape2D& other) const;
+  // The same boundary sample points (ends, and midpoints of the round curves).
+  bool equalsForTest(const Shape2D& other) const;
+
+  // The nearest boundary point with its distance, curve index and parameter.
+  Point2D projectPointOnBoundary(const Point2D& p, double& distance, int& index, double& parameter) const;
+  // The nearest point of the closed region (p itself when inside).
+  Point2D projectPoint(const Point2D& p, double& distance) const;
+  // Boundary to boundary; a shape inside the other is not at distance 0.
+  double distance(const Shape2D& other, Point2D& onThis, Point2D& onOther) const;
+
+  // The shapes the line cuts this one into (this one alone when it misses).
+  std::vector<Shape2D> split(const Line2D& line) const;
+  // The pieces of split on one side: keepRight drops the left ones, and the
+  // other way round; pieces centred on the line stay.
+  std::vector<Shape2D> trim(const Line2D& line, bool keepRight) const;
+
+  // Extent queries. The narrowest cone from the point (band along the line)
+  // holding the boundary, by its bounding points.
+  std::vector<Point2D> minimalCone(const Point2D& apex) const;
+  std::vector<Point2D> minimalCone(const Line2D& line) const;
+  // The boundary curves of other whose start point this shape does not contain.
+  int numberOfOutCorners(const Shape2D& other) const;
+  // The boundary's first and last meetings along the line; false when they do
+  // not differ.
+  bool furthestIntersectionPoint(const Line2D& line, std::pair<Point2D, Point2D>& ends) const;
+  // The far ends (forward, backward) of the straight boundary stretch through
+  // the projection of p.
+  std::pair<Point2D, Point2D> getFarestPointsAlongSingleDirectionFromGivenPoint(const Point2D& p) const;
+
+  // Attaches to this handle a polygon of the boundary within the chord tolerance:
+  // points farther than that from the boundary are then decided by the polygon.
+  void breakShape(double tolerance);
+
   // The loop is chained (curves running against it are reversed in place),
   // closed and, when asked, free of intersections away from its joints.
   static bool checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionCheck);
@@ -168,6 +209,10 @@ public:
 
 private:
   const Shape2D& shape() const override;
+  // The inside test with the nearest boundary point, its distance and curve index.
+  bool insideTest(const Point2D& p, Point2D& nearest, double& distance, int& index) const;
+  bool circleContains(const Point2D& p) const;
+  bool sideTest(const Point2D& p, const Point2D& q, int index, double parameter) const;
   // Validates and normalises the curves and replaces this handle's record; on a
   // failure the handle keeps its previous record.
   void initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck);

@@ -80,7 +80,9 @@ class SHAPEKERNEL_EXPORT Superposition : public GeometricException
 {
 public:
   explicit Superposition(const std::wstring& message = kSuperpositionMessage);
-  // Every thrower leaves it at -1; copies keep it.
+  // The index of the overlying part (a shape's boundary curve).
+  Superposition(const std::wstring& message, int value) : GeometricException(message), m_value(value) {}
+  // The curve throwers leave it at -1; copies keep it.
   int value() const { return m_value; }
 
 private:

@@ -86,5 +86,25 @@ struct SHAPEKERNEL_EXPORT BoundaryComponent2D
 
 SHAPEKERNEL_EXPORT std::vector<BoundaryComponent2D> getBoundaryLoops(const IShape2D& shape);
 
+// Union, intersection and difference of simple shapes: the labelled boundary
+// pieces closed into counter-clockwise loops. The NoEx forms return what they
+// find; the others throw when it is not one shape (not empty for the vectors).
+SHAPEKERNEL_EXPORT std::vector<Shape2D> unionShapeNoEx(const Shape2D& a, const Shape2D& b);
+SHAPEKERNEL_EXPORT std::vector<Shape2D> intersectNoEx(const Shape2D& a, const Shape2D& b);
+// InvalidGeometry when b would be a hole of the result, which a simple shape cannot hold.
+SHAPEKERNEL_EXPORT std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b);
+SHAPEKERNEL_EXPORT Shape2D unionShape(const Shape2D& a, const Shape2D& b);
+SHAPEKERNEL_EXPORT std::vector<Shape2D> intersect(const Shape2D& a, const Shape2D& b);
+SHAPEKERNEL_EXPORT std::vector<Shape2D> difference(const Shape2D& a, const Shape2D& b);
+// Overlapping shapes merged pairwise; disjoint ones stay apart in input order.
+SHAPEKERNEL_EXPORT std::vector<Shape2D> unionShape(const std::vector<Shape2D>& shapes);
+SHAPEKERNEL_EXPORT Shape2D unionInSingleShape(const std::vector<Shape2D>& shapes);
+// Closed loops out of curves meeting end to end; leftmost turns as far left as it
+// can at a junction (inner loops), otherwise as far right (outer loops). strict:
+// a dangling curve throws InvalidIntersection instead of being dropped.
+SHAPEKERNEL_EXPORT std::vector<Shape2D> reconstructBoundaries(const std::vector<Curve2D>& curves, bool leftmost);
+SHAPEKERNEL_EXPORT std::vector<Shape2D> reconstructBoundaries2(const std::vector<Curve2D>& curves, bool leftmost,
+                                                                bool strict);
+
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -1,0 +1,319 @@
+// The inside tests, equality, distances, projections and line intersections of
+// Shape2D, against Boost.Geometry on dense grids and on the tolerance band.
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include "ShapeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace ShapeTestSupport;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+const double tol = QRN::ShapeKernel::tolerance;
+
+// A square 0..10 whose top side is the half circle through (5, 15).
+Shape2D archedSquare()
+{
+  std::vector<Curve2D> curves = {seg(0, 10, 0, 0), seg(0, 0, 10, 0), seg(10, 0, 10, 10),
+                                 Curve2D(makeArc(pt(10, 10), pt(5, 15), pt(0, 10)))};
+  return Shape2D(curves, true, false);
+}
+
+std::vector<XY> archedSquareReference()
+{
+  std::vector<XY> corners = {{0, 0}, {10, 0}};
+  for (int i = 0; i <= 180; ++i) {
+    const double a = i * M_PI / 180.0;
+    corners.push_back({5 + 5 * std::cos(a), 10 + 5 * std::sin(a)});
+  }
+  return corners;
+}
+
+struct GridCase
+{
+  std::string name;
+  Shape2D shape;
+  BgPolygon reference;
+  double skip;  // the reference's own distance from the true boundary
+};
+
+std::vector<GridCase> gridCases()
+{
+  const std::vector<XY> l = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+  const std::vector<XY> u = {{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 10}, {0, 10}};
+  const std::vector<XY> comb = {{0, 0}, {10, 0}, {10, 10}, {9, 10}, {8, 2}, {7, 10}, {5, 10},
+                                {5, 2}, {4, 2}, {4, 10}, {2, 10}, {1, 1}, {0, 10}};
+  return {{"square", Shape2D(points(square(0, 0, 10)), true, false), bgPolygon(square(0, 0, 10)), 1e-5},
+          {"L", Shape2D(points(l), true, false), bgPolygon(l), 1e-5},
+          {"U", Shape2D(points(u), true, false), bgPolygon(u), 1e-5},
+          {"comb", Shape2D(points(comb), true, false), bgPolygon(comb), 1e-5},
+          {"arched", archedSquare(), bgPolygon(archedSquareReference()), 1e-3}};
+}
+
+// The outline as a line string: the distance to a ring is 0 inside it.
+bg::model::linestring<BgPoint> outline(const BgPolygon& polygon)
+{
+  return bg::model::linestring<BgPoint>(polygon.outer().begin(), polygon.outer().end());
+}
+
+}  // namespace
+
+TEST(ShapeContainment, GridAgainstCoveredBy)
+{
+  for (const GridCase& c : gridCases()) {
+    const Box2D box = c.shape.getBoundingBox();
+    const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+    const auto line = outline(c.reference);
+    int compared = 0;
+    for (int i = 0; i < 200; ++i)
+      for (int j = 0; j < 200; ++j) {
+        const double x = lo.x - 1 + (hi.x - lo.x + 2) * (i + 0.5) / 200.0;
+        const double y = lo.y - 1 + (hi.y - lo.y + 2) * (j + 0.5) / 200.0;
+        const BgPoint q(x, y);
+        if (bg::distance(q, line) < c.skip)
+          continue;
+        const bool expected = bg::covered_by(q, c.reference);
+        ASSERT_EQ(c.shape.contains(pt(x, y)), expected) << c.name << " at " << x << ", " << y;
+        ASSERT_EQ(c.shape.containsDumb(pt(x, y)), expected) << c.name << " at " << x << ", " << y;
+        ++compared;
+      }
+    EXPECT_GT(compared, 39000) << c.name;
+  }
+}
+
+TEST(ShapeContainment, ToleranceBand)
+{
+  const Shape2D unit(points(square(0, 0, 1)), true, false);
+  const Shape2D ell(points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), true, false);
+  const Shape2D disc({Curve2D(makeCircle(pt(0, 0), 10.0, true))}, true, false);
+  const Shape2D clockwise(points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), false, false);
+  const Shape2D oriented(points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), true, false);
+  const double d = 1.0 / std::sqrt(2.0);
+  struct Case
+  {
+    const char* name;
+    const Shape2D& shape;
+    Point2D p;
+    bool inside;
+  } cases[] = {
+    {"centre", unit, pt(0.5, 0.5), true},
+    {"outside the box", unit, pt(1.5, 1.5), false},
+    {"corner within the box margin", unit, pt(1 + 1e-7, 1 + 1e-7), true},
+    {"side +0.5 tol", unit, pt(1 + 0.5 * tol, 0.5), true},
+    {"side +2 tol", unit, pt(1 + 2 * tol, 0.5), false},
+    {"corner +0.5 tol", unit, pt(1 + 0.5 * tol * d, 1 + 0.5 * tol * d), true},
+    {"corner +2 tol", unit, pt(1 + 2 * tol * d, 1 + 2 * tol * d), false},
+    {"reflex bisector inside", ell, pt(0.9, 0.9), true},
+    {"reflex bisector outside", ell, pt(1.1, 1.1), false},
+    {"reflex corner itself", ell, pt(1, 1), true},
+    {"circle 10 - tol", disc, pt(10 - tol, 0), true},
+    {"circle 10 + 0.5 tol", disc, pt(10 + 0.5 * tol, 0), true},
+    {"circle 10 + 2 tol", disc, pt(0, 10 + 2 * tol), false},
+    {"orient false answers the complement", clockwise, pt(0.5, 0.5), false},
+    {"the same loop oriented", oriented, pt(0.5, 0.5), true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.shape.contains(c.p), c.inside) << c.name;
+}
+
+TEST(ShapeContainment, BrokenShapePaths)
+{
+  Shape2D arched = archedSquare();
+  const Shape2D exact = arched;
+  arched.breakShape(1.0);
+  // Far points by the polygon, near ones by the exact arc the segment came from.
+  const XY probes[] = {{5, 20}, {5, 7}, {-5, 5}, {15, 5}, {5, 15.5}, {5, 14.5}, {8.9, 13.9}, {-0.5, 5}, {0.5, 5}};
+  for (const XY& xy : probes)
+    EXPECT_EQ(arched.contains(pt(xy.first, xy.second)), exact.contains(pt(xy.first, xy.second)))
+      << xy.first << ", " << xy.second;
+  EXPECT_TRUE(arched.contains(pt(5, 14.5)));
+  EXPECT_FALSE(arched.contains(pt(5, 15.5)));
+  // Attached to this handle only; a close tolerance keeps the polygon.
+  arched.breakShape(1.0 + 1e-9);
+  double dist = 0.0;
+  EXPECT_TRUE(arched.projectPoint(pt(5, 20), dist).equals(pt(5, 15)));
+  EXPECT_NEAR(dist, 5.0, 1e-9);
+}
+
+TEST(ShapeContainment, RayTestTurnsAtVertices)
+{
+  // The first ray from (5, 5) aims at the last curve's start, a corner.
+  const Shape2D diamond(points({{5, 0}, {10, 5}, {5, 10}, {0, 5}}), true, false);
+  EXPECT_TRUE(diamond.containsDumb(pt(5, 5)));
+  EXPECT_TRUE(diamond.containsDumb(pt(5, 1)));
+  EXPECT_FALSE(diamond.containsDumb(pt(1, 1)));
+  EXPECT_TRUE(diamond.containsDumb(pt(5, 0)));
+}
+
+TEST(ShapeContainment, ShapeInShapeAndEquality)
+{
+  const Shape2D unit(points(square(0, 0, 1)), true, false);
+  const Shape2D other(points({{1, 1}, {0, 1}, {0, 0}, {1, 0}}), true, false);
+  std::vector<Point2D> eight;
+  for (const XY& c : std::vector<XY>{{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}, {0, 1}, {0, 0.5}})
+    eight.push_back(pt(c.first, c.second));
+  const Shape2D split(eight, true, false);
+  const Shape2D big(points(square(-1, -1, 3)), true, false);
+  const Shape2D ell(points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), true, false);
+  const Shape2D moved(points(square(0.5 * tol, 0, 1)), true, false);
+  const Shape2D shifted(points(square(1.0, 0, 1)), true, false);
+
+  EXPECT_TRUE(unit.contains(unit));
+  EXPECT_TRUE(big.contains(unit));
+  EXPECT_FALSE(unit.contains(big));
+  EXPECT_TRUE(ell.contains(unit));
+  EXPECT_FALSE(ell.contains(Shape2D(points(square(0.5, 0.5, 1)), true, false)));
+  // A polyline side is sampled segment by segment.
+  const Shape2D bar(points({{0, 0}, {2, 0}, {2, 0.5}, {0, 0.5}}), true, false);
+  EXPECT_TRUE(ell.contains(bar));
+
+  EXPECT_TRUE(unit.equals(other));
+  EXPECT_TRUE(unit.equals(moved));
+  EXPECT_FALSE(unit.equals(shifted));
+  EXPECT_FALSE(unit.equals(split));
+  EXPECT_TRUE(unit.equalsForTest(other));
+  EXPECT_TRUE(unit.equalsForTest(split) == false);
+  const Shape2D reversed(points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), false, false);
+  EXPECT_TRUE(unit.equals(reversed));
+  // The shared bodies on top: a curve in the L, superposition.
+  EXPECT_TRUE(ell.contains(seg(0.5, 0.5, 0.5, 1.5)));
+  EXPECT_FALSE(ell.contains(seg(0.5, 1.5, 1.5, 1.5)));
+  EXPECT_TRUE(ell.superpose(unit));
+  EXPECT_FALSE(ell.superpose(Shape2D(points(square(5, 5, 1)), true, false)));
+}
+
+TEST(ShapeContainment, InvalidShapes)
+{
+  const Shape2D empty;
+  const Shape2D unit(points(square(0, 0, 1)), true, false);
+  Point2D a, b;
+  double d = 0.0;
+  int i = 0;
+  EXPECT_THROW(empty.contains(pt(0, 0)), X::InvalidGeometry);
+  EXPECT_THROW(empty.containsDumb(pt(0, 0)), X::InvalidGeometry);
+  EXPECT_THROW(empty.contains(unit), X::InvalidGeometry);
+  EXPECT_THROW(unit.contains(empty), X::InvalidGeometry);
+  EXPECT_THROW(empty.equals(unit), X::InvalidGeometry);
+  EXPECT_THROW(empty.equalsForTest(unit), X::InvalidGeometry);
+  EXPECT_THROW(empty.distance(pt(0, 0), a), X::InvalidGeometry);
+  EXPECT_THROW(empty.distance(seg(0, 0, 1, 1), a, b), X::InvalidGeometry);
+  EXPECT_THROW(empty.projectPoint(pt(0, 0), d), X::InvalidGeometry);
+  EXPECT_THROW(empty.projectPointOnBoundary(pt(0, 0), d, i, d), X::InvalidGeometry);
+  EXPECT_THROW(empty.projectOnCurve(seg(0, 0, 1, 1), a, b), X::InvalidGeometry);
+  EXPECT_THROW(empty.nearestPoint(seg(0, 0, 1, 1), b), X::InvalidGeometry);
+  EXPECT_THROW(empty.intersect(makeLine(pt(0, 0), pt(1, 1))), X::InvalidGeometry);
+  EXPECT_THROW(empty.intersect(seg(0, 0, 1, 1)), X::InvalidGeometry);
+  EXPECT_THROW(Shape2D(empty).breakShape(1.0), X::InvalidGeometry);
+  EXPECT_TRUE(empty.specialPoints().empty());
+}
+
+TEST(ShapeDistances, PointsAgainstBoostDistance)
+{
+  const std::vector<XY> l = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+  const Shape2D shape(points(l), true, false);
+  const BgPolygon reference = bgPolygon(l);
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 40; ++j) {
+      const double x = -3 + 16.0 * (i + 0.5) / 40.0, y = -3 + 16.0 * (j + 0.5) / 40.0;
+      Point2D nearest;
+      const double d = shape.distance(pt(x, y), nearest);
+      ASSERT_NEAR(d, bg::distance(BgPoint(x, y), reference), 1e-9) << x << ", " << y;
+      ASSERT_NEAR(nearest.distance(pt(x, y)), d, 1e-9);
+      double boundaryDistance = 0.0, parameter = 0.0;
+      int index = -1;
+      const Point2D q = shape.projectPointOnBoundary(pt(x, y), boundaryDistance, index, parameter);
+      ASSERT_NEAR(boundaryDistance, bg::distance(BgPoint(x, y), outline(reference)), 1e-9);
+      ASSERT_TRUE(shape.getBoundary()[index].evaluateAt(parameter).equals(q));
+      double regionDistance = -1.0;
+      shape.projectPoint(pt(x, y), regionDistance);
+      ASSERT_NEAR(regionDistance, d, 1e-9);
+    }
+}
+
+TEST(ShapeDistances, CurvesAndShapes)
+{
+  const Shape2D unit(points(square(0, 0, 1)), true, false);
+  Point2D a, b;
+  // Cutting twice: the last intersection in boundary order.
+  EXPECT_EQ(unit.distance(seg(-1, 0.5, 2, 0.5), a, b), 0.0);
+  EXPECT_TRUE(a.equals(pt(0, 0.5)));
+  EXPECT_TRUE(b.equals(a));
+  EXPECT_EQ(unit.distance(seg(0.2, 0.2, 0.8, 0.7), a, b), 0.0);
+  EXPECT_TRUE(a.equals(pt(0.2, 0.2)));
+  EXPECT_NEAR(unit.distance(seg(3, -1, 3, 2), a, b), 2.0, 1e-12);
+  EXPECT_TRUE(a.equals(pt(1, a.coord().y)));
+  EXPECT_NEAR(b.coord().x, 3.0, 1e-12);
+  const Curve2D slanted = seg(2, 3, 4, 1);
+  EXPECT_NEAR(unit.distance(slanted, a, b), bg::distance(BgPoint(1, 1), bg::model::segment<BgPoint>({2, 3}, {4, 1})),
+              1e-9);
+  // Boundary to boundary, a shape inside the other included.
+  const Shape2D big(points(square(-2, -2, 5)), true, false);
+  EXPECT_NEAR(unit.distance(big, a, b), 2.0, 1e-12);
+  EXPECT_NEAR(a.distance(b), 2.0, 1e-12);
+
+  // The square projected onto the x axis, once segments project onto segments.
+  try {
+    Point2D s, t;
+    seg(-5, 0, 5, 0).projectCurve(seg(0, 0, 1, 0), s, t);
+  } catch (const X::NotImplemented&) {
+    GTEST_SKIP() << "segment onto segment projection is not built";
+  }
+  const auto span = unit.projectOnCurve(seg(-5, 0, 5, 0), a, b);
+  EXPECT_TRUE(span.first.equals(pt(0, 0)));
+  EXPECT_TRUE(span.second.equals(pt(1, 0)));
+  EXPECT_NEAR(a.coord().x, 0.0, 1e-12);
+  EXPECT_NEAR(b.coord().x, 1.0, 1e-12);
+  EXPECT_TRUE(unit.contains(a) && unit.contains(b));
+}
+
+TEST(ShapeIntersections, LinesRaysAndCurves)
+{
+  const Shape2D unit(points(square(0, 0, 1)), true, false);
+  const std::vector<Point2D> across = unit.intersect(makeLine(pt(0.5, 0.5), pt(2, 0.5)));
+  ASSERT_EQ(across.size(), 2u);
+  EXPECT_TRUE(across[0].equals(pt(1, 0.5)));
+  EXPECT_TRUE(across[1].equals(pt(0, 0.5)));
+  const std::vector<Point2D> ahead = unit.rayIntersect(makeLine(pt(0.5, 0.5), pt(2, 0.5)));
+  ASSERT_EQ(ahead.size(), 1u);
+  EXPECT_TRUE(ahead[0].equals(pt(1, 0.5)));
+  // Through a corner the point is met once.
+  EXPECT_EQ(unit.intersect(makeLine(pt(0, 0), pt(1, 1))).size(), 2u);
+  try {
+    unit.intersect(makeLine(pt(-1, 0), pt(2, 0)));
+    FAIL();
+  } catch (const X::Superposition& e) {
+    EXPECT_EQ(e.value(), 0);
+  }
+  EXPECT_TRUE(unit.intersect(seg(5, 5, 6, 6)).empty());
+  EXPECT_EQ(unit.intersect(seg(-1, 0.5, 0.5, 0.5)).size(), 1u);
+  EXPECT_THROW(unit.intersect(seg(-1, 0, 2, 0)), X::Superposition);
+}
+
+TEST(ShapeContainment, SharedBodiesOnTheL)
+{
+  const Shape2D ell(points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), true, false);
+  // A line across the notch: inside, outside over the notch, inside again.
+  const std::vector<Curve2D> across = {seg(-1, 1.5, 3, 1.5)};
+  double inside = 0.0, outside = 0.0;
+  for (const Curve2D& c : ell.getInternalCurve(across))
+    inside += c.length();
+  for (const Curve2D& c : ell.getExternalCurve(across))
+    outside += c.length();
+  EXPECT_NEAR(inside, 1.0, 1e-12);
+  EXPECT_NEAR(outside, 3.0, 1e-12);
+  // The notch's far corner to the unit square beyond it.
+  const Shape2D beyond(points(square(3, 3, 1)), true, false);
+  const std::pair<Point2D, Point2D> near = ell.nearestPoint(beyond);
+  EXPECT_TRUE(near.first.equals(pt(1, 2)) || near.first.equals(pt(2, 1)));
+  EXPECT_TRUE(near.second.equals(pt(3, 3)));
+  EXPECT_NEAR(ell.distance(beyond), std::sqrt(5.0), 1e-12);
+}
