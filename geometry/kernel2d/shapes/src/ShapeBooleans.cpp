@@ -244,18 +244,24 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
   const std::vector<Shape2D> loops = reconstructBoundaries(kept, true);
   if (loops.size() < 2)
     return loops;
-  // A loop nested in another is a hole: dropping it would lose it silently.
-  for (std::size_t i = 0; i < loops.size(); ++i)
-    for (std::size_t j = 0; j < loops.size(); ++j) {
+  // A simple shape has no hole: a loop lying inside another result is left
+  // out, so a minus a shape strictly inside it is a alone (complex shapes
+  // keep holes). The others keep their order.
+  std::vector<Shape2D> kept2;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    bool nested = false;
+    for (std::size_t j = 0; j < loops.size() && !nested; ++j) {
       if (i == j)
         continue;
       bool inside = true;
       for (const Curve2D& c : loops[i].getBoundary())
         inside = inside && loops[j].contains(c.startPoint());
-      if (inside)
-        throw QRN::EXCEPTION::InvalidGeometry(L"Invalid geometric object: the difference has a hole, use makeDifference");
+      nested = inside;
     }
-  return loops;
+    if (!nested)
+      kept2.push_back(loops[i]);
+  }
+  return kept2;
 }
 
 Shape2D unionShape(const Shape2D& a, const Shape2D& b)

@@ -155,8 +155,11 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
     run("union", [&] { return SK::unionShapeNoEx(p.a, p.b); }, u);
     run("intersection", [&] { return SK::intersectNoEx(p.a, p.b); }, i);
     if (p.name == "b in a") {
-      EXPECT_THROW(SK::differenceNoEx(p.a, p.b), X::InvalidGeometry);
-      EXPECT_THROW(SK::difference(p.a, p.b), X::InvalidGeometry);
+      // A simple shape holds no hole: b's loop inside a is left out.
+      const std::vector<Shape2D> d1 = SK::differenceNoEx(p.a, p.b);
+      ASSERT_EQ(d1.size(), 1u);
+      EXPECT_NEAR(area(d1.front()), area(p.a), 1e-9);
+      EXPECT_EQ(SK::difference(p.a, p.b).size(), 1u);
     } else {
       run("difference", [&] { return SK::differenceNoEx(p.a, p.b); }, d);
     }
@@ -174,12 +177,10 @@ TEST(ShapeBooleans, ThrowingForms)
   EXPECT_NEAR(area(SK::intersect(a, overlapping)), 1.0, 1e-9);
   EXPECT_THROW(SK::difference(a, a), X::InvalidGeometry);
   EXPECT_NEAR(area(SK::difference(a, overlapping)), 3.0, 1e-9);
-  try {
+  const std::vector<Shape2D> nested =
     SK::differenceNoEx(Shape2D(points(square(0, 0, 4)), true, false), Shape2D(points(square(1, 1, 1)), true, false));
-    FAIL();
-  } catch (const X::InvalidGeometry& e) {
-    EXPECT_EQ(e.getMessageW(), L"Invalid geometric object: the difference has a hole, use makeDifference");
-  }
+  ASSERT_EQ(nested.size(), 1u);
+  EXPECT_NEAR(area(nested.front()), 16.0, 1e-9);
 }
 
 TEST(ShapeBooleans, UnionOfMany)
