@@ -160,8 +160,7 @@ TEST(SpiralAdapters, OtherMetricIsRefusedFirstAndUnbuiltOperationsNameThemselves
      "Not implemented: makeExtendedMovingSpiral Euclidean"},
     {"free extend of planar M", [&] { makeExtendedMovingSpiral(planarMoving.toMovingSpiral()); },
      "Not implemented: makeExtendedMovingSpiral Euclidean"},
-    {"free extend of geo M", [&] { makeExtendedMovingSpiral(geoMoving.toMovingSpiral()); },
-     "MovingSpiralEllipsoidic2D::extend"},
+    {"free extend of geo M", [&] { makeExtendedMovingSpiral(geoMoving.toMovingSpiral()); }, "returned"},
     {"free approximation of wind", [&] { getApproximation(geoWind.toWindSpiral()); },
      "WindSpiralEllipsoidic2D::approximation"},
     {"geo wind curvature", [&] { geoWind.curvatureAt(0.5); }, "WindSpiralEllipsoidic2D::curvatureAt"},
@@ -181,7 +180,7 @@ TEST(SpiralAdapters, FixedPointsComeFromTheEvaluationAndNoSpiralLiesOnALine)
   for (const Spiral& s : {Spiral{planarWind, planarLine, geoLine, "returned"},
                           Spiral{geoWind, geoLine, planarLine, "WindSpiralEllipsoidic2D::evaluateAt"},
                           Spiral{planarMoving, planarLine, geoLine, "returned"},
-                          Spiral{geoMoving, geoLine, planarLine, "MovingSpiralEllipsoidic2D::evaluateAt"}}) {
+                          Spiral{geoMoving, geoLine, planarLine, "returned"}}) {
     SCOPED_TRACE(s.evaluation);
     EXPECT_EQ(outcome([&] { s.curve.startPoint(); }), s.evaluation);
     EXPECT_EQ(outcome([&] { s.curve.midPoint(); }), s.evaluation);
