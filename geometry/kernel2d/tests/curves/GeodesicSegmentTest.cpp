@@ -10,6 +10,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
+#include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
@@ -248,7 +249,7 @@ TEST(CurveProximity, StepsDistancesAndExtremalPoints)
   Point2D onPlanar;
   EXPECT_NEAR(planar.distance(above, onPlanar, q), 1.0, 1e-12);
   // A kind without computation reports so, instead of an end point's distance.
-  EXPECT_THROW(Curve2D(WindSpiralEllipsoidic2D()).distance(Point2D(PointEllipsoidic2D(0, 0))), X::NotImplemented);
+  EXPECT_THROW(Curve2D(WindSpiralEllipsoidic2D()).distance(Curve2D(ArcEllipsoidic2D()), onPlanar, q), X::NotImplemented);
   // The perpendicular of two parallel segments is found at once.
   Point2D P(PointEuclidean2D(0.5, 0));
   EXPECT_TRUE(planar.refineNearestPoint(P, above));

@@ -161,8 +161,7 @@ TEST(SpiralAdapters, OtherMetricIsRefusedFirstAndUnbuiltOperationsNameThemselves
     {"free extend of planar M", [&] { makeExtendedMovingSpiral(planarMoving.toMovingSpiral()); },
      "Not implemented: makeExtendedMovingSpiral Euclidean"},
     {"free extend of geo M", [&] { makeExtendedMovingSpiral(geoMoving.toMovingSpiral()); }, "returned"},
-    {"free approximation of wind", [&] { getApproximation(geoWind.toWindSpiral()); },
-     "WindSpiralEllipsoidic2D::approximation"},
+    {"free approximation of wind", [&] { getApproximation(geoWind.toWindSpiral()); }, "returned"},
     {"geo wind curvature", [&] { geoWind.curvatureAt(0.5); }, "WindSpiralEllipsoidic2D::curvatureAt"},
     {"geo M curvature", [&] { geoMoving.curvatureAt(0.5); }, "MovingSpiralEllipsoidic2D::curvatureAt"},
   });
@@ -178,7 +177,7 @@ TEST(SpiralAdapters, FixedPointsComeFromTheEvaluationAndNoSpiralLiesOnALine)
     std::string evaluation;
   };
   for (const Spiral& s : {Spiral{planarWind, planarLine, geoLine, "returned"},
-                          Spiral{geoWind, geoLine, planarLine, "WindSpiralEllipsoidic2D::evaluateAt"},
+                          Spiral{geoWind, geoLine, planarLine, "returned"},
                           Spiral{planarMoving, planarLine, geoLine, "returned"},
                           Spiral{geoMoving, geoLine, planarLine, "returned"}}) {
     SCOPED_TRACE(s.evaluation);
