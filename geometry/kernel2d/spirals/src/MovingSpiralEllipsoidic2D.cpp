@@ -9,32 +9,27 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "EllipsoidicSpiralUnits.h"
+
 #include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
 
+using details::spiralUnits::kDeg;
+using details::spiralUnits::kTwoPi;
+using details::spiralUnits::toDegrees;
+using details::spiralUnits::toRadians;
+
 namespace {
 
 namespace E = EllipsoidicEngine;
 
-const double kTwoPi = 2.0 * M_PI;
-const double kDeg = M_PI / 180.0;
 // Each half of the turn is cut into at most 2^17 pieces.
-const int kBreakDepth = 17;
-
-PointEllipsoidic2D toDegrees(const E::LLPoint& p)
-{
-  return PointEllipsoidic2D(E::wrapToRange(p.lon / kDeg, -180.0, 180.0), E::checkLatitude(p.lat / kDeg));
-}
-
-E::LLPoint toRadians(const PointEllipsoidic2D& p)
-{
-  return E::LLPoint(p.coord());
-}
+const int kMovingBreakDepth = 17;
 
 // The line and radius of the two-point constructors.
-LineEllipsoidic2D lineOf(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& touch)
+LineEllipsoidic2D movingLineOf(const PointEllipsoidic2D& centre, const PointEllipsoidic2D& touch)
 {
   if (centre.equals(touch))
     throw QRN::EXCEPTION::DegenerateGeometry();
@@ -58,7 +53,7 @@ MovingSpiralEllipsoidic2D::MovingSpiralEllipsoidic2D(const PointEllipsoidic2D& c
                                                      const PointEllipsoidic2D& touch, double ratio, double theta0,
                                                      double theta1)
 {
-  fm_init(lineOf(centre, touch), centre.distance(touch), ratio, theta0, theta1);
+  fm_init(movingLineOf(centre, touch), centre.distance(touch), ratio, theta0, theta1);
 }
 
 MovingSpiralEllipsoidic2D::MovingSpiralEllipsoidic2D(const LineEllipsoidic2D& centreLine, double radius,
@@ -71,7 +66,7 @@ MovingSpiralEllipsoidic2D::MovingSpiralEllipsoidic2D(const PointEllipsoidic2D& c
                                                      const PointEllipsoidic2D& touch, double ratio, double sweep,
                                                      bool clockWise)
 {
-  fm_init(lineOf(centre, touch), centre.distance(touch), ratio, 0.0, clockWise ? sweep : -sweep);
+  fm_init(movingLineOf(centre, touch), centre.distance(touch), ratio, 0.0, clockWise ? sweep : -sweep);
 }
 
 void MovingSpiralEllipsoidic2D::fm_init(const LineEllipsoidic2D& line, double radius, double ratio, double theta0,
@@ -236,8 +231,8 @@ std::vector<double> MovingSpiralEllipsoidic2D::fm_breakInSegment(double tol) con
     out.push_back(m_theta1);
     return out;
   }
-  fm_breakSpiral(m_theta0, m, tol, out, kBreakDepth);
-  fm_breakSpiral(m, m_theta1, tol, out, kBreakDepth);
+  fm_breakSpiral(m_theta0, m, tol, out, kMovingBreakDepth);
+  fm_breakSpiral(m, m_theta1, tol, out, kMovingBreakDepth);
   return out;
 }
 

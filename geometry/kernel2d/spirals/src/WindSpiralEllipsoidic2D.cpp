@@ -10,29 +10,24 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "EllipsoidicSpiralUnits.h"
+
 #include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
 
+using details::spiralUnits::kDeg;
+using details::spiralUnits::kTwoPi;
+using details::spiralUnits::toDegrees;
+using details::spiralUnits::toRadians;
+
 namespace {
 
 namespace E = EllipsoidicEngine;
 
-const double kTwoPi = 2.0 * M_PI;
-const double kDeg = M_PI / 180.0;
 // Each half of the turn is cut at most 17 levels deep.
-const int kBreakDepth = 17;
-
-PointEllipsoidic2D toDegrees(const E::LLPoint& p)
-{
-  return PointEllipsoidic2D(E::wrapToRange(p.lon / kDeg, -180.0, 180.0), E::checkLatitude(p.lat / kDeg));
-}
-
-E::LLPoint toRadians(const PointEllipsoidic2D& p)
-{
-  return E::LLPoint(p.coord());
-}
+const int kWindBreakDepth = 17;
 
 // Opposite signs are repaired only for an angle that is zero in effect; degrees.
 void snapOpposite(double& a0, double& a1, double R)
@@ -290,8 +285,8 @@ std::vector<double> WindSpiralEllipsoidic2D::fm_breakInSegment(double maxDistanc
     out.push_back(m_theta1);
     return out;
   }
-  fm_breakSpiral(m_theta0, mid, maxDistance, out, kBreakDepth);
-  fm_breakSpiral(mid, m_theta1, maxDistance, out, kBreakDepth);
+  fm_breakSpiral(m_theta0, mid, maxDistance, out, kWindBreakDepth);
+  fm_breakSpiral(mid, m_theta1, maxDistance, out, kWindBreakDepth);
   return out;
 }
 
@@ -305,8 +300,8 @@ std::vector<double> WindSpiralEllipsoidic2D::fm_breakInSegment(double a, double 
     return out;
   }
   const double mid = (a + b) / 2.0;
-  fm_breakSpiral(a, mid, maxDistance, out, kBreakDepth);
-  fm_breakSpiral(mid, b, maxDistance, out, kBreakDepth);
+  fm_breakSpiral(a, mid, maxDistance, out, kWindBreakDepth);
+  fm_breakSpiral(mid, b, maxDistance, out, kWindBreakDepth);
   return out;
 }
 
