@@ -497,8 +497,7 @@ TEST(GeodesicArcLocus, RefusalsAndOperationsNotBuilt)
     {"record mode 3", [&] { locus.fillStructure(&record, 3); }, "InvalidGeometry Invalid geometric object"},
     {"a planar curve, first",
      [&] { handle.intersect(Curve2D(ArcLocusEuclidean2D()), false); }, "IncompatibleGeometry"},
-    {"a wind spiral's own crossing", [&] { handle.intersect(Curve2D(WindSpiralEllipsoidic2D()), false); },
-     "NotImplemented WindSpiralEllipsoidic2D::intersectArcLocus"},
+    {"a spiral's own crossing", [&] { handle.intersect(Curve2D(WindSpiralEllipsoidic2D()), false); }, "ok"},
     {"projecting a segment locus",
      [&] {
        Point2D a, b;

@@ -87,6 +87,33 @@ public:
   WindSpiralEllipsoidic2D extend() const;
   [[noreturn]] PointEllipsoidic2D driftTo(const PointEllipsoidic2D& p, double distance) const;
 
+  // Points of the full turn whose tangents pass through p; the one from which p
+  // lies ahead comes first.
+  std::vector<PointEllipsoidic2D> tangentTowardsPoint(const PointEllipsoidic2D& p) const;
+  std::vector<PointEllipsoidic2D> tangencyPointsOfParallel(const LineEllipsoidic2D& line) const;
+  // The parallel tangent running within 15 degrees of the line's direction;
+  // InvalidGeometry when there is none.
+  LineEllipsoidic2D tangencyLineOfParallel(const LineEllipsoidic2D& line) const;
+  // At most two segments tangent to both spirals, inside both turns.
+  std::vector<SegmentEllipsoidic2D> tangencySegmentsTowardsWindSpiral(const WindSpiralEllipsoidic2D& other) const;
+
+  // Points on both bounded curves, in the engine's order; the flag is only passed
+  // on to the partners that compute the pair.
+  std::vector<PointEllipsoidic2D> intersectSegment(const SegmentEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectArc(const ArcEllipsoidic2D& other, bool flag) const;
+  // Superposition for spirals that coincide over part of their turns.
+  std::vector<PointEllipsoidic2D> intersectWindSpiral(const WindSpiralEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectSegLocus(const SegLocusEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectArcLocus(const ArcLocusEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectRhumbLine(const RhumbLineEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectPolyLine(const PolyLineEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectBufferCurve(const BufferCurveEllipsoidic2D& other, bool flag) const;
+  std::vector<PointEllipsoidic2D> intersectMovingSpiral(const MovingSpiralEllipsoidic2D& other, bool flag) const;
+  // The spiral's points on the whole geodesic, and the count of those at or ahead
+  // of the ray's origin.
+  std::vector<PointEllipsoidic2D> intersectLine(const LineEllipsoidic2D& line) const;
+  int intersectRay(const LineEllipsoidic2D& ray) const;
+
   // The engine's record; mode 0 limits containment to the turn. With the flag the
   // record carries a copy of the polyline. InvalidGeometry for a mode other than
   // 0, 1 or 2.
