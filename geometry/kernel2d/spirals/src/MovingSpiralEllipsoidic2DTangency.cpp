@@ -13,6 +13,8 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/SpiralTangencySteps.h>
 
+#include "FixedAngleSegment.h"
+
 #include <cmath>
 
 namespace QRN {
@@ -236,6 +238,32 @@ MovingSpiralEllipsoidic2D::tangencySegmentsTowardsMovingSpiral(const MovingSpira
   }
   removeDuplicateSegments(out);
   return out;
+}
+
+SegmentEllipsoidic2D MovingSpiralEllipsoidic2D::tangencySegmentAtFixedAngle(const LineEllipsoidic2D& line, double angle) const
+{
+  return details::fixedAngleSegment(*this, line, angle);
+}
+
+std::vector<PointEllipsoidic2D>
+MovingSpiralEllipsoidic2D::BoundaryEllipsoidic_tangencyPointsOfParallel(const LineEllipsoidic2D& line) const
+{
+  return tangencyPointsOfParallel(line);
+}
+
+std::vector<PointEllipsoidic2D> MovingSpiralEllipsoidic2D::BoundaryEllipsoidic_tangentTowardsPoint(const PointEllipsoidic2D& p) const
+{
+  return tangentTowardsPoint(p);
+}
+
+std::vector<PointEllipsoidic2D> MovingSpiralEllipsoidic2D::BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D& line) const
+{
+  return intersectLine(line);
+}
+
+LineEllipsoidic2D MovingSpiralEllipsoidic2D::BoundaryEllipsoidic_tangent(const PointEllipsoidic2D& p) const
+{
+  return tangent(p);
 }
 
 }  // namespace ShapeKernel

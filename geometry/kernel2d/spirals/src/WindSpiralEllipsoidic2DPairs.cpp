@@ -23,6 +23,8 @@
 #include "EllipsoidicSpiralUnits.h"
 #include "SegLocusRecord.h"
 
+#include "FixedAngleSegment.h"
+
 #include <cmath>
 
 namespace QRN {
@@ -330,6 +332,32 @@ WindSpiralEllipsoidic2D::tangencySegmentsTowardsWindSpiral(const WindSpiralEllip
   }
   removeDuplicateSegments(out);
   return out;
+}
+
+SegmentEllipsoidic2D WindSpiralEllipsoidic2D::tangencySegmentAtFixedAngle(const LineEllipsoidic2D& line, double angle) const
+{
+  return details::fixedAngleSegment(*this, line, angle);
+}
+
+std::vector<PointEllipsoidic2D>
+WindSpiralEllipsoidic2D::BoundaryEllipsoidic_tangencyPointsOfParallel(const LineEllipsoidic2D& line) const
+{
+  return tangencyPointsOfParallel(line);
+}
+
+std::vector<PointEllipsoidic2D> WindSpiralEllipsoidic2D::BoundaryEllipsoidic_tangentTowardsPoint(const PointEllipsoidic2D& p) const
+{
+  return tangentTowardsPoint(p);
+}
+
+std::vector<PointEllipsoidic2D> WindSpiralEllipsoidic2D::BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D& line) const
+{
+  return intersectLine(line);
+}
+
+LineEllipsoidic2D WindSpiralEllipsoidic2D::BoundaryEllipsoidic_tangent(const PointEllipsoidic2D& p) const
+{
+  return tangent(p);
 }
 
 }  // namespace ShapeKernel

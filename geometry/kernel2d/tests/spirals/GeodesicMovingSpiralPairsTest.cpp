@@ -209,3 +209,20 @@ TEST(GeodesicMovingSpiralPairs, CrossingsAcrossTheAntimeridian)
   }
   EXPECT_TRUE(east && west);
 }
+
+TEST(GeodesicMovingSpiralPairs, SegmentAtAFixedAngleToALine)
+{
+  const LineEllipsoidic2D line(LineEllipsoidic2D(PointEllipsoidic2D(2.0, 48.0), 90.0).pointFromOrigin(6000.0), 0.0);
+  for (double angle : {120.0, 135.0}) {
+    const SegmentEllipsoidic2D s = spiral().tangencySegmentAtFixedAngle(line, angle);
+    EXPECT_LT(spiralResidual(spiral(), {s.startPoint()}), 1e-6);
+    EXPECT_LT(lineAngle(s.tangent(0.0).azimuth(), spiral().tangent(s.startPoint()).azimuth()), 1e-5);
+    const auto a = spiralTests::toolInverse(GEODSOLVE_PROGRAM, {{ll(line.origin()), ll(s.endPoint())}}).front();
+    EXPECT_LT(a.distance * std::sin(std::fabs(engine::wrapToPi(a.azimuth1 - line.azimuth() * kRad))), 1e-6);
+    const double met = lineAngle(s.tangent(1.0).azimuth(), line.moveTo(s.endPoint()).azimuth());
+    EXPECT_NEAR(std::fmin(met, 180.0 - met), std::fmin(angle, 180.0 - angle), 1e-3) << angle;
+  }
+  // The angle is taken from the line's direction: the segments leaving the turn
+  // forwards meet this line at 120 degrees, not at 60.
+  EXPECT_THROW(spiral().tangencySegmentAtFixedAngle(line, 60.0), X::InvalidGeometry);
+}

@@ -165,3 +165,15 @@ TEST(GeodesicWindSpiralPairs, CrossingsLieOnBothBoundedCurves)
   EXPECT_EQ(mixed.size(), moving.intersectWindSpiral(s, false).size());
   EXPECT_LT(windResidual(s, mixed), 1e-6);
 }
+
+TEST(GeodesicWindSpiralPairs, SegmentAtAFixedAngleToALine)
+{
+  const LineEllipsoidic2D line(LineEllipsoidic2D(PointEllipsoidic2D(2.0, 48.0), 90.0).pointFromOrigin(6000.0), 0.0);
+  for (double angle : {60.0, 90.0}) {
+    const SegmentEllipsoidic2D s = wind().tangencySegmentAtFixedAngle(line, angle);
+    EXPECT_LT(windResidual(wind(), {s.startPoint()}), 1e-6);
+    EXPECT_LT(lineAngle(s.tangent(0.0).azimuth(), wind().tangent(s.startPoint()).azimuth()), 1e-5);
+    const auto a = spiralTests::toolInverse(GEODSOLVE_PROGRAM, {{ll(line.origin()), ll(s.endPoint())}}).front();
+    EXPECT_LT(a.distance * std::sin(std::fabs(engine::wrapToPi(a.azimuth1 - line.azimuth() * kRad))), 1e-6);
+  }
+}

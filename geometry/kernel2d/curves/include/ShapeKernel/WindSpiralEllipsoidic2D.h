@@ -10,6 +10,7 @@
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
+#include <ShapeKernel/BoundaryEllipsoidic.h>
 #include <ShapeKernel/BoxEllipsoidic2D.h>
 #include <ShapeKernel/CurveDefaults.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
@@ -26,7 +27,8 @@ namespace EllipsoidicEngine {
 struct WindSpiral;
 }
 
-class SHAPEKERNEL_EXPORT WindSpiralEllipsoidic2D : public details::WindSpiralDefaults<WindSpiralEllipsoidic2D>
+class SHAPEKERNEL_EXPORT WindSpiralEllipsoidic2D : public details::WindSpiralDefaults<WindSpiralEllipsoidic2D>,
+                                                   public BoundaryEllipsoidic
 {
 public:
   using Point = PointEllipsoidic2D;
@@ -94,6 +96,18 @@ public:
   // The parallel tangent running within 15 degrees of the line's direction;
   // InvalidGeometry when there is none.
   LineEllipsoidic2D tangencyLineOfParallel(const LineEllipsoidic2D& line) const;
+  // From the spiral, leaving it in its direction of travel, to the line, meeting
+  // it at `angle` degrees; InvalidGeometry when there is none.
+  SegmentEllipsoidic2D tangencySegmentAtFixedAngle(const LineEllipsoidic2D& line, double angle) const;
+
+  // The boundary's operations, forwarded to the members of the same name.
+  PointEllipsoidic2D BoundaryEllipsoidic_centerPoint() const override { return centerPoint(); }
+  double BoundaryEllipsoidic_radius() const override { return radius(); }
+  std::vector<PointEllipsoidic2D> BoundaryEllipsoidic_tangencyPointsOfParallel(
+    const LineEllipsoidic2D& line) const override;
+  std::vector<PointEllipsoidic2D> BoundaryEllipsoidic_tangentTowardsPoint(const PointEllipsoidic2D& p) const override;
+  std::vector<PointEllipsoidic2D> BoundaryEllipsoidic_intersectLine(const LineEllipsoidic2D& line) const override;
+  LineEllipsoidic2D BoundaryEllipsoidic_tangent(const PointEllipsoidic2D& p) const override;
   // At most two segments tangent to both spirals, inside both turns.
   std::vector<SegmentEllipsoidic2D> tangencySegmentsTowardsWindSpiral(const WindSpiralEllipsoidic2D& other) const;
 
