@@ -561,11 +561,7 @@ TEST(SegLocusSupport, EveryPartnerKindInBothMetrics)
     // partner's operations inside it may still be missing.
     // (Where the partner has the crossing, it answers; where it lacks the
     // crossing operation, its NotImplemented ends the search.)
-    // The spirals cross, but their nearest points to a segment are not built.
-    const bool spiral = row.kind == "MovingSpiral" || row.kind == "WindSpiral";
-    EXPECT_EQ(outcome([&] { e.nearestPoint(ell, q); }),
-              spiral ? ni + row.kind + "Ellipsoidic2D::nearestPointSegment"
-                     : (row.ellIntersect ? outcome(row.ellIntersect) : ok));
+    EXPECT_EQ(outcome([&] { e.nearestPoint(ell, q); }), row.ellIntersect ? outcome(row.ellIntersect) : ok);
     EXPECT_EQ(outcome([&] { e.projectOnCurve(ell, a, b); }),
               row.kind == "Segment" ? ok : ni + "SegLocusEllipsoidic2D::project" + row.kind);
     EXPECT_EQ(outcome([&] { e.projectCurve(ell, a, b); }),

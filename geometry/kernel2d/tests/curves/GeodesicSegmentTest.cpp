@@ -248,8 +248,9 @@ TEST(CurveProximity, StepsDistancesAndExtremalPoints)
   EXPECT_NEAR(planar.subCurve(0.25, 0.75).length(), 1.0, 1e-12);
   Point2D onPlanar;
   EXPECT_NEAR(planar.distance(above, onPlanar, q), 1.0, 1e-12);
-  // A kind without computation reports so, instead of an end point's distance.
-  EXPECT_THROW(Curve2D(WindSpiralEllipsoidic2D()).distance(Curve2D(ArcEllipsoidic2D()), onPlanar, q), X::NotImplemented);
+  // A projection without computation reports so, instead of an end point's.
+  EXPECT_THROW(Curve2D(WindSpiralEllipsoidic2D()).projectOnCurve(Curve2D(MovingSpiralEllipsoidic2D()), onPlanar, q),
+               X::NotImplemented);
   // The perpendicular of two parallel segments is found at once.
   Point2D P(PointEuclidean2D(0.5, 0));
   EXPECT_TRUE(planar.refineNearestPoint(P, above));

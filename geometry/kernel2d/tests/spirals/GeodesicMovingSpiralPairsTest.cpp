@@ -226,3 +226,48 @@ TEST(GeodesicMovingSpiralPairs, SegmentAtAFixedAngleToALine)
   // forwards meet this line at 120 degrees, not at 60.
   EXPECT_THROW(spiral().tangencySegmentAtFixedAngle(line, 60.0), X::InvalidGeometry);
 }
+
+TEST(GeodesicMovingSpiralPairs, NearestPointsProjectionsAndDerivedPoints)
+{
+  const MovingSpiralEllipsoidic2D& s = spiral();
+  // A segment well outside the turn: no crossing, so the nearest pair is searched.
+  const PointEllipsoidic2D a = LineEllipsoidic2D(s.centerPoint(), 60.0).pointFromOrigin(6000.0);
+  const SegmentEllipsoidic2D segment(a, LineEllipsoidic2D(a, 150.0).pointFromOrigin(3000.0));
+  PointEllipsoidic2D onOther;
+  const PointEllipsoidic2D mine = s.nearestPointSegment(segment, onOther);
+  EXPECT_TRUE(s.contains(mine));
+  EXPECT_TRUE(segment.contains(onOther));
+  const double found = spiralTests::gap(ll(mine), ll(onOther));
+  // Brute force: 10^4 spiral points against the segment.
+  double best = INFINITY;
+  for (int i = 0; i <= 10000; ++i) {
+    double u = 0.0;
+    const PointEllipsoidic2D p = s.evaluateAt(i / 10000.0);
+    best = std::fmin(best, spiralTests::gap(ll(p), ll(segment.nearestPoint(p, u))));
+  }
+  EXPECT_LE(found, best + 1e-6);
+  EXPECT_GT(found, best - 0.5);
+  // A crossing curve: the last crossing is the answer on both.
+  const SegmentEllipsoidic2D through(s.centerPoint(), LineEllipsoidic2D(s.centerPoint(), 100.0).pointFromOrigin(3000.0));
+  const PointEllipsoidic2D crossing = s.nearestPointSegment(through, onOther);
+  EXPECT_TRUE(crossing.equals(onOther));
+  EXPECT_TRUE(crossing.equals(s.intersectSegment(through, false).back()));
+
+  // Projections of a segment laid against the spiral's direction swap the ends.
+  const SegmentEllipsoidic2D backwards(s.evaluateAt(0.6), s.evaluateAt(0.2));
+  PointEllipsoidic2D first, second;
+  const auto pair = s.projectSegment(backwards, first, second);
+  EXPECT_TRUE(first.equals(backwards.endPoint()));
+  EXPECT_TRUE(second.equals(backwards.startPoint()));
+  EXPECT_LT(s.parameterAt(pair.first), s.parameterAt(pair.second));
+
+  const std::vector<SegmentEllipsoidic2D> pieces = s.segmentize(0.5);
+  ASSERT_EQ(pieces.size() + 1, s.approxBySegment(0.5).size());
+  for (std::size_t i = 1; i < pieces.size(); ++i)
+    EXPECT_TRUE(pieces[i - 1].endPoint().equals(pieces[i].startPoint()));
+  const std::vector<PointEllipsoidic2D> special = s.specialPoints();
+  ASSERT_EQ(special.size(), 4u);
+  EXPECT_TRUE(special.back().equals(s.centerPoint()));
+  EXPECT_FALSE(s.contains(special.back()));
+  EXPECT_TRUE(special[1].equals(s.midPoint()));
+}

@@ -18,6 +18,7 @@
 #include <ShapeKernel/QRNReal2D.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace QRN {
@@ -88,6 +89,30 @@ public:
   WindSpiralEllipsoidic2D translate(const LineEllipsoidic2D& direction, double distance) const;
   WindSpiralEllipsoidic2D extend() const;
   [[noreturn]] PointEllipsoidic2D driftTo(const PointEllipsoidic2D& p, double distance) const;
+
+  // The point of this spiral nearest to the other curve; onOther gets the other's.
+  PointEllipsoidic2D nearestPointArc(const ArcEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointSegment(const SegmentEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointWindSpiral(const WindSpiralEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointMovingSpiral(const MovingSpiralEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointSegLocus(const SegLocusEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointArcLocus(const ArcLocusEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointPolyLine(const PolyLineEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointRhumbLine(const RhumbLineEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  PointEllipsoidic2D nearestPointBufferCurve(const BufferCurveEllipsoidic2D& other, PointEllipsoidic2D& onOther) const;
+  using PointPair = std::pair<PointEllipsoidic2D, PointEllipsoidic2D>;
+  // The projections of the segment's ends, in the spiral's order; a and b get the
+  // segment ends that project onto the first and the second.
+  PointPair projectSegment(const SegmentEllipsoidic2D& segment, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnArc(const ArcEllipsoidic2D& arc, PointEllipsoidic2D& a, PointEllipsoidic2D& b) const;
+  PointPair projectOnSegment(const SegmentEllipsoidic2D& segment, PointEllipsoidic2D& a,
+                             PointEllipsoidic2D& b) const;
+  // Positive distances to the right of the direction of travel.
+  Curve2D parallel(double distance) const;
+  std::vector<SegmentEllipsoidic2D> segmentize(double maxError) const;
+  std::vector<PointEllipsoidic2D> specialPointsOnCurve() const;
+  // Start, middle, end and the centre.
+  std::vector<PointEllipsoidic2D> specialPoints() const;
 
   // Points of the full turn whose tangents pass through p; the one from which p
   // lies ahead comes first.
