@@ -3,6 +3,7 @@
 // other curve by GeodSolve -i or RhumbSolve -i.
 
 #include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/EllipsoidicSpirals.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -176,4 +179,40 @@ TEST(GeodesicWindSpiralPairs, SegmentAtAFixedAngleToALine)
     const auto a = spiralTests::toolInverse(GEODSOLVE_PROGRAM, {{ll(line.origin()), ll(s.endPoint())}}).front();
     EXPECT_LT(a.distance * std::sin(std::fabs(engine::wrapToPi(a.azimuth1 - line.azimuth() * kRad))), 1e-6);
   }
+}
+
+TEST(GeodesicWindSpiralPairs, NearestPointAndRefusedProjections)
+{
+  const WindSpiralEllipsoidic2D& s = wind();
+  const PointEllipsoidic2D a = LineEllipsoidic2D(s.centerPoint(), 60.0).pointFromOrigin(6000.0);
+  const SegmentEllipsoidic2D segment(a, LineEllipsoidic2D(a, 150.0).pointFromOrigin(3000.0));
+  PointEllipsoidic2D onOther;
+  const PointEllipsoidic2D mine = s.nearestPointSegment(segment, onOther);
+  const double found = spiralTests::gap(ll(mine), ll(onOther));
+  double best = INFINITY;
+  for (int i = 0; i <= 10000; ++i) {
+    double u = 0.0;
+    const PointEllipsoidic2D p = s.evaluateAt(i / 10000.0);
+    best = std::fmin(best, spiralTests::gap(ll(p), ll(segment.nearestPoint(p, u))));
+  }
+  EXPECT_LE(found, best + 1e-6);
+  EXPECT_GT(found, best - 0.5);
+
+  // Through the handles, both orders: the projections not built name themselves.
+  const Curve2D spiral(s);
+  const Curve2D moving(MovingSpiralEllipsoidic2D(LineEllipsoidic2D(PointEllipsoidic2D(2.05, 48.0), 0.0), 500.0, 2.0,
+                                                 0.0, 90.0));
+  Point2D p, q;
+  const auto what = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const X::NotImplemented& e) {
+      return std::string(e.what());
+    }
+    return std::string("returned");
+  };
+  EXPECT_EQ(what([&] { spiral.projectOnCurve(moving, p, q); }), "MovingSpiralEllipsoidic2D::projectWindSpiral");
+  EXPECT_EQ(what([&] { moving.projectOnCurve(spiral, p, q); }), "WindSpiralEllipsoidic2D::projectMovingSpiral");
+  EXPECT_EQ(what([&] { spiral.projectCurve(moving, p, q); }), "MovingSpiralEllipsoidic2D::projectOnWindSpiral");
+  EXPECT_EQ(what([&] { moving.projectCurve(spiral, p, q); }), "WindSpiralEllipsoidic2D::projectOnMovingSpiral");
 }
