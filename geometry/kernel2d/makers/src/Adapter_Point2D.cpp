@@ -10,6 +10,7 @@
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MovingSpiral2D.h>
+#include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
@@ -24,6 +25,7 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiral2D.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 
 #include <type_traits>
@@ -211,7 +213,7 @@ WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Line2D& line, double theta
   if constexpr (Traits::euclidean)
     return WindSpiral2D(ShapeKernel::makeWindSpiral(centreLine, theta0, theta1, radius, delay));
   else
-    throw notBuilt(L"makeWindSpiral");
+    return WindSpiral2D(ShapeKernel::makeWindSpiral(centreLine, theta0, theta1, radius, delay));
 }
 
 template <class M>
@@ -221,7 +223,7 @@ WindSpiral2D Adapter_Point2D<M>::makeWindSpiral(const Point2D& b, double theta0,
   if constexpr (Traits::euclidean)
     return WindSpiral2D(ShapeKernel::makeWindSpiral(m_point, touch, theta0, theta1, delay));
   else
-    throw notBuilt(L"makeWindSpiral");
+    return WindSpiral2D(ShapeKernel::makeWindSpiral(m_point, touch, theta0, theta1, delay));
 }
 
 // The segment-locus factories: every argument in this point's metric first.
@@ -351,35 +353,50 @@ void pointAdapterPlanarMovingSpiral()
 }  // namespace
 
 template <class M>
-MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double, double, double, double) const
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double radius, double ratio, double theta0,
+                                                    double theta1) const
 {
-  Traits::line(line);
+  const auto& centreLine = Traits::line(line);
   pointAdapterPlanarMovingSpiral<Traits>();
-  throw notBuilt(L"makeMovingSpiral");
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeMovingSpiral");
+  else
+    return MovingSpiral2D(ShapeKernel::makeMovingSpiral(centreLine, radius, ratio, theta0, theta1));
 }
 
 template <class M>
-MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double, double, double) const
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double ratio, double theta0,
+                                                    double theta1) const
 {
-  Traits::point(b);
+  const auto& touch = Traits::point(b);
   pointAdapterPlanarMovingSpiral<Traits>();
-  throw notBuilt(L"makeMovingSpiral");
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeMovingSpiral");
+  else
+    return MovingSpiral2D(ShapeKernel::makeMovingSpiral(m_point, touch, ratio, theta0, theta1));
 }
 
 template <class M>
-MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double, double, double, bool) const
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Line2D& line, double radius, double ratio, double sweep,
+                                                    bool clockWise) const
 {
-  Traits::line(line);
+  const auto& centreLine = Traits::line(line);
   pointAdapterPlanarMovingSpiral<Traits>();
-  throw notBuilt(L"makeMovingSpiral");
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeMovingSpiral");
+  else
+    return MovingSpiral2D(ShapeKernel::makeMovingSpiral(centreLine, radius, ratio, sweep, clockWise));
 }
 
 template <class M>
-MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double, double, bool) const
+MovingSpiral2D Adapter_Point2D<M>::makeMovingSpiral(const Point2D& b, double ratio, double sweep, bool clockWise) const
 {
-  Traits::point(b);
+  const auto& touch = Traits::point(b);
   pointAdapterPlanarMovingSpiral<Traits>();
-  throw notBuilt(L"makeMovingSpiral");
+  if constexpr (Traits::euclidean)
+    throw notBuilt(L"makeMovingSpiral");
+  else
+    return MovingSpiral2D(ShapeKernel::makeMovingSpiral(m_point, touch, ratio, sweep, clockWise));
 }
 
 template <class M>

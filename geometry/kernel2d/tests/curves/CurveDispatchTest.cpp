@@ -383,10 +383,10 @@ TEST(CurveHandle, CopiesShareOneObjectAndTheLastOneDestroysIt)
 TEST(CurveHandle, PlaceholderKindsNameTheirClassAndOperation)
 {
   try {
-    Curve2D(MovingSpiralEllipsoidic2D()).length();
+    Curve2D(WindSpiralEllipsoidic2D()).bufferize(1.0);
     FAIL();
   } catch (const X::NotImplemented& e) {
-    EXPECT_STREQ(e.what(), "MovingSpiralEllipsoidic2D::length");
+    EXPECT_STREQ(e.what(), "WindSpiralEllipsoidic2D::bufferize");
   }
   try {
     Point2D onArc;

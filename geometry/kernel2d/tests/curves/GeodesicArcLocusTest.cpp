@@ -13,6 +13,7 @@
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/LineEuclidean2D.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -496,8 +497,7 @@ TEST(GeodesicArcLocus, RefusalsAndOperationsNotBuilt)
     {"record mode 3", [&] { locus.fillStructure(&record, 3); }, "InvalidGeometry Invalid geometric object"},
     {"a planar curve, first",
      [&] { handle.intersect(Curve2D(ArcLocusEuclidean2D()), false); }, "IncompatibleGeometry"},
-    {"a moving spiral's own crossing", [&] { handle.intersect(Curve2D(MovingSpiralEllipsoidic2D()), false); },
-     "NotImplemented MovingSpiralEllipsoidic2D::intersectArcLocus"},
+    {"a spiral's own crossing", [&] { handle.intersect(Curve2D(WindSpiralEllipsoidic2D()), false); }, "ok"},
     {"projecting a segment locus",
      [&] {
        Point2D a, b;

@@ -9,6 +9,8 @@
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
+#include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Segment2D.h>
@@ -246,8 +248,9 @@ TEST(CurveProximity, StepsDistancesAndExtremalPoints)
   EXPECT_NEAR(planar.subCurve(0.25, 0.75).length(), 1.0, 1e-12);
   Point2D onPlanar;
   EXPECT_NEAR(planar.distance(above, onPlanar, q), 1.0, 1e-12);
-  // A kind without computation reports so, instead of an end point's distance.
-  EXPECT_THROW(Curve2D(MovingSpiralEllipsoidic2D()).distance(Point2D(PointEllipsoidic2D(0, 0))), X::NotImplemented);
+  // A projection without computation reports so, instead of an end point's.
+  EXPECT_THROW(Curve2D(WindSpiralEllipsoidic2D()).projectOnCurve(Curve2D(MovingSpiralEllipsoidic2D()), onPlanar, q),
+               X::NotImplemented);
   // The perpendicular of two parallel segments is found at once.
   Point2D P(PointEuclidean2D(0.5, 0));
   EXPECT_TRUE(planar.refineNearestPoint(P, above));

@@ -282,6 +282,15 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     const Curve2D& ell = row.geodesicPartner;
     const std::string ellClass = row.kind + "Ellipsoidic2D";
     // (The geodesic polyline, segment locus and arc locus compute them.)
+    // (The geodesic spirals compute them too; the default wind spiral's centre is
+    // this segment's start, which has no turn angle on it.)
+    if (row.kind == "MovingSpiral" || row.kind == "WindSpiral") {
+      const std::string spiral = row.kind == "MovingSpiral" ? "ok" : "InvalidGeometry";
+      EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), spiral);
+      EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), spiral);
+      EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), spiral);
+      continue;
+    }
     if (row.kind == "PolyLine" || row.kind == "SegLocus" || row.kind == "ArcLocus") {
       EXPECT_EQ(outcomeOf([&] { geodesic.nearestPoint(ell, q); }), "ok");
       EXPECT_EQ(outcomeOf([&] { ell.projectOnCurve(geodesic, a, b); }), "ok");

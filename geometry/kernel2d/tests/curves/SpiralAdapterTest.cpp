@@ -160,10 +160,8 @@ TEST(SpiralAdapters, OtherMetricIsRefusedFirstAndUnbuiltOperationsNameThemselves
      "Not implemented: makeExtendedMovingSpiral Euclidean"},
     {"free extend of planar M", [&] { makeExtendedMovingSpiral(planarMoving.toMovingSpiral()); },
      "Not implemented: makeExtendedMovingSpiral Euclidean"},
-    {"free extend of geo M", [&] { makeExtendedMovingSpiral(geoMoving.toMovingSpiral()); },
-     "MovingSpiralEllipsoidic2D::extend"},
-    {"free approximation of wind", [&] { getApproximation(geoWind.toWindSpiral()); },
-     "WindSpiralEllipsoidic2D::approximation"},
+    {"free extend of geo M", [&] { makeExtendedMovingSpiral(geoMoving.toMovingSpiral()); }, "returned"},
+    {"free approximation of wind", [&] { getApproximation(geoWind.toWindSpiral()); }, "returned"},
     {"geo wind curvature", [&] { geoWind.curvatureAt(0.5); }, "WindSpiralEllipsoidic2D::curvatureAt"},
     {"geo M curvature", [&] { geoMoving.curvatureAt(0.5); }, "MovingSpiralEllipsoidic2D::curvatureAt"},
   });
@@ -179,9 +177,9 @@ TEST(SpiralAdapters, FixedPointsComeFromTheEvaluationAndNoSpiralLiesOnALine)
     std::string evaluation;
   };
   for (const Spiral& s : {Spiral{planarWind, planarLine, geoLine, "returned"},
-                          Spiral{geoWind, geoLine, planarLine, "WindSpiralEllipsoidic2D::evaluateAt"},
+                          Spiral{geoWind, geoLine, planarLine, "returned"},
                           Spiral{planarMoving, planarLine, geoLine, "returned"},
-                          Spiral{geoMoving, geoLine, planarLine, "MovingSpiralEllipsoidic2D::evaluateAt"}}) {
+                          Spiral{geoMoving, geoLine, planarLine, "returned"}}) {
     SCOPED_TRACE(s.evaluation);
     EXPECT_EQ(outcome([&] { s.curve.startPoint(); }), s.evaluation);
     EXPECT_EQ(outcome([&] { s.curve.midPoint(); }), s.evaluation);
