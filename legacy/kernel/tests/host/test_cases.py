@@ -1,6 +1,6 @@
-"""The Parts' numeric cases in one table: each row calls the library and
-names the values the Part gives (the mends of the issue where it changes
-them). Run directly, the table is printed."""
+"""The kernel's documented numeric cases in one table: each row calls the
+library and names the value it must give (guarded sizes and indices
+included). Run directly, the table is printed."""
 import unittest
 
 import numpy as np

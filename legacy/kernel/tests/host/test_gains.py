@@ -173,7 +173,7 @@ def apply_smooth_gain(x, power, i0):
 
 
 def smooth_mat_model(x, window, dx, i0):
-    """The windowed smoothed gain as the Part states it: a ring of S slots,
+    """The windowed smoothed gain as the kernel defines it: a ring of S slots,
     trace t in slot t mod S, loaded with trace i + h before trace i."""
     nt, ns = x.shape
     if not np.float32(window) > np.float32(0.1):

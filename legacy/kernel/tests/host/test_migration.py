@@ -49,7 +49,7 @@ def mask(j, n=256):
 
 
 def apertures(K, j_first, j_last):
-    """Row by row: (index(0..K), aperture) as the Part builds them. Row
+    """Row by row: (index(0..K), aperture) as the library builds them. Row
     jFirst sets only index(0); its other entries are as GetMask finds them."""
     rows = {}
     for j in range(j_first, j_last + 1):

@@ -10,7 +10,7 @@ I32 = ctypes.c_int32
 F32 = ctypes.c_float
 F64 = ctypes.c_double
 
-# Filled Part by Part; check_exports.py looks for each in nm -D.
+# Every exported routine; check_exports.py looks for each in nm -D.
 EXPORTS = [
     "ArraySum", "MaxArray", "SigmaArray", "MinRange", "MeanArray", "MeanPowerArray", "MaxForLayers",
     "ApplyThreshold", "MaxBytes", "CopyArray", "BCKGRemoval", "ApplySTC", "ComputeSTC", "Dewow", "ClearArray",
