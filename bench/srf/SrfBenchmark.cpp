@@ -35,19 +35,24 @@ void triangle(int i, float* v)
         v[k] = float(i) + float(k) * 0.125f;
 }
 
+void writeTriangles(const std::string& path)
+{
+    SRF_File* f = SRF_OpenWriteFile(path.c_str());
+    float v[9];
+    for (int i = 0; i < kTriangles; ++i) {
+        triangle(i, v);
+        SRF_SetTriangle(f, v);
+        SRF_WriteRecord(f);
+    }
+    SRF_CloseFile(f);
+}
+
 // The file every read reads, written once by the library.
 const std::string& triangleFile()
 {
     static const std::string path = [] {
         const std::string p = scratch("triangles.srf");
-        SRF_File* f = SRF_OpenWriteFile(p.c_str());
-        float v[9];
-        for (int i = 0; i < kTriangles; ++i) {
-            triangle(i, v);
-            SRF_SetTriangle(f, v);
-            SRF_WriteRecord(f);
-        }
-        SRF_CloseFile(f);
+        writeTriangles(p);
         return p;
     }();
     return path;
@@ -105,16 +110,8 @@ void BM_FreadFrameWalk(benchmark::State& state)
 void BM_SrfWriteTriangles(benchmark::State& state)
 {
     const std::string path = scratch("written.srf");
-    for (auto _ : state) {
-        SRF_File* f = SRF_OpenWriteFile(path.c_str());
-        float v[9];
-        for (int i = 0; i < kTriangles; ++i) {
-            triangle(i, v);
-            SRF_SetTriangle(f, v);
-            SRF_WriteRecord(f);
-        }
-        SRF_CloseFile(f);
-    }
+    for (auto _ : state)
+        writeTriangles(path);
     state.SetItemsProcessed(state.iterations() * kTriangles);
 }
 
