@@ -215,6 +215,57 @@ TEST_F(LineTest, SmoothingPoints)
   EXPECT_EQ(two, (Points{O, QRNReal3D(4, 0, 0)}));
 }
 
+// The sampling behind suppressedMinSample, with surfaces given by their normals.
+struct SurfaceSampled : FunctionCurve
+{
+  explicit SurfaceSampled(const FunctionCurve& c) : FunctionCurve(c) {}
+  using QRNLine::sampleAlongSurfaces;
+};
+
+TEST_F(LineTest, SamplingAlongTwoSurfacesFollowsTheirBending)
+{
+  const double tol = 0.001;
+  const auto flat = [](const QRNReal3D&) { return QRNReal3D(0, 0, 1); };
+  const auto radial = [](const QRNReal3D& p) { return QRNReal3D(p.x, p.y, 0).versor(); };
+  struct Case
+  {
+    const char* name;
+    FunctionCurve* curve;
+    double maxStep;
+    bool bent;  // the cylinder bends across the curve
+    std::size_t fewest, most;
+  };
+  // A half circle of radius 2 on a cylinder: breakpoints every sqrt(8 tol) / sqrt(r) radians,
+  // about pi sqrt(2) / sqrt(0.008) = 50 chords, each within about tol of the circle.
+  const std::vector<Case> cases = {
+      {"half circle on a cylinder", FunctionCurve::arc(&record, O, 2, M_PI), 1e300, true, 45, 56},
+      {"half circle between two planes", FunctionCurve::arc(&record, O, 2, M_PI), 1e300, false, 2, 2},
+      {"straight, chords of a quarter", FunctionCurve::quadratic(&record, O, QRNReal3D(4, 0, 0), O), 1.0, false, 5, 5},
+      {"half circle on a cylinder, short chords", FunctionCurve::arc(&record, O, 2, M_PI), 0.05, true, 126, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FunctionCurve> source(c.curve);
+    SurfaceSampled curve(*source);
+    curve.init(false);
+    const Points points = c.bent ? curve.sampleAlongSurfaces(tol, c.maxStep, flat, radial)
+                                 : curve.sampleAlongSurfaces(tol, c.maxStep, flat, flat);
+    EXPECT_GE(points.size(), c.fewest);
+    EXPECT_LE(points.size(), c.most);
+    EXPECT_EQ(points.front(), curve.evaluateAt(0));
+    EXPECT_EQ(points.back(), curve.evaluateAt(1));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      EXPECT_LE((points[i] - points[i - 1]).norm(), c.maxStep * (1 + 1e-9));
+      if (c.bent) {
+        // The sagitta of the chord on the circle of radius 2 (the end chords are
+        // longer: the first step of each scan already takes a breakpoint).
+        const double half = (points[i] - points[i - 1]).norm() / 2;
+        EXPECT_LE(2 - std::sqrt(4 - half * half), 2 * tol) << "chord " << i;
+      }
+    }
+  }
+}
+
 TEST_F(LineTest, CurveWithCurve)
 {
   const double tol = 0.001;

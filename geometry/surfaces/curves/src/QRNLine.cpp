@@ -185,9 +185,68 @@ double QRNLine::computeGap(QRNLine& a, QRNLine& b)
 
 std::vector<QRNReal3D> QRNLine::suppressedMinSample(double, double, QRNSurface*, QRNSurface*)
 {
-  // The curvature-driven density needs the surfaces' normals; without two
-  // distinct surfaces to follow the edge degrades to its two end points.
+  // Two distinct surfaces are sampled through sampleAlongSurfaces with their
+  // normals; the surface class that answers them is not part of the kit yet,
+  // so every edge degrades to its two end points.
   return {evaluateAt(0), evaluateAt(1)};
+}
+
+std::vector<QRNReal3D> QRNLine::sampleAlongSurfaces(double tol, double maxStep, const NormalAt& first,
+                                                    const NormalAt& second)
+{
+  const double limit = std::sqrt(8 * tol);
+  const double l = getLength();
+  const double coarse = 1.0 / (20 * std::max(1, computeOptimalNumSteps()));
+  double dt = std::min(coarse, maxStep / (2 * l));
+  // A non-positive or undefined limit would never advance the scans.
+  if (!(dt > 0))
+    dt = coarse;
+  const double h = dt / 2;
+  const NormalAt* normals[2] = {&first, &second};
+  const auto scan = [&](double from, double direction, std::vector<double>& breaks) {
+    double g[2] = {0, 0};
+    bool firstStep = true;
+    for (double v = from; direction > 0 ? v < 1 : v > 0; v += direction * dt) {
+      QRNReal3D p, d1, d2;
+      derivativesAt(v, p, d1, d2);
+      for (int k = 0; k < 2; ++k)
+        g[k] += std::sqrt(std::fabs((*normals[k])(p).dot(d2))) * dt;
+      if (firstStep || g[0] > limit || g[1] > limit) {
+        breaks.push_back(v - direction * h);
+        g[0] -= limit;
+        g[1] -= limit;
+      }
+      firstStep = false;
+    }
+    breaks.push_back(direction > 0 ? 1.0 : 0.0);
+  };
+  std::vector<double> forward, backward;
+  scan(h, 1, forward);
+  scan(1 - h, -1, backward);
+  std::vector<double> breaks;
+  if (forward.size() == backward.size()) {
+    const std::size_t n = forward.size();
+    for (std::size_t i = 0; i < n; ++i)
+      breaks.push_back((forward[i] + backward[n - 1 - i]) / 2);
+  } else if (forward.size() > backward.size()) {
+    breaks.assign(backward.rbegin(), backward.rend());
+  } else {
+    breaks = forward;
+  }
+  std::vector<QRNReal3D> out{evaluateAt(breaks.front())};
+  for (std::size_t j = 1; j < breaks.size(); ++j) {
+    const QRNReal3D q = evaluateAt(breaks[j]);
+    double d = (q - out.back()).norm();
+    if (breaks.size() == 2 && d < l)
+      d = l;
+    if (d > maxStep) {
+      const double step = (breaks[j] - breaks[j - 1]) / std::ceil(d / maxStep);
+      for (int k = 1; breaks[j - 1] + k * step < breaks[j] - step / 2; ++k)
+        out.push_back(evaluateAt(breaks[j - 1] + k * step));
+    }
+    out.push_back(q);
+  }
+  return out;
 }
 
 bool QRNLine::equidistantPoint(const std::vector<QRNReal3D>& points, QRNReal3D& result, double& t, double, bool project)

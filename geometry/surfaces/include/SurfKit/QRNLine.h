@@ -18,6 +18,7 @@
 #include <SurfKit/SurfKitExport.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 class QRNComputation;
@@ -130,6 +131,13 @@ protected:
   // The rule of isSuperposedTo over given ends and tangents.
   static bool superposition(bool a0, bool a1, bool b0, bool b1, const QRNReal3D& pa0, const QRNReal3D& pa1,
                             const QRNReal3D& pb0, const QRNReal3D& pb1, QRNReal3D& from, QRNReal3D& to);
+  // The unit normal of a surface at a point of the curve.
+  using NormalAt = std::function<QRNReal3D(const QRNReal3D&)>;
+  // The sampling of suppressedMinSample, with each surface given by its
+  // normals: breakpoints where either surface's accumulated bending across
+  // the curve passes sqrt(8 tol), chords at most maxStep long.
+  std::vector<QRNReal3D> sampleAlongSurfaces(double tol, double maxStep, const NormalAt& first,
+                                             const NormalAt& second);
   // Hands out a new array of the points, or leaves `out` alone for none.
   static int handOut(const std::vector<QRNReal3D>& found, QRNReal3D*& out);
 
