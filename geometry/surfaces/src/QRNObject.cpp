@@ -15,6 +15,18 @@ QRNObject::QRNObject(const QRNObject& other)
 {
 }
 
+QRNObject& QRNObject::operator=(const QRNObject& other)
+{
+  if (this != &other) {
+    type = other.type;
+    parameters = other.parameters;
+    selected = other.selected;
+    longTag = other.longTag;
+    attributes = other.attributes;
+  }
+  return *this;
+}
+
 QRNObject::~QRNObject() = default;
 
 std::int32_t QRNObject::getType()
@@ -71,6 +83,21 @@ QRNPaintSetting::QRNPaintSetting(const QRNPaintSetting& other)
     : QRN::CompGeom::Utility::Object(other), QRNObject(other), displayData(nullptr), visible(other.visible),
       color(other.color ? new QRNReal3D(*other.color) : nullptr)
 {
+}
+
+QRNPaintSetting& QRNPaintSetting::operator=(const QRNPaintSetting& other)
+{
+  if (this == &other)
+    return *this;
+  QRNObject::operator=(other);
+  delete displayData;
+  displayData = nullptr;
+  visible = other.visible;
+  // The new colour first: a failed allocation leaves the old one in place.
+  QRNReal3D* colour = other.color ? new QRNReal3D(*other.color) : nullptr;
+  delete color;
+  color = colour;
+  return *this;
 }
 
 QRNPaintSetting::~QRNPaintSetting()

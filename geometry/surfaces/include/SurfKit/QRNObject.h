@@ -48,7 +48,8 @@ public:
 
   QRNObject(Type type, QRNSkinParameters* parameters);
   QRNObject(const QRNObject& other);
-  QRNObject& operator=(const QRNObject& other) = default;
+  // Copies every field level by level; the attribute set is replaced by the source's pairs.
+  QRNObject& operator=(const QRNObject& other);
   ~QRNObject() override;
 
   std::int32_t getType() override;
@@ -79,7 +80,8 @@ public:
   QRNPaintSetting(Type type, QRNSkinParameters* parameters);
   // No display data; the visibility copied; a colour of its own.
   QRNPaintSetting(const QRNPaintSetting& other);
-  QRNPaintSetting& operator=(const QRNPaintSetting& other) = delete;
+  // Destroys the display data and the colour, then takes a copy of the source's colour.
+  QRNPaintSetting& operator=(const QRNPaintSetting& other);
   ~QRNPaintSetting() override;
 
   // The colour, or (0, 0, 0) without one.

@@ -1,0 +1,24 @@
+#include <SurfKit/QRNLine.h>
+
+#include <SurfKit/QRNSegment.h>
+
+#include <cstring>
+#include <memory>
+
+QRNLine* QRNLine::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* record)
+{
+  if (!file || !keyword)
+    return nullptr;
+  std::unique_ptr<QRNLine> curve;
+  if (std::strcmp(keyword, "ARC") == 0 || std::strcmp(keyword, "NUBS") == 0 || std::strcmp(keyword, "NURBS") == 0) {
+    // The arc and B-spline readers are their classes'; none is linked in yet.
+    return nullptr;
+  } else if (std::strcmp(keyword, "SEGMENT") == 0) {
+    curve.reset(QRNSegment::readGeometry(file, record));
+  } else {
+    return nullptr;
+  }
+  if (!curve || !curve->init(true))
+    return nullptr;
+  return curve.release();
+}

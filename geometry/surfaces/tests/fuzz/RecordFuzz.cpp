@@ -1,0 +1,58 @@
+// Reads untrusted bytes as a curve record: a keyword, then the dispatcher. A
+// curve read back must survive its own writer and reader unchanged.
+#include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNSegment.h>
+#include <SurfKit/QRNSkinParameters.h>
+
+#include <TestSupport/FuzzCheck.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool same(double a, double b)
+{
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  std::FILE* in = std::tmpfile();
+  if (!in)
+    return 0;
+  std::fwrite(data, 1, size, in);
+  std::rewind(in);
+  QRNSkinParameters record;
+  char keyword[64];
+  for (int records = 0; records < 8 && std::fscanf(in, "\t%63s", keyword) == 1; ++records) {
+    std::unique_ptr<QRNLine> line(QRNLine::readGeometry(in, keyword, &record));
+    if (!line)
+      break;
+    std::FILE* out = std::tmpfile();
+    GPR_FUZZ_CHECK(out && line->saveGeometry(out));
+    std::rewind(out);
+    char again[64];
+    GPR_FUZZ_CHECK(std::fscanf(out, "\t%63s", again) == 1);
+    std::unique_ptr<QRNLine> copy(QRNLine::readGeometry(out, again, &record));
+    std::fclose(out);
+    GPR_FUZZ_CHECK(copy && copy->getType() == line->getType());
+    if (line->getType() == QRNGeometricalObject::SEGMENT) {
+      const auto& a = static_cast<QRNSegment&>(*line);
+      const auto& b = static_cast<QRNSegment&>(*copy);
+      for (int k = 0; k < 3; ++k) {
+        GPR_FUZZ_CHECK(same(a.getStart()[k], b.getStart()[k]));
+        GPR_FUZZ_CHECK(same(a.getEnd()[k], b.getEnd()[k]));
+      }
+    }
+    // The sampling every exporter runs ends.
+    GPR_FUZZ_CHECK(line->minSample(record.tolerance).size() >= 2);
+  }
+  std::fclose(in);
+  return 0;
+}
