@@ -7,9 +7,16 @@
 
 #include "RegionTestSupport.h"
 
+#include <Basics/Log.h>
+#include <Basics/LogSettings.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 
@@ -79,6 +86,36 @@ TEST(MultiShape, GapsClosedBelowTheToleranceOnly)
   EXPECT_FALSE(SK::details::takeMatchingEnd(pt(0.5, 0), list, 0.5).isValid());  // strict: 0.5 is not below 0.5
   EXPECT_EQ(list.size(), 2u);
   EXPECT_TRUE(SK::details::takeMatchingEnd(pt(0.5, 0), list, 0.0).equals(pt(0.5, 0)));
+}
+
+// A failed construction from curves leaves its input in the log; the tolerance form does not log.
+TEST(MultiShape, FailedConstructionLogsItsCurves)
+{
+  char folderName[] = "/tmp/multishape_log_XXXXXX";
+  ASSERT_NE(mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  QRN::Lumeno::Log::init(folder);
+  QRN::Lumeno::LogSettings settings;
+  settings.setHtmlFormat(false);
+  settings.setLogTemplate(L"");
+  settings.setLevel(QRN::Lumeno::Log::LEVEL_DEBUG);
+  QRN::Lumeno::LogSettings::setSettings(settings);
+  QRN::Lumeno::Log::getInstance();
+  const auto logText = [&] {
+    std::ifstream in(folder + "/Lumenolog.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string caption = "MultiShape2D creation failed with the following boundary:";
+  const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 0.5, 3.25)};
+  EXPECT_THROW(MultiShape2D(open, 0.1), X::InvalidGeometry);
+  EXPECT_EQ(logText().find(caption), std::string::npos);
+  EXPECT_THROW(MultiShape2D{open}, X::InvalidGeometry);
+  const std::string text = logText();
+  EXPECT_NE(text.find(caption), std::string::npos);
+  EXPECT_NE(text.find("seg\t1\t0\t0.5\t3.25"), std::string::npos) << text;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(MultiShape, ComponentsMustNotOverlap)
