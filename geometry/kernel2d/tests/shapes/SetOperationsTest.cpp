@@ -91,6 +91,33 @@ TEST(SetOperations, RegionsWithHolesAgainstBoostGeometryAndGeos)
   }
 }
 
+// Wavy rings cross many times: many pieces, slivers as separate components.
+TEST(SetOperations, WavyRingsAgainstBoostGeometry)
+{
+  const auto ring = [](double cx) {
+    std::vector<XY> v;
+    for (int i = 0; i < 200; ++i) {
+      const double a = 2.0 * M_PI * i / 200;
+      const double r = 100.0 + 4.0 * std::sin(13.0 * a);
+      v.push_back({cx + r * std::cos(a), r * std::sin(a)});
+    }
+    return v;
+  };
+  const Shape2D a = polygon(ring(0)), b = polygon(ring(70));
+  const BgPolygon ra = bgPolygon(ring(0)), rb = bgPolygon(ring(70));
+  BgMulti u, i, d;
+  bg::union_(ra, rb, u);
+  bg::intersection(ra, rb, i);
+  bg::difference(ra, rb, d);
+  const std::vector<std::pair<MultiShape2D, const BgMulti*>> results = {
+    {makeUnion(a, b), &u}, {makeIntersection(a, b), &i}, {makeDifference(a, b), &d}};
+  for (const auto& r : results) {
+    EXPECT_NEAR(area(r.first), bg::area(*r.second), 1e-6 * bg::area(*r.second));
+    EXPECT_EQ(r.first.getComponents().size(), r.second->size());
+    EXPECT_EQ(holeCount(r.first), holeCount(*r.second));
+  }
+}
+
 TEST(SetOperations, SquareMinusInnerSquareIsOneComponentWithOneHole)
 {
   const MultiShape2D d = makeDifference(polygon(square(0, 0, 4)), polygon(square(1, 1, 2)));
