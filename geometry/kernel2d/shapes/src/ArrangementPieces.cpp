@@ -143,11 +143,15 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
                                                               int ownIndex, bool outer)
 {
   const double tol = metricTolerance(piece);
+  const Box2D pieceBox = piece.getBoundingBox();
   std::vector<int> left, right;
   for (std::uint32_t k = 0; k < shapes.size(); ++k) {
     if (static_cast<int>(k) == ownIndex)
       continue;
     const IShape2D& shape = shapes.at(k);
+    // Neither side of a piece away from the shape's box lies inside the shape.
+    if (!shape.isValid() || !shape.getBoundingBox().overlaps(pieceBox, -1.0))
+      continue;
     const std::pair<Point2D, bool> test = sideTestPoint(piece, shape, tol);
     const Line2D T = piece.tangent(test.first);
     const Line2D N = T.rotate(90.0);

@@ -16,12 +16,6 @@ namespace ShapeKernel {
 
 namespace {
 
-const std::vector<ComplexShape2D>& noComponents()
-{
-  static const std::vector<ComplexShape2D> none;
-  return none;
-}
-
 // A box of its own: extending the one a shape returns would change the shape's.
 Box2D ownCopy(const Box2D& box)
 {
@@ -48,7 +42,7 @@ void closeChain(std::vector<Curve2D>& chain, std::vector<Curve2D>& side)
 
 }  // namespace
 
-MultiShape2D::MultiShape2D() = default;
+MultiShape2D::MultiShape2D() : m_impl(std::make_shared<const MultiShape2DImpl>(std::vector<ComplexShape2D>())) {}
 
 MultiShape2D::MultiShape2D(const IShape2D& shape) : m_impl(shape.toMultiShape2D().m_impl) {}
 
@@ -148,7 +142,7 @@ std::vector<Curve2D> MultiShape2D::closeGapsInBoundaries(const std::vector<Curve
 
 const std::vector<ComplexShape2D>& MultiShape2D::components() const
 {
-  return m_impl ? m_impl->components : noComponents();
+  return m_impl->components;
 }
 
 std::vector<ComplexShape2D> MultiShape2D::getComponents() const
