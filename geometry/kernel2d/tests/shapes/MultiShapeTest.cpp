@@ -3,6 +3,8 @@
 // loops and nesting that shapes are built from.
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/SetOperations.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include "RegionTestSupport.h"
@@ -158,6 +160,29 @@ TEST(MultiShape, QueriesOverComponents)
   EXPECT_TRUE(m.contains(polygon(square(6, 1, 1))));
   EXPECT_FALSE(m.contains(polygon(square(0.5, 0, 5))));
   EXPECT_TRUE(CompatibleShape2D(m).getComponents().size() == 2u);
+}
+
+TEST(MultiShape, OnTheEllipsoid)
+{
+  const auto geodesic = [](double lon, double lat, double size) {
+    std::vector<Point2D> corners;
+    for (const XY& c : square(lon, lat, size))
+      corners.push_back(Point2D(QRN::ShapeKernel::PointEllipsoidic2D(c.first, c.second)));
+    return Shape2D(corners, true, false);
+  };
+  const Shape2D a = geodesic(2.0, 45.0, 0.01), b = geodesic(2.005, 45.005, 0.01), far = geodesic(3.0, 45.0, 0.01);
+  const MultiShape2D apart(std::vector<ComplexShape2D>{ComplexShape2D(a), ComplexShape2D(far)});
+  EXPECT_TRUE(apart.isEllipsoidic());
+  EXPECT_NEAR(apart.getBoundingBox().maxCoord().coord().x, 3.01, 1e-6);
+  EXPECT_NEAR(a.getBoundingBox().maxCoord().coord().x, 2.01, 1e-6);
+  const MultiShape2D u = makeUnion(a, b);
+  ASSERT_TRUE(u.isConnected());
+  EXPECT_TRUE(u.contains(Point2D(QRN::ShapeKernel::PointEllipsoidic2D(2.012, 45.012))));
+  EXPECT_FALSE(u.contains(Point2D(QRN::ShapeKernel::PointEllipsoidic2D(2.012, 45.002))));
+  const MultiShape2D d = makeDifference(a, b);
+  ASSERT_TRUE(d.isConnected());
+  EXPECT_FALSE(d.contains(Point2D(QRN::ShapeKernel::PointEllipsoidic2D(2.008, 45.008))));
+  EXPECT_TRUE(d.contains(Point2D(QRN::ShapeKernel::PointEllipsoidic2D(2.002, 45.008))));
 }
 
 TEST(MultiShape, EmptyMultiShape)

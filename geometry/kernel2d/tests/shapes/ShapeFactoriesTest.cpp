@@ -123,6 +123,17 @@ TEST(ShapeFactories, RepairSteps)
   EXPECT_THROW(D::chainIntoLoop({}), X::DegenerateGeometry);
 }
 
+TEST(ShapeFactories, SimplifiedShapes)
+{
+  EXPECT_TRUE(makeSimplifiedShape({}).empty());
+  const std::vector<Shape2D> one = makeSimplifiedShape({Curve2D(makeCircle(pt(0, 0), 1, false))});
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_TRUE(one[0].isCircle());
+  // Longer loops are cleaned by the buffer code first, still to come.
+  EXPECT_EQ(notImplementedText([] { makeSimplifiedShape(sides(square(0, 0, 1))); }),
+            L"ShapeKernel::simplifyCurvesForBuffer");
+}
+
 TEST(ShapeFactories, PolygonsAndDuplicates)
 {
   const Shape2D s = makeShapeRemovingDuplicate(points({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {0, 1}}), true);
