@@ -1,5 +1,6 @@
 // The n-ary set operations on regions with holes against Boost.Geometry and
 // GEOS (through OGR), and the labels of the boundary arrangement they rest on.
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/SetOperations.h>
 #include <ShapeKernel/ShapeFunctions.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -118,6 +120,31 @@ TEST(SetOperations, WavyRingsAgainstBoostGeometry)
   }
 }
 
+// Round boundaries: two discs and their lens, and a disc holed by a disc.
+TEST(SetOperations, DiscsAgainstTheirAreas)
+{
+  const auto disc = [](double x, double r) { return Shape2D({Curve2D(makeCircle(pt(x, 0), r, false))}, true, true); };
+  const Shape2D a = disc(0, 2), b = disc(2, 2);
+  // Two radius-2 discs two apart: the lens is 2 r^2 acos(d / 2r) - (d / 2) sqrt(4 r^2 - d^2).
+  const double lens = 2.0 * 4.0 * std::acos(0.5) - 2.0 * std::sqrt(4.0 - 1.0);
+  const double disc4 = M_PI * 4.0;
+  EXPECT_NEAR(area(makeIntersection(a, b)), lens, 1e-3);
+  EXPECT_NEAR(area(makeUnion(a, b)), 2.0 * disc4 - lens, 1e-3);
+  EXPECT_NEAR(area(makeDifference(a, b)), disc4 - lens, 1e-3);
+  EXPECT_TRUE(makeUnion(a, b).isConnected());
+
+  const MultiShape2D ring = makeDifference(disc(0, 3), disc(0.5, 1));
+  ASSERT_TRUE(ring.isConnected());
+  EXPECT_EQ(holeCount(ring), 1u);
+  EXPECT_NEAR(area(ring), M_PI * 8.0, 1e-3);
+  EXPECT_FALSE(ring.contains(pt(0.5, 0)));
+  EXPECT_TRUE(ring.contains(pt(-2, 0)));
+  // The ring's hole filled again by a disc over it.
+  const MultiShape2D filled = makeUnion(ring, disc(0.5, 1.5));
+  EXPECT_EQ(holeCount(filled), 0u);
+  EXPECT_NEAR(area(filled), M_PI * 9.0, 1e-3);
+}
+
 TEST(SetOperations, SquareMinusInnerSquareIsOneComponentWithOneHole)
 {
   const MultiShape2D d = makeDifference(polygon(square(0, 0, 4)), polygon(square(1, 1, 2)));
@@ -136,6 +163,11 @@ TEST(SetOperations, ListFormsAndEmptyResults)
   // Only two of the three overlap: nothing lies in all three.
   EXPECT_FALSE(makeIntersection(IShape2DList(three)).isValid());
   EXPECT_FALSE(makeIntersection(polygon(square(0, 0, 1)), polygon(square(5, 5, 1))).isValid());
+
+  const std::vector<Shape2D> overlapping = {polygon(square(0, 0, 3)), polygon(square(1, 1, 3)), polygon(square(2, 0, 3))};
+  const MultiShape2D common = makeIntersection(IShape2DList(overlapping));
+  ASSERT_TRUE(common.isConnected());
+  EXPECT_NEAR(area(common), 2.0, 1e-9);  // [2, 3] x [1, 3]
 
   const std::vector<Shape2D> none;
   EXPECT_FALSE(makeUnion(IShape2DList(none)).isValid());
