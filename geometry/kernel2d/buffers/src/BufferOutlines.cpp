@@ -13,7 +13,17 @@ Shape2D bufferizeToShape(const std::vector<Curve2D>&, double)
   throw QRN::EXCEPTION::NotImplemented(std::wstring(L"bufferizeToShape"));
 }
 
+std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>&, double)
+{
+  details::throwNotImplemented(L"ShapeKernel", L"bufferizeCurveChain");
+}
+
 namespace details {
+
+std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>&)
+{
+  throwNotImplemented(L"ShapeKernel", L"explodePolyLines");
+}
 
 void simplifyCurvesForBuffer(std::vector<Curve2D>&, double)
 {

@@ -143,11 +143,15 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
                                                               int ownIndex, bool outer)
 {
   const double tol = metricTolerance(piece);
+  const Box2D pieceBox = piece.getBoundingBox();
   std::vector<int> left, right;
   for (std::uint32_t k = 0; k < shapes.size(); ++k) {
     if (static_cast<int>(k) == ownIndex)
       continue;
     const IShape2D& shape = shapes.at(k);
+    // Neither side of a piece away from the shape's box lies inside the shape.
+    if (!shape.isValid() || !shape.getBoundingBox().overlaps(pieceBox, -1.0))
+      continue;
     const std::pair<Point2D, bool> test = sideTestPoint(piece, shape, tol);
     const Line2D T = piece.tangent(test.first);
     const Line2D N = T.rotate(90.0);
@@ -168,20 +172,24 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     Curve2D curve;
     bool outer;
     std::vector<Point2D> points;
+    Box2D box;
   };
   std::vector<std::vector<ArrangementCurve>> curves(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i)
     for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
       for (const Curve2D& c : component.external)
-        curves[i].push_back({c, true, {}});
+        curves[i].push_back({c, true, {}, c.getBoundingBox()});
       for (const std::vector<Curve2D>& hole : component.internals)
         for (const Curve2D& c : hole)
-          curves[i].push_back({c, false, {}});
+          curves[i].push_back({c, false, {}, c.getBoundingBox()});
     }
   for (std::size_t i = 0; i < curves.size(); ++i)
     for (std::size_t j = i + 1; j < curves.size(); ++j)
       for (ArrangementCurve& a : curves[i])
         for (ArrangementCurve& b : curves[j]) {
+          // Curves whose boxes are apart (beyond the tolerance) cannot meet.
+          if (!a.box.overlaps(b.box, -1.0))
+            continue;
           std::vector<Point2D> points = curveIntersectionPoints(a.curve, b.curve);
           for (const Point2D& p : {b.curve.startPoint(), b.curve.endPoint()})
             if (a.curve.contains(p))
@@ -194,10 +202,15 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         }
   const double quasi = 10.0 * tolerance;
   std::vector<ArrangementPiece> result;
+  std::vector<Box2D> boxes;
   for (std::size_t i = 0; i < curves.size(); ++i)
     for (const ArrangementCurve& a : curves[i])
       for (const Curve2D& piece : a.curve.split(a.points)) {
+        const Box2D box = piece.getBoundingBox();
+        std::size_t k = 0;
         const bool known = std::any_of(result.begin(), result.end(), [&](const ArrangementPiece& e) {
+          if (!boxes[k++].overlaps(box, -1.0))
+            return false;
           if (sameObject(e.piece, piece) || e.piece.equals(piece))
             return true;
           const bool sameWay = e.piece.startPoint().equals(piece.startPoint()) &&
@@ -211,6 +224,7 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         std::pair<std::vector<int>, std::vector<int>> sides =
           pieceSideShapes(piece, shapes, static_cast<int>(i), a.outer);
         result.push_back({piece, std::move(sides.first), std::move(sides.second)});
+        boxes.push_back(box);
       }
   return result;
 }

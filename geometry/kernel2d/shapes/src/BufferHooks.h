@@ -9,6 +9,8 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
+// A copy with every polyline replaced by its segments.
+std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& curves);
 // Cleans a buffer outline in place (distance 0: no offset).
 void simplifyCurvesForBuffer(std::vector<Curve2D>& curves, double distance);
 // The chain cut into closed loops.

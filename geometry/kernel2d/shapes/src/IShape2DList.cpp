@@ -1,3 +1,4 @@
+#include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include <stdexcept>
@@ -7,9 +8,10 @@ namespace ShapeKernel {
 
 namespace {
 
+template <class Shape>
 const IShape2D& shapeOfVector(const void* source, std::uint32_t i)
 {
-  const auto& shapes = *static_cast<const std::vector<Shape2D>*>(source);
+  const auto& shapes = *static_cast<const std::vector<Shape>*>(source);
   if (i >= shapes.size())
     throw std::out_of_range("invalid vector<T> subscript");
   return shapes[i];
@@ -25,7 +27,18 @@ const IShape2D& singleShape(const void* source, std::uint32_t i)
 }  // namespace
 
 IShape2DList::IShape2DList(const std::vector<Shape2D>& shapes)
-  : m_source(&shapes), m_count(static_cast<std::uint32_t>(shapes.size())), m_accessor(&shapeOfVector)
+  : m_source(&shapes), m_count(static_cast<std::uint32_t>(shapes.size())), m_accessor(&shapeOfVector<Shape2D>)
+{
+}
+
+IShape2DList::IShape2DList(const std::vector<ComplexShape2D>& shapes)
+  : m_source(&shapes), m_count(static_cast<std::uint32_t>(shapes.size())),
+    m_accessor(&shapeOfVector<ComplexShape2D>)
+{
+}
+
+IShape2DList::IShape2DList(const std::vector<MultiShape2D>& shapes)
+  : m_source(&shapes), m_count(static_cast<std::uint32_t>(shapes.size())), m_accessor(&shapeOfVector<MultiShape2D>)
 {
 }
 

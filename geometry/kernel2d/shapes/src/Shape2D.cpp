@@ -27,14 +27,6 @@ namespace ShapeKernel {
 
 namespace {
 
-// Invalid shapes answer InvalidGeometry before the later operations answer anything.
-[[noreturn]] void notYet(const Shape2D& s, const wchar_t* member)
-{
-  if (!s.isValid())
-    details::throwInvalidGeometry();
-  details::throwNotImplemented(L"Shape2D", member);
-}
-
 void reverse(Curve2D& c)
 {
   c = c.inverse();
@@ -137,16 +129,6 @@ std::vector<Point2D> Shape2D::specialPoints() const
         points.push_back(p);
     }
   return points;
-}
-
-Shape2D Shape2D::translate(const Line2D&, double) const
-{
-  notYet(*this, L"translate");
-}
-
-Shape2D Shape2D::rotate(const Point2D&, double) const
-{
-  notYet(*this, L"rotate");
 }
 
 const Shape2D& Shape2D::shape() const

@@ -20,12 +20,6 @@ bool SimpleShape2D::isSimple() const
   return isValid();
 }
 
-MultiShape2D SimpleShape2D::toMultiShape2D() const
-{
-  // A shape without holes as a multi shape comes with the complex shapes.
-  details::throwNotImplemented(L"SimpleShape2D", L"toMultiShape2D");
-}
-
 Shape2D SimpleShape2D::getFirstExternalShape() const
 {
   return shape();

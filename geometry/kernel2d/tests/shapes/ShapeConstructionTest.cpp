@@ -170,14 +170,8 @@ TEST(ShapeConstruction, CopiesShareTheRecord)
   EXPECT_EQ(c.implementation(), a.implementation());
   EXPECT_THROW(Shape2D().getBoundary(), X::InvalidGeometry);
   EXPECT_TRUE(Shape2D().specialPoints().empty());
-  // The members still to come say which they are; an invalid shape says so first.
   EXPECT_THROW(Shape2D().contains(pt(0, 0)), X::InvalidGeometry);
-  try {
-    a.translate(makeLine(pt(0, 0), pt(1, 0)), 1.0);
-    FAIL();
-  } catch (const X::NotImplemented& e) {
-    EXPECT_EQ(e.getMessageW(), L"Shape2D::translate");
-  }
+  EXPECT_THROW(Shape2D().translate(makeLine(pt(0, 0), pt(1, 0)), 1.0), X::InvalidGeometry);
 }
 
 TEST(ShapeConstruction, ShapeListViewsWithoutOwning)

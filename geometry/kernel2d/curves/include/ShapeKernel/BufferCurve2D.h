@@ -32,6 +32,9 @@ public:
 // The buffer zone at distance r around a chain of curves. Comes with the buffers:
 // until then NotImplemented "bufferizeToShape".
 SHAPEKERNEL_EXPORT Shape2D bufferizeToShape(const std::vector<Curve2D>& curves, double r);
+// The offset outline of a chain at a signed distance, closed when the chain is.
+// Comes with the buffers: until then NotImplemented "ShapeKernel::bufferizeCurveChain".
+SHAPEKERNEL_EXPORT std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, double distance);
 
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -22,10 +22,15 @@
 namespace QRN {
 namespace ShapeKernel {
 
+class Arc2D;
 class ComplexShape2D;
 class MultiShape2D;
 class Shape2DImpl;
 class BrokenShape2D;
+class Shape2D;
+
+SHAPEKERNEL_EXPORT Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
+SHAPEKERNEL_EXPORT std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
 
 // What every region answers; the declaration order is the order of the virtual slots.
 class SHAPEKERNEL_EXPORT IShape2D
@@ -82,6 +87,18 @@ protected:
   IShape2D(const IShape2D&) = default;
   IShape2D& operator=(const IShape2D&) = default;
   virtual ~IShape2D();
+
+  // The loop as it stands: checked, neither reoriented nor repaired.
+  static Shape2D makeShape(const std::vector<Curve2D>& curves);
+  // Unchecked assemblies of checked parts.
+  static ComplexShape2D makeShape(const Shape2D& outer, const std::vector<Shape2D>& holes);
+  static MultiShape2D makeShape(const std::vector<ComplexShape2D>& components);
+  // One shape per closed loop of the curves (any order and direction), in the
+  // order the loops close; InvalidGeometry for curves that close no loop.
+  static std::vector<Shape2D> buildShapesFromLoops(const std::vector<Curve2D>& curves);
+  // Nests single loops into shapes with holes; InvalidGeometry when the nesting
+  // is ambiguous. Islands inside a hole come before the shape with the hole.
+  static std::vector<ComplexShape2D> findConnectedComponents(const std::vector<Shape2D>& shapes);
 };
 
 // A region bounded by one loop: its shared bodies work on shape().
@@ -150,8 +167,16 @@ public:
   std::vector<Point2D> intersect(const Curve2D& curve) const override;
   std::vector<Point2D> intersect(const Line2D& line) const override;
   std::vector<Point2D> rayIntersect(const Line2D& line) const override;
+  // Every boundary curve moved, the shape rebuilt by makeEasilySatisfiedShape.
   Shape2D translate(const Line2D& direction, double distance) const override;
   Shape2D rotate(const Point2D& centre, double angle) const override;
+
+  // The buffer zone of the boundary at the distance.
+  Shape2D bufferize(double distance) const;
+  // The boundary offset by dInside where it runs inside the circle and by dOutside
+  // elsewhere, with discs of the larger distance where it crosses the circle;
+  // InvalidGeometry for a negative distance.
+  Shape2D bufferizeWithCircle(double dInside, double dOutside, const Arc2D& circle) const;
 
   // The distance to the curve; onShape and onCurve get the two nearest points.
   double distance(const Curve2D& curve, Point2D& onShape, Point2D& onCurve) const;
@@ -208,6 +233,15 @@ public:
   const Shape2DImpl* implementation() const { return m_impl.get(); }
 
 private:
+  friend Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
+  friend std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
+
+  // Offset pieces of bufferizeWithCircle: the side of the circle, the piece.
+  using MarkedCurves = std::vector<std::pair<std::int32_t, Curve2D>>;
+  // Starts the outline at the point farthest along its first tangent.
+  void selectStartingCurveExt(MarkedCurves& pieces) const;
+  static std::vector<Curve2D> reduce(const MarkedCurves& pieces);
+
   const Shape2D& shape() const override;
   // The inside test with the nearest boundary point, its distance and curve index.
   bool insideTest(const Point2D& p, Point2D& nearest, double& distance, int& index) const;

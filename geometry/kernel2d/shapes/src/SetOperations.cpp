@@ -1,0 +1,125 @@
+// The n-ary set operations over the labelled boundary pieces of a shape list,
+// and the multi-shape buffers built on them.
+#include <ShapeKernel/SetOperations.h>
+
+#include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include "ArrangementPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace QRN {
+namespace ShapeKernel {
+
+namespace {
+
+// Same size, and every element of the second is in the first.
+bool sameSet(const std::vector<int>& first, const std::vector<int>& second)
+{
+  if (first.size() != second.size())
+    return false;
+  return std::all_of(second.begin(), second.end(),
+                     [&](int k) { return std::find(first.begin(), first.end(), k) != first.end(); });
+}
+
+MultiShape2D keptPieces(const IShape2DList& shapes, const std::function<bool(const ArrangementPiece&)>& keep)
+{
+  std::vector<Curve2D> kept;
+  for (const ArrangementPiece& p : details::boundaryArrangement(shapes))
+    if (keep(p))
+      kept.push_back(p.piece);
+  if (kept.empty())
+    return MultiShape2D();
+  return MultiShape2D(kept);
+}
+
+std::vector<int> allIndices(std::uint32_t n)
+{
+  std::vector<int> all;
+  for (std::uint32_t i = 0; i < n; ++i)
+    all.push_back(static_cast<int>(i));
+  return all;
+}
+
+// The loop followed by its way back, as every curve kind buffers itself: the
+// zone then lies on both sides of the loop.
+std::vector<Curve2D> bothWays(const std::vector<Curve2D>& loop)
+{
+  std::vector<Curve2D> chain = loop;
+  for (auto it = loop.rbegin(); it != loop.rend(); ++it)
+    chain.push_back(it->inverse());
+  return chain;
+}
+
+}  // namespace
+
+MultiShape2D makeUnion(const IShape2DList& shapes)
+{
+  return keptPieces(shapes, [](const ArrangementPiece& p) { return p.leftShapes.empty() != p.rightShapes.empty(); });
+}
+
+MultiShape2D makeUnion(const IShape2D& a, const IShape2D& b)
+{
+  const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
+  return makeUnion(IShape2DList(pair));
+}
+
+MultiShape2D makeIntersection(const IShape2DList& shapes)
+{
+  const std::vector<int> all = allIndices(shapes.size());
+  return keptPieces(shapes, [&](const ArrangementPiece& p) {
+    return sameSet(p.leftShapes, all) != sameSet(p.rightShapes, all);
+  });
+}
+
+MultiShape2D makeIntersection(const IShape2D& a, const IShape2D& b)
+{
+  const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
+  return makeIntersection(IShape2DList(pair));
+}
+
+MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
+{
+  const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
+  const std::vector<int> first = {0};
+  return keptPieces(IShape2DList(pair), [&](const ArrangementPiece& p) {
+    return sameSet(p.leftShapes, first) != sameSet(p.rightShapes, first);
+  });
+}
+
+MultiShape2D MultiShape2D::bufferize(double d) const
+{
+  if (!isValid())
+    return *this;
+  if (Config::getMultiBufferizeAlgorithm() == Config::MULTI_BUFFER_BANDS) {
+    std::vector<Shape2D> zones;
+    for (const std::vector<Curve2D>& loop : getBoundaryLoops())
+      zones.push_back(bufferizeToShape(bothWays(loop), std::fabs(d)));
+    const MultiShape2D bands = makeUnion(IShape2DList(zones));
+    return d > 0.0 ? makeUnion(*this, bands) : makeDifference(*this, bands);
+  }
+  std::vector<Curve2D> outline;
+  for (const BoundaryComponent2D& component : ShapeKernel::getBoundaryLoops(*this)) {
+    const std::vector<Curve2D> outer = bufferizeCurveChain(component.external, d);
+    outline.insert(outline.end(), outer.begin(), outer.end());
+    for (const std::vector<Curve2D>& hole : component.internals) {
+      const std::vector<Curve2D> h = bufferizeCurveChain(hole, -d);
+      outline.insert(outline.end(), h.begin(), h.end());
+    }
+  }
+  return MultiShape2D(outline);
+}
+
+MultiShape2D MultiShape2D::bufferize(double dInside, double dOutside, const IShape2D& region) const
+{
+  const MultiShape2D inside = makeIntersection(*this, region).bufferize(dInside);
+  const MultiShape2D outside = makeDifference(*this, region).bufferize(dOutside);
+  return makeUnion(inside, outside);
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,166 @@
+// Shapes out of loose boundary curves: the loops they close and the nesting of
+// those loops into shapes with holes.
+#include <ShapeKernel/ComplexShape2D.h>
+#include <ShapeKernel/MultiShape2D.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include "HandleSupport.h"
+
+namespace QRN {
+namespace ShapeKernel {
+
+namespace {
+
+struct Candidate
+{
+  Curve2D curve;
+  std::size_t index;
+};
+
+// The leftmost turn from the path's end, so that loops sharing a vertex each
+// close on themselves; ties keep the earlier candidate.
+const Candidate& chooseCandidate(const std::vector<Candidate>& candidates, const Curve2D& last)
+{
+  if (candidates.empty())
+    details::throwInvalidGeometry();
+  if (candidates.size() == 1)
+    return candidates.front();
+  const Line2D t = last.tangent(1.0);
+  std::size_t best = 0;
+  double bestAngle = 0.0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double a = t.angleBetween(candidates[i].curve.tangent(0.0));
+    if (i == 0 || a < bestAngle) {
+      best = i;
+      bestAngle = a;
+    }
+  }
+  return candidates[best];
+}
+
+Curve2D nextCurve(std::vector<Curve2D>& pool, const std::vector<Curve2D>& path)
+{
+  if (pool.empty())
+    details::throwInvalidGeometry();
+  if (path.empty()) {
+    const Curve2D first = pool.front();
+    pool.erase(pool.begin());
+    return first;
+  }
+  const Point2D e = path.back().endPoint();
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    if (pool[i].startPoint().equals(e))
+      candidates.push_back({pool[i], i});
+    if (pool[i].endPoint().equals(e))
+      candidates.push_back({pool[i].inverse(), i});
+  }
+  const Candidate chosen = chooseCandidate(candidates, path.back());
+  pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(chosen.index));
+  return chosen.curve;
+}
+
+std::vector<std::vector<Curve2D>> extractLoops(std::vector<Curve2D> pool)
+{
+  std::vector<std::vector<Curve2D>> loops;
+  std::vector<Curve2D> path;
+  while (!pool.empty()) {
+    const Curve2D c = nextCurve(pool, path);
+    path.push_back(c);
+    const Point2D end = c.endPoint();
+    for (std::size_t k = path.size(); k-- > 0;)
+      if (path[k].startPoint().equals(end)) {
+        loops.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
+        path.resize(k);
+        break;
+      }
+  }
+  if (!path.empty())
+    details::throwInvalidGeometry();
+  return loops;
+}
+
+struct Node
+{
+  Shape2D shape;
+  std::vector<Node> children;
+};
+
+void insert(const Shape2D& s, std::vector<Node>& nodes)
+{
+  Node n{s, {}};
+  bool placed = false;
+  for (std::size_t i = 0; i < nodes.size();) {
+    if (nodes[i].shape.contains(s)) {
+      if (placed || !n.children.empty())
+        details::throwInvalidGeometry();
+      insert(s, nodes[i].children);
+      placed = true;
+    }
+    if (s.contains(nodes[i].shape)) {
+      if (placed)
+        details::throwInvalidGeometry();
+      n.children.push_back(std::move(nodes[i]));
+      nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    ++i;
+  }
+  if (!placed)
+    nodes.push_back(std::move(n));
+}
+
+void emit(const Node& n, std::vector<ComplexShape2D>& result)
+{
+  std::vector<Shape2D> holes;
+  for (const Node& hole : n.children) {
+    holes.push_back(hole.shape);
+    for (const Node& island : hole.children)
+      emit(island, result);
+  }
+  result.emplace_back(n.shape, holes);
+}
+
+}  // namespace
+
+Shape2D IShape2D::makeShape(const std::vector<Curve2D>& curves)
+{
+  return Shape2D(curves, false, false);
+}
+
+ComplexShape2D IShape2D::makeShape(const Shape2D& outer, const std::vector<Shape2D>& holes)
+{
+  return ComplexShape2D::makeShape(outer, holes);
+}
+
+MultiShape2D IShape2D::makeShape(const std::vector<ComplexShape2D>& components)
+{
+  return MultiShape2D::makeShape(components);
+}
+
+std::vector<Shape2D> IShape2D::buildShapesFromLoops(const std::vector<Curve2D>& curves)
+{
+  std::vector<Shape2D> shapes;
+  for (const std::vector<Curve2D>& loop : extractLoops(curves))
+    shapes.emplace_back(loop, true, true);
+  return shapes;
+}
+
+std::vector<ComplexShape2D> IShape2D::findConnectedComponents(const std::vector<Shape2D>& shapes)
+{
+  std::vector<Node> forest;
+  for (const Shape2D& s : shapes)
+    insert(s, forest);
+  std::vector<ComplexShape2D> result;
+  for (const Node& n : forest)
+    emit(n, result);
+  return result;
+}
+
+MultiShape2D SimpleShape2D::toMultiShape2D() const
+{
+  return ComplexShape2D(shape()).toMultiShape2D();
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN
