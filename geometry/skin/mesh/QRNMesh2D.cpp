@@ -32,6 +32,13 @@ void QRNMesh2D::deleteElements()
   numQuadrilaterals = 0;
 }
 
+int QRNMesh2D::getGroup() const
+{
+  if (group)
+    return QRNMesh::getGroup();
+  return !patches.empty() && patches.front() ? patches.front()->getGroup() : 0;
+}
+
 void QRNMesh2D::clear()
 {
   deleteElements();

@@ -30,6 +30,8 @@ public:
   explicit QRNMesh2D(QRNPatch* patch);
   ~QRNMesh2D() override;
 
+  // The group's number, or the first patch's group.
+  int getGroup() const override;
   void clear() override;
   void clearNoXLink() override;
   void draw() override;
