@@ -80,10 +80,8 @@ public:
   {
     if (node == &m_sentinel)
       return T();
-    for (Iterator* it : m_live) {
-      if (it->m_direction != 1)
-        throw "Non si pu\xF2";
-    }
+    if (m_backward)
+      throw "Non si pu\xF2";
     for (Iterator* it : m_live) {
       if (it->m_node == node) {
         it->m_node = node->next;
@@ -167,6 +165,8 @@ private:
   mutable Node m_sentinel{};
   std::uint32_t m_count = 0;
   std::set<Iterator*> m_live;
+  // Live iterators walking backward: while there is one, erasure is refused.
+  std::size_t m_backward = 0;
 };
 
 template <typename T>
@@ -314,13 +314,19 @@ private:
   void attach(ListImpl<T>* list)
   {
     m_list = list;
-    if (m_list)
+    if (m_list) {
       m_list->m_live.insert(this);
+      if (m_direction != 1)
+        ++m_list->m_backward;
+    }
   }
   void detach()
   {
-    if (m_list)
+    if (m_list) {
       m_list->m_live.erase(this);
+      if (m_direction != 1)
+        --m_list->m_backward;
+    }
     m_list = nullptr;
   }
   // Called by the list when it lets go of every iterator.
@@ -344,4 +350,5 @@ void ListImpl<T>::detachAll()
   for (Iterator* it : m_live)
     it->drop();
   m_live.clear();
+  m_backward = 0;
 }
