@@ -1,4 +1,5 @@
 #include <SkinForge/BoxChecks.h>
+#include <SkinForge/ObjectAttributes.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
@@ -237,6 +238,45 @@ TEST(ObjectBaseTest, BoxAndPointValidity)
   EXPECT_TRUE(isFinite(QRNReal2D(0, 0)));
   EXPECT_FALSE(isFinite(QRNReal2D(inf, 0)));
   EXPECT_FALSE(isFinite(QRNReal2D(0, nan)));
+}
+
+TEST(ObjectBaseTest, ObjectPointerAttributes)
+{
+  QRNSkinParameters record;
+  QRNNode node(&record, QRNReal3D());
+  QRNEdge edge(&record, &node, &node);
+  QRNPatch patch(&record);
+  AttributeImpl& attributes = patch.attributeSet();
+  QRNObject* read = &patch;
+  EXPECT_FALSE(getObjectPointer(attributes, "PARENT_EDGE", read));
+  EXPECT_EQ(read, &patch);
+
+  setObjectPointer(attributes, "PARENT_EDGE", &edge);
+  setString(attributes["NAME"], "kept");
+  ASSERT_TRUE(getObjectPointer(attributes, "PARENT_EDGE", read));
+  EXPECT_EQ(dynamic_cast<QRNEdge*>(read), &edge);
+  EXPECT_EQ(dynamic_cast<QRNPatch*>(read), nullptr);
+  const AttributeImpl copy(attributes);
+  ASSERT_TRUE(getObjectPointer(copy, "PARENT_EDGE", read));
+  EXPECT_EQ(read, static_cast<QRNObject*>(&edge));
+
+  // The pointer is not written to the text form.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  writeAttributes(file, attributes);
+  std::rewind(file);
+  char line[256] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+  std::fclose(file);
+  EXPECT_EQ(std::string(line), " A:\"NAME\"=\"kept\"\n");
+
+  attributes.setAttribute("PARENT_EDGE", 3);
+  ASSERT_TRUE(getObjectPointer(attributes, "PARENT_EDGE", read));
+  EXPECT_EQ(read, nullptr);
+  int number = 0;
+  setObjectPointer(attributes, "PARENT_EDGE", &edge);
+  EXPECT_TRUE(attributes.getAttribute("PARENT_EDGE", number));
+  EXPECT_EQ(number, 0);  // a pointer reads as 0 through the integer getter
 }
 
 }  // namespace
