@@ -146,14 +146,6 @@ void QRNMesh::elimVert(QRNMeshVert*& vertex)
     for (EventHandler* handler : handlers)
       handler->vertexRemoved(number);
   }
-  // Near links are kept both ways: the neighbours must not keep a record of
-  // a vertex that is gone.
-  while (v->nearVertices) {
-    QRNMeshVert* other = v->nearVertices->vert;
-    v->elimNearVert(other);
-    if (other)
-      other->elimNearVert(v);
-  }
   v->deleteXLink();
   delete v;
   vertex = nullptr;

@@ -54,9 +54,15 @@ QRNEdge::QRNEdge(QRNSkinParameters* record, QRNNode* first, QRNNode* last)
   mesh = new QRNMesh1D(this);
 }
 
+// The edge mesh goes with the last edge it meshes.
 QRNEdge::~QRNEdge()
 {
-  delete mesh;
+  if (!mesh)
+    return;
+  auto& meshed = mesh->edges;
+  meshed.erase(std::remove(meshed.begin(), meshed.end(), this), meshed.end());
+  if (meshed.empty())
+    delete mesh;
 }
 
 QRN::CompGeom::Mesher::Group* QRNEdge::getGroup()

@@ -114,6 +114,7 @@ TEST(SkinTest, TemporaryListsAndTheirMerge)
   EXPECT_EQ(items(skin.getTempNodeList()), (std::vector<QRN::CompGeom::Mesher::Node*>{n2, n1}));
   ListIteratorImpl<QRNEdge*> walker;
   walker.first(skin.getTempEdgeList());
+  EXPECT_EQ(walker.list(), &skin.getTempEdgeList());
   EXPECT_TRUE(skin.insertNewEntitiesWithoutComputation());
   EXPECT_EQ(walker.list(), nullptr);
   EXPECT_EQ(items(skin.getNodeList()), (std::vector<QRN::CompGeom::Mesher::Node*>{n2, n1}));
@@ -125,7 +126,7 @@ TEST(SkinTest, TemporaryListsAndTheirMerge)
   // Cleared temporary entities are in no list, and still alive.
   QRNNode* loose = skin.insNode(QRNReal3D(5, 5, 5));
   ListIteratorImpl<QRN::CompGeom::Mesher::Node*> it;
-  it.first(skin.getTempNodeList());
+  ASSERT_TRUE(it.first(skin.getTempNodeList()));
   skin.clearTempList();
   EXPECT_EQ(it.list(), nullptr);
   EXPECT_FALSE(skin.getNodeList().contains(loose));
