@@ -151,6 +151,16 @@ QRNNode* QRNSkin::insCellNode(double x, double y, double z)
   return insCellNode(QRNReal3D(x, y, z));
 }
 
+void QRNSkin::setCADskin(bool value)
+{
+  cadSkin = value;
+  groupList.forEach([](QRNGroup* g) {
+    g->state[0] = true;
+    g->state[1] = false;
+    g->state[2] = true;
+  });
+}
+
 QRNGroup* QRNSkin::getGroup(int number)
 {
   QRNGroup* found = nullptr;

@@ -207,7 +207,8 @@ TEST(ObjectBaseTest, CopiesAndAssignmentsOfPaintSettings)
     EXPECT_TRUE(sameColor(target.getColor(), c.expected)) << c.name;
   }
   const QRNReal3D before = source.getColor();
-  source = source;
+  Plain& self = source;
+  source = self;
   EXPECT_TRUE(sameColor(source.getColor(), before));
   EXPECT_NE(source.getDisplayData(), nullptr);
 }

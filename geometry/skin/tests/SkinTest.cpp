@@ -93,6 +93,10 @@ TEST(GroupTest, MaterialAndRadiusGoThroughTheSkin)
   EXPECT_STREQ(stray.getMaterial(), "Copper");
   EXPECT_STREQ(held->getMaterial(), "Iron");
 
+  skin.setCADskin(true);
+  EXPECT_TRUE(skin.isCADskin());
+  EXPECT_TRUE(held->state[0] && !held->state[1] && held->state[2] && !held->state[3]);
+
   skin.setGroupMaterial(0, "Gold", "CONDUCTOR");
   EXPECT_STREQ(other->getMaterial(), "Gold");
   QRNGroup orphan(nullptr, 1);

@@ -79,6 +79,10 @@ public:
   QRNMesh* getGlobalMesh() { return globalMesh; }
   const QRNBox& getBox() const { return box; }
 
+  bool isCADskin() const { return cadSkin; }
+  // Also sets the first three state flags of every group to true, false, true.
+  void setCADskin(bool value);
+
   // The group of that number, or null.
   QRNGroup* getGroup(int number);
   QRN::CompGeom::Mesher::Group* getGroupById(int number);
