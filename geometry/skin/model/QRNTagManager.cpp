@@ -62,6 +62,8 @@ void QRNTagManager::reset()
 
 void QRNTagManager::setAutomaticNameOfType(QRNObject* object, const std::string& word)
 {
+  if (!object)
+    return;
   QRNTagManager& self = get();
   const auto known = self.m_nextNumber.find(word);
   int number = known == self.m_nextNumber.end() ? 1 : known->second;
@@ -88,7 +90,7 @@ void QRNTagManager::setAutomaticName(QRNObject* object)
 bool QRNTagManager::setName(QRNObject* object, const std::string& name)
 {
   QRNTagManager& self = get();
-  if (self.m_usedNames.count(name))
+  if (!object || self.m_usedNames.count(name))
     return false;
   if (hasName(object))
     self.m_usedNames.erase(nameOf(object));

@@ -54,6 +54,8 @@ TEST_F(TagManagerTest, ChosenNamesAreSkippedAndFreed)
   EXPECT_EQ(third.name(), "Node3");
 
   EXPECT_FALSE(QRNTagManager::setName(&other, "Node2"));
+  EXPECT_FALSE(QRNTagManager::setName(nullptr, "Nobody"));  // no name is taken for no object
+  EXPECT_FALSE(QRNTagManager::isUsed("Nobody"));
   EXPECT_FALSE(other.getAttributes().hasAttribute("TAG"));
   EXPECT_TRUE(QRNTagManager::setName(&chosen, "Renamed"));  // Node1 is free again
   EXPECT_TRUE(QRNTagManager::setName(&other, "Node1"));
