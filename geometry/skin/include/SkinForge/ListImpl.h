@@ -1,0 +1,354 @@
+#pragma once
+// The skin's lists: a ring of pool nodes around one sentinel, and iterators
+// that the list knows. Erasing the element under a forward iterator moves
+// that iterator to the next element and flags it, so its next `advance`
+// stays: a loop that walks a list and erases what it meets visits every
+// other element once. While any backward iterator is attached, erasure is
+// refused (the text "Non si pu\xF2", Windows-1252, is thrown as a const
+// char*) before anything changes.
+//
+// A list owns neither its elements nor its iterators. `clear`, assignment
+// and destruction detach every live iterator (its list becomes null); a
+// detached iterator must be attached again (`first`, `last`, `firstAfter`)
+// before any other use. Not thread-safe.
+
+#include <SkinForge/List.h>
+#include <SkinForge/ListNodePool.h>
+#include <SkinForge/SkinForgeExport.h>
+
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <set>
+#include <stdexcept>
+
+template <typename T>
+class ListIteratorImpl;
+
+template <typename T>
+struct ListNode
+{
+  ListNode* next;
+  ListNode* previous;
+  T element;
+};
+
+template <typename T>
+class SKINFORGE_EXPORT ListImpl : public virtual QRN::CompGeom::Utility::List<T>
+{
+public:
+  using Node = ListNode<T>;
+  using Iterator = ListIteratorImpl<T>;
+
+  ListImpl() { m_sentinel.next = m_sentinel.previous = &m_sentinel; }
+  // The same elements, no live iterators.
+  ListImpl(const ListImpl& other) : ListImpl() { copyFrom(other); }
+  // The target's iterators are detached: their positions would name freed nodes.
+  ListImpl& operator=(const ListImpl& other)
+  {
+    if (this != &other) {
+      clear();
+      copyFrom(other);
+    }
+    return *this;
+  }
+  ~ListImpl() override
+  {
+    detachAll();
+    freeNodes();
+  }
+
+  bool isEmpty() const override { return m_count == 0; }
+  void pushFront(T element) override { insertBefore(m_sentinel.next, element); }
+  void pushBack(T element) override { insertBefore(&m_sentinel, element); }
+  bool contains(T element) const override { return find(element) != &m_sentinel; }
+  T remove(T element) override { return erase(find(element)); }
+  T popFront() override { return erase(m_sentinel.next); }
+  T popBack() override { return erase(m_sentinel.previous); }
+  void clear() override
+  {
+    detachAll();
+    freeNodes();
+  }
+  unsigned int size() const override { return m_count; }
+  T front() const override { return m_count ? m_sentinel.next->element : T(); }
+  T back() const override { return m_count ? m_sentinel.previous->element : T(); }
+
+  // Erases the node's element and returns it; null for the sentinel. Throws
+  // the refusal text, changing nothing, while a backward iterator is attached.
+  T erase(Node* node)
+  {
+    if (node == &m_sentinel)
+      return T();
+    if (m_backward)
+      throw "Non si pu\xF2";
+    for (Iterator* it : m_live) {
+      if (it->m_node == node) {
+        it->m_node = node->next;
+        it->m_erased = true;
+      }
+    }
+    const T element = node->element;
+    node->previous->next = node->next;
+    node->next->previous = node->previous;
+    release(node);
+    --m_count;
+    return element;
+  }
+  // Erases the element an attached forward iterator stands on (null at the end).
+  T eraseAt(const Iterator& it) { return it.m_list == this ? erase(it.m_node) : T(); }
+
+  // Moves every element of `other` to the end of this list, in order; `other`
+  // is cleared (its iterators detached).
+  template <typename U>
+  void appendFrom(ListImpl<U>& other)
+  {
+    for (auto* n = other.sentinel()->next; n != other.sentinel(); n = n->next)
+      pushBack(n->element);
+    other.clear();
+  }
+
+  // Calls f(element) for each element in order; f must not change the list.
+  template <typename F>
+  void forEach(F f) const
+  {
+    for (const Node* n = m_sentinel.next; n != &m_sentinel; n = n->next)
+      f(n->element);
+  }
+
+  const Node* sentinel() const { return &m_sentinel; }
+  Node* sentinel() { return &m_sentinel; }
+  std::size_t liveIteratorCount() const { return m_live.size(); }
+
+private:
+  friend class ListIteratorImpl<T>;
+
+  Node* find(T element) const
+  {
+    Node* n = m_sentinel.next;
+    while (n != &m_sentinel && !(n->element == element))
+      n = n->next;
+    return n;
+  }
+  void insertBefore(Node* position, T element)
+  {
+    if (m_count == std::numeric_limits<std::uint32_t>::max())
+      throw std::length_error("list<T> too long");
+    static_assert(sizeof(Node) <= sizeof(QRN::CompGeom::Utility::ListNodeBlock), "a node fills one block");
+    Node* node = reinterpret_cast<Node*>(QRN::CompGeom::Utility::allocateListNode());
+    node->element = element;
+    node->next = position;
+    node->previous = position->previous;
+    position->previous->next = node;
+    position->previous = node;
+    ++m_count;
+  }
+  void copyFrom(const ListImpl& other)
+  {
+    for (const Node* n = other.m_sentinel.next; n != &other.m_sentinel; n = n->next)
+      pushBack(n->element);
+  }
+  void release(Node* node) { QRN::CompGeom::Utility::freeListNode(reinterpret_cast<QRN::CompGeom::Utility::ListNodeBlock*>(node)); }
+  void freeNodes()
+  {
+    Node* n = m_sentinel.next;
+    while (n != &m_sentinel) {
+      Node* next = n->next;
+      release(n);
+      n = next;
+    }
+    m_sentinel.next = m_sentinel.previous = &m_sentinel;
+    m_count = 0;
+  }
+  void detachAll();
+
+  mutable Node m_sentinel{};
+  std::uint32_t m_count = 0;
+  std::set<Iterator*> m_live;
+  // Live iterators walking backward: while there is one, erasure is refused.
+  std::size_t m_backward = 0;
+};
+
+template <typename T>
+class SKINFORGE_EXPORT ListIteratorImpl : public virtual QRN::CompGeom::Utility::ListIterator<T>
+{
+public:
+  using Node = ListNode<T>;
+
+  ListIteratorImpl() = default;
+  // Attached where the other stands (same list, direction, position and flag).
+  ListIteratorImpl(const ListIteratorImpl& other)
+      : m_node(other.m_node), m_base(other.m_base), m_direction(other.m_direction), m_erased(other.m_erased)
+  {
+    attach(other.m_list);
+  }
+  ListIteratorImpl& operator=(const ListIteratorImpl& other)
+  {
+    if (this != &other) {
+      detach();
+      m_node = other.m_node;
+      m_base = other.m_base;
+      m_direction = other.m_direction;
+      m_erased = other.m_erased;
+      attach(other.m_list);
+    }
+    return *this;
+  }
+  ~ListIteratorImpl() override { detach(); }
+
+  bool firstAfter(QRN::CompGeom::Utility::ListIterator<T>& other) override
+  {
+    auto* source = dynamic_cast<ListIteratorImpl*>(&other);
+    if (!source || !source->m_list)
+      return false;
+    ListImpl<T>* list = source->m_list;
+    Node* node = source->m_node;
+    Node* base = source->m_base;
+    const int direction = source->m_direction;
+    const bool atEnd = source->isEnd();
+    detach();
+    m_node = node;
+    m_base = base;
+    m_direction = direction;
+    m_erased = false;
+    attach(list);
+    if (!atEnd)
+      step();
+    return !list->isEmpty();
+  }
+  bool first(QRN::CompGeom::Utility::List<T>& list) override
+  {
+    auto* impl = dynamic_cast<ListImpl<T>*>(&list);
+    if (!impl)
+      return false;
+    detach();
+    m_erased = false;
+    m_direction = 1;
+    m_node = impl->m_sentinel.next;
+    m_base = m_node;
+    attach(impl);
+    return !impl->isEmpty();
+  }
+  bool last(QRN::CompGeom::Utility::List<T>& list) override
+  {
+    auto* impl = dynamic_cast<ListImpl<T>*>(&list);
+    if (!impl)
+      return false;
+    detach();
+    m_erased = false;
+    m_direction = -1;
+    m_base = &impl->m_sentinel;
+    m_node = m_base;
+    attach(impl);
+    return !impl->isEmpty();
+  }
+  T current() const override
+  {
+    if (!m_list || isEnd())
+      return T();
+    return value();
+  }
+  T peekNext() const override
+  {
+    if (!m_list)
+      return T();
+    if (m_direction == 1) {
+      if (m_node == sentinel() || m_node->next == sentinel())
+        return T();
+      return m_node->next->element;
+    }
+    if (m_base == firstNode() || m_base->previous == firstNode())
+      return T();
+    return m_base->previous->previous->element;
+  }
+  T peekPrevious() const override
+  {
+    if (!m_list)
+      return T();
+    if (m_direction == 1) {
+      if (m_node == firstNode() || m_node->previous == sentinel())
+        return T();
+      return m_node->previous->element;
+    }
+    if (m_base == sentinel())
+      return T();
+    return m_base->element;
+  }
+  void advance() override
+  {
+    if (!m_list)
+      return;
+    if (m_erased) {
+      m_erased = false;
+      return;
+    }
+    step();
+  }
+  bool isEnd() const override
+  {
+    if (!m_list)
+      return true;
+    return m_direction == 1 ? m_node == sentinel() : m_base == firstNode();
+  }
+  T value() const override { return m_direction == 1 ? m_node->element : m_base->previous->element; }
+
+  // The list attached to, or null.
+  ListImpl<T>* list() const { return m_list; }
+  int direction() const { return m_direction; }
+  bool erased() const { return m_erased; }
+
+private:
+  friend class ListImpl<T>;
+
+  const Node* sentinel() const { return &m_list->m_sentinel; }
+  const Node* firstNode() const { return m_list->m_sentinel.next; }
+  void step()
+  {
+    if (m_direction == 1) {
+      if (m_node != sentinel())
+        m_node = m_node->next;
+    } else if (m_base != firstNode()) {
+      m_base = m_base->previous;
+    }
+  }
+  void attach(ListImpl<T>* list)
+  {
+    m_list = list;
+    if (m_list) {
+      m_list->m_live.insert(this);
+      if (m_direction != 1)
+        ++m_list->m_backward;
+    }
+  }
+  void detach()
+  {
+    if (m_list) {
+      m_list->m_live.erase(this);
+      if (m_direction != 1)
+        --m_list->m_backward;
+    }
+    m_list = nullptr;
+  }
+  // Called by the list when it lets go of every iterator.
+  void drop()
+  {
+    m_list = nullptr;
+    m_node = m_base = nullptr;
+    m_erased = false;
+  }
+
+  Node* m_node = nullptr;
+  Node* m_base = nullptr;
+  ListImpl<T>* m_list = nullptr;
+  int m_direction = 1;
+  bool m_erased = false;
+};
+
+template <typename T>
+void ListImpl<T>::detachAll()
+{
+  for (Iterator* it : m_live)
+    it->drop();
+  m_live.clear();
+  m_backward = 0;
+}

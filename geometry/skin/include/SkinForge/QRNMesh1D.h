@@ -1,0 +1,50 @@
+#pragma once
+// The mesh of an edge, or a group's free wires: a chain of owned wires over
+// the mesh's vertices, the edges it meshes (one null entry for a group's
+// free wire mesh) and its settings.
+
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMeshSettings.h>
+#include <SkinForge/SkinForgeExport.h>
+
+#include <vector>
+
+class QRNEdge;
+class QRNMeshWire;
+class QRNPainter;
+
+class SKINFORGE_EXPORT QRNMesh1D : public virtual QRN::CompGeom::Mesher::Mesh1D, public QRNMesh
+{
+public:
+  static QRNPainter* painter;
+
+  // The mesh of `edge`, with the edge's tolerance record.
+  explicit QRNMesh1D(QRNEdge* edge);
+  // The free wire mesh of a group.
+  QRNMesh1D(QRNGroup* group, QRNSkinParameters* parameters);
+  // Deletes the wires and vertices left.
+  ~QRNMesh1D() override;
+
+  int getGroup() const override;
+  void clear() override;
+  void clearNoXLink() override;
+  void draw() override;
+  void basicDraw() override;
+
+  int getNumElements() override { return numWires; }
+  bool elimElement(QRN::CompGeom::Mesher::MeshElemBase*& element) override;
+  int getNumEdges() override { return static_cast<int>(edges.size()); }
+  QRN::CompGeom::Mesher::Edge* getEdge(int index) override;
+
+  // A new wire from a to b, first in the chain, linked to both vertices;
+  // null when a is b or one is missing.
+  QRNMeshWire* insWire(QRNMeshVert* a, QRNMeshVert* b);
+
+  QRNMeshWire* firstWire = nullptr;
+  std::int32_t numWires = 0;
+  std::vector<QRNEdge*> edges;
+  QRNMesh1DSettings settings;
+
+private:
+  void deleteWires();
+};

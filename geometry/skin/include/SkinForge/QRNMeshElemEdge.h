@@ -1,0 +1,21 @@
+#pragma once
+// One side of a mesh element, named by the element (not owned) and the side's index.
+
+#include <SkinForge/QRNMeshObject.h>
+#include <SkinForge/SkinForgeExport.h>
+
+class QRNMeshElem;
+
+class SKINFORGE_EXPORT QRNMeshElemEdge : public QRNMeshObject
+{
+public:
+  // No element, index -1.
+  explicit QRNMeshElemEdge(QRNSkinParameters* parameters);
+  // With the tolerance record of the element's mesh.
+  QRNMeshElemEdge(QRNMeshElem* element, int index);
+  QRNMeshElemEdge(const QRNMeshElemEdge& other) = default;
+  QRNMeshElemEdge& operator=(const QRNMeshElemEdge& other);
+
+  QRNMeshElem* element;
+  int index;
+};

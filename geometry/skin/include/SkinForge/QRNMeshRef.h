@@ -1,0 +1,38 @@
+#pragma once
+// A placed sub-model (an antenna, an equipment): its object lists, its
+// placement values, its wedges, ports and loads.
+
+#include <SkinForge/ListImpl.h>
+#include <SkinForge/QRNMeshObject.h>
+#include <SkinForge/QRNMeshWedge.h>
+#include <SkinForge/QRNPort.h>
+#include <SkinForge/SkinForgeExport.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class QRNPainter;
+
+class SKINFORGE_EXPORT QRNMeshRef : public QRNMeshObject
+{
+public:
+  static QRNPainter* painter;
+
+  explicit QRNMeshRef(QRNSkinParameters* parameters);
+  QRNMeshRef(const QRNMeshRef&) = delete;
+  QRNMeshRef& operator=(const QRNMeshRef&) = delete;
+
+  void draw() override;
+  void basicDraw() override;
+
+  ListImpl<QRN::CompGeom::Utility::Object*> objects[3];
+  std::int32_t value = 0;
+  double placement[18] = {};
+  std::map<std::string, std::string> properties;
+  std::vector<QRNMeshWedge> wedges[2];
+  std::int32_t secondValue = 0;
+  std::vector<QRNPort> ports;
+  std::vector<QRNLoad> loads;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// How an edge (QRNMesh1DSettings) or a patch (QRNMesh2DSettings) is to be
+// meshed: a kind and the fields that kind uses. Plain values.
+
+#include <SkinForge/SkinForgeExport.h>
+
+#include <cstdint>
+
+class SKINFORGE_EXPORT QRNMesh1DSettings
+{
+public:
+  enum Kind : std::int32_t
+  {
+    WIRE_LENGTH = 0,
+    WIRE_NUMBER = 1,
+    MINIMAL = 2,
+    ISOPARAM = 3,
+    UNMESHED = 4,
+  };
+
+  QRNMesh1DSettings() = default;
+
+  QRNMesh1DSettings& wireLength(double value);
+  QRNMesh1DSettings& wireNumber(int count);
+  QRNMesh1DSettings& minimal(double length, double approximation);
+  QRNMesh1DSettings& isoparam(int count);
+
+  std::int32_t kind = UNMESHED;
+  double length = 0.0;
+  double approximation = 0.0;
+  std::int32_t steps = 0;
+};
+
+class SKINFORGE_EXPORT QRNMesh2DSettings
+{
+public:
+  enum Kind : std::int32_t
+  {
+    PAVER = 0,
+    ADAPTIVE = 1,
+    ISOPARAM = 2,
+    CANONICAL = 3,
+    UNMESHED = 4,
+  };
+
+  QRNMesh2DSettings() = default;
+
+  QRNMesh2DSettings& paver(double value);
+  QRNMesh2DSettings& adaptive(double first, double second);
+  QRNMesh2DSettings& isoparam(int u, int v);
+  // Quadrilaterals for the solver letters 'G', 'P' and 'S', triangles otherwise.
+  QRNMesh2DSettings& quads(char letter);
+
+  std::int32_t kind = UNMESHED;
+  double length = 0.0;
+  double approximation = 0.0;
+  bool quadrilaterals = false;
+  std::int32_t stepsU = 0;
+  std::int32_t stepsV = 0;
+};

@@ -1,0 +1,135 @@
+#pragma once
+// The skin: a surface model for electromagnetic meshing, and its own
+// tolerance record (every entity points to it). It owns every entity
+// through its lists: new nodes, edges and patches wait in the temporary
+// lists until insertNewEntitiesWithoutComputation moves them to the main
+// ones. Its groups (1 to 127) are made on first use of their number. The
+// host hears of errors and progress through two process-wide callbacks.
+// One thread at a time.
+
+#include <SkinForge/ListImpl.h>
+#include <SkinForge/MesherInterfaces.h>
+#include <SkinForge/QRNNetwork.h>
+#include <SkinForge/QRNPort.h>
+#include <SkinForge/QRNUSSGrid.h>
+#include <SkinForge/SkinForgeExport.h>
+#include <SurfKit/QRNBox.h>
+#include <SurfKit/QRNSkinParameters.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class QRNEdge;
+class QRNGroup;
+class QRNMesh;
+class QRNMeshElem;
+class QRNMeshWire;
+class QRNNode;
+class QRNPatch;
+
+class SKINFORGE_EXPORT QRNSkin : public QRNSkinParameters
+{
+public:
+  enum MessageType : int
+  {
+    MESSAGE_ERROR = 2,
+    MESSAGE_NOTICE = 4,
+    MESSAGE_WARNING = 5,
+  };
+  // The host's answer to a message (true to go on).
+  using MessageCallback = bool (*)(const char* text, MessageType type);
+  using ProgressCallback = void (*)(int percentage);
+
+  QRNSkin();
+  QRNSkin(const QRNSkin&) = delete;
+  QRNSkin& operator=(const QRNSkin&) = delete;
+  // Deletes every entity of every list, the groups and the global mesh.
+  ~QRNSkin() override;
+
+  // Hands the text to the host's callback; true when none is set.
+  static bool Message(const char* text, MessageType type);
+  static void setMessageCB(MessageCallback callback);
+  // Called with a percentage during long operations; a no-op until set.
+  static ProgressCallback showProgress;
+  static void setProgressCB(ProgressCallback callback);
+
+  // New entities, put at the front of the temporary lists.
+  QRNNode* insNode(const QRNReal3D& point);
+  QRNEdge* insEdge(QRNNode* first, QRNNode* last);
+  QRNPatch* insPatch();
+  // Moves the temporary nodes, edges and patches, in order, to the end of
+  // the main lists. Always true.
+  bool insertNewEntitiesWithoutComputation();
+  // Empties the three temporary lists; their entities are neither deleted nor moved.
+  void clearTempList();
+  // The first node of the cell node list within the tolerance of the point,
+  // else a new one at its front.
+  QRNNode* insCellNode(const QRNReal3D& point);
+  QRNNode* insCellNode(double x, double y, double z);
+
+  ListImpl<QRN::CompGeom::Mesher::Node*>& getNodeList() { return nodeList; }
+  ListImpl<QRN::CompGeom::Mesher::Node*>& getCellNodeList() { return cellNodeList; }
+  ListImpl<QRNEdge*>& getEdgeList() { return edgeList; }
+  ListImpl<QRNPatch*>& getPatchList() { return patchList; }
+  ListImpl<QRN::CompGeom::Mesher::Node*>& getTempNodeList() { return tempNodeList; }
+  ListImpl<QRNEdge*>& getTempEdgeList() { return tempEdgeList; }
+  ListImpl<QRNPatch*>& getTempPatchList() { return tempPatchList; }
+  ListImpl<QRNGroup*>& getGroupList() { return groupList; }
+  QRNMesh* getGlobalMesh() { return globalMesh; }
+  const QRNBox& getBox() const { return box; }
+
+  bool isCADskin() const { return cadSkin; }
+  // Also sets the first three state flags of every group to true, false, true.
+  void setCADskin(bool value);
+
+  // The group of that number, or null.
+  QRNGroup* getGroup(int number);
+  QRN::CompGeom::Mesher::Group* getGroupById(int number);
+  // The group of that number, made when missing; null outside 1..127.
+  QRNGroup* insGroup(int number);
+  // Material and type of group `id`, or of every group for 0.
+  void setGroupMaterial(int id, const char* material, const char* type);
+  void setGroupWireRadius(int id, double radius);
+
+  // Every mesh element (wire) of the skin for group 0, else those of that group.
+  std::vector<QRNMeshElem*> getMeshElements(int group);
+  std::vector<QRNMeshWire*> getMeshWires(int group);
+
+  // Marks validation category `category` (from 1) to be run again.
+  void invalidateCheck(int category);
+  const std::set<int>& getChecksToRun() const { return checksToRun; }
+  const std::set<int>& getChecksPassed() const { return checksPassed; }
+  void markCheckPassed(int category);
+
+  // Mode 0 sizes the cell grid over the skin's box, mode 2 the bucket grid
+  // (40 unit cells per axis); then the cells are built.
+  void initUSSStepAndUSSN(int unused, int mode);
+  // The cell index of coordinate x on `axis` of the cell grid (grid 0) or of
+  // the bucket grid (grid 2), wrapping around the count; 0 for a grid not sized.
+  int reduce(double x, int grid, int axis = 0) const;
+  QRNUSSGrid& getCellGrid() { return cellGrid; }
+  QRNUSSGrid& getBucketGrid() { return bucketGrid; }
+
+private:
+  void widenBox(const QRNReal3D& point);
+
+  bool cadSkin = false;
+  ListImpl<QRN::CompGeom::Mesher::Node*> nodeList;
+  ListImpl<QRN::CompGeom::Mesher::Node*> tempNodeList;
+  ListImpl<QRN::CompGeom::Mesher::Node*> cellNodeList;
+  ListImpl<QRNEdge*> edgeList;
+  ListImpl<QRNEdge*> tempEdgeList;
+  ListImpl<QRNPatch*> patchList;
+  ListImpl<QRNPatch*> tempPatchList;
+  QRNMesh* globalMesh;
+  std::vector<QRNPort> ports;
+  std::vector<QRNLoad> loads;
+  std::vector<QRNNetwork> networks;
+  ListImpl<QRNGroup*> groupList;
+  QRNBox box;
+  std::set<int> checksToRun;
+  std::set<int> checksPassed;
+  QRNUSSGrid cellGrid;
+  QRNUSSGrid bucketGrid;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// A skin's uniform grid: origin, count and cell size per axis, and the
+// cells, cell (i, j, k) at index (i * ny + j) * nz + k.
+
+#include <SkinForge/QRNUSSCell.h>
+#include <SkinForge/SkinForgeExport.h>
+#include <SurfKit/QRNReal3D.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class SKINFORGE_EXPORT QRNUSSGrid
+{
+public:
+  // Sets the layout and builds the cells with their boxes (counts below 1 count as 1).
+  void allocate(const QRNReal3D& origin, const std::int32_t counts[3], const double sizes[3]);
+  QRNUSSCell& cell(int i, int j, int k) { return cells[(i * count[1] + j) * count[2] + k]; }
+  // Every (i, j, k) whose cell meets the cube of half side `radius` around p:
+  // per axis trunc((p -/+ radius - origin) / size), limited to 0..count - 1.
+  std::vector<std::array<int, 3>> cellRange(const QRNReal3D& p, double radius) const;
+
+  QRNReal3D origin;
+  std::int32_t count[3] = {0, 0, 0};
+  double size[3] = {0.0, 0.0, 0.0};
+  std::vector<QRNUSSCell> cells;
+
+private:
+  int index(double coordinate, int axis) const;
+};

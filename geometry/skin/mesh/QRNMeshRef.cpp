@@ -1,0 +1,18 @@
+#include <SkinForge/QRNMeshRef.h>
+#include <SkinForge/QRNPainter.h>
+
+QRNPainter* QRNMeshRef::painter = nullptr;
+
+QRNMeshRef::QRNMeshRef(QRNSkinParameters* record) : QRNMeshObject(record, MESH_REF) {}
+
+void QRNMeshRef::draw()
+{
+  if (painter)
+    painter->draw(this);
+}
+
+void QRNMeshRef::basicDraw()
+{
+  if (painter)
+    painter->basicDraw(this);
+}

@@ -1,0 +1,4 @@
+#include <SkinForge/QRNPort.h>
+
+bool QRNPort::deleteOnClearMesh = true;
+bool QRNLoad::deleteOnClearMesh = true;

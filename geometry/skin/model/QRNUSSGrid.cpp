@@ -1,0 +1,54 @@
+#include <SkinForge/QRNUSSGrid.h>
+
+#include <cmath>
+
+void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
+{
+  origin = corner;
+  for (int axis = 0; axis < 3; ++axis) {
+    count[axis] = counts[axis] < 1 ? 1 : counts[axis];
+    size[axis] = sizes[axis];
+  }
+  cells.assign(static_cast<std::size_t>(count[0]) * count[1] * count[2], QRNUSSCell());
+  for (int i = 0; i < count[0]; ++i) {
+    for (int j = 0; j < count[1]; ++j) {
+      for (int k = 0; k < count[2]; ++k) {
+        const QRNReal3D min(origin.x + i * size[0], origin.y + j * size[1], origin.z + k * size[2]);
+        const QRNReal3D max(min.x + size[0], min.y + size[1], min.z + size[2]);
+        cell(i, j, k).init(min, max);
+      }
+    }
+  }
+}
+
+int QRNUSSGrid::index(double coordinate, int axis) const
+{
+  if (count[axis] < 1)
+    return 0;
+  const double step = (coordinate - origin[axis]) / size[axis];
+  // A zero size or a NaN coordinate puts everything in the first cell.
+  if (!(size[axis] > 0.0) || std::isnan(step) || step <= 0.0)
+    return 0;
+  if (step >= count[axis] - 1)
+    return count[axis] - 1;
+  return static_cast<int>(step);
+}
+
+std::vector<std::array<int, 3>> QRNUSSGrid::cellRange(const QRNReal3D& p, double radius) const
+{
+  std::vector<std::array<int, 3>> out;
+  if (cells.empty())
+    return out;
+  int low[3], high[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    low[axis] = index(p[axis] - radius, axis);
+    high[axis] = index(p[axis] + radius, axis);
+  }
+  for (int i = low[0]; i <= high[0]; ++i) {
+    for (int j = low[1]; j <= high[1]; ++j) {
+      for (int k = low[2]; k <= high[2]; ++k)
+        out.push_back({i, j, k});
+    }
+  }
+  return out;
+}

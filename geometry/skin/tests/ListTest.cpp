@@ -1,0 +1,373 @@
+#include <SkinForge/ListImpl.h>
+#include <SkinForge/PtrList.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+#include <list>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using QRN::CompGeom::Utility::List;
+using QRN::CompGeom::Utility::ListIterator;
+
+int g_values[64];
+
+int* at(int i)
+{
+  return &g_values[i];
+}
+
+std::vector<int*> contents(const ListImpl<int*>& list)
+{
+  std::vector<int*> out;
+  list.forEach([&](int* p) { out.push_back(p); });
+  return out;
+}
+
+std::vector<int*> walk(ListIteratorImpl<int*>& it)
+{
+  std::vector<int*> out;
+  for (; !it.isEnd(); it.advance())
+    out.push_back(it.current());
+  return out;
+}
+
+ListImpl<int*> makeList(int n)
+{
+  ListImpl<int*> list;
+  for (int i = 0; i < n; ++i)
+    list.pushBack(at(i));
+  return list;
+}
+
+// A host's own list: the iterators must refuse it.
+class HostList : public List<int*>
+{
+public:
+  bool isEmpty() const override { return false; }
+  void pushFront(int*) override {}
+  void pushBack(int*) override {}
+  bool contains(int*) const override { return false; }
+  int* remove(int*) override { return nullptr; }
+  int* popFront() override { return nullptr; }
+  int* popBack() override { return nullptr; }
+  void clear() override {}
+  unsigned int size() const override { return 1; }
+  int* front() const override { return at(0); }
+  int* back() const override { return at(0); }
+};
+
+class HostIterator : public ListIterator<int*>
+{
+public:
+  bool firstAfter(ListIterator<int*>&) override { return false; }
+  bool first(List<int*>&) override { return false; }
+  bool last(List<int*>&) override { return false; }
+  int* current() const override { return at(0); }
+  int* peekNext() const override { return nullptr; }
+  int* peekPrevious() const override { return nullptr; }
+  void advance() override {}
+  bool isEnd() const override { return false; }
+  int* value() const override { return at(0); }
+};
+
+TEST(ListTest, EmptyAndSingleElementAnswers)
+{
+  ListImpl<int*> list;
+  EXPECT_TRUE(list.isEmpty());
+  EXPECT_EQ(list.front(), nullptr);
+  EXPECT_EQ(list.back(), nullptr);
+  EXPECT_EQ(list.popFront(), nullptr);
+  EXPECT_EQ(list.popBack(), nullptr);
+  {
+    ListIteratorImpl<int*> it;
+    EXPECT_FALSE(it.first(list));
+    EXPECT_TRUE(it.isEnd());
+    EXPECT_FALSE(it.last(list));
+    EXPECT_TRUE(it.isEnd());
+    EXPECT_EQ(it.current(), nullptr);
+  }
+
+  list.pushBack(at(1));
+  EXPECT_EQ(list.popFront(), at(1));
+  EXPECT_TRUE(list.isEmpty());
+}
+
+TEST(ListTest, RemoveTakesTheFirstEqualOnly)
+{
+  ListImpl<int*> list;
+  for (int i : {1, 2, 1, 3})
+    list.pushBack(at(i));
+  EXPECT_EQ(list.remove(at(9)), nullptr);
+  EXPECT_EQ(list.size(), 4u);
+  EXPECT_EQ(list.remove(at(1)), at(1));
+  EXPECT_EQ(contents(list), (std::vector<int*>{at(2), at(1), at(3)}));
+  list.pushFront(at(0));
+  EXPECT_TRUE(list.contains(at(0)));
+  EXPECT_EQ(list.front(), at(0));
+  EXPECT_EQ(list.back(), at(3));
+}
+
+TEST(ListTest, PeeksInBothDirections)
+{
+  ListImpl<int*> list = makeList(3);
+  ListIteratorImpl<int*> it;
+  ASSERT_TRUE(it.first(list));
+  EXPECT_EQ(it.peekPrevious(), nullptr);
+  EXPECT_EQ(it.peekNext(), at(1));
+  it.advance();
+  it.advance();
+  EXPECT_EQ(it.current(), at(2));
+  EXPECT_EQ(it.peekNext(), nullptr);
+  EXPECT_EQ(it.peekPrevious(), at(1));
+
+  ASSERT_TRUE(it.last(list));
+  EXPECT_EQ(it.current(), at(2));
+  EXPECT_EQ(it.peekPrevious(), nullptr);
+  EXPECT_EQ(it.peekNext(), at(1));
+  EXPECT_EQ(walk(it), (std::vector<int*>{at(2), at(1), at(0)}));
+  it.last(list);
+  it.advance();
+  it.advance();
+  EXPECT_EQ(it.current(), at(0));
+  EXPECT_EQ(it.peekNext(), nullptr);
+  EXPECT_EQ(it.peekPrevious(), at(1));
+  it.advance();
+  EXPECT_TRUE(it.isEnd());
+  it.advance();  // at the end it stays
+  EXPECT_TRUE(it.isEnd());
+}
+
+// Walks the list forward and, per step, erases nothing, the current element,
+// the next one or some random one, mirrored on std::list; the elements
+// visited and those left must agree.
+TEST(ListTest, WalkAndEraseMatchesStdList)
+{
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    const int n = static_cast<int>(random() % 12);
+    ListImpl<int*> list = makeList(n);
+    const std::vector<int*> initial = contents(list);
+    std::list<int*> model(initial.begin(), initial.end());
+    const int pattern = round % 5;  // 0 current, 1 next, 2 every other, 3 all, 4 random mix
+
+    ListIteratorImpl<int*> it;
+    it.first(list);
+    auto pos = model.begin();
+    bool moved = false;
+    std::vector<int*> seen, expected;
+    for (int step = 0; !it.isEnd(); ++step) {
+      ASSERT_NE(pos, model.end());
+      seen.push_back(it.current());
+      expected.push_back(*pos);
+      int action = pattern == 0 ? (step % 3 == 0 ? 1 : 0)
+                   : pattern == 1 ? (step % 2 == 0 ? 2 : 0)
+                   : pattern == 2 ? (step % 2 == 0 ? 1 : 0)
+                   : pattern == 3 ? 1
+                                  : static_cast<int>(random() % 4);
+      if (action == 1) {
+        EXPECT_EQ(list.remove(it.current()), *pos);
+        pos = model.erase(pos);
+        moved = true;
+      } else if (action == 2 && it.peekNext()) {
+        int* next = it.peekNext();
+        list.remove(next);
+        model.erase(std::next(pos));
+      } else if (action == 3 && !model.empty()) {
+        auto victim = std::next(model.begin(), static_cast<long>(random() % model.size()));
+        list.remove(*victim);
+        if (victim == pos) {
+          pos = model.erase(victim);
+          moved = true;
+        } else {
+          model.erase(victim);
+        }
+      }
+      it.advance();
+      if (moved)
+        moved = false;
+      else
+        ++pos;
+      if (pos == model.end()) {
+        ASSERT_TRUE(it.isEnd()) << "round " << round;
+      }
+    }
+    EXPECT_EQ(seen, expected) << "round " << round;
+    EXPECT_EQ(contents(list), std::vector<int*>(model.begin(), model.end())) << "round " << round;
+    EXPECT_EQ(list.size(), model.size());
+  }
+}
+
+TEST(ListTest, BackwardIteratorRefusesErasureBeforeMovingAnything)
+{
+  ListImpl<int*> list = makeList(3);
+  // Forward iterators sit before and after the backward one in the live set
+  // (ordered by address), so one of them would be visited first.
+  ListIteratorImpl<int*> iterators[3];
+  iterators[0].first(list);
+  iterators[1].last(list);
+  iterators[2].first(list);
+  try {
+    list.popFront();
+    FAIL() << "erasure went through";
+  } catch (const char* text) {
+    EXPECT_EQ(std::strlen(text), 10u);
+    EXPECT_EQ(std::string(text), std::string("Non si pu\xF2"));
+  }
+  EXPECT_EQ(list.size(), 3u);
+  for (int i : {0, 2}) {
+    EXPECT_EQ(iterators[i].current(), at(0));
+    EXPECT_FALSE(iterators[i].erased());
+  }
+  EXPECT_EQ(walk(iterators[0]), contents(list));
+}
+
+TEST(ListTest, ForeignClassesAreRefusedAndTheIteratorStays)
+{
+  ListImpl<int*> list = makeList(3);
+  ListIteratorImpl<int*> it;
+  it.first(list);
+  it.advance();
+  HostList host;
+  HostIterator hostIterator;
+  EXPECT_FALSE(it.first(host));
+  EXPECT_FALSE(it.last(host));
+  EXPECT_FALSE(it.firstAfter(hostIterator));
+  EXPECT_EQ(it.list(), &list);
+  EXPECT_EQ(it.current(), at(1));
+  EXPECT_EQ(it.direction(), 1);
+  EXPECT_EQ(walk(it), (std::vector<int*>{at(1), at(2)}));
+}
+
+TEST(ListTest, FirstAfterStartsAnInnerLoop)
+{
+  ListImpl<int*> list = makeList(3);
+  ListIteratorImpl<int*> outer, inner;
+  outer.first(list);
+  ASSERT_TRUE(inner.firstAfter(outer));
+  EXPECT_EQ(walk(inner), (std::vector<int*>{at(1), at(2)}));
+
+  outer.advance();
+  outer.advance();  // on the last element
+  EXPECT_TRUE(inner.firstAfter(outer));
+  EXPECT_TRUE(inner.isEnd());
+  outer.advance();  // at the end: the inner one is at the end too
+  EXPECT_TRUE(inner.firstAfter(outer));
+  EXPECT_TRUE(inner.isEnd());
+
+  outer.last(list);
+  inner.firstAfter(outer);
+  EXPECT_EQ(inner.direction(), -1);
+  EXPECT_EQ(walk(inner), (std::vector<int*>{at(1), at(0)}));
+}
+
+TEST(ListTest, ClearAssignmentAndDestructionDetach)
+{
+  ListIteratorImpl<int*> it;
+  {
+    ListImpl<int*> list = makeList(2);
+    it.first(list);
+    list.clear();
+    EXPECT_EQ(it.list(), nullptr);
+    EXPECT_EQ(list.liveIteratorCount(), 0u);
+    EXPECT_TRUE(list.isEmpty());
+
+    list.pushBack(at(5));
+    it.first(list);
+    const ListImpl<int*> other = makeList(4);
+    list = other;  // the iterator's node is gone: it must be let go
+    EXPECT_EQ(it.list(), nullptr);
+    EXPECT_EQ(contents(list), contents(other));
+    EXPECT_EQ(other.liveIteratorCount(), 0u);
+    it.first(list);
+    EXPECT_EQ(walk(it).size(), 4u);
+    const ListImpl<int*> copy(list);
+    EXPECT_EQ(copy.liveIteratorCount(), 0u);
+    EXPECT_EQ(contents(copy), contents(list));
+    it.first(list);
+  }
+  EXPECT_EQ(it.list(), nullptr);
+  EXPECT_TRUE(it.isEnd());
+  EXPECT_EQ(it.current(), nullptr);
+}
+
+TEST(ListTest, IteratorDestructionLeavesTheLiveSet)
+{
+  ListImpl<int*> list = makeList(2);
+  {
+    ListIteratorImpl<int*> a, b;
+    a.first(list);
+    b.last(list);
+    EXPECT_EQ(list.liveIteratorCount(), 2u);
+  }
+  EXPECT_EQ(list.liveIteratorCount(), 0u);
+  EXPECT_EQ(list.popFront(), at(0));  // no backward iterator is left to refuse it
+}
+
+struct Base
+{
+  virtual ~Base() = default;
+};
+struct Derived : Base
+{
+};
+
+TEST(ListTest, AppendFromMovesEveryElement)
+{
+  Derived items[3];
+  ListImpl<Base*> target;
+  target.pushBack(&items[0]);
+  ListImpl<Derived*> source;
+  source.pushBack(&items[1]);
+  source.pushBack(&items[2]);
+  ListIteratorImpl<Derived*> it;
+  it.first(source);
+  target.appendFrom(source);
+  EXPECT_TRUE(source.isEmpty());
+  EXPECT_EQ(it.list(), nullptr);
+  std::vector<Base*> moved;
+  target.forEach([&](Base* b) { moved.push_back(b); });
+  EXPECT_EQ(moved, (std::vector<Base*>{&items[0], &items[1], &items[2]}));
+}
+
+struct Counted
+{
+  static int alive;
+  explicit Counted(int value)
+  {
+    if (value < 0)
+      throw std::invalid_argument("negative");
+    ++alive;
+  }
+  Counted() : Counted(0) {}
+  ~Counted() { --alive; }
+};
+int Counted::alive = 0;
+
+TEST(ListTest, PtrListOwnsWithACursor)
+{
+  QRN::CompGeom::Containers::PtrList<Counted> owned;
+  Counted* a = owned.create(1);
+  Counted* b = owned.create();
+  EXPECT_EQ(owned.create(-1), nullptr);
+  EXPECT_EQ(owned.count(), 2u);
+  EXPECT_EQ(Counted::alive, 2);
+  EXPECT_EQ(owned.first(), a);
+  EXPECT_EQ(owned.next(), b);
+  EXPECT_EQ(owned.next(), nullptr);
+  EXPECT_EQ(owned.next(), nullptr);
+  owned.remove(a);
+  EXPECT_FALSE(owned.contains(a));
+  EXPECT_TRUE(owned.contains(b));
+  EXPECT_EQ(Counted::alive, 1);
+  owned.clear();
+  EXPECT_EQ(Counted::alive, 0);
+  EXPECT_EQ(owned.first(), nullptr);
+}
+
+}  // namespace

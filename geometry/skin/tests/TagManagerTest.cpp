@@ -1,0 +1,113 @@
+#include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNNode.h>
+#include <SkinForge/QRNTagManager.h>
+#include <SkinForge/QRNTopologicalObject.h>
+#include <SurfKit/QRNSkinParameters.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class Named : public QRNTopologicalObject
+{
+public:
+  explicit Named(int type = 200000000) : QRNTopologicalObject(nullptr, QRNObject::Type(type)) {}
+  QRNBox getBox() const override { return QRNBox(); }
+  std::string name() { return QRNTagManager::nameOf(this); }
+};
+
+class TagManagerTest : public testing::Test
+{
+protected:
+  void SetUp() override { QRNTagManager::reset(); }
+};
+
+TEST_F(TagManagerTest, AutomaticNamesCountPerWord)
+{
+  Named a, b, c, d, e;
+  QRNTagManager::setAutomaticNameOfType(&a, "Segment");
+  QRNTagManager::setAutomaticNameOfType(&b, std::string("Segment"));
+  QRNTagManager::setAutomaticNameOfType(&c, 200000002);  // an edge's code has no word
+  QRNTagManager::setAutomaticNameOfType(&d, 200000002);
+  Named node(200000001);
+  QRNTagManager::setAutomaticName(&node);
+  QRNTagManager::setAutomaticNameOfType(&e, 300000011);
+  EXPECT_EQ(a.name(), "Segment1");
+  EXPECT_EQ(b.name(), "Segment2");
+  EXPECT_EQ(c.name(), "Object1");
+  EXPECT_EQ(d.name(), "Object2");
+  EXPECT_EQ(node.name(), "Node1");
+  EXPECT_EQ(e.name(), "Canonical_Disk1");
+  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "Canonical_Disk1");
+}
+
+TEST_F(TagManagerTest, ChosenNamesAreSkippedAndFreed)
+{
+  Named chosen, second, third, other;
+  ASSERT_TRUE(QRNTagManager::setName(&chosen, "Node1"));
+  QRNTagManager::setAutomaticNameOfType(&second, 200000001);
+  QRNTagManager::setAutomaticNameOfType(&third, 200000001);
+  EXPECT_EQ(second.name(), "Node2");
+  EXPECT_EQ(third.name(), "Node3");
+
+  EXPECT_FALSE(QRNTagManager::setName(&other, "Node2"));
+  EXPECT_FALSE(QRNTagManager::setName(nullptr, "Nobody"));  // no name is taken for no object
+  EXPECT_FALSE(QRNTagManager::isUsed("Nobody"));
+  EXPECT_FALSE(other.getAttributes().hasAttribute("TAG"));
+  EXPECT_TRUE(QRNTagManager::setName(&chosen, "Renamed"));  // Node1 is free again
+  EXPECT_TRUE(QRNTagManager::setName(&other, "Node1"));
+  // An automatic name does not release the one it replaces.
+  QRNTagManager::setAutomaticNameOfType(&other, "Disk");
+  EXPECT_TRUE(QRNTagManager::isUsed("Node1"));
+}
+
+TEST_F(TagManagerTest, CopiesAndMovedNames)
+{
+  Named arc, copy1, copy2, disk, target, nameless, unnamedCopy;
+  QRNTagManager::setName(&arc, "Arc3");
+  QRNTagManager::setNameToCopy(&copy1, &arc);
+  QRNTagManager::setNameToCopy(&copy2, &arc);
+  QRNTagManager::setNameToCopy(&unnamedCopy, &nameless);
+  EXPECT_EQ(copy1.name(), "Arc3Copy");
+  EXPECT_FALSE(copy2.getAttributes().hasAttribute("TAG"));
+  EXPECT_FALSE(unnamedCopy.getAttributes().hasAttribute("TAG"));
+
+  QRNTagManager::setName(&disk, "Disk1");
+  QRNTagManager::copyName(&target, &disk);
+  EXPECT_EQ(target.name(), "Disk1");
+  EXPECT_EQ(disk.name(), "Disk1");
+  EXPECT_TRUE(QRNTagManager::isUsed("Disk1"));
+  Named third;
+  EXPECT_FALSE(QRNTagManager::setName(&third, "Disk1"));
+
+  // A "TAG" of another kind reads as no name.
+  Named odd;
+  odd.getAttributes().setAttribute("TAG", 5);
+  EXPECT_EQ(odd.name(), "");
+}
+
+TEST_F(TagManagerTest, LastTaggedAfterResetOrDeath)
+{
+  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "");
+  QRNTagManager::setNameToLastTagged("Nothing");
+  EXPECT_FALSE(QRNTagManager::isUsed("Nothing"));
+
+  auto doomed = std::make_unique<Named>();
+  QRNTagManager::setAutomaticName(doomed.get());
+  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "Object1");
+  doomed.reset();
+  // Writing through the dead object would be a use after free (ASan).
+  QRNTagManager::setNameToLastTagged("Late");
+  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "");
+  EXPECT_FALSE(QRNTagManager::isUsed("Late"));
+
+  Named survivor;
+  QRNTagManager::setAutomaticName(&survivor);
+  QRNTagManager::setNameToLastTagged("Late");
+  EXPECT_EQ(survivor.name(), "Late");
+}
+
+}  // namespace

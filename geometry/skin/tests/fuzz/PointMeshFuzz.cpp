@@ -1,0 +1,58 @@
+// Reads untrusted bytes as a point-mesh stream into eight fresh vertices:
+// whatever it accepts or refuses, the vertex list stays a list of distinct
+// vertices whose count matches.
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SurfKit/QRNBinaryStream.h>
+#include <SurfKit/QRNIOException.h>
+#include <SurfKit/QRNSkinParameters.h>
+#include <TestSupport/FuzzCheck.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  char name[] = "/tmp/skinforge-fuzz-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0)
+    return 0;
+  const bool written = ::write(fd, data, size) == static_cast<ssize_t>(size);
+  ::close(fd);
+  const std::string file = std::string(name) + ".pm";
+  std::rename(name, file.c_str());
+  if (written) {
+    QRNSkinParameters record;
+    std::vector<std::unique_ptr<QRNMeshVert>> owned;
+    std::vector<QRNMeshVert*> vertices;
+    for (int i = 0; i < 8; ++i) {
+      owned.push_back(std::make_unique<QRNMeshVert>(&record));
+      vertices.push_back(owned.back().get());
+    }
+    QRNMesh mesh(&record, QRNMeshObject::MESH, 0, nullptr);
+    QRNBinaryStream in(name, "pm", true, false);
+    try {
+      mesh.read_0DMesh_AsBin(in, vertices);
+    } catch (const QRNIOException& e) {
+      GPR_FUZZ_CHECK(e.code >= 1 && e.code <= 3);
+    }
+    std::set<QRNMeshVert*> seen;
+    int count = 0;
+    for (QRNMeshVert* v = mesh.firstVertex; v && count <= 8; v = v->next, ++count) {
+      GPR_FUZZ_CHECK(seen.insert(v).second);
+      GPR_FUZZ_CHECK(v->numNearVertices <= 7);
+    }
+    GPR_FUZZ_CHECK(count == mesh.numVertices);
+    // The vertices belong to this test, not to the mesh.
+    mesh.firstVertex = nullptr;
+    mesh.numVertices = 0;
+  }
+  std::remove(file.c_str());
+  return 0;
+}
