@@ -120,4 +120,65 @@ TRACEMATH_EXPORT void SetSTC(const void* record);
 // The kernel (17 x 17, column by column) and divisor of IMAGE_PROCESS.
 TRACEMATH_EXPORT void SetImageProcess(const int32_t* runs, const float* divisor, const int32_t* kernel);
 
+// Header setters: records rewritten whole in place; every byte a setter does
+// not change (the main header's binary words, tag fillers, other records)
+// stays. Values are written as given, in free format.
+// Main header (velocity, range, trace spacing, one-way tag), FX, FQ and AM
+// of the current file from rec; marker positions when MARKER_STEP < 0.01.
+TRACEMATH_EXPORT void SetHeader(const void* rec);
+// As SetHeader on the named file, with GI; rec's L_COORD and T_COORD come
+// back as stored (the reader's antenna shift undone).
+TRACEMATH_EXPORT void NewSetHeader(void* rec, const char* name, int32_t length);
+TRACEMATH_EXPORT void SetXStart(const float* x, const char* name, int32_t length);
+TRACEMATH_EXPORT void SetXCell(const float* x, const char* name, int32_t length);
+TRACEMATH_EXPORT void SetPropVel(const float* v, const char* name, int32_t length);
+// Reverses the order of the traces of the file opened by OpenFile.
+TRACEMATH_EXPORT void Mirror();
+
+// Text exports of the file opened by OpenFile (16-bit samples only; a file
+// of real32 samples writes nothing).
+TRACEMATH_EXPORT void WriteGSWork(const char* name, int32_t length);
+TRACEMATH_EXPORT void WriteASCII(const char* name, int32_t length);
+TRACEMATH_EXPORT void WriteHDF5(const char* headerName, int32_t headerLength, const char* descriptionName,
+                                int32_t descriptionLength, const char* dataName, int32_t dataLength);
+TRACEMATH_EXPORT void WriteVTK(const char* name, int32_t length);
+
+// Grid files: the header of the current file into rec (fields of its tags
+// only); a block of samples of the file named by SetFileNameG3D from the
+// first sample of the first trace, with its RMS over every position visited.
+TRACEMATH_EXPORT void GetHeaderG3D(void* rec);
+TRACEMATH_EXPORT void SetFileNameG3D(const char* name, int32_t length);
+TRACEMATH_EXPORT void GetDataFromFileG3D(const int32_t* firstTrace, const int32_t* traceCount,
+                                         const int32_t* traceStep, const int32_t* firstSample,
+                                         const int32_t* sampleCount, const int32_t* sampleStep, float* rms,
+                                         const int32_t* n, float* data);
+
+// Pictures: one line of the view table ("WRITE" renders it); colour indices
+// 0..255 of values; an array of indices in one of six orientations (0, 90,
+// 180, 270, -1, -2) written to the view table's bitmap and colour scale.
+TRACEMATH_EXPORT void ViewTable(const char* line, int32_t length);
+TRACEMATH_EXPORT void DefineColor(const int32_t* mode, const float* lo, const float* hi, const int32_t* n,
+                                  const float* v, int32_t* c);
+TRACEMATH_EXPORT void WriteBitMap(const int32_t* rotation, const int32_t* nx, const int32_t* ny, const int32_t* c);
+
+// XYZ point files (the name set once; a writer empties the file it writes).
+TRACEMATH_EXPORT void SetFileNameXYZ(const char* name, int32_t length);
+TRACEMATH_EXPORT void WriteFileXYZ(const int32_t* n, const int32_t* m, const float* dz, const float* x,
+                                   const float* y, const float* z0);
+TRACEMATH_EXPORT void WriteFileXYZ1(const int32_t* n, const int32_t* m, const float* dz, const float* x,
+                                    const float* y, const float* z0);
+TRACEMATH_EXPORT void WriteFileVXYZ(const int32_t* n, const int32_t* m, const float* a, const float* b,
+                                    const float* x, const float* y, const float* v);
+TRACEMATH_EXPORT void ReadHeaderXYZ(int32_t* n, int32_t* m);
+// The top point of each column; x, y and z must hold n values.
+TRACEMATH_EXPORT void ReadFileXYZ(int32_t* n, float* x, float* y, float* z);
+
+// The angle of (x, y) in radians, in (-pi, pi].
+TRACEMATH_EXPORT float ArcTang(const float* x, const float* y);
+// Map position of path abscissa t and lateral offset l on a chain of n
+// segments starting at T (ascending), headings A (radians), origins X0, Y0.
+TRACEMATH_EXPORT void Conv_TL_to_XY(const float* t, const float* l, double* x, double* y, const int32_t* n,
+                                    const int32_t* unused, const float* T, const float* A, const double* X0,
+                                    const double* Y0);
+
 }  // extern "C"
