@@ -181,4 +181,49 @@ TRACEMATH_EXPORT void Conv_TL_to_XY(const float* t, const float* l, double* x, d
                                     const int32_t* unused, const float* T, const float* A, const double* X0,
                                     const double* Y0);
 
+// 16-bit copies of the file opened by OpenFile, each trace shifted up to the
+// ground surface: sample pairs (the name's extension letter made V), and
+// the companion trace image with, for ".DT" inputs, the ".GHD" tagged
+// header. A copy that would take the input's own name is not written.
+TRACEMATH_EXPORT void ConvertToVTK();
+TRACEMATH_EXPORT void ConvToVTK();
+
+// "TARVO_SCRATCH.DAT" (working folder) into the float trace file it names.
+TRACEMATH_EXPORT void GenerateBScanF();
+// A section in memory (volts, nSamples x nSweeps, trace after trace) into
+// the 16-bit trace file FILE_NAME; kind 1 fusion, else cross-generation.
+// Odd or out-of-range counts, or a name too short for the direction letter
+// (the eighth character before the extension's dot), write nothing.
+TRACEMATH_EXPORT void GenerateBScan(const int32_t* idSwat, const float* xCell, const float* yTimeCell,
+                                    const float* xStart, const float* tSoilSample, const float* tCoord,
+                                    const float* lCoord, const float* freqMHz, const float* propVel,
+                                    const int16_t* kind, const int32_t* nSweeps, const int32_t* nSamples,
+                                    const float* data);
+// The sweep store: trace index 1..511 at a position (n up to 8192 samples);
+// m traces of n samples resampled at P(1) + dx e, e = 0..m-1.
+TRACEMATH_EXPORT void SetSweep(const int32_t* index, const float* position, const int32_t* n, const float* samples);
+TRACEMATH_EXPORT void InterpolateBScan(const float* dx, const int32_t* m, const int32_t* n, float* out);
+
+// Attenuation in dB of six samples at the surface against six 0.2 m below,
+// over traces first..last; result unchanged when either power is zero.
+TRACEMATH_EXPORT void GroundExtim(const int32_t* first, const int32_t* last, float* result, const void* unused1,
+                                  const void* unused2);
+// The pick (x, t below the surface in s) moved onto the strongest sample
+// within 2 traces and 4 samples, and the velocity of 81 around the guess
+// (m/s) whose hyperbola gathers most; count = offsets gathered (0, the pick
+// unchanged, when none).
+TRACEMATH_EXPORT void ComputeMaxPower(float* x, float* t, float* power, float* velocity, int32_t* count);
+// The largest hyperbola sum through the point over 16 velocities 5e7..2e8.
+TRACEMATH_EXPORT void ComputeEnergy(const float* position, const float* time, float* energy);
+
+// The layer-depth text form: the numbers of a line, then a line of kind
+// 0..4 into text (blank padded to its length).
+TRACEMATH_EXPORT void SRFdata(const int32_t* n, const float* values);
+TRACEMATH_EXPORT void SRFTextForm(const int32_t* kind, const int32_t* n, char* text, int32_t length);
+
+// Cubic spline through (x, y) (x increasing) at m abscissas u (not
+// decreasing); n < 2 or x(1) = x(2) copies y(1).
+TRACEMATH_EXPORT void InterpSpline3(const int32_t* n, const float* x, const float* y, const int32_t* m,
+                                    const float* u, float* v);
+
 }  // extern "C"

@@ -32,7 +32,8 @@ EXPORTS = [
     "SetHeader", "NewSetHeader", "SetXStart", "SetXCell", "SetPropVel", "Mirror", "WriteGSWork", "WriteASCII",
     "WriteHDF5", "WriteVTK", "GetHeaderG3D", "SetFileNameG3D", "GetDataFromFileG3D", "ViewTable", "DefineColor",
     "WriteBitMap", "SetFileNameXYZ", "WriteFileXYZ", "WriteFileXYZ1", "WriteFileVXYZ", "ReadHeaderXYZ", "ReadFileXYZ",
-    "ArcTang", "Conv_TL_to_XY",
+    "ArcTang", "Conv_TL_to_XY", "ConvertToVTK", "ConvToVTK", "GenerateBScanF", "GenerateBScan", "SetSweep",
+    "InterpolateBScan", "GroundExtim", "ComputeMaxPower", "ComputeEnergy", "SRFdata", "SRFTextForm", "InterpSpline3",
 ]
 
 
