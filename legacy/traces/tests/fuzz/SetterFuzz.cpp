@@ -1,5 +1,5 @@
-// The header setters, the mirror, the text exports and the view table on
-// untrusted trace files: each rewrites or reads the records in place.
+// The header setters, the mirror, the text exports, the 16-bit copies, the
+// measurements at a pick and the view table on untrusted trace files.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     text(WriteASCII, folder + "/out.asc");
     text(WriteGSWork, folder + "/out.work");
     text(WriteVTK, folder + "/out.vtk");
+    ConvertToVTK();
+    ConvToVTK();
+    OpenFile(path.data(), length);
+    const int32_t first = 1, last = 3;
+    float result = 0.0f, px = 0.3f, pt = 2.0e-9f, power = 0.0f, velocity = 1.0e8f, energy = 0.0f;
+    int32_t count = 0;
+    GroundExtim(&first, &last, &result, nullptr, nullptr);
+    ComputeMaxPower(&px, &pt, &power, &velocity, &count);
+    ComputeEnergy(&px, &pt, &energy);
     CloseFile();
     const std::string scale = folder + "/scale.txt";
     if (FILE* out = std::fopen(scale.c_str(), "w")) {
