@@ -8,7 +8,7 @@ import numpy as np
 from scipy.linalg import solve_banded
 
 from common import HostTest
-from tracemath_host import F32, I32, P_F32
+from tracemath_host import I32, P_F32
 
 
 def reference_spline(x, y, u):

@@ -1,12 +1,11 @@
 """Text exports read by independent tools: the VTK file by meshio, the
 ASCII and work files by NumPy, the HDF set through h5import and h5dump."""
 import os
-import subprocess
 import unittest
 
 import numpy as np
 
-from common import HostTest, trace_files
+from common import HostTest, run_tool, trace_files
 
 TF = trace_files
 EXPORT_VOLTS = 0.00030517578
@@ -112,9 +111,8 @@ class ExportTest(HostTest):
                                         "DATA_SIZE", "N_ACQ_SAMPLE", "N_ACQ_SWEEP"])
         self.assertEqual(open(names[1]).read().splitlines()[3], "DIMENSION-SIZES     5    8")
         h5 = self.path("set.h5")
-        subprocess.run(["h5import", names[2], "-c", names[1], "-o", h5], check=True, capture_output=True)
-        dump = subprocess.run(["h5dump", "-d", "/data", "-y", "-w", "0", "-m", "%.9g", h5], check=True, capture_output=True,
-                              text=True).stdout
+        run_tool(["h5import", names[2], "-c", names[1], "-o", h5], check=True)
+        dump = run_tool(["h5dump", "-d", "/data", "-y", "-w", "0", "-m", "%.9g", h5], check=True).stdout
         self.assertIn("DATASPACE  SIMPLE { ( 5, 8 ) / ( 5, 8 ) }", dump)
         body = dump[dump.index("DATA {") + 6:dump.rindex("}")].replace("}", "")
         values = np.array([float(v) for v in body.replace(",", " ").split()])

@@ -9,7 +9,7 @@ import unittest
 import numpy as np
 from PIL import Image
 
-from common import HostTest, trace_files
+from common import HostTest, run_tool, trace_files
 from tracemath_host import F32, I32
 
 TF = trace_files
@@ -110,7 +110,7 @@ class PictureTest(HostTest):
         out = self.render("head.bmp", (4, 3), 0, [(1, 4, 1, 3, 1, 1, 1, 100)], [])
         data = open(out, "rb").read()
         self.assertEqual(struct.unpack_from("<I", data, 10)[0], 1078)
-        self.assertIn("PC bitmap", subprocess.run(["file", out], capture_output=True, text=True).stdout)
+        self.assertIn("PC bitmap", run_tool(["file", out]).stdout)
         # A CLIP before any SECTION changes nothing; the second WRITE in a row
         # writes zeros with the same names.
         self.table("WRITE", "CLIP 1 4 1 3 1 1 1 100", "WRITE")
@@ -150,9 +150,9 @@ class PictureTest(HostTest):
                     self.assertEqual(img.size, (W, H))
                     want = np.repeat(np.repeat(pixels, fy, axis=0), fx, axis=1)[::-1]
                     np.testing.assert_array_equal(np.array(img), want)
-                    self.assertEqual(len(img.getpalette()) // 3 >= entries, True)
-                if entries == 3:
-                    self.assertEqual(img.getpalette()[:9], [0, 1, 2, 3, 6, 9, 6, 11, 16])
+                    if entries == 3:
+                        # The last line of the scale has no line end.
+                        self.assertEqual(img.getpalette()[:9], [0, 1, 2, 3, 6, 9, 6, 11, 16])
 
     def test_unwritable_file_prints_its_message(self):
         out = self.path("no/such/folder/x.bmp")

@@ -7,7 +7,7 @@ import unittest
 import numpy as np
 
 from common import HostTest, trace_files
-from tracemath_host import F32, HEADER_SIZE, parse_header
+from tracemath_host import F32, HEADER_FIELDS, HEADER_SIZE, parse_header
 
 TF = trace_files
 
@@ -75,7 +75,7 @@ class SetterTest(HostTest):
         for name, code, value in [("PROP_VEL", "f", 0.1), ("RANGE", "f", 40.0e-9), ("X_CELL", "f", 0.02),
                                   ("X_OFFSET", "f", 7.5), ("MARKER_STEP", "f", 2.0), ("L_COORD", "f", 1.5),
                                   ("T_COORD", "f", -0.5), ("ONE_WAY", "i", 1)]:
-            off = [o for n, o, _ in __import__("tracemath_host").HEADER_FIELDS if n == name][0]
+            off = next(o for n, o, _ in HEADER_FIELDS if n == name)
             struct.pack_into("<" + code, raw, off, value)
         self.set_header(bytes(raw))
         after = open(path, "rb").read()
