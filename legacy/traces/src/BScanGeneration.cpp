@@ -263,8 +263,8 @@ void GenerateBScanSteps(const BScanInput& in)
     ft.text(4, FF::real(in.tSoilSample));
     Record fq(R, "FQ");
     fq.text(4, FF::real(10.0f));
-    Record none(R, "", 0);
-    std::memset(none.raw(), 0, 4);
+    // Record 6 stays all zero bytes.
+    Record none = zeroRecord(R, "");
     Record aa(R, "AA");
     aa.text(4, "SIMULATED_ARRAY");
     Record ac = zeroRecord(R, "AC1");

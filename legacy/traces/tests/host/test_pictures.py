@@ -129,8 +129,10 @@ class PictureTest(HostTest):
 
     def test_palette_sizes_padding_and_factors(self):
         scale_file(self.path("scale3.txt"), 3, last_line_end=False)
+        scale_file(self.path("scale300.txt"), 300)
         # (scale, width, height, x factor, y factor, mode)
-        cases = [("scale256.txt", 3, 2, 1, 1, 1), ("scale3.txt", 2, 2, 2, 3, 1), ("scale3.txt", 2, 2, 2, 3, 0)]
+        cases = [("scale256.txt", 3, 2, 1, 1, 1), ("scale3.txt", 2, 2, 2, 3, 1), ("scale3.txt", 2, 2, 2, 3, 0),
+                 ("scale300.txt", 1, 1, 1, 1, 1)]
         for scale, w, h, xf, yf, mode in cases:
             with self.subTest(scale=scale, xf=xf, yf=yf, mode=mode):
                 pixels = np.arange(w * h, dtype=np.uint8).reshape(h, w) % 3
@@ -138,7 +140,7 @@ class PictureTest(HostTest):
                 subprocess.run([os.environ["TRACEMATH_WRITER"], "bmp", self.path(scale), out, str(w), str(h), str(xf),
                                 str(yf), str(mode), *[str(v) for v in pixels.reshape(-1)]], check=True)
                 data = open(out, "rb").read()
-                entries = 256 if scale == "scale256.txt" else 3
+                entries = 3 if scale == "scale3.txt" else 256  # at most 256 entries are read
                 fx, fy = (xf, yf) if mode == 1 else (1, 1)
                 W, H = w * fx, h * fy
                 row = (W + 3) // 4 * 4
