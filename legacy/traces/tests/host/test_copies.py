@@ -81,13 +81,14 @@ class CopyTest(HostTest):
         np.testing.assert_allclose(reals["<T_SOIL_SAMPLE>"] + reals["<CONV_INT_VOLTS>"], [10 * DT, VPC], rtol=1e-6)
 
     def test_names_of_the_copies(self):
-        # (input, real32, files that must appear, files that must not)
-        cases = [("SCAN0002.XDT", True, ["SCAN0002.VDT"], ["SCAN0002.GHD"]),
-                 ("SCAN0003.VDT", True, [], ["SCAN0003.GHD"])]
-        for name, real32, made, absent in cases:
+        # (routine, input, real32, files that must appear, files that must not)
+        cases = [("ConvToVTK", "SCAN0002.XDT", True, ["SCAN0002.VDT"], ["SCAN0002.GHD"]),
+                 ("ConvToVTK", "SCAN0003.VDT", True, [], ["SCAN0003.GHD"]),
+                 ("ConvertToVTK", "SCAN0005.VZT", False, [], [])]
+        for routine, name, real32, made, absent in cases:
             with self.subTest(name):
                 before = open(self.write(name, copy_profile(0.0, real32)[0]), "rb").read()
-                self.convert("ConvToVTK", name, real32=real32)
+                self.convert(routine, name, real32=real32)
                 self.tm.close()
                 for m in made:
                     self.assertTrue(os.path.exists(self.path(m)), m)
