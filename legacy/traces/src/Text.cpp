@@ -80,4 +80,20 @@ std::string CurrentFileName()
     return name;
 }
 
+std::string FieldText(const char* field, int32_t length)
+{
+    std::string text(field, static_cast<std::size_t>(TrimmedLength(field, length)));
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    return text;
+}
+
+std::string NameArgument(const char* name, int32_t length)
+{
+    char field[kNameLength];
+    StoreText(field, kNameLength, name, length);
+    return FieldText(field, kNameLength);
+}
+
 }  // namespace TraceMath

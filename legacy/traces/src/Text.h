@@ -18,5 +18,10 @@ void NextUnit(int32_t& unit);
 void StoreText(char* field, int32_t fieldLength, const char* text, int32_t length);
 // The trimmed current file name, for the platform's file calls.
 std::string CurrentFileName();
+// A blank-padded field as the platform's calls take a name: trailing blanks
+// dropped, cut at a zero byte.
+std::string FieldText(const char* field, int32_t length);
+// A name argument: stored in a 256-character field, then as FieldText.
+std::string NameArgument(const char* name, int32_t length);
 
 }  // namespace TraceMath

@@ -120,4 +120,110 @@ TRACEMATH_EXPORT void SetSTC(const void* record);
 // The kernel (17 x 17, column by column) and divisor of IMAGE_PROCESS.
 TRACEMATH_EXPORT void SetImageProcess(const int32_t* runs, const float* divisor, const int32_t* kernel);
 
+// Header setters: records rewritten whole in place; every byte a setter does
+// not change (the main header's binary words, tag fillers, other records)
+// stays. Values are written as given, in free format.
+// Main header (velocity, range, trace spacing, one-way tag), FX, FQ and AM
+// of the current file from rec; marker positions when MARKER_STEP < 0.01.
+TRACEMATH_EXPORT void SetHeader(const void* rec);
+// As SetHeader on the named file, with GI; rec's L_COORD and T_COORD come
+// back as stored (the reader's antenna shift undone).
+TRACEMATH_EXPORT void NewSetHeader(void* rec, const char* name, int32_t length);
+TRACEMATH_EXPORT void SetXStart(const float* x, const char* name, int32_t length);
+TRACEMATH_EXPORT void SetXCell(const float* x, const char* name, int32_t length);
+TRACEMATH_EXPORT void SetPropVel(const float* v, const char* name, int32_t length);
+// Reverses the order of the traces of the file opened by OpenFile.
+TRACEMATH_EXPORT void Mirror();
+
+// Text exports of the file opened by OpenFile (16-bit samples only; a file
+// of real32 samples writes nothing).
+TRACEMATH_EXPORT void WriteGSWork(const char* name, int32_t length);
+TRACEMATH_EXPORT void WriteASCII(const char* name, int32_t length);
+TRACEMATH_EXPORT void WriteHDF5(const char* headerName, int32_t headerLength, const char* descriptionName,
+                                int32_t descriptionLength, const char* dataName, int32_t dataLength);
+TRACEMATH_EXPORT void WriteVTK(const char* name, int32_t length);
+
+// Grid files: the header of the current file into rec (fields of its tags
+// only); a block of samples of the file named by SetFileNameG3D from the
+// first sample of the first trace, with its RMS over every position visited.
+TRACEMATH_EXPORT void GetHeaderG3D(void* rec);
+TRACEMATH_EXPORT void SetFileNameG3D(const char* name, int32_t length);
+TRACEMATH_EXPORT void GetDataFromFileG3D(const int32_t* firstTrace, const int32_t* traceCount,
+                                         const int32_t* traceStep, const int32_t* firstSample,
+                                         const int32_t* sampleCount, const int32_t* sampleStep, float* rms,
+                                         const int32_t* n, float* data);
+
+// Pictures: one line of the view table ("WRITE" renders it); colour indices
+// 0..255 of values; an array of indices in one of six orientations (0, 90,
+// 180, 270, -1, -2) written to the view table's bitmap and colour scale.
+TRACEMATH_EXPORT void ViewTable(const char* line, int32_t length);
+TRACEMATH_EXPORT void DefineColor(const int32_t* mode, const float* lo, const float* hi, const int32_t* n,
+                                  const float* v, int32_t* c);
+TRACEMATH_EXPORT void WriteBitMap(const int32_t* rotation, const int32_t* nx, const int32_t* ny, const int32_t* c);
+
+// XYZ point files (the name set once; a writer empties the file it writes).
+TRACEMATH_EXPORT void SetFileNameXYZ(const char* name, int32_t length);
+TRACEMATH_EXPORT void WriteFileXYZ(const int32_t* n, const int32_t* m, const float* dz, const float* x,
+                                   const float* y, const float* z0);
+TRACEMATH_EXPORT void WriteFileXYZ1(const int32_t* n, const int32_t* m, const float* dz, const float* x,
+                                    const float* y, const float* z0);
+TRACEMATH_EXPORT void WriteFileVXYZ(const int32_t* n, const int32_t* m, const float* a, const float* b,
+                                    const float* x, const float* y, const float* v);
+TRACEMATH_EXPORT void ReadHeaderXYZ(int32_t* n, int32_t* m);
+// The top point of each column; x, y and z must hold n values.
+TRACEMATH_EXPORT void ReadFileXYZ(int32_t* n, float* x, float* y, float* z);
+
+// The angle of (x, y) in radians, in (-pi, pi].
+TRACEMATH_EXPORT float ArcTang(const float* x, const float* y);
+// Map position of path abscissa t and lateral offset l on a chain of n
+// segments starting at T (ascending), headings A (radians), origins X0, Y0.
+TRACEMATH_EXPORT void Conv_TL_to_XY(const float* t, const float* l, double* x, double* y, const int32_t* n,
+                                    const int32_t* unused, const float* T, const float* A, const double* X0,
+                                    const double* Y0);
+
+// 16-bit copies of the file opened by OpenFile, each trace shifted up to the
+// ground surface: sample pairs (the name's extension letter made V), and
+// the companion trace image with, for ".DT" inputs, the ".GHD" tagged
+// header. A copy that would take the input's own name is not written.
+TRACEMATH_EXPORT void ConvertToVTK();
+TRACEMATH_EXPORT void ConvToVTK();
+
+// "TARVO_SCRATCH.DAT" (working folder) into the float trace file it names.
+TRACEMATH_EXPORT void GenerateBScanF();
+// A section in memory (volts, nSamples x nSweeps, trace after trace) into
+// the 16-bit trace file FILE_NAME; kind 1 fusion, else cross-generation.
+// Odd or out-of-range counts, or a name too short for the direction letter
+// (the eighth character before the extension's dot), write nothing.
+TRACEMATH_EXPORT void GenerateBScan(const int32_t* idSwat, const float* xCell, const float* yTimeCell,
+                                    const float* xStart, const float* tSoilSample, const float* tCoord,
+                                    const float* lCoord, const float* freqMHz, const float* propVel,
+                                    const int16_t* kind, const int32_t* nSweeps, const int32_t* nSamples,
+                                    const float* data);
+// The sweep store: trace index 1..511 at a position (n up to 8192 samples);
+// m traces of n samples resampled at P(1) + dx e, e = 0..m-1.
+TRACEMATH_EXPORT void SetSweep(const int32_t* index, const float* position, const int32_t* n, const float* samples);
+TRACEMATH_EXPORT void InterpolateBScan(const float* dx, const int32_t* m, const int32_t* n, float* out);
+
+// Attenuation in dB of six samples at the surface against six 0.2 m below,
+// over traces first..last; result unchanged when either power is zero.
+TRACEMATH_EXPORT void GroundExtim(const int32_t* first, const int32_t* last, float* result, const void* unused1,
+                                  const void* unused2);
+// The pick (x, t below the surface in s) moved onto the strongest sample
+// within 2 traces and 4 samples, and the velocity of 81 around the guess
+// (m/s) whose hyperbola gathers most; count = offsets gathered (0, the pick
+// unchanged, when none).
+TRACEMATH_EXPORT void ComputeMaxPower(float* x, float* t, float* power, float* velocity, int32_t* count);
+// The largest hyperbola sum through the point over 16 velocities 5e7..2e8.
+TRACEMATH_EXPORT void ComputeEnergy(const float* position, const float* time, float* energy);
+
+// The layer-depth text form: the numbers of a line, then a line of kind
+// 0..4 into text (blank padded to its length).
+TRACEMATH_EXPORT void SRFdata(const int32_t* n, const float* values);
+TRACEMATH_EXPORT void SRFTextForm(const int32_t* kind, const int32_t* n, char* text, int32_t length);
+
+// Cubic spline through (x, y) (x increasing) at m abscissas u (not
+// decreasing); n < 2 or x(1) = x(2) copies y(1).
+TRACEMATH_EXPORT void InterpSpline3(const int32_t* n, const float* x, const float* y, const int32_t* m,
+                                    const float* u, float* v);
+
 }  // extern "C"

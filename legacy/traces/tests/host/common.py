@@ -1,6 +1,7 @@
 """What the host tests share: the fixture folder and the library."""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -42,3 +43,11 @@ class HostTest(unittest.TestCase):
     def assertRel(self, got, want, rel=1e-6):
         """Equal to float32 precision."""
         self.assertLessEqual(abs(got - want), rel * max(abs(want), 1e-30), (got, want))
+
+
+def run_tool(args, **kw):
+    """An outside checker (h5import, file ...): without the sanitizer runtime
+    that the host may preload, and never waiting on a terminal."""
+    env = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "ASAN_OPTIONS")}
+    return subprocess.run(args, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120,
+                          **kw)

@@ -29,6 +29,11 @@ EXPORTS = [
     "GetPowerFromFile", "GetPowerFromFile1", "GetMeanSweepFromFile", "GetDataFromFile", "GetLayerFromFile",
     "SetAltitude", "ResetAltitude", "ActiveDebug", "CloseFile", "Close17", "ProcessCommand", "QRNSRS$QUANTIZE", "QRNSRS$GLCM", "QRNSRS$DIST_GLCM", "QRNSRS$FOULING_VOTES", "GetGPSSweep", "ProcessAddPropVel",
     "GetSpectrum", "HilbertFilter", "ZeroCrossPhase", "ZeroCrossMax", "SetSTC", "SetImageProcess",
+    "SetHeader", "NewSetHeader", "SetXStart", "SetXCell", "SetPropVel", "Mirror", "WriteGSWork", "WriteASCII",
+    "WriteHDF5", "WriteVTK", "GetHeaderG3D", "SetFileNameG3D", "GetDataFromFileG3D", "ViewTable", "DefineColor",
+    "WriteBitMap", "SetFileNameXYZ", "WriteFileXYZ", "WriteFileXYZ1", "WriteFileVXYZ", "ReadHeaderXYZ", "ReadFileXYZ",
+    "ArcTang", "Conv_TL_to_XY", "ConvertToVTK", "ConvToVTK", "GenerateBScanF", "GenerateBScan", "SetSweep",
+    "InterpolateBScan", "GroundExtim", "ComputeMaxPower", "ComputeEnergy", "SRFdata", "SRFTextForm", "InterpSpline3",
 ]
 
 

@@ -8,6 +8,7 @@
 //   OutputWriter grid3d <in> <out>
 //   OutputWriter ignore-markers <in> <out>   (a copy read with IGNORE_MARKER = 1)
 //   OutputWriter load <in> <out>             (LoadTraceFile's array as raw floats)
+//   OutputWriter bmp <scale> <out> <width> <height> <xFactor> <yFactor> <mode> <pixel>...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "BitmapWriter.h"
 #include "CopySteps.h"
 #include "HeaderReader.h"
 #include "OutputFile.h"
@@ -66,6 +68,19 @@ int main(int argc, char** argv)
         std::fwrite(head, 4, 3, file);
         std::fwrite(data.data(), 4, data.size(), file);
         std::fclose(file);
+        return 0;
+    }
+    if (command == "bmp" && argc >= 9) {
+        // The bitmap writer alone: in is the colour scale here.
+        const int32_t width = std::atoi(argv[4]);
+        const int32_t height = std::atoi(argv[5]);
+        std::vector<unsigned char> pixels;
+        for (int k = 9; k < argc; ++k)
+            pixels.push_back(static_cast<unsigned char>(std::atoi(argv[k])));
+        if (static_cast<int64_t>(pixels.size()) != static_cast<int64_t>(width) * height)
+            return 2;
+        WriteBmp(width, height, pixels.data(), out.c_str(), in.c_str(), static_cast<uint32_t>(std::atoi(argv[6])),
+                 static_cast<uint32_t>(std::atoi(argv[7])), static_cast<uint32_t>(std::atoi(argv[8])));
         return 0;
     }
     if (command == "ignore-markers")
