@@ -71,8 +71,16 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves
 
 bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2D& origin, const Curve2D& curve)
 {
-  if (!piece.isPolyLine())
+  if (piece.isSegment())
     return true;
+  if (!piece.isPolyLine()) {
+    // A bent piece (a full circle above all) can meet the ray again far from
+    // its origin: that is a crossing unless the piece runs along the ray there.
+    if (point.equals(origin))
+      return true;
+    const Point2D between = piece.evaluateAt(0.5 * (piece.parameterAt(origin) + piece.parameterAt(point)));
+    return Curve2D(makeSegment(origin, point)).contains(between) && curve.contains(between);
+  }
   const PolyLine2D polyline = piece.toPolyLine();
   std::vector<Point2D> vertices;
   try {

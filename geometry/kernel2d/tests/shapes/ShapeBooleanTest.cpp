@@ -284,3 +284,30 @@ TEST(ShapeSplit, SplitAndTrimKeepTheArea)
   EXPECT_NEAR(area(pieces), 100 + M_PI * 12.5, 1e-3);
   EXPECT_THROW(Shape2D().split(up), X::InvalidGeometry);
 }
+
+TEST(ShapeSplit, DiscOfOneCircle)
+{
+  // Oriented on construction, so a clockwise circle splits like the other.
+  const double d = 0.3;
+  struct Case
+  {
+    const char* name;
+    Line2D line;
+    double smaller;  // the circular segment's area, r = 1
+  };
+  const std::vector<Case> cases = {
+    {"off the centre", makeLine(pt(d, -2), pt(d, 2)), std::acos(d) - d * std::sqrt(1 - d * d)},
+    {"through the centre", makeLine(pt(2, 0), pt(-2, 0)), M_PI / 2},
+  };
+  for (const bool clockWise : {false, true}) {
+    const Shape2D disc({Curve2D(makeCircle(pt(0, 0), 1.0, clockWise))}, true, false);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (clockWise ? ", clockwise" : ", counter-clockwise"));
+      const std::vector<Shape2D> parts = disc.split(c.line);
+      ASSERT_EQ(parts.size(), 2u);
+      EXPECT_NEAR(area(parts), M_PI, 1e-3);
+      EXPECT_NEAR(std::min(area(parts[0]), area(parts[1])), c.smaller, 1e-3);
+      EXPECT_EQ(disc.trim(c.line, true).size(), 1u);
+    }
+  }
+}
