@@ -9,6 +9,7 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -44,6 +45,22 @@ bool onRayAhead(const Line2D& ray, const Point2D& v, double x, double t)
 {
   const double at = ray.parameterAt(v);
   return at >= -x && v.distance(ray.pointFromOrigin(at)) < t;
+}
+
+// Within this angle of the curve's tangent a meeting may be a touch counted as
+// one crossing; turning the ray costs only another attempt.
+constexpr double kGrazingAngle = 1.0;  // degrees
+
+bool rayGrazes(const Curve2D& ray, const Curve2D& curve, const Point2D& p)
+{
+  if (curve.isSegment() || curve.isPolyLine())
+    return false;
+  try {
+    const double a = std::fabs(ray.tangent(p).angleBetween(curve.tangent(p)));
+    return std::min(a, 180.0 - a) < kGrazingAngle;
+  } catch (const QRN::EXCEPTION::Exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -126,6 +143,7 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
     }
     const Curve2D S(makeSegmentByLength(counted, length));
     std::vector<Point2D> recorded;
+    bool grazes = false;
     try {
       for (const Curve2D& c : curves)
         for (const Point2D& p : c.intersect(S, moved)) {
@@ -133,6 +151,7 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
             continue;
           if (!moved && piece.contains(p) && stretchLiesOnCurve(p, piece, counted.origin(), c))
             continue;
+          grazes = grazes || (!shortPiece && rayGrazes(S, c, p));
           if (std::none_of(recorded.begin(), recorded.end(), [&](const Point2D& q) { return q.equals(p); }))
             recorded.push_back(p);
         }
@@ -140,6 +159,10 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
       abandonedByIntersection = true;
       continue;
     }
+    // A ray touching a curve without crossing it says nothing of the side: like
+    // a joint, it turns the ray.
+    if (grazes && attempt < 9)
+      continue;
     return recorded.size() % 2 == 1;
   }
   // Every attempt failed in an intersection: no answer, rather than a silent "outside".

@@ -83,6 +83,10 @@ std::vector<Pair> pairs()
     {"vertex touch", poly(figureLeft), poly(figureRight), bgPolygon(figureLeft), bgPolygon(figureRight)},
     {"square with circle", poly(square(0, 0, 2)), Shape2D({Curve2D(makeCircle(pt(2, 1), 0.8, true))}, true, false),
      bgPolygon(square(0, 0, 2)), circlePolygon(2, 1, 0.8)},
+    // Tangent to the top and bottom sides at the square's corners; the side
+    // rays from those sides' middles graze the circle.
+    {"square with tangent circle", poly(square(0, 0, 2)), Shape2D({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false),
+     bgPolygon(square(0, 0, 2)), circlePolygon(2, 1, 1.0)},
   };
   return out;
 }
@@ -135,7 +139,7 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
 {
   for (const Pair& p : pairs()) {
     SCOPED_TRACE(p.name);
-    const double areaTol = p.name == "square with circle" ? 2e-3 : 1e-9;
+    const double areaTol = p.name.find("circle") != std::string::npos ? 2e-3 : 1e-9;
     BgMulti u, i, d;
     bg::union_(p.ra, p.rb, u);
     bg::intersection(p.ra, p.rb, i);
