@@ -1,5 +1,5 @@
-// Union, intersection and difference of simple shapes against Boost.Geometry,
-// and the loop reconstruction they end in.
+// Union, intersection and difference of simple shapes against Boost.Geometry
+// and GEOS through OGR, and the loop reconstruction they end in.
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Shape2D.h>
@@ -9,10 +9,13 @@
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
+#include <ogr_api.h>
+#include <ogr_geometry.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -133,6 +136,66 @@ double geosArea(const BgPolygon& a, const BgPolygon& b, int op)
   return result;
 }
 
+using OgrGeometry = std::unique_ptr<OGRGeometry>;
+
+OgrGeometry ogrOf(const BgPolygon& p)
+{
+  std::ostringstream wkt;
+  wkt.precision(17);
+  wkt << bg::wkt(p);
+  const std::string text = wkt.str();
+  const char* cursor = text.c_str();
+  OGRGeometry* g = nullptr;
+  EXPECT_EQ(OGRGeometryFactory::createFromWkt(&cursor, nullptr, &g), OGRERR_NONE);
+  return OgrGeometry(g);
+}
+
+// The kernel's result as OGR polygons, each boundary densely approximated.
+OgrGeometry ogrOf(const std::vector<Shape2D>& shapes)
+{
+  auto all = std::make_unique<OGRMultiPolygon>();
+  for (const Shape2D& s : shapes) {
+    auto ring = std::make_unique<OGRLinearRing>();
+    for (const Curve2D& c : s.getBoundary())
+      for (const Point2D& q : c.approxByPoints(1e-4))
+        ring->addPoint(q.coord().x, q.coord().y);
+    ring->closeRings();
+    OGRPolygon polygon;
+    polygon.addRingDirectly(ring.release());
+    all->addGeometry(&polygon);
+  }
+  return all;
+}
+
+// Points and lines (a touch, a shared edge) have no area.
+double ogrArea(const OGRGeometry& g)
+{
+  const OGRwkbGeometryType type = wkbFlatten(g.getGeometryType());
+  if (type == wkbPolygon || type == wkbMultiPolygon)
+    return OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(&g)));
+  double sum = 0.0;
+  if (type == wkbGeometryCollection)
+    for (const OGRGeometry* member : *g.toGeometryCollection())
+      sum += ogrArea(*member);
+  return sum;
+}
+
+// OGR's union, intersection or difference of the reference polygons; the
+// symmetric difference with the kernel's result has no area.
+void expectOgrAgrees(const std::string& what, const std::vector<Shape2D>& got, const Pair& p, int op,
+                     double areaTol)
+{
+  const OgrGeometry a = ogrOf(p.ra), b = ogrOf(p.rb);
+  ASSERT_TRUE(a && b) << what;
+  const OgrGeometry reference(op == 0 ? a->Union(b.get()) : op == 1 ? a->Intersection(b.get()) : a->Difference(b.get()));
+  ASSERT_TRUE(reference) << what;
+  const OgrGeometry kernel = ogrOf(got);
+  EXPECT_NEAR(ogrArea(*kernel), ogrArea(*reference), areaTol) << what;
+  const OgrGeometry apart(kernel->SymDifference(reference.get()));
+  ASSERT_TRUE(apart) << what;
+  EXPECT_LT(ogrArea(*apart), areaTol) << what;
+}
+
 }  // namespace
 
 TEST(ShapeBooleans, PairsAgainstBoostGeometry)
@@ -149,15 +212,19 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
     EXPECT_NEAR(geosArea(p.ra, p.rb, 1), bg::area(i), 1e-9);
     EXPECT_NEAR(geosArea(p.ra, p.rb, 2), bg::area(d), 1e-9);
 
-    const auto run = [&](const char* what, const std::function<std::vector<Shape2D>()>& op, const BgMulti& reference) {
+    // ogrOp: 0 union, 1 intersection, 2 difference.
+    const auto run = [&](const char* what, const std::function<std::vector<Shape2D>()>& op, const BgMulti& reference,
+                         int ogrOp) {
       try {
-        expectAgrees(p.name + " " + what, op(), reference, areaTol);
+        const std::vector<Shape2D> got = op();
+        expectAgrees(p.name + " " + what, got, reference, areaTol);
+        expectOgrAgrees(p.name + " " + what + " (OGR)", got, p, ogrOp, areaTol);
       } catch (const X::GeometricException& e) {
         ADD_FAILURE() << p.name << " " << what << " threw " << std::string(e.what());
       }
     };
-    run("union", [&] { return SK::unionShapeNoEx(p.a, p.b); }, u);
-    run("intersection", [&] { return SK::intersectNoEx(p.a, p.b); }, i);
+    run("union", [&] { return SK::unionShapeNoEx(p.a, p.b); }, u, 0);
+    run("intersection", [&] { return SK::intersectNoEx(p.a, p.b); }, i, 1);
     if (p.name == "b in a") {
       // A simple shape holds no hole: b's loop inside a is left out.
       const std::vector<Shape2D> d1 = SK::differenceNoEx(p.a, p.b);
@@ -165,7 +232,7 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
       EXPECT_NEAR(area(d1.front()), area(p.a), 1e-9);
       EXPECT_EQ(SK::difference(p.a, p.b).size(), 1u);
     } else {
-      run("difference", [&] { return SK::differenceNoEx(p.a, p.b); }, d);
+      run("difference", [&] { return SK::differenceNoEx(p.a, p.b); }, d, 2);
     }
   }
 }
