@@ -224,6 +224,8 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
   if (curves.empty())
     details::throwInvalidGeometry();
   impl->boundary = curves;
+  for (const Curve2D& c : curves)
+    impl->curveBoxes.push_back(c.getBoundingBox());
   m_impl = std::move(impl);
 }
 

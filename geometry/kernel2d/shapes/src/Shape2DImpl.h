@@ -17,6 +17,7 @@ class Shape2DImpl
 {
 public:
   std::vector<Curve2D> boundary;
+  std::vector<Box2D> curveBoxes;  // boundary[i].getBoundingBox(), for the point projections
   Box2D boundingBox;
   TolerantPointSet convexVertices;
   TolerantPointSet concaveVertices;
