@@ -224,8 +224,12 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
   if (curves.empty())
     details::throwInvalidGeometry();
   impl->boundary = curves;
-  for (const Curve2D& c : curves)
+  for (const Curve2D& c : curves) {
     impl->curveBoxes.push_back(c.getBoundingBox());
+    impl->curveBoxDiagonals.push_back(impl->curveBoxes.back().minCoord().distance(impl->curveBoxes.back().maxCoord()));
+    impl->curveStarts.push_back(c.startPoint());
+    impl->curveEnds.push_back(c.endPoint());
+  }
   m_impl = std::move(impl);
 }
 

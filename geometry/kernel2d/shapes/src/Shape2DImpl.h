@@ -17,7 +17,12 @@ class Shape2DImpl
 {
 public:
   std::vector<Curve2D> boundary;
-  std::vector<Box2D> curveBoxes;  // boundary[i].getBoundingBox(), for the point projections
+  // Per boundary curve, for the point projections and the side ray tests: its
+  // box, the box's diagonal, its ends.
+  std::vector<Box2D> curveBoxes;
+  std::vector<double> curveBoxDiagonals;
+  std::vector<Point2D> curveStarts;
+  std::vector<Point2D> curveEnds;
   Box2D boundingBox;
   TolerantPointSet convexVertices;
   TolerantPointSet concaveVertices;

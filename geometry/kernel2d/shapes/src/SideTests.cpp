@@ -1,5 +1,8 @@
 #include "SideTests.h"
 
+#include "Shape2DImpl.h"
+
+#include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
@@ -25,18 +28,92 @@ double metricTolerance(const Line2D& line)
   return line.isEllipsoidic() ? ellipsoid.tol : tolerance;
 }
 
-double testRayLength(const std::vector<Curve2D>& curves, const Line2D& ray)
+namespace {
+
+// A loop with, when its shape keeps them, each curve's box diagonal and ends:
+// the ray tests then read them instead of computing them for every ray.
+struct BoundaryView
 {
+  const std::vector<Curve2D>& curves;
+  const std::vector<double>* diagonals;
+  const std::vector<Point2D>* starts;
+  const std::vector<Point2D>* ends;
+  const std::vector<Box2D>* boxes;
+};
+
+BoundaryView plainView(const std::vector<Curve2D>& curves)
+{
+  return {curves, nullptr, nullptr, nullptr, nullptr};
+}
+
+// The plane line through a ray, to pass over boxes lying wholly to one side of
+// it: no curve in such a box meets the ray or has a joint on it.
+class RayCorridor
+{
+public:
+  RayCorridor(const BoundaryView& view, const Line2D& ray, double tol)
+    : m_boxes(view.boxes && ray.isEuclidean() && view.boxes->size() == view.curves.size() ? view.boxes : nullptr)
+  {
+    if (!m_boxes)
+      return;
+    m_origin = ray.origin().coord();
+    const QRNReal2D ahead = ray.pointFromOrigin(1.0).coord();
+    const double dx = ahead.x - m_origin.x, dy = ahead.y - m_origin.y, n = std::hypot(dx, dy);
+    if (!(n > 0.0)) {
+      m_boxes = nullptr;
+      return;
+    }
+    m_dx = dx / n;
+    m_dy = dy / n;
+    // Far wider than any tolerance the intersections and joint tests apply.
+    m_margin = 100.0 * std::max(tol, tolerance);
+  }
+
+  bool passesBy(std::size_t i) const
+  {
+    if (!m_boxes || !(*m_boxes)[i].isEuclidean())
+      return false;
+    const BoxEuclidean2D& b = (*m_boxes)[i].toEuclidean();
+    const QRNReal2D lo = b.minCoord().coord(), hi = b.maxCoord().coord();
+    bool left = true, right = true;
+    for (const QRNReal2D& q : {lo, hi, QRNReal2D{lo.x, hi.y}, QRNReal2D{hi.x, lo.y}}) {
+      const double side = m_dx * (q.y - m_origin.y) - m_dy * (q.x - m_origin.x);
+      left = left && side > m_margin;
+      right = right && side < -m_margin;
+    }
+    return left || right;
+  }
+
+private:
+  const std::vector<Box2D>* m_boxes;
+  QRNReal2D m_origin{0.0, 0.0};
+  double m_dx = 0.0, m_dy = 0.0, m_margin = 0.0;
+};
+
+double testRayLength(const BoundaryView& view, const Line2D& ray)
+{
+  const std::vector<Curve2D>& curves = view.curves;
   if (curves.empty())
     return 0.0;
-  double length = ray.origin().distance(curves.front().startPoint());
-  for (const Curve2D& c : curves) {
-    const Box2D box = c.getBoundingBox();
-    length += box.minCoord().distance(box.maxCoord());
+  double length = ray.origin().distance(view.starts ? view.starts->front() : curves.front().startPoint());
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (view.diagonals) {
+      length += (*view.diagonals)[i];
+    } else {
+      const Box2D box = curves[i].getBoundingBox();
+      length += box.minCoord().distance(box.maxCoord());
+    }
   }
   if (curves.front().isEllipsoidic())
     length = std::min(length, 3.0 * ellipsoid.r);
   return length;
+}
+
+}  // namespace
+
+double testRayLength(const std::vector<Curve2D>& curves, const Line2D& ray)
+{
+  return testRayLength(plainView(curves), ray);
 }
 
 namespace {
@@ -65,10 +142,16 @@ bool rayGrazes(const Curve2D& ray, const Curve2D& curve, const Point2D& p)
 
 }  // namespace
 
-bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves, double tol)
+namespace {
+
+bool rayMeetsBoundaryJoint(const Line2D& ray, const BoundaryView& view, double tol)
 {
   const double t = metricTolerance(ray);
-  for (const Curve2D& c : curves) {
+  const RayCorridor corridor(view, ray, tol);
+  for (std::size_t i = 0; i < view.curves.size(); ++i) {
+    if (corridor.passesBy(i))
+      continue;
+    const Curve2D& c = view.curves[i];
     if (c.isPolyLine()) {
       const std::vector<Point2D> vertices = c.toPolyLine().getPoints();
       for (const Point2D& v : vertices)
@@ -76,7 +159,8 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves
           return true;
       continue;
     }
-    for (const Point2D& end : {c.startPoint(), c.endPoint()}) {
+    const Point2D ends[2] = {view.starts ? (*view.starts)[i] : c.startPoint(), view.ends ? (*view.ends)[i] : c.endPoint()};
+    for (const Point2D& end : ends) {
       if (ray.parameterAt(end) < -tol)
         break;
       if (ray.contains(end))
@@ -84,6 +168,13 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves, double tol)
+{
+  return rayMeetsBoundaryJoint(ray, plainView(curves), tol);
 }
 
 bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2D& origin, const Curve2D& curve)
@@ -113,10 +204,13 @@ bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2
   return std::all_of(vertices.begin(), vertices.end(), [&](const Point2D& v) { return curve.contains(v); });
 }
 
-bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
-                  bool moved, double tol)
+namespace {
+
+bool isSideInside(const BoundaryView& view, const Line2D& ray, const Line2D& tangent, const Curve2D& piece, bool moved,
+                  double tol)
 {
-  const double length = testRayLength(curves, ray);
+  const std::vector<Curve2D>& curves = view.curves;
+  const double length = testRayLength(view, ray);
   const double a = tangent.azimuth();
   const double b = EllipsoidicEngine::wrapToRange(a + 180.0, 0.0, 360.0);
   const double delta = EllipsoidicEngine::wrapToRange(a - b, -180.0, 180.0) / 10.0;
@@ -136,16 +230,20 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
     Line2D counted = current;
     if (shortPiece) {
       counted = ray;
-    } else if (rayMeetsBoundaryJoint(current, curves, tol)) {
+    } else if (rayMeetsBoundaryJoint(current, view, tol)) {
       if (attempt < 9)
         continue;
       counted = ray;
     }
     const Curve2D S(makeSegmentByLength(counted, length));
+    const RayCorridor corridor(view, counted, tol);
     std::vector<Point2D> recorded;
     bool grazes = false;
     try {
-      for (const Curve2D& c : curves)
+      for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (corridor.passesBy(i))
+          continue;
+        const Curve2D& c = curves[i];
         for (const Point2D& p : c.intersect(S, moved)) {
           if (counted.parameterAt(p) < 0.1 * tol)
             continue;
@@ -155,6 +253,7 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
           if (std::none_of(recorded.begin(), recorded.end(), [&](const Point2D& q) { return q.equals(p); }))
             recorded.push_back(p);
         }
+      }
     } catch (const QRN::EXCEPTION::GeometricException&) {
       abandonedByIntersection = true;
       continue;
@@ -169,9 +268,26 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
   throw QRN::EXCEPTION::InvalidIntersection();
 }
 
+}  // namespace
+
+bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
+                  bool moved, double tol)
+{
+  return isSideInside(plainView(curves), ray, tangent, piece, moved, tol);
+}
+
 bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
                        bool moved, double tol)
 {
+  if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
+    const Shape2DImpl* record = simple->implementation();
+    const std::size_t n = record ? record->boundary.size() : 0;
+    if (n > 0 && record->curveBoxDiagonals.size() == n && record->curveStarts.size() == n &&
+        record->curveEnds.size() == n)
+      return isSideInside(BoundaryView{record->boundary, &record->curveBoxDiagonals, &record->curveStarts,
+                                       &record->curveEnds, &record->curveBoxes},
+                          ray, tangent, piece, moved, tol);
+  }
   return isSideInside(shape.getBoundary(), ray, tangent, piece, moved, tol);
 }
 
