@@ -230,6 +230,8 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
     impl->curveStarts.push_back(c.startPoint());
     impl->curveEnds.push_back(c.endPoint());
   }
+  if (impl->boundingBox.isEuclidean() && curves.size() >= 32)
+    impl->grid = std::make_shared<const details::BoxGrid>(impl->curveBoxes, impl->boundingBox);
   m_impl = std::move(impl);
 }
 

@@ -6,7 +6,10 @@
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
 
+#include "BoxGrid.h"
 #include "TolerantPointSet.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -23,6 +26,8 @@ public:
   std::vector<double> curveBoxDiagonals;
   std::vector<Point2D> curveStarts;
   std::vector<Point2D> curveEnds;
+  // Over curveBoxes, for a plane shape of many curves only.
+  std::shared_ptr<const details::BoxGrid> grid;
   Box2D boundingBox;
   TolerantPointSet convexVertices;
   TolerantPointSet concaveVertices;

@@ -11,6 +11,7 @@
 #include "SideTests.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace QRN {
@@ -209,6 +210,65 @@ PointOnShapeBoundary nearestOnLoops(const std::vector<std::size_t>& loopSizes, c
   return best;
 }
 
+// nearestOnLoops over one plane loop with its grid, the same answer from the
+// boxes near p only. There the answer is the curve of the nearest box (lowest
+// index among equal keys) unless a curve is strictly nearer, then the lowest
+// index among the nearest; a plane key is the exact distance to the box, and
+// a box at key k sits in a cell no farther than k, so rings of cells beyond
+// the bound hold nothing that can win.
+PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, double tol)
+{
+  const details::BoxGrid& grid = *record.grid;
+  const QRNReal2D xy = p.coord();
+  const int cx = grid.column(xy.x), cy = grid.row(xy.y);
+  std::vector<char> seen(grid.size(), 0);
+  bool cheapFound = false;
+  double cheapKey = 0.0;
+  std::uint32_t cj = 0;
+  for (int r = 0; r <= grid.lastRing(); ++r) {
+    if (cheapFound && grid.ringBound(r) > cheapKey)
+      break;
+    grid.forRing(cx, cy, r, [&](const std::vector<std::uint32_t>& cell) {
+      for (const std::uint32_t j : cell) {
+        if (seen[j])
+          continue;
+        seen[j] = 1;
+        const double key = record.curveBoxes[j].approximatedDistance(p);
+        if (!cheapFound || key < cheapKey || (key == cheapKey && j < cj)) {
+          cheapFound = true;
+          cheapKey = key;
+          cj = j;
+        }
+      }
+    });
+  }
+  PointOnShapeBoundary best;
+  if (!cheapFound)
+    return best;
+  best = PointOnShapeBoundary(p, record.boundary[cj], 0, static_cast<int>(cj));
+  std::fill(seen.begin(), seen.end(), 0);
+  seen[cj] = 1;
+  for (int r = 0; r <= grid.lastRing(); ++r) {
+    if (grid.ringBound(r) > best.distance + tol)
+      break;
+    grid.forRing(cx, cy, r, [&](const std::vector<std::uint32_t>& cell) {
+      for (const std::uint32_t j : cell) {
+        if (seen[j])
+          continue;
+        seen[j] = 1;
+        if (record.curveBoxes[j].approximatedDistance(p) > best.distance + tol)
+          continue;
+        const PointOnShapeBoundary candidate(p, record.boundary[j], 0, static_cast<int>(j));
+        const bool tieWins = candidate.distance == best.distance &&
+                             best.curveIndex != static_cast<int>(cj) && static_cast<int>(j) < best.curveIndex;
+        if (candidate.distance < best.distance || tieWins)
+          best = candidate;
+      }
+    });
+  }
+  return best;
+}
+
 }  // namespace
 
 PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D& p)
@@ -219,6 +279,8 @@ PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D
   // A Shape2D keeps its curves' boxes: nothing is copied or recomputed per point.
   if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
     const Shape2DImpl* record = simple->implementation();
+    if (record && record->grid && record->grid->size() == record->boundary.size() && p.isEuclidean())
+      return nearestOnGrid(*record, p, tol);
     if (record && record->curveBoxes.size() == record->boundary.size())
       return nearestOnLoops(
         {record->boundary.size()}, [&](std::size_t, std::size_t j) -> const Curve2D& { return record->boundary[j]; },
