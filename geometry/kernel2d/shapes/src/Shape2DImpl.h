@@ -9,6 +9,7 @@
 #include "BoxGrid.h"
 #include "TolerantPointSet.h"
 
+#include <array>
 #include <memory>
 
 #include <vector>
@@ -26,6 +27,7 @@ public:
   std::vector<double> curveBoxDiagonals;
   std::vector<Point2D> curveStarts;
   std::vector<Point2D> curveEnds;
+  std::vector<std::array<double, 4>> curvePlaneBoxes;  // min x, min y, max x, max y; plane shapes only
   // Over curveBoxes, for a plane shape of many curves only.
   std::shared_ptr<const details::BoxGrid> grid;
   Box2D boundingBox;

@@ -2,7 +2,6 @@
 
 #include "Shape2DImpl.h"
 
-#include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
@@ -12,6 +11,7 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace QRN {
@@ -38,7 +38,7 @@ struct BoundaryView
   const std::vector<double>* diagonals;
   const std::vector<Point2D>* starts;
   const std::vector<Point2D>* ends;
-  const std::vector<Box2D>* boxes;
+  const std::vector<std::array<double, 4>>* planeBoxes;  // min x, min y, max x, max y
 };
 
 BoundaryView plainView(const std::vector<Curve2D>& curves)
@@ -52,7 +52,8 @@ class RayCorridor
 {
 public:
   RayCorridor(const BoundaryView& view, const Line2D& ray, double tol)
-    : m_boxes(view.boxes && ray.isEuclidean() && view.boxes->size() == view.curves.size() ? view.boxes : nullptr)
+    : m_boxes(view.planeBoxes && ray.isEuclidean() && view.planeBoxes->size() == view.curves.size() ? view.planeBoxes
+                                                                                                      : nullptr)
   {
     if (!m_boxes)
       return;
@@ -71,13 +72,13 @@ public:
 
   bool passesBy(std::size_t i) const
   {
-    if (!m_boxes || !(*m_boxes)[i].isEuclidean())
+    if (!m_boxes)
       return false;
-    const BoxEuclidean2D& b = (*m_boxes)[i].toEuclidean();
-    const QRNReal2D lo = b.minCoord().coord(), hi = b.maxCoord().coord();
+    const std::array<double, 4>& b = (*m_boxes)[i];
     bool left = true, right = true;
-    for (const QRNReal2D& q : {lo, hi, QRNReal2D{lo.x, hi.y}, QRNReal2D{hi.x, lo.y}}) {
-      const double side = m_dx * (q.y - m_origin.y) - m_dy * (q.x - m_origin.x);
+    for (int corner = 0; corner < 4; ++corner) {
+      const double x = b[corner & 1 ? 2 : 0], y = b[corner & 2 ? 3 : 1];
+      const double side = m_dx * (y - m_origin.y) - m_dy * (x - m_origin.x);
       left = left && side > m_margin;
       right = right && side < -m_margin;
     }
@@ -85,7 +86,7 @@ public:
   }
 
 private:
-  const std::vector<Box2D>* m_boxes;
+  const std::vector<std::array<double, 4>>* m_boxes;
   QRNReal2D m_origin{0.0, 0.0};
   double m_dx = 0.0, m_dy = 0.0, m_margin = 0.0;
 };
@@ -285,7 +286,7 @@ bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& t
     if (n > 0 && record->curveBoxDiagonals.size() == n && record->curveStarts.size() == n &&
         record->curveEnds.size() == n)
       return isSideInside(BoundaryView{record->boundary, &record->curveBoxDiagonals, &record->curveStarts,
-                                       &record->curveEnds, &record->curveBoxes},
+                                       &record->curveEnds, &record->curvePlaneBoxes},
                           ray, tangent, piece, moved, tol);
   }
   return isSideInside(shape.getBoundary(), ray, tangent, piece, moved, tol);
