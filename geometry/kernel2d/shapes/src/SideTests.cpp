@@ -187,8 +187,13 @@ bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2
     // its origin: that is a crossing unless the piece runs along the ray there.
     if (point.equals(origin))
       return true;
-    const Point2D between = piece.evaluateAt(0.5 * (piece.parameterAt(origin) + piece.parameterAt(point)));
-    return Curve2D(makeSegment(origin, point)).contains(between) && curve.contains(between);
+    try {
+      const Point2D between = piece.evaluateAt(0.5 * (piece.parameterAt(origin) + piece.parameterAt(point)));
+      return Curve2D(makeSegment(origin, point)).contains(between) && curve.contains(between);
+    } catch (const QRN::EXCEPTION::Exception&) {
+      // No point between: taken as along the curve, as for a straight piece.
+      return true;
+    }
   }
   const PolyLine2D polyline = piece.toPolyLine();
   std::vector<Point2D> vertices;
