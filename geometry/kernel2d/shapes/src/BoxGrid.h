@@ -41,6 +41,11 @@ public:
     }
   }
 
+  // Indices, ascending and once each, of every box meeting the strip of half
+  // width m about the whole line through (x, y) along the unit (dx, dy), and
+  // perhaps of some more nearby.
+  void collectAlongLine(double x, double y, double dx, double dy, double m, std::vector<std::uint32_t>& out) const;
+
 private:
   std::size_t m_count = 0;
   double m_x0 = 0.0, m_y0 = 0.0, m_x1 = 0.0, m_y1 = 0.0, m_cw = 1.0, m_ch = 1.0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 
 namespace QRN {
@@ -39,11 +40,12 @@ struct BoundaryView
   const std::vector<Point2D>* starts;
   const std::vector<Point2D>* ends;
   const std::vector<std::array<double, 4>>* planeBoxes;  // min x, min y, max x, max y
+  const BoxGrid* grid;                                   // over planeBoxes
 };
 
 BoundaryView plainView(const std::vector<Curve2D>& curves)
 {
-  return {curves, nullptr, nullptr, nullptr, nullptr};
+  return {curves, nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 // The plane line through a ray, to pass over boxes lying wholly to one side of
@@ -68,7 +70,16 @@ public:
     m_dy = dy / n;
     // Far wider than any tolerance the intersections and joint tests apply.
     m_margin = 100.0 * std::max(tol, tolerance);
+    if (view.grid && view.grid->size() == view.curves.size()) {
+      view.grid->collectAlongLine(m_origin.x, m_origin.y, m_dx, m_dy, m_margin, m_near);
+      m_gridded = true;
+    }
   }
+
+  // The curves to look at, ascending: with a grid only those whose boxes meet
+  // the strip along the line (the others pass by), else all.
+  std::size_t count(std::size_t curves) const { return m_gridded ? m_near.size() : curves; }
+  std::size_t at(std::size_t k) const { return m_gridded ? m_near[k] : k; }
 
   bool passesBy(std::size_t i) const
   {
@@ -89,6 +100,8 @@ private:
   const std::vector<std::array<double, 4>>* m_boxes;
   QRNReal2D m_origin{0.0, 0.0};
   double m_dx = 0.0, m_dy = 0.0, m_margin = 0.0;
+  bool m_gridded = false;
+  std::vector<std::uint32_t> m_near;
 };
 
 double testRayLength(const BoundaryView& view, const Line2D& ray)
@@ -149,7 +162,8 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const BoundaryView& view, double t
 {
   const double t = metricTolerance(ray);
   const RayCorridor corridor(view, ray, tol);
-  for (std::size_t i = 0; i < view.curves.size(); ++i) {
+  for (std::size_t k = 0; k < corridor.count(view.curves.size()); ++k) {
+    const std::size_t i = corridor.at(k);
     if (corridor.passesBy(i))
       continue;
     const Curve2D& c = view.curves[i];
@@ -246,7 +260,8 @@ bool isSideInside(const BoundaryView& view, const Line2D& ray, const Line2D& tan
     std::vector<Point2D> recorded;
     bool grazes = false;
     try {
-      for (std::size_t i = 0; i < curves.size(); ++i) {
+      for (std::size_t k = 0; k < corridor.count(curves.size()); ++k) {
+        const std::size_t i = corridor.at(k);
         if (corridor.passesBy(i))
           continue;
         const Curve2D& c = curves[i];
@@ -291,7 +306,7 @@ bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& t
     if (n > 0 && record->curveBoxDiagonals.size() == n && record->curveStarts.size() == n &&
         record->curveEnds.size() == n)
       return isSideInside(BoundaryView{record->boundary, &record->curveBoxDiagonals, &record->curveStarts,
-                                       &record->curveEnds, &record->curvePlaneBoxes},
+                                       &record->curveEnds, &record->curvePlaneBoxes, record->grid.get()},
                           ray, tangent, piece, moved, tol);
   }
   return isSideInside(shape.getBoundary(), ray, tangent, piece, moved, tol);

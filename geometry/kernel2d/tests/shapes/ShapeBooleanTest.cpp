@@ -75,6 +75,16 @@ std::vector<Pair> pairs()
 {
   const auto poly = [](const std::vector<XY>& c) { return Shape2D(points(c), true, false); };
   const std::vector<XY> figureLeft = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  // Enough sides for the shapes' box grids, with reflex corners.
+  const auto wavy = [](double cx, double cy, int waves) {
+    std::vector<XY> v;
+    for (int i = 0; i < 96; ++i) {
+      const double a = 2 * M_PI * i / 96, r = 1.5 + 0.3 * std::sin(waves * a);
+      v.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return v;
+  };
+  const std::vector<XY> wavyA = wavy(2.5, 2.5, 7), wavyB = wavy(3.6, 2.9, 5);
   const std::vector<XY> figureRight = {{2, 2}, {4, 2}, {4, 4}, {2, 4}};
   std::vector<Pair> out = {
     {"disjoint", poly(square(0, 0, 2)), poly(square(5, 5, 1)), bgPolygon(square(0, 0, 2)), bgPolygon(square(5, 5, 1))},
@@ -86,6 +96,7 @@ std::vector<Pair> pairs()
     {"vertex touch", poly(figureLeft), poly(figureRight), bgPolygon(figureLeft), bgPolygon(figureRight)},
     {"square with circle", poly(square(0, 0, 2)), Shape2D({Curve2D(makeCircle(pt(2, 1), 0.8, true))}, true, false),
      bgPolygon(square(0, 0, 2)), circlePolygon(2, 1, 0.8)},
+    {"many sides", poly(wavyA), poly(wavyB), bgPolygon(wavyA), bgPolygon(wavyB)},
     // Tangent to the top and bottom sides at the square's corners; the side
     // rays from those sides' middles graze the circle.
     {"square with tangent circle", poly(square(0, 0, 2)), Shape2D({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false),
@@ -202,15 +213,18 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
 {
   for (const Pair& p : pairs()) {
     SCOPED_TRACE(p.name);
-    const double areaTol = p.name.find("circle") != std::string::npos ? 2e-3 : 1e-9;
+    // Circles are 3600-gons in the references; the many crossings of the wavy
+    // pair put the references themselves some 1e-8 apart.
+    const double areaTol = p.name.find("circle") != std::string::npos ? 2e-3 : p.name == "many sides" ? 1e-6 : 1e-9;
+    const double referenceTol = std::min(areaTol, 1e-6);
     BgMulti u, i, d;
     bg::union_(p.ra, p.rb, u);
     bg::intersection(p.ra, p.rb, i);
     bg::difference(p.ra, p.rb, d);
     // The two references agree before they judge.
-    EXPECT_NEAR(geosArea(p.ra, p.rb, 0), bg::area(u), 1e-9);
-    EXPECT_NEAR(geosArea(p.ra, p.rb, 1), bg::area(i), 1e-9);
-    EXPECT_NEAR(geosArea(p.ra, p.rb, 2), bg::area(d), 1e-9);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 0), bg::area(u), referenceTol);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 1), bg::area(i), referenceTol);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 2), bg::area(d), referenceTol);
 
     // ogrOp: 0 union, 1 intersection, 2 difference.
     const auto run = [&](const char* what, const std::function<std::vector<Shape2D>()>& op, const BgMulti& reference,
