@@ -1,14 +1,17 @@
-// Both spirals on the ellipsoid: the nearest pair towards the arc, the polyline,
-// the rhumb line and both spirals against a brute-force least distance that
-// samples both curves, and the tangent segment at a fixed angle to a line
-// across the antimeridian, checked by the chained GeodSolve problems.
+// Both spirals on the ellipsoid: the nearest pair towards the arc, the
+// polyline, the rhumb line, both spirals and both loci against a brute-force
+// least distance that samples both curves, and the tangent segment at a fixed
+// angle to a line across the antimeridian, checked by the chained GeodSolve
+// problems.
 
 #include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
 #include <ShapeKernel/EllipsoidicSpirals.h>
 #include <ShapeKernel/LineEllipsoidic2D.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
 #include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
@@ -135,6 +138,11 @@ std::vector<Other> othersAround(const PointEllipsoidic2D& centre)
           &M::nearestPointWindSpiral),
     other("moving spiral", M(LineEllipsoidic2D(c, 45.0), 900.0, 4.0, 0.0, 200.0), &W::nearestPointMovingSpiral,
           &M::nearestPointMovingSpiral),
+    other("segment locus", SegLocusEllipsoidic2D(walk(centre, 100.0, 8000.0), 3000.0, 20.0, 200.0, 600.0),
+          &W::nearestPointSegLocus, &M::nearestPointSegLocus),
+    other("arc locus",
+          ArcLocusEllipsoidic2D(LineEllipsoidic2D(walk(centre, 250.0, 10000.0), 60.0), 1500.0, 100.0, 100.0, 300.0),
+          &W::nearestPointArcLocus, &M::nearestPointArcLocus),
   };
   // The rhumb line's foot of a point is where a rhumb line from the point meets
   // it square, not the geodesic nearest point: a fraction of a millimetre apart
