@@ -17,7 +17,8 @@ BoxGrid::BoxGrid(const std::vector<Box2D>& boxes, const Box2D& extent) : m_count
   m_y0 = lo.y;
   m_x1 = hi.x;
   m_y1 = hi.y;
-  const int side = std::max(1, std::min(512, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes.size()))))));
+  const double perSide = std::ceil(std::sqrt(static_cast<double>(boxes.size())));
+  const int side = std::max(1, std::min(512, static_cast<int>(perSide)));
   m_nx = side;
   m_ny = side;
   m_cw = (m_x1 - m_x0) / m_nx;

@@ -174,7 +174,8 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const BoundaryView& view, double t
           return true;
       continue;
     }
-    const Point2D ends[2] = {view.starts ? (*view.starts)[i] : c.startPoint(), view.ends ? (*view.ends)[i] : c.endPoint()};
+    const Point2D ends[2] = {view.starts ? (*view.starts)[i] : c.startPoint(),
+                             view.ends ? (*view.ends)[i] : c.endPoint()};
     for (const Point2D& end : ends) {
       if (ray.parameterAt(end) < -tol)
         break;

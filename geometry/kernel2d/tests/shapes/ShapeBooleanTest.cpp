@@ -99,7 +99,8 @@ std::vector<Pair> pairs()
     {"many sides", poly(wavyA), poly(wavyB), bgPolygon(wavyA), bgPolygon(wavyB)},
     // Tangent to the top and bottom sides at the square's corners; the side
     // rays from those sides' middles graze the circle.
-    {"square with tangent circle", poly(square(0, 0, 2)), Shape2D({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false),
+    {"square with tangent circle", poly(square(0, 0, 2)),
+     Shape2D({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false),
      bgPolygon(square(0, 0, 2)), circlePolygon(2, 1, 1.0)},
   };
   return out;
@@ -198,7 +199,9 @@ void expectOgrAgrees(const std::string& what, const std::vector<Shape2D>& got, c
 {
   const OgrGeometry a = ogrOf(p.ra), b = ogrOf(p.rb);
   ASSERT_TRUE(a && b) << what;
-  const OgrGeometry reference(op == 0 ? a->Union(b.get()) : op == 1 ? a->Intersection(b.get()) : a->Difference(b.get()));
+  const OgrGeometry reference(op == 0   ? a->Union(b.get())
+                              : op == 1 ? a->Intersection(b.get())
+                                        : a->Difference(b.get()));
   ASSERT_TRUE(reference) << what;
   const OgrGeometry kernel = ogrOf(got);
   EXPECT_NEAR(ogrArea(*kernel), ogrArea(*reference), areaTol) << what;

@@ -357,7 +357,8 @@ TEST(ShapeContainment, ManySidesAgainstBoostGeometry)
       ASSERT_NEAR(d, toOutline, 1e-9) << xy.first << ", " << xy.second;
       ASSERT_TRUE(shape.getBoundary()[static_cast<std::size_t>(index)].contains(nearest));
       if (toOutline > 1e-5)
-        ASSERT_EQ(shape.contains(pt(xy.first, xy.second)), bg::covered_by(q, reference)) << xy.first << ", " << xy.second;
+        ASSERT_EQ(shape.contains(pt(xy.first, xy.second)), bg::covered_by(q, reference))
+          << xy.first << ", " << xy.second;
       else
         ASSERT_TRUE(shape.contains(pt(xy.first, xy.second))) << xy.first << ", " << xy.second;
     }

@@ -38,7 +38,8 @@ int main()
         double lon, lat, az, t0, t1, r, d;
         in >> lon >> lat >> az >> t0 >> t1 >> r >> d;
         moving.reset();
-        wind = std::make_unique<WindSpiralEllipsoidic2D>(LineEllipsoidic2D(PointEllipsoidic2D(lon, lat), az), t0, t1, r, d);
+        const LineEllipsoidic2D centreLine(PointEllipsoidic2D(lon, lat), az);
+        wind = std::make_unique<WindSpiralEllipsoidic2D>(centreLine, t0, t1, r, d);
         engine::WindSpiral W;
         wind->fm_fillStructure(&W, 0, false);
         std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", W.center.lon, W.center.lat, W.centerDir,
@@ -47,16 +48,21 @@ int main()
         double lon, lat, az, r, k, t0, t1;
         in >> lon >> lat >> az >> r >> k >> t0 >> t1;
         wind.reset();
-        moving = std::make_unique<MovingSpiralEllipsoidic2D>(LineEllipsoidic2D(PointEllipsoidic2D(lon, lat), az), r, k, t0, t1);
+        const LineEllipsoidic2D centreLine(PointEllipsoidic2D(lon, lat), az);
+        moving = std::make_unique<MovingSpiralEllipsoidic2D>(centreLine, r, k, t0, t1);
         engine::MovingSpiral M;
         moving->fm_fillStructure(&M, 0);
-        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", M.center.lon, M.center.lat, M.centerDir, M.radius,
-                    M.windEffectRatio, M.theta0, M.theta1, moving->length());
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", M.center.lon, M.center.lat, M.centerDir,
+                    M.radius, M.windEffectRatio, M.theta0, M.theta1, moving->length());
       } else if (op == "P") {
         double t;
         in >> t;
-        const PointEllipsoidic2D p = wind ? wind->evaluateAt(t) : moving->evaluateAt(t);
-        std::printf("%.17g %.17g\n", p.longitude(), p.latitude());
+        if (!wind && !moving) {
+          std::printf("error no spiral\n");
+        } else {
+          const PointEllipsoidic2D p = wind ? wind->evaluateAt(t) : moving->evaluateAt(t);
+          std::printf("%.17g %.17g\n", p.longitude(), p.latitude());
+        }
       } else {
         std::printf("error unknown command\n");
       }

@@ -130,7 +130,8 @@ std::vector<Other> othersAround(const PointEllipsoidic2D& centre)
   const PointEllipsoidic2D b = walk(centre, 200.0, 8000.0);
   const PointEllipsoidic2D c = walk(centre, 300.0, 11000.0);
   std::vector<Other> out = {
-    other("arc", ArcEllipsoidic2D(LineEllipsoidic2D(a, 200.0), 1500.0, 120.0), &W::nearestPointArc, &M::nearestPointArc),
+    other("arc", ArcEllipsoidic2D(LineEllipsoidic2D(a, 200.0), 1500.0, 120.0), &W::nearestPointArc,
+          &M::nearestPointArc),
     other("polyline", PolyLineEllipsoidic2D({walk(b, 90.0, -2000.0), b, walk(b, 30.0, 1500.0), walk(b, 100.0, 2500.0)}),
           &W::nearestPointPolyLine, &M::nearestPointPolyLine),
     other("rhumb line", RhumbLineEllipsoidic2D(a, 150.0, 3000.0), &W::nearestPointRhumbLine, &M::nearestPointRhumbLine),
