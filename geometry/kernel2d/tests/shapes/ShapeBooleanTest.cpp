@@ -386,9 +386,13 @@ TEST(ShapeSplit, DiscOfOneCircle)
   const std::vector<Case> cases = {
     {"off the centre", makeLine(pt(d, -2), pt(d, 2)), std::acos(d) - d * std::sqrt(1 - d * d)},
     {"through the centre", makeLine(pt(2, 0), pt(-2, 0)), M_PI / 2},
+    // The circle starts at (0, 1): the line meets it at its joint.
+    {"through the start", makeLine(pt(0, -2), pt(0, 2)), M_PI / 2},
   };
   for (const bool clockWise : {false, true}) {
     const Shape2D disc({Curve2D(makeCircle(pt(0, 0), 1.0, clockWise))}, true, false);
+    ASSERT_TRUE(disc.getBoundary().front().startPoint().equals(pt(0, 1)));
+    EXPECT_FALSE(disc.getBoundary().front().isLyingOn(makeLine(pt(0, -2), pt(0, 2))));
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (clockWise ? ", clockwise" : ", counter-clockwise"));
       const std::vector<Shape2D> parts = disc.split(c.line);
