@@ -313,7 +313,10 @@ bool ArcEllipsoidic2D::contains(const PointEllipsoidic2D& p) const
 
 bool ArcEllipsoidic2D::isLyingOn(const LineEllipsoidic2D& line) const
 {
-  return line.contains(startPoint()) && line.contains(endPoint()) && line.contains(midPoint());
+  // A quarter point too: the ends and middle of a full circle are only two
+  // points, both on every geodesic through its start and centre.
+  return line.contains(startPoint()) && line.contains(endPoint()) && line.contains(midPoint()) &&
+         line.contains(evaluateAt(0.25));
 }
 
 LineEllipsoidic2D ArcEllipsoidic2D::tangent(const PointEllipsoidic2D& p) const

@@ -404,9 +404,11 @@ bool ArcEuclidean2D::contains(const PointEuclidean2D& p) const
 
 bool ArcEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
 {
+  // A quarter point too: the ends and middle of a full circle are only two
+  // points, both on every line through its start and centre.
   double s = 0.0;
   return isOnLineEuclidean(line, startPoint(), s) && isOnLineEuclidean(line, endPoint(), s) &&
-         isOnLineEuclidean(line, midPoint(), s);
+         isOnLineEuclidean(line, midPoint(), s) && isOnLineEuclidean(line, evaluateAt(0.25), s);
 }
 
 LineEuclidean2D ArcEuclidean2D::tangent(const double& t) const

@@ -67,6 +67,31 @@ bool lengthsClose(const Curve2D& existing, const Curve2D& piece)
   return ratio > 0.95 && ratio < 1.05;
 }
 
+// A curve's plane box as min x, min y, max x, max y; none for an ellipsoidic one.
+struct PlaneBox
+{
+  bool plane;
+  double x0, y0, x1, y1;
+};
+
+PlaneBox planeBoxOf(const Curve2D& c)
+{
+  const Box2D box = c.getBoundingBox();
+  if (!box.isEuclidean())
+    return {false, 0.0, 0.0, 0.0, 0.0};
+  const QRNReal2D lo = box.toEuclidean().minCoord().coord(), hi = box.toEuclidean().maxCoord().coord();
+  return {true, lo.x, lo.y, hi.x, hi.y};
+}
+
+// Boxes far enough apart that their curves can neither meet, touch an end of
+// the other, nor be (quasi) equal: a margin far wider than any tolerance those
+// tests apply. Plane boxes only; ellipsoidic ones answer false.
+bool planarBoxesApart(const PlaneBox& a, const PlaneBox& b)
+{
+  const double e = 2000.0 * tolerance;
+  return a.plane && b.plane && !(a.x0 - e <= b.x1 && b.x0 <= a.x1 + e && a.y0 - e <= b.y1 && b.y0 <= a.y1 + e);
+}
+
 std::vector<int> ascending(std::vector<int> v)
 {
   std::sort(v.begin(), v.end());
@@ -79,14 +104,21 @@ std::vector<int> ascending(std::vector<int> v)
 std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes)
 {
   std::vector<std::vector<Curve2D>> boundaries;
-  for (const IShape2D* s : shapes)
+  std::vector<std::vector<PlaneBox>> boxes;
+  for (const IShape2D* s : shapes) {
     boundaries.push_back(s->getBoundary());
+    boxes.emplace_back();
+    for (const Curve2D& c : boundaries.back())
+      boxes.back().push_back(planeBoxOf(c));
+  }
   std::vector<CurveMeetings> records;
   for (std::size_t r = 0; r < boundaries.size(); ++r)
     for (std::size_t ci = 0; ci < boundaries[r].size(); ++ci) {
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (std::size_t p = r + 1; p < boundaries.size(); ++p)
         for (std::size_t di = 0; di < boundaries[p].size(); ++di) {
+          if (planarBoxesApart(boxes[r][ci], boxes[p][di]))
+            continue;
           const std::vector<Point2D> points = meetingPoints(boundaries[r][ci], boundaries[p][di]);
           if (points.empty())
             continue;
@@ -103,6 +135,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
 {
   const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b});
   const double quasi = 10.0 * tolerance;
+  // The boxes of pieces, which the caller may hand in already holding some.
+  std::vector<PlaneBox> pieceBoxes;
+  for (const Curve2D& existing : pieces)
+    pieceBoxes.push_back(planeBoxOf(existing));
   for (const bool second : {false, true}) {
     const IShape2D& current = second ? b : a;
     const IShape2D& other = second ? a : b;
@@ -111,8 +147,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const std::vector<Point2D> cuts = splitPointsOf(records, second ? 1 : 0, static_cast<int>(ci));
       for (const Curve2D& piece : boundary[ci].split(cuts)) {
         bool dropped = false;
+        const PlaneBox pieceBox = planeBoxOf(piece);
         for (std::size_t i = 0; second && !dropped && i < pieces.size(); ++i) {
           const Curve2D& existing = pieces[i];
+          if (planarBoxesApart(pieceBoxes[i], pieceBox))
+            continue;
           if (sameObject(existing, piece) || existing.equals(piece)) {
             dropped = true;
           } else if (lengthsClose(existing, piece)) {
@@ -134,6 +173,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           continue;
         labels[static_cast<int>(pieces.size())] = pieceSideLabels(other, piece, second);
         pieces.push_back(piece);
+        pieceBoxes.push_back(pieceBox);
       }
     }
   }

@@ -206,6 +206,19 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
   if (curves.empty())
     details::throwInvalidGeometry();
   impl->boundary = curves;
+  for (const Curve2D& c : curves) {
+    impl->curveBoxes.push_back(c.getBoundingBox());
+    impl->curveBoxDiagonals.push_back(impl->curveBoxes.back().minCoord().distance(impl->curveBoxes.back().maxCoord()));
+    impl->curveStarts.push_back(c.startPoint());
+    impl->curveEnds.push_back(c.endPoint());
+    if (impl->curveBoxes.back().isEuclidean()) {
+      const BoxEuclidean2D& b = impl->curveBoxes.back().toEuclidean();
+      const QRNReal2D lo = b.minCoord().coord(), hi = b.maxCoord().coord();
+      impl->curvePlaneBoxes.push_back({lo.x, lo.y, hi.x, hi.y});
+    }
+  }
+  if (impl->boundingBox.isEuclidean() && curves.size() >= 32)
+    impl->grid = std::make_shared<const details::BoxGrid>(impl->curveBoxes, impl->boundingBox);
   m_impl = std::move(impl);
 }
 

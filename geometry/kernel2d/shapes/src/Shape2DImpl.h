@@ -6,7 +6,11 @@
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
 
+#include "BoxGrid.h"
 #include "TolerantPointSet.h"
+
+#include <array>
+#include <memory>
 
 #include <vector>
 
@@ -17,6 +21,15 @@ class Shape2DImpl
 {
 public:
   std::vector<Curve2D> boundary;
+  // Per boundary curve, for the point projections and the side ray tests: its
+  // box, the box's diagonal, its ends.
+  std::vector<Box2D> curveBoxes;
+  std::vector<double> curveBoxDiagonals;
+  std::vector<Point2D> curveStarts;
+  std::vector<Point2D> curveEnds;
+  std::vector<std::array<double, 4>> curvePlaneBoxes;  // min x, min y, max x, max y; plane shapes only
+  // Over curveBoxes, for a plane shape of many curves only.
+  std::shared_ptr<const details::BoxGrid> grid;
   Box2D boundingBox;
   TolerantPointSet convexVertices;
   TolerantPointSet concaveVertices;

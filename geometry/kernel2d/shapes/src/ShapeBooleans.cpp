@@ -124,24 +124,38 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
 std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
 {
   std::vector<Shape2D> result;
+  // The open curves with their ends, and the chain with its curves' starts:
+  // the scans below compare ends without asking the curves again.
   std::vector<Curve2D> list;
+  std::vector<Point2D> listStarts, listEnds;
   for (const Curve2D& c : input) {
-    if (c.startPoint().equals(c.endPoint()))
+    const Point2D s = c.startPoint(), e = c.endPoint();
+    if (s.equals(e))
       result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
     else {
       list.push_back(c);
+      listStarts.push_back(s);
+      listEnds.push_back(e);
     }
   }
   if (list.empty())
     return result;
-  std::vector<Curve2D> chain = {list.front()};
-  list.erase(list.begin());
+  std::vector<Curve2D> chain;
+  std::vector<Point2D> chainStarts;
+  const auto takeFromList = [&](std::size_t i, bool forward) {
+    chain.push_back(forward ? list[i] : list[i].inverse());
+    chainStarts.push_back(forward ? listStarts[i] : chain.back().startPoint());
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    listStarts.erase(listStarts.begin() + static_cast<std::ptrdiff_t>(i));
+    listEnds.erase(listEnds.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  takeFromList(0, true);
   const double tol = details::metricTolerance(chain.front());
   while (!list.empty()) {
     Point2D E = chain.back().endPoint();
     bool restarted = false;
     for (int h = static_cast<int>(chain.size()) - 1; h >= 0; --h) {
-      if (!chain[static_cast<std::size_t>(h)].startPoint().equals(E))
+      if (!chainStarts[static_cast<std::size_t>(h)].equals(E))
         continue;
       std::vector<Curve2D> loop(chain.begin() + h, chain.end());
       if (!Shape2D::checkBoundary(loop, true))
@@ -153,11 +167,11 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
           throw;
       }
       chain.resize(static_cast<std::size_t>(h));
+      chainStarts.resize(static_cast<std::size_t>(h));
       if (chain.empty()) {
         if (list.empty())
           return result;
-        chain.push_back(list.front());
-        list.erase(list.begin());
+        takeFromList(0, true);
         E = chain.back().endPoint();
         restarted = true;
         break;
@@ -168,30 +182,35 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
     std::vector<Candidate> candidates;
     std::vector<std::size_t> where;
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i].startPoint().equals(E)) {
+      if (listStarts[i].equals(E)) {
         candidates.push_back({list[i], true});
         where.push_back(i);
-      } else if (list[i].endPoint().equals(E)) {
+      } else if (listEnds[i].equals(E)) {
         candidates.push_back({list[i], false});
         where.push_back(i);
       }
     if (!candidates.empty()) {
       const Candidate chosen = chooseNextCurve(candidates, chain, tol, leftmost);
+      bool taken = false;
       for (std::size_t k = 0; k < candidates.size(); ++k)
         if (sameObject(candidates[k].curve, chosen.curve) && candidates[k].forward == chosen.forward) {
-          list.erase(list.begin() + static_cast<std::ptrdiff_t>(where[k]));
+          takeFromList(where[k], chosen.forward);
+          taken = true;
           break;
         }
-      chain.push_back(chosen.forward ? chosen.curve : chosen.curve.inverse());
+      if (!taken) {
+        chain.push_back(chosen.forward ? chosen.curve : chosen.curve.inverse());
+        chainStarts.push_back(chain.back().startPoint());
+      }
       continue;
     }
     if (strict)
       throw QRN::EXCEPTION::InvalidIntersection();
     chain.clear();
+    chainStarts.clear();
     if (list.empty())
       return result;
-    chain.push_back(list.front());
-    list.erase(list.begin());
+    takeFromList(0, true);
   }
   try {
     result.push_back(shapeOf(chain, true));

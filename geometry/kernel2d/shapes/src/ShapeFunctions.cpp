@@ -7,9 +7,11 @@
 #include <ShapeKernel/Settings.h>
 
 #include "HandleSupport.h"
+#include "Shape2DImpl.h"
 #include "SideTests.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace QRN {
@@ -148,17 +150,23 @@ PointOnShapeBoundary::PointOnShapeBoundary(const Point2D& p, const Curve2D& c, i
   distance = point.distance(p);
 }
 
-PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D& p)
+namespace {
+
+// The nearest boundary point over loops of curves with their boxes: the curve
+// of the nearest box first, then every curve whose box lies within the best
+// distance so far; ties keep the earlier answer.
+template <class CurveAt, class BoxAt>
+PointOnShapeBoundary nearestOnLoops(const std::vector<std::size_t>& loopSizes, const CurveAt& curveAt,
+                                    const BoxAt& boxAt, const Point2D& p, double tol)
 {
-  if (!shape.isValid())
-    details::throwInvalidGeometry();
-  const std::vector<std::vector<Curve2D>> loops = shape.getBoundaryLoops();
   bool cheapFound = false;
   double cheapKey = 0.0;
   std::size_t ci = 0, cj = 0;
-  for (std::size_t i = 0; i < loops.size(); ++i)
-    for (std::size_t j = 0; j < loops[i].size(); ++j) {
-      const double key = loops[i][j].getBoundingBox().approximatedDistance(p);
+  std::vector<double> keys;
+  for (std::size_t i = 0; i < loopSizes.size(); ++i)
+    for (std::size_t j = 0; j < loopSizes[i]; ++j) {
+      const double key = boxAt(i, j).approximatedDistance(p);
+      keys.push_back(key);
       if (!cheapFound || key < cheapKey) {
         cheapFound = true;
         cheapKey = key;
@@ -166,7 +174,6 @@ PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D
         cj = j;
       }
     }
-  const double tol = shape.isEllipsoidic() ? ellipsoid.tol : tolerance;
   double radius = 0.0;
   Box2D searchBox;
   bool found = false;
@@ -180,21 +187,117 @@ PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D
     return false;
   };
   if (cheapFound) {
-    const PointOnShapeBoundary exact(p, loops[ci][cj], static_cast<int>(ci), static_cast<int>(cj));
+    const PointOnShapeBoundary exact(p, curveAt(ci, cj), static_cast<int>(ci), static_cast<int>(cj));
     offer(exact);
     searchBox = makeBoundingBox(p);
     radius = exact.distance;
   }
-  for (std::size_t i = 0; i < loops.size(); ++i)
-    for (std::size_t j = 0; j < loops[i].size(); ++j) {
-      const Curve2D& c = loops[i][j];
-      const bool nullBox = !searchBox.isEuclidean() && !searchBox.isEllipsoidic();
-      if (!nullBox && !searchBox.overlaps(c.getBoundingBox(), tol + radius))
+  const bool nullBox = !searchBox.isEuclidean() && !searchBox.isEllipsoidic();
+  // A plane box's key is the exact distance to it, which no curve inside is
+  // nearer than: a box beyond the best answer (with a margin for rounding)
+  // cannot hold a strictly nearer point. Ellipsoidic keys are estimates only.
+  const bool planar = searchBox.isEuclidean();
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < loopSizes.size(); ++i)
+    for (std::size_t j = 0; j < loopSizes[i]; ++j, ++k) {
+      if (planar && found && keys[k] > best.distance + tol)
         continue;
-      if (offer(PointOnShapeBoundary(p, c, static_cast<int>(i), static_cast<int>(j))))
+      if (!nullBox && !searchBox.overlaps(boxAt(i, j), tol + radius))
+        continue;
+      if (offer(PointOnShapeBoundary(p, curveAt(i, j), static_cast<int>(i), static_cast<int>(j))))
         radius = best.distance;
     }
   return best;
+}
+
+// nearestOnLoops over one plane loop with its grid, the same answer from the
+// boxes near p only. There the answer is the curve of the nearest box (lowest
+// index among equal keys) unless a curve is strictly nearer, then the lowest
+// index among the nearest; a plane key is the exact distance to the box, and
+// a box at key k sits in a cell no farther than k, so rings of cells beyond
+// the bound hold nothing that can win.
+PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, double tol)
+{
+  const details::BoxGrid& grid = *record.grid;
+  const QRNReal2D xy = p.coord();
+  const int cx = grid.column(xy.x), cy = grid.row(xy.y);
+  std::vector<char> seen(grid.size(), 0);
+  bool cheapFound = false;
+  double cheapKey = 0.0;
+  std::uint32_t cj = 0;
+  for (int r = 0; r <= grid.lastRing(); ++r) {
+    if (cheapFound && grid.ringBound(r) > cheapKey)
+      break;
+    grid.forRing(cx, cy, r, [&](const std::vector<std::uint32_t>& cell) {
+      for (const std::uint32_t j : cell) {
+        if (seen[j])
+          continue;
+        seen[j] = 1;
+        const double key = record.curveBoxes[j].approximatedDistance(p);
+        if (!cheapFound || key < cheapKey || (key == cheapKey && j < cj)) {
+          cheapFound = true;
+          cheapKey = key;
+          cj = j;
+        }
+      }
+    });
+  }
+  PointOnShapeBoundary best;
+  if (!cheapFound)
+    return best;
+  best = PointOnShapeBoundary(p, record.boundary[cj], 0, static_cast<int>(cj));
+  std::fill(seen.begin(), seen.end(), 0);
+  seen[cj] = 1;
+  for (int r = 0; r <= grid.lastRing(); ++r) {
+    if (grid.ringBound(r) > best.distance + tol)
+      break;
+    grid.forRing(cx, cy, r, [&](const std::vector<std::uint32_t>& cell) {
+      for (const std::uint32_t j : cell) {
+        if (seen[j])
+          continue;
+        seen[j] = 1;
+        if (record.curveBoxes[j].approximatedDistance(p) > best.distance + tol)
+          continue;
+        const PointOnShapeBoundary candidate(p, record.boundary[j], 0, static_cast<int>(j));
+        const bool tieWins = candidate.distance == best.distance &&
+                             best.curveIndex != static_cast<int>(cj) && static_cast<int>(j) < best.curveIndex;
+        if (candidate.distance < best.distance || tieWins)
+          best = candidate;
+      }
+    });
+  }
+  return best;
+}
+
+}  // namespace
+
+PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D& p)
+{
+  if (!shape.isValid())
+    details::throwInvalidGeometry();
+  const double tol = shape.isEllipsoidic() ? ellipsoid.tol : tolerance;
+  // A Shape2D keeps its curves' boxes: nothing is copied or recomputed per point.
+  if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
+    const Shape2DImpl* record = simple->implementation();
+    if (record && record->grid && record->grid->size() == record->boundary.size() && p.isEuclidean())
+      return nearestOnGrid(*record, p, tol);
+    if (record && record->curveBoxes.size() == record->boundary.size())
+      return nearestOnLoops(
+        {record->boundary.size()}, [&](std::size_t, std::size_t j) -> const Curve2D& { return record->boundary[j]; },
+        [&](std::size_t, std::size_t j) -> const Box2D& { return record->curveBoxes[j]; }, p, tol);
+  }
+  const std::vector<std::vector<Curve2D>> loops = shape.getBoundaryLoops();
+  std::vector<std::size_t> sizes;
+  std::vector<std::vector<Box2D>> boxes;
+  for (const std::vector<Curve2D>& loop : loops) {
+    sizes.push_back(loop.size());
+    boxes.emplace_back();
+    for (const Curve2D& c : loop)
+      boxes.back().push_back(c.getBoundingBox());
+  }
+  return nearestOnLoops(
+    sizes, [&](std::size_t i, std::size_t j) -> const Curve2D& { return loops[i][j]; },
+    [&](std::size_t i, std::size_t j) -> const Box2D& { return boxes[i][j]; }, p, tol);
 }
 
 namespace {

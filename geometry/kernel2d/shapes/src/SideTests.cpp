@@ -1,5 +1,7 @@
 #include "SideTests.h"
 
+#include "Shape2DImpl.h"
+
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
@@ -9,6 +11,9 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -24,18 +29,105 @@ double metricTolerance(const Line2D& line)
   return line.isEllipsoidic() ? ellipsoid.tol : tolerance;
 }
 
-double testRayLength(const std::vector<Curve2D>& curves, const Line2D& ray)
+namespace {
+
+// A loop with, when its shape keeps them, each curve's box diagonal and ends:
+// the ray tests then read them instead of computing them for every ray.
+struct BoundaryView
 {
+  const std::vector<Curve2D>& curves;
+  const std::vector<double>* diagonals;
+  const std::vector<Point2D>* starts;
+  const std::vector<Point2D>* ends;
+  const std::vector<std::array<double, 4>>* planeBoxes;  // min x, min y, max x, max y
+  const BoxGrid* grid;                                   // over planeBoxes
+};
+
+BoundaryView plainView(const std::vector<Curve2D>& curves)
+{
+  return {curves, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+
+// The plane line through a ray, to pass over boxes lying wholly to one side of
+// it: no curve in such a box meets the ray or has a joint on it.
+class RayCorridor
+{
+public:
+  RayCorridor(const BoundaryView& view, const Line2D& ray, double tol)
+    : m_boxes(view.planeBoxes && ray.isEuclidean() && view.planeBoxes->size() == view.curves.size() ? view.planeBoxes
+                                                                                                      : nullptr)
+  {
+    if (!m_boxes)
+      return;
+    m_origin = ray.origin().coord();
+    const QRNReal2D ahead = ray.pointFromOrigin(1.0).coord();
+    const double dx = ahead.x - m_origin.x, dy = ahead.y - m_origin.y, n = std::hypot(dx, dy);
+    if (!(n > 0.0)) {
+      m_boxes = nullptr;
+      return;
+    }
+    m_dx = dx / n;
+    m_dy = dy / n;
+    // Far wider than any tolerance the intersections and joint tests apply.
+    m_margin = 100.0 * std::max(tol, tolerance);
+    if (view.grid && view.grid->size() == view.curves.size()) {
+      view.grid->collectAlongLine(m_origin.x, m_origin.y, m_dx, m_dy, m_margin, m_near);
+      m_gridded = true;
+    }
+  }
+
+  // The curves to look at, ascending: with a grid only those whose boxes meet
+  // the strip along the line (the others pass by), else all.
+  std::size_t count(std::size_t curves) const { return m_gridded ? m_near.size() : curves; }
+  std::size_t at(std::size_t k) const { return m_gridded ? m_near[k] : k; }
+
+  bool passesBy(std::size_t i) const
+  {
+    if (!m_boxes)
+      return false;
+    const std::array<double, 4>& b = (*m_boxes)[i];
+    bool left = true, right = true;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double x = b[corner & 1 ? 2 : 0], y = b[corner & 2 ? 3 : 1];
+      const double side = m_dx * (y - m_origin.y) - m_dy * (x - m_origin.x);
+      left = left && side > m_margin;
+      right = right && side < -m_margin;
+    }
+    return left || right;
+  }
+
+private:
+  const std::vector<std::array<double, 4>>* m_boxes;
+  QRNReal2D m_origin{0.0, 0.0};
+  double m_dx = 0.0, m_dy = 0.0, m_margin = 0.0;
+  bool m_gridded = false;
+  std::vector<std::uint32_t> m_near;
+};
+
+double testRayLength(const BoundaryView& view, const Line2D& ray)
+{
+  const std::vector<Curve2D>& curves = view.curves;
   if (curves.empty())
     return 0.0;
-  double length = ray.origin().distance(curves.front().startPoint());
-  for (const Curve2D& c : curves) {
-    const Box2D box = c.getBoundingBox();
-    length += box.minCoord().distance(box.maxCoord());
+  double length = ray.origin().distance(view.starts ? view.starts->front() : curves.front().startPoint());
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (view.diagonals) {
+      length += (*view.diagonals)[i];
+    } else {
+      const Box2D box = curves[i].getBoundingBox();
+      length += box.minCoord().distance(box.maxCoord());
+    }
   }
   if (curves.front().isEllipsoidic())
     length = std::min(length, 3.0 * ellipsoid.r);
   return length;
+}
+
+}  // namespace
+
+double testRayLength(const std::vector<Curve2D>& curves, const Line2D& ray)
+{
+  return testRayLength(plainView(curves), ray);
 }
 
 namespace {
@@ -46,12 +138,35 @@ bool onRayAhead(const Line2D& ray, const Point2D& v, double x, double t)
   return at >= -x && v.distance(ray.pointFromOrigin(at)) < t;
 }
 
+// Within this angle of the curve's tangent a meeting may be a touch counted as
+// one crossing; turning the ray costs only another attempt.
+constexpr double kGrazingAngle = 1.0;  // degrees
+
+bool rayGrazes(const Curve2D& ray, const Curve2D& curve, const Point2D& p)
+{
+  if (curve.isSegment() || curve.isPolyLine())
+    return false;
+  try {
+    const double a = std::fabs(ray.tangent(p).angleBetween(curve.tangent(p)));
+    return std::min(a, 180.0 - a) < kGrazingAngle;
+  } catch (const QRN::EXCEPTION::Exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
-bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves, double tol)
+namespace {
+
+bool rayMeetsBoundaryJoint(const Line2D& ray, const BoundaryView& view, double tol)
 {
   const double t = metricTolerance(ray);
-  for (const Curve2D& c : curves) {
+  const RayCorridor corridor(view, ray, tol);
+  for (std::size_t k = 0; k < corridor.count(view.curves.size()); ++k) {
+    const std::size_t i = corridor.at(k);
+    if (corridor.passesBy(i))
+      continue;
+    const Curve2D& c = view.curves[i];
     if (c.isPolyLine()) {
       const std::vector<Point2D> vertices = c.toPolyLine().getPoints();
       for (const Point2D& v : vertices)
@@ -59,7 +174,9 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves
           return true;
       continue;
     }
-    for (const Point2D& end : {c.startPoint(), c.endPoint()}) {
+    const Point2D ends[2] = {view.starts ? (*view.starts)[i] : c.startPoint(),
+                             view.ends ? (*view.ends)[i] : c.endPoint()};
+    for (const Point2D& end : ends) {
       if (ray.parameterAt(end) < -tol)
         break;
       if (ray.contains(end))
@@ -69,10 +186,30 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves
   return false;
 }
 
+}  // namespace
+
+bool rayMeetsBoundaryJoint(const Line2D& ray, const std::vector<Curve2D>& curves, double tol)
+{
+  return rayMeetsBoundaryJoint(ray, plainView(curves), tol);
+}
+
 bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2D& origin, const Curve2D& curve)
 {
-  if (!piece.isPolyLine())
+  if (piece.isSegment())
     return true;
+  if (!piece.isPolyLine()) {
+    // A bent piece (a full circle above all) can meet the ray again far from
+    // its origin: that is a crossing unless the piece runs along the ray there.
+    if (point.equals(origin))
+      return true;
+    try {
+      const Point2D between = piece.evaluateAt(0.5 * (piece.parameterAt(origin) + piece.parameterAt(point)));
+      return Curve2D(makeSegment(origin, point)).contains(between) && curve.contains(between);
+    } catch (const QRN::EXCEPTION::Exception&) {
+      // No point between: taken as along the curve, as for a straight piece.
+      return true;
+    }
+  }
   const PolyLine2D polyline = piece.toPolyLine();
   std::vector<Point2D> vertices;
   try {
@@ -88,10 +225,13 @@ bool stretchLiesOnCurve(const Point2D& point, const Curve2D& piece, const Point2
   return std::all_of(vertices.begin(), vertices.end(), [&](const Point2D& v) { return curve.contains(v); });
 }
 
-bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
-                  bool moved, double tol)
+namespace {
+
+bool isSideInside(const BoundaryView& view, const Line2D& ray, const Line2D& tangent, const Curve2D& piece, bool moved,
+                  double tol)
 {
-  const double length = testRayLength(curves, ray);
+  const std::vector<Curve2D>& curves = view.curves;
+  const double length = testRayLength(view, ray);
   const double a = tangent.azimuth();
   const double b = EllipsoidicEngine::wrapToRange(a + 180.0, 0.0, 360.0);
   const double delta = EllipsoidicEngine::wrapToRange(a - b, -180.0, 180.0) / 10.0;
@@ -111,36 +251,65 @@ bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const L
     Line2D counted = current;
     if (shortPiece) {
       counted = ray;
-    } else if (rayMeetsBoundaryJoint(current, curves, tol)) {
+    } else if (rayMeetsBoundaryJoint(current, view, tol)) {
       if (attempt < 9)
         continue;
       counted = ray;
     }
     const Curve2D S(makeSegmentByLength(counted, length));
+    const RayCorridor corridor(view, counted, tol);
     std::vector<Point2D> recorded;
+    bool grazes = false;
     try {
-      for (const Curve2D& c : curves)
+      for (std::size_t k = 0; k < corridor.count(curves.size()); ++k) {
+        const std::size_t i = corridor.at(k);
+        if (corridor.passesBy(i))
+          continue;
+        const Curve2D& c = curves[i];
         for (const Point2D& p : c.intersect(S, moved)) {
           if (counted.parameterAt(p) < 0.1 * tol)
             continue;
           if (!moved && piece.contains(p) && stretchLiesOnCurve(p, piece, counted.origin(), c))
             continue;
+          grazes = grazes || (!shortPiece && rayGrazes(S, c, p));
           if (std::none_of(recorded.begin(), recorded.end(), [&](const Point2D& q) { return q.equals(p); }))
             recorded.push_back(p);
         }
+      }
     } catch (const QRN::EXCEPTION::GeometricException&) {
       abandonedByIntersection = true;
       continue;
     }
+    // A ray touching a curve without crossing it says nothing of the side: like
+    // a joint, it turns the ray.
+    if (grazes && attempt < 9)
+      continue;
     return recorded.size() % 2 == 1;
   }
   // Every attempt failed in an intersection: no answer, rather than a silent "outside".
   throw QRN::EXCEPTION::InvalidIntersection();
 }
 
+}  // namespace
+
+bool isSideInside(const std::vector<Curve2D>& curves, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
+                  bool moved, double tol)
+{
+  return isSideInside(plainView(curves), ray, tangent, piece, moved, tol);
+}
+
 bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& tangent, const Curve2D& piece,
                        bool moved, double tol)
 {
+  if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
+    const Shape2DImpl* record = simple->implementation();
+    const std::size_t n = record ? record->boundary.size() : 0;
+    if (n > 0 && record->curveBoxDiagonals.size() == n && record->curveStarts.size() == n &&
+        record->curveEnds.size() == n)
+      return isSideInside(BoundaryView{record->boundary, &record->curveBoxDiagonals, &record->curveStarts,
+                                       &record->curveEnds, &record->curvePlaneBoxes, record->grid.get()},
+                          ray, tangent, piece, moved, tol);
+  }
   return isSideInside(shape.getBoundary(), ray, tangent, piece, moved, tol);
 }
 

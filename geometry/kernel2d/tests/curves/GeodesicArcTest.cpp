@@ -232,6 +232,10 @@ TEST(GeodesicArc, PointConstructorsProjectionsAndSplit)
   EXPECT_LT(halves[0].endPoint().distance(west), 1e-6);
   EXPECT_LT(halves[1].endPoint().distance(east), 1e-6);
   EXPECT_NEAR(halves[0].length() + halves[1].length(), circle.length(), 1e-6);
+  // Its ends and middle lie on the geodesic through the start and the centre;
+  // the circle does not.
+  ASSERT_TRUE(east.lineTo(centre).contains(west));
+  EXPECT_FALSE(circle.isLyingOn(east.lineTo(centre)));
   EXPECT_THROW(quarter.split({G(50, 50)}), X::InvalidGeometry);
   // A positive drift turns clockwise from a point on the arc.
   EXPECT_LT(quarter.angleDriftTo(start, 45.0).distance(mid), 1e-6);

@@ -1,5 +1,5 @@
-// Union, intersection and difference of simple shapes against Boost.Geometry,
-// and the loop reconstruction they end in.
+// Union, intersection and difference of simple shapes against Boost.Geometry
+// and GEOS through OGR, and the loop reconstruction they end in.
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Shape2D.h>
@@ -9,10 +9,13 @@
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
+#include <ogr_api.h>
+#include <ogr_geometry.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -72,6 +75,16 @@ std::vector<Pair> pairs()
 {
   const auto poly = [](const std::vector<XY>& c) { return Shape2D(points(c), true, false); };
   const std::vector<XY> figureLeft = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  // Enough sides for the shapes' box grids, with reflex corners.
+  const auto wavy = [](double cx, double cy, int waves) {
+    std::vector<XY> v;
+    for (int i = 0; i < 96; ++i) {
+      const double a = 2 * M_PI * i / 96, r = 1.5 + 0.3 * std::sin(waves * a);
+      v.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return v;
+  };
+  const std::vector<XY> wavyA = wavy(2.5, 2.5, 7), wavyB = wavy(3.6, 2.9, 5);
   const std::vector<XY> figureRight = {{2, 2}, {4, 2}, {4, 4}, {2, 4}};
   std::vector<Pair> out = {
     {"disjoint", poly(square(0, 0, 2)), poly(square(5, 5, 1)), bgPolygon(square(0, 0, 2)), bgPolygon(square(5, 5, 1))},
@@ -83,6 +96,12 @@ std::vector<Pair> pairs()
     {"vertex touch", poly(figureLeft), poly(figureRight), bgPolygon(figureLeft), bgPolygon(figureRight)},
     {"square with circle", poly(square(0, 0, 2)), Shape2D({Curve2D(makeCircle(pt(2, 1), 0.8, true))}, true, false),
      bgPolygon(square(0, 0, 2)), circlePolygon(2, 1, 0.8)},
+    {"many sides", poly(wavyA), poly(wavyB), bgPolygon(wavyA), bgPolygon(wavyB)},
+    // Tangent to the top and bottom sides at the square's corners; the side
+    // rays from those sides' middles graze the circle.
+    {"square with tangent circle", poly(square(0, 0, 2)),
+     Shape2D({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false),
+     bgPolygon(square(0, 0, 2)), circlePolygon(2, 1, 1.0)},
   };
   return out;
 }
@@ -129,31 +148,100 @@ double geosArea(const BgPolygon& a, const BgPolygon& b, int op)
   return result;
 }
 
+using OgrGeometry = std::unique_ptr<OGRGeometry>;
+
+OgrGeometry ogrOf(const BgPolygon& p)
+{
+  std::ostringstream wkt;
+  wkt.precision(17);
+  wkt << bg::wkt(p);
+  const std::string text = wkt.str();
+  const char* cursor = text.c_str();
+  OGRGeometry* g = nullptr;
+  EXPECT_EQ(OGRGeometryFactory::createFromWkt(&cursor, nullptr, &g), OGRERR_NONE);
+  return OgrGeometry(g);
+}
+
+// The kernel's result as OGR polygons, each boundary densely approximated.
+OgrGeometry ogrOf(const std::vector<Shape2D>& shapes)
+{
+  auto all = std::make_unique<OGRMultiPolygon>();
+  for (const Shape2D& s : shapes) {
+    auto ring = std::make_unique<OGRLinearRing>();
+    for (const Curve2D& c : s.getBoundary())
+      for (const Point2D& q : c.approxByPoints(1e-4))
+        ring->addPoint(q.coord().x, q.coord().y);
+    ring->closeRings();
+    OGRPolygon polygon;
+    polygon.addRingDirectly(ring.release());
+    all->addGeometry(&polygon);
+  }
+  return all;
+}
+
+// Points and lines (a touch, a shared edge) have no area.
+double ogrArea(const OGRGeometry& g)
+{
+  const OGRwkbGeometryType type = wkbFlatten(g.getGeometryType());
+  if (type == wkbPolygon || type == wkbMultiPolygon)
+    return OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(&g)));
+  double sum = 0.0;
+  if (type == wkbGeometryCollection)
+    for (const OGRGeometry* member : *g.toGeometryCollection())
+      sum += ogrArea(*member);
+  return sum;
+}
+
+// OGR's union, intersection or difference of the reference polygons; the
+// symmetric difference with the kernel's result has no area.
+void expectOgrAgrees(const std::string& what, const std::vector<Shape2D>& got, const Pair& p, int op,
+                     double areaTol)
+{
+  const OgrGeometry a = ogrOf(p.ra), b = ogrOf(p.rb);
+  ASSERT_TRUE(a && b) << what;
+  const OgrGeometry reference(op == 0   ? a->Union(b.get())
+                              : op == 1 ? a->Intersection(b.get())
+                                        : a->Difference(b.get()));
+  ASSERT_TRUE(reference) << what;
+  const OgrGeometry kernel = ogrOf(got);
+  EXPECT_NEAR(ogrArea(*kernel), ogrArea(*reference), areaTol) << what;
+  const OgrGeometry apart(kernel->SymDifference(reference.get()));
+  ASSERT_TRUE(apart) << what;
+  EXPECT_LT(ogrArea(*apart), areaTol) << what;
+}
+
 }  // namespace
 
 TEST(ShapeBooleans, PairsAgainstBoostGeometry)
 {
   for (const Pair& p : pairs()) {
     SCOPED_TRACE(p.name);
-    const double areaTol = p.name == "square with circle" ? 2e-3 : 1e-9;
+    // Circles are 3600-gons in the references; the many crossings of the wavy
+    // pair put the references themselves some 1e-8 apart.
+    const double areaTol = p.name.find("circle") != std::string::npos ? 2e-3 : p.name == "many sides" ? 1e-6 : 1e-9;
+    const double referenceTol = std::min(areaTol, 1e-6);
     BgMulti u, i, d;
     bg::union_(p.ra, p.rb, u);
     bg::intersection(p.ra, p.rb, i);
     bg::difference(p.ra, p.rb, d);
     // The two references agree before they judge.
-    EXPECT_NEAR(geosArea(p.ra, p.rb, 0), bg::area(u), 1e-9);
-    EXPECT_NEAR(geosArea(p.ra, p.rb, 1), bg::area(i), 1e-9);
-    EXPECT_NEAR(geosArea(p.ra, p.rb, 2), bg::area(d), 1e-9);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 0), bg::area(u), referenceTol);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 1), bg::area(i), referenceTol);
+    EXPECT_NEAR(geosArea(p.ra, p.rb, 2), bg::area(d), referenceTol);
 
-    const auto run = [&](const char* what, const std::function<std::vector<Shape2D>()>& op, const BgMulti& reference) {
+    // ogrOp: 0 union, 1 intersection, 2 difference.
+    const auto run = [&](const char* what, const std::function<std::vector<Shape2D>()>& op, const BgMulti& reference,
+                         int ogrOp) {
       try {
-        expectAgrees(p.name + " " + what, op(), reference, areaTol);
+        const std::vector<Shape2D> got = op();
+        expectAgrees(p.name + " " + what, got, reference, areaTol);
+        expectOgrAgrees(p.name + " " + what + " (OGR)", got, p, ogrOp, areaTol);
       } catch (const X::GeometricException& e) {
         ADD_FAILURE() << p.name << " " << what << " threw " << std::string(e.what());
       }
     };
-    run("union", [&] { return SK::unionShapeNoEx(p.a, p.b); }, u);
-    run("intersection", [&] { return SK::intersectNoEx(p.a, p.b); }, i);
+    run("union", [&] { return SK::unionShapeNoEx(p.a, p.b); }, u, 0);
+    run("intersection", [&] { return SK::intersectNoEx(p.a, p.b); }, i, 1);
     if (p.name == "b in a") {
       // A simple shape holds no hole: b's loop inside a is left out.
       const std::vector<Shape2D> d1 = SK::differenceNoEx(p.a, p.b);
@@ -161,7 +249,7 @@ TEST(ShapeBooleans, PairsAgainstBoostGeometry)
       EXPECT_NEAR(area(d1.front()), area(p.a), 1e-9);
       EXPECT_EQ(SK::difference(p.a, p.b).size(), 1u);
     } else {
-      run("difference", [&] { return SK::differenceNoEx(p.a, p.b); }, d);
+      run("difference", [&] { return SK::differenceNoEx(p.a, p.b); }, d, 2);
     }
   }
 }
@@ -283,4 +371,35 @@ TEST(ShapeSplit, SplitAndTrimKeepTheArea)
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_NEAR(area(pieces), 100 + M_PI * 12.5, 1e-3);
   EXPECT_THROW(Shape2D().split(up), X::InvalidGeometry);
+}
+
+TEST(ShapeSplit, DiscOfOneCircle)
+{
+  // Oriented on construction, so a clockwise circle splits like the other.
+  const double d = 0.3;
+  struct Case
+  {
+    const char* name;
+    Line2D line;
+    double smaller;  // the circular segment's area, r = 1
+  };
+  const std::vector<Case> cases = {
+    {"off the centre", makeLine(pt(d, -2), pt(d, 2)), std::acos(d) - d * std::sqrt(1 - d * d)},
+    {"through the centre", makeLine(pt(2, 0), pt(-2, 0)), M_PI / 2},
+    // The circle starts at (0, 1): the line meets it at its joint.
+    {"through the start", makeLine(pt(0, -2), pt(0, 2)), M_PI / 2},
+  };
+  for (const bool clockWise : {false, true}) {
+    const Shape2D disc({Curve2D(makeCircle(pt(0, 0), 1.0, clockWise))}, true, false);
+    ASSERT_TRUE(disc.getBoundary().front().startPoint().equals(pt(0, 1)));
+    EXPECT_FALSE(disc.getBoundary().front().isLyingOn(makeLine(pt(0, -2), pt(0, 2))));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (clockWise ? ", clockwise" : ", counter-clockwise"));
+      const std::vector<Shape2D> parts = disc.split(c.line);
+      ASSERT_EQ(parts.size(), 2u);
+      EXPECT_NEAR(area(parts), M_PI, 1e-3);
+      EXPECT_NEAR(std::min(area(parts[0]), area(parts[1])), c.smaller, 1e-3);
+      EXPECT_EQ(disc.trim(c.line, true).size(), 1u);
+    }
+  }
 }

@@ -276,6 +276,29 @@ TEST(ShapeConstruction, Orientation)
   EXPECT_FALSE(counterClockWiseOrientation(cw));
   EXPECT_TRUE(counterClockWiseOrientation(sides({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}})));
   EXPECT_THROW(counterClockWiseOrientation({}), X::InvalidGeometry);
+
+  // A loop whose first curve is an arc; on a full circle the ray from its middle
+  // crosses that same curve again, and that crossing counts.
+  struct Case
+  {
+    const char* name;
+    std::vector<Curve2D> loop;
+    bool ccw;
+  };
+  const Curve2D dome(makeArc(pt(2, 0), pt(1, 1), pt(0, 0)));
+  const std::vector<Case> cases = {
+    {"counter-clockwise circle", {Curve2D(makeCircle(pt(2, 1), 1.0, false))}, true},
+    {"clockwise circle", {Curve2D(makeCircle(pt(2, 1), 1.0, true))}, false},
+    {"dome first", {dome, seg(0, 0, 2, 0)}, true},
+    {"dome first, clockwise", {dome.inverse(), seg(2, 0, 0, 0)}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(counterClockWiseOrientation(c.loop), c.ccw) << c.name;
+  // Oriented, the clockwise circle turns round and answers its disc.
+  const Shape2D disc({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false);
+  EXPECT_TRUE(counterClockWiseOrientation(disc.getBoundary()));
+  EXPECT_TRUE(disc.contains(pt(2, 1)));
+  EXPECT_FALSE(disc.contains(pt(4, 1)));
 }
 
 TEST(ShapeConstruction, StraightRunRepair)

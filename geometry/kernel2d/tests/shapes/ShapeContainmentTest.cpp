@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 using namespace ShapeTestSupport;
@@ -316,4 +317,50 @@ TEST(ShapeContainment, SharedBodiesOnTheL)
   EXPECT_TRUE(near.first.equals(pt(1, 2)) || near.first.equals(pt(2, 1)));
   EXPECT_TRUE(near.second.equals(pt(3, 3)));
   EXPECT_NEAR(ell.distance(beyond), std::sqrt(5.0), 1e-12);
+}
+
+TEST(ShapeContainment, ManySidesAgainstBoostGeometry)
+{
+  // Enough sides for the boxes' grid: deep waves with reflex corners, and a
+  // square of 160 short sides whose boxes tie in their distances.
+  std::vector<XY> wavy, stairs;
+  for (int i = 0; i < 500; ++i) {
+    const double a = 2 * M_PI * i / 500, r = 10 + 3 * std::sin(23 * a);
+    wavy.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int side = 0; side < 4; ++side)
+    for (int i = 0; i < 40; ++i) {
+      const double s = i * 0.25;
+      const XY corners[4] = {{s, 0}, {10, s}, {10 - s, 10}, {0, 10 - s}};
+      stairs.push_back(corners[side]);
+    }
+  std::mt19937 random(5);
+  for (const std::vector<XY>& corners : {wavy, stairs}) {
+    const Shape2D shape(points(corners), true, false);
+    const BgPolygon reference = bgPolygon(corners);
+    const auto line = outline(reference);
+    std::vector<XY> queries;
+    std::uniform_real_distribution<double> c(-30, 30);
+    for (int i = 0; i < 4000; ++i)
+      queries.push_back({c(random), c(random)});
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const XY a = corners[i], b = corners[(i + 1) % corners.size()];
+      queries.push_back(a);
+      queries.push_back({(a.first + b.first) / 2 + 1e-3, (a.second + b.second) / 2 - 1e-3});
+    }
+    for (const XY& xy : queries) {
+      const BgPoint q(xy.first, xy.second);
+      const double toOutline = bg::distance(q, line);
+      double d = 0.0, parameter = 0.0;
+      int index = -1;
+      const Point2D nearest = shape.projectPointOnBoundary(pt(xy.first, xy.second), d, index, parameter);
+      ASSERT_NEAR(d, toOutline, 1e-9) << xy.first << ", " << xy.second;
+      ASSERT_TRUE(shape.getBoundary()[static_cast<std::size_t>(index)].contains(nearest));
+      if (toOutline > 1e-5)
+        ASSERT_EQ(shape.contains(pt(xy.first, xy.second)), bg::covered_by(q, reference))
+          << xy.first << ", " << xy.second;
+      else
+        ASSERT_TRUE(shape.contains(pt(xy.first, xy.second))) << xy.first << ", " << xy.second;
+    }
+  }
 }

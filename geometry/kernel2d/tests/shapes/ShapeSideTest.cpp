@@ -168,6 +168,23 @@ TEST(ShapeSides, PiecesOfTwoShapes)
   ASSERT_EQ(pieces.size(), 8u);
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(labels[i], (i < 4 ? std::make_pair(3, 2) : std::make_pair(2, 0))) << i;
+
+  // A circle tangent to the bottom and top sides at the square's corners: the
+  // rays from those sides' middles graze it, and the sides stay outside it.
+  const Shape2D square2(points(square(0, 0, 2)), true, false);
+  const Shape2D tangent({Curve2D(makeCircle(pt(2, 1), 1.0, true))}, true, false);
+  pieces.clear();
+  labels.clear();
+  details::classifyBoundaryPieces(square2, tangent, pieces, labels);
+  int sides = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const QRNReal2D s = pieces[i].startPoint().coord(), e = pieces[i].endPoint().coord();
+    if (pieces[i].isSegment() && s.y == e.y) {
+      EXPECT_EQ(labels[static_cast<int>(i)], std::make_pair(1, 0)) << "side at y = " << s.y;
+      ++sides;
+    }
+  }
+  EXPECT_EQ(sides, 2);
 }
 
 TEST(ShapeSides, UnionPiecesCountTheShapesOnTheRight)

@@ -1,0 +1,58 @@
+#pragma once
+// A uniform grid over a plane shape's box, each cell listing the curve boxes
+// that overlap it: the boxes near a point without visiting every box.
+
+#include <ShapeKernel/Box2D.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+class BoxGrid
+{
+public:
+  // Plane boxes inside the plane extent; about one box a cell.
+  BoxGrid(const std::vector<Box2D>& boxes, const Box2D& extent);
+
+  std::size_t size() const { return m_count; }
+  // The cell of (x, y), the nearest one for a point outside.
+  int column(double x) const;
+  int row(double y) const;
+  // Rings of cells about a cell, ring 0 the cell itself: a lower bound on the
+  // distance from a point in (or outside, nearest to) that cell to any cell of
+  // ring r, and the largest ring there is.
+  double ringBound(int r) const;
+  int lastRing() const { return m_nx > m_ny ? m_nx : m_ny; }
+  // f(indices of one cell) for every cell of ring r about (cx, cy).
+  template <class F>
+  void forRing(int cx, int cy, int r, const F& f) const
+  {
+    for (int y = cy - r; y <= cy + r; ++y) {
+      if (y < 0 || y >= m_ny)
+        continue;
+      const bool edgeRow = y == cy - r || y == cy + r;
+      for (int x = cx - r; x <= cx + r; x += (edgeRow || r == 0) ? 1 : 2 * r) {
+        if (x >= 0 && x < m_nx)
+          f(m_cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(x)]);
+      }
+    }
+  }
+
+  // Indices, ascending and once each, of every box meeting the strip of half
+  // width m about the whole line through (x, y) along the unit (dx, dy), and
+  // perhaps of some more nearby.
+  void collectAlongLine(double x, double y, double dx, double dy, double m, std::vector<std::uint32_t>& out) const;
+
+private:
+  std::size_t m_count = 0;
+  double m_x0 = 0.0, m_y0 = 0.0, m_x1 = 0.0, m_y1 = 0.0, m_cw = 1.0, m_ch = 1.0;
+  int m_nx = 1, m_ny = 1;
+  std::vector<std::vector<std::uint32_t>> m_cells;
+};
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN
