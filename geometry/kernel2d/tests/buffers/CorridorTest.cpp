@@ -1,0 +1,1 @@
+// The corridors: the one-sided offset and the hall way.
