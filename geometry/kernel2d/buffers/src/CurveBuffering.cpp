@@ -185,7 +185,14 @@ void checkDistance(double distance)
 std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std::vector<Curve2D>& outline,
                                    unsigned index, double t, double distance)
 {
-  std::vector<Curve2D> traced = traceOuterChain(index, outline, true, t);
+  if (outline.empty())
+    return {};
+  // One graph serves the trace and, where needed, the search among its loops.
+  PieceGraph graph;
+  const std::vector<PieceGraph::Edge*> edges = buildEdges(graph, outline, true);
+  t = std::min(1.0, std::max(0.0, t));
+  std::vector<Curve2D> traced = chainCurves(index < edges.size() ? chainFromParameter(edges[index], graph, t)
+                                                                 : chainFromParameter(edges[0], graph, 0.0));
   // The offsets keep the chain's sense (a chain there and back: counter-clockwise
   // to the right); the loops the joins leave at corners run the other way. Where
   // the zone lies inside the chain such a loop can stick out farthest and hold
@@ -197,7 +204,8 @@ std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std:
   if (traced.empty() || sense(traced, chordError) == expected)
     return traced;
   double widest = 0.0;
-  for (std::vector<Curve2D>& loop : simplifyBoundary(outline)) {
+  for (const PieceChain& c : extractChains(graph, nullptr)) {
+    std::vector<Curve2D> loop = chainCurves(c);
     if (loop.empty() || !loop.front().startPoint().equals(loop.back().endPoint()))
       continue;
     const double twice = twiceSignedArea(loop, chordError);

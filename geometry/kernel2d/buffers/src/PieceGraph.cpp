@@ -8,6 +8,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace QRN {
@@ -19,6 +20,37 @@ namespace {
 using Vertex = PieceGraph::Vertex;
 using Piece = PieceGraph::Piece;
 using Edge = PieceGraph::Edge;
+
+// Far wider than the tolerance of the tests the boxes stand in front of.
+double boxMargin()
+{
+  return 10.0 * tolerance;
+}
+
+// False only where the point surely lies off the planar edge.
+bool mayHold(const Edge* e, const QRNReal2D& p)
+{
+  if (!e->planar)
+    return true;
+  const double m = boxMargin();
+  return p.x >= e->lo.x - m && p.x <= e->hi.x + m && p.y >= e->lo.y - m && p.y <= e->hi.y + m;
+}
+
+bool mayMeet(const Edge* a, const Edge* b)
+{
+  if (!a->planar || !b->planar)
+    return true;
+  const double m = boxMargin();
+  return a->lo.x <= b->hi.x + m && b->lo.x <= a->hi.x + m && a->lo.y <= b->hi.y + m && b->lo.y <= a->hi.y + m;
+}
+
+bool mayBeEqual(const Vertex* v, bool planar, const QRNReal2D& xy)
+{
+  if (!planar || !v->planar)
+    return true;
+  const double m = boxMargin();
+  return std::fabs(v->xy.x - xy.x) <= m && std::fabs(v->xy.y - xy.y) <= m;
+}
 
 void registerPiece(Piece* piece)
 {
@@ -33,14 +65,23 @@ PieceGraph::Vertex* PieceGraph::newVertex(const Point2D& point)
 {
   vertices.push_back(std::make_unique<Vertex>());
   vertices.back()->point = point;
+  vertices.back()->xy = point.coord();
+  vertices.back()->planar = point.isEuclidean();
   return vertices.back().get();
 }
 
 PieceGraph::Edge* PieceGraph::newEdge(const Curve2D& curve)
 {
   edges.push_back(std::make_unique<Edge>());
-  edges.back()->curve = curve;
-  return edges.back().get();
+  Edge* e = edges.back().get();
+  e->curve = curve;
+  if (curve.isEuclidean()) {
+    const Box2D box = curve.getBoundingBox();
+    e->lo = box.minCoord().coord();
+    e->hi = box.maxCoord().coord();
+    e->planar = std::isfinite(e->lo.x) && std::isfinite(e->lo.y) && std::isfinite(e->hi.x) && std::isfinite(e->hi.y);
+  }
+  return e;
 }
 
 PieceGraph::Piece* PieceGraph::newPiece(Edge* edge, Vertex* start, Vertex* end, double t0, double t1)
@@ -80,6 +121,8 @@ PieceGraph::Piece* splitPiece(PieceGraph& graph, PieceGraph::Piece* piece, Piece
 
 void splitEdgeAt(PieceGraph& graph, PieceGraph::Vertex* vertex, PieceGraph::Edge* edge)
 {
+  if (!mayHold(edge, vertex->xy))
+    return;
   try {
     if (!edge->curve.contains(vertex->point))
       return;
@@ -97,16 +140,12 @@ void splitEdgeAt(PieceGraph& graph, PieceGraph::Vertex* vertex, PieceGraph::Edge
 
 void insertIntersections(PieceGraph& graph, PieceGraph::Edge* edge)
 {
-  const Box2D box = edge->curve.getBoundingBox();
-  const double tol = edge->curve.isEuclidean() ? tolerance : ellipsoid.tol;
   // Bridges are made only by getVertex with a neighbour, so no edge is added here.
   for (std::size_t f = 0; f < graph.edges.size(); ++f) {
     Edge* other = graph.edges[f].get();
-    if (other == edge)
+    if (other == edge || !mayMeet(edge, other))
       continue;
     try {
-      if (edge->curve.isEuclidean() && !box.overlaps(other->curve.getBoundingBox(), 10.0 * tol))
-        continue;
       for (const Point2D& x : edge->curve.intersect(other->curve, false))
         getVertex(graph, x, nullptr, true);
     } catch (const QRN::EXCEPTION::GeometricException&) {
@@ -123,8 +162,10 @@ PieceGraph::Vertex* getVertex(PieceGraph& graph, const Point2D& point, PieceGrap
   if (neighbour && neighbour->point.equals(point))
     return neighbour;
   Vertex* found = nullptr;
+  const QRNReal2D xy = point.coord();
+  const bool planar = point.isEuclidean();
   for (const std::unique_ptr<Vertex>& v : graph.vertices)
-    if (v->point.equals(point)) {
+    if (mayBeEqual(v.get(), planar, xy) && v->point.equals(point)) {
       found = v.get();
       break;
     }

@@ -8,6 +8,7 @@
 
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/QRNReal2D.h>
 
 #include <memory>
 #include <unordered_set>
@@ -27,6 +28,8 @@ public:
   struct Vertex
   {
     Point2D point;
+    QRNReal2D xy;  // the point's coordinates, for the quick tests
+    bool planar = false;
     std::vector<Piece*> incoming;
     std::vector<Piece*> outgoing;
   };
@@ -34,6 +37,10 @@ public:
   struct Edge
   {
     Curve2D curve;
+    // Planar edges keep their bounding box: points and edges away from it are not
+    // tested against the curve.
+    bool planar = false;
+    QRNReal2D lo, hi;
     // In increasing parameter order, covering [0, 1] without gaps.
     std::vector<Piece*> pieces;
   };
