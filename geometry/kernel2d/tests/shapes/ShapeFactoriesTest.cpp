@@ -55,6 +55,10 @@ TEST(ShapeFactories, EasilySatisfiedShape)
   // A bow tie is repaired to its larger lobe.
   const Shape2D lobe = makeEasilySatisfiedShape(sides({{0, 0}, {3, 3}, {3, 0}, {0, 1}}));
   EXPECT_NEAR(loopArea(lobe.getBoundary()), 0.5 * 3 * 2.25, 1e-9);
+  // Of two equal lobes the first traced (the one the first side runs into) stays.
+  const Shape2D first = makeEasilySatisfiedShape(sides({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
+  EXPECT_TRUE(first.contains(pt(1.5, 1)));
+  EXPECT_FALSE(first.contains(pt(0.5, 1)));
 }
 
 TEST(ShapeFactories, RepairSteps)
