@@ -257,3 +257,20 @@ TEST(CurveBuffering, BadInput)
     EXPECT_THROW(seg(0, 0, 1, 0).bufferize(d), X::InvalidGeometry) << d;
   }
 }
+
+// On the ellipsoid the pipeline runs with the ellipsoid's tolerance: the zone of a
+// geodesic segment keeps every boundary point at the distance (metres) from it.
+TEST(CurveBuffering, GeodesicSegmentZone)
+{
+  const Curve2D s(makeSegment(Point2D(PointEllipsoidic2D(2.0, 48.0)), Point2D(PointEllipsoidic2D(2.02, 48.01))));
+  const Shape2D zone = s.bufferize(100.0);
+  ASSERT_TRUE(zone.isValid());
+  std::size_t samples = 0;
+  for (const Curve2D& c : zone.getBoundary())
+    for (const Point2D& p : c.approxByPoints(0.01)) {
+      EXPECT_NEAR(s.distance(p), 100.0, 0.1);
+      ++samples;
+    }
+  EXPECT_GT(samples, 20u);
+  EXPECT_TRUE(zone.contains(s.midPoint()));
+}
