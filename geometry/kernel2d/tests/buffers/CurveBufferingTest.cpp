@@ -143,6 +143,9 @@ TEST(CurveBuffering, CleanUp)
      false},
     {"spike replaced", path({{-1, 1}, {0, 0}, {2, 0}, {1, 1e-6}, {1, 3}}), {{-1, 1}, {0, 0}, {1, 1e-6}, {1, 3}}, false},
     {"spike removed", path({{-1, 1}, {0, 0}, {2, 0}, {0, 5e-7}, {1, 3}}), {{-1, 1}, {0, 5e-7}, {1, 3}}, false},
+    // The replaced piece and the next make a second spike, found on going back.
+    {"spike behind a spike", path({{-1, 1}, {0, 0}, {4, 0}, {1, 1e-6}, {0.5, 1.5e-6}, {3, 3}}),
+     {{-1, 1}, {0, 0}, {0.5, 1.5e-6}, {3, 3}}, false},
     {"spike turning back less than 150 degrees stays",
      path({{-1, 1}, {0, 0}, {2, 0}, {1, 0.9}, {1, 3}}),
      {{-1, 1}, {0, 0}, {2, 0}, {1, 0.9}, {1, 3}},
