@@ -1,6 +1,8 @@
 #pragma once
 // What the shapes ask of the buffer code, whose bodies live in the buffers area.
 
+#include <ShapeKernel/ShapeKernelExport.h>
+
 #include <ShapeKernel/Curve2D.h>
 
 #include <vector>
@@ -10,11 +12,11 @@ namespace ShapeKernel {
 namespace details {
 
 // A copy with every polyline replaced by its segments.
-std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& curves);
+SHAPEKERNEL_EXPORT std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& curves);
 // Cleans a buffer outline in place (distance 0: no offset).
-void simplifyCurvesForBuffer(std::vector<Curve2D>& curves, double distance);
+SHAPEKERNEL_EXPORT void simplifyCurvesForBuffer(std::vector<Curve2D>& curves, double distance);
 // The chain cut into closed loops.
-std::vector<std::vector<Curve2D>> simplifyBoundary(const std::vector<Curve2D>& curves);
+SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> simplifyBoundary(const std::vector<Curve2D>& curves);
 
 }  // namespace details
 }  // namespace ShapeKernel

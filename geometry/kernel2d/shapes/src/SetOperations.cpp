@@ -4,6 +4,7 @@
 
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFactories.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include "ArrangementPieces.h"
@@ -55,6 +56,29 @@ std::vector<Curve2D> bothWays(const std::vector<Curve2D>& loop)
   return chain;
 }
 
+// The band of width 2w along a loop. The traced buffer of the loop there and back
+// is its outer outline only: the loop shrunk by w is cut out of it, or a hole
+// would be filled (d > 0) or the whole region erased (d <= 0).
+MultiShape2D loopBand(const std::vector<Curve2D>& loop, double w)
+{
+  const Shape2D outer = bufferizeToShape(bothWays(loop), w);
+  std::vector<Curve2D> inner;
+  try {
+    inner = bufferizeCurveChain(loop, counterClockWiseOrientation(loop) ? -w : w);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // A loop with no inside left: the band is the whole outline.
+  }
+  if (inner.empty())
+    return MultiShape2D(outer);
+  Shape2D hole;
+  try {
+    hole = makeEasilySatisfiedShape(inner);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    return MultiShape2D(outer);
+  }
+  return makeDifference(outer, hole);
+}
+
 }  // namespace
 
 MultiShape2D makeUnion(const IShape2DList& shapes)
@@ -96,9 +120,9 @@ MultiShape2D MultiShape2D::bufferize(double d) const
   if (!isValid())
     return *this;
   if (Config::getMultiBufferizeAlgorithm() == Config::MULTI_BUFFER_BANDS) {
-    std::vector<Shape2D> zones;
+    std::vector<MultiShape2D> zones;
     for (const std::vector<Curve2D>& loop : getBoundaryLoops())
-      zones.push_back(bufferizeToShape(bothWays(loop), std::fabs(d)));
+      zones.push_back(loopBand(loop, std::fabs(d)));
     const MultiShape2D bands = makeUnion(IShape2DList(zones));
     return d > 0.0 ? makeUnion(*this, bands) : makeDifference(*this, bands);
   }

@@ -1,5 +1,5 @@
-// The repair factories, the simple shape's moves, and the buffers up to the
-// buffer pipeline (which answers NotImplemented until it is built).
+// The repair factories, the simple shape's moves, and the buffers of shapes and
+// multi-shapes.
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
@@ -22,16 +22,6 @@ namespace X = QRN::EXCEPTION;
 namespace D = QRN::ShapeKernel::details;
 
 namespace {
-
-std::wstring notImplementedText(const std::function<void()>& f)
-{
-  try {
-    f();
-  } catch (const X::NotImplemented& e) {
-    return e.getMessageW();
-  }
-  return L"(nothing thrown)";
-}
 
 bool sameCorners(const Shape2D& s, const std::vector<Point2D>& corners)
 {
@@ -59,10 +49,16 @@ TEST(ShapeFactories, EasilySatisfiedShape)
   const Shape2D s = makeEasilySatisfiedShape(scrambled);
   EXPECT_TRUE(sameCorners(s, points(square(0, 0, 1))));
   EXPECT_TRUE(counterClockWiseOrientation(s.getBoundary()));
-  // Three sides fail it: the repair chains them with a fourth and then cleans the
-  // loop in the buffer code, still to come.
-  EXPECT_EQ(notImplementedText([] { makeEasilySatisfiedShape({seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1)}); }),
-            L"ShapeKernel::simplifyCurvesForBuffer");
+  // Three sides fail it: the repair chains them with a fourth and cleans the loop.
+  const Shape2D closed = makeEasilySatisfiedShape({seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1)});
+  EXPECT_TRUE(sameCorners(closed, points(square(0, 0, 1))));
+  // A bow tie is repaired to its larger lobe.
+  const Shape2D lobe = makeEasilySatisfiedShape(sides({{0, 0}, {3, 3}, {3, 0}, {0, 1}}));
+  EXPECT_NEAR(loopArea(lobe.getBoundary()), 0.5 * 3 * 2.25, 1e-9);
+  // Of two equal lobes the first traced (the one the first side runs into) stays.
+  const Shape2D first = makeEasilySatisfiedShape(sides({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
+  EXPECT_TRUE(first.contains(pt(1.5, 1)));
+  EXPECT_FALSE(first.contains(pt(0.5, 1)));
 }
 
 TEST(ShapeFactories, RepairSteps)
@@ -129,9 +125,10 @@ TEST(ShapeFactories, SimplifiedShapes)
   const std::vector<Shape2D> one = makeSimplifiedShape({Curve2D(makeCircle(pt(0, 0), 1, false))});
   ASSERT_EQ(one.size(), 1u);
   EXPECT_TRUE(one[0].isCircle());
-  // Longer loops are cleaned by the buffer code first, still to come.
-  EXPECT_EQ(notImplementedText([] { makeSimplifiedShape(sides(square(0, 0, 1))); }),
-            L"ShapeKernel::simplifyCurvesForBuffer");
+  // Longer loops are cleaned first; every rotation gives the same square.
+  const std::vector<Shape2D> squares = makeSimplifiedShape(sides(square(0, 0, 1)));
+  ASSERT_EQ(squares.size(), 1u);
+  EXPECT_TRUE(sameCorners(squares[0], points(square(0, 0, 1))));
 }
 
 TEST(ShapeFactories, PolygonsAndDuplicates)
@@ -187,7 +184,7 @@ TEST(ShapeMotions, EveryBoundaryPointMovesLikeAPoint)
   EXPECT_THROW(Shape2D().rotate(pt(0, 0), 10.0), X::InvalidGeometry);
 }
 
-TEST(ShapeBuffers, ChecksBeforeTheBufferPipeline)
+TEST(ShapeBuffers, ChecksAndZones)
 {
   const Shape2D unit = polygon(square(0, 0, 1));
   const Arc2D circle = makeCircle(pt(0.5, 0), 0.25, false);
@@ -195,23 +192,37 @@ TEST(ShapeBuffers, ChecksBeforeTheBufferPipeline)
   EXPECT_THROW(unit.bufferizeWithCircle(1, -1, circle), X::InvalidGeometry);
   EXPECT_THROW(Shape2D().bufferizeWithCircle(1, 1, circle), X::InvalidGeometry);
   EXPECT_THROW(Shape2D().bufferize(1), X::InvalidGeometry);
-  EXPECT_EQ(notImplementedText([&] { unit.bufferizeWithCircle(1, 0.5, circle); }), L"ShapeKernel::explodePolyLines");
-  EXPECT_EQ(notImplementedText([&] { unit.bufferize(0.5); }), L"bufferizeToShape");
+  EXPECT_NEAR(loopArea(unit.bufferize(0.5).getBoundary()), 3 + M_PI / 4, 1e-3);
+  EXPECT_NEAR(loopArea(unit.bufferize(-0.25).getBoundary()), 0.25, 1e-9);
+  // Inside the circle the bottom side is offset by 1, elsewhere by 0.5, with discs
+  // of radius 1 where it crosses the circle.
+  const Shape2D mixed = unit.bufferizeWithCircle(1, 0.5, circle);
+  const struct
+  {
+    XY p;
+    bool inside;
+  } probes[] = {{{0.5, -0.95}, true}, {{0.5, -1.05}, false}, {{-0.45, 0.9}, true}, {{-0.55, 0.9}, false},
+                {{-0.45, 1.45}, false}, {{0.5, 1.45}, true}, {{0.5, 1.55}, false}};
+  for (const auto& probe : probes)
+    EXPECT_EQ(mixed.contains(pt(probe.p.first, probe.p.second)), probe.inside) << probe.p.first << " " << probe.p.second;
 }
 
-TEST(MultiShapeBuffers, BothAlgorithmsUpToTheBufferPipeline)
+TEST(MultiShapeBuffers, BothAlgorithmsGiveTheSameZone)
 {
   const MultiShape2D framed(ComplexShape2D(polygon(square(0, 0, 10)), {polygon(square(4, 4, 2))}));
   for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
     Config::setMultiBufferizeAlgorithm(algorithm);
     EXPECT_FALSE(MultiShape2D().bufferize(1.0).isValid());
     EXPECT_FALSE(MultiShape2D().bufferize(-1.0).isValid());
-    EXPECT_EQ(notImplementedText([&] { framed.bufferize(0.5); }),
-              algorithm == Config::MULTI_BUFFER_BANDS ? L"bufferizeToShape" : L"ShapeKernel::bufferizeCurveChain");
+    // The outer square grows with rounded corners, the hole shrinks to 1 x 1.
+    const MultiShape2D grown = framed.bufferize(0.5);
+    EXPECT_NEAR(area(grown), 100 + 20 + M_PI / 4 - 1, 1e-3) << algorithm;
+    EXPECT_EQ(holeCount(grown), 1u) << algorithm;
+    EXPECT_NEAR(area(framed.bufferize(-0.5)), 81 - (4 + 4 + M_PI / 4), 1e-3) << algorithm;
   }
   Config::setMultiBufferizeAlgorithm(Config::MULTI_BUFFER_BANDS);
-  // Buffering by region: nothing of the shape outside the region buffers to nothing.
-  EXPECT_EQ(notImplementedText([&] { framed.bufferize(1, 0, polygon(square(-1, -1, 20))); }), L"bufferizeToShape");
+  // Buffering by region: the shape lies inside the region; nothing outside it.
+  EXPECT_NEAR(area(framed.bufferize(0.5, 0, polygon(square(-1, -1, 20)))), 100 + 20 + M_PI / 4 - 1, 1e-3);
 }
 
 // The switch is set before the threads start and only read while they buffer.
@@ -225,10 +236,8 @@ TEST(MultiShapeBuffers, SwitchReadFromSeveralThreads)
     threads.emplace_back([&] {
       for (int i = 0; i < 20; ++i) {
         try {
-          MultiShape2D().bufferize(1.0);
-          square2.bufferize(1.0);
-        } catch (const X::NotImplemented&) {
-          ++answered;
+          if (!MultiShape2D().bufferize(1.0).isValid() && std::fabs(area(square2.bufferize(1.0)) - (12 + M_PI)) < 1e-3)
+            ++answered;
         } catch (...) {
         }
       }

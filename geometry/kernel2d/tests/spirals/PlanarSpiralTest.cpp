@@ -18,6 +18,7 @@
 #include <ShapeKernel/RhumbLineEuclidean2D.h>
 #include <ShapeKernel/SegLocusEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/SpiralTangencySteps.h>
 #include <ShapeKernel/WindSpiral2D.h>
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
@@ -38,6 +39,18 @@ using kernelTests::outcomeOfCall;
 namespace {
 
 const double kPi = 3.141592653589793;
+
+// Shoelace area of a shape's boundary over a dense approximation.
+double bufferArea(const Shape2D& zone)
+{
+  double twice = 0.0;
+  for (const Curve2D& c : zone.getBoundary()) {
+    const std::vector<Point2D> p = c.approxByPoints(1e-4);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      twice += p[i].coord(0) * p[i + 1].coord(1) - p[i + 1].coord(0) * p[i].coord(1);
+  }
+  return 0.5 * twice;
+}
 const PointEuclidean2D origin(0.0, 0.0);
 const LineEuclidean2D north(origin, 0.0);
 
@@ -191,7 +204,8 @@ TEST(PlanarSpiral, ZeroDelayIsAnArcAndTheDerivedSpiralsMeet)
   for (std::size_t i = 0; i < offset.size(); ++i)
     EXPECT_NEAR(offset[i].distance(onCurve[i]), 0.5, 1e-9);
   EXPECT_EQ(w.specialPoints().size(), 4u);
-  EXPECT_EQ(outcomeOfCall([&] { w.bufferize(1.0); }), "NotImplemented bufferizeToShape");
+  // The stadium around the arc-like spiral: both offsets, a half disc at each end.
+  EXPECT_NEAR(bufferArea(w.bufferize(1.0)), 2.0 * w.length() + kPi, 1e-3 * w.length());
 }
 
 TEST(PlanarSpiral, ProjectionsAndTangencies)
@@ -499,6 +513,6 @@ TEST(PlanarSpiral, MovingSpiral)
   }
   PointEuclidean2D pa(0, 0), pb(0, 0);
   EXPECT_NO_THROW(m.projectOnSegment(SegmentEuclidean2D(PointEuclidean2D(20, -5), PointEuclidean2D(20, 15)), pa, pb));
-  EXPECT_EQ(outcomeOfCall([&] { m.bufferize(1.0); }), "NotImplemented bufferizeToShape");
+  EXPECT_NEAR(bufferArea(m.bufferize(1.0)), 2.0 * m.length() + kPi, 1e-2 * m.length());
   EXPECT_NEAR(m.parallel(1.0).startPoint().distance(Point2D(m.startPoint())), 1.0, 1e-9);
 }

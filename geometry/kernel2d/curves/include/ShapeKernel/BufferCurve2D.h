@@ -29,11 +29,12 @@ public:
 #undef SK_DECLARE_HANDLE_OP
 };
 
-// The buffer zone at distance r around a chain of curves. Comes with the buffers:
-// until then NotImplemented "bufferizeToShape".
+// The buffer zone at distance r around a chain of curves: the outline of
+// bufferizeCurveChain made a shape by makeEasilySatisfiedShape.
 SHAPEKERNEL_EXPORT Shape2D bufferizeToShape(const std::vector<Curve2D>& curves, double r);
-// The offset outline of a chain at a signed distance, closed when the chain is.
-// Comes with the buffers: until then NotImplemented "ShapeKernel::bufferizeCurveChain".
+// The traced outer boundary of the chain's buffer zone at a signed distance (flat
+// caps on an open chain); empty for an empty chain, InvalidGeometry for a
+// distance that is not finite.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, double distance);
 
 }  // namespace ShapeKernel

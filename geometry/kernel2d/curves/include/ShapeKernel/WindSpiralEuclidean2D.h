@@ -87,7 +87,7 @@ public:
   PointPair projectOnArc(const ArcEuclidean2D& arc, PointEuclidean2D& a, PointEuclidean2D& b) const;
   PointPair projectOnSegment(const SegmentEuclidean2D& segment, PointEuclidean2D& a, PointEuclidean2D& b) const;
 
-  // NotImplemented "bufferizeToShape" until the buffer pipeline exists.
+  // The buffer zone of (spiral, reversed spiral); the parallel's failures propagate.
   Shape2D bufferize(double d) const;
   // A polyline through the approximation's points moved by d to the right.
   Curve2D parallel(double d) const;

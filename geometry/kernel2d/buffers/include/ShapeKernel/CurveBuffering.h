@@ -1,0 +1,49 @@
+#pragma once
+// The steps of the buffer outline of a chain of curves: offsets, caps, joins,
+// clean-up, the start point on the outer boundary. bufferizeCurveChain and
+// bufferizeToShape (BufferCurve2D.h) run them in order and trace the result
+// (PieceGraph.h). Internal to the library; exported for its tests.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PolyLine2D.h>
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+// The chain with every polyline replaced by its segments.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& chain);
+// The parallel; for one the curve calls invalid, the chord of its offset ends, or
+// the degenerate curve at the start offset point. Other failures propagate.
+SHAPEKERNEL_EXPORT Curve2D safeParallel(const Curve2D& curve, double distance);
+// The parallels in order; with caps an open chain also gets its flat end cap, the
+// other side backwards and its flat start cap.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> buildOffsetOutline(const std::vector<Curve2D>& chain, bool withCaps,
+                                                           double distance);
+// Arcs of the radius (segments where no arc can be built) close the gaps between
+// consecutive pieces; skipLast 1 leaves the last piece unjoined to the first.
+SHAPEKERNEL_EXPORT void joinOffsetPieces(std::vector<Curve2D>& pieces, bool clockwise, unsigned skipLast,
+                                         double radius);
+SHAPEKERNEL_EXPORT void removeZeroLengthSegments(std::vector<Curve2D>& pieces);
+// Flattens nearly straight pieces, merges tiny segments, removes spikes and
+// joins straight runs of five segments or more into polylines.
+SHAPEKERNEL_EXPORT void simplifyCurvesForBuffer(std::vector<Curve2D>& pieces, double distance);
+// The greedy reduction of the points within the tolerance of the chords kept.
+SHAPEKERNEL_EXPORT PolyLine2D simplifyPointRun(const std::vector<Point2D>& points, double tolerance);
+// The piece and parameter of the point of a closed outline farthest along the
+// first piece's start tangent; 0 and 0 for an open one.
+SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter);
+// The traced loop of a closed outline of the chain through the start point, or,
+// when that loop runs against the chain's sense, the widest loop that does not.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
+                                                      const std::vector<Curve2D>& outline, unsigned index, double t,
+                                                      double distance);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

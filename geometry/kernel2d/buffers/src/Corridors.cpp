@@ -1,0 +1,168 @@
+// The one-sided offset line and the hall way of a chain.
+#include <ShapeKernel/Corridors.h>
+#include <ShapeKernel/HallWay.h>
+
+#include <ShapeKernel/CurveBuffering.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/PieceGraph.h>
+#include <ShapeKernel/SetOperations.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFactories.h>
+
+#include <cmath>
+
+namespace QRN {
+namespace ShapeKernel {
+
+namespace details {
+
+std::vector<Curve2D> hallWayBoundary(const HallWayElement& e, const Curve2D& minus, const Curve2D& plus)
+{
+  const Point2D start = e.curve.startPoint();
+  const Point2D end = e.curve.endPoint();
+  std::vector<Curve2D> boundary;
+  if (!e.startPlus.equals(e.endPlus))
+    boundary.push_back(plus);
+  boundary.emplace_back(makeSegment(e.endPlus, end));
+  boundary.emplace_back(makeSegment(end, e.endMinus));
+  if (!e.startMinus.equals(e.endMinus))
+    boundary.push_back(minus.inverse());
+  boundary.emplace_back(makeSegment(e.startMinus, start));
+  boundary.emplace_back(makeSegment(start, e.startPlus));
+  return boundary;
+}
+
+HallWayElement buildHallWayElement(const Curve2D& curve, double w)
+{
+  HallWayElement e;
+  e.curve = curve;
+  const Curve2D minus = safeParallel(curve, -w);
+  const Curve2D plus = safeParallel(curve, w);
+  e.startMinus = minus.startPoint();
+  e.endMinus = minus.endPoint();
+  e.startPlus = plus.startPoint();
+  e.endPlus = plus.endPoint();
+  const std::vector<Curve2D> boundary = hallWayBoundary(e, minus, plus);
+  try {
+    e.shape = Shape2D(boundary, true, false);
+    return e;
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Tried again as a multi-shape's first outer shape.
+  }
+  try {
+    e.shape = MultiShape2D(boundary).getFirstExternalShape();
+    return e;
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Tried again by the repair factory.
+  }
+  try {
+    e.shape = makeEasilySatisfiedShape(boundary);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // The band stays empty and is left out of the union.
+  }
+  return e;
+}
+
+Shape2D makeSector(const Point2D& centre, const Point2D& a, const Point2D& b)
+{
+  try {
+    return Shape2D({Curve2D(makeArc(centre, a, b, false)), Curve2D(makeSegment(b, centre)),
+                    Curve2D(makeSegment(centre, a))},
+                   true, false);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    return Shape2D();
+  }
+}
+
+std::vector<Shape2D> jointSectors(const HallWayElement& p, const HallWayElement& e)
+{
+  std::vector<Shape2D> sectors;
+  if (!p.curve.isValid() || !e.curve.isValid() || !p.curve.endPoint().equals(e.curve.startPoint()))
+    return sectors;
+  const Point2D c = p.curve.endPoint();
+  const auto add = [&](const Shape2D& s) {
+    if (s.isValid())
+      sectors.push_back(s);
+  };
+  if (!p.endMinus.equals(e.startMinus) && c.lineTo(p.endMinus).angleBetween(c.lineTo(e.startMinus)) > 0.0)
+    add(makeSector(c, e.startMinus, p.endMinus));
+  if (!p.endPlus.equals(e.startPlus) && c.lineTo(p.endPlus).angleBetween(c.lineTo(e.startPlus)) < 0.0)
+    add(makeSector(c, p.endPlus, e.startPlus));
+  return sectors;
+}
+
+HallWayElement addHallWayElement(std::vector<Shape2D>& shapes, double w, const Curve2D& curve,
+                                 const HallWayElement& previous)
+{
+  HallWayElement e = buildHallWayElement(curve, w);
+  const std::vector<Shape2D> sectors = jointSectors(previous, e);
+  shapes.insert(shapes.end(), sectors.begin(), sectors.end());
+  if (e.shape.isValid())
+    shapes.push_back(e.shape);
+  return e;
+}
+
+}  // namespace details
+
+std::vector<Curve2D> bufferizeCurves(const std::vector<Curve2D>& curves, double distance)
+{
+  if (!std::isfinite(distance))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  if (curves.empty())
+    return {};
+  std::vector<Curve2D> v = details::explodePolyLines(curves);
+  std::vector<Curve2D> r = details::buildOffsetOutline(v, false, distance);
+  const bool closed = curves.front().startPoint().equals(curves.back().endPoint());
+  details::joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
+  details::removeZeroLengthSegments(r);
+  details::simplifyCurvesForBuffer(r, distance);
+  if (r.empty())
+    return {};
+  double t = 0.0;
+  const unsigned i = details::findExtremePoint(r, t);
+  if (closed && r.front().startPoint().equals(r.back().endPoint()))
+    return details::closedOutline(curves, r, i, t, distance);
+  return details::traceOuterChain(i, r, closed, t);
+}
+
+CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
+{
+  if (curves.empty())
+    throw QRN::EXCEPTION::DegenerateGeometry();
+  if (!std::isfinite(w))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  const double tol = curves.front().isEuclidean() ? tolerance : ellipsoid.tol;
+  if (std::fabs(w) < tol)
+    throw QRN::EXCEPTION::DegenerateGeometry(L"Error in makeHallWay: semi_width must not be zero");
+  if (w < 0.0)
+    throw QRN::EXCEPTION::DegenerateGeometry(L"Error in makeHallWay: semi_width must not be negative");
+  std::vector<Shape2D> shapes;
+  details::HallWayElement prev;
+  details::HallWayElement first;
+  std::size_t bands = 0;
+  const auto add = [&](const Curve2D& c) {
+    prev = details::addHallWayElement(shapes, w, c, prev);
+    if (bands++ == 0)
+      first = prev;
+  };
+  for (const Curve2D& c : curves) {
+    if (c.isPolyLine()) {
+      for (const Segment2D& s : c.toPolyLine().getSegments())
+        add(Curve2D(s));
+    } else {
+      add(c);
+    }
+  }
+  // Where the last curve meets the first (a closed chain) the joint is rounded like
+  // every other; jointSectors gives nothing where they do not meet.
+  if (bands > 1) {
+    const std::vector<Shape2D> closing = details::jointSectors(prev, first);
+    shapes.insert(shapes.end(), closing.begin(), closing.end());
+  }
+  return CompatibleShape2D(makeUnion(IShape2DList(shapes)));
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN

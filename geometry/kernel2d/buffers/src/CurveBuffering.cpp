@@ -1,0 +1,398 @@
+// The buffer outline of a chain of curves.
+#include <ShapeKernel/CurveBuffering.h>
+
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/PieceGraph.h>
+#include <ShapeKernel/Segment2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFactories.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+namespace {
+
+// Chords of the polyline error, the flatness test and the extreme-point search.
+constexpr int kPolyLineChords = 50;
+constexpr int kFlatnessChords = 8;
+constexpr int kExtremeChords = 30;
+// Floor of an approximation tolerance, absolute.
+constexpr double kApproximationFloor = 1e-6;
+constexpr double kSpikeAngle = 150.0;
+constexpr double kStraightAngle = 10.0;
+constexpr std::size_t kShortestRun = 5;
+
+double chainTolerance(const std::vector<Curve2D>& curves)
+{
+  return curves.front().isEuclidean() ? tolerance : ellipsoid.tol;
+}
+
+// The offset normal of the curve at u: the tangent turned to the right.
+Line2D offsetNormal(const Curve2D& curve, double u)
+{
+  return curve.tangent(u).rotate(90.0);
+}
+
+Curve2D segmentCurve(const Point2D& a, const Point2D& b)
+{
+  return Curve2D(makeSegment(a, b));
+}
+
+void flatten(std::vector<Curve2D>& pieces, double simpTol)
+{
+  std::vector<Curve2D> out;
+  out.reserve(pieces.size());
+  for (const Curve2D& c : pieces) {
+    if (c.isSegment()) {
+      out.push_back(c);
+    } else if (c.isPolyLine()) {
+      for (const Segment2D& s : c.toPolyLine().getSegments())
+        out.emplace_back(s);
+    } else {
+      try {
+        if (c.getChordApproximationError(kFlatnessChords) < simpTol) {
+          const std::vector<Segment2D> segments = c.segmentize(simpTol);
+          std::vector<Curve2D> flat(segments.begin(), segments.end());
+          out.insert(out.end(), flat.begin(), flat.end());
+          continue;
+        }
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+        // The curve stays as it is.
+      }
+      out.push_back(c);
+    }
+  }
+  pieces.swap(out);
+}
+
+double turnAngle(const Curve2D& a, const Curve2D& b)
+{
+  return a.tangent(1.0).angleBetween(b.tangent(0.0));
+}
+
+void removeTinySegmentsAndSpikes(std::vector<Curve2D>& v, double minLen)
+{
+  std::size_t i = 0;
+  while (i < v.size()) {
+    const std::size_t n = v.size();
+    if (v[i].isSegment() && v[i].length() < minLen) {
+      const bool prevSeg = i > 0 && v[i - 1].isSegment();
+      const bool nextSeg = i + 1 < n && v[i + 1].isSegment();
+      if (prevSeg && nextSeg) {
+        const Point2D j = v[i].midPoint();
+        v[i - 1] = segmentCurve(v[i - 1].startPoint(), j);
+        v[i + 1] = segmentCurve(j, v[i + 1].endPoint());
+      } else if (prevSeg) {
+        v[i - 1] = segmentCurve(v[i - 1].startPoint(), v[i].endPoint());
+      } else if (nextSeg) {
+        v[i + 1] = segmentCurve(v[i].startPoint(), v[i + 1].endPoint());
+      } else {
+        ++i;
+        continue;
+      }
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (i + 1 < n && v[i].isSegment() && v[i + 1].isSegment() && std::fabs(turnAngle(v[i], v[i + 1])) > kSpikeAngle &&
+        (v[i].distance(v[i + 1].endPoint()) < minLen || v[i + 1].distance(v[i].startPoint()) < minLen)) {
+      const Point2D e = i == 0 ? v[n - 1].endPoint() : v[i - 1].endPoint();
+      const Point2D s = v[(i + 2) % n].startPoint();
+      if (e.equals(s)) {
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      } else {
+        v[i] = segmentCurve(e, s);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      }
+      i = i == 0 ? 0 : i - 1;
+      continue;
+    }
+    ++i;
+  }
+}
+
+void joinStraightRuns(std::vector<Curve2D>& v, double simpTol)
+{
+  std::size_t k = 0;
+  while (v.size() >= k + kShortestRun) {
+    if (!v[k].isSegment()) {
+      ++k;
+      continue;
+    }
+    std::size_t m = k + 1;
+    while (m < v.size() && v[m].isSegment() && std::fabs(turnAngle(v[m - 1], v[m])) <= kStraightAngle)
+      ++m;
+    if (m < k + kShortestRun) {
+      k = m;
+      continue;
+    }
+    std::vector<Point2D> points{v[k].startPoint()};
+    for (std::size_t j = k; j < m; ++j)
+      points.push_back(v[j].endPoint());
+    v[k] = Curve2D(simplifyPointRun(points, simpTol));
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(k + 1), v.begin() + static_cast<std::ptrdiff_t>(m));
+    ++k;
+  }
+}
+
+// Twice the signed area of the loop's sampled polygon, positive counter-clockwise.
+double twiceSignedArea(const std::vector<Curve2D>& loop, double chordError)
+{
+  double twice = 0.0;
+  for (const Curve2D& c : loop) {
+    const std::vector<Point2D> p = c.approxByPoints(chordError);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      twice += p[i].coord(0) * p[i + 1].coord(1) - p[i + 1].coord(0) * p[i].coord(1);
+  }
+  return twice;
+}
+
+double loopLength(const std::vector<Curve2D>& loop)
+{
+  double length = 0.0;
+  for (const Curve2D& c : loop) {
+    const QRNReal2D size = c.getBoundingBox().size();
+    length += std::fabs(size.x) + std::fabs(size.y);
+  }
+  return length;
+}
+
+int sense(const std::vector<Curve2D>& loop, double chordError)
+{
+  const double twice = twiceSignedArea(loop, chordError);
+  const double size = loopLength(loop);
+  if (std::fabs(twice) <= 1e-9 * size * size)
+    return 0;
+  return twice > 0.0 ? 1 : -1;
+}
+
+void checkDistance(double distance)
+{
+  if (!std::isfinite(distance))
+    throw QRN::EXCEPTION::InvalidGeometry();
+}
+
+}  // namespace
+
+std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std::vector<Curve2D>& outline,
+                                   unsigned index, double t, double distance)
+{
+  if (outline.empty())
+    return {};
+  // One graph serves the trace and, where needed, the search among its loops.
+  PieceGraph graph;
+  const std::vector<PieceGraph::Edge*> edges = buildEdges(graph, outline, true);
+  t = std::min(1.0, std::max(0.0, t));
+  std::vector<Curve2D> traced = chainCurves(index < edges.size() ? chainFromParameter(edges[index], graph, t)
+                                                                 : chainFromParameter(edges[0], graph, 0.0));
+  // The offsets keep the chain's sense (a chain there and back: counter-clockwise
+  // to the right); the loops the joins leave at corners run the other way. Where
+  // the zone lies inside the chain such a loop can stick out farthest and hold
+  // the start point: the widest loop of the right sense is then the boundary.
+  const double chordError = std::max(kApproximationFloor, 0.01 * std::fabs(distance));
+  int expected = sense(chain, chordError);
+  if (expected == 0)
+    expected = distance > 0.0 ? 1 : -1;
+  if (traced.empty() || sense(traced, chordError) == expected)
+    return traced;
+  double widest = 0.0;
+  for (const PieceChain& c : extractChains(graph, nullptr)) {
+    std::vector<Curve2D> loop = chainCurves(c);
+    if (loop.empty() || !loop.front().startPoint().equals(loop.back().endPoint()))
+      continue;
+    const double twice = twiceSignedArea(loop, chordError);
+    if (twice * expected > widest) {
+      widest = twice * expected;
+      traced.swap(loop);
+    }
+  }
+  return traced;
+}
+
+std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& chain)
+{
+  std::vector<Curve2D> out;
+  for (const Curve2D& c : chain) {
+    if (!c.isPolyLine()) {
+      out.push_back(c);
+      continue;
+    }
+    const double e = std::max(c.getChordApproximationError(kPolyLineChords), kApproximationFloor);
+    for (const Segment2D& s : c.segmentize(e))
+      out.emplace_back(s);
+  }
+  return out;
+}
+
+Curve2D safeParallel(const Curve2D& curve, double distance)
+{
+  try {
+    return curve.parallel(distance);
+  } catch (const QRN::EXCEPTION::InvalidGeometry&) {
+    // Replaced by the chord of the offset ends below.
+  }
+  const Point2D start = offsetNormal(curve, 0.0).pointFromOrigin(distance);
+  try {
+    const Point2D end = offsetNormal(curve, 1.0).pointFromOrigin(distance);
+    return segmentCurve(start, end);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    return makeDegenerateCurve(start);
+  }
+}
+
+std::vector<Curve2D> buildOffsetOutline(const std::vector<Curve2D>& chain, bool withCaps, double distance)
+{
+  std::vector<Curve2D> out;
+  for (const Curve2D& c : chain)
+    out.push_back(safeParallel(c, distance));
+  if (!withCaps || chain.empty() || chain.front().startPoint().equals(chain.back().endPoint()))
+    return out;
+  const Line2D endNormal = offsetNormal(chain.back(), 1.0);
+  out.push_back(segmentCurve(endNormal.pointFromOrigin(distance), endNormal.pointFromOrigin(-distance)));
+  for (std::size_t i = chain.size(); i-- > 0;)
+    out.push_back(safeParallel(chain[i].inverse(), distance));
+  const Line2D startNormal = offsetNormal(chain.front(), 0.0);
+  out.push_back(segmentCurve(startNormal.pointFromOrigin(-distance), startNormal.pointFromOrigin(distance)));
+  return out;
+}
+
+void joinOffsetPieces(std::vector<Curve2D>& pieces, bool clockwise, unsigned skipLast, double radius)
+{
+  std::size_t c = 0;
+  while (c + skipLast < pieces.size()) {
+    const std::size_t next = (c + 1) % pieces.size();
+    const Point2D a = pieces[c].endPoint();
+    const Point2D b = pieces[next].startPoint();
+    if (a.equals(b)) {
+      ++c;
+      continue;
+    }
+    Curve2D join;
+    try {
+      join = Curve2D(makeArc(a, b, clockwise ? radius : -radius, clockwise));
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      join = segmentCurve(a, b);
+    }
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(c + 1), join);
+    c += 2;
+  }
+}
+
+void removeZeroLengthSegments(std::vector<Curve2D>& pieces)
+{
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                              [](const Curve2D& c) { return c.isSegment() && c.toSegment().length() == 0.0; }),
+               pieces.end());
+}
+
+void simplifyCurvesForBuffer(std::vector<Curve2D>& pieces, double distance)
+{
+  if (pieces.empty())
+    return;
+  const double minLen = 10.0 * chainTolerance(pieces);
+  const double simpTol = std::max(minLen, 0.001 * std::fabs(distance));
+  std::vector<Curve2D> v = pieces;
+  flatten(v, simpTol);
+  removeTinySegmentsAndSpikes(v, minLen);
+  joinStraightRuns(v, simpTol);
+  pieces.swap(v);
+}
+
+PolyLine2D simplifyPointRun(const std::vector<Point2D>& points, double tol)
+{
+  if (points.size() < 3)
+    return makePolyLine(points);
+  std::vector<Point2D> taken{points.front()};
+  std::size_t s = 0;
+  const std::size_t last = points.size() - 1;
+  while (s < last) {
+    std::size_t a = s + 2;
+    for (; a <= last; ++a) {
+      bool within = true;
+      if (points[s].equals(points[a])) {
+        for (std::size_t j = s + 1; j < a && within; ++j)
+          within = points[j].distance(points[s]) <= tol;
+      } else {
+        const Curve2D chord = segmentCurve(points[s], points[a]);
+        for (std::size_t j = s + 1; j < a && within; ++j)
+          within = chord.distance(points[j]) <= tol;
+      }
+      if (!within)
+        break;
+    }
+    s = a - 1;
+    taken.push_back(points[s]);
+  }
+  return makePolyLine(taken);
+}
+
+unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter)
+{
+  parameter = 0.0;
+  if (pieces.empty() || !pieces.front().startPoint().equals(pieces.back().endPoint()))
+    return 0;
+  const Line2D l = pieces.front().tangent(pieces.front().startPoint());
+  double best = -std::numeric_limits<double>::infinity();
+  Point2D candidate;
+  std::size_t found = pieces.size();
+  const auto test = [&](const Point2D& p, std::size_t b) {
+    const double s = l.parameterAt(p);
+    if (s > best) {
+      best = s;
+      candidate = p;
+      found = b;
+    }
+  };
+  for (std::size_t b = 0; b < pieces.size(); ++b) {
+    const Curve2D& piece = pieces[b];
+    const double e = std::max(piece.getChordApproximationError(kExtremeChords), kApproximationFloor);
+    for (const Point2D& p : piece.approxByPoints(e))
+      test(p, b);
+    if (piece.isArc())
+      for (const Point2D& p : piece.toArc().tangencyPointsOfParallel(l.rotate(90.0)))
+        if (piece.contains(p))
+          test(p, b);
+  }
+  if (found == pieces.size())
+    return 0;
+  parameter = pieces[found].parameterAt(candidate);
+  return static_cast<unsigned>(found);
+}
+
+}  // namespace details
+
+std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, double distance)
+{
+  details::checkDistance(distance);
+  if (chain.empty())
+    return {};
+  std::vector<Curve2D> v = details::explodePolyLines(chain);
+  v = details::buildOffsetOutline(v, true, distance);
+  details::joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance));
+  details::removeZeroLengthSegments(v);
+  details::simplifyCurvesForBuffer(v, distance);
+  if (v.empty())
+    return {};
+  double t = 0.0;
+  const unsigned i = details::findExtremePoint(v, t);
+  const bool closed = v.front().startPoint().equals(v.back().endPoint());
+  if (closed)
+    return details::closedOutline(chain, v, i, t, distance);
+  return details::traceOuterChain(i, v, closed, t);
+}
+
+Shape2D bufferizeToShape(const std::vector<Curve2D>& chain, double distance)
+{
+  return makeEasilySatisfiedShape(bufferizeCurveChain(chain, distance));
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN

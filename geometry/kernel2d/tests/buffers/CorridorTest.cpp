@@ -1,0 +1,171 @@
+// The corridors: the hall way against Boost.Geometry's flat-ended buffers with
+// round joins, its checks, and the one-sided offset of open and closed chains.
+#include <ShapeKernel/Corridors.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/HallWay.h>
+#include <ShapeKernel/Settings.h>
+
+#include "BufferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace BufferTestSupport;
+namespace D = QRN::ShapeKernel::details;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+std::vector<Curve2D> path(const std::vector<XY>& p)
+{
+  std::vector<Curve2D> out;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i)
+    out.push_back(seg(p[i].first, p[i].second, p[i + 1].first, p[i + 1].second));
+  return out;
+}
+
+std::wstring messageOf(const std::vector<Curve2D>& curves, double w)
+{
+  try {
+    makeHallWay(curves, w);
+    return L"(accepted)";
+  } catch (const X::DegenerateGeometry& e) {
+    return e.getMessageW();
+  }
+}
+
+}  // namespace
+
+TEST(HallWay, Bands)
+{
+  // One segment: the 2w-wide rectangle, its boundary in six pieces.
+  const D::HallWayElement e = D::buildHallWayElement(seg(0, 0, 4, 0), 0.5);
+  ASSERT_TRUE(e.shape.isValid());
+  EXPECT_NEAR(loopArea(e.shape.getBoundary()), 4.0, 1e-12);
+  EXPECT_TRUE(e.startPlus.equals(pt(0, -0.5)));
+  EXPECT_TRUE(e.endMinus.equals(pt(4, 0.5)));
+  const std::vector<Curve2D> boundary =
+    D::hallWayBoundary(e, Curve2D(seg(0, 0, 4, 0)).parallel(-0.5), Curve2D(seg(0, 0, 4, 0)).parallel(0.5));
+  ASSERT_EQ(boundary.size(), 6u);
+  EXPECT_TRUE(boundary[1].endPoint().equals(pt(4, 0)));
+  EXPECT_TRUE(boundary[4].endPoint().equals(pt(0, 0)));
+
+  // Sectors on the outer side of a joint only: the right side of a left turn, the
+  // left side of a right turn; none straight on, apart or after the empty element.
+  const D::HallWayElement east = D::buildHallWayElement(seg(0, 0, 4, 0), 0.5);
+  struct Row
+  {
+    std::string name;
+    D::HallWayElement previous;
+    Curve2D next;
+    std::size_t sectors;
+    XY inside;  // a point of the first sector
+  };
+  const std::vector<Row> rows = {
+    {"left turn", east, seg(4, 0, 4, 3), 1, {4.3, -0.3}},
+    {"right turn", east, seg(4, 0, 4, -3), 1, {4.3, 0.3}},
+    {"straight on", east, seg(4, 0, 8, 0), 0, {0, 0}},
+    {"apart", east, seg(5, 0, 5, 3), 0, {0, 0}},
+    {"first curve", D::HallWayElement(), seg(4, 0, 4, 3), 0, {0, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<Shape2D> s = D::jointSectors(r.previous, D::buildHallWayElement(r.next, 0.5));
+    ASSERT_EQ(s.size(), r.sectors);
+    if (!s.empty()) {
+      EXPECT_TRUE(s[0].contains(pt(r.inside.first, r.inside.second)));
+      EXPECT_NEAR(loopArea(s[0].getBoundary()), M_PI * 0.25 / 4, 1e-4);
+    }
+  }
+  EXPECT_FALSE(D::makeSector(pt(0, 0), pt(1, 0), pt(1, 0)).isValid());
+}
+
+TEST(HallWay, AgainstBoostGeometry)
+{
+  const std::vector<XY> unit = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+  BgMulti ring;
+  bg::difference(bgBuffer(bgPolygon(square(0, 0, 1)), 0.25, false), bgBuffer(bgPolygon(square(0, 0, 1)), -0.25, false),
+                 ring);
+  BgMultiLine twoLines;
+  twoLines.push_back(bgLine({{0, 0}, {4, 0}}));
+  twoLines.push_back(bgLine({{0, 3}, {4, 3}}));
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> chain;
+    double w;
+    BgMulti expected;
+    std::size_t components;
+  };
+  std::vector<Curve2D> polylineThenSegment = {Curve2D(makePolyLine({pt(0, 0), pt(3, 0), pt(3, 3), pt(6, 4)})),
+                                              seg(6, 4, 8, 2)};
+  const std::vector<Row> rows = {
+    {"one segment", {seg(0, 0, 4, 0)}, 0.5, bgBuffer(bgLine({{0, 0}, {4, 0}}), 0.5, true), 1},
+    {"a corner", path({{0, 0}, {4, 0}, {4, 3}}), 0.5, bgBuffer(bgLine({{0, 0}, {4, 0}, {4, 3}}), 0.5, true), 1},
+    {"two curves apart", {seg(0, 0, 4, 0), seg(0, 3, 4, 3)}, 0.5, bgBuffer(twoLines, 0.5, true), 2},
+    {"a polyline and a segment", polylineThenSegment, 0.4,
+     bgBuffer(bgLine({{0, 0}, {3, 0}, {3, 3}, {6, 4}, {8, 2}}), 0.4, true), 1},
+    // Every corner of a closed chain is rounded, the closing one too.
+    {"closed square", path(unit), 0.25, ring, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const CompatibleShape2D corridor = makeHallWay(r.chain, r.w);
+    EXPECT_EQ(corridor.getComponents().size(), r.components);
+    const double expected = bg::area(r.expected);
+    EXPECT_NEAR(area(corridor), expected, 1e-3 * expected);
+    EXPECT_LT(symmetricDifference(bgShape(corridor), r.expected), 1e-3 * expected);
+  }
+}
+
+TEST(HallWay, HalfWidthChecks)
+{
+  const std::vector<Curve2D> chain = {seg(0, 0, 4, 0)};
+  const std::wstring zero = L"Error in makeHallWay: semi_width must not be zero";
+  const std::wstring negative = L"Error in makeHallWay: semi_width must not be negative";
+  struct Row
+  {
+    double w;
+    std::wstring outcome;
+  };
+  const std::vector<Row> rows = {
+    {tolerance, L"(accepted)"}, {0.99 * tolerance, zero}, {0.0, zero}, {-0.5 * tolerance, zero},
+    {-tolerance, negative},     {-1.0, negative},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(messageOf(chain, r.w), r.outcome) << r.w;
+  EXPECT_EQ(messageOf({}, 1.0), L"Geometric object is degenerate");
+  EXPECT_THROW(makeHallWay(chain, std::numeric_limits<double>::quiet_NaN()), X::InvalidGeometry);
+  EXPECT_THROW(makeHallWay(chain, std::numeric_limits<double>::infinity()), X::InvalidGeometry);
+}
+
+TEST(OffsetLine, OpenAndClosedChains)
+{
+  // Turning left, the right offsets get an arc of radius d about the corner.
+  const std::vector<Curve2D> left = bufferizeCurves(path({{0, 0}, {4, 0}, {4, 3}}), 0.5);
+  ASSERT_EQ(left.size(), 3u);
+  ASSERT_TRUE(left[1].isArc());
+  EXPECT_TRUE(left[1].toArc().centerPoint().equals(pt(4, 0)));
+  EXPECT_NEAR(left[1].toArc().radius(), 0.5, 1e-12);
+  EXPECT_TRUE(left.front().startPoint().equals(pt(0, -0.5)));
+  EXPECT_TRUE(left.back().endPoint().equals(pt(4.5, 3)));
+  // Turning right, the offsets are cut at their crossing.
+  const std::vector<Curve2D> right = bufferizeCurves(path({{0, 0}, {4, 0}, {4, -3}}), 0.5);
+  ASSERT_EQ(right.size(), 2u);
+  EXPECT_TRUE(right[0].endPoint().equals(pt(3.5, -0.5)));
+  EXPECT_TRUE(right[1].startPoint().equals(pt(3.5, -0.5)));
+  EXPECT_TRUE(right[1].endPoint().equals(pt(3.5, -3)));
+  // A closed chain: one closed loop, here the square shrunk by the distance.
+  const std::vector<Curve2D> closed = bufferizeCurves(path({{0, 0}, {0, 2}, {3, 2}, {3, 0}, {0, 0}}), 0.5);
+  ASSERT_FALSE(closed.empty());
+  EXPECT_TRUE(closed.front().startPoint().equals(closed.back().endPoint()));
+  EXPECT_NEAR(loopArea(closed), 2.0 * 1.0, 1e-9);
+  const std::vector<Curve2D> grown = bufferizeCurves(path({{0, 0}, {0, 2}, {3, 2}, {3, 0}, {0, 0}}), -0.5);
+  EXPECT_NEAR(loopArea(grown), 6 + 0.5 * 10 + M_PI * 0.25, 1e-3);
+
+  EXPECT_TRUE(bufferizeCurves({}, 1.0).empty());
+  EXPECT_THROW(bufferizeCurves(path({{0, 0}, {1, 0}}), std::numeric_limits<double>::quiet_NaN()), X::InvalidGeometry);
+}

@@ -1,0 +1,279 @@
+// The buffer outline of a chain: offsets, caps, joins, the clean-up passes and the
+// start point, and the zones against the exact areas and Boost.Geometry.
+#include <ShapeKernel/CurveBuffering.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/ShapeFactories.h>
+
+#include "BufferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace BufferTestSupport;
+namespace D = QRN::ShapeKernel::details;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+std::vector<Curve2D> path(const std::vector<XY>& p)
+{
+  std::vector<Curve2D> out;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i)
+    out.push_back(seg(p[i].first, p[i].second, p[i + 1].first, p[i + 1].second));
+  return out;
+}
+
+// The degenerate curve of a planar point is a segment of length 0.
+Curve2D zeroLength(double x, double y)
+{
+  return makeDegenerateCurve(pt(x, y));
+}
+
+bool near(const Point2D& p, double x, double y, double tol = 1e-9)
+{
+  return p.distance(pt(x, y)) < tol;
+}
+
+}  // namespace
+
+TEST(CurveBuffering, OutlineSteps)
+{
+  // Polylines become their segments, other curves stay.
+  const std::vector<Curve2D> exploded =
+    D::explodePolyLines({Curve2D(makePolyLine({pt(0, 0), pt(1, 0), pt(1, 1)})), seg(1, 1, 0, 1)});
+  ASSERT_EQ(exploded.size(), 3u);
+  for (const Curve2D& c : exploded)
+    EXPECT_TRUE(c.isSegment());
+
+  // An open segment: right side, end cap, left side back, start cap.
+  const std::vector<Curve2D> outline = D::buildOffsetOutline({seg(0, 0, 4, 0)}, true, 0.5);
+  ASSERT_EQ(outline.size(), 4u);
+  const XY corners[] = {{0, -0.5}, {4, -0.5}, {4, 0.5}, {0, 0.5}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(near(outline[i].startPoint(), corners[i].first, corners[i].second)) << i;
+    EXPECT_TRUE(near(outline[i].endPoint(), corners[(i + 1) % 4].first, corners[(i + 1) % 4].second)) << i;
+  }
+  // A closed chain gets neither caps nor the other side.
+  EXPECT_EQ(D::buildOffsetOutline(sides(square(0, 0, 1)), true, 0.5).size(), 4u);
+  EXPECT_EQ(D::buildOffsetOutline({seg(0, 0, 4, 0)}, false, 0.5).size(), 1u);
+
+  // Joins: none where the offsets meet; an arc of the radius bulging on the
+  // offset side; the last piece back to the first unless skipped.
+  struct JoinRow
+  {
+    std::string name;
+    double d;
+    unsigned skipLast;
+    std::size_t pieces;
+    XY bulge;  // a point of the first join
+  };
+  const std::vector<JoinRow> joins = {
+    {"outer corner to the right", 0.5, 1, 3, {4 + 0.5 * M_SQRT1_2, -0.5 * M_SQRT1_2}},
+    {"outer corner to the left, joined back", -0.5, 0, 4, {4 + 0.5 * M_SQRT1_2, 0.5 * M_SQRT1_2}},
+  };
+  for (const JoinRow& r : joins) {
+    SCOPED_TRACE(r.name);
+    // East then north for d > 0 (outer corner on the right); east then south for d < 0.
+    std::vector<Curve2D> pieces = D::buildOffsetOutline(
+      r.d > 0 ? path({{0, 0}, {4, 0}, {4, 3}}) : path({{0, 0}, {4, 0}, {4, -3}}), false, r.d);
+    D::joinOffsetPieces(pieces, r.d <= 0, r.skipLast, std::fabs(r.d));
+    ASSERT_EQ(pieces.size(), r.pieces);
+    ASSERT_TRUE(pieces[1].isArc());
+    EXPECT_NEAR(pieces[1].toArc().radius(), 0.5, 1e-9);
+    EXPECT_TRUE(near(pieces[1].toArc().centerPoint(), 4, 0));
+    EXPECT_NEAR(pieces[1].distance(pt(r.bulge.first, r.bulge.second)), 0.0, 1e-9);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+      EXPECT_TRUE(pieces[i].endPoint().equals(pieces[i + 1].startPoint())) << i;
+  }
+  std::vector<Curve2D> straight = D::buildOffsetOutline(path({{0, 0}, {1, 0}, {2, 0}}), false, 0.5);
+  D::joinOffsetPieces(straight, false, 1, 0.5);
+  EXPECT_EQ(straight.size(), 2u);
+  // Offset ends farther apart than a diameter get a segment.
+  std::vector<Curve2D> apart = {seg(0, 0, 1, 0), seg(3, 0, 4, 0)};
+  D::joinOffsetPieces(apart, false, 1, 0.5);
+  ASSERT_EQ(apart.size(), 3u);
+  EXPECT_TRUE(apart[1].isSegment());
+}
+
+TEST(CurveBuffering, SafeParallel)
+{
+  // An arc of radius 1 offset by 2 towards its centre has no parallel: the chord
+  // of the two offset end points stands in.
+  const Curve2D arc(makeArc(pt(0, 0), pt(1, 1), false, makeLine(pt(0, 0), pt(0, 1))));
+  const Curve2D quarter(makeArc(pt(1, 0), pt(0, 1), 1.0, false));
+  const Curve2D replaced = D::safeParallel(quarter, -2.0);
+  EXPECT_TRUE(replaced.isSegment());
+  const Point2D s = quarter.tangent(0.0).rotate(90.0).pointFromOrigin(-2.0);
+  const Point2D e = quarter.tangent(1.0).rotate(90.0).pointFromOrigin(-2.0);
+  EXPECT_TRUE(replaced.startPoint().equals(s));
+  EXPECT_TRUE(replaced.endPoint().equals(e));
+  // A parallel that exists is the parallel.
+  EXPECT_NEAR(D::safeParallel(quarter, 0.5).length(), quarter.length() * 1.5, 1e-9);
+  // Failures other than an invalid parallel propagate.
+  const Point2D a = Point2D(PointEllipsoidic2D(2.0, 48.0)), b = Point2D(PointEllipsoidic2D(2.5, 48.3));
+  EXPECT_THROW(D::safeParallel(Curve2D(makeRhumbLine(a, b)), 100.0), X::NotImplemented);
+  EXPECT_THROW(bufferizeCurveChain({Curve2D(makeRhumbLine(a, b))}, 100.0), X::NotImplemented);
+  (void)arc;
+}
+
+TEST(CurveBuffering, CleanUp)
+{
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> pieces;
+    std::vector<XY> after;  // start points of the pieces left, then the last end
+    bool polyline;          // the first piece left is a polyline
+  };
+  const Curve2D arcIn(makeArc(pt(-1, 1), pt(0, 0), 1.0, false));
+  const std::vector<Row> rows = {
+    {"zero length removed", {seg(0, 0, 1, 0), zeroLength(1, 0), seg(1, 0, 1, 1)}, {{0, 0}, {1, 0}, {1, 1}}, false},
+    {"short piece merged at its midpoint",
+     {seg(0, 0, 1, 0), seg(1, 0, 1, 4e-6), seg(1, 4e-6, 1, 1)},
+     {{0, 0}, {1, 2e-6}, {1, 1}},
+     false},
+    {"short piece after an arc merged into the next", {arcIn, seg(0, 0, 4e-6, 0), seg(4e-6, 0, 1, 1)}, {{-1, 1}, {0, 0}, {1, 1}}, false},
+    {"short piece before an arc merged into the previous",
+     {seg(1, 1, 0, 4e-6), seg(0, 4e-6, 0, 0), arcIn.inverse()},
+     {{1, 1}, {0, 0}, {-1, 1}},
+     false},
+    {"spike replaced", path({{-1, 1}, {0, 0}, {2, 0}, {1, 1e-6}, {1, 3}}), {{-1, 1}, {0, 0}, {1, 1e-6}, {1, 3}}, false},
+    {"spike removed", path({{-1, 1}, {0, 0}, {2, 0}, {0, 5e-7}, {1, 3}}), {{-1, 1}, {0, 5e-7}, {1, 3}}, false},
+    // The replaced piece and the next make a second spike, found on going back.
+    {"spike behind a spike", path({{-1, 1}, {0, 0}, {4, 0}, {1, 1e-6}, {0.5, 1.5e-6}, {3, 3}}),
+     {{-1, 1}, {0, 0}, {0.5, 1.5e-6}, {3, 3}}, false},
+    {"spike turning back less than 150 degrees stays",
+     path({{-1, 1}, {0, 0}, {2, 0}, {1, 0.9}, {1, 3}}),
+     {{-1, 1}, {0, 0}, {2, 0}, {1, 0.9}, {1, 3}},
+     false},
+    {"five flat segments become one polyline", path({{0, 0}, {1, 1e-6}, {2, 0}, {3, 1e-6}, {4, 0}, {5, 1e-6}}), {{0, 0}, {5, 1e-6}}, true},
+    {"four stay", path({{0, 0}, {1, 1e-6}, {2, 0}, {3, 1e-6}, {4, 0}}), {{0, 0}, {1, 1e-6}, {2, 0}, {3, 1e-6}, {4, 0}}, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<Curve2D> v = r.pieces;
+    D::removeZeroLengthSegments(v);
+    D::simplifyCurvesForBuffer(v, 0.0);
+    ASSERT_EQ(v.size() + 1, r.after.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      EXPECT_TRUE(near(v[i].startPoint(), r.after[i].first, r.after[i].second, 1e-12)) << i;
+    EXPECT_TRUE(near(v.back().endPoint(), r.after.back().first, r.after.back().second, 1e-12));
+    EXPECT_EQ(v.front().isPolyLine(), r.polyline);
+  }
+  // A nearly straight arc is flattened within simpTol (0.001 of the distance).
+  std::vector<Curve2D> flat = {Curve2D(makeArc(pt(0, 0), pt(1, 0), -1000.0, false))};
+  D::simplifyCurvesForBuffer(flat, 1.0);
+  ASSERT_FALSE(flat.empty());
+  for (const Curve2D& c : flat)
+    EXPECT_FALSE(c.isArc());
+  std::vector<Curve2D> round = {Curve2D(makeArc(pt(0, 0), pt(1, 0), -1.0, false))};
+  D::simplifyCurvesForBuffer(round, 1.0);
+  EXPECT_TRUE(round[0].isArc());
+
+  // The greedy point run keeps every point within the tolerance of its chord.
+  std::vector<Point2D> wavy;
+  for (int i = 0; i <= 40; ++i)
+    wavy.push_back(pt(0.1 * i, 0.01 * std::sin(0.5 * i)));
+  const PolyLine2D reduced = D::simplifyPointRun(wavy, 0.004);
+  const Curve2D reducedCurve(reduced);
+  EXPECT_LT(reduced.getPointCount(), 41);
+  EXPECT_GT(reduced.getPointCount(), 2);
+  for (const Point2D& p : wavy)
+    EXPECT_LE(reducedCurve.distance(p), 0.004 + 1e-12);
+  EXPECT_TRUE(reduced.getPoints().front().equals(wavy.front()));
+  EXPECT_TRUE(reduced.getPoints().back().equals(wavy.back()));
+}
+
+TEST(CurveBuffering, ExtremePoint)
+{
+  double t = 5.0;
+  // Open: the first piece at 0.
+  EXPECT_EQ(D::findExtremePoint(path({{0, 0}, {1, 0}, {1, 1}}), t), 0u);
+  EXPECT_EQ(t, 0.0);
+  // Farthest along the first tangent (east): the right side's middle.
+  EXPECT_EQ(D::findExtremePoint(sides({{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}), t), 1u);
+  EXPECT_NEAR(t, 1.0, 1e-12);
+  // An arc's tangency point wins over its sample points.
+  const std::vector<Curve2D> stadium = {seg(0, -1, 4, -1), Curve2D(makeArc(pt(4, -1), pt(4, 1), -1.0, false)),
+                                        seg(4, 1, 0, 1), Curve2D(makeArc(pt(0, 1), pt(0, -1), -1.0, false))};
+  EXPECT_EQ(D::findExtremePoint(stadium, t), 1u);
+  EXPECT_TRUE(near(stadium[1].evaluateAt(t), 5, 0, 1e-9));
+}
+
+TEST(CurveBuffering, ZonesAgainstBoostGeometry)
+{
+  const std::vector<XY> zigzag = {{0, 0}, {6, 0}, {6, 3}, {5, 1}, {4, 3}, {3, 1}, {2, 3}, {1, 1}, {0, 3}};
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> outline;
+    BgMulti expected;
+    double exact;  // 0 where only Boost.Geometry answers
+  };
+  const std::vector<Row> rows = {
+    {"segment through its own bufferize", seg(0, 0, 4, 0).bufferize(0.5).getBoundary(),
+     bgBuffer(bgLine({{0, 0}, {4, 0}}), 0.5, false), 4 + M_PI / 4},
+    {"segment as an open chain: flat ends", bufferizeCurveChain({seg(0, 0, 4, 0)}, 0.5),
+     bgBuffer(bgLine({{0, 0}, {4, 0}}), 0.5, true), 4.0},
+    {"unit square out", bufferizeCurveChain(sides(square(0, 0, 1)), 0.5),
+     bgBuffer(bgPolygon(square(0, 0, 1)), 0.5, false), 3 + M_PI / 4},
+    {"unit square in", bufferizeCurveChain(sides(square(0, 0, 1)), -0.25),
+     bgBuffer(bgPolygon(square(0, 0, 1)), -0.25, false), 0.25},
+    {"zigzag: the inner loops gone", bufferizeCurveChain(sides(zigzag), 0.3), bgBuffer(bgPolygon(zigzag), 0.3, false),
+     0.0},
+    {"gaps bridged",
+     bufferizeCurveChain({seg(0, 0, 2, 0), seg(2.002, 0, 2.002, 2), seg(2.002, 2, 0, 2), seg(0, 2.002, 0, 0)}, 0.25),
+     bgBuffer(bgPolygon({{0, 0}, {2.002, 0}, {2.002, 2}, {0, 2}}), 0.25, false), 0.0},
+    // Offset to the left the clockwise lobe grows and the other shrinks.
+    {"figure eight: one lobe", bufferizeCurveChain(sides({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), -0.01),
+     bgBuffer(bgPolygon({{1, 1}, {2, 2}, {2, 0}}), 0.01, false), 0.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_FALSE(r.outline.empty());
+    EXPECT_TRUE(r.outline.front().startPoint().equals(r.outline.back().endPoint()));
+    const BgPolygon got = bgLoop(r.outline);
+    const double area = bg::area(r.expected);
+    EXPECT_NEAR(loopArea(r.outline), area, 1e-3 * area);
+    if (r.exact > 0.0)
+      EXPECT_NEAR(loopArea(r.outline), r.exact, 1e-4 * r.exact);
+    EXPECT_LT(symmetricDifference(got, r.expected), 1e-3 * area);
+  }
+}
+
+TEST(CurveBuffering, BadInput)
+{
+  EXPECT_TRUE(bufferizeCurveChain({}, 1.0).empty());
+  try {
+    bufferizeToShape({}, 1.0);
+    FAIL();
+  } catch (const X::GeometricException& e) {
+    EXPECT_EQ(e.getMessageW(), L"Shape2D MakeEasilySatisfiedShape failed.");
+  }
+  for (const double d : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+    EXPECT_THROW(bufferizeCurveChain({seg(0, 0, 1, 0)}, d), X::InvalidGeometry) << d;
+    EXPECT_THROW(seg(0, 0, 1, 0).bufferize(d), X::InvalidGeometry) << d;
+  }
+}
+
+// On the ellipsoid the pipeline runs with the ellipsoid's tolerance: the zone of a
+// geodesic segment keeps every boundary point at the distance (metres) from it.
+TEST(CurveBuffering, GeodesicSegmentZone)
+{
+  const Curve2D s(makeSegment(Point2D(PointEllipsoidic2D(2.0, 48.0)), Point2D(PointEllipsoidic2D(2.02, 48.01))));
+  const Shape2D zone = s.bufferize(100.0);
+  ASSERT_TRUE(zone.isValid());
+  std::size_t samples = 0;
+  for (const Curve2D& c : zone.getBoundary())
+    for (const Point2D& p : c.approxByPoints(0.01)) {
+      EXPECT_NEAR(s.distance(p), 100.0, 0.1);
+      ++samples;
+    }
+  EXPECT_GT(samples, 20u);
+  EXPECT_TRUE(zone.contains(s.midPoint()));
+}

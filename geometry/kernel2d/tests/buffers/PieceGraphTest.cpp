@@ -1,0 +1,189 @@
+// The piece graph: vertices, splits, the most clockwise walk and the tracing of
+// outlines through their self-intersections.
+#include <ShapeKernel/ComplexShape2D.h>
+#include <ShapeKernel/PieceGraph.h>
+
+#include "RegionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace RegionTestSupport;
+namespace D = QRN::ShapeKernel::details;
+using Graph = D::PieceGraph;
+
+namespace {
+
+bool near(const Point2D& p, double x, double y)
+{
+  return p.distance(pt(x, y)) < 1e-9;
+}
+
+bool isClosedChain(const std::vector<Curve2D>& c)
+{
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (!c[i].endPoint().equals(c[(i + 1) % c.size()].startPoint()))
+      return false;
+  return !c.empty();
+}
+
+}  // namespace
+
+TEST(PieceGraph, VerticesAndSplits)
+{
+  Graph g;
+  Graph::Edge* e = D::addEdge(g, seg(0, 0, 2, 0), nullptr, nullptr);
+  ASSERT_EQ(e->pieces.size(), 1u);
+  // A new vertex on the edge splits it; the halves are linked through it.
+  Graph::Vertex* mid = D::getVertex(g, pt(1, 0), nullptr, true);
+  ASSERT_EQ(e->pieces.size(), 2u);
+  EXPECT_EQ(e->pieces[0]->end, mid);
+  EXPECT_EQ(e->pieces[1]->start, mid);
+  EXPECT_DOUBLE_EQ(e->pieces[0]->t1, 0.5);
+  EXPECT_DOUBLE_EQ(e->pieces[1]->t0, 0.5);
+  ASSERT_EQ(mid->incoming.size(), 1u);
+  ASSERT_EQ(mid->outgoing.size(), 1u);
+  EXPECT_EQ(e->pieces.back()->end->incoming.front(), e->pieces[1]);
+  // An equal point finds the vertex again; a piece is not split at its own ends.
+  EXPECT_EQ(D::getVertex(g, pt(1, 0), nullptr, true), mid);
+  EXPECT_EQ(D::splitPiece(g, e->pieces[0], mid, 0.5), nullptr);
+  EXPECT_EQ(g.vertices.size(), 3u);
+
+  // A matching neighbour comes first, even where an earlier vertex is equal.
+  Graph::Vertex* twin = g.newVertex(pt(1, 0));
+  EXPECT_EQ(D::getVertex(g, pt(1, 0), twin, true), twin);
+  // A neighbour that does not match is bridged, from it when fromNeighbour.
+  const std::size_t edges = g.edges.size();
+  Graph::Vertex* far = D::getVertex(g, pt(5, 5), mid, true);
+  EXPECT_TRUE(near(far->point, 5, 5));
+  ASSERT_EQ(g.edges.size(), edges + 1);
+  EXPECT_TRUE(near(g.edges.back()->curve.startPoint(), 1, 0));
+  EXPECT_EQ(g.edges.back()->pieces.front()->start, mid);
+  D::getVertex(g, pt(7, 5), far, false);
+  EXPECT_TRUE(near(g.edges.back()->curve.startPoint(), 7, 5));
+  EXPECT_TRUE(near(g.edges.back()->curve.endPoint(), 5, 5));
+}
+
+TEST(PieceGraph, MostClockwiseContinuation)
+{
+  Graph g;
+  Graph::Edge* in = D::addEdge(g, seg(0, -1, 0, 0), nullptr, nullptr);
+  const std::vector<Curve2D> out = {seg(0, 0, -1, 0), seg(0, 0, 0, 1), seg(0, 0, 1, 0), seg(0, 0, -1, -1)};
+  std::vector<Graph::Edge*> edges;
+  for (const Curve2D& c : out)
+    edges.push_back(D::addEdge(g, c, nullptr, nullptr));
+  const Graph::Piece* arriving = in->pieces.front();
+  EXPECT_NEAR(D::arrivalAzimuth(arriving), 0.0, 1e-9);
+  D::PieceSet visited;
+  // East turns 90 degrees right, north 0, west and south-west to the left.
+  EXPECT_EQ(D::chooseNextPiece(arriving, visited), edges[2]->pieces.front());
+  visited.insert(edges[2]->pieces.front());
+  EXPECT_EQ(D::chooseNextPiece(arriving, visited), edges[1]->pieces.front());
+  visited.insert(edges[1]->pieces.front());
+  EXPECT_EQ(D::chooseNextPiece(arriving, visited), edges[0]->pieces.front());
+  for (Graph::Edge* e : edges)
+    visited.insert(e->pieces.front());
+  EXPECT_EQ(D::chooseNextPiece(arriving, visited), nullptr);
+
+  // On equal turns the earlier candidate stays.
+  Graph h;
+  Graph::Edge* a = D::addEdge(h, seg(0, -1, 0, 0), nullptr, nullptr);
+  Graph::Edge* first = D::addEdge(h, Curve2D(makeArc(pt(0, 0), pt(1, 1), pt(2, 0))), nullptr, nullptr);
+  D::addEdge(h, Curve2D(makeArc(pt(0, 0), pt(2, 2), pt(4, 0))), nullptr, nullptr);
+  EXPECT_EQ(D::chooseNextPiece(a->pieces.front(), {}), first->pieces.front());
+}
+
+TEST(PieceGraph, Tracing)
+{
+  const std::vector<Curve2D> unit = sides(square(0, 0, 1));
+  // The bow tie crosses itself at (1, 1): a left and a right lobe.
+  const std::vector<Curve2D> bowTie = sides({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+  // Open: east, north, west, then south through the first side at (2, 0).
+  const std::vector<Curve2D> hook = {seg(0, 0, 4, 0), seg(4, 0, 4, 2), seg(4, 2, 2, 2), seg(2, 2, 2, -2)};
+  // Three corners left open: the bridges cut them off.
+  const std::vector<Curve2D> gaps = {seg(0, 0, 1.9, 0), seg(2, 0.1, 2, 1.9), seg(1.9, 2, 0.1, 2), seg(0, 1.9, 0, 0)};
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> pieces;
+    bool closed;
+    unsigned index;
+    double t;
+    std::size_t curves;
+    XY start, end;
+    double area;  // of the closed result, 0 for an open one
+  };
+  const std::vector<Row> rows = {
+    {"simple outline whole, from the piece holding t", unit, true, 2, 0.5, 4, {1, 1}, {1, 1}, 1.0},
+    {"index past the end: edge 0 at 0", unit, true, 9, 0.7, 4, {0, 0}, {0, 0}, 1.0},
+    {"figure eight from the left lobe", bowTie, true, 0, 0.25, 3, {0, 0}, {0, 0}, 1.0},
+    {"figure eight from the right lobe", bowTie, true, 0, 0.75, 3, {1, 1}, {1, 1}, 1.0},
+    {"t above 1 is clamped to 1", bowTie, true, 0, 5.0, 3, {1, 1}, {1, 1}, 1.0},
+    {"t below 0 is clamped to 0", bowTie, true, 0, -5.0, 3, {0, 0}, {0, 0}, 1.0},
+    {"open list stuck at its end, its loop cut off", hook, false, 0, 0.0, 2, {0, 0}, {2, -2}, 0.0},
+    {"gaps bridged", gaps, true, 0, 0.0, 7, {0, 0}, {0, 0}, 4.0 - 3 * 0.005},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<Curve2D> c = D::traceOuterChain(r.index, r.pieces, r.closed, r.t);
+    ASSERT_EQ(c.size(), r.curves);
+    EXPECT_TRUE(near(c.front().startPoint(), r.start.first, r.start.second));
+    EXPECT_TRUE(near(c.back().endPoint(), r.end.first, r.end.second));
+    for (std::size_t i = 0; i + 1 < c.size(); ++i)
+      EXPECT_TRUE(c[i].endPoint().equals(c[i + 1].startPoint())) << i;
+    if (r.area > 0.0) {
+      EXPECT_TRUE(isClosedChain(c));
+      EXPECT_NEAR(loopArea(c), r.area, 1e-9);
+    }
+  }
+  EXPECT_TRUE(D::traceOuterChain(0, {}, true, 0.0).empty());
+
+  // The hook's loop is a chain of its own; the open path comes first.
+  Graph g;
+  D::buildEdges(g, hook, false);
+  const std::vector<D::PieceChain> chains = D::extractChains(g, nullptr);
+  ASSERT_EQ(chains.size(), 2u);
+  EXPECT_EQ(chains[0].size(), 2u);
+  EXPECT_EQ(chains[1].size(), 4u);
+  EXPECT_NEAR(loopArea(D::chainCurves(chains[1])), 4.0, 1e-9);
+
+  // A simple boundary is one chain of the same curves; a bow tie two lobes.
+  const std::vector<std::vector<Curve2D>> one = D::simplifyBoundary(unit);
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(one[0].size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_TRUE(one[0][i].equals(unit[i])) << i;
+  EXPECT_EQ(D::simplifyBoundary(bowTie).size(), 2u);
+  EXPECT_TRUE(D::simplifyBoundary({}).empty());
+}
+
+TEST(PieceGraph, PieceCurves)
+{
+  Graph g;
+  Graph::Edge* e = D::addEdge(g, Curve2D(makeCircle(pt(0, 0), 1, false)), nullptr, nullptr);
+  D::getVertex(g, e->curve.evaluateAt(0.25), nullptr, true);
+  ASSERT_EQ(e->pieces.size(), 2u);
+  const Curve2D quarter = D::pieceCurve(e->pieces[0]);
+  EXPECT_NEAR(quarter.length(), M_PI / 2, 1e-9);
+  EXPECT_NEAR(D::pieceCurve(e->pieces[1]).length(), 1.5 * M_PI, 1e-9);
+  // A piece its edge cannot give back is left out of the chain's curves.
+  Graph::Edge* line = D::addEdge(g, seg(5, 0, 6, 0), nullptr, nullptr);
+  Graph::Piece* bogus = g.newPiece(line, line->pieces[0]->start, line->pieces[0]->end, 0.6, 0.4);
+  EXPECT_THROW(D::pieceCurve(bogus), QRN::EXCEPTION::InvalidGeometry);
+  EXPECT_EQ(D::chainCurves({e->pieces[0], bogus, e->pieces[1]}).size(), 2u);
+}
+
+// The record of a shape with holes shares the outer shape's handles and copies
+// the holes one by one.
+TEST(PieceGraph, ComplexShapeRecordSharesTheOuterShape)
+{
+  const Shape2D outer = polygon(square(0, 0, 10));
+  const std::vector<Shape2D> holes = {polygon(square(1, 1, 2)), polygon(square(5, 5, 2))};
+  const ComplexShape2DImpl record(outer, holes);
+  EXPECT_EQ(record.outer.implementation(), outer.implementation());
+  ASSERT_EQ(record.holes.size(), 2u);
+  for (std::size_t i = 0; i < holes.size(); ++i)
+    EXPECT_EQ(record.holes[i].implementation(), holes[i].implementation());
+  EXPECT_NE(&record.holes, &holes);
+}
