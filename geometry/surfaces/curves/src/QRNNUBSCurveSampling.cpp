@@ -362,6 +362,10 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
   double step = 0.1 / computeOptimalNumSteps();
   if (getLength() * step * 20.0 > maxChord)
     step = maxChord / (getLength() * 20.0);
+  // No walk needs a step finer than the cap can use (an endless or infinite
+  // curve would give a zero step).
+  if (cap > 0 && !(step >= 1.0 / (20.0 * cap)))
+    step = 1.0 / (20.0 * cap);
   if (static_cast<int>(records.size()) < cap) {
     for (auto a = records.begin(); std::next(a) != records.end();) {
       const auto b = std::next(a);
@@ -386,12 +390,14 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
           bool fits = true;
           for (std::size_t i = 1; i < points.size() && fits; ++i)
             fits = withinChord(points[i - 1], points[i], limit);
-          if (fits || static_cast<int>(records.size()) + count >= cap)
+          if (fits || static_cast<int>(records.size()) + count > cap)
             break;
           chord = chord * count / (count + 1);
           ++count;
         }
-        for (int i = 1; i < count; ++i)
+        // The cap holds within a pair too: past it the last chord stays long.
+        const int room = std::max(cap - static_cast<int>(records.size()), 0);
+        for (int i = 1; i < count && i <= room; ++i)
           records.insert(b, SampleRecord{0.0, 0.0, points[i]});
       }
       a = b;
