@@ -2,6 +2,7 @@
 // editing, fitting, the shape builders, sampling, its record and the curve
 // operations that convert to it.
 #include <SurfKit/QRNNUBSCurve.h>
+#include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -62,7 +63,20 @@ struct NUBSCurveTest : ::testing::Test
   }
 };
 
-std::unique_ptr<QRNLine> owned(QRNLine* c) { return std::unique_ptr<QRNLine>(c); }
+// The protected walks, reachable for their own tests.
+struct Walks : QRNNUBSCurve
+{
+  using QRNNUBSCurve::QRNNUBSCurve;
+  using QRNNUBSCurve::coarseSampling;
+  using QRNNUBSCurve::fineSampling;
+};
+
+struct RecordingPainter : QRNPainter
+{
+  std::vector<char> calls;
+  void draw(QRNGeometricalObject*) override { calls.push_back('d'); }
+  void basicDraw(QRNGeometricalObject*) override { calls.push_back('b'); }
+};
 
 TEST_F(NUBSCurveTest, InitSetsTheDegreeClampsTheEndsAndChecksTheKnots)
 {
@@ -556,6 +570,54 @@ TEST_F(NUBSCurveTest, EqualChordSampling)
     for (const QRNReal3D& p : closed->sample(n))
       EXPECT_GT(p.norm(), 5);
   }
+}
+
+TEST_F(NUBSCurveTest, FineSamplingFillsWhatTheWalksLeave)
+{
+  // Away from the origin; a chord longer than the curve lets both walks run
+  // to the far end before they have stored their share.
+  Walks c(&record, {0, 0, 0, 0.5, 1, 1, 1}, {{10, 10, 0}, {11, 12, 0}, {13, 12, 0}, {14, 10, 0}},
+          QRNGeometricalObject::NUBS_CURVE);
+  ASSERT_TRUE(c.init(true));
+  for (const int count : {2, 3, 6, 11}) {
+    SCOPED_TRACE(count);
+    const Points p = c.fineSampling(100.0, 0.01, count, 0, 1);
+    ASSERT_EQ(p.size(), static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(p.front(), c.evaluateAt(0));
+    EXPECT_EQ(p.back(), c.evaluateAt(1));
+    for (const QRNReal3D& q : p) {
+      EXPECT_GT(q.norm(), 10);
+      EXPECT_LT(c.distanceFrom(q), 1e-9);
+    }
+    // Spread over the whole curve, not bunched where the slots started.
+    double shortest = 1e300, longest = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+      shortest = std::min(shortest, (p[i] - p[i - 1]).norm());
+      longest = std::max(longest, (p[i] - p[i - 1]).norm());
+    }
+    EXPECT_GT(shortest, 0.5 * longest);
+  }
+  // The walk counts what a chord walk keeps and the distance left.
+  Walks straight(&record, {0, 0, 1, 1}, {{0, 0, 0}, {4, 0, 0}}, QRNGeometricalObject::NUBS_CURVE);
+  ASSERT_TRUE(straight.init(true));
+  double rest = -1;
+  EXPECT_EQ(straight.coarseSampling(1.5, 0.01, &rest, 0, 1), 3);
+  EXPECT_NEAR(rest, 1.0, 0.05);
+}
+
+TEST_F(NUBSCurveTest, DrawsThroughItsOwnPainter)
+{
+  RecordingPainter own, general;
+  QRNNUBSCurve::painter = &own;
+  QRNLine::painter = &general;
+  auto c = line({0, 0, 0}, {1, 0, 0});
+  QRNGeometricalObject& asBase = *c;
+  asBase.draw();
+  asBase.basicDraw();
+  QRNNUBSCurve::painter = nullptr;
+  QRNLine::painter = nullptr;
+  EXPECT_EQ(own.calls, (std::vector<char>{'d', 'b'}));
+  EXPECT_TRUE(general.calls.empty());
 }
 
 TEST_F(NUBSCurveTest, ChordSampling)
