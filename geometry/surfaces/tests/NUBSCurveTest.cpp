@@ -261,13 +261,12 @@ TEST_F(NUBSCurveTest, KnotInsertionAndDegreeElevationExamples)
   expectPoints(s->getControlPoints(), {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
 
   auto d = curve({0, 0, 0, 0.5, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}});
-  auto original = d->copy();
+  std::unique_ptr<QRNNUBSCurve> original(d->copy());
   ASSERT_TRUE(d->degreeElevation(3));
   expectKnots(d->getKnots(), {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1});
   EXPECT_EQ(d->getNumControlPoints(), 8);
   for (int i = 0; i <= 20; ++i)
     expectNear(d->evaluateAt(i / 20.0), original->evaluateAt(i / 20.0), 1e-12);
-  delete original;
 
   // Past degree 12 the 32-bit factorials would overflow; the shape still stays.
   auto high = cubic();
@@ -712,6 +711,49 @@ TEST_F(NUBSCurveTest, RecordRoundTripAndBadRecords)
   line({0, 0, 0}, {1, 0, 0})->getHTMLInfo(html);
   EXPECT_NE(html.str().find("<h3>NUBS Curve</h3><b>N. of control points: </b>2<br /><b>N. of knots: </b>4<br />"),
             std::string::npos);
+}
+
+TEST_F(NUBSCurveTest, ComparisonsAndSuperpositionOfBSplineCurves)
+{
+  auto k = cubic();
+  // Same ends, a bulge in between.
+  auto bulge = curve({0, 0, 0, 0.5, 1, 1, 1}, {{0, 0, 0}, {3, 8, 0}, {6, 8, 0}, {9, 3, 0}});
+  EXPECT_EQ(k->equals(*bulge, 1e-6), 0);
+  // Two closed curves from one start, opposite ways round.
+  Points ring;
+  for (int i = 0; i <= 8; ++i)
+    ring.emplace_back(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4), 0);
+  std::unique_ptr<QRNNUBSCurve> one(QRNNUBSCurve::interpolate(ring, 3, &record));
+  Points reversed(ring.rbegin(), ring.rend());
+  std::unique_ptr<QRNNUBSCurve> other(QRNNUBSCurve::interpolate(reversed, 3, &record));
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(one->equals(*other, 1e-6), 2);
+  std::unique_ptr<QRNNUBSCurve> same(one->copy());
+  EXPECT_EQ(one->equals(*same, 1e-6), 1);
+
+  struct Case
+  {
+    const char* name;
+    QRNReal3D a0, a1, b0, b1;
+    bool superposed;
+    QRNReal3D from, to;
+  };
+  const std::vector<Case> cases = {
+      {"partial overlap", {0, 0, 0}, {3, 0, 0}, {2, 0, 0}, {5, 0, 0}, true, {2, 0, 0}, {3, 0, 0}},
+      {"meeting at an angle", {0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 3, 0}, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto a = line(c.a0, c.a1);
+    auto b = line(c.b0, c.b1);
+    QRNReal3D from(9, 9, 9), to(9, 9, 9);
+    EXPECT_EQ(a->isSuperposedTo(*b, 1e-6, from, to), c.superposed);
+    if (c.superposed) {
+      expectNear(from, c.from, 1e-9);
+      expectNear(to, c.to, 1e-9);
+    }
+  }
 }
 
 TEST_F(NUBSCurveTest, CurveOperationsThatConvertToBSplines)
