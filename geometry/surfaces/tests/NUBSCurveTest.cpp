@@ -417,7 +417,14 @@ TEST_F(NUBSCurveTest, InterpolationCases)
   std::unique_ptr<QRNNUBSCurve> c(QRNNUBSCurve::interpolate(three, {0, 0.5, 1}, 1, &record));
   ASSERT_NE(c, nullptr);
   expectKnots(c->getKnots(), {0, 0, 0.5, 1, 1});
-  expectPoints(c->getControlPoints(), three);
+  EXPECT_EQ(c->getControlPoints(), three);
+  // A long polyline at degree 1: its own points, at once.
+  Points polyline;
+  for (int i = 0; i < 5000; ++i)
+    polyline.emplace_back(i, std::sin(i * 0.1), 0);
+  std::unique_ptr<QRNNUBSCurve> long_(QRNNUBSCurve::interpolate(polyline, 1, &record));
+  ASSERT_NE(long_, nullptr);
+  EXPECT_EQ(long_->getControlPoints(), polyline);
 
   struct Failure
   {
