@@ -1,6 +1,7 @@
 // Reads untrusted bytes as a curve record: a keyword, then the dispatcher. A
 // curve read back must survive its own writer and reader unchanged.
 #include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -49,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GPR_FUZZ_CHECK(same(a.getStart()[k], b.getStart()[k]));
         GPR_FUZZ_CHECK(same(a.getEnd()[k], b.getEnd()[k]));
       }
+    }
+    if (line->getType() == QRNGeometricalObject::NUBS_CURVE) {
+      const auto& a = static_cast<QRNNUBSCurve&>(*line);
+      const auto& b = static_cast<QRNNUBSCurve&>(*copy);
+      GPR_FUZZ_CHECK(a.getKnots().size() == b.getKnots().size());
+      GPR_FUZZ_CHECK(a.getControlPoints().size() == b.getControlPoints().size());
+      for (std::size_t i = 0; i < a.getKnots().size(); ++i)
+        GPR_FUZZ_CHECK(same(a.getKnots()[i], b.getKnots()[i]));
+      for (std::size_t i = 0; i < a.getControlPoints().size(); ++i)
+        for (int k = 0; k < 3; ++k)
+          GPR_FUZZ_CHECK(same(a.getControlPoints()[i][k], b.getControlPoints()[i][k]));
     }
     // The sampling every exporter runs ends.
     GPR_FUZZ_CHECK(line->minSample(record.tolerance).size() >= 2);
