@@ -1,6 +1,7 @@
 #pragma once
-// The attribute set: names (byte order) to an int, unsigned int, double or
-// text. The map is created on the first store; a set without one iterates the
+// The attribute set: names (byte order) to an int, unsigned int, double,
+// text or borrowed object pointer (link chains keep the entity they point to
+// so; pointers are written to neither file form). The map is created on the first store; a set without one iterates the
 // one shared empty map, so its begin and end compare equal to every other
 // map-less set's. Copies are deep.
 
@@ -14,6 +15,7 @@
 #include <string>
 
 class QRNBinaryStream;
+class QRNObject;
 
 class SURFKIT_EXPORT AttributeImpl : public QRN::CompGeom::Utility::Attribute
 {
@@ -37,6 +39,10 @@ public:
   void setAttribute(const char* name, unsigned int value) override;
   void setAttribute(const char* name, int value) override;
   void removeAttribute(const char* name) override;
+  // Stores the borrowed pointer, replacing any value of any type.
+  void setPointer(const char* name, QRNObject* value);
+  // False (output untouched) when missing; null when the value is not a pointer.
+  bool getPointer(const char* name, QRNObject*& value) const;
 
   bool empty() const;
   std::size_t size() const;
@@ -59,6 +65,9 @@ public:
   static double getDouble(const boost::any& value);
   static int getInt(const boost::any& value);
   static unsigned int getUnsigned(const boost::any& value);
+  static QRNObject* getPointer(const boost::any& value);
+  // Replaces whatever the holder held with the text.
+  static void setString(boost::any& value, const std::string& text);
 
 private:
   template <typename T>
