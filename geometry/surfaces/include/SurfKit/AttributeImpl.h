@@ -1,9 +1,10 @@
 #pragma once
 // The attribute set: names (byte order) to an int, unsigned int, double,
 // text or borrowed object pointer (link chains keep the entity they point to
-// so; pointers are written to neither file form). The map is created on the first store; a set without one iterates the
-// one shared empty map, so its begin and end compare equal to every other
-// map-less set's. Copies are deep.
+// so; the text form leaves pointers out, the binary form writes empty
+// texts). The map is created on the first store; a set without one iterates
+// the one shared empty map, so its begin and end compare equal to every other
+// map-less set's. Copies are deep (a pointer is copied, not what it points to).
 
 #include <SurfKit/Attribute.h>
 #include <SurfKit/SurfKitExport.h>
