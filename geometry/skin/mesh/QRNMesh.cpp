@@ -27,6 +27,8 @@ int QRNMesh::getGroup() const
 void QRNMesh::clear()
 {
   clearNoXLink();
+  if (displayData)
+    displayData->refresh();
   const std::set<EventHandler*> handlers = eventHandlers;
   for (EventHandler* handler : handlers)
     handler->meshCleared();

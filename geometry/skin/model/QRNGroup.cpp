@@ -2,7 +2,6 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNSkin.h>
-#include <SkinForge/QRNTagManager.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 namespace {
@@ -62,7 +61,6 @@ QRNGroup::~QRNGroup()
 {
   delete mesh1D;
   delete mesh2D;
-  QRNTagManager::forget(this);
 }
 
 QRN::CompGeom::Mesher::Mesh1D* QRNGroup::getMesh1D()

@@ -11,7 +11,7 @@ QRNTagManager* g_registry = nullptr;
 
 AttributeImpl* attributesOf(QRNObject* object)
 {
-  return object ? dynamic_cast<AttributeImpl*>(&object->getAttributes()) : nullptr;
+  return object ? &object->attributeSet() : nullptr;
 }
 
 bool hasName(QRNObject* object)
@@ -44,11 +44,13 @@ QRNTagManager::QRNTagManager()
 {
 }
 
-// Never destroyed: objects destroyed at exit still call `forget`.
+// Never destroyed: objects destroyed at exit are still reported to `forget`.
 QRNTagManager& QRNTagManager::get()
 {
-  if (!g_registry)
+  if (!g_registry) {
     g_registry = new QRNTagManager;
+    QRNObject::setDestructionListener(&QRNTagManager::forget);
+  }
   return *g_registry;
 }
 
@@ -126,10 +128,12 @@ void QRNTagManager::copyName(QRNObject* target, QRNObject* source)
   setName(target, name);
 }
 
+// Any thread may destroy an object (the kit's objects live in other
+// libraries' threads too): only the object's own entry is cleared.
 void QRNTagManager::forget(const QRNObject* object)
 {
-  if (g_registry && g_registry->m_lastTagged == object)
-    g_registry->m_lastTagged = nullptr;
+  QRNObject* expected = const_cast<QRNObject*>(object);
+  g_registry->m_lastTagged.compare_exchange_strong(expected, nullptr);
 }
 
 std::string QRNTagManager::typeWord(int type)

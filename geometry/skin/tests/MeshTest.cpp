@@ -107,6 +107,46 @@ TEST_F(MeshTest, ElimVertTellsObserversOnlyOfNumberedVertices)
   mesh.removeEventHandler(&handler);
 }
 
+// Refreshes and clear notices in one log, to show their order.
+class LoggedDisplay : public QRNDisplayData
+{
+public:
+  explicit LoggedDisplay(std::vector<std::string>& log) : m_log(log) {}
+  void refresh() override { m_log.push_back("refresh"); }
+
+private:
+  std::vector<std::string>& m_log;
+};
+
+class LoggedHandler : public RecordingHandler
+{
+public:
+  explicit LoggedHandler(std::vector<std::string>& log) : m_log(log) {}
+  void meshCleared() override { m_log.push_back("cleared"); }
+
+private:
+  std::vector<std::string>& m_log;
+};
+
+TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
+{
+  QRNNode node(&record, QRNReal3D());
+  QRNEdge edge(&record, &node, &node);
+  QRNMesh* const meshes[] = {&mesh, edge.mesh};
+  for (QRNMesh* m : meshes) {
+    std::vector<std::string> log;
+    LoggedHandler handler(log);
+    m->addEventHandler(&handler);
+    m->clear();  // no drawing data: only the handlers hear of it
+    m->setDisplayData(new LoggedDisplay(log));
+    m->insVert(QRNReal3D(), false);
+    m->clearNoXLink();
+    m->clear();
+    m->removeEventHandler(&handler);
+    EXPECT_EQ(log, (std::vector<std::string>{"cleared", "refresh", "cleared"})) << m->getType();
+  }
+}
+
 TEST_F(MeshTest, DelVertDeletesTheRestOfTheList)
 {
   for (int i = 0; i < 4; ++i)

@@ -1,5 +1,3 @@
-#include <SkinForge/BoxChecks.h>
-#include <SkinForge/ObjectAttributes.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
@@ -83,6 +81,7 @@ TEST(ObjectBaseTest, FreshObjectsAndTheirKindCodes)
   QRNMeshRef ref(&record);
   QRNMeshWireVert wireEnd(&record);
   QRNMeshElemEdge elemSide(&record);
+  QRNObject bare(&record);
   struct Row
   {
     const char* name;
@@ -90,6 +89,7 @@ TEST(ObjectBaseTest, FreshObjectsAndTheirKindCodes)
     int type;
   };
   const Row rows[] = {
+      {"object without a kind", &bare, -1},
       {"node", &node, 200000001},
       {"edge", &edge, 200000002},
       {"patch", &patch, 200000003},
@@ -233,12 +233,12 @@ TEST(ObjectBaseTest, BoxAndPointValidity)
       {"default empty box", QRNBox(), true, true},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(isFinite(row.box), row.finite) << row.name;
-    EXPECT_EQ(isEmpty(row.box), row.empty) << row.name;
+    EXPECT_EQ(row.box.isFinite(), row.finite) << row.name;
+    EXPECT_EQ(row.box.isEmpty(), row.empty) << row.name;
   }
-  EXPECT_TRUE(isFinite(QRNReal2D(0, 0)));
-  EXPECT_FALSE(isFinite(QRNReal2D(inf, 0)));
-  EXPECT_FALSE(isFinite(QRNReal2D(0, nan)));
+  EXPECT_TRUE(QRNReal2D(0, 0).isFinite());
+  EXPECT_FALSE(QRNReal2D(inf, 0).isFinite());
+  EXPECT_FALSE(QRNReal2D(0, nan).isFinite());
 }
 
 TEST(ObjectBaseTest, ObjectPointerAttributes)
@@ -249,16 +249,16 @@ TEST(ObjectBaseTest, ObjectPointerAttributes)
   QRNPatch patch(&record);
   AttributeImpl& attributes = patch.attributeSet();
   QRNObject* read = &patch;
-  EXPECT_FALSE(getObjectPointer(attributes, "PARENT_EDGE", read));
+  EXPECT_FALSE(attributes.getPointer("PARENT_EDGE", read));
   EXPECT_EQ(read, &patch);
 
-  setObjectPointer(attributes, "PARENT_EDGE", &edge);
-  setString(attributes["NAME"], "kept");
-  ASSERT_TRUE(getObjectPointer(attributes, "PARENT_EDGE", read));
+  attributes.setPointer("PARENT_EDGE", &edge);
+  AttributeImpl::setString(attributes["NAME"], "kept");
+  ASSERT_TRUE(attributes.getPointer("PARENT_EDGE", read));
   EXPECT_EQ(dynamic_cast<QRNEdge*>(read), &edge);
   EXPECT_EQ(dynamic_cast<QRNPatch*>(read), nullptr);
   const AttributeImpl copy(attributes);
-  ASSERT_TRUE(getObjectPointer(copy, "PARENT_EDGE", read));
+  ASSERT_TRUE(copy.getPointer("PARENT_EDGE", read));
   EXPECT_EQ(read, static_cast<QRNObject*>(&edge));
 
   // The pointer is not written to the text form.
@@ -272,10 +272,10 @@ TEST(ObjectBaseTest, ObjectPointerAttributes)
   EXPECT_EQ(std::string(line), " A:\"NAME\"=\"kept\"\n");
 
   attributes.setAttribute("PARENT_EDGE", 3);
-  ASSERT_TRUE(getObjectPointer(attributes, "PARENT_EDGE", read));
+  ASSERT_TRUE(attributes.getPointer("PARENT_EDGE", read));
   EXPECT_EQ(read, nullptr);
   int number = 0;
-  setObjectPointer(attributes, "PARENT_EDGE", &edge);
+  attributes.setPointer("PARENT_EDGE", &edge);
   EXPECT_TRUE(attributes.getAttribute("PARENT_EDGE", number));
   EXPECT_EQ(number, 0);  // a pointer reads as 0 through the integer getter
 }

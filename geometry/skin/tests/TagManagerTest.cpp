@@ -2,10 +2,12 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNTagManager.h>
 #include <SkinForge/QRNTopologicalObject.h>
+#include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,14 +97,35 @@ TEST_F(TagManagerTest, LastTaggedAfterResetOrDeath)
   QRNTagManager::setNameToLastTagged("Nothing");
   EXPECT_FALSE(QRNTagManager::isUsed("Nothing"));
 
-  auto doomed = std::make_unique<Named>();
-  QRNTagManager::setAutomaticName(doomed.get());
-  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "Object1");
-  doomed.reset();
-  // Writing through the dead object would be a use after free (ASan).
-  QRNTagManager::setNameToLastTagged("Late");
-  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "");
-  EXPECT_FALSE(QRNTagManager::isUsed("Late"));
+  // Skin entities, the surface kit's own objects and bare objects alike.
+  QRNSkinParameters record;
+  struct Case
+  {
+    const char* name;
+    std::function<QRNObject*()> make;
+    const char* automatic;
+  };
+  const Case cases[] = {
+      {"skin entity", [] { return new Named; }, "Object1"},
+      {"segment", [&record] { return new QRNSegment(&record, QRNReal3D(), QRNReal3D(1, 0, 0)); }, "Segment1"},
+      {"bare object", [&record] { return new QRNObject(&record); }, "Object2"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QRNObject> doomed(c.make());
+    QRNTagManager::setAutomaticName(doomed.get());
+    EXPECT_EQ(QRNTagManager::getLastTaggedName(), c.automatic) << c.name;
+    doomed.reset();
+    // Writing through the dead object would be a use after free (ASan).
+    QRNTagManager::setNameToLastTagged("Late");
+    EXPECT_EQ(QRNTagManager::getLastTaggedName(), "") << c.name;
+    EXPECT_FALSE(QRNTagManager::isUsed("Late")) << c.name;
+  }
+
+  // Another object's death leaves the last named one in place.
+  Named kept;
+  QRNTagManager::setName(&kept, "Kept");
+  delete new QRNSegment(&record);
+  EXPECT_EQ(QRNTagManager::getLastTaggedName(), "Kept");
 
   Named survivor;
   QRNTagManager::setAutomaticName(&survivor);

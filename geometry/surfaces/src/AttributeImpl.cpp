@@ -58,6 +58,16 @@ void AttributeImpl::store(const char* name, const T& value)
   (*m_map)[name] = value;
 }
 
+void AttributeImpl::setPointer(const char* name, QRNObject* value)
+{
+  store(name, value);
+}
+
+bool AttributeImpl::getPointer(const char* name, QRNObject*& value) const
+{
+  return read(name, value);
+}
+
 bool AttributeImpl::hasAttribute(const char* name) const
 {
   return m_map && m_map->count(name) > 0;
@@ -209,6 +219,16 @@ int AttributeImpl::getInt(const boost::any& value)
 unsigned int AttributeImpl::getUnsigned(const boost::any& value)
 {
   return held<unsigned int>(value, 0u);
+}
+
+QRNObject* AttributeImpl::getPointer(const boost::any& value)
+{
+  return held<QRNObject*>(value, nullptr);
+}
+
+void AttributeImpl::setString(boost::any& value, const std::string& text)
+{
+  value = text;
 }
 
 namespace {

@@ -1,8 +1,25 @@
 #include <SurfKit/QRNObject.h>
 
+#include <atomic>
+
 QRN::CompGeom::Utility::Object::~Object() = default;
 
 QRNDisplayData::~QRNDisplayData() = default;
+
+void QRNDisplayData::refresh() {}
+
+namespace {
+
+std::atomic<QRNObject::DestructionListener> destructionListener{nullptr};
+
+}  // namespace
+
+void QRNObject::setDestructionListener(DestructionListener listener)
+{
+  destructionListener.store(listener);
+}
+
+QRNObject::QRNObject(QRNSkinParameters* record) : QRNObject(Type(-1), record) {}
 
 QRNObject::QRNObject(Type kind, QRNSkinParameters* record)
     : type(kind), parameters(record), selected(false), longTag(0)
@@ -27,7 +44,11 @@ QRNObject& QRNObject::operator=(const QRNObject& other)
   return *this;
 }
 
-QRNObject::~QRNObject() = default;
+QRNObject::~QRNObject()
+{
+  if (const DestructionListener listener = destructionListener.load())
+    listener(this);
+}
 
 std::int32_t QRNObject::getType()
 {
@@ -87,17 +108,39 @@ QRNPaintSetting::QRNPaintSetting(const QRNPaintSetting& other)
 
 QRNPaintSetting& QRNPaintSetting::operator=(const QRNPaintSetting& other)
 {
+  assignPaint(other, false);
+  return *this;
+}
+
+void QRNPaintSetting::assignPaint(const QRNPaintSetting& other, bool keepOwnColour)
+{
   if (this == &other)
-    return *this;
+    return;
   QRNObject::operator=(other);
   delete displayData;
   displayData = nullptr;
   visible = other.visible;
-  // The new colour first: a failed allocation leaves the old one in place.
-  QRNReal3D* colour = other.color ? new QRNReal3D(*other.color) : nullptr;
+  if (other.color || !keepOwnColour) {
+    // The new colour first: a failed allocation leaves the old one in place.
+    QRNReal3D* colour = other.color ? new QRNReal3D(*other.color) : nullptr;
+    delete color;
+    color = colour;
+  }
+}
+
+void QRNPaintSetting::setColor(const QRNReal3D& value)
+{
+  QRNReal3D* fresh = new QRNReal3D(value);
   delete color;
-  color = colour;
-  return *this;
+  color = fresh;
+}
+
+void QRNPaintSetting::setDisplayData(QRNDisplayData* data)
+{
+  if (data == displayData)
+    return;
+  delete displayData;
+  displayData = data;
 }
 
 QRNPaintSetting::~QRNPaintSetting()

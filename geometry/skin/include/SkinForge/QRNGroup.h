@@ -44,7 +44,6 @@ public:
 
   QRNMesh1D* getWireMesh() const { return mesh1D; }
   QRNMesh2D* getSurfaceMesh() const { return mesh2D; }
-  QRNSkinParameters* getParameters() const { return parameters; }
 
   std::int32_t id;
   // The element type letter.

@@ -35,18 +35,6 @@ public:
 
   QRNMeshObject(QRNSkinParameters* parameters, Type type);
   QRNMeshObject(const QRNMeshObject& other);
-  // As QRNTopologicalObject::operator=.
+  // Takes the source's colour when it has one, else keeps the target's own.
   QRNMeshObject& operator=(const QRNMeshObject& other);
-  ~QRNMeshObject() override;
-
-  QRNSkinParameters* getParameters() const { return parameters; }
-  // The attribute set as its implementation.
-  AttributeImpl& attributeSet() { return attributes; }
-  const AttributeImpl& attributeSet() const { return attributes; }
-  bool isVisible() const { return visible; }
-  void setVisible(bool value) { visible = value; }
-  void setColor(const QRNReal3D& value);
-  bool hasColor() const { return color != nullptr; }
-  QRNDisplayData* getDisplayData() const { return displayData; }
-  void setDisplayData(QRNDisplayData* data);
 };

@@ -7,6 +7,7 @@
 
 #include <SkinForge/SkinForgeExport.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -34,9 +35,6 @@ public:
   // Moves the source's name to the target; the source keeps its own "TAG".
   static void copyName(QRNObject* target, QRNObject* source);
 
-  // The object is being destroyed: it stops being the last named one.
-  static void forget(const QRNObject* object);
-
   // The type word of a code.
   static std::string typeWord(int type);
   // The object's name: its "TAG" text, empty when it has none or another kind of value.
@@ -45,9 +43,11 @@ public:
 
 private:
   QRNTagManager();
+  // Told of every object's destruction: a dying object stops being the last named one.
+  static void forget(const QRNObject* object);
 
   std::map<int, std::string> m_typeNames;
   std::map<std::string, int> m_nextNumber;
-  QRNObject* m_lastTagged = nullptr;
+  std::atomic<QRNObject*> m_lastTagged{nullptr};
   std::set<std::string> m_usedNames;
 };

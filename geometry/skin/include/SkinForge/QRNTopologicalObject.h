@@ -32,22 +32,8 @@ public:
   // the target's drawing data; takes the source's colour when it has one,
   // else keeps the target's own.
   QRNTopologicalObject& operator=(const QRNTopologicalObject& other);
-  ~QRNTopologicalObject() override;
 
   virtual QRNBox getBox() const = 0;
 
-  QRNSkinParameters* getParameters() const { return parameters; }
-  // The attribute set as its implementation.
-  AttributeImpl& attributeSet() { return attributes; }
-  const AttributeImpl& attributeSet() const { return attributes; }
-  bool isSelected() const { return selected; }
   void setSelected(bool value) { selected = value; }
-  bool isVisible() const { return visible; }
-  void setVisible(bool value) { visible = value; }
-  // Replaces the colour record with one of these values.
-  void setColor(const QRNReal3D& value);
-  bool hasColor() const { return color != nullptr; }
-  QRNDisplayData* getDisplayData() const { return displayData; }
-  // Takes ownership; the previous drawing data is deleted.
-  void setDisplayData(QRNDisplayData* data);
 };

@@ -1,8 +1,10 @@
 #pragma once
-// The attribute set: names (byte order) to an int, unsigned int, double or
-// text. The map is created on the first store; a set without one iterates the
-// one shared empty map, so its begin and end compare equal to every other
-// map-less set's. Copies are deep.
+// The attribute set: names (byte order) to an int, unsigned int, double,
+// text or borrowed object pointer (link chains keep the entity they point to
+// so; the text form leaves pointers out, the binary form writes empty
+// texts). The map is created on the first store; a set without one iterates
+// the one shared empty map, so its begin and end compare equal to every other
+// map-less set's. Copies are deep (a pointer is copied, not what it points to).
 
 #include <SurfKit/Attribute.h>
 #include <SurfKit/SurfKitExport.h>
@@ -14,6 +16,7 @@
 #include <string>
 
 class QRNBinaryStream;
+class QRNObject;
 
 class SURFKIT_EXPORT AttributeImpl : public QRN::CompGeom::Utility::Attribute
 {
@@ -37,6 +40,10 @@ public:
   void setAttribute(const char* name, unsigned int value) override;
   void setAttribute(const char* name, int value) override;
   void removeAttribute(const char* name) override;
+  // Stores the borrowed pointer, replacing any value of any type.
+  void setPointer(const char* name, QRNObject* value);
+  // False (output untouched) when missing; null when the value is not a pointer.
+  bool getPointer(const char* name, QRNObject*& value) const;
 
   bool empty() const;
   std::size_t size() const;
@@ -59,6 +66,9 @@ public:
   static double getDouble(const boost::any& value);
   static int getInt(const boost::any& value);
   static unsigned int getUnsigned(const boost::any& value);
+  static QRNObject* getPointer(const boost::any& value);
+  // Replaces whatever the holder held with the text.
+  static void setString(boost::any& value, const std::string& text);
 
 private:
   template <typename T>

@@ -62,9 +62,6 @@ public:
   virtual void computeBoundingBox() = 0;
 
   const QRNBox& getBoundingBox() const { return boundingBox; }
-  QRNSkinParameters* getParameters() const { return parameters; }
-  bool isSelected() const { return selected; }
-  bool isVisible() const { return visible; }
 
 protected:
   QRNBox boundingBox;

@@ -38,6 +38,8 @@ class SURFKIT_EXPORT QRNDisplayData
 {
 public:
   virtual ~QRNDisplayData();
+  // The object it draws changed (a mesh cleared or resampled); nothing in the base.
+  virtual void refresh();
 };
 
 class SURFKIT_EXPORT QRNObject : public virtual QRN::CompGeom::Utility::Object
@@ -46,6 +48,8 @@ public:
   // The kind code of the object model (geometric kinds are 100000000 + n).
   enum Type : std::int32_t {};
 
+  // Kind -1: an object constructed without a kind.
+  explicit QRNObject(QRNSkinParameters* parameters);
   QRNObject(Type type, QRNSkinParameters* parameters);
   QRNObject(const QRNObject& other);
   // Copies every field level by level; the attribute set is replaced by the source's pairs.
@@ -56,6 +60,17 @@ public:
   std::int32_t getLongTag() const override;
   void setLongTag(std::int32_t tag) override;
   QRN::CompGeom::Utility::Attribute& getAttributes() override;
+
+  QRNSkinParameters* getParameters() const { return parameters; }
+  bool isSelected() const { return selected; }
+  // The attribute set as its implementation.
+  AttributeImpl& attributeSet() { return attributes; }
+  const AttributeImpl& attributeSet() const { return attributes; }
+
+  // Told of every object's destruction before its fields go (the skin's name
+  // registry forgets its last named object so); null: nobody is told.
+  using DestructionListener = void (*)(const QRNObject* object);
+  static void setDestructionListener(DestructionListener listener);
 
   // Writes nothing in the base.
   virtual std::ostream& getHTMLInfo(std::ostream& out) const;
@@ -89,7 +104,21 @@ public:
   virtual void draw();
   virtual void basicDraw();
 
+  bool isVisible() const { return visible; }
+  void setVisible(bool value) { visible = value; }
+  bool hasColor() const { return color != nullptr; }
+  // Replaces the colour record with one of these values.
+  void setColor(const QRNReal3D& value);
+  QRNDisplayData* getDisplayData() const { return displayData; }
+  // Takes ownership; the previous drawing data is deleted.
+  void setDisplayData(QRNDisplayData* data);
+
 protected:
+  // The assignment of both levels. With `keepOwnColour` a source without a
+  // colour leaves the target's colour in place (the skin's entities' rule);
+  // without it the target ends as uncoloured as the source.
+  void assignPaint(const QRNPaintSetting& other, bool keepOwnColour);
+
   QRNDisplayData* displayData;
   bool visible;
   QRNReal3D* color;

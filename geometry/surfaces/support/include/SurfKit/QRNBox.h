@@ -16,4 +16,16 @@ struct QRNBox
 
   QRNBox() = default;
   QRNBox(const QRNReal3D& minimum, const QRNReal3D& maximum) : min(minimum), max(maximum) {}
+
+  // All six bounds neither infinite nor NaN.
+  bool isFinite() const { return min.isFinite() && max.isFinite(); }
+  // Some axis has its minimum above its maximum; a NaN compares as not above.
+  bool isEmpty() const
+  {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (min[axis] > max[axis])
+        return true;
+    }
+    return false;
+  }
 };

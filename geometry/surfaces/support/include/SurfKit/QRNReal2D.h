@@ -14,6 +14,8 @@ struct QRNReal2D
   QRNReal2D() = default;
   QRNReal2D(double first, double second) : x(first), y(second) {}
 
+  // Both coordinates neither infinite nor NaN.
+  bool isFinite() const { return std::isfinite(x) && std::isfinite(y); }
   double norm() const { return std::sqrt(x * x + y * y); }
   // The unit vector; the zero pair when the length is not above 1e-16.
   QRNReal2D normalized() const
