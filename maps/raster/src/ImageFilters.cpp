@@ -13,6 +13,7 @@
 #include <opencv2/core/types_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ struct FilterSupportDeleter {
 using FilterScratch = std::unique_ptr<CPixImage, FilterSupportDeleter>;
 
 enum class FilterKind { Gaussian, Kernel, General };
+
+// Widest block, in pixels, a row of destination tiles is filtered in.
+constexpr int kFilterStripWidth = 4096;
 
 // Pixels the filter reads before and after each output pixel, per axis.
 struct FilterReach {
@@ -117,7 +121,12 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
             return pxs::ePxsPrimitiveFailed;
     }
 
-    const int tw = dst->GetTileWidth();
+    // OpenCV's 8-bit Gaussian is bit-exact: a pixel's value depends on its
+    // neighbourhood alone, so a row of tiles blurs as one block with the same
+    // bytes and a fraction of the calls. Other depths keep one block per tile.
+    const bool strips = kind == FilterKind::Gaussian && layout.depth == ImagePrims::Depth::U8;
+    const int tw = strips ? std::max(1, kFilterStripWidth / dst->GetTileWidth()) * dst->GetTileWidth()
+                          : dst->GetTileWidth();
     const int th = dst->GetTileHeight();
     const int ww = tw + reach.left + reach.right;
     const int wh = th + reach.top + reach.bottom;
@@ -144,8 +153,19 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
         cv::Mat in = filterMat(window.get(), aw, ah);
         cv::Mat out = filterMat(result.get(), aw, ah);
         const TmplRect<int> inside = area.Intersect(sImage);
-        if (inside != area)
+        if (inside.IsEmpty()) {
             in.setTo(cv::Scalar::all(0));
+        } else if (inside != area) {
+            // Zero only the rim outside the image; the copy fills the rest.
+            const int ix = inside.x0 - area.x0;
+            const int iy = inside.y0 - area.y0;
+            const int iw = inside.GetWidth();
+            const int ih = inside.GetHeight();
+            in(cv::Rect(0, 0, aw, iy)).setTo(cv::Scalar::all(0));
+            in(cv::Rect(0, iy + ih, aw, ah - iy - ih)).setTo(cv::Scalar::all(0));
+            in(cv::Rect(0, iy, ix, ih)).setTo(cv::Scalar::all(0));
+            in(cv::Rect(ix + iw, iy, aw - ix - iw, ih)).setTo(cv::Scalar::all(0));
+        }
         if (!inside.IsEmpty()) {
             const TmplPoint<long> at(inside.x0 - area.x0, inside.y0 - area.y0);
             const pxs::EPxsError error =
