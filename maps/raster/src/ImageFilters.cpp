@@ -1,5 +1,6 @@
 #include <PixStore/ImageSupport.h>
 
+#include "FixedGaussian.h"
 #include "ToolkitTiles.h"
 
 #include <PixStore/FilterKernel.h>
@@ -14,6 +15,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -78,6 +80,45 @@ bool filterUniform(const cv::Mat& window, float& value)
     return true;
 }
 
+// The block's output through the fixed-point passes, written straight into
+// the destination tiles: window holds the block with the filter's reach
+// around it (block pixel (0, 0) at window (radius, radius)).
+pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& window, CPixImage* dst,
+                                 const TmplRect<int>& block, std::vector<std::uint16_t>& rows)
+{
+    const int r = gauss.Radius();
+    const int cn = window.channels();
+    CImageTilizer tiles(dst, &block);
+    TmplPoint<long> tile;
+    TmplRect<int> part;
+    std::vector<const std::uint16_t*> taps(static_cast<size_t>(2 * r + 1));
+    while (tiles.GetNextTile(tile, part)) {
+        if (part.IsEmpty())
+            continue;
+        toolkit::TileHold out;
+        const pxs::EPxsError error = out.Take(dst, tile, eGetTileWrite);
+        if (error != pxs::ePxsOk)
+            return error;
+        const int count = part.GetWidth() * cn;
+        const int x0 = part.x0 - block.x0;
+        const int y0 = part.y0 - block.y0;
+        const int n = part.GetHeight() + 2 * r;
+        rows.resize(static_cast<size_t>(n) * count);
+        for (int i = 0; i < n; ++i)
+            gauss.Row(window.ptr<std::uint8_t>(y0 + i) + static_cast<size_t>(x0) * cn, count, cn,
+                      rows.data() + static_cast<size_t>(i) * count);
+        const ImagePrims::DstView view = out.Dst();
+        for (int y = 0; y < part.GetHeight(); ++y) {
+            for (size_t i = 0; i < taps.size(); ++i)
+                taps[i] = rows.data() + (static_cast<size_t>(y) + i) * count;
+            std::uint8_t* row = reinterpret_cast<std::uint8_t*>(toolkit::PixelAt(
+                static_cast<char*>(view.data), view.step, part.x0 - out.OriginX(), part.y0 - out.OriginY() + y, cn));
+            gauss.Column(taps.data(), count, row);
+        }
+    }
+    return pxs::ePxsOk;
+}
+
 pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kind, int radius, double sigma,
                             const CLinearFilterKernel* kernel, const TmplRect<int>* srcRect,
                             const TmplPoint<long>* dstPos)
@@ -123,16 +164,27 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
 
     // OpenCV's 8-bit Gaussian is bit-exact: a pixel's value depends on its
     // neighbourhood alone, so a row of tiles blurs as one block with the same
-    // bytes and a fraction of the calls. Other depths keep one block per tile.
-    const bool strips = kind == FilterKind::Gaussian && layout.depth == ImagePrims::Depth::U8;
+    // bytes and a fraction of the calls. Other depths, and a filter in place
+    // (whose blocks read the blocks already written), keep one block per tile.
+    const bool strips = kind == FilterKind::Gaussian && layout.depth == ImagePrims::Depth::U8 && src != dst;
     const int tw = strips ? std::max(1, kFilterStripWidth / dst->GetTileWidth()) * dst->GetTileWidth()
                           : dst->GetTileWidth();
     const int th = dst->GetTileHeight();
     const int ww = tw + reach.left + reach.right;
     const int wh = th + reach.top + reach.bottom;
+    // Out of place, the 8-bit Gaussian's passes write the destination tiles
+    // themselves: no blurred window to copy out.
+    std::unique_ptr<CFixedGaussian8u> fixed;
+    if (strips && radius <= CFixedGaussian8u::kMaxRadius) {
+        fixed = std::make_unique<CFixedGaussian8u>(radius, sigma);
+        if (!fixed->Valid())
+            fixed.reset();
+    }
+    std::vector<std::uint16_t> rowSums;
+
     FilterScratch window(SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
-    FilterScratch result(SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
-    if (!window || !result)
+    FilterScratch result(fixed ? nullptr : SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
+    if (!window || (!result && !fixed))
         return pxs::ePxsNoMemory;
     cv::Mat kernelMat;
     if (kind == FilterKind::Kernel)
@@ -151,7 +203,6 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
         const int aw = area.GetWidth();
         const int ah = area.GetHeight();
         cv::Mat in = filterMat(window.get(), aw, ah);
-        cv::Mat out = filterMat(result.get(), aw, ah);
         const TmplRect<int> inside = area.Intersect(sImage);
         if (inside.IsEmpty()) {
             in.setTo(cv::Scalar::all(0));
@@ -173,6 +224,13 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
             if (error != pxs::ePxsOk)
                 return error;
         }
+        if (fixed) {
+            const pxs::EPxsError error = gaussianIntoTiles(*fixed, in, dst, block, rowSums);
+            if (error != pxs::ePxsOk)
+                return error;
+            continue;
+        }
+        cv::Mat out = filterMat(result.get(), aw, ah);
         float same = 0;
         if (floatImage && kind != FilterKind::Kernel && filterUniform(in, same)) {
             out.setTo(cv::Scalar::all(same));
