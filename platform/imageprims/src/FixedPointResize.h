@@ -17,6 +17,10 @@
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -28,6 +32,133 @@ namespace ImagePrims {
 namespace detail {
 
 inline int clampTap(int k, int n) { return k < 0 ? 0 : (k >= n ? n - 1 : k); }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define GPR_RESIZE_SHUFFLE 1
+inline bool resizeHaveSsse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#endif
+
+// Outputs whose taps all lie in 16 bytes from a base: one load, one byte
+// shuffle into tap pairs and one multiply-add per group, the shuffle and
+// the weights worked out once for every row. A group that does not fit
+// (or would read past the row) is summed one output at a time.
+struct ResizePairPlan {
+    int group = 0;               // outputs per group
+    std::vector<int> base;       // per group: first element read, or -1
+    std::vector<std::uint8_t> shuffle;  // per group: 16 byte indices
+    std::vector<std::int8_t> weights;   // per group: 16 signed byte weights (bytes plan)
+};
+
+// Byte rows (the horizontal sums of an enlargement): 8 outputs per group,
+// each output's two taps side by side for a multiply-add of bytes.
+inline ResizePairPlan resizeBytePlan(const std::vector<int>& left, const std::vector<int>& right,
+                                     const std::vector<std::int16_t>& fraction, int rowBytes)
+{
+    ResizePairPlan plan;
+    plan.group = 8;
+    const size_t n = left.size();
+    const size_t groups = n / 8;
+    plan.base.assign(groups, -1);
+    plan.shuffle.assign(groups * 16, 0);
+    plan.weights.assign(groups * 16, 0);
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = left[g * 8];
+        bool fits = b >= 0 && b + 16 <= rowBytes;
+        for (size_t a = 0; fits && a < 8; ++a) {
+            const int l = left[g * 8 + a] - b;
+            const int r = right[g * 8 + a] - b;
+            fits = l >= 0 && l < 16 && r >= 0 && r < 16;
+            if (fits) {
+                plan.shuffle[g * 16 + 2 * a] = static_cast<std::uint8_t>(l);
+                plan.shuffle[g * 16 + 2 * a + 1] = static_cast<std::uint8_t>(r);
+                plan.weights[g * 16 + 2 * a] = static_cast<std::int8_t>(cv::INTER_TAB_SIZE - fraction[g * 8 + a]);
+                plan.weights[g * 16 + 2 * a + 1] = static_cast<std::int8_t>(fraction[g * 8 + a]);
+            }
+        }
+        if (fits)
+            plan.base[g] = b;
+    }
+    return plan;
+}
+
+// 16-bit rows (the blend of a reduction): 4 outputs per group, the pairs of
+// 16-bit taps arranged for a multiply-add of words.
+inline ResizePairPlan resizeWordPlan(const std::vector<int>& left, const std::vector<int>& right, int rowWords)
+{
+    ResizePairPlan plan;
+    plan.group = 4;
+    const size_t n = left.size();
+    const size_t groups = n / 4;
+    plan.base.assign(groups, -1);
+    plan.shuffle.assign(groups * 16, 0);
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = left[g * 4];
+        bool fits = b >= 0 && b + 8 <= rowWords;
+        for (size_t a = 0; fits && a < 4; ++a) {
+            const int l = left[g * 4 + a] - b;
+            const int r = right[g * 4 + a] - b;
+            fits = l >= 0 && l < 8 && r >= 0 && r < 8;
+            if (fits) {
+                std::uint8_t* c = &plan.shuffle[g * 16 + 4 * a];
+                c[0] = static_cast<std::uint8_t>(2 * l);
+                c[1] = static_cast<std::uint8_t>(2 * l + 1);
+                c[2] = static_cast<std::uint8_t>(2 * r);
+                c[3] = static_cast<std::uint8_t>(2 * r + 1);
+            }
+        }
+        if (fits)
+            plan.base[g] = b;
+    }
+    return plan;
+}
+
+#ifdef GPR_RESIZE_SHUFFLE
+// h[k] = (32 - f) p[left] + f p[right] for the planned groups; answers
+// nothing, leaving the unplanned groups and the tail to the caller.
+__attribute__((target("ssse3"))) inline void resizeByteGroups(const std::uint8_t* p, const ResizePairPlan& plan,
+                                                              std::int16_t* h)
+{
+    const size_t groups = plan.base.size();
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = plan.base[g];
+        if (b < 0)
+            continue;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + b));
+        const __m128i pairs =
+            _mm_shuffle_epi8(bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.shuffle[g * 16])));
+        const __m128i sums =
+            _mm_maddubs_epi16(pairs, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.weights[g * 16])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + g * 8), sums);
+    }
+}
+
+// o[k] = ((32 - f) v[left] + f v[right] + 512) >> 10 for the planned groups.
+__attribute__((target("ssse3"))) inline void resizeWordGroups(const std::int16_t* v, const ResizePairPlan& plan,
+                                                              const std::int16_t* pairWeights, std::uint8_t* o)
+{
+    const size_t groups = plan.base.size();
+    const __m128i half = _mm_set1_epi32(512);
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = plan.base[g];
+        if (b < 0)
+            continue;
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + b));
+        const __m128i pairs =
+            _mm_shuffle_epi8(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.shuffle[g * 16])));
+        const __m128i sums = _mm_srai_epi32(
+            _mm_add_epi32(_mm_madd_epi16(pairs, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairWeights + g * 8))),
+                          half),
+            10);
+        const __m128i narrow = _mm_packus_epi16(_mm_packs_epi32(sums, sums), _mm_setzero_si128());
+        const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(narrow));
+        std::memcpy(o + g * 4, &four, 4);
+    }
+}
+#endif
 
 inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<int>& xs, const std::vector<int>& ys)
 {
@@ -48,6 +179,12 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
             fraction[k] = static_cast<std::int16_t>(x & kFraction);
         }
     }
+    const bool vertical = ys.size() > 1 && ys.back() - ys.front() >= static_cast<int>(ys.size() - 1) * cv::INTER_TAB_SIZE;
+#ifdef GPR_RESIZE_SHUFFLE
+    const bool shuffled = resizeHaveSsse3();
+    const ResizePairPlan bytePlan =
+        shuffled && !vertical ? resizeBytePlan(left, right, fraction, in.cols * cn) : ResizePairPlan{};
+#endif
     // Two rows of horizontal sums, each tagged with its source row.
     std::array<std::vector<std::int16_t>, 2> sums{std::vector<std::int16_t>(static_cast<size_t>(n)),
                                                   std::vector<std::int16_t>(static_cast<size_t>(n))};
@@ -59,7 +196,20 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         const size_t slot = keep == 0 ? 1 : 0;
         const std::uint8_t* p = in.ptr<std::uint8_t>(sy);
         std::int16_t* h = sums[slot].data();
-        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+        size_t from = 0;
+#ifdef GPR_RESIZE_SHUFFLE
+        if (shuffled) {
+            resizeByteGroups(p, bytePlan, h);
+            from = bytePlan.base.size() * 8;
+            for (size_t g = 0; g < bytePlan.base.size(); ++g)
+                if (bytePlan.base[g] < 0)
+                    for (size_t k = g * 8; k < g * 8 + 8; ++k) {
+                        const int f = fraction[k];
+                        h[k] = static_cast<std::int16_t>((cv::INTER_TAB_SIZE - f) * p[left[k]] + f * p[right[k]]);
+                    }
+        }
+#endif
+        for (size_t k = from; k < static_cast<size_t>(n); ++k) {
             const int f = fraction[k];
             h[k] = static_cast<std::int16_t>((cv::INTER_TAB_SIZE - f) * p[left[k]] + f * p[right[k]]);
         }
@@ -69,7 +219,6 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
     auto slotOf = [&](const std::int16_t* h) { return h == sums[0].data() ? 0 : 1; };
     // Rows that share no source row (a reduction in y) blend the two source
     // rows first, over contiguous bytes, and then sample that blend once.
-    const bool vertical = ys.size() > 1 && ys.back() - ys.front() >= static_cast<int>(ys.size() - 1) * cv::INTER_TAB_SIZE;
     int low = 0;
     int high = 0;
     if (vertical) {
@@ -83,6 +232,9 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         pairWeights[2 * k] = static_cast<std::int16_t>(cv::INTER_TAB_SIZE - fraction[k]);
         pairWeights[2 * k + 1] = fraction[k];
     }
+#ifdef GPR_RESIZE_SHUFFLE
+    const ResizePairPlan wordPlan = shuffled && vertical && cn == 1 ? resizeWordPlan(left, right, high) : ResizePairPlan{};
+#endif
 #if CV_SIMD128
     const cv::v_int32x4 half = cv::v_setall_s32(512);
 #endif
@@ -113,6 +265,17 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         std::uint8_t* o = out.ptr<std::uint8_t>(j);
         const std::int16_t* v = blend.data();
         size_t k = 0;
+#ifdef GPR_RESIZE_SHUFFLE
+        if (shuffled && cn == 1) {
+            resizeWordGroups(v, wordPlan, pairWeights.data(), o);
+            for (size_t g = 0; g < wordPlan.base.size(); ++g)
+                if (wordPlan.base[g] < 0)
+                    for (size_t a = g * 4; a < g * 4 + 4; ++a)
+                        o[a] = static_cast<std::uint8_t>(
+                            ((cv::INTER_TAB_SIZE - fraction[a]) * v[left[a]] + fraction[a] * v[right[a]] + 512) >> 10);
+            k = wordPlan.base.size() * 4;
+        }
+#endif
 #if CV_SIMD128
         // One channel with both taps side by side: each pair in one 32-bit
         // load against its weights, four outputs at a time.
