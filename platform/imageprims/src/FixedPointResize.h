@@ -136,6 +136,34 @@ __attribute__((target("ssse3"))) inline void resizeByteGroups(const std::uint8_t
     }
 }
 
+// Both passes of a reduction at once for the planned groups: each source
+// row's tap pairs summed as the horizontal pass sums them, then the two rows
+// weighed as the vertical pass weighs them. The exact sums are those of the
+// blend-then-sample order, so the bytes are too.
+__attribute__((target("ssse3"))) inline void resizeByteGroupsTwoRows(const std::uint8_t* p0, const std::uint8_t* p1,
+                                                                     int fy, const ResizePairPlan& plan,
+                                                                     std::uint8_t* o)
+{
+    const size_t groups = plan.base.size();
+    const __m128i half = _mm_set1_epi32(512);
+    const __m128i wy = _mm_set1_epi32(static_cast<int>(static_cast<unsigned>(cv::INTER_TAB_SIZE - fy) |
+                                                       (static_cast<unsigned>(fy) << 16)));
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = plan.base[g];
+        if (b < 0)
+            continue;
+        const __m128i control = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.shuffle[g * 16]));
+        const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.weights[g * 16]));
+        const __m128i h0 = _mm_maddubs_epi16(
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + b)), control), wx);
+        const __m128i h1 = _mm_maddubs_epi16(
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + b)), control), wx);
+        const __m128i lo = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(h0, h1), wy), half), 10);
+        const __m128i hi = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(h0, h1), wy), half), 10);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + g * 8), _mm_packus_epi16(_mm_packs_epi32(lo, hi), lo));
+    }
+}
+
 // o[k] = ((32 - f) v[left] + f v[right] + 512) >> 10 for the planned groups.
 __attribute__((target("ssse3"))) inline void resizeWordGroups(const std::int16_t* v, const ResizePairPlan& plan,
                                                               const std::int16_t* pairWeights, std::uint8_t* o)
@@ -238,11 +266,33 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
 #if CV_SIMD128
     const cv::v_int32x4 half = cv::v_setall_s32(512);
 #endif
+#ifdef GPR_RESIZE_SHUFFLE
+    // Reductions to half or more: eight outputs' taps fit in 16 source bytes
+    // and both passes run per group, without blending whole rows first.
+    ResizePairPlan twoRowPlan;
+    if (shuffled && vertical)
+        twoRowPlan = resizeBytePlan(left, right, fraction, in.cols * cn);
+    const bool twoRows = shuffled && vertical &&
+                         std::none_of(twoRowPlan.base.begin(), twoRowPlan.base.end(), [](int b) { return b < 0; });
+#endif
     for (int j = 0; vertical && j < out.rows; ++j) {
         const int y = ys[static_cast<size_t>(j)];
         const int fy = y & kFraction;
         const std::uint8_t* p0 = in.ptr<std::uint8_t>(clampTap(y >> cv::INTER_BITS, in.rows));
         const std::uint8_t* p1 = in.ptr<std::uint8_t>(clampTap((y >> cv::INTER_BITS) + 1, in.rows));
+#ifdef GPR_RESIZE_SHUFFLE
+        if (twoRows) {
+            std::uint8_t* o = out.ptr<std::uint8_t>(j);
+            resizeByteGroupsTwoRows(p0, p1, fy, twoRowPlan, o);
+            for (size_t k = twoRowPlan.base.size() * 8; k < static_cast<size_t>(n); ++k) {
+                const int f = fraction[k];
+                const int l = (cv::INTER_TAB_SIZE - fy) * p0[left[k]] + fy * p1[left[k]];
+                const int r = (cv::INTER_TAB_SIZE - fy) * p0[right[k]] + fy * p1[right[k]];
+                o[k] = static_cast<std::uint8_t>(((cv::INTER_TAB_SIZE - f) * l + f * r + 512) >> 10);
+            }
+            continue;
+        }
+#endif
         int x = low;
 #if CV_SIMD128
         const cv::v_uint16x8 w0 = cv::v_setall_u16(static_cast<std::uint16_t>(cv::INTER_TAB_SIZE - fy));
