@@ -51,6 +51,7 @@ struct ResizePairPlan {
     std::vector<int> base;       // per group: first element read, or -1
     std::vector<std::uint8_t> shuffle;  // per group: 16 byte indices
     std::vector<std::int8_t> weights;   // per group: 16 signed byte weights (bytes plan)
+    std::vector<size_t> unplanned;      // the groups that did not fit
 };
 
 // Byte rows (the horizontal sums of an enlargement): 8 outputs per group,
@@ -66,8 +67,9 @@ inline ResizePairPlan resizeBytePlan(const std::vector<int>& left, const std::ve
     plan.shuffle.assign(groups * 16, 0);
     plan.weights.assign(groups * 16, 0);
     for (size_t g = 0; g < groups; ++g) {
-        const int b = left[g * 8];
-        bool fits = b >= 0 && b + 16 <= rowBytes;
+        // At the row's end the 16 bytes end with it.
+        const int b = std::min(left[g * 8], rowBytes - 16);
+        bool fits = b >= 0;
         for (size_t a = 0; fits && a < 8; ++a) {
             const int l = left[g * 8 + a] - b;
             const int r = right[g * 8 + a] - b;
@@ -81,6 +83,8 @@ inline ResizePairPlan resizeBytePlan(const std::vector<int>& left, const std::ve
         }
         if (fits)
             plan.base[g] = b;
+        else
+            plan.unplanned.push_back(g);
     }
     return plan;
 }
@@ -96,8 +100,8 @@ inline ResizePairPlan resizeWordPlan(const std::vector<int>& left, const std::ve
     plan.base.assign(groups, -1);
     plan.shuffle.assign(groups * 16, 0);
     for (size_t g = 0; g < groups; ++g) {
-        const int b = left[g * 4];
-        bool fits = b >= 0 && b + 8 <= rowWords;
+        const int b = std::min(left[g * 4], rowWords - 8);
+        bool fits = b >= 0;
         for (size_t a = 0; fits && a < 4; ++a) {
             const int l = left[g * 4 + a] - b;
             const int r = right[g * 4 + a] - b;
@@ -112,6 +116,8 @@ inline ResizePairPlan resizeWordPlan(const std::vector<int>& left, const std::ve
         }
         if (fits)
             plan.base[g] = b;
+        else
+            plan.unplanned.push_back(g);
     }
     return plan;
 }
@@ -229,8 +235,7 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         if (shuffled) {
             resizeByteGroups(p, bytePlan, h);
             from = bytePlan.base.size() * 8;
-            for (size_t g = 0; g < bytePlan.base.size(); ++g)
-                if (bytePlan.base[g] < 0)
+            for (const size_t g : bytePlan.unplanned)
                     for (size_t k = g * 8; k < g * 8 + 8; ++k) {
                         const int f = fraction[k];
                         h[k] = static_cast<std::int16_t>((cv::INTER_TAB_SIZE - f) * p[left[k]] + f * p[right[k]]);
@@ -272,8 +277,7 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
     ResizePairPlan twoRowPlan;
     if (shuffled && vertical)
         twoRowPlan = resizeBytePlan(left, right, fraction, in.cols * cn);
-    const bool twoRows = shuffled && vertical &&
-                         std::none_of(twoRowPlan.base.begin(), twoRowPlan.base.end(), [](int b) { return b < 0; });
+    const bool twoRows = shuffled && vertical && twoRowPlan.unplanned.empty();
 #endif
     for (int j = 0; vertical && j < out.rows; ++j) {
         const int y = ys[static_cast<size_t>(j)];
@@ -318,8 +322,7 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
 #ifdef GPR_RESIZE_SHUFFLE
         if (shuffled && cn == 1) {
             resizeWordGroups(v, wordPlan, pairWeights.data(), o);
-            for (size_t g = 0; g < wordPlan.base.size(); ++g)
-                if (wordPlan.base[g] < 0)
+            for (const size_t g : wordPlan.unplanned)
                     for (size_t a = g * 4; a < g * 4 + 4; ++a)
                         o[a] = static_cast<std::uint8_t>(
                             ((cv::INTER_TAB_SIZE - fraction[a]) * v[left[a]] + fraction[a] * v[right[a]] + 512) >> 10);
