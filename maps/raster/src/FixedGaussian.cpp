@@ -40,22 +40,34 @@ __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, co
 __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n, const std::uint16_t* const* rows,
                                                int count, std::uint8_t* out)
 {
-    const __m256i half = _mm256_set1_epi32(1 << 15);
+    // Row-pass values less 2^15 fit signed words, so two taps go through
+    // one multiply-add; the taps sum to 256, so 2^15 * 256 puts it back.
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+    const __m256i back = _mm256_set1_epi32((1 << 15) * 256 + (1 << 15));
+    const __m256i zero = _mm256_setzero_si256();
     int b = 0;
     for (; b + 16 <= count; b += 16) {
-        __m256i lo = _mm256_setzero_si256();
-        __m256i hi = _mm256_setzero_si256();
-        for (int i = 0; i < n; ++i) {
-            const __m256i w = _mm256_set1_epi16(static_cast<short>(taps[i]));
-            const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i] + b));
-            const __m256i pl = _mm256_mullo_epi16(h, w);
-            const __m256i ph = _mm256_mulhi_epu16(h, w);
-            lo = _mm256_add_epi32(lo, _mm256_unpacklo_epi16(pl, ph));
-            hi = _mm256_add_epi32(hi, _mm256_unpackhi_epi16(pl, ph));
+        __m256i lo = back;
+        __m256i hi = back;
+        int i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const __m256i w = _mm256_set1_epi32(static_cast<int>(taps[i] | (static_cast<unsigned>(taps[i + 1]) << 16)));
+            const __m256i h0 =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i] + b)), bias);
+            const __m256i h1 =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i + 1] + b)), bias);
+            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), w));
+            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), w));
+        }
+        if (i < n) {
+            const __m256i w = _mm256_set1_epi32(static_cast<int>(taps[i]));
+            const __m256i h = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i] + b)), bias);
+            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h, zero), w));
+            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h, zero), w));
         }
         // The unpacks' order, per 128-bit lane, is undone by the packs.
-        lo = _mm256_srli_epi32(_mm256_add_epi32(lo, half), 16);
-        hi = _mm256_srli_epi32(_mm256_add_epi32(hi, half), 16);
+        lo = _mm256_srli_epi32(lo, 16);
+        hi = _mm256_srli_epi32(hi, 16);
         const __m256i words = _mm256_packus_epi32(lo, hi);
         const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(bytes));

@@ -102,15 +102,21 @@ pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& w
         const int count = part.GetWidth() * cn;
         const int x0 = part.x0 - block.x0;
         const int y0 = part.y0 - block.y0;
-        const int n = part.GetHeight() + 2 * r;
-        rows.resize(static_cast<size_t>(n) * count);
-        for (int i = 0; i < n; ++i)
+        // A ring of the 2 radius + 1 row-pass rows the next output row needs,
+        // small enough to stay in the first-level cache.
+        const size_t ring = taps.size();
+        rows.resize(ring * count);
+        auto rowPass = [&](int i) {
             gauss.Row(window.ptr<std::uint8_t>(y0 + i) + static_cast<size_t>(x0) * cn, count, cn,
-                      rows.data() + static_cast<size_t>(i) * count);
+                      rows.data() + (static_cast<size_t>(i) % ring) * count);
+        };
+        for (int i = 0; i < 2 * r; ++i)
+            rowPass(i);
         const ImagePrims::DstView view = out.Dst();
         for (int y = 0; y < part.GetHeight(); ++y) {
-            for (size_t i = 0; i < taps.size(); ++i)
-                taps[i] = rows.data() + (static_cast<size_t>(y) + i) * count;
+            rowPass(y + 2 * r);
+            for (size_t i = 0; i < ring; ++i)
+                taps[i] = rows.data() + ((static_cast<size_t>(y) + i) % ring) * count;
             std::uint8_t* row = reinterpret_cast<std::uint8_t*>(toolkit::PixelAt(
                 static_cast<char*>(view.data), view.step, part.x0 - out.OriginX(), part.y0 - out.OriginY() + y, cn));
             gauss.Column(taps.data(), count, row);
