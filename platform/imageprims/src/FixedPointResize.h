@@ -432,6 +432,93 @@ inline const std::vector<std::int16_t>& bicubicTable()
     return table;
 }
 
+#ifdef GPR_RESIZE_SHUFFLE
+// One-channel bicubic, four outputs per group: per source row one 16-byte
+// load shuffled into the four outputs' four taps, multiply-added with their
+// table weights for that row (laid out per group once for each row
+// fraction), the four rows' sums added.
+struct CubicGroupPlan {
+    std::vector<int> base;              // per group: first byte read, or -1
+    std::vector<std::uint8_t> shuffle;  // per group: 16 byte indices
+    std::vector<size_t> unplanned;
+};
+
+inline CubicGroupPlan cubicGroupPlan(const std::vector<std::array<int, 4>>& taps, int rowBytes)
+{
+    CubicGroupPlan plan;
+    const size_t groups = taps.size() / 4;
+    plan.base.assign(groups, -1);
+    plan.shuffle.assign(groups * 16, 0);
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = std::min(taps[g * 4][0], rowBytes - 16);
+        bool fits = b >= 0;
+        for (size_t a = 0; fits && a < 4; ++a)
+            for (size_t k = 0; fits && k < 4; ++k) {
+                const int d = taps[g * 4 + a][k] - b;
+                fits = d >= 0 && d < 16;
+                if (fits)
+                    plan.shuffle[g * 16 + a * 4 + k] = static_cast<std::uint8_t>(d);
+            }
+        if (fits)
+            plan.base[g] = b;
+        else
+            plan.unplanned.push_back(g);
+    }
+    return plan;
+}
+
+// The weights of one row fraction: per group, per source row, the four
+// outputs' four taps (64 words a group).
+inline void cubicGroupWeights(const std::int16_t* rowTable, const std::vector<int>& fx, size_t groups,
+                              std::vector<std::int16_t>& weights)
+{
+    // The shuffled bytes split into even and odd ones (taps 0 and 2, taps 1
+    // and 3 of each output): eight words of each, the weights in that order.
+    weights.assign(groups * 64, 0);
+    for (size_t g = 0; g < groups; ++g)
+        for (size_t r = 0; r < 4; ++r)
+            for (size_t a = 0; a < 4; ++a) {
+                const std::int16_t* e = rowTable + static_cast<size_t>(fx[g * 4 + a]) * 16 + r * 4;
+                std::int16_t* even = &weights[g * 64 + r * 16];
+                std::int16_t* odd = even + 8;
+                even[2 * a] = e[0];
+                even[2 * a + 1] = e[2];
+                odd[2 * a] = e[1];
+                odd[2 * a + 1] = e[3];
+            }
+}
+
+__attribute__((target("ssse3"))) inline void cubicGroups(const std::uint8_t* const rows[4], const CubicGroupPlan& plan,
+                                                         const std::int16_t* weights, std::uint8_t* o)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(1 << 14);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const size_t groups = plan.base.size();
+    for (size_t g = 0; g < groups; ++g) {
+        const int b = plan.base[g];
+        if (b < 0)
+            continue;
+        const __m128i control = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.shuffle[g * 16]));
+        const std::int16_t* w = weights + g * 64;
+        __m128i evens = zero;  // per output: taps 0 and 2 of every row
+        __m128i odds = zero;   // per output: taps 1 and 3
+        for (int r = 0; r < 4; ++r) {
+            const __m128i bytes =
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + b)), control);
+            evens = _mm_add_epi32(evens, _mm_madd_epi16(_mm_and_si128(bytes, lowBytes),
+                                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + r * 16))));
+            odds = _mm_add_epi32(odds, _mm_madd_epi16(_mm_srli_epi16(bytes, 8),
+                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + r * 16 + 8))));
+        }
+        const __m128i sums = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(evens, odds), round), 15);
+        const __m128i narrow = _mm_packus_epi16(_mm_packs_epi32(sums, sums), zero);
+        const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(narrow));
+        std::memcpy(o + g * 4, &four, 4);
+    }
+}
+#endif
+
 inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int>& xs, const std::vector<int>& ys)
 {
     const int cn = in.channels();
@@ -446,6 +533,12 @@ inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int
             taps[static_cast<size_t>(i)][static_cast<size_t>(a)] = clampTap((x >> cv::INTER_BITS) - 1 + a, in.cols) * cn;
         fx[static_cast<size_t>(i)] = x & kFraction;
     }
+#ifdef GPR_RESIZE_SHUFFLE
+    const bool grouped = cn == 1 && resizeHaveSsse3();
+    const CubicGroupPlan plan = grouped ? cubicGroupPlan(taps, in.cols) : CubicGroupPlan{};
+    // Group weights by row fraction, made when a row first needs them.
+    std::array<std::vector<std::int16_t>, cv::INTER_TAB_SIZE> groupWeights;
+#endif
     for (int j = 0; j < out.rows; ++j) {
         const int y = ys[static_cast<size_t>(j)];
         const std::uint8_t* r[4];
@@ -453,6 +546,25 @@ inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int
             r[a] = in.ptr<std::uint8_t>(clampTap((y >> cv::INTER_BITS) - 1 + a, in.rows));
         const std::int16_t* rowTable = table + static_cast<size_t>(y & kFraction) * cv::INTER_TAB_SIZE * 16;
         std::uint8_t* o = out.ptr<std::uint8_t>(j);
+        int start = 0;
+        std::vector<char> done;
+#ifdef GPR_RESIZE_SHUFFLE
+        if (grouped && !plan.base.empty()) {
+            std::vector<std::int16_t>& w = groupWeights[static_cast<size_t>(y & kFraction)];
+            if (w.empty())
+                cubicGroupWeights(rowTable, fx, plan.base.size(), w);
+            cubicGroups(r, plan, w.data(), o);
+            if (plan.unplanned.empty()) {
+                start = static_cast<int>(plan.base.size() * 4);
+            } else {
+                done.assign(static_cast<size_t>(out.cols), 0);
+                for (size_t g = 0; g < plan.base.size(); ++g)
+                    if (plan.base[g] >= 0)
+                        std::fill(done.begin() + static_cast<std::ptrdiff_t>(g * 4),
+                                  done.begin() + static_cast<std::ptrdiff_t>(g * 4 + 4), 1);
+            }
+        }
+#endif
 #if CV_SIMD128
         // Four rows of four neighbouring bytes against the 16 weights: lane
         // sums of one output. Each row goes through a register: a store and
@@ -483,7 +595,9 @@ inline void resizeCubic8u(const cv::Mat& in, cv::Mat& out, const std::vector<int
         };
         const cv::v_int32x4 round = cv::v_setall_s32(1 << 14);
 #endif
-        for (int i = 0; i < out.cols; ++i) {
+        for (int i = start; i < out.cols; ++i) {
+            if (!done.empty() && done[static_cast<size_t>(i)])
+                continue;
             const std::int16_t* w = rowTable + static_cast<size_t>(fx[static_cast<size_t>(i)]) * 16;
             const std::array<int, 4>& t = taps[static_cast<size_t>(i)];
 #if CV_SIMD128
