@@ -148,13 +148,13 @@ __attribute__((target("ssse3"))) inline void resizeByteGroups(const std::uint8_t
 // blend-then-sample order, so the bytes are too.
 __attribute__((target("ssse3"))) inline void resizeByteGroupsTwoRows(const std::uint8_t* p0, const std::uint8_t* p1,
                                                                      int fy, const ResizePairPlan& plan,
-                                                                     std::uint8_t* o)
+                                                                     std::uint8_t* o, size_t first = 0)
 {
     const size_t groups = plan.base.size();
     const __m128i half = _mm_set1_epi32(512);
     const __m128i wy = _mm_set1_epi32(static_cast<int>(static_cast<unsigned>(cv::INTER_TAB_SIZE - fy) |
                                                        (static_cast<unsigned>(fy) << 16)));
-    for (size_t g = 0; g < groups; ++g) {
+    for (size_t g = first; g < groups; ++g) {
         const int b = plan.base[g];
         if (b < 0)
             continue;
@@ -168,6 +168,50 @@ __attribute__((target("ssse3"))) inline void resizeByteGroupsTwoRows(const std::
         const __m128i hi = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(h0, h1), wy), half), 10);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o + g * 8), _mm_packus_epi16(_mm_packs_epi32(lo, hi), lo));
     }
+}
+
+// The same two groups at a time, one per 128-bit lane, where AVX2 runs.
+__attribute__((target("avx2"))) inline size_t resizeByteGroupsTwoRowsAvx2(const std::uint8_t* p0,
+                                                                          const std::uint8_t* p1, int fy,
+                                                                          const ResizePairPlan& plan,
+                                                                          std::uint8_t* o)
+{
+    const size_t groups = plan.base.size();
+    const __m256i half = _mm256_set1_epi32(512);
+    const __m256i wy = _mm256_set1_epi32(static_cast<int>(static_cast<unsigned>(cv::INTER_TAB_SIZE - fy) |
+                                                          (static_cast<unsigned>(fy) << 16)));
+    size_t g = 0;
+    for (; g + 2 <= groups; g += 2) {
+        const int b0 = plan.base[g];
+        const int b1 = plan.base[g + 1];
+        if (b0 < 0 || b1 < 0)
+            break;
+        // Each lane's group from its own base.
+        const __m256i r0 = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + b0))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + b1)), 1);
+        const __m256i r1 = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + b0))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + b1)), 1);
+        const __m256i control = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plan.shuffle[g * 16]));
+        const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plan.weights[g * 16]));
+        const __m256i h0 = _mm256_maddubs_epi16(_mm256_shuffle_epi8(r0, control), wx);
+        const __m256i h1 = _mm256_maddubs_epi16(_mm256_shuffle_epi8(r1, control), wx);
+        const __m256i lo =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), wy), half), 10);
+        const __m256i hi =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), wy), half), 10);
+        const __m256i words = _mm256_packs_epi32(lo, hi);
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + g * 8), _mm256_castsi256_si128(bytes));
+    }
+    return g;
+}
+
+inline bool resizeHaveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
 }
 
 // o[k] = ((32 - f) v[left] + f v[right] + 512) >> 10 for the planned groups.
@@ -287,7 +331,8 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
 #ifdef GPR_RESIZE_SHUFFLE
         if (twoRows) {
             std::uint8_t* o = out.ptr<std::uint8_t>(j);
-            resizeByteGroupsTwoRows(p0, p1, fy, twoRowPlan, o);
+            const size_t vectored = resizeHaveAvx2() ? resizeByteGroupsTwoRowsAvx2(p0, p1, fy, twoRowPlan, o) : 0;
+            resizeByteGroupsTwoRows(p0, p1, fy, twoRowPlan, o, vectored);
             for (size_t k = twoRowPlan.base.size() * 8; k < static_cast<size_t>(n); ++k) {
                 const int f = fraction[k];
                 const int l = (cv::INTER_TAB_SIZE - fy) * p0[left[k]] + fy * p1[left[k]];
