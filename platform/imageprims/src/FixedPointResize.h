@@ -260,12 +260,21 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
     const bool vertical = ys.size() > 1 && ys.back() - ys.front() >= static_cast<int>(ys.size() - 1) * cv::INTER_TAB_SIZE;
 #ifdef GPR_RESIZE_SHUFFLE
     const bool shuffled = resizeHaveSsse3();
-    const ResizePairPlan bytePlan =
-        shuffled && !vertical ? resizeBytePlan(left, right, fraction, in.cols * cn) : ResizePairPlan{};
+    // Enlargements: each source row's sums; reductions to half or more:
+    // eight outputs' taps fit in 16 source bytes and both passes run per
+    // group, without blending whole rows first.
+    const ResizePairPlan bytePlan = shuffled ? resizeBytePlan(left, right, fraction, in.cols * cn) : ResizePairPlan{};
+    const bool twoRows = shuffled && vertical && bytePlan.unplanned.empty();
+#else
+    constexpr bool twoRows = false;
 #endif
+    // Rows that share no source row (a reduction in y) otherwise blend the two
+    // source rows first, over contiguous bytes, and then sample that blend once.
+    const bool blended = vertical && !twoRows;
     // Two rows of horizontal sums, each tagged with its source row.
-    std::array<std::vector<std::int16_t>, 2> sums{std::vector<std::int16_t>(static_cast<size_t>(n)),
-                                                  std::vector<std::int16_t>(static_cast<size_t>(n))};
+    const size_t sumCount = vertical ? 0 : static_cast<size_t>(n);
+    std::array<std::vector<std::int16_t>, 2> sums{std::vector<std::int16_t>(sumCount),
+                                                  std::vector<std::int16_t>(sumCount)};
     std::array<int, 2> tag{INT_MIN, INT_MIN};
     auto rowSums = [&](int sy, int keep) -> const std::int16_t* {
         for (size_t s = 0; s < 2; ++s)
@@ -294,34 +303,24 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
         return h;
     };
     auto slotOf = [&](const std::int16_t* h) { return h == sums[0].data() ? 0 : 1; };
-    // Rows that share no source row (a reduction in y) blend the two source
-    // rows first, over contiguous bytes, and then sample that blend once.
     int low = 0;
     int high = 0;
-    if (vertical) {
+    if (blended) {
         low = *std::min_element(left.begin(), left.end());
         high = *std::max_element(right.begin(), right.end()) + 1;
     }
-    std::vector<std::int16_t> blend(vertical ? static_cast<size_t>(high) : 0);
+    std::vector<std::int16_t> blend(blended ? static_cast<size_t>(high) : 0);
     // Per output: the weights of its two taps side by side.
-    std::vector<std::int16_t> pairWeights(vertical ? 2 * static_cast<size_t>(n) : 0);
+    std::vector<std::int16_t> pairWeights(blended ? 2 * static_cast<size_t>(n) : 0);
     for (size_t k = 0; k < pairWeights.size() / 2; ++k) {
         pairWeights[2 * k] = static_cast<std::int16_t>(cv::INTER_TAB_SIZE - fraction[k]);
         pairWeights[2 * k + 1] = fraction[k];
     }
 #ifdef GPR_RESIZE_SHUFFLE
-    const ResizePairPlan wordPlan = shuffled && vertical && cn == 1 ? resizeWordPlan(left, right, high) : ResizePairPlan{};
+    const ResizePairPlan wordPlan = shuffled && blended && cn == 1 ? resizeWordPlan(left, right, high) : ResizePairPlan{};
 #endif
 #if CV_SIMD128
     const cv::v_int32x4 half = cv::v_setall_s32(512);
-#endif
-#ifdef GPR_RESIZE_SHUFFLE
-    // Reductions to half or more: eight outputs' taps fit in 16 source bytes
-    // and both passes run per group, without blending whole rows first.
-    ResizePairPlan twoRowPlan;
-    if (shuffled && vertical)
-        twoRowPlan = resizeBytePlan(left, right, fraction, in.cols * cn);
-    const bool twoRows = shuffled && vertical && twoRowPlan.unplanned.empty();
 #endif
     for (int j = 0; vertical && j < out.rows; ++j) {
         const int y = ys[static_cast<size_t>(j)];
@@ -331,9 +330,9 @@ inline void resizeLinear8u(const cv::Mat& in, cv::Mat& out, const std::vector<in
 #ifdef GPR_RESIZE_SHUFFLE
         if (twoRows) {
             std::uint8_t* o = out.ptr<std::uint8_t>(j);
-            const size_t vectored = resizeHaveAvx2() ? resizeByteGroupsTwoRowsAvx2(p0, p1, fy, twoRowPlan, o) : 0;
-            resizeByteGroupsTwoRows(p0, p1, fy, twoRowPlan, o, vectored);
-            for (size_t k = twoRowPlan.base.size() * 8; k < static_cast<size_t>(n); ++k) {
+            const size_t vectored = resizeHaveAvx2() ? resizeByteGroupsTwoRowsAvx2(p0, p1, fy, bytePlan, o) : 0;
+            resizeByteGroupsTwoRows(p0, p1, fy, bytePlan, o, vectored);
+            for (size_t k = bytePlan.base.size() * 8; k < static_cast<size_t>(n); ++k) {
                 const int f = fraction[k];
                 const int l = (cv::INTER_TAB_SIZE - fy) * p0[left[k]] + fy * p1[left[k]];
                 const int r = (cv::INTER_TAB_SIZE - fy) * p0[right[k]] + fy * p1[right[k]];
