@@ -173,6 +173,11 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
     // bytes and a fraction of the calls. Other depths, and a filter in place
     // (whose blocks read the blocks already written), keep one block per tile.
     const bool strips = kind == FilterKind::Gaussian && layout.depth == ImagePrims::Depth::U8 && src != dst;
+    const int tw = strips ? std::max(1, kFilterStripWidth / dst->GetTileWidth()) * dst->GetTileWidth()
+                          : dst->GetTileWidth();
+    const int th = dst->GetTileHeight();
+    const int ww = tw + reach.left + reach.right;
+    const int wh = th + reach.top + reach.bottom;
     // Out of place, the 8-bit Gaussian's passes write the destination tiles
     // themselves: no blurred window to copy out.
     std::unique_ptr<CFixedGaussian8u> fixed;
@@ -182,13 +187,6 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
             fixed.reset();
     }
     std::vector<std::uint16_t> rowSums;
-    // The fixed-point passes go tile by tile: the window stays in the
-    // second-level cache.
-    const int tw = strips && !fixed ? std::max(1, kFilterStripWidth / dst->GetTileWidth()) * dst->GetTileWidth()
-                                    : dst->GetTileWidth();
-    const int th = dst->GetTileHeight();
-    const int ww = tw + reach.left + reach.right;
-    const int wh = th + reach.top + reach.bottom;
 
     FilterScratch window(SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
     FilterScratch result(fixed ? nullptr : SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
