@@ -155,30 +155,41 @@ pxs::EPxsError resizeThroughInterval(const CPixImage* src, const ResizePiece& pi
     return resizeFailed(copied) ? pxs::ePxsPrimitiveFailed : pxs::ePxsOk;
 }
 
-// A power of two (the only scales whose divisions are exact).
+// Positions are exact when every term of their sums is a multiple of 2^-16
+// below 2^33 (at most 49 bits) and the divisions are by powers of two:
+// scales 2^-8 to 2^8, offsets on the 2^-16 grid, coordinates below 2^24.
+constexpr double kResizeExactCoordinate = 16777216.0;
+
 bool resizePowerOfTwo(double v)
 {
     int e = 0;
-    return v > 0 && std::frexp(v, &e) == 0.5 && e > -30 && e < 30;
+    return v > 0 && std::frexp(v, &e) == 0.5 && e >= -7 && e <= 9;
 }
 
-// An offset on the 2^-20 grid, small enough that the sums of pixel
-// positions with it stay exact.
 bool resizeOnGrid(double v)
 {
-    const double t = v * 1048576.0;
-    return std::fabs(v) < 1e9 && t == std::floor(t);
+    const double t = v * 65536.0;
+    return std::fabs(v) < kResizeExactCoordinate && t == std::floor(t);
+}
+
+bool resizeSmallRect(const TmplRect<int>& r)
+{
+    return std::abs(static_cast<double>(r.x0)) < kResizeExactCoordinate &&
+           std::abs(static_cast<double>(r.x1)) < kResizeExactCoordinate &&
+           std::abs(static_cast<double>(r.y0)) < kResizeExactCoordinate &&
+           std::abs(static_cast<double>(r.y1)) < kResizeExactCoordinate;
 }
 
 // The source pixels [lo, hi] the linear taps of destination pixels [x0, x1)
 // read with a nonzero weight, in image coordinates: each position rounded
 // to 1/32 pixel as the kernel rounds it (exact here, see below).
-void resizeLinearTaps(int x0, int x1, double scale, double off, int& lo, int& hi)
+// Kept in doubles: far positions need not fit an int.
+void resizeLinearTaps(int x0, int x1, double scale, double off, double& lo, double& hi)
 {
     const double first = std::floor(((x0 + 0.5 - off) / scale - 0.5) * 32 + 0.5);
     const double last = std::floor(((x1 - 1 + 0.5 - off) / scale - 0.5) * 32 + 0.5);
-    lo = static_cast<int>(std::floor(first / 32));
-    hi = static_cast<int>(std::floor(last / 32)) + (last != std::floor(last / 32) * 32 ? 1 : 0);
+    lo = std::floor(first / 32);
+    hi = std::floor(last / 32) + (last != std::floor(last / 32) * 32 ? 1 : 0);
 }
 
 }  // namespace
@@ -229,7 +240,8 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
     // linear taps stay in its own tile (or repeat the image's edge as the
     // border copy would) reads the tile itself, with the same bytes.
     const bool exactPositions = interpolation == pxs::eInterLinear && !interval && resizePowerOfTwo(sx) &&
-                                resizePowerOfTwo(sy) && resizeOnGrid(offX) && resizeOnGrid(offY);
+                                resizePowerOfTwo(sy) && resizeOnGrid(offX) && resizeOnGrid(offY) &&
+                                resizeSmallRect(sImage) && resizeSmallRect(d) && resizeSmallRect(dst->GetImageRect());
 
     return toolkit::ForEachPiece(src, dst, d, mapping, [&](toolkit::TileHold& out, TmplPoint<long> srcTile,
                                                            const TmplRect<int>& piece, const ImagePrims::Rect& place) {
@@ -248,11 +260,11 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
                                                      static_cast<int>(srcTile.x + 1) * tw,
                                                      static_cast<int>(srcTile.y + 1) * th)
                                            .Intersect(sImage);
-            int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
             resizeLinearTaps(out.OriginX() + place.x, out.OriginX() + place.x + place.width, sx, offX, x0, x1);
             resizeLinearTaps(out.OriginY() + place.y, out.OriginY() + place.y + place.height, sy, offY, y0, y1);
-            auto inside = [](int lo, int hi, int grownBegin, int grownEnd, int tileBegin, int tileEnd, int imageBegin,
-                             int imageEnd) {
+            auto inside = [](double lo, double hi, int grownBegin, int grownEnd, int tileBegin, int tileEnd,
+                             int imageBegin, int imageEnd) {
                 const bool low = lo >= std::max(grownBegin, tileBegin) || (grownBegin == imageBegin && tileBegin == imageBegin);
                 const bool high = hi < std::min(grownEnd, tileEnd) || (grownEnd == imageEnd && tileEnd == imageEnd);
                 return low && high;
