@@ -1,5 +1,6 @@
 #include <PixStore/ImageSupport.h>
 
+#include "FixedGaussian.h"
 #include "ToolkitTiles.h"
 
 #include <PixStore/FilterKernel.h>
@@ -13,6 +14,8 @@
 #include <opencv2/core/types_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -25,6 +28,9 @@ struct FilterSupportDeleter {
 using FilterScratch = std::unique_ptr<CPixImage, FilterSupportDeleter>;
 
 enum class FilterKind { Gaussian, Kernel, General };
+
+// Widest block, in pixels, a row of destination tiles is filtered in.
+constexpr int kFilterStripWidth = 4096;
 
 // Pixels the filter reads before and after each output pixel, per axis.
 struct FilterReach {
@@ -74,6 +80,51 @@ bool filterUniform(const cv::Mat& window, float& value)
     return true;
 }
 
+// The block's output through the fixed-point passes, written straight into
+// the destination tiles: window holds the block with the filter's reach
+// around it (block pixel (0, 0) at window (radius, radius)).
+pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& window, CPixImage* dst,
+                                 const TmplRect<int>& block, std::vector<std::uint16_t>& rows)
+{
+    const int r = gauss.Radius();
+    const int cn = window.channels();
+    CImageTilizer tiles(dst, &block);
+    TmplPoint<long> tile;
+    TmplRect<int> part;
+    std::vector<const std::uint16_t*> taps(static_cast<size_t>(2 * r + 1));
+    while (tiles.GetNextTile(tile, part)) {
+        if (part.IsEmpty())
+            continue;
+        toolkit::TileHold out;
+        const pxs::EPxsError error = out.Take(dst, tile, eGetTileWrite);
+        if (error != pxs::ePxsOk)
+            return error;
+        const int count = part.GetWidth() * cn;
+        const int x0 = part.x0 - block.x0;
+        const int y0 = part.y0 - block.y0;
+        // A ring of the 2 radius + 1 row-pass rows the next output row needs,
+        // small enough to stay in the first-level cache.
+        const size_t ring = taps.size();
+        rows.resize(ring * count);
+        auto rowPass = [&](int i) {
+            gauss.Row(window.ptr<std::uint8_t>(y0 + i) + static_cast<size_t>(x0) * cn, count, cn,
+                      rows.data() + (static_cast<size_t>(i) % ring) * count);
+        };
+        for (int i = 0; i < 2 * r; ++i)
+            rowPass(i);
+        const ImagePrims::DstView view = out.Dst();
+        for (int y = 0; y < part.GetHeight(); ++y) {
+            rowPass(y + 2 * r);
+            for (size_t i = 0; i < ring; ++i)
+                taps[i] = rows.data() + ((static_cast<size_t>(y) + i) % ring) * count;
+            std::uint8_t* row = reinterpret_cast<std::uint8_t*>(toolkit::PixelAt(
+                static_cast<char*>(view.data), view.step, part.x0 - out.OriginX(), part.y0 - out.OriginY() + y, cn));
+            gauss.Column(taps.data(), count, row);
+        }
+    }
+    return pxs::ePxsOk;
+}
+
 pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kind, int radius, double sigma,
                             const CLinearFilterKernel* kernel, const TmplRect<int>* srcRect,
                             const TmplPoint<long>* dstPos)
@@ -117,13 +168,29 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
             return pxs::ePxsPrimitiveFailed;
     }
 
-    const int tw = dst->GetTileWidth();
+    // OpenCV's 8-bit Gaussian is bit-exact: a pixel's value depends on its
+    // neighbourhood alone, so a row of tiles blurs as one block with the same
+    // bytes and a fraction of the calls. Other depths, and a filter in place
+    // (whose blocks read the blocks already written), keep one block per tile.
+    const bool strips = kind == FilterKind::Gaussian && layout.depth == ImagePrims::Depth::U8 && src != dst;
+    const int tw = strips ? std::max(1, kFilterStripWidth / dst->GetTileWidth()) * dst->GetTileWidth()
+                          : dst->GetTileWidth();
     const int th = dst->GetTileHeight();
     const int ww = tw + reach.left + reach.right;
     const int wh = th + reach.top + reach.bottom;
+    // Out of place, the 8-bit Gaussian's passes write the destination tiles
+    // themselves: no blurred window to copy out.
+    std::unique_ptr<CFixedGaussian8u> fixed;
+    if (strips && radius <= CFixedGaussian8u::kMaxRadius) {
+        fixed = std::make_unique<CFixedGaussian8u>(radius, sigma);
+        if (!fixed->Valid())
+            fixed.reset();
+    }
+    std::vector<std::uint16_t> rowSums;
+
     FilterScratch window(SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
-    FilterScratch result(SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
-    if (!window || !result)
+    FilterScratch result(fixed ? nullptr : SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
+    if (!window || (!result && !fixed))
         return pxs::ePxsNoMemory;
     cv::Mat kernelMat;
     if (kind == FilterKind::Kernel)
@@ -142,10 +209,20 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
         const int aw = area.GetWidth();
         const int ah = area.GetHeight();
         cv::Mat in = filterMat(window.get(), aw, ah);
-        cv::Mat out = filterMat(result.get(), aw, ah);
         const TmplRect<int> inside = area.Intersect(sImage);
-        if (inside != area)
+        if (inside.IsEmpty()) {
             in.setTo(cv::Scalar::all(0));
+        } else if (inside != area) {
+            // Zero only the rim outside the image; the copy fills the rest.
+            const int ix = inside.x0 - area.x0;
+            const int iy = inside.y0 - area.y0;
+            const int iw = inside.GetWidth();
+            const int ih = inside.GetHeight();
+            in(cv::Rect(0, 0, aw, iy)).setTo(cv::Scalar::all(0));
+            in(cv::Rect(0, iy + ih, aw, ah - iy - ih)).setTo(cv::Scalar::all(0));
+            in(cv::Rect(0, iy, ix, ih)).setTo(cv::Scalar::all(0));
+            in(cv::Rect(ix + iw, iy, aw - ix - iw, ih)).setTo(cv::Scalar::all(0));
+        }
         if (!inside.IsEmpty()) {
             const TmplPoint<long> at(inside.x0 - area.x0, inside.y0 - area.y0);
             const pxs::EPxsError error =
@@ -153,6 +230,13 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
             if (error != pxs::ePxsOk)
                 return error;
         }
+        if (fixed) {
+            const pxs::EPxsError error = gaussianIntoTiles(*fixed, in, dst, block, rowSums);
+            if (error != pxs::ePxsOk)
+                return error;
+            continue;
+        }
+        cv::Mat out = filterMat(result.get(), aw, ah);
         float same = 0;
         if (floatImage && kind != FilterKind::Kernel && filterUniform(in, same)) {
             out.setTo(cv::Scalar::all(same));

@@ -8,6 +8,7 @@
 #include <ImagePrims/Geometry.h>
 #include <ImagePrims/Pixels.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -154,6 +155,43 @@ pxs::EPxsError resizeThroughInterval(const CPixImage* src, const ResizePiece& pi
     return resizeFailed(copied) ? pxs::ePxsPrimitiveFailed : pxs::ePxsOk;
 }
 
+// Positions are exact when every term of their sums is a multiple of 2^-16
+// below 2^33 (at most 49 bits) and the divisions are by powers of two:
+// scales 2^-8 to 2^8, offsets on the 2^-16 grid, coordinates below 2^24.
+constexpr double kResizeExactCoordinate = 16777216.0;
+
+bool resizePowerOfTwo(double v)
+{
+    int e = 0;
+    return v > 0 && std::frexp(v, &e) == 0.5 && e >= -7 && e <= 9;
+}
+
+bool resizeOnGrid(double v)
+{
+    const double t = v * 65536.0;
+    return std::fabs(v) < kResizeExactCoordinate && t == std::floor(t);
+}
+
+bool resizeSmallRect(const TmplRect<int>& r)
+{
+    return std::abs(static_cast<double>(r.x0)) < kResizeExactCoordinate &&
+           std::abs(static_cast<double>(r.x1)) < kResizeExactCoordinate &&
+           std::abs(static_cast<double>(r.y0)) < kResizeExactCoordinate &&
+           std::abs(static_cast<double>(r.y1)) < kResizeExactCoordinate;
+}
+
+// The source pixels [lo, hi] the linear taps of destination pixels [x0, x1)
+// read with a nonzero weight, in image coordinates: each position rounded
+// to 1/32 pixel as the kernel rounds it (exact here, see below).
+// Kept in doubles: far positions need not fit an int.
+void resizeLinearTaps(int x0, int x1, double scale, double off, double& lo, double& hi)
+{
+    const double first = std::floor(((x0 + 0.5 - off) / scale - 0.5) * 32 + 0.5);
+    const double last = std::floor(((x1 - 1 + 0.5 - off) / scale - 0.5) * 32 + 0.5);
+    lo = std::floor(first / 32);
+    hi = std::floor(last / 32) + (last != std::floor(last / 32) * 32 ? 1 : 0);
+}
+
 }  // namespace
 
 pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRect<double>* srcRect, CPixImage* dst,
@@ -197,6 +235,13 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
     ResizeScratchSet scratch;
     if (!resizeMakeScratch(src, dst, border, interval, scratch))
         return pxs::ePxsNoMemory;
+    // With a power-of-two scale and an offset on a fine binary grid every
+    // position is exact whatever the buffer's origin, so a piece whose
+    // linear taps stay in its own tile (or repeat the image's edge as the
+    // border copy would) reads the tile itself, with the same bytes.
+    const bool exactPositions = interpolation == pxs::eInterLinear && !interval && resizePowerOfTwo(sx) &&
+                                resizePowerOfTwo(sy) && resizeOnGrid(offX) && resizeOnGrid(offY) &&
+                                resizeSmallRect(sImage) && resizeSmallRect(d) && resizeSmallRect(dst->GetImageRect());
 
     return toolkit::ForEachPiece(src, dst, d, mapping, [&](toolkit::TileHold& out, TmplPoint<long> srcTile,
                                                            const TmplRect<int>& piece, const ImagePrims::Rect& place) {
@@ -205,7 +250,29 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
         toolkit::TileHold in;
         int ex = 0;
         int ey = 0;
-        if (border > 0) {
+        bool direct = border == 0;
+        if (border > 0 && exactPositions) {
+            TmplRect<int> grown(piece.x0 - border, piece.y0 - border, piece.x1 + border, piece.y1 + border);
+            grown = grown.Intersect(sImage);
+            const int tw = src->GetTileWidth();
+            const int th = src->GetTileHeight();
+            const TmplRect<int> tile = TmplRect<int>(static_cast<int>(srcTile.x) * tw, static_cast<int>(srcTile.y) * th,
+                                                     static_cast<int>(srcTile.x + 1) * tw,
+                                                     static_cast<int>(srcTile.y + 1) * th)
+                                           .Intersect(sImage);
+            double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            resizeLinearTaps(out.OriginX() + place.x, out.OriginX() + place.x + place.width, sx, offX, x0, x1);
+            resizeLinearTaps(out.OriginY() + place.y, out.OriginY() + place.y + place.height, sy, offY, y0, y1);
+            auto inside = [](double lo, double hi, int grownBegin, int grownEnd, int tileBegin, int tileEnd,
+                             int imageBegin, int imageEnd) {
+                const bool low = lo >= std::max(grownBegin, tileBegin) || (grownBegin == imageBegin && tileBegin == imageBegin);
+                const bool high = hi < std::min(grownEnd, tileEnd) || (grownEnd == imageEnd && tileEnd == imageEnd);
+                return low && high;
+            };
+            direct = inside(x0, x1, grown.x0, grown.x1, tile.x0, tile.x1, sImage.x0, sImage.x1) &&
+                     inside(y0, y1, grown.y0, grown.y1, tile.y0, tile.y1, sImage.y0, sImage.y1);
+        }
+        if (!direct) {
             TmplRect<int> grown(piece.x0 - border, piece.y0 - border, piece.x1 + border, piece.y1 + border);
             grown = grown.Intersect(sImage);
             const TmplPoint<long> origin(0, 0);

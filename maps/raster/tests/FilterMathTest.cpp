@@ -466,4 +466,62 @@ TEST(BlockFilter, GaussianGivesTheBytesOfTheWholeWindowBlur)
     expectBlockGaussianAsBefore<float>(pxs::ePixelDepth32F, 1, CV_32FC1);
 }
 
+// The 8-bit Gaussian over any kernel OpenCV builds (its own sigma for 0 or
+// less, tiny and wide sigmas, wide radii), one and three channels, a source
+// rectangle placed at an offset in a destination of other tiles: the bytes
+// of cv::GaussianBlur over the whole image with zeros outside, cut out.
+TEST(BlockFilter, EightBitGaussianGivesOpenCvBytesForEveryKernel)
+{
+    struct Case {
+        int radius;
+        double sigma;
+    };
+    const Case cases[] = {{0, 1.0}, {1, 0.0}, {2, -1.0}, {3, 0.0}, {2, 0.1},  {4, 1.7},
+                          {6, 20.0}, {9, 3.3}, {16, 5.0}, {17, 6.0}, {3, 1e-9}};
+    const int w = 83;
+    const int h = 57;
+    for (const int cn : {1, 3}) {
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * cn);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i % 11 == 0 ? 255 : (i * 89 + (i / 13) * 7) % 256);
+        const CPixImage model(TmplRect<int>(0, 0, 1, 1), pxs::ePixelDepth8, cn,
+                              cn == 3 ? pxs::eColorRGB : pxs::eColorGrey);
+        CPixImage src(TmplRect<int>(0, 0, w, h), &model, 16, 16);
+        writePixels(src, pixels);
+        const cv::Mat in(h, w, CV_MAKETYPE(CV_8U, cn), pixels.data());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " sigma " << c.sigma << " channels " << cn);
+            cv::Mat blurred;
+            cv::GaussianBlur(in, blurred, cv::Size(2 * c.radius + 1, 2 * c.radius + 1), c.sigma, 0,
+                             cv::BORDER_CONSTANT);
+            // The whole image, then a part of it moved to (9, 4) of a 32-pixel-tiled image.
+            CPixImage whole(TmplRect<int>(0, 0, w, h), &model, 16, 16);
+            ASSERT_EQ(SImageSupport::ImageGaussianFilter(&src, &whole, c.radius, c.sigma, nullptr, nullptr, nullptr),
+                      pxs::ePxsOk);
+            EXPECT_EQ(readPixels<std::uint8_t>(whole), std::vector<std::uint8_t>(blurred.datastart, blurred.dataend));
+
+            const int dw = 70;
+            const int dh = 50;
+            std::vector<std::uint8_t> before(static_cast<size_t>(dw) * dh * cn, 77);
+            CPixImage part(TmplRect<int>(0, 0, dw, dh), &model, 32, 32);
+            writePixels(part, before);
+            const TmplRect<int> from(5, 7, 66, 50);
+            const TmplPoint<long> to(9, 4);
+            ASSERT_EQ(SImageSupport::ImageGaussianFilter(&src, &part, c.radius, c.sigma, &from, &to, nullptr),
+                      pxs::ePxsOk);
+            std::vector<std::uint8_t> want = before;
+            for (int y = from.y0; y < from.y1; ++y)
+                for (int x = from.x0; x < from.x1; ++x) {
+                    const int tx = x - from.x0 + 9;
+                    const int ty = y - from.y0 + 4;
+                    if (tx >= dw || ty >= dh)
+                        continue;
+                    for (int k = 0; k < cn; ++k)
+                        want[(static_cast<size_t>(ty) * dw + tx) * cn + k] = blurred.ptr<std::uint8_t>(y)[x * cn + k];
+                }
+            EXPECT_EQ(readPixels<std::uint8_t>(part), want);
+        }
+    }
+}
+
 }  // namespace

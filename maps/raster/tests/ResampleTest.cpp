@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,6 +139,61 @@ TEST(ImageCopyResize, TilesEqualOneTileAndOpenCv)
                 worst = std::max(worst, std::abs(int(a[i]) - int(cvPixels[i])));
             EXPECT_LE(worst, 255 / 32);
             EXPECT_LT(countDifferences(a, cvPixels, 1), a.size() / 20);
+        }
+    }
+}
+
+// Linear resizes by powers of two, whose pieces may read a source tile in
+// place: small tiles of both images, source rectangles off the pixel grid,
+// destination rectangles inside the image, against the same copy from the
+// source held in one buffer (the whole image, read as it always was).
+TEST(ImageCopyResize, PowerOfTwoPiecesEqualOneBuffer)
+{
+    struct Case {
+        double factor;
+        TmplRect<double> from;
+        TmplRect<int> to;  // inside a 90 x 70 destination, or empty for the whole of one scaled
+    };
+    const int w = 75;
+    const int h = 53;
+    const Case cases[] = {
+        {0.5, {0, 0, 75, 53}, {}},
+        {0.25, {0, 0, 75, 53}, {}},
+        {0.5, {3.5, 2, 67.5, 50}, {5, 7, 37, 31}},   // offset on the half-pixel grid
+        {2, {8, 8, 40, 40}, {0, 0, 64, 64}},
+        {4, {1.25, 3, 21.25, 18}, {2, 1, 82, 61}},
+        {1, {4, 4, 70, 50}, {10, 9, 76, 55}},
+        {0.5, {0.3, 0, 74.3, 52}, {0, 0, 37, 26}},  // offset off the grid: the border copy
+        {0.125, {0, 0, 75, 53}, {}},
+    };
+    for (const pxs::EPixelType type : {pxs::ePixelGrey8, pxs::ePixelRGB8, pxs::ePixelGrey32F}) {
+        const Support model = singleImage(1, 1, type, nullptr);
+        const int bytes = model->GetPixelByteSize();
+        std::vector<std::uint8_t> pixels = patternPixels(w * bytes, h, 1);
+        if (type == pxs::ePixelGrey32F)
+            for (size_t i = 0; i < pixels.size() / 4; ++i) {
+                const float v = static_cast<float>(resamplePattern(static_cast<int>(i % w), static_cast<int>(i / w), 0)) * 0.7f;
+                std::memcpy(&pixels[i * 4], &v, 4);
+            }
+        auto tiled = tiledImage(w, h, model.get(), 16, &pixels);
+        const Support single = singleImage(w, h, type, &pixels);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " factor " << c.factor << " from " << c.from.x0
+                                            << "," << c.from.y0);
+            const bool whole = c.to.IsEmpty();
+            const int dw = whole ? static_cast<int>(std::lround(w * c.factor)) : 90;
+            const int dh = whole ? static_cast<int>(std::lround(h * c.factor)) : 70;
+            const TmplRect<int> to = whole ? TmplRect<int>(0, 0, dw, dh) : c.to;
+            std::vector<std::uint8_t> before(static_cast<size_t>(dw) * dh * bytes, 0x5A);
+            auto tiledOut = tiledImage(dw, dh, model.get(), 24, &before);
+            const Support singleOut = singleImage(dw, dh, type, &before);
+            ASSERT_EQ(SImageSupport::ImageCopyResize(tiled.get(), &c.from, tiledOut.get(), &to, pxs::eInterLinear,
+                                                     nullptr, nullptr, nullptr),
+                      pxs::ePxsOk);
+            ASSERT_EQ(SImageSupport::ImageCopyResize(single.get(), &c.from, singleOut.get(), &to, pxs::eInterLinear,
+                                                     nullptr, nullptr, nullptr),
+                      pxs::ePxsOk);
+            EXPECT_EQ(readAll(*tiledOut), readAll(*singleOut));
         }
     }
 }

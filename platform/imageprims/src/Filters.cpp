@@ -4,10 +4,17 @@
 
 #include <opencv2/imgproc.hpp>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 namespace ImagePrims {
 namespace {
@@ -58,6 +65,112 @@ Status filterSums(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, Size kerne
     return StsOk;
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define GPR_FILTER_AVX2 1
+// 8-bit rows, eight outputs at a time, for a power-of-two divisor: the sum
+// times the divisor's sign, clamped at zero (saturation takes the rest
+// below zero), rounded half up by a shift. Answers the outputs done.
+__attribute__((target("avx2"))) int filterRowAvx2(const std::uint8_t* const* rows, const int* rotated, Size kernelSize,
+                                                  int cn, int n, bool negativeDivisor, int divisorShift,
+                                                  std::uint8_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(1 << divisorShift);
+    const __m128i shift = _mm_cvtsi32_si128(divisorShift + 1);
+    int b = 0;
+    for (; b + 8 <= n; b += 8) {
+        __m256i sum = zero;
+        for (int j = 0; j < kernelSize.height; ++j)
+            for (int i = 0; i < kernelSize.width; ++i) {
+                const int k = rotated[j * kernelSize.width + i];
+                if (k == 0)
+                    continue;
+                const __m256i v = _mm256_cvtepu8_epi32(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[j] + b + i * cn)));
+                sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(v, _mm256_set1_epi32(k)));
+            }
+        if (negativeDivisor)
+            sum = _mm256_sub_epi32(zero, sum);
+        sum = _mm256_max_epi32(sum, zero);
+        const __m256i q = _mm256_srl_epi32(_mm256_add_epi32(_mm256_slli_epi32(sum, 1), half), shift);
+        const __m256i words = _mm256_packus_epi32(q, q);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const std::uint32_t lo = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
+        const std::uint32_t hi = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
+        std::memcpy(out + b, &lo, 4);
+        std::memcpy(out + b + 4, &hi, 4);
+    }
+    return b;
+}
+
+bool filterHaveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+// The same sums and rounding in 32-bit integers, exact whenever no sum can
+// leave the int32 range (bound checked by the caller): no conversion of the
+// window to doubles and, for a power-of-two divisor, no division.
+template <class T>
+void filterIntegerDirect(const cv::Mat& window, cv::Mat& out, const std::vector<int>& rotated, Size kernelSize,
+                         int divisor)
+{
+    const int cn = out.channels();
+    const int n = out.cols * cn;
+    std::vector<int> acc(static_cast<size_t>(n));
+    const unsigned long long ad = static_cast<unsigned long long>(divisor < 0 ? -static_cast<long long>(divisor) : divisor);
+    int shift = -1;
+    if ((ad & (ad - 1)) == 0)
+        for (shift = 0; (1ull << shift) != ad; ++shift) {
+        }
+#ifdef GPR_FILTER_AVX2
+    // The vector rows double the sum in 32 bits: room for that and the half.
+    long long weight = 0;
+    for (const int k : rotated)
+        weight += k < 0 ? -static_cast<long long>(k) : k;
+    const bool vector = std::is_same_v<T, std::uint8_t> && shift >= 0 && shift < 30 && filterHaveAvx2() &&
+                        2 * (weight * 255) + static_cast<long long>(ad) < std::numeric_limits<int>::max();
+    std::vector<const std::uint8_t*> rows(static_cast<size_t>(kernelSize.height));
+#endif
+    for (int y = 0; y < out.rows; ++y) {
+        int first = 0;
+#ifdef GPR_FILTER_AVX2
+        if constexpr (std::is_same_v<T, std::uint8_t>) {
+            if (vector) {
+                for (int j = 0; j < kernelSize.height; ++j)
+                    rows[static_cast<size_t>(j)] = window.ptr<std::uint8_t>(y + j);
+                first = filterRowAvx2(rows.data(), rotated.data(), kernelSize, cn, n, divisor < 0, shift,
+                                      out.ptr<std::uint8_t>(y));
+            }
+        }
+#endif
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int j = 0; j < kernelSize.height; ++j) {
+            const T* row = window.ptr<T>(y + j);
+            for (int i = 0; i < kernelSize.width; ++i) {
+                const int k = rotated[static_cast<size_t>(j) * kernelSize.width + i];
+                if (k == 0)
+                    continue;
+                const T* p = row + static_cast<size_t>(i) * cn;
+                int* a = acc.data();
+                for (int b = first; b < n; ++b)
+                    a[b] += k * p[b];
+            }
+        }
+        T* o = out.ptr<T>(y);
+        for (int b = first; b < n; ++b) {
+            const int v = acc[static_cast<size_t>(b)];
+            const bool negative = (v < 0) != (divisor < 0);
+            const unsigned long long an = static_cast<unsigned long long>(v < 0 ? -static_cast<long long>(v) : v);
+            const unsigned long long num = 2 * an + ad;
+            const long long q = static_cast<long long>(shift >= 0 ? num >> (shift + 1) : num / (2 * ad));
+            o[b] = cv::saturate_cast<T>(static_cast<std::int64_t>(negative ? -q : q));
+        }
+    }
+}
+
 template <class K>
 cv::Mat filterRotatedKernel(const K* kernel, Size size)
 {
@@ -90,6 +203,37 @@ Status filter(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, const std::int
         return StsUnsupported;
     if (!filterKernelValid(kernelSize, anchor) || divisor == 0)
         return StsBadArg;
+    // Largest sum magnitude: the widest pixel value times the kernel's absolute sum.
+    long long weight = 0;
+    for (long long i = 0; i < static_cast<long long>(kernelSize.width) * kernelSize.height; ++i)
+        weight += kernel[i] < 0 ? -static_cast<long long>(kernel[i]) : kernel[i];
+    const long long widest = layout.depth == Depth::U8 ? 255 : 32768;
+    if (weight <= std::numeric_limits<int>::max() / widest) {
+        const Rect window{srcRoi.x - anchor.x, srcRoi.y - anchor.y, srcRoi.width + kernelSize.width - 1,
+                          srcRoi.height + kernelSize.height - 1};
+        if (!validSize(src.size) || !validSize(dst.size) || !rectInside(window, src.size) ||
+            !rectInside(dstRoi, dst.size) || srcRoi.width != dstRoi.width || srcRoi.height != dstRoi.height ||
+            !validStep(src.step, src.size, layout.pixelBytes()) || !validStep(dst.step, dst.size, layout.pixelBytes()))
+            return StsBadArg;
+        return guarded([&] {
+            const int type = cvType(layout);
+            cv::Mat out = mat(dst.data, dst.step, dst.size, type)(cvRect(dstRoi));
+            if (out.empty())
+                return StsOk;
+            const cv::Mat win = constMat(src.data, src.step, src.size, type)(cvRect(window));
+            std::vector<int> rotated(static_cast<size_t>(kernelSize.width) * kernelSize.height);
+            for (int j = 0; j < kernelSize.height; ++j)
+                for (int i = 0; i < kernelSize.width; ++i)
+                    rotated[static_cast<size_t>(j) * kernelSize.width + i] =
+                        kernel[static_cast<size_t>(kernelSize.height - 1 - j) * kernelSize.width +
+                               (kernelSize.width - 1 - i)];
+            if (layout.depth == Depth::U8)
+                filterIntegerDirect<std::uint8_t>(win, out, rotated, kernelSize, divisor);
+            else
+                filterIntegerDirect<std::int16_t>(win, out, rotated, kernelSize, divisor);
+            return StsOk;
+        });
+    }
     return guarded([&] {
         cv::Mat sums, out;
         const Status s = filterSums(src, srcRoi, dst, dstRoi, kernelSize, anchor, layout,

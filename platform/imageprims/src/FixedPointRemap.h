@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ImagePrims {
@@ -213,6 +214,28 @@ inline void remapFixedPointSeparable(const cv::Mat& in, cv::Mat& out, int cvInte
         xs[i] = nearest ? remapNearest(us[i]) : remapFixed(us[i]);
     for (size_t j = 0; j < vs.size(); ++j)
         ys[j] = nearest ? remapNearest(vs[j]) : remapFixed(vs[j]);
+    if (nearest && border == cv::BORDER_TRANSPARENT) {
+        // What the remap does with these maps: a pixel whose position lies in
+        // the source is copied, any other is left as it is.
+        const size_t bytes = in.elemSize();
+        for (int j = 0; j < out.rows; ++j) {
+            const int y = ys[static_cast<size_t>(j)];
+            if (y < 0 || y >= in.rows)
+                continue;
+            const std::uint8_t* from = in.ptr<std::uint8_t>(y);
+            std::uint8_t* to = out.ptr<std::uint8_t>(j);
+            for (int i = 0; i < out.cols; ++i) {
+                const int x = xs[static_cast<size_t>(i)];
+                if (x < 0 || x >= in.cols)
+                    continue;
+                if (bytes == 1)
+                    to[i] = from[x];
+                else
+                    std::memcpy(to + i * bytes, from + x * bytes, bytes);
+            }
+        }
+        return;
+    }
     RemapBandMaps maps(std::min(kRemapBand, out.rows), out.cols, nearest);
     cv::Mat& xy = maps.xy;
     cv::Mat& fractions = maps.fractions;

@@ -26,18 +26,27 @@ struct ResizeSpan {
 ResizeSpan resizeWrittenSpan(int dstBegin, int dstCount, double factor, double shift, int roiBegin,
                              int roiEnd)
 {
-    ResizeSpan span{dstBegin, dstBegin};
-    bool found = false;
-    for (int i = dstBegin; i < dstBegin + dstCount; ++i) {
-        const double u = (i + 0.5 - shift) / factor + detail::kRemapEdge;
-        if (u >= roiBegin && u < roiEnd) {
-            if (!found)
-                span.first = i;
-            found = true;
-            span.last = i + 1;
+    // The position grows with i (each step of the arithmetic is monotonic
+    // for a positive factor), so the pixels inside are one run: its ends are
+    // found by halving, with the same test at each pixel as a scan.
+    auto position = [&](int i) { return (i + 0.5 - shift) / factor + detail::kRemapEdge; };
+    auto firstFrom = [&](double limit) {
+        int lo = dstBegin;
+        int hi = dstBegin + dstCount;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (position(mid) >= limit)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-    }
-    return span;
+        return lo;
+    };
+    const int first = firstFrom(roiBegin);
+    const int last = firstFrom(roiEnd);
+    if (first >= last)
+        return ResizeSpan{dstBegin, dstBegin};
+    return ResizeSpan{first, last};
 }
 
 struct ResizeTap {

@@ -215,6 +215,21 @@ Status warpAffineBack(SrcView src, Rect srcRoi, DstView dst, Rect dstRoi, const 
         // still adds them in the order c00 x + c01 y + c02 - origin, so every
         // position rounds as before.
         const double dx = dstRoi.x, dy = dstRoi.y;
+        if (coeffs[0][1] == 0 && coeffs[1][0] == 0) {
+            // No cross terms: each column's u and each row's v are the same
+            // sums as the per-pixel ones (the zero products add nothing), so
+            // they are worked out once per column and once per row.
+            std::vector<double> us(static_cast<size_t>(out.cols));
+            std::vector<double> vs(static_cast<size_t>(out.rows));
+            const double uCross = coeffs[0][1] * dy;
+            const double vCross = coeffs[1][0] * dx;
+            for (int i = 0; i < out.cols; ++i)
+                us[static_cast<size_t>(i)] = coeffs[0][0] * (dx + i) + uCross + coeffs[0][2] - srcRoi.x;
+            for (int j = 0; j < out.rows; ++j)
+                vs[static_cast<size_t>(j)] = vCross + coeffs[1][1] * (dy + j) + coeffs[1][2] - srcRoi.y;
+            remapFixedPointSeparable(in, out, flag, cv::BORDER_TRANSPARENT, us, vs);
+            return StsOk;
+        }
         std::vector<double> ux(static_cast<size_t>(out.cols));
         std::vector<double> vx(static_cast<size_t>(out.cols));
         std::vector<double> uy(static_cast<size_t>(out.rows));

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,12 +43,14 @@ int referenceNearest(double u)
     return referenceFloor(t);
 }
 
-void referenceWarp(const std::vector<std::uint8_t>& src, int w, int h, int cn, Rect roi, std::vector<std::uint8_t>& dst,
+template <class T>
+void referenceWarp(const std::vector<T>& src, int w, int h, int cn, Rect roi, std::vector<T>& dst,
                    int dw, int dh, Rect dstRoi, const double c[2][3], int interpolation)
 {
-    const cv::Mat whole(h, w, CV_8UC(cn), const_cast<std::uint8_t*>(src.data()));
+    const int type = CV_MAKETYPE(cv::DataType<T>::depth, cn);
+    const cv::Mat whole(h, w, type, const_cast<T*>(src.data()));
     const cv::Mat in = whole(cv::Rect(roi.x, roi.y, roi.width, roi.height));
-    cv::Mat out = cv::Mat(dh, dw, CV_8UC(cn), dst.data())(cv::Rect(dstRoi.x, dstRoi.y, dstRoi.width, dstRoi.height));
+    cv::Mat out = cv::Mat(dh, dw, type, dst.data())(cv::Rect(dstRoi.x, dstRoi.y, dstRoi.width, dstRoi.height));
     const bool nearest = interpolation == InterNearest;
     cv::Mat xy(out.rows, out.cols, CV_16SC2);
     cv::Mat fractions(out.rows, out.cols, CV_16UC1);
@@ -94,6 +97,12 @@ TEST(AffineWarp, MatchesThePerPixelPositionsItReplaced)
         // A tile of a larger destination, from a piece of the source.
         {"tile edge piece", 40, 40, {8, 8, 16, 16}, 32, 32, {5, 3, 20, 27}, {{0.5, 0.01, 7.3}, {0.02, 0.5, 6.1}}},
         {"far outside", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e6, 0, 0}, {0, -1e7, 0}}},
+        // Axis-aligned maps (no cross terms, the positions split by axis):
+        // mirrored, negative zero products, a piece at a tile edge, overflow.
+        {"mirrored", 19, 13, {0, 0, 19, 13}, 23, 15, {0, 0, 23, 15}, {{-0.75, -0.0, 17.2}, {-0.0, -0.8, 12.9}}},
+        {"axis-aligned piece", 40, 40, {8, 8, 16, 16}, 32, 32, {5, 3, 20, 27}, {{0.5, 0, 7.3}, {0, 1.5, -2.1}}},
+        {"shear, one cross term", 21, 19, {0, 0, 21, 19}, 24, 20, {0, 0, 24, 20}, {{0.9, 0.2, 1.0}, {0, 0.8, -0.5}}},
+        {"axis-aligned overflow", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e308, 0, 1e308}, {0, -1e308, -1e308}}},
         // Infinite and not-a-number positions are held at the limits.
         {"overflowing", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e308, -1e308, 0}, {0, 1e308, 0}}},
     };
@@ -113,6 +122,21 @@ TEST(AffineWarp, MatchesThePerPixelPositionsItReplaced)
                                                 {Depth::U8, cn}));
                 ASSERT_EQ(want, got);
             }
+    // Float images, one channel.
+    for (const Case& c : cases)
+        for (int interpolation : {InterNearest, InterLinear, InterCubic}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " float, interpolation " << interpolation);
+            std::vector<float> src(static_cast<size_t>(c.w) * c.h);
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = static_cast<float>((i * 37 + (i / 5) * 101) % 256) * 0.37f - 20.0f;
+            const size_t dstSize = static_cast<size_t>(c.dw) * c.dh;
+            std::vector<float> want(dstSize, -1234.5f);
+            std::vector<float> got(dstSize, -1234.5f);
+            referenceWarp(src, c.w, c.h, 1, c.roi, want, c.dw, c.dh, c.dstRoi, c.c, interpolation);
+            ASSERT_EQ(StsOk, warpAffineBack({src.data(), c.w * 4, {c.w, c.h}}, c.roi, {got.data(), c.dw * 4, {c.dw, c.dh}},
+                                            c.dstRoi, c.c, interpolation, {Depth::F32, 1}));
+            ASSERT_EQ(0, std::memcmp(want.data(), got.data(), dstSize * sizeof(float)));
+        }
 }
 
 }  // namespace

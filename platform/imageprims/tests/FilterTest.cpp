@@ -3,10 +3,13 @@
 #include <ImagePrims/ImagePrims.h>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -145,6 +148,105 @@ TEST(DecimateColumn, OneFourOneOverSixOnOddSizes)
     EXPECT_EQ(StsNullPtr, decimateColumn3({src.data(), 7, {7, 7}}, {0, 0, 7, 7}, {dst.data(), 4, {4, 4}}, {0, 0},
                                           nullptr, 2, {Depth::U8, 1}));
     EXPECT_TRUE(std::all_of(dst.begin(), dst.end(), [](std::uint8_t v) { return v == 77; }));
+}
+
+// The integer filter as it was before it summed in integers, kept as the
+// reference: the window converted to doubles, OpenCV's correlation with the
+// rotated kernel, each sum rounded and divided half away from zero.
+template <class T>
+std::vector<T> previousIntegerFilter(const std::vector<T>& src, int bw, int bh, int cn, Rect roi,
+                                     const std::vector<std::int32_t>& kernel, Size ks, Point anchor, int divisor)
+{
+    const int type = CV_MAKETYPE(cv::DataType<T>::depth, cn);
+    const cv::Mat in(bh, bw, type, const_cast<T*>(src.data()));
+    cv::Mat win;
+    in(cv::Rect(roi.x - anchor.x, roi.y - anchor.y, roi.width + ks.width - 1, roi.height + ks.height - 1))
+        .convertTo(win, CV_64F);
+    cv::Mat rotated(ks.height, ks.width, CV_64F);
+    for (int j = 0; j < ks.height; ++j)
+        for (int i = 0; i < ks.width; ++i)
+            rotated.at<double>(j, i) = kernel[static_cast<size_t>(ks.height - 1 - j) * ks.width + (ks.width - 1 - i)];
+    cv::Mat all;
+    cv::filter2D(win, all, CV_64F, rotated, cv::Point(anchor.x, anchor.y), 0, cv::BORDER_CONSTANT);
+    const cv::Mat sums = all(cv::Rect(anchor.x, anchor.y, roi.width, roi.height));
+    std::vector<T> out(static_cast<size_t>(roi.width) * roi.height * cn);
+    for (int y = 0; y < roi.height; ++y)
+        for (int x = 0; x < roi.width * cn; ++x) {
+            const long long n = std::llround(sums.ptr<double>(y)[x]);
+            const bool negative = (n < 0) != (divisor < 0);
+            const unsigned long long an = static_cast<unsigned long long>(n < 0 ? -n : n);
+            const unsigned long long ad = static_cast<unsigned long long>(divisor < 0 ? -(long long)divisor : divisor);
+            const long long q = static_cast<long long>((2 * an + ad) / (2 * ad));
+            out[static_cast<size_t>(y) * roi.width * cn + x] = cv::saturate_cast<T>(static_cast<std::int64_t>(negative ? -q : q));
+        }
+    return out;
+}
+
+template <class T>
+void expectIntegerFilterAsBefore(Depth depth, int cn)
+{
+    struct Kernel {
+        std::vector<std::int32_t> k;
+        Size size;
+        Point anchor;
+        int divisor;
+    };
+    const int big = std::numeric_limits<int>::max() / 4;
+    const Kernel kernels[] = {
+        {{1, 1, 1, 5}, {2, 2}, {1, 1}, 8},                         // the pyramid's weighted 2 x 2
+        {{1, 2, 1, 2, 4, 2, 1, 2, 1}, {3, 3}, {1, 1}, 16},         // power-of-two divisor
+        {{-1, 0, 1, -2, 0, 2, -1, 0, 1}, {3, 3}, {0, 2}, 1},       // negative taps, corner anchor
+        {{3, -7, 11, 5, 2, -1}, {3, 2}, {2, 0}, -4},               // negative divisor
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1}, {3, 3}, {1, 1}, 9},          // other divisors divide
+        {{7}, {1, 1}, {0, 0}, 3},
+        {{big, -big, 1, 2}, {2, 2}, {0, 0}, 1024},                 // sums beyond 32 bits
+        {{1000000, 3, -1000000, 5}, {2, 2}, {1, 0}, 65536},        // beyond the vector rows' room
+    };
+    struct Region {
+        int bw, bh;
+        Rect roi;
+    };
+    const Region regions[] = {{1, 1, {0, 0, 1, 1}}, {3, 3, {1, 1, 1, 1}}, {41, 23, {2, 2, 37, 19}},
+                              {70, 9, {2, 3, 65, 4}}, {20, 20, {3, 3, 16, 14}}};
+    std::mt19937 random(7);
+    for (const Kernel& k : kernels)
+        for (const Region& r : regions) {
+            if (r.roi.x < k.anchor.x || r.roi.y < k.anchor.y ||
+                r.roi.x + r.roi.width + k.size.width - 1 - k.anchor.x > r.bw ||
+                r.roi.y + r.roi.height + k.size.height - 1 - k.anchor.y > r.bh)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "kernel " << k.size.width << "x" << k.size.height << " divisor "
+                                              << k.divisor << " buffer " << r.bw << "x" << r.bh << " channels " << cn);
+            std::vector<T> src(static_cast<size_t>(r.bw) * r.bh * cn);
+            for (T& v : src)
+                v = static_cast<T>(depth == Depth::U8 ? random() % 256 : static_cast<int>(random() % 65536) - 32768);
+            // Extremes too: saturation both ways.
+            src[0] = std::numeric_limits<T>::max();
+            src[src.size() - 1] = std::numeric_limits<T>::min();
+            const int step = r.roi.width * cn * static_cast<int>(sizeof(T)) + 6;
+            std::vector<std::uint8_t> dst(static_cast<size_t>(step) * r.roi.height, 0xA5);
+            ASSERT_EQ(StsOk, filter({src.data(), r.bw * cn * static_cast<int>(sizeof(T)), {r.bw, r.bh}}, r.roi,
+                                    {dst.data(), step, {r.roi.width, r.roi.height}},
+                                    {0, 0, r.roi.width, r.roi.height}, k.k.data(), k.size, k.anchor, k.divisor,
+                                    {depth, cn}));
+            const std::vector<T> want = previousIntegerFilter(src, r.bw, r.bh, cn, r.roi, k.k, k.size, k.anchor,
+                                                              k.divisor);
+            for (int y = 0; y < r.roi.height; ++y) {
+                const T* row = reinterpret_cast<const T*>(dst.data() + static_cast<size_t>(y) * step);
+                for (int x = 0; x < r.roi.width * cn; ++x)
+                    ASSERT_EQ(row[x], want[static_cast<size_t>(y) * r.roi.width * cn + x]) << "at " << x << ", " << y;
+                // The row's padding is not written.
+                for (int pad = r.roi.width * cn * static_cast<int>(sizeof(T)); pad < step; ++pad)
+                    ASSERT_EQ(dst[static_cast<size_t>(y) * step + pad], 0xA5);
+            }
+        }
+}
+
+TEST(Filter, IntegerSumsGiveThePreviousBytes)
+{
+    for (const int cn : {1, 3, 4})
+        expectIntegerFilterAsBefore<std::uint8_t>(Depth::U8, cn);
+    expectIntegerFilterAsBefore<std::int16_t>(Depth::S16, 1);
 }
 
 }  // namespace

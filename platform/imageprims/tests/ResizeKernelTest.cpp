@@ -118,6 +118,10 @@ TEST(ResizeKernel, EightBitMatchesTheRemapItReplaced)
         {"tile edge piece", 20, 20, {2, 2, 16, 16}, 40, 40, {3, 5, 30, 29}, 2, 2, -3.5, -4},
         {"piece past the right edge", 18, 18, {2, 2, 16, 16}, 12, 12, {0, 0, 12, 12}, 0.5, 0.5, -1, -1},
         {"shift far outside", 8, 8, {0, 0, 8, 8}, 10, 10, {0, 0, 10, 10}, 1, 1, 5.5, -4.25},
+        // Long rows: the per-call tap plans, their edges and tails.
+        {"long rows down", 301, 7, {0, 0, 301, 7}, 151, 4, {0, 0, 151, 4}, 0.5, 0.5, 0.25, 0},
+        {"long rows up", 133, 5, {0, 0, 133, 5}, 301, 12, {0, 0, 301, 12}, 2.26, 2.3, -0.7, 0.2},
+        {"long rows, slight reduction", 211, 9, {3, 1, 205, 7}, 190, 6, {1, 0, 185, 6}, 0.9, 0.8, 1.1, 0},
     };
     for (const Case& c : cases)
         for (int cn : {1, 3, 4})

@@ -1,0 +1,201 @@
+#include "FixedGaussian.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
+#include <opencv2/imgproc.hpp>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define GPR_GAUSSIAN_AVX2 1
+#endif
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+#ifdef GPR_GAUSSIAN_AVX2
+// The same exact sums sixteen values at a time, for processors with AVX2.
+__attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, const std::uint8_t* in, int count,
+                                            int channels, std::uint16_t* out)
+{
+    int b = 0;
+    for (; b + 32 <= count; b += 32) {
+        __m256i lo = _mm256_setzero_si256();
+        __m256i hi = _mm256_setzero_si256();
+        for (int i = 0; i < n; ++i) {
+            const __m256i w = _mm256_set1_epi16(static_cast<short>(taps[i]));
+            const std::uint8_t* p = in + b + i * channels;
+            const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+            lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(a, w));
+            hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(c, w));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b + 16), hi);
+    }
+    return b;
+}
+
+__attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n, const std::uint16_t* const* rows,
+                                               int count, std::uint8_t* out)
+{
+    // Row-pass values less 2^15 fit signed words, so two taps go through
+    // one multiply-add; the taps sum to 256, so 2^15 * 256 puts it back.
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+    const __m256i back = _mm256_set1_epi32((1 << 15) * 256 + (1 << 15));
+    const __m256i zero = _mm256_setzero_si256();
+    int b = 0;
+    for (; b + 16 <= count; b += 16) {
+        __m256i lo = back;
+        __m256i hi = back;
+        int i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const __m256i w = _mm256_set1_epi32(static_cast<int>(taps[i] | (static_cast<unsigned>(taps[i + 1]) << 16)));
+            const __m256i h0 =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i] + b)), bias);
+            const __m256i h1 =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i + 1] + b)), bias);
+            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), w));
+            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), w));
+        }
+        if (i < n) {
+            const __m256i w = _mm256_set1_epi32(static_cast<int>(taps[i]));
+            const __m256i h = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i] + b)), bias);
+            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h, zero), w));
+            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h, zero), w));
+        }
+        // The unpacks' order, per 128-bit lane, is undone by the packs.
+        lo = _mm256_srli_epi32(lo, 16);
+        hi = _mm256_srli_epi32(hi, 16);
+        const __m256i words = _mm256_packus_epi32(lo, hi);
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(bytes));
+    }
+    return b;
+}
+
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+}  // namespace
+
+CFixedGaussian8u::CFixedGaussian8u(int radius, double sigma)
+{
+    if (radius < 0 || radius > kMaxRadius)
+        return;
+    const int n = 2 * radius + 1;
+    const cv::Mat k = cv::getGaussianKernel(n, sigma > 0 ? sigma : 0, CV_64F);
+    m_taps.assign(static_cast<size_t>(n), 0);
+    double error = 0;
+    int sum = 0;
+    for (int i = 0; i < radius; ++i) {
+        const double adjusted = k.at<double>(i) * 256 + error;
+        const double rounded = std::nearbyint(adjusted);  // ties to even, as softfloat rounds
+        if (!(rounded >= 0 && rounded <= 256))
+            return;
+        error = adjusted - rounded;
+        m_taps[static_cast<size_t>(i)] = m_taps[static_cast<size_t>(n - 1 - i)] = static_cast<std::uint16_t>(rounded);
+        sum += static_cast<int>(rounded);
+    }
+    if (2 * sum > 256)
+        return;
+    m_taps[static_cast<size_t>(radius)] = static_cast<std::uint16_t>(256 - 2 * sum);
+    m_valid = MatchesOpenCv(sigma);
+}
+
+void CFixedGaussian8u::Row(const std::uint8_t* in, int count, int channels, std::uint16_t* out) const
+{
+    const int n = static_cast<int>(m_taps.size());
+    int b = 0;
+#ifdef GPR_GAUSSIAN_AVX2
+    if (haveAvx2())
+        b = rowAvx2(m_taps.data(), n, in, count, channels, out);
+#endif
+#if CV_SIMD128
+    for (; b + 16 <= count; b += 16) {
+        cv::v_uint16x8 lo = cv::v_setzero_u16();
+        cv::v_uint16x8 hi = cv::v_setzero_u16();
+        for (int i = 0; i < n; ++i) {
+            const cv::v_uint16x8 w = cv::v_setall_u16(m_taps[static_cast<size_t>(i)]);
+            const std::uint8_t* p = in + b + i * channels;
+            lo += cv::v_mul_wrap(cv::v_load_expand(p), w);
+            hi += cv::v_mul_wrap(cv::v_load_expand(p + 8), w);
+        }
+        cv::v_store(out + b, lo);
+        cv::v_store(out + b + 8, hi);
+    }
+#endif
+    for (; b < count; ++b) {
+        unsigned s = 0;
+        for (int i = 0; i < n; ++i)
+            s += m_taps[static_cast<size_t>(i)] * static_cast<unsigned>(in[b + i * channels]);
+        out[b] = static_cast<std::uint16_t>(s);
+    }
+}
+
+void CFixedGaussian8u::Column(const std::uint16_t* const* rows, int count, std::uint8_t* out) const
+{
+    const int n = static_cast<int>(m_taps.size());
+    int b = 0;
+#ifdef GPR_GAUSSIAN_AVX2
+    if (haveAvx2())
+        b = columnAvx2(m_taps.data(), n, rows, count, out);
+#endif
+#if CV_SIMD128
+    const cv::v_uint32x4 half = cv::v_setall_u32(1u << 15);
+    for (; b + 8 <= count; b += 8) {
+        cv::v_uint32x4 lo = cv::v_setzero_u32();
+        cv::v_uint32x4 hi = cv::v_setzero_u32();
+        for (int i = 0; i < n; ++i) {
+            cv::v_uint32x4 a;
+            cv::v_uint32x4 c;
+            cv::v_mul_expand(cv::v_load(rows[i] + b), cv::v_setall_u16(m_taps[static_cast<size_t>(i)]), a, c);
+            lo += a;
+            hi += c;
+        }
+        cv::v_pack_store(out + b, cv::v_pack((lo + half) >> 16, (hi + half) >> 16));
+    }
+#endif
+    for (; b < count; ++b) {
+        std::uint32_t s = 0;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<std::uint32_t>(m_taps[static_cast<size_t>(i)]) * rows[i][b];
+        const std::uint32_t v = (s + (1u << 15)) >> 16;
+        out[b] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
+}
+
+bool CFixedGaussian8u::MatchesOpenCv(double sigma) const
+{
+    // A probe with every byte value and sharp edges, zero outside.
+    const int r = Radius();
+    const int w = 2 * r + 37;
+    const int h = 2 * r + 29;
+    cv::Mat probe(h, w, CV_8U);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            probe.at<std::uint8_t>(y, x) =
+                static_cast<std::uint8_t>(((x * 73 + y * 151) ^ (x * y * 29)) % 7 == 0 ? 255 : (x * 97 + y * 61) % 256);
+    cv::Mat want;
+    cv::GaussianBlur(probe, want, cv::Size(2 * r + 1, 2 * r + 1), sigma, 0, cv::BORDER_CONSTANT);
+    cv::Mat padded;
+    cv::copyMakeBorder(probe, padded, r, r, r, r, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    std::vector<std::uint16_t> rows(static_cast<size_t>(padded.rows) * w);
+    for (int y = 0; y < padded.rows; ++y)
+        Row(padded.ptr<std::uint8_t>(y), w, 1, rows.data() + static_cast<size_t>(y) * w);
+    std::vector<const std::uint16_t*> window(m_taps.size());
+    std::vector<std::uint8_t> got(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (size_t i = 0; i < window.size(); ++i)
+            window[i] = rows.data() + (static_cast<size_t>(y) + i) * w;
+        Column(window.data(), w, got.data());
+        if (std::memcmp(got.data(), want.ptr<std::uint8_t>(y), static_cast<size_t>(w)) != 0)
+            return false;
+    }
+    return true;
+}
