@@ -10,6 +10,7 @@
 #include <GeoFrame/InitGeoFrame.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,12 @@ float egm2008Node(int row, int column)
   return static_cast<float>(egm2008Surface(-90.0 + (row - kPad) * kStep, (column - kPad) * kStep));
 }
 
+// A fresh folder per process: a folder named after the process id could be
+// one a finished run left behind, grids and all, under a recycled id.
 fs::path libraryRoot()
 {
-  static const fs::path root = fs::path(::testing::TempDir()) / ("geoframe_egm_" + std::to_string(::getpid()));
-  return root;
+  static const TestSupport::TempFolder root("geoframe_egm");
+  return root.dir();
 }
 
 template <class T>
