@@ -4,6 +4,7 @@
 
 #include <Basics/Utility.h>
 
+#include "ExchangeHooks.h"
 #include "KindAdapters.h"
 
 namespace QRN {
@@ -139,8 +140,7 @@ bool Curve2D::equals(const Curve2D& other) const
 
 void Curve2D::printOnFile(const wchar_t* path) const
 {
-  std::vector<Object> items(1, Object(*this));
-  exportOnFile(path ? path : L"", items);
+  details::exportCurveOnFile(path ? path : L"", *this);
 }
 
 void Curve2D::printOnFile(const char* path) const

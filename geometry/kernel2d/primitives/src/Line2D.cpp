@@ -4,6 +4,7 @@
 
 #include <ShapeKernel/Interface_Point2D.h>
 
+#include "ExchangeHooks.h"
 #include "Adapter_Line2D.h"
 
 namespace QRN {
@@ -151,11 +152,9 @@ bool Line2D::isBackward(const Point2D& p) const
   return m_impl->isBackward(p);
 }
 
-void Line2D::printOnFile(const wchar_t*) const
+void Line2D::printOnFile(const wchar_t* path) const
 {
-  azimuth();
-  // The kernel's exchange format comes with the shapes.
-  details::throwNotImplemented(L"Line2D", L"printOnFile");
+  details::exportLineOnFile(path ? path : L"", *this);
 }
 
 void Line2D::printOnFile(const char* path) const

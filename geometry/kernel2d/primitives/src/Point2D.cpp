@@ -4,6 +4,7 @@
 
 #include <Basics/Utility.h>
 
+#include "ExchangeHooks.h"
 #include "Adapter_Point2D.h"
 #include "Invalid_Point2D.h"
 
@@ -138,11 +139,9 @@ void Point2D::printOnFile(const char* path) const
   printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
 }
 
-void Point2D::printOnFile(const wchar_t*) const
+void Point2D::printOnFile(const wchar_t* path) const
 {
-  coord();  // the invalid point throws first
-  // The kernel's exchange format comes with the shapes.
-  details::throwNotImplemented(L"Point2D", L"printOnFile");
+  details::exportPointOnFile(path ? path : L"", *this);
 }
 
 bool operator==(const Point2D& a, const Point2D& b)
