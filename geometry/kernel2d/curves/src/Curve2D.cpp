@@ -2,7 +2,7 @@
 
 #include <ShapeKernel/Shape2D.h>
 
-#include <Basics/Utility.h>
+#include <Basics/FileUtility.h>
 
 #include "ExchangeHooks.h"
 #include "KindAdapters.h"
@@ -145,7 +145,8 @@ void Curve2D::printOnFile(const wchar_t* path) const
 
 void Curve2D::printOnFile(const char* path) const
 {
-  printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
+  // Narrow paths are UTF-8.
+  printOnFile(QRN::FileUtility::utf8_decode(path ? path : "").c_str());
 }
 
 }  // namespace ShapeKernel

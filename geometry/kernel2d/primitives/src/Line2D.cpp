@@ -1,6 +1,6 @@
 #include <ShapeKernel/Line2D.h>
 
-#include <Basics/Utility.h>
+#include <Basics/FileUtility.h>
 
 #include <ShapeKernel/Interface_Point2D.h>
 
@@ -159,7 +159,8 @@ void Line2D::printOnFile(const wchar_t* path) const
 
 void Line2D::printOnFile(const char* path) const
 {
-  printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
+  // Narrow paths are UTF-8.
+  printOnFile(QRN::FileUtility::utf8_decode(path ? path : "").c_str());
 }
 
 Line2D makeLine(const Point2D& a, const Point2D& b)

@@ -2,7 +2,7 @@
 
 #include <ShapeKernel/Line2D.h>
 
-#include <Basics/Utility.h>
+#include <Basics/FileUtility.h>
 
 #include "ExchangeHooks.h"
 #include "Adapter_Point2D.h"
@@ -136,7 +136,8 @@ Point2D Point2D::incidentPointAtFixedAngle(const Line2D& line, double angle) con
 
 void Point2D::printOnFile(const char* path) const
 {
-  printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
+  // Narrow paths are UTF-8.
+  printOnFile(QRN::FileUtility::utf8_decode(path ? path : "").c_str());
 }
 
 void Point2D::printOnFile(const wchar_t* path) const

@@ -77,7 +77,7 @@ void IntersectionRegion::save(const std::wstring& path, const std::vector<Inters
     if (line == "#" && next < regions.size()) {
       out << "contained";
       for (std::int32_t i : regions[next].contained)
-        out << ' ' << i;
+        out << ' ' << std::to_string(i);
       out << "\n$\n";
       ++next;
     }

@@ -38,7 +38,7 @@ void indexLine(std::ostream& out, const char* word, const std::vector<int>& indi
 {
   out << word << '\t';
   for (std::size_t i = 0; i < indices.size(); ++i)
-    out << (i ? "\t" : "") << indices[i];
+    out << (i ? "\t" : "") << std::to_string(indices[i]);
   out << '\n';
 }
 

@@ -262,6 +262,10 @@ Curve2D Shape2D::createCurveFromData(const CurveRecord& record, bool euclidean)
     return Curve2D(makeSegment(point(d[0], d[1]), point(d[2], d[3])));
   if (k == "rhumb")
     return Curve2D(makeRhumbLine(point(d[0], d[1]), point(d[2], d[3])));
+  // An arc turns once at most; a file's sweep of millions of turns would keep
+  // the arc loci's sampling (and the ellipsoidal arc's reduction) busy for good.
+  if ((k == "arc" || k == "arcloc") && std::fabs(d[4]) > 360.0)
+    throw QRN::EXCEPTION::InvalidGeometry();
   if (k == "arc")
     return Curve2D(makeArc(makeLine(point(d[0], d[1]), d[3]), d[2], d[4]));
   if (k == "segloc")

@@ -167,6 +167,13 @@ TEST(CurveText, ParserRecordsAndRefusals)
                           "polyline\t1000000000000\t0\t0", "polyline\t2.5\t0\t0\t1\t1", "seg\t1\tnan\t3\t4"})
     EXPECT_THROW(parse(bad), QRN::EXCEPTION::InvalidGeometry) << bad;
 
+  // Sweeps of more than a turn (a file's 1e21 degrees once kept the arc loci busy for good).
+  for (bool euclidean : {true, false}) {
+    EXPECT_THROW(Shape2D::createCurveFromData(Shape2D::CurveRecord{"arc", {0, 0, 900, 30, 1e21}}, euclidean),
+                 QRN::EXCEPTION::InvalidGeometry);
+    EXPECT_THROW(Shape2D::createCurveFromData(Shape2D::CurveRecord{"arcloc", {0, 0, 900, 30, -1e9, 40, 70}}, euclidean),
+                 QRN::EXCEPTION::InvalidGeometry);
+  }
   EXPECT_THROW(Shape2D::createCurveFromData(Shape2D::CurveRecord{"#", {}}, true), QRN::EXCEPTION::GeometricException);
   EXPECT_THROW(Shape2D::createCurveFromData(Shape2D::CurveRecord{"seg", {1, 2}}, true), QRN::EXCEPTION::InvalidGeometry);
   try {

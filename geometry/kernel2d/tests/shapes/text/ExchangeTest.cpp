@@ -57,6 +57,11 @@ iTextCharacteristics characteristics()
   return ch;
 }
 
+Shape2D squareOf(double size)
+{
+  return Shape2D(points({{0, 0}, {size, 0}, {size, size}, {0, size}}), true, true);
+}
+
 const char* const kEveryKind =
   "ShapeKernel 1.0.0\n"
   "shape\neuc\nseg\t0\t0\t4\t0\nseg\t4\t0\t4\t4\nseg\t4\t4\t0\t4\nseg\t0\t4\t0\t0\n#\n"
@@ -248,6 +253,12 @@ TEST(Exchange, FilesAndPrintOnFile)
   const std::string accented = folder.file("\xc3\xa9t\xc3\xa9.txt");
   exportOnFile(accented, {Object(pt(1, 1))});
   EXPECT_EQ(readAll(accented).substr(0, 17), "ShapeKernel 1.0.0");
+  const std::string accentedPoint = folder.file("p\xc3\xa9.txt");
+  pt(5, 6).printOnFile(accentedPoint.c_str());
+  EXPECT_EQ(readAll(accentedPoint), "ShapeKernel 1.0.0\npoint\neuc\t5\t6\n#\n");
+  const std::string accentedShape = folder.file("s\xc3\xa9.txt");
+  squareOf(2).printOnFile(accentedShape);
+  EXPECT_EQ(Shape2D::readFromFile(accentedShape, "euc").equals(squareOf(2)), true);
 
   // The single-object writers of the handles.
   pt(3, 4).printOnFile(path.c_str());

@@ -256,6 +256,23 @@ TEST(ShapeIntersections, PrintAndLoad)
                QRN::EXCEPTION::GeometricException);
   std::ofstream closed;
   records[0].print(closed);  // writes nothing, throws nothing
+
+  // A comma-decimal locale changes neither file.
+  CommaLocale comma;
+  ASSERT_TRUE(comma.active());
+  ShapeIntersection::print(path, records);
+  EXPECT_EQ(readAll(path), text);
+  const std::vector<ShapeIntersection> again = ShapeIntersection::load(path);
+  ASSERT_EQ(again.size(), records.size());
+  EXPECT_TRUE(again[0] == records[0]);
+  std::vector<IntersectionRegion> regions = getIntersectionRegions(squareShape(0, 0, 4), squareShape(2.5, 1.5, 1000));
+  const std::wstring wide(path.begin(), path.end());
+  IntersectionRegion::save(wide, regions);
+  const std::string saved = readAll(path);
+  EXPECT_NE(saved.find("\t2.5\t"), std::string::npos);
+  EXPECT_EQ(saved.find("2,5"), std::string::npos);
+  EXPECT_NE(saved.find("\ncontained 0 1\n"), std::string::npos);
+  EXPECT_TRUE(IntersectionRegion::compare(IntersectionRegion::load(wide), regions));
 }
 
 TEST(KernelFreeFunctions, ThrowingFormsAnglesAndCopies)
@@ -311,4 +328,12 @@ TEST(KernelFreeFunctions, ThrowingFormsAnglesAndCopies)
   EXPECT_FALSE(view.empty());
   EXPECT_EQ(&view.at(1), &list[1]);
   EXPECT_EQ(&view[0], &list[0]);
+
+  const PointOnShapeBoundary none;
+  EXPECT_FALSE(none.point.isValid());
+  EXPECT_FALSE(none.curve.isValid());
+  EXPECT_EQ(none.distance, 0.0);
+  EXPECT_EQ(none.parameter, 0.0);
+  EXPECT_EQ(none.loopIndex, 0);
+  EXPECT_EQ(none.curveIndex, 0);
 }

@@ -35,9 +35,8 @@ public:
   CommaLocale() : m_previous(std::setlocale(LC_NUMERIC, nullptr))
   {
     bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    if (!comma && TestSupport::RunTool({"localedef", "-i", "de_DE", "-f", "UTF-8", m_folder.file("de_DE.UTF-8")})
-                      .status == 0) {
-      ::setenv("LOCPATH", m_folder.path().c_str(), 1);
+    if (!comma && compiledFolder()) {
+      ::setenv("LOCPATH", compiledFolder()->path().c_str(), 1);
       comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }
     m_active = comma && std::localeconv()->decimal_point[0] == ',';
@@ -54,11 +53,19 @@ public:
   bool active() const { return m_active; }
 
 private:
+  // de_DE compiled once per program when the system has no such locale.
+  static const TestSupport::TempFolder* compiledFolder()
+  {
+    static TestSupport::TempFolder folder("kernel-comma");
+    static const bool made =
+      TestSupport::RunTool({"localedef", "-i", "de_DE", "-f", "UTF-8", folder.file("de_DE.UTF-8")}).status == 0;
+    return made ? &folder : nullptr;
+  }
+
   struct Comma : std::numpunct<char>
   {
     char do_decimal_point() const override { return ','; }
   };
-  TestSupport::TempFolder m_folder{"kernel-comma"};
   std::string m_previous;
   std::locale m_previousGlobal;
   bool m_active = false;
