@@ -17,7 +17,7 @@ namespace ShapeKernel {
 
 namespace {
 
-bool sameSet(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y)
+bool sameRegionKey(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y)
 {
   if (x.size() != y.size())
     return false;
@@ -41,7 +41,7 @@ bool IntersectionRegion::isContainedInShape(int index) const
 
 bool IntersectionRegion::operator==(const IntersectionRegion& other) const
 {
-  return region.equals(other.region) && sameSet(contained, other.contained);
+  return region.equals(other.region) && sameRegionKey(contained, other.contained);
 }
 
 bool IntersectionRegion::compare(const std::vector<IntersectionRegion>& a, const std::vector<IntersectionRegion>& b)
@@ -122,11 +122,11 @@ std::vector<IntersectionRegion> getIntersectionRegions(const IShape2DList& shape
   for (const ArrangementPiece& p : details::boundaryArrangement(shapes)) {
     bool leftFound = false, rightFound = false;
     for (Group& g : groups) {
-      if (sameSet(p.leftShapes, g.key)) {
+      if (sameRegionKey(p.leftShapes, g.key)) {
         g.pieces.push_back(p.piece);
         leftFound = true;
       }
-      if (sameSet(p.rightShapes, g.key)) {
+      if (sameRegionKey(p.rightShapes, g.key)) {
         g.pieces.push_back(p.piece);
         rightFound = true;
       }

@@ -18,23 +18,23 @@ namespace ShapeKernel {
 
 namespace {
 
-bool has(const std::vector<int>& list, int value)
+bool holdsIndex(const std::vector<int>& list, int value)
 {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::vector<int> sorted(std::vector<int> v)
+std::vector<int> sortedIndices(std::vector<int> v)
 {
   std::sort(v.begin(), v.end());
   return v;
 }
 
-bool mutuallyContained(const Shape2D& a, const Shape2D& b)
+bool shapesContainEachOther(const Shape2D& a, const Shape2D& b)
 {
   return a.contains(b) && b.contains(a);
 }
 
-void indexLine(std::ostream& out, const char* word, const std::vector<int>& indices)
+void writeIndexLine(std::ostream& out, const char* word, const std::vector<int>& indices)
 {
   out << word << '\t';
   for (std::size_t i = 0; i < indices.size(); ++i)
@@ -49,7 +49,7 @@ bool sameIndexSet(const std::vector<int>& x, const std::vector<int>& y)
   if (x.size() != y.size())
     return false;
   for (int v : y)
-    if (!has(x, v))
+    if (!holdsIndex(x, v))
       return false;
   return true;
 }
@@ -61,12 +61,12 @@ ShapeIntersection::ShapeIntersection(const Shape2D& shape, const std::vector<int
 
 bool ShapeIntersection::isContainedInShape(int index) const
 {
-  return has(contained, index);
+  return holdsIndex(contained, index);
 }
 
 bool ShapeIntersection::operator==(const ShapeIntersection& other) const
 {
-  if (!mutuallyContained(shape, other.shape))
+  if (!shapesContainEachOther(shape, other.shape))
     return false;
   return sameIndexSet(other.contained, contained) && sameIndexSet(other.holes, holes);
 }
@@ -77,9 +77,9 @@ bool ShapeIntersection::compare(const std::vector<ShapeIntersection>& x, const s
     return false;
   std::vector<std::size_t> match(x.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
-    const std::vector<int> key = sorted(x[i].contained);
+    const std::vector<int> key = sortedIndices(x[i].contained);
     std::size_t j = 0;
-    while (j < y.size() && !(sorted(y[j].contained) == key && mutuallyContained(x[i].shape, y[j].shape)))
+    while (j < y.size() && !(sortedIndices(y[j].contained) == key && shapesContainEachOther(x[i].shape, y[j].shape)))
       ++j;
     if (j == y.size())
       return false;
@@ -91,7 +91,7 @@ bool ShapeIntersection::compare(const std::vector<ShapeIntersection>& x, const s
       mapped.push_back(static_cast<int>(match.at(static_cast<std::size_t>(h))));
     std::sort(mapped.begin(), mapped.end());
     mapped.erase(std::unique(mapped.begin(), mapped.end()), mapped.end());
-    std::vector<int> theirs = sorted(y[match[i]].holes);
+    std::vector<int> theirs = sortedIndices(y[match[i]].holes);
     theirs.erase(std::unique(theirs.begin(), theirs.end()), theirs.end());
     if (mapped != theirs)
       return false;
@@ -106,8 +106,8 @@ void ShapeIntersection::print(std::basic_ofstream<char>& out) const
   out << "shape\n" << (shape.isEllipsoidic() ? "ell" : "euc") << '\n';
   Shape2D::printCurvesOnStream(shape.getBoundary(), out);
   out << "\n#\n";
-  indexLine(out, "contained", contained);
-  indexLine(out, "holes", holes);
+  writeIndexLine(out, "contained", contained);
+  writeIndexLine(out, "holes", holes);
 }
 
 void ShapeIntersection::print(const std::wstring& path, std::vector<ShapeIntersection> records)
@@ -272,9 +272,9 @@ void sortIntersectionHoles(std::vector<ShapeIntersection>& records)
     std::size_t position = p;
     for (std::size_t q = p + 1; q < n; ++q) {
       const std::size_t b = perm[q];
-      if (has(records[b].holes, static_cast<int>(a)))
+      if (holdsIndex(records[b].holes, static_cast<int>(a)))
         break;
-      if (has(records[a].holes, static_cast<int>(b))) {
+      if (holdsIndex(records[a].holes, static_cast<int>(b))) {
         perm.erase(perm.begin() + static_cast<std::ptrdiff_t>(position));
         perm.insert(perm.begin() + static_cast<std::ptrdiff_t>(q), a);
         position = q;

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>

@@ -31,19 +31,19 @@ namespace ShapeKernel {
 
 namespace {
 
-void field(std::ostream& out, double value)
+void curveField(std::ostream& out, double value)
 {
   out << '\t' << value;
 }
 
-void pointFields(std::ostream& out, const Point2D& p)
+void curvePointFields(std::ostream& out, const Point2D& p)
 {
   const QRNReal2D c = p.coord();
-  field(out, c.x);
-  field(out, c.y);
+  curveField(out, c.x);
+  curveField(out, c.y);
 }
 
-void writeLine(std::ostream& out, const Curve2D& curve)
+void writeCurveLine(std::ostream& out, const Curve2D& curve)
 {
   // A buffer curve has no line.
   if (curve.isBufferCurve())
@@ -52,58 +52,58 @@ void writeLine(std::ostream& out, const Curve2D& curve)
     throw QRN::EXCEPTION::InvalidGeometry();
   if (curve.isSegment()) {
     out << "seg";
-    pointFields(out, curve.startPoint());
-    pointFields(out, curve.endPoint());
+    curvePointFields(out, curve.startPoint());
+    curvePointFields(out, curve.endPoint());
   } else if (curve.isArc()) {
     const Arc2D a = curve.toArc();
     out << "arc";
-    pointFields(out, a.centerPoint());
-    field(out, a.radius());
-    field(out, a.startAngle());
-    field(out, a.sweepAngle());
+    curvePointFields(out, a.centerPoint());
+    curveField(out, a.radius());
+    curveField(out, a.startAngle());
+    curveField(out, a.sweepAngle());
   } else if (curve.isWindSpiral()) {
     const WindSpiral2D w = curve.toWindSpiral();
     out << "wind";
-    pointFields(out, w.centerPoint());
-    field(out, w.centerDir().azimuth());
-    field(out, w.theta0());
-    field(out, w.theta1());
-    field(out, w.radius());
-    field(out, w.delayAngle());
+    curvePointFields(out, w.centerPoint());
+    curveField(out, w.centerDir().azimuth());
+    curveField(out, w.theta0());
+    curveField(out, w.theta1());
+    curveField(out, w.radius());
+    curveField(out, w.delayAngle());
   } else if (curve.isMovingSpiral()) {
     const MovingSpiral2D m = curve.toMovingSpiral();
     out << "moving";
-    pointFields(out, m.centerPoint());
-    field(out, m.centerDir().azimuth());
-    field(out, m.radius());
-    field(out, m.windEffectRatio());
-    field(out, m.theta0());
-    field(out, m.theta1());
+    curvePointFields(out, m.centerPoint());
+    curveField(out, m.centerDir().azimuth());
+    curveField(out, m.radius());
+    curveField(out, m.windEffectRatio());
+    curveField(out, m.theta0());
+    curveField(out, m.theta1());
   } else if (curve.isSegLocus()) {
     const SegLocus2D l = curve.toSegLocus();
     out << "segloc";
-    pointFields(out, l.nominalStartPoint());
-    field(out, l.distStartPoint());
-    pointFields(out, l.nominalEndPoint());
-    field(out, l.distEndPoint());
+    curvePointFields(out, l.nominalStartPoint());
+    curveField(out, l.distStartPoint());
+    curvePointFields(out, l.nominalEndPoint());
+    curveField(out, l.distEndPoint());
   } else if (curve.isArcLocus()) {
     const ArcLocus2D l = curve.toArcLocus();
     out << "arcloc";
-    pointFields(out, l.nominalCenterPoint());
-    field(out, l.nominalRadius());
-    field(out, l.nominalStartAngle());
-    field(out, l.nominalSweepAngle());
-    field(out, l.distStartPoint());
-    field(out, l.distEndPoint());
+    curvePointFields(out, l.nominalCenterPoint());
+    curveField(out, l.nominalRadius());
+    curveField(out, l.nominalStartAngle());
+    curveField(out, l.nominalSweepAngle());
+    curveField(out, l.distStartPoint());
+    curveField(out, l.distEndPoint());
   } else if (curve.isPolyLine()) {
     const std::vector<Point2D> points = curve.toPolyLine().getPoints();
     out << "polyline\t" << static_cast<unsigned long>(points.size());
     for (const Point2D& p : points)
-      pointFields(out, p);
+      curvePointFields(out, p);
   } else if (curve.isRhumbLine()) {
     out << "rhumb";
-    pointFields(out, curve.startPoint());
-    pointFields(out, curve.endPoint());
+    curvePointFields(out, curve.startPoint());
+    curvePointFields(out, curve.endPoint());
   } else {
     throw std::exception();
   }
@@ -112,7 +112,7 @@ void writeLine(std::ostream& out, const Curve2D& curve)
 
 // The next white-space token as a finite number; InvalidGeometry when the line
 // ends or the token is not wholly a number.
-double readNumber(std::stringstream& in)
+double readCurveNumber(std::stringstream& in)
 {
   std::string token;
   if (!(in >> token))
@@ -128,7 +128,7 @@ double readNumber(std::stringstream& in)
   return value;
 }
 
-long long readCount(std::stringstream& in)
+long long readCurveCount(std::stringstream& in)
 {
   std::string token;
   if (!(in >> token))
@@ -144,7 +144,7 @@ long long readCount(std::stringstream& in)
   return value;
 }
 
-std::size_t numberCount(const std::string& keyword)
+std::size_t curveNumberCount(const std::string& keyword)
 {
   if (keyword == "seg" || keyword == "rhumb")
     return 4;
@@ -157,7 +157,7 @@ std::size_t numberCount(const std::string& keyword)
   return 0;
 }
 
-std::ofstream openOutput(const std::wstring& path)
+std::ofstream openCurveFile(const std::wstring& path)
 {
   std::ofstream out(std::filesystem::path(details::narrowPath(path)));
   if (!out)
@@ -167,7 +167,7 @@ std::ofstream openOutput(const std::wstring& path)
   return out;
 }
 
-bool euclideanMetric(const std::string& metric)
+bool curveFileMetric(const std::string& metric)
 {
   if (metric == "euc" || metric == "EUC")
     return true;
@@ -176,12 +176,12 @@ bool euclideanMetric(const std::string& metric)
   throw std::exception();
 }
 
-std::vector<Shape2D::CurveRecord> readRecords(const std::wstring& path, const std::string& metric, bool& euclidean)
+std::vector<Shape2D::CurveRecord> readCurveFileRecords(const std::wstring& path, const std::string& metric, bool& euclidean)
 {
   std::ifstream in(std::filesystem::path(details::narrowPath(path)));
   if (!in)
     throw std::exception();
-  euclidean = euclideanMetric(metric);
+  euclidean = curveFileMetric(metric);
   return Shape2D::readCurvesFromStream(in);
 }
 
@@ -193,7 +193,7 @@ std::ostream& operator<<(std::ostream& out, const Curve2D& curve)
   std::ostringstream line;
   line.imbue(std::locale::classic());
   line.precision(17);
-  writeLine(line, curve);
+  writeCurveLine(line, curve);
   out << line.str();
   return out;
 }
@@ -215,17 +215,17 @@ Shape2D::CurveRecord Shape2D::readCurveFromStream(std::stringstream& line)
   std::string keyword;
   line >> keyword;
   CurveRecord record(keyword, {});
-  if (const std::size_t n = numberCount(keyword)) {
+  if (const std::size_t n = curveNumberCount(keyword)) {
     for (std::size_t i = 0; i < n; ++i)
-      record.second.push_back(readNumber(line));
+      record.second.push_back(readCurveNumber(line));
   } else if (keyword == "polyline") {
-    const long long count = readCount(line);
+    const long long count = readCurveCount(line);
     record.second.push_back(static_cast<double>(count));
     // Each vertex is read before the next is asked for: a count the line does
     // not hold fails at the line's end.
     for (long long i = 0; i < count; ++i) {
-      record.second.push_back(readNumber(line));
-      record.second.push_back(readNumber(line));
+      record.second.push_back(readCurveNumber(line));
+      record.second.push_back(readCurveNumber(line));
     }
   } else {
     record.first = keyword == "#" ? "#" : "NONE";
@@ -253,7 +253,7 @@ Curve2D Shape2D::createCurveFromData(const CurveRecord& record, bool euclidean)
   const auto point = [euclidean](double x, double y) {
     return euclidean ? Point2D(PointEuclidean2D(x, y)) : Point2D(PointEllipsoidic2D(x, y));
   };
-  const std::size_t n = numberCount(k);
+  const std::size_t n = curveNumberCount(k);
   if (n == 0 && k != "polyline")
     throw QRN::EXCEPTION::GeometricException(L"");
   if (d.size() < (n == 0 ? 1 : n))
@@ -308,7 +308,7 @@ void Shape2D::printOnFile(std::wstring path) const
 {
   if (!isValid())
     throw QRN::EXCEPTION::InvalidGeometry();
-  std::ofstream out = openOutput(path);
+  std::ofstream out = openCurveFile(path);
   printCurvesOnStream(getBoundary(), out);
 }
 
@@ -329,7 +329,7 @@ void Shape2D::printOnFile(const char* path) const
 
 void Shape2D::printOnFile(std::vector<Curve2D> curves, std::wstring path)
 {
-  std::ofstream out = openOutput(path);
+  std::ofstream out = openCurveFile(path);
   printCurvesOnStream(curves, out);
 }
 
@@ -340,7 +340,7 @@ void Shape2D::printOnFile(std::vector<Curve2D> curves, std::string path)
 
 void Shape2D::printOnFile(std::vector<Shape2D> shapes, std::wstring path)
 {
-  std::ofstream out = openOutput(path);
+  std::ofstream out = openCurveFile(path);
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     if (!shapes[i].isValid())
       throw QRN::EXCEPTION::InvalidGeometry();
@@ -358,7 +358,7 @@ void Shape2D::printOnFile(std::vector<Shape2D> shapes, std::string path)
 std::vector<Curve2D> Shape2D::readCurvesFromFile(std::wstring path, std::string metric)
 {
   bool euclidean = true;
-  const std::vector<CurveRecord> records = readRecords(path, metric, euclidean);
+  const std::vector<CurveRecord> records = readCurveFileRecords(path, metric, euclidean);
   std::vector<Curve2D> curves;
   for (const std::vector<Curve2D>& group : createCurveFromData(records, euclidean))
     curves.insert(curves.end(), group.begin(), group.end());
@@ -384,7 +384,7 @@ Shape2D Shape2D::readFromFile(std::string path, std::string metric)
 std::vector<Shape2D> Shape2D::readShapesFromFile(std::wstring path, std::string metric)
 {
   bool euclidean = true;
-  const std::vector<CurveRecord> records = readRecords(path, metric, euclidean);
+  const std::vector<CurveRecord> records = readCurveFileRecords(path, metric, euclidean);
   std::vector<Shape2D> shapes;
   for (const std::vector<Curve2D>& group : createCurveFromData(records, euclidean))
     shapes.emplace_back(group, true, true);

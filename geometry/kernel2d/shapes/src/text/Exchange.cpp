@@ -28,53 +28,53 @@ namespace ShapeKernel {
 
 namespace {
 
-const char* const kHeader = "ShapeKernel 1.0.0";
-const char* const kTextOpen = "<Text>";
-const char* const kTextClose = "<\\Text>";
+const char* const kExchangeHeader = "ShapeKernel 1.0.0";
+const char* const kExchangeTextOpen = "<Text>";
+const char* const kExchangeTextClose = "<\\Text>";
 
-const char* metricWord(bool ellipsoidic)
+const char* exchangeMetricWord(bool ellipsoidic)
 {
   return ellipsoidic ? "ell" : "euc";
 }
 
-[[noreturn]] void refuse(const std::wstring& what)
+[[noreturn]] void refuseExchangeText(const std::wstring& what)
 {
   throw QRN::EXCEPTION::GeometricException(L"Exchange format: " + what + L" cannot be written");
 }
 
 // A point's text or a name is one TAB token: not empty, no TAB, no line break.
-void checkToken(const std::string& token, const wchar_t* what)
+void checkExchangeToken(const std::string& token, const wchar_t* what)
 {
   if (token.empty() || token.find_first_of("\t\n") != std::string::npos)
-    refuse(what);
+    refuseExchangeText(what);
 }
 
 // A text along a line keeps its line breaks and single inner TABs; every line
 // of it must be a run of tokens the reader joins back.
-void checkMultiText(const std::string& text)
+void checkExchangeMultiText(const std::string& text)
 {
   std::size_t begin = 0;
   while (true) {
     const std::size_t end = std::min(text.find('\n', begin), text.size());
     const std::string line = text.substr(begin, end - begin);
     if (!line.empty() && (line.front() == '\t' || line.back() == '\t' || line.find("\t\t") != std::string::npos))
-      refuse(L"the text along a line");
+      refuseExchangeText(L"the text along a line");
     for (const std::string& token : details::tabTokens(line))
-      if (token == kTextOpen || token == kTextClose)
-        refuse(L"the text along a line");
+      if (token == kExchangeTextOpen || token == kExchangeTextClose)
+        refuseExchangeText(L"the text along a line");
     if (end == text.size())
       break;
     begin = end + 1;
   }
 }
 
-void writeCurveLines(std::ostream& out, const std::vector<Curve2D>& curves)
+void writeExchangeCurves(std::ostream& out, const std::vector<Curve2D>& curves)
 {
   for (const Curve2D& c : curves)
     out << c;
 }
 
-void writeBody(std::ostream& out, const Object& o)
+void writeExchangeObject(std::ostream& out, const Object& o)
 {
   switch (o.kind()) {
   case Object::ShapeKind: {
@@ -85,8 +85,8 @@ void writeBody(std::ostream& out, const Object& o)
       break;
     }
     const std::vector<Curve2D> boundary = s.getBoundary();
-    out << metricWord(!boundary.empty() && boundary.front().isEllipsoidic()) << '\n';
-    writeCurveLines(out, boundary);
+    out << exchangeMetricWord(!boundary.empty() && boundary.front().isEllipsoidic()) << '\n';
+    writeExchangeCurves(out, boundary);
     break;
   }
   case Object::CurveKind: {
@@ -96,7 +96,7 @@ void writeBody(std::ostream& out, const Object& o)
       out << "undef\n";
       break;
     }
-    out << metricWord(c.isEllipsoidic()) << '\n' << c;
+    out << exchangeMetricWord(c.isEllipsoidic()) << '\n' << c;
     break;
   }
   case Object::PointKind:
@@ -110,9 +110,9 @@ void writeBody(std::ostream& out, const Object& o)
     }
     const std::string encoded = QRN::FileUtility::utf8_encode(o.toTextW());
     if (text)
-      checkToken(encoded, L"the text of a point");
+      checkExchangeToken(encoded, L"the text of a point");
     const QRNReal2D c = p.coord();
-    out << metricWord(p.isEllipsoidic()) << '\t' << c.x << '\t' << c.y;
+    out << exchangeMetricWord(p.isEllipsoidic()) << '\t' << c.x << '\t' << c.y;
     if (text)
       out << '\t' << encoded;
     out << '\n';
@@ -130,13 +130,13 @@ void writeBody(std::ostream& out, const Object& o)
     const std::string encoded = QRN::FileUtility::utf8_encode(o.toTextW());
     const iTextCharacteristics ch = o.getTextCharacteristics();
     if (text) {
-      checkMultiText(encoded);
-      checkToken(ch.name, L"the name of a text along a line");
+      checkExchangeMultiText(encoded);
+      checkExchangeToken(ch.name, L"the name of a text along a line");
     }
     const QRNReal2D c = l.origin().coord();
-    out << metricWord(l.isEllipsoidic()) << '\t' << c.x << '\t' << c.y << '\t' << l.azimuth();
+    out << exchangeMetricWord(l.isEllipsoidic()) << '\t' << c.x << '\t' << c.y << '\t' << l.azimuth();
     if (text)
-      out << '\t' << kTextOpen << '\t' << encoded << '\t' << kTextClose << '\t' << ch.name << '\t' << ch.int1 << '\t'
+      out << '\t' << kExchangeTextOpen << '\t' << encoded << '\t' << kExchangeTextClose << '\t' << ch.name << '\t' << ch.int1 << '\t'
           << ch.int2 << '\t' << ch.int3 << '\t' << ch.int4 << '\t' << ch.real << '\t' << (ch.flag ? 1 : 0);
     out << '\n';
     break;
@@ -148,13 +148,13 @@ void writeBody(std::ostream& out, const Object& o)
       out << "undef\n";
       break;
     }
-    out << metricWord(m.isEllipsoidic()) << '\n';
+    out << exchangeMetricWord(m.isEllipsoidic()) << '\n';
     for (const BoundaryComponent2D& component : getBoundaryLoops(m)) {
       out << "external\n";
-      writeCurveLines(out, component.external);
+      writeExchangeCurves(out, component.external);
       for (const std::vector<Curve2D>& hole : component.internals) {
         out << "internal\n";
-        writeCurveLines(out, hole);
+        writeExchangeCurves(out, hole);
       }
     }
     break;
@@ -165,7 +165,7 @@ void writeBody(std::ostream& out, const Object& o)
   out << "#\n";
 }
 
-Point2D taggedPoint(const std::vector<std::string>& tokens)
+Point2D exchangeTaggedPoint(const std::vector<std::string>& tokens)
 {
   const std::string& tag = tokens.at(0);
   if (tag != "ell" && tag != "euc")
@@ -175,10 +175,10 @@ Point2D taggedPoint(const std::vector<std::string>& tokens)
   return tag == "ell" ? Point2D(PointEllipsoidic2D(x, y)) : Point2D(PointEuclidean2D(x, y));
 }
 
-class Reader
+class ExchangeReader
 {
 public:
-  Reader(std::istream& in, std::vector<Object>& objects) : m_in(in), m_objects(objects) {}
+  ExchangeReader(std::istream& in, std::vector<Object>& objects) : m_in(in), m_objects(objects) {}
 
   void run()
   {
@@ -217,7 +217,7 @@ private:
     std::string body;
     if (!next(body))
       return false;
-    m_objects.emplace_back(taggedPoint(details::tabTokens(body)));
+    m_objects.emplace_back(exchangeTaggedPoint(details::tabTokens(body)));
     return true;
   }
 
@@ -284,7 +284,7 @@ private:
     if (!next(body))
       return false;
     const std::vector<std::string> tokens = details::tabTokens(body);
-    const Point2D p = taggedPoint(tokens);
+    const Point2D p = exchangeTaggedPoint(tokens);
     if (tokens.size() > 3)
       m_objects.emplace_back(p, QRN::FileUtility::utf8_decode(tokens[3]));
     return true;
@@ -303,20 +303,20 @@ private:
     }
     Line2D line;
     if (tag == "ell" || tag == "euc")
-      line = makeLine(taggedPoint(tokens), details::parseDouble(tokens.at(3)));
+      line = makeLine(exchangeTaggedPoint(tokens), details::parseDouble(tokens.at(3)));
     std::string text;
     std::size_t i = 4;
     while (true) {
       for (; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
-        if (t == kTextOpen)
+        if (t == kExchangeTextOpen)
           continue;
-        if (t == kTextClose) {
+        if (t == kExchangeTextClose) {
           appendMultiText(line, text, tokens, i);
           return true;
         }
         text += t;
-        if (i + 1 < tokens.size() && tokens[i + 1] != kTextClose)
+        if (i + 1 < tokens.size() && tokens[i + 1] != kExchangeTextClose)
           text += '\t';
       }
       text += '\n';
@@ -429,12 +429,12 @@ void exportOnStream(std::ostream& out, const std::vector<Object>& objects)
 {
   out.precision(17);
   // Each object goes through a C-locale buffer, so a refused one leaves nothing.
-  out << kHeader << '\n';
+  out << kExchangeHeader << '\n';
   for (const Object& o : objects) {
     std::ostringstream body;
     body.imbue(std::locale::classic());
     body.precision(17);
-    writeBody(body, o);
+    writeExchangeObject(body, o);
     out << body.str();
   }
 }
@@ -446,7 +446,7 @@ void exportOnStream(std::ostream& out, const Object& object)
 
 void importFromStream(std::istream& in, std::vector<Object>& objects)
 {
-  Reader(in, objects).run();
+  ExchangeReader(in, objects).run();
 }
 
 Object importFromStream(std::istream& in)
@@ -517,7 +517,7 @@ std::vector<std::string> tabTokens(const std::string& line)
 namespace {
 
 // Where a number starts as atof sees it: after white space and a plus sign.
-const char* numberStart(const std::string& text)
+const char* exchangeNumberStart(const std::string& text)
 {
   const char* p = text.c_str();
   while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
@@ -531,7 +531,7 @@ const char* numberStart(const std::string& text)
 
 double parseDouble(const std::string& text)
 {
-  const char* first = numberStart(text);
+  const char* first = exchangeNumberStart(text);
   double value = 0.0;
   if (std::from_chars(first, text.c_str() + text.size(), value).ec != std::errc())
     return 0.0;
@@ -540,7 +540,7 @@ double parseDouble(const std::string& text)
 
 int parseInt(const std::string& text)
 {
-  const char* first = numberStart(text);
+  const char* first = exchangeNumberStart(text);
   int value = 0;
   if (std::from_chars(first, text.c_str() + text.size(), value).ec != std::errc())
     return 0;
