@@ -2,8 +2,9 @@
 
 #include <ShapeKernel/Shape2D.h>
 
-#include <Basics/Utility.h>
+#include <Basics/FileUtility.h>
 
+#include "ExchangeHooks.h"
 #include "KindAdapters.h"
 
 namespace QRN {
@@ -139,13 +140,13 @@ bool Curve2D::equals(const Curve2D& other) const
 
 void Curve2D::printOnFile(const wchar_t* path) const
 {
-  std::vector<Object> items(1, Object(*this));
-  exportOnFile(path ? path : L"", items);
+  details::exportCurveOnFile(path ? path : L"", *this);
 }
 
 void Curve2D::printOnFile(const char* path) const
 {
-  printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
+  // Narrow paths are UTF-8.
+  printOnFile(QRN::FileUtility::utf8_decode(path ? path : "").c_str());
 }
 
 }  // namespace ShapeKernel

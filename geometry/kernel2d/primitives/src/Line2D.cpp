@@ -1,9 +1,10 @@
 #include <ShapeKernel/Line2D.h>
 
-#include <Basics/Utility.h>
+#include <Basics/FileUtility.h>
 
 #include <ShapeKernel/Interface_Point2D.h>
 
+#include "ExchangeHooks.h"
 #include "Adapter_Line2D.h"
 
 namespace QRN {
@@ -151,16 +152,15 @@ bool Line2D::isBackward(const Point2D& p) const
   return m_impl->isBackward(p);
 }
 
-void Line2D::printOnFile(const wchar_t*) const
+void Line2D::printOnFile(const wchar_t* path) const
 {
-  azimuth();
-  // The kernel's exchange format comes with the shapes.
-  details::throwNotImplemented(L"Line2D", L"printOnFile");
+  details::exportLineOnFile(path ? path : L"", *this);
 }
 
 void Line2D::printOnFile(const char* path) const
 {
-  printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
+  // Narrow paths are UTF-8.
+  printOnFile(QRN::FileUtility::utf8_decode(path ? path : "").c_str());
 }
 
 Line2D makeLine(const Point2D& a, const Point2D& b)

@@ -2,8 +2,9 @@
 
 #include <ShapeKernel/Line2D.h>
 
-#include <Basics/Utility.h>
+#include <Basics/FileUtility.h>
 
+#include "ExchangeHooks.h"
 #include "Adapter_Point2D.h"
 #include "Invalid_Point2D.h"
 
@@ -135,14 +136,13 @@ Point2D Point2D::incidentPointAtFixedAngle(const Line2D& line, double angle) con
 
 void Point2D::printOnFile(const char* path) const
 {
-  printOnFile(QRN::Utility::stringToWString(path ? path : "").c_str());
+  // Narrow paths are UTF-8.
+  printOnFile(QRN::FileUtility::utf8_decode(path ? path : "").c_str());
 }
 
-void Point2D::printOnFile(const wchar_t*) const
+void Point2D::printOnFile(const wchar_t* path) const
 {
-  coord();  // the invalid point throws first
-  // The kernel's exchange format comes with the shapes.
-  details::throwNotImplemented(L"Point2D", L"printOnFile");
+  details::exportPointOnFile(path ? path : L"", *this);
 }
 
 bool operator==(const Point2D& a, const Point2D& b)

@@ -16,6 +16,7 @@
 #include "HandleSupport.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -68,63 +69,10 @@ std::string lineText(const Line2D& line)
 
 std::string curveText(const Curve2D& curve)
 {
-  // The kinds in the order the curve files ask them.
-  std::string text;
-  if (curve.isSegment() || curve.isRhumbLine()) {
-    text = curve.isSegment() ? "seg" : "rhumb";
-    appendPoint(text, curve.startPoint());
-    appendPoint(text, curve.endPoint());
-  } else if (curve.isArc()) {
-    const Arc2D a = curve.toArc();
-    text = "arc";
-    appendPoint(text, a.centerPoint());
-    appendField(text, a.radius());
-    appendField(text, a.startAngle());
-    appendField(text, a.sweepAngle());
-  } else if (curve.isWindSpiral()) {
-    const WindSpiral2D w = curve.toWindSpiral();
-    text = "wind";
-    appendPoint(text, w.centerPoint());
-    appendField(text, w.centerDir().azimuth());
-    appendField(text, w.theta0());
-    appendField(text, w.theta1());
-    appendField(text, w.radius());
-    appendField(text, w.delayAngle());
-  } else if (curve.isMovingSpiral()) {
-    const MovingSpiral2D m = curve.toMovingSpiral();
-    text = "moving";
-    appendPoint(text, m.centerPoint());
-    appendField(text, m.centerDir().azimuth());
-    appendField(text, m.radius());
-    appendField(text, m.windEffectRatio());
-    appendField(text, m.theta0());
-    appendField(text, m.theta1());
-  } else if (curve.isSegLocus()) {
-    const SegLocus2D l = curve.toSegLocus();
-    text = "segloc";
-    appendPoint(text, l.nominalStartPoint());
-    appendField(text, l.distStartPoint());
-    appendPoint(text, l.nominalEndPoint());
-    appendField(text, l.distEndPoint());
-  } else if (curve.isArcLocus()) {
-    const ArcLocus2D l = curve.toArcLocus();
-    text = "arcloc";
-    appendPoint(text, l.nominalCenterPoint());
-    appendField(text, l.nominalRadius());
-    appendField(text, l.nominalStartAngle());
-    appendField(text, l.nominalSweepAngle());
-    appendField(text, l.distStartPoint());
-    appendField(text, l.distEndPoint());
-  } else if (curve.isPolyLine()) {
-    const std::vector<Point2D> points = curve.toPolyLine().getPoints();
-    text = "polyline\t" + std::to_string(points.size());
-    for (const Point2D& p : points)
-      appendPoint(text, p);
-  } else {
-    // A buffer curve has no line of its own; the null curve none at all.
-    details::throwInvalidGeometry();
-  }
-  return text + "\n";
+  // The curve files' writer, so the log and the files agree byte for byte.
+  std::ostringstream text;
+  text << curve;
+  return text.str();
 }
 
 void debug(std::string caption, const std::vector<Curve2D>& curves)

@@ -3,8 +3,8 @@
 // single-loop base SimpleShape2D, the simple shape Shape2D and the read-only view
 // IShape2DList. They are declared here, beside the curves, because every curve kind
 // returns a Shape2D from bufferize; their bodies live in the shapes area.
-// The kernel's exchange format comes with the shapes: until then exportOnFile
-// throws NotImplemented "exportOnFile".
+// The curve text lines and curve files are Shape2D's statics (bodies in
+// shapes/src/text); the exchange format is in <ShapeKernel/Exchange.h>.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
@@ -15,7 +15,9 @@
 #include <ShapeKernel/Point2D.h>
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -229,6 +231,43 @@ public:
   // closed and, when asked, free of intersections away from its joints.
   static bool checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionCheck);
 
+  // Curve text lines and curve files. A parsed line is (keyword, numbers); "#"
+  // is a separator, "NONE" a line naming no curve. A known keyword whose numbers
+  // cannot all be read throws InvalidGeometry.
+  using CurveRecord = std::pair<std::string, std::vector<double>>;
+  // The lines of the curves, the last without its newline.
+  static void printCurvesOnStream(const std::vector<Curve2D>& curves, std::ostream& out);
+  static CurveRecord readCurveFromStream(std::stringstream& line);
+  // Every line's record but the "NONE" ones, separators kept.
+  static std::vector<CurveRecord> readCurvesFromStream(std::istream& in);
+  // euclidean false: the ellipsoidal classes. Other keywords throw GeometricException.
+  static Curve2D createCurveFromData(const CurveRecord& record, bool euclidean);
+  // The curves between separators, empty groups dropped.
+  static std::vector<std::vector<Curve2D>> createCurveFromData(const std::vector<CurveRecord>& records,
+                                                               bool euclidean);
+  // The boundary as a curve file; InvalidGeometry for an invalid shape and
+  // GeometricException "Error: file <path> could not be opened".
+  void printOnFile(std::string path) const;
+  void printOnFile(std::wstring path) const;
+  // The shape as an exchange file.
+  void printOnFile(const char* path) const;
+  void printOnFile(const wchar_t* path) const;
+  static void printOnFile(std::vector<Curve2D> curves, std::string path);
+  static void printOnFile(std::vector<Curve2D> curves, std::wstring path);
+  // The shapes' boundaries separated by "#" lines.
+  static void printOnFile(std::vector<Shape2D> shapes, std::string path);
+  static void printOnFile(std::vector<Shape2D> shapes, std::wstring path);
+  // metric "euc"/"EUC" or "ell"/"ELL"; an unopenable file or another metric
+  // word throws a bare std::exception.
+  static std::vector<Curve2D> readCurvesFromFile(std::string path, std::string metric);
+  static std::vector<Curve2D> readCurvesFromFile(std::wstring path, std::string metric);
+  // One shape of all the curves, oriented counter-clockwise.
+  static Shape2D readFromFile(std::string path, std::string metric);
+  static Shape2D readFromFile(std::wstring path, std::string metric);
+  // One shape per group, oriented counter-clockwise.
+  static std::vector<Shape2D> readShapesFromFile(std::string path, std::string metric);
+  static std::vector<Shape2D> readShapesFromFile(std::wstring path, std::string metric);
+
   // The record's vertex sets and circle, for the shape code and its tests.
   const Shape2DImpl* implementation() const { return m_impl.get(); }
 
@@ -285,14 +324,10 @@ private:
   Accessor m_accessor;
 };
 
-// An item of the kernel's exchange format.
-struct SHAPEKERNEL_EXPORT Object
-{
-  explicit Object(const Curve2D& c) : curve(c) {}
-  Curve2D curve;
-};
-
-SHAPEKERNEL_EXPORT void exportOnFile(const wchar_t* path, const std::vector<Object>& items);
+// One curve line: the kind's keyword and its numbers, each after a TAB, then
+// std::endl; the stream keeps precision 17. A buffer curve throws a bare
+// std::exception, the null curve InvalidGeometry.
+SHAPEKERNEL_EXPORT std::ostream& operator<<(std::ostream& out, const Curve2D& curve);
 
 // A cut position of a curve: its parameter and the curve's point there.
 struct SplitPosition

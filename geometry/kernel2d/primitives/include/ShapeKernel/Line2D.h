@@ -55,6 +55,7 @@ public:
   bool isBackward(const Point2D& p) const;
   // The part of the line covered by the box's orthogonal shadow.
   Segment2D getShadow(const Box2D& box) const;
+  // Writes the exchange format's file of this one object.
   void printOnFile(const wchar_t* path) const;
   void printOnFile(const char* path) const;
 

@@ -57,6 +57,7 @@ public:
   Point2D translate(const Line2D& line, double d) const;
   Point2D incidentPointAtFixedAngle(const Line2D& line, double angle) const;
   Shape2D bufferize(double d) const;
+  // Writes the exchange format's file of this one object.
   void printOnFile(const char* path) const;
   void printOnFile(const wchar_t* path) const;
 

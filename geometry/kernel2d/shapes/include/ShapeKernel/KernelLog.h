@@ -10,8 +10,9 @@
 //          "wind" centre centre-azimuth theta0 theta1 radius delay;
 //          "moving" centre centre-azimuth radius wind-ratio theta0 theta1;
 //          "polyline" vertex-count vertices.
-// An invalid line or curve, or a buffer curve, throws InvalidGeometry; nothing is
-// logged then.
+// An invalid line or curve throws InvalidGeometry, a buffer curve a bare
+// std::exception; nothing is logged then. Curves are written by the curve files'
+// operator<<.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 

@@ -46,6 +46,26 @@ SHAPEKERNEL_EXPORT std::vector<Point2D> intersectNoEx(const Line2D& l, const Cur
 SHAPEKERNEL_EXPORT std::vector<Point2D> intersectNoEx(const Curve2D& c, const Line2D& l);
 SHAPEKERNEL_EXPORT std::pair<bool, Point2D> nearestIntersectNoEx(const Line2D& l, const Curve2D& c);
 SHAPEKERNEL_EXPORT std::pair<bool, Point2D> nearestIntersectNoEx(const Curve2D& c, const Line2D& l);
+// The throwing forms: EmptyIntersection when the NoEx form finds nothing.
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersect(const Line2D& a, const Line2D& b);
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersect(const Line2D& a, const Curve2D& b);
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersect(const Curve2D& a, const Line2D& b);
+SHAPEKERNEL_EXPORT std::vector<Point2D> intersect(const Curve2D& a, const Curve2D& b);
+SHAPEKERNEL_EXPORT Point2D nearestIntersect(const Line2D& a, const Curve2D& b);
+SHAPEKERNEL_EXPORT Point2D nearestIntersect(const Curve2D& a, const Line2D& b);
+
+// Rigid motions (degrees, clockwise positive) through the members.
+SHAPEKERNEL_EXPORT Curve2D rotate(const Curve2D& c, const Point2D& centre, double angle);
+SHAPEKERNEL_EXPORT Line2D rotate(const Line2D& l, const Point2D& centre, double angle);
+SHAPEKERNEL_EXPORT Shape2D rotate(const Shape2D& s, const Point2D& centre, double angle);
+SHAPEKERNEL_EXPORT Curve2D translate(const Curve2D& c, const Line2D& direction, double distance);
+SHAPEKERNEL_EXPORT Line2D translate(const Line2D& l, const Line2D& direction, double distance);
+SHAPEKERNEL_EXPORT Shape2D translate(const Shape2D& s, const Line2D& direction, double distance);
+
+// The angle at vertex a between the lines towards b and c.
+SHAPEKERNEL_EXPORT double angleToDeg(const Point2D& a, const Point2D& b, const Point2D& c);
+SHAPEKERNEL_EXPORT double angleToRad(const Point2D& a, const Point2D& b, const Point2D& c);
+
 // Whether the line crosses the box.
 SHAPEKERNEL_EXPORT bool intersect(const Box2D& box, const Line2D& line);
 
