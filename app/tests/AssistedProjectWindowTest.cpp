@@ -817,6 +817,30 @@ TEST(AssistedProjectWindow, ALineDrawnOverARasterAddedInThePanelStartsTheSurvey)
         window.screen()->grabWindow(0).save(
             qEnvironmentVariable("ASSISTED_SCREENSHOT").replace(QStringLiteral(".png"), QStringLiteral("-layer.png")));
 
+
+    // A second layer keeps the line but shows line mode; Done lays the grid
+    // on that line again.
+    const std::shared_ptr<VObject> line = window.currentReferenceLine();
+    ASSERT_TRUE(QFile::copy(tif, maps.filePath("roads.tif")));
+    AppTest::onNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setDirectory(maps.path());
+        TestSupport::chooseInFileDialog(chooser, QStringLiteral("\"roads.tif\""));
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    });
+    child<QToolButton>(window, "toolButtonAddRaster")->click();
+    EXPECT_TRUE(boxes.take().isEmpty());
+    ASSERT_EQ(project->cartographyManager()->layers().size(), 2u);
+    EXPECT_EQ(window.currentReferenceLine(), line);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(done->isChecked());
+    ASSERT_TRUE(done->isEnabled());
+    done->click();
+    EXPECT_TRUE(boxes.take().isEmpty());
+    EXPECT_TRUE(ok->isEnabled()) << "Start survey after Done on the kept line";
+    EXPECT_EQ(window.currentReferenceLine(), line);
+
     boxes.buttons << QStringLiteral("Don't save");
     window.close();
 }
