@@ -11,6 +11,12 @@
 #include "ScandorProjectReader.h"
 
 #include <CoreRT/ProjectReview.h>
+#include <CoreRT/CartographyManager.h>
+#include <CoreRT/LayerStore.h>
+#include <CoreRT/Projection.h>
+#include <CoreRT/Scene.h>
+#include <CoreRT/SpatialReferenceSystem.h>
+#include <TestSupport/FileDialogAnswer.h>
 
 #include <RadarSimulator/SimulatedUnit.h>
 
@@ -42,6 +48,9 @@
 #include <QDoubleSpinBox>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QProcess>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -704,4 +713,134 @@ TEST(AssistedProjectWindow, TheGridFillsTheMapViewWhenShown)
         }
     ASSERT_GE(right, left) << "no grid line drawn";
     EXPECT_GT(right - left, frame.width() * 6 / 10) << "grid from " << left << " to " << right << " of " << frame.width();
+}
+
+// A real map layer as the operator adds it: a GeoTIFF (gdal_translate, UTM
+// zone 32 N) chosen with the panel's raster button in the file chooser. The
+// default line goes; the polyline tool draws a new one by two clicks on the
+// map, Done takes it and lays the grid on it, and "Start survey" is enabled.
+TEST(AssistedProjectWindow, ALineDrawnOverARasterAddedInThePanelStartsTheSurvey)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    QTemporaryDir maps;
+    const QString png = maps.filePath("ortho.png"), tif = maps.filePath("ortho.tif");
+    QImage picture(100, 100, QImage::Format_RGB888);
+    picture.fill(QColor(255, 0, 255));
+    ASSERT_TRUE(picture.save(png));
+    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "GTiff", "-a_srs", "EPSG:32632", "-a_ullr", "500000",
+                                                   "5000400", "500400", "5000000", png, tif}),
+              0);
+    AssistedFixture fixture;
+    CoreRT::ProjectAcquisition* project = fixture.project.get();
+    const std::wstring nad = QStringLiteral(GPR_APP_FOLDER "/nad/").toStdWString();
+    ASSERT_TRUE(project->cartographyManager()->init(QStringLiteral(GPR_APP_FOLDER).toStdWString(),
+                                                    maps.filePath("cache").toStdWString()));
+    ASSERT_TRUE(project->layerStore()->init(nad, nad, nad, nad));
+    CoreRT::Projection::init(nad);
+
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    AssistedProjectWindow window(project, nullptr);
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    spin(300);
+
+    ScriptedBoxes boxes;
+    AppTest::onNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setDirectory(maps.path());
+        TestSupport::chooseInFileDialog(chooser, QStringLiteral("\"ortho.tif\""));
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    });
+    child<QToolButton>(window, "toolButtonAddRaster")->click();
+    EXPECT_TRUE(boxes.take().isEmpty());
+    ASSERT_EQ(project->cartographyManager()->layers().size(), 1u);
+    ASSERT_TRUE(project->getSRS().hasProjection());
+    EXPECT_EQ(project->getSRS().projection()->EPSGCode(), 32632u);
+    EXPECT_FALSE(window.currentReferenceLine()) << "the default line went with the first layer";
+    auto* ok = child<QToolButton>(window, "toolButtonOk");
+    auto* done = child<QToolButton>(window, "toolButtonDone");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(child<QLabel>(window, "labelMessage")->text(), QStringLiteral("Draw the Reference Line"));
+
+    // The polyline tool from the tool bar, then two clicks on the map.
+    QToolBar* bar = window.drawingToolBar();
+    QAction* polyLine = bar->actions().at(2);
+    ASSERT_TRUE(polyLine->isEnabled());
+    QTest::mouseClick(bar->widgetForAction(polyLine), Qt::LeftButton);
+    ASSERT_TRUE(polyLine->isChecked());
+    auto* view = window.findChild<QtFwk::GLGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    QWidget* viewport = view->viewport();
+    const QPoint from(viewport->width() / 3, viewport->height() / 2);
+    const QPoint to(viewport->width() * 2 / 3, viewport->height() / 2);
+    auto* scene = dynamic_cast<CoreRT::Scene*>(view->scene());
+    ASSERT_NE(scene, nullptr);
+    std::vector<glm::dvec2> clicked;
+    for (const QPoint& at : {from, to}) {
+        QTest::mouseMove(viewport, at);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        clicked.push_back(scene->pointerWorldPosition());
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        spin(50);
+    }
+    const glm::dvec2 first = clicked[0], second = clicked[1];
+    // On the raster, which the first layer fitted into the view.
+    for (const glm::dvec2& p : clicked) {
+        EXPECT_GT(p.x, 500000.0 - 400.0);
+        EXPECT_LT(p.x, 500400.0 + 400.0);
+        EXPECT_GT(p.y, 5000000.0 - 400.0);
+        EXPECT_LT(p.y, 5000400.0 + 400.0);
+    }
+    spin(250);  // the 100 ms sync enables Done once the tool holds points
+    ASSERT_TRUE(done->isEnabled()) << "Done after drawing the line";
+    done->click();
+    EXPECT_TRUE(boxes.take().isEmpty());
+    EXPECT_TRUE(done->isChecked());
+    EXPECT_TRUE(ok->isEnabled()) << "Start survey after Done";
+    EXPECT_TRUE(child<QGroupBox>(window, "groupBoxGridSettings")->isEnabled());
+    EXPECT_GT(scanCount(window).toInt(), 0);
+
+    // The line taken is the one drawn, at the clicked places on the map.
+    ASSERT_TRUE(window.currentReferenceLine());
+    const std::vector<glm::dvec3> points = window.currentReferenceLine()->getPoints();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].x, first.x, 1e-6);
+    EXPECT_NEAR(points[0].y, first.y, 1e-6);
+    EXPECT_NEAR(points[1].x, second.x, 1e-6);
+    EXPECT_NEAR(points[1].y, second.y, 1e-6);
+    EXPECT_NEAR(box(window, "doubleSpinBoxLength")->value(), std::hypot(second.x - first.x, second.y - first.y), 0.01);
+    spin(300);
+    if (qEnvironmentVariableIsSet("ASSISTED_SCREENSHOT"))
+        window.screen()->grabWindow(0).save(
+            qEnvironmentVariable("ASSISTED_SCREENSHOT").replace(QStringLiteral(".png"), QStringLiteral("-layer.png")));
+
+
+    // A second layer keeps the line but shows line mode; Done lays the grid
+    // on that line again.
+    const std::shared_ptr<VObject> line = window.currentReferenceLine();
+    ASSERT_TRUE(QFile::copy(tif, maps.filePath("roads.tif")));
+    AppTest::onNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setDirectory(maps.path());
+        TestSupport::chooseInFileDialog(chooser, QStringLiteral("\"roads.tif\""));
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    });
+    child<QToolButton>(window, "toolButtonAddRaster")->click();
+    EXPECT_TRUE(boxes.take().isEmpty());
+    ASSERT_EQ(project->cartographyManager()->layers().size(), 2u);
+    EXPECT_EQ(window.currentReferenceLine(), line);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(done->isChecked());
+    ASSERT_TRUE(done->isEnabled());
+    done->click();
+    EXPECT_TRUE(boxes.take().isEmpty());
+    EXPECT_TRUE(ok->isEnabled()) << "Start survey after Done on the kept line";
+    EXPECT_EQ(window.currentReferenceLine(), line);
+
+    boxes.buttons << QStringLiteral("Don't save");
+    window.close();
 }

@@ -21,6 +21,7 @@
 #include <CoreRT/TargetManager.h>
 #include <CoreRT/ToggleButtonWidget.h>
 
+#include <AppSteward/ApplicationInterface.h>
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/Tomography.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
@@ -136,6 +137,11 @@ TEST(WalkedSurvey, AMinuteOverTheSimulatedPipes)
     ASSERT_TRUE(application.saveRadarConfiguration((folder + QStringLiteral("/Data/")).toStdWString(),
                                                    configuration, true));
     ASSERT_TRUE(programRadar(project, 20000)) << project->errorMessage();
+    // A soak run can shrink the engine's sample cache, so that a long walk
+    // shows the memory with the cache full.
+    if (qEnvironmentVariableIsSet("WALKED_SURVEY_SAMPLE_CACHE_MIB"))
+        project->engine()->setSampleCacheSize(std::size_t(qEnvironmentVariableIntValue("WALKED_SURVEY_SAMPLE_CACHE_MIB"))
+                                              << 20);
 
     QWidget previous;
     previous.show();

@@ -9,12 +9,15 @@
 #include <Framework/Objects/VObjectManager.h>
 #include <Framework/Objects/VPoint.h>
 #include <Framework/Objects/VPolyLine.h>
+#include <Framework/OpenGL/Font.h>
 #include <Framework/OpenGL/Renderer.h>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -201,6 +204,11 @@ void AssistedTrajectory::draw(OpenGL::Renderer* renderer) const
     if (!renderer)
         return;
     const Distance unit = displayDistanceUnits();
+    constexpr double size = 12.0;
+    // A label that would cover one already placed is left out, so that a
+    // dense grid seen whole keeps legible labels; zooming in brings the
+    // others back. Boxes in viewport pixels: left, bottom, right, top.
+    std::vector<glm::dvec4> placed;
     for (const auto& entry : _gridLines) {
         const auto object = _lineObjects.find(entry.first);
         if (!entry.second || object == _lineObjects.end())
@@ -208,8 +216,21 @@ void AssistedTrajectory::draw(OpenGL::Renderer* renderer) const
         const std::vector<glm::dvec3> points = object->second->getPoints();
         if (points.empty())
             continue;
-        renderer->addText(points.front(), gridLineLabel(*entry.second, unit), OpenGL::Color::white(), true, nullptr,
-                          12.0, glm::dvec2(0.0, 0.0));
+        const std::string text = gridLineLabel(*entry.second, unit);
+        const glm::dvec3 at = renderer->convertWorldToWindow(points.front());
+        const double width = renderer->font() && renderer->font()->isLoaded()
+                                 ? renderer->font()->width(text, size)
+                                 : 0.6 * size * static_cast<double>(text.size());
+        // A space's width between two labels keeps them apart.
+        const double gap = 0.3 * size;
+        const glm::dvec4 box(at.x, at.y, at.x + width + gap, at.y + size);
+        const bool covers = std::any_of(placed.begin(), placed.end(), [&](const glm::dvec4& other) {
+            return box.x < other.z && other.x < box.z && box.y < other.w && other.y < box.w;
+        });
+        if (covers)
+            continue;
+        placed.push_back(box);
+        renderer->addText(points.front(), text, OpenGL::Color::white(), true, nullptr, size, glm::dvec2(0.0, 0.0));
     }
 }
 

@@ -274,9 +274,42 @@ TEST_F(AssistedTrajectoryTest, LabelsInTheDistanceUnit)
     EXPECT_EQ(renderer.pendingTextCount(), 0u);
     trajectory.setReferenceLine(line({{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}}), false);
     trajectory.updateGrid(2.0, 4.0, 1.0, 1.0);
+    // The view: 100 pixels a metre, the grid's lines 100 pixels apart.
+    renderer.setViewport(0, 0, 1600, 1200);
+    renderer.setZoom(100.0);
+    renderer.setOrthographicProjection();
     trajectory.draw(&renderer);
-    EXPECT_EQ(renderer.pendingTextCount(), 8u) << "one label per grid line";
+    // One label per grid line; T line 0 and L line 0 start at the grid's
+    // corner, where one "0.00" stands for both.
+    EXPECT_EQ(renderer.pendingTextCount(), 7u);
     renderer.clearTexts();
+}
+
+// Seen whole from far, a grid's labels would lie on top of each other: those
+// that would cover one already placed are left out, and come back as the view
+// zooms in.
+TEST_F(AssistedTrajectoryTest, LabelsThatWouldOverlapAreLeftOut)
+{
+    AssistedTrajectory trajectory(manager());
+    trajectory.setReferenceLine(line({{0.0, 0.0, 0.0}, {100.0, 0.0, 0.0}}), false);
+    const int lines = trajectory.updateGrid(10.0, 100.0, 1.0, 1.0);
+    ASSERT_GT(lines, 100);
+    renderer.setViewport(0, 0, 1000, 800);
+    struct Case {
+        double zoom;  // pixels a metre
+        size_t least, most;
+    };
+    // Labels of four or five characters at 12 pixels: 29 to 36 pixels wide.
+    // Close up, every line but one of the two at the corner has its label.
+    const size_t all = static_cast<size_t>(lines) - 1;
+    for (const Case& c : {Case{2.0, 2, 12}, Case{10.0, 12, 40}, Case{100.0, all, all}}) {
+        renderer.setZoom(c.zoom);
+        renderer.setOrthographicProjection();
+        trajectory.draw(&renderer);
+        EXPECT_GE(renderer.pendingTextCount(), c.least) << c.zoom << " pixels a metre";
+        EXPECT_LE(renderer.pendingTextCount(), c.most) << c.zoom << " pixels a metre";
+        renderer.clearTexts();
+    }
 }
 
 TEST(AssistedTrajectory, WithoutEngineNothingIsAsked)

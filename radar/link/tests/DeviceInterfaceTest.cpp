@@ -180,10 +180,14 @@ TEST_F(DeviceExchange, UnusableUnitsSendNothing)
         uint32_t port;
         bool usable;
     };
+    // A port of this test's own: what the unusable unit still sends lands
+    // here, not at a unit (or a simulator) listening on the usual 5000.
+    Poco::Net::DatagramSocket sink(Poco::Net::SocketAddress("127.0.0.1", 0));
+    const uint32_t port = sink.address().port();
     const Case cases[] = {
-        {2, "127.0.0.1", 5000, true},
-        {7, "127.0.0.1", 5000, false},
-        {2, "radar.local", 5000, false},
+        {2, "127.0.0.1", port, true},
+        {7, "127.0.0.1", port, false},
+        {2, "radar.local", port, false},
         {2, "127.0.0.1", 70000, false},
     };
     for (const Case& c : cases) {

@@ -334,10 +334,23 @@ TEST(RadarSystem, CalibrationAndPhasesReachTheStatus)
     EXPECT_TRUE(system.stopAcquisition());
 }
 
+// Writes `text` into a /proc file; whether it all went.
+bool writeProcFile(const char* path, const std::string& text)
+{
+    std::ofstream file(path);
+    file << text;
+    file.close();
+    return static_cast<bool>(file);
+}
+
 // This thread in a network namespace of its own where nobody may send ICMP
 // echoes (ping_group_range "1 0"), with its loopback up; back to the
 // original namespace when it goes. Threads started from this thread meanwhile
-// share the namespace. Empty why() when it is in place.
+// share the namespace. Without the right to make one (an unprivileged user,
+// as on CI machines) the namespace is owned by a user namespace of its own,
+// in which this user is root; that needs a process of one thread, and it
+// cannot be left, so the process's later cases run in it too (ctest runs
+// each case in a process of its own). Empty why() when it is in place.
 class NoPingNamespace {
 public:
     NoPingNamespace()
@@ -345,9 +358,27 @@ public:
         if (!GPR::pingAllowed())
             return;  // this machine forbids them already
         _original = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        if (_original < 0 || ::unshare(CLONE_NEWNET) != 0) {
-            _why = std::string("no network namespace of our own: ") + std::strerror(errno);
+        if (_original < 0) {
+            _why = std::string("no network namespace to come back to: ") + std::strerror(errno);
             return;
+        }
+        if (::unshare(CLONE_NEWNET) != 0) {
+            const int privileged = errno;
+            const uid_t uid = ::getuid();
+            const gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+                _why = std::string("no network namespace of our own: ") + std::strerror(privileged) +
+                       ", nor in a user namespace: " + std::strerror(errno);
+                return;
+            }
+            ::close(_original);
+            _original = -1;
+            if (!writeProcFile("/proc/self/setgroups", "deny") ||
+                !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+                !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
+                _why = "the user namespace's identities cannot be mapped";
+                return;
+            }
         }
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         ifreq request{};
@@ -357,9 +388,7 @@ public:
         up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
         if (fd >= 0)
             ::close(fd);
-        std::ofstream range("/proc/sys/net/ipv4/ping_group_range");
-        range << "1 0\n";
-        range.close();
+        const bool range = writeProcFile("/proc/sys/net/ipv4/ping_group_range", "1 0\n");
         if (!up || !range || GPR::pingAllowed())
             _why = "the namespace's loopback or ping_group_range cannot be set";
     }

@@ -233,8 +233,6 @@ void SimulatedUnit::handle(const std::string& request, const Poco::Net::SocketAd
     if (faults.silent || matchesAny(text, faults.ignore))
         return;
     const bool refused = matchesAny(text, faults.refuse);
-    s.hostAddress = sender;
-    s.hasHost = true;
 
     auto reply = [&](const std::string& bytes) {
         try {
@@ -247,8 +245,12 @@ void SimulatedUnit::handle(const std::string& request, const Poco::Net::SocketAd
         if (_settings.channelSamples.empty())
             s.samples = samples;
     };
+    // Traces go to the host that started the acquisition: a stray datagram
+    // from elsewhere (another program, a test) does not take them.
     auto start = [&] {
         std::lock_guard<std::mutex> guard(_lock);
+        s.hostAddress = sender;
+        s.hasHost = true;
         s.running = s.samples.empty() ? std::vector<int>{512} : s.samples;
         s.packStamps.assign(s.running.size(), std::vector<TraceStamp>());
         s.packTraces.assign(s.running.size(), std::vector<std::vector<int16_t>>());

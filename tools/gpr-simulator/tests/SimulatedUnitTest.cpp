@@ -3,6 +3,7 @@
 #include <RadarSimulator/SimulatedUnit.h>
 #include <RadarSimulator/SyntheticScene.h>
 
+#include <Poco/Exception.h>
 #include <Poco/Net/DatagramSocket.h>
 #include <Poco/Timespan.h>
 
@@ -22,6 +23,7 @@ public:
         _socket.setReceiveTimeout(Poco::Timespan(2, 0));
     }
     void send(const std::string& text) { _socket.sendTo(text.data(), static_cast<int>(text.size()), _unit); }
+    void setTimeout(int ms) { _socket.setReceiveTimeout(Poco::Timespan(0, ms * 1000)); }
     std::string receive()
     {
         char buffer[2048];
@@ -69,6 +71,31 @@ TEST(SimulatedUnit, SecondGenerationAnswersAndTraces)
     EXPECT_EQ(answer.size(), 10u);
     EXPECT_FALSE(unit.isAcquiring());
     EXPECT_FALSE(unit.highVoltage());
+}
+
+// Another program's datagram to the unit's port while a host records: it
+// gets its answer, the traces stay with the host that started.
+TEST(SimulatedUnit, AStrayDatagramLeavesTheTracesWithTheStartingHost)
+{
+    GPRSim::UnitSettings settings;
+    settings.traceRate = 50;
+    settings.channelSamples = {512};
+    GPRSim::SimulatedUnit unit(settings);
+    Host host(unit);
+    Host stranger(unit);
+    stranger.setTimeout(300);
+
+    host.send("START 1");
+    EXPECT_EQ(host.receive().size(), 10u);
+    EXPECT_EQ(host.receive().size(), 16u + 1024u);
+    stranger.send("x");
+    stranger.send("TX VER\r\n");
+    stranger.send("RX");
+    EXPECT_EQ(stranger.receive(), "RX FIRMWARE 6.0\r");
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(host.receive().size(), 16u + 1024u);
+    EXPECT_THROW(stranger.receive(), Poco::TimeoutException) << "no trace for the stranger";
+    host.send("STOP 0");
 }
 
 TEST(SimulatedUnit, PushedCartAndTraceLimit)
