@@ -1,5 +1,6 @@
 #include <SurfKit/QRNLine.h>
 
+#include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNSegment.h>
 
 #include <cstring>
@@ -10,8 +11,10 @@ QRNLine* QRNLine::readGeometry(std::FILE* file, const char* keyword, QRNSkinPara
   if (!file || !keyword)
     return nullptr;
   std::unique_ptr<QRNLine> curve;
-  if (std::strcmp(keyword, "ARC") == 0 || std::strcmp(keyword, "NUBS") == 0 || std::strcmp(keyword, "NURBS") == 0) {
-    // The arc and B-spline readers are their classes'; none is linked in yet.
+  if (std::strcmp(keyword, "ARC") == 0) {
+    curve.reset(QRNArc::readGeometry(file, record));
+  } else if (std::strcmp(keyword, "NUBS") == 0 || std::strcmp(keyword, "NURBS") == 0) {
+    // The B-spline readers are their classes'; none is linked in yet.
     return nullptr;
   } else if (std::strcmp(keyword, "SEGMENT") == 0) {
     curve.reset(QRNSegment::readGeometry(file, record));

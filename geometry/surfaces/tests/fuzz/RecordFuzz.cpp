@@ -1,5 +1,6 @@
 // Reads untrusted bytes as a curve record: a keyword, then the dispatcher. A
 // curve read back must survive its own writer and reader unchanged.
+#include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -49,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GPR_FUZZ_CHECK(same(a.getStart()[k], b.getStart()[k]));
         GPR_FUZZ_CHECK(same(a.getEnd()[k], b.getEnd()[k]));
       }
+    }
+    if (line->getType() == QRNGeometricalObject::ARC) {
+      const auto& a = static_cast<QRNArc&>(*line);
+      const auto& b = static_cast<QRNArc&>(*copy);
+      GPR_FUZZ_CHECK(same(a.getMajorAxis(), b.getMajorAxis()) && same(a.getMinorAxis(), b.getMinorAxis()));
+      GPR_FUZZ_CHECK(same(a.getStartAngle(), b.getStartAngle()) && same(a.getSweepAngle(), b.getSweepAngle()));
+      for (int k = 0; k < 3; ++k)
+        GPR_FUZZ_CHECK(same(a.getCenter()[k], b.getCenter()[k]));
+      // The frame is orthonormalised again on reading: rounding only.
+      for (int k = 0; k < 9; ++k)
+        GPR_FUZZ_CHECK(std::fabs(a.getOrientation().m[k] - b.getOrientation().m[k]) <= 1e-12);
     }
     // The sampling every exporter runs ends.
     GPR_FUZZ_CHECK(line->minSample(record.tolerance).size() >= 2);
