@@ -1,5 +1,6 @@
 // The straight segment: evaluation and sampling, containment, the closed-form
 // intersections, comparisons, splits, transformations, its painter and HTML.
+#include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -514,7 +515,10 @@ TEST_F(SegmentTest, InitTransformsAndCopies)
   EXPECT_NEAR(box.halfExtents.x, std::sqrt(4.0 + 25 + 4) / 2, 1e-12);
   EXPECT_NEAR(box.halfExtents.y, 0, 1e-12);
   EXPECT_NEAR(std::fabs(box.axes.column(0).dot((s.getEnd() - s.getStart()).versor())), 1, 1e-12);
-  EXPECT_EQ(s.toNURBS(), nullptr);
+  std::unique_ptr<QRNNUBSCurve> spline(s.toNURBS());
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->getControlPoints(), (Points{s.getStart(), s.getEnd()}));
+  EXPECT_EQ(spline->getKnots(), (std::vector<double>{0, 0, 1, 1}));
 
   std::unique_ptr<QRNLine> reversed(s.inverse());
   EXPECT_EQ(reversed->getType(), QRNGeometricalObject::SEGMENT);

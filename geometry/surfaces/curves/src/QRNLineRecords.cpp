@@ -1,6 +1,7 @@
 #include <SurfKit/QRNLine.h>
 
 #include <SurfKit/QRNArc.h>
+#include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 
 #include <cstring>
@@ -13,9 +14,11 @@ QRNLine* QRNLine::readGeometry(std::FILE* file, const char* keyword, QRNSkinPara
   std::unique_ptr<QRNLine> curve;
   if (std::strcmp(keyword, "ARC") == 0) {
     curve.reset(QRNArc::readGeometry(file, record));
-  } else if (std::strcmp(keyword, "NUBS") == 0 || std::strcmp(keyword, "NURBS") == 0) {
-    // The B-spline readers are their classes'; none is linked in yet.
+  } else if (std::strcmp(keyword, "NURBS") == 0) {
+    // The rational curve reader is its class's; it is not linked in yet.
     return nullptr;
+  } else if (std::strcmp(keyword, "NUBS") == 0) {
+    curve.reset(QRNNUBSCurve::readGeometry(file, record));
   } else if (std::strcmp(keyword, "SEGMENT") == 0) {
     curve.reset(QRNSegment::readGeometry(file, record));
   } else {

@@ -4,6 +4,7 @@
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNMath.h>
+#include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSkinParameters.h>
 #include <SurfKit/RecordGrammar.h>
@@ -123,8 +124,22 @@ int QRNSegment::equals(QRNLine& other, double tol)
   const std::int32_t kind = other.getType();
   if (kind == SEGMENT)
     return equals(static_cast<QRNSegment&>(other), tol);
-  if (kind == NUBS_CURVE || kind == NURBS_CURVE)
-    return QRNLine::equals(other, tol);
+  if (kind == NUBS_CURVE || kind == NURBS_CURVE) {
+    // The same straight curve only when every control point lies on the segment.
+    const std::vector<QRNReal3D>& points = static_cast<QRNNUBSCurve&>(other).getControlPoints();
+    if (points.empty())
+      return 0;
+    for (const QRNReal3D& p : points) {
+      double t = 0.0;
+      if (!contains(p, t, tol))
+        return 0;
+    }
+    if (points.front().isEqual(start, tol) && points.back().isEqual(end, tol))
+      return 1;
+    if (points.back().isEqual(start, tol) && points.front().isEqual(end, tol))
+      return 2;
+    return 0;
+  }
   return other.equals(*this, tol);
 }
 
@@ -556,8 +571,8 @@ int QRNSegment::computeXYShadow(double*& xy)
 
 QRNNUBSCurve* QRNSegment::toNURBS()
 {
-  // The degree-1 B-spline form needs the B-spline curve class.
-  return nullptr;
+  // Not initialised: the caller runs init.
+  return new QRNNUBSCurve(parameters, {0.0, 0.0, 1.0, 1.0}, {start, end}, NUBS_CURVE);
 }
 
 QRNOrientedBox QRNSegment::getOrientedBox()

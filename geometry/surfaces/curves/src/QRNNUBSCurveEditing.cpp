@@ -1,0 +1,280 @@
+// Knot insertion, degree elevation, splits, sub-curves and joins: the shape
+// stays, the representation changes or new curves are cut from it.
+#include <SurfKit/QRNNUBSCurve.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// C(n, k) exactly while it fits 64 bits (the 32-bit factorials overflow past 12).
+double binomial(int n, int k)
+{
+  if (k < 0 || k > n)
+    return 0.0;
+  k = std::min(k, n - k);
+  if (n <= 62) {
+    std::uint64_t r = 1;
+    for (int i = 1; i <= k; ++i)
+      r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
+    return static_cast<double>(r);
+  }
+  double r = 1.0;
+  for (int i = 1; i <= k; ++i)
+    r = r * (n - k + i) / i;
+  return r;
+}
+
+}  // namespace
+
+bool QRNNUBSCurve::insertKnot(double u, bool check)
+{
+  // Outside the knot range the result would not be a refinement.
+  if (!(u >= 0.0 && u <= 1.0))
+    return false;
+  const int p = numKnots - numControlPoints - 1;
+  std::vector<double> k;
+  k.reserve(numKnots + 1);
+  for (int i = 0; i <= p && i < numKnots; ++i)
+    k.push_back(knots[i]);
+  int first = p + 1;
+  while (first < numControlPoints && first < numKnots && knots[first] <= u)
+    k.push_back(knots[first++]);
+  k.push_back(u);
+  for (int i = first; i < numKnots; ++i)
+    k.push_back(knots[i]);
+
+  std::vector<QRNReal3D> points;
+  points.reserve(numControlPoints + 1);
+  for (int i = 0; i <= first - p - 1; ++i)
+    points.push_back(controlPoints[i]);
+  for (int i = first - p; i <= first - 1; ++i) {
+    const double span = knots[i + p] - knots[i];
+    const double a = span != 0.0 ? (u - knots[i]) / span : 0.0;
+    points.push_back(controlPoints[i - 1] * (1.0 - a) + controlPoints[i] * a);
+  }
+  for (int i = first - 1; i < numControlPoints; ++i)
+    points.push_back(controlPoints[i]);
+  replace(std::move(k), std::move(points));
+  return init(check);
+}
+
+bool QRNNUBSCurve::degreeElevation(int newDegree)
+{
+  if (newDegree <= degree)
+    return false;
+  const int p = degree;
+  const int e = newDegree - p;
+  for (int index = 0; index + p < numKnots; index += p + 1) {
+    while (knots[index + p] > knots[index])
+      insertKnot(knots[index], false);
+  }
+  const int pieces = numKnots / (p + 1) - 1;
+  std::vector<double> coefficients((p + 1) * (newDegree + 1), 0.0);
+  for (int j = 0; j <= newDegree; ++j) {
+    const double whole = binomial(p + e, j);
+    for (int k = std::max(0, j - e); k <= std::min(p, j); ++k)
+      coefficients[j * (p + 1) + k] = binomial(p, k) * binomial(e, j - k) / whole;
+  }
+  std::vector<QRNReal3D> points;
+  points.reserve(static_cast<std::size_t>(pieces) * (newDegree + 1));
+  for (int i = 0; i < pieces; ++i) {
+    for (int j = 0; j <= newDegree; ++j) {
+      QRNReal3D q;
+      for (int k = std::max(0, j - e); k <= std::min(p, j); ++k)
+        q += controlPoints[i * (p + 1) + k] * coefficients[j * (p + 1) + k];
+      points.push_back(q);
+    }
+  }
+  std::vector<double> k;
+  k.reserve(static_cast<std::size_t>(pieces + 1) * (newDegree + 1));
+  for (int i = 0; i <= pieces; ++i)
+    k.insert(k.end(), newDegree + 1, knots[i * (p + 1)]);
+  replace(std::move(k), std::move(points));
+  return init(true);
+}
+
+bool QRNNUBSCurve::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool check)
+{
+  if (!(t >= 1e-8 && t <= 1.0 - 1e-8))
+    return false;
+  const int p = degree;
+  int m = 0;
+  for (const double k : knots)
+    if (std::fabs(k - t) < 1e-8)
+      ++m;
+  for (int i = 0; i < p - m + 1; ++i)
+    insertKnot(t, false);
+  int c = 0;
+  while (c < numKnots && knots[c] <= t + 1e-8)
+    ++c;
+  std::vector<double> k1, k2(p + 1, 0.0);
+  for (int i = 0; i < c; ++i)
+    k1.push_back(knots[i] / t);
+  for (int i = c; i < numKnots; ++i)
+    k2.push_back((knots[i] - t) / (1.0 - t));
+  std::vector<QRNReal3D> p1(controlPoints.begin(), controlPoints.begin() + (c - p - 1));
+  std::vector<QRNReal3D> p2(controlPoints.begin() + (c - p - 1), controlPoints.end());
+  std::unique_ptr<QRNNUBSCurve> a(new QRNNUBSCurve(parameters, std::move(k1), std::move(p1), NUBS_CURVE));
+  if (!a->init(check)) {
+    first = second = nullptr;
+    return false;
+  }
+  std::unique_ptr<QRNNUBSCurve> b(new QRNNUBSCurve(parameters, std::move(k2), std::move(p2), NUBS_CURVE));
+  if (!b->init(check)) {
+    first = second = nullptr;
+    return false;
+  }
+  first = a.release();
+  second = b.release();
+  return true;
+}
+
+bool QRNNUBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNLine*>& pieces)
+{
+  // Unsorted parameters would cut meaningless pieces.
+  std::vector<double> sorted;
+  for (const double v : given)
+    if (std::isfinite(v))
+      sorted.push_back(v);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<double> values;
+  for (const double v : sorted) {
+    if (v < 1e-8 || v > 1.0 - 1e-8)
+      continue;
+    if (!values.empty() && std::fabs(v - values.back()) < 1e-8)
+      continue;
+    values.push_back(v);
+  }
+  if (values.empty())
+    return false;
+  const int p = degree;
+  std::vector<int> multiplicity(values.size(), 0);
+  std::size_t current = 0;
+  for (const double k : knots) {
+    while (current < values.size() && k > values[current] + 1e-8)
+      ++current;
+    if (current == values.size())
+      break;
+    if (std::fabs(k - values[current]) < 1e-8)
+      ++multiplicity[current];
+  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    for (int j = 0; j < p - multiplicity[i] + 1; ++j)
+      insertKnot(values[i], false);
+
+  const auto add = [&](std::vector<double> k, std::vector<QRNReal3D> points) {
+    std::unique_ptr<QRNNUBSCurve> piece(new QRNNUBSCurve(parameters, std::move(k), std::move(points), NUBS_CURVE));
+    if (piece->init(true))
+      pieces.push_back(piece.release());
+  };
+  int c = p + 1;
+  int point = 0;
+  double previous = 0.0;
+  for (const double v : values) {
+    std::vector<double> k(p + 1, 0.0);
+    while (c < numKnots && knots[c] < v - 1e-8) {
+      k.push_back((knots[c] - previous) / (v - previous));
+      ++c;
+    }
+    k.insert(k.end(), p + 1, 1.0);
+    c += p + 1;
+    const int last = std::min(c - p - 2, numControlPoints - 1);
+    std::vector<QRNReal3D> points;
+    for (int i = point; i <= last; ++i)
+      points.push_back(controlPoints[i]);
+    point = c - p - 1;
+    previous = v;
+    add(std::move(k), std::move(points));
+  }
+  std::vector<double> k(p + 1, 0.0);
+  for (int i = c; i < numKnots; ++i)
+    k.push_back((knots[i] - previous) / (1.0 - previous));
+  std::vector<QRNReal3D> points;
+  for (int i = std::max(point, 0); i < numControlPoints; ++i)
+    points.push_back(controlPoints[i]);
+  add(std::move(k), std::move(points));
+  return true;
+}
+
+QRNNUBSCurve* QRNNUBSCurve::extractSubCurve(double t0, double t1)
+{
+  t0 = std::clamp(t0, 0.0, 1.0);
+  t1 = std::clamp(t1, 0.0, 1.0);
+  if (t0 >= t1)
+    std::swap(t0, t1);
+  const auto same = [](const QRNReal3D& a, const QRNReal3D& b) {
+    const QRNReal3D d = a - b;
+    return std::fabs(d.x) < 1e-8 && std::fabs(d.y) < 1e-8 && std::fabs(d.z) < 1e-8 && d.squaredNorm() < 1e-16;
+  };
+  const bool atStart = same(evaluateAt(t0), evaluateAt(0.0));
+  const bool atEnd = same(evaluateAt(t1), evaluateAt(1.0));
+  QRNLine* a = nullptr;
+  QRNLine* b = nullptr;
+  if (atStart && atEnd)
+    return this;
+  if (atStart) {
+    if (!splitCurve(t1, a, b, true))
+      return this;
+    delete b;
+    return static_cast<QRNNUBSCurve*>(a);
+  }
+  if (atEnd) {
+    if (!splitCurve(t0, a, b, true))
+      return this;
+    delete a;
+    return static_cast<QRNNUBSCurve*>(b);
+  }
+  if (!splitCurve(t0, a, b, true))
+    return this;
+  delete a;
+  std::unique_ptr<QRNNUBSCurve> rest(static_cast<QRNNUBSCurve*>(b));
+  QRNLine* c = nullptr;
+  QRNLine* d = nullptr;
+  if (!rest->splitCurve((t1 - t0) / (1.0 - t0), c, d, true))
+    return this;
+  delete d;
+  return static_cast<QRNNUBSCurve*>(c);
+}
+
+bool QRNNUBSCurve::join(QRNNUBSCurve* c1, bool keep1, QRNNUBSCurve* c2, bool keep2, QRNNUBSCurve*& out)
+{
+  if (!c1 || !c2)
+    return false;
+  const auto prepare = [](QRNNUBSCurve* c, bool keep) {
+    std::unique_ptr<QRNNUBSCurve> d(keep ? c->copy() : static_cast<QRNNUBSCurve*>(c->inverse()));
+    if (!d->init(true))
+      d.reset();
+    return d;
+  };
+  std::unique_ptr<QRNNUBSCurve> d1 = prepare(c1, keep1);
+  if (!d1)
+    return false;
+  std::unique_ptr<QRNNUBSCurve> d2 = prepare(c2, keep2);
+  if (!d2)
+    return false;
+  const int q = std::max(d1->degree, d2->degree);
+  if (d1->degree < q)
+    d1->degreeElevation(q);
+  if (d2->degree < q)
+    d2->degreeElevation(q);
+  const double l1 = d1->getLength();
+  const double l2 = d2->getLength();
+  double m = l1 / (l1 + l2);
+  if (m > 1.0 - 1e-8)
+    m = 0.999;
+  std::vector<double> k;
+  for (const double v : d1->knots)
+    k.push_back(v * m);
+  for (std::size_t i = q + 1; i < d2->knots.size(); ++i)
+    k.push_back(d2->knots[i] * (1.0 - m) + m);
+  std::vector<QRNReal3D> points = d1->controlPoints;
+  points.insert(points.end(), d2->controlPoints.begin(), d2->controlPoints.end());
+  std::unique_ptr<QRNNUBSCurve> joined(new QRNNUBSCurve(c1->parameters, std::move(k), std::move(points), NUBS_CURVE));
+  if (!joined->init(true))
+    return false;
+  out = joined.release();
+  return true;
+}
