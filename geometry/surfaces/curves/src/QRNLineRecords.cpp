@@ -2,6 +2,7 @@
 
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNNUBSCurve.h>
+#include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 
 #include <cstring>
@@ -15,8 +16,7 @@ QRNLine* QRNLine::readGeometry(std::FILE* file, const char* keyword, QRNSkinPara
   if (std::strcmp(keyword, "ARC") == 0) {
     curve.reset(QRNArc::readGeometry(file, record));
   } else if (std::strcmp(keyword, "NURBS") == 0) {
-    // The rational curve reader is its class's; it is not linked in yet.
-    return nullptr;
+    curve.reset(QRNNURBSCurve::readGeometry(file, record));
   } else if (std::strcmp(keyword, "NUBS") == 0) {
     curve.reset(QRNNUBSCurve::readGeometry(file, record));
   } else if (std::strcmp(keyword, "SEGMENT") == 0) {

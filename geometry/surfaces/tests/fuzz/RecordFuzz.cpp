@@ -2,6 +2,7 @@
 // curve read back must survive its own writer and reader unchanged.
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -61,6 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The frame is orthonormalised again on reading: rounding only.
       for (int k = 0; k < 9; ++k)
         GPR_FUZZ_CHECK(std::fabs(a.getOrientation().m[k] - b.getOrientation().m[k]) <= 1e-12);
+    }
+    if (line->getType() == QRNGeometricalObject::NURBS_CURVE) {
+      const auto& a = static_cast<QRNNURBSCurve&>(*line);
+      const auto& b = static_cast<QRNNURBSCurve&>(*copy);
+      GPR_FUZZ_CHECK(a.getKnots().size() == b.getKnots().size() && a.getWeights().size() == b.getWeights().size() &&
+                     a.getControlPoints().size() == b.getControlPoints().size());
+      for (std::size_t i = 0; i < a.getKnots().size(); ++i)
+        GPR_FUZZ_CHECK(same(a.getKnots()[i], b.getKnots()[i]));
+      for (std::size_t i = 0; i < a.getWeights().size(); ++i)
+        GPR_FUZZ_CHECK(same(a.getWeights()[i], b.getWeights()[i]));
+      for (std::size_t i = 0; i < a.getControlPoints().size(); ++i)
+        for (int k = 0; k < 3; ++k)
+          GPR_FUZZ_CHECK(same(a.getControlPoints()[i][k], b.getControlPoints()[i][k]));
     }
     // The sampling every exporter runs ends.
     GPR_FUZZ_CHECK(line->minSample(record.tolerance).size() >= 2);
