@@ -434,7 +434,7 @@ bool QRNArc::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool check)
   first = new QRNArc(parameters, majorAxis, minorAxis, startAngle, sweepAngle * t, center, orientation);
   if (!first->init(check)) {
     delete first;
-    first = nullptr;
+    first = second = nullptr;
     return false;
   }
   second = new QRNArc(parameters, majorAxis, minorAxis, startAngle + sweepAngle * t, (1 - t) * sweepAngle, center,
