@@ -2,6 +2,7 @@
 // editing, fitting, the shape builders, sampling, its record and the curve
 // operations that convert to it.
 #include <SurfKit/QRNNUBSCurve.h>
+#include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -62,7 +63,20 @@ struct NUBSCurveTest : ::testing::Test
   }
 };
 
-std::unique_ptr<QRNLine> owned(QRNLine* c) { return std::unique_ptr<QRNLine>(c); }
+// The protected walks, reachable for their own tests.
+struct Walks : QRNNUBSCurve
+{
+  using QRNNUBSCurve::QRNNUBSCurve;
+  using QRNNUBSCurve::coarseSampling;
+  using QRNNUBSCurve::fineSampling;
+};
+
+struct RecordingPainter : QRNPainter
+{
+  std::vector<char> calls;
+  void draw(QRNGeometricalObject*) override { calls.push_back('d'); }
+  void basicDraw(QRNGeometricalObject*) override { calls.push_back('b'); }
+};
 
 TEST_F(NUBSCurveTest, InitSetsTheDegreeClampsTheEndsAndChecksTheKnots)
 {
@@ -247,13 +261,12 @@ TEST_F(NUBSCurveTest, KnotInsertionAndDegreeElevationExamples)
   expectPoints(s->getControlPoints(), {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
 
   auto d = curve({0, 0, 0, 0.5, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}});
-  auto original = d->copy();
+  std::unique_ptr<QRNNUBSCurve> original(d->copy());
   ASSERT_TRUE(d->degreeElevation(3));
   expectKnots(d->getKnots(), {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1});
   EXPECT_EQ(d->getNumControlPoints(), 8);
   for (int i = 0; i <= 20; ++i)
     expectNear(d->evaluateAt(i / 20.0), original->evaluateAt(i / 20.0), 1e-12);
-  delete original;
 
   // Past degree 12 the 32-bit factorials would overflow; the shape still stays.
   auto high = cubic();
@@ -404,7 +417,14 @@ TEST_F(NUBSCurveTest, InterpolationCases)
   std::unique_ptr<QRNNUBSCurve> c(QRNNUBSCurve::interpolate(three, {0, 0.5, 1}, 1, &record));
   ASSERT_NE(c, nullptr);
   expectKnots(c->getKnots(), {0, 0, 0.5, 1, 1});
-  expectPoints(c->getControlPoints(), three);
+  EXPECT_EQ(c->getControlPoints(), three);
+  // A long polyline at degree 1: its own points, at once.
+  Points polyline;
+  for (int i = 0; i < 5000; ++i)
+    polyline.emplace_back(i, std::sin(i * 0.1), 0);
+  std::unique_ptr<QRNNUBSCurve> long_(QRNNUBSCurve::interpolate(polyline, 1, &record));
+  ASSERT_NE(long_, nullptr);
+  EXPECT_EQ(long_->getControlPoints(), polyline);
 
   struct Failure
   {
@@ -558,6 +578,54 @@ TEST_F(NUBSCurveTest, EqualChordSampling)
   }
 }
 
+TEST_F(NUBSCurveTest, FineSamplingFillsWhatTheWalksLeave)
+{
+  // Away from the origin; a chord longer than the curve lets both walks run
+  // to the far end before they have stored their share.
+  Walks c(&record, {0, 0, 0, 0.5, 1, 1, 1}, {{10, 10, 0}, {11, 12, 0}, {13, 12, 0}, {14, 10, 0}},
+          QRNGeometricalObject::NUBS_CURVE);
+  ASSERT_TRUE(c.init(true));
+  for (const int count : {2, 3, 6, 11}) {
+    SCOPED_TRACE(count);
+    const Points p = c.fineSampling(100.0, 0.01, count, 0, 1);
+    ASSERT_EQ(p.size(), static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(p.front(), c.evaluateAt(0));
+    EXPECT_EQ(p.back(), c.evaluateAt(1));
+    for (const QRNReal3D& q : p) {
+      EXPECT_GT(q.norm(), 10);
+      EXPECT_LT(c.distanceFrom(q), 1e-9);
+    }
+    // Spread over the whole curve, not bunched where the slots started.
+    double shortest = 1e300, longest = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+      shortest = std::min(shortest, (p[i] - p[i - 1]).norm());
+      longest = std::max(longest, (p[i] - p[i - 1]).norm());
+    }
+    EXPECT_GT(shortest, 0.5 * longest);
+  }
+  // The walk counts what a chord walk keeps and the distance left.
+  Walks straight(&record, {0, 0, 1, 1}, {{0, 0, 0}, {4, 0, 0}}, QRNGeometricalObject::NUBS_CURVE);
+  ASSERT_TRUE(straight.init(true));
+  double rest = -1;
+  EXPECT_EQ(straight.coarseSampling(1.5, 0.01, &rest, 0, 1), 3);
+  EXPECT_NEAR(rest, 1.0, 0.05);
+}
+
+TEST_F(NUBSCurveTest, DrawsThroughItsOwnPainter)
+{
+  RecordingPainter own, general;
+  QRNNUBSCurve::painter = &own;
+  QRNLine::painter = &general;
+  auto c = line({0, 0, 0}, {1, 0, 0});
+  QRNGeometricalObject& asBase = *c;
+  asBase.draw();
+  asBase.basicDraw();
+  QRNNUBSCurve::painter = nullptr;
+  QRNLine::painter = nullptr;
+  EXPECT_EQ(own.calls, (std::vector<char>{'d', 'b'}));
+  EXPECT_TRUE(general.calls.empty());
+}
+
 TEST_F(NUBSCurveTest, ChordSampling)
 {
   auto c = line({0, 0, 0}, {4, 0, 0});
@@ -650,6 +718,49 @@ TEST_F(NUBSCurveTest, RecordRoundTripAndBadRecords)
   line({0, 0, 0}, {1, 0, 0})->getHTMLInfo(html);
   EXPECT_NE(html.str().find("<h3>NUBS Curve</h3><b>N. of control points: </b>2<br /><b>N. of knots: </b>4<br />"),
             std::string::npos);
+}
+
+TEST_F(NUBSCurveTest, ComparisonsAndSuperpositionOfBSplineCurves)
+{
+  auto k = cubic();
+  // Same ends, a bulge in between.
+  auto bulge = curve({0, 0, 0, 0.5, 1, 1, 1}, {{0, 0, 0}, {3, 8, 0}, {6, 8, 0}, {9, 3, 0}});
+  EXPECT_EQ(k->equals(*bulge, 1e-6), 0);
+  // Two closed curves from one start, opposite ways round.
+  Points ring;
+  for (int i = 0; i <= 8; ++i)
+    ring.emplace_back(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4), 0);
+  std::unique_ptr<QRNNUBSCurve> one(QRNNUBSCurve::interpolate(ring, 3, &record));
+  Points reversed(ring.rbegin(), ring.rend());
+  std::unique_ptr<QRNNUBSCurve> other(QRNNUBSCurve::interpolate(reversed, 3, &record));
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(one->equals(*other, 1e-6), 2);
+  std::unique_ptr<QRNNUBSCurve> same(one->copy());
+  EXPECT_EQ(one->equals(*same, 1e-6), 1);
+
+  struct Case
+  {
+    const char* name;
+    QRNReal3D a0, a1, b0, b1;
+    bool superposed;
+    QRNReal3D from, to;
+  };
+  const std::vector<Case> cases = {
+      {"partial overlap", {0, 0, 0}, {3, 0, 0}, {2, 0, 0}, {5, 0, 0}, true, {2, 0, 0}, {3, 0, 0}},
+      {"meeting at an angle", {0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 3, 0}, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto a = line(c.a0, c.a1);
+    auto b = line(c.b0, c.b1);
+    QRNReal3D from(9, 9, 9), to(9, 9, 9);
+    EXPECT_EQ(a->isSuperposedTo(*b, 1e-6, from, to), c.superposed);
+    if (c.superposed) {
+      expectNear(from, c.from, 1e-9);
+      expectNear(to, c.to, 1e-9);
+    }
+  }
 }
 
 TEST_F(NUBSCurveTest, CurveOperationsThatConvertToBSplines)

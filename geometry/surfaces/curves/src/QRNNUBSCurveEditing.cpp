@@ -35,6 +35,10 @@ bool QRNNUBSCurve::insertKnot(double u, bool check)
   if (!(u >= 0.0 && u <= 1.0))
     return false;
   const int p = numKnots - numControlPoints - 1;
+  // Only a curve that init accepted has the spans the insertion indexes.
+  if (p < 1 || numKnots < 2 * p + 2 || numKnots != static_cast<int>(knots.size()) ||
+      numControlPoints != static_cast<int>(controlPoints.size()))
+    return false;
   std::vector<double> k;
   k.reserve(numKnots + 1);
   for (int i = 0; i <= p && i < numKnots; ++i)
@@ -63,7 +67,7 @@ bool QRNNUBSCurve::insertKnot(double u, bool check)
 
 bool QRNNUBSCurve::degreeElevation(int newDegree)
 {
-  if (newDegree <= degree)
+  if (newDegree <= degree || degree < 1)
     return false;
   const int p = degree;
   const int e = newDegree - p;
@@ -98,7 +102,7 @@ bool QRNNUBSCurve::degreeElevation(int newDegree)
 
 bool QRNNUBSCurve::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool check)
 {
-  if (!(t >= 1e-8 && t <= 1.0 - 1e-8))
+  if (!(t >= 1e-8 && t <= 1.0 - 1e-8) || degree < 1)
     return false;
   const int p = degree;
   int m = 0;
@@ -148,7 +152,7 @@ bool QRNNUBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNL
       continue;
     values.push_back(v);
   }
-  if (values.empty())
+  if (values.empty() || degree < 1)
     return false;
   const int p = degree;
   std::vector<int> multiplicity(values.size(), 0);

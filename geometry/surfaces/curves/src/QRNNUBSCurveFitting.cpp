@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -98,6 +99,14 @@ QRNNUBSCurve* QRNNUBSCurve::interpolate(const std::vector<QRNReal3D>& points, co
   }
   for (int j = n; j < n + p + 1; ++j)
     k[j] = 1.0;
+  if (p == 1 && params.front() == 0.0 && params.back() == 1.0 &&
+      std::adjacent_find(params.begin(), params.end(), std::greater_equal<double>()) == params.end()) {
+    // Degree 1 at strictly increasing parameters from 0 to 1 is collocated at
+    // its own knots: the matrix is the identity and the points are the control
+    // points. The power-basis table and the n x n matrix would grow with the
+    // square of the point count, and trimming loops run to thousands.
+    return initialised(new QRNNUBSCurve(record, std::move(k), points, NUBS_CURVE));
+  }
   const QRNTensor<double, 3> table = computeBlending(k, n);
   const int spans = table.size(2);
   QRNMatrix a(n, n);

@@ -10,6 +10,8 @@
 #include <limits>
 #include <list>
 #include <numeric>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -328,32 +330,62 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
     }
   }
 
-  // Thinning: one record per pass, the one nearest its neighbours' chord
-  // among those both curvature estimates allow.
-  for (;;) {
-    auto removal = records.end();
-    double bound = 2.0 * tolerance;
-    if (records.size() >= 3) {
-      for (auto a = records.begin(); std::next(a, 2) != records.end(); ++a) {
-        const auto b = std::next(a);
-        const auto c = std::next(b);
-        const double d = distanceFromLine(a->point, b->point, c->point);
-        if (!(d < tolerance && d < bound))
-          continue;
-        const double gap = (b->t - a->t) * (b->t - a->t);
-        const double e1 = 0.5 * gap * std::max(a->k, b->k);
-        const double e2 = 0.5 * gap * std::max(b->k, c->k);
-        const bool first = d >= e1 || 4.0 * tolerance * e1 > (e1 + d) * (e1 + d);
-        const bool second = d >= e2 || 4.0 * tolerance * e2 > (e2 + d) * (e2 + d);
-        if (first && second) {
-          bound = d;
-          removal = b;
-        }
-      }
+  // Thinning: one record at a time, the one nearest its neighbours' chord
+  // among those both curvature estimates allow (the first of equals). A pass
+  // over the list per record would find the same one; the ordered set of
+  // eligible records, refreshed around each removal, finds it without
+  // walking the list again.
+  {
+    std::vector<SampleRecord> list(records.begin(), records.end());
+    const int n = static_cast<int>(list.size());
+    std::vector<int> prev(n), next(n);
+    for (int i = 0; i < n; ++i) {
+      prev[i] = i - 1;
+      next[i] = i + 1;
     }
-    if (removal == records.end())
-      break;
-    records.erase(removal);
+    std::vector<double> key(n, -1.0);  // -1: not in the set
+    std::set<std::pair<double, int>> eligible;
+    const auto refresh = [&](int b) {
+      if (key[b] >= 0.0) {
+        eligible.erase({key[b], b});
+        key[b] = -1.0;
+      }
+      if (prev[b] < 0 || next[b] >= n)
+        return;
+      const SampleRecord& ra = list[prev[b]];
+      const SampleRecord& rb = list[b];
+      const SampleRecord& rc = list[next[b]];
+      const double d = distanceFromLine(ra.point, rb.point, rc.point);
+      if (!(d < tolerance && d < 2.0 * tolerance))
+        return;
+      const double gap = (rb.t - ra.t) * (rb.t - ra.t);
+      const double e1 = 0.5 * gap * std::max(ra.k, rb.k);
+      const double e2 = 0.5 * gap * std::max(rb.k, rc.k);
+      const bool first = d >= e1 || 4.0 * tolerance * e1 > (e1 + d) * (e1 + d);
+      const bool second = d >= e2 || 4.0 * tolerance * e2 > (e2 + d) * (e2 + d);
+      if (first && second) {
+        key[b] = d;
+        eligible.insert({d, b});
+      }
+    };
+    for (int i = 1; i + 1 < n; ++i)
+      refresh(i);
+    std::vector<bool> removed(n, false);
+    while (!eligible.empty()) {
+      const int b = eligible.begin()->second;
+      eligible.erase(eligible.begin());
+      key[b] = -1.0;
+      removed[b] = true;
+      const int a = prev[b], c = next[b];
+      next[a] = c;
+      prev[c] = a;
+      refresh(a);
+      refresh(c);
+    }
+    records.clear();
+    for (int i = 0; i < n; ++i)
+      if (!removed[i])
+        records.push_back(list[i]);
   }
 
   // Gap filling by the chord walk where a chord or a half chord is too long.
@@ -362,6 +394,10 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
   double step = 0.1 / computeOptimalNumSteps();
   if (getLength() * step * 20.0 > maxChord)
     step = maxChord / (getLength() * 20.0);
+  // No walk needs a step finer than the cap can use (an endless or infinite
+  // curve would give a zero step).
+  if (cap > 0 && !(step >= 1.0 / (20.0 * cap)))
+    step = 1.0 / (20.0 * cap);
   if (static_cast<int>(records.size()) < cap) {
     for (auto a = records.begin(); std::next(a) != records.end();) {
       const auto b = std::next(a);
@@ -386,12 +422,14 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
           bool fits = true;
           for (std::size_t i = 1; i < points.size() && fits; ++i)
             fits = withinChord(points[i - 1], points[i], limit);
-          if (fits || static_cast<int>(records.size()) + count >= cap)
+          if (fits || static_cast<int>(records.size()) + count > cap)
             break;
           chord = chord * count / (count + 1);
           ++count;
         }
-        for (int i = 1; i < count; ++i)
+        // The cap holds within a pair too: past it the last chord stays long.
+        const int room = std::max(cap - static_cast<int>(records.size()), 0);
+        for (int i = 1; i < count && i <= room; ++i)
           records.insert(b, SampleRecord{0.0, 0.0, points[i]});
       }
       a = b;

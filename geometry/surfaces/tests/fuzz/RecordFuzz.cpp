@@ -3,6 +3,7 @@
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNNURBSCurve.h>
+#include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -72,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GPR_FUZZ_CHECK(same(a.getKnots()[i], b.getKnots()[i]));
       for (std::size_t i = 0; i < a.getWeights().size(); ++i)
         GPR_FUZZ_CHECK(same(a.getWeights()[i], b.getWeights()[i]));
+      for (std::size_t i = 0; i < a.getControlPoints().size(); ++i)
+        for (int k = 0; k < 3; ++k)
+          GPR_FUZZ_CHECK(same(a.getControlPoints()[i][k], b.getControlPoints()[i][k]));
+    }
+    if (line->getType() == QRNGeometricalObject::NUBS_CURVE) {
+      const auto& a = static_cast<QRNNUBSCurve&>(*line);
+      const auto& b = static_cast<QRNNUBSCurve&>(*copy);
+      GPR_FUZZ_CHECK(a.getKnots().size() == b.getKnots().size());
+      GPR_FUZZ_CHECK(a.getControlPoints().size() == b.getControlPoints().size());
+      for (std::size_t i = 0; i < a.getKnots().size(); ++i)
+        GPR_FUZZ_CHECK(same(a.getKnots()[i], b.getKnots()[i]));
       for (std::size_t i = 0; i < a.getControlPoints().size(); ++i)
         for (int k = 0; k < 3; ++k)
           GPR_FUZZ_CHECK(same(a.getControlPoints()[i][k], b.getControlPoints()[i][k]));
