@@ -152,6 +152,13 @@ TEST_F(NURBSCurveTest, KnotInsertionKeepsTheCurveAndCarriesTheWeights)
   ASSERT_TRUE(c->insertKnot(0.0, true));
   expectSameCurve(*c, *before);
   EXPECT_FALSE(c->insertKnot(1.5, true));
+  // Fewer points than the order (never accepted by init): nothing to index.
+  QRNNURBSCurve shortOne(&record, Doubles{0, 0, 0, 0, 1, 1}, Doubles{1, 1}, Points{{0, 0, 0}, {1, 0, 0}});
+  EXPECT_FALSE(shortOne.init(true));
+  EXPECT_FALSE(shortOne.insertKnot(0.5, true));
+  QRNLine* first = nullptr;
+  QRNLine* second = nullptr;
+  EXPECT_FALSE(shortOne.splitCurve(0.5, first, second, true));
 
   // A new weight of 0 leaves its point homogeneous instead of dividing by it.
   QRNNURBSCurve zero(&record, Doubles{0, 0, 0, 0, 1, 1, 1, 1}, Doubles{1, 0, 0, 1},

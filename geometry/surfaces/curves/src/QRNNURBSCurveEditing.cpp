@@ -49,7 +49,7 @@ bool QRNNURBSCurve::insertKnot(double u, bool check)
   const int p = count - n - 1;
   // Outside the knot range the result would not be a refinement; without one
   // weight per point there is nothing to refine.
-  if (!(u >= 0.0 && u <= 1.0) || p < 1 || static_cast<int>(weights.size()) != n)
+  if (!(u >= 0.0 && u <= 1.0) || p < 1 || n < p + 1 || static_cast<int>(weights.size()) != n)
     return false;
   std::vector<double> k;
   k.reserve(count + 1);
@@ -151,7 +151,8 @@ bool QRNNURBSCurve::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool
   if (!(t >= 1e-8 && t <= 1.0 - 1e-8))
     return false;
   const int p = numKnots - numControlPoints - 1;
-  if (p < 1)
+  // Only a curve that init accepted has the spans the insertions index.
+  if (p < 1 || p != degree || numKnots != static_cast<int>(knots.size()))
     return false;
   int m = 0;
   for (const double k : knots)
@@ -199,7 +200,7 @@ bool QRNNURBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRN
     values.push_back(v);
   }
   const int p = numKnots - numControlPoints - 1;
-  if (values.empty() || p < 1)
+  if (values.empty() || p < 1 || p != degree || numKnots != static_cast<int>(knots.size()))
     return false;
   std::vector<int> multiplicity(values.size(), 0);
   for (std::size_t i = 0; i < values.size(); ++i)
