@@ -131,6 +131,10 @@ TEST_F(ArcTest, InitNormalisesAndKeepsThePointsInOrder)
   huge->init(false);
   EXPECT_GE(huge->getStartAngle(), 0.0);
   EXPECT_LE(huge->getSweepAngle(), 2 * pi);
+  // Just below 0 the turn added rounds to 2π: the start is 0, and a second init keeps it.
+  auto almost = arc(2, 1, -1e-17, 1.0);
+  ASSERT_TRUE(almost->init(true));
+  EXPECT_EQ(almost->getStartAngle(), 0.0);
   auto endless = arc(2, 1, INFINITY, 1.0);
   EXPECT_FALSE(endless->init(true));
 }

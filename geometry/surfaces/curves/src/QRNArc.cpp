@@ -178,6 +178,9 @@ bool QRNArc::init(bool check)
       startAngle -= twoPi;
     while (startAngle < 0)
       startAngle += twoPi;
+    // A tiny negative start rounds up to a whole turn: that is 0.
+    if (startAngle >= twoPi)
+      startAngle = 0.0;
   }
   computeBoundingBox();
   length = -1.0;
