@@ -114,10 +114,11 @@ QRNLine* QRNArc::readGeometry(std::FILE* file, QRNSkinParameters* record)
       return nullptr;
   QRNMatrix3D frame(rows[0].x, rows[0].y, rows[0].z, rows[1].x, rows[1].y, rows[1].z, rows[2].x, rows[2].y,
                     rows[2].z);
-  orthonormalize(frame);
-  // Rows of rank below 3 leave a column zero or rounding noise: no frame.
-  if (!(std::fabs(std::fabs(frame.determinant()) - 1.0) < 1e-9))
+  // Nearly dependent columns would orthonormalise to rounding noise: no frame.
+  const double volume = frame.column(0).norm() * frame.column(1).norm() * frame.column(2).norm();
+  if (!(std::fabs(frame.determinant()) > 1e-6 * volume))
     return nullptr;
+  orthonormalize(frame);
   return new QRNArc(record, a, b, start, sweep, c, frame);
 }
 
