@@ -130,6 +130,8 @@ TEST_F(NURBSCurveTest, InitRejectsWeightsThatDoNotFitThePoints)
       {"infinite", {1, HUGE_VAL, 1}, false},
       {"of both signs", {1, -1, 1}, false},
       {"zero inside", {1, 0, 1}, true},
+      {"huge", {1, 1, 1e150}, false},
+      {"large", {1, 1, 1e100}, true},
   };
   for (const auto& k2 : cases) {
     QRNNURBSCurve c(&record, k, k2.weights, p);

@@ -123,11 +123,12 @@ bool QRNNURBSCurve::init(bool check)
 {
   // Evaluation reads one weight per control point. Weights of both signs
   // make the denominator vanish inside the curve (points at infinity, and
-  // samplings that never end).
+  // samplings that never end); above 1e100 the cube of the weight sum in the
+  // second derivative overflows, with the same end.
   if (weights.size() != controlPoints.size())
     return false;
   for (const double w : weights)
-    if (!std::isfinite(w) || w < 0.0)
+    if (!std::isfinite(w) || w < 0.0 || w > 1e100)
       return false;
   return QRNNUBSCurve::init(check);
 }

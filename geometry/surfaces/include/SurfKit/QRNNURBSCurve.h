@@ -4,7 +4,8 @@
 // (arcs convert to it). Knot insertion and degree elevation work on the
 // homogeneous points (w x, w y, w z, w); a point whose weight falls to 1e-8 or
 // below stays homogeneous. Constructors don't validate: init(true) also
-// rejects weights that are not one per control point, not finite or negative.
+// rejects weights that are not one per control point, not finite, negative
+// or above 1e100.
 
 #include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/SurfKitExport.h>
