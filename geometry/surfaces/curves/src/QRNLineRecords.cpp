@@ -1,6 +1,8 @@
 #include <SurfKit/QRNLine.h>
 
+#include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNNUBSCurve.h>
+#include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 
 #include <cstring>
@@ -11,9 +13,10 @@ QRNLine* QRNLine::readGeometry(std::FILE* file, const char* keyword, QRNSkinPara
   if (!file || !keyword)
     return nullptr;
   std::unique_ptr<QRNLine> curve;
-  if (std::strcmp(keyword, "ARC") == 0 || std::strcmp(keyword, "NURBS") == 0) {
-    // The arc and rational curve readers are their classes'; neither is linked in yet.
-    return nullptr;
+  if (std::strcmp(keyword, "ARC") == 0) {
+    curve.reset(QRNArc::readGeometry(file, record));
+  } else if (std::strcmp(keyword, "NURBS") == 0) {
+    curve.reset(QRNNURBSCurve::readGeometry(file, record));
   } else if (std::strcmp(keyword, "NUBS") == 0) {
     curve.reset(QRNNUBSCurve::readGeometry(file, record));
   } else if (std::strcmp(keyword, "SEGMENT") == 0) {

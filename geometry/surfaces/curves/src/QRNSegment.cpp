@@ -1,6 +1,7 @@
 #include <SurfKit/QRNSegment.h>
 
 #include <SurfKit/HtmlTable.h>
+#include <SurfKit/QRNArc.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNNUBSCurve.h>
@@ -578,4 +579,11 @@ QRNOrientedBox QRNSegment::getOrientedBox()
 {
   const QRNReal3D ends[2] = {start, end};
   return QRNOrientedBox(ends, 2);
+}
+
+int QRNSegment::intersects(QRNArc* arc, double tol, QRNReal3D*& points, QRNComputation& computation)
+{
+  if (!arc)
+    return 0;
+  return QRNLine::intersects(static_cast<QRNLine*>(arc), tol, points, computation);
 }

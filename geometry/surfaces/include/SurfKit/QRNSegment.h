@@ -7,6 +7,8 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/SurfKitExport.h>
 
+class QRNArc;
+
 class SURFKIT_EXPORT QRNSegment : public QRNLine
 {
 public:
@@ -76,6 +78,8 @@ public:
   double nearestPoint(const QRNReal3D& p, QRNReal3D* q);
   // The crossing of two segments away from their ends.
   int intersects(QRNSegment* other, double tol, QRNReal3D*& points, QRNComputation& computation);
+  // The general curve intersection with the arc.
+  int intersects(QRNArc* arc, double tol, QRNReal3D*& points, QRNComputation& computation);
   // Whether the segment's line passes through the triangle or its edges within the segment.
   bool intersectsTriangle(const QRNReal3D& a, const QRNReal3D& b, const QRNReal3D& c);
   // The ray from p along direction: 0 misses, 1 meets the interior, 2 meets an end.

@@ -1,6 +1,8 @@
 // Reads untrusted bytes as a curve record: a keyword, then the dispatcher. A
 // curve read back must survive its own writer and reader unchanged.
+#include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -50,6 +52,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GPR_FUZZ_CHECK(same(a.getStart()[k], b.getStart()[k]));
         GPR_FUZZ_CHECK(same(a.getEnd()[k], b.getEnd()[k]));
       }
+    }
+    if (line->getType() == QRNGeometricalObject::ARC) {
+      const auto& a = static_cast<QRNArc&>(*line);
+      const auto& b = static_cast<QRNArc&>(*copy);
+      GPR_FUZZ_CHECK(same(a.getMajorAxis(), b.getMajorAxis()) && same(a.getMinorAxis(), b.getMinorAxis()));
+      GPR_FUZZ_CHECK(same(a.getStartAngle(), b.getStartAngle()) && same(a.getSweepAngle(), b.getSweepAngle()));
+      for (int k = 0; k < 3; ++k)
+        GPR_FUZZ_CHECK(same(a.getCenter()[k], b.getCenter()[k]));
+      // The frame is orthonormalised again on reading: rounding only.
+      for (int k = 0; k < 9; ++k)
+        GPR_FUZZ_CHECK(std::fabs(a.getOrientation().m[k] - b.getOrientation().m[k]) <= 1e-12);
+    }
+    if (line->getType() == QRNGeometricalObject::NURBS_CURVE) {
+      const auto& a = static_cast<QRNNURBSCurve&>(*line);
+      const auto& b = static_cast<QRNNURBSCurve&>(*copy);
+      GPR_FUZZ_CHECK(a.getKnots().size() == b.getKnots().size() && a.getWeights().size() == b.getWeights().size() &&
+                     a.getControlPoints().size() == b.getControlPoints().size());
+      for (std::size_t i = 0; i < a.getKnots().size(); ++i)
+        GPR_FUZZ_CHECK(same(a.getKnots()[i], b.getKnots()[i]));
+      for (std::size_t i = 0; i < a.getWeights().size(); ++i)
+        GPR_FUZZ_CHECK(same(a.getWeights()[i], b.getWeights()[i]));
+      for (std::size_t i = 0; i < a.getControlPoints().size(); ++i)
+        for (int k = 0; k < 3; ++k)
+          GPR_FUZZ_CHECK(same(a.getControlPoints()[i][k], b.getControlPoints()[i][k]));
     }
     if (line->getType() == QRNGeometricalObject::NUBS_CURVE) {
       const auto& a = static_cast<QRNNUBSCurve&>(*line);

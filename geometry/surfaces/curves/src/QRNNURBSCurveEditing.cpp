@@ -1,0 +1,329 @@
+// Knot insertion, degree elevation, splits, sub-curves and joins of the
+// rational curve: the weights travel with their points, and the refinements
+// work on the homogeneous points.
+#include <SurfKit/QRNNURBSCurve.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// C(n, k) exactly while it fits 64 bits (integer factorials overflow past 12).
+double binomial(int n, int k)
+{
+  if (k < 0 || k > n)
+    return 0.0;
+  k = std::min(k, n - k);
+  if (n <= 62) {
+    std::uint64_t r = 1;
+    for (int i = 1; i <= k; ++i)
+      r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
+    return static_cast<double>(r);
+  }
+  double r = 1.0;
+  for (int i = 1; i <= k; ++i)
+    r = r * (n - k + i) / i;
+  return r;
+}
+
+// The homogeneous point back in space unless its weight is too small.
+QRNReal3D projected(const QRNReal3D& p, double w)
+{
+  return w > 1e-8 ? p / w : p;
+}
+
+}  // namespace
+
+QRNNURBSCurve* QRNNURBSCurve::piece(std::vector<double> k, int from, int to) const
+{
+  return new QRNNURBSCurve(parameters, std::move(k), std::vector<double>(weights.begin() + from, weights.begin() + to),
+                           std::vector<QRNReal3D>(controlPoints.begin() + from, controlPoints.begin() + to));
+}
+
+bool QRNNURBSCurve::insertKnot(double u, bool check)
+{
+  const int n = static_cast<int>(controlPoints.size());
+  const int count = static_cast<int>(knots.size());
+  const int p = count - n - 1;
+  // Outside the knot range the result would not be a refinement; without one
+  // weight per point there is nothing to refine.
+  if (!(u >= 0.0 && u <= 1.0) || p < 1 || n < p + 1 || static_cast<int>(weights.size()) != n)
+    return false;
+  std::vector<double> k;
+  k.reserve(count + 1);
+  for (int i = 0; i <= p; ++i)
+    k.push_back(knots[i]);
+  int first = p + 1;
+  while (first < n && knots[first] <= u)
+    k.push_back(knots[first++]);
+  k.push_back(u);
+  for (int i = first; i < count; ++i)
+    k.push_back(knots[i]);
+
+  std::vector<QRNReal3D> h(n);
+  for (int i = 0; i < n; ++i)
+    h[i] = controlPoints[i] * weights[i];
+  std::vector<QRNReal3D> points;
+  std::vector<double> w;
+  points.reserve(n + 1);
+  w.reserve(n + 1);
+  for (int i = 0; i < first - p; ++i) {
+    points.push_back(h[i]);
+    w.push_back(weights[i]);
+  }
+  for (int i = first - p; i <= first - 1; ++i) {
+    const double span = knots[i + p] - knots[i];
+    const double a = span != 0.0 ? (u - knots[i]) / span : 0.0;
+    points.push_back(h[i - 1] * (1.0 - a) + h[i] * a);
+    w.push_back(weights[i - 1] * (1.0 - a) + weights[i] * a);
+  }
+  for (int i = first - 1; i < n; ++i) {
+    points.push_back(h[i]);
+    w.push_back(weights[i]);
+  }
+  for (std::size_t i = 0; i < points.size(); ++i)
+    points[i] = projected(points[i], w[i]);
+  knots = std::move(k);
+  controlPoints = std::move(points);
+  weights = std::move(w);
+  numKnots = static_cast<int>(knots.size());
+  numControlPoints = static_cast<int>(controlPoints.size());
+  return init(check);
+}
+
+bool QRNNURBSCurve::degreeElevation(int newDegree)
+{
+  const int p = degree;
+  if (newDegree <= p || p < 1 || weights.size() != controlPoints.size())
+    return false;
+  const int r = newDegree - p;
+  // Bezier decomposition: every distinct knot to multiplicity p + 1.
+  for (int h = 0; h + p < numKnots; h += p + 1) {
+    while (knots[h + p] > knots[h]) {
+      const int before = numKnots;
+      insertKnot(knots[h], false);
+      if (numKnots == before)
+        return false;
+    }
+  }
+  const int pieces = numKnots / (p + 1) - 1;
+  if (pieces < 1 || pieces * (p + 1) != numControlPoints)
+    return false;
+  std::vector<double> c((p + 1) * (newDegree + 1), 0.0);
+  for (int j = 0; j <= newDegree; ++j) {
+    const double whole = binomial(p + r, j);
+    for (int k = std::max(0, j - r); k <= std::min(p, j); ++k)
+      c[j * (p + 1) + k] = binomial(p, k) * binomial(r, j - k) / whole;
+  }
+  std::vector<QRNReal3D> points;
+  std::vector<double> w;
+  points.reserve(static_cast<std::size_t>(pieces) * (newDegree + 1));
+  w.reserve(points.capacity());
+  for (int i = 0; i < pieces; ++i) {
+    for (int j = 0; j <= newDegree; ++j) {
+      QRNReal3D q;
+      double wq = 0.0;
+      for (int k = std::max(0, j - r); k <= std::min(p, j); ++k) {
+        const int at = k + i * (p + 1);
+        q += controlPoints[at] * (c[j * (p + 1) + k] * weights[at]);
+        wq += c[j * (p + 1) + k] * weights[at];
+      }
+      points.push_back(std::fabs(wq) > 1e-8 ? q / wq : q);
+      w.push_back(wq);
+    }
+  }
+  std::vector<double> k;
+  k.reserve(static_cast<std::size_t>(pieces + 1) * (newDegree + 1));
+  for (int i = 0; i <= pieces; ++i)
+    k.insert(k.end(), newDegree + 1, knots[i * (p + 1)]);
+  knots = std::move(k);
+  controlPoints = std::move(points);
+  weights = std::move(w);
+  numKnots = static_cast<int>(knots.size());
+  numControlPoints = static_cast<int>(controlPoints.size());
+  return init(true);
+}
+
+bool QRNNURBSCurve::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool check)
+{
+  if (!(t >= 1e-8 && t <= 1.0 - 1e-8))
+    return false;
+  const int p = numKnots - numControlPoints - 1;
+  // Only a curve that init accepted has the spans the insertions index.
+  if (p < 1 || p != degree || numKnots != static_cast<int>(knots.size()))
+    return false;
+  int m = 0;
+  for (const double k : knots)
+    if (std::fabs(k - t) < 1e-8)
+      ++m;
+  for (int i = 0; i < p - m + 1; ++i)
+    insertKnot(t, false);
+  int c = 0;
+  while (c < numKnots && knots[c] <= t + 1e-8)
+    ++c;
+  if (c - p - 1 < 1 || c - p - 1 >= numControlPoints)
+    return false;
+  std::vector<double> k1, k2(p + 1, 0.0);
+  for (int i = 0; i < c; ++i)
+    k1.push_back(knots[i] / t);
+  for (int i = c; i < numKnots; ++i)
+    k2.push_back((knots[i] - t) / (1.0 - t));
+  std::unique_ptr<QRNNURBSCurve> a(piece(std::move(k1), 0, c - p - 1));
+  first = second = nullptr;
+  if (!a->init(check))
+    return false;
+  std::unique_ptr<QRNNURBSCurve> b(piece(std::move(k2), c - p - 1, numControlPoints));
+  if (!b->init(check))
+    return false;
+  first = a.release();
+  second = b.release();
+  return true;
+}
+
+bool QRNNURBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNLine*>& pieces)
+{
+  // Unsorted parameters, the ends and repeats would cut empty or meaningless
+  // pieces (and 0 would divide the first piece's knots).
+  std::vector<double> sorted;
+  for (const double v : given)
+    if (std::isfinite(v))
+      sorted.push_back(v);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<double> values;
+  for (const double v : sorted) {
+    if (v < 1e-8 || v > 1.0 - 1e-8)
+      continue;
+    if (!values.empty() && std::fabs(v - values.back()) < 1e-8)
+      continue;
+    values.push_back(v);
+  }
+  const int p = numKnots - numControlPoints - 1;
+  if (values.empty() || p < 1 || p != degree || numKnots != static_cast<int>(knots.size()))
+    return false;
+  std::vector<int> multiplicity(values.size(), 0);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    for (const double k : knots)
+      if (std::fabs(k - values[i]) < 1e-8)
+        ++multiplicity[i];
+  for (std::size_t i = 0; i < values.size(); ++i)
+    for (int j = 0; j < p - multiplicity[i] + 1; ++j)
+      insertKnot(values[i], false);
+
+  const auto add = [&](std::vector<double> k, int from, int to) {
+    if (from < 0 || to > numControlPoints || to - from < 2)
+      return;
+    std::unique_ptr<QRNNURBSCurve> made(piece(std::move(k), from, to));
+    if (made->init(true))
+      pieces.push_back(made.release());
+  };
+  int c = p + 1;
+  int point = 0;
+  double previous = 0.0;
+  for (const double v : values) {
+    std::vector<double> k(p + 1, 0.0);
+    while (c < numKnots && knots[c] < v - 1e-8) {
+      k.push_back((knots[c] - previous) / (v - previous));
+      ++c;
+    }
+    k.insert(k.end(), p + 1, 1.0);
+    c += p + 1;
+    const int end = std::min(c - p - 1, numControlPoints);
+    add(std::move(k), point, end);
+    point = c - p - 1;
+    previous = v;
+  }
+  std::vector<double> k(p + 1, 0.0);
+  for (int i = c; i < numKnots; ++i)
+    k.push_back((knots[i] - previous) / (1.0 - previous));
+  add(std::move(k), std::max(point, 0), numControlPoints);
+  return true;
+}
+
+QRNNURBSCurve* QRNNURBSCurve::extractSubCurve(double t1, double t2)
+{
+  t1 = std::clamp(t1, 0.0, 1.0);
+  t2 = std::clamp(t2, 0.0, 1.0);
+  if (t1 >= t2)
+    std::swap(t1, t2);
+  const auto same = [](const QRNReal3D& a, const QRNReal3D& b) {
+    const QRNReal3D d = a - b;
+    return std::fabs(d.x) < 1e-8 && std::fabs(d.y) < 1e-8 && std::fabs(d.z) < 1e-8 && d.squaredNorm() < 1e-16;
+  };
+  const bool atStart = same(evaluateAt(t1), evaluateAt(0.0));
+  const bool atEnd = same(evaluateAt(t2), evaluateAt(1.0));
+  QRNLine* a = nullptr;
+  QRNLine* b = nullptr;
+  if (atStart && atEnd)
+    return copy();
+  if (atStart) {
+    if (!splitCurve(t2, a, b, true))
+      return copy();
+    delete b;
+    return static_cast<QRNNURBSCurve*>(a);
+  }
+  if (!splitCurve(t1, a, b, true))
+    return copy();
+  delete a;
+  if (atEnd)
+    return static_cast<QRNNURBSCurve*>(b);
+  std::unique_ptr<QRNNURBSCurve> rest(static_cast<QRNNURBSCurve*>(b));
+  QRNLine* c = nullptr;
+  QRNLine* d = nullptr;
+  if (!rest->splitCurve((t2 - t1) / (1.0 - t1), c, d, true))
+    return copy();
+  delete d;
+  return static_cast<QRNNURBSCurve*>(c);
+}
+
+bool QRNNURBSCurve::join(QRNNUBSCurve* c1, bool keep1, QRNNUBSCurve* c2, bool keep2, QRNNURBSCurve*& result)
+{
+  result = nullptr;
+  if (!c1 || !c2)
+    return false;
+  // A plain B-spline curve joins with weights 1.
+  const auto prepare = [](QRNNUBSCurve* c, bool keep) {
+    std::unique_ptr<QRNNUBSCurve> d(keep ? c->copy() : static_cast<QRNNUBSCurve*>(c->inverse()));
+    std::unique_ptr<QRNNURBSCurve> r;
+    if (d->getType() == NURBS_CURVE)
+      r.reset(static_cast<QRNNURBSCurve*>(d.release()));
+    else
+      r.reset(new QRNNURBSCurve(*d));
+    if (!r->init(true))
+      r.reset();
+    return r;
+  };
+  std::unique_ptr<QRNNURBSCurve> a = prepare(c1, keep1);
+  if (!a)
+    return false;
+  std::unique_ptr<QRNNURBSCurve> b = prepare(c2, keep2);
+  if (!b)
+    return false;
+  const int d = std::max(a->degree, b->degree);
+  if (a->degree < d && !a->degreeElevation(d))
+    return false;
+  if (b->degree < d && !b->degreeElevation(d))
+    return false;
+  const double la = a->getLength();
+  const double lb = b->getLength();
+  double r = la / (la + lb);
+  if (r > 1.0 - 1e-8)
+    r = 0.999;
+  const double s = 1.0 - r;
+  std::vector<double> k;
+  for (const double v : a->knots)
+    k.push_back(v * r);
+  for (std::size_t i = d + 1; i < b->knots.size(); ++i)
+    k.push_back(b->knots[i] * s + r);
+  std::vector<double> w = a->weights;
+  w.insert(w.end(), b->weights.begin(), b->weights.end());
+  std::vector<QRNReal3D> points = a->controlPoints;
+  points.insert(points.end(), b->controlPoints.begin(), b->controlPoints.end());
+  std::unique_ptr<QRNNURBSCurve> joined(
+      new QRNNURBSCurve(c1->getParameters(), std::move(k), std::move(w), std::move(points)));
+  if (!joined->init(true))
+    return false;
+  result = joined.release();
+  return true;
+}
