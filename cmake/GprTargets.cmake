@@ -32,6 +32,15 @@ set(GPR_UNITY_OWN_SOURCES
   platform/imageprims/tests/AffineWarpTest.cpp
   platform/imageprims/tests/ResizeKernelTest.cpp)
 
+# Test programs' own sources compile with -Og outside Debug builds: the
+# libraries they test keep the build type's optimization, and -Og takes a
+# good third less time to compile than -O2 (an empty value keeps -O2).
+set(GPR_TEST_OPTIMIZE "-Og" CACHE STRING "Optimization of the test programs' own sources")
+set(gpr_test_optimize "")
+if(GPR_TEST_OPTIMIZE)
+  set(gpr_test_optimize "$<$<NOT:$<CONFIG:Debug>>:${GPR_TEST_OPTIMIZE}>")
+endif()
+
 # Precompiled headers: the heavy outside headers that a target's sources
 # read, chosen by what the target links (directly or through our
 # libraries). GPR_PRECOMPILE_HEADERS=OFF turns them off.
@@ -165,8 +174,12 @@ function(_gpr_precompile_test name)
   set(pending ${libs})
   while(pending)
     list(POP_FRONT pending lib)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
-    if(lib IN_LIST seen OR NOT TARGET ${lib})
+    # A link-only entry (a static library's private link) brings no macros;
+    # a library of a folder read later (a tool) is known by name only.
+    if(lib MATCHES "^\\$<LINK_ONLY:" OR lib IN_LIST seen)
+      continue()
+    elseif(NOT TARGET ${lib})
+      list(APPEND usage "link:${lib}")
       continue()
     endif()
     list(APPEND seen ${lib})
@@ -181,6 +194,11 @@ function(_gpr_precompile_test name)
       list(APPEND pending ${more})
     endif()
   endwhile()
+  # And those a folder sets for all its targets (some packages' scripts do).
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  get_directory_property(folder_definitions DIRECTORY "${source_dir}" COMPILE_DEFINITIONS)
+  get_directory_property(folder_options DIRECTORY "${source_dir}" COMPILE_OPTIONS)
+  list(APPEND usage ${folder_definitions} ${folder_options})
   list(REMOVE_DUPLICATES usage)
   list(SORT usage)
   string(MD5 key "${headers}|${usage}")
@@ -192,7 +210,7 @@ function(_gpr_precompile_test name)
     add_library(${donor} OBJECT "${GPR_CMAKE_DIR}/PchDonor.cpp")
     target_link_libraries(${donor} PRIVATE ${libs})
     set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF GPR_TEST_PCH ON)
-    target_compile_options(${donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    target_compile_options(${donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${gpr_test_optimize})
     target_precompile_headers(${donor} PRIVATE ${headers})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${donor})
@@ -419,6 +437,7 @@ function(gpr_add_test name)
     endif()
   endif()
   add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${gpr_test_optimize})
   _gpr_unity(${name})
   if(ARG_ASAN_OPTIONS)
     list(JOIN ARG_ASAN_OPTIONS ":" extra)
