@@ -159,10 +159,12 @@ function(_gpr_precompile_test name)
     return()
   endif()
   get_target_property(libs ${name} LINK_LIBRARIES)
-  # A program with C sources keeps a header of its own (the shared one is C++ only).
+  # A program with C sources keeps a header of its own (the shared one is C++
+  # only), and so does every program under clang, which refuses a header made
+  # under other values of the programs' own macros (GPR_TEST_SOURCE_DIR).
   get_target_property(target_sources ${name} SOURCES)
   list(FILTER target_sources INCLUDE REGEX "\\.c$")
-  if(target_sources)
+  if(target_sources OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     _gpr_precompile(${name} ${libs})
     return()
   endif()
