@@ -12,6 +12,34 @@ option(GPR_UNITY_BUILD "Build each library as a unity build" ON)
 # until those names are made their file's own.
 set(GPR_UNITY_EXCLUDE "")
 set(GPR_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch")
+# Test sources that share a file-local name (a helper, a row type, a
+# constant) with another source of their program: each compiles on its own
+# rather than beside the other. Paths from the top of the tree.
+set(GPR_UNITY_OWN_SOURCES
+  app/tests/LayersPanelTest.cpp
+  core/tests/project/ProjectReviewTest.cpp
+  core/tests/scenes/SceneTScanTest.cpp
+  geometry/kernel2d/tests/curves/GeodesicPolyLineTest.cpp
+  geometry/kernel2d/tests/curves/SpiralAdapterTest.cpp
+  geometry/kernel2d/tests/shapes/ShapeBooleanTest.cpp
+  geometry/kernel2d/tests/shapes/ShapeExtentTest.cpp
+  geometry/kernel2d/tests/spirals/GeodesicMovingSpiralPairsTest.cpp
+  geometry/kernel2d/tests/spirals/GeodesicWindSpiralPairsTest.cpp
+  geometry/surfaces/support/tests/FittingTest.cpp
+  geometry/surfaces/support/tests/RotationsTest.cpp
+  maps/raster/tests/FilterMathTest.cpp
+  platform/appsteward/tests/PlanTest.cpp
+  platform/imageprims/tests/AffineWarpTest.cpp
+  platform/imageprims/tests/ResizeKernelTest.cpp)
+
+# Test programs' own sources compile with -Og outside Debug builds: the
+# libraries they test keep the build type's optimization, and -Og takes a
+# good third less time to compile than -O2 (an empty value keeps -O2).
+set(GPR_TEST_OPTIMIZE "-Og" CACHE STRING "Optimization of the test programs' own sources")
+set(gpr_test_optimize "")
+if(GPR_TEST_OPTIMIZE)
+  set(gpr_test_optimize "$<$<NOT:$<CONFIG:Debug>>:${GPR_TEST_OPTIMIZE}>")
+endif()
 
 # Precompiled headers: the heavy outside headers that a target's sources
 # read, chosen by what the target links (directly or through our
@@ -53,20 +81,32 @@ function(_gpr_outside_links out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The precompiled headers of target `name`, which links `libs`. A target of
-# fewer than four C++ sources gains nothing from them (the header is built
-# once per target) and builds without.
-function(_gpr_precompile name)
-  if(NOT GPR_PRECOMPILE_HEADERS)
+# Unity build of target `name` (a library or a test program) in batches of
+# GPR_UNITY_BATCH_SIZE sources, unless GPR_UNITY_EXCLUDE names it. The
+# generated environment and the sanitizer options stay translation units of
+# their own: the environment must be set before any case's statics run.
+function(_gpr_unity name)
+  if(NOT GPR_UNITY_BUILD OR name IN_LIST GPR_UNITY_EXCLUDE)
     return()
   endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GPR_UNITY_BATCH_SIZE})
   get_target_property(target_sources ${name} SOURCES)
-  list(FILTER target_sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
-  list(FILTER target_sources EXCLUDE REGEX "SanitizerOptions\\.cpp$|_environment\\.cpp$")
-  list(LENGTH target_sources source_count)
-  if(source_count LESS 4)
-    return()
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  set(own "")
+  foreach(source IN LISTS target_sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE absolute)
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${absolute}")
+    if(source MATCHES "SanitizerOptions\\.cpp$|_environment\\.cpp$" OR relative IN_LIST GPR_UNITY_OWN_SOURCES)
+      list(APPEND own "${source}")
+    endif()
+  endforeach()
+  if(own)
+    set_source_files_properties(${own} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
+endfunction()
+
+# The heavy outside headers (in <out>) for a target that links `libs`.
+function(_gpr_pch_headers out)
   set(links "")
   _gpr_outside_links(links ${ARGN})
   if("Qt5::Widgets" IN_LIST links)
@@ -88,7 +128,94 @@ function(_gpr_precompile name)
     string(REPLACE ">" "$<ANGLE-R>" header "${header}")
     list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
   endforeach()
-  target_precompile_headers(${name} PRIVATE ${cxx_headers})
+  set(${out} ${cxx_headers} PARENT_SCOPE)
+endfunction()
+
+# The precompiled headers of target `name`, which links `libs`. A target of
+# fewer than four C++ sources gains nothing from them (the header is built
+# once per target) and builds without.
+function(_gpr_precompile name)
+  if(NOT GPR_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  get_target_property(target_sources ${name} SOURCES)
+  list(FILTER target_sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(FILTER target_sources EXCLUDE REGEX "SanitizerOptions\\.cpp$|_environment\\.cpp$")
+  list(LENGTH target_sources source_count)
+  if(source_count LESS 4)
+    return()
+  endif()
+  _gpr_pch_headers(headers ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# The precompiled headers of test program `name`: test
+# programs that read the same heavy headers share one, built once by a
+# target of its own that links what the first of them links (GCC checks
+# that the macros the header reads are the same; where they are not, the
+# program reads the headers as text and -Winvalid-pch says so).
+function(_gpr_precompile_test name)
+  if(NOT GPR_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  get_target_property(libs ${name} LINK_LIBRARIES)
+  # A program with C sources keeps a header of its own (the shared one is C++
+  # only), and so does every program under clang, which refuses a header made
+  # under other values of the programs' own macros (GPR_TEST_SOURCE_DIR).
+  get_target_property(target_sources ${name} SOURCES)
+  list(FILTER target_sources INCLUDE REGEX "\\.c$")
+  if(target_sources OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    _gpr_precompile(${name} ${libs})
+    return()
+  endif()
+  _gpr_pch_headers(headers ${libs})
+  # Programs share a header only where the macros and options their links
+  # bring are the same (GCC refuses a header made under other macros).
+  set(usage "")
+  set(seen "")
+  set(pending ${libs})
+  while(pending)
+    list(POP_FRONT pending lib)
+    # A link-only entry (a static library's private link) brings no macros;
+    # a library of a folder read later (a tool) is known by name only.
+    if(lib MATCHES "^\\$<LINK_ONLY:" OR lib IN_LIST seen)
+      continue()
+    elseif(NOT TARGET ${lib})
+      list(APPEND usage "link:${lib}")
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(values ${lib} ${property})
+      if(values)
+        list(APPEND usage ${values})
+      endif()
+    endforeach()
+    get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  # And those a folder sets for all its targets (some packages' scripts do).
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  get_directory_property(folder_definitions DIRECTORY "${source_dir}" COMPILE_DEFINITIONS)
+  get_directory_property(folder_options DIRECTORY "${source_dir}" COMPILE_OPTIONS)
+  list(APPEND usage ${folder_definitions} ${folder_options})
+  list(REMOVE_DUPLICATES usage)
+  list(SORT usage)
+  string(MD5 key "${headers}|${usage}")
+  string(SUBSTRING "${key}" 0 8 key)
+  set(donor GprTestPch_${key})
+  if(NOT TARGET ${donor})
+    # Objects only (nothing to wait for but the header), compiled as the
+    # test programs are: position-independent for an executable.
+    add_library(${donor} OBJECT "${GPR_CMAKE_DIR}/PchDonor.cpp")
+    target_link_libraries(${donor} PRIVATE ${libs})
+    set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF GPR_TEST_PCH ON)
+    target_compile_options(${donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${gpr_test_optimize})
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${donor})
 endfunction()
 
 # gpr_add_library(<Name> [MODULE] [INCLUDE_PREFIX <Prefix>] SOURCES ...
@@ -126,9 +253,7 @@ function(gpr_add_library name)
   if(NOT ARG_MODULE AND NOT GPR_FUZZ)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
-  if(GPR_UNITY_BUILD AND NOT name IN_LIST GPR_UNITY_EXCLUDE)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GPR_UNITY_BATCH_SIZE})
-  endif()
+  _gpr_unity(${name})
   _gpr_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
 endfunction()
 
@@ -164,6 +289,11 @@ function(gpr_check_library_order)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(NOT type MATCHES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
+        continue()
+      endif()
+      # The test programs' shared precompiled headers link as tests do.
+      get_target_property(test_pch ${target} GPR_TEST_PCH)
+      if(test_pch)
         continue()
       endif()
       get_target_property(source_dir ${target} SOURCE_DIR)
@@ -309,6 +439,8 @@ function(gpr_add_test name)
     endif()
   endif()
   add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${gpr_test_optimize})
+  _gpr_unity(${name})
   if(ARG_ASAN_OPTIONS)
     list(JOIN ARG_ASAN_OPTIONS ":" extra)
     target_compile_definitions(${name} PRIVATE "GPR_ASAN_EXTRA_OPTIONS=\":${extra}\"")
@@ -321,7 +453,8 @@ function(gpr_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} TestSupportHeaders GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
-  _gpr_precompile(${name} ${ARG_LIBS} GTest::gtest)
+  # Chosen once the folder's list is read, with every library it links.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _gpr_precompile_test [[${name}]])")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
     GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -12,6 +12,7 @@
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/Settings.h>
 
+#include "GeodesicReference.h"
 #include "GeodesyToolRun.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +44,6 @@ std::vector<std::pair<double, double>> toolInverse(const G& centre, const std::v
     double azi1 = 0.0, azi2 = 0.0, s12 = 0.0;
     in >> azi1 >> azi2 >> s12;
     out.emplace_back(s12, azi1);
-  }
-  return out;
-}
-
-// The points at the radius from the centre at `count` + 1 azimuths evenly over
-// the sweep, by GeodSolve.
-std::vector<G> toolPoints(const G& centre, double radius, double startDeg, double sweepDeg, int count)
-{
-  std::string input;
-  for (int i = 0; i <= count; ++i)
-    input += geodesyTools::toolNumber(centre.coord().y) + " " + geodesyTools::toolNumber(centre.coord().x) + " " +
-             geodesyTools::toolNumber(startDeg + sweepDeg * i / count) + " " + geodesyTools::toolNumber(radius) + "\n";
-  std::vector<G> out;
-  for (const std::string& line : geodesyTools::runTool(GEODSOLVE_PROGRAM, {"-p", "12"}, input)) {
-    std::istringstream in(line);
-    double lat = 0.0, lon = 0.0;
-    in >> lat >> lon;
-    out.emplace_back(lon, lat);
   }
   return out;
 }
@@ -134,16 +117,15 @@ TEST(GeodesicArc, LengthAgreesWithPlanimeterAndTheBoxHoldsDenseSamples)
     SCOPED_TRACE(c.name);
     const ArcEllipsoidic2D arc(LineEllipsoidic2D(c.centre, c.startDeg), c.radius, c.sweepDeg);
     const int count = 100000;
-    const std::vector<G> dense = toolPoints(c.centre, c.radius, c.startDeg, c.sweepDeg, count);
+    // The dense points as GeodSolve puts them, their polyline as Planimeter -l
+    // measures it (GeographicLib's classes behind both, in process).
+    const std::vector<std::pair<double, double>> latLon = geodesicReference::circlePoints(
+      c.centre.coord().y, c.centre.coord().x, c.radius, c.startDeg, c.sweepDeg, count);
+    std::vector<G> dense;
+    for (const auto& p : latLon)
+      dense.emplace_back(p.second, p.first);
     ASSERT_EQ(dense.size(), static_cast<std::size_t>(count + 1));
-    std::string text;
-    for (const G& p : dense)
-      text += geodesyTools::toolNumber(p.coord().y) + " " + geodesyTools::toolNumber(p.coord().x) + "\n";
-    const std::vector<std::string> result = geodesyTools::runTool(PLANIMETER_PROGRAM, {"-l", "-p", "9"}, text);
-    ASSERT_FALSE(result.empty());
-    std::istringstream in(result.back());
-    double n = 0.0, polyline = 0.0;
-    in >> n >> polyline;
+    const double polyline = geodesicReference::polylineLength(latLon);
     // Chords fall short of the arc by c^3 / (24 rho^2) each.
     const double rho = 6371008.8 * std::sin(c.radius / 6371008.8);
     const double chord = polyline / count;

@@ -1,11 +1,12 @@
 // Geodesic circles and tangent constructions, checked independently: distances
-// from GeodSolve -i, arc lengths from Planimeter -l over 10^5 points that
-// GeodSolve puts on the arc, tangency from lines sampled densely with
+// from GeodSolve -i, arc lengths as Planimeter -l measures 10^5 points that
+// GeodSolve puts on the arc (GeographicLib's classes behind both, in process), tangency from lines sampled densely with
 // GeodSolve -L (the least distance to the centre is the radius).
 
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/GeometricException.h>
 
+#include "GeodesicReference.h"
 #include "GeodesyToolRun.h"
 
 #include <gtest/gtest.h>
@@ -127,29 +128,13 @@ double toolLeastDistance(const LLPoint& c, const LLPoint& t, double azimuth)
   return least;
 }
 
-// Arc length by Planimeter -l over `count` + 1 points of the arc from GeodSolve,
-// the chords' sag added back (each chord c of a circle of curvature radius rho
-// is short of its arc by c^3 / (24 rho^2)).
+// Arc length of the geodesic polyline (Planimeter -l) through `count` + 1
+// points of the arc (GeodSolve), the chords' sag added back (each chord c of a
+// circle of curvature radius rho is short of its arc by c^3 / (24 rho^2)).
 double toolArcLength(const LLPoint& c, double r, double start, double sweep, int count)
 {
-  std::string input;
-  for (int i = 0; i <= count; ++i)
-    input += circNumber(c.lat / kCircRad) + " " + circNumber(c.lon / kCircRad) + " "
-             + circNumber((start + sweep * i / count) / kCircRad) + " " + circNumber(r) + "\n";
-  const std::vector<std::string> points = geodesyTools::runTool(GEODSOLVE_PROGRAM, {"-p", "12"}, input);
-  std::string pointText;
-  for (const std::string& line : points) {
-    std::istringstream in(line);
-    double lat = 0.0, lon = 0.0;
-    in >> lat >> lon;
-    pointText += circNumber(lat) + " " + circNumber(lon) + "\n";
-  }
-  const std::vector<std::string> result = geodesyTools::runTool(PLANIMETER_PROGRAM, {"-l", "-p", "9"}, pointText);
-  if (result.empty())
-    return NAN;
-  std::istringstream in(result.back());
-  double n = 0.0, length = 0.0;
-  in >> n >> length;
+  const double length = geodesicReference::polylineLength(geodesicReference::circlePoints(
+    c.lat / kCircRad, c.lon / kCircRad, r, start / kCircRad, sweep / kCircRad, count));
   const double rho = engine::engineEllipsoid.r * std::sin(r / engine::engineEllipsoid.r);
   const double chord = length / count;
   return length + count * chord * chord * chord / (24.0 * rho * rho);
