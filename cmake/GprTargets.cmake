@@ -19,14 +19,19 @@ set(GPR_UNITY_OWN_SOURCES
   app/tests/LayersPanelTest.cpp
   core/tests/project/ProjectReviewTest.cpp
   core/tests/scenes/SceneTScanTest.cpp
+  geometry/kernel2d/tests/buffers/CorridorTest.cpp
+  geometry/kernel2d/tests/buffers/CurveBufferingTest.cpp
   geometry/kernel2d/tests/curves/GeodesicPolyLineTest.cpp
   geometry/kernel2d/tests/curves/SpiralAdapterTest.cpp
   geometry/kernel2d/tests/shapes/ShapeBooleanTest.cpp
   geometry/kernel2d/tests/shapes/ShapeExtentTest.cpp
   geometry/kernel2d/tests/spirals/GeodesicMovingSpiralPairsTest.cpp
+  geometry/kernel2d/tests/spirals/GeodesicSpiralNearestTest.cpp
   geometry/kernel2d/tests/spirals/GeodesicWindSpiralPairsTest.cpp
   geometry/surfaces/support/tests/FittingTest.cpp
   geometry/surfaces/support/tests/RotationsTest.cpp
+  geometry/surfaces/tests/ArcTest.cpp
+  geometry/surfaces/tests/NURBSCurveTest.cpp
   maps/raster/tests/FilterMathTest.cpp
   platform/appsteward/tests/PlanTest.cpp
   platform/imageprims/tests/AffineWarpTest.cpp
