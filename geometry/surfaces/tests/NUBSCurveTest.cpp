@@ -74,8 +74,8 @@ struct Walks : QRNNUBSCurve
 struct RecordingPainter : QRNPainter
 {
   std::vector<char> calls;
-  void draw(QRNGeometricalObject*) override { calls.push_back('d'); }
-  void basicDraw(QRNGeometricalObject*) override { calls.push_back('b'); }
+  void draw(QRNPaintSetting*) override { calls.push_back('d'); }
+  void basicDraw(QRNPaintSetting*) override { calls.push_back('b'); }
 };
 
 TEST_F(NUBSCurveTest, InitSetsTheDegreeClampsTheEndsAndChecksTheKnots)
