@@ -2,7 +2,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
-#include <SkinForge/QRNPainter.h>
+#include <SurfKit/QRNPainter.h>
 
 QRNPainter* QRNMesh1D::painter = nullptr;
 

@@ -1,7 +1,7 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
-#include <SkinForge/QRNPainter.h>
+#include <SurfKit/QRNPainter.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 

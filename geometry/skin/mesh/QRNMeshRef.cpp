@@ -1,5 +1,5 @@
 #include <SkinForge/QRNMeshRef.h>
-#include <SkinForge/QRNPainter.h>
+#include <SurfKit/QRNPainter.h>
 
 QRNPainter* QRNMeshRef::painter = nullptr;
 

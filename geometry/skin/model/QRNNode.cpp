@@ -2,7 +2,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNNode.h>
-#include <SkinForge/QRNPainter.h>
+#include <SurfKit/QRNPainter.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 

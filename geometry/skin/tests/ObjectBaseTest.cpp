@@ -11,9 +11,10 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNMeshWireVert.h>
 #include <SkinForge/QRNNode.h>
-#include <SkinForge/QRNPainter.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTopologicalObject.h>
+#include <SurfKit/QRNPainter.h>
+#include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <gtest/gtest.h>
@@ -47,9 +48,9 @@ private:
 class RecordingPainter : public QRNPainter
 {
 public:
-  void draw(QRNObject* object) override { drawn.push_back(object); }
-  void basicDraw(QRNObject* object) override { basic.push_back(object); }
-  std::vector<QRNObject*> drawn, basic;
+  void draw(QRNPaintSetting* object) override { drawn.push_back(object); }
+  void basicDraw(QRNPaintSetting* object) override { basic.push_back(object); }
+  std::vector<QRNPaintSetting*> drawn, basic;
 };
 
 bool sameColor(const QRNReal3D& a, const QRNReal3D& b)
@@ -145,10 +146,33 @@ TEST(ObjectBaseTest, PaintersArePerClass)
   QRNNode::painter = nullptr;
   QRNMesh1D::painter = nullptr;
 
-  EXPECT_EQ(nodes.drawn, std::vector<QRNObject*>{&node});
-  EXPECT_EQ(nodes.basic, std::vector<QRNObject*>{&node});
-  EXPECT_EQ(meshes.drawn, std::vector<QRNObject*>{edge.mesh});
+  EXPECT_EQ(nodes.drawn, std::vector<QRNPaintSetting*>{&node});
+  EXPECT_EQ(nodes.basic, std::vector<QRNPaintSetting*>{&node});
+  EXPECT_EQ(meshes.drawn, std::vector<QRNPaintSetting*>{edge.mesh});
   EXPECT_TRUE(meshes.basic.empty());
+}
+
+TEST(ObjectBaseTest, OnePainterDrawsSkinEntitiesAndKitCurves)
+{
+  // The host implements one drawing interface for both libraries.
+  QRNSkinParameters record;
+  QRNNode node(&record, QRNReal3D(1, 2, 3));
+  QRNSegment segment(&record, QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0));
+  RecordingPainter host;
+  QRNPainter* const interface = &host;
+  QRNNode::painter = interface;
+  QRNSegment::painter = interface;
+  node.draw();
+  segment.draw();
+  segment.basicDraw();
+  QRNNode::painter = nullptr;
+  QRNSegment::painter = nullptr;
+
+  EXPECT_EQ(host.drawn, (std::vector<QRNPaintSetting*>{&node, &segment}));
+  EXPECT_EQ(host.basic, std::vector<QRNPaintSetting*>{&segment});
+  ASSERT_EQ(host.drawn.size(), 2u);
+  EXPECT_EQ(dynamic_cast<QRNNode*>(host.drawn[0]), &node);
+  EXPECT_EQ(dynamic_cast<QRNSegment*>(host.drawn[1]), &segment);
 }
 
 TEST(ObjectBaseTest, CopiesAndAssignmentsOfPaintSettings)

@@ -636,8 +636,8 @@ TEST_F(ArcTest, RecordRoundTripsThroughTheDispatcher)
 struct CountingPainter : QRNPainter
 {
   int draws = 0, basics = 0;
-  void draw(QRNGeometricalObject*) override { ++draws; }
-  void basicDraw(QRNGeometricalObject*) override { ++basics; }
+  void draw(QRNPaintSetting*) override { ++draws; }
+  void basicDraw(QRNPaintSetting*) override { ++basics; }
 };
 
 TEST_F(ArcTest, HtmlAndItsOwnPainter)

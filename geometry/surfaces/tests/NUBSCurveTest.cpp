@@ -74,8 +74,8 @@ struct Walks : QRNNUBSCurve
 struct RecordingPainter : QRNPainter
 {
   std::vector<char> calls;
-  void draw(QRNGeometricalObject*) override { calls.push_back('d'); }
-  void basicDraw(QRNGeometricalObject*) override { calls.push_back('b'); }
+  void draw(QRNPaintSetting*) override { calls.push_back('d'); }
+  void basicDraw(QRNPaintSetting*) override { calls.push_back('b'); }
 };
 
 TEST_F(NUBSCurveTest, InitSetsTheDegreeClampsTheEndsAndChecksTheKnots)
@@ -672,6 +672,28 @@ TEST_F(NUBSCurveTest, MinimalSampling)
   QRNNUBSCurve straight(&capped, {0, 0, 1, 1}, {{0, 0, 0}, {4, 0, 0}}, QRNGeometricalObject::NUBS_CURVE);
   ASSERT_TRUE(straight.init(true));
   EXPECT_EQ(straight.minSample(0.001, 1.0).size(), 2u);
+}
+
+TEST_F(NUBSCurveTest, MinimalSamplingEndsWhenEvaluationsOverflow)
+{
+  // Chords, curvatures and the length of these curves overflow to inf or
+  // NaN; the sampling still returns at least the two ends.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct
+  {
+    const char* name;
+    double big;
+  } cases[] = {{"1e300", 1e300}, {"largest", 1.7976931348623157e308}, {"infinite", inf}, {"NaN", nan}};
+  for (const auto& k : cases) {
+    for (const double maxChord : {0.0, 1.0}) {
+      SCOPED_TRACE(k.name);
+      SCOPED_TRACE(maxChord);
+      auto c = curve({0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0, 0}, {1, 2, k.big}, {3, 2, -k.big}, {5, 8, 0}});
+      const Points p = c->minSample(1e-3, maxChord);
+      EXPECT_GE(p.size(), 2u);
+    }
+  }
 }
 
 TEST_F(NUBSCurveTest, RecordRoundTripAndBadRecords)

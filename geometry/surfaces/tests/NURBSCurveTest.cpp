@@ -470,8 +470,8 @@ TEST_F(NURBSCurveTest, RecordRoundTripsThroughTheDispatcher)
 struct CountingPainter : QRNPainter
 {
   int draws = 0, basics = 0;
-  void draw(QRNGeometricalObject*) override { ++draws; }
-  void basicDraw(QRNGeometricalObject*) override { ++basics; }
+  void draw(QRNPaintSetting*) override { ++draws; }
+  void basicDraw(QRNPaintSetting*) override { ++basics; }
 };
 
 TEST_F(NURBSCurveTest, HtmlRenderRecordAndItsOwnPainter)

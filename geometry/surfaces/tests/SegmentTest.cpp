@@ -559,9 +559,9 @@ TEST_F(SegmentTest, InitTransformsAndCopies)
 
 struct RecordingPainter : QRNPainter
 {
-  std::vector<std::pair<char, QRNGeometricalObject*>> calls;
-  void draw(QRNGeometricalObject* o) override { calls.emplace_back('d', o); }
-  void basicDraw(QRNGeometricalObject* o) override { calls.emplace_back('b', o); }
+  std::vector<std::pair<char, QRNPaintSetting*>> calls;
+  void draw(QRNPaintSetting* o) override { calls.emplace_back('d', o); }
+  void basicDraw(QRNPaintSetting* o) override { calls.emplace_back('b', o); }
 };
 
 // Restores both painters whatever happens in the test.
@@ -608,12 +608,12 @@ TEST_F(SegmentTest, EachClassDrawsThroughItsOwnPainterOnly)
     EXPECT_EQ(lines.calls.size(), c.lineCalls);
     EXPECT_EQ(segments.calls.size(), c.segmentCalls);
     if (c.segmentCalls) {
-      EXPECT_EQ(segments.calls[0], std::make_pair('d', static_cast<QRNGeometricalObject*>(&s)));
-      EXPECT_EQ(segments.calls[1], std::make_pair('b', static_cast<QRNGeometricalObject*>(&s)));
+      EXPECT_EQ(segments.calls[0], std::make_pair('d', static_cast<QRNPaintSetting*>(&s)));
+      EXPECT_EQ(segments.calls[1], std::make_pair('b', static_cast<QRNPaintSetting*>(&s)));
     }
     if (c.lineCalls) {
-      EXPECT_EQ(lines.calls[0], std::make_pair('d', static_cast<QRNGeometricalObject*>(curve.get())));
-      EXPECT_EQ(lines.calls[1], std::make_pair('b', static_cast<QRNGeometricalObject*>(curve.get())));
+      EXPECT_EQ(lines.calls[0], std::make_pair('d', static_cast<QRNPaintSetting*>(curve.get())));
+      EXPECT_EQ(lines.calls[1], std::make_pair('b', static_cast<QRNPaintSetting*>(curve.get())));
     }
   }
 }

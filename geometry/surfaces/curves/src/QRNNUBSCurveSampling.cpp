@@ -47,6 +47,11 @@ bool withinChord(const QRNReal3D& a, const QRNReal3D& b, double maxChord)
          d.squaredNorm() <= maxChord * maxChord;
 }
 
+bool isFinitePoint(const QRNReal3D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 }  // namespace
 
 int QRNNUBSCurve::walk(double chord, double step, double start, double end, int wanted, std::vector<double>* params,
@@ -315,13 +320,15 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
   }
 
   // Refinement where the normal part of C'' says a chord strays beyond the
-  // tolerance; the new point leans towards the end that bends more.
+  // tolerance; the new point leans towards the end that bends more. A
+  // curvature that overflowed says nothing (and would place the new point at
+  // a NaN parameter).
   std::size_t size = records.size();
   for (auto a = records.begin(); std::next(a) != records.end() && static_cast<int>(size) < cap;) {
     const auto b = std::next(a);
     const double kmax = std::max(a->k, b->k);
     const double dt = b->t - a->t;
-    if (tolerance < kmax * 0.125 * dt * dt && dt > 1e-8) {
+    if (tolerance < kmax * 0.125 * dt * dt && dt > 1e-8 && std::isfinite(kmax)) {
       const double w = (b->k - a->k) / (16.0 * kmax) + 0.5;
       records.insert(b, record((1.0 - w) * a->t + w * b->t));
       ++size;
@@ -402,7 +409,9 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
     for (auto a = records.begin(); std::next(a) != records.end();) {
       const auto b = std::next(a);
       const QRNReal3D mid = evaluateAt((a->t + b->t) / 2.0);
-      if (!(withinChord(a->point, b->point, maxChord) && withinChord(a->point, mid, maxChord) &&
+      // A pair whose points overflowed cannot be measured: it stays one chord.
+      if (isFinitePoint(a->point) && isFinitePoint(b->point) && isFinitePoint(mid) &&
+          !(withinChord(a->point, b->point, maxChord) && withinChord(a->point, mid, maxChord) &&
             withinChord(mid, b->point, maxChord))) {
         double rest = 0.0;
         int count = coarseSampling(maxChord, step, &rest, a->t, b->t);
@@ -420,9 +429,16 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
         for (;;) {
           points = fineSampling(chord, step, count, a->t, b->t);
           bool fits = true;
-          for (std::size_t i = 1; i < points.size() && fits; ++i)
+          bool finite = true;
+          for (std::size_t i = 1; i < points.size() && fits; ++i) {
             fits = withinChord(points[i - 1], points[i], limit);
-          if (fits || static_cast<int>(records.size()) + count > cap)
+            if (!fits)
+              finite = isFinitePoint(points[i - 1]) && isFinitePoint(points[i]) &&
+                       std::isfinite((points[i] - points[i - 1]).squaredNorm());
+          }
+          // A chord too long whose length overflowed never fits, however
+          // many points the pair takes.
+          if (fits || !finite || static_cast<int>(records.size()) + count > cap)
             break;
           chord = chord * count / (count + 1);
           ++count;
