@@ -105,6 +105,14 @@ public:
 
   // Placement: factor * rotation * local + offset.
   QRNReal3D place(const QRNReal3D& local) const { return factor * apply(local) + offset; }
+  // The inverse placement (the rotation's transpose).
+  QRNReal3D unplace(const QRNReal3D& p) const
+  {
+    const QRNReal3D d = (p - offset) / factor;
+    const double* m = rotation.m;
+    return QRNReal3D(m[0] * d.x + m[3] * d.y + m[6] * d.z, m[1] * d.x + m[4] * d.y + m[7] * d.z,
+                     m[2] * d.x + m[5] * d.y + m[8] * d.z);
+  }
   QRNReal3D apply(const QRNReal3D& v) const
   {
     const double* m = rotation.m;
@@ -136,10 +144,9 @@ public:
     suv = QRNReal3D();
     return true;
   }
-  // Newton on the local (x, y) only holds for the untransformed surface.
   bool parametersAt(const QRNReal3D& point, double& u, double& v) override
   {
-    const QRNReal3D local = (point - offset) / factor;
+    const QRNReal3D local = unplace(point);
     u = local.x;
     v = local.y;
     for (int i = 0; i < 50; ++i)
@@ -186,7 +193,7 @@ public:
   }
   bool parametersAt(const QRNReal3D& point, double& u, double& v) override
   {
-    const QRNReal3D local = (point - offset) / factor;
+    const QRNReal3D local = unplace(point);
     u = std::atan2(local.x, local.z);
     v = local.y;
     return true;

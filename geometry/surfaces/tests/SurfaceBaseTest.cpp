@@ -2,6 +2,7 @@
 // normals and curvatures, transforms, 3D containment, sampling equality and
 // the mesh-front helpers.
 #include "AnalyticSurfaces.h"
+#include "FunctionCurve.h"
 
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -233,6 +234,30 @@ TEST(SurfaceBaseTest, DrawingGoesThroughTheClassPainter)
   QRNSurface::painter = nullptr;
   EXPECT_EQ(painter.drawn, &plane);
   EXPECT_EQ(painter.basic, &plane);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SurfaceBaseTest, SharedEdgeSamplingReadsBothSurfacesNormals)
+{
+  QRNSkinParameters record;
+  // A half circle of radius 2 about the origin in z = 0: the edge of the plane and
+  // of a cylinder about z (the patch's y axis turned onto z).
+  std::unique_ptr<FunctionCurve> edge(FunctionCurve::arc(&record, QRNReal3D(), 2, M_PI));
+  edge->init(false);
+  Paraboloid plane(&record, 0, 0);
+  CylinderPatch cylinder(&record, 2.0);
+  cylinder.rotate(QRNMatrix3D(1, 0, 0, 0, 0, -1, 0, 1, 0));
+  const std::vector<QRNReal3D> bent = edge->suppressedMinSample(0.001, 1e300, &plane, &cylinder);
+  // Breakpoints every sqrt(8 tol / r) radians across the cylinder: about 50 chords.
+  EXPECT_GE(bent.size(), 45u);
+  EXPECT_LE(bent.size(), 56u);
+  EXPECT_EQ(edge->suppressedMinSample(0.001, 1e300, &plane, &plane).size(), 2u);
+  EXPECT_EQ(edge->suppressedMinSample(0.001, 1e300, &plane, nullptr).size(), 2u);
+  Paraboloid other(&record, 0, 0);
+  EXPECT_EQ(edge->suppressedMinSample(0.001, 1e300, &plane, &other).size(), 2u) << "two flat surfaces";
 }
 
 } // namespace
