@@ -204,6 +204,8 @@ int QRNSurface::planeIntersection(const QRNReal3D&, const QRNReal3D&, QRNSurface
   return genericIntersection(other, tol, curves, seeds, computation);
 }
 
+// The quadrics derive from QRNSurface alone, so their QRNSurface part sits at
+// their own address; their headers are not part of the kit yet.
 int QRNSurface::intersectsCylinder(QRNCylinder* cylinder, double tol, QRNLine**& curves,
                                    const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
 {
