@@ -4,10 +4,11 @@
 // parameter square. A plain value: copies are member-wise.
 
 #include <SurfKit/QRNNURBSCurveRep.h>
+#include <SurfKit/SurfKitExport.h>
 
 #include <vector>
 
-class QRNNURBSSurfRep
+class SURFKIT_EXPORT QRNNURBSSurfRep
 {
 public:
   std::vector<float> uKnots;
