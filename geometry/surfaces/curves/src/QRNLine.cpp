@@ -2,6 +2,7 @@
 
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSkinParameters.h>
+#include <SurfKit/QRNSurface.h>
 
 #include <cmath>
 #include <limits>
@@ -183,12 +184,19 @@ double QRNLine::computeGap(QRNLine& a, QRNLine& b)
   return std::sqrt(worst);
 }
 
-std::vector<QRNReal3D> QRNLine::suppressedMinSample(double, double, QRNSurface*, QRNSurface*)
+std::vector<QRNReal3D> QRNLine::suppressedMinSample(double tolerance, double maxStep, QRNSurface* first,
+                                                    QRNSurface* second)
 {
-  // Two distinct surfaces are sampled through sampleAlongSurfaces with their
-  // normals; the surface class that answers them is not part of the kit yet,
-  // so every edge degrades to its two end points.
-  return {evaluateAt(0), evaluateAt(1)};
+  if (!first || !second || first == second)
+    return {evaluateAt(0), evaluateAt(1)};
+  const auto normalOf = [](QRNSurface* surface) {
+    return [surface](const QRNReal3D& p) {
+      double u = 0.0, v = 0.0;
+      surface->parametersAt(p, u, v);
+      return surface->normalAt(u, v);
+    };
+  };
+  return sampleAlongSurfaces(tolerance, maxStep, normalOf(first), normalOf(second));
 }
 
 std::vector<QRNReal3D> QRNLine::sampleAlongSurfaces(double tol, double maxStep, const NormalAt& first,
