@@ -32,6 +32,8 @@ set(GPR_UNITY_OWN_SOURCES
   geometry/surfaces/support/tests/RotationsTest.cpp
   geometry/surfaces/tests/ArcTest.cpp
   geometry/surfaces/tests/NURBSCurveTest.cpp
+  geometry/surfaces/tests/ScipySmoothingCheckTest.cpp
+  geometry/surfaces/tests/SmoothingGridTest.cpp
   maps/raster/tests/FilterMathTest.cpp
   platform/appsteward/tests/PlanTest.cpp
   platform/imageprims/tests/AffineWarpTest.cpp

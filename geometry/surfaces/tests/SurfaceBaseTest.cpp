@@ -216,10 +216,10 @@ TEST(SurfaceBaseTest, MeshFrontHelpers)
 class CountingPainter : public QRNPainter
 {
 public:
-  void draw(QRNGeometricalObject* object) override { drawn = object; }
-  void basicDraw(QRNGeometricalObject* object) override { basic = object; }
-  QRNGeometricalObject* drawn = nullptr;
-  QRNGeometricalObject* basic = nullptr;
+  void draw(QRNPaintSetting* object) override { drawn = object; }
+  void basicDraw(QRNPaintSetting* object) override { basic = object; }
+  QRNPaintSetting* drawn = nullptr;
+  QRNPaintSetting* basic = nullptr;
 };
 
 TEST(SurfaceBaseTest, DrawingGoesThroughTheClassPainter)
