@@ -76,26 +76,6 @@ bool fitsWithin(const Axis& axis, const glm::dvec3& side, double scale, const gl
     return t + span.x >= -slack && t + span.y <= length + slack;
 }
 
-// An end label's anchor moved along the axis until its text lies within the
-// segment; a text longer than the axis stays where it is.
-glm::dvec3 inwardAnchor(const Axis& axis, const glm::dvec3& side, double scale, const glm::dvec3& position,
-                        const std::string& text)
-{
-    const double length = axis.length();
-    if (!axis.font() || !(length > 0.0))
-        return position;
-    const double t = alongAxis(axis, position);
-    const glm::dvec2 span = labelSpan(axis, side, scale, text);
-    if (span.y - span.x > length)
-        return position;
-    double shift = 0.0;
-    if (t + span.x < 0.0)
-        shift = -(t + span.x);
-    else if (t + span.y > length)
-        shift = length - (t + span.y);
-    return position + axis.direction() * shift;
-}
-
 }  // namespace
 
 Axis::Axis() { layoutLabel("", 0.5); }
@@ -253,8 +233,9 @@ void Axis::buildTicks(double step)
     if (maximum * minimum < 0.0 && !zeroTicked)
         _tickLabels.push_back({glm::dvec3(O.x, O.y, 0.0), fixedText(0.0, decimals)});
     // A value label that would reach past an end of the axis (out of the
-    // view the axis borders) is left out: moved off its tick it would read
-    // as another value. The end labels below are moved inward at drawing.
+    // view, where the axis borders it) is left out: moved off its tick it
+    // would read as another value. End labels stay at the ends: a view that
+    // shows them leaves room around the axis.
     const glm::dvec3 side = labelSideOf(*this, _normal);
     auto past = [&](const TickLabel& label) { return !fitsWithin(*this, side, _scale, label.position, label.text); };
     _tickLabels.erase(std::remove_if(_tickLabels.begin(), _tickLabels.end(), past), _tickLabels.end());
@@ -316,8 +297,7 @@ void Axis::draw(OpenGL::Renderer* renderer) const
     if (_font) {
         for (const TickLabel& label : _tickLabels) {
             reach = std::max(reach, sideways ? _font->width(label.text, _textSize) : _textSize);
-            renderer->addText(inwardAnchor(*this, D, _scale, label.position, label.text) + offset, label.text, black, true, _font,
-                              _textSize, alignment);
+            renderer->addText(label.position + offset, label.text, black, true, _font, _textSize, alignment);
         }
     }
 

@@ -103,8 +103,8 @@ TEST(Axis, TickValuesAndLabels)
 
 // The axis borders its view: a value label that would reach past an end is
 // left out (moved off its tick it would read as another value), the unit
-// then going to the value before it; the end labels always stay (drawing
-// moves them inward). Labels are half the text size wide per character.
+// then going to the value before it; the end labels always stay. Labels are
+// half the text size wide per character.
 TEST(Axis, ValueLabelsThatWouldReachPastTheEndsAreLeftOut)
 {
     const struct {
