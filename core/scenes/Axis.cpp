@@ -257,9 +257,10 @@ void Axis::buildTicks(double step)
             for (std::size_t i = 0; i < _tickLabels.size(); ++i)
                 if (along(_tickLabels[i]) >= along(_tickLabels[last]))
                     last = i;
+            TickLabel& label = _tickLabels[last];
             const bool endLabel = last >= keptValues;
-            if (endLabel || fitsWithin(*this, side, _scale, _tickLabels[last].position, _tickLabels[last].text + _suffix)) {
-                _tickLabels[last].text += _suffix;
+            if (endLabel || fitsWithin(*this, side, _scale, label.position, label.text + _suffix)) {
+                label.text += _suffix;
                 break;
             }
             _tickLabels.erase(_tickLabels.begin() + static_cast<std::ptrdiff_t>(last));
