@@ -179,6 +179,18 @@ void AssistedProjectWindow::createMapView()
     auto* layout = new QVBoxLayout(_form->frameGraphicsView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
+    // After the view's own resize handling has given the renderer its new
+    // size, hence queued.
+    refitTimer = new QTimer(this);
+    refitTimer->setSingleShot(true);
+    refitTimer->setInterval(0);
+    connect(refitTimer, &QTimer::timeout, this, [this] {
+        if (scene->isMovedByHand())
+            return;
+        scene->fitToContents();
+        redrawScene();
+    });
+    view->viewport()->installEventFilter(this);
 
     CadEngine* engine = scene->getCadEngine();
     engine->setDefaultSettings();
@@ -370,6 +382,13 @@ void AssistedProjectWindow::showEvent(QShowEvent* event)
             scene->fitToContents();
             redrawScene();
         });
+}
+
+bool AssistedProjectWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && refitTimer && isVisible())
+        refitTimer->start();
+    return QDialog::eventFilter(watched, event);
 }
 
 void AssistedProjectWindow::keyPressEvent(QKeyEvent* event)

@@ -60,6 +60,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The map view's resizes (see refitTimer).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void sync();
@@ -116,6 +118,9 @@ private:
     int selectedVertex = -1;
     QTimer* syncTimer = nullptr;
     QTimer* refreshTimer = nullptr;
+    // Fits the map again once the map view has taken a new size, unless the
+    // user zoomed or panned since the last fit.
+    QTimer* refitTimer = nullptr;
     QToolBar* toolBar = nullptr;
     std::unique_ptr<Ui::AssistedProjectWindow> _form;
     std::shared_ptr<VObject> referenceLine;

@@ -37,7 +37,11 @@
 
 #include <CoreRT/SceneTomography.h>
 
+#include <Framework/OpenGL/Camera.h>
+#include <Framework/OpenGL/Renderer.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
+
+#include <functional>
 
 #include <QGLWidget>
 #include <QScreen>
@@ -713,6 +717,89 @@ TEST(AssistedProjectWindow, TheGridFillsTheMapViewWhenShown)
         }
     ASSERT_GE(right, left) << "no grid line drawn";
     EXPECT_GT(right - left, frame.width() * 6 / 10) << "grid from " << left << " to " << right << " of " << frame.width();
+}
+
+// Where the grid's dark blue lines lie across the map view's frame.
+struct GridSpan {
+    int left, right, width;
+};
+
+GridSpan gridSpanIn(AssistedProjectWindow& window)
+{
+    auto* view = window.findChild<QtFwk::GLGraphicsView*>();
+    EXPECT_NE(view, nullptr);
+    if (!view)
+        return {0, -1, 0};
+    view->viewport()->repaint();
+    const QImage frame = view->glWidget()->grabFrameBuffer();
+    GridSpan span{frame.width(), -1, frame.width()};
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb c = frame.pixel(x, y);
+            if (qBlue(c) > 90 && qRed(c) < 70 && qGreen(c) < 70) {
+                span.left = std::min(span.left, x);
+                span.right = std::max(span.right, x);
+            }
+        }
+    return span;
+}
+
+// The map view changes size (the layers panel taking more room, the window
+// made larger): the grid is fitted to the new size, whole and filling it, as
+// when shown; once the user zoomed, the user's view stays.
+TEST(AssistedProjectWindow, TheGridIsFittedAgainWhenTheMapViewChangesSize)
+{
+    skipWithoutDisplay();
+    const DistanceUnitScope unit(CoreRT::Distance::meters());
+    AssistedFixture fixture;
+    AssistedProjectWindow window(fixture.project.get(), nullptr);
+    window.resize(1000, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    spin(300);
+    auto* view = window.findChild<QtFwk::GLGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    auto* layers = child<QFrame>(window, "frameLayers");
+    const int shownWidth = view->viewport()->width();
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"layers panel wider", [&] { layers->setMinimumWidth(300); }},
+        {"window larger", [&] { window.resize(1500, 1000); }},
+        {"layers panel narrower", [&] { layers->setMinimumWidth(0); layers->setMaximumWidth(120); }},
+    };
+    int previousWidth = shownWidth;
+    for (const auto& change : changes) {
+        change.apply();
+        spin(300);
+        const int width = view->viewport()->width();
+        EXPECT_NE(width, previousWidth) << change.change << ": the map view changed size";
+        previousWidth = width;
+        const GridSpan span = gridSpanIn(window);
+        ASSERT_GE(span.right, span.left) << change.change << ": no grid line drawn";
+        EXPECT_GT(span.left, 0) << change.change << ": the grid whole inside the view";
+        EXPECT_LT(span.right, span.width - 1) << change.change << ": the grid whole inside the view";
+        EXPECT_GT(span.right - span.left, span.width * 6 / 10)
+            << change.change << ": grid from " << span.left << " to " << span.right << " of " << span.width;
+    }
+    if (qEnvironmentVariableIsSet("ASSISTED_SCREENSHOT"))
+        window.screen()->grabWindow(0).save(qEnvironmentVariable("ASSISTED_SCREENSHOT"));
+
+    // Zoomed by the user: a new size keeps the zoom and the centre.
+    CoreRT::SceneTomography* scene = window.mapScene();
+    scene->onZoomSceneIn();
+    spin(100);
+    ASSERT_TRUE(scene->isMovedByHand());
+    const double zoom = scene->renderer()->zoom();
+    const glm::dvec3 target = scene->camera()->target();
+    layers->setMaximumWidth(300);
+    layers->setMinimumWidth(300);
+    spin(300);
+    EXPECT_NE(view->viewport()->width(), previousWidth);
+    EXPECT_DOUBLE_EQ(scene->renderer()->zoom(), zoom) << "the user's zoom kept";
+    EXPECT_EQ(scene->camera()->target(), target) << "the user's centre kept";
 }
 
 // A real map layer as the operator adds it: a GeoTIFF (gdal_translate, UTM

@@ -30,6 +30,52 @@ const double labelGap = 8.0;
 const double titleGap = 2.0;
 
 
+// The side the labels stand on.
+glm::dvec3 labelSideOf(const Axis& axis, const glm::dvec3& normal)
+{
+    return axis.tickSide() == 0 ? normal : -normal;
+}
+
+// How far a label's text reaches before and after its anchor along the axis
+// (world units); (0, 0) without a font or a segment.
+glm::dvec2 labelSpan(const Axis& axis, const glm::dvec3& side, double scale, const std::string& text)
+{
+    const double length = axis.length();
+    if (!axis.font() || !(length > 0.0))
+        return glm::dvec2(0.0);
+    const glm::dvec3 d = axis.direction();
+    const glm::dvec2 alignment = Axis::labelAlignment(side);
+    const double w = axis.font()->width(text, axis.textSize()) * scale;
+    const double h = axis.textSize() * scale;
+    // The text's box against its anchor, seen along the axis.
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (double x : {alignment.x * w, (alignment.x + 1.0) * w})
+        for (double y : {alignment.y * h, (alignment.y + 1.0) * h}) {
+            const double t = x * d.x + y * d.y;
+            low = std::min(low, t);
+            high = std::max(high, t);
+        }
+    return glm::dvec2(low, high);
+}
+
+double alongAxis(const Axis& axis, const glm::dvec3& position)
+{
+    const glm::dvec3 s = axis.start();
+    return glm::dot(glm::dvec3(position.x - s.x, position.y - s.y, 0.0), axis.direction());
+}
+
+bool fitsWithin(const Axis& axis, const glm::dvec3& side, double scale, const glm::dvec3& position,
+                const std::string& text)
+{
+    const double length = axis.length();
+    if (!axis.font() || !(length > 0.0))
+        return true;
+    const double t = alongAxis(axis, position);
+    const glm::dvec2 span = labelSpan(axis, side, scale, text);
+    const double slack = 1e-9 * length;
+    return t + span.x >= -slack && t + span.y <= length + slack;
+}
+
 }  // namespace
 
 Axis::Axis() { layoutLabel("", 0.5); }
@@ -186,21 +232,40 @@ void Axis::buildTicks(double step)
     // A range across zero labels its zero, once.
     if (maximum * minimum < 0.0 && !zeroTicked)
         _tickLabels.push_back({glm::dvec3(O.x, O.y, 0.0), fixedText(0.0, decimals)});
+    // A value label that would reach past an end of the axis (out of the
+    // view, where the axis borders it) is left out: moved off its tick it
+    // would read as another value. End labels stay at the ends: a view that
+    // shows them leaves room around the axis.
+    const glm::dvec3 side = labelSideOf(*this, _normal);
+    auto past = [&](const TickLabel& label) { return !fitsWithin(*this, side, _scale, label.position, label.text); };
+    _tickLabels.erase(std::remove_if(_tickLabels.begin(), _tickLabels.end(), past), _tickLabels.end());
+    std::size_t keptValues = _tickLabels.size();
     if (_showMinimum)
         _tickLabels.push_back({glm::dvec3(_start.x, _start.y, 0.0), fixedText(minimum, _endDecimals)});
     if (_showMaximum)
         _tickLabels.push_back({glm::dvec3(_end.x, _end.y, 0.0), fixedText(maximum, _endDecimals)});
-    // The unit follows the last value along the axis: the one nearest its end.
-    if (!_suffix.empty() && !_tickLabels.empty()) {
+    // The unit follows the last value along the axis: the one nearest its
+    // end. With the unit a value label may no longer fit; then it goes too
+    // and the unit moves to the next one.
+    if (!_suffix.empty()) {
         const glm::dvec3 d = _end - _start;
         auto along = [&](const TickLabel& label) {
             return glm::dot(glm::dvec3(label.position.x - _start.x, label.position.y - _start.y, 0.0), d);
         };
-        TickLabel* lastLabel = &_tickLabels.front();
-        for (TickLabel& label : _tickLabels)
-            if (along(label) >= along(*lastLabel))
-                lastLabel = &label;
-        lastLabel->text += _suffix;
+        while (!_tickLabels.empty()) {
+            std::size_t last = 0;
+            for (std::size_t i = 0; i < _tickLabels.size(); ++i)
+                if (along(_tickLabels[i]) >= along(_tickLabels[last]))
+                    last = i;
+            TickLabel& label = _tickLabels[last];
+            const bool endLabel = last >= keptValues;
+            if (endLabel || fitsWithin(*this, side, _scale, label.position, label.text + _suffix)) {
+                label.text += _suffix;
+                break;
+            }
+            _tickLabels.erase(_tickLabels.begin() + static_cast<std::ptrdiff_t>(last));
+            --keptValues;
+        }
     }
 }
 
@@ -215,7 +280,7 @@ void Axis::draw(OpenGL::Renderer* renderer) const
     glLineWidth(0.5f);
     glColor3f(_color.r, _color.g, _color.b);
 
-    const glm::dvec3 D = _tickSide == 0 ? _normal : -_normal;
+    const glm::dvec3 D = labelSideOf(*this, _normal);
     const glm::dvec3 tick = 4.0 * _scale * D;
     const glm::dvec3 offset = labelGap * _scale * D;
     const glm::dvec2 alignment = labelAlignment(D);

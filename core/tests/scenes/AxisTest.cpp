@@ -101,6 +101,56 @@ TEST(Axis, TickValuesAndLabels)
             << row.minimum << ".." << row.maximum;
 }
 
+// The axis borders its view: a value label that would reach past an end is
+// left out (moved off its tick it would read as another value), the unit
+// then going to the value before it; the end labels always stay. Labels are
+// half the text size wide per character.
+TEST(Axis, ValueLabelsThatWouldReachPastTheEndsAreLeftOut)
+{
+    const struct {
+        double minimum, maximum, pixels, textSize;
+        bool vertical, ends;
+        std::string unit;
+        std::vector<std::string> labels;
+    } table[] = {
+        // Ticks at 90, 190, 290 of 300 pixels, labels 42 wide: the last
+        // would reach 311.
+        {1790.1, 1793.1, 300, 12, false, false, "", {"1791.00", "1792.00"}},
+        // The unit goes to the last label that still fits with it.
+        {1790.1, 1793.1, 300, 12, false, false, " m", {"1791.00", "1792.00 m"}},
+        // A tick 26 pixels from the start, its label 56 wide: it would start
+        // 2 pixels before the axis.
+        {1790.74, 1793.74, 300, 16, false, false, "m", {"1792.00", "1793.00m"}},
+        // Short labels stay at both ends.
+        {0.74, 3.74, 300, 12, false, false, "", {"1.00", "2.00", "3.00"}},
+        // Beside a vertical axis the height counts: the tick at 292.7 of 300
+        // with a label 20 high.
+        {0, 2.05, 300, 20, true, false, "", {"0.50", "1.00", "1.50"}},
+        {0, 2.05, 300, 12, true, false, "", {"0.50", "1.00", "1.50", "2.00"}},
+        // End labels are never left out.
+        {0, 1, 100, 12, false, true, "m", {"0.00", "1.00m"}},
+    };
+    for (const auto& row : table) {
+        Axis axis;
+        axis.setFont(&font);
+        axis.setSpacing(row.textSize);
+        axis.setTickSide(0);
+        if (row.vertical)
+            axis.setPoints(dvec3(0, row.pixels, 0), dvec3(0, 0, 0));
+        else
+            axis.setPoints(dvec3(0, 0, 0), dvec3(row.pixels, 0, 0));
+        axis.setRange(row.minimum, row.maximum);
+        axis.setFlags(row.ends, row.ends);
+        axis.setLabelText(row.unit);
+        axis.computeTicks(1);
+        EXPECT_EQ(texts(axis), row.labels) << row.minimum << ".." << row.maximum << " size " << row.textSize;
+        // What is left out is the label only: the tick points stay.
+        if (!row.ends) {
+            EXPECT_GE(axis.tickPoints().size(), row.labels.size());
+        }
+    }
+}
+
 TEST(Axis, TicksLieWhereTheirValuesMapOnTheSegment)
 {
     const Axis rising = axisOf(0, 10, 964, 1);

@@ -5,7 +5,10 @@
 #include "AxisLabelPixels.h"
 #include "BScanSupport.h"
 
+#include <CoreRT/Application.h>
 #include <CoreRT/CartesianAxes.h>
+#include <CoreRT/Distance.h>
+#include <CoreRT/LocaleSettings.h>
 
 #include <Framework/OpenGL/Font.h>
 
@@ -112,4 +115,55 @@ TEST_F(BScanAxes, LabelsStandAtTheirTicksWithDecimalsAndUnits)
         }
     }
     EXPECT_TRUE(seen) << "the depth unit between the depth labels";
+}
+
+// Wherever the view is scrolled, every distance label is drawn whole within
+// the distance axis (its strip spans the view from its left edge): its ink
+// as wide as its text, none of it left of the view or over the depth strip.
+// In centimetres, whose longer labels reach farther from their ticks.
+TEST_F(BScanAxes, DistanceLabelsStandWholeWithinTheAxisWhereverTheViewIs)
+{
+    LiveSurvey& survey = recorded();
+    ASSERT_TRUE(_ready);
+    ASSERT_NE(CoreRT::Application::_sharedThis, nullptr);
+    struct UnitScope {
+        CoreRT::LocaleSettings& locale = CoreRT::Application::_sharedThis->localeSettings();
+        const CoreRT::Distance previous = locale.distanceUnits();
+        UnitScope() { locale.setDistanceUnits(CoreRT::Distance::centimeters()); }
+        ~UnitScope() { locale.setDistanceUnits(previous); }
+    } centimetres;
+    const int W = 1000, H = 600;
+    BScanView v(survey.project.get(), W, H);
+    ASSERT_TRUE(v.show());
+    v.tick();
+    v.tick();
+    const struct {
+        double start, end;
+    } ranges[] = {{0.0, 6.0}, {0.37, 2.9}, {1.13, 4.71}, {2.05, 5.0}, {3.21, 5.93}, {0.5, 1.6}};
+    int shot = 0;
+    for (const auto& range : ranges) {
+        v.scene.onRangeChanged(range.start, range.end);
+        const QImage picture = v.grab();
+        if (qEnvironmentVariableIsSet("BSCAN_SCREENSHOT"))
+            picture.save(qEnvironmentVariable("BSCAN_SCREENSHOT") + QString::number(shot++) + QStringLiteral(".png"));
+        const CoreRT::Axis& distance = v.scene.axes()->xAxis();
+        OpenGL::Font* font = distance.font();
+        ASSERT_NE(font, nullptr);
+        ASSERT_FALSE(distance.tickLabels().empty()) << range.start << ".." << range.end;
+        const int left = static_cast<int>(distance.start().x), right = static_cast<int>(distance.end().x);
+        for (const CoreRT::Axis::TickLabel& label : distance.tickLabels()) {
+            const int x = static_cast<int>(label.position.x), y = static_cast<int>(label.position.y);
+            const double w = font->width(label.text, distance.textSize());
+            const InkBox box = inkIn(picture, static_cast<int>(x - w), y + 5, static_cast<int>(x + w), y + 20);
+            ASSERT_FALSE(box.empty()) << label.text;
+            EXPECT_NEAR(box.width(), w, 4.0) << label.text << " drawn whole, " << range.start << ".." << range.end;
+            EXPECT_GE(box.left, left) << label.text << ", " << range.start << ".." << range.end;
+            EXPECT_LE(box.right, right) << label.text << ", " << range.start << ".." << range.end;
+        }
+        // No label's ink beside the axis, over the depth strip.
+        const InkBox beyond = inkIn(picture, right + 1, static_cast<int>(distance.start().y) + 5, W - 1,
+                                    static_cast<int>(distance.start().y) + 20);
+        EXPECT_TRUE(beyond.empty()) << "ink right of the distance axis at " << beyond.left << ", " << range.start
+                                    << ".." << range.end;
+    }
 }
