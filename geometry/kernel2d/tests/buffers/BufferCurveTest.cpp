@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -181,6 +182,10 @@ TEST(BufferCurve, IntersectionsWithLinesAndCurves)
   EXPECT_NEAR(a[0].coord().y, std::sqrt(36.0 - 4.0), 1e-6);
   EXPECT_TRUE(a[0].equals(b[0]));
   EXPECT_TRUE(a[0].equals(swapped[0]));
+  // A polyline crosses it piece by piece, in either order.
+  const Curve2D zigzag(makePolyLine({pt(-7, 1), pt(-3, 2), pt(0, 7), pt(3, 2), pt(7, 1)}));
+  EXPECT_EQ(handle.intersect(zigzag, false).size(), 4u);
+  EXPECT_EQ(zigzag.intersect(handle, false).size(), 4u);
   // Two buffer curves of one circle at different distances never meet; the inner
   // offset crosses a radius once.
   EXPECT_TRUE(handle.intersect(Curve2D(planarBuffer(halfCircle(R, false), 2.0)), false).empty());
@@ -244,6 +249,10 @@ TEST(BufferCurve, MovesNestingAndTheBufferZone)
   const Shape2D chain = bufferizeToShape({Curve2D(c), Curve2D(c.inverse())}, e);
   EXPECT_NEAR(loopArea(zone.getBoundary()), loopArea(chain.getBoundary()), 1e-9);
   EXPECT_NEAR(std::abs(loopArea(zone.getBoundary())), 2 * e * 4 + M_PI * e * e, 1e-2);
+  // Over a half circle of radius 5 at 1: half a ring from 5.5 to 6.5 with two
+  // half-disc caps.
+  const Shape2D ring = planarBuffer(halfCircle(5.0, false), 1.0).bufferize(e);
+  EXPECT_NEAR(std::abs(loopArea(ring.getBoundary())), M_PI * (6.5 * 6.5 - 5.5 * 5.5) / 2 + M_PI * e * e, 0.05);
   EXPECT_TRUE(zone.contains(pt(2, -1.4)));
   EXPECT_FALSE(zone.contains(pt(2, -0.4)));
 }
@@ -259,8 +268,9 @@ TEST(BufferCurve, RefusedPairsAndOutPoints)
   Point2D q(P(7, 7)), a(P(7, 7)), b(P(7, 7));
   for (const Curve2D& other : partners) {
     SCOPED_TRACE(other.isSegment() ? "segment" : other.isArc() ? "arc" : other.isPolyLine() ? "polyline" : "buffer");
+    EXPECT_EQ(outcome([&] { buffer.nearestPoint(other, q); }), "IncompatibleGeometry");
+    EXPECT_EQ(outcome([&] { other.nearestPoint(buffer, q); }), "IncompatibleGeometry");
     for (const auto& call : std::vector<std::function<void()>>{
-           [&] { buffer.nearestPoint(other, q); }, [&] { other.nearestPoint(buffer, q); },
            [&] { buffer.projectCurve(other, a, b); }, [&] { buffer.projectOnCurve(other, a, b); },
            [&] { other.projectCurve(buffer, a, b); }, [&] { other.projectOnCurve(buffer, a, b); }}) {
       const std::string r = outcome(call);
@@ -356,10 +366,14 @@ TEST(BufferCurve, AcrossTheAntimeridianTheApproximationEnds)
   const BufferCurveEllipsoidic2D c = makeBufferCurveEllipsoidic(geodesicSegment(179.5, 1.0, -179.5, 1.5), 2000.0);
   const std::vector<QRNReal2D> points = c.approxBySegment(1.0);
   ASSERT_GE(points.size(), 3u);
-  // The chords were judged on their own midpoints, so few of them were needed.
-  EXPECT_LT(points.size(), 200u);
-  for (const QRNReal2D& q : points)
-    EXPECT_GT(std::abs(q.x), 179.0);
+  // The chords were judged on their own midpoints: a handful of them, none
+  // crowded at the antimeridian by halving.
+  EXPECT_LT(points.size(), 10u);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_GT(std::abs(points[i].x), 179.0);
+    if (i > 0)
+      EXPECT_GT(G(points[i]).distance(G(points[i - 1])), 10000.0) << i;
+  }
   EXPECT_GT(c.length(), 100000.0);
   const std::vector<SegmentEllipsoidic2D> pieces = c.segmentize(1.0);
   EXPECT_EQ(pieces.size(), points.size() - 1);
@@ -370,8 +384,15 @@ TEST(BufferCurve, CopiesShareOneApproximationAcrossThreads)
   const BufferCurveEuclidean2D c = planarBuffer(halfCircle(5.0, false), 1.0);
   std::vector<double> lengths(8, 0.0);
   std::vector<std::thread> threads;
+  // All threads ask at once, so that the first fill meets the others.
+  std::atomic<int> waiting{static_cast<int>(lengths.size())};
   for (std::size_t i = 0; i < lengths.size(); ++i)
-    threads.emplace_back([copy = c, &lengths, i] { lengths[i] = Curve2D(copy).length(); });
+    threads.emplace_back([copy = c, &lengths, &waiting, i] {
+      --waiting;
+      while (waiting.load() > 0)
+        std::this_thread::yield();
+      lengths[i] = Curve2D(copy).length();
+    });
   for (std::thread& t : threads)
     t.join();
   for (double l : lengths)
