@@ -377,6 +377,12 @@ TEST(BufferCurve, AcrossTheAntimeridianTheApproximationEnds)
   EXPECT_GT(c.length(), 100000.0);
   const std::vector<SegmentEllipsoidic2D> pieces = c.segmentize(1.0);
   EXPECT_EQ(pieces.size(), points.size() - 1);
+  // Cut at its middle, on the antimeridian, into two buffer curves that meet there.
+  const std::vector<BufferCurveEllipsoidic2D> halves = c.split({c.midPoint()});
+  ASSERT_EQ(halves.size(), 2u);
+  EXPECT_TRUE(halves[0].endPoint().equals(c.midPoint()));
+  EXPECT_TRUE(halves[1].startPoint().equals(c.midPoint()));
+  EXPECT_TRUE(halves[1].endPoint().equals(c.endPoint()));
 }
 
 TEST(BufferCurve, CopiesShareOneApproximationAcrossThreads)
