@@ -76,19 +76,6 @@ namespace QRN {
 namespace ShapeKernel {
 namespace {
 
-template <class P>
-P metricPoint(const Point2D& p);
-template <>
-PointEuclidean2D metricPoint<PointEuclidean2D>(const Point2D& p)
-{
-  return p.toEuclidean();
-}
-template <>
-PointEllipsoidic2D metricPoint<PointEllipsoidic2D>(const Point2D& p)
-{
-  return p.toEllipsoidic();
-}
-
 // The segmentation's vertices: planar coordinates as they are, ellipsoidic ones
 // with the longitude wrapped.
 inline PointEuclidean2D segmentVertex(const QRNReal2D& c, PointEuclidean2D*)
