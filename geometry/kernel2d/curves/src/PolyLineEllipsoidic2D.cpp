@@ -363,6 +363,20 @@ std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectArcLocus(const A
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
 }
 
+
+std::vector<PointEllipsoidic2D> PolyLineEllipsoidic2D::intersectBufferCurve(const BufferCurveEllipsoidic2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEllipsoidic2D>::intersectCurve(*this, other, flag);
+}
+
+PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointBufferCurve(const BufferCurveEllipsoidic2D& other, PointEllipsoidic2D& out) const
+{
+  PointEllipsoidic2D onSegment(0.0, 0.0);
+  const PointEllipsoidic2D theirs = other.nearestPointSegment(segmentAt(0), onSegment);
+  out = theirs;
+  return onSegment;
+}
+
 PointEllipsoidic2D PolyLineEllipsoidic2D::nearestPointArcLocus(const ArcLocusEllipsoidic2D& other, PointEllipsoidic2D& out) const
 {
   return details::ChainAlgorithms<PolyLineEllipsoidic2D>::nearestPointCurve(*this, other, out);

@@ -5,6 +5,7 @@
 #include <ShapeKernel/MovingSpiralEuclidean2D.h>
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/BufferCurveEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/Point2D.h>
@@ -363,6 +364,20 @@ std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectMovingSpiral(const M
 std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectArcLocus(const ArcLocusEuclidean2D& other, bool flag) const
 {
   return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
+}
+
+
+std::vector<PointEuclidean2D> PolyLineEuclidean2D::intersectBufferCurve(const BufferCurveEuclidean2D& other, bool flag) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::intersectCurve(*this, other, flag);
+}
+
+PointEuclidean2D PolyLineEuclidean2D::nearestPointBufferCurve(const BufferCurveEuclidean2D& other, PointEuclidean2D& out) const
+{
+  PointEuclidean2D onSegment(0.0, 0.0);
+  const PointEuclidean2D theirs = other.nearestPointSegment(segmentAt(0), onSegment);
+  out = theirs;
+  return onSegment;
 }
 
 PointEuclidean2D PolyLineEuclidean2D::nearestPointArcLocus(const ArcLocusEuclidean2D& other, PointEuclidean2D& out) const

@@ -7,6 +7,8 @@
 #include <ShapeKernel/ArcLocusEllipsoidic2D.h>
 #include <ShapeKernel/ArcLocusEuclidean2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/BufferCurveEllipsoidic2D.h>
+#include <ShapeKernel/BufferCurveEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MovingSpiral2D.h>
@@ -467,11 +469,13 @@ Box2D Adapter_Point2D<M>::makeBoundingBox(const Point2D& b) const
 }
 
 template <class M>
-BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const double&) const
+BufferCurve2D Adapter_Point2D<M>::makeBufferCurve(const Curve2D& curve, const double& d) const
 {
   // The curve alone decides the metric of a buffer curve.
-  if (curve.isEllipsoidic() || curve.isEuclidean())
-    throw notBuilt(L"makeBufferCurve");
+  if (curve.isEllipsoidic())
+    return BufferCurve2D(makeBufferCurveEllipsoidic(curve, d));
+  if (curve.isEuclidean())
+    return BufferCurve2D(makeBufferCurveEuclidean(curve, d));
   details::throwIncompatibleGeometry();
 }
 

@@ -250,7 +250,6 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
     {"MovingSpiral", Curve2D(MovingSpiralEuclidean2D()), Curve2D(MovingSpiralEllipsoidic2D())},
     {"PolyLine", Curve2D(PolyLineEuclidean2D()), Curve2D(PolyLineEllipsoidic2D())},
     {"RhumbLine", Curve2D(RhumbLineEuclidean2D()), Curve2D(RhumbLineEllipsoidic2D())},
-    {"BufferCurve", Curve2D(BufferCurveEuclidean2D()), Curve2D(BufferCurveEllipsoidic2D())},
   };
   const std::string ni = "NotImplemented ";
   for (const Row& row : rows) {
@@ -318,6 +317,25 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
       EXPECT_EQ(projected, ni + ellClass + "::projectOnSegment");
     EXPECT_EQ(outcomeOf([&] { ell.projectCurve(geodesic, a, b); }), rhumb ? "ok" : ni + ellClass + "::projectSegment");
   }
+
+  // Buffer curves intersect segments; their nearest points and projections with
+  // a segment are refused in either order.
+  const Curve2D planarBuffer(BufferCurveEuclidean2D(Curve2D(S(P(0, 1), P(1, 0))), 0.1));
+  const Curve2D geodesicBuffer(BufferCurveEllipsoidic2D(
+    Curve2D(SegmentEllipsoidic2D(PointEllipsoidic2D(0, 1), PointEllipsoidic2D(1, 0))), 1000.0));
+  Point2D q, a, b;
+  EXPECT_EQ(outcomeOf([&] { planar.intersect(planarBuffer, false); }), "ok");
+  EXPECT_EQ(outcomeOf([&] { planarBuffer.intersect(planar, false); }), "ok");
+  EXPECT_EQ(outcomeOf([&] { geodesic.intersect(geodesicBuffer, false); }), "ok");
+  for (const Curve2D* buffer : {&planarBuffer, &geodesicBuffer}) {
+    const Curve2D& segment = buffer == &planarBuffer ? planar : geodesic;
+    EXPECT_EQ(outcomeOf([&] { segment.nearestPoint(*buffer, q); }), "IncompatibleGeometry");
+    EXPECT_EQ(outcomeOf([&] { buffer->nearestPoint(segment, q); }), "IncompatibleGeometry");
+  }
+  EXPECT_EQ(outcomeOf([&] { planarBuffer.projectOnCurve(planar, a, b); }), ni + "SegmentEuclidean2D::projectBufferCurve");
+  EXPECT_EQ(outcomeOf([&] { geodesicBuffer.projectOnCurve(geodesic, a, b); }), "IncompatibleGeometry");
+  EXPECT_EQ(outcomeOf([&] { geodesicBuffer.projectCurve(geodesic, a, b); }), "IncompatibleGeometry");
+  EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(geodesicBuffer, q); }), "IncompatibleGeometry");
 }
 
 TEST(PlanarSegment, AgreesWithGeosThroughOgr)

@@ -89,7 +89,7 @@ TEST(SpiralAdapters, PlanarPairsReachTheOperationTheyAreHandedTo)
   const Curve2D segLocus{SegLocusEuclidean2D()};
   const Curve2D arcLocus{ArcLocusEuclidean2D()};
   const Curve2D rhumb{RhumbLineEuclidean2D(PointEuclidean2D(0.0, 0.0), PointEuclidean2D(3.0, 1.0))};
-  const Curve2D buffer{BufferCurveEuclidean2D()};
+  const Curve2D buffer{BufferCurveEuclidean2D(segment, 0.5)};
   const Curve2D& M = planarMoving;
   const Curve2D& W = planarWind;
   Point2D q;
@@ -109,15 +109,17 @@ TEST(SpiralAdapters, PlanarPairsReachTheOperationTheyAreHandedTo)
     {"arc locus x M", [&] { arcLocus.intersect(M, false); }, "MovingSpiralEuclidean2D::intersectArcLocus"},
     // The rhumb line hands its crossing to its segment, which hands it back.
     {"rhumb x M", [&] { rhumb.intersect(M, false); }, "MovingSpiralEuclidean2D::intersectSegment"},
-    {"buffer x M", [&] { buffer.intersect(M, false); }, "BufferCurveEuclidean2D::intersectMovingSpiral"},
+    // (the buffer curve computes its own crossing)
+    {"buffer x M", [&] { buffer.intersect(M, false); }, "returned"},
     // Nearest points: the two spirals meet in the moving spiral's routine.
     {"wind nearest M", [&] { W.nearestPoint(M, q); }, "MovingSpiralEuclidean2D::nearestPointWindSpiral"},
     {"M nearest wind", [&] { M.nearestPoint(W, q); }, "MovingSpiralEuclidean2D::nearestPointWindSpiral"},
     {"arc nearest wind", [&] { arc.nearestPoint(W, q); }, "WindSpiralEuclidean2D::nearestPointArc"},
     {"rhumb nearest wind", [&] { rhumb.nearestPoint(W, q); }, "WindSpiralEuclidean2D::nearestPointSegment"},
     {"rhumb nearest M", [&] { rhumb.nearestPoint(M, q); }, "MovingSpiralEuclidean2D::nearestPointSegment"},
-    {"buffer nearest wind", [&] { buffer.nearestPoint(W, q); }, "BufferCurveEuclidean2D::nearestPointWindSpiral"},
-    {"buffer nearest M", [&] { buffer.nearestPoint(M, q); }, "BufferCurveEuclidean2D::nearestPointMovingSpiral"},
+    // (the buffer curve refuses its nearest points)
+    {"buffer nearest wind", [&] { buffer.nearestPoint(W, q); }, "IncompatibleGeometry"},
+    {"buffer nearest M", [&] { buffer.nearestPoint(M, q); }, "IncompatibleGeometry"},
     // Projections are the spiral's own.
     {"segment onto wind", [&] { segment.projectOnCurve(W, a, b); }, "WindSpiralEuclidean2D::projectSegment"},
     {"arc onto M", [&] { arc.projectOnCurve(M, a, b); }, "MovingSpiralEuclidean2D::projectArc"},

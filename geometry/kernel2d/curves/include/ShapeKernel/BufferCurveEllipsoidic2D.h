@@ -1,19 +1,21 @@
 #pragma once
-// The ellipsoidal buffer curve. Not built yet: every operation throws NotImplemented
-// "BufferCurveEllipsoidic2D::<operation>".
+// The ellipsoidic buffer curve: the curve at a signed distance from a base curve
+// (positive to the right of its direction of travel). Copies share one
+// implementation and its approximation polyline.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
-#include <ShapeKernel/CurveDefaults.h>
+#include <ShapeKernel/BufferCurveMembers.h>
 
 namespace QRN {
 namespace ShapeKernel {
 
-class SHAPEKERNEL_EXPORT BufferCurveEllipsoidic2D : public details::BufferCurveDefaults<BufferCurveEllipsoidic2D>
+class SHAPEKERNEL_EXPORT BufferCurveEllipsoidic2D
 {
-public:
-  static const wchar_t* className() { return L"BufferCurveEllipsoidic2D"; }
+  SK_BUFFER_CURVE_MEMBERS(Ellipsoidic)
 };
+
+SHAPEKERNEL_EXPORT BufferCurveEllipsoidic2D makeBufferCurveEllipsoidic(const Curve2D& base, const double& distance);
 
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -1,19 +1,21 @@
 #pragma once
-// The planar buffer curve. Not built yet: every operation throws NotImplemented
-// "BufferCurveEuclidean2D::<operation>".
+// The planar buffer curve: the curve at a signed distance from a base curve
+// (positive to the right of its direction of travel). Copies share one
+// implementation and its approximation polyline.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
-#include <ShapeKernel/CurveDefaults.h>
+#include <ShapeKernel/BufferCurveMembers.h>
 
 namespace QRN {
 namespace ShapeKernel {
 
-class SHAPEKERNEL_EXPORT BufferCurveEuclidean2D : public details::BufferCurveDefaults<BufferCurveEuclidean2D>
+class SHAPEKERNEL_EXPORT BufferCurveEuclidean2D
 {
-public:
-  static const wchar_t* className() { return L"BufferCurveEuclidean2D"; }
+  SK_BUFFER_CURVE_MEMBERS(Euclidean)
 };
+
+SHAPEKERNEL_EXPORT BufferCurveEuclidean2D makeBufferCurveEuclidean(const Curve2D& base, const double& distance);
 
 }  // namespace ShapeKernel
 }  // namespace QRN
