@@ -458,6 +458,36 @@ TEST(MinTrackManagerInit, BadInputFailsWithTheManagersError)
   }
 }
 
+// Input at the edges of what the partitions accept must end in a manager or in
+// the manager's error, never in a read out of range (the ASan build runs these).
+TEST(MinTrackManagerInit, EdgeInputEndsCleanly)
+{
+  for (int legs : {3, 4})
+  {
+    try
+    {
+      std::unique_ptr<MinTrackManager> m(MinTrackManager::Init(points(kSquare), legs, true));
+      EXPECT_TRUE(P::check(*m));
+      m->ComputeMinDist(QRNReal2D(5, -2), true);
+    }
+    catch (const MinTrackManagerFail&)
+    {
+    }
+  }
+  // A waypoint outside the corridor: its lines find no boundary point.
+  const XY ring{{0, 0}, {10, 0}, {10, 6}, {0, 6}};
+  try
+  {
+    std::unique_ptr<MinTrackManager> m(MinTrackManager::Init(points(ring), Point2D(PointEuclidean2D(3, 3)),
+                                                             Point2D(PointEuclidean2D(14, 3)), true));
+    EXPECT_TRUE(P::check(*m));
+    m->RetrieveTrack(QRNReal2D(9, 5), true);
+  }
+  catch (const MinTrackManagerFail&)
+  {
+  }
+}
+
 TEST(MinTrackManagerInit, SelfCrossingCorridorIsSplit)
 {
   // The edge down from (5, 8) and the edge up to (8, 10) both cross the edge
