@@ -65,6 +65,9 @@ struct MinTrackManagerProbe
     return m.IntersectLineWithBoundary(from, to, hit);
   }
   static QRNReal2D projectOnBoundary(const MinTrackManager& m, const QRNReal2D& p) { return m.ProjectOnBoundary(p); }
+  static bool makeTriangles(MinTrackManager& m, Ring& ring) { return m.MakeTriangles(ring, -1); }
+  static std::list<Vertex>& extra(MinTrackManager& m) { return m.extraVertices; }
+  static void refresh(MinTrackManager& m, Vertex* v) { m.RefreshChildren(v); }
 };
 
 namespace {
@@ -308,6 +311,41 @@ TEST(MinTrackPredicates, CastsProjectionAndRingHelpers)
   MinTrackManager::Ring pocket{&far};
   m->MakeTempBoundary(ring.begin(), pocket, ring, -1);  // status 0
   EXPECT_TRUE(pocket.empty());
+}
+
+TEST(MinTrackPartition, SmallFansAndRelabelledChains)
+{
+  auto m = boundaryTrack(kSquare, 1);
+  const std::size_t before = P::triangles(*m).size();
+  std::list<Vertex> own{Vertex(0, 0), Vertex(4, 0), Vertex(0, 3)};
+  own.front().D(1.0);
+  MinTrackManager::Ring tiny{&own.front(), &*std::next(own.begin())};
+  EXPECT_TRUE(P::makeTriangles(*m, tiny));
+  EXPECT_EQ(P::triangles(*m).size(), before);
+  MinTrackManager::Ring four{&own.front(), &*std::next(own.begin()), &own.back(), &own.front()};
+  EXPECT_TRUE(P::makeTriangles(*m, four));
+  ASSERT_EQ(P::triangles(*m).size(), before + 1);
+  EXPECT_EQ(P::triangles(*m).back().apex, &own.front());
+  EXPECT_DOUBLE_EQ(own.back().D(), 4.0);
+  EXPECT_EQ(own.back().depth, 1);
+
+  // A chain below v is relabelled to the last vertex, even when that is longer.
+  std::list<Vertex>& extra = P::extra(*m);
+  extra.emplace_front(0, 0);
+  Vertex* v = &extra.front();
+  v->D(10.0);
+  v->depth = 2;
+  Vertex* prev = v;
+  for (int i = 1; i <= 3; ++i)
+  {
+    extra.emplace_front(0, i);
+    extra.front().parent = prev;
+    extra.front().D(0.5);
+    prev = &extra.front();
+  }
+  P::refresh(*m, v);
+  EXPECT_DOUBLE_EQ(prev->D(), 13.0);
+  EXPECT_EQ(prev->depth, 5);
 }
 
 TEST(MinTrackPartition, SquareWithTheLegOnItsTop)
