@@ -1,0 +1,55 @@
+#pragma once
+// The evaluation kernel of the tensor-product B-spline surfaces: span search,
+// Cox-de Boor basis tables with first and second derivatives, and the sums over
+// the control net. A direction refers to the surface's own knots and tables,
+// which init sizes once (blending: numKnots - 1 rows x degree + 1 columns;
+// prime and second: numKnots - 1 entries), so no evaluation allocates.
+// Knot differences not above 1e-8 count as zero-length spans throughout.
+
+#include <SurfKit/QRNReal3D.h>
+#include <SurfKit/QRNTensor.h>
+#include <SurfKit/SurfKitExport.h>
+
+#include <vector>
+
+namespace SurfaceBasis {
+
+struct Direction
+{
+  const std::vector<double>& knots;
+  int numControlPoints;
+  int degree;
+  QRNTensor<double, 2>& blending;
+  std::vector<double>& prime;
+  std::vector<double>& second;
+};
+
+// Below 1e-8 becomes 0, above 1 - 1e-8 becomes 1.
+SURFKIT_EXPORT double clampParameter(double t);
+// The span holding t: U[s] <= t < U[s + 1], t = 1 in the last span, spans
+// shorter than 1e-8 skipped forwards.
+SURFKIT_EXPORT int tract(const std::vector<double>& knots, int numControlPoints, double t);
+// Knots within 1e-8 of t.
+SURFKIT_EXPORT int multiplicity(const std::vector<double>& knots, double t);
+// Basis functions of every degree up to the direction's degree over span s.
+SURFKIT_EXPORT void computeBlending(Direction& d, double t, int s);
+// The table, and the full-degree first derivatives into `prime`.
+SURFKIT_EXPORT void computeBlendingPrime(Direction& d, double t, int s);
+// The table, first derivatives into `prime` and second into `second`.
+SURFKIT_EXPORT void computeBlendingSecond(Direction& d, double t, int s);
+// Sample intervals of one direction: n - p spans, times p + 1 up to 10, at most 30.
+SURFKIT_EXPORT int sampleIntervals(int numControlPoints, int numKnots, int degree);
+
+// Sum over i = su - p .. su, j = sv - q .. sv of uf[i * uStride] vf[j * vStride] P(i, j).
+SURFKIT_EXPORT QRNReal3D combine(const QRNTensor<QRNReal3D, 2>& net, int su, int p, const double* uf, int uStride,
+                                 int sv, int q, const double* vf, int vStride);
+
+// The point, first and second partial derivatives of the surface over `net`
+// at clamped (u, v), from both directions' second-derivative tables.
+SURFKIT_EXPORT void derivatives(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t,
+                                QRNReal3D& S, QRNReal3D& Su, QRNReal3D& Sv, QRNReal3D& Suu, QRNReal3D& Svv,
+                                QRNReal3D& Suv);
+// The point alone.
+SURFKIT_EXPORT QRNReal3D point(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t);
+
+}  // namespace SurfaceBasis

@@ -1,0 +1,169 @@
+#include <SurfKit/SurfaceBasis.h>
+
+#include <cmath>
+
+namespace SurfaceBasis {
+
+namespace {
+
+constexpr double kZero = 1e-8;
+
+// a / den, or 0 over a zero-length span.
+inline double ratio(double a, double den)
+{
+  return den > kZero ? a / den : 0.0;
+}
+
+// Derivatives of the degree-k functions j = s - k .. s from column k - 1 of the
+// table into out[j]; k >= 1.
+void firstDerivatives(const std::vector<double>& U, const QRNTensor<double, 2>& B, int k, int s,
+                      std::vector<double>& out)
+{
+  out[s - k] = -k * ratio(B(s - k + 1, k - 1), U[s + 1] - U[s - k + 1]);
+  for (int j = s - k + 1; j < s; ++j)
+    out[j] = k * ratio(B(j, k - 1), U[j + k] - U[j]) - k * ratio(B(j + 1, k - 1), U[j + k + 1] - U[j + 1]);
+  out[s] = k * ratio(B(s, k - 1), U[s + k] - U[s]);
+}
+
+}  // namespace
+
+double clampParameter(double t)
+{
+  if (t < kZero)
+    return 0.0;
+  if (t > 1.0 - kZero)
+    return 1.0;
+  return t;
+}
+
+int tract(const std::vector<double>& U, int n, double t)
+{
+  if (1.0 - t < kZero)
+    return n - 1;
+  int lo = 0, hi = n;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    if (t < U[mid])
+      hi = mid;
+    else
+      lo = mid;
+  }
+  while (lo < n - 1 && U[lo + 1] - U[lo] < kZero)
+    ++lo;
+  return lo < 0 ? 0 : lo;
+}
+
+int multiplicity(const std::vector<double>& U, double t)
+{
+  int count = 0;
+  for (double k : U)
+    if (std::fabs(t - k) < kZero)
+      ++count;
+  return count;
+}
+
+void computeBlending(Direction& dir, double t, int s)
+{
+  const std::vector<double>& U = dir.knots;
+  QRNTensor<double, 2>& B = dir.blending;
+  B(s, 0) = 1.0;
+  for (int d = 1; d <= dir.degree; ++d) {
+    B(s - d, d) = ratio(U[s + 1] - t, U[s + 1] - U[s - d + 1]) * B(s - d + 1, d - 1);
+    for (int j = s - d + 1; j < s; ++j)
+      B(j, d) = ratio(t - U[j], U[j + d] - U[j]) * B(j, d - 1) +
+                ratio(U[j + d + 1] - t, U[j + d + 1] - U[j + 1]) * B(j + 1, d - 1);
+    B(s, d) = ratio(t - U[s], U[s + d] - U[s]) * B(s, d - 1);
+  }
+}
+
+void computeBlendingPrime(Direction& dir, double t, int s)
+{
+  computeBlending(dir, t, s);
+  if (dir.degree == 0)
+    dir.prime[s] = 0.0;
+  else
+    firstDerivatives(dir.knots, dir.blending, dir.degree, s, dir.prime);
+}
+
+void computeBlendingSecond(Direction& dir, double t, int s)
+{
+  computeBlending(dir, t, s);
+  const int p = dir.degree;
+  const std::vector<double>& U = dir.knots;
+  if (p == 0) {
+    dir.prime[s] = 0.0;
+    dir.second[s] = 0.0;
+    return;
+  }
+  // E: derivatives of the degree p - 1 functions (zero for degree 0).
+  std::vector<double>& E = dir.prime;
+  if (p == 1)
+    E[s] = 0.0;
+  else
+    firstDerivatives(U, dir.blending, p - 1, s, E);
+  std::vector<double>& D2 = dir.second;
+  D2[s - p] = -p * ratio(E[s - p + 1], U[s + 1] - U[s - p + 1]);
+  for (int j = s - p + 1; j < s; ++j)
+    D2[j] = p * ratio(E[j], U[j + p] - U[j]) - p * ratio(E[j + 1], U[j + p + 1] - U[j + 1]);
+  D2[s] = p * ratio(E[s], U[s + p] - U[s]);
+  firstDerivatives(U, dir.blending, p, s, dir.prime);
+}
+
+int sampleIntervals(int n, int numKnots, int degree)
+{
+  int count = 2 * n - numKnots + 1;
+  if (count <= 10)
+    count *= degree + 1;
+  return count > 30 ? 30 : count;
+}
+
+QRNReal3D combine(const QRNTensor<QRNReal3D, 2>& net, int su, int p, const double* uf, int uStride, int sv, int q,
+                  const double* vf, int vStride)
+{
+  QRNReal3D sum(0.0, 0.0, 0.0);
+  for (int i = su - p; i <= su; ++i) {
+    const double a = uf[i * uStride];
+    for (int j = sv - q; j <= sv; ++j) {
+      const double c = vf[j * vStride] * a;
+      const QRNReal3D& P = net(i, j);
+      sum.x += c * P.x;
+      sum.y += c * P.y;
+      sum.z += c * P.z;
+    }
+  }
+  return sum;
+}
+
+void derivatives(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t, QRNReal3D& S,
+                 QRNReal3D& Su, QRNReal3D& Sv, QRNReal3D& Suu, QRNReal3D& Svv, QRNReal3D& Suv)
+{
+  s = clampParameter(s);
+  t = clampParameter(t);
+  const int su = tract(u.knots, u.numControlPoints, s);
+  const int sv = tract(v.knots, v.numControlPoints, t);
+  computeBlendingSecond(u, s, su);
+  computeBlendingSecond(v, t, sv);
+  const int p = u.degree, q = v.degree;
+  const double* bu = u.blending.data() + p;  // column p, row stride p + 1
+  const double* bv = v.blending.data() + q;
+  S = combine(net, su, p, bu, p + 1, sv, q, bv, q + 1);
+  Su = combine(net, su, p, u.prime.data(), 1, sv, q, bv, q + 1);
+  Sv = combine(net, su, p, bu, p + 1, sv, q, v.prime.data(), 1);
+  Suu = combine(net, su, p, u.second.data(), 1, sv, q, bv, q + 1);
+  Svv = combine(net, su, p, bu, p + 1, sv, q, v.second.data(), 1);
+  Suv = combine(net, su, p, u.prime.data(), 1, sv, q, v.prime.data(), 1);
+}
+
+QRNReal3D point(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t)
+{
+  s = clampParameter(s);
+  t = clampParameter(t);
+  const int su = tract(u.knots, u.numControlPoints, s);
+  const int sv = tract(v.knots, v.numControlPoints, t);
+  computeBlending(u, s, su);
+  computeBlending(v, t, sv);
+  return combine(net, su, u.degree, u.blending.data() + u.degree, u.degree + 1, sv, v.degree,
+                 v.blending.data() + v.degree, v.degree + 1);
+}
+
+}  // namespace SurfaceBasis

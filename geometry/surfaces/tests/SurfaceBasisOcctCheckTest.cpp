@@ -1,0 +1,144 @@
+// The B-spline surface kernel against Open CASCADE's Geom_BSplineSurface: points
+// and first and second partial derivatives over a table of nets.
+#include <SurfKit/SurfaceBasis.h>
+
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+// One direction's knots with tables sized as the surface's init sizes them.
+struct Axis
+{
+  std::vector<double> knots;
+  int n;
+  QRNTensor<double, 2> blending;
+  std::vector<double> prime, second;
+  SurfaceBasis::Direction dir;
+
+  Axis(std::vector<double> k, int count)
+      : knots(std::move(k)), n(count), blending(static_cast<int>(knots.size()) - 1, degree() + 1),
+        prime(knots.size() - 1), second(knots.size() - 1), dir{knots, n, degree(), blending, prime, second}
+  {
+  }
+  int degree() const { return static_cast<int>(knots.size()) - n - 1; }
+};
+
+struct Net
+{
+  const char* name;
+  std::vector<double> u, v;
+};
+
+std::vector<double> clamped(int p, std::vector<double> interior)
+{
+  std::vector<double> k(p + 1, 0.0);
+  k.insert(k.end(), interior.begin(), interior.end());
+  k.insert(k.end(), p + 1, 1.0);
+  return k;
+}
+
+void occtKnots(const std::vector<double>& k, std::vector<double>& values, std::vector<int>& mults)
+{
+  for (double x : k) {
+    if (!values.empty() && x == values.back())
+      ++mults.back();
+    else {
+      values.push_back(x);
+      mults.push_back(1);
+    }
+  }
+}
+
+double distance(const QRNReal3D& a, const gp_XYZ& b)
+{
+  return std::sqrt((a.x - b.X()) * (a.x - b.X()) + (a.y - b.Y()) * (a.y - b.Y()) + (a.z - b.Z()) * (a.z - b.Z()));
+}
+
+double norm(const gp_XYZ& b)
+{
+  return std::max(1.0, b.Modulus());
+}
+
+TEST(SurfaceBasisOcctCheck, PointsAndDerivatives)
+{
+  const Net nets[] = {
+      {"bilinear", clamped(1, {}), clamped(1, {})},
+      {"bicubic Bezier", clamped(3, {}), clamped(3, {})},
+      {"7 x 5 with a double knot", clamped(3, {0.3, 0.6, 0.6}), clamped(2, {0.25, 0.7})},
+      {"degrees 2 and 3", clamped(2, {0.2, 0.5, 0.8}), clamped(3, {0.4})},
+      {"uneven interior knots", clamped(4, {0.05, 0.06, 0.5, 0.97}), clamped(1, {0.1, 0.2, 0.9})},
+  };
+  std::mt19937 rng(97);
+  std::uniform_real_distribution<double> coord(-10.0, 10.0), unit(0.0, 1.0);
+  for (const Net& net : nets) {
+    SCOPED_TRACE(net.name);
+    // Counts from the clamped vectors: n = knots - degree - 1 with the degree
+    // read off the leading zeros.
+    auto degreeOf = [](const std::vector<double>& k) {
+      return static_cast<int>(std::count(k.begin(), k.end(), 0.0)) - 1;
+    };
+    const int p = degreeOf(net.u), q = degreeOf(net.v);
+    Axis u(net.u, static_cast<int>(net.u.size()) - p - 1), v(net.v, static_cast<int>(net.v.size()) - q - 1);
+    ASSERT_EQ(p, u.degree());
+    ASSERT_EQ(q, v.degree());
+    QRNTensor<QRNReal3D, 2> points(u.n, v.n);
+    TColgp_Array2OfPnt poles(1, u.n, 1, v.n);
+    for (int i = 0; i < u.n; ++i)
+      for (int j = 0; j < v.n; ++j) {
+        points(i, j) = QRNReal3D(coord(rng), coord(rng), coord(rng));
+        poles.SetValue(i + 1, j + 1, gp_Pnt(points(i, j).x, points(i, j).y, points(i, j).z));
+      }
+    std::vector<double> uk, vk;
+    std::vector<int> um, vm;
+    occtKnots(net.u, uk, um);
+    occtKnots(net.v, vk, vm);
+    TColStd_Array1OfReal ua(1, static_cast<int>(uk.size())), va(1, static_cast<int>(vk.size()));
+    TColStd_Array1OfInteger uma(1, static_cast<int>(um.size())), vma(1, static_cast<int>(vm.size()));
+    for (size_t k = 0; k < uk.size(); ++k) {
+      ua.SetValue(static_cast<int>(k) + 1, uk[k]);
+      uma.SetValue(static_cast<int>(k) + 1, um[k]);
+    }
+    for (size_t k = 0; k < vk.size(); ++k) {
+      va.SetValue(static_cast<int>(k) + 1, vk[k]);
+      vma.SetValue(static_cast<int>(k) + 1, vm[k]);
+    }
+    Geom_BSplineSurface occt(poles, ua, va, uma, vma, p, q);
+
+    // Random parameters, every knot and both ends.
+    std::vector<std::pair<double, double>> params;
+    for (int k = 0; k < 200; ++k)
+      params.emplace_back(unit(rng), unit(rng));
+    for (double a : uk)
+      for (double b : vk)
+        params.emplace_back(a, b);
+    for (const auto& [s, t] : params) {
+      SCOPED_TRACE(testing::Message() << "u " << s << " v " << t);
+      QRNReal3D S, Su, Sv, Suu, Svv, Suv;
+      SurfaceBasis::derivatives(points, u.dir, v.dir, s, t, S, Su, Sv, Suu, Svv, Suv);
+      gp_Pnt P;
+      gp_Vec U, V, UU, VV, UV;
+      occt.D2(s, t, P, U, V, UU, VV, UV);
+      EXPECT_LE(distance(S, P.XYZ()), 1e-12 * norm(P.XYZ()));
+      EXPECT_LE(distance(SurfaceBasis::point(points, u.dir, v.dir, s, t), P.XYZ()), 1e-12 * norm(P.XYZ()));
+      EXPECT_LE(distance(Su, U.XYZ()), 1e-12 * norm(U.XYZ()));
+      EXPECT_LE(distance(Sv, V.XYZ()), 1e-12 * norm(V.XYZ()));
+      EXPECT_LE(distance(Suu, UU.XYZ()), 1e-12 * norm(UU.XYZ()));
+      EXPECT_LE(distance(Svv, VV.XYZ()), 1e-12 * norm(VV.XYZ()));
+      EXPECT_LE(distance(Suv, UV.XYZ()), 1e-12 * norm(UV.XYZ()));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <SurfKit/SurfaceBasis.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Axis
+{
+  std::vector<double> knots;
+  int n;
+  QRNTensor<double, 2> blending;
+  std::vector<double> prime, second;
+  SurfaceBasis::Direction dir;
+
+  Axis(std::vector<double> k, int count)
+      : knots(std::move(k)), n(count), blending(static_cast<int>(knots.size()) - 1, degree() + 1),
+        prime(knots.size() - 1), second(knots.size() - 1), dir{knots, n, degree(), blending, prime, second}
+  {
+  }
+  int degree() const { return static_cast<int>(knots.size()) - n - 1; }
+};
+
+void expectNear(const QRNReal3D& expected, const QRNReal3D& got)
+{
+  EXPECT_NEAR(expected.x, got.x, 1e-14);
+  EXPECT_NEAR(expected.y, got.y, 1e-14);
+  EXPECT_NEAR(expected.z, got.z, 1e-14);
+}
+
+TEST(SurfaceBasisTest, SpanSearch)
+{
+  const std::vector<double> doubleKnot = {0, 0, 0, 0.5, 0.5, 1, 1, 1};  // p = 2, n = 5
+  const std::vector<double> tiny = {0, 0, 0.3, 0.3 + 1e-10, 0.6, 1, 1};  // p = 1, n = 5
+  struct Case
+  {
+    const std::vector<double>* knots;
+    int n;
+    double t;
+    int span;
+  };
+  const Case cases[] = {
+      {&doubleKnot, 5, 0.0, 2},   {&doubleKnot, 5, 0.25, 2}, {&doubleKnot, 5, 0.5, 4},
+      {&doubleKnot, 5, 0.75, 4},  {&doubleKnot, 5, 1.0, 4},  {&doubleKnot, 5, 1 - 1e-9, 4},
+      {&tiny, 5, 0.3, 3},         {&tiny, 5, 0.3 + 5e-11, 3}, {&tiny, 5, 0.29, 1},
+      {&tiny, 5, 0.0, 1},         {&tiny, 5, 0.7, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "t " << c.t);
+    EXPECT_EQ(c.span, SurfaceBasis::tract(*c.knots, c.n, c.t));
+  }
+  // The zero-length span is never returned.
+  for (int k = 0; k <= 1000; ++k)
+    EXPECT_NE(2, SurfaceBasis::tract(tiny, 5, k / 1000.0));
+  EXPECT_EQ(2, SurfaceBasis::multiplicity(doubleKnot, 0.5 + 1e-9));
+  EXPECT_EQ(3, SurfaceBasis::multiplicity(doubleKnot, 1.0));
+  EXPECT_EQ(0, SurfaceBasis::multiplicity(doubleKnot, 0.4));
+  EXPECT_EQ(2, SurfaceBasis::multiplicity(tiny, 0.3));
+}
+
+TEST(SurfaceBasisTest, EndsClampingAndDoubleKnot)
+{
+  Axis u({0, 0, 0, 0.5, 0.5, 1, 1, 1}, 5), v({0, 0, 1, 1}, 2);
+  QRNTensor<QRNReal3D, 2> net(5, 2);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 2; ++j)
+      net(i, j) = QRNReal3D(i * i, 3.0 * j + i, j - 2.0 * i);
+  expectNear(net(0, 0), SurfaceBasis::point(net, u.dir, v.dir, 0, 0));
+  expectNear(net(4, 1), SurfaceBasis::point(net, u.dir, v.dir, 1, 1));
+  expectNear(net(0, 1), SurfaceBasis::point(net, u.dir, v.dir, 0, 1));
+  expectNear(net(2, 0), SurfaceBasis::point(net, u.dir, v.dir, 0.5, 0));  // through control row 2
+  expectNear(SurfaceBasis::point(net, u.dir, v.dir, 0, 0.3), SurfaceBasis::point(net, u.dir, v.dir, -0.5, 0.3));
+  expectNear(SurfaceBasis::point(net, u.dir, v.dir, 1, 0.3), SurfaceBasis::point(net, u.dir, v.dir, 1.0000001, 0.3));
+  EXPECT_EQ(0.0, SurfaceBasis::clampParameter(5e-9));
+  EXPECT_EQ(1.0, SurfaceBasis::clampParameter(1 - 5e-9));
+  EXPECT_EQ(0.25, SurfaceBasis::clampParameter(0.25));
+}
+
+TEST(SurfaceBasisTest, LowDegreeDerivatives)
+{
+  // Bilinear: no second derivatives along the axes, the twist of the net.
+  Axis u({0, 0, 1, 1}, 2), v({0, 0, 1, 1}, 2);
+  QRNTensor<QRNReal3D, 2> net(2, 2);
+  net(0, 0) = QRNReal3D(0, 0, 1);
+  net(0, 1) = QRNReal3D(0, 2, -1);
+  net(1, 0) = QRNReal3D(3, 0, 2);
+  net(1, 1) = QRNReal3D(4, 5, 7);
+  QRNReal3D S, Su, Sv, Suu, Svv, Suv;
+  SurfaceBasis::derivatives(net, u.dir, v.dir, 0.3, 0.6, S, Su, Sv, Suu, Svv, Suv);
+  expectNear(QRNReal3D(0, 0, 0), Suu);
+  expectNear(QRNReal3D(0, 0, 0), Svv);
+  expectNear(net(1, 1) - net(1, 0) - net(0, 1) + net(0, 0), Suv);
+
+  // Degree 0 in v (two constant pieces): no v derivatives at all.
+  Axis w({0, 0.5, 1}, 2);
+  SurfaceBasis::derivatives(net, u.dir, w.dir, 0.3, 0.7, S, Su, Sv, Suu, Svv, Suv);
+  expectNear(net(0, 1) * 0.7 + net(1, 1) * 0.3, S);
+  expectNear(net(1, 1) - net(0, 1), Su);
+  expectNear(QRNReal3D(0, 0, 0), Sv);
+  expectNear(QRNReal3D(0, 0, 0), Svv);
+  expectNear(QRNReal3D(0, 0, 0), Suv);
+  SurfaceBasis::derivatives(net, u.dir, w.dir, 0.3, 0.2, S, Su, Sv, Suu, Svv, Suv);
+  expectNear(net(0, 0) * 0.7 + net(1, 0) * 0.3, S);
+}
+
+TEST(SurfaceBasisTest, SampleIntervals)
+{
+  EXPECT_EQ(4, SurfaceBasis::sampleIntervals(4, 8, 3));    // one span, times p + 1
+  EXPECT_EQ(30, SurfaceBasis::sampleIntervals(40, 44, 3));  // at most 30
+  EXPECT_EQ(11, SurfaceBasis::sampleIntervals(12, 14, 1));  // 11 spans, kept
+  EXPECT_EQ(14, SurfaceBasis::sampleIntervals(8, 10, 1));   // 7 spans, times 2
+  EXPECT_EQ(30, SurfaceBasis::sampleIntervals(12, 15, 2));  // 10 spans, times 3, at most 30
+  EXPECT_EQ(2, SurfaceBasis::sampleIntervals(2, 4, 1));
+}
+
+}  // namespace
