@@ -1,10 +1,11 @@
 // The B-spline surface kernel against Open CASCADE's Geom_BSplineSurface: points
-// and first and second partial derivatives over a table of nets.
+// and first and second partial derivatives over a table of plain and rational nets.
 #include <SurfKit/SurfaceBasis.h>
 
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -39,6 +40,7 @@ struct Net
 {
   const char* name;
   std::vector<double> u, v;
+  bool rational;
 };
 
 std::vector<double> clamped(int p, std::vector<double> interior)
@@ -74,11 +76,13 @@ double norm(const gp_XYZ& b)
 TEST(SurfaceBasisOcctCheck, PointsAndDerivatives)
 {
   const Net nets[] = {
-      {"bilinear", clamped(1, {}), clamped(1, {})},
-      {"bicubic Bezier", clamped(3, {}), clamped(3, {})},
-      {"7 x 5 with a double knot", clamped(3, {0.3, 0.6, 0.6}), clamped(2, {0.25, 0.7})},
-      {"degrees 2 and 3", clamped(2, {0.2, 0.5, 0.8}), clamped(3, {0.4})},
-      {"uneven interior knots", clamped(4, {0.05, 0.06, 0.5, 0.97}), clamped(1, {0.1, 0.2, 0.9})},
+      {"bilinear", clamped(1, {}), clamped(1, {}), false},
+      {"bicubic Bezier", clamped(3, {}), clamped(3, {}), false},
+      {"7 x 5 with a double knot", clamped(3, {0.3, 0.6, 0.6}), clamped(2, {0.25, 0.7}), false},
+      {"degrees 2 and 3", clamped(2, {0.2, 0.5, 0.8}), clamped(3, {0.4}), false},
+      {"uneven interior knots", clamped(4, {0.05, 0.06, 0.5, 0.97}), clamped(1, {0.1, 0.2, 0.9}), false},
+      {"rational bicubic", clamped(3, {0.5}), clamped(3, {0.3, 0.3}), true},
+      {"rational degrees 2 and 1", clamped(2, {0.4}), clamped(1, {0.2, 0.6}), true},
   };
   std::mt19937 rng(97);
   std::uniform_real_distribution<double> coord(-10.0, 10.0), unit(0.0, 1.0);
@@ -95,10 +99,15 @@ TEST(SurfaceBasisOcctCheck, PointsAndDerivatives)
     ASSERT_EQ(q, v.degree());
     QRNTensor<QRNReal3D, 2> points(u.n, v.n);
     TColgp_Array2OfPnt poles(1, u.n, 1, v.n);
+    QRNMatrix weights(u.n, v.n);
+    TColStd_Array2OfReal occtWeights(1, u.n, 1, v.n);
+    std::uniform_real_distribution<double> weight(0.2, 5.0);
     for (int i = 0; i < u.n; ++i)
       for (int j = 0; j < v.n; ++j) {
         points(i, j) = QRNReal3D(coord(rng), coord(rng), coord(rng));
         poles.SetValue(i + 1, j + 1, gp_Pnt(points(i, j).x, points(i, j).y, points(i, j).z));
+        weights(i, j) = net.rational ? weight(rng) : 1.0;
+        occtWeights.SetValue(i + 1, j + 1, weights(i, j));
       }
     std::vector<double> uk, vk;
     std::vector<int> um, vm;
@@ -114,7 +123,8 @@ TEST(SurfaceBasisOcctCheck, PointsAndDerivatives)
       va.SetValue(static_cast<int>(k) + 1, vk[k]);
       vma.SetValue(static_cast<int>(k) + 1, vm[k]);
     }
-    Geom_BSplineSurface occt(poles, ua, va, uma, vma, p, q);
+    Geom_BSplineSurface occt = net.rational ? Geom_BSplineSurface(poles, occtWeights, ua, va, uma, vma, p, q)
+                                            : Geom_BSplineSurface(poles, ua, va, uma, vma, p, q);
 
     // Random parameters, every knot and both ends.
     std::vector<std::pair<double, double>> params;
@@ -126,12 +136,17 @@ TEST(SurfaceBasisOcctCheck, PointsAndDerivatives)
     for (const auto& [s, t] : params) {
       SCOPED_TRACE(testing::Message() << "u " << s << " v " << t);
       QRNReal3D S, Su, Sv, Suu, Svv, Suv;
-      SurfaceBasis::derivatives(points, u.dir, v.dir, s, t, S, Su, Sv, Suu, Svv, Suv);
+      if (net.rational)
+        SurfaceBasis::rationalDerivatives(points, weights, u.dir, v.dir, s, t, S, Su, Sv, Suu, Svv, Suv);
+      else
+        SurfaceBasis::derivatives(points, u.dir, v.dir, s, t, S, Su, Sv, Suu, Svv, Suv);
+      const QRNReal3D alone = net.rational ? SurfaceBasis::rationalPoint(points, weights, u.dir, v.dir, s, t)
+                                           : SurfaceBasis::point(points, u.dir, v.dir, s, t);
       gp_Pnt P;
       gp_Vec U, V, UU, VV, UV;
       occt.D2(s, t, P, U, V, UU, VV, UV);
       EXPECT_LE(distance(S, P.XYZ()), 1e-12 * norm(P.XYZ()));
-      EXPECT_LE(distance(SurfaceBasis::point(points, u.dir, v.dir, s, t), P.XYZ()), 1e-12 * norm(P.XYZ()));
+      EXPECT_LE(distance(alone, P.XYZ()), 1e-12 * norm(P.XYZ()));
       EXPECT_LE(distance(Su, U.XYZ()), 1e-12 * norm(U.XYZ()));
       EXPECT_LE(distance(Sv, V.XYZ()), 1e-12 * norm(V.XYZ()));
       EXPECT_LE(distance(Suu, UU.XYZ()), 1e-12 * norm(UU.XYZ()));

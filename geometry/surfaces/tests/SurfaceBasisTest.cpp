@@ -102,6 +102,23 @@ TEST(SurfaceBasisTest, LowDegreeDerivatives)
   expectNear(QRNReal3D(0, 0, 0), Suv);
   SurfaceBasis::derivatives(net, u.dir, w.dir, 0.3, 0.2, S, Su, Sv, Suu, Svv, Suv);
   expectNear(net(0, 0) * 0.7 + net(1, 0) * 0.3, S);
+
+  // The rational form over the degree-0 direction: a rational line in u.
+  QRNMatrix weights(2, 2);
+  weights(0, 0) = 2.0;
+  weights(1, 0) = 0.5;
+  weights(0, 1) = 1.0;
+  weights(1, 1) = 3.0;
+  SurfaceBasis::rationalDerivatives(net, weights, u.dir, w.dir, 0.3, 0.2, S, Su, Sv, Suu, Svv, Suv);
+  const double W = 2.0 * 0.7 + 0.5 * 0.3, Wu = 0.5 - 2.0;
+  const QRNReal3D A = net(0, 0) * (2.0 * 0.7) + net(1, 0) * (0.5 * 0.3), Au = net(1, 0) * 0.5 - net(0, 0) * 2.0;
+  expectNear(A * (1.0 / W), S);
+  expectNear(A * (1.0 / W), SurfaceBasis::rationalPoint(net, weights, u.dir, w.dir, 0.3, 0.2));
+  expectNear((Au * W - A * Wu) * (1.0 / (W * W)), Su);
+  expectNear((A * (2.0 * Wu * Wu) - Au * (2.0 * W * Wu)) * (1.0 / (W * W * W)), Suu);
+  expectNear(QRNReal3D(0, 0, 0), Sv);
+  expectNear(QRNReal3D(0, 0, 0), Svv);
+  expectNear(QRNReal3D(0, 0, 0), Suv);
 }
 
 TEST(SurfaceBasisTest, SampleIntervals)

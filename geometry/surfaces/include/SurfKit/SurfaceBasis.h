@@ -6,6 +6,7 @@
 // prime and second: numKnots - 1 entries), so no evaluation allocates.
 // Knot differences not above 1e-8 count as zero-length spans throughout.
 
+#include <SurfKit/QRNMatrix.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNTensor.h>
 #include <SurfKit/SurfKitExport.h>
@@ -51,5 +52,14 @@ SURFKIT_EXPORT void derivatives(const QRNTensor<QRNReal3D, 2>& net, Direction& u
                                 QRNReal3D& Suv);
 // The point alone.
 SURFKIT_EXPORT QRNReal3D point(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t);
+
+// The rational forms, with weights(i, j) beside P(i, j): the homogeneous sums
+// gathered in one pass, then the quotient rule. Nothing tests W; callers keep
+// the weights positive.
+SURFKIT_EXPORT QRNReal3D rationalPoint(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& weights, Direction& u,
+                                       Direction& v, double s, double t);
+SURFKIT_EXPORT void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& weights, Direction& u,
+                                        Direction& v, double s, double t, QRNReal3D& S, QRNReal3D& Su, QRNReal3D& Sv,
+                                        QRNReal3D& Suu, QRNReal3D& Svv, QRNReal3D& Suv);
 
 }  // namespace SurfaceBasis

@@ -166,4 +166,72 @@ QRNReal3D point(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, 
                  v.blending.data() + v.degree, v.degree + 1);
 }
 
+QRNReal3D rationalPoint(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& weights, Direction& u, Direction& v,
+                        double s, double t)
+{
+  s = clampParameter(s);
+  t = clampParameter(t);
+  const int su = tract(u.knots, u.numControlPoints, s);
+  const int sv = tract(v.knots, v.numControlPoints, t);
+  computeBlending(u, s, su);
+  computeBlending(v, t, sv);
+  const int p = u.degree, q = v.degree;
+  QRNMatrix& w = const_cast<QRNMatrix&>(weights);  // element access is not const
+  QRNReal3D A(0.0, 0.0, 0.0);
+  double W = 0.0;
+  for (int i = su - p; i <= su; ++i)
+    for (int j = sv - q; j <= sv; ++j) {
+      const double c = u.blending(i, p) * v.blending(j, q) * w(i, j);
+      A += c * net(i, j);
+      W += c;
+    }
+  return (1.0 / W) * A;
+}
+
+void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& weights, Direction& u, Direction& v,
+                         double s, double t, QRNReal3D& S, QRNReal3D& Su, QRNReal3D& Sv, QRNReal3D& Suu,
+                         QRNReal3D& Svv, QRNReal3D& Suv)
+{
+  s = clampParameter(s);
+  t = clampParameter(t);
+  const int su = tract(u.knots, u.numControlPoints, s);
+  const int sv = tract(v.knots, v.numControlPoints, t);
+  computeBlendingSecond(u, s, su);
+  computeBlendingSecond(v, t, sv);
+  const int p = u.degree, q = v.degree;
+  QRNMatrix& w = const_cast<QRNMatrix&>(weights);
+  const QRNReal3D zero(0.0, 0.0, 0.0);
+  QRNReal3D A = zero, Au = zero, Av = zero, Auu = zero, Avv = zero, Auv = zero;
+  double W = 0.0, Wu = 0.0, Wv = 0.0, Wuu = 0.0, Wvv = 0.0, Wuv = 0.0;
+  for (int i = su - p; i <= su; ++i) {
+    const double n = u.blending(i, p), n1 = u.prime[i], n2 = u.second[i];
+    for (int j = sv - q; j <= sv; ++j) {
+      const double m = v.blending(j, q), m1 = v.prime[j], m2 = v.second[j];
+      const double wij = w(i, j);
+      const QRNReal3D& P = net(i, j);
+      const double c = n * m * wij, cu = n1 * m * wij, cv = n * m1 * wij;
+      const double cuu = n2 * m * wij, cvv = n * m2 * wij, cuv = n1 * m1 * wij;
+      A += c * P;
+      W += c;
+      Au += cu * P;
+      Wu += cu;
+      Av += cv * P;
+      Wv += cv;
+      Auu += cuu * P;
+      Wuu += cuu;
+      Avv += cvv * P;
+      Wvv += cvv;
+      Auv += cuv * P;
+      Wuv += cuv;
+    }
+  }
+  const double r = 1.0 / W, r2 = r * r, r3 = r2 * r;
+  S = r * A;
+  Su = r2 * (W * Au - Wu * A);
+  Sv = r2 * (W * Av - Wv * A);
+  Suu = r3 * (W * W * Auu - 2.0 * W * Wu * Au - W * Wuu * A + 2.0 * Wu * Wu * A);
+  Svv = r3 * (W * W * Avv - 2.0 * W * Wv * Av - W * Wvv * A + 2.0 * Wv * Wv * A);
+  Suv = r3 * (W * W * Auv - W * Wu * Av - W * Wv * Au - W * Wuv * A + 2.0 * Wu * Wv * A);
+}
+
 }  // namespace SurfaceBasis
