@@ -157,3 +157,76 @@ TEST(SurfaceBasisOcctCheck, PointsAndDerivatives)
 }
 
 }  // namespace
+
+namespace {
+
+// Insertion of new and existing knots in both directions, plain and rational,
+// against InsertUKnot and InsertVKnot: the same poles and weights.
+TEST(SurfaceBasisOcctCheck, KnotInsertion)
+{
+  struct Case
+  {
+    bool alongU;
+    double t;
+    bool rational;
+  };
+  const Case cases[] = {{true, 0.45, false}, {false, 0.45, false}, {true, 0.3, false}, {false, 0.7, true},
+                        {true, 0.6, true},   {true, 0.1, true},    {false, 0.25, false}};
+  const std::vector<double> uKnots = clamped(3, {0.3, 0.6, 0.6}), vKnots = clamped(2, {0.25, 0.7});
+  const int nu = static_cast<int>(uKnots.size()) - 4, nv = static_cast<int>(vKnots.size()) - 3;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-10.0, 10.0), weight(0.2, 5.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.alongU ? "u " : "v ") << c.t << (c.rational ? " rational" : ""));
+    QRNTensor<QRNReal3D, 2> net(nu, nv);
+    QRNMatrix weights(nu, nv);
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal w(1, nu, 1, nv);
+    for (int i = 0; i < nu; ++i)
+      for (int j = 0; j < nv; ++j) {
+        net(i, j) = QRNReal3D(coord(rng), coord(rng), coord(rng));
+        weights(i, j) = c.rational ? weight(rng) : 1.0;
+        poles.SetValue(i + 1, j + 1, gp_Pnt(net(i, j).x, net(i, j).y, net(i, j).z));
+        w.SetValue(i + 1, j + 1, weights(i, j));
+      }
+    std::vector<double> uk, vk;
+    std::vector<int> um, vm;
+    occtKnots(uKnots, uk, um);
+    occtKnots(vKnots, vk, vm);
+    TColStd_Array1OfReal ua(1, static_cast<int>(uk.size())), va(1, static_cast<int>(vk.size()));
+    TColStd_Array1OfInteger uma(1, static_cast<int>(um.size())), vma(1, static_cast<int>(vm.size()));
+    for (size_t k = 0; k < uk.size(); ++k) {
+      ua.SetValue(static_cast<int>(k) + 1, uk[k]);
+      uma.SetValue(static_cast<int>(k) + 1, um[k]);
+    }
+    for (size_t k = 0; k < vk.size(); ++k) {
+      va.SetValue(static_cast<int>(k) + 1, vk[k]);
+      vma.SetValue(static_cast<int>(k) + 1, vm[k]);
+    }
+    Geom_BSplineSurface occt = c.rational ? Geom_BSplineSurface(poles, w, ua, va, uma, vma, 3, 2)
+                                          : Geom_BSplineSurface(poles, ua, va, uma, vma, 3, 2);
+    if (c.alongU)
+      occt.InsertUKnot(c.t, 1, 0.0);
+    else
+      occt.InsertVKnot(c.t, 1, 0.0);
+
+    std::vector<double> knots = c.alongU ? uKnots : vKnots;
+    ASSERT_TRUE(SurfaceBasis::insertKnot(knots, c.alongU ? 3 : 2, c.alongU, c.t, net,
+                                         c.rational ? &weights : nullptr));
+    ASSERT_EQ(occt.NbUPoles(), net.size(0));
+    ASSERT_EQ(occt.NbVPoles(), net.size(1));
+    EXPECT_TRUE(std::is_sorted(knots.begin(), knots.end()));
+    const int distinctBefore = static_cast<int>((c.alongU ? uk : vk).size());
+    EXPECT_EQ(c.alongU ? occt.NbUKnots() : occt.NbVKnots(),
+              distinctBefore + (std::count(knots.begin(), knots.end(), c.t) == 1 ? 1 : 0));
+    for (int i = 0; i < net.size(0); ++i)
+      for (int j = 0; j < net.size(1); ++j) {
+        const gp_Pnt P = occt.Pole(i + 1, j + 1);
+        EXPECT_LE(distance(net(i, j), P.XYZ()), 1e-12 * norm(P.XYZ())) << i << ',' << j;
+        if (c.rational)
+          EXPECT_NEAR(occt.Weight(i + 1, j + 1), weights(i, j), 1e-12 * occt.Weight(i + 1, j + 1));
+      }
+  }
+}
+
+}  // namespace

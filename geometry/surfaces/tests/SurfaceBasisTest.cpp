@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -129,6 +130,43 @@ TEST(SurfaceBasisTest, SampleIntervals)
   EXPECT_EQ(14, SurfaceBasis::sampleIntervals(8, 10, 1));   // 7 spans, times 2
   EXPECT_EQ(30, SurfaceBasis::sampleIntervals(12, 15, 2));  // 10 spans, times 3, at most 30
   EXPECT_EQ(2, SurfaceBasis::sampleIntervals(2, 4, 1));
+}
+
+TEST(SurfaceBasisTest, KnotInsertionLimits)
+{
+  QRNTensor<QRNReal3D, 2> net(3, 2);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j)
+      net(i, j) = QRNReal3D(i, j, i * j);
+  std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+  for (double t : {-0.01, 1.01, std::nan("")}) {
+    EXPECT_FALSE(SurfaceBasis::insertKnot(knots, 2, true, t, net, nullptr));
+    EXPECT_EQ(6u, knots.size());
+    EXPECT_EQ(3, net.size(0));
+  }
+  // Counts that do not match the knots, and weights of another size.
+  EXPECT_FALSE(SurfaceBasis::insertKnot(knots, 2, false, 0.5, net, nullptr));
+  QRNMatrix small(2, 2);
+  EXPECT_FALSE(SurfaceBasis::insertKnot(knots, 2, true, 0.5, net, &small));
+  ASSERT_TRUE(SurfaceBasis::insertKnot(knots, 2, true, 0.5, net, nullptr));
+  EXPECT_EQ((std::vector<double>{0, 0, 0, 0.5, 1, 1, 1}), knots);
+  EXPECT_EQ(4, net.size(0));
+  EXPECT_TRUE(SurfaceBasis::insertKnot(knots, 2, true, 0.0, net, nullptr));
+  EXPECT_TRUE(SurfaceBasis::insertKnot(knots, 2, true, 1.0, net, nullptr));
+  EXPECT_EQ(9u, knots.size());
+  EXPECT_EQ(6, net.size(0));
+}
+
+TEST(SurfaceBasisTest, Binomials)
+{
+  EXPECT_EQ(1.0, SurfaceBasis::binomial(0, 0));
+  EXPECT_EQ(10.0, SurfaceBasis::binomial(5, 2));
+  EXPECT_EQ(924.0, SurfaceBasis::binomial(12, 6));
+  // Beyond the 32-bit factorials.
+  EXPECT_EQ(184756.0, SurfaceBasis::binomial(20, 10));
+  EXPECT_EQ(155117520.0, SurfaceBasis::binomial(30, 15));
+  EXPECT_EQ(0.0, SurfaceBasis::binomial(5, 6));
+  EXPECT_EQ(0.0, SurfaceBasis::binomial(5, -1));
 }
 
 }  // namespace

@@ -62,4 +62,16 @@ SURFKIT_EXPORT void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, cons
                                         Direction& v, double s, double t, QRNReal3D& S, QRNReal3D& Su, QRNReal3D& Sv,
                                         QRNReal3D& Suu, QRNReal3D& Svv, QRNReal3D& Suv);
 
+// Boehm's insertion of one knot t into the knots of the first (u) or the
+// second (v) index of the net, the new knot after every equal old one; with
+// weights, on the weighted points and the weights together, each new point then
+// divided by its weight where that exceeds 1e-8 in magnitude. The net (and the
+// weights) grow by one row or column. False, nothing changed, for t outside
+// [0, 1], a degree below 0 or counts that do not match the knots.
+SURFKIT_EXPORT bool insertKnot(std::vector<double>& knots, int degree, bool alongU, double t,
+                               QRNTensor<QRNReal3D, 2>& net, QRNMatrix* weights);
+
+// C(n, k) by Pascal's rule in 64 bits; 0 outside 0 <= k <= n.
+SURFKIT_EXPORT double binomial(int n, int k);
+
 }  // namespace SurfaceBasis

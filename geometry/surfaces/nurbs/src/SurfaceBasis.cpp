@@ -176,7 +176,7 @@ QRNReal3D rationalPoint(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& wei
   computeBlending(u, s, su);
   computeBlending(v, t, sv);
   const int p = u.degree, q = v.degree;
-  QRNMatrix& w = const_cast<QRNMatrix&>(weights);  // element access is not const
+  const QRNMatrix& w = weights;
   QRNReal3D A(0.0, 0.0, 0.0);
   double W = 0.0;
   for (int i = su - p; i <= su; ++i)
@@ -199,7 +199,7 @@ void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& we
   computeBlendingSecond(u, s, su);
   computeBlendingSecond(v, t, sv);
   const int p = u.degree, q = v.degree;
-  QRNMatrix& w = const_cast<QRNMatrix&>(weights);
+  const QRNMatrix& w = weights;
   const QRNReal3D zero(0.0, 0.0, 0.0);
   QRNReal3D A = zero, Au = zero, Av = zero, Auu = zero, Avv = zero, Auv = zero;
   double W = 0.0, Wu = 0.0, Wv = 0.0, Wuu = 0.0, Wvv = 0.0, Wuv = 0.0;
@@ -232,6 +232,81 @@ void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& we
   Suu = r3 * (W * W * Auu - 2.0 * W * Wu * Au - W * Wuu * A + 2.0 * Wu * Wu * A);
   Svv = r3 * (W * W * Avv - 2.0 * W * Wv * Av - W * Wvv * A + 2.0 * Wv * Wv * A);
   Suv = r3 * (W * W * Auv - W * Wu * Av - W * Wv * Au - W * Wuv * A + 2.0 * Wu * Wv * A);
+}
+
+bool insertKnot(std::vector<double>& U, int p, bool alongU, double t, QRNTensor<QRNReal3D, 2>& net,
+                QRNMatrix* weights)
+{
+  if (!(t >= 0.0 && t <= 1.0) || p < 0)
+    return false;
+  const int n = net.size(alongU ? 0 : 1), other = net.size(alongU ? 1 : 0);
+  if (n < 1 || static_cast<int>(U.size()) != n + p + 1)
+    return false;
+  if (weights && (weights->getRowCount() != net.size(0) || weights->getColumnCount() != net.size(1)))
+    return false;
+  const int s = tract(U, n, t);
+  std::vector<double> knots;
+  knots.reserve(U.size() + 1);
+  int k = 0;
+  for (; k <= p; ++k)
+    knots.push_back(U[k]);
+  for (; k < n && U[k] <= t; ++k)
+    knots.push_back(U[k]);
+  knots.push_back(t);
+  knots.insert(knots.end(), U.begin() + k, U.end());
+
+  QRNTensor<QRNReal3D, 2> grown = alongU ? QRNTensor<QRNReal3D, 2>(n + 1, other) : QRNTensor<QRNReal3D, 2>(other, n + 1);
+  QRNMatrix grownWeights = weights ? (alongU ? QRNMatrix(n + 1, other) : QRNMatrix(other, n + 1)) : QRNMatrix(0, 0);
+  auto at = [alongU](int i, int j) { return alongU ? std::make_pair(i, j) : std::make_pair(j, i); };
+  for (int j = 0; j < other; ++j) {
+    // Homogeneous old point i of this line.
+    auto old = [&](int i, double& w) {
+      const auto [a, b] = at(i, j);
+      w = weights ? (*weights)(a, b) : 1.0;
+      return net(a, b) * w;
+    };
+    for (int i = 0; i <= n; ++i) {
+      double w = 1.0, w0 = 1.0;
+      QRNReal3D q;
+      if (i <= s - p) {
+        q = old(i, w);
+      } else if (i > s) {
+        q = old(i - 1, w);
+      } else if (U[i + p] - U[i] < kZero) {
+        q = old(i - 1, w);
+      } else {
+        const double a = (t - U[i]) / (U[i + p] - U[i]);
+        const QRNReal3D q1 = old(i, w), q0 = old(i - 1, w0);
+        q = a * q1 + (1.0 - a) * q0;
+        w = a * w + (1.0 - a) * w0;
+      }
+      const auto [r, c] = at(i, j);
+      if (weights) {
+        grownWeights(r, c) = w;
+        if (std::fabs(w) > kZero)
+          q *= 1.0 / w;
+      }
+      grown(r, c) = q;
+    }
+  }
+  U = std::move(knots);
+  net = std::move(grown);
+  if (weights)
+    *weights = grownWeights;
+  return true;
+}
+
+double binomial(int n, int k)
+{
+  if (n < 0 || k < 0 || k > n)
+    return 0.0;
+  // One row of Pascal's triangle; exact in 64 bits well past any usable degree.
+  std::vector<unsigned long long> row(static_cast<size_t>(n) + 1, 0);
+  row[0] = 1;
+  for (int r = 1; r <= n; ++r)
+    for (int c = r; c > 0; --c)
+      row[c] += row[c - 1];
+  return static_cast<double>(row[k]);
 }
 
 }  // namespace SurfaceBasis
