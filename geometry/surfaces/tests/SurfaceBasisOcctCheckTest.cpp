@@ -230,3 +230,80 @@ TEST(SurfaceBasisOcctCheck, KnotInsertion)
 }
 
 }  // namespace
+
+namespace {
+
+// Decomposition by repeated insertion, then elevation, plain and rational in
+// either direction, against IncreaseDegree: the same surface at 400 parameters.
+TEST(SurfaceBasisOcctCheck, DegreeElevation)
+{
+  struct Case
+  {
+    bool alongU;
+    int to;
+    bool rational;
+  };
+  const Case cases[] = {{true, 4, false}, {false, 3, false}, {true, 5, true}, {false, 4, true}};
+  const std::vector<double> uKnots = clamped(3, {0.3, 0.6, 0.6}), vKnots = clamped(2, {0.25, 0.7});
+  const int nu = static_cast<int>(uKnots.size()) - 4, nv = static_cast<int>(vKnots.size()) - 3;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> coord(-10.0, 10.0), weight(0.2, 5.0), unit(0.0, 1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.alongU ? "u to " : "v to ") << c.to << (c.rational ? " rational" : ""));
+    QRNTensor<QRNReal3D, 2> net(nu, nv);
+    QRNMatrix weights(nu, nv);
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal w(1, nu, 1, nv);
+    for (int i = 0; i < nu; ++i)
+      for (int j = 0; j < nv; ++j) {
+        net(i, j) = QRNReal3D(coord(rng), coord(rng), coord(rng));
+        weights(i, j) = c.rational ? weight(rng) : 1.0;
+        poles.SetValue(i + 1, j + 1, gp_Pnt(net(i, j).x, net(i, j).y, net(i, j).z));
+        w.SetValue(i + 1, j + 1, weights(i, j));
+      }
+    std::vector<double> uk, vk;
+    std::vector<int> um, vm;
+    occtKnots(uKnots, uk, um);
+    occtKnots(vKnots, vk, vm);
+    TColStd_Array1OfReal ua(1, static_cast<int>(uk.size())), va(1, static_cast<int>(vk.size()));
+    TColStd_Array1OfInteger uma(1, static_cast<int>(um.size())), vma(1, static_cast<int>(vm.size()));
+    for (size_t k = 0; k < uk.size(); ++k) {
+      ua.SetValue(static_cast<int>(k) + 1, uk[k]);
+      uma.SetValue(static_cast<int>(k) + 1, um[k]);
+    }
+    for (size_t k = 0; k < vk.size(); ++k) {
+      va.SetValue(static_cast<int>(k) + 1, vk[k]);
+      vma.SetValue(static_cast<int>(k) + 1, vm[k]);
+    }
+    Geom_BSplineSurface occt = c.rational ? Geom_BSplineSurface(poles, w, ua, va, uma, vma, 3, 2)
+                                          : Geom_BSplineSurface(poles, ua, va, uma, vma, 3, 2);
+    if (c.alongU)
+      occt.IncreaseDegree(c.to, 2);
+    else
+      occt.IncreaseDegree(3, c.to);
+
+    std::vector<double> u = uKnots, v = vKnots;
+    std::vector<double>& knots = c.alongU ? u : v;
+    const int p = c.alongU ? 3 : 2;
+    QRNMatrix* wp = c.rational ? &weights : nullptr;
+    EXPECT_FALSE(SurfaceBasis::elevateSegments(knots, p, c.to, c.alongU, net, wp));  // not decomposed yet
+    for (int k = 0; k + p < static_cast<int>(knots.size()); k += p + 1)
+      while (knots[k + p] > knots[k])
+        ASSERT_TRUE(SurfaceBasis::insertKnot(knots, p, c.alongU, knots[k], net, wp));
+    EXPECT_FALSE(SurfaceBasis::elevateSegments(knots, p, p, c.alongU, net, wp));
+    ASSERT_TRUE(SurfaceBasis::elevateSegments(knots, p, c.to, c.alongU, net, wp));
+
+    Axis ua2(u, net.size(0)), va2(v, net.size(1));
+    ASSERT_EQ(c.alongU ? c.to : 3, ua2.degree());
+    ASSERT_EQ(c.alongU ? 2 : c.to, va2.degree());
+    for (int k = 0; k < 400; ++k) {
+      const double s = k < 20 ? k / 19.0 : unit(rng), t = k < 20 ? 1.0 - k / 19.0 : unit(rng);
+      const QRNReal3D S = c.rational ? SurfaceBasis::rationalPoint(net, weights, ua2.dir, va2.dir, s, t)
+                                     : SurfaceBasis::point(net, ua2.dir, va2.dir, s, t);
+      const gp_Pnt P = occt.Value(s, t);
+      EXPECT_LE(distance(S, P.XYZ()), 1e-11 * norm(P.XYZ())) << s << ' ' << t;
+    }
+  }
+}
+
+}  // namespace

@@ -157,6 +157,37 @@ TEST(SurfaceBasisTest, KnotInsertionLimits)
   EXPECT_EQ(6, net.size(0));
 }
 
+TEST(SurfaceBasisTest, DegreeElevationShapes)
+{
+  // Bilinear to degree 2 in u: the middle row is the mean of the old rows.
+  QRNTensor<QRNReal3D, 2> net(2, 2);
+  net(0, 0) = QRNReal3D(0, 0, 1);
+  net(0, 1) = QRNReal3D(0, 2, -1);
+  net(1, 0) = QRNReal3D(3, 0, 2);
+  net(1, 1) = QRNReal3D(4, 5, 7);
+  std::vector<double> knots = {0, 0, 1, 1};
+  ASSERT_TRUE(SurfaceBasis::elevateSegments(knots, 1, 2, true, net, nullptr));
+  EXPECT_EQ((std::vector<double>{0, 0, 0, 1, 1, 1}), knots);
+  ASSERT_EQ(3, net.size(0));
+  for (int j = 0; j < 2; ++j)
+    expectNear((net(0, j) + net(2, j)) * 0.5, net(1, j));
+  expectNear(QRNReal3D(0, 0, 1), net(0, 0));
+  expectNear(QRNReal3D(4, 5, 7), net(2, 1));
+
+  // Degree 2 with one interior knot 0.5 to degree 3: 0.5 inserted twice, 8 rows.
+  QRNTensor<QRNReal3D, 2> quad(4, 2);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 2; ++j)
+      quad(i, j) = QRNReal3D(i, j, i * i - j);
+  std::vector<double> u = {0, 0, 0, 0.5, 1, 1, 1};
+  for (int k = 0; k + 2 < static_cast<int>(u.size()); k += 3)
+    while (u[k + 2] > u[k])
+      ASSERT_TRUE(SurfaceBasis::insertKnot(u, 2, true, u[k], quad, nullptr));
+  ASSERT_TRUE(SurfaceBasis::elevateSegments(u, 2, 3, true, quad, nullptr));
+  EXPECT_EQ((std::vector<double>{0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1}), u);
+  EXPECT_EQ(8, quad.size(0));
+}
+
 TEST(SurfaceBasisTest, Binomials)
 {
   EXPECT_EQ(1.0, SurfaceBasis::binomial(0, 0));

@@ -71,6 +71,14 @@ SURFKIT_EXPORT void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, cons
 SURFKIT_EXPORT bool insertKnot(std::vector<double>& knots, int degree, bool alongU, double t,
                                QRNTensor<QRNReal3D, 2>& net, QRNMatrix* weights);
 
+// Degree elevation from p to r > p of a net whose knots in that direction are
+// already decomposed into Bezier segments (every distinct knot of multiplicity
+// p + 1): each segment's points by the binomial sums, on the weighted points
+// with weights, the knots each repeated r + 1 times. False, nothing changed,
+// for r <= p or knots that are not so decomposed.
+SURFKIT_EXPORT bool elevateSegments(std::vector<double>& knots, int p, int r, bool alongU,
+                                    QRNTensor<QRNReal3D, 2>& net, QRNMatrix* weights);
+
 // C(n, k) by Pascal's rule in 64 bits; 0 outside 0 <= k <= n.
 SURFKIT_EXPORT double binomial(int n, int k);
 

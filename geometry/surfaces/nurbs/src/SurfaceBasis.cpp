@@ -1,5 +1,6 @@
 #include <SurfKit/SurfaceBasis.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace SurfaceBasis {
@@ -291,6 +292,58 @@ bool insertKnot(std::vector<double>& U, int p, bool alongU, double t, QRNTensor<
   }
   U = std::move(knots);
   net = std::move(grown);
+  if (weights)
+    *weights = grownWeights;
+  return true;
+}
+
+bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTensor<QRNReal3D, 2>& net,
+                     QRNMatrix* weights)
+{
+  if (p < 0 || r <= p)
+    return false;
+  const int numKnots = static_cast<int>(U.size());
+  const int n = net.size(alongU ? 0 : 1), other = net.size(alongU ? 1 : 0);
+  if (numKnots % (p + 1) != 0 || numKnots < 2 * (p + 1) || n != numKnots - p - 1)
+    return false;
+  if (weights && (weights->getRowCount() != net.size(0) || weights->getColumnCount() != net.size(1)))
+    return false;
+  for (int k = 0; k < numKnots; k += p + 1)
+    for (int i = 1; i <= p; ++i)
+      if (U[k + i] != U[k])
+        return false;
+  const int t = r - p;
+  const int m = numKnots / (p + 1) - 1;
+  const int count = m * (r + 1);
+  QRNTensor<QRNReal3D, 2> grown = alongU ? QRNTensor<QRNReal3D, 2>(count, other) : QRNTensor<QRNReal3D, 2>(other, count);
+  QRNMatrix grownWeights = weights ? (alongU ? QRNMatrix(count, other) : QRNMatrix(other, count)) : QRNMatrix(0, 0);
+  auto at = [alongU](int i, int j) { return alongU ? std::make_pair(i, j) : std::make_pair(j, i); };
+  for (int c = 0; c < m; ++c)
+    for (int j = 0; j < other; ++j)
+      for (int f = 0; f <= r; ++f) {
+        QRNReal3D q(0.0, 0.0, 0.0);
+        double w = 0.0;
+        for (int i = std::max(0, f - t); i <= std::min(p, f); ++i) {
+          const double coefficient = binomial(p, i) * binomial(t, f - i) / binomial(p + t, f);
+          const auto [a, b] = at(c * (p + 1) + i, j);
+          const double wi = weights ? (*weights)(a, b) : 1.0;
+          q += (coefficient * wi) * net(a, b);
+          w += coefficient * wi;
+        }
+        const auto [a, b] = at(c * (r + 1) + f, j);
+        if (weights) {
+          grownWeights(a, b) = w;
+          if (std::fabs(w) > kZero)
+            q *= 1.0 / w;
+        }
+        grown(a, b) = q;
+      }
+  std::vector<double> knots;
+  knots.reserve(static_cast<size_t>(m + 1) * (r + 1));
+  for (int k = 0; k < numKnots; k += p + 1)
+    knots.insert(knots.end(), r + 1, U[k]);
+  U = std::move(knots);
+  net = grown;
   if (weights)
     *weights = grownWeights;
   return true;
