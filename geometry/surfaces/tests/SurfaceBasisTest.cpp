@@ -1,3 +1,4 @@
+#include <SurfKit/QRNSkinParameters.h>
 #include <SurfKit/SurfaceBasis.h>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,49 @@ TEST(SurfaceBasisTest, DegreeElevationShapes)
   ASSERT_TRUE(SurfaceBasis::elevateSegments(u, 2, 3, true, quad, nullptr));
   EXPECT_EQ((std::vector<double>{0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1}), u);
   EXPECT_EQ(8, quad.size(0));
+}
+
+TEST(SurfaceBasisTest, Interpolation)
+{
+  EXPECT_EQ((std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}), SurfaceBasis::averagedKnots(5, 3));
+  EXPECT_EQ((std::vector<double>{0, 0, 0, 1, 1, 1}), SurfaceBasis::averagedKnots(3, 2));
+  QRNSkinParameters record;
+  struct Case
+  {
+    int m, n, p, q;
+  };
+  for (const Case& c : {Case{2, 2, 1, 1}, Case{5, 4, 3, 2}, Case{7, 6, 2, 3}, Case{4, 9, 3, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.m << " x " << c.n << " degrees " << c.p << ',' << c.q);
+    QRNTensor<QRNReal3D, 2> grid(c.m, c.n);
+    for (int i = 0; i < c.m; ++i)
+      for (int j = 0; j < c.n; ++j)
+        grid(i, j) = QRNReal3D(i + 0.1 * j, j - 0.2 * i, std::sin(1.0 * i) * std::cos(0.7 * j));
+    std::vector<double> U, V;
+    QRNTensor<QRNReal3D, 2> net;
+    ASSERT_TRUE(SurfaceBasis::interpolateNet(grid, c.p, c.q, &record, U, V, net));
+    Axis u(U, c.m), v(V, c.n);
+    ASSERT_EQ(c.p, u.degree());
+    ASSERT_EQ(c.q, v.degree());
+    for (int i = 0; i < c.m; ++i)
+      for (int j = 0; j < c.n; ++j) {
+        const QRNReal3D S = SurfaceBasis::point(net, u.dir, v.dir, i / (c.m - 1.0), j / (c.n - 1.0));
+        EXPECT_NEAR(grid(i, j).x, S.x, 1e-12);
+        EXPECT_NEAR(grid(i, j).y, S.y, 1e-12);
+        EXPECT_NEAR(grid(i, j).z, S.z, 1e-12);
+      }
+    if (c.m == 2 && c.n == 2)
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+          expectNear(grid(i, j), net(i, j));
+  }
+  // Degrees below 1 or above what the points carry.
+  QRNTensor<QRNReal3D, 2> grid(3, 3);
+  std::vector<double> U = {7}, V;
+  QRNTensor<QRNReal3D, 2> net;
+  for (const Case& c : {Case{3, 3, 0, 1}, Case{3, 3, 1, 0}, Case{3, 3, 3, 1}, Case{3, 3, 1, -2}}) {
+    EXPECT_FALSE(SurfaceBasis::interpolateNet(grid, c.p, c.q, &record, U, V, net));
+    EXPECT_EQ(1u, U.size());
+  }
 }
 
 TEST(SurfaceBasisTest, Binomials)

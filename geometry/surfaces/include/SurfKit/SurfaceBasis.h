@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class QRNSkinParameters;
+
 namespace SurfaceBasis {
 
 struct Direction
@@ -78,6 +80,16 @@ SURFKIT_EXPORT bool insertKnot(std::vector<double>& knots, int degree, bool alon
 // for r <= p or knots that are not so decomposed.
 SURFKIT_EXPORT bool elevateSegments(std::vector<double>& knots, int p, int r, bool alongU,
                                     QRNTensor<QRNReal3D, 2>& net, QRNMatrix* weights);
+
+// Knots averaged from the uniform parameters i / (count - 1), clamped on [0, 1].
+SURFKIT_EXPORT std::vector<double> averagedKnots(int count, int degree);
+// Knots and net of the surface through the m x n grid at uniform parameters:
+// the curve interpolation along u for every column, then along v for every
+// row; a line whose interpolation fails keeps its points. False, outputs
+// untouched, for a degree below 1 or fewer points than degree + 1.
+SURFKIT_EXPORT bool interpolateNet(const QRNTensor<QRNReal3D, 2>& grid, int p, int q, QRNSkinParameters* record,
+                                   std::vector<double>& uKnots, std::vector<double>& vKnots,
+                                   QRNTensor<QRNReal3D, 2>& net);
 
 // C(n, k) by Pascal's rule in 64 bits; 0 outside 0 <= k <= n.
 SURFKIT_EXPORT double binomial(int n, int k);

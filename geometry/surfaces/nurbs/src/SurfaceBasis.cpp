@@ -1,7 +1,9 @@
+#include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/SurfaceBasis.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace SurfaceBasis {
 
@@ -346,6 +348,58 @@ bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTenso
   net = grown;
   if (weights)
     *weights = grownWeights;
+  return true;
+}
+
+std::vector<double> averagedKnots(int count, int degree)
+{
+  std::vector<double> knots(static_cast<size_t>(count + degree + 1), 0.0);
+  for (int i = degree + 1; i <= count - 1; ++i) {
+    double sum = 0.0;
+    for (int k = i - degree; k <= i - 1; ++k)
+      sum += static_cast<double>(k) / (count - 1);
+    knots[i] = sum / degree;
+  }
+  for (int i = count; i < count + degree + 1; ++i)
+    knots[i] = 1.0;
+  return knots;
+}
+
+bool interpolateNet(const QRNTensor<QRNReal3D, 2>& grid, int p, int q, QRNSkinParameters* record,
+                    std::vector<double>& uKnots, std::vector<double>& vKnots, QRNTensor<QRNReal3D, 2>& net)
+{
+  const int m = grid.size(0), n = grid.size(1);
+  // A degree below 1 would divide by zero in the averaging.
+  if (p < 1 || q < 1 || p > m - 1 || q > n - 1)
+    return false;
+  std::vector<double> ubar(m), vbar(n);
+  for (int i = 0; i < m; ++i)
+    ubar[i] = static_cast<double>(i) / (m - 1);
+  for (int j = 0; j < n; ++j)
+    vbar[j] = static_cast<double>(j) / (n - 1);
+  QRNTensor<QRNReal3D, 2> R(m, n), P(m, n);
+  std::vector<QRNReal3D> line;
+  for (int j = 0; j < n; ++j) {
+    line.clear();
+    for (int i = 0; i < m; ++i)
+      line.push_back(grid(i, j));
+    const std::unique_ptr<QRNNUBSCurve> curve(QRNNUBSCurve::interpolate(line, ubar, p, record));
+    const bool fitted = curve && static_cast<int>(curve->getControlPoints().size()) == m;
+    for (int i = 0; i < m; ++i)
+      R(i, j) = fitted ? curve->getControlPoints()[i] : grid(i, j);
+  }
+  for (int i = 0; i < m; ++i) {
+    line.clear();
+    for (int j = 0; j < n; ++j)
+      line.push_back(R(i, j));
+    const std::unique_ptr<QRNNUBSCurve> curve(QRNNUBSCurve::interpolate(line, vbar, q, record));
+    const bool fitted = curve && static_cast<int>(curve->getControlPoints().size()) == n;
+    for (int j = 0; j < n; ++j)
+      P(i, j) = fitted ? curve->getControlPoints()[j] : R(i, j);
+  }
+  uKnots = averagedKnots(m, p);
+  vKnots = averagedKnots(n, q);
+  net = P;
   return true;
 }
 
