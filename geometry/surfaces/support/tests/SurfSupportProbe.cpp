@@ -3,7 +3,11 @@
 //   quadratic a b c              -> count x1 x2
 //   round x digits mode          -> value
 //   histogram bins min max n v.. -> bins, then the 2 x bins edges, then the 2 x bins counts
+//   orient px py qx qy rx ry     -> -1, 0 or 1
+//   cell px py qx qy rx ry       -> 0 or 1
+//   cross ax ay bx by cx cy dx dy -> 0, or 1 x y
 #include <SurfKit/Fitting.h>
+#include <SurfKit/QRNInt2D.h>
 #include <SurfKit/QRNMath.h>
 
 #include <cstdio>
@@ -69,6 +73,21 @@ int main()
         print(out, v);
       for (float v : counts)
         print(out, v);
+    } else if (command == "orient" || command == "cell") {
+      int c[6] = {};
+      for (int& v : c)
+        in >> v;
+      out << (command == "orient" ? latticeOrientation(c[0], c[1], c[2], c[3], c[4], c[5])
+                                  : (QRNMath::boxesOverlapInt(c[0], c[1], c[2], c[3], c[4], c[5]) ? 1 : 0));
+    } else if (command == "cross") {
+      int c[8] = {};
+      for (int& v : c)
+        in >> v;
+      QRNInt2D result(-1, -1);
+      if (QRNMath::segmentsIntersectInt(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], &result))
+        out << "1 " << result.x << ' ' << result.y;
+      else
+        out << "0 " << result.x << ' ' << result.y;
     } else {
       std::cerr << "unknown command: " << command << '\n';
       return 2;

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class QRNInt2D;
+
 class QRNMath
 {
 public:
@@ -109,7 +111,21 @@ public:
                                QRNReal2D& point);
   // Area centroid for either orientation; the undivided sums for a degenerate polygon.
   static QRNReal2D centroid2D(const std::vector<QRNReal2D>& polygon);
+
+  // The integer lattice (QRNInt2D.h), exact for coordinates in 0..0x100000.
+  // Whether the line through the centres of the cells q and r passes through
+  // the cell p: its interior or its lower-left corner, not another corner alone.
+  static bool boxesOverlapInt(int px, int py, int qx, int qy, int rx, int ry);
+  // Whether a-b and c-d cross properly (touching and collinear overlap do not
+  // count); `result` (may be null) gets the crossing rounded to the lattice,
+  // halves up, and is left alone otherwise.
+  static bool segmentsIntersectInt(int ax, int ay, int bx, int by, int cx, int cy, int dx, int dy,
+                                   QRNInt2D* result);
 };
+
+// 1 when the lattice point p lies left of the directed line q -> r, -1 right,
+// 0 on it; exact in 64 bits.
+int latticeOrientation(int px, int py, int qx, int qy, int rx, int ry);
 
 // atan2(y, x) in [0, 2pi).
 double polarAngle(double x, double y);
