@@ -33,7 +33,9 @@ set(GPR_UNITY_OWN_SOURCES
   geometry/surfaces/tests/ArcTest.cpp
   geometry/surfaces/tests/NURBSCurveTest.cpp
   geometry/surfaces/tests/ScipySmoothingCheckTest.cpp
+  geometry/surfaces/tests/ScipySurfaceCheckTest.cpp
   geometry/surfaces/tests/SmoothingGridTest.cpp
+  geometry/surfaces/tests/SurfaceBasisTest.cpp
   maps/raster/tests/FilterMathTest.cpp
   platform/appsteward/tests/PlanTest.cpp
   platform/imageprims/tests/AffineWarpTest.cpp
