@@ -6,6 +6,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +221,7 @@ PieceGraph::Piece* chooseNextPiece(const PieceGraph::Piece* piece, const PieceSe
     if (visited.count(candidate))
       continue;
     double diff = candidate->edge->curve.tangent(candidate->t0).azimuth() - arrival;
+    diff = dropWholeTurns(diff, 360.0);
     while (diff > 180.0)
       diff -= 360.0;
     while (diff < -180.0)

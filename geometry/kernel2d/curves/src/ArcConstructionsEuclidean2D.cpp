@@ -14,6 +14,7 @@
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "CurveSupport.h"
 
@@ -71,6 +72,7 @@ int arcBuildSide(const LineEuclidean2D& line, const PointEuclidean2D& p, int tie
 bool arcBuildAntiParallel(const LineEuclidean2D& a, const LineEuclidean2D& b)
 {
   double d = a.azimuth() - (b.azimuth() + 180.0);
+  d = dropWholeTurns(d, 360.0);
   while (d > 180.0)
     d -= 360.0;
   while (d <= -180.0)

@@ -15,6 +15,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "GeodesicPoints.h"
 #include "NearestEnds.h"
@@ -46,6 +47,9 @@ double geoArcSweepRad(double sweepDegrees)
 {
   if (sweepDegrees == 0.0)
     throw QRN::EXCEPTION::DegenerateGeometry();
+  if (!std::isfinite(sweepDegrees))
+    throw QRN::EXCEPTION::InvalidGeometry();
+  sweepDegrees = dropWholeTurns(sweepDegrees, 360.0);
   while (sweepDegrees > 360.0)
     sweepDegrees -= 360.0;
   while (sweepDegrees < -360.0)

@@ -17,6 +17,7 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "CurveSupport.h"
 
@@ -33,6 +34,7 @@ const double kArcTwoPi = 2.0 * M_PI;
 // Into [0, 2pi]: the end value 2pi stays.
 double planarArcStartRange(double a)
 {
+  a = dropWholeTurns(a, kArcTwoPi);
   while (a > kArcTwoPi)
     a -= kArcTwoPi;
   while (a < 0.0)
@@ -123,6 +125,7 @@ bool planarArcInterior(const ArcEuclidean2D& arc, const PointEuclidean2D& p)
 
 double normalizeAngle(double x)
 {
+  x = dropWholeTurns(x, kArcTwoPi);
   while (x >= kArcTwoPi)
     x -= kArcTwoPi;
   while (x < 0.0)
@@ -329,6 +332,7 @@ double ArcEuclidean2D::sweepAngle() const
 double ArcEuclidean2D::startAngle() const
 {
   double a = 90.0 - m_startRad * 180.0 / M_PI;
+  a = dropWholeTurns(a, 360.0);
   while (a < 0.0)
     a += 360.0;
   while (a >= 360.0)
@@ -368,6 +372,7 @@ double ArcEuclidean2D::parameterAtSweepRad(const PointEuclidean2D& p) const
 {
   double a = polarAngleOf(p.coord() - m_center.coord()) - m_startRad;
   const double low = m_sweepRad / 2.0 - M_PI;
+  a = dropWholeTurns(a, kArcTwoPi);
   while (a < low)
     a += kArcTwoPi;
   while (a >= low + kArcTwoPi)
@@ -382,11 +387,14 @@ bool ArcEuclidean2D::containsPointAtAngleRad(double angle, double tol) const
     double g = angle - m_startRad;
     if (g < 0.0)
       g += kArcTwoPi;
+    if (g > kArcTwoPi)
+      g = dropWholeTurns(g, kArcTwoPi);
     while (g > kArcTwoPi)
       g -= kArcTwoPi;
     return g > kArcTwoPi - e || g < m_sweepRad + e;
   }
   double g = m_startRad - angle;
+  g = dropWholeTurns(g, kArcTwoPi);
   while (g < 0.0)
     g += kArcTwoPi;
   while (g > kArcTwoPi)

@@ -16,6 +16,7 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "ArcLocusCommon.h"
 #include "CurveSupport.h"
@@ -196,9 +197,13 @@ std::vector<double> locusPointsOfParallel(const ArcLocusEllipsoidic2D& A, const 
   for (const double turn : {90.0, -90.0}) {
     double d = K.rotate(turn).azimuth() - S.azimuth();
     if (cw) {
+      if (d < 0.0)
+        d = dropWholeTurns(d, 360.0);
       while (d < 0.0)
         d += 360.0;
     } else {
+      if (d > 0.0)
+        d = dropWholeTurns(d, 360.0);
       while (d > 0.0)
         d -= 360.0;
     }

@@ -29,6 +29,27 @@
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/WindSpiral2D.h>
 
+// The kinds' operations return other kinds' classes, which must be complete
+// where the adapters' virtual members are instantiated.
+#include <ShapeKernel/ArcEllipsoidic2D.h>
+#include <ShapeKernel/ArcEuclidean2D.h>
+#include <ShapeKernel/ArcLocusEllipsoidic2D.h>
+#include <ShapeKernel/ArcLocusEuclidean2D.h>
+#include <ShapeKernel/BufferCurveEllipsoidic2D.h>
+#include <ShapeKernel/BufferCurveEuclidean2D.h>
+#include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
+#include <ShapeKernel/MovingSpiralEuclidean2D.h>
+#include <ShapeKernel/PolyLineEllipsoidic2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/RhumbLineEllipsoidic2D.h>
+#include <ShapeKernel/RhumbLineEuclidean2D.h>
+#include <ShapeKernel/SegLocusEllipsoidic2D.h>
+#include <ShapeKernel/SegLocusEuclidean2D.h>
+#include <ShapeKernel/SegmentEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/WindSpiralEllipsoidic2D.h>
+#include <ShapeKernel/WindSpiralEuclidean2D.h>
+
 #include "Adapter_Curve2D.h"
 
 namespace QRN {

@@ -7,6 +7,7 @@
 #include "LineSolver.h"
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <cmath>
 
@@ -22,6 +23,9 @@ int Spherical_Direction_Intersection(const LLPoint& a, const LLPoint& b, const d
   Inverse(a, b, c, azAB, azBForward);
   bool reversed = false;
   double alpha = azimuthA - azAB;
+  bool oddTurns = false;
+  alpha = dropWholeTurns(alpha, M_PI, &oddTurns);
+  reversed = oddTurns;
   while (alpha > M_PI) {
     alpha -= M_PI;
     reversed = !reversed;
@@ -31,6 +35,7 @@ int Spherical_Direction_Intersection(const LLPoint& a, const LLPoint& b, const d
     reversed = !reversed;
   }
   double beta = (azBForward + M_PI) - azimuthB;
+  beta = dropWholeTurns(beta, M_PI);
   while (beta > M_PI)
     beta -= M_PI;
   while (beta < 0.0)

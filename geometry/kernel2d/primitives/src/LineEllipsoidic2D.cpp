@@ -4,6 +4,7 @@
 #include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <cmath>
 
@@ -87,6 +88,7 @@ LineEllipsoidic2D LineEllipsoidic2D::rotate(double angle) const
 {
   LineEllipsoidic2D turned(*this);
   double az = m_azimuth + angle;
+  az = dropWholeTurns(az, 360.0);
   while (az >= 360.0)
     az -= 360.0;
   while (az < 0.0)

@@ -5,6 +5,7 @@
 #include <ShapeKernel/MathHelpers.h>
 #include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <cmath>
 
@@ -57,6 +58,7 @@ LineEuclidean2D::LineEuclidean2D(const PointEuclidean2D& origin, const QRNReal2D
 double LineEuclidean2D::azimuth() const
 {
   double az = 90.0 - polarAngle(m_direction.x, m_direction.y) * 180.0 / M_PI;
+  az = dropWholeTurns(az, 360.0);
   while (az >= 360.0)
     az -= 360.0;
   while (az < 0.0)
@@ -147,6 +149,7 @@ PointEuclidean2D LineEuclidean2D::projectPoint(const PointEuclidean2D& p) const
 double LineEuclidean2D::angleBetween(const LineEuclidean2D& other) const
 {
   double d = polarAngle(m_direction.x, m_direction.y) - polarAngle(other.m_direction.x, other.m_direction.y);
+  d = dropWholeTurns(d, 2.0 * M_PI);
   while (d > M_PI)
     d -= 2.0 * M_PI;
   while (d <= -M_PI)

@@ -6,6 +6,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <Basics/Lock.h>
 
@@ -142,6 +143,7 @@ double asinDeg(double x)
 double meridianDistanceTerm(const QRNReal2D& p, double longitude, double& footLatitude)
 {
   double delta = p.x - longitude;
+  delta = dropWholeTurns(delta, 360.0);
   while (delta > 180.0)
     delta -= 360.0;
   while (delta < -180.0)

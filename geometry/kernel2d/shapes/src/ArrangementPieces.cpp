@@ -1,5 +1,6 @@
 #include "ArrangementPieces.h"
 
+#include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>

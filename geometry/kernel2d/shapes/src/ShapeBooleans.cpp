@@ -4,6 +4,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "ArrangementPieces.h"
 #include "SideTests.h"
@@ -89,6 +90,7 @@ Candidate chooseNextCurve(const std::vector<Candidate>& candidates, const std::v
     const Line2D Tc = c.tangent(E);
     const Point2D s = candidateSamplePoint(c, T, Tc, tol);
     double angle = Tc.azimuth() - a0;
+    angle = dropWholeTurns(angle, 360.0);
     while (angle < 0.0)
       angle += 360.0;
     while (angle >= 360.0)

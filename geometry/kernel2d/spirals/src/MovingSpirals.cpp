@@ -10,6 +10,7 @@
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 
 #include <ShapeKernel/KernelFunctions.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "SpiralSupport.h"
 
@@ -142,6 +143,9 @@ void movingSpiralRefineProjection(const MovingSpiral& M, const LLPoint& P, LLPoi
     double next = support::secantNext(t0, r0, t1, r1);
     if (!std::isfinite(next))
       throw QRN::EXCEPTION::ConvergenceError();
+    // A secant step can land any number of turns away.
+    if (std::fabs(next - seed) > 8.0 * kMovingPi)
+      next = seed + dropWholeTurns(next - seed, 2.0 * kMovingPi);
     while (next - seed > 1.5 * kMovingPi)
       next -= 2.0 * kMovingPi;
     while (seed - next > 1.5 * kMovingPi)

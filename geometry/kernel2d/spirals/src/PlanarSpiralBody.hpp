@@ -6,6 +6,7 @@
 #include <ShapeKernel/MathHelpers.h>
 #include <ShapeKernel/PlanarSpiralBody.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ inline double clampedAsin(double x)
 
 inline double wrapPositive(double a)
 {
+  if (a < 0.0)
+    a = dropWholeTurns(a, kTwoPi);
   while (a < 0.0)
     a += kTwoPi;
   return a;
@@ -201,11 +204,13 @@ void PlanarSpiralBody<D>::initAzimuths(const LineEuclidean2D& line, double a1, d
   spiral::snapSigns(a1, a2, radius);
   m_touch_point = line.move(radius).origin();
   double sweep = e * (a2 - a1) * spiral::kDeg;
+  sweep = dropWholeTurns(sweep, spiral::kTwoPi);
   while (sweep < tol)
     sweep += spiral::kTwoPi;
   while (sweep > spiral::kTwoPi)
     sweep -= spiral::kTwoPi;
   double b = e * (a1 - azimuth) * spiral::kDeg;
+  b = dropWholeTurns(b, spiral::kTwoPi);
   while (b < 0.0)
     b += spiral::kTwoPi;
   while (b > spiral::kTwoPi - tol)
@@ -259,9 +264,13 @@ void PlanarSpiralBody<D>::initFinalLine(const PointEuclidean2D& centre, const Po
   m_delay = (clockWise ? 1.0 : -1.0) * std::fabs(delay) * spiral::kDeg;
   m_theta1 = polarAngleOf(spiral::rot(r, -m_delay)) - polarAngleOf(m_center_dir);
   if (clockWise) {
+    if (m_theta1 > 0.0)
+      m_theta1 = dropWholeTurns(m_theta1, spiral::kTwoPi);
     while (m_theta1 > 0.0)
       m_theta1 -= spiral::kTwoPi;
   } else {
+    if (m_theta1 < 0.0)
+      m_theta1 = dropWholeTurns(m_theta1, spiral::kTwoPi);
     while (m_theta1 < 0.0)
       m_theta1 += spiral::kTwoPi;
   }
@@ -293,6 +302,7 @@ void PlanarSpiralBody<D>::initEndPoint(const PointEuclidean2D& centre, const Poi
   const double c = spiral::wrapPositive((polarAngleOf(m_center_dir) - polarAngleOf(end.coord() - centre.coord())) * e);
   const double o = spiral::clampedAsin(std::sin(m_delay) * m_radius / d);
   double b = (m_delay + e * c - o) * (-e);
+  b = dropWholeTurns(b, spiral::kTwoPi);
   while (b > spiral::kTwoPi)
     b -= spiral::kTwoPi;
   while (b < -spiral::kTwoPi)
@@ -343,6 +353,7 @@ PointEuclidean2D PlanarSpiralBody<D>::evaluateAtSweepAngle(double a) const
 {
   const double s = sign();
   double f = s * (a - m_theta0);
+  f = dropWholeTurns(f, spiral::kTwoPi);
   while (f > spiral::kTwoPi - s * m_theta0)
     f -= spiral::kTwoPi;
   while (f < -spiral::kTwoPi - s * m_theta0)
@@ -509,6 +520,7 @@ double PlanarSpiralBody<D>::parameterAt(const PointEuclidean2D& p) const
   const double o = spiral::clampedAsin(std::sin(m_delay) * m_radius / d);
   double a = (m_theta0 - beta + m_delay - o) * (-g);
   if (a < tol) {
+    a = dropWholeTurns(a, spiral::kTwoPi);
     do
       a += spiral::kTwoPi;
     while (a < tol);
@@ -517,6 +529,8 @@ double PlanarSpiralBody<D>::parameterAt(const PointEuclidean2D& p) const
   if (m_wind_effect_ratio * spiral::kTwoPi < tol) {
     // Without drift every turn runs through the same points, so the turn search
     // cannot tell them apart: the first turn from the start is the point's.
+    if (a - spiral::kTwoPi >= -tol)
+      a = dropWholeTurns(a, spiral::kTwoPi);
     while (a - spiral::kTwoPi >= -tol)
       a -= spiral::kTwoPi;
     const double t = a / span;
@@ -597,6 +611,7 @@ PointEuclidean2D PlanarSpiralBody<D>::projectPoint(const PointEuclidean2D& p, do
   const double m = spiral::wrapPositive(s * (polarAngleOf(v) - polarAngleOf(m_center_dir)));
   const double o = spiral::clampedAsin(m_radius * std::sin(m_delay) / rho);
   double a = m + s * (o - m_delay - m_theta0);
+  a = dropWholeTurns(a, spiral::kTwoPi);
   while (a > spiral::kTwoPi - s * m_theta0)
     a -= spiral::kTwoPi;
   while (a < -spiral::kTwoPi - s * m_theta0)
@@ -624,9 +639,13 @@ std::vector<PointEuclidean2D> PlanarSpiralBody<D>::tangencyPointsOfParallel(cons
     const LineEuclidean2D n = line.rotate(turn).rotate(-delayAngle());
     double a = polarAngleOf(n.direction()) - polarAngleOf(m_center_dir);
     if (cw) {
+      if (a > 0.0)
+        a = dropWholeTurns(a, spiral::kTwoPi);
       while (a > 0.0)
         a -= spiral::kTwoPi;
     } else {
+      if (a < 0.0)
+        a = dropWholeTurns(a, spiral::kTwoPi);
       while (a < 0.0)
         a += spiral::kTwoPi;
     }

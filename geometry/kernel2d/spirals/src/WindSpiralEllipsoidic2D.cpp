@@ -9,6 +9,7 @@
 #include <ShapeKernel/PolyLineEllipsoidic2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "EllipsoidicSpiralUnits.h"
 
@@ -142,11 +143,13 @@ WindSpiralEllipsoidic2D::WindSpiralEllipsoidic2D(const LineEllipsoidic2D& centre
   m_delay = c * std::fabs(delay) * kDeg;
   m_wind_effect_ratio = radius * std::sin(std::fabs(m_delay));
   double sweep = c * (startAzimuth - endAzimuth) * kDeg;
+  sweep = dropWholeTurns(sweep, kTwoPi);
   while (sweep < tol3)
     sweep += kTwoPi;
   while (sweep > kTwoPi)
     sweep -= kTwoPi;
   double u = c * (m_center_azimuth - startAzimuth * kDeg);
+  u = dropWholeTurns(u, kTwoPi);
   while (u < 0.0)
     u += kTwoPi;
   while (u > kTwoPi - tol3)

@@ -6,6 +6,7 @@
 #include <ShapeKernel/EllipsoidicSpirals.h>
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include "SpiralSupport.h"
 
@@ -107,6 +108,7 @@ double windSpiralAngleOfPoint(const WindSpiral& W, const LLPoint& P)
     double x = support::secantNext(x0, q0, x1, q1);
     const double lo = -2.0 * kWindPi - ep.tol3;
     const double hi = 2.0 * kWindPi + ep.tol3;
+    x = dropWholeTurns(x, 2.0 * kWindPi);
     while (x > hi)
       x -= 2.0 * kWindPi;
     while (x < lo)

@@ -264,10 +264,11 @@ TEST(GeodesicArcLocus, CrossingsLieOnBothCurves)
       // Segments and rhumb lines between points about the centre.
       double fa = 0.0;
       EllipsoidicEngine::LLPoint a, b;
-      EllipsoidicEngine::Direct(EllipsoidicEngine::LLPoint(c.centre.coord()), distance(random),
-                                azimuth(random) * kDeg, a, fa);
-      EllipsoidicEngine::Direct(EllipsoidicEngine::LLPoint(c.centre.coord()), distance(random),
-                                azimuth(random) * kDeg, b, fa);
+      // Drawn in a fixed order: argument order differs between compilers.
+      const double azA = azimuth(random), dA = distance(random);
+      const double azB = azimuth(random), dB = distance(random);
+      EllipsoidicEngine::Direct(EllipsoidicEngine::LLPoint(c.centre.coord()), dA, azA * kDeg, a, fa);
+      EllipsoidicEngine::Direct(EllipsoidicEngine::LLPoint(c.centre.coord()), dB, azB * kDeg, b, fa);
       const G pa(a.lon / kDeg, a.lat / kDeg), pb(b.lon / kDeg, b.lat / kDeg);
       const SegmentEllipsoidic2D segment(pa, pb);
       const std::vector<G> crossings = locus.intersectSegment(segment, false);

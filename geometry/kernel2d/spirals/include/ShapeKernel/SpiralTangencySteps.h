@@ -10,6 +10,7 @@
 #include <ShapeKernel/WindSpiral2D.h>
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/WholeTurns.h>
 
 #include <algorithm>
 #include <cmath>
@@ -158,12 +159,16 @@ inline std::pair<double, double> parallelTangencyParameters(const WindSpiral2D& 
   for (const double r : {90.0, -90.0}) {
     const Line2D d = p.rotate(r).rotate(-h.delayAngle());
     double a = d.azimuth() - c;
-    if (a > 0.0 && !cw)
+    if (a > 0.0 && !cw) {
+      a = dropWholeTurns(a, 360.0);
       while (a > 0.0)
         a -= 360.0;
-    if (a < 0.0 && cw)
+    }
+    if (a < 0.0 && cw) {
+      a = dropWholeTurns(a, 360.0);
       while (a < 0.0)
         a += 360.0;
+    }
     out[i++] = a / spiralSpan(h);
   }
   return {out[0], out[1]};
