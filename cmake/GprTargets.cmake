@@ -504,6 +504,10 @@ if(GPR_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # "<target> <corpus>" per line for scripts/fuzz, written afresh by each
+  # configure (the replay tests name no program until it is built).
+  set(GPR_FUZZ_TARGETS_FILE "${CMAKE_BINARY_DIR}/fuzz/targets.txt")
+  file(WRITE "${GPR_FUZZ_TARGETS_FILE}" "")
 endif()
 
 # gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir> [INCLUDES <dir>...])
@@ -542,6 +546,7 @@ function(gpr_add_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(${name} PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    file(APPEND "${GPR_FUZZ_TARGETS_FILE}" "${name} ${corpus}\n")
   endif()
 endfunction()
 
