@@ -137,4 +137,40 @@ inline std::vector<double> splitValues(const std::vector<double>& given)
   return values;
 }
 
+// One piece of a split: its knots rescaled to [0, 1] and the index range
+// [from, to) of its control points; the range is left for the caller to check.
+struct SplitPiece {
+  std::vector<double> knots;
+  int from = 0;
+  int to = 0;
+};
+
+// The pieces of a curve of degree p over n points whose knots already hold
+// every split value p + 1 times.
+inline std::vector<SplitPiece> splitPieces(const std::vector<double>& knots, int count, int n, int p,
+                                           const std::vector<double>& values)
+{
+  std::vector<SplitPiece> pieces;
+  int c = p + 1;
+  int point = 0;
+  double previous = 0.0;
+  for (const double v : values) {
+    std::vector<double> k(p + 1, 0.0);
+    while (c < count && knots[c] < v - 1e-8) {
+      k.push_back((knots[c] - previous) / (v - previous));
+      ++c;
+    }
+    k.insert(k.end(), p + 1, 1.0);
+    c += p + 1;
+    pieces.push_back({std::move(k), point, std::min(c - p - 1, n)});
+    point = c - p - 1;
+    previous = v;
+  }
+  std::vector<double> k(p + 1, 0.0);
+  for (int i = c; i < count; ++i)
+    k.push_back((knots[i] - previous) / (1.0 - previous));
+  pieces.push_back({std::move(k), std::max(point, 0), n});
+  return pieces;
+}
+
 }  // namespace KnotRefinement

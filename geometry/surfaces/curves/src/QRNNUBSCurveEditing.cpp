@@ -97,37 +97,15 @@ bool QRNNUBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNL
     for (int j = 0; j < p - multiplicity[i] + 1; ++j)
       insertKnot(values[i], false);
 
-  const auto add = [&](std::vector<double> k, std::vector<QRNReal3D> points) {
-    std::unique_ptr<QRNNUBSCurve> piece(new QRNNUBSCurve(parameters, std::move(k), std::move(points), NUBS_CURVE));
+  for (KnotRefinement::SplitPiece& cut : KnotRefinement::splitPieces(knots, numKnots, numControlPoints, p, values)) {
+    std::vector<QRNReal3D> points;
+    for (int i = cut.from; i < cut.to; ++i)
+      points.push_back(controlPoints[i]);
+    std::unique_ptr<QRNNUBSCurve> piece(
+        new QRNNUBSCurve(parameters, std::move(cut.knots), std::move(points), NUBS_CURVE));
     if (piece->init(true))
       pieces.push_back(piece.release());
-  };
-  int c = p + 1;
-  int point = 0;
-  double previous = 0.0;
-  for (const double v : values) {
-    std::vector<double> k(p + 1, 0.0);
-    while (c < numKnots && knots[c] < v - 1e-8) {
-      k.push_back((knots[c] - previous) / (v - previous));
-      ++c;
-    }
-    k.insert(k.end(), p + 1, 1.0);
-    c += p + 1;
-    const int last = std::min(c - p - 2, numControlPoints - 1);
-    std::vector<QRNReal3D> points;
-    for (int i = point; i <= last; ++i)
-      points.push_back(controlPoints[i]);
-    point = c - p - 1;
-    previous = v;
-    add(std::move(k), std::move(points));
   }
-  std::vector<double> k(p + 1, 0.0);
-  for (int i = c; i < numKnots; ++i)
-    k.push_back((knots[i] - previous) / (1.0 - previous));
-  std::vector<QRNReal3D> points;
-  for (int i = std::max(point, 0); i < numControlPoints; ++i)
-    points.push_back(controlPoints[i]);
-  add(std::move(k), std::move(points));
   return true;
 }
 

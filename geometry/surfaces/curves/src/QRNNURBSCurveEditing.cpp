@@ -146,33 +146,13 @@ bool QRNNURBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRN
     for (int j = 0; j < p - multiplicity[i] + 1; ++j)
       insertKnot(values[i], false);
 
-  const auto add = [&](std::vector<double> k, int from, int to) {
-    if (from < 0 || to > numControlPoints || to - from < 2)
-      return;
-    std::unique_ptr<QRNNURBSCurve> made(piece(std::move(k), from, to));
+  for (KnotRefinement::SplitPiece& cut : KnotRefinement::splitPieces(knots, numKnots, numControlPoints, p, values)) {
+    if (cut.from < 0 || cut.to > numControlPoints || cut.to - cut.from < 2)
+      continue;
+    std::unique_ptr<QRNNURBSCurve> made(piece(std::move(cut.knots), cut.from, cut.to));
     if (made->init(true))
       pieces.push_back(made.release());
-  };
-  int c = p + 1;
-  int point = 0;
-  double previous = 0.0;
-  for (const double v : values) {
-    std::vector<double> k(p + 1, 0.0);
-    while (c < numKnots && knots[c] < v - 1e-8) {
-      k.push_back((knots[c] - previous) / (v - previous));
-      ++c;
-    }
-    k.insert(k.end(), p + 1, 1.0);
-    c += p + 1;
-    const int end = std::min(c - p - 1, numControlPoints);
-    add(std::move(k), point, end);
-    point = c - p - 1;
-    previous = v;
   }
-  std::vector<double> k(p + 1, 0.0);
-  for (int i = c; i < numKnots; ++i)
-    k.push_back((knots[i] - previous) / (1.0 - previous));
-  add(std::move(k), std::max(point, 0), numControlPoints);
   return true;
 }
 
