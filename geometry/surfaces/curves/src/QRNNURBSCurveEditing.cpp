@@ -21,6 +21,23 @@ std::vector<Homogeneous> homogeneous(const std::vector<QRNReal3D>& points, const
   return h;
 }
 
+// The homogeneous points back in space unless their weight is too small: a
+// weight below the bound, or (with anySign) of magnitude below it, leaves the
+// point as it stands.
+void fromHomogeneous(const std::vector<Homogeneous>& h, bool anySign, std::vector<QRNReal3D>& points,
+                     std::vector<double>& w)
+{
+  points.clear();
+  w.clear();
+  points.reserve(h.size());
+  w.reserve(h.size());
+  for (const Homogeneous& q : h) {
+    const bool far = anySign ? std::fabs(q.weight) > 1e-8 : q.weight > 1e-8;
+    points.push_back(far ? q.point / q.weight : q.point);
+    w.push_back(q.weight);
+  }
+}
+
 }  // namespace
 
 QRNNURBSCurve* QRNNURBSCurve::piece(std::vector<double> k, int from, int to) const
@@ -44,13 +61,7 @@ bool QRNNURBSCurve::insertKnot(double u, bool check)
       KnotRefinement::insertedPoints(homogeneous(controlPoints, weights), knots, p, u, first);
   std::vector<QRNReal3D> points;
   std::vector<double> w;
-  points.reserve(h.size());
-  w.reserve(h.size());
-  // The homogeneous point back in space unless its weight is too small.
-  for (const Homogeneous& q : h) {
-    points.push_back(q.weight > 1e-8 ? q.point / q.weight : q.point);
-    w.push_back(q.weight);
-  }
+  fromHomogeneous(h, false, points, w);
   knots = std::move(k);
   controlPoints = std::move(points);
   weights = std::move(w);
@@ -80,14 +91,8 @@ bool QRNNURBSCurve::degreeElevation(int newDegree)
       KnotRefinement::elevatedPoints(homogeneous(controlPoints, weights), pieces, p, newDegree);
   std::vector<QRNReal3D> points;
   std::vector<double> w;
-  points.reserve(h.size());
-  w.reserve(h.size());
-  for (const Homogeneous& q : h) {
-    points.push_back(std::fabs(q.weight) > 1e-8 ? q.point / q.weight : q.point);
-    w.push_back(q.weight);
-  }
-  std::vector<double> k = KnotRefinement::elevatedKnots(knots, pieces, p, newDegree);
-  knots = std::move(k);
+  fromHomogeneous(h, true, points, w);
+  knots = KnotRefinement::elevatedKnots(knots, pieces, p, newDegree);
   controlPoints = std::move(points);
   weights = std::move(w);
   numKnots = static_cast<int>(knots.size());
