@@ -2,32 +2,11 @@
 // stays, the representation changes or new curves are cut from it.
 #include <SurfKit/QRNNUBSCurve.h>
 
+#include "KnotRefinement.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
-
-namespace {
-
-// C(n, k) exactly while it fits 64 bits (the 32-bit factorials overflow past 12).
-double binomial(int n, int k)
-{
-  if (k < 0 || k > n)
-    return 0.0;
-  k = std::min(k, n - k);
-  if (n <= 62) {
-    std::uint64_t r = 1;
-    for (int i = 1; i <= k; ++i)
-      r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
-    return static_cast<double>(r);
-  }
-  double r = 1.0;
-  for (int i = 1; i <= k; ++i)
-    r = r * (n - k + i) / i;
-  return r;
-}
-
-}  // namespace
 
 bool QRNNUBSCurve::insertKnot(double u, bool check)
 {
@@ -39,28 +18,9 @@ bool QRNNUBSCurve::insertKnot(double u, bool check)
   if (p < 1 || numKnots < 2 * p + 2 || numKnots != static_cast<int>(knots.size()) ||
       numControlPoints != static_cast<int>(controlPoints.size()))
     return false;
-  std::vector<double> k;
-  k.reserve(numKnots + 1);
-  for (int i = 0; i <= p && i < numKnots; ++i)
-    k.push_back(knots[i]);
-  int first = p + 1;
-  while (first < numControlPoints && first < numKnots && knots[first] <= u)
-    k.push_back(knots[first++]);
-  k.push_back(u);
-  for (int i = first; i < numKnots; ++i)
-    k.push_back(knots[i]);
-
-  std::vector<QRNReal3D> points;
-  points.reserve(numControlPoints + 1);
-  for (int i = 0; i <= first - p - 1; ++i)
-    points.push_back(controlPoints[i]);
-  for (int i = first - p; i <= first - 1; ++i) {
-    const double span = knots[i + p] - knots[i];
-    const double a = span != 0.0 ? (u - knots[i]) / span : 0.0;
-    points.push_back(controlPoints[i - 1] * (1.0 - a) + controlPoints[i] * a);
-  }
-  for (int i = first - 1; i < numControlPoints; ++i)
-    points.push_back(controlPoints[i]);
+  int first = 0;
+  std::vector<double> k = KnotRefinement::insertedKnots(knots, numControlPoints, p, u, first);
+  std::vector<QRNReal3D> points = KnotRefinement::insertedPoints(controlPoints, knots, p, u, first);
   replace(std::move(k), std::move(points));
   return init(check);
 }
@@ -70,32 +30,13 @@ bool QRNNUBSCurve::degreeElevation(int newDegree)
   if (newDegree <= degree || degree < 1)
     return false;
   const int p = degree;
-  const int e = newDegree - p;
   for (int index = 0; index + p < numKnots; index += p + 1) {
     while (knots[index + p] > knots[index])
       insertKnot(knots[index], false);
   }
   const int pieces = numKnots / (p + 1) - 1;
-  std::vector<double> coefficients((p + 1) * (newDegree + 1), 0.0);
-  for (int j = 0; j <= newDegree; ++j) {
-    const double whole = binomial(p + e, j);
-    for (int k = std::max(0, j - e); k <= std::min(p, j); ++k)
-      coefficients[j * (p + 1) + k] = binomial(p, k) * binomial(e, j - k) / whole;
-  }
-  std::vector<QRNReal3D> points;
-  points.reserve(static_cast<std::size_t>(pieces) * (newDegree + 1));
-  for (int i = 0; i < pieces; ++i) {
-    for (int j = 0; j <= newDegree; ++j) {
-      QRNReal3D q;
-      for (int k = std::max(0, j - e); k <= std::min(p, j); ++k)
-        q += controlPoints[i * (p + 1) + k] * coefficients[j * (p + 1) + k];
-      points.push_back(q);
-    }
-  }
-  std::vector<double> k;
-  k.reserve(static_cast<std::size_t>(pieces + 1) * (newDegree + 1));
-  for (int i = 0; i <= pieces; ++i)
-    k.insert(k.end(), newDegree + 1, knots[i * (p + 1)]);
+  std::vector<QRNReal3D> points = KnotRefinement::elevatedPoints(controlPoints, pieces, p, newDegree);
+  std::vector<double> k = KnotRefinement::elevatedKnots(knots, pieces, p, newDegree);
   replace(std::move(k), std::move(points));
   return init(true);
 }
@@ -138,20 +79,7 @@ bool QRNNUBSCurve::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool 
 
 bool QRNNUBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNLine*>& pieces)
 {
-  // Unsorted parameters would cut meaningless pieces.
-  std::vector<double> sorted;
-  for (const double v : given)
-    if (std::isfinite(v))
-      sorted.push_back(v);
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<double> values;
-  for (const double v : sorted) {
-    if (v < 1e-8 || v > 1.0 - 1e-8)
-      continue;
-    if (!values.empty() && std::fabs(v - values.back()) < 1e-8)
-      continue;
-    values.push_back(v);
-  }
+  const std::vector<double> values = KnotRefinement::splitValues(given);
   if (values.empty() || degree < 1)
     return false;
   const int p = degree;
@@ -169,37 +97,15 @@ bool QRNNUBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNL
     for (int j = 0; j < p - multiplicity[i] + 1; ++j)
       insertKnot(values[i], false);
 
-  const auto add = [&](std::vector<double> k, std::vector<QRNReal3D> points) {
-    std::unique_ptr<QRNNUBSCurve> piece(new QRNNUBSCurve(parameters, std::move(k), std::move(points), NUBS_CURVE));
+  for (KnotRefinement::SplitPiece& cut : KnotRefinement::splitPieces(knots, numKnots, numControlPoints, p, values)) {
+    std::vector<QRNReal3D> points;
+    for (int i = cut.from; i < cut.to; ++i)
+      points.push_back(controlPoints[i]);
+    std::unique_ptr<QRNNUBSCurve> piece(
+        new QRNNUBSCurve(parameters, std::move(cut.knots), std::move(points), NUBS_CURVE));
     if (piece->init(true))
       pieces.push_back(piece.release());
-  };
-  int c = p + 1;
-  int point = 0;
-  double previous = 0.0;
-  for (const double v : values) {
-    std::vector<double> k(p + 1, 0.0);
-    while (c < numKnots && knots[c] < v - 1e-8) {
-      k.push_back((knots[c] - previous) / (v - previous));
-      ++c;
-    }
-    k.insert(k.end(), p + 1, 1.0);
-    c += p + 1;
-    const int last = std::min(c - p - 2, numControlPoints - 1);
-    std::vector<QRNReal3D> points;
-    for (int i = point; i <= last; ++i)
-      points.push_back(controlPoints[i]);
-    point = c - p - 1;
-    previous = v;
-    add(std::move(k), std::move(points));
   }
-  std::vector<double> k(p + 1, 0.0);
-  for (int i = c; i < numKnots; ++i)
-    k.push_back((knots[i] - previous) / (1.0 - previous));
-  std::vector<QRNReal3D> points;
-  for (int i = std::max(point, 0); i < numControlPoints; ++i)
-    points.push_back(controlPoints[i]);
-  add(std::move(k), std::move(points));
   return true;
 }
 

@@ -3,35 +3,39 @@
 // work on the homogeneous points.
 #include <SurfKit/QRNNURBSCurve.h>
 
+#include "KnotRefinement.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 
 namespace {
 
-// C(n, k) exactly while it fits 64 bits (integer factorials overflow past 12).
-double binomial(int n, int k)
+using KnotRefinement::Homogeneous;
+
+std::vector<Homogeneous> homogeneous(const std::vector<QRNReal3D>& points, const std::vector<double>& weights)
 {
-  if (k < 0 || k > n)
-    return 0.0;
-  k = std::min(k, n - k);
-  if (n <= 62) {
-    std::uint64_t r = 1;
-    for (int i = 1; i <= k; ++i)
-      r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
-    return static_cast<double>(r);
-  }
-  double r = 1.0;
-  for (int i = 1; i <= k; ++i)
-    r = r * (n - k + i) / i;
-  return r;
+  std::vector<Homogeneous> h(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    h[i] = {points[i] * weights[i], weights[i]};
+  return h;
 }
 
-// The homogeneous point back in space unless its weight is too small.
-QRNReal3D projected(const QRNReal3D& p, double w)
+// The homogeneous points back in space unless their weight is too small: a
+// weight below the bound, or (with anySign) of magnitude below it, leaves the
+// point as it stands.
+void fromHomogeneous(const std::vector<Homogeneous>& h, bool anySign, std::vector<QRNReal3D>& points,
+                     std::vector<double>& w)
 {
-  return w > 1e-8 ? p / w : p;
+  points.clear();
+  w.clear();
+  points.reserve(h.size());
+  w.reserve(h.size());
+  for (const Homogeneous& q : h) {
+    const bool far = anySign ? std::fabs(q.weight) > 1e-8 : q.weight > 1e-8;
+    points.push_back(far ? q.point / q.weight : q.point);
+    w.push_back(q.weight);
+  }
 }
 
 }  // namespace
@@ -51,40 +55,13 @@ bool QRNNURBSCurve::insertKnot(double u, bool check)
   // weight per point there is nothing to refine.
   if (!(u >= 0.0 && u <= 1.0) || p < 1 || n < p + 1 || static_cast<int>(weights.size()) != n)
     return false;
-  std::vector<double> k;
-  k.reserve(count + 1);
-  for (int i = 0; i <= p; ++i)
-    k.push_back(knots[i]);
-  int first = p + 1;
-  while (first < n && knots[first] <= u)
-    k.push_back(knots[first++]);
-  k.push_back(u);
-  for (int i = first; i < count; ++i)
-    k.push_back(knots[i]);
-
-  std::vector<QRNReal3D> h(n);
-  for (int i = 0; i < n; ++i)
-    h[i] = controlPoints[i] * weights[i];
+  int first = 0;
+  std::vector<double> k = KnotRefinement::insertedKnots(knots, n, p, u, first);
+  const std::vector<Homogeneous> h =
+      KnotRefinement::insertedPoints(homogeneous(controlPoints, weights), knots, p, u, first);
   std::vector<QRNReal3D> points;
   std::vector<double> w;
-  points.reserve(n + 1);
-  w.reserve(n + 1);
-  for (int i = 0; i < first - p; ++i) {
-    points.push_back(h[i]);
-    w.push_back(weights[i]);
-  }
-  for (int i = first - p; i <= first - 1; ++i) {
-    const double span = knots[i + p] - knots[i];
-    const double a = span != 0.0 ? (u - knots[i]) / span : 0.0;
-    points.push_back(h[i - 1] * (1.0 - a) + h[i] * a);
-    w.push_back(weights[i - 1] * (1.0 - a) + weights[i] * a);
-  }
-  for (int i = first - 1; i < n; ++i) {
-    points.push_back(h[i]);
-    w.push_back(weights[i]);
-  }
-  for (std::size_t i = 0; i < points.size(); ++i)
-    points[i] = projected(points[i], w[i]);
+  fromHomogeneous(h, false, points, w);
   knots = std::move(k);
   controlPoints = std::move(points);
   weights = std::move(w);
@@ -98,7 +75,6 @@ bool QRNNURBSCurve::degreeElevation(int newDegree)
   const int p = degree;
   if (newDegree <= p || p < 1 || weights.size() != controlPoints.size())
     return false;
-  const int r = newDegree - p;
   // Bezier decomposition: every distinct knot to multiplicity p + 1.
   for (int h = 0; h + p < numKnots; h += p + 1) {
     while (knots[h + p] > knots[h]) {
@@ -111,34 +87,12 @@ bool QRNNURBSCurve::degreeElevation(int newDegree)
   const int pieces = numKnots / (p + 1) - 1;
   if (pieces < 1 || pieces * (p + 1) != numControlPoints)
     return false;
-  std::vector<double> c((p + 1) * (newDegree + 1), 0.0);
-  for (int j = 0; j <= newDegree; ++j) {
-    const double whole = binomial(p + r, j);
-    for (int k = std::max(0, j - r); k <= std::min(p, j); ++k)
-      c[j * (p + 1) + k] = binomial(p, k) * binomial(r, j - k) / whole;
-  }
+  const std::vector<Homogeneous> h =
+      KnotRefinement::elevatedPoints(homogeneous(controlPoints, weights), pieces, p, newDegree);
   std::vector<QRNReal3D> points;
   std::vector<double> w;
-  points.reserve(static_cast<std::size_t>(pieces) * (newDegree + 1));
-  w.reserve(points.capacity());
-  for (int i = 0; i < pieces; ++i) {
-    for (int j = 0; j <= newDegree; ++j) {
-      QRNReal3D q;
-      double wq = 0.0;
-      for (int k = std::max(0, j - r); k <= std::min(p, j); ++k) {
-        const int at = k + i * (p + 1);
-        q += controlPoints[at] * (c[j * (p + 1) + k] * weights[at]);
-        wq += c[j * (p + 1) + k] * weights[at];
-      }
-      points.push_back(std::fabs(wq) > 1e-8 ? q / wq : q);
-      w.push_back(wq);
-    }
-  }
-  std::vector<double> k;
-  k.reserve(static_cast<std::size_t>(pieces + 1) * (newDegree + 1));
-  for (int i = 0; i <= pieces; ++i)
-    k.insert(k.end(), newDegree + 1, knots[i * (p + 1)]);
-  knots = std::move(k);
+  fromHomogeneous(h, true, points, w);
+  knots = KnotRefinement::elevatedKnots(knots, pieces, p, newDegree);
   controlPoints = std::move(points);
   weights = std::move(w);
   numKnots = static_cast<int>(knots.size());
@@ -184,21 +138,7 @@ bool QRNNURBSCurve::splitCurve(double t, QRNLine*& first, QRNLine*& second, bool
 
 bool QRNNURBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRNLine*>& pieces)
 {
-  // Unsorted parameters, the ends and repeats would cut empty or meaningless
-  // pieces (and 0 would divide the first piece's knots).
-  std::vector<double> sorted;
-  for (const double v : given)
-    if (std::isfinite(v))
-      sorted.push_back(v);
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<double> values;
-  for (const double v : sorted) {
-    if (v < 1e-8 || v > 1.0 - 1e-8)
-      continue;
-    if (!values.empty() && std::fabs(v - values.back()) < 1e-8)
-      continue;
-    values.push_back(v);
-  }
+  const std::vector<double> values = KnotRefinement::splitValues(given);
   const int p = numKnots - numControlPoints - 1;
   if (values.empty() || p < 1 || p != degree || numKnots != static_cast<int>(knots.size()))
     return false;
@@ -211,33 +151,13 @@ bool QRNNURBSCurve::splitCurve(const std::vector<double>& given, std::vector<QRN
     for (int j = 0; j < p - multiplicity[i] + 1; ++j)
       insertKnot(values[i], false);
 
-  const auto add = [&](std::vector<double> k, int from, int to) {
-    if (from < 0 || to > numControlPoints || to - from < 2)
-      return;
-    std::unique_ptr<QRNNURBSCurve> made(piece(std::move(k), from, to));
+  for (KnotRefinement::SplitPiece& cut : KnotRefinement::splitPieces(knots, numKnots, numControlPoints, p, values)) {
+    if (cut.from < 0 || cut.to > numControlPoints || cut.to - cut.from < 2)
+      continue;
+    std::unique_ptr<QRNNURBSCurve> made(piece(std::move(cut.knots), cut.from, cut.to));
     if (made->init(true))
       pieces.push_back(made.release());
-  };
-  int c = p + 1;
-  int point = 0;
-  double previous = 0.0;
-  for (const double v : values) {
-    std::vector<double> k(p + 1, 0.0);
-    while (c < numKnots && knots[c] < v - 1e-8) {
-      k.push_back((knots[c] - previous) / (v - previous));
-      ++c;
-    }
-    k.insert(k.end(), p + 1, 1.0);
-    c += p + 1;
-    const int end = std::min(c - p - 1, numControlPoints);
-    add(std::move(k), point, end);
-    point = c - p - 1;
-    previous = v;
   }
-  std::vector<double> k(p + 1, 0.0);
-  for (int i = c; i < numKnots; ++i)
-    k.push_back((knots[i] - previous) / (1.0 - previous));
-  add(std::move(k), std::max(point, 0), numControlPoints);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace SurfaceBasis {
 
@@ -137,15 +138,89 @@ QRNReal3D combine(const QRNTensor<QRNReal3D, 2>& net, int su, int p, const doubl
   return sum;
 }
 
-void derivatives(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t, QRNReal3D& S,
-                 QRNReal3D& Su, QRNReal3D& Sv, QRNReal3D& Suu, QRNReal3D& Svv, QRNReal3D& Suv)
+namespace {
+
+// Clamps (s, t) and fills both directions' tables at their spans.
+std::pair<int, int> blendAt(Direction& u, Direction& v, double& s, double& t, void (*blend)(Direction&, double, int))
 {
   s = clampParameter(s);
   t = clampParameter(t);
   const int su = tract(u.knots, u.numControlPoints, s);
   const int sv = tract(v.knots, v.numControlPoints, t);
-  computeBlendingSecond(u, s, su);
-  computeBlendingSecond(v, t, sv);
+  blend(u, s, su);
+  blend(v, t, sv);
+  return {su, sv};
+}
+
+// Net index of point i of line j along the refined direction.
+std::pair<int, int> netIndex(bool alongU, int i, int j)
+{
+  return alongU ? std::make_pair(i, j) : std::make_pair(j, i);
+}
+
+// Without weights, or with one weight per point of the net.
+bool weightsFit(const QRNMatrix* weights, const QRNTensor<QRNReal3D, 2>& net)
+{
+  return !weights || (weights->getRowCount() == net.size(0) && weights->getColumnCount() == net.size(1));
+}
+
+// The net (and weights) a refinement along one direction grows, filled from
+// homogeneous points and moved over the old ones at the end.
+class GrownNet
+{
+public:
+  GrownNet(bool alongU, int count, int other, bool weighted)
+      : alongU(alongU), weighted(weighted),
+        net(alongU ? QRNTensor<QRNReal3D, 2>(count, other) : QRNTensor<QRNReal3D, 2>(other, count)),
+        weights(weighted ? (alongU ? QRNMatrix(count, other) : QRNMatrix(other, count)) : QRNMatrix(0, 0))
+  {
+  }
+
+  // Point i of line j from its homogeneous form, back in space unless its
+  // weight is too small.
+  void set(int i, int j, QRNReal3D q, double w)
+  {
+    const auto [a, b] = netIndex(alongU, i, j);
+    if (weighted) {
+      weights(a, b) = w;
+      if (std::fabs(w) > kZero)
+        q *= 1.0 / w;
+    }
+    net(a, b) = q;
+  }
+
+  void moveInto(std::vector<double>& U, std::vector<double> knots, QRNTensor<QRNReal3D, 2>& oldNet,
+                QRNMatrix* oldWeights)
+  {
+    U = std::move(knots);
+    oldNet = std::move(net);
+    if (oldWeights)
+      *oldWeights = weights;
+  }
+
+private:
+  bool alongU;
+  bool weighted;
+  QRNTensor<QRNReal3D, 2> net;
+  QRNMatrix weights;
+};
+
+// Control points of the interpolating curve through one line of points, or
+// the points themselves where no curve fits.
+void fitLine(std::vector<QRNReal3D>& line, const std::vector<double>& parameters, int degree,
+             QRNSkinParameters* record)
+{
+  const std::unique_ptr<QRNNUBSCurve> curve(QRNNUBSCurve::interpolate(line, parameters, degree, record));
+  if (curve && curve->getControlPoints().size() == line.size())
+    line = curve->getControlPoints();
+}
+
+}  // namespace
+
+void derivatives(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t, QRNReal3D& S,
+                 QRNReal3D& Su, QRNReal3D& Sv, QRNReal3D& Suu, QRNReal3D& Svv, QRNReal3D& Suv)
+{
+  const auto [su, sv] = blendAt(u, v, s, t, computeBlendingSecond);
   const int p = u.degree, q = v.degree;
   const double* bu = u.blending.data() + p;  // column p, row stride p + 1
   const double* bv = v.blending.data() + q;
@@ -159,12 +234,7 @@ void derivatives(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v,
 
 QRNReal3D point(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, double s, double t)
 {
-  s = clampParameter(s);
-  t = clampParameter(t);
-  const int su = tract(u.knots, u.numControlPoints, s);
-  const int sv = tract(v.knots, v.numControlPoints, t);
-  computeBlending(u, s, su);
-  computeBlending(v, t, sv);
+  const auto [su, sv] = blendAt(u, v, s, t, computeBlending);
   return combine(net, su, u.degree, u.blending.data() + u.degree, u.degree + 1, sv, v.degree,
                  v.blending.data() + v.degree, v.degree + 1);
 }
@@ -172,12 +242,7 @@ QRNReal3D point(const QRNTensor<QRNReal3D, 2>& net, Direction& u, Direction& v, 
 QRNReal3D rationalPoint(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& weights, Direction& u, Direction& v,
                         double s, double t)
 {
-  s = clampParameter(s);
-  t = clampParameter(t);
-  const int su = tract(u.knots, u.numControlPoints, s);
-  const int sv = tract(v.knots, v.numControlPoints, t);
-  computeBlending(u, s, su);
-  computeBlending(v, t, sv);
+  const auto [su, sv] = blendAt(u, v, s, t, computeBlending);
   const int p = u.degree, q = v.degree;
   const QRNMatrix& w = weights;
   QRNReal3D A(0.0, 0.0, 0.0);
@@ -195,12 +260,7 @@ void rationalDerivatives(const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& we
                          double s, double t, QRNReal3D& S, QRNReal3D& Su, QRNReal3D& Sv, QRNReal3D& Suu,
                          QRNReal3D& Svv, QRNReal3D& Suv)
 {
-  s = clampParameter(s);
-  t = clampParameter(t);
-  const int su = tract(u.knots, u.numControlPoints, s);
-  const int sv = tract(v.knots, v.numControlPoints, t);
-  computeBlendingSecond(u, s, su);
-  computeBlendingSecond(v, t, sv);
+  const auto [su, sv] = blendAt(u, v, s, t, computeBlendingSecond);
   const int p = u.degree, q = v.degree;
   const QRNMatrix& w = weights;
   const QRNReal3D zero(0.0, 0.0, 0.0);
@@ -245,7 +305,7 @@ bool insertKnot(std::vector<double>& U, int p, bool alongU, double t, QRNTensor<
   const int n = net.size(alongU ? 0 : 1), other = net.size(alongU ? 1 : 0);
   if (n < 1 || static_cast<int>(U.size()) != n + p + 1)
     return false;
-  if (weights && (weights->getRowCount() != net.size(0) || weights->getColumnCount() != net.size(1)))
+  if (!weightsFit(weights, net))
     return false;
   const int s = tract(U, n, t);
   std::vector<double> knots;
@@ -258,13 +318,11 @@ bool insertKnot(std::vector<double>& U, int p, bool alongU, double t, QRNTensor<
   knots.push_back(t);
   knots.insert(knots.end(), U.begin() + k, U.end());
 
-  QRNTensor<QRNReal3D, 2> grown = alongU ? QRNTensor<QRNReal3D, 2>(n + 1, other) : QRNTensor<QRNReal3D, 2>(other, n + 1);
-  QRNMatrix grownWeights = weights ? (alongU ? QRNMatrix(n + 1, other) : QRNMatrix(other, n + 1)) : QRNMatrix(0, 0);
-  auto at = [alongU](int i, int j) { return alongU ? std::make_pair(i, j) : std::make_pair(j, i); };
+  GrownNet grown(alongU, n + 1, other, weights != nullptr);
   for (int j = 0; j < other; ++j) {
     // Homogeneous old point i of this line.
     auto old = [&](int i, double& w) {
-      const auto [a, b] = at(i, j);
+      const auto [a, b] = netIndex(alongU, i, j);
       w = weights ? (*weights)(a, b) : 1.0;
       return net(a, b) * w;
     };
@@ -283,19 +341,10 @@ bool insertKnot(std::vector<double>& U, int p, bool alongU, double t, QRNTensor<
         q = a * q1 + (1.0 - a) * q0;
         w = a * w + (1.0 - a) * w0;
       }
-      const auto [r, c] = at(i, j);
-      if (weights) {
-        grownWeights(r, c) = w;
-        if (std::fabs(w) > kZero)
-          q *= 1.0 / w;
-      }
-      grown(r, c) = q;
+      grown.set(i, j, q, w);
     }
   }
-  U = std::move(knots);
-  net = std::move(grown);
-  if (weights)
-    *weights = grownWeights;
+  grown.moveInto(U, std::move(knots), net, weights);
   return true;
 }
 
@@ -308,7 +357,7 @@ bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTenso
   const int n = net.size(alongU ? 0 : 1), other = net.size(alongU ? 1 : 0);
   if (numKnots % (p + 1) != 0 || numKnots < 2 * (p + 1) || n != numKnots - p - 1)
     return false;
-  if (weights && (weights->getRowCount() != net.size(0) || weights->getColumnCount() != net.size(1)))
+  if (!weightsFit(weights, net))
     return false;
   for (int k = 0; k < numKnots; k += p + 1)
     for (int i = 1; i <= p; ++i)
@@ -317,9 +366,7 @@ bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTenso
   const int t = r - p;
   const int m = numKnots / (p + 1) - 1;
   const int count = m * (r + 1);
-  QRNTensor<QRNReal3D, 2> grown = alongU ? QRNTensor<QRNReal3D, 2>(count, other) : QRNTensor<QRNReal3D, 2>(other, count);
-  QRNMatrix grownWeights = weights ? (alongU ? QRNMatrix(count, other) : QRNMatrix(other, count)) : QRNMatrix(0, 0);
-  auto at = [alongU](int i, int j) { return alongU ? std::make_pair(i, j) : std::make_pair(j, i); };
+  GrownNet grown(alongU, count, other, weights != nullptr);
   for (int c = 0; c < m; ++c)
     for (int j = 0; j < other; ++j)
       for (int f = 0; f <= r; ++f) {
@@ -327,27 +374,18 @@ bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTenso
         double w = 0.0;
         for (int i = std::max(0, f - t); i <= std::min(p, f); ++i) {
           const double coefficient = binomial(p, i) * binomial(t, f - i) / binomial(p + t, f);
-          const auto [a, b] = at(c * (p + 1) + i, j);
+          const auto [a, b] = netIndex(alongU, c * (p + 1) + i, j);
           const double wi = weights ? (*weights)(a, b) : 1.0;
           q += (coefficient * wi) * net(a, b);
           w += coefficient * wi;
         }
-        const auto [a, b] = at(c * (r + 1) + f, j);
-        if (weights) {
-          grownWeights(a, b) = w;
-          if (std::fabs(w) > kZero)
-            q *= 1.0 / w;
-        }
-        grown(a, b) = q;
+        grown.set(c * (r + 1) + f, j, q, w);
       }
   std::vector<double> knots;
   knots.reserve(static_cast<size_t>(m + 1) * (r + 1));
   for (int k = 0; k < numKnots; k += p + 1)
     knots.insert(knots.end(), r + 1, U[k]);
-  U = std::move(knots);
-  net = grown;
-  if (weights)
-    *weights = grownWeights;
+  grown.moveInto(U, std::move(knots), net, weights);
   return true;
 }
 
@@ -383,19 +421,17 @@ bool interpolateNet(const QRNTensor<QRNReal3D, 2>& grid, int p, int q, QRNSkinPa
     line.clear();
     for (int i = 0; i < m; ++i)
       line.push_back(grid(i, j));
-    const std::unique_ptr<QRNNUBSCurve> curve(QRNNUBSCurve::interpolate(line, ubar, p, record));
-    const bool fitted = curve && static_cast<int>(curve->getControlPoints().size()) == m;
+    fitLine(line, ubar, p, record);
     for (int i = 0; i < m; ++i)
-      R(i, j) = fitted ? curve->getControlPoints()[i] : grid(i, j);
+      R(i, j) = line[i];
   }
   for (int i = 0; i < m; ++i) {
     line.clear();
     for (int j = 0; j < n; ++j)
       line.push_back(R(i, j));
-    const std::unique_ptr<QRNNUBSCurve> curve(QRNNUBSCurve::interpolate(line, vbar, q, record));
-    const bool fitted = curve && static_cast<int>(curve->getControlPoints().size()) == n;
+    fitLine(line, vbar, q, record);
     for (int j = 0; j < n; ++j)
-      P(i, j) = fitted ? curve->getControlPoints()[j] : R(i, j);
+      P(i, j) = line[j];
   }
   uKnots = averagedKnots(m, p);
   vKnots = averagedKnots(n, q);

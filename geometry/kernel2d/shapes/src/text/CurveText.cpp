@@ -22,6 +22,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <locale>
 #include <ostream>
 #include <sstream>
@@ -31,16 +32,16 @@ namespace ShapeKernel {
 
 namespace {
 
-void curveField(std::ostream& out, double value)
+void curveFields(std::ostream& out, std::initializer_list<double> values)
 {
-  out << '\t' << value;
+  for (const double value : values)
+    out << '\t' << value;
 }
 
 void curvePointFields(std::ostream& out, const Point2D& p)
 {
   const QRNReal2D c = p.coord();
-  curveField(out, c.x);
-  curveField(out, c.y);
+  curveFields(out, {c.x, c.y});
 }
 
 void writeCurveLine(std::ostream& out, const Curve2D& curve)
@@ -58,43 +59,30 @@ void writeCurveLine(std::ostream& out, const Curve2D& curve)
     const Arc2D a = curve.toArc();
     out << "arc";
     curvePointFields(out, a.centerPoint());
-    curveField(out, a.radius());
-    curveField(out, a.startAngle());
-    curveField(out, a.sweepAngle());
+    curveFields(out, {a.radius(), a.startAngle(), a.sweepAngle()});
   } else if (curve.isWindSpiral()) {
     const WindSpiral2D w = curve.toWindSpiral();
     out << "wind";
     curvePointFields(out, w.centerPoint());
-    curveField(out, w.centerDir().azimuth());
-    curveField(out, w.theta0());
-    curveField(out, w.theta1());
-    curveField(out, w.radius());
-    curveField(out, w.delayAngle());
+    curveFields(out, {w.centerDir().azimuth(), w.theta0(), w.theta1(), w.radius(), w.delayAngle()});
   } else if (curve.isMovingSpiral()) {
     const MovingSpiral2D m = curve.toMovingSpiral();
     out << "moving";
     curvePointFields(out, m.centerPoint());
-    curveField(out, m.centerDir().azimuth());
-    curveField(out, m.radius());
-    curveField(out, m.windEffectRatio());
-    curveField(out, m.theta0());
-    curveField(out, m.theta1());
+    curveFields(out, {m.centerDir().azimuth(), m.radius(), m.windEffectRatio(), m.theta0(), m.theta1()});
   } else if (curve.isSegLocus()) {
     const SegLocus2D l = curve.toSegLocus();
     out << "segloc";
     curvePointFields(out, l.nominalStartPoint());
-    curveField(out, l.distStartPoint());
+    curveFields(out, {l.distStartPoint()});
     curvePointFields(out, l.nominalEndPoint());
-    curveField(out, l.distEndPoint());
+    curveFields(out, {l.distEndPoint()});
   } else if (curve.isArcLocus()) {
     const ArcLocus2D l = curve.toArcLocus();
     out << "arcloc";
     curvePointFields(out, l.nominalCenterPoint());
-    curveField(out, l.nominalRadius());
-    curveField(out, l.nominalStartAngle());
-    curveField(out, l.nominalSweepAngle());
-    curveField(out, l.distStartPoint());
-    curveField(out, l.distEndPoint());
+    curveFields(out, {l.nominalRadius(), l.nominalStartAngle(), l.nominalSweepAngle(), l.distStartPoint(),
+                      l.distEndPoint()});
   } else if (curve.isPolyLine()) {
     const std::vector<Point2D> points = curve.toPolyLine().getPoints();
     out << "polyline\t" << static_cast<unsigned long>(points.size());
@@ -110,9 +98,10 @@ void writeCurveLine(std::ostream& out, const Curve2D& curve)
   out << std::endl;
 }
 
-// The next white-space token as a finite number; InvalidGeometry when the line
-// ends or the token is not wholly a number.
-double readCurveNumber(std::stringstream& in)
+// The next white-space token wholly as a T (a leading '+' allowed);
+// InvalidGeometry when the line ends or the token is not wholly a number.
+template <class T>
+T readCurveToken(std::stringstream& in)
 {
   std::string token;
   if (!(in >> token))
@@ -121,27 +110,24 @@ double readCurveNumber(std::stringstream& in)
   const char* last = first + token.size();
   if (first != last && *first == '+')
     ++first;
-  double value = 0.0;
+  T value = 0;
   const std::from_chars_result r = std::from_chars(first, last, value);
-  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(value))
+  if (r.ec != std::errc() || r.ptr != last)
+    throw QRN::EXCEPTION::InvalidGeometry();
+  return value;
+}
+
+double readCurveNumber(std::stringstream& in)
+{
+  const double value = readCurveToken<double>(in);
+  if (!std::isfinite(value))
     throw QRN::EXCEPTION::InvalidGeometry();
   return value;
 }
 
 long long readCurveCount(std::stringstream& in)
 {
-  std::string token;
-  if (!(in >> token))
-    throw QRN::EXCEPTION::InvalidGeometry();
-  const char* first = token.data();
-  const char* last = first + token.size();
-  if (first != last && *first == '+')
-    ++first;
-  long long value = 0;
-  const std::from_chars_result r = std::from_chars(first, last, value);
-  if (r.ec != std::errc() || r.ptr != last)
-    throw QRN::EXCEPTION::InvalidGeometry();
-  return value;
+  return readCurveToken<long long>(in);
 }
 
 std::size_t curveNumberCount(const std::string& keyword)
