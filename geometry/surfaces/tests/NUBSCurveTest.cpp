@@ -268,6 +268,13 @@ TEST_F(NUBSCurveTest, KnotInsertionAndDegreeElevationExamples)
   for (int i = 0; i <= 20; ++i)
     expectNear(d->evaluateAt(i / 20.0), original->evaluateAt(i / 20.0), 1e-12);
 
+  // A curve init refused (a knot below 0) is refused too, rather than trying
+  // the refused insertion again and again.
+  QRNNUBSCurve refused(&record, {0, 0, 0, -0.5, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}},
+                       QRNGeometricalObject::NUBS_CURVE);
+  EXPECT_FALSE(refused.init(true));
+  EXPECT_FALSE(refused.degreeElevation(3));
+
   // Past degree 12 the 32-bit factorials would overflow; the shape still stays.
   auto high = cubic();
   std::unique_ptr<QRNNUBSCurve> reference(high->copy());

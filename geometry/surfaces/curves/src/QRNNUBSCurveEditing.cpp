@@ -31,8 +31,10 @@ bool QRNNUBSCurve::degreeElevation(int newDegree)
     return false;
   const int p = degree;
   for (int index = 0; index + p < numKnots; index += p + 1) {
+    // A refused insertion (a knot init never accepted) would repeat for ever.
     while (knots[index + p] > knots[index])
-      insertKnot(knots[index], false);
+      if (!insertKnot(knots[index], false))
+        return false;
   }
   const int pieces = numKnots / (p + 1) - 1;
   std::vector<QRNReal3D> points = KnotRefinement::elevatedPoints(controlPoints, pieces, p, newDegree);
