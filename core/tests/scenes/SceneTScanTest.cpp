@@ -258,9 +258,12 @@ TEST_F(SceneTScanTest, TheCrossHairFollowsThePointerInTargetMode)
     SceneTScan scene(&view);
     show(view, scene, 300, 200);
     view.activateWindow();
+    // Xvfb has no window manager to grant the activation, and on a busy
+    // machine the server's answer can come late: make the view Qt's active
+    // window directly, as the scene's focus follows the active window.
+    QApplication::setActiveWindow(&view);
     view.setFocus();
-    // Activation under Xvfb without a window manager can take a while on a busy machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.hasFocus(); }, 15000));
 
     QWidget* vp = view.viewport();
     QMouseEvent move(QEvent::MouseMove, QPoint(120, 50), vp->mapToGlobal(QPoint(120, 50)), Qt::NoButton,
