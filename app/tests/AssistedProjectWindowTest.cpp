@@ -7,6 +7,7 @@
 #include "LayersWidget.h"
 #include "LoadingThread.h"
 #include "NextModalAnswer.h"
+#include "TestGeoTiff.h"
 #include "ReviewWindow.h"
 #include "ScandorProjectReader.h"
 
@@ -811,13 +812,8 @@ TEST(AssistedProjectWindow, ALineDrawnOverARasterAddedInThePanelStartsTheSurvey)
     skipWithoutDisplay();
     const DistanceUnitScope unit(CoreRT::Distance::meters());
     QTemporaryDir maps;
-    const QString png = maps.filePath("ortho.png"), tif = maps.filePath("ortho.tif");
-    QImage picture(100, 100, QImage::Format_RGB888);
-    picture.fill(QColor(255, 0, 255));
-    ASSERT_TRUE(picture.save(png));
-    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "GTiff", "-a_srs", "EPSG:32632", "-a_ullr", "500000",
-                                                   "5000400", "500400", "5000000", png, tif}),
-              0);
+    const QString tif = writeTestGeoTiff(maps.path(), 500000, 5000400, 500400, 5000000);
+    ASSERT_FALSE(tif.isEmpty());
     AssistedFixture fixture;
     CoreRT::ProjectAcquisition* project = fixture.project.get();
     const std::wstring nad = QStringLiteral(GPR_APP_FOLDER "/nad/").toStdWString();

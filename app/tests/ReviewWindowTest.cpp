@@ -12,6 +12,7 @@
 #include "ScandorProjectReader.h"
 #include "ScandorProjectWriter.h"
 #include "TargetDialogAnswer.h"
+#include "TestGeoTiff.h"
 #include "AcquisitionWindow.h"
 #include "LayersModel.h"
 #include "LayersWidget.h"
@@ -1035,13 +1036,8 @@ TEST_F(Review, LayersPanelForAPositionedSurvey)
 TEST_F(Review, TheMapViewShowsARasterLayerUnderTheSwaths)
 {
     QTemporaryDir maps;
-    const QString png = maps.filePath("ortho.png"), tif = maps.filePath("ortho.tif");
-    QImage picture(100, 100, QImage::Format_RGB888);
-    picture.fill(QColor(255, 0, 255));
-    ASSERT_TRUE(picture.save(png));
-    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "GTiff", "-a_srs", "EPSG:32632", "-a_ullr", "-500",
-                                                   "500", "500", "-500", png, tif}),
-              0);
+    const QString tif = writeTestGeoTiff(maps.path(), -500, 500, 500, -500);
+    ASSERT_FALSE(tif.isEmpty());
     ScriptedReviewWindow* review = open(nullptr, [&](CoreRT::ProjectReview* project) {
         project->setUTMZone(new CoreRT::UtmProjection(32632u));
         CoreRT::CartographyManager* maps = project->cartographyManager();
