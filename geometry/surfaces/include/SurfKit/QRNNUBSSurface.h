@@ -48,6 +48,9 @@ public:
   QRNNUBSSurface* copy() const override;
   // The "NUBS" record, keyword line included.
   bool saveGeometry(std::FILE* file) const override;
+  // Fills nurbsRep: float knots and net, net normals, then the trim loops
+  // (the whole square first when every loop is a hole).
+  bool buildNURBSRep() override;
   // The box of the control points; inverted for an empty net.
   void computeBoundingBox() override;
 
@@ -72,8 +75,18 @@ public:
   bool derivativesAt(double u, double v, QRNReal3D& point, QRNReal3D& su, QRNReal3D& sv, QRNReal3D& suu,
                      QRNReal3D& svv, QRNReal3D& suv) override;
 
-  // Not built yet: false (u, v untouched), no entries.
+  // From the nearest interior sample ((0.5, 0.5) on a grid of fewer than three
+  // rows or columns) through parametersAtNew; true when S(u, v) lies within
+  // the geometric tolerance. u and v are written in every case.
   bool parametersAt(const QRNReal3D& point, double& u, double& v) override;
+  // Newton on the tangent frame alternated with a shrinking 5 x 5 pattern
+  // search, from (u, v) as given; (u, v) gets the best point found, in the
+  // unit square. Ends on an exact hit, the second foot or blocked-border
+  // event, a pattern step below 1e-16 or 5000 evaluations.
+  void parametersAtNew(const QRNReal3D& point, double& u, double& v);
+  // Every parameter pair of the point within tol: corners, the four border
+  // curves, the interior, near-copies within 1e-8 dropped. A non-empty list
+  // only has its first entry refined.
   int pointInversionAt(const QRNReal3D& point, std::vector<QRNReal2D>& parameters, double tol) override;
   // Not built yet: nothing added.
   void addCanonicalHorizontalBoundaryIntersections(double v, std::vector<double>& us) override;
@@ -138,6 +151,12 @@ public:
   const QRNTensor<QRNReal3D, 2>& getSamples() const { return samples; }
 
 protected:
+  // Newton with second derivatives, one recursion a step (k divides the
+  // determinant); true on a hit within tol or at a foot point.
+  bool parameterAtNewtonIteration(const QRNReal3D& point, double& u, double& v, int k, double tol, int iterations);
+  // Recursive search on windows ten times finer than du, dv around (u, v).
+  bool parameterAtByBruteForce(const QRNReal3D& point, double& u, double& v, double du, double dv, double tol);
+
   int uTract(double u) const;
   int vTract(double v) const;
   // Knots within 1e-8 of the parameter.

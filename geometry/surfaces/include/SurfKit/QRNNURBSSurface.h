@@ -16,6 +16,8 @@
 #include <ostream>
 #include <vector>
 
+class QRNNURBSCurve;
+
 class SURFKIT_EXPORT QRNNURBSSurface : public QRNNUBSSurface
 {
 public:
@@ -60,6 +62,97 @@ public:
   bool reverseParametrization(char direction) override;
   bool rotateParametrization() override;
 
+  // Canonical shapes as exact rational nets, owned by the caller; null for a
+  // refused argument (any that is not finite among them) or a refused init.
+  // Nets are laid out in a local frame whose z axis is the shape's axis and
+  // placed by orientation . p + centre. The partial shapes keep the wanted
+  // part through one rectangular external loop in parameter space.
+  // Radius above 0; u over the meridian from the south pole, v around from +x.
+  static QRNNURBSSurface* createSphere(const QRNReal3D& center, double radius, QRNSkinParameters* parameters);
+  // The whole sphere with both degenerate points moved off the wanted half
+  // (upper when `half`), at the pole angle from that half's pole; the angle
+  // must lie in (0, pi).
+  static QRNNURBSSurface* createHalfSphere(const QRNReal3D& center, double radius, bool half,
+                                           QRNSkinParameters* parameters, double poleAngle);
+  // u around (counter-clockwise), v from the base circle to the top circle.
+  static QRNNURBSSurface* createCone(const QRNReal3D& baseCenter, const QRNMatrix3D& orientation, double height,
+                                     double baseRadius, double topRadius, QRNSkinParameters* parameters);
+  // u from base to top, v over the half from +x via +y (positive) or from -x via -y.
+  static QRNNURBSSurface* createHalfCone(const QRNReal3D& baseCenter, const QRNMatrix3D& orientation,
+                                         double height, double baseRadius, double topRadius, bool positiveHalf,
+                                         QRNSkinParameters* parameters);
+  // u around the tube from the inner equator over the top, v around the axis;
+  // the angles form turns by rotationFromAngles(theta, phi, psi).
+  static QRNNURBSSurface* createWholeTorus(const QRNReal3D& center, double innerRadius, double tubeRadius,
+                                           double theta, double phi, double psi, QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createWholeTorus(const QRNReal3D& center, double innerRadius, double tubeRadius,
+                                           QRNMatrix3D orientation, QRNSkinParameters* parameters);
+  // The upper half tube (tube angles in [0, pi]), cut to both angle ranges.
+  static QRNNURBSSurface* createTorus(const QRNReal3D& center, double innerRadius, double tubeRadius,
+                                      double vAngleFrom, double vAngleTo, double tubeAngleFrom, double tubeAngleTo,
+                                      double yaw, double pitch, double roll, QRNSkinParameters* parameters);
+
+  // Row u = 0 the first curve, u = 1 the second, with their weights; null
+  // unless knot and point counts agree and the knots pairwise within 1e-8.
+  static QRNNURBSSurface* buildRuledSurface(QRNNURBSCurve* first, QRNNURBSCurve* second);
+  // The planar profile turned about an axis in its plane, counter-clockwise
+  // about the direction; angles outside [0, 2pi] widen to the full turn, a
+  // narrower range is trimmed. The profile's weights are not used.
+  static QRNNURBSSurface* createRevolutionSurface(const QRNNURBSCurve* profile, const QRNReal3D& axisPoint,
+                                                  const QRNReal3D& axisDirection, double angleFrom,
+                                                  double angleTo, QRNSkinParameters* parameters);
+
+  // Quadrics of revolution and their elliptic forms over a quadratic meridian
+  // (u, from the apex or pole) and a clockwise rational circle (v), cut to the
+  // heights and angles asked for. Each angles form is its matrix form with
+  // rotationMatrix(yaw, pitch, roll).
+  static QRNNURBSSurface* createParaboloid(const QRNReal3D& apex, double focalDistance, double topHeight,
+                                           double angleFrom, double angleTo, double bottomHeight,
+                                           const QRNMatrix3D& orientation, QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createParaboloid(const QRNReal3D& apex, double focalDistance, double topHeight,
+                                           double angleFrom, double angleTo, double bottomHeight, double yaw,
+                                           double pitch, double roll, QRNSkinParameters* parameters);
+  // (x / a)^2 + (y / b)^2 = z.
+  static QRNNURBSSurface* createEllParaboloid(const QRNReal3D& apex, double a, double b, double topHeight,
+                                              double angleFrom, double angleTo, double bottomHeight,
+                                              const QRNMatrix3D& orientation, QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createEllParaboloid(const QRNReal3D& apex, double a, double b, double topHeight,
+                                              double angleFrom, double angleTo, double bottomHeight, double yaw,
+                                              double pitch, double roll, QRNSkinParameters* parameters);
+  // The lower half of the ellipsoid of semi-axes a, b, c standing on its bottom pole.
+  static QRNNURBSSurface* createEllipsoid(const QRNReal3D& bottomPole, double a, double b, double c,
+                                          double angleFrom, double angleTo, double upperHeight, double lowerHeight,
+                                          const QRNMatrix3D& orientation, QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createEllipsoid(const QRNReal3D& bottomPole, double a, double b, double c,
+                                          double angleFrom, double angleTo, double upperHeight, double lowerHeight,
+                                          double yaw, double pitch, double roll, QRNSkinParameters* parameters);
+  // One sheet from its vertex; the meridian is the quadratic arc with unit
+  // weights tangent to the hyperbola at both ends.
+  static QRNNURBSSurface* createHyperboloid(const QRNReal3D& vertex, double focalSpan, double vertexSemiAxis,
+                                            double topHeight, double angleFrom, double angleTo, double bottomHeight,
+                                            const QRNMatrix3D& orientation, QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createHyperboloid(const QRNReal3D& vertex, double focalSpan, double vertexSemiAxis,
+                                            double topHeight, double angleFrom, double angleTo, double bottomHeight,
+                                            double yaw, double pitch, double roll, QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createEllipticalHyperboloid(const QRNReal3D& vertex, double xSemiAxis, double ySemiAxis,
+                                                      double vertexSemiAxis, double topHeight, double angleFrom,
+                                                      double angleTo, double bottomHeight,
+                                                      const QRNMatrix3D& orientation,
+                                                      QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createEllipticalHyperboloid(const QRNReal3D& vertex, double xSemiAxis, double ySemiAxis,
+                                                      double vertexSemiAxis, double topHeight, double angleFrom,
+                                                      double angleTo, double bottomHeight, double yaw, double pitch,
+                                                      double roll, QRNSkinParameters* parameters);
+  // Ruled between two ellipses of similar shape, each end cut by a plane
+  // turned about the local y axis by its tilt (below pi/2); untilted ends can
+  // be trimmed to an angle range.
+  static QRNNURBSSurface* createEllipticalCone(const QRNReal3D& baseCenter, const QRNMatrix3D& orientation,
+                                               double height, double a0, double b0, double a1, double b1,
+                                               double topTilt, double baseTilt, double angleFrom, double angleTo,
+                                               QRNSkinParameters* parameters);
+  static QRNNURBSSurface* createHalfEllipticalCone(const QRNReal3D& baseCenter, const QRNReal3D& topCenter,
+                                                   const QRNMatrix3D& orientation, double a0, double b0, double a1,
+                                                   double b1, bool positiveHalf, QRNSkinParameters* parameters);
 
   const QRNMatrix& getWeights() const { return weights; }
 

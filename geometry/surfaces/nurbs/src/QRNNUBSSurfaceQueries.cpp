@@ -1,17 +1,7 @@
-// Inversion, line and segment crossings, shadows, boundary tracts and cuts of
+// Line and segment crossings, shadows, boundary tracts and cuts of
 // the B-spline surface that are still to come: each answers failure without
 // touching the surface, so callers take their refusal paths.
 #include <SurfKit/QRNNUBSSurface.h>
-
-bool QRNNUBSSurface::parametersAt(const QRNReal3D&, double&, double&)
-{
-  return false;
-}
-
-int QRNNUBSSurface::pointInversionAt(const QRNReal3D&, std::vector<QRNReal2D>&, double)
-{
-  return 0;
-}
 
 void QRNNUBSSurface::addCanonicalHorizontalBoundaryIntersections(double, std::vector<double>&) {}
 

@@ -218,3 +218,17 @@ QRNReal3D QRNMath::nearestPointOfList(const QRNReal3D& p, const std::vector<QRNR
   }
   return points[best];
 }
+
+long double QRNMath::asinHelper(double x)
+{
+  if (x >= 1.0)
+    return 90.0L;
+  if (x <= -1.0)
+    return -90.0L;
+  return static_cast<long double>(std::asin(x)) * (180.0L / static_cast<long double>(3.141592653589793));
+}
+
+long double QRNMath::radiansToDegrees(double x)
+{
+  return static_cast<long double>(x) * (180.0L / static_cast<long double>(3.141592653589793));
+}
