@@ -2,6 +2,7 @@
 // and pattern phases (exact hits, border and foot endings, a badly
 // parametrised flat patch), the list of every parameter pair of a point and
 // the two protected solvers.
+#include "InversionNets.h"
 #include "SurfaceNets.h"
 
 #include <SurfKit/QRNNURBSSurface.h>
@@ -16,21 +17,10 @@
 
 namespace {
 
+using InversionNets::wavyBicubic;
 using SurfaceNets::clamped;
 
 constexpr QRNGeometricalObject::Type kNubs = QRNGeometricalObject::NUBS_SURFACE;
-
-// A smooth height field over [0, 3] x [0, 3]: one point per (u, v).
-std::unique_ptr<QRNNUBSSurface> wavyBicubic(QRNSkinParameters* record)
-{
-  QRNTensor<QRNReal3D, 2> net(6, 6);
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j)
-      net(i, j) = QRNReal3D(0.6 * i, 0.6 * j, 0.4 * std::sin(1.3 * i) * std::cos(0.9 * j));
-  std::unique_ptr<QRNNUBSSurface> s(
-      new QRNNUBSSurface(record, clamped(3, {0.3, 0.6}), clamped(3, {0.5, 0.7}), net, kNubs));
-  return s->init(true) ? std::move(s) : nullptr;
-}
 
 // The plane z = 0 over [0, 1]^2 with the parameter crowded towards u = 0 and
 // v = 1: x = u^3, y = 1 - (1 - v)^3.
