@@ -61,6 +61,10 @@ public:
   bool rotateParametrization() override;
 
 
+  // The body of a "NURBS" record (after the keyword line), not initialised;
+  // null when a conversion fails, a count is negative or the net cannot fit
+  // in what the file still holds.
+  static QRNNURBSSurface* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
   const QRNMatrix& getWeights() const { return weights; }
 
 protected:
