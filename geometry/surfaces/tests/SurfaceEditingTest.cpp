@@ -85,6 +85,8 @@ TEST(SurfaceEditingTest, InsertionAndElevationCases)
       {"degree 2 to 5 over two knots", clamped(2, {0.3, 0.7}), 2,
        [](QRNNUBSSurface& s) { return s.degreeElevation('u', 5); }, true,
        {0, 0, 0, 0, 0, 0, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 1, 1, 1, 1, 1, 1}},
+      {"cubic Bezier to degree 14, past the 32-bit factorials", clamped(3, {}), 3,
+       [](QRNNUBSSurface& s) { return s.degreeElevation('u', 14); }, true, clamped(14, {})},
       {"elevation to the same degree is refused", clamped(2, {0.5}), 2,
        [](QRNNUBSSurface& s) { return s.degreeElevation('u', 2); }, false, {}},
       {"elevation in direction w is refused", clamped(2, {0.5}), 2,
