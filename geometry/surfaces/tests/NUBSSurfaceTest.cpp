@@ -22,7 +22,7 @@ using SurfaceNets::clamped;
 using SurfaceNets::makeSurface;
 using SurfaceNets::randomNet;
 
-constexpr QRNGeometricalObject::Type kNubs = QRNGeometricalObject::NUBS_SURFACE;
+using SurfaceNets::kNubs;
 
 void expectNear(const QRNReal3D& a, const QRNReal3D& b, double tol)
 {

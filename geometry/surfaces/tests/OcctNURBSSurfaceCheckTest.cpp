@@ -187,4 +187,119 @@ TEST(OcctNURBSSurfaceCheck, DegreeZeroDirectionByHand)
     }
 }
 
+// The flattened knot sequence of one direction.
+std::vector<double> occtSequence(const Geom_BSplineSurface& s, bool u)
+{
+  std::vector<double> k;
+  const int n = u ? s.NbUKnots() : s.NbVKnots();
+  for (int i = 1; i <= n; ++i)
+    k.insert(k.end(), u ? s.UMultiplicity(i) : s.VMultiplicity(i), u ? s.UKnot(i) : s.VKnot(i));
+  return k;
+}
+
+// Knot insertion, degree elevation and reversal of the classes against
+// InsertUKnot/InsertVKnot, IncreaseDegree and UReverse/VReverse: the same
+// knots, poles and weights. Open CASCADE keeps interior multiplicities at
+// most the degree, so its elevated knots are raised to r while the classes'
+// Bezier segments repeat every interior knot r + 1 times: there the joint
+// pole stands twice, both copies the same point.
+TEST(OcctNURBSSurfaceCheck, EditingMatchesOpenCascade)
+{
+  struct Case
+  {
+    const char* name;
+    char direction;
+    char kind;  // 'i' insertion at t, 'e' elevation to degree r, 'r' reversal
+    double t;
+    int r;
+  };
+  const Case cases[] = {
+      {"insert u 0.45", 'u', 'i', 0.45, 0},   {"insert v 0.45", 'v', 'i', 0.45, 0},
+      {"insert u at a double knot", 'u', 'i', 0.6, 0}, {"insert v at a knot", 'v', 'i', 0.25, 0},
+      {"elevate u 3 to 4", 'u', 'e', 0, 4},   {"elevate v 2 to 5", 'v', 'e', 0, 5},
+      {"reverse u", 'u', 'r', 0, 0},          {"reverse v", 'v', 'r', 0, 0},
+  };
+  QRNSkinParameters record;
+  for (const Case& c : cases)
+    for (bool rational : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (rational ? ", rational" : ""));
+      auto s = SurfaceNets::makeSurface(&record, clamped(3, {0.3, 0.6, 0.6}), 3, clamped(2, {0.25, 0.7}), 2,
+                                        rational, 31);
+      ASSERT_TRUE(s);
+      Handle(Geom_BSplineSurface) occt = toOcct(*s);
+      const bool u = c.direction == 'u';
+      if (c.kind == 'i') {
+        ASSERT_TRUE(s->insertKnot(c.direction, c.t));
+        if (u)
+          occt->InsertUKnot(c.t, 1, 1e-12, Standard_True);
+        else
+          occt->InsertVKnot(c.t, 1, 1e-12, Standard_True);
+      } else if (c.kind == 'e') {
+        ASSERT_TRUE(s->degreeElevation(c.direction, c.r));
+        occt->IncreaseDegree(u ? c.r : occt->UDegree(), u ? occt->VDegree() : c.r);
+        const int n = u ? occt->NbUKnots() : occt->NbVKnots();
+        for (int k = 2; k < n; ++k) {
+          if (u)
+            occt->InsertUKnot(occt->UKnot(k), c.r, 1e-12, Standard_False);
+          else
+            occt->InsertVKnot(occt->VKnot(k), c.r, 1e-12, Standard_False);
+        }
+        // Drop the second copy of each joint pole and knot from a copy of the class's net.
+        const QRNTensor<QRNReal3D, 2>& net = s->getControlPoints();
+        std::vector<double> knots = u ? s->getUKnots() : s->getVKnots();
+        const int rows = u ? net.size(0) : net.size(1), other = u ? net.size(1) : net.size(0);
+        std::vector<int> keep;
+        for (int i = 0; i < rows; ++i) {
+          if (i > 0 && i % (c.r + 1) == 0) {
+            for (int j = 0; j < other; ++j)
+              EXPECT_LE(((u ? net(i, j) : net(j, i)) - (u ? net(i - 1, j) : net(j, i - 1))).norm(), 1e-12);
+            knots.erase(knots.begin() + i);
+            continue;
+          }
+          keep.push_back(i);
+        }
+        std::vector<double> ok = occtSequence(*occt, u);
+        ASSERT_EQ(ok.size(), knots.size());
+        for (size_t k = 0; k < ok.size(); ++k)
+          EXPECT_NEAR(ok[k], knots[k], 1e-15);
+        ASSERT_EQ(static_cast<int>(keep.size()), u ? occt->NbUPoles() : occt->NbVPoles());
+        const QRNMatrix* w = rational ? &static_cast<QRNNURBSSurface&>(*s).getWeights() : nullptr;
+        for (size_t a = 0; a < keep.size(); ++a)
+          for (int j = 0; j < other; ++j) {
+            const int i = u ? keep[a] : j, jj = u ? j : keep[a];
+            const int oi = u ? static_cast<int>(a) + 1 : j + 1, oj = u ? j + 1 : static_cast<int>(a) + 1;
+            const gp_XYZ pole = occt->Pole(oi, oj).XYZ();
+            EXPECT_LE(gap(net(i, jj), pole), 1e-12 * scaleOf(pole));
+            if (w)
+              EXPECT_NEAR(occt->Weight(oi, oj), (*w)(i, jj), 1e-12 * occt->Weight(oi, oj));
+          }
+        continue;
+      } else {
+        ASSERT_TRUE(s->reverseParametrization(c.direction));
+        if (u)
+          occt->UReverse();
+        else
+          occt->VReverse();
+      }
+      const std::vector<double> ou = occtSequence(*occt, true), ov = occtSequence(*occt, false);
+      ASSERT_EQ(ou.size(), s->getUKnots().size());
+      ASSERT_EQ(ov.size(), s->getVKnots().size());
+      for (size_t k = 0; k < ou.size(); ++k)
+        EXPECT_NEAR(ou[k], s->getUKnots()[k], 1e-15);
+      for (size_t k = 0; k < ov.size(); ++k)
+        EXPECT_NEAR(ov[k], s->getVKnots()[k], 1e-15);
+      ASSERT_EQ(occt->NbUPoles(), s->getNumUControlPoints());
+      ASSERT_EQ(occt->NbVPoles(), s->getNumVControlPoints());
+      const QRNTensor<QRNReal3D, 2>& net = s->getControlPoints();
+      for (int i = 0; i < s->getNumUControlPoints(); ++i)
+        for (int j = 0; j < s->getNumVControlPoints(); ++j) {
+          const gp_XYZ pole = occt->Pole(i + 1, j + 1).XYZ();
+          EXPECT_LE(gap(net(i, j), pole), 1e-12 * scaleOf(pole)) << i << " " << j;
+          if (rational)
+            EXPECT_NEAR(occt->Weight(i + 1, j + 1), static_cast<QRNNURBSSurface&>(*s).getWeights()(i, j),
+                        1e-12 * occt->Weight(i + 1, j + 1));
+        }
+    }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 
 namespace SurfaceNets {
 
+constexpr QRNGeometricalObject::Type kNubs = QRNGeometricalObject::NUBS_SURFACE;
+
 // p + 1 zeros, the interior knots, p + 1 ones.
 inline std::vector<double> clamped(int p, const std::vector<double>& interior)
 {

@@ -134,6 +134,10 @@ public:
   virtual bool splitSurfaceInU(double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second);
   virtual bool splitSurfaceInV(double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second);
 
+  // The body of a "NUBS" record (after the keyword line), not initialised;
+  // null when a conversion fails, a count is negative or the net cannot fit
+  // in what the file still holds.
+  static QRNNUBSSurface* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
   // Through the m x n grid at uniform parameters with averaged knots,
   // initialised; null for a degree below 1, too few points or a refused init.
   static QRNNUBSSurface* interpolate(QRNTensor<QRNReal3D, 2> points, int uDegree, int vDegree,

@@ -154,6 +154,10 @@ public:
                                                    const QRNMatrix3D& orientation, double a0, double b0, double a1,
                                                    double b1, bool positiveHalf, QRNSkinParameters* parameters);
 
+  // The body of a "NURBS" record (after the keyword line), not initialised;
+  // null when a conversion fails, a count is negative or the net cannot fit
+  // in what the file still holds.
+  static QRNNURBSSurface* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
   const QRNMatrix& getWeights() const { return weights; }
 
 protected:
