@@ -334,6 +334,20 @@ TEST(CanonicalBuilders, ParaboloidNetAndHeightCut)
   EXPECT_NEAR(lo.y, 0.0, 1e-15);
   EXPECT_NEAR(hi.y, 1.0, 1e-15);
 
+  // A bottom below the apex (or the pole) keeps the shape from there: u from
+  // 0, never a loop of parameters that are not numbers.
+  Surface below(QRNNURBSSurface::createParaboloid(QRNReal3D(0, 0, 0), 1.0, 4.0, 0, kPi, -1.0, QRNMatrix3D(), &record));
+  Surface ellBelow(QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kPi, 1.0, -0.5, QRNMatrix3D(), &record));
+  Surface hypBelow(QRNNURBSSurface::createHyperboloid(QRNReal3D(0, 0, 0), 5, 1.5, 2, 0, kPi, -1.0, QRNMatrix3D(), &record));
+  for (QRNNURBSSurface* s : {below.get(), ellBelow.get(), hypBelow.get()}) {
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->boundaryLoops.size(), 1u);
+    s->getExternalBoundaryBox(lo, hi);
+    EXPECT_EQ(lo.x, 0.0);
+    EXPECT_NEAR(lo.y, 0.5, 1e-15);
+    EXPECT_NEAR(hi.y, 1.0, 1e-15);
+  }
+
   // The whole lower half ellipsoid needs no loop; above the equator is refused.
   Surface ell(QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kTwoPi, 1.5, 0, QRNMatrix3D(), &record));
   ASSERT_TRUE(ell);
