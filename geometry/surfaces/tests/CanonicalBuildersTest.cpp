@@ -172,8 +172,9 @@ TEST(CanonicalBuilders, HyperboloidsMeetTheirHyperbolaAtBothEnds)
   // The vertex semi-axis exactly half the focal span is accepted by the checks.
   Surface onAxis(QRNNURBSSurface::createHyperboloid(QRNReal3D(0, 0, 0), 3.0, 1.5, H, 0, kTwoPi, 0, QRNMatrix3D(),
                                                      &record));
-  if (onAxis)
+  if (onAxis) {
     EXPECT_NEAR(onAxis->evaluateAt(0.7, 0.3).x, 0.0, 1e-12);
+  }
 }
 
 TEST(CanonicalBuilders, SphereAndHalfSphereNets)
@@ -289,7 +290,8 @@ TEST(CanonicalBuilders, PartialQuadricsKeepTheSectorAskedFor)
   };
   Case cases[] = {
       {"paraboloid", Surface(QRNNURBSSurface::createParaboloid(o, 1.0, 4.0, from, to, 0.0, I, &record))},
-      {"elliptic paraboloid", Surface(QRNNURBSSurface::createEllParaboloid(o, 1.0, 2.0, 4.0, from, to, 0.0, I, &record))},
+      {"elliptic paraboloid",
+       Surface(QRNNURBSSurface::createEllParaboloid(o, 1.0, 2.0, 4.0, from, to, 0.0, I, &record))},
       {"ellipsoid", Surface(QRNNURBSSurface::createEllipsoid(o, 2.0, 1.0, 1.5, from, to, 1.5, 0.0, I, &record))},
       {"hyperboloid", Surface(QRNNURBSSurface::createHyperboloid(o, 5.0, 1.5, 2.0, from, to, 0.0, I, &record))},
       {"elliptical hyperboloid",
@@ -337,8 +339,10 @@ TEST(CanonicalBuilders, ParaboloidNetAndHeightCut)
   // A bottom below the apex (or the pole) keeps the shape from there: u from
   // 0, never a loop of parameters that are not numbers.
   Surface below(QRNNURBSSurface::createParaboloid(QRNReal3D(0, 0, 0), 1.0, 4.0, 0, kPi, -1.0, QRNMatrix3D(), &record));
-  Surface ellBelow(QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kPi, 1.0, -0.5, QRNMatrix3D(), &record));
-  Surface hypBelow(QRNNURBSSurface::createHyperboloid(QRNReal3D(0, 0, 0), 5, 1.5, 2, 0, kPi, -1.0, QRNMatrix3D(), &record));
+  Surface ellBelow(
+      QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kPi, 1.0, -0.5, QRNMatrix3D(), &record));
+  Surface hypBelow(
+      QRNNURBSSurface::createHyperboloid(QRNReal3D(0, 0, 0), 5, 1.5, 2, 0, kPi, -1.0, QRNMatrix3D(), &record));
   for (QRNNURBSSurface* s : {below.get(), ellBelow.get(), hypBelow.get()}) {
     ASSERT_TRUE(s);
     ASSERT_EQ(s->boundaryLoops.size(), 1u);
@@ -349,13 +353,15 @@ TEST(CanonicalBuilders, ParaboloidNetAndHeightCut)
   }
 
   // The whole lower half ellipsoid needs no loop; above the equator is refused.
-  Surface ell(QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kTwoPi, 1.5, 0, QRNMatrix3D(), &record));
+  Surface ell(
+      QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kTwoPi, 1.5, 0, QRNMatrix3D(), &record));
   ASSERT_TRUE(ell);
   EXPECT_TRUE(ell->boundaryLoops.empty());
   EXPECT_FALSE(Surface(
       QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kTwoPi, 1.6, 0, QRNMatrix3D(), &record)));
   // Cut between two heights: the loop's u bounds invert the meridian points.
-  Surface band(QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kTwoPi, 1.2, 0.3, QRNMatrix3D(), &record));
+  Surface band(
+      QRNNURBSSurface::createEllipsoid(QRNReal3D(0, 0, 0), 2, 1, 1.5, 0, kTwoPi, 1.2, 0.3, QRNMatrix3D(), &record));
   ASSERT_TRUE(band);
   band->getExternalBoundaryBox(lo, hi);
   EXPECT_NEAR(band->evaluateAt(lo.x, 0.0).z, 0.3, 1e-9);
@@ -390,7 +396,8 @@ TEST(CanonicalBuilders, RuledSurfaces)
     return std::make_unique<QRNNURBSCurve>(&record, std::vector<double>{0, 0, 0, mid, 1, 1, 1}, w, points);
   };
   const std::vector<QRNReal3D> four = {QRNReal3D(0, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(2, 1, 0), QRNReal3D(3, 0, 0)};
-  const std::vector<QRNReal3D> fourUp = {QRNReal3D(0, 0, 1), QRNReal3D(1, 2, 1), QRNReal3D(2, 2, 1), QRNReal3D(3, 0, 1)};
+  const std::vector<QRNReal3D> fourUp = {QRNReal3D(0, 0, 1), QRNReal3D(1, 2, 1), QRNReal3D(2, 2, 1),
+                                         QRNReal3D(3, 0, 1)};
   const std::vector<double> w4 = {1, 0.5, 2, 1};
   auto a = curve(0.5, four, w4);
   auto far = curve(0.5 + 2e-8, fourUp, w4);
@@ -406,9 +413,9 @@ TEST(CanonicalBuilders, RuledSurfaces)
   }
   EXPECT_EQ(ruled->getWeights()(1, 1), 0.8);
   // Point counts that differ, or a missing curve: null.
-  auto three = std::make_unique<QRNNURBSCurve>(&record, std::vector<double>{0, 0, 0, 1, 1, 1},
-                                               std::vector<double>{1, 1, 1},
-                                               std::vector<QRNReal3D>{QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0)});
+  auto three = std::make_unique<QRNNURBSCurve>(
+      &record, std::vector<double>{0, 0, 0, 1, 1, 1}, std::vector<double>{1, 1, 1},
+      std::vector<QRNReal3D>{QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0)});
   EXPECT_FALSE(Surface(QRNNURBSSurface::buildRuledSurface(three.get(), a.get())));
   EXPECT_FALSE(Surface(QRNNURBSSurface::buildRuledSurface(nullptr, a.get())));
   // The curves are left as they were.
@@ -495,11 +502,14 @@ TEST(CanonicalBuilders, RevolutionSurfaces)
   auto planar4 = profileOf({QRNReal3D(2, 0, 0), QRNReal3D(3, 0, 1), QRNReal3D(2.5, 0, 2), QRNReal3D(2, 0, 3)});
   EXPECT_FALSE(Surface(QRNNURBSSurface::createRevolutionSurface(onAxis.get(), o, z, 0, kTwoPi, &record)));
   EXPECT_FALSE(Surface(QRNNURBSSurface::createRevolutionSurface(twisted.get(), o, z, 0, kTwoPi, &record)));
-  EXPECT_FALSE(Surface(QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, 0, 0), 0, kTwoPi, &record)));
+  EXPECT_FALSE(
+      Surface(QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, 0, 0), 0, kTwoPi, &record)));
   EXPECT_TRUE(Surface(QRNNURBSSurface::createRevolutionSurface(planar4.get(), o, z, 0, kTwoPi, &record)));
-  EXPECT_FALSE(Surface(QRNNURBSSurface::createRevolutionSurface(planar4.get(), o, QRNReal3D(0, 1, 1), 0, kTwoPi, &record)));
+  EXPECT_FALSE(
+      Surface(QRNNURBSSurface::createRevolutionSurface(planar4.get(), o, QRNReal3D(0, 1, 1), 0, kTwoPi, &record)));
   // A three-point profile is not tested for planarity: any axis direction goes.
-  EXPECT_TRUE(Surface(QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, 1, 1), 0, kTwoPi, &record)));
+  EXPECT_TRUE(
+      Surface(QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, 1, 1), 0, kTwoPi, &record)));
 }
 
 TEST(CanonicalBuilders, EllipticalCones)
@@ -597,9 +607,12 @@ TEST(CanonicalBuilders, RefusedArguments)
       {"paraboloid focal -1", [&] { return QRNNURBSSurface::createParaboloid(o, -1, 4, 0, 1, 0, I, &record); }},
       {"paraboloid top -1", [&] { return QRNNURBSSurface::createParaboloid(o, 1, -1, 0, 1, -2, I, &record); }},
       {"paraboloid NaN", [&] { return QRNNURBSSurface::createParaboloid(o, 1, 4, 0, kNaN, 0, I, &record); }},
-      {"elliptic paraboloid top 0", [&] { return QRNNURBSSurface::createEllParaboloid(o, 1, 1, 0, 0, 1, -1, I, &record); }},
-      {"elliptic paraboloid NaN", [&] { return QRNNURBSSurface::createEllParaboloid(o, kNaN, 1, 2, 0, 1, 0, I, &record); }},
-      {"ellipsoid lower >= upper", [&] { return QRNNURBSSurface::createEllipsoid(o, 1, 1, 1, 0, 1, 0.5, 0.5, I, &record); }},
+      {"elliptic paraboloid top 0",
+       [&] { return QRNNURBSSurface::createEllParaboloid(o, 1, 1, 0, 0, 1, -1, I, &record); }},
+      {"elliptic paraboloid NaN",
+       [&] { return QRNNURBSSurface::createEllParaboloid(o, kNaN, 1, 2, 0, 1, 0, I, &record); }},
+      {"ellipsoid lower >= upper",
+       [&] { return QRNNURBSSurface::createEllipsoid(o, 1, 1, 1, 0, 1, 0.5, 0.5, I, &record); }},
       {"ellipsoid from >= to", [&] { return QRNNURBSSurface::createEllipsoid(o, 1, 1, 1, 1, 1, 1, 0, I, &record); }},
       {"ellipsoid NaN", [&] { return QRNNURBSSurface::createEllipsoid(o, 1, 1, kNaN, 0, 1, 1, 0, I, &record); }},
       {"hyperboloid focal 0", [&] { return QRNNURBSSurface::createHyperboloid(o, 0, 1, 1, 0, 1, 0, I, &record); }},
@@ -619,11 +632,17 @@ TEST(CanonicalBuilders, RefusedArguments)
       {"elliptical cone NaN",
        [&] { return QRNNURBSSurface::createEllipticalCone(o, I, kNaN, 1, 1, 0.5, 0.5, 0, 0, 0, kTwoPi, &record); }},
       {"half elliptical cone NaN",
-       [&] { return QRNNURBSSurface::createHalfEllipticalCone(o, QRNReal3D(0, 0, 1), I, 1, kNaN, 1, 1, true, &record); }},
+       [&] {
+         return QRNNURBSSurface::createHalfEllipticalCone(o, QRNReal3D(0, 0, 1), I, 1, kNaN, 1, 1, true, &record);
+       }},
       {"revolution NaN axis",
-       [&] { return QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, kNaN, 1), 0, 1, &record); }},
+       [&] {
+         return QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, kNaN, 1), 0, 1, &record);
+       }},
       {"revolution NaN angle",
-       [&] { return QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, 0, 1), kNaN, 1, &record); }},
+       [&] {
+         return QRNNURBSSurface::createRevolutionSurface(profile.get(), o, QRNReal3D(0, 0, 1), kNaN, 1, &record);
+       }},
       {"revolution without profile",
        [&] { return QRNNURBSSurface::createRevolutionSurface(nullptr, o, QRNReal3D(0, 0, 1), 0, 1, &record); }},
   };
@@ -642,8 +661,9 @@ void expectSameNet(QRNNURBSSurface* a, QRNNURBSSurface* b, const char* name)
       EXPECT_EQ(a->getWeights()(i, j), b->getWeights()(i, j)) << name;
     }
   ASSERT_EQ(a->boundaryLoops.size(), b->boundaryLoops.size()) << name;
-  if (!a->boundaryLoops.empty())
+  if (!a->boundaryLoops.empty()) {
     EXPECT_EQ(a->boundaryLoops.front().points.size(), b->boundaryLoops.front().points.size()) << name;
+  }
 }
 
 TEST(CanonicalBuilders, AnglesFormsEqualMatrixForms)

@@ -172,8 +172,9 @@ TEST(PointInversionAt, ListsEveryPairOnce)
     EXPECT_EQ(n, static_cast<int>(found.size())) << c.name;
     // On a pole the interior search may add a pair off the collapsed edge by
     // less than the tolerance; every pair still maps onto the point.
-    if (c.exact)
+    if (c.exact) {
       EXPECT_EQ(n, static_cast<int>(c.expected.size())) << c.name;
+    }
     for (std::size_t i = 0; i < found.size(); ++i) {
       EXPECT_TRUE(c.surface->evaluateAt(found[i].x, found[i].y).isEqual(p, 1e-6)) << c.name;
       for (std::size_t j = 0; j < i; ++j)

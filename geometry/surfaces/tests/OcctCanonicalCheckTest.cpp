@@ -38,7 +38,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 void occtKnots(const std::vector<double>& k, std::vector<double>& values, std::vector<int>& mults)
 {
@@ -160,7 +159,8 @@ TEST(OcctInversion, OffSurfacePointsEndAtTheNearestPointBorderOrFoot)
       const double u0 = param(rng), v0 = param(rng);
       QRNReal3D S, Su, Sv;
       f.surface->firstDerivativesAt(u0, v0, S, Su, Sv);
-      const QRNReal3D p = S + offset(rng) * Su.cross(Sv).versor() + QRNReal3D(offset(rng), offset(rng), offset(rng)) * 0.3;
+      const QRNReal3D p =
+          S + offset(rng) * Su.cross(Sv).versor() + QRNReal3D(offset(rng), offset(rng), offset(rng)) * 0.3;
       double u = 0.0, v = 0.0;
       f.surface->parametersAt(p, u, v);
       ASSERT_TRUE(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0) << f.name;
@@ -178,8 +178,9 @@ TEST(OcctInversion, OffSurfacePointsEndAtTheNearestPointBorderOrFoot)
       const double sine = (p - q).versor().cross(Su.cross(Sv).versor()).norm();
       EXPECT_LT(sine, 1e-4) << f.name << " at " << u0 << ", " << v0 << ": " << ours << " against "
                             << (projection.NbPoints() > 0 ? projection.LowerDistance() : -1.0);
-      if (projection.NbPoints() > 0)
+      if (projection.NbPoints() > 0) {
         EXPECT_GE(ours, projection.LowerDistance() - 1e-9) << f.name;
+      }
     }
   }
 }
@@ -217,14 +218,17 @@ TEST(OcctCanonical, BuildersLieOnTheAnalyticSurfaces)
                    std::unique_ptr<QRNNURBSSurface>(
                        QRNNURBSSurface::createHalfSphere(c, 1.5, true, &record, 0.6283185307179586)),
                    new Geom_SphericalSurface(gp_Ax3(toGp(c), gp_Dir(0, 0, 1)), 1.5)});
-  cases.push_back({"torus", std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createWholeTorus(c, 2.0, 0.5, M, &record)),
+  cases.push_back({"torus",
+                   std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createWholeTorus(c, 2.0, 0.5, M, &record)),
                    new Geom_ToroidalSurface(frame, 2.5, 0.5)});
   cases.push_back({"cone", std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createCone(c, M, 3.0, 2.0, 0.5, &record)),
                    new Geom_ConicalSurface(frame, std::atan2(0.5 - 2.0, 3.0), 2.0)});
-  cases.push_back({"half cone",
-                   std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createHalfCone(c, M, 2.0, 1.0, 3.0, false, &record)),
-                   new Geom_ConicalSurface(frame, std::atan2(2.0, 2.0), 1.0)});
-  cases.push_back({"cylinder", std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createCone(c, M, 3.0, 1.2, 1.2, &record)),
+  cases.push_back(
+      {"half cone",
+       std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createHalfCone(c, M, 2.0, 1.0, 3.0, false, &record)),
+       new Geom_ConicalSurface(frame, std::atan2(2.0, 2.0), 1.0)});
+  cases.push_back({"cylinder",
+                   std::unique_ptr<QRNNURBSSurface>(QRNNURBSSurface::createCone(c, M, 3.0, 1.2, 1.2, &record)),
                    new Geom_CylindricalSurface(frame, 1.2)});
   {
     // The revolved profile is a plain quadratic (weights are not revolved):
@@ -249,7 +253,6 @@ TEST(OcctCanonical, BuildersLieOnTheAnalyticSurfaces)
     ASSERT_TRUE(k.ours) << k.name;
     EXPECT_LT(worstDistance(*k.ours, k.theirs), 1e-9) << k.name;
   }
-  (void)kPi;
 }
 
 }  // namespace

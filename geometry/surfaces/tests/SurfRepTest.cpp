@@ -139,8 +139,9 @@ TEST(SurfRep, SurfaceRecordNormalsAndLoops)
       EXPECT_FLOAT_EQ(rep.controlNormals[3 * k], 0.0f) << c.name;
     }
     ASSERT_EQ(rep.trimLoops.size(), c.expected) << c.name;
-    if (c.squareFirst)
+    if (c.squareFirst) {
       EXPECT_EQ(rep.trimLoops[0][0].knots.size(), 7u) << c.name;
+    }
     if (c.expected == 2 && !c.squareFirst) {
       // External loops first: the outer loop's first pair lies on its rectangle.
       ASSERT_FALSE(rep.trimLoops[0].empty());

@@ -22,7 +22,7 @@ bool wholeRange(double from, double to, double bottom)
 }
 
 // The v of the rim point at polar angle t on an ellipse of semi-axes p, q:
-// its eccentric angle over 2 pi. `rootTop` > 0 selects the elliptic
+// its eccentric angle over 2 pi. `top` > 0 selects the elliptic
 // paraboloid's form of the half width.
 double eccentric(double t, double p, double q, double a = 0.0, double b = 0.0, double top = 0.0)
 {
@@ -355,7 +355,8 @@ QRNNURBSSurface* QRNNURBSSurface::createEllipticalCone(const QRNReal3D& baseCent
   QRNNURBSSurface* cone = buildRuledSurface(baseCurve.get(), topCurve.get());
   if (!cone)
     return nullptr;
-  if (std::fabs(baseTilt) < 1e-8 && std::fabs(topTilt) < 1e-8 && (angleFrom > 0.0 || angleTo < kTwoPi) && angleTo > angleFrom) {
+  if (std::fabs(baseTilt) < 1e-8 && std::fabs(topTilt) < 1e-8 && (angleFrom > 0.0 || angleTo < kTwoPi) &&
+      angleTo > angleFrom) {
     double v[2];
     const double angles[2] = {angleFrom, angleTo};
     for (int k = 0; k < 2; ++k) {
