@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ inline void startGeoFrame()
 {
   static const bool started = [] {
     QRN::GeoFrame::InitParam param;
+    // The tables' built-in defaults; GDAL and PROJ keep Debian's data, which
+    // the tools the tests run (ogr2ogr, cs2cs) inherit.
     param.tablesFolder = L"/tmp";
+    param.folders = {{1, L"/usr/share/gdal"}, {3, L"/usr/share/proj"}};
     param.strict = false;
     return QRN::GeoFrame::initGeoFrame(param) == 0;
   }();
@@ -31,9 +35,10 @@ inline std::wstring wide(const std::string& text) { return std::wstring(text.beg
 // `geojson` turned by ogr2ogr into `folder`/`name` (driver by extension, or
 // `options` such as -f, -a_srs, -t_srs, -dim).
 inline std::string makeFile(const TestSupport::TempFolder& folder, const std::string& name,
-                            const std::string& geojson, const std::vector<std::string>& options = {})
+                            const std::string& geojson, const std::vector<std::string>& options = {},
+                            const std::string& sourceExtension = "geojson")
 {
-  const std::string source = folder.path() + "/" + name + ".source.geojson";
+  const std::string source = folder.path() + "/" + name + ".source." + sourceExtension;
   std::ofstream(source) << geojson;
   const std::string file = folder.path() + "/" + name;
   std::vector<std::string> args = {"ogr2ogr"};
@@ -67,6 +72,70 @@ inline std::string collection(const std::vector<std::pair<std::string, std::stri
             features[i].second + "}";
   }
   return text + "]}";
+}
+
+}  // namespace StoreTest
+
+namespace StoreTest {
+
+// The vector files the reading and saving tests share.
+struct Fixture
+{
+  std::string name;  // file name made in the folder
+  std::string text;  // GeoJSON (or CSV with a WKT column)
+  std::vector<std::string> options;
+  int epsg;           // 0: no system
+  bool roundTrips;    // a re-saved read equals it in ogrinfo
+  std::string sourceExtension = "geojson";
+};
+
+inline std::vector<Fixture> fixtures()
+{
+  const std::vector<std::string> wgs84 = {"-a_srs", "EPSG:4326"};
+  return {
+      {"multipoint.shp",
+       collection({{"\"name\":\"five\",\"count\":5,\"value\":2.5",
+                    "{\"type\":\"MultiPoint\",\"coordinates\":[[9,45],[9.5,45],[10,45.5],[9,46],[8.5,45.25]]}"}}),
+       wgs84, 4326, true},
+      {"multiline.shp",
+       collection({{"\"name\":\"three\"",
+                    "{\"type\":\"MultiLineString\",\"coordinates\":[[[0,0],[1,1]],[[2,2],[3,2],[3,3]],[[5,5],[6,4]]]}"}}),
+       wgs84, 4326, true},
+      {"hole.shp",
+       collection({{"\"name\":\"holed\"",
+                    "{\"type\":\"Polygon\",\"coordinates\":[[[0,0],[10,0],[10,10],[0,10],[0,0]],"
+                    "[[2,2],[2,4],[4,4],[4,2],[2,2]]]}"}}),
+       wgs84, 4326, false},
+      {"line3d.shp",
+       collection({{"\"name\":\"rising\"",
+                    "{\"type\":\"LineString\",\"coordinates\":[[500000,5000000,1],[500100,5000000,2],"
+                    "[500100,5000100,4]]}"}}),
+       {"-a_srs", "EPSG:32632"}, 32632, true},
+      {"utm.shp",
+       collection({{"\"name\":\"p1\",\"count\":1", "{\"type\":\"Point\",\"coordinates\":[500000,5000000]}"},
+                   {"\"name\":\"p2\",\"count\":2", "{\"type\":\"Point\",\"coordinates\":[501000,5001000]}"}}),
+       {"-a_srs", "EPSG:32632"}, 32632, true},
+      // The .prj is removed once made.
+      {"noprj.shp",
+       collection({{"\"name\":\"square\"",
+                    "{\"type\":\"Polygon\",\"coordinates\":[[[0,0],[0,10],[10,10],[10,0],[0,0]]]}"}}),
+       {}, 0, true},
+      {"bigint.shp", collection({{"\"big\":9876543210", "{\"type\":\"Point\",\"coordinates\":[1,2]}"}}), wgs84,
+       4326, true},
+      {"mline.shp", "id,WKT\n1,\"LINESTRING M (0 0 5,1 1 6,2 0 7)\"\n", wgs84, 4326, false, "csv"},
+      {"nogeom.geojson",
+       collection({{"\"name\":\"here\"", "{\"type\":\"Point\",\"coordinates\":[1,2]}"},
+                   {"\"name\":\"nowhere\"", "null"}}),
+       {}, 4326, false},
+  };
+}
+
+inline std::string make(const TestSupport::TempFolder& folder, const Fixture& f)
+{
+  const std::string file = makeFile(folder, f.name, f.text, f.options, f.sourceExtension);
+  if (f.epsg == 0 && file.size() > 4 && file.substr(file.size() - 4) == ".shp")
+    std::remove((file.substr(0, file.size() - 4) + ".prj").c_str());
+  return file;
 }
 
 }  // namespace StoreTest
