@@ -9,6 +9,7 @@
 #include <LayerStore/VecShape.h>
 
 #include "OgrCompare.h"
+#include "StoreHelpers.h"
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -27,6 +28,8 @@ namespace {
 
 using namespace QRN::LayerStore;
 using QRN::EXCEPTION::LayerStoreException;
+using StoreTest::codeOf;
+using StoreTest::pointers;
 using QRN::ShapeKernel::PointEuclidean2D;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -40,27 +43,9 @@ std::vector<VecPoint> points(const std::vector<QRNReal3D>& xyz)
   return result;
 }
 
-std::vector<const VecPoint*> pointers(const std::vector<VecPoint>& list)
-{
-  std::vector<const VecPoint*> result;
-  for (const VecPoint& p : list)
-    result.push_back(&p);
-  return result;
-}
-
 std::shared_ptr<VecCurve3D> curve3D(const std::vector<QRNReal3D>& xyz)
 {
   return std::make_shared<VecCurve3D>(pointers(points(xyz)));
-}
-
-int codeOf(const std::function<void()>& f)
-{
-  try {
-    f();
-  } catch (const LayerStoreException& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 TEST(GeoParameters, ToleranceIsTheLibrarysNotTheKits)
