@@ -79,7 +79,11 @@ void readFieldValues(OGRFeature& feature, std::map<std::string, std::string>& va
     case OFTInteger64:
       text = std::to_string(feature.GetFieldAsInteger64(i));
       break;
-    case OFTIntegerList:
+    case OFTIntegerList: {
+      const int* items = feature.GetFieldAsIntegerList(i, &count);
+      text = listText(items, count, [](int v) { return std::to_string(v); });
+      break;
+    }
     case OFTInteger64List: {
       const GIntBig* items = feature.GetFieldAsInteger64List(i, &count);
       text = listText(items, count, [](GIntBig v) { return std::to_string(v); });
