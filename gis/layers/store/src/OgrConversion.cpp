@@ -57,7 +57,8 @@ std::shared_ptr<VecCurve3D> convertVertices(const OGRSimpleCurve* line, ShapeKer
 
 std::shared_ptr<VecPoint> convertPoint(const OGRPoint* point, ShapeKernel::MetricType metric)
 {
-  if (!point)
+  // An empty point has no position (OGR reports it at 0, 0).
+  if (!point || point->IsEmpty())
     return nullptr;
   const double x = point->getX(), y = point->getY();
   auto result = std::make_shared<VecPoint>();

@@ -236,6 +236,8 @@ TEST(OgrConversion, PointsInEachMetric)
   const auto planar = convertPoint(&flat, QRN::ShapeKernel::METRIC_EUCLIDEAN);
   EXPECT_TRUE(planar->point.isEuclidean());
   EXPECT_EQ(planar->getCoordinateDimension(), 2);
+  OGRPoint empty;
+  EXPECT_EQ(convertPoint(&empty, QRN::ShapeKernel::METRIC_EUCLIDEAN), nullptr);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class VecPoint;
 class VecCurve3D;
 
 // Height only when the point is 3D; an empty ShapeKernel point for a metric
-// other than 0 and 1.
+// other than 0 and 1; null for an empty OGR point.
 LAYERSTORE_EXPORT std::shared_ptr<VecPoint> convertPoint(const OGRPoint* point, ShapeKernel::MetricType metric);
 LAYERSTORE_EXPORT std::shared_ptr<VecCurve3D> convertLineString(const OGRLineString* line,
                                                                ShapeKernel::MetricType metric);
