@@ -9,6 +9,7 @@
 #include <LayerStore/VecShape.h>
 
 #include "OgrCompare.h"
+#include "OutlineSurface.h"
 #include "StoreHelpers.h"
 
 #include <ShapeKernel/GeometricException.h>
@@ -95,6 +96,15 @@ TEST(VecGeometry, KindsAndWrittenGeometry)
          return std::make_shared<VecSurface>(std::vector<const VecCurve3D*>{ring.get()});
        },
        VecFlat, false, "POLYGON Z ((0 0 4,2 0 4,2 2 4,0 0 4))"},
+      // As LayerPort's writer fills it: the outline of the surface, in 3D.
+      {"surface with a surface",
+       [] {
+         auto s = std::make_shared<VecSurface>();
+         s->surface = std::make_shared<StoreTest::OutlineSurface>(
+             g_geoParameters.parameters.get(), std::vector<QRNReal3D>{{0, 0, 1}, {2, 0, 2}, {2, 2, 3}});
+         return s;
+       },
+       Vec3D, true, "POLYGON Z ((0 0 1,2 0 2,2 2 3,0 0 1))"},
       {"multi-point",
        [] {
          auto multi = std::make_shared<VecMultiPoint>();
