@@ -11,6 +11,7 @@
 #include "OgrCompare.h"
 #include "StoreFixtures.h"
 
+#include <GeoFrame/Datum.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 
 #include <gtest/gtest.h>
@@ -274,6 +275,8 @@ TEST_F(LayerStoreRead, DefaultSystemOfFilesWithoutOne)
   EXPECT_TRUE(second->getShapes(0)[0]->shape.isEllipsoidic());
   // The earlier layer keeps its system.
   EXPECT_EQ(*first->getLayer(0)->typeAttribute->srs, SpatialReferenceSystem::FromEPSG(32632));
+  ASSERT_TRUE(initLayerStore(QRN::GeoFrame::Datum("WGE", "ELL"), nullptr));
+  EXPECT_TRUE(g_geoParameters.srs->isGeographic());
 }
 
 TEST(LayerStoreDataSet, LayersByIndexAndName)
