@@ -98,8 +98,9 @@ TEST(LayerFields, DeclaredTypesAndValueTexts)
     SCOPED_TRACE(c.name);
     EXPECT_EQ(layer.getAttributeType(c.name), c.declared);
     ASSERT_EQ(values.count(c.name), c.text ? 1u : 0u);
-    if (c.text)
+    if (c.text) {
       EXPECT_EQ(values.at(c.name), c.text);
+    }
   }
   EXPECT_EQ(layer.getAttributeType("never"), FieldUndeclared);
   layer.setAttributeType("never", FieldString);
