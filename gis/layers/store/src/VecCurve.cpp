@@ -1,0 +1,122 @@
+#include <LayerStore/VecCurve.h>
+
+#include <LayerStore/GeoParameters.h>
+#include <LayerStore/LayerStoreException.h>
+#include <LayerStore/VecPoint.h>
+
+#include "InterpolatingCurve.h"
+#include "Tolerance.h"
+
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <SurfKit/QRNLine.h>
+
+#include <ogr_geometry.h>
+
+#include <cmath>
+#include <limits>
+
+namespace QRN {
+namespace LayerStore {
+
+namespace {
+
+ShapeKernel::Curve2D polyLineThrough(const std::vector<const VecPoint*>& points)
+{
+  std::vector<ShapeKernel::Point2D> positions;
+  positions.reserve(points.size());
+  for (const VecPoint* p : points)
+    positions.push_back(p->point);
+  return ShapeKernel::Curve2D(ShapeKernel::makePolyLine(positions));
+}
+
+// The curve's 2D approximation, 3D at `z` when it is a number.
+std::unique_ptr<OGRGeometry> lineThrough(const ShapeKernel::Curve2D& curve, double tolerance, double z)
+{
+  auto line = std::make_unique<OGRLineString>();
+  if (!curve.isValid())
+    return line;
+  for (const ShapeKernel::Point2D& p : curve.approxByPoints(tolerance)) {
+    if (std::isnan(z))
+      line->addPoint(p[0], p[1]);
+    else
+      line->addPoint(p[0], p[1], z);
+  }
+  return line;
+}
+
+}  // namespace
+
+VecCurve::VecCurve() : height(std::numeric_limits<double>::quiet_NaN()) {}
+
+VecCurve::VecCurve(const ShapeKernel::Curve2D& c) : curve(c), height(std::numeric_limits<double>::quiet_NaN()) {}
+
+VecCurve::VecCurve(const ShapeKernel::Curve2D& c, double h) : curve(c), height(h) {}
+
+VecCurve::VecCurve(const std::vector<const VecPoint*>& points)
+    : curve(polyLineThrough(points)), height(std::numeric_limits<double>::quiet_NaN())
+{
+  for (const VecPoint* p : points) {
+    if (p->getCoordinateDimension() != 3)
+      continue;
+    if (!std::isnan(height) && std::fabs(p->height - height) > libraryTolerance())
+      throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::HeightsDiffer);
+    height = p->height;
+  }
+}
+
+bool VecCurve::is3D() const { return false; }
+
+VecGeometryType VecCurve::getGeometryType() const { return std::isnan(height) ? Vec2D : VecFlat; }
+
+std::unique_ptr<OGRGeometry> VecCurve::getOGRGeometry(double tolerance) const
+{
+  return lineThrough(curve, tolerance, std::numeric_limits<double>::quiet_NaN());
+}
+
+VecCurve3D::VecCurve3D() = default;
+
+VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points) : VecCurve(polyLineThrough(points))
+{
+  std::vector<QRNReal3D> collected;
+  bool flat = true;
+  for (const VecPoint* p : points) {
+    if (p->getCoordinateDimension() != 3)
+      continue;
+    if (!collected.empty() && std::fabs(p->height - collected.back().z) > libraryTolerance())
+      flat = false;
+    collected.emplace_back(p->point[0], p->point[1], p->height);
+  }
+  if (collected.empty())
+    return;
+  if (flat)
+    height = collected.back().z;
+  try {
+    line = makeInterpolatingCurve(collected, g_geoParameters.parameters.get());
+  } catch (...) {
+    line.reset();
+  }
+}
+
+bool VecCurve3D::is3D() const { return std::isnan(height) && line != nullptr; }
+
+VecGeometryType VecCurve3D::getGeometryType() const
+{
+  if (is3D())
+    return Vec3D;
+  return std::isnan(height) ? Vec2D : VecFlat;
+}
+
+std::unique_ptr<OGRGeometry> VecCurve3D::getOGRGeometry(double tolerance) const
+{
+  if (!line)
+    return lineThrough(curve, tolerance, height);
+  auto result = std::make_unique<OGRLineString>();
+  result->setCoordinateDimension(3);
+  for (const QRNReal3D& p : line->minSample(tolerance))
+    result->addPoint(p.x, p.y, p.z);
+  return result;
+}
+
+}  // namespace LayerStore
+}  // namespace QRN

@@ -1,0 +1,253 @@
+// The geometry model: kinds and heights of each class, the OGR geometry each
+// writes (against OGR's own parse of the expected WKT), reading OGR vertices.
+#include <LayerStore/GeoParameters.h>
+#include <LayerStore/LayerStoreException.h>
+#include <LayerStore/OgrConversion.h>
+#include <LayerStore/VecCurve.h>
+#include <LayerStore/VecGeometryCollection.h>
+#include <LayerStore/VecPoint.h>
+#include <LayerStore/VecShape.h>
+
+#include "OgrCompare.h"
+#include "OutlineSurface.h"
+#include "StoreHelpers.h"
+
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+#include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNSkinParameters.h>
+
+#include <ogr_geometry.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using namespace QRN::LayerStore;
+using QRN::EXCEPTION::LayerStoreException;
+using StoreTest::codeOf;
+using StoreTest::pointers;
+using QRN::ShapeKernel::PointEuclidean2D;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<VecPoint> points(const std::vector<QRNReal3D>& xyz)
+{
+  std::vector<VecPoint> result;
+  for (const QRNReal3D& p : xyz) {
+    result.emplace_back(PointEuclidean2D(p.x, p.y), p.z);
+  }
+  return result;
+}
+
+std::shared_ptr<VecCurve3D> curve3D(const std::vector<QRNReal3D>& xyz)
+{
+  return std::make_shared<VecCurve3D>(pointers(points(xyz)));
+}
+
+TEST(GeoParameters, ToleranceIsTheLibrarysNotTheKits)
+{
+  EXPECT_EQ(g_geoParameters.parameters->tolerance, 1e-6);
+  EXPECT_EQ(g_geoParameters.parameters->meshTolerance, 1e-5);
+  EXPECT_EQ(g_geoParameters.parameters->maxNumTriPerPatch, 100000);
+  EXPECT_FALSE(g_geoParameters.parameters->autosmoothing);
+}
+
+struct KindCase
+{
+  const char* name;
+  std::function<std::shared_ptr<VecGeometry>()> make;
+  VecGeometryType kind;
+  bool is3D;
+  const char* wkt;
+};
+
+TEST(VecGeometry, KindsAndWrittenGeometry)
+{
+  const std::vector<KindCase> cases = {
+      {"point from (1, 2, 3)", [] { return std::make_shared<VecPoint>(QRNReal3D(1, 2, 3)); }, Vec3D, true,
+       "POINT Z (1 2 3)"},
+      {"point with a NaN height", [] { return std::make_shared<VecPoint>(PointEuclidean2D(1, 2), kNaN); }, Vec2D,
+       false, "POINT (1 2)"},
+      // Flat: a height and a line, yet not 3D; written through the line at 5.
+      {"3D curve at heights 5, 5, 5", [] { return curve3D({{0, 0, 5}, {1, 0, 5}, {1, 1, 5}}); }, VecFlat, false,
+       "LINESTRING Z (0 0 5,1 0 5,1 1 5)"},
+      {"3D curve at heights 1, 2, 3", [] { return curve3D({{0, 0, 1}, {1, 0, 2}, {1, 1, 3}}); }, Vec3D, true,
+       "LINESTRING Z (0 0 1,1 0 2,1 1 3)"},
+      {"3D curve without heights",
+       [] {
+         const std::vector<VecPoint> p{VecPoint(PointEuclidean2D(0, 0)), VecPoint(PointEuclidean2D(2, 0))};
+         return std::make_shared<VecCurve3D>(pointers(p));
+       },
+       Vec2D, false, "LINESTRING (0 0,2 0)"},
+      // A plain curve's height is not written.
+      {"plain curve at height 7", [] { return std::make_shared<VecCurve>(pointers(points({{0, 0, 7}, {3, 4, 7}}))); },
+       VecFlat, false, "LINESTRING (0 0,3 4)"},
+      {"shape from points",
+       [] { return std::make_shared<VecShape>(pointers(points({{0, 0, kNaN}, {2, 0, kNaN}, {2, 2, kNaN}}))); },
+       Vec2D, false, "POLYGON ((0 0,2 0,2 2,0 0))"},
+      {"surface from a flat ring",
+       [] {
+         const auto ring = curve3D({{0, 0, 4}, {2, 0, 4}, {2, 2, 4}, {0, 0, 4}});
+         return std::make_shared<VecSurface>(std::vector<const VecCurve3D*>{ring.get()});
+       },
+       VecFlat, false, "POLYGON Z ((0 0 4,2 0 4,2 2 4,0 0 4))"},
+      // As LayerPort's writer fills it: the outline of the surface, in 3D.
+      {"surface with a surface",
+       [] {
+         auto s = std::make_shared<VecSurface>();
+         s->surface = std::make_shared<StoreTest::OutlineSurface>(
+             g_geoParameters.parameters.get(), std::vector<QRNReal3D>{{0, 0, 1}, {2, 0, 2}, {2, 2, 3}});
+         return s;
+       },
+       Vec3D, true, "POLYGON Z ((0 0 1,2 0 2,2 2 3,0 0 1))"},
+      {"multi-point",
+       [] {
+         auto multi = std::make_shared<VecMultiPoint>();
+         multi->push_back(std::make_shared<VecPoint>(QRNReal3D(1, 2, 3)));
+         multi->push_back(std::make_shared<VecPoint>(QRNReal3D(4, 5, 6)));
+         return multi;
+       },
+       Vec3D, true, "MULTIPOINT Z ((1 2 3),(4 5 6))"},
+      {"empty collection", [] { return std::make_shared<VecGeometryCollection>(); }, VecNone, false,
+       "GEOMETRYCOLLECTION EMPTY"},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::shared_ptr<VecGeometry> g = c.make();
+    EXPECT_EQ(g->getGeometryType(), c.kind);
+    EXPECT_EQ(g->is3D(), c.is3D);
+    EXPECT_TRUE(StoreTest::matchesWkt(g->getOGRGeometry(0.01).get(), c.wkt));
+  }
+}
+
+TEST(VecGeometry, LinesAndHeightsOfThreeDCurves)
+{
+  EXPECT_NE(curve3D({{0, 0, 5}, {1, 0, 5}, {1, 1, 5}})->line, nullptr);
+  // The kernel's polyline already refuses two points 1e-7 apart; inside a
+  // longer line such a point merges into the one before it.
+  EXPECT_THROW(curve3D({{0, 0, 5}, {1e-7, 0, 5}}), QRN::EXCEPTION::GeometricException);
+  const auto merged = curve3D({{0, 0, 5}, {1e-7, 0, 5}, {1, 0, 5}});
+  EXPECT_TRUE(StoreTest::matchesWkt(merged->getOGRGeometry(0.01).get(), "LINESTRING Z (0 0 5,1 0 5)"));
+  // Heights drifting within the tolerance from point to point stay flat.
+  EXPECT_EQ(curve3D({{0, 0, 0}, {1, 0, 0.8e-6}, {2, 0, 1.6e-6}})->getGeometryType(), VecFlat);
+}
+
+TEST(VecGeometry, RefusedComparisonsAndHeights)
+{
+  const VecPoint flat(PointEuclidean2D(0, 0)), raised(QRNReal3D(0, 0, 1));
+  EXPECT_EQ(codeOf([&] { flat.equals(raised); }), 1);
+  EXPECT_TRUE(raised.equals(VecPoint(QRNReal3D(0, 0, 1 + 1e-7))));
+  EXPECT_FALSE(raised.equals(VecPoint(QRNReal3D(0, 0, 1 + 1e-5))));
+  // A plain curve or an edge must lie at one height.
+  EXPECT_EQ(codeOf([] { VecCurve c(pointers(points({{0, 0, 1}, {1, 0, 2}}))); }), 5);
+  EXPECT_EQ(codeOf([] { VecShape s(pointers(points({{0, 0, 1}, {1, 0, 1}, {1, 1, 2}}))); }), 5);
+  // The surface through varying heights is not available yet.
+  EXPECT_EQ(codeOf([] {
+              const auto ring = curve3D({{0, 0, 1}, {2, 0, 2}, {2, 2, 3}, {0, 0, 1}});
+              VecSurface s(std::vector<const VecCurve3D*>{ring.get()});
+            }),
+            2);
+  EXPECT_THROW(VecShape(std::vector<const VecCurve*>{}), QRN::EXCEPTION::GeometricException);
+}
+
+TEST(VecGeometry, CollectionsHoldOneKind)
+{
+  VecMultiCurve multi;
+  EXPECT_FALSE(multi.is3D());
+  EXPECT_TRUE(multi.empty());
+  const std::vector<VecPoint> flat{VecPoint(PointEuclidean2D(0, 0)), VecPoint(PointEuclidean2D(1, 0))};
+  EXPECT_TRUE(multi.push_back(std::make_shared<VecCurve3D>(pointers(flat))));
+  EXPECT_FALSE(multi.push_back(curve3D({{0, 0, 1}, {1, 0, 2}})));
+  EXPECT_EQ(multi.members.size(), 1u);
+  EXPECT_TRUE(multi.isCollection());
+  EXPECT_TRUE(multi.isMultiCurve());
+  EXPECT_FALSE(multi.isMultiPoint());
+}
+
+TEST(VecGeometry, CopiesShareTheirSystemHolder)
+{
+  auto original = std::make_shared<VecPoint>(QRNReal3D(1, 2, 3));
+  VecPoint copy = *original;
+  EXPECT_EQ(copy.srsAttribute, original->srsAttribute);
+  original->setAttribute(std::make_shared<SRSAttribute>());
+  // The copy keeps the holder it shared.
+  EXPECT_NE(copy.srsAttribute, original->srsAttribute);
+  EXPECT_EQ(copy.srsAttribute->srs, nullptr);
+  original->setAttribute(nullptr);
+  EXPECT_NE(original->srsAttribute, nullptr);
+}
+
+struct VertexCase
+{
+  const char* name;
+  const char* wkt;  // 999 stands for NaN, which WKT cannot write
+  bool ring;
+  const char* expected;  // null: no curve
+};
+
+TEST(OgrConversion, VerticesKeptFromLinesAndRings)
+{
+  const std::vector<VertexCase> cases = {
+      // A closed line keeps its return to the start, as a ring does.
+      {"closed line A B C A", "LINESTRING (0 0,1 0,1 1,0 0)", false, "LINESTRING (0 0,1 0,1 1,0 0)"},
+      {"ring A B C A", "LINESTRING (0 0,1 0,1 1,0 0)", true, "LINESTRING (0 0,1 0,1 1,0 0)"},
+      // Self-touching: B comes back; only repeats in a row are dropped.
+      {"self-touching A B C B D", "LINESTRING (0 0,1 0,1 1,1 0,2 0)", false, "LINESTRING (0 0,1 0,1 1,1 0,2 0)"},
+      {"repeat in a row", "LINESTRING (0 0,0 0,1 0)", false, "LINESTRING (0 0,1 0)"},
+      {"3D repeat in a row", "LINESTRING Z (0 0 1,0 0 1,1 0 2)", false, "LINESTRING Z (0 0 1,1 0 2)"},
+      {"NaN vertex", "LINESTRING (0 0,999 1,2 0)", false, "LINESTRING (0 0,2 0)"},
+      {"one finite vertex", "LINESTRING (0 0,999 999)", false, nullptr},
+      {"NaN height", "LINESTRING Z (0 0 1,1 0 999,2 0 3)", false, "LINESTRING Z (0 0 1,2 0 3)"},
+  };
+  for (const VertexCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OGRGeometry* parsed = nullptr;
+    ASSERT_EQ(OGRGeometryFactory::createFromWkt(c.wkt, nullptr, &parsed), OGRERR_NONE);
+    const std::unique_ptr<OGRGeometry> line(parsed);
+    OGRLineString* vertices = line->toLineString();
+    for (int i = 0; i < vertices->getNumPoints(); ++i) {
+      const auto nan = [](double v) { return v == 999 ? kNaN : v; };
+      if (vertices->Is3D())
+        vertices->setPoint(i, nan(vertices->getX(i)), nan(vertices->getY(i)), nan(vertices->getZ(i)));
+      else
+        vertices->setPoint(i, nan(vertices->getX(i)), nan(vertices->getY(i)));
+    }
+    std::shared_ptr<VecCurve3D> curve;
+    if (c.ring) {
+      OGRLinearRing ring;
+      ring.addSubLineString(line->toLineString());
+      curve = convertLinearRing(&ring, QRN::ShapeKernel::METRIC_EUCLIDEAN);
+    } else {
+      curve = convertLineString(line->toLineString(), QRN::ShapeKernel::METRIC_EUCLIDEAN);
+    }
+    if (!c.expected) {
+      EXPECT_EQ(curve, nullptr);
+      continue;
+    }
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(StoreTest::matchesWkt(curve->getOGRGeometry(1e-3).get(), c.expected));
+  }
+}
+
+TEST(OgrConversion, PointsInEachMetric)
+{
+  OGRPoint p(190, 45, 7);
+  const auto ellipsoidic = convertPoint(&p, QRN::ShapeKernel::METRIC_ELLIPSOIDIC);
+  EXPECT_TRUE(ellipsoidic->point.isEllipsoidic());
+  EXPECT_DOUBLE_EQ(ellipsoidic->point[0], -170);  // folded into -180..180
+  EXPECT_EQ(ellipsoidic->height, 7);
+  EXPECT_FALSE(convertPoint(&p, static_cast<QRN::ShapeKernel::MetricType>(5))->point.isValid());
+  OGRPoint flat(3, 4);
+  const auto planar = convertPoint(&flat, QRN::ShapeKernel::METRIC_EUCLIDEAN);
+  EXPECT_TRUE(planar->point.isEuclidean());
+  EXPECT_EQ(planar->getCoordinateDimension(), 2);
+  OGRPoint empty;
+  EXPECT_EQ(convertPoint(&empty, QRN::ShapeKernel::METRIC_EUCLIDEAN), nullptr);
+}
+
+}  // namespace
