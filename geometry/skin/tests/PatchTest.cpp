@@ -15,7 +15,7 @@
 
 namespace {
 
-QRNPatch* linkedAt(QRNPatch* p, const char* key)
+QRNPatch* linkedPatchAt(QRNPatch* p, const char* key)
 {
   QRNObject* o = nullptr;
   if (!p->attributeSet().getPointer(key, o))
@@ -228,8 +228,8 @@ TEST(PatchTest, LinkChainSpliceAndNumbers)
   }
 
   delete chain[1];
-  EXPECT_EQ(linkedAt(chain[0], "CHILD_PATCH"), chain[2]);
-  EXPECT_EQ(linkedAt(chain[2], "PARENT_PATCH"), chain[0]);
+  EXPECT_EQ(linkedPatchAt(chain[0], "CHILD_PATCH"), chain[2]);
+  EXPECT_EQ(linkedPatchAt(chain[2], "PARENT_PATCH"), chain[0]);
   delete chain[2];
   EXPECT_FALSE(chain[0]->getAttributes().hasAttribute("CHILD_PATCH"));
   delete chain[0];
