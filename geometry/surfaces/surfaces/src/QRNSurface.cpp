@@ -1,6 +1,7 @@
 #include <SurfKit/QRNSurface.h>
 
 #include <SurfKit/QRNPainter.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
@@ -279,7 +280,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", nullptr},  {"CYLINDER", nullptr},
                  {"DISK", nullptr},          {"NUBS", nullptr},  {"NURBS", nullptr},
-                 {"POLYGON", nullptr},       {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
+                 {"POLYGON", &QRNPolygon::readGeometry},       {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
   if (!keyword)
     return nullptr;
   for (const auto& entry : readers)
