@@ -439,6 +439,9 @@ int QRNSurface::computeGenericIntersection(QRNSurface* other, double tol, QRNLin
       addRun(run, parameters, made);
     }
   }
+  // A cancel reported by a call whose answer was not read still ends empty.
+  if (computation.isCancelled())
+    return 0;
   return made.handOut(curves);
 }
 
