@@ -92,14 +92,14 @@ QRNSurface* QRNPolygon::readGeometry(std::FILE* file, QRNSkinParameters* paramet
   int count = 0;
   if (!file || !RecordGrammar::readCount(file, count) || count < 0)
     return nullptr;
-  // The count comes from the file: a vertex line takes at least 9 bytes, so a
-  // count the rest of the file cannot hold is refused before allocating.
+  // The count comes from the file: a vertex takes at least 7 bytes ("(0,0,0)"),
+  // so a count the rest of the file cannot hold is refused before allocating.
   const long here = std::ftell(file);
   if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0)
   {
     const long end = std::ftell(file);
     std::fseek(file, here, SEEK_SET);
-    if (end >= 0 && static_cast<long long>(count) * 9 > static_cast<long long>(end - here))
+    if (end >= 0 && static_cast<long long>(count) * 7 > static_cast<long long>(end - here))
       return nullptr;
   }
   else if (count > (1 << 20))
