@@ -1,6 +1,9 @@
 // A 20 x 20 bicubic rational B-spline surface: the point and the second
-// derivatives from the surface kernel beside Open CASCADE's
-// Geom_BSplineSurface D0 and D2, at the same 10^5 parameter pairs, in the same run.
+// derivatives from QRNNURBSSurface's evaluateAt and derivativesAt and from the
+// surface kernel beneath them, beside Open CASCADE's Geom_BSplineSurface D0
+// and D2, at the same 10^5 parameter pairs, in the same run.
+#include <SurfKit/QRNNURBSSurface.h>
+#include <SurfKit/QRNSkinParameters.h>
 #include <SurfKit/SurfaceBasis.h>
 
 #include <Geom_BSplineSurface.hxx>
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <utility>
 #include <vector>
@@ -72,6 +76,20 @@ struct Ours
   }
 };
 
+// The same net as the rational surface class, initialised.
+struct OurSurface
+{
+  QRNSkinParameters record;
+  Ours kernel;
+  QRNNURBSSurface surface{&record, kernel.uk, kernel.vk, kernel.net, kernel.weights};
+
+  OurSurface()
+  {
+    if (!surface.init(true))
+      std::abort();
+  }
+};
+
 Handle(Geom_BSplineSurface) theirs()
 {
   const int distinct = kPoints - kDegree + 1;
@@ -102,6 +120,16 @@ void BM_KernelPoint(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kParameters);
 }
 
+void BM_SurfaceEvaluateAt(benchmark::State& state)
+{
+  OurSurface s;
+  const auto params = parameters();
+  for (auto _ : state)
+    for (const auto& [a, b] : params)
+      benchmark::DoNotOptimize(s.surface.evaluateAt(a, b));
+  state.SetItemsProcessed(state.iterations() * kParameters);
+}
+
 void BM_OcctD0(benchmark::State& state)
 {
   const Handle(Geom_BSplineSurface) s = theirs();
@@ -128,6 +156,19 @@ void BM_KernelDerivatives(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kParameters);
 }
 
+void BM_SurfaceDerivativesAt(benchmark::State& state)
+{
+  OurSurface s;
+  const auto params = parameters();
+  QRNReal3D S, Su, Sv, Suu, Svv, Suv;
+  for (auto _ : state)
+    for (const auto& [a, b] : params) {
+      s.surface.derivativesAt(a, b, S, Su, Sv, Suu, Svv, Suv);
+      benchmark::DoNotOptimize(Suv);
+    }
+  state.SetItemsProcessed(state.iterations() * kParameters);
+}
+
 void BM_OcctD2(benchmark::State& state)
 {
   const Handle(Geom_BSplineSurface) s = theirs();
@@ -142,8 +183,10 @@ void BM_OcctD2(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kParameters);
 }
 
+BENCHMARK(BM_SurfaceEvaluateAt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OcctD0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceDerivativesAt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelDerivatives)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OcctD2)->Unit(benchmark::kMillisecond);
 

@@ -218,3 +218,12 @@ QRNReal3D QRNMath::nearestPointOfList(const QRNReal3D& p, const std::vector<QRNR
   }
   return points[best];
 }
+
+double QRNMath::asinHelper(double x)
+{
+  if (x >= 1.0)
+    return 90.0;
+  if (x <= -1.0)
+    return -90.0;
+  return std::asin(x) * (180.0 / 3.141592653589793);
+}

@@ -1,6 +1,9 @@
 #include <SurfKit/QRNSurface.h>
 
+#include <SurfKit/QRNNUBSSurface.h>
+#include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
@@ -269,6 +272,21 @@ QRNSurface* QRNSurface::copy_transform(const QRNReal3D& offset, const QRNMatrix3
   return s;
 }
 
+namespace
+{
+
+QRNSurface* readNubs(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNNUBSSurface::readGeometry(file, parameters);
+}
+
+QRNSurface* readNurbs(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNNURBSSurface::readGeometry(file, parameters);
+}
+
+}  // namespace
+
 QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters)
 {
   using Reader = QRNSurface* (*)(std::FILE*, QRNSkinParameters*);
@@ -278,8 +296,8 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
     const char* keyword;
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", nullptr},  {"CYLINDER", nullptr},
-                 {"DISK", nullptr},          {"NUBS", nullptr},  {"NURBS", nullptr},
-                 {"POLYGON", nullptr},       {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
+                 {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
+                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
   if (!keyword)
     return nullptr;
   for (const auto& entry : readers)

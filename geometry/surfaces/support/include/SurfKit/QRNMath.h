@@ -28,6 +28,8 @@ public:
   // 1 towards +inf, -1 towards -inf, anything else towards zero. 0 and
   // non-finite values are returned as they are.
   static double roundToSignificant(double x, int digits, int mode);
+  // asin(x) in degrees; 90 for x >= 1, -90 for x <= -1.
+  static double asinHelper(double x);
   // The angle turning `from` onto `to`, in (-pi, pi].
   static double signedAngle2D(const QRNReal2D& from, const QRNReal2D& to);
   // The angle at a polygon vertex between the reversed incoming and the outgoing
