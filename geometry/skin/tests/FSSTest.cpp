@@ -6,6 +6,7 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SurfKit/QRNPolygon.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
@@ -88,6 +89,38 @@ TEST(FSSTest, LayoutOnAPlanarSurface)
   EXPECT_TRUE(parallel.parameterPositions.empty());
   ASSERT_EQ(g_messages.size(), 1u);
   EXPECT_EQ(g_messages[0], std::make_pair(2, std::string("The given orientation is parallel to the surface's normal")));
+}
+
+TEST(FSSTest, LayoutOnAPolygon)
+{
+  MessageCapture messages;
+  QRNSkin skin;
+  // An L in a 9 x 9 box: cells about the box's centre, which the L lacks,
+  // are laid only where the polygon is.
+  QRNPolygon polygon(&skin, std::vector<QRNReal3D>{{0, 0, 1}, {9, 0, 1}, {9, 4, 1}, {4, 4, 1}, {4, 9, 1}, {0, 9, 1}});
+  ASSERT_TRUE(polygon.init(true));
+  QRNComputation computation;
+  QRNFSS fss(&skin);
+  fss.surface = &polygon;
+  QRNReal3D along(1, 0, 0);
+  EXPECT_EQ(fss.compute(FSS_VERSOR, along, 1.0, 1.0, computation), 0);
+  ASSERT_FALSE(fss.parameterPositions.empty());
+  for (const QRNReal2D& uv : fss.parameterPositions) {
+    const QRNReal3D p = polygon.evaluateAt(uv.x, uv.y);
+    EXPECT_EQ(p.z, 1.0);
+    EXPECT_TRUE((p.x < 4 && p.y < 9) || (p.x < 9 && p.y < 4)) << p.x << " " << p.y;
+  }
+  // Centres 1 apart about (4.5, 4.5), from 0.5 to 8.5, less the empty corner.
+  EXPECT_EQ(fss.parameterPositions.size(), 9u * 9u - 5u * 5u);
+
+  QRNFSS parallel(&skin);
+  parallel.surface = &polygon;
+  QRNReal3D normal = polygon.getNormalVersor();
+  EXPECT_EQ(parallel.compute(FSS_NORMAL, normal, 1.0, 1.0, computation), 0);
+  EXPECT_TRUE(parallel.isEmpty());
+  EXPECT_TRUE(parallel.parameterPositions.empty());
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(g_messages[0].second, "The given orientation is parallel to the surface's normal");
 }
 
 TEST(FSSTest, RefusedLayouts)
