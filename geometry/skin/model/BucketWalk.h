@@ -6,6 +6,8 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNUSSGrid.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace SkinBuckets {
@@ -26,6 +28,18 @@ inline QRNUSSGrid* bucketGrid(QRNSkinParameters* parameters)
   if (!skin || skin->getBucketGrid().cells.empty())
     return nullptr;
   return &skin->getBucketGrid();
+}
+
+// R = trunc(distance / S) + 1, but no more than the largest count: offsets
+// beyond it only fold onto buckets already met, and a long distance must
+// not turn into billions of steps.
+inline int searchRadius(double distance, const QRNUSSGrid& grid)
+{
+  const double size = grid.size[0];
+  const int most = std::max(grid.count[0], std::max(grid.count[1], grid.count[2]));
+  if (!(size > 0.0) || !(std::fabs(distance) < 1e9 * size))
+    return most;
+  return std::min(static_cast<int>(distance / size) + 1, most);
 }
 
 class Walk

@@ -430,7 +430,7 @@ bool QRNEdge::getEdgesOfCell(std::vector<QRNEdge*>& out, bool temporary, double 
   out.clear();
   if (QRNUSSGrid* grid = SkinBuckets::bucketGrid(parameters)) {
     const double size = grid->size[0];
-    const int r = size > 0.0 ? static_cast<int>(distance / size) + 1 : 1;
+    const int r = SkinBuckets::searchRadius(distance, *grid);
     const bool wide = std::fabs(distance) > 1e-8 && r > 1;
     const auto gather = [&](QRNUSSCell& cell) { cell.getEdges(out, 0, temporary); };
     SkinBuckets::Walk walk(*grid);

@@ -359,7 +359,7 @@ bool QRNNode::getNodesOfCell(std::vector<QRNNode*>& out, bool temporary, double 
   if (grid) {
     const auto gather = [&](QRNUSSCell& cell) { cell.getNodes(out, temporary); };
     const double size = grid->size[0];
-    const int r = size > 0.0 ? static_cast<int>(distance / size) + 1 : 1;
+    const int r = SkinBuckets::searchRadius(distance, *grid);
     const bool wide = std::fabs(distance) > 1e-8 && r > 1;
     SkinBuckets::Walk walk(*grid);
     for (std::size_t n = 0; n + 2 < celles.size(); n += 3) {

@@ -91,6 +91,23 @@ TEST(FSSTest, LayoutOnAPlanarSurface)
   EXPECT_EQ(g_messages[0], std::make_pair(2, std::string("The given orientation is parallel to the surface's normal")));
 }
 
+// The planar kinds are told apart by their codes; a flat test surface of
+// each code is laid out like any other.
+TEST(FSSTest, EveryPlanarKindCodeIsLaidOut)
+{
+  QRNSkin skin;
+  QRNComputation computation;
+  for (const auto kind : {QRNGeometricalObject::OLYGON, QRNGeometricalObject::POLYGON, QRNGeometricalObject::DISK,
+                          QRNGeometricalObject::SPIRAL_SURFACE, QRNGeometricalObject::COMPLEX_SHAPE}) {
+    std::unique_ptr<TestPlane> plane(square(&skin, kind));
+    QRNFSS fss(&skin);
+    fss.surface = plane.get();
+    QRNReal3D along(0, 1, 0);
+    EXPECT_EQ(fss.compute(FSS_VERSOR, along, 1.0, 1.0, computation), 0) << kind;
+    EXPECT_EQ(fss.parameterPositions.size(), 9u) << kind;
+  }
+}
+
 TEST(FSSTest, LayoutOnAPolygon)
 {
   MessageCapture messages;

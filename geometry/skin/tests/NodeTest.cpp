@@ -344,6 +344,9 @@ TEST(NodeTest, BucketSearches)
   EXPECT_TRUE(a->getNodesOfCell(found, false, 2.5));  // R = 3 around each of the 27
   EXPECT_EQ(found, sorted({folded, near, beyond}));
   EXPECT_TRUE(f.allFree());
+  // A distance past the whole folded grid searches every bucket once.
+  EXPECT_TRUE(a->getNodesOfCell(found, false, 1e12));
+  EXPECT_EQ(found, sorted({folded, near, beyond}));
 
   QRNNode lonely(&f.skin, 20.5, 20.5, 20.5);
   EXPECT_TRUE(lonely.getNodesOfCell(found, false, 0.0));
