@@ -1,5 +1,8 @@
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNFSS.h>
+#include <SkinForge/QRNFSSMaterial.h>
 #include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNHarness.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -35,6 +39,10 @@ QRNSkin::QRNSkin() : globalMesh(nullptr)
 
 QRNSkin::~QRNSkin()
 {
+  // Harnesses first: they unmark their part edges, which are still alive.
+  for (QRNHarness* harness : harnesses)
+    delete harness;
+  harnesses.clear();
   // An entity may sit in more than one list: each is deleted once.
   std::set<QRNNode*> nodes;
   auto collectNode = [&](QRN::CompGeom::Mesher::Node* n) {
@@ -57,6 +65,14 @@ QRNSkin::~QRNSkin()
   tempEdgeList.clear();
   patchList.clear();
   tempPatchList.clear();
+  // Every entity goes: no link chain needs closing, and a dying entity
+  // must not reach a neighbour that is already gone.
+  for (const char* key : {"PARENT_PATCH", "CHILD_PATCH"})
+    for (QRNPatch* p : patches)
+      p->attributeSet().remove(key);
+  for (const char* key : {"PARENT_EDGE", "CHILD_EDGE"})
+    for (QRNEdge* e : edges)
+      e->attributeSet().remove(key);
   for (QRNPatch* p : patches)
     delete p;
   for (QRNEdge* e : edges)
@@ -189,12 +205,38 @@ QRNGroup* QRNSkin::insGroup(int number)
 
 void QRNSkin::setGroupMaterial(int id, const char* material, const char* type)
 {
+  const std::string newMaterial = material ? material : "";
+  const std::string newType = type ? type : "";
+  const bool nowFss = QRNFSSMaterialList::isFssMaterialType(newType);
+  std::vector<int> changed;
   groupList.forEach([&](QRNGroup* g) {
-    if (id == 0 || g->getId() == id) {
-      g->material = material ? material : "";
-      g->materialType = type ? type : "";
-    }
+    if (id != 0 && g->getId() != id)
+      return;
+    const bool wasFss = QRNFSSMaterialList::isFssMaterialType(g->materialType);
+    if (wasFss != nowFss || (nowFss && g->material != newMaterial))
+      changed.push_back(g->getId());
+    g->material = newMaterial;
+    g->materialType = newType;
   });
+  if (changed.empty())
+    return;
+  // The group's patches follow: a new FSS of the new material (laid out
+  // when the host computes it), or none.
+  QRNFSSMaterial* fssMaterial = nowFss ? QRNFSSMaterialList::find(newMaterial) : nullptr;
+  const auto update = [&](QRNPatch* p) {
+    if (!p || std::find(changed.begin(), changed.end(), p->getGroup()) == changed.end())
+      return;
+    delete p->fss;
+    p->fss = nullptr;
+    if (p->mesh)
+      p->mesh->deleteFSS();
+    if (nowFss) {
+      p->fss = new QRNFSS(this, fssMaterial);
+      p->fss->surface = p->surface;
+    }
+  };
+  patchList.forEach(update);
+  tempPatchList.forEach(update);
 }
 
 void QRNSkin::setGroupWireRadius(int id, double radius)

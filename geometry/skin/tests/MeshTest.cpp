@@ -1,6 +1,7 @@
 #include <SkinForge/Edge.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -431,6 +432,10 @@ TEST(MeshRecordsTest, SettingsNetworksAndCounts)
   EXPECT_EQ(wires->getEdge(0), &edge);
   // A wire of a free edge (no patches) is real; once the edge bounds a patch it is not.
   EXPECT_EQ(b->numRealIncWire(), 2);
+  auto* ring = new QRNLoop();
+  ring->head = new QRNTract(&edge, true);
+  ring->head->next = ring->head;
+  patch.insLoop(ring);
   edge.incPatches.pushBack(&patch);
   EXPECT_EQ(b->numRealIncWire(), 0);
   edge.incPatches.clear();

@@ -22,6 +22,7 @@
 
 class QRNEdge;
 class QRNGroup;
+class QRNHarness;
 class QRNMesh;
 class QRNMeshElem;
 class QRNMeshWire;
@@ -88,7 +89,10 @@ public:
   QRN::CompGeom::Mesher::Group* getGroupById(int number);
   // The group of that number, made when missing; null outside 1..127.
   QRNGroup* insGroup(int number);
-  // Material and type of group `id`, or of every group for 0.
+  // Material and type of group `id`, or of every group for 0. A group whose
+  // patches change between a frequency-selective material and another, or
+  // between two such materials, has their FSS remade (without a layout) or
+  // dropped.
   void setGroupMaterial(int id, const char* material, const char* type);
   void setGroupWireRadius(int id, double radius);
 
@@ -109,6 +113,23 @@ public:
   // the bucket grid (grid 2), wrapping around the count; 0 for a grid not sized.
   int reduce(double x, int grid, int axis = 0) const;
   QRNUSSGrid& getCellGrid() { return cellGrid; }
+
+  // The skin's harnesses (owned); the skin deletes them first when it goes.
+  std::vector<QRNHarness*>& getHarnessList() { return harnesses; }
+
+  // Editing, in its least form: a suppressed node with exactly two other
+  // unsuppressed edges (not counting `edge`) becomes ordinary again, with
+  // those edges' meshes cleared; false otherwise.
+  bool unsuppressNode(QRNNode* node, QRNEdge* edge);
+  // A suppressed edge becomes an ordinary boundary edge (group -1): the
+  // patches it joined lose their mesh and get one each, its suppressed end
+  // nodes become ordinary. False when the edge is not suppressed.
+  bool unsuppressEdge(QRNEdge* edge);
+  // Empties the edge mesh (the edge is then not meshed).
+  void clearMesh(QRNEdge* edge);
+  // Drops the canonical object and empties the patch mesh; with
+  // `withEdges` also the meshes of the edges of the patch's loops.
+  void clearMesh(QRNPatch* patch, bool withEdges);
   QRNUSSGrid& getBucketGrid() { return bucketGrid; }
 
 private:
@@ -132,4 +153,5 @@ private:
   std::set<int> checksPassed;
   QRNUSSGrid cellGrid;
   QRNUSSGrid bucketGrid;
+  std::vector<QRNHarness*> harnesses;
 };

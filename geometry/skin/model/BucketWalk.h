@@ -1,0 +1,74 @@
+#pragma once
+// Visiting buckets of a skin's bucket grid once each in one search: a
+// bucket's `free` mark is cleared when it is first acted on and set again
+// for every touched bucket when the walk ends.
+
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSGrid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace SkinBuckets {
+
+// v mod n for v >= 0, n - 1 - ((-v) mod n) below (so -1 gives n - 2).
+inline int wrap(int v, int n)
+{
+  if (n < 1)
+    return 0;
+  return v >= 0 ? v % n : n - 1 - ((-v) % n);
+}
+
+// The bucket grid of the skin behind a tolerance record; null when there is
+// no skin or its grid has not been built.
+inline QRNUSSGrid* bucketGrid(QRNSkinParameters* parameters)
+{
+  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  if (!skin || skin->getBucketGrid().cells.empty())
+    return nullptr;
+  return &skin->getBucketGrid();
+}
+
+// R = trunc(distance / S) + 1, but no more than the largest count: offsets
+// beyond it only fold onto buckets already met, and a long distance must
+// not turn into billions of steps.
+inline int searchRadius(double distance, const QRNUSSGrid& grid)
+{
+  const double size = grid.size[0];
+  const int most = std::max(grid.count[0], std::max(grid.count[1], grid.count[2]));
+  if (!(size > 0.0) || !(std::fabs(distance) < 1e9 * size))
+    return most;
+  return std::min(static_cast<int>(distance / size) + 1, most);
+}
+
+class Walk
+{
+public:
+  explicit Walk(QRNUSSGrid& g) : grid(g) {}
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+  ~Walk()
+  {
+    for (QRNUSSCell* cell : touched)
+      cell->free = true;
+  }
+
+  // Wraps each index, then acts on the bucket unless it was met already.
+  template <typename F>
+  void visit(int i, int j, int k, F act)
+  {
+    QRNUSSCell& cell = grid.cell(wrap(i, grid.count[0]), wrap(j, grid.count[1]), wrap(k, grid.count[2]));
+    if (!cell.free)
+      return;
+    cell.free = false;
+    touched.push_back(&cell);
+    act(cell);
+  }
+
+private:
+  QRNUSSGrid& grid;
+  std::vector<QRNUSSCell*> touched;
+};
+
+}  // namespace SkinBuckets
