@@ -147,14 +147,16 @@ bool QRNNUBSSurface::init(bool check)
   if (static_cast<int>(uKnots.size()) != numUKnots || static_cast<int>(vKnots.size()) != numVKnots ||
       controlPoints.size(0) != numUControlPoints || controlPoints.size(1) != numVControlPoints)
     return false;
+  // Too few points for the degree: refused before the tables are sized, as
+  // a few points under many knots would ask for a table quadratic in them.
+  if (numUKnots < 2 * uDegree + 2 || numVKnots < 2 * vDegree + 2)
+    return false;
   uBlending.allocate(numUKnots - 1, uDegree + 1);
   vBlending.allocate(numVKnots - 1, vDegree + 1);
   uBlendingPrime.assign(numUKnots - 1, 0.0);
   uBlendingSecond.assign(numUKnots - 1, 0.0);
   vBlendingPrime.assign(numVKnots - 1, 0.0);
   vBlendingSecond.assign(numVKnots - 1, 0.0);
-  if (numUKnots < 2 * uDegree + 2 || numVKnots < 2 * vDegree + 2)
-    return false;
   for (int i = 0; i <= uDegree; ++i) {
     uKnots[i] = 0.0;
     uKnots[numUKnots - 1 - i] = 1.0;

@@ -106,6 +106,10 @@ bool QRNNURBSSurface::saveGeometry(std::FILE* file) const
 
 bool QRNNURBSSurface::init(bool check)
 {
+  // An empty direction fails the plain init; refusing it here first keeps a
+  // record of many empty rows from a walk over its weight rows.
+  if (numUControlPoints < 1 || numVControlPoints < 1)
+    return QRNNUBSSurface::init(check);
   // Evaluation (and so the samples) reads one weight per control point.
   if (weights.getRowCount() != numUControlPoints || weights.getColumnCount() != numVControlPoints)
     return false;
