@@ -174,6 +174,42 @@ int sense(const std::vector<Curve2D>& loop, double chordError)
   return twice > 0.0 ? 1 : -1;
 }
 
+// The same over a chain of the graph, from its vertices and, along curved pieces,
+// points of the edge's curve.
+double twiceSignedArea(const PieceChain& chain)
+{
+  constexpr int kCurveSamples = 16;
+  double twice = 0.0;
+  for (const PieceGraph::Piece* p : chain) {
+    QRNReal2D a = p->start->xy;
+    if (!p->edge->curve.isSegment()) {
+      for (int k = 1; k < kCurveSamples; ++k) {
+        const QRNReal2D b = p->edge->curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / kCurveSamples).coord();
+        twice += a.x * b.y - b.x * a.y;
+        a = b;
+      }
+    }
+    const QRNReal2D b = p->end->xy;
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice;
+}
+
+int sense(const PieceChain& chain)
+{
+  const double twice = twiceSignedArea(chain);
+  QRNReal2D lo = chain.front()->start->xy, hi = lo;
+  for (const PieceGraph::Piece* p : chain) {
+    const QRNReal2D b = p->end->xy;
+    lo = {std::min(lo.x, b.x), std::min(lo.y, b.y)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+  }
+  const double size = (hi.x - lo.x) + (hi.y - lo.y);
+  if (std::fabs(twice) <= 1e-9 * size * size)
+    return 0;
+  return twice > 0.0 ? 1 : -1;
+}
+
 void checkDistance(double distance)
 {
   if (!std::isfinite(distance))
@@ -187,34 +223,51 @@ std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std:
 {
   if (outline.empty())
     return {};
-  // One graph serves the trace and, where needed, the search among its loops.
+  // One graph serves the trace and the search among its loops.
   PieceGraph graph;
   const std::vector<PieceGraph::Edge*> edges = buildEdges(graph, outline, true);
-  t = std::min(1.0, std::max(0.0, t));
-  std::vector<Curve2D> traced = chainCurves(index < edges.size() ? chainFromParameter(edges[index], graph, t)
-                                                                 : chainFromParameter(edges[0], graph, 0.0));
+  t = index < edges.size() ? std::min(1.0, std::max(0.0, t)) : 0.0;
+  PieceGraph::Piece* start = nullptr;
+  for (PieceGraph::Piece* p : edges[index < edges.size() ? index : 0]->pieces)
+    if (p->t0 <= t && t <= p->t1) {
+      start = p;
+      break;
+    }
+  const std::vector<PieceChain> chains = extractChains(graph, start);
+  const PieceChain* traced = nullptr;
+  for (const PieceChain& c : chains)
+    if (start && std::find(c.begin(), c.end(), start) != c.end()) {
+      traced = &c;
+      break;
+    }
   // The offsets keep the chain's sense (a chain there and back: counter-clockwise
-  // to the right); the loops the joins leave at corners run the other way. Where
-  // the zone lies inside the chain such a loop can stick out farthest and hold
-  // the start point: the widest loop of the right sense is then the boundary.
+  // to the right), and so does the zone's boundary; the loops the joins leave at
+  // corners run the other way. Not so at the corners of a lobe that runs against
+  // the rest (a figure-eight): there they run the zone's way and may stick out
+  // farthest and hold the start point. The boundary is so the widest loop of the
+  // zone's sense, the traced one where it is as wide as any.
   const double chordError = std::max(kApproximationFloor, 0.01 * std::fabs(distance));
   int expected = sense(chain, chordError);
   if (expected == 0)
     expected = distance > 0.0 ? 1 : -1;
-  if (traced.empty() || sense(traced, chordError) == expected)
-    return traced;
+  const PieceChain* best = nullptr;
   double widest = 0.0;
-  for (const PieceChain& c : extractChains(graph, nullptr)) {
-    std::vector<Curve2D> loop = chainCurves(c);
-    if (loop.empty() || !loop.front().startPoint().equals(loop.back().endPoint()))
+  if (traced && sense(*traced) == expected) {
+    best = traced;
+    widest = twiceSignedArea(*traced) * expected;
+  }
+  for (const PieceChain& c : chains) {
+    if (&c == traced || c.front()->start != c.back()->end)
       continue;
-    const double twice = twiceSignedArea(loop, chordError);
-    if (twice * expected > widest) {
-      widest = twice * expected;
-      traced.swap(loop);
+    const double twice = twiceSignedArea(c) * expected;
+    if (twice > widest) {
+      widest = twice;
+      best = &c;
     }
   }
-  return traced;
+  if (!best)
+    best = traced;
+  return best ? chainCurves(*best) : std::vector<Curve2D>();
 }
 
 std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& chain)
