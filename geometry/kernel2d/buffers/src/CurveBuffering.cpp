@@ -197,19 +197,27 @@ int sense(const std::vector<Curve2D>& loop, double chordError)
   return twice > 0.0 ? 1 : -1;
 }
 
-// The same over a chain of the graph, from its vertices and, along curved pieces,
-// points of the edge's curve.
+// The same over a chain of the graph, from its vertices and, along other pieces
+// than segments, points of the edge's curve (two a vertex along polylines).
 double twiceSignedArea(const PieceChain& chain)
 {
   constexpr int kCurveSamples = 16;
   double twice = 0.0;
   for (const PieceGraph::Piece* p : chain) {
     QRNReal2D a = p->start->xy;
-    if (!p->edge->curve.isSegment()) {
-      for (int k = 1; k < kCurveSamples; ++k) {
-        const QRNReal2D b = p->edge->curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / kCurveSamples).coord();
-        twice += a.x * b.y - b.x * a.y;
-        a = b;
+    const Curve2D& curve = p->edge->curve;
+    if (!curve.isSegment()) {
+      int samples = kCurveSamples;
+      if (curve.isPolyLine())
+        samples = std::max(samples, static_cast<int>(std::ceil(2.0 * curve.toPolyLine().getPointCount() * (p->t1 - p->t0))));
+      try {
+        for (int k = 1; k < samples; ++k) {
+          const QRNReal2D b = curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord();
+          twice += a.x * b.y - b.x * a.y;
+          a = b;
+        }
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+        // The rest of the piece counts as its chord.
       }
     }
     const QRNReal2D b = p->end->xy;
