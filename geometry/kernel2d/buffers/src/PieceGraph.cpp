@@ -135,7 +135,8 @@ void prepareIndex(PieceGraph& graph, const std::vector<Curve2D>& curves)
     lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
     hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
   }
-  if (lo.x <= hi.x && lo.y <= hi.y)
+  // An extent whose sides overflow gets no grid.
+  if (lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y))
     graph.index = std::make_unique<PieceGraph::Index>(lo, hi, curves.size());
 }
 

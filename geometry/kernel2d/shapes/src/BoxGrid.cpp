@@ -48,8 +48,9 @@ BoxGrid::BoxGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells)
   const double w = m_x1 - m_x0, h = m_y1 - m_y0;
   const double n = static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(cells, 1u << 18)));
   if (w > 0.0 && h > 0.0) {
-    m_nx = std::max(1, std::min(4096, static_cast<int>(std::ceil(std::sqrt(n * w / h)))));
-    m_ny = std::max(1, std::min(4096, static_cast<int>(std::ceil(n / m_nx))));
+    // Clamped as doubles: the ratio of the sides may overflow.
+    m_nx = static_cast<int>(std::max(1.0, std::min({4096.0, n, std::ceil(std::sqrt(n * (w / h)))})));
+    m_ny = static_cast<int>(std::max(1.0, std::min(4096.0, std::ceil(n / m_nx))));
   } else {
     // A line of cells along the one side that has a length.
     m_nx = w > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
