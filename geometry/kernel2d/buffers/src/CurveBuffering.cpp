@@ -79,68 +79,91 @@ double turnAngle(const Curve2D& a, const Curve2D& b)
   return a.tangent(1.0).angleBetween(b.tangent(0.0));
 }
 
+// The pass runs over the list with erasures and steps back; the list is kept as
+// the pieces before the index and, reversed, those from it on, so that every
+// erasure and step is a push or a pop.
 void removeTinySegmentsAndSpikes(std::vector<Curve2D>& v, double minLen)
 {
-  std::size_t i = 0;
-  while (i < v.size()) {
-    const std::size_t n = v.size();
-    if (v[i].isSegment() && v[i].length() < minLen) {
-      const bool prevSeg = i > 0 && v[i - 1].isSegment();
-      const bool nextSeg = i + 1 < n && v[i + 1].isSegment();
+  std::vector<Curve2D> before;
+  before.reserve(v.size());
+  std::vector<Curve2D> from(v.rbegin(), v.rend());
+  // Piece j of the whole list.
+  const auto at = [&](std::size_t j) -> Curve2D& {
+    return j < before.size() ? before[j] : from[from.size() - 1 - (j - before.size())];
+  };
+  const auto advance = [&]() {
+    before.push_back(std::move(from.back()));
+    from.pop_back();
+  };
+  while (!from.empty()) {
+    const std::size_t i = before.size();
+    const std::size_t n = i + from.size();
+    Curve2D& piece = from.back();
+    Curve2D* next = from.size() > 1 ? &from[from.size() - 2] : nullptr;
+    if (piece.isSegment() && piece.length() < minLen) {
+      const bool prevSeg = i > 0 && before.back().isSegment();
+      const bool nextSeg = next && next->isSegment();
       if (prevSeg && nextSeg) {
-        const Point2D j = v[i].midPoint();
-        v[i - 1] = segmentCurve(v[i - 1].startPoint(), j);
-        v[i + 1] = segmentCurve(j, v[i + 1].endPoint());
+        const Point2D j = piece.midPoint();
+        before.back() = segmentCurve(before.back().startPoint(), j);
+        *next = segmentCurve(j, next->endPoint());
       } else if (prevSeg) {
-        v[i - 1] = segmentCurve(v[i - 1].startPoint(), v[i].endPoint());
+        before.back() = segmentCurve(before.back().startPoint(), piece.endPoint());
       } else if (nextSeg) {
-        v[i + 1] = segmentCurve(v[i].startPoint(), v[i + 1].endPoint());
+        *next = segmentCurve(piece.startPoint(), next->endPoint());
       } else {
-        ++i;
+        advance();
         continue;
       }
-      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      from.pop_back();
       continue;
     }
-    if (i + 1 < n && v[i].isSegment() && v[i + 1].isSegment() && std::fabs(turnAngle(v[i], v[i + 1])) > kSpikeAngle &&
-        (v[i].distance(v[i + 1].endPoint()) < minLen || v[i + 1].distance(v[i].startPoint()) < minLen)) {
-      const Point2D e = i == 0 ? v[n - 1].endPoint() : v[i - 1].endPoint();
-      const Point2D s = v[(i + 2) % n].startPoint();
-      if (e.equals(s)) {
-        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(i + 2));
-      } else {
-        v[i] = segmentCurve(e, s);
-        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    if (next && piece.isSegment() && next->isSegment() && std::fabs(turnAngle(piece, *next)) > kSpikeAngle &&
+        (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
+      const Point2D e = i == 0 ? at(n - 1).endPoint() : before.back().endPoint();
+      const Point2D s = at((i + 2) % n).startPoint();
+      from.pop_back();
+      from.pop_back();
+      if (!e.equals(s))
+        from.push_back(segmentCurve(e, s));
+      if (i > 0) {
+        from.push_back(std::move(before.back()));
+        before.pop_back();
       }
-      i = i == 0 ? 0 : i - 1;
       continue;
     }
-    ++i;
+    advance();
   }
+  v.swap(before);
 }
 
 void joinStraightRuns(std::vector<Curve2D>& v, double simpTol)
 {
+  // Into a new list: a run replaced leaves the pieces after it where they were.
+  std::vector<Curve2D> out;
+  out.reserve(v.size());
   std::size_t k = 0;
   while (v.size() >= k + kShortestRun) {
     if (!v[k].isSegment()) {
-      ++k;
+      out.push_back(v[k++]);
       continue;
     }
     std::size_t m = k + 1;
     while (m < v.size() && v[m].isSegment() && std::fabs(turnAngle(v[m - 1], v[m])) <= kStraightAngle)
       ++m;
     if (m < k + kShortestRun) {
+      out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(k), v.begin() + static_cast<std::ptrdiff_t>(m));
       k = m;
       continue;
     }
     std::vector<Point2D> points{v[k].startPoint()};
     for (std::size_t j = k; j < m; ++j)
       points.push_back(v[j].endPoint());
-    v[k] = Curve2D(simplifyPointRun(points, simpTol));
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(k + 1), v.begin() + static_cast<std::ptrdiff_t>(m));
-    ++k;
+    out.push_back(Curve2D(simplifyPointRun(points, simpTol)));
+    k = m;
   }
+  out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  v.swap(out);
 }
 
 // Twice the signed area of the loop's sampled polygon, positive counter-clockwise.
@@ -174,6 +197,50 @@ int sense(const std::vector<Curve2D>& loop, double chordError)
   return twice > 0.0 ? 1 : -1;
 }
 
+// The same over a chain of the graph, from its vertices and, along other pieces
+// than segments, points of the edge's curve (two a vertex along polylines).
+double twiceSignedArea(const PieceChain& chain)
+{
+  constexpr int kCurveSamples = 16;
+  double twice = 0.0;
+  for (const PieceGraph::Piece* p : chain) {
+    QRNReal2D a = p->start->xy;
+    const Curve2D& curve = p->edge->curve;
+    if (!curve.isSegment()) {
+      int samples = kCurveSamples;
+      if (curve.isPolyLine())
+        samples = std::max(samples, static_cast<int>(std::ceil(2.0 * curve.toPolyLine().getPointCount() * (p->t1 - p->t0))));
+      try {
+        for (int k = 1; k < samples; ++k) {
+          const QRNReal2D b = curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord();
+          twice += a.x * b.y - b.x * a.y;
+          a = b;
+        }
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+        // The rest of the piece counts as its chord.
+      }
+    }
+    const QRNReal2D b = p->end->xy;
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice;
+}
+
+int sense(const PieceChain& chain)
+{
+  const double twice = twiceSignedArea(chain);
+  QRNReal2D lo = chain.front()->start->xy, hi = lo;
+  for (const PieceGraph::Piece* p : chain) {
+    const QRNReal2D b = p->end->xy;
+    lo = {std::min(lo.x, b.x), std::min(lo.y, b.y)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+  }
+  const double size = (hi.x - lo.x) + (hi.y - lo.y);
+  if (std::fabs(twice) <= 1e-9 * size * size)
+    return 0;
+  return twice > 0.0 ? 1 : -1;
+}
+
 void checkDistance(double distance)
 {
   if (!std::isfinite(distance))
@@ -187,34 +254,51 @@ std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std:
 {
   if (outline.empty())
     return {};
-  // One graph serves the trace and, where needed, the search among its loops.
+  // One graph serves the trace and the search among its loops.
   PieceGraph graph;
   const std::vector<PieceGraph::Edge*> edges = buildEdges(graph, outline, true);
-  t = std::min(1.0, std::max(0.0, t));
-  std::vector<Curve2D> traced = chainCurves(index < edges.size() ? chainFromParameter(edges[index], graph, t)
-                                                                 : chainFromParameter(edges[0], graph, 0.0));
+  t = index < edges.size() ? std::min(1.0, std::max(0.0, t)) : 0.0;
+  PieceGraph::Piece* start = nullptr;
+  for (PieceGraph::Piece* p : edges[index < edges.size() ? index : 0]->pieces)
+    if (p->t0 <= t && t <= p->t1) {
+      start = p;
+      break;
+    }
+  const std::vector<PieceChain> chains = extractChains(graph, start);
+  const PieceChain* traced = nullptr;
+  for (const PieceChain& c : chains)
+    if (start && std::find(c.begin(), c.end(), start) != c.end()) {
+      traced = &c;
+      break;
+    }
   // The offsets keep the chain's sense (a chain there and back: counter-clockwise
-  // to the right); the loops the joins leave at corners run the other way. Where
-  // the zone lies inside the chain such a loop can stick out farthest and hold
-  // the start point: the widest loop of the right sense is then the boundary.
+  // to the right), and so does the zone's boundary; the loops the joins leave at
+  // corners run the other way. Not so at the corners of a lobe that runs against
+  // the rest (a figure-eight): there they run the zone's way and may stick out
+  // farthest and hold the start point. The boundary is so the widest loop of the
+  // zone's sense, the traced one where it is as wide as any.
   const double chordError = std::max(kApproximationFloor, 0.01 * std::fabs(distance));
   int expected = sense(chain, chordError);
   if (expected == 0)
     expected = distance > 0.0 ? 1 : -1;
-  if (traced.empty() || sense(traced, chordError) == expected)
-    return traced;
+  const PieceChain* best = nullptr;
   double widest = 0.0;
-  for (const PieceChain& c : extractChains(graph, nullptr)) {
-    std::vector<Curve2D> loop = chainCurves(c);
-    if (loop.empty() || !loop.front().startPoint().equals(loop.back().endPoint()))
+  if (traced && sense(*traced) == expected) {
+    best = traced;
+    widest = twiceSignedArea(*traced) * expected;
+  }
+  for (const PieceChain& c : chains) {
+    if (&c == traced || c.front()->start != c.back()->end)
       continue;
-    const double twice = twiceSignedArea(loop, chordError);
-    if (twice * expected > widest) {
-      widest = twice * expected;
-      traced.swap(loop);
+    const double twice = twiceSignedArea(c) * expected;
+    if (twice > widest) {
+      widest = twice;
+      best = &c;
     }
   }
-  return traced;
+  if (!best)
+    best = traced;
+  return best ? chainCurves(*best) : std::vector<Curve2D>();
 }
 
 std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& chain)
@@ -266,24 +350,26 @@ std::vector<Curve2D> buildOffsetOutline(const std::vector<Curve2D>& chain, bool 
 
 void joinOffsetPieces(std::vector<Curve2D>& pieces, bool clockwise, unsigned skipLast, double radius)
 {
-  std::size_t c = 0;
-  while (c + skipLast < pieces.size()) {
-    const std::size_t next = (c + 1) % pieces.size();
-    const Point2D a = pieces[c].endPoint();
-    const Point2D b = pieces[next].startPoint();
-    if (a.equals(b)) {
-      ++c;
+  // Each piece but the skipped last is joined to the one after it (the last to
+  // the first), into a new list rather than by insertions.
+  const std::size_t n = pieces.size();
+  std::vector<Curve2D> out;
+  out.reserve(2 * n);
+  for (std::size_t c = 0; c < n; ++c) {
+    out.push_back(pieces[c]);
+    if (c + skipLast >= n)
       continue;
-    }
-    Curve2D join;
+    const Point2D a = pieces[c].endPoint();
+    const Point2D b = pieces[(c + 1) % n].startPoint();
+    if (a.equals(b))
+      continue;
     try {
-      join = Curve2D(makeArc(a, b, clockwise ? radius : -radius, clockwise));
+      out.push_back(Curve2D(makeArc(a, b, clockwise ? radius : -radius, clockwise)));
     } catch (const QRN::EXCEPTION::GeometricException&) {
-      join = segmentCurve(a, b);
+      out.push_back(segmentCurve(a, b));
     }
-    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(c + 1), join);
-    c += 2;
   }
+  pieces.swap(out);
 }
 
 void removeZeroLengthSegments(std::vector<Curve2D>& pieces)

@@ -8,6 +8,8 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/WholeTurns.h>
 
+#include "BoxGrid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -60,15 +62,102 @@ void registerPiece(Piece* piece)
   piece->end->incoming.push_back(piece);
 }
 
+bool finite(const QRNReal2D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+void sortOnce(std::vector<std::uint32_t>& ids)
+{
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+}  // namespace
+
+// Records off the grids (on the ellipsoid) are candidates of every search.
+struct PieceGraph::Index
+{
+  Index(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t curves)
+    : edgeCells(lo, hi, curves), vertexCells(lo, hi, curves)
+  {
+  }
+
+  BoxGrid edgeCells;
+  BoxGrid vertexCells;
+  std::vector<std::uint32_t> offGridEdges;
+  std::vector<std::uint32_t> offGridVertices;
+};
+
+PieceGraph::PieceGraph() = default;
+PieceGraph::~PieceGraph() = default;
+
+namespace {
+
+// The ids, ascending, of the edges that may meet the box widened by the margin;
+// false when every edge must be tried.
+bool edgesNear(const PieceGraph& graph, const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out)
+{
+  if (!graph.index || !finite(lo) || !finite(hi))
+    return false;
+  const double m = boxMargin();
+  graph.index->edgeCells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
+  out.insert(out.end(), graph.index->offGridEdges.begin(), graph.index->offGridEdges.end());
+  sortOnce(out);
+  return true;
+}
+
+bool verticesNear(const PieceGraph& graph, const QRNReal2D& lo, const QRNReal2D& hi,
+                  std::vector<std::uint32_t>& out)
+{
+  if (!graph.index || !finite(lo) || !finite(hi))
+    return false;
+  const double m = boxMargin();
+  graph.index->vertexCells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
+  out.insert(out.end(), graph.index->offGridVertices.begin(), graph.index->offGridVertices.end());
+  sortOnce(out);
+  return true;
+}
+
+// Grids over the curves' common box when every curve is planar.
+void prepareIndex(PieceGraph& graph, const std::vector<Curve2D>& curves)
+{
+  if (graph.index || !graph.vertices.empty() || !graph.edges.empty() || curves.empty())
+    return;
+  QRNReal2D lo(HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL);
+  for (const Curve2D& c : curves) {
+    if (!c.isEuclidean())
+      return;
+    const Box2D box = c.getBoundingBox();
+    const QRNReal2D a = box.minCoord().coord(), b = box.maxCoord().coord();
+    if (!finite(a) || !finite(b))
+      continue;
+    lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+  }
+  // An extent whose sides overflow gets no grid.
+  if (lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y))
+    graph.index = std::make_unique<PieceGraph::Index>(lo, hi, curves.size());
+}
+
 }  // namespace
 
 PieceGraph::Vertex* PieceGraph::newVertex(const Point2D& point)
 {
   vertices.push_back(std::make_unique<Vertex>());
-  vertices.back()->point = point;
-  vertices.back()->xy = point.coord();
-  vertices.back()->planar = point.isEuclidean();
-  return vertices.back().get();
+  Vertex* v = vertices.back().get();
+  v->id = static_cast<std::uint32_t>(vertices.size() - 1);
+  v->point = point;
+  v->xy = point.coord();
+  v->planar = point.isEuclidean();
+  if (index) {
+    if (!v->planar)
+      index->offGridVertices.push_back(v->id);
+    else if (finite(v->xy))
+      index->vertexCells.add(v->id, v->xy, v->xy);
+    // A planar point with a non-finite coordinate is never near anything.
+  }
+  return v;
 }
 
 PieceGraph::Edge* PieceGraph::newEdge(const Curve2D& curve)
@@ -80,7 +169,14 @@ PieceGraph::Edge* PieceGraph::newEdge(const Curve2D& curve)
     const Box2D box = curve.getBoundingBox();
     e->lo = box.minCoord().coord();
     e->hi = box.maxCoord().coord();
-    e->planar = std::isfinite(e->lo.x) && std::isfinite(e->lo.y) && std::isfinite(e->hi.x) && std::isfinite(e->hi.y);
+    e->planar = finite(e->lo) && finite(e->hi);
+  }
+  e->id = static_cast<std::uint32_t>(edges.size() - 1);
+  if (index) {
+    if (e->planar)
+      index->edgeCells.add(e->id, e->lo, e->hi);
+    else
+      index->offGridEdges.push_back(e->id);
   }
   return e;
 }
@@ -141,20 +237,33 @@ void splitEdgeAt(PieceGraph& graph, PieceGraph::Vertex* vertex, PieceGraph::Edge
 
 void insertIntersections(PieceGraph& graph, PieceGraph::Edge* edge)
 {
-  // Bridges are made only by getVertex with a neighbour, so no edge is added here.
-  for (std::size_t f = 0; f < graph.edges.size(); ++f) {
-    Edge* other = graph.edges[f].get();
+  const auto meet = [&](Edge* other) {
     if (other == edge || !mayMeet(edge, other))
-      continue;
+      return;
     try {
       for (const Point2D& x : edge->curve.intersect(other->curve, false))
         getVertex(graph, x, nullptr, true);
     } catch (const QRN::EXCEPTION::GeometricException&) {
       // Overlapping or unsolvable pairs share no vertex here.
     }
+  };
+  // Bridges are made only by getVertex with a neighbour, so no edge is added here.
+  std::vector<std::uint32_t> near;
+  if (edge->planar && edgesNear(graph, edge->lo, edge->hi, near)) {
+    for (const std::uint32_t f : near)
+      meet(graph.edges[f].get());
+  } else {
+    for (std::size_t f = 0; f < graph.edges.size(); ++f)
+      meet(graph.edges[f].get());
   }
-  for (std::size_t v = 0; v < graph.vertices.size(); ++v)
-    splitEdgeAt(graph, graph.vertices[v].get(), edge);
+  near.clear();
+  if (edge->planar && verticesNear(graph, edge->lo, edge->hi, near)) {
+    for (const std::uint32_t v : near)
+      splitEdgeAt(graph, graph.vertices[v].get(), edge);
+  } else {
+    for (std::size_t v = 0; v < graph.vertices.size(); ++v)
+      splitEdgeAt(graph, graph.vertices[v].get(), edge);
+  }
 }
 
 PieceGraph::Vertex* getVertex(PieceGraph& graph, const Point2D& point, PieceGraph::Vertex* neighbour,
@@ -165,15 +274,31 @@ PieceGraph::Vertex* getVertex(PieceGraph& graph, const Point2D& point, PieceGrap
   Vertex* found = nullptr;
   const QRNReal2D xy = point.coord();
   const bool planar = point.isEuclidean();
-  for (const std::unique_ptr<Vertex>& v : graph.vertices)
-    if (mayBeEqual(v.get(), planar, xy) && v->point.equals(point)) {
-      found = v.get();
-      break;
-    }
+  const auto equal = [&](Vertex* v) { return mayBeEqual(v, planar, xy) && v->point.equals(point); };
+  std::vector<std::uint32_t> near;
+  if (planar && verticesNear(graph, xy, xy, near)) {
+    for (const std::uint32_t v : near)
+      if (equal(graph.vertices[v].get())) {
+        found = graph.vertices[v].get();
+        break;
+      }
+  } else {
+    for (const std::unique_ptr<Vertex>& v : graph.vertices)
+      if (equal(v.get())) {
+        found = v.get();
+        break;
+      }
+  }
   if (!found) {
     found = graph.newVertex(point);
-    for (std::size_t e = 0; e < graph.edges.size(); ++e)
-      splitEdgeAt(graph, found, graph.edges[e].get());
+    near.clear();
+    if (found->planar && edgesNear(graph, xy, xy, near)) {
+      for (const std::uint32_t e : near)
+        splitEdgeAt(graph, found, graph.edges[e].get());
+    } else {
+      for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        splitEdgeAt(graph, found, graph.edges[e].get());
+    }
   }
   if (neighbour) {
     Vertex* from = fromNeighbour ? neighbour : found;
@@ -198,6 +323,7 @@ PieceGraph::Edge* addEdge(PieceGraph& graph, const Curve2D& curve, PieceGraph::E
 
 std::vector<PieceGraph::Edge*> buildEdges(PieceGraph& graph, const std::vector<Curve2D>& curves, bool closed)
 {
+  prepareIndex(graph, curves);
   std::vector<Edge*> made;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     Edge* previous = i > 0 ? made.back() : nullptr;

@@ -42,6 +42,44 @@ BoxGrid::BoxGrid(const std::vector<Box2D>& boxes, const Box2D& extent) : m_count
   }
 }
 
+BoxGrid::BoxGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells)
+  : m_x0(lo.x), m_y0(lo.y), m_x1(hi.x), m_y1(hi.y)
+{
+  const double w = m_x1 - m_x0, h = m_y1 - m_y0;
+  const double n = static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(cells, 1u << 18)));
+  if (w > 0.0 && h > 0.0) {
+    // Clamped as doubles: the ratio of the sides may overflow.
+    m_nx = static_cast<int>(std::max(1.0, std::min({4096.0, n, std::ceil(std::sqrt(n * (w / h)))})));
+    m_ny = static_cast<int>(std::max(1.0, std::min(4096.0, std::ceil(n / m_nx))));
+  } else {
+    // A line of cells along the one side that has a length.
+    m_nx = w > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
+    m_ny = h > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
+  }
+  m_cw = w > 0.0 ? w / m_nx : 1.0;
+  m_ch = h > 0.0 ? h / m_ny : 1.0;
+  m_cells.resize(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny));
+}
+
+void BoxGrid::add(std::uint32_t index, const QRNReal2D& lo, const QRNReal2D& hi)
+{
+  ++m_count;
+  for (int cy = row(lo.y); cy <= row(hi.y); ++cy)
+    for (int cx = column(lo.x); cx <= column(hi.x); ++cx)
+      m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(cx)].push_back(
+        index);
+}
+
+void BoxGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const
+{
+  for (int cy = row(lo.y); cy <= row(hi.y); ++cy)
+    for (int cx = column(lo.x); cx <= column(hi.x); ++cx) {
+      const std::vector<std::uint32_t>& cell =
+        m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(cx)];
+      out.insert(out.end(), cell.begin(), cell.end());
+    }
+}
+
 int BoxGrid::column(double x) const
 {
   const double c = std::floor((x - m_x0) / m_cw);

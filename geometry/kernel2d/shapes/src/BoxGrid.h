@@ -16,6 +16,14 @@ class BoxGrid
 public:
   // Plane boxes inside the plane extent; about one box a cell.
   BoxGrid(const std::vector<Box2D>& boxes, const Box2D& extent);
+  // An empty grid over the extent (lo, hi) of about `cells` cells, as near square
+  // as its sides allow, filled by add. Boxes outside the extent land in the
+  // border cells.
+  BoxGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells);
+
+  void add(std::uint32_t index, const QRNReal2D& lo, const QRNReal2D& hi);
+  // Appends the indices of every cell the box meets, some more than once.
+  void collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const;
 
   std::size_t size() const { return m_count; }
   // The cell of (x, y), the nearest one for a point outside.

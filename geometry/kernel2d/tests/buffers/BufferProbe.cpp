@@ -118,6 +118,17 @@ int main()
                                        seg(0, 2.002, 0, 0)},
                                       0.25)});
   });
+  // Lobes running opposite ways: the zone to the right is the counter-clockwise
+  // lobe's, with the sharp corner where the offsets cross.
+  guarded("figure_eight", [](const char* n) {
+    printArea(n, {bufferizeCurveChain(path({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true), 0.1)});
+  });
+  guarded("figure_eight_uneven_out", [](const char* n) {
+    printArea(n, {bufferizeCurveChain(path({{-1, -1}, {2, 2}, {2, 0}, {-1, 3}}, true), 0.05)});
+  });
+  guarded("figure_eight_uneven_in", [](const char* n) {
+    printArea(n, {bufferizeCurveChain(path({{-1, -1}, {2, 2}, {2, 0}, {-1, 3}}, true), -0.05)});
+  });
   guarded("hallway_segment", [](const char* n) { printMulti(n, makeHallWay({seg(0, 0, 4, 0)}, 0.5)); });
   guarded("hallway_corner", [](const char* n) {
     printMulti(n, makeHallWay(path({{0, 0}, {4, 0}, {4, 3}}, false), 0.5));

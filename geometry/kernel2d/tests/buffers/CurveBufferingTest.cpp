@@ -231,6 +231,14 @@ TEST(CurveBuffering, ZonesAgainstBoostGeometry)
     // Offset to the left the clockwise lobe grows and the other shrinks.
     {"figure eight: one lobe", bufferizeCurveChain(sides({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), -0.01),
      bgBuffer(bgPolygon({{1, 1}, {2, 2}, {2, 0}}), 0.01, false), 0.0},
+    // To the right the start point lies on the loop the join leaves at the
+    // clockwise lobe's corner (2, 2), which runs the zone's way.
+    {"figure eight to the right: the other lobe, not a corner loop",
+     bufferizeCurveChain(sides({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 0.01),
+     bgBuffer(bgPolygon({{1, 1}, {0, 2}, {0, 0}}), 0.01, false), 0.0},
+    {"uneven figure eight to the right: the larger lobe",
+     bufferizeCurveChain(sides({{-1, -1}, {2, 2}, {2, 0}, {-1, 3}}), 0.05),
+     bgBuffer(bgPolygon({{1, 1}, {-1, 3}, {-1, -1}}), 0.05, false), 0.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace RegionTestSupport;
@@ -156,6 +157,75 @@ TEST(PieceGraph, Tracing)
     EXPECT_TRUE(one[0][i].equals(unit[i])) << i;
   EXPECT_EQ(D::simplifyBoundary(bowTie).size(), 2u);
   EXPECT_TRUE(D::simplifyBoundary({}).empty());
+}
+
+// buildEdges sets up grids that spare the vertex and crossing searches the far
+// records; addEdge on its own scans everything. Both must build the same graph,
+// vertex for vertex and piece for piece, in the same order.
+TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
+{
+  const auto star = [](int n, int step, double r) {
+    std::vector<XY> p;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2.0 * M_PI * (i * step % n) / n;
+      p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+  };
+  std::vector<XY> wave;
+  for (int i = 0; i <= 60; ++i)
+    wave.push_back({0.5 * i, (i % 2 ? 1.0 : -1.0) * (1.0 + 0.02 * i)});
+  std::vector<Curve2D> waveBack = sides(wave);
+  waveBack.pop_back();
+  for (std::size_t i = waveBack.size(); i-- > 0;)
+    waveBack.push_back(waveBack[i].inverse().parallel(0.3));
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> curves;
+    bool closed;
+  };
+  const std::vector<Row> rows = {
+    {"star of many crossings", sides(star(31, 12, 10.0)), true},
+    // Every curve on one line: a grid one cell high, touching and overlapping ends.
+    {"flat there and back", {seg(0, 0, 5, 0), seg(5, 0, 2, 0), seg(2, 0, 9, 0), seg(9, 0, 0, 0)}, true},
+    // Gaps bridged far from every cell's own curves, and arcs crossing segments.
+    {"wave and its offset, open", waveBack, false},
+    {"arcs over a square",
+     {Curve2D(makeArc(pt(-1, 0.5), pt(3, 0.5), 2.5, false)), seg(3, 0.5, 3, -2), seg(3.2, -2, -1, -2),
+      Curve2D(makeArc(pt(-1, -2), pt(-1, 0.6), -1.4, true))},
+     true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Graph gridded;
+    const std::vector<Graph::Edge*> a = D::buildEdges(gridded, r.curves, r.closed);
+    ASSERT_TRUE(gridded.index);
+    Graph scanned;
+    std::vector<Graph::Edge*> b;
+    for (std::size_t i = 0; i < r.curves.size(); ++i)
+      b.push_back(D::addEdge(scanned, r.curves[i], i > 0 ? b.back() : nullptr,
+                             r.closed && i + 1 == r.curves.size() && i > 0 ? b.front() : nullptr));
+    ASSERT_FALSE(scanned.index);
+    EXPECT_GT(scanned.pieces.size(), r.curves.size());
+    ASSERT_EQ(gridded.vertices.size(), scanned.vertices.size());
+    ASSERT_EQ(gridded.edges.size(), scanned.edges.size());
+    ASSERT_EQ(gridded.pieces.size(), scanned.pieces.size());
+    for (std::size_t v = 0; v < scanned.vertices.size(); ++v) {
+      EXPECT_TRUE(gridded.vertices[v]->point.equals(scanned.vertices[v]->point)) << v;
+      EXPECT_EQ(gridded.vertices[v]->outgoing.size(), scanned.vertices[v]->outgoing.size()) << v;
+    }
+    for (std::size_t e = 0; e < scanned.edges.size(); ++e) {
+      const std::vector<Graph::Piece*>& pa = gridded.edges[e]->pieces;
+      const std::vector<Graph::Piece*>& pb = scanned.edges[e]->pieces;
+      ASSERT_EQ(pa.size(), pb.size()) << e;
+      for (std::size_t k = 0; k < pa.size(); ++k) {
+        EXPECT_EQ(pa[k]->t0, pb[k]->t0) << e << " " << k;
+        EXPECT_EQ(pa[k]->start->id, pb[k]->start->id) << e << " " << k;
+        EXPECT_EQ(pa[k]->end->id, pb[k]->end->id) << e << " " << k;
+      }
+    }
+  }
 }
 
 TEST(PieceGraph, PieceCurves)

@@ -8,12 +8,15 @@ import math
 import subprocess
 import sys
 
-from shapely import wkt
+from shapely import affinity, wkt
 from shapely.geometry import LineString, MultiLineString, Polygon
 
 Q = 256
 SQUARE = Polygon([(0, 0), (1, 0), (1, 1), (0, 1)])
 ZIGZAG = Polygon([(0, 0), (6, 0), (6, 3), (5, 1), (4, 3), (3, 1), (2, 3), (1, 1), (0, 3)])
+# Lobes running opposite ways; the uneven one mostly counter-clockwise.
+FIGURE_EIGHT = Polygon([(0, 0), (2, 2), (2, 0), (0, 2)])
+UNEVEN_EIGHT = Polygon([(-1, -1), (2, 2), (2, 0), (-1, 3)])
 GAPS = Polygon([(0, 0), (2, 0), (2.002, 0), (2.002, 2), (0, 2), (0, 0)])
 
 
@@ -28,6 +31,11 @@ AREAS = {
     "square_in": (SQUARE.buffer(-0.25, resolution=Q), 0.25),
     "zigzag": (ZIGZAG.buffer(0.3, resolution=Q), None),
     "gaps": (GAPS.buffer(0.25, resolution=Q), None),
+    # Of the two equal lobes shapely keeps the clockwise one; its mirror image
+    # across x = 1 is the counter-clockwise one, which grows to the right.
+    "figure_eight": (affinity.scale(FIGURE_EIGHT.buffer(0.1, resolution=Q), -1, 1, origin=(1, 1)), None),
+    "figure_eight_uneven_out": (UNEVEN_EIGHT.buffer(0.05, resolution=Q), None),
+    "figure_eight_uneven_in": (UNEVEN_EIGHT.buffer(-0.05, resolution=Q), None),
     "hallway_segment": (flat(LineString([(0, 0), (4, 0)]), 0.5), 4.0),
     "hallway_corner": (flat(LineString([(0, 0), (4, 0), (4, 3)]), 0.5), None),
     "hallway_apart": (flat(MultiLineString([[(0, 0), (4, 0)], [(0, 3), (4, 3)]]), 0.5), 8.0),

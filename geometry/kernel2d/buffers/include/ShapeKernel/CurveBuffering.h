@@ -38,8 +38,9 @@ SHAPEKERNEL_EXPORT PolyLine2D simplifyPointRun(const std::vector<Point2D>& point
 // The piece and parameter of the point of a closed outline farthest along the
 // first piece's start tangent; 0 and 0 for an open one.
 SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter);
-// The traced loop of a closed outline of the chain through the start point, or,
-// when that loop runs against the chain's sense, the widest loop that does not.
+// The widest loop of a closed outline of the chain that runs the chain's sense
+// (the distance's for a chain without one), the loop through the start point
+// where it is as wide as any; that loop when no loop runs that way.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);

@@ -10,6 +10,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/QRNReal2D.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +28,7 @@ public:
 
   struct Vertex
   {
+    std::uint32_t id = 0;  // position in the vertex list
     Point2D point;
     QRNReal2D xy;  // the point's coordinates, for the quick tests
     bool planar = false;
@@ -36,6 +38,7 @@ public:
 
   struct Edge
   {
+    std::uint32_t id = 0;  // position in the edge list
     Curve2D curve;
     // Planar edges keep their bounding box: points and edges away from it are not
     // tested against the curve.
@@ -54,9 +57,16 @@ public:
     double t1 = 1.0;
   };
 
-  PieceGraph() = default;
+  PieceGraph();
+  ~PieceGraph();
   PieceGraph(const PieceGraph&) = delete;
   PieceGraph& operator=(const PieceGraph&) = delete;
+
+  // Grids over the planar vertices and edge boxes, which spare the vertex and
+  // crossing searches the records far away; the searches keep list order.
+  // Set up by buildEdges on an empty graph of planar curves.
+  struct Index;
+  std::unique_ptr<Index> index;
 
   Vertex* newVertex(const Point2D& point);
   Edge* newEdge(const Curve2D& curve);
