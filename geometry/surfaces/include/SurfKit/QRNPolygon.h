@@ -150,6 +150,8 @@ public:
   std::vector<QRNReal3D> vertices;
 
 protected:
+  // The base's Newton search over a parameter range stays reachable beside the plane search.
+  using QRNSurface::refineSearchForCurveIntersection;
   bool computeGridAdapt(int n) override;
   int planeIntersection(const QRNReal3D& point, const QRNReal3D& normal, QRNSurface* other, double tol,
                         QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
