@@ -16,9 +16,14 @@ namespace {
 
 #ifdef GPR_GAUSSIAN_AVX2
 // The same exact sums sixteen values at a time, for processors with AVX2.
+// N > 0 fixes the tap count at compile time (the common small radii, whose
+// loops then unroll with the weights in registers); 0 takes n.
+template <int N>
 __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, const std::uint8_t* in, int count,
                                             int channels, std::uint16_t* out)
 {
+    if (N > 0)
+        n = N;
     int b = 0;
     for (; b + 32 <= count; b += 32) {
         __m256i lo = _mm256_setzero_si256();
@@ -37,9 +42,12 @@ __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, co
     return b;
 }
 
+template <int N>
 __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n, const std::uint16_t* const* rows,
                                                int count, std::uint8_t* out)
 {
+    if (N > 0)
+        n = N;
     // Row-pass values less 2^15 fit signed words, so two taps go through
     // one multiply-add; the taps sum to 256, so 2^15 * 256 puts it back.
     const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
@@ -80,6 +88,26 @@ bool haveAvx2()
     static const bool have = __builtin_cpu_supports("avx2");
     return have;
 }
+
+int rowAvx2Of(const std::uint16_t* taps, int n, const std::uint8_t* in, int count, int channels, std::uint16_t* out)
+{
+    switch (n) {
+    case 3: return rowAvx2<3>(taps, n, in, count, channels, out);
+    case 5: return rowAvx2<5>(taps, n, in, count, channels, out);
+    case 7: return rowAvx2<7>(taps, n, in, count, channels, out);
+    default: return rowAvx2<0>(taps, n, in, count, channels, out);
+    }
+}
+
+int columnAvx2Of(const std::uint16_t* taps, int n, const std::uint16_t* const* rows, int count, std::uint8_t* out)
+{
+    switch (n) {
+    case 3: return columnAvx2<3>(taps, n, rows, count, out);
+    case 5: return columnAvx2<5>(taps, n, rows, count, out);
+    case 7: return columnAvx2<7>(taps, n, rows, count, out);
+    default: return columnAvx2<0>(taps, n, rows, count, out);
+    }
+}
 #endif
 
 }  // namespace
@@ -114,7 +142,7 @@ void CFixedGaussian8u::Row(const std::uint8_t* in, int count, int channels, std:
     int b = 0;
 #ifdef GPR_GAUSSIAN_AVX2
     if (haveAvx2())
-        b = rowAvx2(m_taps.data(), n, in, count, channels, out);
+        b = rowAvx2Of(m_taps.data(), n, in, count, channels, out);
 #endif
 #if CV_SIMD128
     for (; b + 16 <= count; b += 16) {
@@ -144,7 +172,7 @@ void CFixedGaussian8u::Column(const std::uint16_t* const* rows, int count, std::
     int b = 0;
 #ifdef GPR_GAUSSIAN_AVX2
     if (haveAvx2())
-        b = columnAvx2(m_taps.data(), n, rows, count, out);
+        b = columnAvx2Of(m_taps.data(), n, rows, count, out);
 #endif
 #if CV_SIMD128
     const cv::v_uint32x4 half = cv::v_setall_u32(1u << 15);
