@@ -15,6 +15,11 @@
 namespace {
 
 #ifdef GPR_GAUSSIAN_AVX2
+__attribute__((target("avx2"))) inline __m256i wide(const std::uint8_t* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
 // The same exact sums sixteen values at a time, for processors with AVX2.
 // N > 0 fixes the tap count at compile time (the common small radii, whose
 // loops then unroll with the weights in registers); 0 takes n.
@@ -22,9 +27,28 @@ template <int N>
 __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, const std::uint8_t* in, int count,
                                             int channels, std::uint16_t* out)
 {
-    if (N > 0)
-        n = N;
     int b = 0;
+    if (N > 0) {
+        // The taps are symmetric: the pixel pairs one tap weighs are added
+        // first. Sums wrap in 16 bits, and the exact total fits them.
+        constexpr int R = N / 2;
+        for (; b + 32 <= count; b += 32) {
+            const std::uint8_t* p = in + b;
+            const __m256i wc = _mm256_set1_epi16(static_cast<short>(taps[R]));
+            __m256i lo = _mm256_mullo_epi16(wide(p + R * channels), wc);
+            __m256i hi = _mm256_mullo_epi16(wide(p + R * channels + 16), wc);
+            for (int i = 0; i < R; ++i) {
+                const __m256i w = _mm256_set1_epi16(static_cast<short>(taps[i]));
+                const std::uint8_t* l = p + i * channels;
+                const std::uint8_t* r = p + (N - 1 - i) * channels;
+                lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_add_epi16(wide(l), wide(r)), w));
+                hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_add_epi16(wide(l + 16), wide(r + 16)), w));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b), lo);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b + 16), hi);
+        }
+        return b;
+    }
     for (; b + 32 <= count; b += 32) {
         __m256i lo = _mm256_setzero_si256();
         __m256i hi = _mm256_setzero_si256();
