@@ -4,35 +4,51 @@
 #include <PixStore/PixImage.h>
 #include <PixStore/TileBuffer.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define GPR_COPY_AVX2 1
 #endif
 
 #include <cstring>
 
 namespace {
 
-// One row of bytes. Long rows go through vector moves of our own: the C
-// library's copy of a kilobyte and more measured two to three times slower
-// on the machines this runs on (its string-move path).
-void imageCopyRow(char* to, const char* from, std::size_t bytes)
+#ifdef GPR_COPY_AVX2
+__attribute__((target("avx2"))) void imageCopyAvx2(char* to, const char* from, std::size_t bytes)
 {
     std::size_t i = 0;
-#if defined(__SSE2__)
-    if (bytes >= 256) {
-        for (; i + 64 <= bytes; i += 64) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
-        }
+    for (; i + 128 <= bytes; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
+    }
+    std::memcpy(to + i, from + i, bytes - i);
+}
+
+bool imageCopyHaveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+// A run of bytes. From a kilobyte on, the C library's copy takes its
+// string-move path, measured two to three times slower than vector moves on
+// the machines this runs on; shorter runs are its own vector moves.
+void imageCopyRow(char* to, const char* from, std::size_t bytes)
+{
+#ifdef GPR_COPY_AVX2
+    if (bytes >= 1024 && imageCopyHaveAvx2()) {
+        imageCopyAvx2(to, from, bytes);
+        return;
     }
 #endif
-    std::memcpy(to + i, from + i, bytes - i);
+    std::memcpy(to, from, bytes);
 }
 
 // The source pixels of one destination tile's part, read tile by tile into
@@ -62,10 +78,15 @@ pxs::EPxsError imageCopyTiles(const CPixImage* src, const TmplRect<int>& from, c
         char* out = at + static_cast<std::ptrdiff_t>(r.y0 - from.y0) * stride +
                     static_cast<std::ptrdiff_t>(r.x0 - from.x0) * pixel;
         const std::size_t bytes = static_cast<std::size_t>(r.GetWidth()) * pixel;
-        for (int y = r.y0; y < r.y1; ++y) {
-            imageCopyRow(out, in, bytes);
-            in += buffer->GetStride();
-            out += stride;
+        if (static_cast<std::size_t>(buffer->GetStride()) == bytes && static_cast<std::size_t>(stride) == bytes) {
+            // Whole rows on both sides: one run.
+            imageCopyRow(out, in, bytes * static_cast<std::size_t>(r.GetHeight()));
+        } else {
+            for (int y = r.y0; y < r.y1; ++y) {
+                imageCopyRow(out, in, bytes);
+                in += buffer->GetStride();
+                out += stride;
+            }
         }
         src->ReleaseTileBuffer(buffer);
     }

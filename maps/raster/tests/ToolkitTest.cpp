@@ -419,7 +419,7 @@ TEST(DataExchange, TiledReadsWritesIntervalsAndCopies)
 // The plain copy reads each destination tile's part straight from the
 // source tiles; the reference is the buffer read it went through before
 // (ImageDataConvertExchange into the destination's bytes), on tiles of odd
-// and unequal sizes, rows long enough for the vector moves, one pixel,
+// and unequal sizes, rows short and long, whole tiles in one run, one pixel,
 // rectangles partly outside both images, and every pixel type.
 TEST(ImageCopy, TileReadsEqualTheBufferRead)
 {
@@ -434,6 +434,7 @@ TEST(ImageCopy, TileReadsEqualTheBufferRead)
         {pxs::ePixelGrey8, 300, 200, 256, 300, 200, 256, {0, 0, 300, 200}, {0, 0}},
         {pxs::ePixelGrey8, 300, 200, 7, 310, 190, 13, {5, 3, 290, 198}, {9, -4}},
         {pxs::ePixelRGBA8, 260, 90, 128, 200, 100, 96, {-20, -5, 240, 80}, {3, 2}},  // rows of 384 and 512 bytes
+        {pxs::ePixelRGBA8, 700, 90, 300, 650, 100, 290, {-20, -5, 690, 80}, {3, 2}},  // rows of a kilobyte and more
         {pxs::ePixelRGB8, 173, 61, 100, 150, 70, 64, {1, 1, 172, 60}, {-7, 11}},
         {pxs::ePixelGrey8, 90, 70, 32, 90, 70, 0, {10, 10, 95, 75}, {0, 0}},
         {pxs::ePixelGrey32F, 90, 70, 16, 50, 40, 24, {30, 20, 90, 70}, {0, 0}},
