@@ -35,6 +35,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 class CDriverObj;
 class CTileBuffer;
@@ -123,6 +124,9 @@ protected:
         int users = 0;
     };
 
+    // The entry of a tile's lock, made with a mutex when missing; called
+    // under the table mutex.
+    TileLockEntry& LockEntry(int column, int row);
     void LockTile(int column, int row);
     void UnlockTile(int column, int row);
     bool TryLockTile(int column, int row);
@@ -141,6 +145,10 @@ protected:
     CDriverObj* m_pCacheObj = nullptr;
     std::mutex m_tableMutex;
     std::map<TileKey, TileLockEntry> m_tileLocks;
+    // Let-go tile locks kept for the next tile taken (under the table
+    // mutex): taking a tile allocated a mutex and a map node, every time.
+    std::vector<std::recursive_mutex*> m_spareMutexes;
+    std::map<TileKey, TileLockEntry>::node_type m_spareLockNode;
     std::map<TileKey, CTileBuffer*> m_tiles;
     std::map<TileKey, int> m_flags;
     int m_tileWidth;
