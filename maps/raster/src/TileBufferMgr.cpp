@@ -74,6 +74,7 @@ CTileBufferMgr::~CTileBufferMgr()
             CBufferMemoryMgr::Instance()->NoteOrphan();
         }
         m_tiles.clear();
+        m_tileIndex.clear();
     }
     CBufferMemoryMgr::Instance()->DropOrphans();
     CTileBufferMgr::DropCache();
@@ -176,8 +177,8 @@ bool CTileBufferMgr::TryLockTile(int column, int row)
 CTileBuffer* CTileBufferMgr::FindBuffer(int column, int row) const
 {
     std::lock_guard<std::recursive_mutex> hold(m_mapLock);
-    const auto it = m_tiles.find({column, row});
-    return it == m_tiles.end() ? nullptr : it->second;
+    const auto it = m_tileIndex.find(IndexKey(column, row));
+    return it == m_tileIndex.end() ? nullptr : it->second;
 }
 
 bool CTileBufferMgr::IsMapped(int column, int row) const { return FindBuffer(column, row) != nullptr; }
@@ -317,6 +318,7 @@ void CTileBufferMgr::AddTileBuffer(int column, int row, CTileBuffer* buffer)
     std::lock_guard<std::recursive_mutex> hold(m_mapLock);
     buffer->m_pOwner = this;
     buffer->m_stride = m_rowStride;
+    m_tileIndex[IndexKey(column, row)] = buffer;
     m_tiles[{column, row}] = buffer;
 }
 
@@ -331,6 +333,7 @@ void CTileBufferMgr::RemoveTileBufferFromMap(int column, int row)
     it->second->m_pOwner = nullptr;
     CBufferMemoryMgr::Instance()->NoteOrphan();
     m_tiles.erase(it);
+    m_tileIndex.erase(IndexKey(column, row));
 }
 
 int CTileBufferMgr::ReleaseAllTiles(bool save)

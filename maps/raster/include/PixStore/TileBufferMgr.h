@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,13 @@ protected:
     std::vector<std::recursive_mutex*> m_spareMutexes;
     std::map<TileKey, TileLockEntry>::node_type m_spareLockNode;
     std::map<TileKey, CTileBuffer*> m_tiles;
+    // The same tiles by packed position, for lookups: the ordered map's walk
+    // down its tree missed the cache at every level. Changed with m_tiles.
+    std::unordered_map<std::uint64_t, CTileBuffer*> m_tileIndex;
+    static std::uint64_t IndexKey(int column, int row)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
+    }
     std::map<TileKey, int> m_flags;
     int m_tileWidth;
     int m_tileHeight;
