@@ -119,6 +119,9 @@ int rowAvx2Of(const std::uint16_t* taps, int n, const std::uint8_t* in, int coun
     case 3: return rowAvx2<3>(taps, n, in, count, channels, out);
     case 5: return rowAvx2<5>(taps, n, in, count, channels, out);
     case 7: return rowAvx2<7>(taps, n, in, count, channels, out);
+    case 9: return rowAvx2<9>(taps, n, in, count, channels, out);
+    case 11: return rowAvx2<11>(taps, n, in, count, channels, out);
+    case 13: return rowAvx2<13>(taps, n, in, count, channels, out);
     default: return rowAvx2<0>(taps, n, in, count, channels, out);
     }
 }
@@ -129,6 +132,9 @@ int columnAvx2Of(const std::uint16_t* taps, int n, const std::uint16_t* const* r
     case 3: return columnAvx2<3>(taps, n, rows, count, out);
     case 5: return columnAvx2<5>(taps, n, rows, count, out);
     case 7: return columnAvx2<7>(taps, n, rows, count, out);
+    case 9: return columnAvx2<9>(taps, n, rows, count, out);
+    case 11: return columnAvx2<11>(taps, n, rows, count, out);
+    case 13: return columnAvx2<13>(taps, n, rows, count, out);
     default: return columnAvx2<0>(taps, n, rows, count, out);
     }
 }
