@@ -23,6 +23,8 @@ constexpr float kRemapNoSource = FLT_MAX;  // 3.4028235e38
 constexpr double kRemapSnap = 0.2;
 constexpr int kRemapRim = 4;
 constexpr int kRemapInterior = 2;
+// Positions per band of a wide single-tile block (a 256-pixel tile's worth).
+constexpr int kRemapBandPoints = 65536;
 
 bool remapSameCorner(const TmplRect<double>& r) { return r.x0 == 0 && r.y0 == 0 && r.x1 == 0 && r.y1 == 0; }
 
@@ -348,27 +350,97 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
             const int ww = windowRect.GetWidth(), wh = windowRect.GetHeight();
             if (ww <= 0 || wh <= 0)
                 continue;
-            if (points.size() < static_cast<std::size_t>(ww) * wh)
-                points.resize(static_cast<std::size_t>(ww) * wh);
-            xMap.Bind(ww, wh);
-            yMap.Bind(ww, wh);
-            xShift.Bind(ww, wh);
-            yShift.Bind(ww, wh);
-
             TmplRect<double> P;
             if (destination->PixelToPixel(this, block, P) != pxs::ePxsOk)
                 continue;
-            TmplRect<double> bounds;
-            TmplRect<int> valid;
             // A single-tile source takes absolute positions straight away: the
             // float round trip through P could move a snapped edge position
             // off the source.
             const double ox = singleTile ? -own.x0 : -P.x0;
             const double oy = singleTile ? -std::min(own.y0, own.y1) : -P.y0;
-            CalcRemapTransform(this, windowImage, windowRect, &xMap.header, &yMap.header, bounds, &valid,
-                               points.data(), ox, oy);
-            if (remapSameCorner(bounds))
-                continue;
+            const int windowTop = std::min(windowRect.y0, windowRect.y1);
+            int windowStride = 0;
+            SImageSupport::GetImageBufferSize(windowImage, &windowStride);
+            char* windowData = SImageSupport::GetImageBufferPtr(windowImage);
+            IppStatus status = 0;
+
+            // The maps of window rows [first, first + rows), bound to them.
+            auto mapRows = [&](int first, int rows, TmplRect<double>& bounds, TmplRect<int>& valid) {
+                if (points.size() < static_cast<std::size_t>(ww) * rows)
+                    points.resize(static_cast<std::size_t>(ww) * rows);
+                xMap.Bind(ww, rows);
+                yMap.Bind(ww, rows);
+                xShift.Bind(ww, rows);
+                yShift.Bind(ww, rows);
+                bounds = TmplRect<double>();
+                CalcRemapTransform(this, windowImage,
+                                   TmplRect<int>(windowRect.x0, windowTop + first, windowRect.x1, windowTop + first + rows),
+                                   &xMap.header, &yMap.header, bounds, &valid, points.data(), ox, oy);
+            };
+            // A single-tile source: absolute source positions, the primitive
+            // taking none outside the source's pixels, into those window rows.
+            auto remapSingle = [&](int first) {
+                const TmplRect<double> limits(0, 0, own.GetWidth() - 1, own.GetHeight() - 1);
+                TmplRect<int> kept;
+                if (remapShiftMaps(&xMap.header, &yMap.header, TmplPoint<double>(0, 0), &xShift.header,
+                                   &yShift.header, &limits, kept) &&
+                    !kept.IsEmpty()) {
+                    int stride = 0;
+                    char* data = GetRowDataPtr(&stride);
+                    const TmplPoint<long> size(own.GetWidth(), own.GetHeight());
+                    const TmplRect<int> roi(0, 0, own.GetWidth(), own.GetHeight());
+                    const IppStatus bandStatus =
+                        remapKept(this, data, stride, size, roi, windowData + static_cast<std::ptrdiff_t>(first) * windowStride,
+                                  windowStride, kept, xShift, yShift, code);
+                    // A failure outranks the primitive's notice (1).
+                    if (bandStatus != 0 && (status == 0 || status == 1))
+                        status = bandStatus;
+                }
+            };
+
+            TmplRect<double> bounds;
+            TmplRect<int> valid;
+            // A wide single-tile block goes in bands of rows: every position,
+            // and so every pixel, is its own whatever the band, and the maps
+            // stay small enough to be reused from cache instead of asking for
+            // fresh pages per block. A band whose only positions are exactly
+            // (0, 0) would be skipped where the whole block is not: that
+            // block is redone whole. Super-sampling takes its footprint from
+            // the neighbouring positions, so its blocks stay whole.
+            const int bandRows = std::max(1, kRemapBandPoints / ww);
+            bool banded = singleTile && interpolation != pxs::eInterSuper && wh > bandRows;
+            if (banded) {
+                bool anyBand = false;
+                for (int first = 0; first < wh && banded; first += bandRows) {
+                    const int rows = std::min(bandRows, wh - first);
+                    TmplRect<double> bandBounds;
+                    TmplRect<int> bandValid;
+                    mapRows(first, rows, bandBounds, bandValid);
+                    if (remapSameCorner(bandBounds)) {
+                        banded = bandValid.IsEmpty();
+                        continue;
+                    }
+                    const TmplRect<int> rowsValid(bandValid.x0, bandValid.y0 + first, bandValid.x1, bandValid.y1 + first);
+                    if (!anyBand) {
+                        valid = rowsValid;
+                        bounds = bandBounds;
+                        anyBand = true;
+                    } else {
+                        valid.x0 = std::min(valid.x0, rowsValid.x0);
+                        valid.y0 = std::min(valid.y0, rowsValid.y0);
+                        valid.x1 = std::max(valid.x1, rowsValid.x1);
+                        valid.y1 = std::max(valid.y1, rowsValid.y1);
+                    }
+                    remapSingle(first);
+                }
+                if (banded && !anyBand)
+                    continue;
+            }
+            if (!banded) {
+                mapRows(0, wh, bounds, valid);
+                if (remapSameCorner(bounds))
+                    continue;
+            }
 
             // Written pixels in destination coordinates: the window's corner
             // is where the block map rectangle put it.
@@ -387,24 +459,9 @@ pxs::EPxsError CGeoPixImage::DoCopyRemap(CGeoPixImage* destination, const TmplRe
                 written.y1 = std::max(written.y1, moved.y1);
             }
 
-            int windowStride = 0;
-            SImageSupport::GetImageBufferSize(windowImage, &windowStride);
-            char* windowData = SImageSupport::GetImageBufferPtr(windowImage);
-            IppStatus status = 0;
             if (singleTile) {
-                // Absolute source positions; the primitive takes none outside
-                // the source's pixels.
-                const TmplRect<double> limits(0, 0, own.GetWidth() - 1, own.GetHeight() - 1);
-                TmplRect<int> kept;
-                if (remapShiftMaps(&xMap.header, &yMap.header, TmplPoint<double>(0, 0), &xShift.header,
-                                   &yShift.header, &limits, kept) &&
-                    !kept.IsEmpty()) {
-                    int stride = 0;
-                    char* data = GetRowDataPtr(&stride);
-                    const TmplPoint<long> size(own.GetWidth(), own.GetHeight());
-                    const TmplRect<int> roi(0, 0, own.GetWidth(), own.GetHeight());
-                    status = remapKept(this, data, stride, size, roi, windowData, windowStride, kept, xShift, yShift, code);
-                }
+                if (!banded)
+                    remapSingle(0);
             } else {
                 const TmplRect<int> need(static_cast<int>(bounds.x0), static_cast<int>(bounds.y0),
                                          static_cast<int>(bounds.x1) + 1, static_cast<int>(bounds.y1) + 1);

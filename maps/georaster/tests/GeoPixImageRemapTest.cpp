@@ -1,6 +1,9 @@
 // The reprojecting remap against GDAL's warper on the same pixels, its
 // edge rules and its reads of the source.
 #include <MapImage/GeoImageSupport.h>
+#include <PixStore/IppImage.h>
+#include <PixStore/ImageSupport.h>
+#include <MapImage/GeoImgBuffer.h>
 #include <MapImage/GeoPixImage.h>
 #include <MapImage/LinearTransform.h>
 #include <Mercaton/Projection.h>
@@ -12,11 +15,13 @@
 #include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
+#include <opencv2/core/core_c.h>
 
 #include <gdal_priv.h>
 #include <gdal_utils.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -30,7 +35,9 @@ namespace {
 using ProjectionPtr = std::unique_ptr<mrc::CProjection>;
 
 struct RemapAccess : CGeoPixImage {
+    using CGeoPixImage::CalcRemapTransform;
     using CGeoPixImage::DoCopyRemap;
+    using CGeoPixImage::OffsetTransformImage;
 };
 
 pxs::EPxsError doCopyRemap(const CGeoPixImage* source, CGeoPixImage* destination, const TmplRect<int>* rect,
@@ -109,6 +116,58 @@ struct LoadedSource {
         CDriverMgr::GetInstance()->ForgetModule(&driver);
     }
 };
+
+// The remap of a single-tile source into a single-tile destination as it
+// ran before wide blocks went in bands of rows: the destination's one block
+// through one window, all its positions converted in one call.
+void previousSingleTileRemap(const CGeoPixImage* source, CGeoPixImage* destination, pxs::EInterpolation interpolation)
+{
+    auto* mutableSource = const_cast<CGeoPixImage*>(source);
+    const bool sourcePoints = mutableSource->PixelAreaToPoint();
+    const bool destinationPoints = destination->PixelAreaToPoint();
+    const int code = interpolation == pxs::eInterLinear         ? 2
+                     : interpolation == pxs::eInterCubic        ? 4
+                     : interpolation == pxs::eInterCubicBSpline ? 5
+                     : interpolation == pxs::eInterSuper        ? 8
+                                                                : 1;
+    const TmplRect<int> block = destination->GetImageRect();
+    GeoRect blockMap;
+    ASSERT_EQ(destination->BitmapToProj(block, blockMap), pxs::ePxsOk);
+    CGeoImgBuffer window(destination, block.GetWidth() + 8, block.GetHeight() + 8, false);
+    window.SetUpdRectAction(CGeoImgBuffer::eUpdCopyFromRef);
+    ASSERT_EQ(window.SetRect(blockMap, true), CGeoImgBuffer::eNoError);
+    CGeoPixImage* windowImage = window.GetGeoImage();
+    const TmplRect<int> windowRect = windowImage->GetImageRect();
+    const int ww = windowRect.GetWidth(), wh = windowRect.GetHeight();
+    auto floatMap = [&] { return cvCreateImage(cvSize(ww, wh), IPL_DEPTH_32F, 1); };
+    IplImage* maps[4] = {floatMap(), floatMap(), floatMap(), floatMap()};
+    std::vector<TmplPoint<double>> points(static_cast<std::size_t>(ww) * wh);
+    const TmplRect<int>& own = source->GetImageRect();
+    TmplRect<double> bounds;
+    TmplRect<int> valid;
+    RemapAccess::CalcRemapTransform(source, windowImage, windowRect, maps[0], maps[1], bounds, &valid, points.data(),
+                                    -own.x0, -std::min(own.y0, own.y1));
+    const TmplRect<double> limits(0, 0, own.GetWidth() - 1, own.GetHeight() - 1);
+    if (RemapAccess::OffsetTransformImage(maps[0], maps[1], TmplPoint<double>(0, 0), maps[2], maps[3], &limits)) {
+        int stride = 0;
+        char* data = source->GetRowDataPtr(&stride);
+        int windowStride = 0;
+        SImageSupport::GetImageBufferSize(windowImage, &windowStride);
+        const TmplRect<int> roi(0, 0, own.GetWidth(), own.GetHeight());
+        const TmplRect<int> all(0, 0, ww, wh);
+        IppImageRemap(data, stride, source->GetChannelCount(), source->GetDepth(),
+                      TmplPoint<long>(own.GetWidth(), own.GetHeight()), &roi, SImageSupport::GetImageBufferPtr(windowImage),
+                      windowStride, &all, maps[2]->imageData, maps[2]->widthStep, maps[3]->imageData,
+                      maps[3]->widthStep, code);
+        windowImage->CopyByPixel(destination, nullptr, pxs::eInterNearest, 1.0, nullptr, nullptr, nullptr);
+    }
+    for (IplImage*& m : maps)
+        cvReleaseImage(&m);
+    if (sourcePoints)
+        mutableSource->PixelPointToArea();
+    if (destinationPoints)
+        destination->PixelPointToArea();
+}
 
 std::vector<double> g_progress;
 bool recordProgress(const char* text, double value)
@@ -272,4 +331,49 @@ TEST(GeoPixImageRemap, SourceEdges)
     }
     SGeoImageSupport::DestroySupportGeoImage(destination);
     SGeoImageSupport::DestroySupportGeoImage(single);
+}
+
+// A wide single-tile block is remapped in bands of rows, each pixel as the
+// whole block in one window gave it: every interpolation, a destination
+// whose height is no multiple of the band, the source's edges inside it.
+TEST(GeoPixImageRemap, BandsOfAWideBlockEqualTheWholeWindow)
+{
+    const ProjectionPtr utm(mrc::CProjection::CreateFromEpsgCode(32632));
+    const int sw = 700, sh = 500;
+    const double tie[9] = {500000, 5400000, 0, 0, 0, 0, 30, 30, 1};
+    CGeoPixImage* source = SGeoImageSupport::CreateSupportGeoImage(sw, sh, pxs::ePixelDepth8, 1, pxs::eColorGrey,
+                                                                   pxs::eRasterPixelIsArea, *utm,
+                                                                   CLinearTransform(tie, tie + 3, tie + 6));
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->IsSingleTile());
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(sw) * sh);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+    ASSERT_EQ(source->WriteRect(source->GetImageRect(), pixels.data(), sw, nullptr), pxs::ePxsOk);
+    // A little more than the source's footprint (about 8.98 to 9.27 E, 48.6 to 48.75 N).
+    const double lon0 = 8.97, lat0 = 48.6, lon1 = 9.29, lat1 = 48.76;
+    const int W = 1100, H = 517;  // 59 rows a band
+    for (const pxs::EInterpolation interpolation : {pxs::eInterNearest, pxs::eInterLinear, pxs::eInterCubic,
+                                                     pxs::eInterCubicBSpline, pxs::eInterSuper}) {
+        SCOPED_TRACE(testing::Message() << "interpolation " << interpolation);
+        CGeoPixImage* banded = lonLatImage(lon0, lat0, lon1, lat1, W, H);
+        CGeoPixImage* whole = lonLatImage(lon0, lat0, lon1, lat1, W, H);
+        ASSERT_TRUE(banded && whole);
+        ASSERT_TRUE(banded->IsSingleTile());
+        std::vector<std::uint8_t> before(static_cast<std::size_t>(W) * H, 7);
+        ASSERT_EQ(banded->WriteRect(banded->GetImageRect(), before.data(), W, nullptr), pxs::ePxsOk);
+        ASSERT_EQ(whole->WriteRect(whole->GetImageRect(), before.data(), W, nullptr), pxs::ePxsOk);
+        TmplRect<int> written;
+        ASSERT_EQ(doCopyRemap(source, banded, nullptr, interpolation, &written, nullptr), pxs::ePxsOk);
+        previousSingleTileRemap(source, whole, interpolation);
+        const std::vector<std::uint8_t> got = readAll(banded);
+        EXPECT_EQ(got, readAll(whole));
+        EXPECT_NE(got, before);
+        // Written: every column and row that took a position, in rows of several bands.
+        EXPECT_GT(written.GetHeight(), 2 * (65536 / W));
+        EXPECT_GT(written.GetWidth(), W / 2);
+        SGeoImageSupport::DestroySupportGeoImage(banded);
+        SGeoImageSupport::DestroySupportGeoImage(whole);
+    }
+    SGeoImageSupport::DestroySupportGeoImage(source);
 }

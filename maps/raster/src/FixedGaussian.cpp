@@ -15,11 +15,40 @@
 namespace {
 
 #ifdef GPR_GAUSSIAN_AVX2
+__attribute__((target("avx2"))) inline __m256i wide(const std::uint8_t* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
 // The same exact sums sixteen values at a time, for processors with AVX2.
+// N > 0 fixes the tap count at compile time (the common small radii, whose
+// loops then unroll with the weights in registers); 0 takes n.
+template <int N>
 __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, const std::uint8_t* in, int count,
                                             int channels, std::uint16_t* out)
 {
     int b = 0;
+    if (N > 0) {
+        // The taps are symmetric: the pixel pairs one tap weighs are added
+        // first. Sums wrap in 16 bits, and the exact total fits them.
+        constexpr int R = N / 2;
+        for (; b + 32 <= count; b += 32) {
+            const std::uint8_t* p = in + b;
+            const __m256i wc = _mm256_set1_epi16(static_cast<short>(taps[R]));
+            __m256i lo = _mm256_mullo_epi16(wide(p + R * channels), wc);
+            __m256i hi = _mm256_mullo_epi16(wide(p + R * channels + 16), wc);
+            for (int i = 0; i < R; ++i) {
+                const __m256i w = _mm256_set1_epi16(static_cast<short>(taps[i]));
+                const std::uint8_t* l = p + i * channels;
+                const std::uint8_t* r = p + (N - 1 - i) * channels;
+                lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_add_epi16(wide(l), wide(r)), w));
+                hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_add_epi16(wide(l + 16), wide(r + 16)), w));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b), lo);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b + 16), hi);
+        }
+        return b;
+    }
     for (; b + 32 <= count; b += 32) {
         __m256i lo = _mm256_setzero_si256();
         __m256i hi = _mm256_setzero_si256();
@@ -37,9 +66,12 @@ __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, co
     return b;
 }
 
+template <int N>
 __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n, const std::uint16_t* const* rows,
                                                int count, std::uint8_t* out)
 {
+    if (N > 0)
+        n = N;
     // Row-pass values less 2^15 fit signed words, so two taps go through
     // one multiply-add; the taps sum to 256, so 2^15 * 256 puts it back.
     const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
@@ -80,6 +112,32 @@ bool haveAvx2()
     static const bool have = __builtin_cpu_supports("avx2");
     return have;
 }
+
+int rowAvx2Of(const std::uint16_t* taps, int n, const std::uint8_t* in, int count, int channels, std::uint16_t* out)
+{
+    switch (n) {
+    case 3: return rowAvx2<3>(taps, n, in, count, channels, out);
+    case 5: return rowAvx2<5>(taps, n, in, count, channels, out);
+    case 7: return rowAvx2<7>(taps, n, in, count, channels, out);
+    case 9: return rowAvx2<9>(taps, n, in, count, channels, out);
+    case 11: return rowAvx2<11>(taps, n, in, count, channels, out);
+    case 13: return rowAvx2<13>(taps, n, in, count, channels, out);
+    default: return rowAvx2<0>(taps, n, in, count, channels, out);
+    }
+}
+
+int columnAvx2Of(const std::uint16_t* taps, int n, const std::uint16_t* const* rows, int count, std::uint8_t* out)
+{
+    switch (n) {
+    case 3: return columnAvx2<3>(taps, n, rows, count, out);
+    case 5: return columnAvx2<5>(taps, n, rows, count, out);
+    case 7: return columnAvx2<7>(taps, n, rows, count, out);
+    case 9: return columnAvx2<9>(taps, n, rows, count, out);
+    case 11: return columnAvx2<11>(taps, n, rows, count, out);
+    case 13: return columnAvx2<13>(taps, n, rows, count, out);
+    default: return columnAvx2<0>(taps, n, rows, count, out);
+    }
+}
 #endif
 
 }  // namespace
@@ -114,7 +172,7 @@ void CFixedGaussian8u::Row(const std::uint8_t* in, int count, int channels, std:
     int b = 0;
 #ifdef GPR_GAUSSIAN_AVX2
     if (haveAvx2())
-        b = rowAvx2(m_taps.data(), n, in, count, channels, out);
+        b = rowAvx2Of(m_taps.data(), n, in, count, channels, out);
 #endif
 #if CV_SIMD128
     for (; b + 16 <= count; b += 16) {
@@ -144,7 +202,7 @@ void CFixedGaussian8u::Column(const std::uint16_t* const* rows, int count, std::
     int b = 0;
 #ifdef GPR_GAUSSIAN_AVX2
     if (haveAvx2())
-        b = columnAvx2(m_taps.data(), n, rows, count, out);
+        b = columnAvx2Of(m_taps.data(), n, rows, count, out);
 #endif
 #if CV_SIMD128
     const cv::v_uint32x4 half = cv::v_setall_u32(1u << 15);

@@ -4,6 +4,97 @@
 #include <PixStore/PixImage.h>
 #include <PixStore/TileBuffer.h>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define GPR_COPY_AVX2 1
+#endif
+
+#include <cstring>
+
+namespace {
+
+#ifdef GPR_COPY_AVX2
+__attribute__((target("avx2"))) void imageCopyAvx2(char* to, const char* from, std::size_t bytes)
+{
+    std::size_t i = 0;
+    for (; i + 128 <= bytes; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
+    }
+    std::memcpy(to + i, from + i, bytes - i);
+}
+
+bool imageCopyHaveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+// A run of bytes. From a kilobyte on, the C library's copy takes its
+// string-move path, measured two to three times slower than vector moves on
+// the machines this runs on; shorter runs are its own vector moves.
+void imageCopyRow(char* to, const char* from, std::size_t bytes)
+{
+#ifdef GPR_COPY_AVX2
+    if (bytes >= 1024 && imageCopyHaveAvx2()) {
+        imageCopyAvx2(to, from, bytes);
+        return;
+    }
+#endif
+    std::memcpy(to, from, bytes);
+}
+
+// The source pixels of one destination tile's part, read tile by tile into
+// it as the buffer read does (same layout, no interval): at holds source
+// pixel (from.x0, from.y0).
+pxs::EPxsError imageCopyTiles(const CPixImage* src, const TmplRect<int>& from, char* at, int stride)
+{
+    const int tw = src->GetTileWidth();
+    const int th = src->GetTileHeight();
+    if (tw <= 0 || th <= 0)
+        return pxs::ePxsNotInitialised;
+    const int pixel = src->GetPixelByteSize();
+    CImageTilizer tiles(src, &from);
+    TmplPoint<long> tile;
+    TmplRect<int> r;
+    while (tiles.GetNextTile(tile, r)) {
+        CTileBuffer* buffer = nullptr;
+        pxs::EPxsError error = src->GetTileBuffer(tile, &buffer, eGetTileRead);
+        if (error == pxs::ePxsOk && !buffer)
+            error = pxs::ePxsNoMemory;
+        if (error != pxs::ePxsOk)
+            return error;
+        const int ox = static_cast<int>(tile.x) * tw;
+        const int oy = static_cast<int>(tile.y) * th;
+        const char* in = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - oy) * buffer->GetStride() +
+                         static_cast<std::ptrdiff_t>(r.x0 - ox) * pixel;
+        char* out = at + static_cast<std::ptrdiff_t>(r.y0 - from.y0) * stride +
+                    static_cast<std::ptrdiff_t>(r.x0 - from.x0) * pixel;
+        const std::size_t bytes = static_cast<std::size_t>(r.GetWidth()) * pixel;
+        if (static_cast<std::size_t>(buffer->GetStride()) == bytes && static_cast<std::size_t>(stride) == bytes) {
+            // Whole rows on both sides: one run.
+            imageCopyRow(out, in, bytes * static_cast<std::size_t>(r.GetHeight()));
+        } else {
+            for (int y = r.y0; y < r.y1; ++y) {
+                imageCopyRow(out, in, bytes);
+                in += buffer->GetStride();
+                out += stride;
+            }
+        }
+        src->ReleaseTileBuffer(buffer);
+    }
+    return pxs::ePxsOk;
+}
+
+}  // namespace
+
 pxs::EPxsError SImageSupport::ImageCopy(const CPixImage* src, const TmplRect<int>* srcRect, CPixImage* dst,
                                         const TmplPoint<long>* dstPos, void* low, void* high,
                                         pxs::ProgressCallback progress)
@@ -27,6 +118,8 @@ pxs::EPxsError SImageSupport::ImageCopy(const CPixImage* src, const TmplRect<int
     const int tw = dst->GetTileWidth();
     const int th = dst->GetTileHeight();
     const int pixel = dst->GetPixelByteSize();
+    const bool sameLayout = !low && !high && src->GetChannelNum() == dst->GetChannelNum() &&
+                            src->GetDepth() == dst->GetDepth() && src->GetPixelByteSize() == pixel;
     TmplPoint<long> tile;
     TmplRect<int> r;
     while (tiles.GetNextTile(tile, r)) {
@@ -40,8 +133,9 @@ pxs::EPxsError SImageSupport::ImageCopy(const CPixImage* src, const TmplRect<int
             const TmplRect<int> from(r.x0 - dx, r.y0 - dy, r.x1 - dx, r.y1 - dy);
             char* at = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - static_cast<int>(tile.y) * th) * buffer->GetStride() +
                        static_cast<std::ptrdiff_t>(r.x0 - static_cast<int>(tile.x) * tw) * pixel;
-            error = ImageDataConvertExchange(src, &from, at, buffer->GetStride(), dst->GetChannelNum(), dst->GetDepth(),
-                                             eDataRead, low, high, nullptr);
+            error = sameLayout ? imageCopyTiles(src, from, at, buffer->GetStride())
+                               : ImageDataConvertExchange(src, &from, at, buffer->GetStride(), dst->GetChannelNum(),
+                                                          dst->GetDepth(), eDataRead, low, high, nullptr);
             dst->ReleaseTileBuffer(buffer);
             if (error != pxs::ePxsOk)
                 return error;

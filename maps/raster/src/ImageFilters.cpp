@@ -106,17 +106,24 @@ pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& w
         // small enough to stay in the first-level cache.
         const size_t ring = taps.size();
         rows.resize(ring * count);
-        auto rowPass = [&](int i) {
+        // Ring slot of window row i is i mod ring, stepped without divisions.
+        auto rowPass = [&](int i, size_t slot) {
             gauss.Row(window.ptr<std::uint8_t>(y0 + i) + static_cast<size_t>(x0) * cn, count, cn,
-                      rows.data() + (static_cast<size_t>(i) % ring) * count);
+                      rows.data() + slot * count);
         };
         for (int i = 0; i < 2 * r; ++i)
-            rowPass(i);
+            rowPass(i, static_cast<size_t>(i));
         const ImagePrims::DstView view = out.Dst();
+        size_t first = 0;  // slot of window row y
         for (int y = 0; y < part.GetHeight(); ++y) {
-            rowPass(y + 2 * r);
-            for (size_t i = 0; i < ring; ++i)
-                taps[i] = rows.data() + ((static_cast<size_t>(y) + i) % ring) * count;
+            const size_t last = first == 0 ? ring - 1 : first - 1;  // slot of row y + 2 r
+            rowPass(y + 2 * r, last);
+            size_t slot = first;
+            for (size_t i = 0; i < ring; ++i) {
+                taps[i] = rows.data() + slot * count;
+                slot = slot + 1 == ring ? 0 : slot + 1;
+            }
+            first = first + 1 == ring ? 0 : first + 1;
             std::uint8_t* row = reinterpret_cast<std::uint8_t*>(toolkit::PixelAt(
                 static_cast<char*>(view.data), view.step, part.x0 - out.OriginX(), part.y0 - out.OriginY() + y, cn));
             gauss.Column(taps.data(), count, row);

@@ -1,5 +1,6 @@
 #include <PixStore/ImageSupport.h>
 
+#include "HalfLinear8u.h"
 #include "ToolkitTiles.h"
 
 #include <PixStore/ImageTilizer.h>
@@ -192,6 +193,57 @@ void resizeLinearTaps(int x0, int x1, double scale, double off, double& lo, doub
     hi = std::floor(last / 32) + (last != std::floor(last / 32) * 32 ? 1 : 0);
 }
 
+// ceil(v / 2) for any sign.
+long long resizeCeilHalf(long long v) { return v >= 0 ? (v + 1) / 2 : -((-v) / 2); }
+
+// A linear halving with the offset n / 2 (n an integer): destination pixel
+// X reads source pixels 2 X - n and the next, its centre 2 X - n + 1 telling
+// the piece it belongs to. The outputs [first, last) of [begin, end) whose
+// centre lies in [lo, hi), and true when their taps stay in [inLo, inHi).
+bool resizeHalfSpan(int begin, int end, long long n, int lo, int hi, int inLo, int inHi, int& first, int& last)
+{
+    first = static_cast<int>(std::max<long long>(begin, resizeCeilHalf(lo + n - 1)));
+    last = static_cast<int>(std::min<long long>(end, resizeCeilHalf(hi + n - 1)));
+    return first < last && 2LL * first - n >= inLo && 2LL * (last - 1) - n + 1 < inHi;
+}
+
+// The halving of one piece straight from its source tile, when every tap
+// of its outputs lies in that tile (no edge to repeat): the bytes of the
+// fixed-point kernel (see HalfLinear8u.h). False leaves the piece to it.
+bool resizeHalfPiece(const CPixImage* src, TmplPoint<long> srcTile, const TmplRect<int>& piece,
+                     const toolkit::TileHold& out, const ImagePrims::Rect& place, long long nx, long long ny,
+                     pxs::EPxsError& error)
+{
+    const int tw = src->GetTileWidth();
+    const int th = src->GetTileHeight();
+    const TmplRect<int> tile =
+        TmplRect<int>(static_cast<int>(srcTile.x) * tw, static_cast<int>(srcTile.y) * th,
+                      static_cast<int>(srcTile.x + 1) * tw, static_cast<int>(srcTile.y + 1) * th)
+            .Intersect(src->GetImageRect());
+    const int ox = out.OriginX();
+    const int oy = out.OriginY();
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!resizeHalfSpan(ox + place.x, ox + place.x + place.width, nx, piece.x0, piece.x1, tile.x0, tile.x1, x0, x1) ||
+        !resizeHalfSpan(oy + place.y, oy + place.y + place.height, ny, piece.y0, piece.y1, tile.y0, tile.y1, y0, y1))
+        return false;
+    toolkit::TileHold in;
+    error = in.Take(src, srcTile, eGetTileRead);
+    if (error != pxs::ePxsOk)
+        return true;
+    const char* from = in.Buffer()->GetData();
+    const int fromStride = in.Buffer()->GetStride();
+    char* to = out.Buffer()->GetData();
+    const int toStride = out.Buffer()->GetStride();
+    const long long column = 2LL * x0 - nx - in.OriginX();
+    for (int y = y0; y < y1; ++y) {
+        const long long row = 2LL * y - ny - in.OriginY();
+        const auto* r0 = reinterpret_cast<const std::uint8_t*>(from + row * fromStride + column);
+        HalfLinear8uRow(r0, r0 + fromStride, x1 - x0,
+                        reinterpret_cast<std::uint8_t*>(to + static_cast<std::ptrdiff_t>(y - oy) * toStride + (x0 - ox)));
+    }
+    return true;
+}
+
 }  // namespace
 
 pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRect<double>* srcRect, CPixImage* dst,
@@ -243,8 +295,17 @@ pxs::EPxsError SImageSupport::ImageCopyResize(const CPixImage* src, const TmplRe
                                 resizePowerOfTwo(sy) && resizeOnGrid(offX) && resizeOnGrid(offY) &&
                                 resizeSmallRect(sImage) && resizeSmallRect(d) && resizeSmallRect(dst->GetImageRect());
 
+    // Halving grey bytes on the half-pixel grid averages whole 2 x 2 blocks.
+    const bool halving = exactPositions && sx == 0.5 && sy == 0.5 && layout.depth == ImagePrims::Depth::U8 &&
+                         layout.channels == 1 && 2 * offX == std::floor(2 * offX) && 2 * offY == std::floor(2 * offY);
+    const long long halfNx = halving ? static_cast<long long>(2 * offX) : 0;
+    const long long halfNy = halving ? static_cast<long long>(2 * offY) : 0;
+
     return toolkit::ForEachPiece(src, dst, d, mapping, [&](toolkit::TileHold& out, TmplPoint<long> srcTile,
                                                            const TmplRect<int>& piece, const ImagePrims::Rect& place) {
+        pxs::EPxsError halfError = pxs::ePxsOk;
+        if (halving && resizeHalfPiece(src, srcTile, piece, out, place, halfNx, halfNy, halfError))
+            return halfError;
         ResizePiece p;
         p.place = place;
         toolkit::TileHold in;

@@ -22,6 +22,7 @@ CSingleTileBufferMgr::~CSingleTileBufferMgr()
     {
         std::lock_guard<std::recursive_mutex> map(m_mapLock);
         m_tiles.clear();
+        m_tileIndex.clear();
         m_flags.clear();
     }
     delete m_pBuffer;

@@ -74,6 +74,7 @@ CTileBufferMgr::~CTileBufferMgr()
             CBufferMemoryMgr::Instance()->NoteOrphan();
         }
         m_tiles.clear();
+        m_tileIndex.clear();
     }
     CBufferMemoryMgr::Instance()->DropOrphans();
     CTileBufferMgr::DropCache();
@@ -90,6 +91,40 @@ CTileBufferMgr::~CTileBufferMgr()
     }
     for (auto& entry : m_tileLocks)
         delete entry.second.mutex;
+    for (std::recursive_mutex* spare : m_spareMutexes)
+        delete spare;
+}
+
+namespace {
+
+// Spare tile locks kept at most: a thread holds a few tiles at a time.
+constexpr std::size_t kSpareTileLocks = 16;
+
+}  // namespace
+
+CTileBufferMgr::TileLockEntry& CTileBufferMgr::LockEntry(int column, int row)
+{
+    const TileKey key(column, row);
+    auto it = m_tileLocks.find(key);
+    if (it == m_tileLocks.end()) {
+        if (!m_spareLockNode.empty()) {
+            m_spareLockNode.key() = key;
+            m_spareLockNode.mapped() = TileLockEntry();
+            it = m_tileLocks.insert(std::move(m_spareLockNode)).position;
+        } else {
+            it = m_tileLocks.emplace(key, TileLockEntry()).first;
+        }
+    }
+    TileLockEntry& entry = it->second;
+    if (!entry.mutex) {
+        if (!m_spareMutexes.empty()) {
+            entry.mutex = m_spareMutexes.back();
+            m_spareMutexes.pop_back();
+        } else {
+            entry.mutex = new std::recursive_mutex;
+        }
+    }
+    return entry;
 }
 
 void CTileBufferMgr::LockTile(int column, int row)
@@ -97,9 +132,7 @@ void CTileBufferMgr::LockTile(int column, int row)
     std::recursive_mutex* mutex;
     {
         std::lock_guard<std::mutex> hold(m_tableMutex);
-        TileLockEntry& entry = m_tileLocks[{column, row}];
-        if (!entry.mutex)
-            entry.mutex = new std::recursive_mutex;
+        TileLockEntry& entry = LockEntry(column, row);
         ++entry.users;
         mutex = entry.mutex;
     }
@@ -114,8 +147,15 @@ void CTileBufferMgr::UnlockTile(int column, int row)
         return;
     it->second.mutex->unlock();
     if (--it->second.users == 0) {
-        delete it->second.mutex;
-        m_tileLocks.erase(it);
+        // Nobody holds or waits for it: kept for the next tile.
+        if (m_spareMutexes.size() < kSpareTileLocks)
+            m_spareMutexes.push_back(it->second.mutex);
+        else
+            delete it->second.mutex;
+        if (m_spareLockNode.empty())
+            m_spareLockNode = m_tileLocks.extract(it);
+        else
+            m_tileLocks.erase(it);
     }
 }
 
@@ -126,8 +166,7 @@ bool CTileBufferMgr::TryLockTile(int column, int row)
         std::lock_guard<std::mutex> hold(m_tableMutex);
         if (m_tileLocks.count({column, row}))
             return false;
-        TileLockEntry& entry = m_tileLocks[{column, row}];
-        entry.mutex = new std::recursive_mutex;
+        TileLockEntry& entry = LockEntry(column, row);
         entry.users = 1;
         mutex = entry.mutex;
     }
@@ -138,8 +177,8 @@ bool CTileBufferMgr::TryLockTile(int column, int row)
 CTileBuffer* CTileBufferMgr::FindBuffer(int column, int row) const
 {
     std::lock_guard<std::recursive_mutex> hold(m_mapLock);
-    const auto it = m_tiles.find({column, row});
-    return it == m_tiles.end() ? nullptr : it->second;
+    const auto it = m_tileIndex.find(IndexKey(column, row));
+    return it == m_tileIndex.end() ? nullptr : it->second;
 }
 
 bool CTileBufferMgr::IsMapped(int column, int row) const { return FindBuffer(column, row) != nullptr; }
@@ -279,6 +318,7 @@ void CTileBufferMgr::AddTileBuffer(int column, int row, CTileBuffer* buffer)
     std::lock_guard<std::recursive_mutex> hold(m_mapLock);
     buffer->m_pOwner = this;
     buffer->m_stride = m_rowStride;
+    m_tileIndex[IndexKey(column, row)] = buffer;
     m_tiles[{column, row}] = buffer;
 }
 
@@ -293,6 +333,7 @@ void CTileBufferMgr::RemoveTileBufferFromMap(int column, int row)
     it->second->m_pOwner = nullptr;
     CBufferMemoryMgr::Instance()->NoteOrphan();
     m_tiles.erase(it);
+    m_tileIndex.erase(IndexKey(column, row));
 }
 
 int CTileBufferMgr::ReleaseAllTiles(bool save)

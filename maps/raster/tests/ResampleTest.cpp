@@ -198,6 +198,68 @@ TEST(ImageCopyResize, PowerOfTwoPiecesEqualOneBuffer)
     }
 }
 
+// Grey halvings on the half-pixel grid average 2 x 2 blocks straight from
+// the source tiles; the reference is the fixed-point kernel over the whole
+// image in one buffer, as the copy ran before. Odd sizes, one-pixel images,
+// tiles of one and odd sizes, offsets that put taps across tile edges and
+// on the image's edges (repeated), destination rectangles inside and
+// outside the image.
+TEST(ImageCopyResize, HalvingEqualsTheKernelOnOneBuffer)
+{
+    struct Case {
+        int w, h;
+        int srcTile, dstTile;
+        TmplRect<double> from;  // empty: the whole source
+        TmplRect<int> to;       // inside a 60 x 50 destination; empty: half the source
+    };
+    const Case cases[] = {
+        {64, 48, 16, 16, {}, {}},
+        {75, 53, 16, 24, {}, {}},                          // odd sizes: the last column and row repeat
+        {75, 53, 7, 5, {}, {}},                            // odd tiles: taps across tile edges
+        {1, 1, 1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}},          // factor 1: not a halving
+        {2, 2, 1, 1, {}, {}},                              // one-pixel tiles, one output
+        {1, 1, 256, 256, {0, 0, 2, 2}, {0, 0, 1, 1}},      // one pixel read past its edge
+        {75, 53, 16, 16, {3.5, 2, 67.5, 50}, {5, 7, 37, 31}},
+        {75, 53, 16, 16, {1, 0, 75, 52}, {0, 0, 37, 26}},
+        {75, 53, 8, 16, {-4.5, -3, 75.5, 53}, {0, 0, 40, 28}},  // outputs before the image's start
+        {75, 53, 16, 16, {0, 0, 75, 53}, {-3, -2, 34, 24}},     // destination rectangle off the image
+        {75, 53, 16, 16, {0.25, 0, 74.25, 52}, {0, 0, 37, 26}}, // off the half grid: the kernel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " tiles " << c.srcTile << "/" << c.dstTile << " from "
+                                        << c.from.x0 << "," << c.from.y0 << " to " << c.to.x0 << "," << c.to.y0);
+        // Noise: every rounding case of the 2 x 2 sums occurs.
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(c.w) * c.h);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        const Support model = singleImage(1, 1, pxs::ePixelGrey8, nullptr);
+        auto tiled = tiledImage(c.w, c.h, model.get(), c.srcTile, &pixels);
+        const bool whole = c.to.IsEmpty();
+        const int dw = whole ? (c.w + 1) / 2 : 60;
+        const int dh = whole ? (c.h + 1) / 2 : 50;
+        // An odd side reads one column or row past the image's end.
+        const TmplRect<double> from = c.from.IsEmpty() ? TmplRect<double>(0, 0, 2 * dw, 2 * dh) : c.from;
+        const TmplRect<int> to = whole ? TmplRect<int>(0, 0, dw, dh) : c.to;
+        const std::vector<std::uint8_t> before(static_cast<size_t>(dw) * dh, 0x5A);
+        auto out = tiledImage(dw, dh, model.get(), c.dstTile, &before);
+        ASSERT_EQ(SImageSupport::ImageCopyResize(tiled.get(), &from, out.get(), &to, pxs::eInterLinear, nullptr, nullptr,
+                                                 nullptr),
+                  pxs::ePxsOk);
+
+        std::vector<std::uint8_t> expected = before;
+        const double sx = to.GetWidth() / (from.x1 - from.x0);
+        const double sy = to.GetHeight() / (from.y1 - from.y0);
+        const TmplRect<int> clipped = to.Intersect(TmplRect<int>(0, 0, dw, dh));
+        const ImagePrims::Status status = ImagePrims::resizeSqrPixel(
+            ImagePrims::SrcView{pixels.data(), c.w, {c.w, c.h}}, ImagePrims::Rect{0, 0, c.w, c.h},
+            ImagePrims::DstView{expected.data(), dw, {dw, dh}},
+            ImagePrims::Rect{clipped.x0, clipped.y0, clipped.GetWidth(), clipped.GetHeight()}, sx, sy,
+            to.x0 - from.x0 * sx, to.y0 - from.y0 * sy, ImagePrims::InterLinear, {ImagePrims::Depth::U8, 1});
+        ASSERT_EQ(status, ImagePrims::StsOk);
+        EXPECT_EQ(readAll(*out), expected);
+    }
+}
+
 TEST(ImageCopyResize, IntervalLeavesPixelsWithAnOutsideContribution)
 {
     const int w = 600;

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,78 @@ TEST(DataExchange, TiledReadsWritesIntervalsAndCopies)
     EXPECT_EQ(untouched, 0);
     CPixImage untiled(TmplRect<int>(0, 0, 10, 10), pxs::ePixelDepth8, 1, pxs::eColorGrey);
     EXPECT_EQ(image.Copy(&part, &untiled, nullptr, nullptr), pxs::ePxsNoTileIteration);
+}
+
+// The plain copy reads each destination tile's part straight from the
+// source tiles; the reference is the buffer read it went through before
+// (ImageDataConvertExchange into the destination's bytes), on tiles of odd
+// and unequal sizes, rows short and long, whole tiles in one run, one pixel,
+// rectangles partly outside both images, and every pixel type.
+TEST(ImageCopy, TileReadsEqualTheBufferRead)
+{
+    struct Case {
+        pxs::EPixelType type;
+        int sw, sh, srcTile;
+        int dw, dh, dstTile;  // dstTile 0: one support image
+        TmplRect<int> from;
+        TmplPoint<long> at;
+    };
+    const Case cases[] = {
+        {pxs::ePixelGrey8, 300, 200, 256, 300, 200, 256, {0, 0, 300, 200}, {0, 0}},
+        {pxs::ePixelGrey8, 300, 200, 7, 310, 190, 13, {5, 3, 290, 198}, {9, -4}},
+        {pxs::ePixelRGBA8, 260, 90, 128, 200, 100, 96, {-20, -5, 240, 80}, {3, 2}},  // rows of 384 and 512 bytes
+        {pxs::ePixelRGBA8, 700, 90, 300, 650, 100, 290, {-20, -5, 690, 80}, {3, 2}},  // rows of a kilobyte and more
+        {pxs::ePixelRGB8, 173, 61, 100, 150, 70, 64, {1, 1, 172, 60}, {-7, 11}},
+        {pxs::ePixelGrey8, 90, 70, 32, 90, 70, 0, {10, 10, 95, 75}, {0, 0}},
+        {pxs::ePixelGrey32F, 90, 70, 16, 50, 40, 24, {30, 20, 90, 70}, {0, 0}},
+        {pxs::ePixelGrey8, 1, 1, 1, 1, 1, 1, {0, 0, 1, 1}, {0, 0}},
+        {pxs::ePixelGrey8, 1, 1, 16, 3, 3, 0, {0, 0, 1, 1}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.sw << "x" << c.sh << " tiles " << c.srcTile
+                                        << "/" << c.dstTile << " from " << rectText(c.from));
+        CPixImage* model = SImageSupport::CreateSupportImage(1, 1, c.type, nullptr);
+        ASSERT_NE(model, nullptr);
+        const int bytes = model->GetPixelByteSize();
+        CPixImage src(TmplRect<int>(0, 0, c.sw, c.sh), model, c.srcTile, c.srcTile);
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(c.sw) * c.sh * bytes);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        ASSERT_EQ(src.WriteRect(src.GetImageRect(), pixels.data(), c.sw * bytes, nullptr), pxs::ePxsOk);
+        std::unique_ptr<CPixImage> tiled;
+        CPixImage* support = nullptr;
+        if (c.dstTile > 0)
+            tiled = std::make_unique<CPixImage>(TmplRect<int>(0, 0, c.dw, c.dh), model, c.dstTile, c.dstTile);
+        else
+            support = SImageSupport::CreateSupportImage(c.dw, c.dh, c.type, nullptr);
+        CPixImage* dst = tiled ? tiled.get() : support;
+        ASSERT_NE(dst, nullptr);
+        std::vector<std::uint8_t> before(static_cast<size_t>(c.dw) * c.dh * bytes, 0xA5);
+        ASSERT_EQ(dst->WriteRect(dst->GetImageRect(), before.data(), c.dw * bytes, nullptr), pxs::ePxsOk);
+
+        // The reference: the destination's region as it was, overwritten by
+        // the buffer read of the source's pixels there.
+        const int dx = static_cast<int>(c.at.x) - c.from.x0;
+        const int dy = static_cast<int>(c.at.y) - c.from.y0;
+        const TmplRect<int> region =
+            TmplRect<int>(c.from.x0 + dx, c.from.y0 + dy, c.from.x1 + dx, c.from.y1 + dy).Intersect(dst->GetImageRect());
+        std::vector<std::uint8_t> expected = before;
+        if (!region.IsEmpty()) {
+            const TmplRect<int> back(region.x0 - dx, region.y0 - dy, region.x1 - dx, region.y1 - dy);
+            char* at = reinterpret_cast<char*>(expected.data()) +
+                       (static_cast<size_t>(region.y0) * c.dw + region.x0) * bytes;
+            ASSERT_EQ(SImageSupport::ImageDataConvertExchange(&src, &back, at, c.dw * bytes, model->GetChannelNum(),
+                                                              model->GetDepth(), SImageSupport::eDataRead, nullptr,
+                                                              nullptr, nullptr),
+                      pxs::ePxsOk);
+        }
+        ASSERT_EQ(src.Copy(&c.from, dst, &c.at, nullptr), pxs::ePxsOk);
+        std::vector<std::uint8_t> got(expected.size());
+        ASSERT_EQ(dst->ReadRect(dst->GetImageRect(), got.data(), c.dw * bytes, nullptr), pxs::ePxsOk);
+        EXPECT_EQ(got, expected);
+        SImageSupport::DestroySupportImage(support);
+        SImageSupport::DestroySupportImage(model);
+    }
 }
 
 TEST(ImgBuffer, BindsComposesAndFills)

@@ -34,7 +34,9 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 class CDriverObj;
 class CTileBuffer;
@@ -123,6 +125,9 @@ protected:
         int users = 0;
     };
 
+    // The entry of a tile's lock, made with a mutex when missing; called
+    // under the table mutex.
+    TileLockEntry& LockEntry(int column, int row);
     void LockTile(int column, int row);
     void UnlockTile(int column, int row);
     bool TryLockTile(int column, int row);
@@ -141,7 +146,18 @@ protected:
     CDriverObj* m_pCacheObj = nullptr;
     std::mutex m_tableMutex;
     std::map<TileKey, TileLockEntry> m_tileLocks;
+    // Let-go tile locks kept for the next tile taken (under the table
+    // mutex): taking a tile allocated a mutex and a map node, every time.
+    std::vector<std::recursive_mutex*> m_spareMutexes;
+    std::map<TileKey, TileLockEntry>::node_type m_spareLockNode;
     std::map<TileKey, CTileBuffer*> m_tiles;
+    // The same tiles by packed position, for lookups: the ordered map's walk
+    // down its tree missed the cache at every level. Changed with m_tiles.
+    std::unordered_map<std::uint64_t, CTileBuffer*> m_tileIndex;
+    static std::uint64_t IndexKey(int column, int row)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
+    }
     std::map<TileKey, int> m_flags;
     int m_tileWidth;
     int m_tileHeight;
