@@ -64,6 +64,9 @@ set(GPR_PCH_Boost::stacktrace_backtrace <boost/stacktrace.hpp>)
 set(GPR_PCH_Boost::headers <boost/crc.hpp>)
 set(GPR_PCH_GTest::gtest <gtest/gtest.h>)
 set(GPR_PCH_GTest::gmock <gmock/gmock.h>)
+# The reference geometry of the geometry libraries' tests (programs that
+# check against Boost.Geometry link GeometryTestSupport).
+set(GPR_PCH_GeometryTestSupport <boost/geometry.hpp>)
 set(GPR_PCH_std <algorithm> <functional> <map> <memory> <string> <vector>)
 
 # Appends to <out> the outside targets that `libs` link, directly or
@@ -125,7 +128,7 @@ function(_gpr_pch_headers out)
   endif()
   set(headers ${GPR_PCH_std})
   foreach(lib Qt5::Core Qt5::Gui Qt5::Widgets Poco::Foundation Poco::Net Poco::XML
-              Boost::stacktrace_backtrace Boost::headers GTest::gtest GTest::gmock)
+              Boost::stacktrace_backtrace Boost::headers GeometryTestSupport GTest::gtest GTest::gmock)
     if(lib IN_LIST links)
       list(APPEND headers ${GPR_PCH_${lib}})
     endif()
@@ -158,11 +161,20 @@ function(_gpr_precompile name)
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
-# The precompiled headers of test program `name`: test
-# programs that read the same heavy headers share one, built once by a
-# target of its own that links what the first of them links (GCC checks
-# that the macros the header reads are the same; where they are not, the
-# program reads the headers as text and -Winvalid-pch says so).
+# Macros of the test programs' links that none of the heavy headers above
+# reads: programs that differ only in these share one precompiled header.
+set(GPR_PCH_UNREAD_MACROS "^(QT_[A-Z]+_LIB|QT_TESTCASE_BUILDDIR=.*|[A-Z]+_STATIC_DEFINE|GL_GLEXT_PROTOTYPES=1|BOOST_ALL_NO_LIB|CGAL_USE_GMPXX=1|\\$<\\$<CONFIG:[A-Za-z]+>:(HAVE_[A-Z_]+|OCC_CONVERT_SIGNALS)>)$")
+
+# Outside targets that bring no macro but those above, nor any option that
+# a program does not have from Qt5::Core: where a folder does not see them,
+# their name is enough.
+set(GPR_PCH_NAME_ONLY_LINKS OpenGL::GL OpenGL::GLU Qt5::Gui Qt5::Widgets Qt5::OpenGL Boost::boost)
+
+# The precompiled headers of test program `name`: test programs that read
+# the same heavy headers under the same macros and options share one, built
+# once by a target of its own (GCC checks that the macros the header reads
+# are the same and that it was made under no macro the program lacks; where
+# not, the program reads the headers as text and -Winvalid-pch says so).
 function(_gpr_precompile_test name)
   if(NOT GPR_PRECOMPILE_HEADERS)
     return()
@@ -179,27 +191,34 @@ function(_gpr_precompile_test name)
   endif()
   _gpr_pch_headers(headers ${libs})
   # Programs share a header only where the macros and options their links
-  # bring are the same (GCC refuses a header made under other macros).
-  set(usage "")
+  # bring are the same (GCC refuses a header made under other macros), save
+  # the macros that no heavy header reads (GPR_PCH_UNREAD_MACROS).
+  set(definitions "")
+  set(options "")
   set(seen "")
   set(pending ${libs})
   while(pending)
     list(POP_FRONT pending lib)
     # A link-only entry (a static library's private link) brings no macros;
-    # a library of a folder read later (a tool) is known by name only.
+    # an outside target that this folder does not see (imported in another)
+    # is known by name only; a plain library file or name brings no macros.
     if(lib MATCHES "^\\$<LINK_ONLY:" OR lib IN_LIST seen)
       continue()
     elseif(NOT TARGET ${lib})
-      list(APPEND usage "link:${lib}")
+      if(lib MATCHES "::" AND NOT lib IN_LIST GPR_PCH_NAME_ONLY_LINKS)
+        list(APPEND definitions "link:${lib}")
+      endif()
       continue()
     endif()
     list(APPEND seen ${lib})
-    foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
-      get_target_property(values ${lib} ${property})
-      if(values)
-        list(APPEND usage ${values})
-      endif()
-    endforeach()
+    get_target_property(values ${lib} INTERFACE_COMPILE_DEFINITIONS)
+    if(values)
+      list(APPEND definitions ${values})
+    endif()
+    get_target_property(values ${lib} INTERFACE_COMPILE_OPTIONS)
+    if(values)
+      list(APPEND options ${values})
+    endif()
     get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
     if(more)
       list(APPEND pending ${more})
@@ -209,19 +228,44 @@ function(_gpr_precompile_test name)
   get_target_property(source_dir ${name} SOURCE_DIR)
   get_directory_property(folder_definitions DIRECTORY "${source_dir}" COMPILE_DEFINITIONS)
   get_directory_property(folder_options DIRECTORY "${source_dir}" COMPILE_OPTIONS)
-  list(APPEND usage ${folder_definitions} ${folder_options})
-  list(REMOVE_DUPLICATES usage)
-  list(SORT usage)
+  # Where an outside target is out of sight, what it brings is not known
+  # here: then every macro counts, and the header links what the program
+  # links (all of its macros then are the group's).
+  set(link_all OFF)
+  if(definitions MATCHES "(^|;)link:")
+    set(link_all ON)
+  else()
+    list(FILTER definitions EXCLUDE REGEX "${GPR_PCH_UNREAD_MACROS}")
+  endif()
+  foreach(list definitions options)
+    list(REMOVE_DUPLICATES ${list})
+    list(SORT ${list})
+  endforeach()
+  # The folder's own ones all count: the header is built in the folder of
+  # the first program, under them.
+  set(usage ${definitions} ${options} "folder:" ${folder_definitions} ${folder_options})
+  list(FILTER definitions EXCLUDE REGEX "^link:")
   string(MD5 key "${headers}|${usage}")
   string(SUBSTRING "${key}" 0 8 key)
   set(donor GprTestPch_${key})
   if(NOT TARGET ${donor})
     # Objects only (nothing to wait for but the header), compiled as the
-    # test programs are: position-independent for an executable.
+    # test programs are: position-independent for an executable. It links
+    # only the outside libraries whose headers it reads, so that it defines
+    # no macro that another program of its group lacks (GCC refuses a header
+    # made under a macro the program does not define).
+    set(header_libs ${libs})
+    if(NOT link_all)
+      set(header_libs "")
+      _gpr_outside_links(header_libs ${libs})
+      list(FILTER header_libs INCLUDE REGEX "^(Qt5::(Core|Gui|Widgets)|Poco::(Foundation|Net|XML)|Boost::(stacktrace_backtrace|headers)|GeometryTestSupport|GTest::(gtest|gmock))$")
+    endif()
     add_library(${donor} OBJECT "${GPR_CMAKE_DIR}/PchDonor.cpp")
-    target_link_libraries(${donor} PRIVATE ${libs})
+    target_link_libraries(${donor} PRIVATE ${header_libs})
     set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF GPR_TEST_PCH ON)
-    target_compile_options(${donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${gpr_test_optimize})
+    # The links' options after -fPIE, as in the programs (Qt's -fPIC wins).
+    target_compile_options(${donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${gpr_test_optimize} ${options})
+    target_compile_definitions(${donor} PRIVATE ${definitions})
     target_precompile_headers(${donor} PRIVATE ${headers})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${donor})
@@ -264,6 +308,16 @@ function(gpr_add_library name)
   endif()
   _gpr_unity(${name})
   _gpr_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# gpr_build_as_library(<target>)
+# Unity batches and precompiled headers, as gpr_add_library gives, for a
+# target made otherwise (an object library); called once its sources and
+# links are all given.
+function(gpr_build_as_library name)
+  get_target_property(libs ${name} LINK_LIBRARIES)
+  _gpr_unity(${name})
+  _gpr_precompile(${name} ${libs})
 endfunction()
 
 # gpr_check_library_order(<folder>...)
