@@ -23,20 +23,22 @@ using LayerPort::Workspace;
 
 // Runs before every other case of this program, while the library is not
 // yet started.
-TEST(LayerPortStart, FoldersMustExistAndTheFirstSuccessHolds)
+TEST(LayerPortStart, OnlyMissingTablesFailAndTheFirstSuccessHolds)
 {
     Point3d p{9, 45, 0};
-    EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::NotInitialized);
-    const std::wstring here = L"/tmp", missing = L"/tmp/no such folder";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(LayerPort::initialize(here, missing, here, here), LayerPort::InitFailed);
-    EXPECT_EQ(LayerPort::initialize(L"", here, here, here), LayerPort::InitFailed);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Error initializing GeoFrame library: 6\n"
-                                                      "LayerPort: Error initializing GeoFrame library: 6\n");
-    // The fourth folder is not read.
+    EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::NotInitialized);
+    // Neither a tables folder nor one to fall back on.
+    EXPECT_EQ(LayerPort::initialize(L"", L"", L"", L""), LayerPort::InitFailed);
+    // GeoFrame builds no system before it is started: the first code fails.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Invalid EPSG code 4326\n");
+    // The fourth folder is not read; folders without tables give GeoFrame's own.
+    const std::wstring here = L"/tmp", missing = L"/tmp/no such folder";
     EXPECT_EQ(LayerPort::initialize(here, here, here, missing), LayerPort::Success);
-    EXPECT_EQ(LayerPort::initialize(missing, missing, missing, missing), LayerPort::Success);
+    EXPECT_EQ(LayerPort::initialize(L"", L"", L"", L""), LayerPort::Success);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::InvalidEpsg);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Invalid EPSG code 999999\n");
 }
 
 class LayerPortFiles : public ::testing::Test {
