@@ -289,9 +289,23 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
             for (const Entity* entity : entities)
                 pointsAsMulti = pointsAsMulti || (entity->type == Entity::Point && entity->points.size() > 1);
         for (const Entity* entity : entities) {
-            const std::string layerName = format == FmtDXF ? std::string() : std::string(layerNameOf(entity->type));
-            if (const ErrorCode e = writeEntity(data, *entity, layerName, srs, pointsAsMulti))
+            if (format == FmtDXF) {
+                // DXF has no multi-point: each point is a feature of its own.
+                if (entity->type == Entity::Point && entity->points.size() > 1) {
+                    Entity single;
+                    single.type = Entity::Point;
+                    single.attributes = entity->attributes;
+                    for (const Point3d& p : entity->points) {
+                        single.points.assign(1, p);
+                        if (const ErrorCode e = writeEntity(data, single, std::string(), srs, false))
+                            return e;
+                    }
+                } else if (const ErrorCode e = writeEntity(data, *entity, std::string(), srs, false)) {
+                    return e;
+                }
+            } else if (const ErrorCode e = writeEntity(data, *entity, layerNameOf(entity->type), srs, pointsAsMulti)) {
                 return e;
+            }
         }
 
         // Written aside and moved over the target once complete, so that a
