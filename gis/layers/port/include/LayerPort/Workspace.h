@@ -2,7 +2,9 @@
 // A workspace: an owning, ordered set of entities (points, lines, areas with
 // text attributes) whose coordinates are all in one EPSG system, -1 while
 // none is set. Entities are made and deleted by the workspace; the pointers
-// it hands out stay valid until it is destroyed. Not for concurrent use.
+// it hands out stay valid until the entity is removed, the workspace is
+// cleared, converted onto itself, assigned or destroyed. Not for concurrent
+// use.
 
 #include <LayerPort/LayerPort.h>
 
