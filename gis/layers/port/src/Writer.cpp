@@ -253,7 +253,10 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
 {
     try {
         const std::string file = detail::narrow(path);
-        const fs::path target = fs::u8path(file);
+        fs::path target = fs::u8path(file);
+        // "export/" names the folder "export".
+        while (target.filename().empty() && target.has_relative_path())
+            target = target.parent_path();
         std::error_code ec;
         const bool targetExists = fs::exists(fs::symlink_status(target, ec));
         if (targetExists) {

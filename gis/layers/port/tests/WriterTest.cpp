@@ -204,7 +204,7 @@ TEST_F(LayerPortWriter, ExistingTargetsAreReplacedOnlyWhenSafe)
     // A shapefile folder of an earlier export is replaced.
     const std::string folder = path("export");
     ASSERT_EQ(write(folder, two, Writer::FmtShapefile).first, LayerPort::Success);
-    ASSERT_EQ(write(folder, one, Writer::FmtShapefile, true).first, LayerPort::Success);
+    ASSERT_EQ(write(folder + "/", one, Writer::FmtShapefile, true).first, LayerPort::Success);
     EXPECT_NE(TestSupport::RunTool({"ogrinfo", "-ro", "-so", "-al", folder}).out.find("Feature Count: 1"),
               std::string::npos);
 
