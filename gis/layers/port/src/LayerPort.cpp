@@ -4,9 +4,11 @@
 
 #include <Basics/FileUtility.h>
 #include <GeoFrame/InitGeoFrame.h>
+#include <GeoFrame/VerticalDatum.h>
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
+#include <ogr_spatialref.h>
 #include <ogr_srs_api.h>
 
 #include <algorithm>
@@ -149,9 +151,27 @@ ErrorCode srsFromEpsg(int code, QRN::GeoFrame::SpatialReferenceSystem& srs)
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     } catch (...) {
-        message(text);
-        return g_layerPortInitialized ? InvalidEpsg : NotInitialized;
     }
+    // GeoFrame builds no system before it is started, yet callers convert
+    // boxes before the program initialises this library: until then the
+    // code is looked up in OGR's EPSG tables, with ellipsoidal heights.
+    if (!QRN::GeoFrame::isGeoFrameInitialised()) {
+        try {
+            OGRSpatialReference definition;
+            if (definition.importFromEPSG(code) == OGRERR_NONE) {
+                definition.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+                srs = QRN::GeoFrame::SpatialReferenceSystem(
+                    &definition,
+                    QRN::GeoFrame::VerticalDatum::FromVerticalDatumEnumerator(QRN::GeoFrame::VD_ELLIPSOIDAL));
+                return Success;
+            }
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        } catch (...) {
+        }
+    }
+    message(text);
+    return g_layerPortInitialized ? InvalidEpsg : NotInitialized;
 }
 
 ErrorCode convertPoints(const QRN::GeoFrame::SpatialReferenceSystem& from,

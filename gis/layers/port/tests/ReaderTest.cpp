@@ -32,8 +32,11 @@ TEST(LayerPortStart, OnlyMissingTablesFailAndTheFirstSuccessHolds)
     EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::NotInitialized);
     // Neither a tables folder nor one to fall back on.
     EXPECT_EQ(LayerPort::initialize(L"", L"", L"", L""), LayerPort::InitFailed);
-    // GeoFrame builds no system before it is started: the first code fails.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Invalid EPSG code 4326\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Invalid EPSG code 999999\n");
+    // Known codes convert before initialisation too.
+    Point3d utm;
+    EXPECT_EQ(p.convert2D(4326, 32632, &utm), LayerPort::Success);
+    EXPECT_NEAR(utm.x, 500000.0, 0.001);
     // The fourth folder is not read; folders without tables give GeoFrame's own.
     // A folder holding GDAL's "header.dxf" becomes GDAL's; one without
     // "proj.db" leaves PROJ's folder as it was.
