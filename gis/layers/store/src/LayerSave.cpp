@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace QRN {
 namespace LayerStore {
@@ -71,14 +72,21 @@ int Layer::saveOnFile(GDALDataset* dataset, double tolerance) const
 {
   OGRLayer* created = nullptr;
   const std::string& name = typeAttribute->name;
+  // Values are UTF-8; a shapefile's table would otherwise be ISO-8859-1 and
+  // lose every character outside it.
+  const char* utf8Table[] = {"ENCODING=UTF-8", nullptr};
+  GDALDriver* driver = dataset->GetDriver();
+  char** options = driver && std::string(driver->GetDescription()) == "ESRI Shapefile"
+                       ? const_cast<char**>(utf8Table)
+                       : nullptr;
   if (typeAttribute->srs && *typeAttribute->srs != GeoFrame::SpatialReferenceSystem()) {
     const std::string wkt = GeoFrame::toGDalFormat(typeAttribute->srs->getHorizontalWKTW());
     OGRSpatialReference reference;
     reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     if (reference.importFromWkt(wkt.c_str()) == OGRERR_NONE)
-      created = dataset->CreateLayer(name.c_str(), &reference, wkbUnknown, nullptr);
+      created = dataset->CreateLayer(name.c_str(), &reference, wkbUnknown, options);
   } else {
-    created = dataset->CreateLayer(name.c_str(), nullptr, wkbUnknown, nullptr);
+    created = dataset->CreateLayer(name.c_str(), nullptr, wkbUnknown, options);
   }
   if (!created) {
     std::printf("Layer creation failed.\n");

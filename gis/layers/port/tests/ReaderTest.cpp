@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,20 +25,38 @@ using LayerPort::Workspace;
 
 // Runs before every other case of this program, while the library is not
 // yet started.
-TEST(LayerPortStart, FoldersMustExistAndTheFirstSuccessHolds)
+TEST(LayerPortStart, OnlyMissingTablesFailAndTheFirstSuccessHolds)
 {
     Point3d p{9, 45, 0};
-    EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::NotInitialized);
-    const std::wstring here = L"/tmp", missing = L"/tmp/no such folder";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(LayerPort::initialize(here, missing, here, here), LayerPort::InitFailed);
-    EXPECT_EQ(LayerPort::initialize(L"", here, here, here), LayerPort::InitFailed);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Error initializing GeoFrame library: 6\n"
-                                                      "LayerPort: Error initializing GeoFrame library: 6\n");
-    // The fourth folder is not read.
-    EXPECT_EQ(LayerPort::initialize(here, here, here, missing), LayerPort::Success);
-    EXPECT_EQ(LayerPort::initialize(missing, missing, missing, missing), LayerPort::Success);
+    EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::NotInitialized);
+    // Neither a tables folder nor one to fall back on.
+    EXPECT_EQ(LayerPort::initialize(L"", L"", L"", L""), LayerPort::InitFailed);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Invalid EPSG code 999999\n");
+    // Known codes convert before initialisation too.
+    Point3d utm;
+    EXPECT_EQ(p.convert2D(4326, 32632, &utm), LayerPort::Success);
+    EXPECT_NEAR(utm.x, 500000.0, 0.001);
+    // The fourth folder is not read; folders without tables give GeoFrame's own.
+    // A folder holding GDAL's "header.dxf" becomes GDAL's; one without
+    // "proj.db" leaves PROJ's folder as it was.
+    TestSupport::TempFolder gdal;
+    std::string datadir = TestSupport::RunTool({"gdal-config", "--datadir"}).out;
+    datadir.erase(datadir.find_last_not_of("\n") + 1);
+    for (const char* name : {"header.dxf", "trailer.dxf"})
+        std::filesystem::copy_file(datadir + "/" + name, gdal.path() + "/" + name);
+    const char* before = std::getenv("PROJ_LIB");
+    const std::string projBefore = before ? before : "(unset)";
+    const std::wstring here = L"/tmp", missing = L"/tmp/no such folder";
+    EXPECT_EQ(LayerPort::initialize(std::wstring(gdal.path().begin(), gdal.path().end()), here, here, missing),
+              LayerPort::Success);
+    EXPECT_EQ(std::getenv("GDAL_DATA"), gdal.path());
+    const char* after = std::getenv("PROJ_LIB");
+    EXPECT_EQ(after ? after : "(unset)", projBefore);
+    EXPECT_EQ(LayerPort::initialize(L"", L"", L"", L""), LayerPort::Success);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::InvalidEpsg);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LayerPort: Invalid EPSG code 999999\n");
 }
 
 class LayerPortFiles : public ::testing::Test {

@@ -1,15 +1,16 @@
 #pragma once
 // LayerPort: the one way into GIS vector files for the program and the core
-// library. This build holds the reading side only: result codes and their
-// texts, initialisation, point and box conversions between EPSG systems,
-// file summaries and the reading of a file into a workspace of point, line
-// and area entities (<LayerPort/Reader.h>, <LayerPort/Workspace.h>), all over
-// OGR and PROJ. Writing files is not built yet.
+// library: result codes and their texts, initialisation, point and box
+// conversions between EPSG systems (looked up through GeoFrame), workspaces
+// of point, line and area entities (<LayerPort/Workspace.h>), file summaries
+// and reading (<LayerPort/Reader.h>) and writing (<LayerPort/Writer.h>).
 //
 // Coordinates follow the traditional GIS order: x is longitude or easting,
 // y latitude or northing. Every operation that returns an ErrorCode reports
 // its failures through it and lets no exception out. Messages go to the
-// standard output as "LayerPort: <message>" lines.
+// standard output as "LayerPort: <message>" UTF-8 lines. Every operation
+// taking a path also takes it as 16-bit code units (UTF-16, surrogate pairs
+// decoded into one character).
 //
 // Threads: initialise once from one thread before other use; conversions
 // and reads may then run on any thread (each builds its own OGR objects).
@@ -36,12 +37,19 @@ enum ErrorCode : int {
 // The text of a code; "Unknown error" for every value other than 0 to 7.
 LAYERPORT_EXPORT std::string getErrorMessage(ErrorCode code);
 
-// Checks the folders the library reads from: the first three must be
-// existing folders (the fourth has no use and is not read). 0 on success and
-// on every later call after one; otherwise the message "Error initializing
-// GeoFrame library: <code>" and 2.
+// Initialises GeoFrame: its tables from folder3; folder1 becomes GDAL's data
+// and driver folder only when it holds GDAL's "header.dxf", folder2 PROJ's
+// folder only when it holds "proj.db" (else the platform's stay); folder4 is
+// not used. 0 on success and on every later call after one; otherwise the
+// message "Error initializing GeoFrame library: <code>" and 2.
 LAYERPORT_EXPORT ErrorCode initialize(const std::wstring& folder1, const std::wstring& folder2,
                                       const std::wstring& folder3, const std::wstring& folder4);
+LAYERPORT_EXPORT ErrorCode initialize(const std::u16string& folder1, const std::u16string& folder2,
+                                      const std::u16string& folder3, const std::u16string& folder4);
+
+// Whether the code names a system GeoFrame can build (a failure prints the
+// lookup's message).
+LAYERPORT_EXPORT bool isEpsgValid(int epsg);
 
 struct LAYERPORT_EXPORT Point3d {
     double x = 0.0;
@@ -51,8 +59,10 @@ struct LAYERPORT_EXPORT Point3d {
     // x and y converted from one EPSG system to another into *out (which may
     // be this point); z kept. 3 without out; the first failing lookup's code
     // (7 for a code that is not positive or unknown, 1 instead before
-    // initialize); 8 when PROJ cannot convert the point (out untouched).
+    // initialize); 8 when the point cannot be converted (out untouched).
     ErrorCode convert2D(int fromEpsg, int toEpsg, Point3d* out) const;
+    // The same with the height converted too (through the vertical datums).
+    ErrorCode convert3D(int fromEpsg, int toEpsg, Point3d* out) const;
 };
 
 struct LAYERPORT_EXPORT BBox2d {

@@ -35,6 +35,7 @@ public:
     // Fills *info. 3 without info; 5 when nothing exists at the path or no
     // OGR driver opens it (info stays reset, valid false); 4 out of memory.
     static ErrorCode getInfo(const std::wstring& path, FileInfo* info);
+    static ErrorCode getInfo(const std::u16string& path, FileInfo* info);
 
     // Appends the file's features to the workspace as entities in the
     // system `epsg`: a point (or the points of a multi-point, together) as
@@ -48,6 +49,11 @@ public:
     // a read fails ("Error reading <path>", the entities read so far stay).
     static ErrorCode readFile(const std::wstring& path, Workspace& workspace, int epsg, int fileEpsg,
                               int* discarded);
+    static ErrorCode readFile(const std::u16string& path, Workspace& workspace, int epsg, int fileEpsg,
+                              int* discarded);
+    // The same without a fallback system.
+    static ErrorCode readFile(const std::wstring& path, Workspace& workspace, int epsg, int* discarded);
+    static ErrorCode readFile(const std::u16string& path, Workspace& workspace, int epsg, int* discarded);
 
 private:
     Reader() = delete;

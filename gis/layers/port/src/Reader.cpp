@@ -1,4 +1,4 @@
-#include "SrsLookup.h"
+#include "Internal.h"
 
 #include <LayerPort/Reader.h>
 #include <LayerPort/Workspace.h>
@@ -52,6 +52,43 @@ void mergeBox(BBox2d& box, bool& known, double x0, double y0, double x1, double 
     box.xMax = std::max(box.xMax, x1);
     box.yMin = std::min(box.yMin, y0);
     box.yMax = std::max(box.yMax, y1);
+}
+
+// The OGR definition of a looked-up system, in the traditional GIS order.
+void ogrDefinition(const QRN::GeoFrame::SpatialReferenceSystem& system, OGRSpatialReference& srs)
+{
+    if (const OGRSpatialReference* definition = system.getOGRSpatialReference())
+        srs = *definition;
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+}
+
+ErrorCode transformPoints(OGRCoordinateTransformation* transform, const Point3d* in, Point3d* out, std::size_t n,
+                          bool threeD)
+{
+    try {
+        if (n == 0)
+            return Success;
+        if (!transform)
+            return TransformFailed;
+        std::vector<double> x(n), y(n), z(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = in[i].x;
+            y[i] = in[i].y;
+            z[i] = in[i].z;
+        }
+        if (!transform->Transform(static_cast<int>(n), x.data(), y.data(), threeD ? z.data() : nullptr))
+            return TransformFailed;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i].x = x[i];
+            out[i].y = y[i];
+            out[i].z = threeD ? z[i] : in[i].z;
+        }
+        return Success;
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    } catch (...) {
+        return TransformFailed;
+    }
 }
 
 int utmCodeAtCentre(const BBox2d& geo)
@@ -151,7 +188,7 @@ ErrorCode convertGeometry(ReadContext& context, const OGRGeometry* geometry, std
     if (points.empty())
         return Success;
 
-    const ErrorCode e = detail::transformPoints(context.transformFrom(srs), points.data(), points.data(),
+    const ErrorCode e = transformPoints(context.transformFrom(srs), points.data(), points.data(),
                                                 points.size(), true);
     if (e == TransformFailed) {
         ++context.discarded;
@@ -231,7 +268,9 @@ ErrorCode Reader::getInfo(const std::wstring& path, FileInfo* info)
             // The corners, as BBox2d::convert takes them.
             Point3d corners[4] = {{e.MinX, e.MinY, 0.0}, {e.MinX, e.MaxY, 0.0}, {e.MaxX, e.MinY, 0.0},
                                   {e.MaxX, e.MaxY, 0.0}};
-            if (detail::convertPoints(from, wgs84, corners, corners, 4, false) != Success)
+            const std::unique_ptr<OGRCoordinateTransformation> toWgs84(
+                OGRCreateCoordinateTransformation(&from, &wgs84));
+            if (transformPoints(toWgs84.get(), corners, corners, 4, false) != Success)
                 continue;
             for (const Point3d& p : corners)
                 mergeBox(info->geoExtent, geoKnown, p.x, p.y, p.x, p.y);
@@ -262,12 +301,15 @@ ErrorCode Reader::readFile(const std::wstring& path, Workspace& workspace, int e
     int& count = discarded ? *discarded : ownCount;
     count = 0;
     try {
-        OGRSpatialReference target, fallback;
-        if (const ErrorCode e = detail::srsFromEpsg(epsg, target))
+        QRN::GeoFrame::SpatialReferenceSystem targetSystem, fallbackSystem;
+        if (const ErrorCode e = detail::srsFromEpsg(epsg, targetSystem))
             return e;
         if (fileEpsg > 0)
-            if (const ErrorCode e = detail::srsFromEpsg(fileEpsg, fallback))
+            if (const ErrorCode e = detail::srsFromEpsg(fileEpsg, fallbackSystem))
                 return e;
+        OGRSpatialReference target, fallback;
+        ogrDefinition(targetSystem, target);
+        ogrDefinition(fallbackSystem, fallback);
         if (const ErrorCode e = workspace.setEpsg(epsg)) {
             detail::message("Error: attempto to add entities to an existing workspace in a different reference system");
             return e;
@@ -304,6 +346,34 @@ ErrorCode Reader::readFile(const std::wstring& path, Workspace& workspace, int e
     } catch (...) {
         return IOFailed;
     }
+}
+
+ErrorCode Reader::getInfo(const std::u16string& path, FileInfo* info)
+{
+    try {
+        return getInfo(detail::widen(path), info);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+}
+
+ErrorCode Reader::readFile(const std::u16string& path, Workspace& workspace, int epsg, int fileEpsg, int* discarded)
+{
+    try {
+        return readFile(detail::widen(path), workspace, epsg, fileEpsg, discarded);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+}
+
+ErrorCode Reader::readFile(const std::wstring& path, Workspace& workspace, int epsg, int* discarded)
+{
+    return readFile(path, workspace, epsg, -1, discarded);
+}
+
+ErrorCode Reader::readFile(const std::u16string& path, Workspace& workspace, int epsg, int* discarded)
+{
+    return readFile(path, workspace, epsg, -1, discarded);
 }
 
 }  // namespace LayerPort
