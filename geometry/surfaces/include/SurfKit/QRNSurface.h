@@ -12,6 +12,7 @@
 #include <SurfKit/QRNNURBSSurfRep.h>
 #include <SurfKit/QRNReal2D.h>
 #include <SurfKit/QRNReal3D.h>
+#include <SurfKit/QRNSurfaceDetails.h>
 #include <SurfKit/QRNSurfaceGrid.h>
 #include <SurfKit/SurfKitExport.h>
 
@@ -34,6 +35,24 @@ class SURFKIT_EXPORT QRNSurface : public QRNGeometricalObject
 {
 public:
   static QRNPainter* painter;
+  using details = QRNSurfaceDetails;
+
+  // A point of a surface/surface intersection with its parameters on the
+  // surface running the operation (This) and on the other surface.
+  struct SURFKIT_EXPORT IntersectionPoint
+  {
+    QRNReal3D point;
+    double uThis = 0.0, vThis = 0.0, uOther = 0.0, vOther = 0.0;
+
+    // Onto both surfaces from the point's parameters; the remaining distance.
+    double project(QRNSurface* self, QRNSurface* other, double precision);
+    // A step along the intersection tangent (the side of direction), then project.
+    double march(QRNSurface* self, QRNSurface* other, double step, const QRNReal3D& direction, double precision);
+    // 1 degenerate (point set to the nearest seed), 2 the segment to it lies on
+    // both surfaces (point set to it), 3 marched closer, 0 no progress.
+    int extendTowardSeed(QRNSurface* self, QRNSurface* other, const std::vector<QRNReal3D>& seeds, double step,
+                         double tol);
+  };
 
   explicit QRNSurface(QRNSkinParameters* parameters);
   QRNSurface(QRNSkinParameters* parameters, QRNGeometricalObject::Type type);
@@ -172,6 +191,9 @@ public:
   static QRNSurface* readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters);
   void saveBoundary(std::FILE* file) const;
   bool equalsEvaluate(QRNSurface& other, double tol);
+  // The sorted crossings of the parameter line v = uv.y with the trimming
+  // loops, and with the natural boundary when there is no external loop.
+  void computeHorizontalBoundaryIntersections(const QRNReal2D& uv, std::vector<QRNReal2D>& out);
 
   // Trimming loops. The pointers returned stay valid until the loop is removed.
   QRNBoundaryLoop* insBoundaryLoop(const std::vector<int>& sizes, const std::vector<QRNReal2D>& points,
@@ -195,7 +217,30 @@ public:
   QRNSurfaceGrid grid;
   QRNNURBSSurfRep nurbsRep;
 
+protected:
+  // The general surface/surface intersection: grid triangle soup, chains
+  // refined onto both surfaces, open ends extended toward the seeds, seeds
+  // snapped in, zig-zags removed, cut at corners into segments and degree-2
+  // curves. 0 (curves untouched) for none, a null other, too noisy a soup or a
+  // cancel (every curve made is deleted).
+  int computeGenericIntersection(QRNSurface* other, double tol, QRNLine**& curves,
+                                 const std::vector<QRNReal3D>& seeds, QRNComputation& computation);
+  // The segments of two planar surfaces' common line inside both boundaries;
+  // curves gets a new array, or null when none.
+  static int planarSurfaceIntersection(const QRNReal3D& point1, const QRNReal3D& normal1, QRNSurface* surface1,
+                                       const QRNReal3D& point2, const QRNReal3D& normal2, QRNSurface* surface2,
+                                       double tol, QRNLine**& curves);
+  // Hands this surface's plane to the other surface's typed intersection.
+  static int dispatchPlaneIntersection(QRNSurface* target, const QRNReal3D& point, const QRNReal3D& normal,
+                                       QRNSurface* planar, double tol, QRNLine**& curves,
+                                       const std::vector<QRNReal3D>& seeds, QRNComputation& computation);
+
 private:
+  int coarseSurfaceIntersection(QRNSurface* other, std::vector<QRNReal3D>& segments,
+                                const std::vector<QRNReal3D>& seeds, double tol, QRNComputation& computation);
+  std::vector<QRNReal3D> refineIntersection(QRNSurface* other, int n, const QRNReal3D* points, bool extendStart,
+                                            bool extendEnd, const std::vector<QRNReal3D>& seeds, double tol,
+                                            QRNComputation& computation);
   double refineSearchForSurfaceIntersection(QRNSurface* other, double& uA, double& vA, double& uB, double& vB,
                                             double tol);
   void repointLoops();

@@ -140,7 +140,9 @@ bool fitPlane(const QRNReal3D* points, int count, QRNReal3D& centroid, QRNReal3D
   centroid = m;
   normal = v.column(smallest);
   std::sort(lambda, lambda + 3);
-  return !(lambda[0] == 0.0 && lambda[1] == 0.0);
+  // Points on one line leave the two smaller eigenvalues at rounding level
+  // (the Jacobi sweep seldom gives exact zeros), so they are judged against the largest.
+  return !(lambda[1] <= 1e-13 * lambda[2]);
 }
 
 void sortValues(std::vector<double>& values)

@@ -31,6 +31,7 @@ TEST(FittingTest, FitPlane)
   } failures[] = {
       {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, true},  // collinear: written, false
       {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, true},  // one point
+      {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0.5, 0.5, 0.5}}, true},  // collinear off the axes: rounding, not zeros
       {{{0, 0, 0}, {1, 1, 1}}, false},
       {{}, false},
       {{{0, 0, 0}, {1, 0, 0}, {0, std::numeric_limits<double>::infinity(), 0}}, false},

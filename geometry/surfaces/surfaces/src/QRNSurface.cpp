@@ -3,6 +3,7 @@
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
@@ -296,7 +297,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", nullptr},  {"CYLINDER", nullptr},
                  {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
-                 {"POLYGON", nullptr},       {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
+                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
   if (!keyword)
     return nullptr;
   for (const auto& entry : readers)

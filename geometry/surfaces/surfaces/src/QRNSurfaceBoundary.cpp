@@ -194,16 +194,6 @@ QRNReal2D QRNSurface::getCenter()
   return loop ? QRNMath::centroid2D(loop->points) : QRNReal2D(0.5, 0.5);
 }
 
-void QRNSurface::getInternalPoint(QRNReal2D& uv, QRNReal3D& point)
-{
-  QRNReal2D min, max;
-  getExternalBoundaryBox(min, max);
-  uv = QRNReal2D((min.x + max.x) / 2.0, (min.y + max.y) / 2.0);
-  point = evaluateAt(uv);
-  // The search along the horizontal through the centre joins with the
-  // boundary intersections; the pair returned stays consistent meanwhile.
-}
-
 bool QRNSurface::buildTrimNURBSRep(QRNSurface* target)
 {
   for (int pass = 0; pass < 2; ++pass)
@@ -255,12 +245,4 @@ void QRNSurface::buildTractsFromBoundaryLoop(QRNBoundaryLoop* loop, std::vector<
     rep.knots.push_back(static_cast<float>(i) / static_cast<float>(m - 1));
   rep.knots.push_back(1.0f);
   out.push_back(std::move(rep));
-}
-
-// The curve and generic surface intersections join with the intersection code.
-int QRNSurface::intersects(QRNLine*, double, QRNReal3D*&, int) { return 0; }
-
-int QRNSurface::genericIntersection(QRNSurface*, double, QRNLine**&, const std::vector<QRNReal3D>&, QRNComputation&)
-{
-  return 0;
 }

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read)
       break;
     const std::int32_t kind = read->getType();
+    // The polygon's record has its own target.
+    if (kind == QRNGeometricalObject::POLYGON)
+      continue;
     GPR_FUZZ_CHECK(kind == QRNGeometricalObject::NUBS_SURFACE || kind == QRNGeometricalObject::NURBS_SURFACE);
     auto& a = static_cast<QRNNUBSSurface&>(*read);
     std::FILE* out = std::tmpfile();
