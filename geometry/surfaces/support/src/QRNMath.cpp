@@ -219,7 +219,6 @@ QRNReal3D QRNMath::nearestPointOfList(const QRNReal3D& p, const std::vector<QRNR
   return points[best];
 }
 
-<<<<<<< HEAD
 long double QRNMath::asinHelper(double x)
 {
   if (x >= 1.0)
@@ -232,13 +231,4 @@ long double QRNMath::asinHelper(double x)
 long double QRNMath::radiansToDegrees(double x)
 {
   return static_cast<long double>(x) * (180.0L / static_cast<long double>(3.141592653589793));
-=======
-double QRNMath::asinHelper(double x)
-{
-  if (x >= 1.0)
-    return 90.0;
-  if (x <= -1.0)
-    return -90.0;
-  return std::asin(x) * (180.0 / 3.141592653589793);
->>>>>>> surfkit7
 }

@@ -28,15 +28,10 @@ public:
   // 1 towards +inf, -1 towards -inf, anything else towards zero. 0 and
   // non-finite values are returned as they are.
   static double roundToSignificant(double x, int digits, int mode);
-<<<<<<< HEAD
   // asin in degrees: 90 from 1 up, -90 from -1 down (a cross-product length
   // may pass 1 by rounding).
   static long double asinHelper(double x);
   static long double radiansToDegrees(double x);
-=======
-  // asin(x) in degrees; 90 for x >= 1, -90 for x <= -1.
-  static double asinHelper(double x);
->>>>>>> surfkit7
   // The angle turning `from` onto `to`, in (-pi, pi].
   static double signedAngle2D(const QRNReal2D& from, const QRNReal2D& to);
   // The angle at a polygon vertex between the reversed incoming and the outgoing
