@@ -2,6 +2,7 @@
 // equality, boundary tracts, transforms and the POLYGON record.
 #include <SurfKit/QRNPolygon.h>
 
+#include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -132,6 +133,21 @@ TEST(PolygonTest, Cases)
          EXPECT_EQ(p->contains(static_cast<QRNLine*>(&onEdge), 0.001), 2);
          EXPECT_EQ(p->contains(static_cast<QRNLine*>(&tilted), 0.001), 0);
          EXPECT_EQ(p->contains(static_cast<QRNLine*>(nullptr), 0.001), 0);
+       }},
+      {"arc containment: inside, crossing an edge, in a tilted plane",
+       [&]
+       {
+         auto p = make(&record, kSquare);
+         const QRNMatrix3D flat;  // the arc's plane z = 0
+         QRNArc inside(&record, 0.3, 0.2, 0, M_PI, {0.5, 0.5, 0}, flat);
+         QRNArc crossing(&record, 0.3, 0.3, 0, M_PI, {0.9, 0.5, 0}, flat);
+         QRNArc tilted(&record, 0.3, 0.2, 0, M_PI, {0.5, 0.5, 0},
+                       QRNMatrix3D(QRNReal3D(1, 0, 0), QRNReal3D(0, 0, 1), QRNReal3D(0, -1, 0)));
+         for (QRNArc* a : {&inside, &crossing, &tilted})
+           ASSERT_TRUE(a->init(true));
+         EXPECT_EQ(p->contains(static_cast<QRNLine*>(&inside), 0.001), 1);
+         EXPECT_EQ(p->contains(static_cast<QRNLine*>(&crossing), 0.001), 0);
+         EXPECT_EQ(p->contains(static_cast<QRNLine*>(&tilted), 0.001), 0);
        }},
       {"only vertex 0 lies between collinear edges: isSimplifiable false, simplify drops it",
        [&]

@@ -102,4 +102,19 @@ TEST(SurfaceIntersectionTest, SharpTurnSplitsIntoCurvesSharingTheCorner)
   EXPECT_TRUE(shared);
 }
 
+TEST(SurfaceIntersectionTest, CurveLyingInTheSurfaceGivesNoPoints)
+{
+  QRNSkinParameters record;
+  GridParaboloid flat(&record, -1, 1, -1, 1, 8, 8, 0.0, 0.0);
+  QRNSegment inside(&record, {-0.5, -0.3, 0}, {0.6, 0.4, 0});
+  QRNSegment crossing(&record, {-0.5, -0.3, -1}, {0.6, 0.4, 1});
+  ASSERT_TRUE(inside.init(true) && crossing.init(true));
+  QRNReal3D* points = nullptr;
+  EXPECT_EQ(flat.intersects(static_cast<QRNLine*>(&inside), 0.001, points, 3), 0);
+  ASSERT_EQ(flat.intersects(static_cast<QRNLine*>(&crossing), 0.001, points, 3), 1);
+  EXPECT_LT((points[0] - QRNReal3D(0.05, 0.05, 0)).norm(), 0.001);
+  delete[] points;
+  EXPECT_EQ(flat.intersects(static_cast<QRNLine*>(nullptr), 0.001, points, 3), 0);
+}
+
 }  // namespace

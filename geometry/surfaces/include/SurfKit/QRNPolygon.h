@@ -150,6 +150,8 @@ public:
   std::vector<QRNReal3D> vertices;
 
 protected:
+  // The base's Newton search over a parameter range stays reachable beside the plane search.
+  using QRNSurface::refineSearchForCurveIntersection;
   bool computeGridAdapt(int n) override;
   // The outline alone; the step is not used.
   void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
