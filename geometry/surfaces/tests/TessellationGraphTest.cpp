@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,4 +239,31 @@ TEST(TessellationGraph, LatticePredicates)
   EXPECT_FALSE(latticeBetween(PainterVertex(0, -5), east, o, west));
   EXPECT_TRUE(latticeBetween(PainterVertex(0, 5), east, o, east)) << "a single edge: all round";
   EXPECT_FALSE(latticeBetween(PainterVertex(3, 0), east, o, east));
+}
+
+TEST(TessellationGraph, RandomDrawingsKeepTheLinksConsistent)
+{
+  // Crossings rounded to a coarse lattice, overlaps, shared ends and
+  // duplicates: the half-edges must stay linked and the triangles
+  // counter-clockwise (run checks both).
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(0, 24);
+  std::bernoulli_distribution flag(0.3);
+  for (int round = 0; round < 200; ++round)
+  {
+    std::vector<Edge> edges = square(0, 24);
+    const int n = 2 + round % 20;
+    for (int k = 0; k < n; ++k)
+    {
+      Edge e{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
+      if (k % 3 == 0)
+        e.v1 = e.v0; // horizontal runs overlap often
+      e.boundary = flag(random);
+      e.right = e.boundary;
+      edges.push_back(e);
+    }
+    Tessellation<PainterVertex> t;
+    SCOPED_TRACE(round);
+    run(edges, t);
+  }
 }
