@@ -21,8 +21,8 @@
 
 QRNPainter* QRNCone::painter = nullptr;
 
-using QuadricHelpers::kPi;
-using QuadricHelpers::kTwoPi;
+using QuadricHelpers::halfTurn;
+using QuadricHelpers::fullTurn;
 using QuadricHelpers::closedArc;
 using QuadricHelpers::coaxial;
 
@@ -266,7 +266,7 @@ int QRNCone::pointInversionAt(const QRNReal3D& point, std::vector<QRNReal2D>& ou
       g = cosAlpha * (apexHeight - p.z) + sinAlpha * rho;
     if (seam)
     {
-      const double theta = kTwoPi * sinAlpha;
+      const double theta = fullTurn * sinAlpha;
       out.emplace_back(g, 0.0);
       out.emplace_back(g * std::cos(theta), g * std::sin(theta));
     }
@@ -279,7 +279,7 @@ int QRNCone::pointInversionAt(const QRNReal3D& point, std::vector<QRNReal2D>& ou
   else if (seam)
   {
     out.emplace_back(0.0, p.z);
-    out.emplace_back(kTwoPi * lowerBaseRadius, p.z);
+    out.emplace_back(fullTurn * lowerBaseRadius, p.z);
   }
   else
   {
@@ -296,13 +296,13 @@ void QRNCone::addCanonicalHorizontalBoundaryIntersections(double v, std::vector<
     if (v >= 0.0 && v <= height)
     {
       us.push_back(0.0);
-      us.push_back(kTwoPi * lowerBaseRadius);
+      us.push_back(fullTurn * lowerBaseRadius);
     }
     return;
   }
   const double L = lowerBaseRadius / sinAlpha;
   const double Lu = upperBaseRadius / sinAlpha;
-  const double theta = kTwoPi * sinAlpha;
+  const double theta = fullTurn * sinAlpha;
   if (std::fabs(v) > L)
     return;
   const auto both = [&](double radius)
@@ -353,12 +353,12 @@ void QRNCone::getExternalBoundaryBox(QRNReal2D& min, QRNReal2D& max)
   if (!isDeveloped())
   {
     min = QRNReal2D(0.0, 0.0);
-    max = QRNReal2D(kTwoPi * lowerBaseRadius, height);
+    max = QRNReal2D(fullTurn * lowerBaseRadius, height);
     return;
   }
   const double L = apexHeight / cosAlpha;
   const double Lu = (apexHeight - height) / cosAlpha;
-  const double theta = kTwoPi * sinAlpha;
+  const double theta = fullTurn * sinAlpha;
   if (sinAlpha < 0.25)
   {
     min = QRNReal2D(Lu * std::cos(theta), 0.0);
@@ -400,7 +400,7 @@ QRNLine* QRNCone::getExternalBoundaryTract(int index)
   switch (i)
   {
   case 0:
-    tract.reset(new QRNArc(parameters, R, R, halfOnly ? kPi / 2 : 0.0, halfOnly ? kPi : kTwoPi, baseCenter,
+    tract.reset(new QRNArc(parameters, R, R, halfOnly ? halfTurn / 2 : 0.0, halfOnly ? halfTurn : fullTurn, baseCenter,
                            orientation));
     break;
   case 1:
@@ -408,7 +408,7 @@ QRNLine* QRNCone::getExternalBoundaryTract(int index)
                          : new QRNSegment(parameters, place(R, 0.0, 0.0), place(r, 0.0, h)));
     break;
   case 2:
-    tract.reset(new QRNArc(parameters, r, r, halfOnly ? 3 * kPi / 2 : 0.0, halfOnly ? -kPi : -kTwoPi,
+    tract.reset(new QRNArc(parameters, r, r, halfOnly ? 3 * halfTurn / 2 : 0.0, halfOnly ? -halfTurn : -fullTurn,
                            place(0.0, 0.0, h), orientation));
     break;
   default:
@@ -436,10 +436,10 @@ bool QRNCone::contains(double u, double v)
   if (isDeveloped())
   {
     const double rho = std::sqrt(u * u + v * v) * sinAlpha;
-    if (rho > lowerBaseRadius || rho < upperBaseRadius || polarAngle(u, v) > kTwoPi * sinAlpha)
+    if (rho > lowerBaseRadius || rho < upperBaseRadius || polarAngle(u, v) > fullTurn * sinAlpha)
       return false;
   }
-  else if (u < 0.0 || u > kTwoPi * lowerBaseRadius || v < 0.0 || v > height)
+  else if (u < 0.0 || u > fullTurn * lowerBaseRadius || v < 0.0 || v > height)
   {
     return false;
   }
@@ -456,13 +456,13 @@ int QRNCone::contains(double u, double v, double tol)
     if (rho > lowerBaseRadius + tol || rho < upperBaseRadius - tol)
       return 0;
     result = (rho > lowerBaseRadius - tol || rho < upperBaseRadius + tol) ? 2 : 1;
-    if ((polarAngle(u, v) - kTwoPi * sinAlpha) * g > tol)
+    if ((polarAngle(u, v) - fullTurn * sinAlpha) * g > tol)
       return 0;
   }
   else
   {
     // The developed formulas would put every point outside: test the unrolled rectangle.
-    if (v < -tol || v > height + tol || u < -tol || u > kTwoPi * lowerBaseRadius + tol)
+    if (v < -tol || v > height + tol || u < -tol || u > fullTurn * lowerBaseRadius + tol)
       return 0;
     result = (std::fabs(v) < tol || std::fabs(v - height) < tol) ? 2 : 1;
   }
@@ -496,7 +496,7 @@ int QRNCone::computeXYShadow(double*& coordinates, bool)
   {
     for (int j = 0; j < 8; ++j)
     {
-      const double a = j * kPi / 4;
+      const double a = j * halfTurn / 4;
       const QRNReal3D p = place(radii[c] * std::cos(a), radii[c] * std::sin(a), heights[c]);
       coordinates[k++] = p.x;
       coordinates[k++] = p.y;
@@ -515,8 +515,8 @@ void QRNCone::rotate(const QRNMatrix3D& rotation)
   {
     orientation.setColumn(1, -orientation.column(1));
     // The turn angle runs the other way now: mirror the loops with it.
-    const double theta = kTwoPi * sinAlpha;
-    const double circle = kTwoPi * lowerBaseRadius;
+    const double theta = fullTurn * sinAlpha;
+    const double circle = fullTurn * lowerBaseRadius;
     const bool developed = isDeveloped();
     QuadricHelpers::mirrorLoops(boundaryLoops,
                                 [=](const QRNReal2D& p)
@@ -558,11 +558,11 @@ bool QRNCone::computeGridFixed(int nu, int nv)
     {
       if (sinAlpha < 1e-8)
       {
-        at(i, j) = QRNReal2D(kPi * lowerBaseRadius * share, j * height / nv);
+        at(i, j) = QRNReal2D(halfTurn * lowerBaseRadius * share, j * height / nv);
       }
       else
       {
-        const double phi = kPi * sinAlpha * share;
+        const double phi = halfTurn * sinAlpha * share;
         const double g = lowerBaseRadius / sinAlpha - j * (lowerBaseRadius - upperBaseRadius) / (sinAlpha * nv);
         at(i, j) = QRNReal2D(g * std::cos(phi), g * std::sin(phi));
       }

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <memory>
 
-using QuadricHelpers::kPi;
-using QuadricHelpers::kTwoPi;
+using QuadricHelpers::halfTurn;
+using QuadricHelpers::fullTurn;
 using QuadricHelpers::closedArc;
 using QuadricHelpers::coaxial;
 

@@ -21,8 +21,8 @@
 
 QRNPainter* QRNCylinder::painter = nullptr;
 
-using QuadricHelpers::kPi;
-using QuadricHelpers::kTwoPi;
+using QuadricHelpers::halfTurn;
+using QuadricHelpers::fullTurn;
 using QuadricHelpers::closedArc;
 using QuadricHelpers::coaxial;
 
@@ -103,7 +103,7 @@ bool QRNCylinder::init(bool check)
   computeBoundingBox();
   if (check && QuadricHelpers::isDegenerateBox(boundingBox, tolerance()))
     return false;
-  circumference = kTwoPi * radius;
+  circumference = fullTurn * radius;
   return true;
 }
 
@@ -243,9 +243,9 @@ QRNLine* QRNCylinder::getExternalBoundaryTract(int index)
   std::unique_ptr<QRNLine> tract;
   switch (i)
   {
-  case 0: tract.reset(new QRNArc(parameters, r, r, kPi / 2, kPi, baseCenter, orientation)); break;
+  case 0: tract.reset(new QRNArc(parameters, r, r, halfTurn / 2, halfTurn, baseCenter, orientation)); break;
   case 1: tract.reset(new QRNSegment(parameters, place(0.0, -r, 0.0), place(0.0, -r, h))); break;
-  case 2: tract.reset(new QRNArc(parameters, r, r, 3 * kPi / 2, -kPi, place(0.0, 0.0, h), orientation)); break;
+  case 2: tract.reset(new QRNArc(parameters, r, r, 3 * halfTurn / 2, -halfTurn, place(0.0, 0.0, h), orientation)); break;
   default: tract.reset(new QRNSegment(parameters, place(0.0, r, h), place(0.0, r, 0.0))); break;
   }
   if (!tract->init(true))
@@ -315,7 +315,7 @@ int QRNCylinder::computeXYShadow(double*& coordinates, bool)
   {
     for (int j = 0; j < 8; ++j)
     {
-      const double a = j * kPi / 4;
+      const double a = j * halfTurn / 4;
       const QRNReal3D p = place(radius * std::cos(a), radius * std::sin(a), z);
       coordinates[k++] = p.x;
       coordinates[k++] = p.y;
@@ -379,10 +379,10 @@ bool QRNCylinder::computeGridFixed(int nu, int nv)
     return false;
   grid.triangles.reserve(grid.triangles.size() + 2 * static_cast<std::size_t>(nu) * nv);
   // Chords of the grid stay outside the surface.
-  const double R = 2.0 * radius / (1.0 + std::cos(kPi / (3.0 * nu)));
+  const double R = 2.0 * radius / (1.0 + std::cos(halfTurn / (3.0 * nu)));
   const auto corner = [&](int i, int j, QRNReal3D& point, QRNReal2D& uv)
   {
-    const double theta = kPi * (0.5 + static_cast<double>(i) / nu);
+    const double theta = halfTurn * (0.5 + static_cast<double>(i) / nu);
     const double z = j * height / nv;
     uv = QRNReal2D(radius * theta, z);
     point = place(R * std::cos(theta), R * std::sin(theta), z);

@@ -44,7 +44,7 @@ bool coaxial(const QRNReal3D& n, const QRNReal3D& otherAxis, const QRNReal3D& ce
 QRNArc* closedArc(QRNSkinParameters* parameters, double a, double b, const QRNReal3D& centre,
                   const QRNMatrix3D& frame, bool initialise)
 {
-  std::unique_ptr<QRNArc> arc(new QRNArc(parameters, a, b, 0.0, kTwoPi, centre, frame));
+  std::unique_ptr<QRNArc> arc(new QRNArc(parameters, a, b, 0.0, fullTurn, centre, frame));
   if (initialise && !arc->init(true))
     return nullptr;
   return arc.release();

@@ -19,8 +19,8 @@ class QRNArc;
 namespace QuadricHelpers
 {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr double halfTurn = 3.14159265358979323846;
+constexpr double fullTurn = 2.0 * halfTurn;
 
 
 // Every extent below tol and the squared diagonal below tol².

@@ -1,6 +1,7 @@
 // Reads untrusted bytes as POLYGON records through the surface dispatcher. A
 // polygon read back must survive its own writer and reader bit for bit, and
 // its containment, tracts and line crossings must run on whatever it holds.
+#include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
 
