@@ -88,6 +88,7 @@ struct ConeProbe : QRNCone
   using QRNCone::intersectsCone;
   using QRNCone::intersectsCylinder;
   using QRNCone::planeIntersection;
+  using QRNCone::tessellateInterior;
 };
 
 struct CylinderProbe : QRNCylinder
@@ -96,6 +97,7 @@ struct CylinderProbe : QRNCylinder
   using QRNCylinder::intersectsCone;
   using QRNCylinder::intersectsCylinder;
   using QRNCylinder::planeIntersection;
+  using QRNCylinder::tessellateInterior;
 };
 
 }  // namespace QuadricFixtures

@@ -130,6 +130,10 @@ public:
   bool computeGridAdapt(int n) override;
 
 protected:
+  // Straight generators, or for a developed cone an annular sector with
+  // rulings in the development plane; no refinement is needed.
+  void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
+                          const QRNReal2D& max) override;
   int planeIntersection(const QRNReal3D& point, const QRNReal3D& normal, QRNSurface* other, double tol,
                         QRNLine**& curves, const std::vector<QRNReal3D>& seeds, QRNComputation& computation) override;
   int intersectsCylinder(QRNCylinder* cylinder, double tol, QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
