@@ -118,7 +118,7 @@ TEST_F(QuadricOcctCheck, CylinderEvaluationAndNormals)
   }
 }
 
-// The closed-form crossings of random segments beside IntCS on the infinite surfaces.
+// The closed-form crossings of random segments, lines and rays beside IntCS on the infinite surfaces.
 TEST_F(QuadricOcctCheck, SegmentCrossingsMatchIntCS)
 {
   ConeProbe cone(&record, 1.0, 3.0, 4.0, centre, frame);
@@ -149,6 +149,30 @@ TEST_F(QuadricOcctCheck, SegmentCrossingsMatchIntCS)
         if (keep)
           expected.push_back(p);
       }
+      // The straight line's and the ray's hits are among OCCT's points.
+      QRNSurface& surface = isCone ? static_cast<QRNSurface&>(cone) : static_cast<QRNSurface&>(cylinder);
+      const auto amongOcct = [&](const QRNReal3D& p)
+      {
+        double best = 1e300;
+        for (int i = 1; i <= occt.NbPoints(); ++i)
+          best = std::min(best, (real(occt.Point(i).XYZ()) - p).norm());
+        return best;
+      };
+      double u, v, t;
+      if (surface.intersectsStraightLine(a, d, u, v, t, record.tolerance) == 1)
+      {
+        EXPECT_LT(amongOcct(a + t * d.versor()), 1e-9) << k;
+        ++compared;
+      }
+      QRNReal3D hit, reflected;
+      if (surface.computeReflectedRay(a, d, hit, reflected, record.tolerance) != 0)
+      {
+        EXPECT_LT(amongOcct(hit), 1e-9) << k;
+        EXPECT_GE((hit - a).dot(d), 0.0);
+        EXPECT_NEAR(reflected.norm(), 1.0, 1e-12);
+        ++compared;
+      }
+
       Points points;
       points.count = isCone ? cone.intersects(&segment, record.tolerance, points.array, 0)
                             : cylinder.intersects(&segment, record.tolerance, points.array, 0);

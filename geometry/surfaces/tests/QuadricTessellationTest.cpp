@@ -65,6 +65,17 @@ TEST(QuadricTessellation, GeneratorCountsAndTheirBounds)
     ASSERT_TRUE(flat.init(true));
     EXPECT_EQ(interiorEdges(flat, c.first, drawCone), c.second + 3) << c.first;
   }
+  // Developed, with the whole sector inside the box (sinAlpha 0.6): 2n + 2
+  // outline edges and n - 1 rulings, n clamped to [4, 57]; rounding at the
+  // box may add a join of one lattice unit.
+  for (const auto& c : {std::make_pair(1e-9, 57), std::make_pair(50.0, 4)})
+  {
+    ConeProbe cone(&record, 0.375, 1.5, 1.5, QRNReal3D(), tiltedFrame());
+    ASSERT_TRUE(cone.init(true));
+    ASSERT_NEAR(cone.sinAlpha, 0.6, 1e-12);
+    const double edges = static_cast<double>(interiorEdges(cone, c.first, drawCone));
+    EXPECT_NEAR(edges, 3 * c.second + 1, 1.0) << c.first;
+  }
 }
 
 double parameterArea(const std::vector<QRNReal2D>& loop)
