@@ -291,7 +291,9 @@ TEST_F(QuadricOcctCheck, PlaneSectionsMatchIntSS)
     }
   // Through the cone's axis: OCCT's lines (split at the apex) run along our two generatrices.
   Curves generatrices;
-  ASSERT_EQ(cone.planeIntersection(centre, y, nullptr, record.tolerance, generatrices.array, {}, computation), 2);
+  generatrices.count =
+      cone.planeIntersection(centre, y, nullptr, record.tolerance, generatrices.array, {}, computation);
+  ASSERT_EQ(generatrices.count, 2);
   GeomAPI_IntSS section(new Geom_Plane(pnt(centre), dir(y)), occtCone, 1e-9);
   ASSERT_TRUE(section.IsDone());
   ASSERT_GE(section.NbLines(), 2);
