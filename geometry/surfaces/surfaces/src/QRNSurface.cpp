@@ -1,5 +1,7 @@
 #include <SurfKit/QRNSurface.h>
 
+#include <SurfKit/QRNCone.h>
+#include <SurfKit/QRNCylinder.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
@@ -285,6 +287,13 @@ QRNSurface* readNurbs(std::FILE* file, QRNSkinParameters* parameters)
   return QRNNURBSSurface::readGeometry(file, parameters);
 }
 
+QRNSurface* readCone(std::FILE* file, QRNSkinParameters* parameters) { return QRNCone::readGeometry(file, parameters); }
+
+QRNSurface* readCylinder(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNCylinder::readGeometry(file, parameters);
+}
+
 }  // namespace
 
 QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters)
@@ -295,7 +304,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
   {
     const char* keyword;
     Reader reader;
-  } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", nullptr},  {"CYLINDER", nullptr},
+  } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", readCone},  {"CYLINDER", readCylinder},
                  {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
                  {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
   if (!keyword)

@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read)
       break;
     const std::int32_t kind = read->getType();
-    // The polygon's record has its own target.
-    if (kind == QRNGeometricalObject::POLYGON)
+    // The polygon's and the quadrics' records have their own targets.
+    if (kind == QRNGeometricalObject::POLYGON || kind == QRNGeometricalObject::CONE_SURFACE ||
+        kind == QRNGeometricalObject::CYLINDER_SURFACE)
       continue;
     GPR_FUZZ_CHECK(kind == QRNGeometricalObject::NUBS_SURFACE || kind == QRNGeometricalObject::NURBS_SURFACE);
     auto& a = static_cast<QRNNUBSSurface&>(*read);
