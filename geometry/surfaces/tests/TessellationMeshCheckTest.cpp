@@ -1,7 +1,7 @@
 // Tessellations checked independently: lattice areas and triangle centroids
 // against Shapely, meshes written as OBJ and read back into CGAL (validity,
 // self-intersection, cracks, boundary cycles, stitching a closed cube), the
-// B-spline patch against Open CASCADE's evaluation of the same surface.
+// B-spline patch against Open CASCADE's evaluation and its mesher.
 
 #include "AnalyticSurfaces.h"
 #include "SurfaceNets.h"
@@ -26,10 +26,14 @@
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <gtest/gtest.h>
 
@@ -235,24 +239,47 @@ TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
     const gp_Pnt p = occt->Value(v->params.x, v->params.y);
     EXPECT_NEAR(p.Distance(gp_Pnt(v->point.x, v->point.y, v->point.z)), 0.0, 1e-12);
   }
-  // A fine grid of OCCT's points, its chords far within a tenth of the step,
-  // stands in for the surface.
-  const int n = 300;
+  // OCCT's mesh of the same face at a tenth of the deflection. Debian's OCCT
+  // lacks a header that Poly_Triangulation.hxx needs, so the triangulation
+  // is read back from the face's BRep text.
+  TopoDS_Face face = BRepBuilderAPI_MakeFace(occt, 1e-7);
+  BRepMesh_IncrementalMesh mesher(face, step / 10);
+  std::ostringstream brep;
+  BRepTools::Write(face, brep);
+  const std::string text = brep.str();
+  const std::size_t at = text.find("\nTriangulations ");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream read(text.substr(at));
+  std::string keyword;
+  int count = 0, nodes = 0, triangles = 0, hasUV = 0, hasNormals = 0;
+  double deflection = 0;
+  ASSERT_TRUE(read >> keyword >> count >> nodes >> triangles >> hasUV >> hasNormals >> deflection);
+  ASSERT_EQ(count, 1);
   std::vector<Kernel::Point_3> finePoints;
   std::vector<std::vector<std::size_t>> fineFaces;
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j <= n; ++j)
-    {
-      const gp_Pnt p = occt->Value(static_cast<double>(i) / n, static_cast<double>(j) / n);
-      finePoints.emplace_back(p.X(), p.Y(), p.Z());
-    }
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-    {
-      const std::size_t a = i * (n + 1) + j, b = a + n + 1;
-      fineFaces.push_back({a, b, b + 1});
-      fineFaces.push_back({a, b + 1, a + 1});
-    }
+  for (int i = 0; i < nodes; ++i)
+  {
+    double x, y, z;
+    ASSERT_TRUE(read >> x >> y >> z);
+    finePoints.emplace_back(x, y, z);
+  }
+  for (int i = 0; hasUV && i < 2 * nodes; ++i)
+  {
+    double skip;
+    ASSERT_TRUE(read >> skip);
+  }
+  for (int i = 0; hasNormals && i < 3 * nodes; ++i)
+  {
+    double skip;
+    ASSERT_TRUE(read >> skip);
+  }
+  for (int i = 0; i < triangles; ++i)
+  {
+    std::size_t a, b, c;
+    ASSERT_TRUE(read >> a >> b >> c);
+    fineFaces.push_back({a - 1, b - 1, c - 1});
+  }
+  ASSERT_GT(fineFaces.size(), mesh.triangles.size());
   CgalMesh reference;
   PMP::polygon_soup_to_polygon_mesh(finePoints, fineFaces, reference);
   CgalMesh ours;
