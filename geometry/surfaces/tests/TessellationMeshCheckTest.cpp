@@ -26,14 +26,19 @@
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
+#include <GCE2d_MakeSegment.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <gtest/gtest.h>
 
@@ -223,17 +228,20 @@ TEST(TessellationMeshCheck, MeshesAreSoundManifoldsWithOneBoundaryCyclePerLoop)
   }
 }
 
-TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
+namespace
+{
+
+// Our mesh of a surface beside OCCT's face of the same surface: vertices on
+// OCCT's surface, both Hausdorff distances within the step.
+void checkAgainstOcct(QRNNUBSSurface& surface, const Handle(Geom_BSplineSurface) & occt, const TopoDS_Face& face,
+                      int loops)
 {
   TestSupport::TempFolder folder;
-  QRNSkinParameters record;
-  std::unique_ptr<QRNNUBSSurface> surface(bump(&record));
   const double step = 0.01;
   Tessellation<PainterVertex> t;
   PainterVertexList list;
-  surface->tessellateSurface(t, step, false, list);
+  surface.tessellateSurface(t, step, false, list);
   const Mesh mesh = indexed(list);
-  const Handle(Geom_BSplineSurface) occt = occtBump();
   for (const PainterVertex* v : mesh.vertices)
   {
     const gp_Pnt p = occt->Value(v->params.x, v->params.y);
@@ -242,7 +250,6 @@ TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
   // OCCT's mesh of the same face at a tenth of the deflection. Debian's OCCT
   // lacks a header that Poly_Triangulation.hxx needs, so the triangulation
   // is read back from the face's BRep text.
-  TopoDS_Face face = BRepBuilderAPI_MakeFace(occt, 1e-7);
   BRepMesh_IncrementalMesh mesher(face, step / 10);
   std::ostringstream brep;
   BRepTools::Write(face, brep);
@@ -290,7 +297,62 @@ TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
       reference, ours, PMP::parameters::number_of_points_per_area_unit(4000));
   EXPECT_LT(there, step + step / 10);
   EXPECT_LT(back, step + step / 10);
-  EXPECT_EQ(boundaryCycles(ours), 1);
+  EXPECT_EQ(boundaryCycles(ours), loops);
+}
+
+TopoDS_Wire occtWire(const Handle(Geom_Surface) & surface, const std::vector<QRNReal2D>& loop)
+{
+  BRepBuilderAPI_MakeWire wire;
+  for (std::size_t k = 0; k < loop.size(); ++k)
+  {
+    const QRNReal2D& a = loop[k];
+    const QRNReal2D& b = loop[(k + 1) % loop.size()];
+    Handle(Geom2d_TrimmedCurve) segment = GCE2d_MakeSegment(gp_Pnt2d(a.x, a.y), gp_Pnt2d(b.x, b.y));
+    wire.Add(BRepBuilderAPI_MakeEdge(segment, surface));
+  }
+  return wire.Wire();
+}
+
+} // namespace
+
+TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
+{
+  QRNSkinParameters record;
+  std::unique_ptr<QRNNUBSSurface> surface(bump(&record));
+  const Handle(Geom_BSplineSurface) occt = occtBump();
+  checkAgainstOcct(*surface, occt, BRepBuilderAPI_MakeFace(occt, 1e-7), 1);
+}
+
+TEST(TessellationMeshCheck, TrimmedParaboloidWithAHoleAgainstOpenCascade)
+{
+  // z = 2u^2 + v^2 as a biquadratic Bezier patch on both sides.
+  QRNSkinParameters record;
+  const double x[3] = {0, 0.5, 1}, z[3] = {0, 0, 1};
+  QRNTensor<QRNReal3D, 2> net(3, 3);
+  TColgp_Array2OfPnt poles(1, 3, 1, 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+    {
+      net(i, j) = QRNReal3D(x[i], x[j], 2 * z[i] + z[j]);
+      poles.SetValue(i + 1, j + 1, gp_Pnt(x[i], x[j], 2 * z[i] + z[j]));
+    }
+  QRNNUBSSurface surface(&record, SurfaceNets::clamped(2, {}), SurfaceNets::clamped(2, {}), net, SurfaceNets::kNubs);
+  ASSERT_TRUE(surface.init(true));
+  ASSERT_NE(surface.insBoundaryLoop(kStar, true), nullptr);
+  ASSERT_NE(surface.insBoundaryLoop(kHole, false), nullptr);
+  TColStd_Array1OfReal knots(1, 2);
+  TColStd_Array1OfInteger mults(1, 2);
+  knots.SetValue(1, 0);
+  knots.SetValue(2, 1);
+  mults.SetValue(1, 3);
+  mults.SetValue(2, 3);
+  Handle(Geom_BSplineSurface) occt = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 2, 2);
+  // The star counter-clockwise, the hole (as listed) clockwise.
+  BRepBuilderAPI_MakeFace make(occt, occtWire(occt, kStar));
+  make.Add(occtWire(occt, kHole));
+  TopoDS_Face face = make.Face();
+  BRepLib::BuildCurves3d(face);
+  checkAgainstOcct(surface, occt, face, 2);
 }
 
 TEST(TessellationMeshCheck, SixPolygonsStitchIntoAClosedUnitCube)
