@@ -1,7 +1,7 @@
 // Tessellations checked independently: lattice areas and triangle centroids
 // against Shapely, meshes written as OBJ and read back into CGAL (validity,
 // self-intersection, cracks, boundary cycles, stitching a closed cube), the
-// B-spline patch against Open CASCADE's evaluation of the same surface.
+// B-spline patch against Open CASCADE's evaluation and its mesher.
 
 #include "AnalyticSurfaces.h"
 #include "SurfaceNets.h"
@@ -26,10 +26,19 @@
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <GCE2d_MakeSegment.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <gtest/gtest.h>
 
@@ -219,40 +228,65 @@ TEST(TessellationMeshCheck, MeshesAreSoundManifoldsWithOneBoundaryCyclePerLoop)
   }
 }
 
-TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
+namespace
+{
+
+// Our mesh of a surface beside OCCT's face of the same surface: vertices on
+// OCCT's surface, both Hausdorff distances within the step.
+void checkAgainstOcct(QRNNUBSSurface& surface, const Handle(Geom_BSplineSurface) & occt, const TopoDS_Face& face,
+                      int loops)
 {
   TestSupport::TempFolder folder;
-  QRNSkinParameters record;
-  std::unique_ptr<QRNNUBSSurface> surface(bump(&record));
   const double step = 0.01;
   Tessellation<PainterVertex> t;
   PainterVertexList list;
-  surface->tessellateSurface(t, step, false, list);
+  surface.tessellateSurface(t, step, false, list);
   const Mesh mesh = indexed(list);
-  const Handle(Geom_BSplineSurface) occt = occtBump();
   for (const PainterVertex* v : mesh.vertices)
   {
     const gp_Pnt p = occt->Value(v->params.x, v->params.y);
     EXPECT_NEAR(p.Distance(gp_Pnt(v->point.x, v->point.y, v->point.z)), 0.0, 1e-12);
   }
-  // A fine grid of OCCT's points, its chords far within a tenth of the step,
-  // stands in for the surface.
-  const int n = 300;
+  // OCCT's mesh of the same face at a tenth of the deflection. Debian's OCCT
+  // lacks a header that Poly_Triangulation.hxx needs, so the triangulation
+  // is read back from the face's BRep text.
+  BRepMesh_IncrementalMesh mesher(face, step / 10);
+  std::ostringstream brep;
+  BRepTools::Write(face, brep);
+  const std::string text = brep.str();
+  const std::size_t at = text.find("\nTriangulations ");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream read(text.substr(at));
+  std::string keyword;
+  int count = 0, nodes = 0, triangles = 0, hasUV = 0, hasNormals = 0;
+  double deflection = 0;
+  ASSERT_TRUE(read >> keyword >> count >> nodes >> triangles >> hasUV >> hasNormals >> deflection);
+  ASSERT_EQ(count, 1);
   std::vector<Kernel::Point_3> finePoints;
   std::vector<std::vector<std::size_t>> fineFaces;
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j <= n; ++j)
-    {
-      const gp_Pnt p = occt->Value(static_cast<double>(i) / n, static_cast<double>(j) / n);
-      finePoints.emplace_back(p.X(), p.Y(), p.Z());
-    }
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-    {
-      const std::size_t a = i * (n + 1) + j, b = a + n + 1;
-      fineFaces.push_back({a, b, b + 1});
-      fineFaces.push_back({a, b + 1, a + 1});
-    }
+  for (int i = 0; i < nodes; ++i)
+  {
+    double x, y, z;
+    ASSERT_TRUE(read >> x >> y >> z);
+    finePoints.emplace_back(x, y, z);
+  }
+  for (int i = 0; hasUV && i < 2 * nodes; ++i)
+  {
+    double skip;
+    ASSERT_TRUE(read >> skip);
+  }
+  for (int i = 0; hasNormals && i < 3 * nodes; ++i)
+  {
+    double skip;
+    ASSERT_TRUE(read >> skip);
+  }
+  for (int i = 0; i < triangles; ++i)
+  {
+    std::size_t a, b, c;
+    ASSERT_TRUE(read >> a >> b >> c);
+    fineFaces.push_back({a - 1, b - 1, c - 1});
+  }
+  ASSERT_GT(fineFaces.size(), mesh.triangles.size());
   CgalMesh reference;
   PMP::polygon_soup_to_polygon_mesh(finePoints, fineFaces, reference);
   CgalMesh ours;
@@ -263,7 +297,62 @@ TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
       reference, ours, PMP::parameters::number_of_points_per_area_unit(4000));
   EXPECT_LT(there, step + step / 10);
   EXPECT_LT(back, step + step / 10);
-  EXPECT_EQ(boundaryCycles(ours), 1);
+  EXPECT_EQ(boundaryCycles(ours), loops);
+}
+
+TopoDS_Wire occtWire(const Handle(Geom_Surface) & surface, const std::vector<QRNReal2D>& loop)
+{
+  BRepBuilderAPI_MakeWire wire;
+  for (std::size_t k = 0; k < loop.size(); ++k)
+  {
+    const QRNReal2D& a = loop[k];
+    const QRNReal2D& b = loop[(k + 1) % loop.size()];
+    Handle(Geom2d_TrimmedCurve) segment = GCE2d_MakeSegment(gp_Pnt2d(a.x, a.y), gp_Pnt2d(b.x, b.y));
+    wire.Add(BRepBuilderAPI_MakeEdge(segment, surface));
+  }
+  return wire.Wire();
+}
+
+} // namespace
+
+TEST(TessellationMeshCheck, BSplinePatchAgainstOpenCascade)
+{
+  QRNSkinParameters record;
+  std::unique_ptr<QRNNUBSSurface> surface(bump(&record));
+  const Handle(Geom_BSplineSurface) occt = occtBump();
+  checkAgainstOcct(*surface, occt, BRepBuilderAPI_MakeFace(occt, 1e-7), 1);
+}
+
+TEST(TessellationMeshCheck, TrimmedParaboloidWithAHoleAgainstOpenCascade)
+{
+  // z = 2u^2 + v^2 as a biquadratic Bezier patch on both sides.
+  QRNSkinParameters record;
+  const double x[3] = {0, 0.5, 1}, z[3] = {0, 0, 1};
+  QRNTensor<QRNReal3D, 2> net(3, 3);
+  TColgp_Array2OfPnt poles(1, 3, 1, 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+    {
+      net(i, j) = QRNReal3D(x[i], x[j], 2 * z[i] + z[j]);
+      poles.SetValue(i + 1, j + 1, gp_Pnt(x[i], x[j], 2 * z[i] + z[j]));
+    }
+  QRNNUBSSurface surface(&record, SurfaceNets::clamped(2, {}), SurfaceNets::clamped(2, {}), net, SurfaceNets::kNubs);
+  ASSERT_TRUE(surface.init(true));
+  ASSERT_NE(surface.insBoundaryLoop(kStar, true), nullptr);
+  ASSERT_NE(surface.insBoundaryLoop(kHole, false), nullptr);
+  TColStd_Array1OfReal knots(1, 2);
+  TColStd_Array1OfInteger mults(1, 2);
+  knots.SetValue(1, 0);
+  knots.SetValue(2, 1);
+  mults.SetValue(1, 3);
+  mults.SetValue(2, 3);
+  Handle(Geom_BSplineSurface) occt = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 2, 2);
+  // The star counter-clockwise, the hole (as listed) clockwise.
+  BRepBuilderAPI_MakeFace make(occt, occtWire(occt, kStar));
+  make.Add(occtWire(occt, kHole));
+  TopoDS_Face face = make.Face();
+  BRepLib::BuildCurves3d(face);
+  checkAgainstOcct(surface, occt, face, 2);
 }
 
 TEST(TessellationMeshCheck, SixPolygonsStitchIntoAClosedUnitCube)
