@@ -203,4 +203,94 @@ TEST_F(NUBSSplitTest, ChopKeepsTheLoopsNeighbourhood)
   EXPECT_EQ(s->boundaryLoops.size(), 1u);
 }
 
+QRNTensor<QRNReal3D, 2> bilinear(const QRNReal3D& a, const QRNReal3D& b, const QRNReal3D& c, const QRNReal3D& d)
+{
+  QRNTensor<QRNReal3D, 2> net(2, 2);
+  net(0, 0) = a;
+  net(1, 0) = b;
+  net(1, 1) = c;
+  net(0, 1) = d;
+  return net;
+}
+
+TEST_F(NUBSSplitTest, JoinsMatchCornersOrientAndRefine)
+{
+  const double tol = record.tolerance;
+  // Side x = 1 of the first is side x = 1 of the second, given in other orders.
+  QRNNUBSSurface left(&record, clamped(1, {}), clamped(1, {}), bilinear({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}),
+                      kNubs);
+  QRNNUBSSurface right(&record, clamped(1, {}), clamped(1, {}),
+                       bilinear({2, 1, 0}, {2, 0, 0}, {1, 0, 0}, {1, 1, 0}), kNubs);
+  ASSERT_TRUE(left.init(true));
+  ASSERT_TRUE(right.init(true));
+  std::unique_ptr<QRNNUBSSurface> joined(QRNNUBSSurface::stickSurfaces(&left, &right, tol));
+  ASSERT_NE(joined, nullptr);
+  ASSERT_TRUE(joined->init(true));
+  EXPECT_EQ(joined->getUKnots(), (std::vector<double>{0, 0, 0.5, 0.5, 1, 1}));
+  EXPECT_EQ(joined->getNumUControlPoints(), 4);
+  for (double u : {0.0, 0.25, 0.5, 0.75, 1.0})
+    for (double v : {0.0, 0.5, 1.0})
+      EXPECT_NE(left.contains(joined->evaluateAt(u, v), 1e-9) || right.contains(joined->evaluateAt(u, v), 1e-9), 0);
+  expectNear(joined->evaluateAt(0.0, 0.0), {0, 0, 0}, 1e-12);
+  expectNear(joined->evaluateAt(1.0, 0.0), {2, 0, 0}, 1e-12);
+
+  // The halves of a split join back to the surface; the second turned first.
+  auto s = makeSurface(&record, clamped(3, {0.3}), 3, clamped(2, {}), 2, false);
+  QRNNUBSSurface *first = nullptr, *second = nullptr;
+  ASSERT_TRUE(s->splitSurfaceInU(0.5, first, second));
+  std::unique_ptr<QRNNUBSSurface> a(first), b(second);
+  b->rotateParametrization();
+  std::unique_ptr<QRNNUBSSurface> whole(QRNNUBSSurface::stickSurfaces(a.get(), b.get(), tol));
+  ASSERT_NE(whole, nullptr);
+  ASSERT_TRUE(whole->init(true));
+  for (double u : {0.0, 0.2, 0.5, 0.7, 1.0})
+    for (double v : {0.0, 0.4, 1.0})
+      expectNear(whole->evaluateAt(u, v), s->evaluateAt(u, v), 1e-9);
+
+  // Diagonal corners, one corner and four corners share no side.
+  QRNNUBSSurface diagonal(&record, clamped(1, {}), clamped(1, {}),
+                          bilinear({1, 1, 0}, {2, 1, 1}, {3, 3, 0}, {0, 0, 0}), kNubs);
+  QRNNUBSSurface corner(&record, clamped(1, {}), clamped(1, {}), bilinear({1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}),
+                        kNubs);
+  QRNNUBSSurface same(left);
+  for (QRNNUBSSurface* other : {&diagonal, &corner, &same})
+  {
+    ASSERT_TRUE(other->init(true));
+    const std::vector<double> before = left.getUKnots();
+    EXPECT_EQ(std::unique_ptr<QRNNUBSSurface>(QRNNUBSSurface::stickSurfaces(&left, other, tol)), nullptr);
+    EXPECT_EQ(left.getUKnots(), before);
+  }
+}
+
+TEST_F(NUBSSplitTest, RationalHalvesJoinThroughThePlainEntryOnTheCylinder)
+{
+  const double radius = 2.0;
+  std::unique_ptr<QRNNURBSSurface> cylinder(
+      QRNNURBSSurface::createCone({0, 0, 0}, QRNMatrix3D(), 3.0, radius, radius, &record));
+  ASSERT_NE(cylinder, nullptr);
+  // Half the ring, cut along its height: the pieces share one half circle.
+  QRNNUBSSurface *ring0 = nullptr, *ring1 = nullptr;
+  ASSERT_TRUE(cylinder->splitSurfaceInU(0.5, ring0, ring1));
+  std::unique_ptr<QRNNUBSSurface> halfRing(ring0), otherHalf(ring1);
+  QRNNUBSSurface *first = nullptr, *second = nullptr;
+  ASSERT_TRUE(halfRing->splitSurfaceInV(0.4, first, second));
+  std::unique_ptr<QRNNUBSSurface> a(first), b(second);
+  ASSERT_EQ(a->getType(), QRNGeometricalObject::NURBS_SURFACE);
+  std::unique_ptr<QRNNUBSSurface> joined(QRNNUBSSurface::stickSurfaces(a.get(), b.get(), record.tolerance));
+  ASSERT_NE(joined, nullptr);
+  ASSERT_EQ(joined->getType(), QRNGeometricalObject::NURBS_SURFACE);
+  ASSERT_TRUE(joined->init(true));
+  for (double u : {0.0, 0.1, 0.3, 0.5, 0.8, 1.0})
+    for (double v : {0.0, 0.15, 0.45, 0.9, 1.0})
+    {
+      const QRNReal3D p = joined->evaluateAt(u, v);
+      EXPECT_NEAR(std::hypot(p.x, p.y), radius, 1e-12);
+      EXPECT_GE(p.y, -1e-12);
+    }
+  // Both halves of the ring: two sides shared, no join.
+  EXPECT_EQ(std::unique_ptr<QRNNUBSSurface>(QRNNUBSSurface::stickSurfaces(halfRing.get(), otherHalf.get(),
+                                                                          record.tolerance)),
+            nullptr);
+}
+
 }  // namespace split_tests

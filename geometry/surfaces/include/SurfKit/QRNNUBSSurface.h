@@ -196,6 +196,14 @@ public:
   // The point and frame at (0.15, 0.15), vectors scaled to 0.15 of the box's largest side.
   void getTriad(QRNReal3D& point, QRNReal3D& du, QRNReal3D& dv, QRNReal3D& normal);
 
+  // Joins two surfaces that share one whole side (exactly two neighbouring
+  // corner pairs within tol): a's side u = 1 meets b's side u = 0 at u = 0.5.
+  // a and b are reoriented, elevated and refined in place, shapes unchanged.
+  // When either is rational the result is a QRNNURBSSurface (a plain partner
+  // weighs 1). Null, before any change, for any other corner pairing. The
+  // result is new, not initialised.
+  static QRNNUBSSurface* stickSurfaces(QRNNUBSSurface* a, QRNNUBSSurface* b, double tol);
+
   // Removes surplus end knots and cuts away collapsed end rows and columns;
   // false when no range is left or init refuses the result.
   bool fixKnotConsistency();
@@ -226,6 +234,8 @@ protected:
   // collapsed end rows and columns are cut away.
   void getNumDegenerateTracts(int& nU0, int& nU1, int& nV0, int& nV1, double& uLow, double& uHigh, double& vLow,
                               double& vHigh) const;
+  // The join of both classes; rational builds a weighted result.
+  static QRNNUBSSurface* stickWith(QRNNUBSSurface* a, QRNNUBSSurface* b, double tol, bool rational);
   // The split of both classes; weights (the rational surface's, refined with
   // it) make rational pieces.
   bool splitWith(char direction, double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second, const QRNMatrix* weights);

@@ -61,6 +61,9 @@ public:
   bool degreeElevation(char direction, int degree) override;
   bool reverseParametrization(char direction) override;
   bool rotateParametrization() override;
+  // The join with the weights of a's rows, then b's, seam weights averaged
+  // where the seam points are; null as the plain join.
+  static QRNNURBSSurface* stickSurfaces(QRNNURBSSurface* a, QRNNURBSSurface* b, double tol);
   // The pieces are rational, with the weights of the rows they take.
   bool splitSurfaceInU(double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second) override;
   bool splitSurfaceInV(double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second) override;
