@@ -116,6 +116,31 @@ public:
   // deletes the array with delete[].
   int computeXYShadow(double*& coordinates, bool flag) override;
 
+  // The apex of the isosceles triangle of height h over P1 P2, on the side
+  // (-Dv, Du) of the edge in parameters (D = w1 - w2): Newton from the
+  // geometric guess, else from the best sample. False only when the sampling
+  // search found no sample on that side.
+  bool thirdVertex(const QRNReal3D& P1, const QRNReal2D& w1, const QRNReal3D& P2, const QRNReal2D& w2, QRNReal3D& P3,
+                   QRNReal2D& w3, double h) override;
+  // The far corners P3 (over P2) and P4 (over P1) of the rectangle of height h
+  // on the side (Dv, -Du), a square of the edge's length when square is set
+  // and h reaches it; false when a sampling fallback finds nothing.
+  bool verticesForQuad(const QRNReal2D& w1, const QRNReal2D& w2, const QRNReal3D& P1, const QRNReal3D& P2,
+                       bool square, double h, QRNReal3D& P3, QRNReal3D& P4, QRNReal2D& w3, QRNReal2D& w4) override;
+  // Newton on |S - A|² = a, |S - B|² = b from (u, v), at most n + 1 steps,
+  // parameters clamped to the square; false when the steps run out or the
+  // Jacobian is singular.
+  bool spheresIntersection(const QRNReal3D& A, const QRNReal3D& B, double a, double b, double& u, double& v,
+                           double tol, int n);
+  // Shrinking sampling searches on the side of direction seen from origin:
+  // the apex of height h over P1 P2, or the point at distance h from P1 in
+  // the plane normal to the edge. False when a stage samples nothing there.
+  bool thirdVertexByBruteForce(const QRNReal3D& P1, const QRNReal3D& P2, const QRNReal2D& origin,
+                               const QRNReal2D& direction, QRNReal2D& w, double h, double du, double dv, double tol);
+  bool orthogonalVertexByBruteForce(const QRNReal3D& P1, const QRNReal3D& P2, const QRNReal2D& origin,
+                                    const QRNReal2D& direction, QRNReal2D& w, double h, double du, double dv,
+                                    double tol);
+
   void move(const QRNReal3D& offset) override;
   // P becomes rotation . P.
   void rotate(const QRNMatrix3D& rotation) override;
