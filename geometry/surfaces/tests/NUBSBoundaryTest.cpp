@@ -409,4 +409,32 @@ TEST_F(NUBSBoundaryTest, ClosureHalfAndSphereRecognition)
   expectNear(du, {0.15, 0, 0}, 1e-12);
 }
 
+TEST_F(NUBSBoundaryTest, RecognitionOfTheCanonicalBuilders)
+{
+  struct Case
+  {
+    const char* name;
+    QRNNURBSSurface* surface;
+    int closed, half, sphere;
+  };
+  const Case cases[] = {
+      {"cylinder", QRNNURBSSurface::createCone({0, 0, 0}, QRNMatrix3D(), 2.0, 1.0, 1.0, &record), 1, -1, -1},
+      {"half cylinder", QRNNURBSSurface::createHalfCone({0, 0, 0}, QRNMatrix3D(), 2.0, 1.0, 1.0, true, &record), 0,
+       2, 0},
+      {"sphere", QRNNURBSSurface::createSphere({1, 2, 3}, 2.0, &record), -1, -1, 1},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QRNNURBSSurface> s(c.surface);
+    ASSERT_NE(s, nullptr);
+    if (c.closed >= 0)
+      EXPECT_EQ(QRNNUBSSurface::checkIfClosed(s->getControlPoints(), record.tolerance), c.closed);
+    if (c.half >= 0)
+      EXPECT_EQ(s->checkIfHalf(), c.half);
+    if (c.sphere >= 0)
+      EXPECT_EQ(s->checkIfSphere(), c.sphere);
+  }
+}
+
 }  // namespace boundary_tests
