@@ -201,6 +201,13 @@ public:
   // backwards. The caller's curves are not changed; the result is new and not
   // initialised; null for an empty loop, lists of different lengths or a step
   // that fails (nothing it made is kept).
+  // A complex shape bounded by the loop's curves (each run as its flag says)
+  // projected onto the plane; curves that fail init or projection are left
+  // out. New, not initialised; null when no curve is usable or the lists
+  // differ in length.
+  static QRNSurface* createComplexShapeFromLoop(const std::vector<QRNLine*>& curves,
+                                                const std::vector<bool>& directions, const QRNReal3D& point,
+                                                const QRNReal3D& normal);
   static QRNSurface* createBSplineSurfaceFromLoop(const std::vector<QRNLine*>& curves,
                                                   const std::vector<bool>& directions);
   void saveBoundary(std::FILE* file) const;

@@ -2,6 +2,7 @@
 
 #include <SurfKit/QRNSurface.h>
 
+#include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNMatrix.h>
 #include <SurfKit/QRNNUBSCurve.h>
@@ -494,4 +495,28 @@ QRNSurface* QRNSurface::createBSplineSurfaceFromLoop(const std::vector<QRNLine*>
     return nullptr;
   const bool rational = isRational(*work[0]);
   return coons(work, rational);
+}
+
+QRNSurface* QRNSurface::createComplexShapeFromLoop(const std::vector<QRNLine*>& curves,
+                                                   const std::vector<bool>& directions, const QRNReal3D& point,
+                                                   const QRNReal3D& normal)
+{
+  // One direction per curve: a shorter list would be read past its end.
+  if (curves.size() != directions.size())
+    return nullptr;
+  std::vector<std::unique_ptr<QRNLine>> usable;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    if (!curves[k])
+      continue;
+    std::unique_ptr<QRNLine> c(directions[k] ? curves[k]->copy() : curves[k]->inverse());
+    if (!c || !c->init(true) || !c->projectOnPlane(point, normal))
+      continue;
+    usable.push_back(std::move(c));
+  }
+  if (usable.empty())
+    return nullptr;
+  std::vector<QRNLine*> borrowed;
+  for (const auto& c : usable)
+    borrowed.push_back(c.get());
+  return new QRNComplexShape(usable.front()->getParameters(), borrowed);
 }
