@@ -6,6 +6,7 @@
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNNUBSCurve.h>
+#include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -309,6 +310,52 @@ TEST(ComplexShape, PlanarLoopBuilder)
   EXPECT_EQ(QRNSurface::createComplexShapeFromLoop(raw(curves), {true, true}, QRNReal3D(), QRNReal3D(0, 0, 1)),
             nullptr);
   EXPECT_EQ(QRNSurface::createComplexShapeFromLoop({}, {}, QRNReal3D(), QRNReal3D(0, 0, 1)), nullptr);
+}
+
+TEST(ComplexShape, RenderTrimCurvesJoinAndFollowTheArc)
+{
+  QRNSkinParameters record;
+  Curves curves;
+  curves.emplace_back(new QRNArc(&record, 1, 1, 0.0, kPi, QRNReal3D(0, 0, 0), QRNMatrix3D()));
+  curves.emplace_back(new QRNSegment(&record, QRNReal3D(-1, 0, 0), QRNReal3D(0, -1, 0)));
+  curves.emplace_back(new QRNNUBSCurve(&record, {0, 0, 0, 1, 1, 1}, {{0, -1, 0}, {1, -1, 0}, {1, 0, 0}},
+                                       QRNGeometricalObject::NUBS_CURVE));
+  QRNComplexShape shape(&record, raw(curves));
+  ASSERT_EQ(shape.getBoundaryCurves().size(), 3u);
+  ASSERT_TRUE(shape.init(true));
+  ASSERT_TRUE(shape.buildNURBSRep());
+  const QRNNURBSSurfRep& rep = shape.nurbsRep;
+  ASSERT_EQ(rep.trimLoops.size(), 1u);
+  const auto& loop = rep.trimLoops[0];
+  ASSERT_EQ(loop.size(), 3u);
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const auto& prev = loop[(i + loop.size() - 1) % loop.size()].controlPoints;
+    const auto& next = loop[i].controlPoints;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(next[k], prev[prev.size() - 3 + k]) << i;
+  }
+  EXPECT_EQ(loop[1].knots, std::vector<float>({0, 0, 1, 1}));
+  const auto point = [&](int k) {
+    return QRNReal3D(rep.controlPoints[3 * k], rep.controlPoints[3 * k + 1], rep.controlPoints[3 * k + 2]);
+  };
+  const QRNReal3D p00 = point(0), du = point(1) - p00, dv = point(2) - p00;
+  // The arc's homogeneous trim curve, mapped back through the patch, lies on the unit circle.
+  const QRNNURBSCurveRep& arc = loop[0];
+  std::vector<double> knots(arc.knots.begin(), arc.knots.end()), weights;
+  std::vector<QRNReal3D> points;
+  for (std::size_t k = 0; k + 2 < arc.controlPoints.size(); k += 3) {
+    const double w = arc.controlPoints[k + 2];
+    weights.push_back(w);
+    points.emplace_back(arc.controlPoints[k] / w, arc.controlPoints[k + 1] / w, 0);
+  }
+  QRNNURBSCurve trim(&record, knots, weights, points);
+  ASSERT_TRUE(trim.init(false));
+  for (int k = 0; k <= 20; ++k) {
+    const QRNReal3D st = trim.evaluateAt(k / 20.0);
+    const QRNReal3D X = p00 + st.x * du + st.y * dv;
+    EXPECT_NEAR(X.norm(), 1, 1e-5) << k;
+    EXPECT_GE(X.y, -1e-5);
+  }
 }
 
 }  // namespace

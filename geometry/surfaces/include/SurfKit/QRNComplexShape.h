@@ -49,6 +49,11 @@ public:
   // "\tCOMPLEX_SHAPE\n", the curve count, then every curve's whole record.
   bool saveGeometry(std::FILE* file) const override;
   void computeBoundingBox() override;
+  // A square degree-1 patch of the plane through the box's sphere, with one
+  // trim curve per boundary curve in its square (an arc exactly, as a
+  // rational curve), consecutive curves joined exactly; false for a
+  // degenerate box or an arc that has no exact form.
+  bool buildNURBSRep() override;
 
   bool init(bool checkSize) override;
   // A POLYGON or another COMPLEX_SHAPE; any other type is not equal.
