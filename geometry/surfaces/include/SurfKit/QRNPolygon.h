@@ -153,6 +153,9 @@ protected:
   // The base's Newton search over a parameter range stays reachable beside the plane search.
   using QRNSurface::refineSearchForCurveIntersection;
   bool computeGridAdapt(int n) override;
+  // The outline alone; the step is not used.
+  void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
+                          const QRNReal2D& max) override;
   int planeIntersection(const QRNReal3D& point, const QRNReal3D& normal, QRNSurface* other, double tol,
                         QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
                         QRNComputation& computation) override;

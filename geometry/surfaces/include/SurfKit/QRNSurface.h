@@ -10,6 +10,7 @@
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNNURBSCurveRep.h>
 #include <SurfKit/QRNNURBSSurfRep.h>
+#include <SurfKit/PainterVertexList.h>
 #include <SurfKit/QRNReal2D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurfaceDetails.h>
@@ -177,6 +178,12 @@ protected:
                                   const QRNReal2D& max);
 
 public:
+  // Appends counter-clockwise triangles (three vertex references each) within
+  // the chord step of the surface; the vertices live in the tessellation,
+  // which is expected empty. Nothing for a step that is not positive or a
+  // parameter box the lattice cannot map.
+  void tessellateSurface(Tessellation<PainterVertex>& tessellation, double step, bool withNormals,
+                         PainterVertexList& triangles);
   QRNReal3D evaluateAt(const QRNReal2D& uv) { return evaluateAt(uv.x, uv.y); }
   QRNReal2D parametricPointAt(const QRNReal3D& point);
   // The first point of tract index modulo the tract count; (0, 0, 0) for a loop without tracts.
@@ -189,6 +196,20 @@ public:
   void setCoOriented(bool value) { coOriented = value; }
   void reverseLogicalOrientation() { coOriented = !coOriented; }
   static QRNSurface* readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters);
+  // A Coons patch (B-spline, rational when a curve is) whose four sides come
+  // from the loop: curve k run forwards when directions[k] is set, else
+  // backwards. The caller's curves are not changed; the result is new and not
+  // initialised; null for an empty loop, lists of different lengths or a step
+  // that fails (nothing it made is kept).
+  // A complex shape bounded by the loop's curves (each run as its flag says)
+  // projected onto the plane; curves that fail init or projection are left
+  // out. New, not initialised; null when no curve is usable or the lists
+  // differ in length.
+  static QRNSurface* createComplexShapeFromLoop(const std::vector<QRNLine*>& curves,
+                                                const std::vector<bool>& directions, const QRNReal3D& point,
+                                                const QRNReal3D& normal);
+  static QRNSurface* createBSplineSurfaceFromLoop(const std::vector<QRNLine*>& curves,
+                                                  const std::vector<bool>& directions);
   void saveBoundary(std::FILE* file) const;
   bool equalsEvaluate(QRNSurface& other, double tol);
   // The sorted crossings of the parameter line v = uv.y with the trimming

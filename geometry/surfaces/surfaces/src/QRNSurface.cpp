@@ -3,6 +3,7 @@
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
+#include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
@@ -295,7 +296,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
   {
     const char* keyword;
     Reader reader;
-  } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", nullptr},  {"CYLINDER", nullptr},
+  } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", nullptr},  {"CYLINDER", nullptr},
                  {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
                  {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
   if (!keyword)
