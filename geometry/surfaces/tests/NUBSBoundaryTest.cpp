@@ -4,6 +4,7 @@
 #include "SurfaceNets.h"
 
 #include <SurfKit/QRNBoundaryLoop.h>
+#include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNNURBSSurface.h>
@@ -184,11 +185,34 @@ TEST_F(NUBSBoundaryTest, PlanarConversion)
   EXPECT_TRUE(bent->isPlanar(record.tolerance));
   EXPECT_EQ(std::unique_ptr<QRNSurface>(bent->convertToPlanarShape()), nullptr);
 
-  // Degree 2 or an external loop: no polygon.
-  QRNNUBSSurface quadratic(&record, clamped(2, {}), clamped(1, {}),
-                           heightNet(3, 2, 2.0, [](double, double) { return 0.0; }), kNubs);
+  // An external loop of straight tracts: through the complex shape to a polygon.
+  auto trimmed = flat(0.0);
+  ASSERT_NE(trimmed->insBoundaryLoop({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}, {0.25, 0.25}}, true),
+            nullptr);
+  EXPECT_EQ(std::unique_ptr<QRNPolygon>(trimmed->convertToPolygon()), nullptr);
+  std::unique_ptr<QRNSurface> square(trimmed->convertToPlanarShape());
+  ASSERT_NE(square, nullptr);
+  auto* squarePolygon = dynamic_cast<QRNPolygon*>(square.get());
+  ASSERT_NE(squarePolygon, nullptr);
+  for (const QRNReal3D& p : squarePolygon->getVertices())
+  {
+    EXPECT_NEAR(std::fabs(p.x - 1.0), 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(p.y - 1.0), 0.5, 1e-9);
+  }
+
+  // Degree 2 with a curved side: no polygon, a complex shape of its four sides.
+  QRNTensor<QRNReal3D, 2> bulge = heightNet(3, 2, 2.0, [](double, double) { return 0.0; });
+  bulge(1, 0) = QRNReal3D(1.0, -0.5, 0.0);
+  QRNNUBSSurface quadratic(&record, clamped(2, {}), clamped(1, {}), bulge, kNubs);
   ASSERT_TRUE(quadratic.init(true));
   EXPECT_EQ(std::unique_ptr<QRNPolygon>(quadratic.convertToPolygon()), nullptr);
+  std::unique_ptr<QRNComplexShape> complex(quadratic.convertToComplexShape());
+  ASSERT_NE(complex, nullptr);
+  EXPECT_EQ(complex->getBoundaryCurves().size(), 4u);
+  std::unique_ptr<QRNSurface> planar(quadratic.convertToPlanarShape());
+  ASSERT_NE(planar, nullptr);
+  EXPECT_NE(dynamic_cast<QRNComplexShape*>(planar.get()), nullptr);
+  EXPECT_NE(planar->contains(quadratic.evaluateAt(0.5, 0.1), 1e-6), 0);
 }
 
 TEST_F(NUBSBoundaryTest, GridsFollowTheSpans)

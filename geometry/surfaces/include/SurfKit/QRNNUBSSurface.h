@@ -21,6 +21,7 @@
 #include <vector>
 
 class QRNNUBSCurve;
+class QRNComplexShape;
 class QRNPolygon;
 
 class SURFKIT_EXPORT QRNNUBSSurface : public QRNSurface
@@ -163,6 +164,9 @@ public:
   // untrimmed surface of degree 1 both ways; null otherwise or when the
   // polygon's init refuses it. Caller owns it.
   QRNPolygon* convertToPolygon();
+  // The planar shape bounded by the external boundary tracts (null tracts
+  // skipped), initialised with init(true) whatever it answers. Caller owns it.
+  QRNComplexShape* convertToComplexShape();
   // For a net flat within 1e-8: the polygon, else the complex shape of the
   // tracts (a polygon when all are straight), internal loops carried over by
   // inversion; null when the net is bent or nothing planar results.

@@ -2,6 +2,7 @@
 // surfaces.
 #include <SurfKit/Fitting.h>
 #include <SurfKit/QRNBoundaryLoop.h>
+#include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNMatrix.h>
 #include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/QRNNUBSSurface.h>
@@ -185,6 +186,21 @@ QRNPolygon* QRNNUBSSurface::convertToPolygon()
   return polygon;
 }
 
+QRNComplexShape* QRNNUBSSurface::convertToComplexShape()
+{
+  std::vector<QRNLine*> tracts;
+  const int n = getNumExternalBoundaryTracts();
+  for (int k = 0; k < n; ++k)
+    if (QRNLine* tract = getExternalBoundaryTract(k))
+      tracts.push_back(tract);
+  // The shape keeps copies of its own.
+  QRNComplexShape* shape = new QRNComplexShape(parameters, tracts);
+  for (QRNLine* tract : tracts)
+    delete tract;
+  shape->init(true);
+  return shape;
+}
+
 QRNSurface* QRNNUBSSurface::convertToPlanarShape()
 {
   QRNReal3D centre, normal;
@@ -195,6 +211,17 @@ QRNSurface* QRNNUBSSurface::convertToPlanarShape()
     if (std::fabs((controlPoints.data()[k] - centre).dot(normal)) > 1e-8)
       return nullptr;
   QRNSurface* result = convertToPolygon();
+  if (!result)
+  {
+    QRNComplexShape* shape = convertToComplexShape();
+    if (shape->isPolygon())
+    {
+      result = shape->convertToPolygon();
+      delete shape;
+    }
+    else
+      result = shape;
+  }
   if (!result)
     return nullptr;
   for (const QRNBoundaryLoop& loop : boundaryLoops)
