@@ -120,7 +120,7 @@ TEST_F(NUBSSplitTest, LoopsAreSharedAlongTheCut)
   const Case cases[] = {
       {"square across u", {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}, {0.2, 0.2}}, true, 'u', true, true},
       // Open list: the implicit closing edge crosses the line.
-      {"closing edge across u", {{0.3, 0.2}, {0.6, 0.2}, {0.6, 0.8}, {0.3, 0.8}}, true, 'u', true, true},
+      {"closing edge across u", {{0.6, 0.2}, {0.6, 0.8}, {0.3, 0.8}, {0.3, 0.2}}, true, 'u', true, true},
       {"wholly below", {{0.1, 0.1}, {0.3, 0.1}, {0.3, 0.9}, {0.1, 0.9}, {0.1, 0.1}}, true, 'u', true, false},
       {"hole below, u", {{0.1, 0.1}, {0.3, 0.1}, {0.3, 0.3}, {0.1, 0.3}, {0.1, 0.1}}, false, 'u', true, true},
       {"hole below, v", {{0.1, 0.1}, {0.3, 0.1}, {0.3, 0.3}, {0.1, 0.3}, {0.1, 0.1}}, false, 'v', true, true},
