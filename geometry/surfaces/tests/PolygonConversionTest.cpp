@@ -1,10 +1,12 @@
 // The polygon as a bilinear B-spline patch and as a render representation.
+#include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -118,6 +120,42 @@ TEST(PolygonConversionTest, RenderRepresentation)
   // A polygon never initialised has no box to build from.
   QRNPolygon raw(&record, vertices);
   EXPECT_FALSE(raw.buildNURBSRep());
+}
+
+// A hole's loop is taken through the render patch's point inversion into its
+// square: each mapped point lies where the polygon puts the loop point.
+TEST(PolygonConversionTest, RenderRepresentationMapsAHole)
+{
+  QRNSkinParameters record;
+  QRNPolygon p(&record, Points{{0, 0, 0}, {4, 0, 1}, {4, 4, 2}, {0, 4, 1}});
+  ASSERT_TRUE(p.init(true));
+  const std::vector<QRNReal2D> hole = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+  p.boundaryLoops.emplace_back(std::vector<int>{4}, hole, &p, false);
+  ASSERT_TRUE(p.boundaryLoops.back().init());
+  ASSERT_TRUE(p.buildNURBSRep());
+  const QRNNURBSSurfRep& rep = p.nurbsRep;
+  // The outline's edges, then the hole as one curve of (u, v) pairs.
+  ASSERT_EQ(rep.trimLoops.size(), 2u);
+  ASSERT_EQ(rep.trimLoops[1].size(), 1u);
+  const auto point = [&](int k)
+  { return QRNReal3D(rep.controlPoints[3 * k], rep.controlPoints[3 * k + 1], rep.controlPoints[3 * k + 2]); };
+  const QRNReal3D p00 = point(0), du = point(1) - p00, dv = point(2) - p00;
+  const QRNNURBSCurveRep& curve = rep.trimLoops[1][0];
+  ASSERT_EQ(curve.stride, 2);
+  ASSERT_GE(curve.controlPoints.size(), 2 * hole.size());
+  for (const QRNReal2D& q : hole)
+  {
+    const QRNReal3D expected = p.evaluateAt(q.x, q.y);
+    double best = 1e300;
+    for (std::size_t k = 0; k + 1 < curve.controlPoints.size(); k += 2)
+    {
+      const float s = curve.controlPoints[k], t = curve.controlPoints[k + 1];
+      EXPECT_GT(s, 0.0f);
+      EXPECT_LT(s, 1.0f);
+      best = std::min(best, (p00 + s * du + t * dv - expected).norm());
+    }
+    EXPECT_LT(best, 1e-5) << q.x << " " << q.y;
+  }
 }
 
 }  // namespace

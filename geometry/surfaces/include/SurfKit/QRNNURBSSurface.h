@@ -61,6 +61,16 @@ public:
   bool degreeElevation(char direction, int degree) override;
   bool reverseParametrization(char direction) override;
   bool rotateParametrization() override;
+  // The join with the weights of a's rows, then b's, seam weights averaged
+  // where the seam points are; null as the plain join.
+  static QRNNURBSSurface* stickSurfaces(QRNNURBSSurface* a, QRNNURBSSurface* b, double tol);
+  // The pieces are rational, with the weights of the rows they take.
+  bool splitSurfaceInU(double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second) override;
+  bool splitSurfaceInV(double t, QRNNUBSSurface*& first, QRNNUBSSurface*& second) override;
+  // The weights follow the net.
+  void removeDegenerateTracts(int nU0, int nU1, int nV0, int nV1) override;
+  // The side as a rational curve with the side's weights, never a segment.
+  QRNLine* getCanonicalBoundaryTract(int side) override;
 
   // Canonical shapes as exact rational nets, owned by the caller; null for a
   // refused argument (any that is not finite among them) or a refused init.

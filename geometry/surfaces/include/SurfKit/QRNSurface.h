@@ -196,6 +196,20 @@ public:
   void setCoOriented(bool value) { coOriented = value; }
   void reverseLogicalOrientation() { coOriented = !coOriented; }
   static QRNSurface* readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters);
+  // A Coons patch (B-spline, rational when a curve is) whose four sides come
+  // from the loop: curve k run forwards when directions[k] is set, else
+  // backwards. The caller's curves are not changed; the result is new and not
+  // initialised; null for an empty loop, lists of different lengths or a step
+  // that fails (nothing it made is kept).
+  // A complex shape bounded by the loop's curves (each run as its flag says)
+  // projected onto the plane; curves that fail init or projection are left
+  // out. New, not initialised; null when no curve is usable or the lists
+  // differ in length.
+  static QRNSurface* createComplexShapeFromLoop(const std::vector<QRNLine*>& curves,
+                                                const std::vector<bool>& directions, const QRNReal3D& point,
+                                                const QRNReal3D& normal);
+  static QRNSurface* createBSplineSurfaceFromLoop(const std::vector<QRNLine*>& curves,
+                                                  const std::vector<bool>& directions);
   void saveBoundary(std::FILE* file) const;
   bool equalsEvaluate(QRNSurface& other, double tol);
   // The sorted crossings of the parameter line v = uv.y with the trimming

@@ -5,6 +5,7 @@
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
+#include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
@@ -304,7 +305,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
   {
     const char* keyword;
     Reader reader;
-  } readers[] = {{"COMPLEX_SHAPE", nullptr}, {"CONE", readCone},  {"CYLINDER", readCylinder},
+  } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", readCone},  {"CYLINDER", readCylinder},
                  {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
                  {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
   if (!keyword)

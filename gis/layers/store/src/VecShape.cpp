@@ -25,9 +25,29 @@ struct Loop
   ShapeKernel::Shape2D shape;
   double height = kNoHeight;
   VecGeometryType kind = Vec2D;
+  std::shared_ptr<QRNSurface> surface;
 };
 
-Loop loopOf(const std::vector<const VecCurve*>& curves)
+// The Coons patch through the 3D lines of a loop of varying heights, ready for
+// use. A curve without a line, or a patch the surface kit refuses, leaves no
+// surface to build: LayerStoreException 2.
+std::shared_ptr<QRNSurface> surfaceOf(const std::vector<const VecCurve*>& curves)
+{
+  std::vector<QRNLine*> lines;
+  for (const VecCurve* c : curves) {
+    const auto* c3 = dynamic_cast<const VecCurve3D*>(c);
+    if (!c3 || !c3->line)
+      throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::NotAvailable);
+    lines.push_back(c3->line.get());
+  }
+  std::shared_ptr<QRNSurface> surface(
+      QRNSurface::createBSplineSurfaceFromLoop(lines, std::vector<bool>(lines.size(), true)));
+  if (!surface || !surface->init(true))
+    throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::NotAvailable);
+  return surface;
+}
+
+Loop loopOf(const std::vector<const VecCurve*>& curves, bool withSurface = false)
 {
   if (curves.empty())
     throw EXCEPTION::GeometricException(EXCEPTION::kInvalidGeometryMessage);
@@ -40,6 +60,8 @@ Loop loopOf(const std::vector<const VecCurve*>& curves)
   for (const VecCurve* c : curves)
     boundary.push_back(c->curve);
   loop.shape = ShapeKernel::Shape2D(boundary, true, true);
+  if (withSurface && loop.kind == Vec3D)
+    loop.surface = surfaceOf(curves);
   return loop;
 }
 
@@ -118,12 +140,10 @@ VecSurface::VecSurface(const std::vector<const VecCurve3D*>& curves)
 
 VecSurface::VecSurface(const std::vector<const VecCurve*>& curves)
 {
-  Loop loop = loopOf(curves);
-  // The surface kit cannot build the B-spline surface bounded by a loop yet.
-  if (loop.kind == Vec3D)
-    throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::NotAvailable);
+  Loop loop = loopOf(curves, true);
   shape = loop.shape;
   height = loop.height;
+  surface = loop.surface;
 }
 
 bool VecSurface::is3D() const { return std::isnan(height) && surface != nullptr; }

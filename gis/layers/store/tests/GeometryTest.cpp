@@ -146,10 +146,11 @@ TEST(VecGeometry, RefusedComparisonsAndHeights)
   // A plain curve or an edge must lie at one height.
   EXPECT_EQ(codeOf([] { VecCurve c(pointers(points({{0, 0, 1}, {1, 0, 2}}))); }), 5);
   EXPECT_EQ(codeOf([] { VecShape s(pointers(points({{0, 0, 1}, {1, 0, 1}, {1, 1, 2}}))); }), 5);
-  // The surface through varying heights is not available yet.
+  // A loop of varying heights whose other curve has no 3D line gives no surface.
   EXPECT_EQ(codeOf([] {
-              const auto ring = curve3D({{0, 0, 1}, {2, 0, 2}, {2, 2, 3}, {0, 0, 1}});
-              VecSurface s(std::vector<const VecCurve3D*>{ring.get()});
+              const VecCurve flat(pointers(points({{0, 0, 1}, {2, 0, 1}})));
+              const auto rising = curve3D({{2, 0, 1}, {2, 2, 3}, {0, 0, 1}});
+              VecSurface s(std::vector<const VecCurve*>{&flat, rising.get()});
             }),
             2);
   EXPECT_THROW(VecShape(std::vector<const VecCurve*>{}), QRN::EXCEPTION::GeometricException);

@@ -8,6 +8,8 @@
 #include <LayerStore/VecShape.h>
 #include <LayerStore/VectorInterface.h>
 
+#include <SurfKit/QRNSurface.h>
+
 #include "OgrCompare.h"
 #include "StoreFixtures.h"
 
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -256,6 +259,49 @@ TEST_F(LayerStoreRead, NaNVertexIsDropped)
   const auto curves = data->getCurves(0);
   ASSERT_EQ(curves.size(), 1u);
   EXPECT_TRUE(StoreTest::matchesWkt(curves[0]->getOGRGeometry(0.01).get(), "LINESTRING (0 0,2 0)"));
+}
+
+TEST_F(LayerStoreRead, PolygonOfVaryingHeightsReadsAsACoonsSurface)
+{
+  StoreTest::Fixture f{"rising.shp",
+                       StoreTest::collection({{"\"id\":1",
+                                               "{\"type\":\"Polygon\",\"coordinates\":[[[500000,5000000,1],"
+                                               "[500100,5000000,2],[500100,5000100,4],[500000,5000100,3],"
+                                               "[500000,5000000,1]]]}"}}),
+                       {"-a_srs", "EPSG:32632"}, 32632, false};
+  const auto data = read(StoreTest::make(folder, f));
+  const auto shapes = data->getShapes(0);
+  ASSERT_EQ(shapes.size(), 1u);
+  auto* surface = dynamic_cast<VecSurface*>(shapes[0].get());
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(surface->surface, nullptr);
+  EXPECT_EQ(surface->getGeometryType(), Vec3D);
+  EXPECT_TRUE(surface->surface->init(true));
+  // The patch's four border curves stay on the ring's edges, whichever way
+  // the shapefile's ring runs.
+  const auto written = surface->getOGRGeometry(0.01);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->getCoordinateDimension(), 3);
+  const double corners[5][3] = {{500000, 5000000, 1}, {500100, 5000000, 2}, {500100, 5000100, 4},
+                                {500000, 5000100, 3}, {500000, 5000000, 1}};
+  const auto distanceToRing = [&](const QRNReal3D& p) {
+    double best = 1e300;
+    for (int k = 0; k < 4; ++k) {
+      const QRNReal3D a(corners[k][0], corners[k][1], corners[k][2]);
+      const QRNReal3D b(corners[k + 1][0], corners[k + 1][1], corners[k + 1][2]);
+      const double t = std::clamp((p - a).dot(b - a) / (b - a).dot(b - a), 0.0, 1.0);
+      best = std::min(best, (a + (b - a) * t - p).norm());
+    }
+    return best;
+  };
+  double worst = 0;
+  for (int k = 0; k <= 100; ++k) {
+    const double t = k / 100.0;
+    for (const QRNReal3D& p : {surface->surface->evaluateAt(t, 0), surface->surface->evaluateAt(1, t),
+                               surface->surface->evaluateAt(t, 1), surface->surface->evaluateAt(0, t)})
+      worst = std::max(worst, distanceToRing(p));
+  }
+  EXPECT_LT(worst, 1e-6);
 }
 
 TEST_F(LayerStoreRead, DefaultSystemOfFilesWithoutOne)

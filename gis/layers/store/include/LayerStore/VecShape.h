@@ -7,8 +7,9 @@
 // are those of its last curve. From n points: n two-point edges, the last one
 // back to the first point (edge heights must agree: LayerStoreException 5).
 // An empty list, and a boundary the kernel refuses, raise the kernel's error.
-// A surface through a loop of varying heights is not available here yet:
-// such a VecSurface raises LayerStoreException 2.
+// A VecSurface from a loop of varying heights holds the initialised Coons
+// patch through its curves' 3D lines (VecShape builds none); a curve without
+// a line, or a patch the surface kit refuses, raises LayerStoreException 2.
 
 #include <LayerStore/VecGeometry.h>
 
