@@ -227,6 +227,73 @@ TEST(PolygonTest, Cases)
          expectNear(u, {0.6, 0, 0});
          expectNear(n, {0, 0, 0.6});
        }},
+      {"reflected ray: hit class and mirror direction; behind, outside and parallel miss",
+       [&]
+       {
+         auto p = make(&record, kSquare);
+         QRNReal3D hit, reflected;
+         EXPECT_EQ(p->computeReflectedRay({0.5, 0.5, 1}, {0.3, 0, -1}, hit, reflected, 0.001), 1);
+         expectNear(hit, {0.8, 0.5, 0});
+         expectNear(reflected, QRNReal3D(0.3, 0, 1).versor());
+         EXPECT_EQ(p->computeReflectedRay({0.5, 1.5, 1}, {0, -0.5, -1}, hit, reflected, 0.001), 2);  // lands on an edge
+         EXPECT_EQ(p->computeReflectedRay({0.5, 0.5, 1}, {0, 0, 1}, hit, reflected, 0.001), 0);       // plane behind
+         EXPECT_EQ(p->computeReflectedRay({0.5, 0.5, 1}, {3, 0, -1}, hit, reflected, 0.001), 0);      // lands outside
+         EXPECT_EQ(p->computeReflectedRay({0.5, 0.5, 1}, {1, 0, 0}, hit, reflected, 0.001), 0);       // parallel
+         EXPECT_EQ(p->computeReflectedRay({0.5, 0.5, 1}, {0, 0, 0}, hit, reflected, 0.001), 0);
+       }},
+      {"segment, straight line and coarse crossings with the mask",
+       [&]
+       {
+         auto p = make(&record, kSquare);
+         QRNSegment through(&record, {0.3, 0.4, -1}, {0.3, 0.4, 1});
+         QRNSegment nearEdge(&record, {0.3, 0.0005, -1}, {0.3, 0.0005, 1});
+         QRNSegment above(&record, {0.3, 0.4, 0.5}, {0.3, 0.4, 1});
+         for (QRNSegment* s : {&through, &nearEdge, &above})
+           s->init(true);
+         QRNReal3D* point = nullptr;
+         ASSERT_EQ(p->intersects(&through, 0.001, point, 1), 1);
+         expectNear(point[0], {0.3, 0.4, 0});
+         delete[] point;
+         EXPECT_EQ(p->intersects(&through, 0.001, point, 2), 0);
+         ASSERT_EQ(p->intersects(static_cast<QRNLine*>(&nearEdge), 0.001, point, 2), 1);
+         delete[] point;
+         EXPECT_EQ(p->intersects(&above, 0.001, point, 3), 0);
+         double u = 0, v = 0, t = 0;
+         EXPECT_TRUE(p->coarseSegmentIntersection(through, u, v));
+         EXPECT_NEAR(u, 0.3, 1e-12);
+         EXPECT_NEAR(v, 0.4, 1e-12);
+         EXPECT_FALSE(p->coarseSegmentIntersection(above, u, v));
+         EXPECT_EQ(p->intersectsStraightLine({0.2, 0.7, 2}, {0, 0, -4}, u, v, t, 0.001), 1);
+         EXPECT_NEAR(t, 0.5, 1e-12);
+         EXPECT_EQ(p->intersectsStraightLine({0.2, 0.7, 2}, {1, 0, 0.0001}, u, v, t, 0.001), 0);  // nearly parallel
+         EXPECT_EQ(p->intersectsStraightLine({3, 0.7, 2}, {0, 0, 1}, u, v, t, 0.001), 0);         // misses
+         EXPECT_EQ(p->intersectsStraightLine({0.2, 0.7, 2}, {0, 0, 0}, u, v, t, 0.001), 0);
+       }},
+      {"the curve search homes in on the crossing of the plane",
+       [&]
+       {
+         auto p = make(&record, kSquare);
+         QRNSegment s(&record, {0.5, 0.5, -1}, {0.5, 0.5, 3});
+         s.init(true);
+         double u = 0, v = 0, t = 0.3;
+         ASSERT_TRUE(p->refineSearchForCurveIntersection(&s, u, v, t, 1.0, 1e-4, 20));
+         EXPECT_NEAR(t, 0.25, 1e-4);
+         EXPECT_NEAR(u, 0.5, 1e-9);
+         t = 0.3;
+         EXPECT_FALSE(p->refineSearchForCurveIntersection(&s, u, v, t, 1.0, 1e-4, -1));
+       }},
+      {"inside point of a C-shaped outline whose box centre lies outside",
+       [&]
+       {
+         auto p = make(&record, {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 2, 0}, {3, 2, 0}, {3, 3, 0}, {0, 3, 0}});
+         EXPECT_EQ(p->contains(QRNReal3D(1.5, 1.5, 0), 1e-8), 0);
+         QRNReal2D uv;
+         QRNReal3D point;
+         p->getInternalPoint(uv, point);
+         EXPECT_EQ(p->contains(uv.x, uv.y, 1e-8), 1);
+         expectNear(point, p->evaluateAt(uv));
+         expectNear(point, {0.5, 1.5, 0});
+       }},
       {"HTML",
        [&]
        {

@@ -210,8 +210,9 @@ TEST(SurfaceGridTest, ComputeGridBuildsFiltersAndFallsBack)
   EXPECT_FALSE(other.grid.computed);
   EXPECT_TRUE(other.grid.triangles.empty());
   EXPECT_EQ(other.grid.filter, 1);
-  // The base surface has no builder: empty but built in modes 0, 1 and 2.
-  for (int mode : {0, 1, 2, 9})
+  // The base surface has no sampling builder: empty but built in modes 0 and 1
+  // and an unknown mode (mode 2, the tessellation, serves every surface).
+  for (int mode : {0, 1, 9})
   {
     Paraboloid bare(&record, 0, 0);
     QRNSurfaceGrid settings;

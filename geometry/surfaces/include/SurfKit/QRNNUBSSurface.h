@@ -155,6 +155,9 @@ public:
   const QRNTensor<QRNReal3D, 2>& getSamples() const { return samples; }
 
 protected:
+  // The knot lines of full multiplicity, then each knot cell refined.
+  void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
+                          const QRNReal2D& max) override;
   // Newton with second derivatives, one recursion a step (k divides the
   // determinant); true on a hit within tol or at a foot point.
   bool parameterAtNewtonIteration(const QRNReal3D& point, double& u, double& v, int k, double tol, int iterations);

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QRNArc;
+class QRNNUBSSurface;
 
 class SURFKIT_EXPORT QRNPolygon : public QRNSurface
 {
@@ -50,6 +51,9 @@ public:
   QRNPolygon* copy() const override;
   // "\tPOLYGON\n", the vertex count, one "\t(x,y,z)\n" line per vertex.
   bool saveGeometry(std::FILE* file) const override;
+  // A square degree-1 patch of the plane through the box's sphere, with the
+  // outline as trim curves in its parameter square; false for a degenerate box.
+  bool buildNURBSRep() override;
   void computeBoundingBox() override;
 
   bool init(bool checkSize) override;
@@ -118,6 +122,11 @@ public:
   // Moves the ends of edges lying within tol of the line point + s direction onto it.
   bool stretchOnto(const QRNReal3D& point, const QRNReal3D& direction, double tol);
   void getTriad(QRNReal3D& centre, QRNReal3D& uAxis, QRNReal3D& vAxis, QRNReal3D& normal);
+  // A new bilinear patch (knots {0, 0, 1, 1} both ways): through the four
+  // vertices of a quadrilateral, else a parallelogram of the plane spanned by
+  // the box diagonal projected onto it, trimmed by the outline. Null when the
+  // patch fails init or the projected diagonal vanishes.
+  QRNNUBSSurface* convertToBSpline();
 
   // Adjacency repairs, changing the polygons in place.
   static double nearestEdges(const QRNPolygon& P1, const QRNPolygon& P2, int& edge1, int& edge2);
@@ -142,6 +151,9 @@ public:
 
 protected:
   bool computeGridAdapt(int n) override;
+  // The outline alone; the step is not used.
+  void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
+                          const QRNReal2D& max) override;
   int planeIntersection(const QRNReal3D& point, const QRNReal3D& normal, QRNSurface* other, double tol,
                         QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
                         QRNComputation& computation) override;

@@ -10,6 +10,7 @@
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNNURBSCurveRep.h>
 #include <SurfKit/QRNNURBSSurfRep.h>
+#include <SurfKit/PainterVertexList.h>
 #include <SurfKit/QRNReal2D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurfaceDetails.h>
@@ -177,6 +178,12 @@ protected:
                                   const QRNReal2D& max);
 
 public:
+  // Appends counter-clockwise triangles (three vertex references each) within
+  // the chord step of the surface; the vertices live in the tessellation,
+  // which is expected empty. Nothing for a step that is not positive or a
+  // parameter box the lattice cannot map.
+  void tessellateSurface(Tessellation<PainterVertex>& tessellation, double step, bool withNormals,
+                         PainterVertexList& triangles);
   QRNReal3D evaluateAt(const QRNReal2D& uv) { return evaluateAt(uv.x, uv.y); }
   QRNReal2D parametricPointAt(const QRNReal3D& point);
   // The first point of tract index modulo the tract count; (0, 0, 0) for a loop without tracts.

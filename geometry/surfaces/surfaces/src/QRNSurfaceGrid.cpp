@@ -110,11 +110,3 @@ void QRNSurface::computeGrid()
   }
   grid.computed = true;
 }
-
-// The tessellation the grid is cut from joins the kit with the tessellator;
-// until then the fall-back sampling builds the grid.
-bool QRNSurface::computeGridTess(double) { return false; }
-
-void QRNSurface::tessellateBoundary(Tessellation<PainterVertex>&, double, const QRNReal2D&, const QRNReal2D&) {}
-
-void QRNSurface::tessellateInterior(Tessellation<PainterVertex>&, double, const QRNReal2D&, const QRNReal2D&) {}
