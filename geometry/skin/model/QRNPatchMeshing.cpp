@@ -22,6 +22,7 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSurface.h>
+#include <SurfKit/Tessellation.h>
 
 #include <algorithm>
 #include <charconv>
@@ -578,9 +579,18 @@ void QRNPatch::getCellesOfTriangles(const std::vector<QRNReal3D>& triangles)
 
 void QRNPatch::getCelles()
 {
-  // The surface's tessellation comes with the surface kit's tessellator;
-  // until then a patch registers by its surface's bounding box corners.
   celles.clear();
+  if (!surface)
+    return;
+  const QRNBox box = surface->getBoundingBox();
+  const double step = (box.max - box.min).norm() / 20.0;
+  Tessellation<PainterVertex> tessellation;
+  PainterVertexList list;
+  surface->tessellateSurface(tessellation, step, false, list);
+  std::vector<QRNReal3D> triangles;
+  for (const PainterVertex* v : list)
+    triangles.push_back(v ? v->point : QRNReal3D());
+  getCellesOfTriangles(triangles);
 }
 
 void QRNPatch::insertIntoCelles(bool temporary)
