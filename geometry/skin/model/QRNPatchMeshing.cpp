@@ -21,6 +21,7 @@
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSegment.h>
+#include <SurfKit/QRNSubComputation.h>
 #include <SurfKit/QRNSurface.h>
 #include <SurfKit/Tessellation.h>
 
@@ -479,6 +480,120 @@ int QRNPatch::intersects(QRNEdge* edge, double tol, QRNReal3D*& points, QRNCompu
     points = nullptr;
   }
   return kept;
+}
+
+std::vector<QRNLine*> QRNPatch::intersects(QRNPatch* other, double tol, QRNComputation& c)
+{
+  std::vector<QRNLine*> result;
+  if (!other || other == this || !surface || !other->surface)
+    return result;
+  c.setTotal(10);
+  std::vector<QRNReal3D> seeds;
+  auto addShared = [&](const QRNPatch* from, QRNPatch* with) {
+    eachTract(from, [&](QRNTract* t) {
+      QRNNode* n = t->firstNode();
+      if (n && n->incPatches.contains(with))
+        seeds.push_back(n->getCoord());
+    });
+  };
+  addShared(this, other);
+  addShared(other, this);
+  QRNLine** curves = nullptr;
+  int count = 0;
+  {
+    QRNSubComputation sub(c, 8);
+    count = surface->intersects(other->surface, tol, curves, seeds, sub);
+  }
+  if (count < 1 || !curves || c.isCancelled()) {
+    for (int i = 0; curves && i < count; ++i)
+      delete curves[i];
+    delete[] curves;
+    return result;
+  }
+  auto inside = [&](QRNSurface* s, const QRNReal3D& p, double within) {
+    double u = 0.0, v = 0.0;
+    s->parametersAt(p, u, v);
+    return s->contains(u, v, within);
+  };
+  for (int i = 0; i < count; ++i) {
+    QRNLine* k = curves[i];
+    if (!k)
+      continue;
+    std::vector<double> at;
+    const QRNBox kb = k->getBoundingBox();
+    for (const QRNPatch* patch : {static_cast<const QRNPatch*>(this), static_cast<const QRNPatch*>(other)}) {
+      eachTract(patch, [&](QRNTract* t) {
+        QRNLine* e = t->edge ? t->edge->curve : nullptr;
+        if (!e)
+          return;
+        const QRNBox eb = e->getBoundingBox();
+        bool overlap = true;
+        for (int axis = 0; axis < 3; ++axis)
+          if (kb.min[axis] - 2 * tol > eb.max[axis] || eb.min[axis] > kb.max[axis] + 2 * tol)
+            overlap = false;
+        if (overlap) {
+          QRNReal3D* points = nullptr;
+          QRNSubComputation sub(c, 0.2);
+          const int n = k->intersects(e, tol, points, sub);
+          for (int j = 0; j < n; ++j)
+            at.push_back(k->parameterAt(points[j]));
+          delete[] points;
+        }
+        if (QRNNode* last = t->lastNode()) {
+          double u = 0.0;
+          if (k->contains(last->getCoord(), u, tol) && u != 0.0 && u != 1.0)
+            at.push_back(k->parameterAt(last->getCoord()));
+        }
+      });
+    }
+    at.push_back(0.0);
+    at.push_back(1.0);
+    std::sort(at.begin(), at.end());
+    std::vector<bool> outside(at.size() - 1, false);
+    for (std::size_t p = 0; p + 1 < at.size(); ++p) {
+      const QRNReal3D mid = k->evaluateAt(0.5 * (at[p] + at[p + 1]));
+      outside[p] = inside(surface, mid, tol) == 0 || inside(other->surface, mid, tol) == 0;
+    }
+    // Neighbouring inside pieces shorter together than tol become one.
+    for (;;) {
+      std::size_t best = at.size();
+      double sum = 2 * tol;
+      for (std::size_t p = 0; p + 2 < at.size(); ++p) {
+        if (outside[p] || outside[p + 1])
+          continue;
+        const double s2 = (k->evaluateAt(at[p]) - k->evaluateAt(at[p + 1])).norm() +
+                          (k->evaluateAt(at[p + 1]) - k->evaluateAt(at[p + 2])).norm();
+        if (s2 < sum) {
+          sum = s2;
+          best = p;
+        }
+      }
+      if (best == at.size() || !(sum < tol))
+        break;
+      at.erase(at.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+      outside.erase(outside.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    if (!k->splitCurve(at, result)) {
+      QRNLine* whole = k->copy();
+      if (whole && whole->init(true))
+        result.push_back(whole);
+      else
+        delete whole;
+    }
+    delete k;
+  }
+  delete[] curves;
+  for (std::size_t r = 0; r < result.size();) {
+    const QRNReal3D mid = result[r]->evaluateAt(0.5);
+    if (inside(surface, mid, 1e-8) == 1 && inside(other->surface, mid, 1e-8) == 1) {
+      ++r;
+      continue;
+    }
+    delete result[r];
+    result[r] = result.back();
+    result.pop_back();
+  }
+  return result;
 }
 
 std::vector<QRNReal3D> QRNPatch::buildCellPoints(const QRNReal3D& a, const QRNReal3D& b, const QRNReal3D& c,

@@ -19,6 +19,7 @@ class QRNComputation;
 class QRNEdge;
 class QRNFSS;
 class QRNMesh2DSettings;
+class QRNLine;
 class QRNLoop;
 class QRNMesh2D;
 class QRNMeshCanonicalObj;
@@ -94,6 +95,11 @@ public:
   // The edge curve's points on the trimmed surface, moved to the front of
   // `points` (allocated by the surface, released when none is kept).
   int intersects(QRNEdge* edge, double tol, QRNReal3D*& points, QRNComputation& computation);
+
+  // The curves (the caller's) where the two trimmed surfaces meet, through
+  // the nodes the patches share, cut at both patches' boundaries; pieces
+  // outside either patch are dropped.
+  std::vector<QRNLine*> intersects(QRNPatch* other, double tol, QRNComputation& computation);
 
   // The triangle split into 2^h x 2^h triangles whose corner has no side
   // longer than `spacing`, three vertices each; empty past 7 halvings.
