@@ -1,6 +1,7 @@
 // Edge meshing: the request's checks, the four sampling kinds, chains
 // meshed from their root, and the meshed test.
 
+#include "MessageRecorder.h"
 #include "TopologyFixture.h"
 
 #include <SkinForge/QRNLink.h>
@@ -19,23 +20,6 @@
 
 namespace {
 
-std::vector<std::pair<int, std::string>> g_messages;
-
-bool recordMessage(const char* text, QRNSkin::MessageType type)
-{
-  g_messages.emplace_back(static_cast<int>(type), text);
-  return true;
-}
-
-struct MessageCapture
-{
-  MessageCapture()
-  {
-    g_messages.clear();
-    QRNSkin::setMessageCB(recordMessage);
-  }
-  ~MessageCapture() { QRNSkin::setMessageCB(nullptr); }
-};
 
 // A curve that samples to one point whatever it is asked.
 class OnePointSegment : public QRNSegment
@@ -69,11 +53,11 @@ TEST(EdgeMeshingTest, RequestChecksAndMessages)
   for (const auto& c : cases) {
     TopologyFixture f;
     QRNEdge* e = f.edge(f.node(0), f.node(1));
-    MessageCapture capture;
+    SkinMessages::Recorder capture;
     EXPECT_EQ(e->computeMesh(c.algorithm, c.a, c.b), c.result) << c.algorithm << " " << c.a;
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].first, 2);
-    EXPECT_EQ(g_messages[0].second, c.message);
+    ASSERT_EQ(SkinMessages::recorded().size(), 1u);
+    EXPECT_EQ(SkinMessages::recorded()[0].first, 2);
+    EXPECT_EQ(SkinMessages::recorded()[0].second, c.message);
     EXPECT_EQ(e->mesh->numWires, 0);
   }
   TopologyFixture f;

@@ -88,6 +88,13 @@ public:
   void writeFSSattributes();
   void loadFSSattributes();
 
+  // Rebuilds the loops from their tracts after cutting or sewing: repairs a
+  // tract stored backwards (or gives up with a message), pairs arrivals and
+  // departures at each node by their angle on the surface, makes new loops
+  // of the rings that changed (outer or hole by parameter-plane area), drops
+  // superfluous tracts and the incidences of rings that failed.
+  void reconstructBoundary();
+
   // The distinct edges and nodes of the loops, in loop and tract order.
   std::vector<QRNEdge*> getBoundary() const;
   std::vector<QRNNode*> getBoundaryNodes() const;
