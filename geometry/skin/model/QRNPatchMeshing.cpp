@@ -18,7 +18,10 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTract.h>
 #include <Basics/QRNComputation.h>
+#include <SurfKit/HtmlTable.h>
+#include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNArc.h>
+#include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSubComputation.h>
@@ -761,4 +764,40 @@ bool QRNPatch::getPatchesOfCell(std::vector<QRNPatch*>& out, bool temporary)
   if (it != out.end() && *it == this)
     out.erase(it);
   return true;
+}
+
+std::ostream& QRNPatch::getHTMLInfo(std::ostream& out) const
+{
+  out << htmlTable << "<h2>Patch</h2>" << "Group: " << group << "<br />";
+  if (surface) {
+    surface->getHTMLInfo(out);
+    for (const QRNBoundaryLoop& loop : surface->boundaryLoops)
+      out << "<b>Trim loop:</b><br />" << loop.points;
+  }
+  if (fss)
+    fss->getHTMLInfo(out);
+  if (mesh && mesh->getNumElements() > 0) {
+    out << "<h3>Mesh</h3>";
+    if (mesh->numTriangles > 0)
+      out << "<b>N. of triangles: </b>" << mesh->numTriangles << "<br />";
+    if (mesh->numQuadrilaterals > 0)
+      out << "<b>N. of quadrilaterals: </b>" << mesh->numQuadrilaterals << "<br />";
+    const QRNMesh2DSettings& s = mesh->settings;
+    const char* shapes = s.quadrilaterals ? "(triangles and quadrilaterals)" : "(only triangles)";
+    switch (s.kind) {
+    case QRNMesh2DSettings::PAVER:
+      out << "<b>Algorithm: </b>Paver " << shapes << "<br />" << "<b>Edge length: </b>" << s.length << "<br />";
+      break;
+    case QRNMesh2DSettings::ADAPTIVE:
+      out << "<b>Algorithm: </b>Adaptive " << shapes << "<br />" << "<b>Max. distance: </b>" << s.approximation
+          << "<br />" << "<b>Max. edge length: </b>" << s.length << "<br />";
+      break;
+    case QRNMesh2DSettings::ISOPARAM:
+      out << "<b>Algorithm: </b>Isoparametric<br />";
+      break;
+    default:
+      break;
+    }
+  }
+  return out;
 }

@@ -294,3 +294,27 @@ TEST(PatchMeshingTest, SplitIntoSmallTriangles)
     area += 0.5 * (small[i + 1] - small[i]).cross(small[i + 2] - small[i]).norm();
   EXPECT_NEAR(area, 32.0, 1e-9);
 }
+
+TEST(PatchMeshingTest, HtmlDescription)
+{
+  PlanePatch f;
+  f.p->group = 3;
+  {
+    std::ostringstream out;
+    f.p->getHTMLInfo(out);
+    EXPECT_EQ(out.str().rfind("<h2>Patch</h2>Group: 3<br />", 0), 0u);
+    EXPECT_EQ(out.str().find("<h3>Mesh</h3>"), std::string::npos);
+  }
+  f.p->mesh = new QRNMesh2D(f.p);
+  QRNMeshVert* a = f.p->mesh->insVert(QRNReal3D(0, 0, 0), false);
+  QRNMeshVert* b = f.p->mesh->insVert(QRNReal3D(1, 0, 0), false);
+  QRNMeshVert* c = f.p->mesh->insVert(QRNReal3D(1, 1, 0), false);
+  f.p->mesh->insTri(a, b, c);
+  f.p->mesh->settings.paver(0.25).quads('G');
+  std::ostringstream out;
+  f.p->getHTMLInfo(out);
+  const std::string tail = "<h3>Mesh</h3><b>N. of triangles: </b>1<br /><b>Algorithm: </b>Paver (triangles and "
+                           "quadrilaterals)<br /><b>Edge length: </b>0.25<br />";
+  ASSERT_GE(out.str().size(), tail.size());
+  EXPECT_EQ(out.str().substr(out.str().size() - tail.size()), tail);
+}

@@ -13,6 +13,7 @@
 #include <SurfKit/QRNReal2D.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 class QRNComputation;
@@ -51,6 +52,7 @@ public:
   QRNBox getBox() const override;
   void draw() override;
   void basicDraw() override;
+  std::ostream& getHTMLInfo(std::ostream& out) const override;
   int contains(const QRNReal3D& p, double tol) const;
 
   void insLoop(QRNLoop* loop);
