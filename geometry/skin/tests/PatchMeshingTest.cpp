@@ -12,6 +12,7 @@
 #include <SkinForge/QRNUSSCell.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNArc.h>
+#include <SurfKit/QRNPolygon.h>
 #include <TestSupport/RunTool.h>
 
 #include <gtest/gtest.h>
@@ -317,4 +318,52 @@ TEST(PatchMeshingTest, HtmlDescription)
                            "quadrilaterals)<br /><b>Edge length: </b>0.25<br />";
   ASSERT_GE(out.str().size(), tail.size());
   EXPECT_EQ(out.str().substr(out.str().size() - tail.size()), tail);
+}
+
+TEST(PatchMeshingTest, BoundaryListsEachEdgeAndNodeOnce)
+{
+  PlanePatch f;
+  QRNNode* a = f.node(0, 0);
+  QRNNode* b = f.node(1, 0);
+  QRNNode* c = f.node(0, 1);
+  QRNEdge* ab = f.edge(a, b);
+  QRNEdge* bc = f.edge(b, c);
+  QRNEdge* ca = f.edge(c, a);
+  f.loop({{ab, true}, {bc, true}, {ca, true}}, f.p);
+  // A second loop sharing bc, and a closed edge with its single node.
+  QRNNode* m = f.node(0.5, 0.5);
+  QRNEdge* round = f.skin.insEdge(m, m);
+  f.loop({{bc, false}, {round, true}}, f.p, false);
+  EXPECT_EQ(f.p->getBoundary(), (std::vector<QRNEdge*>{ab, bc, ca, round}));
+  EXPECT_EQ(f.p->getBoundaryNodes(), (std::vector<QRNNode*>{a, b, c, m}));
+}
+
+TEST(PatchMeshingTest, EdgePointsKeptOnlyOnTheTrimmedSurface)
+{
+  TopologyFixture f;
+  QRNPatch* p = f.patch();
+  p->surface = new QRNPolygon(&f.skin, std::vector<QRNReal3D>{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+  ASSERT_TRUE(p->surface->init(true));
+  QRNComputation computation;
+  const struct
+  {
+    QRNReal3D from, to;
+    int count;
+  } cases[] = {
+      {{1, 1, -1}, {1, 1, 1}, 1},  // through the face
+      {{3, 1, -1}, {3, 1, 1}, 0},  // through the plane outside the outline
+      {{3, 0, 0}, {5, 0, 0}, 0},   // in the plane, beyond the outline
+  };
+  for (const auto& c : cases) {
+    QRNEdge* e = f.edge(f.node(c.from.x, c.from.y, c.from.z), f.node(c.to.x, c.to.y, c.to.z));
+    QRNReal3D* points = reinterpret_cast<QRNReal3D*>(1);
+    EXPECT_EQ(p->intersects(e, f.skin.tolerance, points, computation), c.count);
+    if (c.count == 0) {
+      EXPECT_EQ(points, nullptr);
+    } else {
+      ASSERT_NE(points, nullptr);
+      EXPECT_NEAR(points[0].z, 0.0, 1e-12);
+      delete[] points;
+    }
+  }
 }
