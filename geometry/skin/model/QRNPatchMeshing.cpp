@@ -385,7 +385,10 @@ void QRNPatch::writeFSSattributes()
   if (!fss || !surface)
     return;
   AttributeImpl& a = surface->attributeSet();
-  a.setAttribute("FSS_SIZE", static_cast<unsigned int>(fss->parameterPositions.size()));
+  // Every value as text: the skin file's attribute writers keep texts (and
+  // the text form ints and doubles), but drop unsigned values, which would
+  // lose the point count and with it every point.
+  a.setAttribute("FSS_SIZE", std::to_string(fss->parameterPositions.size()).c_str());
   std::string text;
   auto space = fss->positions.begin();
   for (const QRNReal2D& p : fss->parameterPositions) {
@@ -396,8 +399,8 @@ void QRNPatch::writeFSSattributes()
     text += "(" + number(x.x) + "," + number(x.y) + "," + number(x.z) + ")";
   }
   a.setAttribute("FSS", text.empty() ? "EMPTY" : text.c_str());
-  a.setAttribute("FSS_DIM_X", fss->cellWidth);
-  a.setAttribute("FSS_DIM_Y", fss->cellHeight);
+  a.setAttribute("FSS_DIM_X", number(fss->cellWidth).c_str());
+  a.setAttribute("FSS_DIM_Y", number(fss->cellHeight).c_str());
   if (fss->method == FSS_VERSOR)
     a.setAttribute("FSS_METHOD", "VERSOR");
   else if (fss->method == FSS_NORMAL)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -181,13 +182,24 @@ TEST(PatchMeshingTest, FssAttributesRoundTrip)
   f.p->fss = fss;
   f.p->writeFSSattributes();
   AttributeImpl& a = f.p->surface->attributeSet();
-  unsigned int size = 0;
-  EXPECT_TRUE(a.getAttribute("FSS_SIZE", size));
-  EXPECT_EQ(size, 2u);
+  char size[16] = {};
+  EXPECT_TRUE(a.getAttribute("FSS_SIZE", size, sizeof size));
+  EXPECT_STREQ(size, "2");
   char method[16] = {};
   EXPECT_TRUE(a.getAttribute("FSS_METHOD", method, sizeof method));
   EXPECT_STREQ(method, "NORMAL");
 
+  // Through the attribute set's text form, as a skin file keeps it.
+  {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    writeAttributes(file, a);
+    std::rewind(file);
+    AttributeImpl read;
+    readAttributes(file, read);
+    std::fclose(file);
+    a = read;
+  }
   f.p->loadFSSattributes();
   ASSERT_NE(f.p->fss, nullptr);
   const QRNFSS* back = f.p->fss;
