@@ -6,6 +6,7 @@
 #include <SkinForge/QRNLink.h>
 #include <SkinForge/QRNLinkManager.h>
 #include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 
@@ -240,4 +241,58 @@ TEST(LinkTest, ChainsRebuiltFromSavedNumbers)
   for (QRNEdge* e : {e1, e2, e3})
     EXPECT_EQ(manager->getEdgeLink(e), link);
   EXPECT_EQ(manager->getEdgeLink(lone), nullptr);
+}
+
+TEST(LinkTest, PatchMeshCopiedWithItsBoundaryEdges)
+{
+  LinkFixture f;
+  auto square = [&](double x0) {
+    QRNPatch* p = f.patch();
+    p->surface = new TestPlane(&f.skin, QRNGeometricalObject::Type(100000010));
+    std::vector<QRNNode*> n = {f.node(x0, 0), f.node(x0 + 1, 0), f.node(x0 + 1, 1), f.node(x0, 1)};
+    std::vector<QRNEdge*> e;
+    for (int k = 0; k < 4; ++k)
+      e.push_back(f.edge(n[k], n[(k + 1) % 4]));
+    QRNLoop* l = f.loop({{e[0], true}, {e[1], true}, {e[2], true}, {e[3], true}}, p);
+    EXPECT_TRUE(p->insGeometricLoop(l));
+    p->surface->computeBoundingBox();
+    return std::make_pair(p, e);
+  };
+  auto [master, masterEdges] = square(0);
+  auto [copy, copyEdges] = square(3);
+  for (QRNEdge* e : masterEdges) {
+    e->mesh->settings.wireNumber(2);
+    e->sample(f.skin.getGlobalMesh(), true);
+  }
+  master->mesh = new QRNMesh2D(master);
+  QRNMeshVert* a = master->mesh->insVert(QRNReal3D(0, 0, 0), false);
+  QRNMeshVert* b = master->mesh->insVert(QRNReal3D(1, 0, 0), false);
+  QRNMeshVert* c = master->mesh->insVert(QRNReal3D(1, 1, 0), false);
+  QRNMeshVert* d = master->mesh->insVert(QRNReal3D(0, 1, 0), false);
+  master->mesh->insTri(a, b, c);
+  master->mesh->insTri(a, c, d);
+
+  Link* link = f.skin.getLinkManager()->createLink();
+  ASSERT_EQ(link->addPatch(master), 0);
+  ASSERT_EQ(link->addPatch(copy), 0);
+  link->copyPatchMesh(master);
+  ASSERT_NE(copy->mesh, nullptr);
+  EXPECT_EQ(copy->mesh->numTriangles, 2);
+  for (QRNMeshVert* v = copy->mesh->firstVertex; v; v = v->next)
+    EXPECT_GE(v->coord().x, 3.0 - 1e-12);
+  for (QRNEdge* e : copyEdges) {
+    EXPECT_EQ(e->mesh->numWires, 2);
+    EXPECT_TRUE(e->meshVertices.front()->coord().isEqual(e->firstNode->getCoord(), 1e-12));
+  }
+}
+
+TEST(LinkTest, ManagerGoingTellsItsListeners)
+{
+  Recorder listener;
+  {
+    QRNLinkManager manager;
+    manager.addListener(&listener);
+    manager.createLink();
+  }
+  EXPECT_EQ(listener.events, (std::vector<int>{0, 2}));
 }
