@@ -7,6 +7,8 @@
 #include <SkinForge/QRNLink.h>
 #include <SkinForge/QRNLinkManager.h>
 #include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <Basics/QRNComputation.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SurfKit/QRNArc.h>
@@ -193,4 +195,55 @@ TEST(EdgeMeshingTest, MeshedAsCanonicalObjects)
   q->canonicalObj = marker;
   EXPECT_TRUE(e->isMeshed());
   p->canonicalObj = q->canonicalObj = nullptr;
+}
+
+TEST(EdgeMeshingTest, VerticesGoWhereTheNodesAndPatchesSay)
+{
+  {
+    // A suppressed edge's interior vertices go into its front patch's mesh;
+    // its end vertices, at nodes with an ordinary edge, into the global mesh.
+    TopologyFixture f;
+    QRNNode* a = f.node(0);
+    QRNNode* b = f.node(1);
+    QRNEdge* e = f.edge(a, b);
+    f.edge(a, f.node(0, 1));
+    f.edge(b, f.node(1, 1));
+    QRNPatch* p = f.patch();
+    p->mesh = new QRNMesh2D(p);
+    e->incPatches.pushBack(p);
+    e->suppressed = true;
+    e->mesh->settings.wireNumber(4);
+    EXPECT_EQ(e->sample(f.skin.getGlobalMesh(), true), 4);
+    EXPECT_EQ(p->mesh->numVertices, 3);
+    EXPECT_EQ(e->mesh->numVertices, 0);
+    EXPECT_EQ(f.skin.getGlobalMesh()->numVertices, 2);
+  }
+  {
+    // An ordinary edge keeps the vertex at a suppressed node in its own mesh.
+    TopologyFixture f;
+    QRNNode* a = f.node(0);
+    QRNNode* b = f.node(1);
+    b->suppressed = true;
+    QRNEdge* e = f.edge(a, b);
+    e->mesh->settings.wireNumber(2);
+    EXPECT_EQ(e->sample(f.skin.getGlobalMesh(), true), 2);
+    EXPECT_EQ(e->mesh->numVertices, 2);
+    EXPECT_EQ(f.skin.getGlobalMesh()->numVertices, 1);
+  }
+}
+
+TEST(EdgeMeshingTest, SkinRefusesShortStepsAndSuppressedEdges)
+{
+  TopologyFixture f;
+  QRNEdge* e = f.edge(f.node(0), f.node(1));
+  QRNComputation computation;
+  {
+    SkinMessages::Recorder capture;
+    EXPECT_EQ(f.skin.computeMesh(e, QRNMesh1DSettings().minimal(1e-7, 0.1), computation), 0);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{
+                                   "2:Too small meshing step length!\n(It cannot be smaller than the mesh tolerance)"});
+  }
+  e->suppressed = true;
+  EXPECT_EQ(f.skin.computeMesh(e, QRNMesh1DSettings().wireNumber(3), computation), 0);
+  EXPECT_EQ(f.skin.computeMesh(nullptr, QRNMesh1DSettings().wireNumber(3), computation), 0);
 }
