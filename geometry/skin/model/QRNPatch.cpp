@@ -107,6 +107,9 @@ QRNPatch::~QRNPatch()
 {
   if (!owner)
     return;
+  // A link must not keep a deleted member: the link holding the patch goes with it.
+  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+    skin->eraseLinks(this);
   releaseOwned();
   QRNPatch* parent = patchAt(attributes, "PARENT_PATCH");
   QRNPatch* child = patchAt(attributes, "CHILD_PATCH");

@@ -296,3 +296,20 @@ TEST(LinkTest, ManagerGoingTellsItsListeners)
   }
   EXPECT_EQ(listener.events, (std::vector<int>{0, 2}));
 }
+
+TEST(LinkTest, DeletedMemberTakesItsLinkAlong)
+{
+  LinkFixture f;
+  QRNEdge* e1 = f.unit(0, 0);
+  QRNEdge* e2 = f.unit(0, 2);
+  Link* link = f.skin.getLinkManager()->createLink();
+  ASSERT_EQ(link->addEdge(e1), 0);
+  ASSERT_EQ(link->addEdge(e2), 0);
+  f.skin.getTempEdgeList().remove(e2);
+  e2->firstNode->incEdges.remove(e2);
+  e2->lastNode->incEdges.remove(e2);
+  delete e2;
+  EXPECT_EQ(f.skin.getLinkManager()->getNumLinks(), 0u);
+  EXPECT_FALSE(e1->attributeSet().hasAttribute("CHILD_EDGE"));
+  // The skin's own teardown (the manager first) finds nothing dangling.
+}
