@@ -209,7 +209,6 @@ TEST(EdgeMeshingTest, VerticesGoWhereTheNodesAndPatchesSay)
     f.edge(a, f.node(0, 1));
     f.edge(b, f.node(1, 1));
     QRNPatch* p = f.patch();
-    p->mesh = new QRNMesh2D(p);
     e->incPatches.pushBack(p);
     e->suppressed = true;
     e->mesh->settings.wireNumber(4);

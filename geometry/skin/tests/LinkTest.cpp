@@ -264,7 +264,6 @@ TEST(LinkTest, PatchMeshCopiedWithItsBoundaryEdges)
     e->mesh->settings.wireNumber(2);
     e->sample(f.skin.getGlobalMesh(), true);
   }
-  master->mesh = new QRNMesh2D(master);
   QRNMeshVert* a = master->mesh->insVert(QRNReal3D(0, 0, 0), false);
   QRNMeshVert* b = master->mesh->insVert(QRNReal3D(1, 0, 0), false);
   QRNMeshVert* c = master->mesh->insVert(QRNReal3D(1, 1, 0), false);

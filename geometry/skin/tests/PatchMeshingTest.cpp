@@ -111,11 +111,12 @@ TEST(PatchMeshingTest, ReversedTractRunsFromTheCurvesEnd)
   EXPECT_NEAR(uv[7].x, 0.8, 1e-12);
 
   // An edge without a curve: false, the image untouched.
+  QRNLine* held = ca->curve;
   ca->curve = nullptr;
   std::vector<QRNReal2D> kept = {QRNReal2D(7, 7)};
   EXPECT_FALSE(f.p->discretize(l, counts, kept));
   EXPECT_EQ(kept.size(), 1u);
-  delete ca->curve;
+  ca->curve = held;
 }
 
 TEST(PatchMeshingTest, MeshRequestChecks)
@@ -148,7 +149,6 @@ TEST(PatchMeshingTest, MeshCopiedFromACongruentPatch)
   QRNPatch* q = f.patch();
   q->surface = new TestPlane(&f.skin, QRNGeometricalObject::Type(100000010));
   // Both surfaces are the same plane: the copy is the identity translation.
-  f.p->mesh = new QRNMesh2D(f.p);
   QRNMeshVert* a = f.p->mesh->insVert(QRNReal3D(0, 0, 0), false);
   QRNMeshVert* b = f.p->mesh->insVert(QRNReal3D(1, 0, 0), false);
   QRNMeshVert* c = f.p->mesh->insVert(QRNReal3D(1, 1, 0), false);
@@ -318,7 +318,6 @@ TEST(PatchMeshingTest, HtmlDescription)
     EXPECT_EQ(out.str().rfind("<h2>Patch</h2>Group: 3<br />", 0), 0u);
     EXPECT_EQ(out.str().find("<h3>Mesh</h3>"), std::string::npos);
   }
-  f.p->mesh = new QRNMesh2D(f.p);
   QRNMeshVert* a = f.p->mesh->insVert(QRNReal3D(0, 0, 0), false);
   QRNMeshVert* b = f.p->mesh->insVert(QRNReal3D(1, 0, 0), false);
   QRNMeshVert* c = f.p->mesh->insVert(QRNReal3D(1, 1, 0), false);
