@@ -12,6 +12,8 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 
+#include <SkinForge/QRNLinkManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -39,7 +41,10 @@ QRNSkin::QRNSkin() : globalMesh(nullptr)
 
 QRNSkin::~QRNSkin()
 {
-  // Harnesses first: they unmark their part edges, which are still alive.
+  // Links first: they take their keys off members that are still alive.
+  delete linkManager;
+  linkManager = nullptr;
+  // Harnesses next: they unmark their part edges, which are still alive.
   for (QRNHarness* harness : harnesses)
     delete harness;
   harnesses.clear();

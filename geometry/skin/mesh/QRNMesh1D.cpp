@@ -2,6 +2,10 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
+#include <SurfKit/QRNLine.h>
+
+#include <algorithm>
+#include <vector>
 #include <SurfKit/QRNPainter.h>
 
 QRNPainter* QRNMesh1D::painter = nullptr;
@@ -104,4 +108,61 @@ QRNMeshWire* QRNMesh1D::insWire(QRNMeshVert* a, QRNMeshVert* b)
   a->insIncWire(wire);
   b->insIncWire(wire);
   return wire;
+}
+
+int QRNMesh1D::splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first, QRNMeshWire** second)
+{
+  if (!wire || wire->mesh != this || !wire->verts[0] || !wire->verts[1])
+    return 1;
+  QRNEdge* edge = nullptr;
+  for (QRNEdge* e : edges)
+    if (e) {
+      edge = e;
+      break;
+    }
+  QRNMeshVert* a = wire->verts[0];
+  QRNMeshVert* b = wire->verts[1];
+  QRNReal3D middle = (a->coord() + b->coord()) * 0.5;
+  if (edge && edge->curve)
+    middle = edge->curve->evaluateAt(edge->curve->parameterAt(middle));
+  QRNMesh* home = edge ? static_cast<QRNMesh*>(this) : target;
+  if (!home)
+    return 1;
+  QRNMeshVert* m = home->insVert(middle, false, false);
+  if (!m)
+    return 1;
+  // The wire keeps its first half; the second half follows it in the chain.
+  b->elimIncWire(wire);
+  wire->verts[1] = m;
+  m->insIncWire(wire);
+  auto* half = new QRNMeshWire(parameters);
+  half->verts[0] = m;
+  half->verts[1] = b;
+  half->mesh = this;
+  half->volume = wire->volume;
+  half->next = wire->next;
+  half->previous = wire;
+  if (wire->next)
+    wire->next->previous = half;
+  wire->next = half;
+  ++numWires;
+  m->insIncWire(half);
+  b->insIncWire(half);
+  if (edge) {
+    std::vector<QRNMeshVert*> list;
+    edge->meshVertices.forEach([&](QRNMeshVert* v) { list.push_back(v); });
+    auto at = std::find(list.begin(), list.end(), a);
+    auto bt = std::find(list.begin(), list.end(), b);
+    if (at != list.end() && bt != list.end()) {
+      list.insert(std::max(at, bt), m);
+      edge->meshVertices.clear();
+      for (QRNMeshVert* v : list)
+        edge->meshVertices.pushBack(v);
+    }
+  }
+  if (first)
+    *first = wire;
+  if (second)
+    *second = half;
+  return 0;
 }

@@ -123,6 +123,10 @@ QRNEdge::~QRNEdge()
   setUpdateMustDraw();
   if (!owner)
     return;
+  // A link must not keep a deleted member: the link holding the edge goes
+  // with it (its other members lose their keys).
+  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+    skin->eraseLinks(this);
   releaseOwned();
   if (attributes.hasAttribute(QRNHarness::HARNESS)) {
     if (auto* skin = dynamic_cast<QRNSkin*>(parameters)) {

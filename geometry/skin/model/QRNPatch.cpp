@@ -107,6 +107,9 @@ QRNPatch::~QRNPatch()
 {
   if (!owner)
     return;
+  // A link must not keep a deleted member: the link holding the patch goes with it.
+  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+    skin->eraseLinks(this);
   releaseOwned();
   QRNPatch* parent = patchAt(attributes, "PARENT_PATCH");
   QRNPatch* child = patchAt(attributes, "CHILD_PATCH");
@@ -197,28 +200,6 @@ void QRNPatch::delBoundary()
   loops.clear();
   for (QRNLoop* l : all)
     delete l;
-}
-
-bool QRNPatch::discretize(QRNLoop* loop, std::vector<int>& counts, std::vector<QRNReal2D>& uv)
-{
-  counts.clear();
-  if (!loop || !loop->head || !surface)
-    return false;
-  std::vector<QRNReal2D> points;
-  QRNTract* t = loop->head;
-  do {
-    if (!t->edge || !t->edge->curve)
-      return false;
-    const double at[3] = {0.0, 0.5, 1.0};
-    for (int n = 0; n < 3; ++n) {
-      const double s = t->sense ? at[n] : at[2 - n];
-      points.push_back(surface->parametricPointAt(t->edge->curve->evaluateAt(s)));
-    }
-    counts.push_back(3);
-    t = t->next;
-  } while (t && t != loop->head);
-  uv = std::move(points);
-  return true;
 }
 
 bool QRNPatch::insGeometricLoop(QRNLoop* loop)

@@ -69,7 +69,12 @@ public:
     v = p.y;
     return true;
   }
-  int pointInversionAt(const QRNReal3D&, std::vector<QRNReal2D>&, double) override { return 0; }
+  // The plane's one pre-image (a list handed in is refined to it).
+  int pointInversionAt(const QRNReal3D& p, std::vector<QRNReal2D>& parameters, double) override
+  {
+    parameters.assign(1, QRNReal2D(p.x, p.y));
+    return 1;
+  }
   void addCanonicalHorizontalBoundaryIntersections(double, std::vector<double>&) override {}
   using QRNSurface::contains;
   int contains(double u, double v, double tol) override

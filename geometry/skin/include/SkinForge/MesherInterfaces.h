@@ -127,6 +127,56 @@ public:
   virtual Mesh2D* getMesh2D() = 0;
 };
 
+
+// Translated copies meshed alike: the first edge (patch) is the master.
+class Link
+{
+public:
+  // 0 added, 1 not a translated copy of the last member, 2 already linked.
+  virtual int addPatch(Patch* patch) = 0;
+  virtual int addEdge(Edge* edge) = 0;
+  // More than one edge or more than one patch.
+  virtual bool isValid() const = 0;
+  virtual int getNumEdges() = 0;
+  virtual int getNumPatches() = 0;
+  // Out of range: std::out_of_range "invalid vector<T> subscript".
+  virtual Edge* getEdge(int index) = 0;
+  virtual Patch* getPatch(int index) = 0;
+  virtual void copyPatchMesh(Patch* master) = 0;
+  virtual void copyEdgeMesh(Edge* master) = 0;
+  virtual void updateMesh() = 0;
+  // Removes the link keys from every member.
+  virtual ~Link() = default;
+};
+
+// Told of link changes: 0 a link made or a member added, 1 a link deleted,
+// 2 the manager going.
+class LinkListener
+{
+public:
+  virtual void linkEvent(int code) = 0;
+
+protected:
+  ~LinkListener() = default;
+};
+
+class LinkManager
+{
+public:
+  virtual unsigned int getNumLinks() = 0;
+  // Null when the index is not below the count.
+  virtual Link* getLink(unsigned int index) = 0;
+  virtual Link* getPatchLink(Patch* patch) = 0;
+  virtual Link* getEdgeLink(Edge* edge) = 0;
+  virtual Link* createLink() = 0;
+  virtual void deleteLink(Link* link) = 0;
+  virtual void deleteLinkAt(unsigned int index) = 0;
+  virtual void updateMeshes() = 0;
+  virtual void addListener(LinkListener* listener) = 0;
+  virtual void removeListener(LinkListener* listener) = 0;
+  virtual ~LinkManager() = default;
+};
+
 }  // namespace Mesher
 
 namespace IndexedMesh {

@@ -18,6 +18,7 @@
 class QRNLine;
 class QRNLoop;
 class QRNMesh1D;
+class QRNMesh;
 class QRNMeshVert;
 class QRNNode;
 class QRNPainter;
@@ -88,6 +89,24 @@ public:
   // `edgesById` holds edge k at k - 1, `count` entries; a number outside
   // 1..count (a damaged file) links to no edge.
   void postReadAttributes(QRNEdge* const* edgesById, int count);
+
+  // Meshes the edge through the skin: algorithm 0 wire length a, 1 minimal
+  // (length a, approximation b), 2 the skin box's diagonal. -2..-6 refused
+  // (with a message), else the skin's result.
+  int computeMesh(int algorithm, double a, double b);
+  // Samples the curve into wires of the edge mesh by its settings; the end
+  // vertices go into `target` (merged) unless a suppressed node keeps them in
+  // the edge's own mesh. A linked edge meshes its chain's root and takes its
+  // mesh through the link. The number of wires made, 0 when none.
+  int sample(QRNMesh* target, bool clear);
+  // A copy of a translated edge's mesh (either direction); the number of
+  // vertices of this edge's new mesh, 0 when not a translate or a vertex
+  // leaves this curve.
+  int getMeshFromEdge(QRNEdge* source, QRNMesh* target);
+  // The vertex list from the wire chain, when the list is empty.
+  void fillMeshVertList();
+  // Wires, or every incident patch meshed as a canonical object.
+  bool isMeshed() const;
 
   // Between the segment a-b and the curve; the nearest curve point to `closest`.
   double distanceFromSegment(const QRNReal3D& a, const QRNReal3D& b, QRNReal3D* closest, double tolerance) const;

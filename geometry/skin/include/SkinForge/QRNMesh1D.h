@@ -39,6 +39,11 @@ public:
   // A new wire from a to b, first in the chain, linked to both vertices;
   // null when a is b or one is missing.
   QRNMeshWire* insWire(QRNMeshVert* a, QRNMeshVert* b);
+  // Splits the wire at its middle (on the first meshed edge's curve) into
+  // two wires, in place in the chain; the new vertex goes into `target` for a
+  // mesh of no edge, else into this mesh and the edge's vertex list. The two
+  // halves through `first` and `second` when given. 0 split, 1 nothing done.
+  int splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first, QRNMeshWire** second);
 
   QRNMeshWire* firstWire = nullptr;
   std::int32_t numWires = 0;

@@ -13,9 +13,14 @@
 #include <SurfKit/QRNReal2D.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
+class QRNComputation;
+class QRNEdge;
 class QRNFSS;
+class QRNMesh2DSettings;
+class QRNLine;
 class QRNLoop;
 class QRNMesh2D;
 class QRNMeshCanonicalObj;
@@ -47,6 +52,7 @@ public:
   QRNBox getBox() const override;
   void draw() override;
   void basicDraw() override;
+  std::ostream& getHTMLInfo(std::ostream& out) const override;
   int contains(const QRNReal3D& p, double tol) const;
 
   void insLoop(QRNLoop* loop);
@@ -63,9 +69,61 @@ public:
   // Rebuilds the trimming loop and turns an outer loop counter-clockwise, a
   // hole clockwise in the parameter plane.
   bool adjustLoopTravellingOrder(QRNLoop* loop);
-  // Point counts per tract and parameter points: each tract's curve at
-  // parameters 0, 1/2 and 1 in the tract's sense. False when an edge has no curve.
+  // Point counts per tract and the loop's parameter-plane image: 5 intervals
+  // per segment, one per 3 degrees of an arc (at least 2), a free curve's
+  // minimal sample (thinned above 150 and 200 points), in each tract's
+  // sense. False when an edge has no curve (`uv` then unchanged).
   bool discretize(QRNLoop* loop, std::vector<int>& counts, std::vector<QRNReal2D>& uv);
+  // The parameter-plane image of a closed 3D point loop, walked from a point
+  // of a single pre-image both ways; a point on a seam gets both images.
+  void loopCounterImage(const std::vector<QRNReal3D>& points, std::vector<QRNReal2D>& uv);
+
+  // Meshes the patch by solver type ("MoM", "PO", "MoM_SMW", "GTD", "IR",
+  // "SBR") and algorithm (0 paver, 1 adaptive, 2 canonical): -2 an unknown
+  // type (with a message), -4..-8 refused values, else the skin's result.
+  int computeMesh(const char* type, int algorithm, double a, double b);
+  // A translated copy of a congruent patch's mesh: the element count, 0 (and
+  // an empty mesh) when a vertex leaves this surface or cannot be found.
+  int getMeshFromPatch(QRNPatch* source, const QRNMesh2DSettings& settings, QRNComputation& computation);
+
+  // The FSS into the surface's attributes before saving, and back after reading.
+  void writeFSSattributes();
+  void loadFSSattributes();
+
+  // Rebuilds the loops from their tracts after cutting or sewing: repairs a
+  // tract stored backwards (or gives up with a message), pairs arrivals and
+  // departures at each node by their angle on the surface, makes new loops
+  // of the rings that changed (outer or hole by parameter-plane area), drops
+  // superfluous tracts and the incidences of rings that failed.
+  void reconstructBoundary();
+
+  // The distinct edges and nodes of the loops, in loop and tract order.
+  std::vector<QRNEdge*> getBoundary() const;
+  std::vector<QRNNode*> getBoundaryNodes() const;
+
+  // The edge curve's points on the trimmed surface, moved to the front of
+  // `points` (allocated by the surface, released when none is kept).
+  int intersects(QRNEdge* edge, double tol, QRNReal3D*& points, QRNComputation& computation);
+
+  // The curves (the caller's) where the two trimmed surfaces meet, through
+  // the nodes the patches share, cut at both patches' boundaries; pieces
+  // outside either patch are dropped.
+  std::vector<QRNLine*> intersects(QRNPatch* other, double tol, QRNComputation& computation);
+
+  // The triangle split into 2^h x 2^h triangles whose corner has no side
+  // longer than `spacing`, three vertices each; empty past 7 halvings.
+  static std::vector<QRNReal3D> buildCellPoints(const QRNReal3D& a, const QRNReal3D& b, const QRNReal3D& c,
+                                                double spacing);
+  // The cells of the skin's topology grid the surface's tessellation meets.
+  void getCelles();
+  // The same from triangles given three vertices each.
+  void getCellesOfTriangles(const std::vector<QRNReal3D>& triangles);
+  void insertIntoCelles(bool temporary);
+  void deleteFromCelles();
+  // The entities registered in the patch's cells (never the patch itself); true.
+  bool getEdgesOfCell(std::vector<QRNEdge*>& out, bool temporary);
+  bool getPatchesOfCell(std::vector<QRNPatch*>& out, bool temporary);
+  bool getNodesOfCell(std::vector<QRNNode*>& out, bool temporary);
 
   void insIncNode(QRNNode* node);
   void elimIncNode(QRNNode* node);

@@ -20,14 +20,27 @@
 #include <set>
 #include <vector>
 
+class QRNComputation;
 class QRNEdge;
 class QRNGroup;
+class QRNMesh1DSettings;
+class QRNMesh2DSettings;
+class QRNMeshVert;
+class QRNObject;
 class QRNHarness;
 class QRNMesh;
 class QRNMeshElem;
 class QRNMeshWire;
 class QRNNode;
 class QRNPatch;
+
+namespace QRN {
+namespace CompGeom {
+namespace Mesher {
+class QRNLinkManager;
+}
+}  // namespace CompGeom
+}  // namespace QRN
 
 class SKINFORGE_EXPORT QRNSkin : public QRNSkinParameters
 {
@@ -132,6 +145,25 @@ public:
   void clearMesh(QRNPatch* patch, bool withEdges);
   QRNUSSGrid& getBucketGrid() { return bucketGrid; }
 
+  // Made on the first call; the skin owns it.
+  QRN::CompGeom::Mesher::QRNLinkManager* getLinkManager();
+  // Deletes the first link holding the edge or patch; other objects: nothing.
+  void eraseLinks(QRNObject* object);
+  // One link per chain of edges, then of patches, whose members carry link
+  // keys and are not linked yet. Always true.
+  bool loadLinkAttributes();
+
+  // 0 refused (no edge, a length below the mesh tolerance, a suppressed
+  // unmeshed edge), 1 the edge was sampled, 2 nothing to do.
+  int computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation& computation);
+  // The patch meshers are not part of this library yet: 0 for a null patch or
+  // a refused length, else 0 without meshing.
+  int computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& computation);
+  // A vertex of the global, edge or patch meshes at p within the mesh tolerance.
+  QRNMeshVert* getMeshVert(const QRNReal3D& p, bool unused);
+  // Clears every edge's visited mark first.
+  std::vector<QRNEdge*> getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge);
+
 private:
   void widenBox(const QRNReal3D& point);
 
@@ -154,4 +186,5 @@ private:
   QRNUSSGrid cellGrid;
   QRNUSSGrid bucketGrid;
   std::vector<QRNHarness*> harnesses;
+  QRN::CompGeom::Mesher::QRNLinkManager* linkManager = nullptr;
 };
