@@ -11,6 +11,7 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNTerminal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,12 @@ QRNSkin::QRNSkin() : globalMesh(nullptr)
 }
 
 QRNSkin::~QRNSkin()
+{
+  delete terminalList;
+  dropShared();
+}
+
+void QRNSkin::releaseAll()
 {
   // Harnesses first: they unmark their part edges, which are still alive.
   for (QRNHarness* harness : harnesses)
