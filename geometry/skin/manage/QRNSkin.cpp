@@ -11,6 +11,7 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNTerminal.h>
 
 #include <SkinForge/QRNLinkManager.h>
 
@@ -44,7 +45,13 @@ QRNSkin::~QRNSkin()
   // Links first: they take their keys off members that are still alive.
   delete linkManager;
   linkManager = nullptr;
-  // Harnesses next: they unmark their part edges, which are still alive.
+  delete terminalList;
+  dropShared();
+}
+
+void QRNSkin::releaseAll(bool adopt)
+{
+  // Harnesses first: they unmark their part edges, which are still alive.
   for (QRNHarness* harness : harnesses)
     delete harness;
   harnesses.clear();
@@ -63,6 +70,15 @@ QRNSkin::~QRNSkin()
   std::set<QRNPatch*> patches;
   eachOf(patchList, [&](QRNPatch* p) { patches.insert(p); });
   eachOf(tempPatchList, [&](QRNPatch* p) { patches.insert(p); });
+  if (adopt) {
+    // Their destructors ask their skin for links and harnesses: make it this one.
+    for (QRNNode* n : nodes)
+      n->setParameters(this);
+    for (QRNEdge* e : edges)
+      e->setParameters(this);
+    for (QRNPatch* p : patches)
+      p->setParameters(this);
+  }
   nodeList.clear();
   tempNodeList.clear();
   cellNodeList.clear();

@@ -17,7 +17,10 @@
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class QRNComputation;
@@ -33,6 +36,7 @@ class QRNMeshElem;
 class QRNMeshWire;
 class QRNNode;
 class QRNPatch;
+class QRNTerminalList;
 
 namespace QRN {
 namespace CompGeom {
@@ -56,9 +60,15 @@ public:
   using ProgressCallback = void (*)(int percentage);
 
   QRNSkin();
-  QRNSkin(const QRNSkin&) = delete;
-  QRNSkin& operator=(const QRNSkin&) = delete;
-  // Deletes every entity of every list, the groups and the global mesh.
+  // Member-wise: the copy has lists, cells and tables of its own but shares
+  // the entities, groups, global mesh and harnesses with the source (whose
+  // tolerance record they keep pointing to, so a copy is only fit to be
+  // destroyed once its source is gone). The last skin of such a family to
+  // go releases what they share. The terminal list is not copied.
+  QRNSkin(const QRNSkin& other);
+  QRNSkin& operator=(const QRNSkin& other);
+  // Deletes every entity of every list, the groups and the global mesh
+  // (when no copy shares them any more).
   ~QRNSkin() override;
 
   // Hands the text to the host's callback; true when none is set.
@@ -129,6 +139,14 @@ public:
 
   // The skin's harnesses (owned); the skin deletes them first when it goes.
   std::vector<QRNHarness*>& getHarnessList() { return harnesses; }
+  // The harness of exactly that name, or null.
+  QRNHarness* getHarness(const std::string& name);
+  // Rebuilds the harnesses from the keys QRNHarness::writeAttributes left
+  // on the edges and nodes of the main lists, removing the keys it reads.
+  // False when a harness edge names no tube.
+  bool loadHarnessAttributes();
+  // Made on the first call; the skin owns it.
+  QRNTerminalList* getTerminalList();
 
   // Editing, in its least form: a suppressed node with exactly two other
   // unsuppressed edges (not counting `edge`) becomes ordinary again, with
@@ -165,7 +183,20 @@ public:
   std::vector<QRNEdge*> getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge);
 
 private:
+  // The one owner of what the skins of a copy family share: the last skin
+  // to go releases the entities of its lists.
+  struct SharedPart
+  {
+    // The entities point to the first skin's tolerance record: once it is
+    // gone, releasing them must not reach it.
+    const QRNSkin* origin = nullptr;
+    bool originGone = false;
+  };
+
   void widenBox(const QRNReal3D& point);
+  // adopt: the entities' own skin is gone, this one takes them over first.
+  void releaseAll(bool adopt);
+  void dropShared();
 
   bool cadSkin = false;
   ListImpl<QRN::CompGeom::Mesher::Node*> nodeList;
@@ -187,4 +218,6 @@ private:
   QRNUSSGrid bucketGrid;
   std::vector<QRNHarness*> harnesses;
   QRN::CompGeom::Mesher::QRNLinkManager* linkManager = nullptr;
+  std::shared_ptr<SharedPart> shared = std::make_shared<SharedPart>();
+  QRNTerminalList* terminalList = nullptr;
 };

@@ -36,4 +36,6 @@ public:
   virtual QRNBox getBox() const = 0;
 
   void setSelected(bool value) { selected = value; }
+  // The skin releasing entities whose own skin is gone takes them over first.
+  void setParameters(QRNSkinParameters* record) { parameters = record; }
 };
