@@ -1,5 +1,4 @@
 #include "Internal.h"
-#include "RingSurface.h"
 
 #include <LayerPort/Workspace.h>
 #include <LayerPort/Writer.h>
@@ -12,6 +11,7 @@
 #include <LayerStore/VecPoint.h>
 #include <LayerStore/VecShape.h>
 #include <LayerStore/VectorInterface.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <array>
@@ -179,7 +179,7 @@ std::shared_ptr<LS::VecGeometry> areaGeometry(const Entity& entity)
     const double dx = std::fabs(last.x - first.x), dy = std::fabs(last.y - first.y), dz = std::fabs(last.z - first.z);
     if (dx <= 0.001 && dy <= 0.001 && dz <= 0.001 && std::sqrt(dx * dx + dy * dy + dz * dz) < 0.001)
         corners.pop_back();
-    auto ring = std::make_shared<detail::RingSurface>(areaParameters(), std::move(corners));
+    auto ring = std::make_shared<QRNPolygon>(areaParameters(), corners);
     if (!ring->init(true)) {
         detail::message("Area skipped: its points do not make a polygon");
         return nullptr;
