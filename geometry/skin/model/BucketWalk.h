@@ -71,4 +71,25 @@ private:
   std::vector<QRNUSSCell*> touched;
 };
 
+// Acts once on every bucket of the cells listed as index triples and, for a
+// distance above 1e-8 that reaches past the next bucket, on every bucket of
+// the (2R + 1)^3 cube around each.
+template <typename F>
+void visitAround(QRNUSSGrid& grid, const std::vector<int>& celles, double distance, F act)
+{
+  const int r = searchRadius(distance, grid);
+  const bool wide = std::fabs(distance) > 1e-8 && r > 1;
+  Walk walk(grid);
+  for (std::size_t n = 0; n + 2 < celles.size(); n += 3) {
+    const int i0 = celles[n], j0 = celles[n + 1], k0 = celles[n + 2];
+    walk.visit(i0, j0, k0, act);
+    if (!wide)
+      continue;
+    for (int a = -r; a <= r; ++a)
+      for (int b = -r; b <= r; ++b)
+        for (int c = -r; c <= r; ++c)
+          walk.visit(i0 + a, j0 + b, k0 + c, act);
+  }
+}
+
 }  // namespace SkinBuckets

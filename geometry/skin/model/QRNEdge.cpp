@@ -433,21 +433,7 @@ bool QRNEdge::getEdgesOfCell(std::vector<QRNEdge*>& out, bool temporary, double 
     getCelles();
   out.clear();
   if (QRNUSSGrid* grid = SkinBuckets::bucketGrid(parameters)) {
-    const double size = grid->size[0];
-    const int r = SkinBuckets::searchRadius(distance, *grid);
-    const bool wide = std::fabs(distance) > 1e-8 && r > 1;
-    const auto gather = [&](QRNUSSCell& cell) { cell.getEdges(out, 0, temporary); };
-    SkinBuckets::Walk walk(*grid);
-    for (std::size_t n = 0; n + 2 < celles.size(); n += 3) {
-      const int i0 = celles[n], j0 = celles[n + 1], k0 = celles[n + 2];
-      walk.visit(i0, j0, k0, gather);
-      if (!wide)
-        continue;
-      for (int a = -r; a <= r; ++a)
-        for (int b = -r; b <= r; ++b)
-          for (int c = -r; c <= r; ++c)
-            walk.visit(i0 + a, j0 + b, k0 + c, gather);
-    }
+    SkinBuckets::visitAround(*grid, celles, distance, [&](QRNUSSCell& cell) { cell.getEdges(out, 0, temporary); });
   }
   auto self = std::lower_bound(out.begin(), out.end(), this);
   if (self != out.end() && *self == this)

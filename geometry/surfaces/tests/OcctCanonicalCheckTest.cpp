@@ -4,6 +4,7 @@
 // surfaces projected onto OCCT's analytic sphere, torus, cone and surface of
 // revolution of the same shape.
 #include "InversionNets.h"
+#include "OcctArrays.h"
 
 #include <SurfKit/QRNNURBSCurve.h>
 #include <SurfKit/QRNNURBSSurface.h>
@@ -37,35 +38,11 @@
 
 namespace {
 
+using OcctArrays::occtKnots;
+using OcctArrays::realArray;
+using OcctArrays::intArray;
+
 constexpr double kTwoPi = 6.283185307179586;
-
-void occtKnots(const std::vector<double>& k, std::vector<double>& values, std::vector<int>& mults)
-{
-  for (double x : k) {
-    if (!values.empty() && x == values.back())
-      ++mults.back();
-    else {
-      values.push_back(x);
-      mults.push_back(1);
-    }
-  }
-}
-
-TColStd_Array1OfReal realArray(const std::vector<double>& v)
-{
-  TColStd_Array1OfReal a(1, static_cast<int>(v.size()));
-  for (size_t k = 0; k < v.size(); ++k)
-    a.SetValue(static_cast<int>(k) + 1, v[k]);
-  return a;
-}
-
-TColStd_Array1OfInteger intArray(const std::vector<int>& v)
-{
-  TColStd_Array1OfInteger a(1, static_cast<int>(v.size()));
-  for (size_t k = 0; k < v.size(); ++k)
-    a.SetValue(static_cast<int>(k) + 1, v[k]);
-  return a;
-}
 
 gp_Pnt toGp(const QRNReal3D& p)
 {

@@ -2,6 +2,7 @@
 // built from the same poles, weights and knots: the classes' points and first
 // and second partials over a table of plain and rational nets.
 #include "SurfaceNets.h"
+#include "OcctArrays.h"
 
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -24,35 +25,11 @@
 
 namespace {
 
+using OcctArrays::occtKnots;
+using OcctArrays::realArray;
+using OcctArrays::intArray;
+
 using SurfaceNets::clamped;
-
-void occtKnots(const std::vector<double>& k, std::vector<double>& values, std::vector<int>& mults)
-{
-  for (double x : k) {
-    if (!values.empty() && x == values.back())
-      ++mults.back();
-    else {
-      values.push_back(x);
-      mults.push_back(1);
-    }
-  }
-}
-
-TColStd_Array1OfReal realArray(const std::vector<double>& v)
-{
-  TColStd_Array1OfReal a(1, static_cast<int>(v.size()));
-  for (size_t k = 0; k < v.size(); ++k)
-    a.SetValue(static_cast<int>(k) + 1, v[k]);
-  return a;
-}
-
-TColStd_Array1OfInteger intArray(const std::vector<int>& v)
-{
-  TColStd_Array1OfInteger a(1, static_cast<int>(v.size()));
-  for (size_t k = 0; k < v.size(); ++k)
-    a.SetValue(static_cast<int>(k) + 1, v[k]);
-  return a;
-}
 
 // The same surface in Open CASCADE (weights 1 for the plain class).
 Handle(Geom_BSplineSurface) toOcct(QRNNUBSSurface& s)

@@ -1,5 +1,7 @@
 // The B-spline surface kernel against Open CASCADE's Geom_BSplineSurface: points
 // and first and second partial derivatives over a table of plain and rational nets.
+#include "OcctArrays.h"
+
 #include <SurfKit/SurfaceBasis.h>
 
 #include <Geom_BSplineSurface.hxx>
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using OcctArrays::occtKnots;
 
 // One direction's knots with tables sized as the surface's init sizes them.
 struct Axis
@@ -49,18 +53,6 @@ std::vector<double> clamped(int p, std::vector<double> interior)
   k.insert(k.end(), interior.begin(), interior.end());
   k.insert(k.end(), p + 1, 1.0);
   return k;
-}
-
-void occtKnots(const std::vector<double>& k, std::vector<double>& values, std::vector<int>& mults)
-{
-  for (double x : k) {
-    if (!values.empty() && x == values.back())
-      ++mults.back();
-    else {
-      values.push_back(x);
-      mults.push_back(1);
-    }
-  }
 }
 
 double distance(const QRNReal3D& a, const gp_XYZ& b)
