@@ -358,4 +358,46 @@ TEST(ComplexShape, RenderTrimCurvesJoinAndFollowTheArc)
   }
 }
 
+TEST(ComplexShape, AdjacentShapesMeetOnTheirPlanesLine)
+{
+  QRNSkinParameters record;
+  const double tol = 1e-3;
+  const std::vector<QRNReal3D> floor = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  // A wall beside the floor's right edge: x = x0, its bottom edge at height z0.
+  const auto wall = [](double x0, double z0) {
+    return std::vector<QRNReal3D>{{x0, 0, z0}, {x0, 1, z0}, {x0, 1, 1}, {x0, 0, 1}};
+  };
+  struct Case {
+    const char* name;
+    double x0, z0;
+    bool moved;
+  } cases[] = {{"within tol", 1.0005, 0.0004, true},
+               {"boxes apart", 1.5, 0.0004, false},
+               {"boxes meet, no edge within tol", 1.0015, 0.0015, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Curves a = polyline(&record, floor), b = polyline(&record, wall(c.x0, c.z0));
+    QRNComplexShape A(&record, raw(a)), B(&record, raw(b));
+    ASSERT_TRUE(A.init(true) && B.init(true));
+    QRNPolygon P(&record, wall(c.x0, c.z0));
+    ASSERT_TRUE(P.init(true));
+    QRNComplexShape A2(A);
+    EXPECT_EQ(QRNComplexShape::makeShapesAdjacent(A, B, tol), c.moved);
+    EXPECT_EQ(QRNComplexShape::makeShapesAdjacent(A2, P, tol), c.moved);
+    if (!c.moved)
+      continue;
+    // The floor's right edge lies on the wall, the wall's bottom on the floor,
+    // and both outlines stay closed.
+    for (const QRNComplexShape* s : {&A, &A2}) {
+      const auto& curves = s->getBoundaryCurves();
+      EXPECT_NEAR(curves[1]->evaluateAt(0).x, c.x0, 1e-12);
+      EXPECT_NEAR(curves[1]->evaluateAt(1).x, c.x0, 1e-12);
+      for (std::size_t i = 0; i < curves.size(); ++i)
+        EXPECT_LT((curves[i]->evaluateAt(1) - curves[(i + 1) % curves.size()]->evaluateAt(0)).norm(), 1e-12);
+    }
+    EXPECT_NEAR(B.getBoundaryCurves()[0]->evaluateAt(0.5).z, 0, 1e-12);
+    EXPECT_NEAR(P.getVertices()[0].z, 0, 1e-12);
+  }
+}
+
 }  // namespace

@@ -113,6 +113,16 @@ public:
   // A new polygon through the curves' start points, or null (a curved curve, a refused polygon).
   QRNPolygon* convertToPolygon();
 
+  // Replaces a curve whose neighbours' ends lie within tol of the line point +
+  // s direction by a segment on it, the neighbours stretched to meet it;
+  // init(true)'s answer when something moved, else false.
+  bool stretchOnto(const QRNReal3D& point, const QRNReal3D& direction, double tol);
+  // Both shapes stretched onto the line where their planes cross (the complex
+  // shape first); true when either changed. False for boxes more than 2 tol
+  // apart or parallel planes.
+  static bool makeShapesAdjacent(QRNComplexShape& A, QRNComplexShape& B, double tol);
+  static bool makeShapesAdjacent(QRNComplexShape& A, QRNPolygon& B, double tol);
+
   // The body of a "COMPLEX_SHAPE" record: a shape with the curves that could
   // be read (none for a count of 0 or less); null for a keyword longer than
   // 99 characters. Reading stops at the end of the file.
