@@ -3,6 +3,7 @@
 // planes, deep copies, COMPLEX_SHAPE records and the planar loop builder.
 #include <SurfKit/QRNComplexShape.h>
 
+#include <Basics/QRNComputation.h>
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNNUBSCurve.h>
@@ -398,6 +399,65 @@ TEST(ComplexShape, AdjacentShapesMeetOnTheirPlanesLine)
     EXPECT_NEAR(B.getBoundaryCurves()[0]->evaluateAt(0.5).z, 0, 1e-12);
     EXPECT_NEAR(P.getVertices()[0].z, 0, 1e-12);
   }
+}
+
+TEST(ComplexShape, PlaneCrossingsReflectionsAndSurfaces)
+{
+  QRNSkinParameters record;
+  Curves disc = halfDisc(&record);
+  QRNComplexShape shape(&record, raw(disc));
+  ASSERT_TRUE(shape.init(true));
+  const double tol = 1e-6;
+  // A vertical half circle through the region pierces it once inside; a
+  // second one beside the region only touches the plane outside.
+  const QRNMatrix3D upright(QRNReal3D(1, 0, 0), QRNReal3D(0, 0, 1), QRNReal3D(0, -1, 0));
+  struct Case {
+    const char* name;
+    QRNReal3D centre;
+    int mask, expected;
+  } arcs[] = {{"inside", {0, 0.5, 0}, 1, 1},
+              {"inside, boundary only asked", {0, 0.5, 0}, 2, 0},
+              {"beside the region", {0, -0.5, 0}, 3, 0}};
+  for (const Case& c : arcs) {
+    QRNArc arc(&record, 0.3, 0.3, 0.5 * kPi, kPi, c.centre, upright);
+    ASSERT_TRUE(arc.init(true));
+    QRNReal3D* points = nullptr;
+    const int n = shape.intersects(static_cast<QRNLine*>(&arc), tol, points, c.mask);
+    const std::unique_ptr<QRNReal3D[]> owned(n > 0 ? points : nullptr);
+    EXPECT_EQ(n, c.expected) << c.name;
+    for (int k = 0; k < n; ++k)
+      EXPECT_NEAR(points[k].z, 0, 1e-9);
+  }
+  QRNReal3D hit, reflected;
+  EXPECT_EQ(shape.computeReflectedRay(QRNReal3D(0.2, 0.3, 2), QRNReal3D(0, 0, -1), hit, reflected, tol), 1);
+  EXPECT_LT((hit - QRNReal3D(0.2, 0.3, 0)).norm(), 1e-12);
+  EXPECT_LT((reflected - QRNReal3D(0, 0, 1)).norm(), 1e-12);
+  EXPECT_EQ(shape.computeReflectedRay(QRNReal3D(0.2, -0.3, 2), QRNReal3D(0, 0, -1), hit, reflected, tol), 0);
+  // An arc of the plane inside the region.
+  QRNArc inner(&record, 0.2, 0.2, 0.0, kPi, QRNReal3D(0, 0.3, 0), QRNMatrix3D());
+  ASSERT_TRUE(inner.init(true));
+  EXPECT_EQ(shape.contains(&inner, tol), 1);
+  QRNArc crossing(&record, 0.5, 0.5, 0.0, kPi, QRNReal3D(0.8, 0.3, 0), QRNMatrix3D());
+  ASSERT_TRUE(crossing.init(true));
+  EXPECT_EQ(shape.contains(&crossing, tol), 0);
+  // A vertical wall across the region meets it along x = 0.5.
+  QRNPolygon wall(&record, std::vector<QRNReal3D>{{0.5, -1, -1}, {0.5, 2, -1}, {0.5, 2, 1}, {0.5, -1, 1}});
+  ASSERT_TRUE(wall.init(true));
+  QRNLine** curves = nullptr;
+  QRNComputation computation;
+  const int n = shape.intersects(static_cast<QRNSurface*>(&wall), tol, curves, {}, computation);
+  ASSERT_GE(n, 1);
+  for (int k = 0; k < n; ++k) {
+    for (double t : {0.0, 0.5, 1.0}) {
+      const QRNReal3D p = curves[k]->evaluateAt(t);
+      EXPECT_NEAR(p.x, 0.5, 1e-9);
+      EXPECT_NEAR(p.z, 0, 1e-9);
+      EXPECT_GE(p.y, -1e-9);
+      EXPECT_LE(p.y, std::sqrt(0.75) + 1e-6);
+    }
+    delete curves[k];
+  }
+  delete[] curves;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <ostream>
 #include <vector>
 
+class QRNArc;
 class QRNPolygon;
 
 class SURFKIT_EXPORT QRNComplexShape : public QRNSurface
@@ -40,6 +41,7 @@ public:
 
   using QRNSurface::contains;
   using QRNSurface::evaluateAt;
+  using QRNSurface::intersects;
 
   // "<h3>COMPLEX SHAPE</h3>", the curve count, each curve's own information.
   std::ostream& getHTMLInfo(std::ostream& out) const override;
@@ -92,6 +94,8 @@ public:
   int contains(const QRNReal3D& point, double tol) override;
   int contains(double u, double v, double tol) override;
   int contains(QRNSegment* segment, double tol);
+  // The polygon's arc test over the boundary curves; slot 31 does not call it.
+  int contains(QRNArc* arc, double tol);
   // A new array of the x, y of every curve's shadow, curve after curve.
   int computeXYShadow(double*& coordinates, bool flag) override;
 
@@ -99,6 +103,16 @@ public:
   void rotate(const QRNMatrix3D& rotation) override;
   void scale(double factor) override;
 
+  // Curve crossings of the plane whose containment class shares a bit with mask (1 inside, 2 boundary).
+  int intersects(QRNLine* curve, double tol, QRNReal3D*& points, int mask) override;
+  int intersects(QRNSurface* other, double tol, QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
+                 QRNComputation& computation) override;
+  // 0 no hit, else the containment class of the hit (1 or 2).
+  int computeReflectedRay(const QRNReal3D& start, const QRNReal3D& direction, QRNReal3D& hit, QRNReal3D& reflected,
+                          double tol) override;
+  // Shrinking search for the curve parameter where it pierces the plane.
+  bool refineSearchForCurveIntersection(QRNLine* curve, double& u, double& v, double& t, double step, double tol,
+                                        int depth);
   int intersectsStraightLine(const QRNReal3D& point, const QRNReal3D& direction, double& u, double& v, double& t,
                              double tol) override;
   bool coarseSegmentIntersection(QRNSegment& segment, double& u, double& v) override;
@@ -134,7 +148,13 @@ public:
   const QRNMatrix3D& getOrientation() const { return orientation; }
 
 protected:
+  using QRNSurface::refineSearchForCurveIntersection;
   bool computeGridAdapt(int n) override;
+  int planeIntersection(const QRNReal3D& point, const QRNReal3D& normal, QRNSurface* other, double tol,
+                        QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
+                        QRNComputation& computation) override;
+  int genericIntersection(QRNSurface* other, double tol, QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
+                          QRNComputation& computation) override;
   // Nothing: a complex shape's tessellation is what its boundary gives.
   void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
                           const QRNReal2D& max) override;
