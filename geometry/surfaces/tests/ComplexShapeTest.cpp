@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -458,6 +460,58 @@ TEST(ComplexShape, PlaneCrossingsReflectionsAndSurfaces)
     delete curves[k];
   }
   delete[] curves;
+}
+
+TEST(ComplexShape, BoundaryQueriesTransformsAndHtml)
+{
+  QRNSkinParameters record;
+  Curves disc = halfDisc(&record);
+  QRNComplexShape shape(&record, raw(disc));
+  ASSERT_TRUE(shape.init(true));
+  // e_u follows the arc's start tangent (+y), so the line v = w is a line
+  // x = const: it crosses the diameter and the arc once each.
+  const QRNReal2D centre = shape.parametricPointAt(QRNReal3D(0, 0, 0));
+  const double x = shape.evaluateAt(0, centre.y + 0.6).x;
+  EXPECT_NEAR(std::fabs(x), 0.6, 1e-12);
+  std::vector<double> us;
+  shape.addCanonicalHorizontalBoundaryIntersections(centre.y + 0.6, us);
+  ASSERT_EQ(us.size(), 2u);
+  std::sort(us.begin(), us.end());
+  EXPECT_NEAR(us[1] - us[0], std::sqrt(1 - x * x), 1e-6);
+  // Tracts, nodes and the parameter box come from the curves.
+  EXPECT_EQ(shape.getNumExternalBoundaryTracts(), 2);
+  EXPECT_LT((shape.getExternalBoundaryNode(1) - QRNReal3D(-1, 0, 0)).norm(), 1e-12);
+  EXPECT_LT((shape.getExternalBoundaryNode(-1) - QRNReal3D(-1, 0, 0)).norm(), 1e-12);
+  std::unique_ptr<QRNLine> tract(shape.getExternalBoundaryTract(0));
+  ASSERT_NE(tract, nullptr);
+  EXPECT_EQ(tract->getType(), QRNGeometricalObject::ARC);
+  QRNReal2D min, max;
+  shape.getExternalBoundaryBox(min, max);
+  EXPECT_NEAR(max.x - min.x, 1, 1e-6);
+  EXPECT_NEAR(max.y - min.y, 2, 1e-6);
+  double* xy = nullptr;
+  const int n = shape.computeXYShadow(xy, false);
+  const std::unique_ptr<double[]> owned(xy);
+  ASSERT_GT(n, 2);
+  for (int k = 0; k < n; ++k)
+    EXPECT_LE(std::hypot(xy[2 * k], xy[2 * k + 1]), 1 + 1e-9);
+  // A rotation about x by 90 degrees stands the region up; a reflection keeps its frame right-handed.
+  QRNComplexShape turned(shape);
+  turned.rotate(QRNMatrix3D(QRNReal3D(1, 0, 0), QRNReal3D(0, 0, 1), QRNReal3D(0, -1, 0)));
+  EXPECT_LT((turned.evaluateAt(turned.parametricPointAt(QRNReal3D(0, 0, 0.5))) - QRNReal3D(0, 0, 0.5)).norm(), 1e-12);
+  EXPECT_LT(std::fabs(turned.getNormalVersor().z), 1e-12);
+  EXPECT_EQ(turned.contains(QRNReal3D(0.2, 0, 0.3), 1e-6), 1);
+  QRNComplexShape mirrored(shape);
+  mirrored.rotate(QRNMatrix3D(QRNReal3D(-1, 0, 0), QRNReal3D(0, 1, 0), QRNReal3D(0, 0, 1)));
+  const QRNMatrix3D& f = mirrored.getOrientation();
+  EXPECT_GT(f.column(0).cross(f.column(1)).dot(f.column(2)), 0.999);
+  QRNComplexShape doubled(shape);
+  doubled.scale(2);
+  EXPECT_EQ(doubled.contains(QRNReal3D(0, 1.9, 0), 1e-6), 1);
+  EXPECT_EQ(shape.contains(QRNReal3D(0, 1.9, 0), 1e-6), 0);
+  std::ostringstream html;
+  shape.getHTMLInfo(html);
+  EXPECT_EQ(html.str().rfind("<h3>COMPLEX SHAPE</h3><b>N. of boundaries: </b>2<br />", 0), 0u) << html.str();
 }
 
 }  // namespace
