@@ -3,6 +3,7 @@
 // planes, deep copies, COMPLEX_SHAPE records and the planar loop builder.
 #include <SurfKit/QRNComplexShape.h>
 
+#include <Basics/QRNComputation.h>
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNNUBSCurve.h>
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -356,6 +359,159 @@ TEST(ComplexShape, RenderTrimCurvesJoinAndFollowTheArc)
     EXPECT_NEAR(X.norm(), 1, 1e-5) << k;
     EXPECT_GE(X.y, -1e-5);
   }
+}
+
+TEST(ComplexShape, AdjacentShapesMeetOnTheirPlanesLine)
+{
+  QRNSkinParameters record;
+  const double tol = 1e-3;
+  const std::vector<QRNReal3D> floor = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  // A wall beside the floor's right edge: x = x0, its bottom edge at height z0.
+  const auto wall = [](double x0, double z0) {
+    return std::vector<QRNReal3D>{{x0, 0, z0}, {x0, 1, z0}, {x0, 1, 1}, {x0, 0, 1}};
+  };
+  struct Case {
+    const char* name;
+    double x0, z0;
+    bool moved;
+  } cases[] = {{"within tol", 1.0005, 0.0004, true},
+               {"boxes apart", 1.5, 0.0004, false},
+               {"boxes meet, no edge within tol", 1.0015, 0.0015, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Curves a = polyline(&record, floor), b = polyline(&record, wall(c.x0, c.z0));
+    QRNComplexShape A(&record, raw(a)), B(&record, raw(b));
+    ASSERT_TRUE(A.init(true) && B.init(true));
+    QRNPolygon P(&record, wall(c.x0, c.z0));
+    ASSERT_TRUE(P.init(true));
+    QRNComplexShape A2(A);
+    EXPECT_EQ(QRNComplexShape::makeShapesAdjacent(A, B, tol), c.moved);
+    EXPECT_EQ(QRNComplexShape::makeShapesAdjacent(A2, P, tol), c.moved);
+    if (!c.moved)
+      continue;
+    // The floor's right edge lies on the wall, the wall's bottom on the floor,
+    // and both outlines stay closed.
+    for (const QRNComplexShape* s : {&A, &A2}) {
+      const auto& curves = s->getBoundaryCurves();
+      EXPECT_NEAR(curves[1]->evaluateAt(0).x, c.x0, 1e-12);
+      EXPECT_NEAR(curves[1]->evaluateAt(1).x, c.x0, 1e-12);
+      for (std::size_t i = 0; i < curves.size(); ++i)
+        EXPECT_LT((curves[i]->evaluateAt(1) - curves[(i + 1) % curves.size()]->evaluateAt(0)).norm(), 1e-12);
+    }
+    EXPECT_NEAR(B.getBoundaryCurves()[0]->evaluateAt(0.5).z, 0, 1e-12);
+    EXPECT_NEAR(P.getVertices()[0].z, 0, 1e-12);
+  }
+}
+
+TEST(ComplexShape, PlaneCrossingsReflectionsAndSurfaces)
+{
+  QRNSkinParameters record;
+  Curves disc = halfDisc(&record);
+  QRNComplexShape shape(&record, raw(disc));
+  ASSERT_TRUE(shape.init(true));
+  const double tol = 1e-6;
+  // A vertical half circle through the region pierces it once inside; a
+  // second one beside the region only touches the plane outside.
+  const QRNMatrix3D upright(QRNReal3D(1, 0, 0), QRNReal3D(0, 0, 1), QRNReal3D(0, -1, 0));
+  struct Case {
+    const char* name;
+    QRNReal3D centre;
+    int mask, expected;
+  } arcs[] = {{"inside", {0, 0.5, 0}, 1, 1},
+              {"inside, boundary only asked", {0, 0.5, 0}, 2, 0},
+              {"beside the region", {0, -0.5, 0}, 3, 0}};
+  for (const Case& c : arcs) {
+    QRNArc arc(&record, 0.3, 0.3, 0.5 * kPi, kPi, c.centre, upright);
+    ASSERT_TRUE(arc.init(true));
+    QRNReal3D* points = nullptr;
+    const int n = shape.intersects(static_cast<QRNLine*>(&arc), tol, points, c.mask);
+    const std::unique_ptr<QRNReal3D[]> owned(n > 0 ? points : nullptr);
+    EXPECT_EQ(n, c.expected) << c.name;
+    for (int k = 0; k < n; ++k)
+      EXPECT_NEAR(points[k].z, 0, 1e-9);
+  }
+  QRNReal3D hit, reflected;
+  EXPECT_EQ(shape.computeReflectedRay(QRNReal3D(0.2, 0.3, 2), QRNReal3D(0, 0, -1), hit, reflected, tol), 1);
+  EXPECT_LT((hit - QRNReal3D(0.2, 0.3, 0)).norm(), 1e-12);
+  EXPECT_LT((reflected - QRNReal3D(0, 0, 1)).norm(), 1e-12);
+  EXPECT_EQ(shape.computeReflectedRay(QRNReal3D(0.2, -0.3, 2), QRNReal3D(0, 0, -1), hit, reflected, tol), 0);
+  // An arc of the plane inside the region.
+  QRNArc inner(&record, 0.2, 0.2, 0.0, kPi, QRNReal3D(0, 0.3, 0), QRNMatrix3D());
+  ASSERT_TRUE(inner.init(true));
+  EXPECT_EQ(shape.contains(&inner, tol), 1);
+  QRNArc crossing(&record, 0.5, 0.5, 0.0, kPi, QRNReal3D(0.8, 0.3, 0), QRNMatrix3D());
+  ASSERT_TRUE(crossing.init(true));
+  EXPECT_EQ(shape.contains(&crossing, tol), 0);
+  // A vertical wall across the region meets it along x = 0.5.
+  QRNPolygon wall(&record, std::vector<QRNReal3D>{{0.5, -1, -1}, {0.5, 2, -1}, {0.5, 2, 1}, {0.5, -1, 1}});
+  ASSERT_TRUE(wall.init(true));
+  QRNLine** curves = nullptr;
+  QRNComputation computation;
+  const int n = shape.intersects(static_cast<QRNSurface*>(&wall), tol, curves, {}, computation);
+  ASSERT_GE(n, 1);
+  for (int k = 0; k < n; ++k) {
+    for (double t : {0.0, 0.5, 1.0}) {
+      const QRNReal3D p = curves[k]->evaluateAt(t);
+      EXPECT_NEAR(p.x, 0.5, 1e-9);
+      EXPECT_NEAR(p.z, 0, 1e-9);
+      EXPECT_GE(p.y, -1e-9);
+      EXPECT_LE(p.y, std::sqrt(0.75) + 1e-6);
+    }
+    delete curves[k];
+  }
+  delete[] curves;
+}
+
+TEST(ComplexShape, BoundaryQueriesTransformsAndHtml)
+{
+  QRNSkinParameters record;
+  Curves disc = halfDisc(&record);
+  QRNComplexShape shape(&record, raw(disc));
+  ASSERT_TRUE(shape.init(true));
+  // e_u follows the arc's start tangent (+y), so the line v = w is a line
+  // x = const: it crosses the diameter and the arc once each.
+  const QRNReal2D centre = shape.parametricPointAt(QRNReal3D(0, 0, 0));
+  const double x = shape.evaluateAt(0, centre.y + 0.6).x;
+  EXPECT_NEAR(std::fabs(x), 0.6, 1e-12);
+  std::vector<double> us;
+  shape.addCanonicalHorizontalBoundaryIntersections(centre.y + 0.6, us);
+  ASSERT_EQ(us.size(), 2u);
+  std::sort(us.begin(), us.end());
+  EXPECT_NEAR(us[1] - us[0], std::sqrt(1 - x * x), 1e-6);
+  // Tracts, nodes and the parameter box come from the curves.
+  EXPECT_EQ(shape.getNumExternalBoundaryTracts(), 2);
+  EXPECT_LT((shape.getExternalBoundaryNode(1) - QRNReal3D(-1, 0, 0)).norm(), 1e-12);
+  EXPECT_LT((shape.getExternalBoundaryNode(-1) - QRNReal3D(-1, 0, 0)).norm(), 1e-12);
+  std::unique_ptr<QRNLine> tract(shape.getExternalBoundaryTract(0));
+  ASSERT_NE(tract, nullptr);
+  EXPECT_EQ(tract->getType(), QRNGeometricalObject::ARC);
+  QRNReal2D min, max;
+  shape.getExternalBoundaryBox(min, max);
+  EXPECT_NEAR(max.x - min.x, 1, 1e-6);
+  EXPECT_NEAR(max.y - min.y, 2, 1e-6);
+  double* xy = nullptr;
+  const int n = shape.computeXYShadow(xy, false);
+  const std::unique_ptr<double[]> owned(xy);
+  ASSERT_GT(n, 2);
+  for (int k = 0; k < n; ++k)
+    EXPECT_LE(std::hypot(xy[2 * k], xy[2 * k + 1]), 1 + 1e-9);
+  // A rotation about x by 90 degrees stands the region up; a reflection keeps its frame right-handed.
+  QRNComplexShape turned(shape);
+  turned.rotate(QRNMatrix3D(QRNReal3D(1, 0, 0), QRNReal3D(0, 0, 1), QRNReal3D(0, -1, 0)));
+  EXPECT_LT((turned.evaluateAt(turned.parametricPointAt(QRNReal3D(0, 0, 0.5))) - QRNReal3D(0, 0, 0.5)).norm(), 1e-12);
+  EXPECT_LT(std::fabs(turned.getNormalVersor().z), 1e-12);
+  EXPECT_EQ(turned.contains(QRNReal3D(0.2, 0, 0.3), 1e-6), 1);
+  QRNComplexShape mirrored(shape);
+  mirrored.rotate(QRNMatrix3D(QRNReal3D(-1, 0, 0), QRNReal3D(0, 1, 0), QRNReal3D(0, 0, 1)));
+  const QRNMatrix3D& f = mirrored.getOrientation();
+  EXPECT_GT(f.column(0).cross(f.column(1)).dot(f.column(2)), 0.999);
+  QRNComplexShape doubled(shape);
+  doubled.scale(2);
+  EXPECT_EQ(doubled.contains(QRNReal3D(0, 1.9, 0), 1e-6), 1);
+  EXPECT_EQ(shape.contains(QRNReal3D(0, 1.9, 0), 1e-6), 0);
+  std::ostringstream html;
+  shape.getHTMLInfo(html);
+  EXPECT_EQ(html.str().rfind("<h3>COMPLEX SHAPE</h3><b>N. of boundaries: </b>2<br />", 0), 0u) << html.str();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <ostream>
 #include <vector>
 
+class QRNArc;
 class QRNPolygon;
 
 class SURFKIT_EXPORT QRNComplexShape : public QRNSurface
@@ -40,6 +41,7 @@ public:
 
   using QRNSurface::contains;
   using QRNSurface::evaluateAt;
+  using QRNSurface::intersects;
 
   // "<h3>COMPLEX SHAPE</h3>", the curve count, each curve's own information.
   std::ostream& getHTMLInfo(std::ostream& out) const override;
@@ -92,6 +94,8 @@ public:
   int contains(const QRNReal3D& point, double tol) override;
   int contains(double u, double v, double tol) override;
   int contains(QRNSegment* segment, double tol);
+  // The polygon's arc test over the boundary curves; slot 31 does not call it.
+  int contains(QRNArc* arc, double tol);
   // A new array of the x, y of every curve's shadow, curve after curve.
   int computeXYShadow(double*& coordinates, bool flag) override;
 
@@ -99,6 +103,16 @@ public:
   void rotate(const QRNMatrix3D& rotation) override;
   void scale(double factor) override;
 
+  // Curve crossings of the plane whose containment class shares a bit with mask (1 inside, 2 boundary).
+  int intersects(QRNLine* curve, double tol, QRNReal3D*& points, int mask) override;
+  int intersects(QRNSurface* other, double tol, QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
+                 QRNComputation& computation) override;
+  // 0 no hit, else the containment class of the hit (1 or 2).
+  int computeReflectedRay(const QRNReal3D& start, const QRNReal3D& direction, QRNReal3D& hit, QRNReal3D& reflected,
+                          double tol) override;
+  // Shrinking search for the curve parameter where it pierces the plane.
+  bool refineSearchForCurveIntersection(QRNLine* curve, double& u, double& v, double& t, double step, double tol,
+                                        int depth);
   int intersectsStraightLine(const QRNReal3D& point, const QRNReal3D& direction, double& u, double& v, double& t,
                              double tol) override;
   bool coarseSegmentIntersection(QRNSegment& segment, double& u, double& v) override;
@@ -113,6 +127,16 @@ public:
   // A new polygon through the curves' start points, or null (a curved curve, a refused polygon).
   QRNPolygon* convertToPolygon();
 
+  // Replaces a curve whose neighbours' ends lie within tol of the line point +
+  // s direction by a segment on it, the neighbours stretched to meet it;
+  // init(true)'s answer when something moved, else false.
+  bool stretchOnto(const QRNReal3D& point, const QRNReal3D& direction, double tol);
+  // Both shapes stretched onto the line where their planes cross (the complex
+  // shape first); true when either changed. False for boxes more than 2 tol
+  // apart or parallel planes.
+  static bool makeShapesAdjacent(QRNComplexShape& A, QRNComplexShape& B, double tol);
+  static bool makeShapesAdjacent(QRNComplexShape& A, QRNPolygon& B, double tol);
+
   // The body of a "COMPLEX_SHAPE" record: a shape with the curves that could
   // be read (none for a count of 0 or less); null for a keyword longer than
   // 99 characters. Reading stops at the end of the file.
@@ -124,7 +148,13 @@ public:
   const QRNMatrix3D& getOrientation() const { return orientation; }
 
 protected:
+  using QRNSurface::refineSearchForCurveIntersection;
   bool computeGridAdapt(int n) override;
+  int planeIntersection(const QRNReal3D& point, const QRNReal3D& normal, QRNSurface* other, double tol,
+                        QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
+                        QRNComputation& computation) override;
+  int genericIntersection(QRNSurface* other, double tol, QRNLine**& curves, const std::vector<QRNReal3D>& seeds,
+                          QRNComputation& computation) override;
   // Nothing: a complex shape's tessellation is what its boundary gives.
   void tessellateInterior(Tessellation<PainterVertex>& tessellation, double step, const QRNReal2D& min,
                           const QRNReal2D& max) override;
