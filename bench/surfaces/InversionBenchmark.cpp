@@ -2,6 +2,7 @@
 // Open CASCADE's GeomAPI_ProjectPointOnSurf (initialised once on the same
 // surface, then Perform per point) on the same points, in the same run.
 #include "InversionNets.h"
+#include "OcctArrays.h"
 
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -36,20 +37,7 @@ struct Setup
       surface->firstDerivativesAt(unit(rng), unit(rng), S, Su, Sv);
       points.push_back(S + off(rng) * Su.cross(Sv).versor());
     }
-    const QRNTensor<QRNReal3D, 2>& net = surface->getControlPoints();
-    const int n = net.size(0);
-    TColgp_Array2OfPnt poles(1, n, 1, n);
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j)
-        poles.SetValue(i + 1, j + 1, gp_Pnt(net(i, j).x, net(i, j).y, net(i, j).z));
-    const int distinct = n - 2;
-    TColStd_Array1OfReal knots(1, distinct);
-    TColStd_Array1OfInteger mults(1, distinct);
-    for (int k = 0; k < distinct; ++k) {
-      knots.SetValue(k + 1, static_cast<double>(k) / (distinct - 1));
-      mults.SetValue(k + 1, k == 0 || k == distinct - 1 ? 4 : 1);
-    }
-    occt = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+    occt = OcctArrays::uniformBicubic(surface->getControlPoints());
   }
 };
 
