@@ -239,7 +239,7 @@ TEST(ExportDialog, Picture)
     DialogParts(dialog).format->setCurrentIndex(2);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_FALSE(dialog.grab().save(QStringLiteral(GPR_TEST_BINARY_DIR "/export-dialog.png")) == false);
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(GPR_TEST_BINARY_DIR "/export-dialog.png")));
 }
 
 // ---- the targets as a workspace
