@@ -6,6 +6,7 @@
 #include "AssistedTrajectoryEditor.h"
 #include "CreateReportDialog.h"
 #include "CreateTargetDialog.h"
+#include "ExportDialog.h"
 #include "LayersWidget.h"
 #include "RadarProgrammingDialog.h"
 #include "SceneOverlays.h"
@@ -20,12 +21,14 @@
 #include <CoreRT/GraphicResources.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
+#include <CoreRT/Projection.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>
 #include <CoreRT/ProjectReview.h>
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/PropagationVelocity.h>
 #include <CoreRT/SceneBScan.h>
+#include <CoreRT/SpatialReferenceSystem.h>
 #include <CoreRT/SceneTomography.h>
 #include <CoreRT/Scrollbar.h>
 #include <CoreRT/Swath.h>
@@ -39,6 +42,8 @@
 #include <AppSteward/ChannelData.h>
 #include <AppSteward/GridLine.h>
 #include <AppSteward/PositioningSystem.h>
+#include <LayerPort/Workspace.h>
+#include <LayerPort/Writer.h>
 #include <Framework/Cad/CadEngine.h>
 #include <Framework/Cad/CadToolSelect.h>
 #include <Framework/Objects/VObjectManager.h>
@@ -49,6 +54,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -64,7 +71,11 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <iomanip>
+#include <list>
+#include <iostream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace Scandor {
@@ -344,8 +355,7 @@ void ReviewWindow::onActivateTool(const QString& name)
     if (name == QLatin1String("actionResume"))
         resumeSurvey();
     else if (name == QLatin1String("actionSave"))
-        QMessageBox::information(this, tr("Information"), tr("The targets export is not part of this build."),
-                                 QMessageBox::Ok);
+        exportTargets();
     else if (name == QLatin1String("actionSelect_Swath"))
         setSwathSelectionMode(action->isChecked());
     else if (name == QLatin1String("actionToggle_Grid"))
@@ -990,6 +1000,111 @@ void ReviewWindow::closeEvent(QCloseEvent* event)
     if (auto* previous = static_cast<QWidget*>(property("PrevWin").value<void*>()))
         previous->setVisible(true);
     QMainWindow::closeEvent(event);
+}
+
+LayerPort::Workspace* ReviewWindow::buildTargetsWorkspace(int32_t sourceEpsg, int32_t targetEpsg)
+{
+    auto* workspace = new LayerPort::Workspace;
+    // 0 (no projection) is refused and leaves the workspace without a code.
+    workspace->setEpsg(sourceEpsg);
+    for (const auto& entry : CoreRT::TargetManager::targets()) {
+        const CoreRT::Target* target = entry.second;
+        if (!target)
+            continue;
+        const std::list<CoreRT::Marker*>& markers = target->markers();
+        LayerPort::Entity* entity =
+            workspace->addEntity(markers.size() > 1 ? LayerPort::Entity::Line : LayerPort::Entity::Point);
+        std::wostringstream color;
+        color << std::hex << std::setfill(L'0');
+        for (int i = 0; i < 3; ++i)
+            color << std::setw(2) << static_cast<unsigned>(target->color()[i]);
+        entity->attributes["Color"] = color.str();
+        for (const CoreRT::Marker* marker : markers)
+            entity->points.push_back(LayerPort::Point3d{marker->x(), marker->y(), -marker->depth()});
+    }
+    if (targetEpsg <= 0 || targetEpsg == sourceEpsg)
+        return workspace;
+    auto* converted = new LayerPort::Workspace;
+    int discarded = 0;
+    const LayerPort::ErrorCode result = workspace->convert2DTo(targetEpsg, *converted, &discarded);
+    std::cout << "Workspace Converted - EPSG:" << sourceEpsg << " -> EPSG:" << targetEpsg
+              << (result == LayerPort::Success ? "Successful" : "Failed") << " [ " << discarded
+              << " features discarded ]" << std::endl;
+    delete workspace;
+    if (result == LayerPort::Success)
+        return converted;
+    delete converted;
+    return nullptr;
+}
+
+void ReviewWindow::exportTargets()
+{
+    const auto sourceEpsg = [this]() -> int32_t {
+        const CoreRT::SpatialReferenceSystem& srs = _project->getSRS();
+        return srs.hasProjection() ? static_cast<int32_t>(srs.projection()->EPSGCode()) : 0;
+    };
+    if (!_project)
+        return;
+    ExportDialog dialog(this);
+    dialog.setFormatEnabled(0, true);
+    dialog.setFormatEnabled(2, true);
+    dialog.setFormatEnabled(1, true);
+    dialog.setFormatEnabled(3, _project->getSRS().hasProjection());
+    dialog.setSourceEpsg(sourceEpsg());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = dialog.fileName();
+    const int format = dialog.format();
+    const int32_t targetEpsg = dialog.targetEpsg();
+    const int32_t source = sourceEpsg();
+
+    const auto fail = [this](const QString& text) {
+        QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
+    };
+    // The dialog refuses such names; a caller could still hand one over.
+    if (!ExportDialog::isPlainFileName(fileName))
+        return fail(tr("Unable to create file '%1'").arg(fileName));
+    const QString folder = QStringLiteral("%1/Exports").arg(QString::fromStdWString(_project->folder()));
+    if (!QDir().mkpath(folder))
+        return fail(tr("Unable to create exports folder."));
+    const QString path = folder + QLatin1Char('/') + fileName;
+
+    if (format == 0) {
+        std::ostringstream buffer;
+        CoreRT::TargetManager::saveToQrnPlotwell(buffer);
+        const std::string text = buffer.str();
+        // QFile takes the path as it is, whatever characters the project
+        // folder holds; a short write or a failed flush is a failure too.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return fail(tr("Unable to create file '%1'").arg(path));
+        const bool written = file.write(text.data(), static_cast<qint64>(text.size())) ==
+                                 static_cast<qint64>(text.size()) &&
+                             file.flush();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError)
+            return fail(tr("Unable to create file '%1'").arg(path));
+    } else if (format >= 1 && format <= 3) {
+        std::unique_ptr<LayerPort::Workspace> workspace(buildTargetsWorkspace(source, targetEpsg));
+        if (!workspace)
+            return fail(tr("Targets cannot be exported using the selected Coordinate Reference System"));
+        const std::string& writerFormat = format == 1   ? LayerPort::Writer::FmtShapefile
+                                          : format == 2 ? LayerPort::Writer::FmtDXF
+                                                        : LayerPort::Writer::FmtKML;
+        const LayerPort::ErrorCode result =
+            LayerPort::Writer::writeFile(path.toStdWString(), *workspace, writerFormat, true);
+        workspace.reset();
+        if (result != LayerPort::Success)
+            return fail((format == 2 ? tr("Unable to export targets into '%1'.\nError Code: %2")
+                                     : tr("Unable to export targets into '%1'. Error Code: %2"))
+                            .arg(path)
+                            .arg(static_cast<int>(result)));
+    } else {
+        return;
+    }
+    QMessageBox::information(this, tr("Success"),
+                             tr("All targets have been successfully exported into file '%1'").arg(path),
+                             QMessageBox::Ok);
 }
 
 }  // namespace Scandor

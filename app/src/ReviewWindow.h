@@ -28,6 +28,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -49,6 +50,10 @@ class Scan;
 class Scene;
 class SceneTomography;
 class Target;
+}
+
+namespace LayerPort {
+class Workspace;
 }
 
 namespace Scandor {
@@ -96,6 +101,14 @@ public:
     void saveWindowGeometry();
     void updateWindowTitle();
     void applyColorMap();
+
+    // The process-wide targets as one entity each (a line through two or
+    // more markers, else a point), in sourceEpsg, converted in 2D when
+    // targetEpsg is positive and differs; the caller owns the result. Null
+    // when the conversion failed. Prints one line about the conversion.
+    static LayerPort::Workspace* buildTargetsWorkspace(int32_t sourceEpsg, int32_t targetEpsg);
+    // "Save Targets": the export dialog, then one file in "<project>/Exports".
+    void exportTargets();
 
     CoreRT::ProjectReview* project() const { return _project; }
     bool isModified() const { return _modified; }

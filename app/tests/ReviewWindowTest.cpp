@@ -28,6 +28,7 @@
 #include <CoreRT/ProjectData.h>
 #include <CoreRT/ProjectReview.h>
 #include <CoreRT/ProjectSettings.h>
+#include <CoreRT/Projection.h>
 #include <CoreRT/PropagationVelocity.h>
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/Scene.h>
@@ -43,6 +44,7 @@
 #include <AppSteward/PositioningSystem.h>
 #include <AppSteward/RadarDriver.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
+#include <LayerPort/LayerPort.h>
 #include <RadarSetup/RadarConfigurationEditor.h>
 #include <RadarSimulator/SimulatedUnit.h>
 
@@ -58,6 +60,8 @@
 #include <QFileInfo>
 #include <QGLWidget>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
 #include <QToolBar>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -78,8 +82,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <list>
 #include <memory>
+#include <sstream>
 #include <set>
 
 using namespace ScandorTest;
@@ -1102,4 +1109,237 @@ TEST_F(Review, AMapBandUnderTheDirectWaveShowsGreyLevels)
     const QString shot = qEnvironmentVariable("REVIEW_SCREENSHOT");
     if (!shot.isEmpty())
         review->screen()->grabWindow(0).save(shot);
+}
+
+// ---- "Save Targets"
+
+namespace {
+
+// Three targets of the projected survey: a point 1.5 deep, a line of three
+// markers, a target without markers.
+void addExportTargets(CoreRT::Project* project)
+{
+    if (!CoreRT::TargetManager::project())
+        CoreRT::TargetManager::setProject(project);
+    const auto add = [](std::vector<std::array<double, 3>> points, unsigned char r, unsigned char g, unsigned char b) {
+        auto* target = new CoreRT::Target;
+        std::list<CoreRT::Marker> markers;
+        for (const auto& p : points) {
+            CoreRT::Marker marker{CoreRT::PropagationVelocity(1e8)};
+            marker.setCoords(0.0, 0.0, p[2]);
+            marker.setUTMCoords(p[0], p[1]);
+            markers.push_back(marker);
+        }
+        target->addMarkers(markers);
+        target->setColor(r, g, b);
+        CoreRT::TargetManager::addTarget(target);
+    };
+    add({{500100.0, 5000200.0, 1.5}}, 10, 0, 255);
+    add({{500000.0, 5000000.0, 0.5}, {500010.0, 5000020.0, 0.75}, {500030.0, 5000020.0, 1.0}}, 255, 0, 0);
+    add({}, 0, 128, 1);
+}
+
+struct ExportRun {
+    bool dialogShown = false;
+    bool kmlEnabled = false;
+    QString box;  // "title|text" of the box that followed; empty without one
+};
+
+// "Save Targets" through the tool-bar action: `fill` sets up the dialog and
+// the export is clicked, or the dialog is cancelled without one.
+ExportRun runSaveTargets(QAction* save, const std::function<void(QWidget*)>& fill)
+{
+    auto run = std::make_shared<ExportRun>();
+    AppTest::onNextModal([run, fill](QWidget* modal) {
+        run->dialogShown = modal->objectName() == QLatin1String("ExportDialog");
+        auto* formats = modal->findChild<QComboBox*>(QStringLiteral("comboBoxFormat"));
+        if (auto* model = formats ? qobject_cast<QStandardItemModel*>(formats->model()) : nullptr)
+            run->kmlEnabled = model->item(3) && model->item(3)->isEnabled();
+        if (!fill) {
+            modal->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
+            return;
+        }
+        fill(modal);
+        AppTest::onNextModal([run](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                run->box = message->windowTitle() + QLatin1Char('|') + message->text();
+            box->close();
+        });
+        modal->findChild<QPushButton*>(QStringLiteral("pushButtonExport"))->click();
+    });
+    save->trigger();
+    QCoreApplication::processEvents();
+    return *run;
+}
+
+std::function<void(QWidget*)> chooseFormat(int index, const QString& name = QString())
+{
+    return [index, name](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("comboBoxFormat"))->setCurrentIndex(index);
+        if (!name.isEmpty())
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEditFilename"))->setText(name);
+    };
+}
+
+QString ogrinfo(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), QStringLiteral("-ro"), path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void loadExportTables()
+{
+    const std::wstring nad = QStringLiteral(GPR_APP_FOLDER "/nad/").toStdWString();
+    ASSERT_TRUE(CoreRT::Projection::init(nad));
+    ASSERT_EQ(LayerPort::initialize(nad, nad, nad, nad), LayerPort::Success);
+}
+
+}  // namespace
+
+TEST_F(Review, SaveTargetsWritesEachFormatIntoExports)
+{
+    loadExportTables();
+    ScriptedReviewWindow* review = open(nullptr, [](CoreRT::ProjectReview* project) {
+        project->setUTMZone(new CoreRT::UtmProjection(32632u));
+    });
+    ASSERT_NE(review, nullptr);
+    addExportTargets(review->project());
+    QAction* save = action(review, "actionSave");
+    ASSERT_NE(save, nullptr);
+    const QString exports = folder() + QStringLiteral("/Exports");
+
+    // Cancelled: nothing made.
+    ExportRun run = runSaveTargets(save, {});
+    EXPECT_TRUE(run.dialogShown);
+    EXPECT_TRUE(run.kmlEnabled);
+    EXPECT_EQ(run.box, QString());
+    EXPECT_FALSE(QFileInfo::exists(exports));
+
+    const auto success = [&](const QString& name) {
+        return QStringLiteral("Success|All targets have been successfully exported into file '%1/%2'")
+            .arg(exports, name);
+    };
+    // The XYZ text, over a longer file of the same name.
+    QDir().mkpath(exports);
+    {
+        QFile old(exports + QStringLiteral("/Dataexport.dat"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(10000, 'x'));
+    }
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(0)).box, success(QStringLiteral("Dataexport.dat")));
+    std::ostringstream expected;
+    CoreRT::TargetManager::saveToQrnPlotwell(expected);
+    EXPECT_EQ(reviewFileBytes(exports + QStringLiteral("/Dataexport.dat")).toStdString(), expected.str());
+    EXPECT_NE(expected.str().find("TARVO_XYZ 01.00"), std::string::npos);
+
+    // Shapefile: a folder of one shapefile per layer, twice (replaced).
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(runSaveTargets(save, chooseFormat(1)).box, success(QStringLiteral("Dataexport.shp")));
+    ASSERT_TRUE(QFileInfo(exports + QStringLiteral("/Dataexport.shp")).isDir());
+    const QString shp = ogrinfo(exports + QStringLiteral("/Dataexport.shp"));
+    EXPECT_EQ(shp.count(QStringLiteral("OGRFeature(")), 2) << shp.toStdString();
+    EXPECT_TRUE(shp.contains(QStringLiteral("Color (String) = 0a00ff"))) << shp.toStdString();
+    EXPECT_TRUE(shp.contains(QStringLiteral("Color (String) = ff0000")));
+    EXPECT_TRUE(shp.contains(QRegularExpression(QStringLiteral("POINT Z \\(500100 5000200 -1.5\\)"))))
+        << shp.toStdString();
+    EXPECT_TRUE(shp.contains(QStringLiteral("LINESTRING Z (500000 5000000 -0.5,500010 5000020 -0.75,500030 5000020 -1)")))
+        << shp.toStdString();
+    EXPECT_TRUE(shp.contains(QStringLiteral("UTM zone 32N"))) << shp.toStdString();
+
+    // KML: always in WGS 84.
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(3)).box, success(QStringLiteral("Dataexport.kml")));
+    const QString kml = ogrinfo(exports + QStringLiteral("/Dataexport.kml"));
+    EXPECT_TRUE(kml.contains(QStringLiteral("WGS 84"))) << kml.toStdString();
+    EXPECT_TRUE(kml.contains(QRegularExpression(QStringLiteral("POINT Z \\(9\\.0012\\d* 45\\.1\\d* -1.5\\)"))))
+        << kml.toStdString();
+
+    // DXF under a name of the user's, read by ezdxf.
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(2, QStringLiteral("pipes.dxf"))).box,
+              success(QStringLiteral("pipes.dxf")));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import ezdxf,sys\n"
+                                 "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                                 "  t=e.dxftype()\n"
+                                 "  if t=='POINT': print(t, tuple(round(v,3) for v in e.dxf.location))\n"
+                                 "  elif t in ('POLYLINE','LWPOLYLINE'): print(t, [tuple(round(v,3) for v in p) for p in "
+                                 "(e.points() if t=='POLYLINE' else e.get_points('xy'))])\n"
+                                 "  else: print(t)\n"),
+                  exports + QStringLiteral("/pipes.dxf")});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    const QString dxf = QString::fromUtf8(python.readAllStandardOutput());
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_TRUE(dxf.contains(QStringLiteral("POINT (500100.0, 5000200.0, -1.5)"))) << dxf.toStdString();
+    EXPECT_TRUE(dxf.contains(QStringLiteral("500030.0, 5000020.0"))) << dxf.toStdString();
+    EXPECT_FALSE(review->isModified());
+}
+
+TEST_F(Review, SaveTargetsFailuresAndAProjectWithoutProjection)
+{
+    loadExportTables();
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    ASSERT_FALSE(review->project()->getSRS().hasProjection());
+    addExportTargets(review->project());
+    QAction* save = action(review, "actionSave");
+    const QString exports = folder() + QStringLiteral("/Exports");
+
+    // "Exports" is a file: no folder can be made.
+    {
+        QFile blocker(exports);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    ExportRun run = runSaveTargets(save, chooseFormat(0));
+    EXPECT_FALSE(run.kmlEnabled);
+    EXPECT_EQ(run.box, QStringLiteral("Error|Unable to create exports folder."));
+    ASSERT_TRUE(QFile::remove(exports));
+
+    // Outputs that cannot replace what is there: a folder in place of the
+    // text file; a folder holding a file of the user's in place of the DXF.
+    ASSERT_TRUE(QDir().mkpath(exports + QStringLiteral("/Dataexport.dat")));
+    ASSERT_TRUE(QDir().mkpath(exports + QStringLiteral("/keep.dxf")));
+    {
+        QFile mine(exports + QStringLiteral("/keep.dxf/notes.txt"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(0)).box,
+              QStringLiteral("Error|Unable to create file '%1/Dataexport.dat'").arg(exports));
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(2, QStringLiteral("keep.dxf"))).box,
+              QStringLiteral("Error|Unable to export targets into '%1/keep.dxf'.\nError Code: 5").arg(exports));
+    EXPECT_TRUE(QFileInfo::exists(exports + QStringLiteral("/keep.dxf/notes.txt")));
+    ASSERT_TRUE(QDir().mkpath(exports + QStringLiteral("/keep.shp/mine")));
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(1, QStringLiteral("keep.shp"))).box,
+              QStringLiteral("Error|Unable to export targets into '%1/keep.shp'. Error Code: 5").arg(exports));
+
+    // Without projection the Shapefile keeps the project's coordinates and
+    // declares no system.
+    EXPECT_EQ(runSaveTargets(save, chooseFormat(1)).box,
+              QStringLiteral("Success|All targets have been successfully exported into file '%1/Dataexport.shp'")
+                  .arg(exports));
+    const QString shp = ogrinfo(exports + QStringLiteral("/Dataexport.shp"));
+    EXPECT_TRUE(shp.contains(QStringLiteral("POINT Z (500100 5000200 -1.5)"))) << shp.toStdString();
+    EXPECT_FALSE(shp.contains(QStringLiteral("PROJCRS"))) << shp.toStdString();
+    EXPECT_FALSE(shp.contains(QStringLiteral("GEOGCRS"))) << shp.toStdString();
+}
+
+// A project folder whose name is not ASCII: the text export still lands in
+// its "Exports" folder.
+TEST_F(Review, SaveTargetsIntoAFolderWithAccents)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    const QString accented = copy.path() + QStringLiteral("/Relevé Größe");
+    ASSERT_TRUE(QDir().mkpath(accented));
+    review->project()->setFolder(accented.toStdWString());
+    addExportTargets(review->project());
+    const QString exports = copy.path() + QStringLiteral("/Relevé Größe/Exports");
+    EXPECT_EQ(runSaveTargets(action(review, "actionSave"), chooseFormat(0)).box,
+              QStringLiteral("Success|All targets have been successfully exported into file '%1/Dataexport.dat'")
+                  .arg(exports));
+    std::ostringstream expected;
+    CoreRT::TargetManager::saveToQrnPlotwell(expected);
+    EXPECT_EQ(reviewFileBytes(exports + QStringLiteral("/Dataexport.dat")).toStdString(), expected.str());
 }
