@@ -61,6 +61,11 @@ struct Dispatch : QRNSurface
   {
     return (other->*(&Dispatch::intersectsCylinder))(cylinder, tol, curves, seeds, computation);
   }
+  static int sphere(QRNSurface* other, QRNSphere* sphere, double tol, QRNLine**& curves,
+                    const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
+  {
+    return (other->*(&Dispatch::intersectsSphere))(sphere, tol, curves, seeds, computation);
+  }
 };
 
 }  // namespace QuadricHelpers

@@ -7,6 +7,7 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNPolygon.h>
+#include <SurfKit/QRNSphere.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
@@ -227,7 +228,7 @@ int QRNSurface::intersectsCone(QRNCone* cone, double tol, QRNLine**& curves, con
 int QRNSurface::intersectsSphere(QRNSphere* sphere, double tol, QRNLine**& curves,
                                  const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
 {
-  return genericIntersection(reinterpret_cast<QRNSurface*>(sphere), tol, curves, seeds, computation);
+  return genericIntersection(sphere, tol, curves, seeds, computation);
 }
 
 std::vector<double> QRNSurface::rayBoundaryIntersections(const QRNReal3D&, const QRNReal3D&, double) { return {}; }
@@ -295,6 +296,11 @@ QRNSurface* readCylinder(std::FILE* file, QRNSkinParameters* parameters)
   return QRNCylinder::readGeometry(file, parameters);
 }
 
+QRNSurface* readSphere(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNSphere::readGeometry(file, parameters);
+}
+
 }  // namespace
 
 QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters)
@@ -307,7 +313,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", readCone},  {"CYLINDER", readCylinder},
                  {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
-                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
+                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", readSphere}, {"ELLIPSOID", nullptr}};
   if (!keyword)
     return nullptr;
   for (const auto& entry : readers)
