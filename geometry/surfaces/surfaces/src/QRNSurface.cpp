@@ -2,6 +2,7 @@
 
 #include <SurfKit/QRNCone.h>
 #include <SurfKit/QRNCylinder.h>
+#include <SurfKit/QRNDisk.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
@@ -296,6 +297,8 @@ QRNSurface* readCylinder(std::FILE* file, QRNSkinParameters* parameters)
   return QRNCylinder::readGeometry(file, parameters);
 }
 
+QRNSurface* readDisk(std::FILE* file, QRNSkinParameters* parameters) { return QRNDisk::readGeometry(file, parameters); }
+
 QRNSurface* readSphere(std::FILE* file, QRNSkinParameters* parameters)
 {
   return QRNSphere::readGeometry(file, parameters);
@@ -312,7 +315,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
     const char* keyword;
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", readCone},  {"CYLINDER", readCylinder},
-                 {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
+                 {"DISK", readDisk},          {"NUBS", readNubs}, {"NURBS", readNurbs},
                  {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", readSphere}, {"ELLIPSOID", nullptr}};
   if (!keyword)
     return nullptr;
