@@ -3,6 +3,7 @@
 #include <SurfKit/QRNCone.h>
 #include <SurfKit/QRNCylinder.h>
 #include <SurfKit/QRNDisk.h>
+#include <SurfKit/QRNEllipsoid.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
@@ -299,6 +300,11 @@ QRNSurface* readCylinder(std::FILE* file, QRNSkinParameters* parameters)
 
 QRNSurface* readDisk(std::FILE* file, QRNSkinParameters* parameters) { return QRNDisk::readGeometry(file, parameters); }
 
+QRNSurface* readEllipsoid(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNEllipsoid::readGeometry(file, parameters);
+}
+
 QRNSurface* readSphere(std::FILE* file, QRNSkinParameters* parameters)
 {
   return QRNSphere::readGeometry(file, parameters);
@@ -316,7 +322,7 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", readCone},  {"CYLINDER", readCylinder},
                  {"DISK", readDisk},          {"NUBS", readNubs}, {"NURBS", readNurbs},
-                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", readSphere}, {"ELLIPSOID", nullptr}};
+                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", readSphere}, {"ELLIPSOID", readEllipsoid}};
   if (!keyword)
     return nullptr;
   for (const auto& entry : readers)
