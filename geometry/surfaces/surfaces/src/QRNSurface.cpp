@@ -315,7 +315,6 @@ QRNSurface* readSphere(std::FILE* file, QRNSkinParameters* parameters)
 QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters)
 {
   using Reader = QRNSurface* (*)(std::FILE*, QRNSkinParameters*);
-  // The classes' readers join this table as they land; an entry without one reads nothing.
   static const struct
   {
     const char* keyword;
@@ -329,8 +328,6 @@ QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSk
   {
     if (std::strcmp(keyword, entry.keyword) != 0)
       continue;
-    if (!entry.reader)
-      return nullptr;
     QRNSurface* surface = entry.reader(file, parameters);
     if (!surface)
       return nullptr;
