@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the cone and the cylinder: the degenerate-box test, the
+// Shared pieces of the quadrics: the degenerate-box test, the
 // zero-direction test, the loop mirror of a reflecting rotation and the
 // second leg of the surface/surface double dispatch.
 
