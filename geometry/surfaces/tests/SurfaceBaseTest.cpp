@@ -78,7 +78,7 @@ TEST(SurfaceBaseTest, ReadGeometryWithoutAReaderReadsNothing)
     out << "1 2 3\n";
   }
   std::FILE* file = std::fopen(path.c_str(), "r");
-  for (const char* keyword : {"cone", "Nubs", "", "SOLID_CONE", "NUBS_CURVE", "ELLIPSOID"})
+  for (const char* keyword : {"cone", "Nubs", "", "SOLID_CONE", "NUBS_CURVE", "SPHERES"})
   {
     EXPECT_EQ(QRNSurface::readGeometry(file, keyword, &record), nullptr) << keyword;
     EXPECT_EQ(std::ftell(file), 0) << keyword;

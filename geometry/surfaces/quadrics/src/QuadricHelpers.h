@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the cone and the cylinder: the degenerate-box test, the
+// Shared pieces of the quadrics: the degenerate-box test, the
 // zero-direction test, the loop mirror of a reflecting rotation and the
 // second leg of the surface/surface double dispatch.
 
@@ -60,6 +60,11 @@ struct Dispatch : QRNSurface
                       const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
   {
     return (other->*(&Dispatch::intersectsCylinder))(cylinder, tol, curves, seeds, computation);
+  }
+  static int sphere(QRNSurface* other, QRNSphere* sphere, double tol, QRNLine**& curves,
+                    const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
+  {
+    return (other->*(&Dispatch::intersectsSphere))(sphere, tol, curves, seeds, computation);
   }
 };
 

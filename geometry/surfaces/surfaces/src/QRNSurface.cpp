@@ -2,11 +2,14 @@
 
 #include <SurfKit/QRNCone.h>
 #include <SurfKit/QRNCylinder.h>
+#include <SurfKit/QRNDisk.h>
+#include <SurfKit/QRNEllipsoid.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNPolygon.h>
+#include <SurfKit/QRNSphere.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
@@ -227,7 +230,7 @@ int QRNSurface::intersectsCone(QRNCone* cone, double tol, QRNLine**& curves, con
 int QRNSurface::intersectsSphere(QRNSphere* sphere, double tol, QRNLine**& curves,
                                  const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
 {
-  return genericIntersection(reinterpret_cast<QRNSurface*>(sphere), tol, curves, seeds, computation);
+  return genericIntersection(sphere, tol, curves, seeds, computation);
 }
 
 std::vector<double> QRNSurface::rayBoundaryIntersections(const QRNReal3D&, const QRNReal3D&, double) { return {}; }
@@ -295,27 +298,36 @@ QRNSurface* readCylinder(std::FILE* file, QRNSkinParameters* parameters)
   return QRNCylinder::readGeometry(file, parameters);
 }
 
+QRNSurface* readDisk(std::FILE* file, QRNSkinParameters* parameters) { return QRNDisk::readGeometry(file, parameters); }
+
+QRNSurface* readEllipsoid(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNEllipsoid::readGeometry(file, parameters);
+}
+
+QRNSurface* readSphere(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return QRNSphere::readGeometry(file, parameters);
+}
+
 }  // namespace
 
 QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters)
 {
   using Reader = QRNSurface* (*)(std::FILE*, QRNSkinParameters*);
-  // The classes' readers join this table as they land; an entry without one reads nothing.
   static const struct
   {
     const char* keyword;
     Reader reader;
   } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", readCone},  {"CYLINDER", readCylinder},
-                 {"DISK", nullptr},          {"NUBS", readNubs}, {"NURBS", readNurbs},
-                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", nullptr}, {"ELLIPSOID", nullptr}};
+                 {"DISK", readDisk},          {"NUBS", readNubs}, {"NURBS", readNurbs},
+                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", readSphere}, {"ELLIPSOID", readEllipsoid}};
   if (!keyword)
     return nullptr;
   for (const auto& entry : readers)
   {
     if (std::strcmp(keyword, entry.keyword) != 0)
       continue;
-    if (!entry.reader)
-      return nullptr;
     QRNSurface* surface = entry.reader(file, parameters);
     if (!surface)
       return nullptr;

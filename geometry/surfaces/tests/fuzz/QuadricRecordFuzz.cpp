@@ -1,9 +1,12 @@
-// Reads untrusted bytes as CONE and CYLINDER records through the surface
+// Reads untrusted bytes as CONE, CYLINDER, SPHERE, DISK and ELLIPSOID records through the surface
 // dispatcher. A surface read back must survive its own writer and reader bit
 // for bit, keep an orthonormal or zero frame and evaluate without trouble.
 #include <SurfKit/QRNCone.h>
 #include <SurfKit/QRNCylinder.h>
+#include <SurfKit/QRNDisk.h>
+#include <SurfKit/QRNEllipsoid.h>
 #include <SurfKit/QRNSkinParameters.h>
+#include <SurfKit/QRNSphere.h>
 
 #include <TestSupport/FuzzCheck.h>
 
@@ -31,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QRNSkinParameters record;
   char keyword[64];
   for (int records = 0; records < 4 && std::fscanf(in, "\t%63s", keyword) == 1; ++records) {
-    if (std::strcmp(keyword, "CONE") != 0 && std::strcmp(keyword, "CYLINDER") != 0)
+    if (std::strcmp(keyword, "CONE") != 0 && std::strcmp(keyword, "CYLINDER") != 0 &&
+        std::strcmp(keyword, "SPHERE") != 0 && std::strcmp(keyword, "DISK") != 0 &&
+        std::strcmp(keyword, "ELLIPSOID") != 0)
       break;
     std::unique_ptr<QRNSurface> read(QRNSurface::readGeometry(in, keyword, &record));
     if (!read)
@@ -51,6 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       GPR_FUZZ_CHECK(same(a.upperBaseRadius, b.upperBaseRadius));
       GPR_FUZZ_CHECK(same(a.height, b.height));
       GPR_FUZZ_CHECK(same(a.baseCenter, b.baseCenter));
+    } else if (read->getType() == QRNGeometricalObject::ELLIPSOID) {
+      const auto& a = static_cast<QRNEllipsoid&>(*read);
+      const auto& b = static_cast<QRNEllipsoid&>(*copy);
+      GPR_FUZZ_CHECK(same(a.center, b.center));
+      GPR_FUZZ_CHECK(same(a.axes, b.axes));
+    } else if (read->getType() == QRNGeometricalObject::DISK) {
+      const auto& a = static_cast<QRNDisk&>(*read);
+      const auto& b = static_cast<QRNDisk&>(*copy);
+      GPR_FUZZ_CHECK(same(a.majorAxis, b.majorAxis));
+      GPR_FUZZ_CHECK(same(a.minorAxis, b.minorAxis));
+      GPR_FUZZ_CHECK(same(a.center, b.center));
+    } else if (read->getType() == QRNGeometricalObject::SPHERE_SURFACE) {
+      const auto& a = static_cast<QRNSphere&>(*read);
+      const auto& b = static_cast<QRNSphere&>(*copy);
+      GPR_FUZZ_CHECK(same(a.radius, b.radius));
+      GPR_FUZZ_CHECK(same(a.center, b.center));
+      GPR_FUZZ_CHECK(a.upperHalf == b.upperHalf);
     } else {
       GPR_FUZZ_CHECK(read->getType() == QRNGeometricalObject::CYLINDER_SURFACE);
       const auto& a = static_cast<QRNCylinder&>(*read);
