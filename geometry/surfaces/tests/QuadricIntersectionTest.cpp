@@ -232,6 +232,25 @@ TEST_F(QuadricIntersectionTest, PlaneSectionsOfTheCone)
   }
 }
 
+TEST_F(QuadricIntersectionTest, PlaneSectionsOfAnEqualRadiiCone)
+{
+  // No apex: sections keep the radius at every height.
+  auto c = cone(2.0, 2.0, 4.0, centre);
+  const QRNReal3D y = frame.column(1), z = frame.column(2);
+  const auto axisDistance = [&](const QRNReal3D& p) { return ((p - centre) - (p - centre).dot(z) * z).norm(); };
+  Curves circle;
+  circle.count = c->planeIntersection(centre + 1.5 * z, z, nullptr, record.tolerance, circle.array, {}, computation);
+  ASSERT_EQ(circle.count, 1);
+  for (int k = 0; k < 8; ++k)
+    EXPECT_NEAR(axisDistance(circle.array[0]->evaluateAt(k / 8.0)), 2.0, 1e-12);
+  Curves sides;
+  sides.count = c->planeIntersection(centre, y, nullptr, record.tolerance, sides.array, {}, computation);
+  ASSERT_EQ(sides.count, 2);
+  for (int i = 0; i < 2; ++i)
+    for (double t : {0.0, 0.5, 1.0})
+      EXPECT_NEAR(axisDistance(sides.array[i]->evaluateAt(t)), 2.0, 1e-12);
+}
+
 TEST_F(QuadricIntersectionTest, PlaneSectionsOfTheCylinder)
 {
   // An axis-aligned frame keeps the tangent plane's double root exact.

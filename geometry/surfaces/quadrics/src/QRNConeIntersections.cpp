@@ -182,6 +182,13 @@ int QRNCone::planeIntersection(const QRNReal3D& Q, const QRNReal3D& m, QRNSurfac
     {
       // The plane holds the axis: two generatrices through the apex.
       const QRNReal3D e = m.cross(n).versor();
+      if (sinAlpha == 0.0)
+      {
+        // Equal radii: two generatrices parallel to the axis.
+        return QuadricHelpers::handOver({new QRNSegment(parameters, C + A * n + r * e, C + r * e),
+                                         new QRNSegment(parameters, C + A * n - r * e, C - r * e)},
+                                        curves);
+      }
       const QRNReal3D apex = C + A * n;
       return QuadricHelpers::handOver({new QRNSegment(parameters, apex, C + r * e),
                                        new QRNSegment(parameters, apex, C - r * e)},
@@ -196,12 +203,16 @@ int QRNCone::planeIntersection(const QRNReal3D& Q, const QRNReal3D& m, QRNSurfac
   if (k > 1.0 - 1e-8)
   {
     const double w = (Q - C).dot(n);
-    if (w < -tol || w > A - tol)
+    // Equal radii (no apex): every height has the lower radius, up to the top.
+    const bool straight = sinAlpha == 0.0;
+    if (w < -tol || w > A + (straight ? tol : -tol))
       return 0;
-    return QuadricHelpers::handOver(closedArc(parameters, (1.0 - w / A) * r, (1.0 - w / A) * r, C + w * n,
-                                              orientation, true),
-                                    curves);
+    const double radius = straight ? r : (1.0 - w / A) * r;
+    return QuadricHelpers::handOver(closedArc(parameters, radius, radius, C + w * n, orientation, true), curves);
   }
+  // The ellipse below needs an apex; equal radii take the general route.
+  if (sinAlpha == 0.0)
+    return computeGenericIntersection(other, tol, curves, seeds, computation);
   const QRNReal3D e1 = m.cross(n).versor();
   const QRNReal3D e2 = e1.cross(m);
   const double g = (Q - C).dot(m) / m.dot(n);
