@@ -33,6 +33,7 @@ QRNSkin& QRNSkin::operator=(const QRNSkin& other)
     // copied onto themselves.
     return *this;
   }
+  clearShells();
   // What this skin held before goes the way a destroyed skin's does, unless
   // the other skin shares it anyway.
   if (shared != other.shared) {

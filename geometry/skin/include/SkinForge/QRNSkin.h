@@ -36,6 +36,8 @@ class QRNMeshElem;
 class QRNMeshWire;
 class QRNNode;
 class QRNPatch;
+class QRNPatchUse;
+class QRNShell;
 class QRNTerminalList;
 
 namespace QRN {
@@ -77,6 +79,14 @@ public:
   // Called with a percentage during long operations; a no-op until set.
   static ProgressCallback showProgress;
   static void setProgressCB(ProgressCallback callback);
+
+  // The shell of every use reachable from this one across radial
+  // neighbours, oriented and kept by the skin; nothing when the use has a
+  // shell already.
+  void createShell(QRNPatchUse* use);
+  // Deletes the skin's shells (their uses lose them).
+  void clearShells();
+  const std::set<QRNShell*>& getShells() const { return shells; }
 
   // New entities, put at the front of the temporary lists.
   QRNNode* insNode(const QRNReal3D& point);
@@ -220,4 +230,6 @@ private:
   QRN::CompGeom::Mesher::QRNLinkManager* linkManager = nullptr;
   std::shared_ptr<SharedPart> shared = std::make_shared<SharedPart>();
   QRNTerminalList* terminalList = nullptr;
+  // Owned; a copy starts without shells.
+  std::set<QRNShell*> shells;
 };
