@@ -12,6 +12,7 @@
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNUSSGrid.h>
+#include <SkinForge/QRNVolumeTable.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -87,6 +88,13 @@ public:
   // Deletes the skin's shells (their uses lose them).
   void clearShells();
   const std::set<QRNShell*>& getShells() const { return shells; }
+
+  // The ground plane z = height closes the volumes above it while set.
+  bool getGroundFlag() const { return groundFlag; }
+  void setGroundFlag(bool value) { groundFlag = value; }
+  double getGroundHeight() const { return groundHeight; }
+  QRNVolumeTable& getVolumeTable() { return volumeTable; }
+  void setGroundHeight(double value) { groundHeight = value; }
 
   // New entities, put at the front of the temporary lists.
   QRNNode* insNode(const QRNReal3D& point);
@@ -232,4 +240,7 @@ private:
   QRNTerminalList* terminalList = nullptr;
   // Owned; a copy starts without shells.
   std::set<QRNShell*> shells;
+  bool groundFlag = true;
+  double groundHeight = 0.0;
+  QRNVolumeTable volumeTable;
 };

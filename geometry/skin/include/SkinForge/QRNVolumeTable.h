@@ -5,6 +5,7 @@
 
 #include <SkinForge/QRNMaterialInfo.h>
 #include <SkinForge/QRNMeshBulk.h>
+#include <SkinForge/QRNMeshFaces.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SkinForge/VolumeInterfaces.h>
 
@@ -19,7 +20,6 @@
 class QRNMeshElem;
 class QRNObject;
 class QRNSkin;
-struct QRNMeshShell;
 
 struct QRNVolumeItem
 {
@@ -67,7 +67,19 @@ public:
   // Flags 1, 2, 4, 8 (see the checks); the objects found go into offenders.
   int checkVolumes(QRNSkin* skin, std::map<std::string, std::string>& kinds, std::set<QRNObject*>& offenders) const;
 
+  // Rebuilds every volume from the surface mesh; false (no bulks left)
+  // when the nesting cannot be decided. Without clearing, the mesh shells
+  // stay in the records for the caller.
+  bool reconstructVolumes(QRNSkin* skin, bool clearShellsAfterwards);
+
 private:
+  void propagation(const std::vector<QRNMeshElemFace>& faces, QRNMeshBlockList& blocks, bool ground,
+                   double groundHeight);
+  bool containment(QRNMeshBlockList& blocks);
+  void bulkCreation(QRNSkin* skin);
+  void assignWireVolumes(QRNSkin* skin) const;
+  void assignPatchVolumes(QRNSkin* skin);
+  void computeSavefileBulkIds();
   std::map<int, QRNVolumeItem>::iterator allocVolume();
   void insertVolumeId(int id);
   void freeVolume(int id);
