@@ -49,5 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<QRNMeshBulk*> bulks = t.getBulkList();
   for (const auto& entry : t.getVolumes())
     GPR_FUZZ_CHECK(!entry.second.bulk || std::count(bulks.begin(), bulks.end(), entry.second.bulk) == 1);
+  const std::string written = saved(t);
+  QRNVolumeTable again;
+  GPR_FUZZ_CHECK(load(again, written, &skin));
+  GPR_FUZZ_CHECK(saved(again) == written);
   return 0;
 }
