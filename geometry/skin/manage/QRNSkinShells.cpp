@@ -1,3 +1,4 @@
+#include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNPatchUse.h>
@@ -42,4 +43,16 @@ void QRNSkin::clearShells()
   for (QRNShell* shell : shells)
     delete shell;
   shells.clear();
+}
+
+int QRNSkin::getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches)
+{
+  nodes.clear();
+  patches.clear();
+  if (!edge)
+    return 0;
+  nodes.push_back(edge->firstNode);
+  nodes.push_back(edge->lastNode);
+  edge->incPatches.forEach([&](QRNPatch* p) { patches.push_back(p); });
+  return static_cast<int>(patches.size());
 }

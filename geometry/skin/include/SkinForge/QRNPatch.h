@@ -136,6 +136,21 @@ public:
   // 1..count (a damaged file) links to no patch.
   void postReadAttributes(QRNPatch* const* patches, int count);
 
+  // Turns the surface's logical orientation and swaps the volumes; a
+  // junction edge on the boundary refuses (or loses its mark when removing).
+  bool reverseLogicalOrientation(bool removeJunctions);
+  // Orients the patches reached across regular and suppressed edges like
+  // this one; the caller clears the visited marks first.
+  bool alignConnectedPatches(bool removeJunctions);
+  // This patch and those reached across suppressed edges, unvisited ones only.
+  void addToPatchesConnectedThroughSuppressedEdges(std::vector<QRNPatch*>& out);
+  bool isAdjacentTo(QRNPatch* other) const;
+  bool hasJunction() const;
+  // The other patches of the same geometric object, breadth-first.
+  std::vector<QRNPatch*> getPatchesOfSameObject();
+  bool isPartOfMeshedObject();
+  bool isPartOfNonCompleteObject();
+
   QRNPatchUse uses[2];
   ListImpl<QRNLoop*> loops;
   ListImpl<QRNNode*> incNodes;

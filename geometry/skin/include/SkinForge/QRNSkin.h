@@ -88,6 +88,8 @@ public:
   // Deletes the skin's shells (their uses lose them).
   void clearShells();
   const std::set<QRNShell*>& getShells() const { return shells; }
+  // The edge's end nodes and its incident patches; the patch count.
+  int getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches);
 
   // The ground plane z = height closes the volumes above it while set.
   bool getGroundFlag() const { return groundFlag; }

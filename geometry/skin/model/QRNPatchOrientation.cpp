@@ -1,0 +1,184 @@
+#include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNLoop.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNTract.h>
+#include <SurfKit/QRNSurface.h>
+
+#include <set>
+
+namespace {
+
+template <typename F>
+void eachTract(const QRNPatch* patch, F f)
+{
+  patch->loops.forEach([&](QRNLoop* loop) {
+    if (!loop || !loop->head)
+      return;
+    QRNTract* t = loop->head;
+    do {
+      f(t);
+      t = t->next;
+    } while (t && t != loop->head);
+  });
+}
+
+// P's first tract on the edge, in the first of its loops that has one.
+QRNTract* tractOn(const QRNPatch* patch, const QRNEdge* edge)
+{
+  QRNTract* found = nullptr;
+  eachTract(patch, [&](QRNTract* t) {
+    if (!found && t->edge == edge)
+      found = t;
+  });
+  return found;
+}
+
+} // namespace
+
+bool QRNPatch::reverseLogicalOrientation(bool removeJunctions)
+{
+  for (QRNEdge* e : getBoundary()) {
+    if (!e->attributeSet().hasAttribute("JUNCTION"))
+      continue;
+    if (!removeJunctions)
+      return false;
+    e->attributeSet().removeAttribute("JUNCTION");
+  }
+  if (surface)
+    surface->reverseLogicalOrientation();
+  std::swap(frontVolume, backVolume);
+  return true;
+}
+
+bool QRNPatch::alignConnectedPatches(bool removeJunctions)
+{
+  // An explicit stack of walks: a long chain of faces must not exhaust the
+  // call stack. Each frame visits its patch's neighbours in tract order.
+  struct Frame
+  {
+    QRNPatch* patch;
+    std::vector<std::pair<QRNTract*, QRNPatch*>> next;
+    std::size_t at = 0;
+  };
+  auto open = [](QRNPatch* p) {
+    p->visited = true;
+    Frame f{p, {}};
+    eachTract(p, [&](QRNTract* t) {
+      const int type = t->edge ? t->edge->getTopologicalType() : 0;
+      if (type == 2 || type == 4)
+        t->edge->incPatches.forEach([&](QRNPatch* q) { f.next.emplace_back(t, q); });
+    });
+    return f;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(open(this));
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.at == top.next.size()) {
+      stack.pop_back();
+      continue;
+    }
+    auto [t, p] = top.next[top.at++];
+    if (!p || p->visited)
+      continue;
+    QRNTract* t2 = tractOn(p, t->edge);
+    if (t2 && p->surface && top.patch->surface) {
+      const bool wanted = top.patch->surface->isCoOriented() == (t2->sense != t->sense);
+      if (p->surface->isCoOriented() != wanted && !p->reverseLogicalOrientation(removeJunctions))
+        return false;
+    }
+    stack.push_back(open(p));
+  }
+  return true;
+}
+
+void QRNPatch::addToPatchesConnectedThroughSuppressedEdges(std::vector<QRNPatch*>& out)
+{
+  std::vector<QRNPatch*> stack{this};
+  while (!stack.empty()) {
+    QRNPatch* p = stack.back();
+    stack.pop_back();
+    if (!p || p->visited)
+      continue;
+    out.push_back(p);
+    p->visited = true;
+    std::vector<QRNPatch*> across;
+    eachTract(p, [&](QRNTract* t) {
+      if (!t->edge || !t->edge->suppressed || t->edge->incPatches.size() == 0)
+        return;
+      QRNPatch* q = t->edge->incPatches.front();
+      across.push_back(q == p ? t->edge->incPatches.back() : q);
+    });
+    // Reversed so that the first neighbour is walked first, as a recursion would.
+    stack.insert(stack.end(), across.rbegin(), across.rend());
+  }
+}
+
+bool QRNPatch::isAdjacentTo(QRNPatch* other) const
+{
+  if (!other)
+    return false;
+  std::set<const QRNEdge*> mine;
+  eachTract(this, [&](QRNTract* t) { mine.insert(t->edge); });
+  bool shared = false;
+  eachTract(other, [&](QRNTract* t) { shared = shared || mine.count(t->edge); });
+  return shared;
+}
+
+bool QRNPatch::hasJunction() const
+{
+  bool found = false;
+  eachTract(this, [&](QRNTract* t) { found = found || (t->edge && t->edge->attributeSet().hasAttribute("JUNCTION")); });
+  return found;
+}
+
+std::vector<QRNPatch*> QRNPatch::getPatchesOfSameObject()
+{
+  std::vector<QRNPatch*> result;
+  auto* skin = dynamic_cast<QRNSkin*>(getParameters());
+  if (!skin || !surface)
+    return result;
+  std::set<QRNPatch*> seen{this};
+  std::vector<QRNNode*> nodes;
+  std::vector<QRNPatch*> incident;
+  const double tol = skin->tolerance;
+  for (std::size_t k = 0; k <= result.size(); ++k) {
+    QRNPatch* processed = k == 0 ? this : result[k - 1];
+    for (QRNEdge* e : processed->getBoundary()) {
+      skin->getIncidenceRelations(e, nodes, incident);
+      for (QRNPatch* p : incident) {
+        if (!p || !seen.insert(p).second)
+          continue;
+        if (p->surface && p->surface->equals(*surface, tol, true))
+          result.push_back(p);
+      }
+    }
+    if (k == result.size())
+      break;
+  }
+  return result;
+}
+
+bool QRNPatch::isPartOfMeshedObject()
+{
+  for (QRNPatch* p : getPatchesOfSameObject()) {
+    if ((p->mesh && p->mesh->firstElement) || p->canonicalObj)
+      return true;
+  }
+  return false;
+}
+
+bool QRNPatch::isPartOfNonCompleteObject()
+{
+  if (!surface)
+    return false;
+  const int type = surface->getType();
+  const std::size_t k = getPatchesOfSameObject().size();
+  if (type == 100000010 || type == 100000011)
+    return k != 3 && k != 5;
+  if (type == 100000017)
+    return k != 7;
+  return false;
+}

@@ -1,0 +1,92 @@
+// Logical orientation of patches and its spread over connected faces, the
+// walk across suppressed edges and the neighbourhood queries.
+
+#include "ShellFixture.h"
+
+#include <SurfKit/QRNSurface.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OrientedCube : ShellFixture, ::testing::Test
+{
+  std::vector<QRNPatch*> faces = box(QRNReal3D(0, 0, 0), QRNReal3D(1, 1, 1));
+  void clearMarks()
+  {
+    for (QRNPatch* p : faces)
+      p->visited = false;
+  }
+};
+
+} // namespace
+
+TEST_F(OrientedCube, JunctionBlocksReversalUnlessRemoved)
+{
+  QRNPatch* p = faces[0];
+  p->frontVolume = 1;
+  p->backVolume = 2;
+  QRNEdge* e = p->getBoundary()[1];
+  e->attributeSet().setAttribute("JUNCTION", "1");
+  EXPECT_TRUE(p->hasJunction());
+  EXPECT_FALSE(p->reverseLogicalOrientation(false));
+  EXPECT_TRUE(p->surface->isCoOriented());
+  EXPECT_EQ(p->frontVolume, 1);
+  EXPECT_TRUE(p->reverseLogicalOrientation(true));
+  EXPECT_FALSE(e->attributeSet().hasAttribute("JUNCTION"));
+  EXPECT_FALSE(p->surface->isCoOriented());
+  EXPECT_EQ(p->frontVolume, 2);
+  EXPECT_EQ(p->backVolume, 1);
+  EXPECT_FALSE(p->hasJunction());
+}
+
+// The faces are wound alike; flipping some logically, alignment from any
+// face brings every other face back to that face's orientation.
+TEST_F(OrientedCube, AlignmentSpreadsOneOrientationOverTheComponent)
+{
+  faces[2]->surface->reverseLogicalOrientation();
+  faces[5]->surface->reverseLogicalOrientation();
+  clearMarks();
+  ASSERT_TRUE(faces[0]->alignConnectedPatches(false));
+  for (QRNPatch* p : faces)
+    EXPECT_TRUE(p->surface->isCoOriented());
+  faces[0]->surface->reverseLogicalOrientation();
+  clearMarks();
+  ASSERT_TRUE(faces[0]->alignConnectedPatches(false));
+  for (QRNPatch* p : faces)
+    EXPECT_FALSE(p->surface->isCoOriented());
+  // A junction on a face that must turn stops the walk.
+  faces[3]->getBoundary()[0]->attributeSet().setAttribute("JUNCTION", "1");
+  faces[0]->surface->reverseLogicalOrientation();
+  clearMarks();
+  EXPECT_FALSE(faces[0]->alignConnectedPatches(false));
+}
+
+TEST_F(OrientedCube, SuppressedEdgesJoinFacesAndNeighboursShareEdges)
+{
+  // Bottom and the face x = 0 share an edge; suppress it.
+  ASSERT_TRUE(faces[0]->isAdjacentTo(faces[4]));
+  EXPECT_FALSE(faces[0]->isAdjacentTo(faces[1]));
+  QRNEdge* shared = nullptr;
+  for (QRNEdge* e : faces[0]->getBoundary())
+    for (QRNEdge* f : faces[4]->getBoundary())
+      if (e == f)
+        shared = e;
+  ASSERT_NE(shared, nullptr);
+  shared->suppressed = true;
+  clearMarks();
+  std::vector<QRNPatch*> out;
+  faces[0]->addToPatchesConnectedThroughSuppressedEdges(out);
+  EXPECT_EQ(out, (std::vector<QRNPatch*>{faces[0], faces[4]}));
+  out.clear();
+  faces[0]->addToPatchesConnectedThroughSuppressedEdges(out);
+  EXPECT_TRUE(out.empty());
+  shared->suppressed = false;
+}
+
+TEST_F(OrientedCube, FacesOnOtherPlanesAreNotTheSameObject)
+{
+  EXPECT_TRUE(faces[0]->getPatchesOfSameObject().empty());
+  EXPECT_FALSE(faces[0]->isPartOfMeshedObject());
+  EXPECT_FALSE(faces[0]->isPartOfNonCompleteObject());
+}
