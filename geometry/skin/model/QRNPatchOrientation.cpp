@@ -4,7 +4,13 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTract.h>
+#include <SurfKit/QRNComplexShape.h>
+#include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSurface.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include <set>
 
@@ -181,4 +187,114 @@ bool QRNPatch::isPartOfNonCompleteObject()
   if (type == 100000017)
     return k != 7;
   return false;
+}
+
+namespace {
+
+// The unit normal of a polygon or complex shape; false for another surface.
+bool planarNormal(QRNSurface* s, QRNReal3D& n)
+{
+  if (auto* polygon = dynamic_cast<QRNPolygon*>(s)) {
+    polygon->computeNormalVersor();
+    n = polygon->getNormalVersor();
+    return true;
+  }
+  if (auto* shape = dynamic_cast<QRNComplexShape*>(s)) {
+    shape->computeNormalVersor();
+    n = shape->getNormalVersor();
+    return true;
+  }
+  return false;
+}
+
+// Every recorded index has another at cyclic distance one.
+bool contiguous(const std::vector<int>& indices, int size)
+{
+  if (indices.size() < 2)
+    return true;
+  for (int i : indices) {
+    bool neighbour = false;
+    for (int k : indices) {
+      const int d = std::abs(i - k);
+      neighbour = neighbour || (k != i && (d == 1 || d + 1 == size));
+    }
+    if (!neighbour)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void QRNPatch::stickComplexShape(QRNPatch* a, QRNPatch* b, std::vector<QRNLine*>& out)
+{
+  out.clear();
+  if (!a || !b || !a->surface || !b->surface)
+    return;
+  QRNReal3D na, nb;
+  if (!planarNormal(a->surface, na) || !planarNormal(b->surface, nb) || std::fabs(na.dot(nb)) < 0.996)
+    return;
+  const std::vector<QRNEdge*> ea = a->getBoundary(), eb = b->getBoundary();
+  std::vector<int> sharedA, sharedB;
+  std::vector<bool> usedA(ea.size(), false), usedB(eb.size(), false);
+  for (std::size_t i = 0; i < ea.size(); ++i) {
+    for (std::size_t j = 0; j < eb.size(); ++j) {
+      if (ea[i]->curve && eb[j]->curve && *ea[i]->curve == *eb[j]->curve) {
+        sharedA.push_back(static_cast<int>(i));
+        sharedB.push_back(static_cast<int>(j));
+        usedA[i] = usedB[j] = true;
+        break;
+      }
+    }
+  }
+  if (sharedA.empty() || !contiguous(sharedA, static_cast<int>(ea.size())) ||
+      !contiguous(sharedB, static_cast<int>(eb.size())))
+    return;
+  std::vector<QRNLine*> candidates;
+  for (std::size_t i = 0; i < ea.size(); ++i)
+    if (!usedA[i] && ea[i]->curve)
+      candidates.push_back(ea[i]->curve);
+  for (std::size_t j = 0; j < eb.size(); ++j)
+    if (!usedB[j] && eb[j]->curve)
+      candidates.push_back(eb[j]->curve);
+  if (candidates.empty())
+    return;
+  const double tol = a->getParameters() ? a->getParameters()->tolerance : 0.001;
+  auto near = [&](const QRNReal3D& p, const QRNReal3D& q) {
+    const QRNReal3D d = p - q;
+    return std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol;
+  };
+  out.push_back(candidates[0]->copy());
+  candidates[0] = out.back();
+  while (out.size() < candidates.size()) {
+    QRNLine* last = out.back();
+    const QRNReal3D end = last->evaluateAt(1.0);
+    bool taken = false;
+    for (QRNLine*& c : candidates) {
+      if (c == last)
+        continue;
+      if (near(c->evaluateAt(0.0), end)) {
+        out.push_back(c->copy());
+      } else if (near(c->evaluateAt(1.0), end)) {
+        out.push_back(c->inverse());
+      } else {
+        continue;
+      }
+      c = out.back();
+      taken = true;
+      break;
+    }
+    if (!taken) {
+      for (QRNLine* l : out)
+        delete l;
+      out.clear();
+      return;
+    }
+  }
+  // The closing step: the outline must come back to its start.
+  if (!near(out.back()->evaluateAt(1.0), out.front()->evaluateAt(0.0))) {
+    for (QRNLine* l : out)
+      delete l;
+    out.clear();
+  }
 }

@@ -3,7 +3,10 @@
 
 #include "ShellFixture.h"
 
+#include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSurface.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,49 @@ TEST_F(OrientedCube, FacesOnOtherPlanesAreNotTheSameObject)
   EXPECT_TRUE(faces[0]->getPatchesOfSameObject().empty());
   EXPECT_FALSE(faces[0]->isPartOfMeshedObject());
   EXPECT_FALSE(faces[0]->isPartOfNonCompleteObject());
+}
+
+TEST(StickComplexShape, TwoSquaresGiveTheirClosedOutlineOthersNothing)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<QRNReal3D> points;
+    std::vector<int> a, b;
+    std::size_t curves;
+    double length;
+  };
+  const double c = 0.99, s = std::sqrt(1 - c * c);
+  const Case cases[] = {
+      {"side by side", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}}, {0, 1, 4, 3}, {1, 2, 5, 4}, 6,
+       6.0},
+      {"at 0.99", {{0, 0, 0}, {1, 0, 0}, {1 + c, 0, s}, {0, 1, 0}, {1, 1, 0}, {1 + c, 1, s}}, {0, 1, 4, 3}, {1, 2, 5, 4},
+       0, 0.0},
+      {"two edges apart", {{0, 0, 0}, {1, 0, 0}, {1.5, 0.5, 0}, {0, 1, 0}, {1, 1, 0}, {-0.5, 0.5, 0}}, {0, 1, 4, 3},
+       {0, 1, 2, 4, 3, 5}, 0, 0.0},
+  };
+  for (const Case& k : cases) {
+    ShellFixture f;
+    for (const QRNReal3D& p : k.points)
+      f.vertex(p.x, p.y, p.z);
+    QRNPatch* a = f.face(k.a);
+    QRNPatch* b = f.face(k.b);
+    std::vector<QRNLine*> out;
+    QRNPatch::stickComplexShape(a, b, out);
+    ASSERT_EQ(out.size(), k.curves) << k.name;
+    double length = 0.0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      length += (out[i]->evaluateAt(1.0) - out[i]->evaluateAt(0.0)).norm();
+      const QRNReal3D gap = out[(i + 1) % out.size()]->evaluateAt(0.0) - out[i]->evaluateAt(1.0);
+      EXPECT_LT(gap.norm(), 1e-12) << k.name << " " << i;
+    }
+    EXPECT_NEAR(length, k.length, 1e-12) << k.name;
+    if (!out.empty()) {
+      // It starts with a's first edge that b lacks.
+      EXPECT_EQ(out[0]->evaluateAt(0.0), k.points[0]);
+      EXPECT_EQ(out[0]->evaluateAt(1.0), k.points[1]);
+    }
+    for (QRNLine* l : out)
+      delete l;
+  }
 }

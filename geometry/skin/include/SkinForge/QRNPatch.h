@@ -136,6 +136,10 @@ public:
   // 1..count (a damaged file) links to no patch.
   void postReadAttributes(QRNPatch* const* patches, int count);
 
+  // The outline of the union of two coplanar planar patches sharing one
+  // contiguous run of edges, as new curves (the caller's) chained end to
+  // start; empty when they are not such a pair.
+  static void stickComplexShape(QRNPatch* a, QRNPatch* b, std::vector<QRNLine*>& out);
   // Turns the surface's logical orientation and swaps the volumes; a
   // junction edge on the boundary refuses (or loses its mark when removing).
   bool reverseLogicalOrientation(bool removeJunctions);
