@@ -4,6 +4,7 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTract.h>
+#include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNComplexShape.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNPolygon.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <iterator>
 #include <set>
 
 namespace {
@@ -297,4 +299,27 @@ void QRNPatch::stickComplexShape(QRNPatch* a, QRNPatch* b, std::vector<QRNLine*>
       delete l;
     out.clear();
   }
+}
+
+void QRNPatch::chop()
+{
+  QRNSurface* chopped = surface ? surface->chop() : nullptr;
+  if (!chopped)
+    return;
+  loops.forEach([&](QRNLoop* loop) {
+    if (!loop || !loop->boundaryLoop)
+      return;
+    std::size_t position = 0;
+    auto old = surface->boundaryLoops.begin();
+    while (old != surface->boundaryLoops.end() && &*old != loop->boundaryLoop) {
+      ++old;
+      ++position;
+    }
+    QRNBoundaryLoop* replacement = nullptr;
+    if (old != surface->boundaryLoops.end() && position < chopped->boundaryLoops.size())
+      replacement = &*std::next(chopped->boundaryLoops.begin(), static_cast<long>(position));
+    loop->boundaryLoop = replacement;
+  });
+  delete surface;
+  surface = chopped;
 }

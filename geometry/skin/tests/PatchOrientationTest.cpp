@@ -138,3 +138,40 @@ TEST(StickComplexShape, TwoSquaresGiveTheirClosedOutlineOthersNothing)
       delete l;
   }
 }
+
+namespace {
+
+// A plane whose chopped form is a plain copy with the same trimming loops.
+class ChoppingPlane : public TestPlane
+{
+public:
+  using TestPlane::TestPlane;
+  QRNSurface* chop() override { return new TestPlane(*this); }
+};
+
+} // namespace
+
+TEST(PatchChop, LoopsTakeTheTrimmingLoopsAtTheirPositions)
+{
+  TopologyFixture f;
+  QRNPatch* p = f.patch();
+  p->surface = new ChoppingPlane(&f.skin, QRNGeometricalObject::Type(100000010));
+  p->surface->boundaryLoops.resize(2);
+  QRNEdge* e = f.edge(f.node(0), f.node(1));
+  QRNLoop* first = f.loop({{e, true}}, p);
+  QRNLoop* second = f.loop({{e, false}}, p, false);
+  first->boundaryLoop = &p->surface->boundaryLoops.back();
+  second->boundaryLoop = &p->surface->boundaryLoops.front();
+  QRNSurface* before = p->surface;
+  p->chop();
+  ASSERT_NE(p->surface, before);
+  EXPECT_EQ(first->boundaryLoop, &p->surface->boundaryLoops.back());
+  EXPECT_EQ(second->boundaryLoop, &p->surface->boundaryLoops.front());
+
+  // A surface without a chopped form stays.
+  QRNPatch* q = f.patch();
+  q->surface = new TestPlane(&f.skin, QRNGeometricalObject::Type(100000010));
+  before = q->surface;
+  q->chop();
+  EXPECT_EQ(q->surface, before);
+}

@@ -148,6 +148,9 @@ public:
   bool alignConnectedPatches(bool removeJunctions);
   // This patch and those reached across suppressed edges, unvisited ones only.
   void addToPatchesConnectedThroughSuppressedEdges(std::vector<QRNPatch*>& out);
+  // The surface's chopped form replaces it, each loop keeping the trimming
+  // loop at its position (none when the new surface has fewer).
+  void chop();
   bool isAdjacentTo(QRNPatch* other) const;
   bool hasJunction() const;
   // The other patches of the same geometric object, breadth-first.
