@@ -3,6 +3,7 @@
 #include "FaceMeshFixture.h"
 #include "MessageRecorder.h"
 
+#include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNNormalsManager.h>
 #include <SkinForge/QRNPatch.h>
@@ -274,4 +275,40 @@ TEST(NormalsManager, InternalElementsAreThoseBetweenEnclosedRegions)
       EXPECT_EQ(e->verts[i]->coord().x, 1.0);
   }
   EXPECT_EQ(times.size(), 2u);
+}
+
+TEST(VolumeChecks, FlagsFollowTheKindsOfGroupsAndBulks)
+{
+  MeshedSkin s(uvSphere(QRNReal3D(0, 0, 0), 1));
+  s.patch->group = 1;
+  s.skin.insGroup(1)->setMaterial("Metal", "CONDUCTOR");
+  ASSERT_TRUE(s.table().reconstructVolumes(&s.skin, true));
+  const auto bulks = s.table().getBulkList();
+  std::map<std::string, std::string> kinds{{"Metal", "CONDUCTOR"}};
+  std::set<QRNObject*> offenders;
+  EXPECT_EQ(s.table().checkVolumes(&s.skin, kinds, offenders), 2);
+  EXPECT_EQ(offenders, (std::set<QRNObject*>{bulks[0], bulks[1]}));
+  kinds["Free Space"] = "DIELECTRIC HALF SPACE";
+  offenders.clear();
+  EXPECT_EQ(s.table().checkVolumes(&s.skin, kinds, offenders), 0);
+  EXPECT_TRUE(offenders.empty());
+  kinds["Metal"] = "APERTURE";
+  EXPECT_EQ(s.table().checkVolumes(&s.skin, kinds, offenders), 4);
+  EXPECT_EQ(offenders.size(), 1u);
+
+  FaceMesh sheet;
+  sheet.vertex(0, 0, 0);
+  sheet.vertex(1, 0, 0);
+  sheet.vertex(0, 1, 0);
+  sheet.element({0, 1, 2});
+  MeshedSkin t(sheet);
+  t.patch->group = 1;
+  t.skin.insGroup(1)->setMaterial("Skin", "X");
+  std::map<std::string, std::string> more{{"Skin", "DIELECTRIC BOUNDARY"}, {"Free Space", "DIELECTRIC HALF SPACE"}};
+  offenders.clear();
+  EXPECT_EQ(t.table().checkVolumes(&t.skin, more, offenders), 1); // no bulks yet
+  ASSERT_TRUE(t.table().reconstructVolumes(&t.skin, true));
+  offenders.clear();
+  EXPECT_EQ(t.table().checkVolumes(&t.skin, more, offenders), 8);
+  EXPECT_EQ(offenders, std::set<QRNObject*>{t.elems[0]});
 }
