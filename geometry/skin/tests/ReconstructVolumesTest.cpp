@@ -4,7 +4,9 @@
 #include "MessageRecorder.h"
 
 #include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNormalsManager.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
@@ -311,4 +313,32 @@ TEST(VolumeChecks, FlagsFollowTheKindsOfGroupsAndBulks)
   offenders.clear();
   EXPECT_EQ(t.table().checkVolumes(&t.skin, more, offenders), 8);
   EXPECT_EQ(offenders, std::set<QRNObject*>{t.elems[0]});
+}
+
+// A chain of wires joined at free vertices takes the volume its first wire
+// lies in; a dangling wire outside takes the unbounded bulk's record.
+TEST(ReconstructVolumes, WiresTakeTheVolumeAroundThemAlongTheirChain)
+{
+  MeshedSkin s(uvSphere(QRNReal3D(0, 0, 0), 1));
+  QRNMesh1D* wires = s.skin.insGroup(2)->getWireMesh();
+  ASSERT_NE(wires, nullptr);
+  QRNMeshVert* a = wires->insVert(QRNReal3D(0.05, 0.02, 0.01), false);
+  QRNMeshVert* b = wires->insVert(QRNReal3D(0.3, 0.02, 0.01), false);
+  QRNMeshVert* c = wires->insVert(QRNReal3D(2.0, 0.02, 0.01), false);
+  QRNMeshVert* d = wires->insVert(QRNReal3D(3.0, 0.02, 0.01), false);
+  QRNMeshVert* e = wires->insVert(QRNReal3D(5, 5, 5), false);
+  QRNMeshVert* g = wires->insVert(QRNReal3D(6, 5, 5), false);
+  // Inserted first-in-chain: the far wire comes first, then the chain from its inside end.
+  QRNMeshWire* third = wires->insWire(c, d);
+  QRNMeshWire* second = wires->insWire(b, c);
+  QRNMeshWire* first = wires->insWire(a, b);
+  QRNMeshWire* far = wires->insWire(e, g);
+  ASSERT_TRUE(first && second && third && far);
+  ASSERT_TRUE(s.table().reconstructVolumes(&s.skin, true));
+  const int inside = s.elems[0]->backVolume;
+  EXPECT_EQ(first->value, inside);
+  EXPECT_EQ(second->value, inside);
+  EXPECT_EQ(third->value, inside);
+  EXPECT_EQ(s.table().getBulk(far->value), s.table().getBulkList()[0]);
+  EXPECT_EQ(s.table().getBulkList()[0]->id, 1);
 }
