@@ -42,6 +42,8 @@ QRNSkin::QRNSkin() : globalMesh(nullptr)
 
 QRNSkin::~QRNSkin()
 {
+  // Shells before the patches whose uses they clear.
+  clearShells();
   // Links first: they take their keys off members that are still alive.
   delete linkManager;
   linkManager = nullptr;

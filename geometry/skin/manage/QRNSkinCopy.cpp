@@ -18,7 +18,8 @@ QRNSkin::QRNSkin(const QRNSkin& other)
       patchList(other.patchList), tempPatchList(other.tempPatchList), globalMesh(other.globalMesh),
       ports(other.ports), loads(other.loads), networks(other.networks), groupList(other.groupList), box(other.box),
       checksToRun(other.checksToRun), checksPassed(other.checksPassed), cellGrid(other.cellGrid),
-      bucketGrid(other.bucketGrid), harnesses(other.harnesses), shared(other.shared)
+      bucketGrid(other.bucketGrid), harnesses(other.harnesses), shared(other.shared),
+      volumeTable(other.volumeTable)
 {
   // Only a skin never copied has a part of its own: it is the one whose
   // record the entities point to.
@@ -33,6 +34,8 @@ QRNSkin& QRNSkin::operator=(const QRNSkin& other)
     // copied onto themselves.
     return *this;
   }
+  clearShells();
+  volumeTable = other.volumeTable;
   // What this skin held before goes the way a destroyed skin's does, unless
   // the other skin shares it anyway.
   if (shared != other.shared) {

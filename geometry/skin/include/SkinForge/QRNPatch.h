@@ -136,6 +136,28 @@ public:
   // 1..count (a damaged file) links to no patch.
   void postReadAttributes(QRNPatch* const* patches, int count);
 
+  // The outline of the union of two coplanar planar patches sharing one
+  // contiguous run of edges, as new curves (the caller's) chained end to
+  // start; empty when they are not such a pair.
+  static void stickComplexShape(QRNPatch* a, QRNPatch* b, std::vector<QRNLine*>& out);
+  // Turns the surface's logical orientation and swaps the volumes; a
+  // junction edge on the boundary refuses (or loses its mark when removing).
+  bool reverseLogicalOrientation(bool removeJunctions);
+  // Orients the patches reached across regular and suppressed edges like
+  // this one; the caller clears the visited marks first.
+  bool alignConnectedPatches(bool removeJunctions);
+  // This patch and those reached across suppressed edges, unvisited ones only.
+  void addToPatchesConnectedThroughSuppressedEdges(std::vector<QRNPatch*>& out);
+  // The surface's chopped form replaces it, each loop keeping the trimming
+  // loop at its position (none when the new surface has fewer).
+  void chop();
+  bool isAdjacentTo(QRNPatch* other) const;
+  bool hasJunction() const;
+  // The other patches of the same geometric object, breadth-first.
+  std::vector<QRNPatch*> getPatchesOfSameObject();
+  bool isPartOfMeshedObject();
+  bool isPartOfNonCompleteObject();
+
   QRNPatchUse uses[2];
   ListImpl<QRNLoop*> loops;
   ListImpl<QRNNode*> incNodes;

@@ -12,6 +12,7 @@
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNUSSGrid.h>
+#include <SkinForge/QRNVolumeTable.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -36,6 +37,8 @@ class QRNMeshElem;
 class QRNMeshWire;
 class QRNNode;
 class QRNPatch;
+class QRNPatchUse;
+class QRNShell;
 class QRNTerminalList;
 
 namespace QRN {
@@ -77,6 +80,23 @@ public:
   // Called with a percentage during long operations; a no-op until set.
   static ProgressCallback showProgress;
   static void setProgressCB(ProgressCallback callback);
+
+  // The shell of every use reachable from this one across radial
+  // neighbours, oriented and kept by the skin; nothing when the use has a
+  // shell already.
+  void createShell(QRNPatchUse* use);
+  // Deletes the skin's shells (their uses lose them).
+  void clearShells();
+  const std::set<QRNShell*>& getShells() const { return shells; }
+  // The edge's end nodes and its incident patches; the patch count.
+  int getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches);
+
+  // The ground plane z = height closes the volumes above it while set.
+  bool getGroundFlag() const { return groundFlag; }
+  void setGroundFlag(bool value) { groundFlag = value; }
+  double getGroundHeight() const { return groundHeight; }
+  QRNVolumeTable& getVolumeTable() { return volumeTable; }
+  void setGroundHeight(double value) { groundHeight = value; }
 
   // New entities, put at the front of the temporary lists.
   QRNNode* insNode(const QRNReal3D& point);
@@ -220,4 +240,9 @@ private:
   QRN::CompGeom::Mesher::QRNLinkManager* linkManager = nullptr;
   std::shared_ptr<SharedPart> shared = std::make_shared<SharedPart>();
   QRNTerminalList* terminalList = nullptr;
+  // Owned; a copy starts without shells.
+  std::set<QRNShell*> shells;
+  bool groundFlag = true;
+  double groundHeight = 0.0;
+  QRNVolumeTable volumeTable;
 };

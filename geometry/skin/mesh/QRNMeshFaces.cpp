@@ -1,0 +1,330 @@
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshFaces.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SurfKit/QRNSkinParameters.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRNReal3D at(const QRNMeshElem* e, int i)
+{
+  const int n = e->numVerts;
+  const QRNMeshVert* v = e->verts[((i % n) + n) % n];
+  return v ? v->coord() : QRNReal3D();
+}
+
+double meshTolerance(const QRNMeshElem* e)
+{
+  return e->getParameters() ? e->getParameters()->meshTolerance : 1e-5;
+}
+
+double polarAngle(double y, double x)
+{
+  const double a = std::atan2(y, x);
+  return a < 0.0 ? a + 2.0 * M_PI : a;
+}
+
+// The shortest distance between segments p0-p1 and q0-q1.
+double segmentSegmentDistance(const QRNReal3D& p0, const QRNReal3D& p1, const QRNReal3D& q0, const QRNReal3D& q1)
+{
+  const QRNReal3D d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+  const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  double s = 0.0, t = 0.0;
+  if (a <= 1e-32 && e <= 1e-32)
+    return r.norm();
+  if (a <= 1e-32) {
+    t = std::clamp(f / e, 0.0, 1.0);
+  } else {
+    const double c = d1.dot(r);
+    if (e <= 1e-32) {
+      s = std::clamp(-c / a, 0.0, 1.0);
+    } else {
+      const double b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > 1e-32 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+      t = (b * s + f) / e;
+      if (t < 0.0) {
+        t = 0.0;
+        s = std::clamp(-c / a, 0.0, 1.0);
+      } else if (t > 1.0) {
+        t = 1.0;
+        s = std::clamp((b - c) / a, 0.0, 1.0);
+      }
+    }
+  }
+  return ((p0 + s * d1) - (q0 + t * d2)).norm();
+}
+
+} // namespace
+
+QRNReal3D QRNMeshElemFace::getNormal() const
+{
+  if (!element)
+    return QRNReal3D();
+  const QRNReal3D n = element->getNormal();
+  return side ? n : -n;
+}
+
+int QRNMeshElemFace::getVolumeId() const
+{
+  return side ? element->frontVolume : element->backVolume;
+}
+
+void QRNMeshElemFace::setVolumeId(int id) const
+{
+  (side ? element->frontVolume : element->backVolume) = id;
+}
+
+bool QRNMeshElemFace::compare(const QRNMeshElemFace& other) const
+{
+  auto maxX = [](const QRNMeshElem* e) {
+    double m = -std::numeric_limits<double>::max();
+    for (int i = 0; i < e->numVerts; ++i)
+      m = std::max(m, at(e, i).x);
+    return m;
+  };
+  const double a = maxX(element), b = maxX(other.element);
+  if (a != b)
+    return a > b;
+  return getNormal().x > other.getNormal().x;
+}
+
+void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool ground, double groundHeight) const
+{
+  const double mt = meshTolerance(element);
+  const QRNReal3D normal = getNormal();
+  for (int i = 0; i < element->numVerts; ++i) {
+    const QRNReal3D r = at(element, i), s = at(element, i + 1);
+    const bool onGround = ground && r.z < groundHeight + mt && s.z < groundHeight + mt;
+    const QRNMeshAdjElem* list = element->adjacent[i];
+    if (!list) {
+      if (!onGround)
+        out.push_back(getOppositeFace());
+      continue;
+    }
+    const QRNMeshVert* vr = element->verts[i];
+    const QRNMeshVert* vs = element->verts[(i + 1) % element->numVerts];
+    if (!list->next) {
+      QRNMeshElem* q = list->elem;
+      if (!q)
+        continue;
+      for (int j = 0; j < q->numVerts; ++j) {
+        const QRNMeshVert* prev = q->verts[(j + q->numVerts - 1) % q->numVerts];
+        const QRNMeshVert* cur = q->verts[j];
+        QRNMeshElemFace candidate;
+        if (prev == vs && cur == vr)
+          candidate = QRNMeshElemFace(q, side);
+        else if (prev == vr && cur == vs)
+          candidate = QRNMeshElemFace(q, !side);
+        else
+          continue;
+        if (!onGround || normal.dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
+          out.push_back(candidate);
+      }
+      continue;
+    }
+    QRNReal3D d = s - r;
+    const double length = d.norm();
+    d = length > 1e-16 ? d / length : QRNReal3D();
+    if (!side)
+      d = -d;
+    const QRNReal3D b = normal.cross(d);
+    QRNMeshElemFace best = getOppositeFace();
+    double bestAngle = 2.0 * M_PI;
+    for (const QRNMeshAdjElem* a = list; a; a = a->next) {
+      QRNMeshElem* q = a->elem;
+      if (!q)
+        continue;
+      // A degenerate neighbour has no vertex off the side: it cannot close anything.
+      int k = 0;
+      while (k < q->numVerts && (q->verts[k] == vr || q->verts[k] == vs))
+        ++k;
+      if (k == q->numVerts)
+        continue;
+      const QRNReal3D v = at(q, k) - r;
+      // On the side's line the angle is atan2(0, 0): no direction to turn to.
+      if (std::fabs(v.dot(normal)) <= 1e-16 && std::fabs(v.dot(b)) <= 1e-16)
+        continue;
+      const double angle = polarAngle(v.dot(normal), v.dot(b));
+      if (angle < bestAngle) {
+        bestAngle = angle;
+        best = QRNMeshElemFace(q, v.cross(q->getNormal()).dot(d) < 0.0);
+      }
+    }
+    if (!onGround || bestAngle < M_PI)
+      out.push_back(best);
+  }
+}
+
+int verticalHitTest(const QRNReal3D& p, const QRNReal3D& a, const QRNReal3D& b, const QRNReal3D& c)
+{
+  const double e = 1e-8;
+  const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+  const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+  const double maxZ = std::max({a.z, b.z, c.z});
+  if (p.x < minX - e || p.x > maxX + e || p.y < minY - e || p.y > maxY + e || p.z > maxZ + e)
+    return 0;
+  const QRNReal3D top(p.x, p.y, maxZ + e);
+  if (segmentSegmentDistance(p, top, a, b) < e || segmentSegmentDistance(p, top, a, c) < e ||
+      segmentSegmentDistance(p, top, b, c) < e)
+    return -2;
+  const double g = (b.y - c.y) * (a.x - c.x) - (b.x - c.x) * (a.y - c.y);
+  // Seen edge-on from above the weights are undefined: let perturbation decide.
+  if (g == 0.0)
+    return -2;
+  const double wB = ((a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x)) / g;
+  const double wA = ((b.y - c.y) * (p.x - c.x) - (b.x - c.x) * (p.y - c.y)) / g;
+  const double h = wA * a.z + wB * b.z + (1.0 - wA - wB) * c.z;
+  if (std::fabs(h - p.z) < e)
+    return -1;
+  if (wA < 0.0 || wB < 0.0 || 1.0 - wA - wB < 0.0)
+    return 0;
+  return p.z <= h ? 1 : 0;
+}
+
+void QRNFaceList::addFace(QRNMeshElemFace face)
+{
+  faces.push_back(face);
+  const QRNMeshElem* e = face.getElement();
+  QRNReal3D mean;
+  for (int i = 0; i < e->numVerts; ++i) {
+    const QRNReal3D v = at(e, i);
+    for (int axis = 0; axis < 3; ++axis) {
+      box.min[axis] = std::min(box.min[axis], v[axis]);
+      box.max[axis] = std::max(box.max[axis], v[axis]);
+    }
+    mean += v;
+  }
+  if (e->numVerts > 0)
+    centroidSum += mean / e->numVerts;
+}
+
+void QRNFaceList::merge(const QRNFaceList& other)
+{
+  faces.insert(faces.end(), other.faces.begin(), other.faces.end());
+  for (int axis = 0; axis < 3; ++axis) {
+    box.min[axis] = std::min(box.min[axis], other.box.min[axis]);
+    box.max[axis] = std::max(box.max[axis], other.box.max[axis]);
+  }
+  centroidSum += other.centroidSum;
+}
+
+QRNReal3D QRNFaceList::getCenter() const
+{
+  return faces.empty() ? QRNReal3D() : centroidSum / static_cast<double>(faces.size());
+}
+
+int QRNFaceList::containsPointNoRandomMove(const QRNReal3D& p) const
+{
+  const double e = 1e-8;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (p[axis] < box.min[axis] - e || p[axis] > box.max[axis] + e)
+      return 0;
+  }
+  int hits = 0;
+  for (const QRNMeshElemFace& face : faces) {
+    const QRNMeshElem* el = face.getElement();
+    int r[2] = {0, 0};
+    if (el->numVerts == 4) {
+      r[0] = verticalHitTest(p, at(el, 1), at(el, 0), at(el, 2));
+      r[1] = verticalHitTest(p, at(el, 0), at(el, 2), at(el, 3));
+    } else {
+      r[0] = verticalHitTest(p, at(el, 0), at(el, 1), at(el, 2));
+    }
+    for (int k = 0; k < (el->numVerts == 4 ? 2 : 1); ++k) {
+      if (r[k] < 0)
+        return -1;
+      hits += r[k];
+    }
+  }
+  return hits % 2;
+}
+
+int QRNFaceList::containsPoint(const QRNReal3D& p, double step) const
+{
+  const int first = containsPointNoRandomMove(p);
+  if (first >= 0)
+    return first;
+  static const QRNReal3D directions[8] = {{1.0, 0.85, 1.08},    {-0.9, 1.05, 0.95},   {0.95, -1.2, 1.0},
+                                          {-1.04, -0.96, 0.94}, {1.05, 1.05, -0.9},   {-0.96, 1.03, -1.07},
+                                          {0.9, -0.95, -1.07},  {-1.07, -1.02, -0.95}};
+  for (int k = 1; k <= 7; ++k) {
+    int inside = 0, outside = 0;
+    for (const QRNReal3D& w : directions) {
+      const int r = containsPointNoRandomMove(p + (k * step) * w);
+      inside += r == 1;
+      outside += r == 0;
+    }
+    if (inside)
+      return outside ? -1 : 1;
+    if (outside)
+      return 0;
+  }
+  return -1;
+}
+
+int QRNFaceList::containsWire(const QRNMeshWire* wire) const
+{
+  if (!wire || !wire->verts[0] || !wire->verts[1])
+    return -1;
+  const double step = wire->mesh && wire->mesh->getParameters() ? wire->mesh->getParameters()->meshTolerance : 1e-5;
+  return containsPoint(0.5 * (wire->verts[0]->coord() + wire->verts[1]->coord()), step);
+}
+
+int QRNFaceList::containsFaces(const QRNFaceList& other) const
+{
+  for (const QRNMeshElemFace& face : other.faces) {
+    const QRNMeshElem* el = face.getElement();
+    const int r = containsPointNoRandomMove((at(el, 0) + at(el, 1) + at(el, 2)) / 3.0);
+    if (r != -1)
+      return r;
+  }
+  return -1;
+}
+
+std::vector<QRNMeshShell*> QRNMeshBlockList::blockOf(const QRNMeshShell* shell) const
+{
+  for (const auto& block : blocks) {
+    if (std::find(block.begin(), block.end(), shell) != block.end())
+      return block;
+  }
+  return {};
+}
+
+void QRNMeshBlockList::mergeShells(QRNMeshShell* a, QRNMeshShell* b)
+{
+  auto holding = [&](const QRNMeshShell* s) {
+    return std::find_if(blocks.begin(), blocks.end(),
+                        [&](const auto& block) { return std::find(block.begin(), block.end(), s) != block.end(); });
+  };
+  auto ia = holding(a), ib = holding(b);
+  if (ia == blocks.end() || ib == blocks.end() || ia == ib)
+    return;
+  ia->insert(ia->end(), ib->begin(), ib->end());
+  blocks.erase(ib);
+}
+
+unsigned QRNMeshBlockList::markExternal()
+{
+  for (auto& block : blocks) {
+    if (block.empty())
+      continue;
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < block.size(); ++k) {
+      if (block[k]->extremeFace.getElement() && (!block[best]->extremeFace.getElement() ||
+                                                 block[k]->extremeFace.compare(block[best]->extremeFace)))
+        best = k;
+    }
+    std::swap(block[0], block[best]);
+    block[0]->external = true;
+    block[0]->outer = nullptr;
+    for (std::size_t k = 1; k < block.size(); ++k) {
+      block[k]->external = false;
+      block[k]->outer = block[0];
+    }
+  }
+  return static_cast<unsigned>(blocks.size());
+}

@@ -1,0 +1,324 @@
+#include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNVolumeTable.h>
+#include <SurfKit/QRNSurface.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Counts per material name, in first-seen order; the most counted wins,
+// the first met on equal counts.
+struct MaterialTally
+{
+  std::vector<std::pair<QRNMaterialInfo, long>> entries;
+
+  void add(const QRNMaterialInfo& m, long n)
+  {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first.name == m.name; });
+    if (it == entries.end())
+      entries.emplace_back(m, n);
+    else
+      it->second += n;
+  }
+  const QRNMaterialInfo* best() const
+  {
+    const std::pair<QRNMaterialInfo, long>* top = nullptr;
+    for (const auto& e : entries) {
+      if (!top || e.second > top->second)
+        top = &e;
+    }
+    return top ? &top->first : nullptr;
+  }
+};
+
+void progress(int value)
+{
+  if (QRNSkin::showProgress)
+    QRNSkin::showProgress(value);
+}
+
+} // namespace
+
+bool QRNVolumeTable::reconstructVolumes(QRNSkin* skin, bool clearShellsAfterwards)
+{
+  addMissingVolumes(skin);
+  clearVolumes();
+  progress(0);
+  std::vector<QRNMeshElemFace> faces;
+  auto collect = [&](QRNMesh2D* mesh) {
+    for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next) {
+      faces.emplace_back(e, true);
+      faces.emplace_back(e, false);
+    }
+  };
+  skin->getPatchList().forEach([&](QRNPatch* p) {
+    if (p->mesh && !p->mesh->patches.empty() && p->mesh->patches.front() == p)
+      collect(p->mesh);
+  });
+  progress(10);
+  skin->getGroupList().forEach([&](QRNGroup* g) { collect(g->getSurfaceMesh()); });
+  progress(20);
+  QRNMeshBlockList blocks;
+  propagation(faces, blocks, skin->getGroundFlag(), skin->getGroundHeight());
+  progress(40);
+  const bool ok = containment(blocks);
+  blocks.clear();
+  if (!ok) {
+    clearShells();
+    clearVolumes();
+    progress(100);
+    return false;
+  }
+  progress(60);
+  bulkCreation(skin);
+  if (clearShellsAfterwards)
+    clearShells();
+  assignWireVolumes(skin);
+  assignPatchVolumes(skin);
+  progress(80);
+  for (auto it = volumes.begin(); it != volumes.end();) {
+    if (it->first != 0 && !it->second.bulk && !it->second.usedByUnmeshedPatch) {
+      delete it->second.shell;
+      it = volumes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  progress(90);
+  computeSavefileBulkIds();
+  progress(100);
+  notifyAll();
+  return true;
+}
+
+void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNMeshBlockList& blocks, bool ground,
+                                 double groundHeight)
+{
+  std::vector<QRNMeshElemFace> stack, adjacent;
+  for (const QRNMeshElemFace& start : faces) {
+    const auto current = volumes.find(start.getVolumeId());
+    if (current != volumes.end() && current->second.shell)
+      continue;
+    const auto record = allocVolume();
+    const int n = record->first;
+    auto* shell = new QRNMeshShell(n);
+    record->second.shell = shell;
+    blocks.newBlock(shell);
+    MaterialTally tally;
+    stack.assign(1, start);
+    while (!stack.empty()) {
+      const QRNMeshElemFace g = stack.back();
+      stack.pop_back();
+      if (g.getVolumeId() == n)
+        continue;
+      adjacent.clear();
+      g.getAdjacentFaces(adjacent, ground, groundHeight);
+      for (const QRNMeshElemFace& a : adjacent) {
+        if (a.getVolumeId() != n)
+          stack.push_back(a);
+      }
+      const auto old = volumes.find(g.getVolumeId());
+      tally.add(old != volumes.end() ? old->second.material : QRNMaterialInfo(), 1);
+      g.setVolumeId(n);
+      if (shell->faces.empty() || g.compare(shell->extremeFace))
+        shell->extremeFace = g;
+      shell->faces.addFace(g);
+      const auto other = volumes.find(g.getOppositeFace().getVolumeId());
+      if (other != volumes.end() && other->second.shell)
+        blocks.mergeShells(shell, other->second.shell);
+    }
+    if (const QRNMaterialInfo* m = tally.best())
+      volumes[n].material = *m;
+  }
+}
+
+bool QRNVolumeTable::containment(QRNMeshBlockList& blocks)
+{
+  const unsigned n = blocks.markExternal();
+  std::vector<std::vector<char>> contains(n, std::vector<char>(n, 0));
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = 0; j < n; ++j) {
+      if (i == j)
+        continue;
+      const int r = blocks.getExternal(i)->faces.containsFaces(blocks.getExternal(j)->faces);
+      if (r == -1)
+        return false;
+      contains[i][j] = r == 1;
+    }
+  }
+  std::vector<int> depth(n, 0);
+  for (unsigned i = 0; i < n; ++i)
+    for (unsigned j = 0; j < n; ++j)
+      depth[j] += contains[i][j];
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = 0; j < n; ++j) {
+      if (!contains[i][j] || depth[j] != depth[i] + 1)
+        continue;
+      QRNMeshShell* inner = blocks.getExternal(j);
+      bool placed = false;
+      const std::vector<QRNMeshShell*>& block = blocks.getBlocks()[i];
+      for (std::size_t k = 1; k < block.size() && !placed; ++k) {
+        const int r = block[k]->faces.containsFaces(inner->faces);
+        if (r == -1)
+          return false;
+        if (r == 1) {
+          inner->outer = block[k];
+          placed = true;
+        }
+      }
+      if (!placed) {
+        QRNSkin::Message("Error building the shell tree: volume reconstruction aborted.\n", QRNSkin::MESSAGE_WARNING);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void QRNVolumeTable::bulkCreation(QRNSkin* skin)
+{
+  for (auto& [id, item] : volumes) {
+    if (!item.shell || item.shell->external)
+      continue;
+    bulks.emplace_back(skin);
+    QRNMeshBulk& b = bulks.back();
+    b.material = item.material;
+    b.faces.merge(item.shell->faces);
+    item.bulk = &b;
+  }
+  bulks.emplace_back(skin);
+  QRNMeshBulk* unbounded = &bulks.back();
+  MaterialTally tally;
+  for (auto& [id, item] : volumes) {
+    if (!item.shell || !item.shell->external)
+      continue;
+    if (item.shell->outer) {
+      const auto around = volumes.find(item.shell->outer->id);
+      item.bulk = around != volumes.end() ? around->second.bulk : nullptr;
+    } else {
+      item.bulk = unbounded;
+      tally.add(item.material, static_cast<long>(item.shell->faces.count()));
+    }
+    if (item.bulk)
+      item.bulk->faces.merge(item.shell->faces);
+  }
+  if (unbounded->faces.empty())
+    allocVolume()->second.bulk = unbounded;
+  if (const QRNMaterialInfo* m = tally.best())
+    unbounded->material = *m;
+  for (auto& [id, item] : volumes) {
+    if (!item.shell || item.shell->external || !item.bulk)
+      continue;
+    const auto around = item.shell->outer ? volumes.find(item.shell->outer->id) : volumes.end();
+    item.bulk->container = around != volumes.end() ? around->second.bulk : nullptr;
+  }
+}
+
+void QRNVolumeTable::assignWireVolumes(QRNSkin* skin) const
+{
+  std::vector<QRNMeshWire*> wires;
+  auto collect = [&](QRNMesh1D* mesh) {
+    for (QRNMeshWire* w = mesh ? mesh->firstWire : nullptr; w; w = w->next)
+      wires.push_back(w);
+  };
+  skin->getEdgeList().forEach([&](QRNEdge* e) {
+    if (e->getTopologicalType() == 0 && e->mesh && !e->mesh->edges.empty() && e->mesh->edges.front() == e)
+      collect(e->mesh);
+  });
+  skin->getGroupList().forEach([&](QRNGroup* g) { collect(g->getWireMesh()); });
+  std::vector<QRNMeshWire*> stack;
+  for (QRNMeshWire* wire : wires) {
+    if (getBulk(wire->value))
+      continue;
+    const QRNMeshBulk* found = nullptr;
+    for (const QRNMeshBulk& b : bulks) {
+      if (b.containsWire(wire) == 1) {
+        found = &b;
+        break;
+      }
+    }
+    if (!found) {
+      wire->value = 0;
+      continue;
+    }
+    int k = 0;
+    for (const auto& [id, item] : volumes) {
+      if (item.bulk == found) {
+        k = id;
+        break;
+      }
+    }
+    stack.assign(1, wire);
+    while (!stack.empty()) {
+      QRNMeshWire* w = stack.back();
+      stack.pop_back();
+      if (w->value == k)
+        continue;
+      w->value = k;
+      for (QRNMeshVert* v : w->verts) {
+        if (!v || v->incidentElements)
+          continue;
+        for (QRNMeshIncidentWire* i = v->incidentWires; i; i = i->next) {
+          if (i->wire && i->wire->value != k)
+            stack.push_back(i->wire);
+        }
+      }
+    }
+  }
+}
+
+void QRNVolumeTable::assignPatchVolumes(QRNSkin* skin)
+{
+  for (auto& entry : volumes)
+    entry.second.usedByUnmeshedPatch = false;
+  skin->getPatchList().forEach([&](QRNPatch* p) {
+    QRNMeshElem* e = p->mesh ? p->mesh->firstElement : nullptr;
+    if (!e) {
+      for (int id : {p->frontVolume, p->backVolume}) {
+        const auto it = volumes.find(id);
+        if (it != volumes.end())
+          it->second.usedByUnmeshedPatch = true;
+      }
+      return;
+    }
+    bool same = true;
+    if (p->surface) {
+      QRNReal3D c;
+      for (int i = 0; i < e->numVerts; ++i)
+        c += e->verts[i]->coord();
+      c = c / e->numVerts;
+      const QRNReal2D uv = p->surface->parametricPointAt(c);
+      QRNReal3D n = p->surface->normalAt(uv.x, uv.y);
+      if (!p->surface->isCoOriented())
+        n = -n;
+      same = e->getNormal().dot(n) > 0.0;
+    }
+    p->frontVolume = same ? e->frontVolume : e->backVolume;
+    p->backVolume = same ? e->backVolume : e->frontVolume;
+  });
+}
+
+void QRNVolumeTable::computeSavefileBulkIds()
+{
+  int next = 2;
+  for (QRNMeshBulk& b : bulks) {
+    if (b.container) {
+      b.id = next++;
+    } else {
+      b.id = 1;
+      b.material.name = QRNMaterialInfo::freeSpaceMaterial;
+      b.setVisible(false);
+    }
+  }
+  // std::list::sort is stable, and the bulks stay where they are in memory.
+  bulks.sort([](const QRNMeshBulk& a, const QRNMeshBulk& b) { return a.id < b.id; });
+}

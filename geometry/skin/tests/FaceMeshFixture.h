@@ -1,0 +1,109 @@
+#pragma once
+// Free-standing surface meshes for the volume tests: vertices and
+// triangles or quadrilaterals owned by the fixture, elements linked across
+// the sides they share (by shared vertices, either direction), and the
+// generalised winding number of a closed triangle set as the reference
+// answer to point containment.
+
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SurfKit/QRNSkinParameters.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+struct FaceMesh
+{
+  QRNSkinParameters parameters;
+  std::vector<std::unique_ptr<QRNMeshVert>> verts;
+  std::vector<std::unique_ptr<QRNMeshElem>> elems;
+
+  QRNMeshVert* vertex(double x, double y, double z)
+  {
+    verts.push_back(std::make_unique<QRNMeshVert>(&parameters, QRNReal3D(x, y, z)));
+    return verts.back().get();
+  }
+  QRNMeshElem* element(std::initializer_list<int> ids, int front = 0, int back = 0)
+  {
+    auto e = std::make_unique<QRNMeshElem>(&parameters);
+    e->numVerts = static_cast<int>(ids.size());
+    int k = 0;
+    for (int id : ids)
+      e->verts[k++] = verts[id].get();
+    e->frontVolume = front;
+    e->backVolume = back;
+    elems.push_back(std::move(e));
+    return elems.back().get();
+  }
+  // Every pair of elements sharing a side's two vertices, both ways.
+  void link()
+  {
+    for (auto& a : elems)
+      for (auto& b : elems) {
+        if (a == b)
+          continue;
+        for (int i = 0; i < a->numVerts; ++i) {
+          const QRNMeshVert* r = a->verts[i];
+          const QRNMeshVert* s = a->verts[(i + 1) % a->numVerts];
+          for (int j = 0; j < b->numVerts; ++j) {
+            const QRNMeshVert* p = b->verts[j];
+            const QRNMeshVert* q = b->verts[(j + 1) % b->numVerts];
+            if ((p == r && q == s) || (p == s && q == r))
+              a->insAdjacent(i, b.get());
+          }
+        }
+      }
+  }
+  // The axis box as 12 triangles wound outward; the first vertex index.
+  int box(QRNReal3D lo, QRNReal3D hi, int front = 0, int back = 0)
+  {
+    const int first = static_cast<int>(verts.size());
+    for (int i = 0; i < 8; ++i)
+      vertex(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& q : quads) {
+      element({first + q[0], first + q[1], first + q[2]}, front, back);
+      element({first + q[0], first + q[2], first + q[3]}, front, back);
+    }
+    return first;
+  }
+  // A UV sphere of triangles wound outward.
+  void sphere(QRNReal3D c, double radius, int rings, int sectors, int front = 0, int back = 0)
+  {
+    const int first = static_cast<int>(verts.size());
+    vertex(c.x, c.y, c.z + radius);
+    for (int i = 1; i < rings; ++i)
+      for (int j = 0; j < sectors; ++j) {
+        const double t = M_PI * i / rings, p = 2 * M_PI * j / sectors;
+        vertex(c.x + radius * std::sin(t) * std::cos(p), c.y + radius * std::sin(t) * std::sin(p),
+               c.z + radius * std::cos(t));
+      }
+    vertex(c.x, c.y, c.z - radius);
+    const int south = static_cast<int>(verts.size()) - 1;
+    auto ring = [&](int i, int j) { return first + 1 + (i - 1) * sectors + (j % sectors); };
+    for (int j = 0; j < sectors; ++j) {
+      element({first, ring(1, j), ring(1, j + 1)}, front, back);
+      element({south, ring(rings - 1, j + 1), ring(rings - 1, j)}, front, back);
+    }
+    for (int i = 1; i + 1 < rings; ++i)
+      for (int j = 0; j < sectors; ++j) {
+        element({ring(i, j), ring(i + 1, j), ring(i + 1, j + 1)}, front, back);
+        element({ring(i, j), ring(i + 1, j + 1), ring(i, j + 1)}, front, back);
+      }
+  }
+};
+
+// Van Oosterom-Strackee solid angles summed over the triangles, over 4 pi.
+inline double windingNumber(const std::vector<QRNMeshElem*>& triangles, const QRNReal3D& p)
+{
+  double sum = 0.0;
+  for (const QRNMeshElem* e : triangles) {
+    const QRNReal3D a = e->verts[0]->coord() - p, b = e->verts[1]->coord() - p, c = e->verts[2]->coord() - p;
+    const double la = a.norm(), lb = b.norm(), lc = c.norm();
+    const double num = a.dot(b.cross(c));
+    const double den = la * lb * lc + a.dot(b) * lc + b.dot(c) * la + c.dot(a) * lb;
+    sum += 2.0 * std::atan2(num, den);
+  }
+  return sum / (4.0 * M_PI);
+}
