@@ -4,6 +4,7 @@
 #include <SkinForge/QRNPatch.h>
 
 #include "BucketWalk.h"
+#include "PatchTracts.h"
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNFSS.h>
@@ -40,19 +41,7 @@
 
 namespace {
 
-template <typename F>
-void eachTract(const QRNPatch* patch, F f)
-{
-  patch->loops.forEach([&](QRNLoop* loop) {
-    if (!loop || !loop->head)
-      return;
-    QRNTract* t = loop->head;
-    do {
-      f(t);
-      t = t->next;
-    } while (t && t != loop->head);
-  });
-}
+using SkinTracts::eachTract;
 
 bool patchWithin(const QRNReal3D& d, double tol)
 {

@@ -1,3 +1,5 @@
+#include "PatchTracts.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -18,19 +20,7 @@
 
 namespace {
 
-template <typename F>
-void eachTract(const QRNPatch* patch, F f)
-{
-  patch->loops.forEach([&](QRNLoop* loop) {
-    if (!loop || !loop->head)
-      return;
-    QRNTract* t = loop->head;
-    do {
-      f(t);
-      t = t->next;
-    } while (t && t != loop->head);
-  });
-}
+using SkinTracts::eachTract;
 
 // P's first tract on the edge, in the first of its loops that has one.
 QRNTract* tractOn(const QRNPatch* patch, const QRNEdge* edge)
