@@ -207,48 +207,47 @@ std::vector<QRNReal2D> Abs_BufferCurve::approxBySegment(double maxDist) const
   return out;
 }
 
-bool Abs_BufferCurve::refineCurveIntersectionPoint(const Curve2D& curve, Point2D& p) const
+namespace {
+
+// Secant steps on the crossing curve's parameter until the buffer's error
+// at its point vanishes; p starts on the crossing and ends at the last step.
+template <typename Param, typename At, typename Error>
+bool refineBySecant(Param param, At at, Error error, Point2D& p)
 {
-  double e0 = computeError(p);
+  double e0 = error(p);
   if (std::abs(e0) < 1e-6)
     return true;
-  double s0 = curve.parameterAt(p);
+  double s0 = param(p);
   double s1 = 1.001 * s0;
   if (std::abs(s1 - s0) < 1e-8)
     s1 += 0.001;
-  p = curve.evaluateAt(s1);
-  double e1 = computeError(p);
+  p = at(s1);
+  double e1 = error(p);
   for (int step = 0; step < 100 && std::abs(e1) > 1e-7; ++step) {
     const double s2 = e1 == e0 ? s0 : s0 - e0 * (s1 - s0) / (e1 - e0);
-    p = curve.evaluateAt(s2);
+    p = at(s2);
     s0 = s1;
     e0 = e1;
     s1 = s2;
-    e1 = computeError(p);
+    e1 = error(p);
   }
   return std::abs(e1) <= 1e-7;
 }
 
+}  // namespace
+
+bool Abs_BufferCurve::refineCurveIntersectionPoint(const Curve2D& curve, Point2D& p) const
+{
+  return refineBySecant([&curve](const Point2D& q) { return curve.parameterAt(q); },
+                        [&curve](double s) { return curve.evaluateAt(s); },
+                        [this](const Point2D& q) { return computeError(q); }, p);
+}
+
 bool Abs_BufferCurve::refineLineIntersectionPoint(const Line2D& line, Point2D& p) const
 {
-  double e0 = computeError(p);
-  if (std::abs(e0) < 1e-6)
-    return true;
-  double s0 = line.parameterAt(p);
-  double s1 = 1.001 * s0;
-  if (std::abs(s1 - s0) < 1e-8)
-    s1 += 0.001;
-  p = line.pointFromOrigin(s1);
-  double e1 = computeError(p);
-  for (int step = 0; step < 100 && std::abs(e1) > 1e-7; ++step) {
-    const double s2 = e1 == e0 ? s0 : s0 - e0 * (s1 - s0) / (e1 - e0);
-    p = line.pointFromOrigin(s2);
-    s0 = s1;
-    e0 = e1;
-    s1 = s2;
-    e1 = computeError(p);
-  }
-  return std::abs(e1) <= 1e-7;
+  return refineBySecant([&line](const Point2D& q) { return line.parameterAt(q); },
+                        [&line](double s) { return line.pointFromOrigin(s); },
+                        [this](const Point2D& q) { return computeError(q); }, p);
 }
 
 namespace {
