@@ -182,6 +182,11 @@ double QRNMeshCanonicalCone::semiB(double z) const
 
 QRNBox QRNMeshCanonicalCone::box() const
 {
+  return bounds(true);
+}
+
+QRNBox QRNMeshCanonicalCone::bounds(bool place) const
+{
   QRNBox result;
   // Written semi-axes are never negative: crossing sections, which are
   // written out before the refusal, still bound the cone.
@@ -204,7 +209,7 @@ QRNBox QRNMeshCanonicalCone::box() const
         } else {
           p = center + orientation * QRNReal3D(sx * semi[base][0], sy * semi[base][1], base == 0 ? 0.0 : h);
         }
-        CanonicalMath::widen(result, placed(p));
+        CanonicalMath::widen(result, place ? placed(p) : p);
       }
   }
   return result;
@@ -230,7 +235,7 @@ bool QRNMeshCanonicalCone::insideEllipse(const QRNReal3D& p, const QRNReal3D& ax
 
 bool QRNMeshCanonicalCone::contains(const QRNReal3D& p, double tol) const
 {
-  if (!insideWidenedBox(p, box(), tol))
+  if (!insideWidenedBox(p, bounds(false), tol))
     return false;
   if ((p - center).dot(planeNormal(t1)) <= -tol)
     return false;
@@ -261,9 +266,9 @@ bool QRNMeshCanonicalCone::overlaps(const QRNMeshElem* element, double tol) cons
   for (int i = 0; i < count; ++i)
     if (element->verts[i])
       points.push_back(element->verts[i]->coord());
-  const QRNBox bounds = box();
+  const QRNBox own = bounds(false);
   for (const QRNReal3D& p : points)
-    if (!insideWidenedBox(p, bounds, tol))
+    if (!insideWidenedBox(p, own, tol))
       return false;
   auto onBase = [&](const QRNReal3D& axisPoint, const QRNReal3D& n, double a, double b) {
     for (const QRNReal3D& p : points)

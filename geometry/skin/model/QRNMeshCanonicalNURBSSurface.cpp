@@ -354,10 +354,12 @@ QRNMeshCanonicalNURBSSurface* QRNMeshCanonicalNURBSSurface::readGeometry(std::FI
     return nullptr;
   if (rows < 0 || columns < 0 || ku < 0 || kv < 0 || static_cast<long long>(rows) * columns > INT_MAX / 4)
     return nullptr;
-  // A row takes at least a line feed: more rows than characters left is a lie.
-  const int lines = columns == 0 ? 0 : rows;
-  if (!fitsInFile(file, 2LL * lines, 1))
+  // Every row is written twice (points, weights), each line at least a tab
+  // and a line feed, even an empty one: more rows than that is a lie.
+  if (!fitsInFile(file, 2LL * rows, 2))
     return nullptr;
+  // Rows without columns hold nothing to read.
+  const int lines = columns == 0 ? 0 : rows;
   std::vector<QRNReal3D> points, row;
   for (int i = 0; i < lines; ++i) {
     if (!RecordGrammar::readPointList(file, columns, row))
@@ -452,7 +454,10 @@ QRNMeshCanonicalNURBSSurface* QRNMeshCanonicalNURBSSurface::readGeometryAsBin(QR
   const long long entries = static_cast<long long>(rows) * columns;
   if (entries > INT_MAX / 4)
     throw QRNIOException(3);
-  requireInStream(stream, entries * 32 + (static_cast<long long>(ku) + kv) * 8 + 8, 1);
+  // Neither dimension may exceed the bytes left, even for an empty net.
+  requireInStream(stream, std::max({entries * 32 + (static_cast<long long>(ku) + kv) * 8 + 8,
+                                    static_cast<long long>(rows), static_cast<long long>(columns)}),
+                  1);
   Net controlNet(rows, columns);
   for (long long k = 0; k < entries; ++k)
     controlNet.data()[k] = stream.readPoint();

@@ -13,7 +13,8 @@
 // exactly by getPhysicalProperties.
 //
 // The containment and overlap tests work in the cone's own coordinates even
-// when it sits in a mesh reference; only box applies the reference's placement.
+// when it sits in a mesh reference, their box test included; only box()
+// applies the reference's placement.
 
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -131,6 +132,8 @@ public:
   static QRNMatrix3D tiltMatrix(double t);
 
 private:
+  // The box in the cone's own coordinates, or placed by its mesh reference.
+  QRNBox bounds(bool place) const;
   QRNReal3D top() const;
   // n(t) in world directions.
   QRNReal3D planeNormal(double t) const;
