@@ -18,7 +18,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace canonical_cone_occt_test {
 
 // The flat knot vector as OCCT's distinct knots and multiplicities.
 void splitKnots(const std::vector<double>& flat, std::vector<double>& knots, std::vector<int>& mults)
@@ -107,4 +107,4 @@ TEST(CanonicalConeOcct, RuledPiecesLieOnTheLateralSurface)
   }
 }
 
-}  // namespace
+}  // namespace canonical_cone_occt_test

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace canonical_cone_test {
 
 using Loops = std::vector<std::vector<QRNMeshCanonicalCone::LoopEntry>>;
 
@@ -384,4 +384,4 @@ TEST_F(CanonicalConeTest, HtmlDescription)
                        "<td>0</td></tr><tr><td>0</td><td>0</td><td>1</td></tr></table><br />");
 }
 
-}  // namespace
+}  // namespace canonical_cone_test

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace canonical_object_test {
 
 using Net = QRNMeshCanonicalNURBSSurface::Net;
 
@@ -633,4 +633,4 @@ TEST_F(CanonicalObjectTest, HtmlDescriptions)
       << nurbs.str();
 }
 
-}  // namespace
+}  // namespace canonical_object_test
