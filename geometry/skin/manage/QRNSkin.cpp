@@ -3,6 +3,7 @@
 #include <SkinForge/QRNFSSMaterial.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNHarness.h>
+#include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -98,6 +99,11 @@ void QRNSkin::releaseAll(bool adopt)
       e->attributeSet().remove(key);
   for (QRNPatch* p : patches)
     delete p;
+  std::set<QRNMeshCanonicalObj*> canonical;
+  eachOf(canonicalObjList, [&](QRNMeshCanonicalObj* o) { canonical.insert(o); });
+  canonicalObjList.clear();
+  for (QRNMeshCanonicalObj* o : canonical)
+    delete o;
   for (QRNEdge* e : edges)
     delete e;
   for (QRNNode* n : nodes)
@@ -108,6 +114,24 @@ void QRNSkin::releaseAll(bool adopt)
   for (QRNGroup* g : groups)
     delete g;
   delete globalMesh;
+}
+
+QRNMeshCanonicalObj* QRNSkin::addMeshCanonicalObject(QRNMeshCanonicalObj* object)
+{
+  if (!object)
+    return nullptr;
+  QRNMeshCanonicalObj* existing = nullptr;
+  canonicalObjList.forEach([&](QRNMeshCanonicalObj* o) {
+    if (!existing && o != object && o->equals(object, tolerance))
+      existing = o;
+  });
+  if (existing) {
+    delete object;
+    return existing;
+  }
+  if (!canonicalObjList.contains(object))
+    canonicalObjList.pushBack(object);
+  return object;
 }
 
 bool QRNSkin::Message(const char* text, MessageType type)

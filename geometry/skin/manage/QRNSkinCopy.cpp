@@ -16,7 +16,7 @@ QRNSkin::QRNSkin(const QRNSkin& other)
     : QRNSkinParameters(other), cadSkin(other.cadSkin), nodeList(other.nodeList), tempNodeList(other.tempNodeList),
       cellNodeList(other.cellNodeList), edgeList(other.edgeList), tempEdgeList(other.tempEdgeList),
       patchList(other.patchList), tempPatchList(other.tempPatchList), globalMesh(other.globalMesh),
-      ports(other.ports), loads(other.loads), networks(other.networks), groupList(other.groupList), box(other.box),
+      canonicalObjList(other.canonicalObjList), ports(other.ports), loads(other.loads), networks(other.networks), groupList(other.groupList), box(other.box),
       checksToRun(other.checksToRun), checksPassed(other.checksPassed), cellGrid(other.cellGrid),
       bucketGrid(other.bucketGrid), harnesses(other.harnesses), shared(other.shared),
       volumeTable(other.volumeTable)
@@ -54,6 +54,7 @@ QRNSkin& QRNSkin::operator=(const QRNSkin& other)
   patchList = other.patchList;
   tempPatchList = other.tempPatchList;
   globalMesh = other.globalMesh;
+  canonicalObjList = other.canonicalObjList;
   ports = other.ports;
   loads = other.loads;
   networks = other.networks;

@@ -7,6 +7,7 @@
 #include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/SkinForgeExport.h>
+#include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
 #include <map>
@@ -27,9 +28,14 @@ public:
   void draw() override;
   void basicDraw() override;
 
+  // A model point placed in the skin: origin + R·p.
+  QRNReal3D transformModelPointToSpace(const QRNReal3D& p) const;
+
   ListImpl<QRN::CompGeom::Utility::Object*> objects[3];
   std::int32_t value = 0;
-  double placement[18] = {};
+  // Origin (0-2), second point (3-5), rotation R row by row (6-14, the
+  // identity when made), angles in degrees (15-17).
+  double placement[18] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   std::map<std::string, std::string> properties;
   std::vector<QRNMeshWedge> wedges[2];
   std::int32_t secondValue = 0;

@@ -29,6 +29,7 @@ class QRNEdge;
 class QRNGroup;
 class QRNMesh1DSettings;
 class QRNMesh2DSettings;
+class QRNMeshCanonicalObj;
 class QRNMeshVert;
 class QRNObject;
 class QRNHarness;
@@ -121,6 +122,11 @@ public:
   ListImpl<QRNPatch*>& getTempPatchList() { return tempPatchList; }
   ListImpl<QRNGroup*>& getGroupList() { return groupList; }
   QRNMesh* getGlobalMesh() { return globalMesh; }
+  // The canonical objects, owned by the skin.
+  ListImpl<QRNMeshCanonicalObj*>& getCanonicalObjList() { return canonicalObjList; }
+  // Appends the object and returns it; when one equal within the tolerance
+  // is there already, deletes the given one and returns the earlier one.
+  QRNMeshCanonicalObj* addMeshCanonicalObject(QRNMeshCanonicalObj* object);
   const QRNBox& getBox() const { return box; }
 
   bool isCADskin() const { return cadSkin; }
@@ -227,6 +233,7 @@ private:
   ListImpl<QRNPatch*> patchList;
   ListImpl<QRNPatch*> tempPatchList;
   QRNMesh* globalMesh;
+  ListImpl<QRNMeshCanonicalObj*> canonicalObjList;
   std::vector<QRNPort> ports;
   std::vector<QRNLoad> loads;
   std::vector<QRNNetwork> networks;
