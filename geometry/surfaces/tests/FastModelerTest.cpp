@@ -232,7 +232,8 @@ TEST(FastModelerTest, PerfectHelixHalfTurnsAndRemainders)
     std::size_t patches;
   } cases[] = {{1.0, 2}, {1.75, 4}, {1.25, 3}, {0.5, 1}};
   for (const Case& c : cases) {
-    Surfaces patches = owned(QRNFastModeler::createPerfectHelix(radius, c.turns, pitch, 0.0, width, centre, frame, &record));
+    Surfaces patches =
+        owned(QRNFastModeler::createPerfectHelix(radius, c.turns, pitch, 0.0, width, centre, frame, &record));
     ASSERT_EQ(patches.size(), c.patches) << c.turns;
     const double height = c.turns * pitch + width;
     const Band band{centre - QRNReal3D(0, 0, width / 2), frame};
@@ -317,7 +318,8 @@ exact = Polygon(outer + inner).buffer(0)
 print(built.area, exact.area, built.symmetric_difference(exact).area, exact.length)
 )";
   for (const Case& c : cases) {
-    const auto build = c.logarithmic ? &QRNFastModeler::createLogarithmicSpiral : &QRNFastModeler::createArchimedesSpiral;
+    const auto build =
+        c.logarithmic ? &QRNFastModeler::createLogarithmicSpiral : &QRNFastModeler::createArchimedesSpiral;
     Surfaces strip = owned(build(c.r0, c.r1, c.a0, c.a1, c.width, centre, frame, &record));
     ASSERT_EQ(strip.size(), 1u) << c.name;
     auto* shape = static_cast<QRNComplexShape*>(strip[0].get());

@@ -18,7 +18,7 @@ namespace {
 const double kSweepPi = 3.141592653589793;
 
 // Conjugate over the squared norm; all zero for the zero quaternion.
-QRNQuaternion inverted(const QRNQuaternion& q)
+QRNQuaternion inverseQuaternion(const QRNQuaternion& q)
 {
   const double n2 = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
   if (n2 == 0.0)
@@ -26,7 +26,7 @@ QRNQuaternion inverted(const QRNQuaternion& q)
   return QRNQuaternion(q.w / n2, -q.x / n2, -q.y / n2, -q.z / n2);
 }
 
-bool isNull(const QRNReal3D& v)
+bool isNullDirection(const QRNReal3D& v)
 {
   return std::fabs(v.x) < 1e-8 && std::fabs(v.y) < 1e-8 && std::fabs(v.z) < 1e-8 && v.squaredNorm() < 1e-16;
 }
@@ -52,7 +52,7 @@ QRNQuaternion normalised(const QRNQuaternion& q)
 QRNQuaternion rotation(const QRNReal3D& a, const QRNReal3D& b)
 {
   QRNQuaternion q;
-  if (isNull(a) || isNull(b) || isNull(a - b))
+  if (isNullDirection(a) || isNullDirection(b) || isNullDirection(a - b))
     return q;
   const QRNReal3D ua = a.versor(), ub = b.versor();
   QRNReal3D axis = ua.cross(ub).versor();
@@ -126,7 +126,7 @@ QRNNUBSSurface* QRNNUBSSurface::sweep(QRNLine* path, QRNLine* profile, const QRN
   if (u0 > 1.0 - 1e-8)
     anchorFrame = frames[nPath - 1];
 
-  const QRNQuaternion fromAnchor = inverted(anchorFrame);
+  const QRNQuaternion fromAnchor = inverseQuaternion(anchorFrame);
   std::vector<QRNReal3D> local(nProfile);
   for (int j = 0; j < nProfile; ++j)
     local[j] = fromAnchor * (profile->evaluateAt(static_cast<double>(j) / (nProfile - 1)) - center);

@@ -7,11 +7,11 @@
 
 namespace {
 
-using Faces = std::vector<std::unique_ptr<QRNSurface>>;
+using OwnedFaces = std::vector<std::unique_ptr<QRNSurface>>;
 
 // Built in the local frame, checked, then placed and refreshed; null when the
 // first init refuses it.
-std::unique_ptr<QRNPolygon> placedFace(const std::vector<QRNReal3D>& vertices, const QRNReal3D& center,
+std::unique_ptr<QRNPolygon> placedPolygon(const std::vector<QRNReal3D>& vertices, const QRNReal3D& center,
                                        const QRNMatrix3D& orientation, QRNSkinParameters* parameters)
 {
   std::unique_ptr<QRNPolygon> face(new QRNPolygon(parameters, vertices));
@@ -24,12 +24,12 @@ std::unique_ptr<QRNPolygon> placedFace(const std::vector<QRNReal3D>& vertices, c
 }
 
 // All faces or none.
-std::vector<QRNSurface*> buildAll(const std::vector<std::vector<QRNReal3D>>& outlines, const QRNReal3D& center,
+std::vector<QRNSurface*> buildAllFaces(const std::vector<std::vector<QRNReal3D>>& outlines, const QRNReal3D& center,
                                   const QRNMatrix3D& orientation, QRNSkinParameters* parameters)
 {
-  Faces faces;
+  OwnedFaces faces;
   for (const std::vector<QRNReal3D>& outline : outlines) {
-    std::unique_ptr<QRNPolygon> face = placedFace(outline, center, orientation, parameters);
+    std::unique_ptr<QRNPolygon> face = placedPolygon(outline, center, orientation, parameters);
     if (!face)
       return {};
     faces.push_back(std::move(face));
@@ -71,7 +71,7 @@ std::vector<QRNSurface*> QRNFastModeler::createPrism(double sideLength, int n, d
       lower.push_back(corner(k, 0.0));
     outlines.push_back(lower);
   }
-  return buildAll(outlines, lowerBaseCenter, orientation, parameters);
+  return buildAllFaces(outlines, lowerBaseCenter, orientation, parameters);
 }
 
 std::vector<QRNSurface*> QRNFastModeler::createPyramidFrustum(double upperLength, double upperWidth,
@@ -93,13 +93,13 @@ std::vector<QRNSurface*> QRNFastModeler::createPyramidFrustum(double upperLength
     outlines.push_back({{-ux, uy, height}, {-ux, -uy, height}, {ux, -uy, height}, {ux, uy, height}});
   if (lowerClosed)
     outlines.push_back({{lx, -ly, 0.0}, {-lx, -ly, 0.0}, {-lx, ly, 0.0}, {lx, ly, 0.0}});
-  return buildAll(outlines, lowerBaseCenter, orientation, parameters);
+  return buildAllFaces(outlines, lowerBaseCenter, orientation, parameters);
 }
 
 QRNSurface* QRNFastModeler::createRectangle(double length, double width, const QRNReal3D& center,
                                             const QRNMatrix3D& orientation, QRNSkinParameters* parameters)
 {
   const double x = 0.5 * length, y = 0.5 * width;
-  return placedFace({{x, y, 0.0}, {x, -y, 0.0}, {-x, -y, 0.0}, {-x, y, 0.0}}, center, orientation, parameters)
+  return placedPolygon({{x, y, 0.0}, {x, -y, 0.0}, {-x, -y, 0.0}, {-x, y, 0.0}}, center, orientation, parameters)
       .release();
 }

@@ -1,4 +1,4 @@
-// The helical bands: trimmed patches of one NURBS cone, or analytic
+// The helical bands: trimmedPatch patches of one NURBS cone, or analytic
 // cylinders, two per turn.
 #include <SurfKit/QRNFastModeler.h>
 
@@ -15,7 +15,7 @@ namespace {
 const double kHelixPi = 3.141592653589793;
 const double kTurnAllowance = 1e-8;
 
-using Loop = std::vector<QRNReal2D>;
+using BandLoop = std::vector<QRNReal2D>;
 
 // The placement after the start angle: orientation . Rz(start angle), on a
 // copy, so that a reused orientation does not gather turns.
@@ -29,21 +29,21 @@ QRNMatrix3D bandFrame(const QRNMatrix3D& orientation, double startAngle, QRNSkin
 }
 
 // Half-turn loop: lower edge from (u0, v) rising `rise` to u1, band `width` high.
-Loop halfTurn(double u0, double u1, double v, double rise, double width)
+BandLoop halfTurnLoop(double u0, double u1, double v, double rise, double width)
 {
   return {{u0, v}, {u1, v + rise}, {u1, v + rise + width}, {u0, v + width}, {u0, v}};
 }
 
 // The band's end piece: from (u0, v) to the end edge at u1, which spans
 // [top - width, top].
-Loop endPiece(double u0, double u1, double v, double top, double width)
+BandLoop endPieceLoop(double u0, double u1, double v, double top, double width)
 {
   return {{u0, v}, {u1, top - width}, {u1, top}, {u0, v + width}, {u0, v}};
 }
 
 // Trims the initialised surface by the loop and keeps its chopped form when
 // chop gives one.
-QRNSurface* trimmed(std::unique_ptr<QRNSurface> surface, const Loop& loop)
+QRNSurface* trimmedPatch(std::unique_ptr<QRNSurface> surface, const BandLoop& loop)
 {
   surface->insBoundaryLoop(loop);
   std::unique_ptr<QRNSurface> chopped(surface->chop());
@@ -79,20 +79,20 @@ void bandLoops(double turns, double around, double turn, double width, double to
   int full = 0;
   for (; full + 1 < turns + kTurnAllowance; ++full) {
     const double p = full * turn;
-    add(halfTurn(0.0, half, p, rise, width), false);
-    add(halfTurn(half, around, p + rise, rise, width), false);
+    add(halfTurnLoop(0.0, half, p, rise, width), false);
+    add(halfTurnLoop(half, around, p + rise, rise, width), false);
   }
   if (!(turns - kTurnAllowance > full))
     return;
   const double f = turns - full, p = full * turn;
   if (f > 0.5 + kTurnAllowance) {
-    add(halfTurn(0.0, half, p, rise, width), false);
+    add(halfTurnLoop(0.0, half, p, rise, width), false);
     if (turnEndPiece)
-      add(endPiece(0.0, (f - 0.5) * around, p + rise, top, width), true);
+      add(endPieceLoop(0.0, (f - 0.5) * around, p + rise, top, width), true);
     else
-      add(endPiece(half, f * around, p + rise, top, width), false);
+      add(endPieceLoop(half, f * around, p + rise, top, width), false);
   } else {
-    add(endPiece(0.0, f * around, p, top, width), false);
+    add(endPieceLoop(0.0, f * around, p, top, width), false);
   }
 }
 
@@ -110,10 +110,10 @@ std::vector<QRNSurface*> QRNFastModeler::createHelix(double endRadius, double st
     return {};
   std::vector<QRNSurface*> patches;
   // Parameters of the carrier: u once around, v over the height H.
-  bandLoops(turns, 1.0, pitch / sizes.height, width / sizes.height, 1.0, false, [&](const Loop& loop, bool) {
+  bandLoops(turns, 1.0, pitch / sizes.height, width / sizes.height, 1.0, false, [&](const BandLoop& loop, bool) {
     std::unique_ptr<QRNSurface> patch(new QRNNURBSSurface(*carrier));
     patch->init(true);
-    patches.push_back(trimmed(std::move(patch), loop));
+    patches.push_back(trimmedPatch(std::move(patch), loop));
   });
   return patches;
 }
@@ -130,11 +130,12 @@ std::vector<QRNSurface*> QRNFastModeler::createPerfectHelix(double radius, doubl
   const QRNMatrix3D turned = sizes.frame * QRNMatrix3D(-1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 1.0);
   std::vector<QRNSurface*> patches;
   // Parameters of the cylinder: u the arc length, v the height.
-  bandLoops(turns, 2.0 * kHelixPi * radius, pitch, width, sizes.height, true, [&](const Loop& loop, bool turnedCarrier) {
+  const auto add = [&](const BandLoop& loop, bool turnedCarrier) {
     std::unique_ptr<QRNSurface> cylinder(
         new QRNCylinder(parameters, radius, sizes.height, sizes.origin, turnedCarrier ? turned : sizes.frame));
     cylinder->init(true);
-    patches.push_back(trimmed(std::move(cylinder), loop));
-  });
+    patches.push_back(trimmedPatch(std::move(cylinder), loop));
+  };
+  bandLoops(turns, 2.0 * kHelixPi * radius, pitch, width, sizes.height, true, add);
   return patches;
 }

@@ -19,14 +19,14 @@
 
 namespace {
 
-struct FileCloser
+struct GridFileCloser
 {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using GridFile = std::unique_ptr<std::FILE, GridFileCloser>;
 
 // A whole line, however long, without its end; false at the end of the file.
-bool readLine(std::FILE* file, std::string& line)
+bool readWholeLine(std::FILE* file, std::string& line)
 {
   line.clear();
   int c;
@@ -37,7 +37,7 @@ bool readLine(std::FILE* file, std::string& line)
 
 // The first `count` numbers of the line, in the C locale.
 template <class T>
-bool scanLine(const std::string& line, T* values, int count)
+bool scanNumbers(const std::string& line, T* values, int count)
 {
   std::istringstream in(line);
   in.imbue(std::locale::classic());
@@ -58,18 +58,19 @@ long remainingBytes(std::FILE* file)
   return end - here;
 }
 
-struct Grid
+struct HeightGrid
 {
   double bounds[4] = {0.0, 0.0, 0.0, 0.0};  // x start, y start, x end, y end
   QRNTensor<QRNReal3D, 2> net;
 };
 
-bool readGrid(std::FILE* file, Grid& grid)
+bool readHeightGrid(std::FILE* file, HeightGrid& grid)
 {
   std::string line;
   int counts[2] = {0, 0};
-  if (!readLine(file, line) || !readLine(file, line) || !scanLine(line, grid.bounds, 4) || !readLine(file, line) ||
-      !scanLine(line, counts, 2))
+  // The title line, then the bounds line and the counts line.
+  if (!readWholeLine(file, line) || !readWholeLine(file, line) || !scanNumbers(line, grid.bounds, 4) ||
+      !readWholeLine(file, line) || !scanNumbers(line, counts, 2))
     return false;
   for (double bound : grid.bounds)
     if (!std::isfinite(bound))
@@ -105,10 +106,10 @@ QRNNUBSSurface* QRNFastModeler::createGraspReflector(const char* path, bool trim
 {
   if (!path)
     return nullptr;
-  Grid grid;
+  HeightGrid grid;
   {
-    File file(std::fopen(path, "r"));
-    if (!file || !readGrid(file.get(), grid))
+    GridFile file(std::fopen(path, "r"));
+    if (!file || !readHeightGrid(file.get(), grid))
       return nullptr;
   }
   std::unique_ptr<QRNNUBSSurface> surface(QRNNUBSSurface::interpolate(grid.net, 1, 1, parameters));

@@ -28,7 +28,7 @@ QRNReal3D spiralPoint(const QRNReal3D& center, const QRNMatrix3D& orientation, d
 // The curve as the loop runs it: the curve itself when its point at
 // `parameter` matching `point` is what `keepOnMatch` says, else its reversed
 // copy. Its samples are appended in loop order.
-std::unique_ptr<QRNLine> oriented(std::unique_ptr<QRNNUBSCurve> curve, const QRNReal3D& point, double parameter,
+std::unique_ptr<QRNLine> orientedCurve(std::unique_ptr<QRNNUBSCurve> curve, const QRNReal3D& point, double parameter,
                                   bool keepOnMatch, double tolerance, double sagitta, double maxStep,
                                   std::vector<QRNReal3D>& samples)
 {
@@ -64,10 +64,10 @@ std::vector<QRNSurface*> spiralStrip(CurveBuilder build, double r0, double r1, d
   std::vector<QRNReal3D> samples;
   std::vector<std::unique_ptr<QRNLine>> loop;
   // Outer spiral from start to end, then the end segment outwards in.
-  loop.push_back(oriented(std::move(outer), outerEnd, 1.0, true, tolerance, sagitta, r1, samples));
+  loop.push_back(orientedCurve(std::move(outer), outerEnd, 1.0, true, tolerance, sagitta, r1, samples));
   loop.emplace_back(new QRNSegment(parameters, outerEnd, innerEnd));
   // Inner spiral from end to start: reversed when it starts at the inner start.
-  loop.push_back(oriented(std::move(inner), innerStart, 0.0, false, tolerance, sagitta, r1, samples));
+  loop.push_back(orientedCurve(std::move(inner), innerStart, 0.0, false, tolerance, sagitta, r1, samples));
   loop.emplace_back(new QRNSegment(parameters, innerStart, outerStart));
 
   std::vector<QRNLine*> curves;

@@ -49,24 +49,26 @@ QRNSolid* QRNSolid::copy_transform(const QRNReal3D& translation, const QRNMatrix
 
 namespace {
 
-using Reader = QRNSolid* (*)(std::FILE*, QRNSkinParameters*);
+using SolidReader = QRNSolid* (*)(std::FILE*, QRNSkinParameters*);
 
-struct RecordKind
+template <class Kind>
+QRNSolid* readAs(std::FILE* file, QRNSkinParameters* parameters)
+{
+  return Kind::readGeometry(file, parameters);
+}
+
+struct SolidRecordKind
 {
   const char* keyword;
-  Reader read;
+  SolidReader read;
 };
 
 // In the order the keywords are compared.
-const RecordKind kinds[] = {
-    {"COMPLEX_SOLID", [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNComplexSolid::readGeometry(f, p); }},
-    {"SOLID_CONE", [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNSolidCone::readGeometry(f, p); }},
-    {"SOLID_CYLINDER",
-     [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNSolidCylinder::readGeometry(f, p); }},
-    {"PYRAMID", [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNPyramid::readGeometry(f, p); }},
-    {"PRISM", [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNPrism::readGeometry(f, p); }},
-    {"TORUS", [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNTorus::readGeometry(f, p); }},
-    {"SOLID_SPHERE", [](std::FILE* f, QRNSkinParameters* p) -> QRNSolid* { return QRNSolidSphere::readGeometry(f, p); }},
+const SolidRecordKind solidRecordKinds[] = {
+    {"COMPLEX_SOLID", &readAs<QRNComplexSolid>}, {"SOLID_CONE", &readAs<QRNSolidCone>},
+    {"SOLID_CYLINDER", &readAs<QRNSolidCylinder>}, {"PYRAMID", &readAs<QRNPyramid>},
+    {"PRISM", &readAs<QRNPrism>}, {"TORUS", &readAs<QRNTorus>},
+    {"SOLID_SPHERE", &readAs<QRNSolidSphere>},
 };
 
 }  // namespace
@@ -75,7 +77,7 @@ QRNSolid* QRNSolid::readGeometry(std::FILE* file, const char* keyword, QRNSkinPa
 {
   if (!file || !keyword)
     return nullptr;
-  for (const RecordKind& kind : kinds) {
+  for (const SolidRecordKind& kind : solidRecordKinds) {
     if (std::strcmp(keyword, kind.keyword) != 0)
       continue;
     QRNSolid* solid = kind.read(file, parameters);

@@ -33,8 +33,8 @@ std::ostream& QRNSolidCone::getHTMLInfo(std::ostream& out) const
   out << "<b>Upper base axis x: </b>" << upperBaseAxisX << "<br />";
   out << "<b>Upper base axis y: </b>" << upperBaseAxisY << "<br />";
   out << "<b>Height: </b>" << height << "<br />";
-  out << "<b>Lower base tilt: </b>" << lowerBaseTilt << "<br />";
-  out << "<b>Upper base tilt: </b>" << upperBaseTilt << "<br />";
+  out << "<b>Lower base baseTilt: </b>" << lowerBaseTilt << "<br />";
+  out << "<b>Upper base baseTilt: </b>" << upperBaseTilt << "<br />";
   out << "<b>Lower base center: </b>" << lowerBaseCenter << "<br />";
   out << "<b>Orientation:</b><br />" << orientation << "<br />";
   return out;
@@ -69,8 +69,8 @@ QRNSolidCone* QRNSolidCone::readGeometry(std::FILE* file, QRNSkinParameters* par
 
 namespace {
 
-// The tilt of a base about the local y axis.
-QRNMatrix3D tilt(double angle)
+// The baseTilt of a base about the local y axis.
+QRNMatrix3D baseTilt(double angle)
 {
   const double c = std::cos(angle), s = std::sin(angle);
   return QRNMatrix3D(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c);
@@ -80,8 +80,8 @@ QRNMatrix3D tilt(double angle)
 
 void QRNSolidCone::computeBoundingBox()
 {
-  const QRNMatrix3D lower = orientation * tilt(lowerBaseTilt);
-  const QRNMatrix3D upper = orientation * tilt(upperBaseTilt);
+  const QRNMatrix3D lower = orientation * baseTilt(lowerBaseTilt);
+  const QRNMatrix3D upper = orientation * baseTilt(upperBaseTilt);
   boundingBox = QRNBox();
   for (int sx = -1; sx <= 1; sx += 2)
     for (int sy = -1; sy <= 1; sy += 2) {
