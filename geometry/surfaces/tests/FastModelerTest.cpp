@@ -395,10 +395,20 @@ TEST(FastModelerTest, ReflectorPassesThroughItsGridAndTrimsOnTheEllipse)
     EXPECT_EQ(surface->getUDegree(), 1);
     EXPECT_EQ(surface->getVDegree(), 1);
     // Nodes at x -1 + i, y -2 + 2 j, the last ones on the end bounds.
+    // The placed surface is ready for queries: its box and inversion follow the placement.
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        expectNear(surface->evaluateAt(i / 2.0, j / 2.0), centre + frame * QRNReal3D(-1 + i, -2 + 2 * j, heights[i][j]),
-                   1e-12, c.name);
+      for (int j = 0; j < 3; ++j) {
+        const QRNReal3D node = centre + frame * QRNReal3D(-1 + i, -2 + 2 * j, heights[i][j]);
+        expectNear(surface->evaluateAt(i / 2.0, j / 2.0), node, 1e-12, c.name);
+        double u = -1, v = -1;
+        EXPECT_TRUE(surface->parametersAt(node, u, v)) << c.name;
+        EXPECT_NEAR(u, i / 2.0, 1e-7) << c.name;
+        EXPECT_NEAR(v, j / 2.0, 1e-7) << c.name;
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_LE(surface->getBoundingBox().min[k], node[k] + 1e-12) << c.name;
+          EXPECT_GE(surface->getBoundingBox().max[k], node[k] - 1e-12) << c.name;
+        }
+      }
     QRNBoundaryLoop* loop = c.keepInside ? surface->getExternalBoundaryLoop()
                                          : (surface->boundaryLoops.empty() ? nullptr : &surface->boundaryLoops.front());
     EXPECT_EQ(surface->boundaryLoops.size(), c.loop ? 1u : 0u) << c.name;

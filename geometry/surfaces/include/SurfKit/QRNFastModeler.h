@@ -81,7 +81,7 @@ public:
   // Nodes lie at x start + i (x end - x start) / (nx - 1), likewise in y. With
   // `trim`, the ellipse (centre ellipse[0], ellipse[1]; semi-axes ellipse[2]
   // along x, ellipse[3] along y) becomes an external (keep inside) or
-  // internal (hole) loop when its box fits the grid bounds. Placed last. Null
+  // internal (hole) loop when its box fits the grid bounds. Placed last and initialised. Null
   // for a file that cannot be opened or does not hold a whole grid, or a grid
   // the interpolation refuses.
   static QRNNUBSSurface* createGraspReflector(const char* path, bool trim, bool keepInside, const double* ellipse,

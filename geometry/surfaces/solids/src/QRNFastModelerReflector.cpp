@@ -146,5 +146,7 @@ QRNNUBSSurface* QRNFastModeler::createGraspReflector(const char* path, bool trim
   }
   surface->rotate(orientation);
   surface->move(center);
+  // The box and the sample grid that inversion starts from follow the net.
+  surface->init(true);
   return surface.release();
 }
