@@ -1,6 +1,6 @@
 // The prism and frustum faces written as ASCII STL, read back by meshio and
-// checked by CGAL: a closed, outward-oriented surface whose volume is the
-// solid's.
+// checked by CGAL: a closed surface whose volume is the solid's, outward once
+// the bases (which the builders turn into the solid) are turned over.
 #include <SurfKit/QRNFastModeler.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -32,15 +33,21 @@ namespace PMP = CGAL::Polygon_mesh_processing;
 
 const double kPi = 3.141592653589793;
 
-// Fans of the convex faces, each triangle with its face's normal.
-void writeStl(const std::string& path, const std::vector<QRNSurface*>& faces)
+// Fans of the convex faces, each triangle with its face's normal; the last
+// `inwardFaces` faces are written turned over.
+void writeStl(const std::string& path, const std::vector<QRNSurface*>& faces, std::size_t inwardFaces)
 {
   std::ofstream out(path);
   out.precision(17);
   out << "solid faces\n";
-  for (QRNSurface* face : faces) {
-    const std::vector<QRNReal3D>& v = static_cast<QRNPolygon*>(face)->getVertices();
-    const QRNReal3D n = face->normalAt(0, 0);
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    QRNSurface* face = faces[f];
+    std::vector<QRNReal3D> v = static_cast<QRNPolygon*>(face)->getVertices();
+    QRNReal3D n = face->normalAt(0, 0);
+    if (f + inwardFaces >= faces.size()) {
+      std::reverse(v.begin(), v.end());
+      n = QRNReal3D(-n.x, -n.y, -n.z);
+    }
     for (std::size_t i = 1; i + 1 < v.size(); ++i) {
       out << "facet normal " << n.x << " " << n.y << " " << n.z << "\n outer loop\n";
       for (const QRNReal3D& p : {v[0], v[i], v[i + 1]})
@@ -84,11 +91,12 @@ for c in t:
   }
 }
 
-void checkClosedSolid(const std::vector<QRNSurface*>& faces, double volume, const std::string& name)
+void checkClosedSolid(const std::vector<QRNSurface*>& faces, std::size_t inwardFaces, double volume,
+                      const std::string& name)
 {
   TestSupport::TempFolder folder("fastmodeler");
   const std::string path = folder.path() + "/faces.stl";
-  writeStl(path, faces);
+  writeStl(path, faces, inwardFaces);
   std::vector<Kernel::Point_3> points;
   std::vector<std::vector<std::size_t>> triangles;
   readWithMeshio(path, points, triangles);
@@ -115,7 +123,8 @@ TEST(FastModelerMeshCheck, PrismsAreClosedOutwardAndOfTheirVolume)
     const double s = 1.3, h = 2.5;
     std::vector<QRNSurface*> faces = QRNFastModeler::createPrism(s, n, h, 1, 1, centre, frame, &record);
     ASSERT_EQ(faces.size(), static_cast<std::size_t>(n + 2));
-    checkClosedSolid(faces, n * s * s * h / (4 * std::tan(kPi / n)), std::to_string(n) + " sides");
+    // The lower base points into the prism.
+    checkClosedSolid(faces, 1, n * s * s * h / (4 * std::tan(kPi / n)), std::to_string(n) + " sides");
     for (QRNSurface* face : faces)
       delete face;
   }
@@ -136,7 +145,8 @@ TEST(FastModelerMeshCheck, FrustaAreClosedOutwardAndOfTheirVolume)
     ASSERT_EQ(faces.size(), 6u);
     // The prismatoid rule: h / 6 (A_lower + A_upper + 4 A_middle).
     const double middle = (c.ux + c.lx) / 2 * (c.uy + c.ly) / 2;
-    checkClosedSolid(faces, c.h / 6 * (c.lx * c.ly + c.ux * c.uy + 4 * middle), "frustum");
+    // Both bases point into the frustum.
+    checkClosedSolid(faces, 2, c.h / 6 * (c.lx * c.ly + c.ux * c.uy + 4 * middle), "frustum");
     for (QRNSurface* face : faces)
       delete face;
   }

@@ -73,7 +73,7 @@ TEST(FastModelerTest, PlanarBuildersCountsOrderAndFailures)
     if (c.lower) {
       auto* lower = static_cast<QRNPolygon*>(faces.back().get());
       EXPECT_EQ(lower->getVertices().size(), static_cast<std::size_t>(c.sides));
-      EXPECT_NEAR(lower->normalAt(0, 0).z, -1.0, 1e-12) << c.name << ": the lower base points out";
+      EXPECT_NEAR(lower->normalAt(0, 0).z, 1.0, 1e-12) << c.name << ": the lower base points into the prism";
     }
     if (c.upper) {
       auto* upper = static_cast<QRNPolygon*>(faces[c.sides].get());
@@ -94,8 +94,9 @@ TEST(FastModelerTest, PlanarBuildersCountsOrderAndFailures)
   EXPECT_TRUE(QRNFastModeler::createPyramidFrustum(0, 0, 2, 2, 1, 1, 1, origin, identity, &record).empty());
   Surfaces frustum = owned(QRNFastModeler::createPyramidFrustum(1, 1, 2, 2, 1, 1, 1, origin, identity, &record));
   ASSERT_EQ(frustum.size(), 6u);
-  EXPECT_NEAR(frustum[4]->normalAt(0, 0).z, 1.0, 1e-12);
-  EXPECT_NEAR(frustum[5]->normalAt(0, 0).z, -1.0, 1e-12);
+  // Both bases point into the frustum.
+  EXPECT_NEAR(frustum[4]->normalAt(0, 0).z, -1.0, 1e-12);
+  EXPECT_NEAR(frustum[5]->normalAt(0, 0).z, 1.0, 1e-12);
 
   std::unique_ptr<QRNSurface> rectangle(QRNFastModeler::createRectangle(2, 1, QRNReal3D(0, 0, 3), identity, &record));
   ASSERT_NE(rectangle, nullptr);

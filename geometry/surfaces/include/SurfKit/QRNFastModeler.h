@@ -28,16 +28,16 @@ public:
 
   // A right prism over a regular polygon (first corner on local +x), lower
   // base at z = 0: the side faces, then the upper face, then the lower face
-  // (each base only when its flag is non-zero). Every face points out of the
-  // prism. Empty for fewer than three sides or when a face fails its init
+  // (each base only when its flag is non-zero). The sides and the upper face
+  // point out of the prism, the lower face (+z) into it. Empty for fewer than three sides or when a face fails its init
   // (no partial set).
   static std::vector<QRNSurface*> createPrism(double sideLength, int numberOfSides, double height, int upperClosed,
                                               int lowerClosed, const QRNReal3D& lowerBaseCenter,
                                               const QRNMatrix3D& orientation, QRNSkinParameters* parameters);
   // The frustum between the lower rectangle at z = 0 and the upper one at
   // z = height (lengths along local x, widths along y): the sides at +y, -x,
-  // -y, +x, then the upper and the lower face by their flags, all pointing
-  // out. Empty when a face fails its init.
+  // -y, +x, then the upper and the lower face by their flags; the sides point
+  // out, both bases into the frustum. Empty when a face fails its init.
   static std::vector<QRNSurface*> createPyramidFrustum(double upperLength, double upperWidth, double lowerLength,
                                                        double lowerWidth, double height, int upperClosed,
                                                        int lowerClosed, const QRNReal3D& lowerBaseCenter,

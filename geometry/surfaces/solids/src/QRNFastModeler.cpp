@@ -64,10 +64,10 @@ std::vector<QRNSurface*> QRNFastModeler::createPrism(double sideLength, int n, d
     outlines.push_back(upper);
   }
   if (lowerClosed) {
-    // Clockwise seen from +z, so that the lower base points out of the prism
-    // like every other face: the skin sews the faces as they come.
+    // Counter-clockwise like the upper base: its normal is +z, into the
+    // prism (the skin orients the faces when it inserts them).
     std::vector<QRNReal3D> lower;
-    for (int k = n - 1; k >= 0; --k)
+    for (int k = 0; k < n; ++k)
       lower.push_back(corner(k, 0.0));
     outlines.push_back(lower);
   }
@@ -88,11 +88,12 @@ std::vector<QRNSurface*> QRNFastModeler::createPyramidFrustum(double upperLength
       {{-lx, -ly, 0.0}, {lx, -ly, 0.0}, {ux, -uy, height}, {-ux, -uy, height}},
       {{lx, -ly, 0.0}, {lx, ly, 0.0}, {ux, uy, height}, {ux, -uy, height}},
   };
-  // Both bases run so that they point out of the frustum, as the sides do.
+  // Both bases point into the frustum (the skin orients the faces when it
+  // inserts them).
   if (upperClosed)
-    outlines.push_back({{-ux, uy, height}, {-ux, -uy, height}, {ux, -uy, height}, {ux, uy, height}});
+    outlines.push_back({{ux, uy, height}, {ux, -uy, height}, {-ux, -uy, height}, {-ux, uy, height}});
   if (lowerClosed)
-    outlines.push_back({{lx, -ly, 0.0}, {-lx, -ly, 0.0}, {-lx, ly, 0.0}, {lx, ly, 0.0}});
+    outlines.push_back({{lx, ly, 0.0}, {-lx, ly, 0.0}, {-lx, -ly, 0.0}, {lx, -ly, 0.0}});
   return buildAllFaces(outlines, lowerBaseCenter, orientation, parameters);
 }
 
