@@ -20,6 +20,7 @@
 #include <ostream>
 #include <vector>
 
+class QRNLine;
 class QRNNUBSCurve;
 class QRNComplexShape;
 class QRNPolygon;
@@ -212,6 +213,15 @@ public:
   // initialised; null for a degree below 1, too few points or a refused init.
   static QRNNUBSSurface* interpolate(QRNTensor<QRNReal3D, 2> points, int uDegree, int vDegree,
                                      QRNSkinParameters* parameters);
+  // The surface the profile sweeps when carried along the path, turning
+  // with the path's tangent (u along the path, v along the profile): at the
+  // anchor (a point of the path, within 10 tolerances) the profile keeps its
+  // own position about `center`; elsewhere the centre follows the path's
+  // displacement from the anchor. Both curves are sampled at their minSample
+  // counts and the grid interpolated. Null without a tolerance record on the
+  // path, for an anchor off the path, fewer than two samples on a curve or a
+  // refused interpolation.
+  static QRNNUBSSurface* sweep(QRNLine* path, QRNLine* profile, const QRNReal3D& anchor, const QRNReal3D& center);
 
   // 1 when row 0 meets row n-1, 2 when column 0 meets column m-1 (within
   // tol), 3 for both; a direction whose net collapses onto its first row (or
