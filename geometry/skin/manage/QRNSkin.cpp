@@ -48,6 +48,7 @@ QRNSkin::~QRNSkin()
   delete linkManager;
   linkManager = nullptr;
   delete terminalList;
+  clearMeshWedges(false, false);
   dropShared();
 }
 
