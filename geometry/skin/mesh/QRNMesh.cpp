@@ -391,12 +391,14 @@ void QRNMesh::elimVert(QRNMeshVert*& vertex)
   if (!vertex)
     return;
   QRNMeshVert* v = vertex;
+  // The owner's list, whichever mesh is asked.
+  QRNMesh* owner = v->mesh ? v->mesh : this;
   if (v->previous)
     v->previous->next = v->next;
   if (v->next)
     v->next->previous = v->previous;
-  if (firstVertex == v)
-    firstVertex = v->next;
+  if (owner->firstVertex == v)
+    owner->firstVertex = v->next;
   if (v->mesh)
     --v->mesh->numVertices;
   const auto id = v->attributeSet().find("ID");

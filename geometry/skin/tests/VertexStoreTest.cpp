@@ -2,6 +2,7 @@
 // vertices, the text vertex section) and the vertices' links, rings,
 // positions and GRID cards.
 
+#include "MemoryFile.h"
 #include "MessageRecorder.h"
 
 #include <SkinForge/QRNGroup.h>
@@ -15,7 +16,6 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNReal2D.h>
-#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,7 +247,6 @@ bool answer(const char* text, QRNSkin::MessageType)
 
 TEST(VertexSectionTest, BadNeighbourReferencesAreReportedAndLeftOut)
 {
-  TestSupport::TempFolder folder{"skinforge-cv"};
   for (bool yes : {false, true}) {
     QRNSkin skin;
     QRNMesh& mesh = *skin.getGlobalMesh();
@@ -269,15 +267,9 @@ TEST(VertexSectionTest, BadNeighbourReferencesAreReportedAndLeftOut)
     g_answer = yes;
     g_asked.clear();
     QRNSkin::setMessageCB(answer);
-    const std::string path = folder.file(yes ? "yes.txt" : "no.txt");
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    mesh.saveMesh(f, 2);
-    std::fclose(f);
+    const std::string text = writtenBy([&](std::FILE* f) { mesh.saveMesh(f, 2); });
     QRNSkin::setMessageCB(nullptr);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "CV:\tV1: (1,0,0.5) 1: V2\n"
+    EXPECT_EQ(text, "CV:\tV1: (1,0,0.5) 1: V2\n"
                           "CV:\tV2: (0.100000000000000005551115123126,2,-3) 1: V1\n");
     EXPECT_EQ(g_asked, std::vector<std::string>(2, "Error: bad pointers detected!\nLoading this file in future may "
                                                     "cause a crash!"));
@@ -477,14 +469,7 @@ std::string gridCard(int index, const QRNReal3D& p)
   QRNSkinParameters record;
   QRNMeshVert v(&record, p);
   v.number = index;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&buffer, &size);
-  v.saveNASTRAN(f);
-  std::fclose(f);
-  std::string out(buffer, size);
-  std::free(buffer);
-  return out;
+  return writtenBy([&](std::FILE* f) { v.saveNASTRAN(f); });
 }
 
 TEST(MeshVertTest, GridCardFields)
