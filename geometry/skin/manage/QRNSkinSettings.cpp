@@ -166,7 +166,7 @@ QRNEdge* QRNSkin::copyEdge(QRNEdge* edge, const QRNReal3D& translation, const QR
   QRNLine* curve = edge->curve->copy(translation, rotation, centre, scale);
   if (!curve)
     return nullptr;
-  if (!curve->init(false)) {
+  if (!curve->init(true)) {
     delete curve;
     return nullptr;
   }
