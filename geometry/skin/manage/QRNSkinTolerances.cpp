@@ -11,6 +11,7 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSurface.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -33,24 +34,23 @@ bool boxSmallerThan(const QRNBox& b, double t)
   return std::fabs(dx) < t && std::fabs(dy) < t && std::fabs(dz) < t && dx * dx + dy * dy + dz * dz < t * t;
 }
 
-// Not a number and infinity are refused with the lower limit's text.
-bool belowLeast(double value)
+// Below the lower limit, not a number or infinite: refused with the text
+// of `format` (given the limit), reported as an error.
+bool refusedAsTooSmall(double value, const char* format)
 {
-  return !(value >= QRNSkin::kLeastTolerance) || !std::isfinite(value);
+  if (value >= QRNSkin::kLeastTolerance && std::isfinite(value))
+    return false;
+  QRNSkin::Message(formatted(format, QRNSkin::kLeastTolerance).c_str(), QRNSkin::Error);
+  return true;
 }
 
 }  // namespace
 
 bool QRNSkin::setTolerance(double t)
 {
-  if (belowLeast(t)) {
-    Message(formatted("The tolerance you are attempting to set is too small!\nYou cannot set a tolerance smaller "
-                      "than %g m",
-                      kLeastTolerance)
-                .c_str(),
-            Error);
+  if (refusedAsTooSmall(t, "The tolerance you are attempting to set is too small!\nYou cannot set a tolerance "
+                           "smaller than %g m"))
     return false;
-  }
   if (t <= tolerance) {
     tolerance = t;
     return true;
@@ -88,14 +88,9 @@ bool QRNSkin::setTolerance(double t)
 
 bool QRNSkin::setMeshTolerance(double m)
 {
-  if (belowLeast(m)) {
-    Message(formatted("The mesh tolerance you are attempting to set is too small!\nYou cannot set a tolerance "
-                      "smaller than %g m",
-                      kLeastTolerance)
-                .c_str(),
-            Error);
+  if (refusedAsTooSmall(m, "The mesh tolerance you are attempting to set is too small!\nYou cannot set a "
+                           "tolerance smaller than %g m"))
     return false;
-  }
   meshTolerance = m;
   for (int category : {3, 4, 5, 12})
     invalidateCheck(category);

@@ -8,6 +8,7 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <functional>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 // Counts the allocations made while `counting` is set, to tell how many
 // objects a first request makes.
@@ -253,19 +253,18 @@ TEST(InterfaceTest, FileOperationsForwardToOneReaderCall)
 TEST(InterfaceTest, NetworksFileResult)
 {
   SkinHost::Recorder host;
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("skin-ntw-" + std::to_string(::getpid()) + ".ntw");
+  const TestSupport::TempFolder folder("skin-ntw");
+  ASSERT_FALSE(folder.path().empty());
+  const std::filesystem::path path = folder.file("networks.ntw");
   QRNSkin skin;
   EXPECT_EQ(QRNNetwork::makeNTWfile(path.c_str(), &skin), -2);
   EXPECT_FALSE(skin.saveNTWFile(path.c_str()));
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
-  std::filesystem::remove(path);
 
   skin.getNetworkList().emplace_back();
   EXPECT_NE(QRNNetwork::makeNTWfile(path.c_str(), &skin), 0);
   EXPECT_FALSE(skin.saveNTWFile(path.c_str()));
-  std::filesystem::remove(path);
 }
 
 TEST(InterfaceTest, PatchesDetailSums)
