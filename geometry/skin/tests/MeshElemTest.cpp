@@ -5,6 +5,7 @@
 #include "MemoryFile.h"
 #include "MessageRecorder.h"
 
+#include <Basics/QRNComputation.h>
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -13,9 +14,11 @@
 #include <SkinForge/QRNMeshElemEdge.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNUSSCell.h>
 #include <SkinForge/QRNUSSGrid.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/TextHelpers.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
@@ -437,6 +440,44 @@ TEST(MeshElemTest, FssAttributesRoundTrip)
       EXPECT_EQ(e->getFSS()->positions.size(), row.points) << row.name;
     EXPECT_TRUE(a.empty()) << row.name;
   }
+}
+
+TEST(MeshElemTest, FssTakenFromThePatchWhereItFallsOnTheElement)
+{
+  Faces f;
+  QRNPatch patch(&f.skin);
+  auto* square = new QRNPolygon(&f.skin, std::vector<QRNReal3D>{{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}});
+  ASSERT_TRUE(square->init(true));
+  patch.surface = square;
+  patch.fss = new QRNFSS(&f.skin);
+  patch.fss->surface = square;
+  QRNReal3D along(1, 0, 0);
+  QRNComputation computation;
+  ASSERT_EQ(patch.fss->compute(FSS_VERSOR, along, 1.0, 0.5, computation), 0);
+  ASSERT_FALSE(patch.fss->parameterPositions.empty());
+  patch.fss->orientations.assign(patch.fss->parameterPositions.size(), QRNReal3D(0, 1, 0));
+  // The triangle x, y >= 0, x + y <= 4 a little above the square.
+  QRNMeshElem* e = f.element({{0, 0, 1e-9}, {4, 0, 1e-9}, {0, 4, 1e-9}});
+  std::size_t inside = 0;
+  for (const QRNReal2D& uv : patch.fss->parameterPositions) {
+    const QRNReal3D p = square->evaluateAt(uv);
+    // Points on the sides belong to the element too.
+    inside += p.x > -1e-6 && p.y > -1e-6 && p.x + p.y < 4 + 1e-6;
+  }
+  ASSERT_GT(inside, 0u);
+  EXPECT_TRUE(e->getFSSfromPatch(&patch));
+  ASSERT_NE(e->getFSS(), nullptr);
+  EXPECT_EQ(e->getFSS()->positions.size(), inside);
+  EXPECT_EQ(e->getFSS()->orientations.size(), inside);
+  for (const QRNReal3D& p : e->getFSS()->positions)
+    EXPECT_NEAR(p.z, 1e-9, 1e-15);  // moved onto the element's plane
+  EXPECT_EQ(e->getFSS()->method, FSS_VERSOR);
+  EXPECT_EQ(e->getFSS()->cellHeight, 0.5);
+  EXPECT_EQ(e->getFSSorientation(), QRNReal3D(0, 1, 0));
+  // A patch without FSS data changes nothing.
+  QRNPatch bare(&f.skin);
+  EXPECT_TRUE(e->getFSSfromPatch(&bare));
+  EXPECT_EQ(e->getFSS()->positions.size(), inside);
 }
 
 TEST(MeshElemTest, HtmlDescription)
