@@ -1,5 +1,8 @@
-#include <SkinForge/QRNEdge.h>
+// The skin's construction and destruction, its entity lists, counts and
+// identifiers.
+
 #include <SkinForge/QRNBody.h>
+#include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNHarness.h>
 #include <SkinForge/QRNMesh.h>
@@ -13,11 +16,9 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTerminal.h>
 
-#include <SkinForge/QRNLinkManager.h>
-
-#include <algorithm>
-#include <cmath>
-#include <string>
+#include <iterator>
+#include <set>
+#include <vector>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <map>
 
 QRNSkin::QRNSkin(const QRNSkin& other)
-    : QRNSkinParameters(other), QRN::CompGeom::Mesher::Skin(other), cadSkin(other.cadSkin),
+    : QRN::CompGeom::Mesher::Skin(other), QRNSkinParameters(other), cadSkin(other.cadSkin),
       ppIntersections(other.ppIntersections), peIntersections(other.peIntersections),
       eeIntersections(other.eeIntersections), shortEdgeFactor(other.shortEdgeFactor),
       longEdgeFactor(other.longEdgeFactor), cleanUpFactor(other.cleanUpFactor), sideSmoothing(other.sideSmoothing),

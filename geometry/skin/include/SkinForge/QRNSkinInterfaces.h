@@ -104,7 +104,7 @@ public:
 };
 
 // The interface objects: one non-owning skin pointer each, copied as such.
-class SKINFORGE_EXPORT AntennaImpl : public Antenna
+class SKINFORGE_EXPORT AntennaImpl final : public Antenna
 {
 public:
   explicit AntennaImpl(QRNSkin* owner) : skin(owner) {}
@@ -118,7 +118,7 @@ private:
 }  // namespace CompGeom
 }  // namespace QRN
 
-class SKINFORGE_EXPORT Skin_Settings_Impl : public QRN::CompGeom::Mesher::Skin_Settings
+class SKINFORGE_EXPORT Skin_Settings_Impl final : public QRN::CompGeom::Mesher::Skin_Settings
 {
 public:
   explicit Skin_Settings_Impl(QRNSkin* owner) : skin(owner) {}
@@ -135,7 +135,7 @@ private:
   QRNSkin* skin;
 };
 
-class SKINFORGE_EXPORT Skin_Geometry_Impl : public QRN::CompGeom::Mesher::Skin_Geometry
+class SKINFORGE_EXPORT Skin_Geometry_Impl final : public QRN::CompGeom::Mesher::Skin_Geometry
 {
 public:
   explicit Skin_Geometry_Impl(QRNSkin* owner) : skin(owner) {}
@@ -145,7 +145,7 @@ private:
   QRNSkin* skin;
 };
 
-class SKINFORGE_EXPORT Skin_Topology_Impl : public QRN::CompGeom::Mesher::Skin_Topology
+class SKINFORGE_EXPORT Skin_Topology_Impl final : public QRN::CompGeom::Mesher::Skin_Topology
 {
 public:
   explicit Skin_Topology_Impl(QRNSkin* owner) : skin(owner) {}
@@ -155,7 +155,7 @@ private:
   QRNSkin* skin;
 };
 
-class SKINFORGE_EXPORT Skin_Mesh_Impl : public QRN::CompGeom::Mesher::Skin_Mesh
+class SKINFORGE_EXPORT Skin_Mesh_Impl final : public QRN::CompGeom::Mesher::Skin_Mesh
 {
 public:
   explicit Skin_Mesh_Impl(QRNSkin* owner) : skin(owner) {}

@@ -118,10 +118,7 @@ TEST(ToleranceTest, SettingTheTolerance)
     SkinHost::Recorder host;
     ToleranceFixture f(c.surface, c.segment);
     EXPECT_EQ(f.skin.setTolerance(c.t), c.accepted) << c.name;
-    if (c.accepted)
-      EXPECT_EQ(f.skin.getTolerance(), c.t) << c.name;
-    else
-      EXPECT_EQ(f.skin.getTolerance(), 0.001) << c.name;
+    EXPECT_EQ(f.skin.getTolerance(), c.accepted ? c.t : 0.001) << c.name;
     EXPECT_EQ(host.messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << c.name;
   }
