@@ -166,3 +166,8 @@ int QRNMesh1D::splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first
     *second = half;
   return 0;
 }
+
+bool QRNMesh1D::projectPointOnLine(const QRNReal3D&, double&, QRNReal3D&, QRNEdge*&) const
+{
+  return false;
+}

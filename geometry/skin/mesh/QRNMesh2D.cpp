@@ -133,3 +133,13 @@ QRNMeshElem* QRNMesh2D::insQuad(QRNMeshVert* a, QRNMeshVert* b, QRNMeshVert* c, 
   QRNMeshVert* const vertices[4] = {a, b, c, d};
   return insElement(vertices, 4);
 }
+
+bool QRNMesh2D::projectPointOnSurface(const QRNReal3D&, QRNReal2D&, QRNReal3D&, QRNPatch*&, double) const
+{
+  return false;
+}
+
+int QRNMesh2D::splitWithCross(QRNMeshElem*, QRNMesh*, const QRNReal3D*, int)
+{
+  return 1;
+}

@@ -44,6 +44,9 @@ public:
   // mesh of no edge, else into this mesh and the edge's vertex list. The two
   // halves through `first` and `second` when given. 0 split, 1 nothing done.
   int splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first, QRNMeshWire** second);
+  // The nearest point q of the edges' curves to p, with its parameter and
+  // edge. Not built yet: always false.
+  bool projectPointOnLine(const QRNReal3D& p, double& t, QRNReal3D& q, QRNEdge*& edge) const;
 
   QRNMeshWire* firstWire = nullptr;
   std::int32_t numWires = 0;

@@ -18,6 +18,7 @@ class QRNMesh2DCell;
 class QRNPatch;
 class QRNPainter;
 class QRNSkin;
+struct QRNReal2D;
 
 class SKINFORGE_EXPORT QRNMesh2D : public virtual QRN::CompGeom::Mesher::Mesh2D, public QRNMesh
 {
@@ -50,6 +51,13 @@ public:
   // Drops the mesh's frequency-selective-surface data (none is kept yet).
   void deleteFSS() {}
   bool checkMeshConsistency() const { return true; }
+  // Cuts the element into pieces around the inner point (its centroid when
+  // null): 0 split, 1 refused. Not built yet: always 1.
+  int splitWithCross(QRNMeshElem* element, QRNMesh* vertexMesh, const QRNReal3D* inner, int mark);
+  // The nearest point q of the mesh's surfaces to p within the tolerance,
+  // with its parameters and patch. Not built yet: always false.
+  bool projectPointOnSurface(const QRNReal3D& p, QRNReal2D& uv, QRNReal3D& q, QRNPatch*& patch,
+                             double tolerance) const;
 
   QRNMeshElem* firstElement = nullptr;
   QRNMeshLoop* frontLoop = nullptr;
@@ -63,6 +71,8 @@ public:
   std::vector<void*> scratch;
   bool flags[3] = {false, false, false};
   std::set<Edge> candidates;
+  // Set when one side of an element collects more than 20 neighbours.
+  bool aborted = false;
 
 private:
   QRNMeshElem* insElement(QRNMeshVert* const* vertices, int count);

@@ -27,8 +27,7 @@ public:
 
   void draw() override;
   void basicDraw() override;
-
-  // A model point placed in the skin: origin + R·p.
+  // origin + R p, with the origin and the row-major rotation R of the placement.
   QRNReal3D transformModelPointToSpace(const QRNReal3D& p) const;
 
   ListImpl<QRN::CompGeom::Utility::Object*> objects[3];

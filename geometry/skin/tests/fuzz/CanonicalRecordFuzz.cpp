@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
   GPR_FUZZ_CHECK((result == 0) == (skin.getCanonicalObjList().size() == 1));
   if (result == 0) {
-    const std::string written = text(*skin.getCanonicalObjList().front());
+    const std::string written = text(*dynamic_cast<QRNMeshCanonicalObj*>(skin.getCanonicalObjList().front()));
     std::unique_ptr<QRNMeshCanonicalObj> again = readText(written, &skin);
     GPR_FUZZ_CHECK(again && text(*again) == written);
   }
