@@ -8,10 +8,12 @@
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/QRNMeshRef.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNSkinSolid.h>
 
 #include <algorithm>
 #include <string>
@@ -95,9 +97,15 @@ bool QRNSkin::groupIsEmpty(int number) const
     if ((wires && wires->numWires > 0) || (elements && elements->numTriangles + elements->numQuadrilaterals > 0))
       return false;
   }
-  // Canonical objects and solids carry their group in classes of their
-  // own; they are asked here once the skin holds any.
   bool used = false;
+  canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+    auto* canonical = dynamic_cast<QRNMeshCanonicalObj*>(o);
+    used = used || (canonical && canonical->getGroup() == number);
+  });
+  solidList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+    auto* solid = dynamic_cast<QRNSkinSolid*>(o);
+    used = used || (solid && solid->getGroup() == number);
+  });
   patchList.forEach([&](QRNPatch* p) { used = used || (p && p->group == number); });
   edgeList.forEach([&](QRNEdge* e) { used = used || (e && e->group == number); });
   meshRefList.forEach([&](QRN::CompGeom::Utility::Object* o) {

@@ -2,8 +2,10 @@
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMeshCanonicalSphere.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNSkinSolid.h>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,22 @@ TEST(GroupTest, DeletingOnlyAnEmptyGroup)
   wires->insWire(a, b);
   EXPECT_FALSE(skin.groupIsEmpty(4));
   EXPECT_TRUE(skin.groupIsEmpty(-2));
+
+  // A canonical object or a skin solid of the group keeps it too.
+  skin.insGroup(5);
+  skin.insGroup(6);
+  auto* sphere = new QRNMeshCanonicalSphere(&skin);
+  sphere->setGroup(5);
+  skin.addMeshCanonicalObject(sphere);
+  EXPECT_FALSE(skin.deleteGroup(5));
+  auto* solid = new QRNSkinSolid(&skin);
+  solid->setGroup(6);
+  skin.getSolidList().pushBack(solid);
+  EXPECT_FALSE(skin.deleteGroup(6));
+  sphere->setGroup(7);
+  solid->setGroup(7);
+  EXPECT_TRUE(skin.deleteGroup(5));
+  EXPECT_TRUE(skin.deleteGroup(6));
 }
 
 TEST(GroupTest, SettersActOnMatchingGroupsOnly)
