@@ -244,6 +244,8 @@ public:
   std::vector<QRNLoad>& getLoadList() { return loads; }
   std::vector<QRNNetwork>& getNetworkList() { return networks; }
   const std::vector<QRNMeshWedge>& getMeshWedges() const { return meshWedges; }
+  const std::vector<QRNMeshWedge>& getMeshBoundaryEdges() const { return boundaryEdges; }
+  const std::vector<QRNMeshVertex*>& getMeshVertexes() const { return meshVertexes; }
   QRNMesh* getGlobalMesh() { return globalMesh; }
   // Appends the canonical object and returns it; when one equal within the
   // tolerance is there already, deletes the given one and returns the
