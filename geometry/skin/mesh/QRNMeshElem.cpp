@@ -1,6 +1,10 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNSkin.h>
+
+#include <algorithm>
 
 QRNMeshElem::QRNMeshElem(QRNSkinParameters* record) : QRNMeshObject(record, MESH_ELEM) {}
 
@@ -46,6 +50,7 @@ void QRNMeshElem::copyFields(const QRNMeshElem& other)
   frontVolume = other.frontVolume;
   backVolume = other.backVolume;
   doubleFace = other.doubleFace;
+  index = other.index;
   fssOrientation = other.fssOrientation;
 }
 
@@ -143,4 +148,131 @@ void QRNMeshElem::insAdjacent(int side, QRNMeshElem* other)
   record->elem = other;
   record->next = adjacent[side];
   adjacent[side] = record;
+}
+
+void QRNMeshElem::insAdjElem(int side, QRNMeshElem* other)
+{
+  if (!other || side < 0 || side >= numVerts || side >= 4)
+    return;
+  int size = 0;
+  for (const QRNMeshAdjElem* r = adjacent[side]; r; r = r->next, ++size) {
+    if (r->elem == other)
+      return;
+  }
+  if (size > 20 && mesh)
+    mesh->aborted = true;
+  insAdjacent(side, other);
+}
+
+void QRNMeshElem::reconstructAdjacencyRelations()
+{
+  const int n = numVerts;
+  for (int i = 0; i < n; ++i) {
+    QRNMeshVert* a = verts[i];
+    QRNMeshVert* b = verts[(i + 1) % n];
+    if (!a || !b)
+      continue;
+    for (const QRNMeshIncidentElem* r = a->incidentElements; r; r = r->next) {
+      QRNMeshElem* e = r->elem;
+      if (!e || e == this)
+        continue;
+      const int m = e->numVerts;
+      int j = 0;
+      while (j < m && e->verts[j] != a)
+        ++j;
+      if (j == m)
+        continue;
+      if (e->verts[(j + 1) % m] == b) {
+        insAdjElem(i, e);
+        e->insAdjElem(j, this);
+      } else if (e->verts[(j + m - 1) % m] == b) {
+        insAdjElem(i, e);
+        e->insAdjElem((j + m - 1) % m, this);
+      }
+    }
+  }
+}
+
+namespace {
+
+bool wireJoins(const QRNMeshVert* a, const QRNMeshVert* b)
+{
+  for (const QRNMeshIncidentWire* r = a->incidentWires; r; r = r->next) {
+    const QRNMeshWire* w = r->wire;
+    if (w && ((w->verts[0] == a && w->verts[1] == b) || (w->verts[0] == b && w->verts[1] == a)))
+      return true;
+  }
+  return false;
+}
+
+void dropFrom(QRNMeshAdjElem*& head, const QRNMeshElem* gone)
+{
+  for (QRNMeshAdjElem** link = &head; *link;) {
+    if ((*link)->elem == gone) {
+      QRNMeshAdjElem* found = *link;
+      *link = found->next;
+      delete found;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+}
+
+}  // namespace
+
+void QRNMeshElem::deleteXLink()
+{
+  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  const int n = numVerts < 4 ? numVerts : 4;
+  for (int i = 0; i < n; ++i) {
+    QRNMeshVert* a = verts[i];
+    QRNMeshVert* b = verts[(i + 1) % n];
+    if (a)
+      a->elimIncElem(this);
+    if (a && b && !adjacent[i] && !wireJoins(a, b))
+      QRNMesh::disconnect(a, b);
+    for (QRNMeshAdjElem* r = adjacent[i]; r; r = r->next) {
+      if (r->elem) {
+        for (QRNMeshAdjElem*& side : r->elem->adjacent)
+          dropFrom(side, this);
+      }
+    }
+    while (adjacent[i]) {
+      QRNMeshAdjElem* following = adjacent[i]->next;
+      delete adjacent[i];
+      adjacent[i] = following;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    QRNMeshVert* v = verts[i];
+    if (!v || v->nearVertices || v->incidentWires || v->incidentElements)
+      continue;
+    for (int k = i + 1; k < n; ++k) {
+      if (verts[k] == v)
+        verts[k] = nullptr;
+    }
+    verts[i] = nullptr;
+    if (v->mesh)
+      v->mesh->elimVert(v);
+  }
+  if (skin) {
+    for (int category : {1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18})
+      skin->invalidateCheck(category);
+    if (n == 4)
+      skin->invalidateCheck(6);
+  }
+}
+
+QRNBox QRNMeshElem::getBoundingBox() const
+{
+  QRNBox box;
+  for (int i = 0; i < numVerts && i < 4; ++i) {
+    if (!verts[i])
+      continue;
+    for (int a = 0; a < 3; ++a) {
+      box.min[a] = std::min(box.min[a], verts[i]->position[a]);
+      box.max[a] = std::max(box.max[a], verts[i]->position[a]);
+    }
+  }
+  return box;
 }

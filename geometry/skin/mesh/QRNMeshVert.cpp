@@ -1,4 +1,5 @@
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -116,4 +117,26 @@ int QRNMeshVert::numRealIncWire() const
       ++count;
   }
   return count;
+}
+
+void QRNMeshVert::changeMesh(QRNMesh* target)
+{
+  if (!target || target == mesh)
+    return;
+  if (mesh) {
+    if (previous)
+      previous->next = next;
+    else if (mesh->firstVertex == this)
+      mesh->firstVertex = next;
+    if (next)
+      next->previous = previous;
+    --mesh->numVertices;
+  }
+  mesh = target;
+  previous = nullptr;
+  next = target->firstVertex;
+  if (next)
+    next->previous = this;
+  target->firstVertex = this;
+  ++target->numVertices;
 }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +125,7 @@ class LoggedHandler : public RecordingHandler
 public:
   explicit LoggedHandler(std::vector<std::string>& log) : m_log(log) {}
   void meshCleared() override { m_log.push_back("cleared"); }
+  void elementsCleared() override { m_log.push_back("wires cleared"); }
 
 private:
   std::vector<std::string>& m_log;
@@ -133,8 +135,11 @@ TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
 {
   QRNNode node(&record, QRNReal3D());
   QRNEdge edge(&record, &node, &node);
-  QRNMesh* const meshes[] = {&mesh, edge.mesh};
-  for (QRNMesh* m : meshes) {
+  // An edge mesh tells of its wires, in clearNoXLink too.
+  const std::vector<std::string> plain{"cleared", "refresh", "cleared"};
+  const std::vector<std::string> wires{"wires cleared", "refresh", "wires cleared", "refresh", "wires cleared"};
+  const std::pair<QRNMesh*, const std::vector<std::string>*> meshes[] = {{&mesh, &plain}, {edge.mesh, &wires}};
+  for (const auto& [m, expected] : meshes) {
     std::vector<std::string> log;
     LoggedHandler handler(log);
     m->addEventHandler(&handler);
@@ -144,7 +149,7 @@ TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
     m->clearNoXLink();
     m->clear();
     m->removeEventHandler(&handler);
-    EXPECT_EQ(log, (std::vector<std::string>{"cleared", "refresh", "cleared"})) << m->getType();
+    EXPECT_EQ(log, *expected) << m->getType();
   }
 }
 

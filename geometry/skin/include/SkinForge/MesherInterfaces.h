@@ -193,6 +193,12 @@ class QRNMeshEventHandler
 {
 public:
   virtual ~QRNMeshEventHandler() = default;
+  // A wire or element was inserted.
+  virtual void elementInserted(Mesher::MeshElemBase* element) { (void)element; }
+  // A wire or element was removed: its "ID" attribute (0 when not an integer).
+  virtual void elementRemoved(int id) { (void)id; }
+  // Every wire or element of the mesh was removed.
+  virtual void elementsCleared() {}
   // The removed vertex's "ID" attribute (0 when not an integer).
   virtual void vertexRemoved(int id) = 0;
   virtual void meshCleared() = 0;

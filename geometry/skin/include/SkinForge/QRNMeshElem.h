@@ -8,11 +8,13 @@
 #include <SkinForge/QRNMeshObject.h>
 #include <SkinForge/QRNPoolAlloc.h>
 #include <SkinForge/SkinForgeExport.h>
+#include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
 
 class QRNMesh2D;
+class QRNMesh2DCell;
 class QRNMeshVert;
 class QRNMeshElem;
 
@@ -52,6 +54,16 @@ public:
   int getGroup() const;
   // Records `other` as adjacent across side `side` (nothing for a bad side).
   void insAdjacent(int side, QRNMeshElem* other);
+  // As insAdjacent, nothing for null or an element already on that side; a
+  // side collecting more than 20 neighbours sets the mesh's aborted flag.
+  void insAdjElem(int side, QRNMeshElem* other);
+  // Links this element with every element sharing one of its sides, both ways.
+  void reconstructAdjacencyRelations();
+  // Before deletion: off its vertices and neighbours; a vertex left with no
+  // link at all leaves its mesh.
+  void deleteXLink();
+  // The box of the vertex positions.
+  QRNBox getBoundingBox() const;
 
   std::int32_t numVerts = 3;
   QRNMeshVert* verts[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -60,6 +72,10 @@ public:
   QRNMeshElem* next = nullptr;
   QRNMeshElem* previous = nullptr;
   QRNMeshElem* searchLink = nullptr;
+  // The leaf of the mesh's cell tree holding the element, or null.
+  QRNMesh2DCell* cell = nullptr;
+  // The element's number in files and Nastran cards.
+  std::int32_t index = 0;
   std::int32_t frontVolume = 0;
   std::int32_t backVolume = 0;
   bool doubleFace = false;

@@ -72,6 +72,8 @@ public:
   // Incident wires that are real wires: of an edge mesh without edges, with
   // a null first edge, or whose edge is free (topological type 0).
   int numRealIncWire() const;
+  // Leaves its mesh's vertex list for the head of `target`'s.
+  void changeMesh(QRNMesh* target);
 
   QRNReal3D position;
   double curveParameter = 0.0;
