@@ -6,6 +6,11 @@
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNIOException.h>
 
+#include <boost/any.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace SkinMeshSections {
@@ -53,6 +58,26 @@ void checkIndex(int n, std::size_t size)
 {
   if (n < 1 || static_cast<std::size_t>(n) > size)
     throw QRNIOException(3, "Bad index in the mesh section.");
+}
+
+bool idOf(const QRNMeshObject& object, int& id)
+{
+  const AttributeImpl& attributes = object.attributeSet();
+  const auto it = attributes.find("ID");
+  if (it == attributes.end())
+    return false;
+  id = 0;
+  if (const auto* number = boost::any_cast<int>(&it->second)) {
+    id = *number;
+  } else if (const auto* text = boost::any_cast<std::string>(&it->second)) {
+    // Values read back from a file are texts.
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text->c_str(), &end, 10);
+    if (end != text->c_str() && *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX)
+      id = static_cast<int>(value);
+  }
+  return true;
 }
 
 void writePoint(std::ostream& out, const QRNReal3D& p)

@@ -24,6 +24,9 @@ void writeVertexLines(std::FILE* file, QRNMesh& mesh, int maxNumber);
 void setBulk(QRNMeshObject& object, const std::string& text);
 // Throws QRNIOException code 3 "Bad index in the mesh section." unless 1 <= n <= size.
 void checkIndex(int n, std::size_t size);
+// The object's "ID" attribute as an integer (a text that is not one gives 0);
+// false when it has none.
+bool idOf(const QRNMeshObject& object, int& id);
 // A point of an HTML description: its three coordinates between blanks.
 void writePoint(std::ostream& out, const QRNReal3D& p);
 // The skin of a group's free mesh: `skin`, else the group's.

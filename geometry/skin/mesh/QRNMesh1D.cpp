@@ -154,10 +154,9 @@ QRNMeshWire* QRNMesh1D::insWireAfter(QRNMeshVert* a, QRNMeshVert* b, QRNMeshWire
 
 void QRNMesh1D::notifyRemoved(const QRNMeshWire* wire)
 {
-  const auto it = wire->attributeSet().find("ID");
-  if (it == wire->attributeSet().end())
+  int id = 0;
+  if (!SkinMeshSections::idOf(*wire, id))
     return;
-  const int id = AttributeImpl::getInt(it->second);
   const std::set<EventHandler*> handlers = eventHandlers;
   for (EventHandler* handler : handlers)
     handler->elementRemoved(id);

@@ -371,10 +371,9 @@ QRNMeshElem* QRNMesh2D::addQuad(const QRNReal3D* points, QRNMesh* vertexMesh)
 
 void QRNMesh2D::notifyRemoved(const QRNMeshElem* element)
 {
-  const auto it = element->attributeSet().find("ID");
-  if (it == element->attributeSet().end())
+  int id = 0;
+  if (!SkinMeshSections::idOf(*element, id))
     return;
-  const int id = AttributeImpl::getInt(it->second);
   const std::set<EventHandler*> handlers = eventHandlers;
   for (EventHandler* handler : handlers)
     handler->elementRemoved(id);
