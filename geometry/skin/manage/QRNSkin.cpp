@@ -7,6 +7,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
@@ -31,6 +32,22 @@ void eachOf(const ListImpl<T>& list, F f)
   list.forEach(f);
 }
 
+// The mesh, its vertices and its wires or elements ask their skin as they go.
+void adoptMesh(QRNMesh* mesh, QRNSkinParameters* skin)
+{
+  if (!mesh)
+    return;
+  mesh->setParameters(skin);
+  for (QRNMeshVert* v = mesh->firstVertex; v; v = v->next)
+    v->setParameters(skin);
+  if (auto* wires = dynamic_cast<QRNMesh1D*>(mesh))
+    for (QRNMeshWire* w = wires->firstWire; w; w = w->next)
+      w->setParameters(skin);
+  if (auto* faces = dynamic_cast<QRNMesh2D*>(mesh))
+    for (QRNMeshElem* e = faces->firstElement; e; e = e->next)
+      e->setParameters(skin);
+}
+
 }  // namespace
 
 QRNSkin::ProgressCallback QRNSkin::showProgress = noProgress;
@@ -48,6 +65,7 @@ QRNSkin::~QRNSkin()
   delete linkManager;
   linkManager = nullptr;
   delete terminalList;
+  clearMeshWedges(false, false);
   dropShared();
 }
 
@@ -80,6 +98,15 @@ void QRNSkin::releaseAll(bool adopt)
       e->setParameters(this);
     for (QRNPatch* p : patches)
       p->setParameters(this);
+    for (QRNEdge* e : edges)
+      adoptMesh(e->mesh, this);
+    for (QRNPatch* p : patches)
+      adoptMesh(p->mesh, this);
+    eachOf(groupList, [&](QRNGroup* g) {
+      adoptMesh(g->getWireMesh(), this);
+      adoptMesh(g->getSurfaceMesh(), this);
+    });
+    adoptMesh(globalMesh, this);
   }
   nodeList.clear();
   tempNodeList.clear();

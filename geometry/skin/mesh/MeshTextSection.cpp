@@ -21,27 +21,6 @@ bool reportBadPointer()
                           QRNSkin::MESSAGE_ERROR);
 }
 
-void writeVertexLines(std::FILE* file, QRNMesh& mesh, int maxNumber)
-{
-  for (QRNMeshVert* v = mesh.firstVertex; v; v = v->next) {
-    std::vector<QRNMeshVert*> good;
-    std::vector<QRNMeshVert*> bad;
-    for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next) {
-      const int k = n->vert ? n->vert->number : 0;
-      (k >= 1 && k <= maxNumber ? good : bad).push_back(n->vert);
-    }
-    for (QRNMeshVert* b : bad) {
-      if (reportBadPointer())
-        v->elimNearVert(b);
-    }
-    std::fprintf(file, "\tV%d: (%.30g,%.30g,%.30g) %d:", v->number, v->position.x, v->position.y, v->position.z,
-                 static_cast<int>(good.size()));
-    for (const QRNMeshVert* g : good)
-      std::fprintf(file, " V%d", g->number);
-    std::fputc('\n', file);
-  }
-}
-
 void setBulk(QRNMeshObject& object, const std::string& text)
 {
   AttributeImpl& attributes = object.attributeSet();

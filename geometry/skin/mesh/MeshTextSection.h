@@ -17,9 +17,6 @@ namespace SkinMeshSections {
 
 // The host's question on a bad reference; true when it answers yes.
 bool reportBadPointer();
-// One line per vertex of the mesh: "\tV%d: (x,y,z) n: V.. V..", the
-// neighbours outside 1..maxNumber left out (and dropped on a yes).
-void writeVertexLines(std::FILE* file, QRNMesh& mesh, int maxNumber);
 // The number as a "BULK" attribute text, or the attribute removed for "".
 void setBulk(QRNMeshObject& object, const std::string& text);
 // Throws QRNIOException code 3 "Bad index in the mesh section." unless 1 <= n <= size.

@@ -1,9 +1,19 @@
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
+#include <SurfKit/QRNReal2D.h>
 #include <SurfKit/QRNSkinParameters.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 QRNMesh::QRNMesh(QRNSkinParameters* record, QRNMeshObject::Type kind, int dim, QRNGroup* owner)
     : QRNMeshObject(record, kind), dimension(dim), group(owner)
@@ -93,18 +103,272 @@ void QRNMesh::appendVertex(QRNMeshVert* vertex)
   ++numVertices;
 }
 
-QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool merge, bool)
+namespace {
+
+bool coincides(const QRNReal3D& v, const QRNReal3D& p, double tol)
 {
-  if (merge) {
-    const double tolerance = meshTolerance();
-    for (QRNMeshVert* v = firstVertex; v; v = v->next) {
-      if (v->position.isEqual(p, tolerance))
-        return v;
+  const QRNReal3D d = v - p;
+  return std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol;
+}
+
+// The vertex grid's wrapped index of cell k on an axis of n cells.
+int wrapped(double k, int n)
+{
+  if (k >= 0.0)
+    return static_cast<int>(std::fmod(k, n));
+  return n - 1 - static_cast<int>(std::fmod(-k, n));
+}
+
+bool vertexGridActive(QRNSkin* skin)
+{
+  return skin && !skin->getCellGrid().cells.empty();
+}
+
+// The one to eight cells of the vertex grid that p belongs to: per axis the
+// cell of the coordinate and, on a cell boundary, the cell below it; x
+// slowest, the coordinate's own cell first on each axis.
+std::vector<QRNUSSCell*> candidateCells(QRNSkin* skin, const QRNReal3D& p)
+{
+  QRNUSSGrid& grid = skin->getCellGrid();
+  std::array<std::vector<int>, 3> perAxis;
+  for (int axis = 0; axis < 3; ++axis) {
+    perAxis[axis].push_back(skin->reduce(p[axis], 0, axis));
+    const double size = grid.size[axis];
+    const int n = grid.count[axis];
+    if (!(size > 0.0) || n < 1)
+      continue;
+    const double q = p[axis] / size;
+    const double k = std::trunc(q);
+    if (std::isfinite(k) && std::fabs(q - k) < 1e-8)
+      perAxis[axis].push_back(wrapped(k - 1.0, n));
+  }
+  std::vector<QRNUSSCell*> out;
+  for (int i : perAxis[0])
+    for (int j : perAxis[1])
+      for (int k : perAxis[2]) {
+        const std::size_t index = (static_cast<std::size_t>(i) * grid.count[1] + j) * grid.count[2] + k;
+        if (index < grid.cells.size())
+          out.push_back(&grid.cells[index]);
+      }
+  return out;
+}
+
+}  // namespace
+
+QRNSkin* QRNMesh::getSkin() const
+{
+  return dynamic_cast<QRNSkin*>(parameters);
+}
+
+QRNMeshVert* QRNMesh::checkSetHasVert(const std::set<QRNMeshVert*>* set, const QRNReal3D& p)
+{
+  if (!set)
+    return nullptr;
+  const double tol = meshTolerance();
+  for (QRNMeshVert* v : *set)
+    if (v && v->mesh == this && coincides(v->position, p, tol))
+      return v;
+  return nullptr;
+}
+
+QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
+{
+  QRNSkin* skin = getSkin();
+  const bool cells = useCells && vertexGridActive(skin);
+  std::vector<QRNUSSCell*> around;
+  if (reuse) {
+    if (cells) {
+      around = candidateCells(skin, p);
+      for (QRNUSSCell* cell : around)
+        if (QRNMeshVert* found = checkSetHasVert(&cell->getMeshVertSet(), p))
+          return found;
+    } else {
+      const double tol = meshTolerance();
+      for (QRNMeshVert* v = firstVertex; v; v = v->next)
+        if (coincides(v->position, p, tol))
+          return v;
     }
   }
   QRNMeshVert* vertex = new QRNMeshVert(parameters, p);
-  appendVertex(vertex);
+  vertex->mesh = this;
+  vertex->next = firstVertex;
+  if (firstVertex)
+    firstVertex->previous = vertex;
+  firstVertex = vertex;
+  ++numVertices;
+  if (skin)
+    skin->updateBoundingBoxWith(p);
+  const std::set<EventHandler*> handlers = eventHandlers;
+  for (EventHandler* handler : handlers)
+    handler->vertexInserted(vertex);
+  if (skin)
+    skin->invalidateCheck(3);
+  if (cells) {
+    if (around.empty())
+      around = candidateCells(skin, p);
+    for (QRNUSSCell* cell : around)
+      cell->insMeshVert(vertex);
+  }
   return vertex;
+}
+
+QRNMeshVert* QRNMesh::insVert(const double& t, const QRNReal3D& p, bool reuse, bool useCells)
+{
+  QRNMeshVert* v = insVert(p, reuse, useCells);
+  v->curveParameter = t;
+  return v;
+}
+
+QRNMeshVert* QRNMesh::insVert(const QRNReal2D& uv, const QRNReal3D& p, bool reuse, bool useCells)
+{
+  QRNMeshVert* v = insVert(p, reuse, useCells);
+  v->surfaceParameters = uv;
+  return v;
+}
+
+namespace {
+
+bool joins(const QRNMeshWire* w, const QRNMeshVert* a, const QRNMeshVert* b)
+{
+  return w && ((w->verts[0] == a && w->verts[1] == b) || (w->verts[0] == b && w->verts[1] == a));
+}
+
+bool hasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
+{
+  for (int i = 0; i < e->numVerts && i < 4; ++i)
+    if (e->verts[i] == v)
+      return true;
+  return false;
+}
+
+QRNReal3D halfWay(const QRNMeshVert* a, const QRNMeshVert* b)
+{
+  return (a->position + b->position) * 0.5;
+}
+
+int dimensionOf(const QRNMeshVert* v)
+{
+  return v->mesh ? v->mesh->dimension : 0;
+}
+
+}  // namespace
+
+QRNMeshVert* QRNMesh::insMidPointVert(const QRNMeshVert*& a, const QRNMeshVert*& b, QRNMesh* fallback)
+{
+  const QRNReal3D m = halfWay(a, b);
+  for (const QRNMeshIncidentWire* r = a->incidentWires; r; r = r->next) {
+    QRNMesh1D* edgeMesh = r->wire ? r->wire->mesh : nullptr;
+    if (!edgeMesh || edgeMesh->edges.empty() || !edgeMesh->edges.front() || !joins(r->wire, a, b))
+      continue;
+    double t = 0.0;
+    QRNReal3D q;
+    QRNEdge* edge = nullptr;
+    if (!edgeMesh->projectPointOnLine(m, t, q, edge))
+      return edgeMesh->insVert(m, true, false);
+    return edgeMesh->insVert(t, q, true, false);
+  }
+  for (const QRNMeshIncidentElem* r = a->incidentElements; r; r = r->next) {
+    QRNMesh2D* patchMesh = r->elem ? r->elem->mesh : nullptr;
+    if (!patchMesh || patchMesh->patches.empty() || !hasVertex(r->elem, b))
+      continue;
+    QRNReal2D uv;
+    QRNReal3D q;
+    QRNPatch* patch = nullptr;
+    if (!patchMesh->projectPointOnSurface(m, uv, q, patch, patchMesh->meshTolerance()))
+      return patchMesh->insVert(m, true, false);
+    return patchMesh->insVert(uv, q, true, false);
+  }
+  return fallback ? fallback->insVert(m, true, false) : nullptr;
+}
+
+int QRNMesh::computeMidPoint(const QRNMeshVert* a, const QRNMeshVert* b, QRNReal3D& p, QRNReal2D& uv, double& t,
+                             QRNPatch*& patch, QRNEdge*& edge, bool lenient)
+{
+  patch = nullptr;
+  edge = nullptr;
+  const int da = dimensionOf(a);
+  const int db = dimensionOf(b);
+  QRNMesh2D* patchMesh = nullptr;
+  QRNMesh1D* edgeMesh = nullptr;
+  if (da == 2 || db == 2) {
+    for (const QRNMeshIncidentElem* r = a->incidentElements; r && !patchMesh; r = r->next)
+      if (r->elem && hasVertex(r->elem, b))
+        patchMesh = r->elem->mesh;
+    if (!patchMesh && !lenient)
+      return -1;
+  } else if (da == 1 || db == 1) {
+    for (const QRNMeshIncidentWire* r = a->incidentWires; r && !edgeMesh; r = r->next)
+      if (joins(r->wire, a, b))
+        edgeMesh = r->wire->mesh;
+    if (!edgeMesh && !lenient)
+      return -1;
+  }
+  if (da != db) {
+    const QRNMeshVert* lower = da < db ? a : b;
+    p = lower->position;
+    uv = lower->surfaceParameters;
+    t = lower->curveParameter;
+    if (auto* own = dynamic_cast<QRNMesh1D*>(lower->mesh))
+      edge = own->edges.empty() ? nullptr : own->edges.front();
+    return dimensionOf(lower);
+  }
+  p = halfWay(a, b);
+  if (edgeMesh) {
+    double pt = 0.0;
+    QRNReal3D q;
+    QRNEdge* e = nullptr;
+    if (edgeMesh->projectPointOnLine(p, pt, q, e)) {
+      p = q;
+      t = pt;
+      edge = e;
+    }
+    return 1;
+  }
+  if (patchMesh) {
+    QRNReal2D puv;
+    QRNReal3D q;
+    QRNPatch* found = nullptr;
+    if (patchMesh->projectPointOnSurface(p, puv, q, found, patchMesh->meshTolerance())) {
+      p = q;
+      uv = puv;
+      patch = found;
+    }
+    return 2;
+  }
+  return lenient ? 0 : -1;
+}
+
+void QRNMesh::saveMesh(std::FILE* file, int maxIndex)
+{
+  saveVertexLines(file, maxIndex, "CV:");
+}
+
+void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
+{
+  if (!file)
+    return;
+  for (QRNMeshVert* v = firstVertex; v; v = v->next) {
+    std::vector<int> good;
+    std::vector<QRNMeshVert*> bad;
+    for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next) {
+      const int index = n->vert ? n->vert->number : 0;
+      if (index > maxIndex || index < 1)
+        bad.push_back(n->vert);
+      else
+        good.push_back(index);
+    }
+    for (QRNMeshVert* b : bad) {
+      if (QRNSkin::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
+                           QRNSkin::MESSAGE_ERROR))
+        v->elimNearVert(b);
+    }
+    std::fprintf(file, "%s\tV%d: (%.30g,%.30g,%.30g)", prefix, v->number, v->position.x, v->position.y,
+                 v->position.z);
+    std::fprintf(file, " %d:", static_cast<int>(good.size()));
+    for (int index : good)
+      std::fprintf(file, " V%d", index);
+    std::fprintf(file, "\n");
+  }
 }
 
 void QRNMesh::delVert(QRNMeshVert*& vertex)

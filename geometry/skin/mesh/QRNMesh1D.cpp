@@ -375,7 +375,7 @@ int countIncident(const QRNMeshVert* v)
   return n;
 }
 
-bool hasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
+bool elemHasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
 {
   for (int i = 0; i < e->numVerts && i < 4; ++i) {
     if (e->verts[i] == v)
@@ -493,7 +493,7 @@ bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* tar
     if (!n->vert || n->vert == a || n->vert == b)
       continue;
     for (QRNMeshElem* e : around) {
-      if (hasVertex(e, n->vert)) {
+      if (elemHasVertex(e, n->vert)) {
         c = n->vert;
         break;
       }
@@ -674,7 +674,7 @@ void QRNMesh1D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
 
 void QRNMesh1D::saveMesh(std::FILE* file, int maxNumber)
 {
-  SkinMeshSections::writeVertexLines(file, *this, maxNumber);
+  saveVertexLines(file, maxNumber, "");
   for (QRNMeshWire* w = firstWire; w; w = w->next) {
     std::fprintf(file, "\tS%d:", w->number);
     for (const QRNMeshVert* x : w->verts) {

@@ -764,10 +764,10 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
 
 void QRNMesh2D::saveMesh(std::FILE* file, int maxNumber)
 {
-  SkinMeshSections::writeVertexLines(file, *this, maxNumber);
+  saveVertexLines(file, maxNumber, "");
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
     std::fputs(e->isDoubleFace() ? "\tD" : "\t", file);
-    std::fprintf(file, e->numVerts == 4 ? "Q%d:" : "T%d:", e->index);
+    std::fprintf(file, e->numVerts == 4 ? "Q%d:" : "T%d:", e->number);
     const int n = e->numVerts < 4 ? e->numVerts : 4;
     for (int i = 0; i < n; ++i) {
       const int k = e->verts[i] ? e->verts[i]->number : 0;
@@ -783,7 +783,7 @@ void QRNMesh2D::saveMesh(std::FILE* file, int maxNumber)
       for (const QRNMeshAdjElem* r = e->adjacent[s]; r; r = r->next) {
         if (!r->elem)
           continue;
-        std::fprintf(file, r->elem->numVerts == 4 ? "%sQ%d" : "%sT%d", firstOfSide ? "" : " ", r->elem->index);
+        std::fprintf(file, r->elem->numVerts == 4 ? "%sQ%d" : "%sT%d", firstOfSide ? "" : " ", r->elem->number);
         firstOfSide = false;
       }
       if (s + 1 < n)
@@ -802,18 +802,18 @@ void QRNMesh2D::save_2DMesh_AsBin(QRNBinaryStream& stream)
   const char* bad = "Bad pointer detected in the element section of the mesh.";
   save_0DMesh_AsBin(stream);
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
-    if (e->index <= 0 || (e->numVerts != 3 && e->numVerts != 4))
+    if (e->number <= 0 || (e->numVerts != 3 && e->numVerts != 4))
       throw QRNIOException(3, bad);
     for (int i = 0; i < e->numVerts; ++i) {
       // A 0 here would end a list early and shift the rest of the section.
       if (!e->verts[i] || e->verts[i]->number <= 0)
         throw QRNIOException(3, bad);
       for (const QRNMeshAdjElem* r = e->adjacent[i]; r; r = r->next) {
-        if (r->elem && r->elem->index <= 0)
+        if (r->elem && r->elem->number <= 0)
           throw QRNIOException(3, bad);
       }
     }
-    stream.writeInt(e->index);
+    stream.writeInt(e->number);
     stream.writeChar(e->isDoubleFace() ? 1 : 0);
     stream.writeChar(static_cast<char>(e->numVerts));
     for (int i = 0; i < e->numVerts; ++i)
@@ -821,7 +821,7 @@ void QRNMesh2D::save_2DMesh_AsBin(QRNBinaryStream& stream)
     for (int i = 0; i < e->numVerts; ++i) {
       for (const QRNMeshAdjElem* r = e->adjacent[i]; r; r = r->next) {
         if (r->elem)
-          stream.writeInt(r->elem->index);
+          stream.writeInt(r->elem->number);
       }
       stream.writeInt(0);
     }
@@ -894,4 +894,14 @@ void QRNMesh2D::read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const st
     if (version != 20)
       e->readAttributesBin(stream);
   }
+}
+
+bool QRNMesh2D::projectPointOnSurface(const QRNReal3D&, QRNReal2D&, QRNReal3D&, QRNPatch*&, double) const
+{
+  return false;
+}
+
+int QRNMesh2D::splitWithCross(QRNMeshElem*, QRNMesh*, const QRNReal3D*, int)
+{
+  return 1;
 }

@@ -1,10 +1,62 @@
+#include "NastranFields.h"
+
+#include <SkinForge/QRNFSS.h>
+#include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSCell.h>
+#include <SkinForge/QRNUSSGrid.h>
+#include <SurfKit/HtmlTable.h>
+#include <SurfKit/HtmlTag.h>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool inList(const QRNMeshAdjElem* head, const QRNMeshElem* e)
+{
+  for (const QRNMeshAdjElem* r = head; r; r = r->next)
+    if (r->elem == e)
+      return true;
+  return false;
+}
+
+int listLength(const QRNMeshAdjElem* head)
+{
+  int n = 0;
+  for (const QRNMeshAdjElem* r = head; r; r = r->next)
+    ++n;
+  return n;
+}
+
+void unlinkFirst(QRNMeshAdjElem*& head, const QRNMeshElem* e)
+{
+  for (QRNMeshAdjElem** link = &head; *link; link = &(*link)->next) {
+    if ((*link)->elem == e) {
+      QRNMeshAdjElem* found = *link;
+      *link = found->next;
+      delete found;
+      return;
+    }
+  }
+}
+
+bool validSide(int side)
+{
+  return side >= 0 && side < 4;
+}
+
+}  // namespace
+
+std::ostream& writeAttributesHTML(std::ostream& out)
+{
+  return htmlTable(out);
+}
 
 QRNMeshElem::QRNMeshElem(QRNSkinParameters* record) : QRNMeshObject(record, MESH_ELEM) {}
 
@@ -19,6 +71,10 @@ QRNMeshElem& QRNMeshElem::operator=(const QRNMeshElem& other)
   if (this != &other) {
     QRNMeshObject::operator=(other);
     freeAdjacent();
+    delete fssOrientation;
+    fssOrientation = nullptr;
+    delete fss;
+    fss = nullptr;
     copyFields(other);
   }
   return *this;
@@ -27,6 +83,15 @@ QRNMeshElem& QRNMeshElem::operator=(const QRNMeshElem& other)
 QRNMeshElem::~QRNMeshElem()
 {
   freeAdjacent();
+  if (QRNSkin* s = skin())
+    s->getVolumeTable().clearVolumes();
+  delete fssOrientation;
+  delete fss;
+}
+
+QRNSkin* QRNMeshElem::skin() const
+{
+  return dynamic_cast<QRNSkin*>(parameters);
 }
 
 void QRNMeshElem::copyFields(const QRNMeshElem& other)
@@ -44,25 +109,24 @@ void QRNMeshElem::copyFields(const QRNMeshElem& other)
     }
   }
   mesh = other.mesh;
+  cell = other.cell;
+  fssOrientation = other.fssOrientation ? new QRNReal3D(*other.fssOrientation) : nullptr;
+  fss = other.fss ? other.fss->copy() : nullptr;
+  if (fss)
+    fss->element = this;
   next = other.next;
   previous = other.previous;
   searchLink = other.searchLink;
+  number = other.number;
   frontVolume = other.frontVolume;
   backVolume = other.backVolume;
   doubleFace = other.doubleFace;
-  index = other.index;
-  fssOrientation = other.fssOrientation;
 }
 
 void QRNMeshElem::freeAdjacent()
 {
-  for (QRNMeshAdjElem*& head : adjacent) {
-    while (head) {
-      QRNMeshAdjElem* following = head->next;
-      delete head;
-      head = following;
-    }
-  }
+  for (QRNMeshAdjElem*& head : adjacent)
+    QRNMeshVert::delIncElem(head);
 }
 
 QRN::CompGeom::Mesher::MeshVert* QRNMeshElem::getVert(int index)
@@ -80,88 +144,47 @@ QRN::CompGeom::Mesher::Mesh2D* QRNMeshElem::getMesh2D()
   return mesh;
 }
 
-QRNReal3D QRNMeshElem::getNormal() const
-{
-  for (int i = 0; i < numVerts; ++i) {
-    if (!verts[i])
-      return QRNReal3D();
-  }
-  QRNReal3D a, b;
-  if (numVerts == 4) {
-    // The diagonals' cross product: the mean normal of a non-planar quadrilateral.
-    a = verts[2]->position;
-    a -= verts[0]->position;
-    b = verts[3]->position;
-    b -= verts[1]->position;
-  } else {
-    a = verts[1]->position;
-    a -= verts[0]->position;
-    b = verts[2]->position;
-    b -= verts[0]->position;
-  }
-  return a.cross(b).versor();
-}
-
-QRNReal3D QRNMeshElem::getCentroid() const
-{
-  QRNReal3D sum;
-  int count = 0;
-  for (int i = 0; i < numVerts && i < 4; ++i) {
-    if (verts[i]) {
-      sum += verts[i]->position;
-      ++count;
-    }
-  }
-  if (count)
-    sum *= 1.0 / count;
-  return sum;
-}
-
-void QRNMeshElem::reverseOrientation()
-{
-  const int n = numVerts;
-  if (n < 3 || n > 4)
-    return;
-  QRNMeshVert* oldVerts[4];
-  QRNMeshAdjElem* oldAdjacent[4];
-  for (int i = 0; i < n; ++i) {
-    oldVerts[i] = verts[i];
-    oldAdjacent[i] = adjacent[i];
-  }
-  // New vertex j is old vertex (n - j) mod n; new side j (j to j + 1) is old side n - 1 - j.
-  for (int j = 0; j < n; ++j) {
-    verts[j] = oldVerts[(n - j) % n];
-    adjacent[j] = oldAdjacent[n - 1 - j];
-  }
-}
-
 int QRNMeshElem::getGroup() const
 {
   return mesh ? static_cast<const QRNMesh*>(mesh)->getGroup() : 0;
 }
 
-void QRNMeshElem::insAdjacent(int side, QRNMeshElem* other)
+void QRNMeshElem::insAdjElem(char side, QRNMeshElem* element)
 {
-  if (side < 0 || side >= numVerts || side >= 4)
+  if (!element || !validSide(side) || inList(adjacent[static_cast<int>(side)], element))
     return;
+  QRNMeshAdjElem*& head = adjacent[static_cast<int>(side)];
+  if (listLength(head) > 20 && mesh)
+    mesh->aborted = true;
   QRNMeshAdjElem* record = new QRNMeshAdjElem;
-  record->elem = other;
-  record->next = adjacent[side];
-  adjacent[side] = record;
+  record->elem = element;
+  record->next = head;
+  head = record;
 }
 
-void QRNMeshElem::insAdjElem(int side, QRNMeshElem* other)
+void QRNMeshElem::elimAdjElem(char side, QRNMeshElem* element)
 {
-  if (!other || side < 0 || side >= numVerts || side >= 4)
-    return;
-  int size = 0;
-  for (const QRNMeshAdjElem* r = adjacent[side]; r; r = r->next, ++size) {
-    if (r->elem == other)
-      return;
-  }
-  if (size > 20 && mesh)
-    mesh->aborted = true;
-  insAdjacent(side, other);
+  if (validSide(side))
+    unlinkFirst(adjacent[static_cast<int>(side)], element);
+}
+
+void QRNMeshElem::elimAdjElem(QRNMeshElem* element)
+{
+  for (int side = 0; side < 4; ++side)
+    unlinkFirst(adjacent[side], element);
+}
+
+bool QRNMeshElem::isBoundaryEdge(char side) const
+{
+  if (numVerts < 1)
+    return true;
+  const int s = ((side % numVerts) + numVerts) % numVerts;
+  if (!validSide(s))
+    return true;
+  for (const QRNMeshAdjElem* r = adjacent[s]; r; r = r->next)
+    if (r->elem && r->elem->mesh == mesh)
+      return false;
+  return true;
 }
 
 void QRNMeshElem::reconstructAdjacencyRelations()
@@ -169,7 +192,7 @@ void QRNMeshElem::reconstructAdjacencyRelations()
   const int n = numVerts;
   for (int i = 0; i < n; ++i) {
     QRNMeshVert* a = verts[i];
-    QRNMeshVert* b = verts[(i + 1) % n];
+    const QRNMeshVert* b = verts[(i + 1) % n];
     if (!a || !b)
       continue;
     for (const QRNMeshIncidentElem* r = a->incidentElements; r; r = r->next) {
@@ -183,96 +206,269 @@ void QRNMeshElem::reconstructAdjacencyRelations()
       if (j == m)
         continue;
       if (e->verts[(j + 1) % m] == b) {
-        insAdjElem(i, e);
-        e->insAdjElem(j, this);
+        insAdjElem(static_cast<char>(i), e);
+        e->insAdjElem(static_cast<char>(j), this);
       } else if (e->verts[(j + m - 1) % m] == b) {
-        insAdjElem(i, e);
-        e->insAdjElem((j + m - 1) % m, this);
+        insAdjElem(static_cast<char>(i), e);
+        e->insAdjElem(static_cast<char>((j + m - 1) % m), this);
       }
     }
   }
 }
 
-namespace {
-
-bool wireJoins(const QRNMeshVert* a, const QRNMeshVert* b)
+bool QRNMeshElem::isIsolated(bool split, bool* splitFailed)
 {
-  for (const QRNMeshIncidentWire* r = a->incidentWires; r; r = r->next) {
-    const QRNMeshWire* w = r->wire;
-    if (w && ((w->verts[0] == a && w->verts[1] == b) || (w->verts[0] == b && w->verts[1] == a)))
-      return true;
+  for (int i = 0; i < numVerts && i < 4; ++i) {
+    if ((verts[i] && verts[i]->numRealIncWire() > 0) || adjacent[i])
+      return false;
   }
-  return false;
+  if (split && mesh) {
+    QRNSkin* s = skin();
+    // 0 is a split: the element was refused when the result is not 0.
+    const int result = mesh->splitWithCross(this, s ? s->getGlobalMesh() : nullptr, nullptr, 0);
+    if (splitFailed)
+      *splitFailed = result != 0;
+  }
+  return true;
 }
 
-void dropFrom(QRNMeshAdjElem*& head, const QRNMeshElem* gone)
+bool QRNMeshElem::reverseOrientation()
 {
-  for (QRNMeshAdjElem** link = &head; *link;) {
-    if ((*link)->elem == gone) {
-      QRNMeshAdjElem* found = *link;
-      *link = found->next;
-      delete found;
-    } else {
-      link = &(*link)->next;
+  const int n = numVerts;
+  for (int side = 0; side < 4; ++side) {
+    for (const QRNMeshAdjElem* r = adjacent[side]; r; r = r->next)
+      if (r->elem && r->elem != this)
+        r->elem->elimAdjElem(this);
+  }
+  freeAdjacent();
+  for (int k = 0; k < n / 2; ++k)
+    std::swap(verts[k], verts[n - 1 - k]);
+  reconstructAdjacencyRelations();
+  std::swap(frontVolume, backVolume);
+  if (QRNSkin* s = skin()) {
+    // Ports and loads keep their pair of vertices through the new side
+    // numbers; none is defined on a mesh element yet.
+    std::vector<QRNPort>& ports = s->getPorts();
+    for (std::size_t i = ports.size(); i-- > 0;)
+      if (ports[i].isDefinedOn(this))
+        s->replacePort(ports[i]);
+    std::vector<QRNLoad>& loads = s->getLoads();
+    for (std::size_t i = loads.size(); i-- > 0;) {
+      if (loads[i].isDefinedOn(this)) {
+        const QRNLoad load = loads[i];
+        s->deleteLoad(static_cast<int>(i));
+        s->insLoad(load);
+      }
     }
+    s->invalidateCheck(8);
+    s->clearMeshWedges(false, true);
+  }
+  return true;
+}
+
+void QRNMeshElem::changeMesh(QRNMesh2D* target, QRNMesh* vertexMesh)
+{
+  for (int i = 0; i < numVerts && i < 4; ++i)
+    if (verts[i])
+      verts[i]->changeMesh(vertexMesh);
+  if (mesh) {
+    // The cell trees are the mesh's own; an element in one leaves it there.
+    if (!cell) {
+      if (previous)
+        previous->next = next;
+      if (next)
+        next->previous = previous;
+      if (mesh->firstElement == this)
+        mesh->firstElement = next;
+    }
+    if (numVerts == 4)
+      --mesh->numQuadrilaterals;
+    else
+      --mesh->numTriangles;
+  }
+  next = nullptr;
+  previous = nullptr;
+  mesh = target;
+  if (target) {
+    next = target->firstElement;
+    if (next)
+      next->previous = this;
+    target->firstElement = this;
+    if (numVerts == 4)
+      ++target->numQuadrilaterals;
+    else
+      ++target->numTriangles;
+  }
+}
+
+void QRNMeshElem::setDoubleFace(bool value)
+{
+  doubleFace = value;
+  if (QRNSkin* s = skin())
+    s->invalidateCheck(8);
+}
+
+void QRNMeshElem::deleteXLink()
+{
+  QRNSkin* s = skin();
+  if (s) {
+    s->clearMeshWedges(true, true);
+    s->erasePortsAndLoads(this, "");
+  }
+  const int n = numVerts;
+  for (int i = 0; i < n && i < 4; ++i) {
+    QRNMeshVert* a = verts[i];
+    QRNMeshVert* b = verts[(i + 1) % n];
+    if (a)
+      a->elimIncElem(this);
+    if (!adjacent[i] && a && b) {
+      // A wire along the side keeps the two vertices joined.
+      bool wire = false;
+      for (const QRNMeshIncidentWire* r = a->incidentWires; r && !wire; r = r->next)
+        wire = r->wire && ((r->wire->verts[0] == a && r->wire->verts[1] == b) ||
+                           (r->wire->verts[0] == b && r->wire->verts[1] == a));
+      if (!wire)
+        QRNMesh::disconnect(a, b);
+    }
+    for (const QRNMeshAdjElem* r = adjacent[i]; r; r = r->next)
+      if (r->elem && r->elem != this)
+        r->elem->elimAdjElem(this);
+    QRNMeshVert::delIncElem(adjacent[i]);
+  }
+  for (int i = 0; i < n && i < 4; ++i) {
+    QRNMeshVert* v = verts[i];
+    if (!v || v->nearVertices || v->incidentWires || v->incidentElements || !v->mesh)
+      continue;
+    for (int k = i + 1; k < n && k < 4; ++k)
+      if (verts[k] == v)
+        verts[k] = nullptr;
+    v->mesh->elimVert(verts[i]);
+  }
+  if (s) {
+    for (int category : {1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18})
+      s->invalidateCheck(category);
+    if (n == 4)
+      s->invalidateCheck(6);
+  }
+}
+
+std::vector<int> QRNMeshElem::getCelles() const
+{
+  std::vector<int> out(6, 0);
+  QRNSkin* s = skin();
+  if (!s)
+    return out;
+  const QRNUSSGrid& grid = s->getCellGrid();
+  const QRNBox box = getBoundingBox();
+  const QRNReal3D& origin = s->getBox().min;
+  const double tol = s->meshTolerance;
+  for (int axis = 0; axis < 3; ++axis) {
+    const double step = grid.size[axis];
+    const int count = grid.count[axis];
+    if (!(step > 0.0) || count < 1)
+      continue;
+    const double low = std::floor((box.min[axis] - origin[axis] - tol) / step);
+    const double high = std::floor((box.max[axis] - origin[axis] + tol) / step);
+    out[axis] = low < 0.0 || !std::isfinite(low) ? 0 : static_cast<int>(std::min<double>(low, count - 1));
+    out[axis + 3] = high > count - 1 || !std::isfinite(high) ? count - 1 : static_cast<int>(std::max(high, 0.0));
+  }
+  return out;
+}
+
+namespace {
+
+// Each cell of the index range, x slowest.
+template <typename F>
+void forEachCell(QRNSkin* s, const std::vector<int>& range, F f)
+{
+  if (!s)
+    return;
+  QRNUSSGrid& grid = s->getCellGrid();
+  if (grid.cells.empty())
+    return;
+  for (int i = range[0]; i <= range[3]; ++i)
+    for (int j = range[1]; j <= range[4]; ++j)
+      for (int k = range[2]; k <= range[5]; ++k) {
+        const std::size_t index = (static_cast<std::size_t>(i) * grid.count[1] + j) * grid.count[2] + k;
+        if (index < grid.cells.size())
+          f(grid.cells[index]);
+      }
+}
+
+template <typename T>
+void appendNew(std::vector<T*>& out, const std::vector<T*>& items, const T* except, int group)
+{
+  for (T* item : items) {
+    if (item == except || (group != 0 && (!item->mesh || item->mesh->getGroup() != group)))
+      continue;
+    if (std::find(out.begin(), out.end(), item) == out.end())
+      out.push_back(item);
   }
 }
 
 }  // namespace
 
-void QRNMeshElem::deleteXLink()
+std::vector<QRNMeshElem*> QRNMeshElem::getElemsOfCell() const
 {
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
-  const int n = numVerts < 4 ? numVerts : 4;
-  for (int i = 0; i < n; ++i) {
-    QRNMeshVert* a = verts[i];
-    QRNMeshVert* b = verts[(i + 1) % n];
-    if (a)
-      a->elimIncElem(this);
-    if (a && b && !adjacent[i] && !wireJoins(a, b))
-      QRNMesh::disconnect(a, b);
-    for (QRNMeshAdjElem* r = adjacent[i]; r; r = r->next) {
-      if (r->elem) {
-        for (QRNMeshAdjElem*& side : r->elem->adjacent)
-          dropFrom(side, this);
-      }
-    }
-    while (adjacent[i]) {
-      QRNMeshAdjElem* following = adjacent[i]->next;
-      delete adjacent[i];
-      adjacent[i] = following;
-    }
-  }
-  for (int i = 0; i < n; ++i) {
-    QRNMeshVert* v = verts[i];
-    if (!v || v->nearVertices || v->incidentWires || v->incidentElements)
-      continue;
-    for (int k = i + 1; k < n; ++k) {
-      if (verts[k] == v)
-        verts[k] = nullptr;
-    }
-    verts[i] = nullptr;
-    if (v->mesh)
-      v->mesh->elimVert(v);
-  }
-  if (skin) {
-    for (int category : {1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18})
-      skin->invalidateCheck(category);
-    if (n == 4)
-      skin->invalidateCheck(6);
-  }
+  return getElemsOfCell(0);
 }
 
-QRNBox QRNMeshElem::getBoundingBox() const
+std::vector<QRNMeshElem*> QRNMeshElem::getElemsOfCell(int group) const
 {
-  QRNBox box;
-  for (int i = 0; i < numVerts && i < 4; ++i) {
-    if (!verts[i])
-      continue;
-    for (int a = 0; a < 3; ++a) {
-      box.min[a] = std::min(box.min[a], verts[i]->position[a]);
-      box.max[a] = std::max(box.max[a], verts[i]->position[a]);
-    }
+  std::vector<QRNMeshElem*> out;
+  forEachCell(skin(), getCelles(), [&](const QRNUSSCell& c) { appendNew(out, c.getMeshElements(0), this, group); });
+  return out;
+}
+
+std::vector<QRNMeshWire*> QRNMeshElem::getWiresOfCell() const
+{
+  std::vector<QRNMeshWire*> out;
+  forEachCell(skin(), getCelles(),
+              [&](const QRNUSSCell& c) { appendNew<QRNMeshWire>(out, c.getMeshWires(0), nullptr, 0); });
+  return out;
+}
+
+void QRNMeshElem::saveNASTRAN(std::FILE* file) const
+{
+  if (!file)
+    return;
+  std::string card = numVerts == 3 ? "CTRIA3  " : "CQUAD4  ";
+  bool fits = NastranFields::appendInt(card, number);
+  card += "1       ";
+  for (int i = 0; i < numVerts && i < 4 && fits; ++i)
+    fits = NastranFields::appendInt(card, verts[i] ? verts[i]->number : 0);
+  if (!fits) {
+    NastranFields::refuseIndex();
+    return;
   }
-  return box;
+  for (int i = numVerts; i < 5; ++i)
+    card += NastranFields::kBlank;
+  for (int i = 0; i < 3; ++i)
+    card += NastranFields::kBlank;
+  card += "\n";
+  std::fputs(card.c_str(), file);
+}
+
+std::ostream& QRNMeshElem::getHTMLInfo(std::ostream& out) const
+{
+  out << writeAttributesHTML << "<h2>Mesh element</h2>";
+  const int group = getGroup();
+  if (group != 0)
+    out << "Group: " << group << "<br />";
+  out << "<br /><b>Mesh element vertices: </b><br />";
+  for (int i = 0; i < numVerts && i < 4; ++i)
+    if (verts[i])
+      out << verts[i]->coord() << "<br />";
+  double minSide, maxSide, perimeter, quality, area, minAngle, maxAngle;
+  getQualityPameters(minSide, maxSide, perimeter, quality, area, minAngle, maxAngle);
+  out << "<br /><b>Normal:</b> " << getNormal() << "<br />" << "<b>Area:</b> " << area << "<br />"
+      << "<b>Quality:</b> " << quality << "<br />";
+  if (fssOrientation) {
+    const QRNReal3D& d = *fssOrientation;
+    const bool zero = std::fabs(d.x) <= 1e-8 && std::fabs(d.y) <= 1e-8 && std::fabs(d.z) <= 1e-8 &&
+                      d.squaredNorm() <= 1e-16;
+    if (!zero)
+      out << "<b>FSS Orientation:</b> " << d << "<br />";
+  }
+  return out;
 }

@@ -1,7 +1,4 @@
 #include <SkinForge/QRNMesh1D.h>
-#include <SkinForge/QRNMesh2D.h>
-#include <SkinForge/QRNMeshElem.h>
-#include <SkinForge/QRNMeshElemEdge.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNMeshWireVert.h>
 
@@ -30,23 +27,6 @@ QRNMeshWireVert::QRNMeshWireVert(QRNMeshWire* owner, int end)
 QRNMeshWireVert& QRNMeshWireVert::operator=(const QRNMeshWireVert& other)
 {
   wire = other.wire;
-  index = other.index;
-  return *this;
-}
-
-QRNMeshElemEdge::QRNMeshElemEdge(QRNSkinParameters* record)
-    : QRNMeshObject(record, MESH_ELEM_EDGE), element(nullptr), index(-1)
-{
-}
-
-QRNMeshElemEdge::QRNMeshElemEdge(QRNMeshElem* owner, int side)
-    : QRNMeshObject(recordOf(owner), MESH_ELEM_EDGE), element(owner), index(side)
-{
-}
-
-QRNMeshElemEdge& QRNMeshElemEdge::operator=(const QRNMeshElemEdge& other)
-{
-  element = other.element;
   index = other.index;
   return *this;
 }

@@ -53,6 +53,7 @@ std::vector<QRNMeshWire*> wiresOf(const QRNMesh1D& mesh)
 class Handler : public QRN::CompGeom::IndexedMesh::QRNMeshEventHandler
 {
 public:
+  void vertexInserted(QRNMeshVert*) override {}
   void vertexRemoved(int) override {}
   void meshCleared() override {}
   void meshDestroyed(QRNMesh*) override {}

@@ -1,7 +1,7 @@
 #pragma once
 // Free-standing surface meshes for the volume tests: vertices and
 // triangles or quadrilaterals owned by the fixture, elements linked across
-// the sides they share (by shared vertices, either direction), and the
+// the sides they share (either direction, through their vertices), and the
 // generalised winding number of a closed triangle set as the reference
 // answer to point containment.
 
@@ -29,8 +29,10 @@ struct FaceMesh
     auto e = std::make_unique<QRNMeshElem>(&parameters);
     e->numVerts = static_cast<int>(ids.size());
     int k = 0;
-    for (int id : ids)
+    for (int id : ids) {
       e->verts[k++] = verts[id].get();
+      verts[id]->insIncElem(e.get());
+    }
     e->frontVolume = front;
     e->backVolume = back;
     elems.push_back(std::move(e));
@@ -39,21 +41,8 @@ struct FaceMesh
   // Every pair of elements sharing a side's two vertices, both ways.
   void link()
   {
-    for (auto& a : elems)
-      for (auto& b : elems) {
-        if (a == b)
-          continue;
-        for (int i = 0; i < a->numVerts; ++i) {
-          const QRNMeshVert* r = a->verts[i];
-          const QRNMeshVert* s = a->verts[(i + 1) % a->numVerts];
-          for (int j = 0; j < b->numVerts; ++j) {
-            const QRNMeshVert* p = b->verts[j];
-            const QRNMeshVert* q = b->verts[(j + 1) % b->numVerts];
-            if ((p == r && q == s) || (p == s && q == r))
-              a->insAdjacent(i, b.get());
-          }
-        }
-      }
+    for (auto& e : elems)
+      e->reconstructAdjacencyRelations();
   }
   // The axis box as 12 triangles wound outward; the first vertex index.
   int box(QRNReal3D lo, QRNReal3D hi, int front = 0, int back = 0)

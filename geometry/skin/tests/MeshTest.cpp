@@ -36,9 +36,14 @@ namespace {
 class RecordingHandler : public QRN::CompGeom::IndexedMesh::QRNMeshEventHandler
 {
 public:
+  void elementInserted(QRN::CompGeom::Mesher::MeshElemBase*) override {}
+  void vertexInserted(QRNMeshVert* vertex) override { inserted.push_back(vertex); }
+  void elementRemoved(int) override {}
+  void elementsCleared() override {}
   void vertexRemoved(int id) override { removed.push_back(id); }
   void meshCleared() override { ++cleared; }
   void meshDestroyed(QRNMesh* mesh) override { destroyed.push_back(mesh); }
+  std::vector<QRNMeshVert*> inserted;
   std::vector<int> removed;
   int cleared = 0;
   std::vector<QRNMesh*> destroyed;
@@ -88,9 +93,9 @@ TEST_F(MeshTest, ElimVertTellsObserversOnlyOfNumberedVertices)
 
   mesh.elimVert(numbered);
   EXPECT_EQ(numbered, nullptr);
-  EXPECT_EQ(chain(mesh), (std::vector<QRNMeshVert*>{plain, texty}));
-  EXPECT_EQ(plain->next, texty);
-  EXPECT_EQ(texty->previous, plain);
+  EXPECT_EQ(chain(mesh), (std::vector<QRNMeshVert*>{texty, plain}));
+  EXPECT_EQ(texty->next, plain);
+  EXPECT_EQ(plain->previous, texty);
   // The neighbours' own records are the mesher's to drop (as disconnect does).
   QRNMesh::disconnect(plain, texty);
 
@@ -136,8 +141,9 @@ TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
   QRNNode node(&record, QRNReal3D());
   QRNEdge edge(&record, &node, &node);
   // An edge mesh tells of its wires, in clearNoXLink too.
-  const std::vector<std::string> plain{"cleared", "refresh", "cleared"};
-  const std::vector<std::string> wires{"wires cleared", "refresh", "wires cleared", "refresh", "wires cleared"};
+  // clearNoXLink tells no handler of a plain mesh; the dying vertex refreshes the drawing.
+  const std::vector<std::string> plain{"cleared", "refresh", "refresh", "cleared"};
+  const std::vector<std::string> wires{"wires cleared", "refresh", "refresh", "wires cleared", "refresh", "wires cleared"};
   const std::pair<QRNMesh*, const std::vector<std::string>*> meshes[] = {{&mesh, &plain}, {edge.mesh, &wires}};
   for (const auto& [m, expected] : meshes) {
     std::vector<std::string> log;
@@ -278,10 +284,10 @@ TEST_F(PointMeshStreamTest, WrittenStreamDecodesWithStruct)
   const TestSupport::ToolResult decoded =
       TestSupport::RunTool({GPR_PYTHON3, std::string(SKIN_TEST_DIR) + "/python/point_mesh_read.py", path("mesh.pm")});
   ASSERT_EQ(decoded.status, 0) << decoded.out;
-  // a's near list is most recent first: c, then b.
-  EXPECT_EQ(decoded.out, "1 1.5 -2.25 1e-300 2 3 2\n"
+  // New vertices head the list; a's near list is most recent first: c, then b.
+  EXPECT_EQ(decoded.out, "3 -7.0 8.0 9.0 1 1\n"
                          "2 0.1 0.2 0.3 1 1\n"
-                         "3 -7.0 8.0 9.0 1 1\n"
+                         "1 1.5 -2.25 1e-300 2 3 2\n"
                          "end 0\n");
 
   // Read back into fresh vertices: the same positions and links.
@@ -290,8 +296,8 @@ TEST_F(PointMeshStreamTest, WrittenStreamDecodesWithStruct)
   const std::string content = TestSupport::readAll(path("mesh.pm"));
   ASSERT_EQ(readStream(content, 3, copy, owned), 0) << lastMessage;
   EXPECT_EQ(copy.numVertices, 3);
-  EXPECT_EQ(copy.firstVertex, owned[0].get());
-  EXPECT_EQ(owned[2]->previous, owned[1].get());
+  EXPECT_EQ(copy.firstVertex, owned[2].get());  // file order
+  EXPECT_EQ(owned[0]->previous, owned[1].get());
   EXPECT_EQ(owned[1]->position.x, 0.1);
   EXPECT_EQ(owned[0]->nearVertices->vert, owned[1].get());  // inserted at the head in file order
   EXPECT_EQ(owned[0]->nearVertices->next->vert, owned[2].get());
@@ -468,24 +474,28 @@ TEST(MeshRecordsTest, ElementGeometryAndOrientation)
   EXPECT_TRUE(a->isNear(b) && b->isNear(c) && c->isNear(d) && d->isNear(a));
   EXPECT_FALSE(a->isNear(c) && quad->numVerts == 4 && tri->numVerts == 4);
 
-  // Sides follow the vertices: side 0 (a-b) of the triangle becomes its last side.
-  tri->insAdjacent(0, quad);
+  // Reversed in place (a, b, c becomes c, b, a); the sides are found anew:
+  // c-b and b-a run along the quadrilateral.
   tri->reverseOrientation();
-  EXPECT_EQ(tri->verts[0], a);
-  EXPECT_EQ(tri->verts[1], c);
-  EXPECT_EQ(tri->verts[2], b);
+  EXPECT_EQ(tri->verts[0], c);
+  EXPECT_EQ(tri->verts[1], b);
+  EXPECT_EQ(tri->verts[2], a);
   EXPECT_EQ(tri->getNormal().z, -1.0);
-  ASSERT_NE(tri->adjacent[2], nullptr);
-  EXPECT_EQ(tri->adjacent[2]->elem, quad);
-  EXPECT_EQ(tri->adjacent[0], nullptr);
+  ASSERT_NE(tri->adjacent[0], nullptr);
+  EXPECT_EQ(tri->adjacent[0]->elem, quad);
+  ASSERT_NE(tri->adjacent[1], nullptr);
+  EXPECT_EQ(tri->adjacent[1]->elem, quad);
+  EXPECT_EQ(tri->adjacent[2], nullptr);
+  ASSERT_NE(quad->adjacent[0], nullptr);
+  EXPECT_EQ(quad->adjacent[0]->elem, tri);
 
   // A copy owns its own neighbour records.
   {
     QRNMeshElem copy(*tri);
-    ASSERT_NE(copy.adjacent[2], nullptr);
-    EXPECT_NE(copy.adjacent[2], tri->adjacent[2]);
-    EXPECT_EQ(copy.adjacent[2]->elem, quad);
-    EXPECT_EQ(copy.verts[1], c);
+    ASSERT_NE(copy.adjacent[0], nullptr);
+    EXPECT_NE(copy.adjacent[0], tri->adjacent[0]);
+    EXPECT_EQ(copy.adjacent[0]->elem, quad);
+    EXPECT_EQ(copy.verts[1], b);
   }
   tri->setDoubleFace(true);
   EXPECT_TRUE(tri->isDoubleFace());

@@ -241,13 +241,13 @@ TEST_F(PatchMeshTest, TextSectionWritesNeighboursSideBySide)
   QRNMeshElem* t = mesh.insTri(a, b, c);
   QRNMeshElem* nine = mesh.insTri(b, a, d);
   QRNMeshElem* four = mesh.insTri(a, b, e);
-  t->index = 1;
-  nine->index = 9;
-  four->index = 4;
+  t->number = 1;
+  nine->number = 9;
+  four->number = 4;
   four->setDoubleFace(true);
   t->frontVolume = 2;
   int n = 1;
-  for (QRNMeshVert* v = mesh.firstVertex; v; v = v->next)
+  for (QRNMeshVert* v : {a, b, c, d, e})
     v->number = n++;
   SkinMessages::Recorder messages;
   const std::string path = folder.file("mesh.txt");
@@ -327,12 +327,12 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   QRNMeshVert* f = at(2, 0);
   QRNMeshElem* q = mesh.insQuad(b, d, e, f, true);
   QRNMeshElem* u = mesh.insTri(c, b, d);
-  t->index = 1;
-  q->index = 2;
-  u->index = 3;
+  t->number = 1;
+  q->number = 2;
+  u->number = 3;
   u->getAttributes().setAttribute("ID", "44");
   int n = 1;
-  for (QRNMeshVert* v = mesh.firstVertex; v; v = v->next)
+  for (QRNMeshVert* v : {a, b, c, d, e, f})
     v->number = n++;
   const std::string file = folder.file("patch.msh");
   {
@@ -378,7 +378,7 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   copy.numVertices = 0;
 
   // An element without a number cannot be written.
-  t->index = 0;
+  t->number = 0;
   QRNBinaryStream out(folder.file("bad").c_str(), "msh", false, true);
   try {
     mesh.save_2DMesh_AsBin(out);

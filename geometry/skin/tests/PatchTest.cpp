@@ -145,6 +145,10 @@ TEST(PatchTest, LoopsNodesAndGroups)
 struct Destroyed : QRN::CompGeom::IndexedMesh::QRNMeshEventHandler
 {
   int count = 0;
+  void elementInserted(QRN::CompGeom::Mesher::MeshElemBase*) override {}
+  void vertexInserted(QRNMeshVert*) override {}
+  void elementRemoved(int) override {}
+  void elementsCleared() override {}
   void vertexRemoved(int) override {}
   void meshCleared() override {}
   void meshDestroyed(QRNMesh*) override { ++count; }

@@ -65,7 +65,7 @@ struct MeshedSkin
             const QRNMeshVert *r = a->verts[i], *s = a->verts[(i + 1) % 3];
             const QRNMeshVert *p = b->verts[j], *q = b->verts[(j + 1) % 3];
             if ((p == r && q == s) || (p == s && q == r))
-              a->insAdjacent(i, b);
+              a->insAdjElem(i, b);
           }
   }
   QRNVolumeTable& table() { return skin.getVolumeTable(); }

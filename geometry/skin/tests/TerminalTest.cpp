@@ -261,8 +261,8 @@ TEST(TerminalTest, DefinitionChecksFollowTheMeshAdjacency)
       }
     }
     for (auto [a, b] : row.links) {
-      t[a]->insAdjacent(1, t[b]);
-      t[b]->insAdjacent(0, t[a]);
+      t[a]->insAdjElem(1, t[b]);
+      t[b]->insAdjElem(0, t[a]);
     }
     QRNEdge* wire = nullptr;
     if (row.realWire) {
@@ -315,8 +315,8 @@ TEST(TerminalTest, SetCheckSpansElementsAndWires)
     for (int k = 0; k < 4; ++k)
       t.push_back(mesh->insTri(v[3 * k], v[3 * k + 1], v[3 * k + 2]));
     for (auto [a, b] : row.links) {
-      t[a]->insAdjacent(1, t[b]);
-      t[b]->insAdjacent(0, t[a]);
+      t[a]->insAdjElem(1, t[b]);
+      t[b]->insAdjElem(0, t[a]);
     }
     QRNEdge* bridge = f.edge(f.node(0, 9), f.node(1, 9));
     QRNMeshWire* bridgeWire = row.wireBridge ? bridge->mesh->insWire(v[5], v[6]) : nullptr;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QRNMesh;
+class QRNMeshVert;
 
 namespace QRN {
 namespace CompGeom {
@@ -188,20 +189,23 @@ public:
   virtual ~RenderMesh() = default;
 };
 
-// An observer of one mesh; the other notifications are the host's own.
+// An observer of one mesh, in the slot order the library calls: an element
+// or wire inserted, a vertex inserted, an element or wire removed (its "ID"
+// attribute, 0 when not an integer), the elements or wires cleared, a vertex
+// removed (its "ID"), the mesh cleared, two slots the library never calls,
+// and the mesh being destroyed. No result is used.
 class QRNMeshEventHandler
 {
 public:
   virtual ~QRNMeshEventHandler() = default;
-  // A wire or element was inserted.
-  virtual void elementInserted(Mesher::MeshElemBase* element) { (void)element; }
-  // A wire or element was removed: its "ID" attribute (0 when not an integer).
-  virtual void elementRemoved(int id) { (void)id; }
-  // Every wire or element of the mesh was removed.
-  virtual void elementsCleared() {}
-  // The removed vertex's "ID" attribute (0 when not an integer).
+  virtual void elementInserted(Mesher::MeshElemBase* element) = 0;
+  virtual void vertexInserted(QRNMeshVert* vertex) = 0;
+  virtual void elementRemoved(int id) = 0;
+  virtual void elementsCleared() = 0;
   virtual void vertexRemoved(int id) = 0;
   virtual void meshCleared() = 0;
+  virtual void reserved7() {}
+  virtual void reserved8() {}
   virtual void meshDestroyed(QRNMesh* mesh) = 0;
 };
 

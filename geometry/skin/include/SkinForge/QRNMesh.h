@@ -7,6 +7,10 @@
 // stream as untrusted and throws QRNIOException code 3 for a vertex number
 // or near number outside 1..size, a vertex placed twice, or a near count
 // that does not match.
+//
+// Vertex reuse: a vertex coincides with p within the skin's mesh tolerance t
+// when every coordinate differs by at most t and the squared distance is
+// strictly below t². Only vertices owned by this mesh are ever matched.
 
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNMeshObject.h>
@@ -14,12 +18,18 @@
 #include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <vector>
 
 class QRNBinaryStream;
 class QRNGroup;
+class QRNEdge;
+class QRNMeshRef;
 class QRNMeshVert;
+class QRNPatch;
+class QRNSkin;
+struct QRNReal2D;
 
 class SKINFORGE_EXPORT QRNMesh : public virtual QRN::CompGeom::Mesher::Mesh, public QRNMeshObject
 {
@@ -36,9 +46,14 @@ public:
 
   // The group's number, 0 without a group.
   virtual int getGroup() const;
-  // Delete every vertex; `clear` then tells the observers (meshCleared).
+  // Delete every vertex; `clear` then refreshes the drawing data and tells
+  // the observers (meshCleared); `clearNoXLink` tells nobody.
   virtual void clear();
   virtual void clearNoXLink();
+  // One "CV:" line per vertex: index, coordinates, the neighbours' indices.
+  // A neighbour index outside 1..maxIndex is reported to the host (error)
+  // and left out of the line and its count; on a yes it is also unlinked.
+  virtual void saveMesh(std::FILE* file, int maxIndex);
 
   int getNumElements() override { return 0; }
   bool elimElement(QRN::CompGeom::Mesher::MeshElemBase*& element) override;
@@ -53,9 +68,24 @@ public:
   void connect(QRNMeshVert* a, QRNMeshVert* b);
   static void disconnect(QRNMeshVert* a, QRNMeshVert* b);
 
-  // A new vertex at the end of the list; with `merge`, a vertex of this mesh
-  // at p within the mesh tolerance is returned instead.
-  QRNMeshVert* insVert(const QRNReal3D& p, bool merge, bool unused = false);
+  // The vertex at p: with `reuse`, a coinciding vertex of this mesh (looked
+  // up in the skin's vertex grid when `useCells` is set and the grid is
+  // active, else in the list); otherwise a new vertex at the head of the
+  // list, registered in the grid's cells around p when `useCells` is set.
+  QRNMeshVert* insVert(const QRNReal3D& p, bool reuse, bool useCells = false);
+  // As above, then the curve parameter (surface parameters) of the vertex
+  // returned is set, also of a reused one.
+  QRNMeshVert* insVert(const double& t, const QRNReal3D& p, bool reuse, bool useCells);
+  QRNMeshVert* insVert(const QRNReal2D& uv, const QRNReal3D& p, bool reuse, bool useCells);
+  // A vertex half-way between a and b, on the wire's edge mesh or the
+  // element's patch mesh that joins them (projected when it can be), else in
+  // `fallback`.
+  static QRNMeshVert* insMidPointVert(const QRNMeshVert*& a, const QRNMeshVert*& b, QRNMesh* fallback);
+  // Where a and b would merge: the dimension of the place (0, 1, 2) with its
+  // point and parameters, or -1 when they share no element (wire) that their
+  // dimensions need; `lenient` accepts a missing one.
+  static int computeMidPoint(const QRNMeshVert* a, const QRNMeshVert* b, QRNReal3D& p, QRNReal2D& uv, double& t,
+                             QRNPatch*& patch, QRNEdge*& edge, bool lenient);
   // Deletes `vertex` and every vertex after it; nulls the pointer.
   void delVert(QRNMeshVert*& vertex);
   // Unlinks and deletes one vertex (telling the observers its "ID"); nulls the pointer.
@@ -73,17 +103,32 @@ public:
   QRNGroup* getGroupPointer() const { return group; }
   void setGroupPointer(QRNGroup* value) { group = value; }
   double meshTolerance() const;
+  // The owning skin, null when the tolerance record is not a skin.
+  QRNSkin* getSkin() const;
+  // False for the meshes of a mesh reference, placed by `getMeshRef`.
+  bool isInSkinSpace() const { return flag; }
+  void setInSkinSpace(bool value) { flag = value; }
+  QRNMeshRef* getMeshRef() const { return meshRef; }
+  void setMeshRef(QRNMeshRef* reference) { meshRef = reference; }
 
   QRNMeshVert* firstVertex = nullptr;
   std::int32_t numVertices = 0;
   std::int32_t dimension;
   QRNGroup* group;
+  // In skin space.
   bool flag = true;
   std::int32_t value = 0;
+  QRNMeshRef* meshRef = nullptr;
   RenderMesh* renderMesh = nullptr;
   std::set<EventHandler*> eventHandlers;
   bool quadricsComputed = false;
 
 protected:
+  // One line per vertex after `prefix`: number, position and the neighbours
+  // numbered 1..maxIndex; others are reported (and dropped on a yes).
+  void saveVertexLines(std::FILE* file, int maxIndex, const char* prefix);
   void appendVertex(QRNMeshVert* vertex);
+  // The first vertex of the set (in set order) owned by this mesh that
+  // coincides with p; null when none.
+  QRNMeshVert* checkSetHasVert(const std::set<QRNMeshVert*>* set, const QRNReal3D& p);
 };

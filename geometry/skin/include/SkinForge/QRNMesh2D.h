@@ -33,6 +33,7 @@ class QRNMesh2DCell;
 class QRNPatch;
 class QRNPainter;
 class QRNSkin;
+struct QRNReal2D;
 
 class SKINFORGE_EXPORT QRNMesh2D : public virtual QRN::CompGeom::Mesher::Mesh2D, public QRNMesh
 {
@@ -129,12 +130,19 @@ public:
 
   // Text section: vertex lines, then one line per element with its
   // neighbours, then its attributes ("BULK" holds the two volumes).
-  void saveMesh(std::FILE* file, int maxNumber);
+  void saveMesh(std::FILE* file, int maxNumber) override;
   void save_2DMesh_AsBin(QRNBinaryStream& stream);
   // `vertices` and `elements` hold number k at k - 1 (made by the caller);
   // version 20 has no attribute blocks.
   void read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
                          const std::vector<QRNMeshElem*>& elements);
+  // Cuts the element into pieces around the inner point (its centroid when
+  // null): 0 split, 1 refused. Not built yet: always 1.
+  int splitWithCross(QRNMeshElem* element, QRNMesh* vertexMesh, const QRNReal3D* inner, int mark);
+  // The nearest point q of the mesh's surfaces to p within the tolerance,
+  // with its parameters and patch. Not built yet: always false.
+  bool projectPointOnSurface(const QRNReal3D& p, QRNReal2D& uv, QRNReal3D& q, QRNPatch*& patch,
+                             double tolerance) const;
 
   QRNMeshElem* firstElement = nullptr;
   QRNMeshLoop* frontLoop = nullptr;

@@ -5,6 +5,7 @@
 #include <SkinForge/SkinForgeExport.h>
 
 class QRNMeshElem;
+class QRNMeshVert;
 
 class SKINFORGE_EXPORT QRNMeshElemEdge : public QRNMeshObject
 {
@@ -13,6 +14,9 @@ public:
   explicit QRNMeshElemEdge(QRNSkinParameters* parameters);
   // With the tolerance record of the element's mesh.
   QRNMeshElemEdge(QRNMeshElem* element, int index);
+  // The first side from a to b (either way unless `oriented`) of the
+  // elements incident to both, in a's order; no element and -1 without one.
+  QRNMeshElemEdge(QRNMeshVert* a, QRNMeshVert* b, bool oriented);
   QRNMeshElemEdge(const QRNMeshElemEdge& other) = default;
   QRNMeshElemEdge& operator=(const QRNMeshElemEdge& other);
 

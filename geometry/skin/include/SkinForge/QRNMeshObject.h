@@ -37,4 +37,8 @@ public:
   QRNMeshObject(const QRNMeshObject& other);
   // Takes the source's colour when it has one, else keeps the target's own.
   QRNMeshObject& operator=(const QRNMeshObject& other);
+
+  // Points the object at another tolerance record (a skin taking over the
+  // objects of a skin that is gone).
+  void setParameters(QRNSkinParameters* record) { parameters = record; }
 };

@@ -7,6 +7,7 @@
 #include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/SkinForgeExport.h>
+#include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
 #include <map>
@@ -26,9 +27,12 @@ public:
 
   void draw() override;
   void basicDraw() override;
+  // origin + R p, with the origin and the row-major rotation R of the placement.
+  QRNReal3D transformModelPointToSpace(const QRNReal3D& p) const;
 
   ListImpl<QRN::CompGeom::Utility::Object*> objects[3];
   std::int32_t value = 0;
+  // Origin, second point, rotation (row-major, identity when made), angles.
   double placement[18] = {};
   std::map<std::string, std::string> properties;
   std::vector<QRNMeshWedge> wedges[2];

@@ -1,10 +1,19 @@
 #pragma once
 // How an edge (QRNMesh1DSettings) or a patch (QRNMesh2DSettings) is to be
-// meshed: a kind and the fields that kind uses. Plain values.
+// meshed: a kind and the fields that kind uses. Plain values. The skin
+// model file keeps them as text attributes of the edge, patch or group:
+// "MeshAlgorithm" names the kind and "MeshLength", "MeshApprox",
+// "MeshSteps", "MeshStepsU", "MeshStepsV" and "MeshQuads" hold the fields
+// the kind uses (numbers with six significant digits, the flag as 1 or 0).
+// Reading leaves the settings alone without "MeshAlgorithm"; a text without
+// a number reads as 0, a flag is false only for "false" or "0" (any case).
 
 #include <SkinForge/SkinForgeExport.h>
 
 #include <cstdint>
+
+class QRNMesh2DSettings;
+class QRNObject;
 
 class SKINFORGE_EXPORT QRNMesh1DSettings
 {
@@ -19,11 +28,18 @@ public:
   };
 
   QRNMesh1DSettings() = default;
+  // The settings of the boundary edges of a patch meshed with `patch`:
+  // Paver -> wire length, adaptive -> minimal, isoparametric -> wire number
+  // ((stepsU + stepsV) / 2), anything else -> unmeshed.
+  explicit QRNMesh1DSettings(const QRNMesh2DSettings& patch);
 
   QRNMesh1DSettings& wireLength(double value);
   QRNMesh1DSettings& wireNumber(int count);
   QRNMesh1DSettings& minimal(double length, double approximation);
   QRNMesh1DSettings& isoparam(int count);
+
+  void copy_settings_to_attributes(QRNObject& object) const;
+  void copy_attributes_to_settings(const QRNObject& object);
 
   std::int32_t kind = UNMESHED;
   double length = 0.0;
@@ -50,6 +66,9 @@ public:
   QRNMesh2DSettings& isoparam(int u, int v);
   // Quadrilaterals for the solver letters 'G', 'P' and 'S', triangles otherwise.
   QRNMesh2DSettings& quads(char letter);
+
+  void copy_settings_to_attributes(QRNObject& object) const;
+  void copy_attributes_to_settings(const QRNObject& object);
 
   std::int32_t kind = UNMESHED;
   double length = 0.0;

@@ -2,7 +2,8 @@
 // A vertex of a mesh, held in its mesh's doubly linked vertex list. It owns
 // its link records (near vertices, incident elements, incident wires, from
 // the pool of QRNPoolAlloc.h), its quadric matrix and its list of collapse
-// candidates; it cannot be copied.
+// candidates; it cannot be copied. The three link lists are newest first
+// and ignore null and duplicates.
 
 #include <SkinForge/Edge.h>
 #include <SkinForge/MesherInterfaces.h>
@@ -14,7 +15,10 @@
 #include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <list>
+#include <utility>
+#include <vector>
 
 class QRNMesh;
 class QRNMeshVert;
@@ -49,7 +53,10 @@ public:
   // Frees the link records, the quadric matrix and the candidate list.
   ~QRNMeshVert() override;
 
-  QRNReal3D getPosition() const override { return position; }
+  // The position in space: the stored one, moved by the skin's cell
+  // transform in a periodic ("CELL") model, or placed by the owner's mesh
+  // reference when the owner is not in skin space.
+  QRNReal3D getPosition() const override;
   QRN::CompGeom::Utility::Attribute& getAttributes() override { return attributes; }
 
   const QRNReal3D& coord() const { return position; }
@@ -63,6 +70,7 @@ public:
   // Drops the first near record of `other` (nothing when absent or null).
   void elimNearVert(QRNMeshVert* other);
   bool isNear(const QRNMeshVert* other) const;
+  bool isConnectedTo(const QRNMeshVert* other) const { return isNear(other); }
   void insIncElem(QRNMeshElem* element);
   void elimIncElem(QRNMeshElem* element);
   void insIncWire(QRNMeshWire* wire);
@@ -72,8 +80,32 @@ public:
   // Incident wires that are real wires: of an edge mesh without edges, with
   // a null first edge, or whose edge is free (topological type 0).
   int numRealIncWire() const;
-  // Leaves its mesh's vertex list for the head of `target`'s.
-  void changeMesh(QRNMesh* target);
+  int numIncElem() const;
+  int numIncWire() const;
+  // Frees every record of the list and nulls the head; the neighbour form
+  // counts the neighbours down.
+  void delNearVert(QRNMeshNearVert*& head);
+  static void delIncElem(QRNMeshIncidentElem*& head);
+  static void delIncWire(QRNMeshIncidentWire*& head);
+  // This vertex is a vertex of one of the first three elements incident to v.
+  bool isAdiacent(const QRNMeshVert* v) const;
+  // The distinct group numbers of the incident elements' meshes (list
+  // order), then those of the incident wires' meshes not already there.
+  std::vector<int> getGroupList() const;
+  // Moves the vertex to the head of m's list (nothing when m is the owner).
+  void changeMesh(QRNMesh* m);
+  // Refreshes the drawing data of the owner and of the incident wires' meshes.
+  void cachingRefresh();
+  // The neighbours' positions in turning order: from the incident elements
+  // (appending to `quads`, per quadrilateral, the opposite vertex and the two
+  // side neighbours) or from the incident wires. True when the walk around
+  // the vertex reached every neighbour (an open fan may not).
+  bool ordinateAdiacentVertex(std::vector<QRNReal3D>& out, double unused,
+                              std::vector<std::pair<QRNReal3D, std::pair<QRNReal3D, QRNReal3D>>>& quads,
+                              bool fromElements);
+  // The GRID card (80 characters and a line feed). An index that does not
+  // fit its 8-character field writes nothing and is reported to the host.
+  void saveNASTRAN(std::FILE* file) const;
 
   QRNReal3D position;
   double curveParameter = 0.0;
@@ -85,6 +117,7 @@ public:
   QRNMeshIncidentElem* incidentElements = nullptr;
   QRNMeshIncidentWire* incidentWires = nullptr;
   std::int32_t numNearVertices = 0;
+  // The mirror image while a mesh is mirrored.
   QRNMeshVert* workLink = nullptr;
   std::int32_t number = 0;
   QuadricMatrix* quadric = nullptr;

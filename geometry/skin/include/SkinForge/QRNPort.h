@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QRNObject;
+
 class SKINFORGE_EXPORT QRNPort
 {
 public:
@@ -13,6 +15,9 @@ public:
 
   bool isConnected() const { return connected; }
   void setConnected(bool value) { connected = value; }
+  // Whether the port lies on the mesh object; ports are not tied to mesh
+  // objects yet, so none does.
+  int isDefinedOn(const QRNObject*) const { return 0; }
 
   std::string name;
   bool connected = false;
@@ -25,6 +30,7 @@ public:
 
   bool isConnected() const { return connected; }
   void setConnected(bool value) { connected = value; }
+  int isDefinedOn(const QRNObject*) const { return 0; }
 
   std::string name;
   bool connected = false;

@@ -9,6 +9,7 @@
 
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
+#include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNUSSGrid.h>
@@ -30,6 +31,7 @@ class QRNGroup;
 class QRNMesh1DSettings;
 class QRNMesh2DSettings;
 class QRNMeshVert;
+class QRNMeshVertex;
 class QRNObject;
 class QRNHarness;
 class QRNMesh;
@@ -204,6 +206,36 @@ public:
   // Clears every edge's visited mark first.
   std::vector<QRNEdge*> getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge);
 
+  // What the mesh records ask of the skin, in their least form until the
+  // skin's own operations take them over.
+  // Grows the bounding box to hold the point.
+  void updateBoundingBoxWith(const QRNReal3D& point);
+  // Empties the boundary-edge vector (`boundary`) and the wedge vector
+  // (`wedges`), then deletes every mesh vertex object of the skin.
+  void clearMeshWedges(bool boundary, bool wedges);
+  // The ports, loads and networks defined on the object go; none is tied to
+  // a mesh object yet, so nothing changes.
+  void erasePortsAndLoads(QRNObject* object, std::string name);
+  std::vector<QRNPort>& getPorts() { return ports; }
+  std::vector<QRNLoad>& getLoads() { return loads; }
+  // Replaces the port of the same name (nothing when there is none).
+  void replacePort(const QRNPort& port);
+  // Out-of-range indices and unknown names change nothing.
+  void deleteLoad(int index);
+  void deleteLoad(const std::string& name);
+  void insLoad(const QRNLoad& load);
+  // The stand-alone mesh vertex objects (owned).
+  std::vector<QRNMeshVertex*>& getMeshVertexes() { return meshVertexes; }
+  std::vector<QRNMeshWedge>& getBoundaryEdges() { return boundaryEdges; }
+  std::vector<QRNMeshWedge>& getMeshWedges() { return meshWedges; }
+  // The named sections of model settings (a periodic model has "CELL").
+  void addAttribute(const char* section, const char* key, const char* value);
+  bool hasAttributeSection(const std::string& section) const { return attributeSections.count(section) != 0; }
+  // The cell transform of a periodic model: a translation, then a 3x3
+  // matrix by rows; null when the skin has none.
+  const double* getCellTransform() const { return hasCellTransform ? cellTransform : nullptr; }
+  void setCellTransform(const double values[12]);
+
 private:
   // The one owner of what the skins of a copy family share: the last skin
   // to go releases the entities of its lists.
@@ -247,4 +279,10 @@ private:
   bool groundFlag = true;
   double groundHeight = 0.0;
   QRNVolumeTable volumeTable;
+  std::vector<QRNMeshVertex*> meshVertexes;
+  std::vector<QRNMeshWedge> boundaryEdges;
+  std::vector<QRNMeshWedge> meshWedges;
+  std::map<std::string, std::map<std::string, std::string>> attributeSections;
+  double cellTransform[12] = {};
+  bool hasCellTransform = false;
 };

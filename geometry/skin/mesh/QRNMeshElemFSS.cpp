@@ -1,0 +1,217 @@
+#include <Basics/QRNComputation.h>
+#include <SkinForge/QRNFSS.h>
+#include <SkinForge/QRNFSSMaterial.h>
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <SurfKit/QRNMath.h>
+#include <SurfKit/QRNSurface.h>
+#include <SurfKit/TextHelpers.h>
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kFssKeys[] = {"FSS_SIZE", "FSS", "FSS_DIM_X", "FSS_DIM_Y",
+                                "FSS_METHOD", "FSS_ORIENTATION", "FSS_MESH_ORIENT"};
+
+std::string triple(const QRNReal3D& p)
+{
+  return "(" + doubleToText(p.x) + "," + doubleToText(p.y) + "," + doubleToText(p.z) + ")";
+}
+
+// One character, a number, one character, a number, one character, a
+// number, one character; the delimiters are not compared.
+bool readTriple(std::istream& in, QRNReal3D& p)
+{
+  char c;
+  QRNReal3D q;
+  if (!(in >> c >> q.x >> c >> q.y >> c >> q.z >> c))
+    return false;
+  p = q;
+  return true;
+}
+
+std::istringstream classicInput(const std::string& text)
+{
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  return in;
+}
+
+bool hasKey(const AttributeImpl& a, const char* key)
+{
+  return a.find(key) != a.end();
+}
+
+std::string textOf(const AttributeImpl& a, const char* key)
+{
+  const auto it = a.find(key);
+  return it == a.end() ? std::string() : AttributeImpl::getString(it->second);
+}
+
+// The material named by the group of the element's mesh, or null.
+QRNFSSMaterial* groupMaterial(const QRNMeshElem& e, QRNSkin* skin)
+{
+  if (!skin || !e.mesh)
+    return nullptr;
+  QRNGroup* group = skin->getGroup(e.mesh->getGroup());
+  return group ? QRNFSSMaterialList::find(group->getMaterial()) : nullptr;
+}
+
+}  // namespace
+
+void QRNMeshElem::deleteFSS()
+{
+  if (!fss)
+    return;
+  delete fss;
+  fss = nullptr;
+  delete fssOrientation;
+  fssOrientation = nullptr;
+}
+
+void QRNMeshElem::setFSSorientation(const QRNReal3D& direction)
+{
+  if (!fssOrientation)
+    fssOrientation = new QRNReal3D;
+  *fssOrientation = direction;
+}
+
+QRNReal3D QRNMeshElem::getFSSorientation() const
+{
+  return fssOrientation ? *fssOrientation : QRNReal3D();
+}
+
+bool QRNMeshElem::computeFSS(int method, QRNReal3D& direction, double sizeX, double sizeY)
+{
+  deleteFSS();
+  QRNSkin* s = skin();
+  fss = new QRNFSS(parameters, groupMaterial(*this, s));
+  fss->element = this;
+  QRNComputation computation;
+  fss->compute(static_cast<FSSMethod>(method), direction, sizeX, sizeY, computation);
+  return true;
+}
+
+bool QRNMeshElem::getFSSfromPatch(QRNPatch* patch)
+{
+  const QRNFSS* source = patch ? patch->fss : nullptr;
+  QRNSurface* surface = patch ? patch->surface : nullptr;
+  if (!source)
+    return true;
+  delete fss;
+  fss = new QRNFSS(parameters, source->material);
+  fss->element = this;
+  fss->method = source->method;
+  fss->orientation = source->orientation;
+  fss->cellWidth = source->cellWidth;
+  fss->cellHeight = source->cellHeight;
+  if (!source->orientations.empty())
+    setFSSorientation(source->orientations.front());
+  QRNReal3D c[4];
+  for (int i = 0; i < numVerts && i < 4; ++i) {
+    if (!verts[i] || !surface)
+      return true;
+    c[i] = verts[i]->coord();
+  }
+  const QRNBox box = getBoundingBox();
+  const QRNReal3D n = getNormal();
+  auto orientation = source->orientations.begin();
+  for (const QRNReal2D& uv : source->parameterPositions) {
+    const QRNReal3D entry = orientation != source->orientations.end() ? *orientation++ : QRNReal3D();
+    QRNReal3D p = surface->evaluateAt(uv);
+    bool inside = true;
+    for (int axis = 0; axis < 3; ++axis)
+      inside = inside && p[axis] >= box.min[axis] - 1e-8 && p[axis] <= box.max[axis] + 1e-8;
+    if (!inside)
+      continue;
+    p = p - n * (p - c[0]).dot(n);
+    const QRNReal3D first[3] = {c[0], c[1], c[2]};
+    bool on = QRNMath::pointTriangleDistance(p, first, nullptr) < 1e-8;
+    if (!on && numVerts == 4) {
+      const QRNReal3D second[3] = {c[2], c[3], c[0]};
+      on = QRNMath::pointTriangleDistance(p, second, nullptr) < 1e-8;
+    }
+    if (on) {
+      fss->positions.push_back(p);
+      fss->orientations.push_back(entry);
+      setFSSorientation(entry);
+    }
+  }
+  return true;
+}
+
+void QRNMeshElem::writeFSSattributes()
+{
+  if (!fss)
+    return;
+  AttributeImpl& a = attributes;
+  a.setAttribute("FSS_SIZE", std::to_string(static_cast<unsigned>(fss->positions.size())).c_str());
+  std::string text;
+  auto orientation = fss->orientations.begin();
+  for (const QRNReal3D& p : fss->positions) {
+    const QRNReal3D o = orientation != fss->orientations.end() ? *orientation++ : QRNReal3D();
+    text += triple(p) + triple(o);
+  }
+  a.setAttribute("FSS", text.c_str());
+  a.setAttribute("FSS_DIM_X", doubleToText(fss->cellWidth).c_str());
+  a.setAttribute("FSS_DIM_Y", doubleToText(fss->cellHeight).c_str());
+  if (fss->method == FSS_VERSOR)
+    a.setAttribute("FSS_METHOD", "VERSOR");
+  else if (fss->method == FSS_NORMAL)
+    a.setAttribute("FSS_METHOD", "NORMAL");
+  a.setAttribute("FSS_ORIENTATION", triple(fss->orientation).c_str());
+  if (fssOrientation)
+    a.setAttribute("FSS_MESH_ORIENT", triple(*fssOrientation).c_str());
+}
+
+void QRNMeshElem::loadFSSattributes()
+{
+  AttributeImpl& a = attributes;
+  if (hasKey(a, "FSS_MESH_ORIENT")) {
+    QRNFSSMaterial* material = groupMaterial(*this, skin());
+    if (material && material->getPatternSizeAndBitmap(false))
+      material->loadTexture();
+    delete fss;
+    fss = new QRNFSS(parameters, material);
+    fss->element = this;
+    const long count = std::strtol(textOf(a, "FSS_SIZE").c_str(), nullptr, 10);
+    fss->cellWidth = textToDouble(textOf(a, "FSS_DIM_X"));
+    fss->cellHeight = textToDouble(textOf(a, "FSS_DIM_Y"));
+    {
+      std::istringstream in = classicInput(textOf(a, "FSS_ORIENTATION"));
+      readTriple(in, fss->orientation);
+    }
+    {
+      std::istringstream in = classicInput(textOf(a, "FSS_MESH_ORIENT"));
+      QRNReal3D d;
+      readTriple(in, d);
+      setFSSorientation(d);
+    }
+    const std::string method = textOf(a, "FSS_METHOD");
+    if (method == "VERSOR")
+      fss->method = FSS_VERSOR;
+    else if (method == "NORMAL")
+      fss->method = FSS_NORMAL;
+    if (hasKey(a, "FSS")) {
+      // The count comes from the file: read no further than the text goes.
+      std::istringstream in = classicInput(textOf(a, "FSS"));
+      for (long k = 0; k < count; ++k) {
+        QRNReal3D p, o;
+        if (!readTriple(in, p) || !readTriple(in, o))
+          break;
+        fss->positions.push_back(p);
+        fss->orientations.push_back(o);
+      }
+    }
+  }
+  for (const char* key : kFssKeys)
+    a.remove(key);
+}
