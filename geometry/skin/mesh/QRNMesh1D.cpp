@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 QRNPainter* QRNMesh1D::painter = nullptr;
@@ -367,14 +368,6 @@ bool QRNMesh1D::hasAdjacentMeshedPatch() const
 
 namespace {
 
-int countIncident(const QRNMeshVert* v)
-{
-  int n = 0;
-  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
-    ++n;
-  return n;
-}
-
 bool elemHasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
 {
   for (int i = 0; i < e->numVerts && i < 4; ++i) {
@@ -471,7 +464,7 @@ bool turnsOver(const QRNMeshVert* v, const QRNReal3D& p, double tol)
 
 bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* target)
 {
-  if (!v || !target || v->numNearVertices != 5 || countIncident(v) != 3)
+  if (!v || !target || v->numNearVertices != 5 || v->numIncElem() != 3)
     return false;
   QRNMeshElem* around[3];
   int k = 0;
@@ -509,7 +502,7 @@ bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* tar
   };
   std::vector<Kept> kept;
   for (QRNMeshVert** slot : {&a, &b, &c}) {
-    if (countIncident(*slot) < 3)
+    if ((*slot)->numIncElem() < 3)
       kept.push_back({slot, (*slot)->position, (*slot)->mesh});
   }
   for (QRNMeshElem* e : around) {
@@ -566,18 +559,9 @@ void QRNMesh1D::laplacianSmoothing(QRNComputation& computation)
     }
     if (nearNode || v->numNearVertices < 3)
       continue;
-    // The wire neighbours in the order of the incident-wire list.
-    std::vector<const QRNMeshVert*> ring;
-    for (const QRNMeshIncidentWire* r = v->incidentWires; r; r = r->next) {
-      if (!r->wire)
-        continue;
-      const QRNMeshVert* other = r->wire->verts[0] == v ? r->wire->verts[1] : r->wire->verts[0];
-      if (other && std::find(ring.begin(), ring.end(), other) == ring.end())
-        ring.push_back(other);
-    }
     std::vector<QRNReal3D> positions;
-    for (const QRNMeshVert* o : ring)
-      positions.push_back(o->position);
+    std::vector<std::pair<QRNReal3D, std::pair<QRNReal3D, QRNReal3D>>> quads;
+    v->ordinateAdiacentVertex(positions, tol, quads, false);
     std::vector<QRNReal3D> proposals;
     edge->curve->hopePoint(positions, v->position, settings.length, proposals, false);
     QRNReal3D point;

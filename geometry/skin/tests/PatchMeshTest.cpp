@@ -489,3 +489,60 @@ TEST_F(PatchMeshTest, MirrorOfAMeshWhollyOnTheDroppedSide)
 }
 
 }  // namespace
+
+namespace {
+
+// Triangles (quadrilaterals as two) of a mesh as an ASCII STL file.
+void writeSTL(const QRNMesh2D& mesh, const std::string& path)
+{
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fputs("solid mesh\n", file);
+  for (const QRNMeshElem* e = mesh.firstElement; e; e = e->next) {
+    for (int k = 1; k + 1 < e->numVerts; ++k) {
+      std::fputs(" facet normal 0 0 0\n  outer loop\n", file);
+      for (const QRNMeshVert* v : {e->verts[0], e->verts[k], e->verts[k + 1]})
+        std::fprintf(file, "   vertex %.17g %.17g %.17g\n", v->position.x, v->position.y, v->position.z);
+      std::fputs("  endloop\n endfacet\n", file);
+    }
+  }
+  std::fputs("endsolid mesh\n", file);
+  std::fclose(file);
+}
+
+TEST_F(PatchMeshTest, MirrorOfAGridCutByATiltedPlane)
+{
+  QRNMeshVert* grid[5][5];
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 4; ++j)
+      grid[i][j] = at(i, j);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      mesh.insQuad(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]);
+  ASSERT_TRUE(mesh.createCells());
+  const QRNReal3D P(2, 2, 0);  // a grid vertex: it lies on the plane
+  QRNReal3D N(1, 0.4, 0.3);
+  N *= 1.0 / N.norm();
+  QRNMesh2D target(nullptr, &skin);
+  QRNComputation computation;
+  mesh.symmetrizeMesh(P, N, 1e-9, &target, skin.getGlobalMesh(), computation);
+  EXPECT_EQ(mesh.cellRoot, nullptr);
+  ASSERT_GT(mesh.getNumElements(), 0);
+  EXPECT_EQ(target.getNumElements(), mesh.getNumElements());
+  EXPECT_GT(mesh.numQuadrilaterals, 0);
+  EXPECT_EQ(target.numQuadrilaterals, mesh.numQuadrilaterals);
+  writeSTL(mesh, folder.file("kept.stl"));
+  writeSTL(target, folder.file("mirrored.stl"));
+  auto text = [](double x) {
+    std::ostringstream out;
+    out.precision(17);
+    out << x;
+    return out.str();
+  };
+  const TestSupport::ToolResult run = TestSupport::RunTool(
+      {GPR_PYTHON3, std::string(SKIN_TEST_DIR) + "/python/mirror_check.py", folder.file("kept.stl"),
+       folder.file("mirrored.stl"), "4", text(P.x), text(P.y), text(P.z), text(N.x), text(N.y), text(N.z)});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "ok\n");
+}
+
+}  // namespace
