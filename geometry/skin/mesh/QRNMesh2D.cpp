@@ -9,6 +9,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <Basics/QRNComputation.h>
@@ -246,7 +247,6 @@ void QRNMesh2D::clearCells(bool resetElements)
 
 QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
 {
-  (void)withFSS;  // elements keep no frequency-selective data yet
   if (!element || (element->numVerts != 3 && element->numVerts != 4))
     return nullptr;
   for (int i = 0; i < element->numVerts; ++i) {
@@ -280,6 +280,14 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     QRNPatch* patch = patches.front();
     element->frontVolume = orientationReversed ? patch->backVolume : patch->frontVolume;
     element->backVolume = orientationReversed ? patch->frontVolume : patch->backVolume;
+    if (withFSS && patch->fss) {
+      if (patch->fss->isEmpty()) {
+        QRNReal3D direction = patch->fss->orientation;
+        element->computeFSS(patch->fss->method, direction, patch->fss->cellWidth, patch->fss->cellHeight);
+      } else {
+        element->getFSSfromPatch(patch);
+      }
+    }
   }
   const std::set<EventHandler*> handlers = eventHandlers;
   for (EventHandler* handler : handlers)
@@ -427,6 +435,30 @@ void QRNMesh2D::delElem(QRNMeshElem*& element)
   element = nullptr;
 }
 
+namespace {
+
+// The source's FSS record as the target's own; with `relayout` its laid
+// cells are dropped, to be laid out again. Null without a record.
+QRNFSS* copyFSS(const QRNMeshElem* from, QRNMeshElem* to, bool relayout)
+{
+  if (!from->fss)
+    return nullptr;
+  to->deleteFSS();
+  QRNFSS* copy = from->fss->copy();
+  if (!copy)
+    return nullptr;
+  copy->element = to;
+  copy->surface = nullptr;
+  if (relayout) {
+    copy->positions.clear();
+    copy->orientations.clear();
+  }
+  to->fss = copy;
+  return copy;
+}
+
+}  // namespace
+
 QRNMeshElem* QRNMesh2D::copyElem(QRNMeshElem* element, const QRNMatrix3D& r, const QRNReal3D& t, double s,
                                  QRNMesh* vertexMesh)
 {
@@ -440,8 +472,15 @@ QRNMeshElem* QRNMesh2D::copyElem(QRNMeshElem* element, const QRNMatrix3D& r, con
   }
   QRNMeshElem* copy = element->numVerts == 4 ? insQuad(v[0], v[1], v[2], v[3], false, false)
                                               : insTri(v[0], v[1], v[2], false, false);
-  if (copy)
-    copy->setDoubleFace(element->isDoubleFace());
+  if (!copy)
+    return nullptr;
+  copy->setDoubleFace(element->isDoubleFace());
+  if (QRNFSS* fss = copyFSS(element, copy, std::fabs(s - 1.0) > 1e-8)) {
+    if (element->hasFSSorientation())
+      copy->setFSSorientation(r * element->getFSSorientation());
+    fss->rotate(r, false);
+    fss->move(t);
+  }
   return copy;
 }
 
@@ -715,13 +754,11 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
     if (dropped) {
       const bool doubleFace = e->isDoubleFace();
       while (kept.size() >= 3) {
-        if (kept.size() >= 4 && hadQuad) {
-          insertOrdered(*this, kept.data(), 4, doubleFace);
-          kept.erase(kept.begin() + 1, kept.begin() + 3);
-        } else {
-          insertOrdered(*this, kept.data(), 3, doubleFace);
-          kept.erase(kept.begin() + 1);
-        }
+        const int corners = kept.size() >= 4 && hadQuad ? 4 : 3;
+        QRNMeshElem* piece = insertOrdered(*this, kept.data(), corners, doubleFace);
+        if (piece && copyFSS(e, piece, true) && e->hasFSSorientation())
+          piece->setFSSorientation(e->getFSSorientation());
+        kept.erase(kept.begin() + 1, kept.begin() + corners - 1);
       }
       elimElem(e);
     }
@@ -749,12 +786,15 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
       mirrored = true;
     }
     if (mirrored) {
-      if (n == 4) {
-        QRNMeshVert* const order[4] = {image[0], image[3], image[2], image[1]};
-        insertOrdered(*target, order, 4, e->isDoubleFace());
-      } else {
-        QRNMeshVert* const order[3] = {image[0], image[2], image[1]};
-        insertOrdered(*target, order, 3, e->isDoubleFace());
+      QRNMeshVert* const quad[4] = {image[0], image[3], image[2], image[1]};
+      QRNMeshVert* const tri[3] = {image[0], image[2], image[1]};
+      QRNMeshElem* twin = insertOrdered(*target, n == 4 ? quad : tri, n == 4 ? 4 : 3, e->isDoubleFace());
+      auto reflect = [&](const QRNReal3D& o) { return o - 2.0 * o.dot(N) * N; };
+      if (twin) {
+        if (QRNFSS* fss = copyFSS(e, twin, true))
+          fss->orientation = reflect(fss->orientation);
+        if (twin->fss && e->hasFSSorientation())
+          twin->setFSSorientation(reflect(e->getFSSorientation()));
       }
     }
     if (computation.addProgress(1.0))

@@ -477,6 +477,33 @@ TEST_F(EdgeMeshTest, WedgesAndBorders)
                           "1 2 3<br /><br /><b>Normal Vector: </b>0 0 1<br />");
 }
 
+TEST_F(EdgeMeshTest, ThreeTrianglesAroundAWireVertexBecomeOne)
+{
+  QRNMesh1D wires(nullptr, &skin);
+  QRNMesh2D patch(nullptr, &skin);
+  QRNMeshVert* v = global(0, 0);
+  QRNMeshVert* a = global(-1, 0);
+  QRNMeshVert* b = global(1, 0);
+  QRNMeshVert* p = patch.insVert(QRNReal3D(-0.5, 1, 0), false);
+  QRNMeshVert* q = patch.insVert(QRNReal3D(0.5, 1, 0), false);
+  // The chain a, v, b, then a wire up from v: a fifth neighbour.
+  QRNMeshWire* av = wires.insWire(a, v);
+  wires.insWireAfter(v, global(0, 0, 1), wires.insWireAfter(v, b, av));
+  patch.insTri(v, p, a);
+  patch.insTri(v, q, p);
+  patch.insTri(v, b, q);
+  // The last triangle inserted comes first at v: (q, b) and then p.
+  EXPECT_EQ(wires.refineMeshByEliminating3valentVertices(&patch), 1);
+  ASSERT_EQ(patch.getNumElements(), 1);
+  const QRNMeshElem* e = patch.firstElement;
+  std::vector<QRNReal3D> corners;
+  for (int i = 0; i < 3; ++i)
+    corners.push_back(e->verts[i]->position);
+  EXPECT_EQ(corners, (std::vector<QRNReal3D>{QRNReal3D(1, 0, 0), QRNReal3D(0.5, 1, 0), QRNReal3D(-0.5, 1, 0)}));
+  EXPECT_EQ(v->numIncElem(), 0);
+  EXPECT_FALSE(wires.elimTriValentVertex(v, nullptr, &patch));
+}
+
 // Wires meeting a triangle at its first vertex v (the origin).
 class ConnectionTest : public EdgeMeshTest
 {

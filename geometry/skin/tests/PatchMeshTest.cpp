@@ -3,6 +3,7 @@
 
 #include "MessageRecorder.h"
 
+#include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -543,6 +544,45 @@ TEST_F(PatchMeshTest, MirrorOfAGridCutByATiltedPlane)
        folder.file("mirrored.stl"), "4", text(P.x), text(P.y), text(P.z), text(N.x), text(N.y), text(N.z)});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "ok\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatchMeshTest, CopiesCarryAnFSSOfTheirOwn)
+{
+  QRNMeshElem* source = mesh.insTri(at(0, 0), at(1, 0), at(0, 1));
+  source->fss = new QRNFSS(&skin);
+  source->fss->element = source;
+  source->fss->orientation = QRNReal3D(1, 0, 0);
+  source->fss->positions = {QRNReal3D(0.2, 0.2, 0)};
+  source->fss->orientations = {QRNReal3D(1, 0, 0)};
+  source->setFSSorientation(QRNReal3D(1, 0, 0));
+  const QRNMatrix3D quarter(0, -1, 0, 1, 0, 0, 0, 0, 1);
+  struct Row
+  {
+    const char* what;
+    double scale;
+    std::size_t cells;
+  };
+  const Row rows[] = {{"turned", 1.0, 1u}, {"turned and scaled", 2.0, 0u}};
+  for (const Row& row : rows) {
+    QRNMeshElem* copy = mesh.copyElem(source, quarter, QRNReal3D(5, 0, 0), row.scale, skin.getGlobalMesh());
+    ASSERT_NE(copy, nullptr) << row.what;
+    ASSERT_NE(copy->fss, nullptr) << row.what;
+    EXPECT_NE(copy->fss, source->fss) << row.what;
+    EXPECT_EQ(copy->fss->element, copy) << row.what;
+    EXPECT_EQ(copy->getFSSorientation(), QRNReal3D(0, 1, 0)) << row.what;
+    EXPECT_EQ(copy->fss->positions.size(), row.cells) << row.what;
+  }
+  // Every corner onto one place: refused, the source's record untouched.
+  QRNFSS* before = source->fss;
+  EXPECT_EQ(mesh.copyElem(source, QRNMatrix3D(0, 0, 0, 0, 0, 0, 0, 0, 0), QRNReal3D(9, 9, 9), skin.getGlobalMesh()),
+            nullptr);
+  EXPECT_EQ(source->fss, before);
+  EXPECT_EQ(source->fss->positions.size(), 1u);
+  EXPECT_EQ(source->fss->element, source);
 }
 
 }  // namespace
