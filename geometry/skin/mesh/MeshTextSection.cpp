@@ -59,6 +59,23 @@ bool idOf(const QRNMeshObject& object, int& id)
   return true;
 }
 
+void tellRemoved(QRNMesh& mesh, const QRNMeshObject& removed)
+{
+  int id = 0;
+  if (!idOf(removed, id))
+    return;
+  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
+    handler->elementRemoved(id);
+}
+
+void tellCleared(QRNMesh& mesh)
+{
+  if (QRNDisplayData* data = mesh.getDisplayData())
+    data->refresh();
+  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
+    handler->elementsCleared();
+}
+
 void writePoint(std::ostream& out, const QRNReal3D& p)
 {
   out << p.x << ' ' << p.y << ' ' << p.z;

@@ -153,22 +153,12 @@ QRNMeshWire* QRNMesh1D::insWireAfter(QRNMeshVert* a, QRNMeshVert* b, QRNMeshWire
   return wire;
 }
 
-void QRNMesh1D::notifyRemoved(const QRNMeshWire* wire)
-{
-  int id = 0;
-  if (!SkinMeshSections::idOf(*wire, id))
-    return;
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementRemoved(id);
-}
-
 void QRNMesh1D::elimWire(QRNMeshWire*& wire)
 {
   if (!wire)
     return;
   QRNMeshWire* w = wire;
-  notifyRemoved(w);
+  SkinMeshSections::tellRemoved(*this, *w);
   if (w->mesh == this) {
     if (w->previous)
       w->previous->next = w->next;
@@ -207,11 +197,7 @@ void QRNMesh1D::clear()
   QRNMeshWire* head = firstWire;
   delWire(head);
   firstWire = nullptr;
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 void QRNMesh1D::clearNoXLink()
@@ -225,11 +211,7 @@ void QRNMesh1D::clearNoXLink()
   delVert(firstVertex);
   firstVertex = nullptr;
   numVertices = 0;
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 int QRNMesh1D::splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first, QRNMeshWire** second)
@@ -694,26 +676,16 @@ void QRNMesh1D::save_1DMesh_AsBin(QRNBinaryStream& stream)
 void QRNMesh1D::read_1DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
                                   const std::vector<QRNMeshWire*>& wires)
 {
-  using SkinMeshSections::checkIndex;
+  using SkinMeshSections::tableEntry;
   read_0DMesh_AsBin(stream, vertices);
-  QRNMeshWire* tail = firstWire;
-  while (tail && tail->next)
-    tail = tail->next;
+  QRNMeshWire* tail = SkinMeshSections::lastOf(firstWire);
   for (;;) {
     const int n = stream.readInt();
     if (n == 0)
       return;
-    checkIndex(n, wires.size());
-    QRNMeshWire* w = wires[n - 1];
-    // Met twice, a wire would make the list a cycle.
-    if (!w || w->mesh)
-      throw QRNIOException(3, "Bad index in the mesh section.");
-    const int i = stream.readInt();
-    const int j = stream.readInt();
-    checkIndex(i, vertices.size());
-    checkIndex(j, vertices.size());
-    if (!vertices[i - 1] || !vertices[j - 1])
-      throw QRNIOException(3, "Bad index in the mesh section.");
+    QRNMeshWire* w = tableEntry(n, wires, true);
+    QRNMeshVert* a = tableEntry(stream.readInt(), vertices, false);
+    QRNMeshVert* b = tableEntry(stream.readInt(), vertices, false);
     w->mesh = this;
     w->previous = tail;
     w->next = nullptr;
@@ -723,10 +695,10 @@ void QRNMesh1D::read_1DMesh_AsBin(QRNBinaryStream& stream, int version, const st
       firstWire = w;
     tail = w;
     ++numWires;
-    w->verts[0] = vertices[i - 1];
-    w->verts[1] = vertices[j - 1];
-    w->verts[0]->insIncWire(w);
-    w->verts[1]->insIncWire(w);
+    w->verts[0] = a;
+    w->verts[1] = b;
+    a->insIncWire(w);
+    b->insIncWire(w);
     if (version != 20)
       w->readAttributesBin(stream);
   }

@@ -96,11 +96,7 @@ void QRNMesh2D::clear()
   QRNMeshElem* head = firstElement;
   delElem(head);
   constraints.clear();
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 void QRNMesh2D::clearNoXLink()
@@ -112,11 +108,7 @@ void QRNMesh2D::clearNoXLink()
   delVert(firstVertex);
   firstVertex = nullptr;
   numVertices = 0;
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 void QRNMesh2D::draw()
@@ -377,22 +369,12 @@ QRNMeshElem* QRNMesh2D::addQuad(const QRNReal3D* points, QRNMesh* vertexMesh)
   return insQuad(v[0], v[1], v[2], v[3], false, true);
 }
 
-void QRNMesh2D::notifyRemoved(const QRNMeshElem* element)
-{
-  int id = 0;
-  if (!SkinMeshSections::idOf(*element, id))
-    return;
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementRemoved(id);
-}
-
 void QRNMesh2D::elimElem(QRNMeshElem*& element)
 {
   if (!element)
     return;
   QRNMeshElem* e = element;
-  notifyRemoved(e);
+  SkinMeshSections::tellRemoved(*this, *e);
   if (e->cell) {
     e->cell->RemoveElem(e);
   } else {
@@ -873,40 +855,25 @@ void QRNMesh2D::save_2DMesh_AsBin(QRNBinaryStream& stream)
 void QRNMesh2D::read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
                                   const std::vector<QRNMeshElem*>& elements)
 {
-  using SkinMeshSections::checkIndex;
+  using SkinMeshSections::tableEntry;
   read_0DMesh_AsBin(stream, vertices);
-  QRNMeshElem* tail = firstElement;
-  while (tail && tail->next)
-    tail = tail->next;
+  QRNMeshElem* tail = SkinMeshSections::lastOf(firstElement);
   for (;;) {
     const int number = stream.readInt();
     if (number == 0)
       return;
-    checkIndex(number, elements.size());
-    QRNMeshElem* e = elements[number - 1];
-    // Met twice, an element would make the list a cycle.
-    if (!e || e->mesh)
-      throw QRNIOException(3, "Bad index in the mesh section.");
+    QRNMeshElem* e = tableEntry(number, elements, true);
     const bool doubleFace = stream.readChar() != 0;
     const int sides = static_cast<unsigned char>(stream.readChar());
     if (sides != 3 && sides != 4)
       throw QRNIOException(3, "The file contains a mesh element with more than 4 sides.");
     QRNMeshVert* v[4] = {nullptr, nullptr, nullptr, nullptr};
-    for (int i = 0; i < sides; ++i) {
-      const int k = stream.readInt();
-      checkIndex(k, vertices.size());
-      v[i] = vertices[k - 1];
-      if (!v[i])
-        throw QRNIOException(3, "Bad index in the mesh section.");
-    }
+    for (int i = 0; i < sides; ++i)
+      v[i] = tableEntry(stream.readInt(), vertices, false);
     std::vector<QRNMeshElem*> neighbours[4];
     for (int i = 0; i < sides; ++i) {
-      for (int k = stream.readInt(); k != 0; k = stream.readInt()) {
-        checkIndex(k, elements.size());
-        if (!elements[k - 1])
-          throw QRNIOException(3, "Bad index in the mesh section.");
-        neighbours[i].push_back(elements[k - 1]);
-      }
+      for (int k = stream.readInt(); k != 0; k = stream.readInt())
+        neighbours[i].push_back(tableEntry(k, elements, false));
     }
     e->mesh = this;
     e->previous = tail;

@@ -102,28 +102,32 @@ bool QRNMeshWire::isIsolated(bool split, bool* splitDone)
   return true;
 }
 
-int QRNMeshWire::checkIfLowerThan(double z, double tol) const
+namespace {
+
+// -1 unless both ends pass `side`; else how many lie within tol of z.
+template <typename Side>
+int endsNear(const QRNMeshVert* const* ends, double z, double tol, Side side)
 {
-  if (!verts[0] || !verts[1] || !(verts[0]->position.z < z + tol) || !(verts[1]->position.z < z + tol))
+  if (!ends[0] || !ends[1] || !side(ends[0]->position.z) || !side(ends[1]->position.z))
     return -1;
   int n = 0;
-  for (const QRNMeshVert* v : verts) {
-    if (v->position.z > z - tol && v->position.z < z + tol)
+  for (int i = 0; i < 2; ++i) {
+    if (ends[i]->position.z > z - tol && ends[i]->position.z < z + tol)
       ++n;
   }
   return n;
 }
 
+}  // namespace
+
+int QRNMeshWire::checkIfLowerThan(double z, double tol) const
+{
+  return endsNear(verts, z, tol, [&](double h) { return h < z + tol; });
+}
+
 int QRNMeshWire::checkIfUpperThan(double z, double tol) const
 {
-  if (!verts[0] || !verts[1] || !(verts[0]->position.z > z - tol) || !(verts[1]->position.z > z - tol))
-    return -1;
-  int n = 0;
-  for (const QRNMeshVert* v : verts) {
-    if (v->position.z > z - tol && v->position.z < z + tol)
-      ++n;
-  }
-  return n;
+  return endsNear(verts, z, tol, [&](double h) { return h > z - tol; });
 }
 
 void QRNMeshWire::changeMesh(QRNMesh1D* target, QRNMesh* vertexMesh)

@@ -177,9 +177,15 @@ TEST_F(EdgeMeshTest, InsertionAfterAndRemovalTellTheHandlers)
   EXPECT_EQ(ab, nullptr);
   EXPECT_EQ(m.firstWire, ca);
   EXPECT_EQ(ca->previous, nullptr);
-  EXPECT_EQ(m.elimElement(*reinterpret_cast<QRN::CompGeom::Mesher::MeshElemBase**>(&ca)), true);
+  const int vertices = skin.getGlobalMesh()->numVertices;
+  QRN::CompGeom::Mesher::MeshElemBase* base = ca;
+  EXPECT_TRUE(m.elimElement(base));
+  EXPECT_EQ(base, nullptr);
   EXPECT_EQ(handler.removed, std::vector<int>{7});
-  EXPECT_FALSE(a->isNear(b));
+  // a has lost its last link and has left its mesh; b keeps c only.
+  EXPECT_EQ(skin.getGlobalMesh()->numVertices, vertices - 1);
+  EXPECT_EQ(b->numNearVertices, 1);
+  EXPECT_TRUE(b->isNear(c));
   m.clear();
   EXPECT_EQ(handler.cleared, 1);
   EXPECT_EQ(m.numWires, 0);
@@ -304,8 +310,10 @@ TEST_F(EdgeMeshTest, SectionsOfWires)
     // The test owns what was read.
     for (QRNMeshWire* w : wires)
       w->mesh = nullptr;
-    for (QRNMeshVert* x : vertices)
+    for (QRNMeshVert* x : vertices) {
+      x->deleteXLink();
       x->mesh = nullptr;
+    }
     copy.firstWire = nullptr;
     copy.numWires = 0;
     copy.firstVertex = nullptr;
@@ -382,6 +390,8 @@ TEST_F(EdgeMeshTest, DamagedWireSectionsAreRefused)
     EXPECT_EQ(wiresOf(into).size(), static_cast<std::size_t>(row.linked)) << row.what;
     for (QRNMeshWire* w : wires)
       w->mesh = nullptr;
+    for (QRNMeshVert* x : vertices)
+      x->deleteXLink();
     into.firstWire = nullptr;
     into.numWires = 0;
   }

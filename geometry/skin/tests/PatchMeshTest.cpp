@@ -373,6 +373,13 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   EXPECT_TRUE(elements[2]->getAttributes().getAttribute("ID", id, sizeof id));
   EXPECT_STREQ(id, "44");
   EXPECT_EQ(vertices[1]->position, QRNReal3D(1, 0, 0));
+  // The test owns what was read.
+  for (QRNMeshVert* x : vertices) {
+    x->deleteXLink();
+    x->mesh = nullptr;
+  }
+  for (QRNMeshElem* x : elements)
+    x->mesh = nullptr;
   copy.firstElement = nullptr;
   copy.numTriangles = copy.numQuadrilaterals = 0;
   copy.firstVertex = nullptr;
@@ -469,6 +476,12 @@ TEST_F(MeshSectionTest, DamagedPatchSectionsAreRefusedBeforeLinking)
     for (QRNMeshElem* e = into.firstElement; e; e = e->next)
       ++listed;
     EXPECT_EQ(listed, row.linked) << row.what;
+    for (QRNMeshVert* x : vertices) {
+      x->deleteXLink();
+      x->mesh = nullptr;
+    }
+    for (QRNMeshElem* x : elements)
+      x->mesh = nullptr;
     into.firstElement = nullptr;
     into.numTriangles = 0;
     into.firstVertex = nullptr;

@@ -113,5 +113,4 @@ public:
 private:
   QRNSkin* skin() const;
   QRNEdge* firstEdge() const { return edges.empty() ? nullptr : edges.front(); }
-  void notifyRemoved(const QRNMeshWire* wire);
 };

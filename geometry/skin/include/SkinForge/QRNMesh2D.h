@@ -165,5 +165,4 @@ private:
   QRNSkin* skin() const;
   QRNMeshElem* makeElem(QRNMeshVert* const* vertices, int count, bool doubleFace, bool withFSS);
   void destroyElements(bool unlink);
-  void notifyRemoved(const QRNMeshElem* element);
 };

@@ -102,8 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       x->mesh = nullptr;
     for (auto& x : elems)
       x->mesh = nullptr;
-    for (auto& x : verts)
+    for (auto& x : verts) {
+      x->deleteXLink();
       x->mesh = nullptr;
+    }
     edgeMesh.firstWire = nullptr;
     edgeMesh.numWires = 0;
     edgeMesh.firstVertex = nullptr;
