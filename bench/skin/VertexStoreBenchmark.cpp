@@ -58,6 +58,8 @@ void InsVertThroughTheVertexGrid(benchmark::State& state)
   const std::int32_t counts[3] = {50, 50, 50};
   const double sizes[3] = {0.02, 0.02, 0.02};
   skin.getCellGrid().allocate(QRNReal3D(), counts, sizes);
+  skin.getCellGrid().wrapCount = 50;
+  skin.getCellGrid().wrapStep = 0.02;
   QRNMesh& mesh = *skin.getGlobalMesh();
   for (auto _ : state) {
     state.PauseTiming();

@@ -2,8 +2,10 @@
 // adjacency and its undoing, element sides, FSS attributes, HTML and the
 // Nastran cards read back by meshio and gmsh.
 
+#include "MemoryFile.h"
 #include "MessageRecorder.h"
 
+#include <Basics/QRNComputation.h>
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -12,7 +14,11 @@
 #include <SkinForge/QRNMeshElemEdge.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSCell.h>
+#include <SkinForge/QRNUSSGrid.h>
+#include <SurfKit/QRNPolygon.h>
 #include <SurfKit/TextHelpers.h>
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
@@ -49,6 +55,12 @@ struct Faces
     for (const QRNReal3D& p : points)
       v.push_back(mesh.insVert(p, false, false));
     return v.size() == 3 ? mesh.insTri(v[0], v[1], v[2]) : mesh.insQuad(v[0], v[1], v[2], v[3]);
+  }
+  // The corners (0, 0), (1, 0), (0, 1), (1, 1) of the unit square.
+  std::array<QRNMeshVert*, 4> square()
+  {
+    return {mesh.insVert(QRNReal3D(0, 0, 0), false), mesh.insVert(QRNReal3D(1, 0, 0), false),
+            mesh.insVert(QRNReal3D(0, 1, 0), false), mesh.insVert(QRNReal3D(1, 1, 0), false)};
   }
 };
 
@@ -248,10 +260,7 @@ TEST(MeshElemTest, AdjacencyListsAndTheAbortedFlag)
 TEST(MeshElemTest, ReconstructedSidesBothWaysAndElementSides)
 {
   Faces f;
-  QRNMeshVert* a = f.mesh.insVert(QRNReal3D(0, 0, 0), false);
-  QRNMeshVert* b = f.mesh.insVert(QRNReal3D(1, 0, 0), false);
-  QRNMeshVert* c = f.mesh.insVert(QRNReal3D(0, 1, 0), false);
-  QRNMeshVert* d = f.mesh.insVert(QRNReal3D(1, 1, 0), false);
+  auto [a, b, c, d] = f.square();
   QRNMeshVert* g = f.mesh.insVert(QRNReal3D(-1, 0, 0), false);
   QRNMeshElem* t1 = f.mesh.insTri(a, b, c);
   QRNMeshElem* t2 = f.mesh.insTri(b, d, c);  // side b-c the other way round
@@ -296,10 +305,7 @@ TEST(MeshElemTest, ReconstructedSidesBothWaysAndElementSides)
 TEST(MeshElemTest, DeleteXLinkKeepsWireSidesAndEliminatesOrphans)
 {
   Faces f;
-  QRNMeshVert* a = f.mesh.insVert(QRNReal3D(0, 0, 0), false);
-  QRNMeshVert* b = f.mesh.insVert(QRNReal3D(1, 0, 0), false);
-  QRNMeshVert* c = f.mesh.insVert(QRNReal3D(0, 1, 0), false);
-  QRNMeshVert* d = f.mesh.insVert(QRNReal3D(1, 1, 0), false);
+  auto [a, b, c, d] = f.square();
   QRNMeshElem* t1 = f.mesh.insTri(a, b, c);
   QRNMeshElem* t2 = f.mesh.insTri(b, d, c);
   t1->reconstructAdjacencyRelations();
@@ -336,6 +342,39 @@ TEST(MeshElemTest, DeleteXLinkKeepsWireSidesAndEliminatesOrphans)
   EXPECT_EQ(twice.verts[1], nullptr);
   EXPECT_EQ(twice.verts[2], nullptr);
   EXPECT_EQ(f.mesh.getNumVertices(), 2);
+}
+
+TEST(MeshElemTest, NeighboursThroughTheVertexGrid)
+{
+  Faces f;
+  QRNGroup* other = f.skin.insGroup(4);
+  QRNMeshElem* e = f.element({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  QRNMeshElem* near = f.element({{1.5, 1.5, 0}, {1.9, 1.5, 0}, {1.5, 1.9, 0}});
+  QRNMeshElem* far = f.element({{3.5, 3.5, 0}, {3.9, 3.5, 0}, {3.5, 3.9, 3}});
+  std::vector<QRNMeshVert*> v;
+  for (const QRNReal3D& p : {QRNReal3D(1.2, 0.2, 0), QRNReal3D(1.8, 0.2, 0), QRNReal3D(1.2, 0.8, 0)})
+    v.push_back(other->getSurfaceMesh()->insVert(p, false));
+  QRNMeshElem* elsewhere = other->getSurfaceMesh()->insTri(v[0], v[1], v[2]);
+  // Unit cells from the skin box's minimum (the origin here).
+  const std::int32_t counts[3] = {4, 4, 4};
+  const double sizes[3] = {1, 1, 1};
+  f.skin.getCellGrid().allocate(f.skin.getBox().min, counts, sizes);
+  QRNUSSGrid& grid = f.skin.getCellGrid();
+  grid.cell(0, 0, 0).insMeshElem(e);
+  grid.cell(1, 1, 0).insMeshElem(near);
+  grid.cell(1, 0, 0).insMeshElem(elsewhere);
+  grid.cell(3, 3, 0).insMeshElem(far);
+  grid.cell(1, 1, 0).insMeshElem(e);  // a second cell holds it: listed once, never itself
+  EXPECT_EQ(e->getCelles(), (std::vector<int>{0, 0, 0, 1, 1, 0}));
+  EXPECT_EQ(far->getCelles(), (std::vector<int>{3, 3, 0, 3, 3, 3}));
+  std::vector<QRNMeshElem*> around = e->getElemsOfCell();
+  std::sort(around.begin(), around.end());
+  std::vector<QRNMeshElem*> expected = {near, elsewhere};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(around, expected);
+  EXPECT_EQ(e->getElemsOfCell(4), std::vector<QRNMeshElem*>{elsewhere});
+  EXPECT_EQ(e->getElemsOfCell(3), std::vector<QRNMeshElem*>{near});
+  EXPECT_TRUE(e->getWiresOfCell().empty());
 }
 
 TEST(MeshElemTest, FssAttributesRoundTrip)
@@ -403,6 +442,44 @@ TEST(MeshElemTest, FssAttributesRoundTrip)
   }
 }
 
+TEST(MeshElemTest, FssTakenFromThePatchWhereItFallsOnTheElement)
+{
+  Faces f;
+  QRNPatch patch(&f.skin);
+  auto* square = new QRNPolygon(&f.skin, std::vector<QRNReal3D>{{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}});
+  ASSERT_TRUE(square->init(true));
+  patch.surface = square;
+  patch.fss = new QRNFSS(&f.skin);
+  patch.fss->surface = square;
+  QRNReal3D along(1, 0, 0);
+  QRNComputation computation;
+  ASSERT_EQ(patch.fss->compute(FSS_VERSOR, along, 1.0, 0.5, computation), 0);
+  ASSERT_FALSE(patch.fss->parameterPositions.empty());
+  patch.fss->orientations.assign(patch.fss->parameterPositions.size(), QRNReal3D(0, 1, 0));
+  // The triangle x, y >= 0, x + y <= 4 a little above the square.
+  QRNMeshElem* e = f.element({{0, 0, 1e-9}, {4, 0, 1e-9}, {0, 4, 1e-9}});
+  std::size_t inside = 0;
+  for (const QRNReal2D& uv : patch.fss->parameterPositions) {
+    const QRNReal3D p = square->evaluateAt(uv);
+    // Points on the sides belong to the element too.
+    inside += p.x > -1e-6 && p.y > -1e-6 && p.x + p.y < 4 + 1e-6;
+  }
+  ASSERT_GT(inside, 0u);
+  EXPECT_TRUE(e->getFSSfromPatch(&patch));
+  ASSERT_NE(e->getFSS(), nullptr);
+  EXPECT_EQ(e->getFSS()->positions.size(), inside);
+  EXPECT_EQ(e->getFSS()->orientations.size(), inside);
+  for (const QRNReal3D& p : e->getFSS()->positions)
+    EXPECT_NEAR(p.z, 1e-9, 1e-15);  // moved onto the element's plane
+  EXPECT_EQ(e->getFSS()->method, FSS_VERSOR);
+  EXPECT_EQ(e->getFSS()->cellHeight, 0.5);
+  EXPECT_EQ(e->getFSSorientation(), QRNReal3D(0, 1, 0));
+  // A patch without FSS data changes nothing.
+  QRNPatch bare(&f.skin);
+  EXPECT_TRUE(e->getFSSfromPatch(&bare));
+  EXPECT_EQ(e->getFSS()->positions.size(), inside);
+}
+
 TEST(MeshElemTest, HtmlDescription)
 {
   Faces f;
@@ -422,18 +499,6 @@ TEST(MeshElemTest, HtmlDescription)
   EXPECT_EQ(shown.str(), html.str() + "<b>FSS Orientation:</b> 0 1 0<br />");
 }
 
-std::string cards(const std::function<void(std::FILE*)>& write)
-{
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&buffer, &size);
-  write(f);
-  std::fclose(f);
-  std::string out(buffer, size);
-  std::free(buffer);
-  return out;
-}
-
 TEST(MeshElemTest, ElementCardFields)
 {
   Faces f;
@@ -449,16 +514,16 @@ TEST(MeshElemTest, ElementCardFields)
     std::string s = std::to_string(n);
     return s + std::string(8 - s.size(), ' ');
   };
-  const std::string triCard = cards([&](std::FILE* file) { tri->saveNASTRAN(file); });
+  const std::string triCard = writtenBy([&](std::FILE* file) { tri->saveNASTRAN(file); });
   EXPECT_EQ(triCard, "CTRIA3  12      1       " + field(tri->verts[0]->number) + field(tri->verts[1]->number) +
                          field(tri->verts[2]->number) + blank + blank + blank + blank + blank + "\n");
-  const std::string quadCard = cards([&](std::FILE* file) { quad->saveNASTRAN(file); });
+  const std::string quadCard = writtenBy([&](std::FILE* file) { quad->saveNASTRAN(file); });
   EXPECT_EQ(quadCard.size(), 89u);
   EXPECT_EQ(quadCard.substr(0, 24), "CQUAD4  13      1       ");
   EXPECT_EQ(quadCard.substr(56), blank + blank + blank + blank + "\n");
   SkinMessages::Recorder messages;
   quad->verts[3]->number = 123456789;
-  EXPECT_EQ(cards([&](std::FILE* file) { quad->saveNASTRAN(file); }), "");
+  EXPECT_EQ(writtenBy([&](std::FILE* file) { quad->saveNASTRAN(file); }), "");
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"2:Index too large for a Nastran field."});
 }
 

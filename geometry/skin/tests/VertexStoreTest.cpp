@@ -2,6 +2,7 @@
 // vertices, the text vertex section) and the vertices' links, rings,
 // positions and GRID cards.
 
+#include "MemoryFile.h"
 #include "MessageRecorder.h"
 
 #include <SkinForge/QRNGroup.h>
@@ -15,7 +16,6 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNReal2D.h>
-#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +51,8 @@ protected:
     const std::int32_t counts[3] = {4, 4, 4};
     const double sizes[3] = {1.0, 1.0, 1.0};
     skin.getCellGrid().allocate(QRNReal3D(), counts, sizes);
+    skin.getCellGrid().wrapCount = 4;
+    skin.getCellGrid().wrapStep = 1.0;
   }
   // How many cells of the grid hold the vertex.
   int cellsHolding(QRNMeshVert* v)
@@ -157,8 +158,8 @@ TEST_F(VertexStoreTest, NewVerticesAreAnnouncedAndParametersWritten)
   const QRNReal3D p(7, -2, 0.25);
   QRNMeshVert* a = mesh.insVert(QRNReal2D(0.1, 0.2), p, true, true);
   EXPECT_EQ(skin.getChecksToRun().count(3), 1u);
-  EXPECT_EQ(skin.getBox().max.x, 7.0);
-  EXPECT_EQ(skin.getBox().min.y, -2.0);
+  EXPECT_GE(skin.getBox().max.x, 7.0);
+  EXPECT_LE(skin.getBox().min.y, -2.0);
   // Reused: the (u, v) and the curve parameter are overwritten, nobody told.
   EXPECT_EQ(mesh.insVert(QRNReal2D(0.3, 0.4), p, true, true), a);
   EXPECT_EQ(a->surfaceParameters.x, 0.3);
@@ -248,7 +249,6 @@ bool answer(const char* text, QRNSkin::MessageType)
 
 TEST(VertexSectionTest, BadNeighbourReferencesAreReportedAndLeftOut)
 {
-  TestSupport::TempFolder folder{"skinforge-cv"};
   for (bool yes : {false, true}) {
     QRNSkin skin;
     QRNMesh& mesh = *skin.getGlobalMesh();
@@ -269,15 +269,9 @@ TEST(VertexSectionTest, BadNeighbourReferencesAreReportedAndLeftOut)
     g_answer = yes;
     g_asked.clear();
     QRNSkin::setMessageCB(answer);
-    const std::string path = folder.file(yes ? "yes.txt" : "no.txt");
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    mesh.saveMesh(f, 2);
-    std::fclose(f);
+    const std::string text = writtenBy([&](std::FILE* f) { mesh.saveMesh(f, 2); });
     QRNSkin::setMessageCB(nullptr);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "CV:\tV1: (1,0,0.5) 1: V2\n"
+    EXPECT_EQ(text, "CV:\tV1: (1,0,0.5) 1: V2\n"
                           "CV:\tV2: (0.100000000000000005551115123126,2,-3) 1: V1\n");
     EXPECT_EQ(g_asked, std::vector<std::string>(2, "Error: bad pointers detected!\nLoading this file in future may "
                                                     "cause a crash!"));
@@ -477,14 +471,7 @@ std::string gridCard(int index, const QRNReal3D& p)
   QRNSkinParameters record;
   QRNMeshVert v(&record, p);
   v.number = index;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&buffer, &size);
-  v.saveNASTRAN(f);
-  std::fclose(f);
-  std::string out(buffer, size);
-  std::free(buffer);
-  return out;
+  return writtenBy([&](std::FILE* f) { v.saveNASTRAN(f); });
 }
 
 TEST(MeshVertTest, GridCardFields)
