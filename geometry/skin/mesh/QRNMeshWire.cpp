@@ -84,8 +84,7 @@ double QRNMeshWire::getLength() const
 bool QRNMeshWire::checkRadius() const
 {
   QRNSkin* skin = wireSkin(parameters);
-  const QRNGroup* g = skin && mesh ? skin->getGroup(mesh->getGroup()) : nullptr;
-  const double radius = g ? g->getWireRadius() : 0.0;
+  const double radius = skin && mesh ? skin->getGroupWireRadius(mesh->getGroup()) : 0.0;
   return getLength() >= 2.0 * radius;
 }
 
@@ -224,8 +223,7 @@ std::ostream& QRNMeshWire::getHTMLInfo(std::ostream& out) const
   }
   if (group != 0) {
     QRNSkin* skin = wireSkin(parameters);
-    const QRNGroup* g = skin ? skin->getGroup(group) : nullptr;
-    out << "<b>Wire radius: </b>" << (g ? g->getWireRadius() : 0.0) << "<br />";
+    out << "<b>Wire radius: </b>" << (skin ? skin->getGroupWireRadius(group) : 0.0) << "<br />";
   }
   return out;
 }
