@@ -144,6 +144,12 @@ void QRNMesh2D::allVisible()
     e->setVisible(true);
 }
 
+void QRNMesh2D::deleteFSS()
+{
+  for (QRNMeshElem* e = firstElement; e; e = e->next)
+    e->deleteFSS();
+}
+
 void QRNMesh2D::resetQuadrics(QRNMesh* vertexMesh)
 {
   quadricState = false;
@@ -281,6 +287,8 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
       }
     }
   }
+  if (owner)
+    owner->clearMeshWedges(true, true);
   const std::set<EventHandler*> handlers = eventHandlers;
   for (EventHandler* handler : handlers)
     handler->elementInserted(element);

@@ -163,6 +163,8 @@ void QRNMeshWire::changeMesh(QRNMesh1D* target, QRNMesh* vertexMesh)
 void QRNMeshWire::deleteXLink()
 {
   QRNSkin* skin = wireSkin(parameters);
+  if (skin)
+    skin->erasePortsAndLoads(this, "");
   QRNMeshVert* a = verts[0];
   QRNMeshVert* b = verts[1];
   if (a)

@@ -14,6 +14,7 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSGrid.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
@@ -512,6 +513,63 @@ TEST_F(EdgeMeshTest, ThreeTrianglesAroundAWireVertexBecomeOne)
   EXPECT_EQ(corners, (std::vector<QRNReal3D>{QRNReal3D(1, 0, 0), QRNReal3D(0.5, 1, 0), QRNReal3D(-0.5, 1, 0)}));
   EXPECT_EQ(v->numIncElem(), 0);
   EXPECT_FALSE(wires.elimTriValentVertex(v, nullptr, &patch));
+}
+
+TEST_F(EdgeMeshTest, AWireChangesMeshWithItsEnds)
+{
+  QRNMesh1D from(nullptr, &skin);
+  QRNMesh1D to(nullptr, &skin);
+  QRNMesh vertices(&skin, QRNMeshObject::MESH, 0, nullptr);
+  QRNMeshVert* a = from.insVert(QRNReal3D(0, 0, 0), false);
+  QRNMeshVert* b = from.insVert(QRNReal3D(1, 0, 0), false);
+  QRNMeshWire* kept = from.insWire(a, b);
+  QRNMeshWire* moved = from.insWire(b, a);
+  QRNMeshWire* there = to.insWire(global(5), global(6));
+  Handler handler;
+  to.addEventHandler(&handler);
+  moved->changeMesh(&to, &vertices);
+  EXPECT_EQ(from.firstWire, kept);
+  EXPECT_EQ(from.numWires, 1);
+  EXPECT_EQ(wiresOf(to), (std::vector<QRNMeshWire*>{moved, there}));
+  EXPECT_EQ(to.numWires, 2);
+  EXPECT_EQ(moved->mesh, &to);
+  EXPECT_EQ(a->mesh, &vertices);
+  EXPECT_EQ(b->mesh, &vertices);
+  EXPECT_EQ(from.numVertices, 0);
+  EXPECT_EQ(handler.inserted, 0);
+  to.removeEventHandler(&handler);
+  to.clear();
+  from.clear();
+}
+
+TEST_F(EdgeMeshTest, CellsAroundAWire)
+{
+  const std::int32_t counts[3] = {4, 4, 4};
+  const double sizes[3] = {1, 1, 1};
+  skin.getCellGrid().allocate(QRNReal3D(0, 0, 0), counts, sizes);
+  QRNMesh1D m(skin.insGroup(2), &skin);
+  QRNMesh1D other(skin.insGroup(3), &skin);
+  // Running back along x: the low and high cells are swapped per axis.
+  QRNMeshWire* w = m.insWire(global(2.5, 0.5, 0.5), global(0.5, 0.5, 0.5));
+  EXPECT_EQ(w->getCelles(), (std::vector<int>{0, 0, 0, 2, 0, 0}));
+  // Beyond the grid: the high cell is the last one.
+  QRNMeshWire* far = other.insWire(global(1.5, 0.5, 0.5), global(9, 0.5, 0.5));
+  EXPECT_EQ(far->getCelles(), (std::vector<int>{1, 0, 0, 3, 0, 0}));
+  QRNMeshWire* near = m.insWire(global(0.5, 0.5, 0.5), global(0.5, 0.6, 0.5));
+  QRNMesh2D surface(nullptr, &skin);
+  QRNMeshElem* e = surface.insTri(global(1.2, 0.2, 0.2), global(1.8, 0.2, 0.2), global(1.5, 0.8, 0.2));
+  QRNUSSGrid& grid = skin.getCellGrid();
+  grid.cell(0, 0, 0).insMeshWire(w);
+  grid.cell(0, 0, 0).insMeshWire(near);
+  grid.cell(1, 0, 0).insMeshWire(far);
+  grid.cell(2, 0, 0).insMeshWire(far);
+  grid.cell(3, 0, 0).insMeshWire(far);
+  grid.cell(1, 0, 0).insMeshElem(e);
+  grid.cell(3, 0, 0).insMeshWire(near);
+  EXPECT_EQ(w->getWiresOfCell(), (std::vector<QRNMeshWire*>{near, far}));
+  EXPECT_EQ(w->getWiresOfCell(3), (std::vector<QRNMeshWire*>{far}));
+  EXPECT_EQ(w->getElemsOfCell(), (std::vector<QRNMeshElem*>{e}));
+  EXPECT_EQ(near->getElemsOfCell(), (std::vector<QRNMeshElem*>{}));
 }
 
 // Wires meeting a triangle at its first vertex v (the origin).

@@ -68,8 +68,8 @@ public:
   QRNPatch* getPatchPointer(unsigned index) const { return index < patches.size() ? patches[index] : nullptr; }
 
   void allVisible();
-  // Drops the mesh's frequency-selective-surface data (none is kept yet).
-  void deleteFSS() {}
+  // Drops every element's frequency-selective-surface record.
+  void deleteFSS();
   void resetQuadrics(QRNMesh* vertexMesh);
   bool checkMeshConsistency() const { return true; }
   // Side `side` of an element of this mesh has one neighbour, of this mesh,
