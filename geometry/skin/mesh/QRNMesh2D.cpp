@@ -406,6 +406,9 @@ void QRNMesh2D::elimElem(QRNMeshElem*& element)
 
 void QRNMesh2D::delElem(QRNMeshElem*& element)
 {
+  // The tree's runs would keep the deleted elements.
+  if (element)
+    clearCells(true);
   QRNMeshElem* e = element;
   if (e && e->previous)
     e->previous->next = nullptr;

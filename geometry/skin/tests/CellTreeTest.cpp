@@ -212,6 +212,23 @@ TEST_F(CellTreeTest, EmptiedLeavesGiveTheirPlaceToTheSibling)
   EXPECT_EQ(mesh.getNumElements(), 0);
 }
 
+TEST_F(CellTreeTest, DeletingARunOfTheListDropsTheTree)
+{
+  QRNMesh2DCell::MaxNumPerCell = 2;
+  for (int k = 0; k < 8; ++k)
+    triangleAt(QRNReal3D(k, 0, 0));
+  ASSERT_TRUE(mesh.createCells());
+  QRNMeshElem* third = mesh.firstElement->next->next;
+  mesh.delElem(third);
+  EXPECT_EQ(mesh.cellRoot, nullptr);
+  EXPECT_EQ(mesh.getNumElements(), 2);
+  EXPECT_EQ(list().size(), 2u);
+  for (QRNMeshElem* e : list())
+    EXPECT_EQ(e->cell, nullptr);
+  triangleAt(QRNReal3D(9, 0, 0));
+  EXPECT_EQ(mesh.getNumElements(), 3);
+}
+
 class CountingCache : public QRNMesh2DCellCaching
 {
 public:
