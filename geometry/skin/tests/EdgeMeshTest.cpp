@@ -2,6 +2,7 @@
 // sections, the wire's own queries and the connection check, and wedges.
 
 #include "MessageRecorder.h"
+#include "ReadTables.h"
 #include "TopologyFixture.h"
 
 #include <SkinForge/QRNEdge.h>
@@ -290,35 +291,17 @@ TEST_F(EdgeMeshTest, SectionsOfWires)
         out.writeInt(k);
       path = folder.file("old");
     }
-    std::vector<std::unique_ptr<QRNMeshVert>> ownedVerts;
-    std::vector<std::unique_ptr<QRNMeshWire>> ownedWires;
-    std::vector<QRNMeshVert*> vertices;
-    std::vector<QRNMeshWire*> wires;
-    for (int k = 0; k < 6; ++k) {
-      ownedVerts.push_back(std::make_unique<QRNMeshVert>(&skin));
-      vertices.push_back(ownedVerts.back().get());
-      ownedWires.push_back(std::make_unique<QRNMeshWire>(&skin));
-      wires.push_back(ownedWires.back().get());
-    }
+    ReadTable<QRNMeshVert> vertices(&skin, 6);
+    ReadTable<QRNMeshWire> wires(&skin, 6);
     QRNMesh1D copy(nullptr, &skin);
     {
       QRNBinaryStream in(path.c_str(), "msh", true, false);
-      copy.read_1DMesh_AsBin(in, version, vertices, wires);
+      copy.read_1DMesh_AsBin(in, version, vertices.records, wires.records);
     }
-    EXPECT_EQ(wiresOf(copy), (std::vector<QRNMeshWire*>{wires[4], wires[5]})) << version;
-    EXPECT_EQ(wires[4]->verts[1], vertices[1]) << version;
-    EXPECT_EQ(wires[4]->getAttributes().hasAttribute("NAME"), version == 21);
-    // The test owns what was read.
-    for (QRNMeshWire* w : wires)
-      w->mesh = nullptr;
-    for (QRNMeshVert* x : vertices) {
-      x->deleteXLink();
-      x->mesh = nullptr;
-    }
-    copy.firstWire = nullptr;
-    copy.numWires = 0;
-    copy.firstVertex = nullptr;
-    copy.numVertices = 0;
+    EXPECT_EQ(wiresOf(copy), (std::vector<QRNMeshWire*>{wires.records[4], wires.records[5]})) << version;
+    EXPECT_EQ(wires.records[4]->verts[1], vertices.records[1]) << version;
+    EXPECT_EQ(wires.records[4]->getAttributes().hasAttribute("NAME"), version == 21);
+    handBack(copy, vertices, wires);
   }
 
   // Text: the wire lines, "BULK" from the bulk number; a wire numbered 0
@@ -367,21 +350,13 @@ TEST_F(EdgeMeshTest, DamagedWireSectionsAreRefused)
         out.writeInt(k);
       out.writeInt(0);
     }
-    std::vector<std::unique_ptr<QRNMeshVert>> ownedVerts;
-    std::vector<std::unique_ptr<QRNMeshWire>> ownedWires;
-    std::vector<QRNMeshVert*> vertices;
-    std::vector<QRNMeshWire*> wires;
-    for (int k = 0; k < 2; ++k) {
-      ownedVerts.push_back(std::make_unique<QRNMeshVert>(&skin));
-      vertices.push_back(ownedVerts.back().get());
-      ownedWires.push_back(std::make_unique<QRNMeshWire>(&skin));
-      wires.push_back(ownedWires.back().get());
-    }
+    ReadTable<QRNMeshVert> vertices(&skin, 2);
+    ReadTable<QRNMeshWire> wires(&skin, 2);
     QRNMesh1D into(nullptr, &skin);
     int code = 0;
     try {
       QRNBinaryStream in(folder.file("damaged").c_str(), "msh", true, false);
-      into.read_1DMesh_AsBin(in, 20, vertices, wires);
+      into.read_1DMesh_AsBin(in, 20, vertices.records, wires.records);
     } catch (const QRNIOException& e) {
       code = e.code;
       EXPECT_EQ(e.message, "Bad index in the mesh section.") << row.what;
@@ -389,12 +364,7 @@ TEST_F(EdgeMeshTest, DamagedWireSectionsAreRefused)
     EXPECT_EQ(code, 3) << row.what;
     EXPECT_EQ(into.numWires, row.linked) << row.what;
     EXPECT_EQ(wiresOf(into).size(), static_cast<std::size_t>(row.linked)) << row.what;
-    for (QRNMeshWire* w : wires)
-      w->mesh = nullptr;
-    for (QRNMeshVert* x : vertices)
-      x->deleteXLink();
-    into.firstWire = nullptr;
-    into.numWires = 0;
+    handBack(into, vertices, wires);
   }
 }
 

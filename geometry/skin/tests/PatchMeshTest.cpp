@@ -2,6 +2,7 @@
 // front loops, the text and binary sections and the mirror.
 
 #include "MessageRecorder.h"
+#include "ReadTables.h"
 
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNGroup.h>
@@ -346,18 +347,10 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   EXPECT_NE(decoded.find("end 0"), std::string::npos) << decoded;
 
   // Read into fresh objects: the same elements, neighbours and attributes.
-  std::vector<std::unique_ptr<QRNMeshVert>> ownedVerts;
-  std::vector<std::unique_ptr<QRNMeshElem>> ownedElems;
-  std::vector<QRNMeshVert*> vertices;
-  std::vector<QRNMeshElem*> elements;
-  for (int k = 0; k < 6; ++k) {
-    ownedVerts.push_back(std::make_unique<QRNMeshVert>(&skin));
-    vertices.push_back(ownedVerts.back().get());
-  }
-  for (int k = 0; k < 3; ++k) {
-    ownedElems.push_back(std::make_unique<QRNMeshElem>(&skin));
-    elements.push_back(ownedElems.back().get());
-  }
+  ReadTable<QRNMeshVert> vertexTable(&skin, 6);
+  ReadTable<QRNMeshElem> elementTable(&skin, 3);
+  const std::vector<QRNMeshVert*>& vertices = vertexTable.records;
+  const std::vector<QRNMeshElem*>& elements = elementTable.records;
   QRNMesh2D copy(nullptr, &skin);
   {
     QRNBinaryStream in(folder.file("patch").c_str(), "msh", true, false);
@@ -373,17 +366,7 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   EXPECT_TRUE(elements[2]->getAttributes().getAttribute("ID", id, sizeof id));
   EXPECT_STREQ(id, "44");
   EXPECT_EQ(vertices[1]->position, QRNReal3D(1, 0, 0));
-  // The test owns what was read.
-  for (QRNMeshVert* x : vertices) {
-    x->deleteXLink();
-    x->mesh = nullptr;
-  }
-  for (QRNMeshElem* x : elements)
-    x->mesh = nullptr;
-  copy.firstElement = nullptr;
-  copy.numTriangles = copy.numQuadrilaterals = 0;
-  copy.firstVertex = nullptr;
-  copy.numVertices = 0;
+  handBack(copy, vertexTable, elementTable);
 
   // An element without a number cannot be written.
   t->number = 0;
@@ -447,24 +430,14 @@ TEST_F(MeshSectionTest, DamagedPatchSectionsAreRefusedBeforeLinking)
   };
   for (const Row& row : rows) {
     write(row.records);
-    std::vector<std::unique_ptr<QRNMeshVert>> ownedVerts;
-    std::vector<std::unique_ptr<QRNMeshElem>> ownedElems;
-    std::vector<QRNMeshVert*> vertices;
-    std::vector<QRNMeshElem*> elements;
-    for (int k = 0; k < 3; ++k) {
-      ownedVerts.push_back(std::make_unique<QRNMeshVert>(&skin));
-      vertices.push_back(ownedVerts.back().get());
-    }
-    for (int k = 0; k < 2; ++k) {
-      ownedElems.push_back(std::make_unique<QRNMeshElem>(&skin));
-      elements.push_back(ownedElems.back().get());
-    }
+    ReadTable<QRNMeshVert> vertices(&skin, 3);
+    ReadTable<QRNMeshElem> elements(&skin, 2);
     QRNMesh2D into(nullptr, &skin);
     int code = 0;
     std::string message;
     try {
       QRNBinaryStream in(folder.file("damaged").c_str(), "msh", true, false);
-      into.read_2DMesh_AsBin(in, 20, vertices, elements);
+      into.read_2DMesh_AsBin(in, 20, vertices.records, elements.records);
     } catch (const QRNIOException& e) {
       code = e.code;
       message = e.message;
@@ -476,16 +449,7 @@ TEST_F(MeshSectionTest, DamagedPatchSectionsAreRefusedBeforeLinking)
     for (QRNMeshElem* e = into.firstElement; e; e = e->next)
       ++listed;
     EXPECT_EQ(listed, row.linked) << row.what;
-    for (QRNMeshVert* x : vertices) {
-      x->deleteXLink();
-      x->mesh = nullptr;
-    }
-    for (QRNMeshElem* x : elements)
-      x->mesh = nullptr;
-    into.firstElement = nullptr;
-    into.numTriangles = 0;
-    into.firstVertex = nullptr;
-    into.numVertices = 0;
+    handBack(into, vertices, elements);
   }
 }
 

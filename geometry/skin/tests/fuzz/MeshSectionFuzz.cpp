@@ -3,6 +3,8 @@
 // vertices and eight fresh wires or elements: whatever it accepts or
 // refuses, the list holds distinct records of the tables whose count
 // matches, and every vertex and neighbour they name is one of the tables'.
+#include "../ReadTables.h"
+
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
@@ -27,10 +29,10 @@ namespace {
 constexpr int kTable = 8;
 
 template <typename T>
-bool inTable(const T* item, const std::vector<std::unique_ptr<T>>& table)
+bool inTable(const T* item, const ReadTable<T>& table)
 {
-  for (const auto& owned : table) {
-    if (owned.get() == item)
+  for (const T* record : table.records) {
+    if (record == item)
       return true;
   }
   return false;
@@ -54,20 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rename(name, file.c_str());
   if (written) {
     QRNSkin skin;
-    std::vector<std::unique_ptr<QRNMeshVert>> verts;
-    std::vector<std::unique_ptr<QRNMeshWire>> wires;
-    std::vector<std::unique_ptr<QRNMeshElem>> elems;
-    std::vector<QRNMeshVert*> v;
-    std::vector<QRNMeshWire*> w;
-    std::vector<QRNMeshElem*> e;
-    for (int i = 0; i < kTable; ++i) {
-      verts.push_back(std::make_unique<QRNMeshVert>(&skin));
-      v.push_back(verts.back().get());
-      wires.push_back(std::make_unique<QRNMeshWire>(&skin));
-      w.push_back(wires.back().get());
-      elems.push_back(std::make_unique<QRNMeshElem>(&skin));
-      e.push_back(elems.back().get());
-    }
+    ReadTable<QRNMeshVert> verts(&skin, kTable);
+    ReadTable<QRNMeshWire> wires(&skin, kTable);
+    ReadTable<QRNMeshElem> elems(&skin, kTable);
+    const std::vector<QRNMeshVert*>& v = verts.records;
+    const std::vector<QRNMeshWire*>& w = wires.records;
+    const std::vector<QRNMeshElem*>& e = elems.records;
     QRNMesh1D edgeMesh(nullptr, &skin);
     QRNMesh2D patchMesh(nullptr, &skin);
     QRNBinaryStream in(name, "msh", true, false);
@@ -98,22 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     GPR_FUZZ_CHECK(count == edgeMesh.numWires + patchMesh.getNumElements());
     // The records belong to this test, not to the meshes.
-    for (auto& x : wires)
-      x->mesh = nullptr;
-    for (auto& x : elems)
-      x->mesh = nullptr;
-    for (auto& x : verts) {
-      x->deleteXLink();
-      x->mesh = nullptr;
-    }
-    edgeMesh.firstWire = nullptr;
-    edgeMesh.numWires = 0;
-    edgeMesh.firstVertex = nullptr;
-    edgeMesh.numVertices = 0;
-    patchMesh.firstElement = nullptr;
-    patchMesh.numTriangles = patchMesh.numQuadrilaterals = 0;
-    patchMesh.firstVertex = nullptr;
-    patchMesh.numVertices = 0;
+    handBack(edgeMesh, verts, wires);
+    handBack(patchMesh, verts, elems);
   }
   std::remove(file.c_str());
   return 0;
