@@ -867,6 +867,8 @@ void QRNMesh2D::read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const st
                                   const std::vector<QRNMeshElem*>& elements)
 {
   using SkinMeshSections::tableEntry;
+  // Appended records would lie outside the tree's runs.
+  clearCells(true);
   read_0DMesh_AsBin(stream, vertices);
   QRNMeshElem* tail = SkinMeshSections::lastOf(firstElement);
   for (;;) {
