@@ -3,6 +3,7 @@
 
 #include "MessageRecorder.h"
 #include "ReadTables.h"
+#include "TopologyFixture.h"
 
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNGroup.h>
@@ -560,6 +561,41 @@ TEST_F(PatchMeshTest, CopiesCarryAnFSSOfTheirOwn)
   EXPECT_EQ(source->fss, before);
   EXPECT_EQ(source->fss->positions.size(), 1u);
   EXPECT_EQ(source->fss->element, source);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatchMeshTest, ElementsByPositionAndConstraints)
+{
+  QRNMeshVert* own = at(0, 0);
+  QRNMesh& store = *skin.getGlobalMesh();
+  const int stored = store.numVertices;
+  // A corner within 1e-8 of a vertex of this mesh takes it; the others come from the store.
+  const QRNReal3D corners[4] = {QRNReal3D(5e-9, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(0, 1, 0)};
+  QRNMeshElem* quad = mesh.addQuad(corners, &store);
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->verts[0], own);
+  EXPECT_EQ(quad->verts[1]->mesh, &store);
+  EXPECT_EQ(store.numVertices, stored + 3);
+  const QRNReal3D again[3] = {QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(2, 0, 0)};
+  QRNMeshElem* tri = mesh.addTri(again, &store);
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->verts[0], quad->verts[1]);
+  EXPECT_EQ(store.numVertices, stored + 4);
+
+  QRNPatch* patch = skin.insPatch();
+  patch->surface = new TestPlane(&skin, QRNGeometricalObject::Type(100000010));
+  mesh.addConstraint(patch, &store, QRNReal3D(0.25, 0.75, 0));
+  mesh.addConstraint(patch, own);
+  ASSERT_EQ(mesh.constraints.size(), 2u);
+  EXPECT_EQ(mesh.constraints[0]->surfaceParameters.x, 0.25);
+  EXPECT_EQ(mesh.constraints[0]->surfaceParameters.y, 0.75);
+  EXPECT_EQ(mesh.constraints[1], own);
+  mesh.removeConstraints();
+  EXPECT_TRUE(mesh.constraints.empty());
+  EXPECT_EQ(store.numVertices, stored + 5);
 }
 
 }  // namespace
