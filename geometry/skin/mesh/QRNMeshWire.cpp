@@ -185,16 +185,13 @@ void QRNMeshWire::deleteXLink()
     if (!joined)
       QRNMesh::disconnect(a, b);
   }
+  // A loose end leaves its mesh; one of no mesh is its owner's to free.
   for (QRNMeshVert*& v : verts) {
     if (v && !v->nearVertices && !v->incidentWires && !v->incidentElements) {
       QRNMeshVert* gone = v;
-      if (verts[0] == verts[1])
-        verts[0] = verts[1] = nullptr;
       v = nullptr;
       if (gone->mesh)
         gone->mesh->elimVert(gone);
-      else
-        delete gone;
     }
   }
   if (skin) {
