@@ -32,7 +32,13 @@
 
 class QRNBody;
 class QRNComputation;
+class QRNArc;
+class QRNBoundaryLoop;
 class QRNLine;
+class QRNLoop;
+class QRNNUBSCurve;
+class QRNNUBSSurface;
+class QRNNURBSCurve;
 struct QRNMatrix3D;
 class QRNSurface;
 class QRNEdge;
@@ -214,17 +220,83 @@ public:
   QRNVolumeTable& getVolumeTable() { return volumeTable; }
   void setGroundHeight(double value) { groundHeight = value; }
 
-  // New entities, put at the front of the temporary lists.
+  // New entities, put at the front of the temporary lists, with no search.
   QRNNode* insNode(const QRNReal3D& point);
   QRNEdge* insEdge(QRNNode* first, QRNNode* last);
   QRNPatch* insPatch();
+
+  // --- Geometry insertion. Every insertion reuses an equal node, edge or
+  // patch (within the tolerance) unless this is a CAD skin; new entities go
+  // to the front of the temporary lists. Curves and surfaces handed over
+  // become the skin's: the new entity's geometry, or deleted.
+  // Patch groups fold into 1..127: (|g - 1| mod 127) + 1.
+  static int foldGroup(int group);
+  // Each coordinate within t and the squared distance strictly below t^2.
+  static bool coincide(const QRNReal3D& a, const QRNReal3D& b, double t);
+  // The first node of the main, then the temporary list at the point (searched
+  // when `search` is set or this is not a CAD skin), else a new one. Never null.
+  QRNNode* insNode(const QRNReal3D& point, bool search);
+  QRNNode* insNode(double x, double y, double z);
+  // A bare edge with the group as given (not folded).
+  QRNEdge* insEdge(int group);
+  // An existing edge over an equal curve (its ends matching the given nodes)
+  // takes a negative group and sets *reversed for an opposite run; else a
+  // new edge between the given or searched end nodes. Null for a null curve.
+  QRNEdge* insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* last, bool* reversed);
+  // Coincident ends insert a node and give null.
+  QRNEdge* insSegment(const QRNReal3D& p, const QRNReal3D& q, int group);
+  // The circular arc through the three points, a segment from p to r when collinear.
+  QRNEdge* insArc(const QRNReal3D& p, const QRNReal3D& q, const QRNReal3D& r, int group);
+  QRNEdge* insArc(double a, double b, double start, double sweep, const QRNReal3D& centre, const QRNMatrix3D& m,
+                  int group);
+  QRNEdge* insArc(const QRNArc& arc, int group);
+  QRNEdge* insEllipse(double a, double b, const QRNReal3D& centre, const QRNMatrix3D& m, int group);
+  QRNEdge* insNURBSCurve(const std::vector<double>& knots, const std::vector<QRNReal3D>& points, int group);
+  QRNEdge* insNURBSCurve(const QRNNUBSCurve& curve, int group);
+  QRNEdge* insNURBSCurve(const std::vector<double>& knots, const std::vector<double>& weights,
+                         const std::vector<QRNReal3D>& points, int group);
+  QRNEdge* insNURBSCurve(const QRNNURBSCurve& curve, int group);
+  // A bare patch in the folded group.
+  QRNPatch* insPatch(int group);
+  // A patch over the surface bounded by loops of edges made from its tracts
+  // (group -1, consecutive tracts sharing nodes, a closing segment where a
+  // chain stays open). With checkEqual a patch over an equal surface is
+  // reused (the surface deleted). Null for a surface without a boundary
+  // tract, which then stays the caller's.
+  QRNPatch* insSurface(QRNSurface* surface, int group, bool checkEqual);
+  QRNPatch* surfaceAlreadyExists(QRNSurface* surface);
+  QRNPatch* insPolygon(const std::vector<QRNReal3D>& points, int group);
+  QRNPatch* insDisk(double a, double b, const QRNReal3D& centre, const QRNMatrix3D& m, int group);
+  QRNPatch* insComplexShape(const std::vector<QRNLine*>& curves, int group);
+  // Closed, half-closed and sphere-like surfaces are split in two and each
+  // half inserted again; every patch made is appended to `patches`.
+  QRNPatch* insNURBSSurface(const QRNNUBSSurface& surface, int group, std::vector<QRNPatch*>& patches);
+  // Without loops: two hemispheres on one equator edge and eight quarter
+  // circles; the last patch made (null when both hemispheres existed).
+  QRNPatch* insSphere(const QRNReal3D& c, double r, int group, const std::vector<std::vector<QRNLine*>>* loops,
+                      bool half);
+  // Null without loops.
+  QRNPatch* insEllipsoid(const QRNReal3D& c, double r, int group, QRNReal3D& pole,
+                         const std::vector<std::vector<QRNLine*>>* loops);
+  // The whole torus (a the inner radius, b the tube's, m's third column the
+  // axis) and its six circles.
+  bool insTorus(QRNReal3D& c, double a, double b, const QRNMatrix3D& m, int group, QRNBox* box);
+  // The i-th entity of the main list (0-based), null out of range.
+  QRNPatch* getPatch(int i);
+  QRNEdge* getEdge(int i);
+  QRNNode* getNode(int i);
+  QRNMeshCanonicalObj* getCanonicalObj(int i);
+  // Two entries per patch of the main list: a point of its surface and the
+  // displayed normal there.
+  std::vector<QRNReal3D> getNormals();
+  std::vector<QRNReal3D> getNormals(const std::vector<QRNPatch*>& patches);
   // Moves the temporary nodes, edges and patches, in order, to the end of
   // the main lists. Always true.
   bool insertNewEntitiesWithoutComputation();
   // Empties the three temporary lists; their entities are neither deleted nor moved.
   void clearTempList();
   // The first node of the cell node list within the tolerance of the point,
-  // else a new one at its front.
+  // else a new one (mark 3) at its front; the CAD flag is not read.
   QRNNode* insCellNode(const QRNReal3D& point);
   QRNNode* insCellNode(double x, double y, double z);
 
@@ -346,6 +418,20 @@ public:
   // Made on the first call; the skin owns it.
   QRNTerminalList* getTerminalList() override;
 
+  // --- Whole-skin geometry (main lists only; the mesh stays where it is).
+  // Nodes, curves, surfaces and FSS cells; always 0.
+  int move(QRNReal3D& v);
+  int rotate(QRNMatrix3D& m);
+  // The plan view of every patch and edge of a group from 1 up, as (x, y)
+  // pairs in a new array (delete[]) that `points` receives; the pair count.
+  int computeXYShadow(double*& points);
+  // A node (searched) where each edge of the main list crosses the polygon;
+  // the edges are not split. Always true.
+  bool insertConstraintLayer(std::vector<QRNReal3D> corners);
+  // The patches forget the node as interior node; it keeps the patches it
+  // bounds. False for a null node.
+  bool deleteInternalNode(QRNNode* node);
+
   // The edge's shell builder and the skin's shells.
   void createShell(QRNPatchUse* use);
   void clearShells();
@@ -449,6 +535,12 @@ private:
   };
 
   void widenBox(const QRNReal3D& point);
+  QRNEdge* insCurveTail(QRNLine* curve, int group);
+  QRNPatch* insSurfaceTail(QRNSurface* surface, int group);
+  void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
+                       int firstIndex, QRNLine* firstCurve, int group);
+  void insCurveLoops(QRNPatch* patch, const std::vector<std::vector<QRNLine*>>& loops, int group,
+                     bool outerWhenPositive, bool boundaryGroup);
   void inflateBox();
   // adopt: the entities' own skin is gone, this one takes them over first.
   void releaseAll(bool adopt);
