@@ -15,6 +15,7 @@
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNPort.h>
+#include <SkinForge/QRNShellTreeNode.h>
 #include <SkinForge/QRNSkinInterfaces.h>
 #include <SkinForge/QRNTerminal.h>
 #include <SkinForge/QRNUSSGrid.h>
@@ -57,6 +58,7 @@ class QRNNode;
 class QRNPatch;
 class QRNPatchUse;
 class QRNShell;
+class QRNSkinSolid;
 class QRNTerminalList;
 
 namespace QRN {
@@ -432,10 +434,38 @@ public:
   // bounds. False for a null node.
   bool deleteInternalNode(QRNNode* node);
 
-  // The edge's shell builder and the skin's shells.
+  // The edge's shell builder and the skin's shells. A new shell joins the
+  // set of all shells and the new shells, which wait for the tree.
   void createShell(QRNPatchUse* use);
+  // Empties the tree and deletes every shell.
   void clearShells();
   const std::set<QRNShell*>& getShells() const { return shells; }
+  const std::set<QRNShell*>& getNewShells() const { return newShells; }
+
+  // --- The shell tree: the root (no shell) holds the shells outside
+  // everything; below an internal shell lie the shells inside its volume,
+  // below an external one the internal shells of the same closed surface.
+  const QRNShellTreeNode& getShellTree() const { return shellTree; }
+  // The deepest node whose region holds the shell; the root at worst.
+  QRNShellTreeNode* findContainingShell(QRNShell* shell);
+  // Places the new shells (the set is not emptied).
+  void mergeIntoShellTree();
+  // Repairs the tree where shells became invalid (deleting them), then merges.
+  void updateShellTree();
+  // One body for the outside and one per internal-shell node.
+  void rebuildBodys();
+  // The patches of the use's shell; their number.
+  int shellOf(QRNPatchUse* use, std::vector<QRNPatch*>& patches);
+  // Reorders the edges into a chain; false (the chain so far kept) when
+  // an edge cannot join it. The chain's closure is not tested.
+  static bool IsClosedLoop(std::vector<QRNEdge*>& edges);
+  // Nodes of two edges that continue smoothly (cosine above minCosine), or
+  // that the user agrees to lose when asked, stay in `candidates` (in
+  // reverse order); the others are returned. Nodes of another skin go.
+  std::vector<QRNNode*> cleanUselessNodes(std::vector<QRNNode*>& candidates, bool ask, double minCosine);
+  // A skin solid over copies of the patches' surfaces; null for no patches.
+  // The temporary patch list is emptied.
+  QRNSkinSolid* insComplexSolid(const std::vector<QRNPatch*>& patches, int group);
 
   // Editing, in its least form: a suppressed node with exactly two other
   // unsuppressed edges (not counting `edge`) becomes ordinary again, with
@@ -535,6 +565,12 @@ private:
   };
 
   void widenBox(const QRNReal3D& point);
+  void adoptShell(QRNShell* shell);
+  QRNShellTreeNode* childFor(QRNShellTreeNode* parent, QRNShell* shell);
+  // Removes the shell from the sets without deleting it.
+  void elimShell(QRNShell* shell);
+  static void delShell(std::set<QRNShell*>& set);
+  static void delBody(std::set<QRNBody*>& set);
   QRNEdge* insCurveTail(QRNLine* curve, int group);
   QRNPatch* insSurfaceTail(QRNSurface* surface, int group);
   void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
@@ -590,6 +626,8 @@ private:
   QRN::CompGeom::Mesher::AntennaImpl* antennaImpl = nullptr;
   // Owned; a copy starts without shells or bodies.
   std::set<QRNShell*> shells;
+  std::set<QRNShell*> newShells;
+  QRNShellTreeNode shellTree;
   std::set<QRNBody*> bodies;
   bool groundFlag = true;
   double groundHeight = 0.0;
