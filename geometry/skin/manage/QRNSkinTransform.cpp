@@ -31,45 +31,46 @@ void appendShadow(std::vector<double>& out, double* xy, int n)
 
 }  // namespace
 
-int QRNSkin::move(QRNReal3D& v)
+// Nodes, curves, then surfaces with their FSS cells, whose drawing follows.
+template <typename NodeOp, typename CurveOp, typename SurfaceOp>
+void QRNSkin::transformTopology(NodeOp onNode, CurveOp onCurve, SurfaceOp onSurface)
 {
   nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
     if (auto* node = dynamic_cast<QRNNode*>(n))
-      node->coord = node->coord + v;
+      onNode(node);
   });
   edgeList.forEach([&](QRNEdge* e) {
     if (e->curve)
-      e->curve->move(v);
+      onCurve(e->curve);
   });
-  patchList.forEach([&](QRNPatch* p) {
-    if (p->surface)
-      p->surface->move(v);
-    if (p->fss) {
-      p->fss->move(v);
-      refreshDrawing(p->fss);
-    }
-  });
+  patchList.forEach([&](QRNPatch* p) { onSurface(p->surface, p->fss); });
+}
+
+int QRNSkin::move(QRNReal3D& v)
+{
+  transformTopology([&](QRNNode* n) { n->coord = n->coord + v; }, [&](QRNLine* c) { c->move(v); },
+                    [&](QRNSurface* s, QRNFSS* fss) {
+                      if (s)
+                        s->move(v);
+                      if (fss) {
+                        fss->move(v);
+                        refreshDrawing(fss);
+                      }
+                    });
   return 0;
 }
 
 int QRNSkin::rotate(QRNMatrix3D& m)
 {
-  nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
-    if (auto* node = dynamic_cast<QRNNode*>(n))
-      node->rotate(m);
-  });
-  edgeList.forEach([&](QRNEdge* e) {
-    if (e->curve)
-      e->curve->rotate(m);
-  });
-  patchList.forEach([&](QRNPatch* p) {
-    if (p->surface)
-      p->surface->rotate(m);
-    if (p->fss) {
-      p->fss->rotate(m, false);
-      refreshDrawing(p->fss);
-    }
-  });
+  transformTopology([&](QRNNode* n) { n->rotate(m); }, [&](QRNLine* c) { c->rotate(m); },
+                    [&](QRNSurface* s, QRNFSS* fss) {
+                      if (s)
+                        s->rotate(m);
+                      if (fss) {
+                        fss->rotate(m, false);
+                        refreshDrawing(fss);
+                      }
+                    });
   return 0;
 }
 

@@ -58,6 +58,7 @@ class QRNNode;
 class QRNPatch;
 class QRNPatchUse;
 class QRNShell;
+class QRNFSS;
 class QRNSkinSolid;
 class QRNTerminalList;
 
@@ -544,6 +545,32 @@ public:
   void deleteLoad(int index);
   void deleteLoad(const std::string& name);
   void insLoad(const QRNLoad& load);
+  // --- Vertex collapse (mesh tolerance for the wedge matches).
+  // The pairs of vertices closer than d (strictly, each pair once, two
+  // entries per pair) through a grid of about five vertices per cell; the
+  // pair count (the pairs so far when cancelled).
+  int getMeshVerticesToBeCollapsed(const std::vector<QRNMeshVert*>& vertices, std::vector<QRNMeshVert*>& pairs,
+                                   double d, QRNComputation& computation);
+  // The same, as the positions of both vertices of each pair.
+  void getMeshVerticesToBeCollapsed(const std::vector<QRNMeshVert*>& vertices, double d,
+                                    std::vector<QRNReal3D>& positions, QRNComputation& computation);
+  // Over the elements' vertices, once per element that uses them.
+  void getMeshVerticesToBeCollapsed(const std::vector<QRNMeshElem*>& elements, double d,
+                                    std::vector<QRNReal3D>& positions, QRNComputation& computation);
+  // The cell side of the pair search for n vertices over that extent.
+  static double collapseCellSize(const QRNReal3D& extent, std::size_t n, double d);
+  // The global mesh's vertices in list order.
+  std::vector<QRNMeshVert*> getMeshCommonVertices();
+  // Removes every boundary edge and wedge with these ends (either order);
+  // true when one went.
+  bool removeMeshWedge(const QRNReal3D& a, const QRNReal3D& b);
+  // Largest index first, each replaced by the last entry; out-of-range skipped.
+  void removeMeshWedges(std::vector<int> boundaryIndices, std::vector<int> wedgeIndices);
+  // Deletes the vertexes (also those not listed here); the rest end in address order.
+  void removeMeshVertexes(const std::vector<QRNMeshVertex*>& list);
+  // Vertices within `distance` of the plane move onto it; nothing for a zero normal.
+  void projectOnPlaneNearVert(const std::set<QRNMeshVert*>& vertices, const QRNReal3D& point,
+                              const QRNReal3D& normal, double distance);
   // The stand-alone mesh vertex objects (owned).
   std::vector<QRNMeshVertex*>& getMeshVertexes() { return meshVertexes; }
   std::vector<QRNMeshWedge>& getBoundaryEdges() { return boundaryEdges; }
@@ -566,6 +593,8 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
+  template <typename NodeOp, typename CurveOp, typename SurfaceOp>
+  void transformTopology(NodeOp onNode, CurveOp onCurve, SurfaceOp onSurface);
   QRNShellTreeNode* childFor(QRNShellTreeNode* parent, QRNShell* shell);
   // Removes the shell from the sets without deleting it.
   void elimShell(QRNShell* shell);
