@@ -78,38 +78,53 @@ int QRNSkin::getMeshVerticesToBeCollapsed(const std::vector<QRNMeshVert*>& verti
     const double cells = std::floor((hi[a] - origin[a]) / h) + 1;
     count[a] = static_cast<int>(std::min(cells, 1e6));
   }
-  // Cells of the grid that hold a vertex, by index; the others stay absent.
-  const std::size_t total = static_cast<std::size_t>(count[0]) * count[1] * count[2];
-  std::vector<std::vector<std::size_t>> grid;
-  std::vector<std::pair<std::size_t, std::size_t>> sparse;  // (cell, vertex) when the grid is too large
-  const bool dense = total <= 4 * verts.size() + 64;
-  if (dense)
-    grid.resize(total);
   auto cellOf = [&](int i, int j, int k) {
     return (static_cast<std::size_t>(i) * count[1] + j) * count[2] + k;
   };
+  // The vertices ordered by cell, each cell a run: (cell, vertex) sorted.
+  std::vector<std::pair<std::size_t, std::size_t>> byCell;
+  byCell.reserve(verts.size());
   computation.setTotal(2.0 * static_cast<double>(verts.size()));
   for (std::size_t v = 0; v < verts.size(); ++v) {
-    const std::size_t c = cellOf(cellIndex(at[v].x, origin.x, h, count[0]), cellIndex(at[v].y, origin.y, h, count[1]),
-                                 cellIndex(at[v].z, origin.z, h, count[2]));
-    if (dense)
-      grid[c].push_back(v);
-    else
-      sparse.emplace_back(c, v);
+    byCell.emplace_back(cellOf(cellIndex(at[v].x, origin.x, h, count[0]), cellIndex(at[v].y, origin.y, h, count[1]),
+                               cellIndex(at[v].z, origin.z, h, count[2])),
+                        v);
     if (computation.addProgress(1.0))
       return 0;
   }
-  if (!dense)
-    std::sort(sparse.begin(), sparse.end());
-  auto visit = [&](std::size_t c, auto&& f) {
-    if (dense) {
-      for (std::size_t l : grid[c])
-        f(l);
-      return;
-    }
-    auto it = std::lower_bound(sparse.begin(), sparse.end(), std::make_pair(c, std::size_t(0)));
-    for (; it != sparse.end() && it->first == c; ++it)
-      f(it->second);
+  // A small grid is indexed by cell and filled by counting (linear); a
+  // large sparse one is sorted.
+  const std::size_t total = static_cast<std::size_t>(count[0]) * count[1] * count[2];
+  std::vector<std::size_t> start;
+  if (total <= 4 * verts.size() + 64) {
+    start.assign(total + 1, 0);
+    for (const auto& entry : byCell)
+      ++start[entry.first + 1];
+    for (std::size_t c = 0; c < total; ++c)
+      start[c + 1] += start[c];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::vector<std::pair<std::size_t, std::size_t>> placed(byCell.size());
+    for (const auto& entry : byCell)
+      placed[next[entry.first]++] = entry;
+    byCell.swap(placed);
+  } else {
+    std::sort(byCell.begin(), byCell.end());
+  }
+  std::vector<QRNReal3D> sorted(byCell.size());
+  std::vector<QRNMeshVert*> sortedVerts(byCell.size());
+  for (std::size_t i = 0; i < byCell.size(); ++i) {
+    sorted[i] = at[byCell[i].second];
+    sortedVerts[i] = verts[byCell[i].second];
+  }
+  // The run of one cell: [first, last) of the sorted vertices.
+  auto run = [&](std::size_t c) {
+    if (!start.empty())
+      return std::make_pair(start[c], start[c + 1]);
+    auto lo = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(c, std::size_t(0)));
+    auto hi = lo;
+    while (hi != byCell.end() && hi->first == c)
+      ++hi;
+    return std::make_pair(static_cast<std::size_t>(lo - byCell.begin()), static_cast<std::size_t>(hi - byCell.begin()));
   };
   const double d2 = d * d;
   for (std::size_t v = 0; v < verts.size(); ++v) {
@@ -120,18 +135,21 @@ int QRNSkin::getMeshVerticesToBeCollapsed(const std::vector<QRNMeshVert*>& verti
       to[a] = cellIndex(p[a] + d, origin[a], h, count[a]);
     }
     for (int i = from[0]; i <= to[0]; ++i)
-      for (int j = from[1]; j <= to[1]; ++j)
-        for (int k = from[2]; k <= to[2]; ++k)
-          visit(cellOf(i, j, k), [&](std::size_t l) {
-            // Each unordered pair once, never a vertex with itself.
-            if (verts[l] <= verts[v])
-              return;
-            const double dx = at[l].x - p.x, dy = at[l].y - p.y, dz = at[l].z - p.z;
-            if (std::fabs(dx) < d && std::fabs(dy) < d && std::fabs(dz) < d && dx * dx + dy * dy + dz * dz < d2) {
-              pairs.push_back(verts[v]);
-              pairs.push_back(verts[l]);
-            }
-          });
+      for (int j = from[1]; j <= to[1]; ++j) {
+        // Cells along the last axis are consecutive: one run for the row.
+        const std::size_t first = run(cellOf(i, j, from[2])).first;
+        const std::size_t last = run(cellOf(i, j, to[2])).second;
+        for (std::size_t l = first; l < last; ++l) {
+          // Each unordered pair once, never a vertex with itself.
+          if (sortedVerts[l] <= verts[v])
+            continue;
+          const double dx = sorted[l].x - p.x, dy = sorted[l].y - p.y, dz = sorted[l].z - p.z;
+          if (std::fabs(dx) < d && std::fabs(dy) < d && std::fabs(dz) < d && dx * dx + dy * dy + dz * dz < d2) {
+            pairs.push_back(verts[v]);
+            pairs.push_back(sortedVerts[l]);
+          }
+        }
+      }
     if (computation.addProgress(1.0))
       break;
   }

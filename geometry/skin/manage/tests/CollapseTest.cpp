@@ -4,12 +4,17 @@
 #include <SkinForge/QRNSkin.h>
 #include <Basics/QRNComputation.h>
 
+#include <TestSupport/RunTool.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,23 +67,33 @@ TEST(CollapseTest, PairsAreStrictlyCloserThanTheDistance)
   EXPECT_TRUE(none.pairs(d).empty());
 }
 
-TEST(CollapseTest, GridSearchFindsWhatAllPairsFind)
+TEST(CollapseTest, GridSearchFindsWhatAKdTreeFinds)
 {
   Points p;
   std::mt19937 random(7);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  for (int i = 0; i < 2000; ++i)
-    p.add(u(random), u(random), 0.2 * u(random));
-  const double d = 0.02;
-  std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> expected;
-  for (std::size_t i = 0; i < p.verts.size(); ++i)
-    for (std::size_t j = i + 1; j < p.verts.size(); ++j) {
-      const QRNReal3D a = p.verts[i]->getPosition() - p.verts[j]->getPosition();
-      if (a.dot(a) < d * d)
-        expected.insert(std::minmax(p.verts[i], p.verts[j]));
-    }
-  ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(p.pairs(d), expected);
+  const double d = 0.005;
+  std::ostringstream input;
+  input.precision(17);
+  input << d << "\n";
+  std::map<QRNMeshVert*, int> index;
+  for (int i = 0; i < 100000; ++i) {
+    QRNMeshVert* v = p.add(u(random), u(random), u(random));
+    index[v] = i;
+    const QRNReal3D q = v->getPosition();
+    input << q.x << ' ' << q.y << ' ' << q.z << "\n";
+  }
+  std::set<std::pair<int, int>> expected;
+  std::istringstream out(
+      TestSupport::RunTool({GPR_PYTHON3, std::string(SKIN_MANAGE_TEST_DIR) + "/python/close_pairs.py"}, input.str())
+          .out);
+  for (int i, j; out >> i >> j;)
+    expected.emplace(i, j);
+  ASSERT_GT(expected.size(), 1000u);
+  std::set<std::pair<int, int>> found;
+  for (const auto& [a, b] : p.pairs(d))
+    found.insert(std::minmax(index[a], index[b]));
+  EXPECT_EQ(found, expected);
 }
 
 TEST(CollapseTest, CellSizeAimsAtFiveVerticesPerCell)

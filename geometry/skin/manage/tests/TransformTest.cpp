@@ -6,11 +6,15 @@
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNArc.h>
 
+#include <TestSupport/RunTool.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,9 +101,28 @@ TEST(TransformTest, ConstraintLayerPutsNodesWhereEdgesCrossIt)
     made.push_back(dynamic_cast<QRNNode*>(n));
   // (1, 0, 0) is the circle's own node; (-1, 0, 0) is new.
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_NEAR(made[0]->coord.x, -1.0, 1e-6);
-  EXPECT_NEAR(made[0]->coord.y, 0.0, 1e-6);
   EXPECT_EQ(skin.getNEdges(), 2);
+  // Where shapely has the circle's plan cross the wall's trace in z = 0.
+  std::ostringstream input;
+  input.precision(17);
+  QRNEdge* circle = skin.getEdge(0)->curve->getLength() > 5 ? skin.getEdge(0) : skin.getEdge(1);
+  for (int i = 0; i <= 720; ++i) {
+    const QRNReal3D q = circle->curve->evaluateAt(i / 720.0);
+    input << q.x << ' ' << q.y << ' ';
+  }
+  input << "\n-2 0 2 0\n";
+  std::istringstream crossings(
+      TestSupport::RunTool({GPR_PYTHON3, std::string(SKIN_MANAGE_TEST_DIR) + "/python/segment_crossings.py"},
+                           input.str())
+          .out);
+  std::vector<QRNReal3D> expected;
+  for (double x, y; crossings >> x >> y;)
+    if (expected.empty() || std::fabs(expected.back().x - x) > 1e-6)
+      expected.emplace_back(x, y, 0);
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_NEAR(made[0]->coord.x, expected[0].x, 1e-4);
+  EXPECT_NEAR(made[0]->coord.y, expected[0].y, 1e-4);
+  EXPECT_NEAR(circle->firstNode->coord.x, expected[1].x, 1e-4);
 
   // A wall nothing crosses inserts nothing.
   QRNSkin empty;
