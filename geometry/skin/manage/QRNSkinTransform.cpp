@@ -5,6 +5,7 @@
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNFSS.h>
+#include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
@@ -126,5 +127,14 @@ bool QRNSkin::deleteInternalNode(QRNNode* node)
     if (!node->belongsToTopologicalBoundaryOf(p))
       node->elimIncPatch(p);
   }
+  return true;
+}
+
+bool QRNSkin::moveMeshCanonicalObj_for3D(std::vector<QRNMeshCanonicalObj*> objects, QRNReal3D T, QRNMatrix3D R,
+                                         QRNReal3D C, double s)
+{
+  for (QRNMeshCanonicalObj* object : objects)
+    if (object)
+      object->move(T, R, C, s);
   return true;
 }

@@ -434,6 +434,10 @@ public:
   // The patches forget the node as interior node; it keeps the patches it
   // bounds. False for a null node.
   bool deleteInternalNode(QRNNode* node);
+  // The 3D tool's similarity x -> s R (x - C) + C + T on each object (null
+  // entries skipped). Always true.
+  bool moveMeshCanonicalObj_for3D(std::vector<QRNMeshCanonicalObj*> objects, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
+                                  double s);
 
   // The edge's shell builder and the skin's shells. A new shell joins the
   // set of all shells and the new shells, which wait for the tree.

@@ -1,6 +1,7 @@
 #include "SkinFixture.h"
 
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNMeshCanonicalSphere.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
@@ -150,6 +151,34 @@ TEST(TransformTest, DeleteInternalNodeKeepsPatchesItBounds)
   EXPECT_TRUE(skin.deleteInternalNode(corner));
   EXPECT_TRUE(corner->incPatches.contains(patch));
   EXPECT_FALSE(patch->incNodes.contains(corner));
+}
+
+TEST(TransformTest, CanonicalObjectsScaleAboutTheCentre)
+{
+  QRNSkin skin;
+  QRNMeshCanonicalSphere sphere(&skin, 1.0, QRNReal3D(3, 1, 0), 1, false, 0.0);
+  // Centre C + v goes to C + 2v + T.
+  const QRNReal3D C(1, 1, 0), T(0, 0, 5);
+  EXPECT_TRUE(skin.moveMeshCanonicalObj_for3D({&sphere, nullptr}, T, QRNMatrix3D(), C, 2.0));
+  EXPECT_NEAR(sphere.getCenter().x, 5.0, 1e-12);
+  EXPECT_NEAR(sphere.getCenter().y, 1.0, 1e-12);
+  EXPECT_NEAR(sphere.getCenter().z, 5.0, 1e-12);
+  EXPECT_NEAR(sphere.getRadius(), 2.0, 1e-12);
+}
+
+TEST(TransformTest, NormalsComeTwoPerPatch)
+{
+  QRNSkin skin;
+  std::vector<QRNPatch*> patches;
+  for (double z : {0.0, 1.0, 2.0})
+    patches.push_back(skin.insPolygon(square(1, z), 1));
+  const std::vector<QRNReal3D> normals = skin.getNormals(patches);
+  ASSERT_EQ(normals.size(), 6u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(normals[2 * i].z, i, 1e-12);
+    EXPECT_NEAR(std::fabs(normals[2 * i + 1].z), 0.15, 1e-12);
+  }
+  EXPECT_TRUE(skin.getNormals({}).empty());
 }
 
 }  // namespace
