@@ -9,6 +9,8 @@
 #include <SkinForge/QRNTract.h>
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNNUBSCurve.h>
+#include <SurfKit/QRNNUBSSurface.h>
+#include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSegment.h>
 
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -324,6 +327,70 @@ TEST(InsertionTest, ConverterRoadKeepsGroupsThroughTheLookups)
   // 0.15 of each surface's largest extent.
   for (int i = 0; i < 2; ++i)
     EXPECT_NEAR(std::fabs(normals[2 * i + 1].z), 0.15 * (skin.getPatch(i)->getGroup() == 1 ? 4 : 1), 1e-9) << i;
+}
+
+TEST(InsertionTest, NurbsSurfacesSplitUntilOpen)
+{
+  QRNSkin skin;
+  // An open bilinear sheet goes in whole.
+  QRNTensor<QRNReal3D, 2> net(2, 2);
+  net(0, 0) = QRNReal3D(0, 0, 0);
+  net(1, 0) = QRNReal3D(1, 0, 0);
+  net(0, 1) = QRNReal3D(0, 1, 0);
+  net(1, 1) = QRNReal3D(1, 1, 0);
+  QRNNUBSSurface sheet(&skin, {0, 0, 1, 1}, {0, 0, 1, 1}, net, QRNGeometricalObject::NUBS_SURFACE);
+  std::vector<QRNPatch*> made;
+  QRNPatch* whole = skin.insNURBSSurface(sheet, 4, made);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(made, std::vector<QRNPatch*>{whole});
+  EXPECT_EQ(whole->group, 4);
+  // The source is copied, not taken.
+  EXPECT_EQ(sheet.getControlPoints()(1, 1).x, 1.0);
+
+  // A torus, closed both ways, is split into open pieces.
+  std::unique_ptr<QRNNURBSSurface> torus(
+      QRNNURBSSurface::createWholeTorus(QRNReal3D(5, 0, 0), 1.0, 0.5, QRNMatrix3D(), &skin));
+  ASSERT_NE(torus, nullptr);
+  made.clear();
+  QRNPatch* last = skin.insNURBSSurface(*torus, 1, made);
+  ASSERT_GE(made.size(), 2u);
+  EXPECT_EQ(made.back(), last);
+  for (QRNPatch* p : made) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->loops.isEmpty());
+    auto* piece = dynamic_cast<QRNNUBSSurface*>(p->surface);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(QRNNUBSSurface::checkIfClosed(piece->getControlPoints(), skin.getTolerance()), 0);
+  }
+}
+
+TEST(InsertionTest, SphereWithLoopsTakesTheCallersCurves)
+{
+  QRNSkin skin;
+  const QRNReal3D c(0, 0, 0);
+  // A latitude circle on the upper half.
+  const double z = 0.5, rho = std::sqrt(1 - z * z);
+  std::vector<std::vector<QRNLine*>> loops(1);
+  auto* circle = new QRNArc(&skin, rho, rho, 0.0, 2 * M_PI, QRNReal3D(0, 0, z), QRNMatrix3D());
+  ASSERT_TRUE(circle->init(true));
+  loops[0].push_back(circle);
+  QRNPatch* cap = skin.insSphere(c, 1.0, 9, &loops, true);
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(cap->group, 9);
+  ASSERT_EQ(cap->loops.size(), 1u);
+  QRNEdge* edge = cap->loops.front()->head->edge;
+  EXPECT_EQ(edge->curve, circle);
+  EXPECT_EQ(edge->group, 9);
+  EXPECT_TRUE(edge->incPatches.contains(cap));
+  // An empty loop list leaves the half without loops; the same half
+  // again finds it.
+  QRNSkin other;
+  std::vector<std::vector<QRNLine*>> none;
+  QRNPatch* bare = other.insSphere(c, 1.0, 9, &none, true);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_TRUE(bare->loops.isEmpty());
+  EXPECT_EQ(other.insSphere(c, 1.0, 9, &none, true), nullptr);
+  EXPECT_EQ(other.getTempPatchList().size(), 1u);
 }
 
 TEST(InsertionTest, TorusGivesItsPatchAndSixCircles)
