@@ -7,8 +7,15 @@
 #include <SkinForge/QRNSkinSolid.h>
 #include <SurfKit/QRNComplexSolid.h>
 
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +43,51 @@ struct ShellTree : ShellFixture, ::testing::Test
   {
     auto& waiting = const_cast<std::set<QRNShell*>&>(skin.getNewShells());
     waiting.clear();
+  }
+  // The faces of gmsh's triangulation of a sphere, one polygon patch each.
+  std::vector<QRNPatch*> gmshSphere(const QRNReal3D& c, double r)
+  {
+    TestSupport::TempFolder folder("shelltree");
+    const std::string geo = folder.file("sphere.geo"), msh = folder.file("sphere.msh");
+    std::ofstream(geo) << "SetFactory(\"OpenCASCADE\");\nSphere(1) = {" << c.x << "," << c.y << "," << c.z << ","
+                       << r << "};\nMesh.CharacteristicLengthMax = " << r * 0.6 << ";\n";
+    const TestSupport::ToolResult run =
+        TestSupport::RunTool({GPR_GMSH, "-2", geo, "-format", "msh22", "-o", msh});
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::ifstream in(msh);
+    std::map<int, int> vertexOf;
+    std::vector<QRNPatch*> faces;
+    for (std::string line; std::getline(in, line);) {
+      if (line == "$Nodes") {
+        int n = 0;
+        in >> n;
+        for (int i = 0; i < n; ++i) {
+          int id;
+          double x, y, z;
+          in >> id >> x >> y >> z;
+          vertexOf[id] = vertex(x, y, z);
+        }
+      } else if (line == "$Elements") {
+        int n = 0;
+        in >> n;
+        std::getline(in, line);
+        for (int i = 0; i < n && std::getline(in, line);) {
+          ++i;
+          std::istringstream fields(line);
+          int id, type, tags;
+          fields >> id >> type >> tags;
+          for (int t = 0; t < tags; ++t)
+            fields >> id;
+          if (type != 2)
+            continue;
+          int a, b, c3;
+          fields >> a >> b >> c3;
+          faces.push_back(face({vertexOf[a], vertexOf[b], vertexOf[c3]}));
+        }
+      }
+    }
+    EXPECT_GT(faces.size(), 20u);
+    return faces;
   }
   const QRNShellTreeNode& root() const { return skin.getShellTree(); }
   static QRNShellTreeNode* only(const QRNShellTreeNode& node)
@@ -119,6 +171,28 @@ TEST_F(ShellTree, RepairPutsNewShellsWhereTheInvalidOnesWere)
   ASSERT_EQ(volume->GetChildren().size(), 1u);
   skin.rebuildBodys();
   EXPECT_EQ(skin.getNBodies(), 3);
+}
+
+TEST_F(ShellTree, GmshSpheresNestAndStandApart)
+{
+  for (const auto& [centre, radius] : {std::pair{QRNReal3D(0, 0, 0), 3.0}, std::pair{QRNReal3D(0.2, 0, 0), 1.0},
+                                       std::pair{QRNReal3D(10, 0, 0), 1.0}}) {
+    build(gmshSphere(centre, radius));
+    skin.mergeIntoShellTree();
+    forgetNewShells();
+  }
+  // The big sphere and the far one hang from the root; the small one lies
+  // in the big one's volume.
+  ASSERT_EQ(root().GetChildren().size(), 2u);
+  int nested = 0;
+  for (QRNShellTreeNode* outside : root().GetChildren()) {
+    QRNShellTreeNode* volume = only(*outside);
+    ASSERT_NE(volume, nullptr);
+    nested += static_cast<int>(volume->GetChildren().size());
+  }
+  EXPECT_EQ(nested, 1);
+  skin.rebuildBodys();
+  EXPECT_EQ(skin.getNBodies(), 4);
 }
 
 TEST(ShellUtilities, EdgesChainIntoALoopOrStop)
