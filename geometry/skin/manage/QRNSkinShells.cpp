@@ -44,6 +44,15 @@ void takeContained(const QRNShell* shell, QRNShellTreeNode* from, QRNShellTreeNo
   }
 }
 
+// The caller's set from a shell query, without the null entry of uses that
+// have no shell.
+std::unique_ptr<std::set<QRNShell*>> ownedShells(std::set<QRNShell*>* raw)
+{
+  std::unique_ptr<std::set<QRNShell*>> out(raw ? raw : new std::set<QRNShell*>());
+  out->erase(nullptr);
+  return out;
+}
+
 }  // namespace
 
 void QRNSkin::createShell(QRNPatchUse* use)
@@ -144,7 +153,7 @@ void QRNSkin::mergeIntoShellTree()
   for (QRNShell* e : externals) {
     QRNShellTreeNode* parent = findContainingShell(e);
     auto* node = new QRNShellTreeNode(e, parent);
-    std::unique_ptr<std::set<QRNShell*>> adjacent(e->adiacentShells());
+    const auto adjacent = ownedShells(e->adiacentShells());
     for (QRNShell* a : *adjacent) {
       auto* inner = new QRNShellTreeNode(a, node);
       takeContained(a, parent, inner, nullptr, nullptr);
@@ -210,7 +219,7 @@ void QRNSkin::updateShellTree()
           e->SetShell(x);
           pushChildren(e);
         }
-        std::unique_ptr<std::set<QRNShell*>> adjacent(x->adiacentShells());
+        const auto adjacent = ownedShells(x->adiacentShells());
         for (QRNShell* a : *adjacent) {
           if (e->childHolding(a))
             continue;
@@ -220,7 +229,7 @@ void QRNSkin::updateShellTree()
       }
     } else if (s->GetOrientation() == QRNShell::DEGENERATE) {
       QRNShell* x = s->newExtShell();
-      std::unique_ptr<std::set<QRNShell*>> replacing(s->newShells());
+      const auto replacing = ownedShells(s->newShells());
       if (x) {
         dissolve(e, parent, false);
         QRNShellTreeNode* c = childFor(parent, x);
@@ -256,7 +265,7 @@ void QRNSkin::updateShellTree()
           delete c;
         }
       }
-      std::unique_ptr<std::set<QRNShell*>> replacing(s->newShells());
+      const auto replacing = ownedShells(s->newShells());
       for (QRNShell* t : *replacing) {
         QRNShellTreeNode* u = childFor(parent, t);
         takeContained(t, e, u, nullptr, &work);

@@ -173,6 +173,22 @@ TEST_F(ShellTree, RepairPutsNewShellsWhereTheInvalidOnesWere)
   EXPECT_EQ(skin.getNBodies(), 3);
 }
 
+TEST_F(ShellTree, RepairDropsTheShellsOfADeletedBox)
+{
+  placedBox(QRNReal3D(0, 0, 0), QRNReal3D(3, 3, 3));
+  std::vector<QRNPatch*> inner = placedBox(QRNReal3D(1, 1, 1), QRNReal3D(2, 2, 2));
+  // The inner box goes: its shells are invalid with nothing in their place.
+  inner[0]->GetPatchUse(true)->GetShell()->Invalidate();
+  inner[0]->GetPatchUse(false)->GetShell()->Invalidate();
+  skin.updateShellTree();
+  EXPECT_EQ(skin.getShells().size(), 2u);
+  QRNShellTreeNode* volume = only(*only(root()));
+  ASSERT_NE(volume, nullptr);
+  EXPECT_TRUE(volume->GetChildren().empty());
+  skin.rebuildBodys();
+  EXPECT_EQ(skin.getNBodies(), 2);
+}
+
 TEST_F(ShellTree, GmshSpheresNestAndStandApart)
 {
   for (const auto& [centre, radius] : {std::pair{QRNReal3D(0, 0, 0), 3.0}, std::pair{QRNReal3D(0.2, 0, 0), 1.0},

@@ -213,6 +213,31 @@ TEST(InsertionTest, EqualSurfacesShareAPatch)
   EXPECT_EQ(skin.getTempEdgeList().size(), 4u);
 }
 
+TEST(InsertionTest, HolesBecomeInnerLoops)
+{
+  QRNSkin skin;
+  QRNPolygon* plate = polygon(skin, square(0, 0, 4));
+  // A square hole in parameter space, as the polygon maps it.
+  std::vector<QRNReal2D> hole;
+  for (const QRNReal3D& p : square(1, 1, 2))
+    hole.push_back(plate->parametricPointAt(p));
+  ASSERT_NE(plate->insBoundaryLoop(hole, false), nullptr);
+  QRNPatch* patch = skin.insSurface(plate, 1, true);
+  ASSERT_NE(patch, nullptr);
+  ASSERT_EQ(patch->loops.size(), 2u);
+  const std::vector<QRNLoop*> loops = listItems(patch->loops);
+  EXPECT_EQ(loops[0]->outer, 1);
+  EXPECT_EQ(loops[1]->outer, 0);
+  const std::vector<QRNTract*> ring = tracts(loops[1]);
+  ASSERT_EQ(ring.size(), 4u);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    EXPECT_EQ(ring[i]->lastNode(), ring[(i + 1) % ring.size()]->firstNode()) << i;
+    const QRNReal3D& p = ring[i]->firstNode()->coord;
+    EXPECT_TRUE(p.x > 0.5 && p.x < 3.5 && p.y > 0.5 && p.y < 3.5);
+  }
+  EXPECT_EQ(skin.getTempEdgeList().size(), 8u);
+}
+
 TEST(InsertionTest, SurfaceWithoutTractStaysWithTheCaller)
 {
   QRNSkin skin;
