@@ -52,6 +52,8 @@ class QRNMeshVertex;
 class QRNObject;
 class QRNHarness;
 class QRNMesh;
+class QRNMesh1D;
+class QRNMesh2D;
 class QRNMeshElem;
 class QRNMeshWire;
 class QRNNode;
@@ -437,8 +439,19 @@ public:
   // The patches forget the node as interior node; it keeps the patches it
   // bounds. False for a null node.
   bool deleteInternalNode(QRNNode* node);
-  // The 3D tool's similarity x -> s R (x - C) + C + T on each object (null
-  // entries skipped). Always true.
+  // The 3D tool's similarity x -> s R (x - C) + C + T. Copies go into the
+  // free surface (wire) mesh of the source's group: a mesh's patches' group
+  // for elements; for wires the owning edge's group, or its first patch's
+  // for a copy of a patch edge's wire. Sources whose group is not in the
+  // skin (patch boundary wires on a move) are skipped and, on a move, kept.
+  // A move empties the boundary edges and wedges first. All return true.
+  bool copyMeshElements_for3D(std::vector<QRNMeshElem*> elements, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
+                              double s);
+  bool moveMeshElements_for3D(std::vector<QRNMeshElem*> elements, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
+                              double s);
+  bool copyMeshWires_for3D(std::vector<QRNMeshWire*> wires, QRNReal3D T, QRNMatrix3D R, QRNReal3D C, double s);
+  bool moveMeshWires_for3D(std::vector<QRNMeshWire*> wires, QRNReal3D T, QRNMatrix3D R, QRNReal3D C, double s);
+  // The same similarity on each object (null entries skipped).
   bool moveMeshCanonicalObj_for3D(std::vector<QRNMeshCanonicalObj*> objects, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
                                   double s);
 
@@ -600,6 +613,8 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
+  QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
+  QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
   template <typename NodeOp, typename CurveOp, typename SurfaceOp>
   void transformTopology(NodeOp onNode, CurveOp onCurve, SurfaceOp onSurface);
   QRNShellTreeNode* childFor(QRNShellTreeNode* parent, QRNShell* shell);
