@@ -1,5 +1,6 @@
 // The skin's shell tree and bodies over polyhedral boxes.
 
+#include "MessageRecorder.h"
 #include "ShellFixture.h"
 
 #include <SkinForge/QRNBody.h>
@@ -244,6 +245,21 @@ TEST(ShellUtilities, OnlySmoothNodesAreRemovable)
   const std::vector<QRNNode*> kept = f.skin.cleanUselessNodes(candidates, false, 0.9);
   EXPECT_EQ(kept, (std::vector<QRNNode*>{corner, end}));
   EXPECT_EQ(candidates, (std::vector<QRNNode*>{straight}));
+  {
+    // Asked, the user (who answers yes) gives the corner up too; removable
+    // nodes end in reverse order.
+    SkinMessages::Recorder recorder;
+    std::vector<QRNNode*> asked{straight, corner, end};
+    EXPECT_EQ(f.skin.cleanUselessNodes(asked, true, 0.9), std::vector<QRNNode*>{end});
+    EXPECT_EQ(asked, (std::vector<QRNNode*>{corner, straight}));
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"0:Deleting this node will produce a nonsmooth edge.\n"
+                                                         "Are you sure you want to delete the node?"});
+  }
+  // A node of another skin is in neither list.
+  TopologyFixture stranger;
+  std::vector<QRNNode*> foreign{stranger.node(5)};
+  EXPECT_TRUE(f.skin.cleanUselessNodes(foreign, false, 0.9).empty());
+  EXPECT_TRUE(foreign.empty());
   // Two edges both starting at the node still continue straight.
   TopologyFixture g;
   QRNNode* mid = g.node(1);
