@@ -3,14 +3,12 @@
 // building a Kd_tree of the same points and asking it a fixed-radius
 // question per point, in the same run.
 
+#include "KdTreeBaseline.h"
+
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
 #include <Basics/QRNComputation.h>
 
-#include <CGAL/Fuzzy_sphere.h>
-#include <CGAL/Kd_tree.h>
-#include <CGAL/Search_traits_3.h>
-#include <CGAL/Simple_cartesian.h>
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -19,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-using Kernel = CGAL::Simple_cartesian<double>;
-using Traits = CGAL::Search_traits_3<Kernel>;
-using Tree = CGAL::Kd_tree<Traits>;
-using Sphere = CGAL::Fuzzy_sphere<Traits>;
 
 constexpr int kPoints = 1000000;
 constexpr double kDistance = 0.005;
@@ -64,21 +57,10 @@ void PairSearchThroughTheGrid(benchmark::State& state)
 
 void CgalKdTreeFixedRadius(benchmark::State& state)
 {
-  std::vector<Kernel::Point_3> cgal;
-  cgal.reserve(points().size());
-  for (const QRNReal3D& q : points())
-    cgal.emplace_back(q.x, q.y, q.z);
+  const auto cgal = KdTreeBaseline::toCgal(points());
   std::size_t found = 0;
   for (auto _ : state) {
-    Tree tree(cgal.begin(), cgal.end());
-    tree.build();
-    found = 0;
-    std::vector<Kernel::Point_3> near;
-    for (const Kernel::Point_3& q : cgal) {
-      near.clear();
-      tree.search(std::back_inserter(near), Sphere(q, kDistance, 0.0));
-      found += near.size() - 1;  // less the point itself
-    }
+    found = KdTreeBaseline::fixedRadiusMatches(cgal, kDistance) - cgal.size();  // less each point itself
     benchmark::DoNotOptimize(found);
   }
   state.counters["pairs"] = static_cast<double>(found / 2);
