@@ -551,11 +551,12 @@ public:
   // section (first) of the model settings; a periodic model has "CELL".
   void addAttribute(const char* first, const char* second, const char* third) override;
 
+  // Empties the boundary-edge vector (`boundary`) and the wedge vector
+  // (`wedges`), invalidating category 7 when one held anything; then,
+  // whatever the flags, deletes every mesh vertex object of the skin.
+  void clearMeshWedges(bool boundary, bool wedges);
   // What the mesh records ask of the skin, in their least form until the
   // skin's own operations take them over.
-  // Empties the boundary-edge vector (`boundary`) and the wedge vector
-  // (`wedges`), then deletes every mesh vertex object of the skin.
-  void clearMeshWedges(bool boundary, bool wedges);
   // The ports, loads and networks defined on the object go; none is tied to
   // a mesh object yet, so nothing changes.
   void erasePortsAndLoads(QRNObject* object, std::string name);
