@@ -4,15 +4,13 @@
 // Kd_tree of the same points and asking it a fixed-radius question per
 // point, in the same run.
 
+#include "KdTreeBaseline.h"
+
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNUSSCell.h>
 
-#include <CGAL/Fuzzy_sphere.h>
-#include <CGAL/Kd_tree.h>
-#include <CGAL/Search_traits_3.h>
-#include <CGAL/Simple_cartesian.h>
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -20,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-using Kernel = CGAL::Simple_cartesian<double>;
-using Traits = CGAL::Search_traits_3<Kernel>;
-using Tree = CGAL::Kd_tree<Traits>;
-using Sphere = CGAL::Fuzzy_sphere<Traits>;
 
 constexpr int kPoints = 1000000;
 constexpr double kTolerance = 1e-5;
@@ -76,22 +69,10 @@ void InsVertThroughTheVertexGrid(benchmark::State& state)
 
 void CgalKdTreeFixedRadius(benchmark::State& state)
 {
-  const std::vector<QRNReal3D>& p = points();
-  std::vector<Kernel::Point_3> cgal;
-  cgal.reserve(p.size());
-  for (const QRNReal3D& q : p)
-    cgal.emplace_back(q.x, q.y, q.z);
+  const auto cgal = KdTreeBaseline::toCgal(points());
   std::size_t found = 0;
   for (auto _ : state) {
-    Tree tree(cgal.begin(), cgal.end());
-    tree.build();
-    found = 0;
-    std::vector<Kernel::Point_3> near;
-    for (const Kernel::Point_3& q : cgal) {
-      near.clear();
-      tree.search(std::back_inserter(near), Sphere(q, kTolerance, 0.0));
-      found += near.size();
-    }
+    found = KdTreeBaseline::fixedRadiusMatches(cgal, kTolerance);
     benchmark::DoNotOptimize(found);
   }
   state.counters["matches"] = static_cast<double>(found);

@@ -205,12 +205,13 @@ QRNNode* QRNSkin::insCellNode(const QRNReal3D& point)
 {
   QRNNode* found = nullptr;
   cellNodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
-    if (!found && n && n->getCoord().isEqual(point, tolerance))
+    if (!found && n && coincide(n->getCoord(), point, tolerance))
       found = dynamic_cast<QRNNode*>(n);
   });
   if (found)
     return found;
   QRNNode* node = new QRNNode(this, point);
+  node->mark = 3;
   cellNodeList.pushFront(node);
   widenBox(point);
   return node;

@@ -2,10 +2,32 @@
 #include <SkinForge/QRNShell.h>
 #include <SkinForge/QRNShellTreeNode.h>
 
+#include <vector>
+
 QRNShellTreeNode::~QRNShellTreeNode()
 {
+  clear();
+}
+
+void QRNShellTreeNode::clear()
+{
+  std::vector<QRNShellTreeNode*> work(children.begin(), children.end());
+  children.clear();
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    QRNShellTreeNode* node = work[i];
+    work.insert(work.end(), node->children.begin(), node->children.end());
+    node->children.clear();
+  }
+  for (QRNShellTreeNode* node : work)
+    delete node;
+}
+
+QRNShellTreeNode* QRNShellTreeNode::childHolding(const QRNShell* held) const
+{
   for (QRNShellTreeNode* child : children)
-    delete child;
+    if (child->shell == held)
+      return child;
+  return nullptr;
 }
 
 QRNBody::QRNBody(QRNSkinParameters* parameters, QRNShellTreeNode* node) : QRNTopologicalObject(parameters, BODY)

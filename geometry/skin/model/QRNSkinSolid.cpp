@@ -9,7 +9,7 @@ QRNSkinSolid::QRNSkinSolid(QRNSkinParameters* parameters) : QRNTopologicalObject
 
 QRNSkinSolid::QRNSkinSolid(const QRNSkinSolid& other)
     : QRN::CompGeom::Utility::Object(other), QRNTopologicalObject(other), patches(other.patches), group(other.group),
-      solid(other.solid ? other.solid->copy() : nullptr)
+      solid(other.solid)
 {
 }
 
@@ -20,18 +20,17 @@ QRNSkinSolid& QRNSkinSolid::operator=(const QRNSkinSolid& other)
   QRNTopologicalObject::operator=(other);
   patches = other.patches;
   group = other.group;
-  setSolid(other.solid ? other.solid->copy() : nullptr);
+  solid = other.solid;
   return *this;
 }
 
-QRNSkinSolid::~QRNSkinSolid() { delete solid; }
+QRNSkinSolid::~QRNSkinSolid() = default;
 
 void QRNSkinSolid::setSolid(QRNSolid* value)
 {
-  if (value == solid)
+  if (value == solid.get())
     return;
-  delete solid;
-  solid = value;
+  solid.reset(value);
 }
 
 void QRNSkinSolid::draw()

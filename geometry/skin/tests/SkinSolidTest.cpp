@@ -63,7 +63,7 @@ TEST(SkinSolidTest, TheBoxIsTheSolidsAndTheSolidIsOwned)
 
   std::unique_ptr<QRNSkinSolid> copy(new QRNSkinSolid(solid));
   ASSERT_NE(copy->getSolid(), nullptr);
-  EXPECT_NE(copy->getSolid(), solid.getSolid());
+  EXPECT_EQ(copy->getSolid(), solid.getSolid());
   EXPECT_EQ(copy->getGroup(), 3);
 
   // Replacing the original's solid leaves the copy's intact.

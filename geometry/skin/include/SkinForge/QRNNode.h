@@ -92,6 +92,8 @@ public:
   ListImpl<QRNPatch*> incPatches;
   std::int32_t id = 0;
   bool suppressed = false;
+  // Topological mark: 3 for a node of a uniform-subdivision cell.
+  std::int32_t mark = 0;
   bool update = true;
   bool mustDraw = true;
   std::vector<std::int32_t> celles;

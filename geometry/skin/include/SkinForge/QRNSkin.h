@@ -15,6 +15,7 @@
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNPort.h>
+#include <SkinForge/QRNShellTreeNode.h>
 #include <SkinForge/QRNSkinInterfaces.h>
 #include <SkinForge/QRNTerminal.h>
 #include <SkinForge/QRNUSSGrid.h>
@@ -32,7 +33,13 @@
 
 class QRNBody;
 class QRNComputation;
+class QRNArc;
+class QRNBoundaryLoop;
 class QRNLine;
+class QRNLoop;
+class QRNNUBSCurve;
+class QRNNUBSSurface;
+class QRNNURBSCurve;
 struct QRNMatrix3D;
 class QRNSurface;
 class QRNEdge;
@@ -45,12 +52,16 @@ class QRNMeshVertex;
 class QRNObject;
 class QRNHarness;
 class QRNMesh;
+class QRNMesh1D;
+class QRNMesh2D;
 class QRNMeshElem;
 class QRNMeshWire;
 class QRNNode;
 class QRNPatch;
 class QRNPatchUse;
 class QRNShell;
+class QRNFSS;
+class QRNSkinSolid;
 class QRNTerminalList;
 
 namespace QRN {
@@ -214,17 +225,83 @@ public:
   QRNVolumeTable& getVolumeTable() { return volumeTable; }
   void setGroundHeight(double value) { groundHeight = value; }
 
-  // New entities, put at the front of the temporary lists.
+  // New entities, put at the front of the temporary lists, with no search.
   QRNNode* insNode(const QRNReal3D& point);
   QRNEdge* insEdge(QRNNode* first, QRNNode* last);
   QRNPatch* insPatch();
+
+  // --- Geometry insertion. Every insertion reuses an equal node, edge or
+  // patch (within the tolerance) unless this is a CAD skin; new entities go
+  // to the front of the temporary lists. Curves and surfaces handed over
+  // become the skin's: the new entity's geometry, or deleted.
+  // Patch groups fold into 1..127: (|g - 1| mod 127) + 1.
+  static int foldGroup(int group);
+  // Each coordinate within t and the squared distance strictly below t^2.
+  static bool coincide(const QRNReal3D& a, const QRNReal3D& b, double t);
+  // The first node of the main, then the temporary list at the point (searched
+  // when `search` is set or this is not a CAD skin), else a new one. Never null.
+  QRNNode* insNode(const QRNReal3D& point, bool search);
+  QRNNode* insNode(double x, double y, double z);
+  // A bare edge with the group as given (not folded).
+  QRNEdge* insEdge(int group);
+  // An existing edge over an equal curve (its ends matching the given nodes)
+  // takes a negative group and sets *reversed for an opposite run; else a
+  // new edge between the given or searched end nodes. Null for a null curve.
+  QRNEdge* insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* last, bool* reversed);
+  // Coincident ends insert a node and give null.
+  QRNEdge* insSegment(const QRNReal3D& p, const QRNReal3D& q, int group);
+  // The circular arc through the three points, a segment from p to r when collinear.
+  QRNEdge* insArc(const QRNReal3D& p, const QRNReal3D& q, const QRNReal3D& r, int group);
+  QRNEdge* insArc(double a, double b, double start, double sweep, const QRNReal3D& centre, const QRNMatrix3D& m,
+                  int group);
+  QRNEdge* insArc(const QRNArc& arc, int group);
+  QRNEdge* insEllipse(double a, double b, const QRNReal3D& centre, const QRNMatrix3D& m, int group);
+  QRNEdge* insNURBSCurve(const std::vector<double>& knots, const std::vector<QRNReal3D>& points, int group);
+  QRNEdge* insNURBSCurve(const QRNNUBSCurve& curve, int group);
+  QRNEdge* insNURBSCurve(const std::vector<double>& knots, const std::vector<double>& weights,
+                         const std::vector<QRNReal3D>& points, int group);
+  QRNEdge* insNURBSCurve(const QRNNURBSCurve& curve, int group);
+  // A bare patch in the folded group.
+  QRNPatch* insPatch(int group);
+  // A patch over the surface bounded by loops of edges made from its tracts
+  // (group -1, consecutive tracts sharing nodes, a closing segment where a
+  // chain stays open). With checkEqual a patch over an equal surface is
+  // reused (the surface deleted). Null for a surface without a boundary
+  // tract, which then stays the caller's.
+  QRNPatch* insSurface(QRNSurface* surface, int group, bool checkEqual);
+  QRNPatch* surfaceAlreadyExists(QRNSurface* surface);
+  QRNPatch* insPolygon(const std::vector<QRNReal3D>& points, int group);
+  QRNPatch* insDisk(double a, double b, const QRNReal3D& centre, const QRNMatrix3D& m, int group);
+  QRNPatch* insComplexShape(const std::vector<QRNLine*>& curves, int group);
+  // Closed, half-closed and sphere-like surfaces are split in two and each
+  // half inserted again; every patch made is appended to `patches`.
+  QRNPatch* insNURBSSurface(const QRNNUBSSurface& surface, int group, std::vector<QRNPatch*>& patches);
+  // Without loops: two hemispheres on one equator edge and eight quarter
+  // circles; the last patch made (null when both hemispheres existed).
+  QRNPatch* insSphere(const QRNReal3D& c, double r, int group, const std::vector<std::vector<QRNLine*>>* loops,
+                      bool half);
+  // Null without loops.
+  QRNPatch* insEllipsoid(const QRNReal3D& c, double r, int group, QRNReal3D& pole,
+                         const std::vector<std::vector<QRNLine*>>* loops);
+  // The whole torus (a the inner radius, b the tube's, m's third column the
+  // axis) and its six circles.
+  bool insTorus(QRNReal3D& c, double a, double b, const QRNMatrix3D& m, int group, QRNBox* box);
+  // The i-th entity of the main list (0-based), null out of range.
+  QRNPatch* getPatch(int i);
+  QRNEdge* getEdge(int i);
+  QRNNode* getNode(int i);
+  QRNMeshCanonicalObj* getCanonicalObj(int i);
+  // Two entries per patch of the main list: a point of its surface and the
+  // displayed normal there.
+  std::vector<QRNReal3D> getNormals();
+  std::vector<QRNReal3D> getNormals(const std::vector<QRNPatch*>& patches);
   // Moves the temporary nodes, edges and patches, in order, to the end of
   // the main lists. Always true.
   bool insertNewEntitiesWithoutComputation();
   // Empties the three temporary lists; their entities are neither deleted nor moved.
   void clearTempList();
   // The first node of the cell node list within the tolerance of the point,
-  // else a new one at its front.
+  // else a new one (mark 3) at its front; the CAD flag is not read.
   QRNNode* insCellNode(const QRNReal3D& point);
   QRNNode* insCellNode(double x, double y, double z);
 
@@ -351,10 +428,67 @@ public:
   // Made on the first call; the skin owns it.
   QRNTerminalList* getTerminalList() override;
 
-  // The edge's shell builder and the skin's shells.
+  // --- Whole-skin geometry (main lists only; the mesh stays where it is).
+  // Nodes, curves, surfaces and FSS cells; always 0.
+  int move(QRNReal3D& v);
+  int rotate(QRNMatrix3D& m);
+  // The plan view of every patch and edge of a group from 1 up, as (x, y)
+  // pairs in a new array (delete[]) that `points` receives; the pair count.
+  int computeXYShadow(double*& points);
+  // A node (searched) where each edge of the main list crosses the polygon;
+  // the edges are not split. Always true.
+  bool insertConstraintLayer(std::vector<QRNReal3D> corners);
+  // The patches forget the node as interior node; it keeps the patches it
+  // bounds. False for a null node.
+  bool deleteInternalNode(QRNNode* node);
+  // The 3D tool's similarity x -> s R (x - C) + C + T. Copies go into the
+  // free surface (wire) mesh of the source's group: a mesh's patches' group
+  // for elements; for wires the owning edge's group, or its first patch's
+  // for a copy of a patch edge's wire. Sources whose group is not in the
+  // skin (patch boundary wires on a move) are skipped and, on a move, kept.
+  // A move empties the boundary edges and wedges first. All return true.
+  bool copyMeshElements_for3D(std::vector<QRNMeshElem*> elements, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
+                              double s);
+  bool moveMeshElements_for3D(std::vector<QRNMeshElem*> elements, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
+                              double s);
+  bool copyMeshWires_for3D(std::vector<QRNMeshWire*> wires, QRNReal3D T, QRNMatrix3D R, QRNReal3D C, double s);
+  bool moveMeshWires_for3D(std::vector<QRNMeshWire*> wires, QRNReal3D T, QRNMatrix3D R, QRNReal3D C, double s);
+  // The same similarity on each object (null entries skipped).
+  bool moveMeshCanonicalObj_for3D(std::vector<QRNMeshCanonicalObj*> objects, QRNReal3D T, QRNMatrix3D R, QRNReal3D C,
+                                  double s);
+
+  // The edge's shell builder and the skin's shells. A new shell joins the
+  // set of all shells and the new shells, which wait for the tree.
   void createShell(QRNPatchUse* use);
+  // Empties the tree and deletes every shell.
   void clearShells();
   const std::set<QRNShell*>& getShells() const { return shells; }
+  const std::set<QRNShell*>& getNewShells() const { return newShells; }
+
+  // --- The shell tree: the root (no shell) holds the shells outside
+  // everything; below an internal shell lie the shells inside its volume,
+  // below an external one the internal shells of the same closed surface.
+  const QRNShellTreeNode& getShellTree() const { return shellTree; }
+  // The deepest node whose region holds the shell; the root at worst.
+  QRNShellTreeNode* findContainingShell(QRNShell* shell);
+  // Places the new shells (the set is not emptied).
+  void mergeIntoShellTree();
+  // Repairs the tree where shells became invalid (deleting them), then merges.
+  void updateShellTree();
+  // One body for the outside and one per internal-shell node.
+  void rebuildBodys();
+  // The patches of the use's shell; their number.
+  int shellOf(QRNPatchUse* use, std::vector<QRNPatch*>& patches);
+  // Reorders the edges into a chain; false (the chain so far kept) when
+  // an edge cannot join it. The chain's closure is not tested.
+  static bool IsClosedLoop(std::vector<QRNEdge*>& edges);
+  // Nodes of two edges that continue smoothly (cosine above minCosine), or
+  // that the user agrees to lose when asked, stay in `candidates` (in
+  // reverse order); the others are returned. Nodes of another skin go.
+  std::vector<QRNNode*> cleanUselessNodes(std::vector<QRNNode*>& candidates, bool ask, double minCosine);
+  // A skin solid over copies of the patches' surfaces; null for no patches.
+  // The temporary patch list is emptied.
+  QRNSkinSolid* insComplexSolid(const std::vector<QRNPatch*>& patches, int group);
 
   // Editing, in its least form: a suppressed node with exactly two other
   // unsuppressed edges (not counting `edge`) becomes ordinary again, with
@@ -419,11 +553,12 @@ public:
   // section (first) of the model settings; a periodic model has "CELL".
   void addAttribute(const char* first, const char* second, const char* third) override;
 
+  // Empties the boundary-edge vector (`boundary`) and the wedge vector
+  // (`wedges`), invalidating category 7 when one held anything; then,
+  // whatever the flags, deletes every mesh vertex object of the skin.
+  void clearMeshWedges(bool boundary, bool wedges);
   // What the mesh records ask of the skin, in their least form until the
   // skin's own operations take them over.
-  // Empties the boundary-edge vector (`boundary`) and the wedge vector
-  // (`wedges`), then deletes every mesh vertex object of the skin.
-  void clearMeshWedges(bool boundary, bool wedges);
   // The ports, loads and networks defined on the object go; none is tied to
   // a mesh object yet, so nothing changes.
   void erasePortsAndLoads(QRNObject* object, std::string name);
@@ -433,6 +568,32 @@ public:
   void deleteLoad(int index);
   void deleteLoad(const std::string& name);
   void insLoad(const QRNLoad& load);
+  // --- Vertex collapse (mesh tolerance for the wedge matches).
+  // The pairs of vertices closer than d (strictly, each pair once, two
+  // entries per pair) through a grid of about five vertices per cell; the
+  // pair count (the pairs so far when cancelled).
+  int getMeshVerticesToBeCollapsed(const std::vector<QRNMeshVert*>& vertices, std::vector<QRNMeshVert*>& pairs,
+                                   double d, QRNComputation& computation);
+  // The same, as the positions of both vertices of each pair.
+  void getMeshVerticesToBeCollapsed(const std::vector<QRNMeshVert*>& vertices, double d,
+                                    std::vector<QRNReal3D>& positions, QRNComputation& computation);
+  // Over the elements' vertices, once per element that uses them.
+  void getMeshVerticesToBeCollapsed(const std::vector<QRNMeshElem*>& elements, double d,
+                                    std::vector<QRNReal3D>& positions, QRNComputation& computation);
+  // The cell side of the pair search for n vertices over that extent.
+  static double collapseCellSize(const QRNReal3D& extent, std::size_t n, double d);
+  // The global mesh's vertices in list order.
+  std::vector<QRNMeshVert*> getMeshCommonVertices();
+  // Removes every boundary edge and wedge with these ends (either order);
+  // true when one went.
+  bool removeMeshWedge(const QRNReal3D& a, const QRNReal3D& b);
+  // Largest index first, each replaced by the last entry; out-of-range skipped.
+  void removeMeshWedges(std::vector<int> boundaryIndices, std::vector<int> wedgeIndices);
+  // Deletes the vertexes (also those not listed here); the rest end in address order.
+  void removeMeshVertexes(const std::vector<QRNMeshVertex*>& list);
+  // Vertices within `distance` of the plane move onto it; nothing for a zero normal.
+  void projectOnPlaneNearVert(const std::set<QRNMeshVert*>& vertices, const QRNReal3D& point,
+                              const QRNReal3D& normal, double distance);
   // The stand-alone mesh vertex objects (owned).
   std::vector<QRNMeshVertex*>& getMeshVertexes() { return meshVertexes; }
   std::vector<QRNMeshWedge>& getBoundaryEdges() { return boundaryEdges; }
@@ -454,6 +615,22 @@ private:
   };
 
   void widenBox(const QRNReal3D& point);
+  void adoptShell(QRNShell* shell);
+  QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
+  QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
+  template <typename NodeOp, typename CurveOp, typename SurfaceOp>
+  void transformTopology(NodeOp onNode, CurveOp onCurve, SurfaceOp onSurface);
+  QRNShellTreeNode* childFor(QRNShellTreeNode* parent, QRNShell* shell);
+  // Removes the shell from the sets without deleting it.
+  void elimShell(QRNShell* shell);
+  static void delShell(std::set<QRNShell*>& set);
+  static void delBody(std::set<QRNBody*>& set);
+  QRNEdge* insCurveTail(QRNLine* curve, int group);
+  QRNPatch* insSurfaceTail(QRNSurface* surface, int group);
+  void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
+                       int firstIndex, QRNLine* firstCurve, int group);
+  void insCurveLoops(QRNPatch* patch, const std::vector<std::vector<QRNLine*>>& loops, int group,
+                     bool outerWhenPositive, bool boundaryGroup);
   void inflateBox();
   // adopt: the entities' own skin is gone, this one takes them over first.
   void releaseAll(bool adopt);
@@ -503,6 +680,8 @@ private:
   QRN::CompGeom::Mesher::AntennaImpl* antennaImpl = nullptr;
   // Owned; a copy starts without shells or bodies.
   std::set<QRNShell*> shells;
+  std::set<QRNShell*> newShells;
+  QRNShellTreeNode shellTree;
   std::set<QRNBody*> bodies;
   bool groundFlag = true;
   double groundHeight = 0.0;

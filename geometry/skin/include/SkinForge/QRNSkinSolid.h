@@ -1,13 +1,13 @@
 #pragma once
 // The skin's solid entity: a group number, the patches that bound it and the
-// surface kit's parametric solid it was built from. The skin solid owns its
-// solid (set, copied deeply, destroyed with it); the patches stay the
-// skin's.
+// surface kit's parametric solid it was built from. Copies share the solid,
+// which goes with the last of them; the patches stay the skin's.
 
 #include <SkinForge/QRNTopologicalObject.h>
 #include <SkinForge/SkinForgeExport.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QRNPainter;
@@ -21,7 +21,7 @@ public:
 
   // No patches, group 0, no solid.
   explicit QRNSkinSolid(QRNSkinParameters* parameters);
-  // The patch list and group as they are, a copy of the solid.
+  // The patch list and group as they are, the solid shared.
   QRNSkinSolid(const QRNSkinSolid& other);
   QRNSkinSolid& operator=(const QRNSkinSolid& other);
   ~QRNSkinSolid() override;
@@ -32,8 +32,8 @@ public:
   // The box the solid holds; the empty box while there is no solid.
   QRNBox getBox() const override;
 
-  QRNSolid* getSolid() const { return solid; }
-  // Takes the solid over; the one held before is destroyed.
+  QRNSolid* getSolid() const { return solid.get(); }
+  // Takes the solid over; the one held before goes when no copy shares it.
   void setSolid(QRNSolid* value);
   std::int32_t getGroup() const { return group; }
   void setGroup(std::int32_t value) { group = value; }
@@ -43,5 +43,5 @@ public:
 private:
   std::vector<QRNPatch*> patches;
   std::int32_t group = 0;
-  QRNSolid* solid = nullptr;
+  std::shared_ptr<QRNSolid> solid;
 };

@@ -1,0 +1,162 @@
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshVertex.h>
+#include <SkinForge/QRNMeshWedge.h>
+#include <SkinForge/QRNSkin.h>
+#include <Basics/QRNComputation.h>
+
+#include <TestSupport/RunTool.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Points
+{
+  QRNSkin skin;
+  std::vector<std::unique_ptr<QRNMeshVert>> owned;
+  std::vector<QRNMeshVert*> verts;
+  QRNMeshVert* add(double x, double y = 0, double z = 0)
+  {
+    owned.emplace_back(new QRNMeshVert(&skin, QRNReal3D(x, y, z)));
+    verts.push_back(owned.back().get());
+    return verts.back();
+  }
+  std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> pairs(double d)
+  {
+    std::vector<QRNMeshVert*> flat;
+    QRNComputation computation;
+    const int n = skin.getMeshVerticesToBeCollapsed(verts, flat, d, computation);
+    EXPECT_EQ(flat.size(), 2u * n);
+    std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> out;
+    for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
+      out.insert(std::minmax(flat[i], flat[i + 1]));
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(n)) << "a pair reported twice";
+    return out;
+  }
+};
+
+TEST(CollapseTest, PairsAreStrictlyCloserThanTheDistance)
+{
+  const double d = 0.1;
+  struct Case
+  {
+    double gap;
+    std::size_t pairs;
+  };
+  for (const Case c : {Case{0.5 * d, 1}, Case{1.5 * d, 0}, Case{d, 0}}) {
+    Points p;
+    p.add(0);
+    p.add(c.gap);
+    EXPECT_EQ(p.pairs(d).size(), c.pairs) << c.gap;
+  }
+  Points twice;
+  QRNMeshVert* v = twice.add(0);
+  twice.verts.push_back(v);
+  EXPECT_TRUE(twice.pairs(d).empty());
+  Points none;
+  EXPECT_TRUE(none.pairs(d).empty());
+}
+
+TEST(CollapseTest, GridSearchFindsWhatAKdTreeFinds)
+{
+  Points p;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double d = 0.005;
+  std::ostringstream input;
+  input.precision(17);
+  input << d << "\n";
+  std::map<QRNMeshVert*, int> index;
+  for (int i = 0; i < 100000; ++i) {
+    QRNMeshVert* v = p.add(u(random), u(random), u(random));
+    index[v] = i;
+    const QRNReal3D q = v->getPosition();
+    input << q.x << ' ' << q.y << ' ' << q.z << "\n";
+  }
+  std::set<std::pair<int, int>> expected;
+  std::istringstream out(
+      TestSupport::RunTool({GPR_PYTHON3, std::string(SKIN_MANAGE_TEST_DIR) + "/python/close_pairs.py"}, input.str())
+          .out);
+  for (int i, j; out >> i >> j;)
+    expected.emplace(i, j);
+  ASSERT_GT(expected.size(), 1000u);
+  std::set<std::pair<int, int>> found;
+  for (const auto& [a, b] : p.pairs(d))
+    found.insert(std::minmax(index[a], index[b]));
+  EXPECT_EQ(found, expected);
+}
+
+TEST(CollapseTest, CellSizeAimsAtFiveVerticesPerCell)
+{
+  // A 10 x 10 x 10 cube of 8000 vertices: (5 * 1000 / 8000)^(1/3) + 2d.
+  EXPECT_NEAR(QRNSkin::collapseCellSize(QRNReal3D(10, 10, 10), 8000, 0.01), std::cbrt(0.625) + 0.02, 1e-12);
+  // Nothing wider than d: one cell of 2d + d.
+  EXPECT_DOUBLE_EQ(QRNSkin::collapseCellSize(QRNReal3D(0, 0, 0), 3, 0.5), 1.5);
+}
+
+QRNMeshWedge wedge(QRNSkin& skin, double x)
+{
+  QRNMeshWedge w(&skin);
+  w.first = QRNReal3D(x, 0, 0);
+  w.second = QRNReal3D(x, 1, 0);
+  return w;
+}
+
+TEST(CollapseTest, WedgesGoByEndsOrByIndex)
+{
+  QRNSkin skin;
+  auto& edges = skin.getBoundaryEdges();
+  for (double x : {0.0, 1.0, 2.0})
+    edges.push_back(wedge(skin, x));
+  // Reversed ends match within the mesh tolerance.
+  EXPECT_TRUE(skin.removeMeshWedge(QRNReal3D(1, 1, 0), QRNReal3D(1 + 1e-6, 0, 0)));
+  EXPECT_FALSE(skin.removeMeshWedge(QRNReal3D(1, 1, 0), QRNReal3D(1, 0, 0)));
+  ASSERT_EQ(edges.size(), 2u);
+  EXPECT_EQ(edges[1].first.x, 2.0);
+
+  edges.push_back(wedge(skin, 3.0));  // 0, 2, 3
+  // {0, 0}: the second 0 names the wedge moved there.
+  skin.removeMeshWedges({0, 0, 7}, {});
+  ASSERT_EQ(edges.size(), 1u);
+  EXPECT_EQ(edges[0].first.x, 2.0);
+}
+
+TEST(CollapseTest, ClearingWedgesAlwaysDeletesMeshVertexes)
+{
+  QRNSkin skin;
+  skin.getMeshVertexes().push_back(new QRNMeshVertex(&skin, nullptr, 1));
+  skin.getMeshVertexes().push_back(new QRNMeshVertex(&skin, nullptr, 1));
+  auto* stray = new QRNMeshVertex(&skin, nullptr, 2);
+  skin.removeMeshVertexes({skin.getMeshVertexes()[0], stray});
+  EXPECT_EQ(skin.getMeshVertexes().size(), 1u);
+  skin.clearMeshWedges(false, false);
+  EXPECT_TRUE(skin.getMeshVertexes().empty());
+}
+
+TEST(CollapseTest, ProjectionMovesNearVerticesOntoThePlane)
+{
+  Points p;
+  QRNMeshVert* near = p.add(0, 0, 0.05);
+  QRNMeshVert* far = p.add(0, 0, 0.5);
+  const std::set<QRNMeshVert*> both{near, far};
+  p.skin.markCheckPassed(3);
+  p.skin.projectOnPlaneNearVert(both, QRNReal3D(0, 0, 0), QRNReal3D(0, 0, 0), 1.0);
+  EXPECT_EQ(near->getPosition().z, 0.05);
+  EXPECT_TRUE(p.skin.getChecksPassed().count(3));
+  p.skin.projectOnPlaneNearVert(both, QRNReal3D(0, 0, 0), QRNReal3D(0, 0, 2), 0.1);
+  EXPECT_NEAR(near->getPosition().z, 0.0, 1e-15);
+  EXPECT_EQ(far->getPosition().z, 0.5);
+  EXPECT_FALSE(p.skin.getChecksPassed().count(3));
+}
+
+}  // namespace
