@@ -1,7 +1,8 @@
 // ImageCopyResize of an 8192 x 8192 8-bit tiled image (256 x 256 tiles, all
 // in memory) to 50 % and 200 % with linear and bicubic interpolation, beside GDAL's
 // bilinear RasterIO from a MEM dataset and cv::resize on one buffer holding
-// the same pixels; the block Gaussian beside cv::GaussianBlur.
+// the same pixels; the block Gaussian beside cv::GaussianBlur, both filtering
+// once before their timing, so that neither times the making of its destination.
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/ImageSupport.h>
 #include <PixStore/PixImage.h>
@@ -131,6 +132,13 @@ void BM_ImageGaussianFilter(benchmark::State& state)
     BlurSource& s = blurSource();
     CPixImage dst(TmplRect<int>(0, 0, kBlurSide, kBlurSide), nullptr, 256, 256);
     const int radius = static_cast<int>(state.range(0));
+    // One pass before the timing, as on OpenCV's side: the destination's
+    // tiles exist and hold pixels, as its matrix does.
+    if (SImageSupport::ImageGaussianFilter(s.image.get(), &dst, radius, radius / 2.0, nullptr, nullptr, nullptr) !=
+        pxs::ePxsOk) {
+        state.SkipWithError("filter failed");
+        return;
+    }
     for (auto _ : state) {
         if (SImageSupport::ImageGaussianFilter(s.image.get(), &dst, radius, radius / 2.0, nullptr, nullptr, nullptr) !=
             pxs::ePxsOk)
@@ -145,6 +153,8 @@ void BM_CvGaussianBlur(benchmark::State& state)
     const cv::Mat in(kBlurSide, kBlurSide, CV_8U, s.pixels.data());
     cv::Mat out(kBlurSide, kBlurSide, CV_8U);
     const int radius = static_cast<int>(state.range(0));
+    // One pass before the timing, as on our side.
+    cv::GaussianBlur(in, out, cv::Size(2 * radius + 1, 2 * radius + 1), radius / 2.0, 0, cv::BORDER_CONSTANT);
     for (auto _ : state) {
         cv::GaussianBlur(in, out, cv::Size(2 * radius + 1, 2 * radius + 1), radius / 2.0, 0, cv::BORDER_CONSTANT);
         benchmark::DoNotOptimize(out.data);
