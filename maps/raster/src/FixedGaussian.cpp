@@ -72,6 +72,17 @@ __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, co
     return b;
 }
 
+// A column group's sixteen sums as bytes, rounded from 16 fractional bits.
+// The unpacks' order, per 128-bit lane, is undone by the packs.
+__attribute__((target("avx2"))) inline void storeColumnGroup(__m256i lo, __m256i hi, std::uint8_t* out)
+{
+    lo = _mm256_srli_epi32(lo, 16);
+    hi = _mm256_srli_epi32(hi, 16);
+    const __m256i words = _mm256_packus_epi32(lo, hi);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+}
+
 template <int N>
 __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n, const std::uint16_t* const* rows,
                                                int count, std::uint8_t* out)
@@ -107,11 +118,7 @@ __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n,
                 lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), weights[k]));
                 hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), weights[k]));
             }
-            lo = _mm256_srli_epi32(lo, 16);
-            hi = _mm256_srli_epi32(hi, 16);
-            const __m256i words = _mm256_packus_epi32(lo, hi);
-            const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(bytes));
+            storeColumnGroup(lo, hi, out + b);
         }
         return b;
     }
@@ -134,12 +141,7 @@ __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n,
             lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h, zero), w));
             hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h, zero), w));
         }
-        // The unpacks' order, per 128-bit lane, is undone by the packs.
-        lo = _mm256_srli_epi32(lo, 16);
-        hi = _mm256_srli_epi32(hi, 16);
-        const __m256i words = _mm256_packus_epi32(lo, hi);
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(bytes));
+        storeColumnGroup(lo, hi, out + b);
     }
     return b;
 }
