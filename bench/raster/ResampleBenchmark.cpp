@@ -1,8 +1,8 @@
 // ImageCopyResize of an 8192 x 8192 8-bit tiled image (256 x 256 tiles, all
 // in memory) to 50 % and 200 % with linear and bicubic interpolation, beside GDAL's
 // bilinear RasterIO from a MEM dataset and cv::resize on one buffer holding
-// the same pixels; the block Gaussian beside cv::GaussianBlur, both filtering
-// once before their timing, so that neither times the making of its destination.
+// the same pixels; the block Gaussian beside cv::GaussianBlur. Every side runs
+// once before its timing, so that none times the making of its destination.
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/ImageSupport.h>
 #include <PixStore/PixImage.h>
@@ -62,6 +62,13 @@ void imageCopyResize(benchmark::State& state, pxs::EInterpolation interpolation)
     ResampleSource& s = resampleSource();
     const int side = outSide(state);
     CPixImage dst(TmplRect<int>(0, 0, side, side), nullptr, 256, 256);
+    // One resize before the timing, as on the other sides: the destination's
+    // tiles exist and hold pixels.
+    if (SImageSupport::ImageCopyResize(s.image.get(), nullptr, &dst, nullptr, interpolation, nullptr, nullptr,
+                                       nullptr) != pxs::ePxsOk) {
+        state.SkipWithError("resize failed");
+        return;
+    }
     for (auto _ : state) {
         if (SImageSupport::ImageCopyResize(s.image.get(), nullptr, &dst, nullptr, interpolation, nullptr, nullptr,
                                            nullptr) != pxs::ePxsOk)
@@ -85,6 +92,12 @@ void BM_GdalRasterIOBilinear(benchmark::State& state)
     GDALRasterIOExtraArg extra;
     INIT_RASTERIO_EXTRA_ARG(extra);
     extra.eResampleAlg = GRIORA_Bilinear;
+    // One read before the timing, as on the other sides.
+    if (s.mem->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, kSide, kSide, out.data(), side, side, GDT_Byte, 0, 0, &extra) !=
+        CE_None) {
+        state.SkipWithError("RasterIO failed");
+        return;
+    }
     for (auto _ : state) {
         if (s.mem->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, kSide, kSide, out.data(), side, side, GDT_Byte, 0, 0,
                                               &extra) != CE_None)
@@ -100,6 +113,8 @@ void cvResize(benchmark::State& state, int interpolation)
     const int side = outSide(state);
     const cv::Mat in(kSide, kSide, CV_8U, s.pixels.data());
     cv::Mat out(side, side, CV_8U);
+    // One resize before the timing, as on the other sides.
+    cv::resize(in, out, out.size(), 0, 0, interpolation);
     for (auto _ : state) {
         cv::resize(in, out, out.size(), 0, 0, interpolation);
         benchmark::DoNotOptimize(out.data);
