@@ -2,7 +2,8 @@
 // plug-in's "gbr" raw-tile format, all in memory): a whole update and reads
 // at factors 4 (an exact level) and 3 (resampled from level 2), beside
 // GDALBuildOverviews and bilinear RasterIO reads of a MEM dataset holding
-// the same pixels.
+// the same pixels. Both sides read once before their timing, so that neither
+// times the making of its destination.
 #include <PixStore/PixImage.h>
 #include <PixStore/PixStore.h>
 #include <PixStore/RasterSource.h>
@@ -98,6 +99,12 @@ void BM_PixStoreReadAtFactor(benchmark::State& state)
     CPixImage dst(TmplRect<int>(0, 0, side, side), nullptr, 256, 256);
     const TmplRect<double> from(0, 0, kPyrSide, kPyrSide);
     const TmplRect<int> to(0, 0, side, side);
+    // One read before the timing, as on GDAL's side: the destination's tiles
+    // exist and hold pixels, as its buffer does.
+    if (f.source->_Copy(&dst, &from, &to, pxs::eInterLinear, nullptr, nullptr, nullptr) != pxs::ePxsOk) {
+        state.SkipWithError("read failed");
+        return;
+    }
     for (auto _ : state)
         if (f.source->_Copy(&dst, &from, &to, pxs::eInterLinear, nullptr, nullptr, nullptr) != pxs::ePxsOk)
             state.SkipWithError("read failed");
@@ -111,6 +118,12 @@ void BM_GdalReadAtFactor(benchmark::State& state)
     GDALRasterIOExtraArg extra;
     INIT_RASTERIO_EXTRA_ARG(extra);
     extra.eResampleAlg = GRIORA_Bilinear;
+    // One read before the timing, as on our side.
+    if (f.mem->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, kPyrSide, kPyrSide, out.data(), side, side, GDT_Byte, 0, 0,
+                                          &extra) != CE_None) {
+        state.SkipWithError("RasterIO failed");
+        return;
+    }
     for (auto _ : state) {
         if (f.mem->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, kPyrSide, kPyrSide, out.data(), side, side, GDT_Byte, 0, 0,
                                               &extra) != CE_None)
@@ -123,8 +136,8 @@ void pyramidSetup(const benchmark::State&) { cv::setNumThreads(1); }
 
 BENCHMARK(BM_PixStoreUpdatePyramid)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(2);
 BENCHMARK(BM_GdalBuildOverviews)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(2);
-BENCHMARK(BM_PixStoreReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(3);
-BENCHMARK(BM_GdalReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(3);
+BENCHMARK(BM_PixStoreReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(10);
+BENCHMARK(BM_GdalReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(10);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // ImageCopyResize of an 8192 x 8192 8-bit tiled image (256 x 256 tiles, all
 // in memory) to 50 % and 200 % with linear and bicubic interpolation, beside GDAL's
 // bilinear RasterIO from a MEM dataset and cv::resize on one buffer holding
-// the same pixels; the block Gaussian beside cv::GaussianBlur.
+// the same pixels; the block Gaussian beside cv::GaussianBlur. Every side runs
+// once before its timing, so that none times the making of its destination.
 #include <PixStore/BufferMemoryMgr.h>
 #include <PixStore/ImageSupport.h>
 #include <PixStore/PixImage.h>
@@ -61,6 +62,13 @@ void imageCopyResize(benchmark::State& state, pxs::EInterpolation interpolation)
     ResampleSource& s = resampleSource();
     const int side = outSide(state);
     CPixImage dst(TmplRect<int>(0, 0, side, side), nullptr, 256, 256);
+    // One resize before the timing, as on the other sides: the destination's
+    // tiles exist and hold pixels.
+    if (SImageSupport::ImageCopyResize(s.image.get(), nullptr, &dst, nullptr, interpolation, nullptr, nullptr,
+                                       nullptr) != pxs::ePxsOk) {
+        state.SkipWithError("resize failed");
+        return;
+    }
     for (auto _ : state) {
         if (SImageSupport::ImageCopyResize(s.image.get(), nullptr, &dst, nullptr, interpolation, nullptr, nullptr,
                                            nullptr) != pxs::ePxsOk)
@@ -84,6 +92,12 @@ void BM_GdalRasterIOBilinear(benchmark::State& state)
     GDALRasterIOExtraArg extra;
     INIT_RASTERIO_EXTRA_ARG(extra);
     extra.eResampleAlg = GRIORA_Bilinear;
+    // One read before the timing, as on the other sides.
+    if (s.mem->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, kSide, kSide, out.data(), side, side, GDT_Byte, 0, 0, &extra) !=
+        CE_None) {
+        state.SkipWithError("RasterIO failed");
+        return;
+    }
     for (auto _ : state) {
         if (s.mem->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, kSide, kSide, out.data(), side, side, GDT_Byte, 0, 0,
                                               &extra) != CE_None)
@@ -99,6 +113,8 @@ void cvResize(benchmark::State& state, int interpolation)
     const int side = outSide(state);
     const cv::Mat in(kSide, kSide, CV_8U, s.pixels.data());
     cv::Mat out(side, side, CV_8U);
+    // One resize before the timing, as on the other sides.
+    cv::resize(in, out, out.size(), 0, 0, interpolation);
     for (auto _ : state) {
         cv::resize(in, out, out.size(), 0, 0, interpolation);
         benchmark::DoNotOptimize(out.data);
@@ -131,6 +147,13 @@ void BM_ImageGaussianFilter(benchmark::State& state)
     BlurSource& s = blurSource();
     CPixImage dst(TmplRect<int>(0, 0, kBlurSide, kBlurSide), nullptr, 256, 256);
     const int radius = static_cast<int>(state.range(0));
+    // One pass before the timing, as on OpenCV's side: the destination's
+    // tiles exist and hold pixels, as its matrix does.
+    if (SImageSupport::ImageGaussianFilter(s.image.get(), &dst, radius, radius / 2.0, nullptr, nullptr, nullptr) !=
+        pxs::ePxsOk) {
+        state.SkipWithError("filter failed");
+        return;
+    }
     for (auto _ : state) {
         if (SImageSupport::ImageGaussianFilter(s.image.get(), &dst, radius, radius / 2.0, nullptr, nullptr, nullptr) !=
             pxs::ePxsOk)
@@ -145,6 +168,8 @@ void BM_CvGaussianBlur(benchmark::State& state)
     const cv::Mat in(kBlurSide, kBlurSide, CV_8U, s.pixels.data());
     cv::Mat out(kBlurSide, kBlurSide, CV_8U);
     const int radius = static_cast<int>(state.range(0));
+    // One pass before the timing, as on our side.
+    cv::GaussianBlur(in, out, cv::Size(2 * radius + 1, 2 * radius + 1), radius / 2.0, 0, cv::BORDER_CONSTANT);
     for (auto _ : state) {
         cv::GaussianBlur(in, out, cv::Size(2 * radius + 1, 2 * radius + 1), radius / 2.0, 0, cv::BORDER_CONSTANT);
         benchmark::DoNotOptimize(out.data);

@@ -100,16 +100,12 @@ CTileBuffer* CBufferMemoryMgr::AllocBuffer(CTileBufferMgr* owner, int column, in
     buffer->m_handedOut = false;
     try {
         m_used.push_back(buffer);
-        try {
-            m_usedAt[buffer] = std::prev(m_used.end());
-        } catch (const std::bad_alloc&) {
-            m_used.pop_back();
-            throw;
-        }
     } catch (const std::bad_alloc&) {
         RecycleBuffer(buffer);
         return nullptr;
     }
+    buffer->m_usedAt = std::prev(m_used.end());
+    buffer->m_used = true;
     m_usedBytes += size;
     return buffer;
 }
@@ -117,12 +113,11 @@ CTileBuffer* CBufferMemoryMgr::AllocBuffer(CTileBufferMgr* owner, int column, in
 void CBufferMemoryMgr::MxLastUsedBuffer(CTileBuffer* buffer)
 {
     std::lock_guard<std::recursive_mutex> list(m_listLock);
-    const auto at = m_usedAt.find(buffer);
-    if (at == m_usedAt.end()) {
+    if (!buffer->m_used) {
         CPixStore::RaiseError("CBufferMemoryMgr::MxLastUsedBuffer:\ninconsistency in the buffer list.");
         return;
     }
-    m_used.splice(m_used.end(), m_used, at->second);
+    m_used.splice(m_used.end(), m_used, buffer->m_usedAt);
 }
 
 bool CBufferMemoryMgr::MakeRoom(std::uint64_t bytes, std::uint64_t* remaining)
@@ -143,7 +138,7 @@ bool CBufferMemoryMgr::MakeRoom(std::uint64_t bytes, std::uint64_t* remaining)
                 continue;
             }
             m_usedBytes -= buffer->m_size;
-            m_usedAt.erase(buffer);
+            buffer->m_used = false;
             it = m_used.erase(it);
             RecycleBuffer(buffer);
         }
@@ -156,10 +151,9 @@ bool CBufferMemoryMgr::MakeRoom(std::uint64_t bytes, std::uint64_t* remaining)
 void CBufferMemoryMgr::FreeBuffer(CTileBuffer* buffer)
 {
     std::lock_guard<std::recursive_mutex> list(m_listLock);
-    const auto at = m_usedAt.find(buffer);
-    if (at != m_usedAt.end()) {
-        m_used.erase(at->second);
-        m_usedAt.erase(at);
+    if (buffer->m_used) {
+        m_used.erase(buffer->m_usedAt);
+        buffer->m_used = false;
         m_usedBytes -= buffer->m_size;
     }
     RecycleBuffer(buffer);
@@ -205,7 +199,7 @@ void CBufferMemoryMgr::DropOrphans()
             continue;
         }
         m_usedBytes -= buffer->m_size;
-        m_usedAt.erase(buffer);
+        buffer->m_used = false;
         it = m_used.erase(it);
         RecycleBuffer(buffer);
     }

@@ -32,13 +32,19 @@ __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, co
         // The taps are symmetric: the pixel pairs one tap weighs are added
         // first. Sums wrap in 16 bits, and the exact total fits them.
         constexpr int R = N / 2;
+        // Weights broadcast once: the stores may alias the taps, so read in
+        // the loop they were loaded and broadcast again for every group.
+        __m256i weights[R + 1];
+        for (int i = 0; i <= R; ++i)
+            weights[i] = _mm256_set1_epi16(static_cast<short>(taps[i]));
         for (; b + 32 <= count; b += 32) {
             const std::uint8_t* p = in + b;
-            const __m256i wc = _mm256_set1_epi16(static_cast<short>(taps[R]));
+            const __m256i wc = weights[R];
             __m256i lo = _mm256_mullo_epi16(wide(p + R * channels), wc);
             __m256i hi = _mm256_mullo_epi16(wide(p + R * channels + 16), wc);
+#pragma GCC unroll 16
             for (int i = 0; i < R; ++i) {
-                const __m256i w = _mm256_set1_epi16(static_cast<short>(taps[i]));
+                const __m256i w = weights[i];
                 const std::uint8_t* l = p + i * channels;
                 const std::uint8_t* r = p + (N - 1 - i) * channels;
                 lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_add_epi16(wide(l), wide(r)), w));
@@ -66,18 +72,56 @@ __attribute__((target("avx2"))) int rowAvx2(const std::uint16_t* taps, int n, co
     return b;
 }
 
+// A column group's sixteen sums as bytes, rounded from 16 fractional bits.
+// The unpacks' order, per 128-bit lane, is undone by the packs.
+__attribute__((target("avx2"))) inline void storeColumnGroup(__m256i lo, __m256i hi, std::uint8_t* out)
+{
+    lo = _mm256_srli_epi32(lo, 16);
+    hi = _mm256_srli_epi32(hi, 16);
+    const __m256i words = _mm256_packus_epi32(lo, hi);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+}
+
 template <int N>
 __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n, const std::uint16_t* const* rows,
                                                int count, std::uint8_t* out)
 {
-    if (N > 0)
-        n = N;
     // Row-pass values less 2^15 fit signed words, so two taps go through
     // one multiply-add; the taps sum to 256, so 2^15 * 256 puts it back.
     const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
     const __m256i back = _mm256_set1_epi32((1 << 15) * 256 + (1 << 15));
     const __m256i zero = _mm256_setzero_si256();
     int b = 0;
+    if (N > 0) {
+        // Row pointers and weight pairs taken once: the stores may alias
+        // them, so read in the loop they were loaded again for every group.
+        constexpr int P = (N + 1) / 2;
+        const std::uint16_t* at[N];
+        __m256i weights[P];
+        for (int i = 0; i < N; ++i)
+            at[i] = rows[i];
+        for (int k = 0; k < P; ++k)
+            weights[k] = _mm256_set1_epi32(static_cast<int>(
+                taps[2 * k] | (2 * k + 1 < N ? static_cast<unsigned>(taps[2 * k + 1]) << 16 : 0u)));
+        for (; b + 16 <= count; b += 16) {
+            __m256i lo = back;
+            __m256i hi = back;
+#pragma GCC unroll 16
+            for (int k = 0; k < P; ++k) {
+                const __m256i h0 =
+                    _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[2 * k] + b)), bias);
+                const __m256i h1 =
+                    2 * k + 1 < N
+                        ? _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[2 * k + 1] + b)), bias)
+                        : zero;
+                lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), weights[k]));
+                hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), weights[k]));
+            }
+            storeColumnGroup(lo, hi, out + b);
+        }
+        return b;
+    }
     for (; b + 16 <= count; b += 16) {
         __m256i lo = back;
         __m256i hi = back;
@@ -97,12 +141,7 @@ __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n,
             lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(h, zero), w));
             hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(h, zero), w));
         }
-        // The unpacks' order, per 128-bit lane, is undone by the packs.
-        lo = _mm256_srli_epi32(lo, 16);
-        hi = _mm256_srli_epi32(hi, 16);
-        const __m256i words = _mm256_packus_epi32(lo, hi);
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(bytes));
+        storeColumnGroup(lo, hi, out + b);
     }
     return b;
 }

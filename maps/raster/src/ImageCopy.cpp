@@ -9,6 +9,7 @@
 #define GPR_COPY_AVX2 1
 #endif
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -16,16 +17,20 @@ namespace {
 #ifdef GPR_COPY_AVX2
 __attribute__((target("avx2"))) void imageCopyAvx2(char* to, const char* from, std::size_t bytes)
 {
-    std::size_t i = 0;
+    // Tile buffers start 16 bytes past a 32-byte boundary: every other
+    // 32-byte store would split a cache line. The first 32 bytes go
+    // unaligned, the rest from the destination's next boundary on.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+    std::size_t i = 32 - (reinterpret_cast<std::uintptr_t>(to) & 31);
     for (; i + 128 <= bytes; i += 128) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 64));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 96));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
     }
     std::memcpy(to + i, from + i, bytes - i);
 }

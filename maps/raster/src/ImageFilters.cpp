@@ -91,7 +91,10 @@ pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& w
     CImageTilizer tiles(dst, &block);
     TmplPoint<long> tile;
     TmplRect<int> part;
-    std::vector<const std::uint16_t*> taps(static_cast<size_t>(2 * r + 1));
+    const size_t ring = static_cast<size_t>(2 * r + 1);
+    // Ring slot pointers twice over: the column pass's rows for the ring
+    // starting at slot s are slots[s .. s + ring).
+    std::vector<const std::uint16_t*> slots(2 * ring);
     while (tiles.GetNextTile(tile, part)) {
         if (part.IsEmpty())
             continue;
@@ -104,8 +107,9 @@ pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& w
         const int y0 = part.y0 - block.y0;
         // A ring of the 2 radius + 1 row-pass rows the next output row needs,
         // small enough to stay in the first-level cache.
-        const size_t ring = taps.size();
         rows.resize(ring * count);
+        for (size_t i = 0; i < slots.size(); ++i)
+            slots[i] = rows.data() + (i % ring) * count;
         // Ring slot of window row i is i mod ring, stepped without divisions.
         auto rowPass = [&](int i, size_t slot) {
             gauss.Row(window.ptr<std::uint8_t>(y0 + i) + static_cast<size_t>(x0) * cn, count, cn,
@@ -118,15 +122,10 @@ pxs::EPxsError gaussianIntoTiles(const CFixedGaussian8u& gauss, const cv::Mat& w
         for (int y = 0; y < part.GetHeight(); ++y) {
             const size_t last = first == 0 ? ring - 1 : first - 1;  // slot of row y + 2 r
             rowPass(y + 2 * r, last);
-            size_t slot = first;
-            for (size_t i = 0; i < ring; ++i) {
-                taps[i] = rows.data() + slot * count;
-                slot = slot + 1 == ring ? 0 : slot + 1;
-            }
-            first = first + 1 == ring ? 0 : first + 1;
             std::uint8_t* row = reinterpret_cast<std::uint8_t*>(toolkit::PixelAt(
                 static_cast<char*>(view.data), view.step, part.x0 - out.OriginX(), part.y0 - out.OriginY() + y, cn));
-            gauss.Column(taps.data(), count, row);
+            gauss.Column(slots.data() + first, count, row);
+            first = first + 1 == ring ? 0 : first + 1;
         }
     }
     return pxs::ePxsOk;

@@ -569,7 +569,10 @@ bool CTileBufferMgr::SetFlag(int column, int row, int flag, bool on)
     const auto it = m_flags.find({column, row});
     const bool previous = it != m_flags.end() && (it->second & flag);
     if (on) {
-        m_flags[{column, row}] |= flag;
+        if (it != m_flags.end())
+            it->second |= flag;
+        else
+            m_flags.emplace(TileKey(column, row), flag);
     } else if (it != m_flags.end()) {
         it->second &= ~flag;
         if (it->second == 0)

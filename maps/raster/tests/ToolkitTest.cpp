@@ -435,6 +435,10 @@ TEST(ImageCopy, TileReadsEqualTheBufferRead)
         {pxs::ePixelGrey8, 300, 200, 7, 310, 190, 13, {5, 3, 290, 198}, {9, -4}},
         {pxs::ePixelRGBA8, 260, 90, 128, 200, 100, 96, {-20, -5, 240, 80}, {3, 2}},  // rows of 384 and 512 bytes
         {pxs::ePixelRGBA8, 700, 90, 300, 650, 100, 290, {-20, -5, 690, 80}, {3, 2}},  // rows of a kilobyte and more
+        // Long rows landing at every offset from a 32-byte boundary.
+        {pxs::ePixelGrey8, 1500, 40, 1100, 1540, 40, 0, {0, 0, 1500, 40}, {1, 0}},
+        {pxs::ePixelGrey8, 1500, 40, 1100, 1540, 40, 0, {3, 1, 1500, 39}, {31, 1}},
+        {pxs::ePixelRGB8, 1200, 9, 700, 1240, 9, 1100, {0, 0, 1200, 9}, {13, 0}},
         {pxs::ePixelRGB8, 173, 61, 100, 150, 70, 64, {1, 1, 172, 60}, {-7, 11}},
         {pxs::ePixelGrey8, 90, 70, 32, 90, 70, 0, {10, 10, 95, 75}, {0, 0}},
         {pxs::ePixelGrey32F, 90, 70, 16, 50, 40, 24, {30, 20, 90, 70}, {0, 0}},

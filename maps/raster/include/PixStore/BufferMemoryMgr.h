@@ -21,7 +21,6 @@
 #include <list>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 class CTileBuffer;
 class CTileBufferMgr;
@@ -81,9 +80,9 @@ private:
     void DeleteBuffer(CTileBuffer* buffer);
     void DropOwnFolder();
 
+    // Used buffers, least recently used first; each keeps its own place in
+    // the list, so that tile accesses reorder it without a walk or a lookup.
     std::list<CTileBuffer*> m_used;
-    // Each used buffer's place in m_used: tile accesses reorder the list without a walk.
-    std::unordered_map<const CTileBuffer*, std::list<CTileBuffer*>::iterator> m_usedAt;
     std::uint64_t m_memoryBudget = 64 * kMiB;
     std::uint64_t m_usedBytes = 0;
     std::atomic<bool> m_orphansLikely{false};  // a used buffer may have no owner

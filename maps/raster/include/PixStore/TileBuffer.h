@@ -7,6 +7,7 @@
 #include <PixStore/RwLock.h>
 
 #include <atomic>
+#include <list>
 
 class CPixImage;
 class CTileBufferMgr;
@@ -38,6 +39,9 @@ public:
     char* m_pData = nullptr;
     bool m_ownsData = false;
     std::atomic<bool> m_handedOut{false};
+    // Its place in the memory manager's list of used buffers, while in it.
+    std::list<CTileBuffer*>::iterator m_usedAt;
+    bool m_used = false;
 
     // The lock attached and this thread counted on it (callers hold the
     // tile's lock), so that the wait for it can happen outside.
