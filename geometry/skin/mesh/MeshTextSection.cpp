@@ -1,0 +1,91 @@
+#include "MeshTextSection.h"
+
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNSkin.h>
+#include <SurfKit/QRNIOException.h>
+
+#include <boost/any.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace SkinMeshSections {
+
+bool reportBadPointer()
+{
+  return QRNSkin::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
+                          QRNSkin::MESSAGE_ERROR);
+}
+
+void setBulk(QRNMeshObject& object, const std::string& text)
+{
+  AttributeImpl& attributes = object.attributeSet();
+  if (!text.empty()) {
+    attributes.setAttribute("BULK", text.c_str());
+    return;
+  }
+  const auto it = attributes.find("BULK");
+  if (it != attributes.end())
+    attributes.erase(it);
+}
+
+void checkIndex(int n, std::size_t size)
+{
+  if (n < 1 || static_cast<std::size_t>(n) > size)
+    throw QRNIOException(3, "Bad index in the mesh section.");
+}
+
+bool idOf(const QRNMeshObject& object, int& id)
+{
+  const AttributeImpl& attributes = object.attributeSet();
+  const auto it = attributes.find("ID");
+  if (it == attributes.end())
+    return false;
+  id = 0;
+  if (const auto* number = boost::any_cast<int>(&it->second)) {
+    id = *number;
+  } else if (const auto* text = boost::any_cast<std::string>(&it->second)) {
+    // Values read back from a file are texts.
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text->c_str(), &end, 10);
+    if (end != text->c_str() && *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX)
+      id = static_cast<int>(value);
+  }
+  return true;
+}
+
+void tellRemoved(QRNMesh& mesh, const QRNMeshObject& removed)
+{
+  int id = 0;
+  if (!idOf(removed, id))
+    return;
+  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
+    handler->elementRemoved(id);
+}
+
+void tellCleared(QRNMesh& mesh)
+{
+  if (QRNDisplayData* data = mesh.getDisplayData())
+    data->refresh();
+  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
+    handler->elementsCleared();
+}
+
+void writePoint(std::ostream& out, const QRNReal3D& p)
+{
+  out << p.x << ' ' << p.y << ' ' << p.z;
+}
+
+QRNSkinParameters* groupSkin(QRNGroup* group, QRNSkin* skin)
+{
+  if (skin)
+    return skin;
+  return group ? group->getParameters() : nullptr;
+}
+
+}  // namespace SkinMeshSections
