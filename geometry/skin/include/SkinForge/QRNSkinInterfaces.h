@@ -109,6 +109,9 @@ class SKINFORGE_EXPORT AntennaImpl final : public Antenna
 public:
   explicit AntennaImpl(QRNSkin* owner) : skin(owner) {}
   QRNSkin* getSkin() const { return skin; }
+  // Reads every network of a networks file into the skin: the number
+  // inserted, 0 when the file cannot be opened or its version is wrong.
+  int loadNTWfile(const char* path);
 
 private:
   QRNSkin* skin;
