@@ -415,7 +415,8 @@ int QRNNetwork::makeNTWfile(const char* path, QRNSkin* skin)
         continue;
       const double re = net.lineAdmittance[0], im = net.lineAdmittance[1];
       const double m = re * re + im * im;
-      const double zRe = m > 0 ? re / m : 0.0, zIm = m > 0 ? -im / m : 0.0;
+      // + 0.0: a real line is written without a negative zero.
+      const double zRe = m > 0 ? re / m : 0.0, zIm = (m > 0 ? -im / m : 0.0) + 0.0;
       const double B = net.lineFactor * net.lineFactor / 10000.0;
       for (std::size_t q = 1; q < net.ports.size(); ++q) {
         const double length = net.firstPortConnected ? 0.0 : net.ports[q].lenght;
@@ -427,7 +428,7 @@ int QRNNetwork::makeNTWfile(const char* path, QRNSkin* skin)
     std::fprintf(f, "..END_NET_PARAMETER_DEF\n.END_OF_NET_DEF\n");
   }
   std::fprintf(f, ">END_OF_NETWORKS_FILE\n");
-  if (std::ferror(f))
+  if (std::fflush(f) != 0 || std::ferror(f))
     return -1;
   return 0;
 }
