@@ -3,6 +3,7 @@
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -211,14 +212,19 @@ void forEachCanonical(const ListImpl<QRN::CompGeom::Utility::Object*>& list, F f
 
 void QRNMeshRef::allVisible()
 {
-  setVisible(true);
+  forEachMesh2D(patchMeshes, [](QRNMesh2D* m) { m->allVisible(); });
+  forEachMesh1D(edgeMeshes, [](QRNMesh1D* m) { m->allVisible(); });
+  forEachCanonical(canonicalObjects, [](QRNMeshCanonicalObj* c) { c->setVisible(true); });
 }
 
 bool QRNMeshRef::setVisible(bool visible)
 {
   forEachMesh2D(patchMeshes, [visible](QRNMesh2D* m) {
-    for (QRNMeshElem* e = m->firstElement; e; e = e->next)
+    for (QRNMeshElem* e = m->firstElement; e; e = e->next) {
       e->setVisible(visible);
+      if (e->cell)
+        e->cell->Refresh(true);
+    }
   });
   forEachMesh1D(edgeMeshes, [visible](QRNMesh1D* m) {
     for (QRNMeshWire* w = m->firstWire; w; w = w->next)
@@ -233,9 +239,13 @@ std::list<QRNObject*> QRNMeshRef::unSelected()
 {
   std::list<QRNObject*> out;
   forEachMesh2D(patchMeshes, [&out](QRNMesh2D* m) {
-    for (QRNMeshElem* e = m->firstElement; e; e = e->next)
-      if (e->isSelected())
+    for (QRNMeshElem* e = m->firstElement; e; e = e->next) {
+      if (e->isSelected()) {
         out.push_back(e);
+        if (e->cell)
+          e->cell->Refresh(true);
+      }
+    }
   });
   forEachMesh1D(edgeMeshes, [&out](QRNMesh1D* m) {
     for (QRNMeshWire* w = m->firstWire; w; w = w->next)

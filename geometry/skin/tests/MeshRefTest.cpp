@@ -9,6 +9,7 @@
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshCanonicalSphere.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
@@ -182,9 +183,22 @@ TEST_F(MeshRefContents, AddToVectorTakesTheGroupAndTheUngrouped)
   EXPECT_EQ(elements.size(), 2u);
 }
 
+// Counts the refreshes of a cell's drawing cache.
+struct RefreshTally : QRNMesh2DCellCaching
+{
+  explicit RefreshTally(int* counter) : count(counter) {}
+  void refresh(bool flag) override { *count += flag ? 1 : 100; }
+  int* count;
+};
+
 TEST_F(MeshRefContents, VisibilityAndSelection)
 {
+  QRNMesh2D* surface = element->mesh;
+  ASSERT_TRUE(surface->createCells());
+  int refreshed = 0;
+  surface->cellRoot->caching = new RefreshTally(&refreshed);
   EXPECT_TRUE(ref->setVisible(false));
+  EXPECT_EQ(refreshed, 1);
   EXPECT_FALSE(wire[0]->isVisible());
   EXPECT_FALSE(wire[1]->isVisible());
   EXPECT_FALSE(element->isVisible());
@@ -199,6 +213,7 @@ TEST_F(MeshRefContents, VisibilityAndSelection)
   // Patch meshes first, then edge meshes, then canonical objects; flags kept.
   EXPECT_EQ(ref->unSelected(), (std::list<QRNObject*>{element, wire[1], sphere}));
   EXPECT_TRUE(element->isSelected());
+  EXPECT_EQ(refreshed, 2);
 }
 
 TEST_F(MeshRefContents, AForeignEntryIsReportedAndTheRestReleased)
