@@ -87,20 +87,30 @@ void QRNNetwork::connectPort(int i, QRNMeshWire* wire, int node)
   updateLengths(i);
 }
 
+namespace {
+
+// Network port `port` names the port or load `target` of network `network`.
+template <typename Target>
+void nameTarget(QRNNetworkPort& port, std::string& portField, Target& target, const std::string& network)
+{
+  portField = target.name;
+  if (port.floating)
+    port.connected = true;
+  target.kind = 2;
+  target.networkName = network;
+  target.connected = true;
+  if (port.wire)
+    target.hasMeshData = true;
+}
+
+}  // namespace
+
 void QRNNetwork::connectPort(int i, QRNPort* target)
 {
   if (!validPort(i) || !target)
     return;
   invalidate();
-  QRNNetworkPort& port = ports[i];
-  port.portName = target->name;
-  if (port.floating)
-    port.connected = true;
-  target->kind = 2;
-  target->networkName = name;
-  target->connected = true;
-  if (port.wire)
-    target->hasMeshData = true;
+  nameTarget(ports[i], ports[i].portName, *target, name);
 }
 
 void QRNNetwork::connectPort(int i, QRNLoad* target)
@@ -108,15 +118,7 @@ void QRNNetwork::connectPort(int i, QRNLoad* target)
   if (!validPort(i) || !target)
     return;
   invalidate();
-  QRNNetworkPort& port = ports[i];
-  port.loadName = target->name;
-  if (port.floating)
-    port.connected = true;
-  target->kind = 2;
-  target->networkName = name;
-  target->connected = true;
-  if (port.wire)
-    target->hasMeshData = true;
+  nameTarget(ports[i], ports[i].loadName, *target, name);
 }
 
 void QRNNetwork::disconnectPort(int i)
