@@ -136,7 +136,7 @@ bool QRNNetwork::readNetworkDefinition(std::FILE* file)
       ports.assign(static_cast<std::size_t>(n), QRNNetworkPort());
       for (QRNNetworkPort& p : ports)
         p.floating = true;
-      matrix.assign(static_cast<std::size_t>(n), std::vector<Record>(static_cast<std::size_t>(n), Record{}));
+      matrix.clear();
     } else if (line.startsWith("..NET_CONNECTION_DEF")) {
       if (!readConnectionData(file)) {
         QRNSkin::Message(kNotValid, QRNSkin::Notice);
@@ -200,9 +200,7 @@ bool QRNNetwork::readConnectionData(std::FILE* file)
 
 bool QRNNetwork::readTLParameters(std::FILE* file)
 {
-  for (auto& row : matrix)
-    for (Record& r : row)
-      r = Record{};
+  matrix.clear();
   bool haveReference = false;
   bool uniform = true;
   double refRow = 0, refB = 0, refC = 0, refD = 0;
@@ -219,11 +217,10 @@ bool QRNNetwork::readTLParameters(std::FILE* file)
       } else {
         return false;
       }
-      if (!validIndices(v[0], v[1], numPorts) || matrix.size() < static_cast<std::size_t>(numPorts) ||
-          ports.size() < static_cast<std::size_t>(numPorts))
+      if (!validIndices(v[0], v[1], numPorts) || ports.size() < static_cast<std::size_t>(numPorts))
         return false;
       const int i = static_cast<int>(v[0]), j = static_cast<int>(v[1]);
-      matrix[i - 1][j - 1] = Record{C, D, A, B};
+      setRecord(i - 1, j - 1, Record{C, D, A, B});
       ports[j - 1].lenght = A;
       if (!haveReference) {
         haveReference = true;
@@ -256,12 +253,13 @@ bool QRNNetwork::readYParameters(std::FILE* file)
   while (readKeywordLine(file, line)) {
     if (line.startsWith("...VALUES:")) {
       double v[4];
-      if (parseValues(line, "...VALUES:", v, 4) != 4 || !validIndices(v[0], v[1], numPorts) ||
-          matrix.size() < static_cast<std::size_t>(numPorts))
+      if (parseValues(line, "...VALUES:", v, 4) != 4 || !validIndices(v[0], v[1], numPorts))
         return false;
-      Record& r = matrix[static_cast<int>(v[0]) - 1][static_cast<int>(v[1]) - 1];
+      const int i = static_cast<int>(v[0]) - 1, j = static_cast<int>(v[1]) - 1;
+      Record r = getRecord(i, j);
       r[0] = v[2];
       r[1] = v[3];
+      setRecord(i, j, r);
     } else if (line.startsWith("..END_NET_YMATRIX_DEF")) {
       return true;
     } else {
@@ -370,28 +368,23 @@ int QRNNetwork::makeNTWfile(const char* path, QRNSkin* skin)
     for (int q = 0; q < n && static_cast<std::size_t>(q) < net.ports.size(); ++q)
       writeConnection(f, q + 1, net.ports[q], numbers);
     std::fprintf(f, "..END_NET_CONNECTION_DEF\n");
-    const auto record = [&net](int i, int j) -> Record {
-      if (static_cast<std::size_t>(i) < net.matrix.size() && static_cast<std::size_t>(j) < net.matrix[i].size())
-        return net.matrix[i][j];
-      return Record{};
-    };
     if (net.y) {
       std::fprintf(f, "..NET_YMATRIX_DEF\n");
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-          const Record r = record(i, j);
+          const Record r = net.getRecord(i, j);
           std::fprintf(f, "...VALUES:  %d  %d  (%.17g,%.17g)\n", i + 1, j + 1, r[0], r[1]);
         }
       std::fprintf(f, "..END_NET_YMATRIX_DEF\n");
     } else {
       std::fprintf(f, "..NET_PARAMETER_DEF\n");
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-          const Record r = record(i, j);
-          if (r[0] != 0 || r[1] != 0 || r[2] != 0 || r[3] != 0)
-            std::fprintf(f, "...VALUES:  %d  %d  %.17g %.17g (%.17g,%.17g)\n", i + 1, j + 1, r[2], r[3], r[0],
-                         r[1]);
-        }
+      // In row then column order, as the map keeps them.
+      for (const auto& entry : net.matrix) {
+        const int i = entry.first.first, j = entry.first.second;
+        const Record& r = entry.second;
+        if (i < n && j < n && (r[0] != 0 || r[1] != 0 || r[2] != 0 || r[3] != 0))
+          std::fprintf(f, "...VALUES:  %d  %d  %.17g %.17g (%.17g,%.17g)\n", i + 1, j + 1, r[2], r[3], r[0], r[1]);
+      }
       std::fprintf(f, "..END_NET_PARAMETER_DEF\n");
     }
     std::fprintf(f, ".END_OF_NET_DEF\n");

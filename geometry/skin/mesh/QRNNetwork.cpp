@@ -32,6 +32,18 @@ QRNNetwork::QRNNetwork(const std::string& networkName, int n, bool firstConnecte
     ports.front().floating = true;
 }
 
+QRNNetwork::Record QRNNetwork::getRecord(int i, int j) const
+{
+  const auto found = matrix.find({i, j});
+  return found != matrix.end() ? found->second : Record{};
+}
+
+void QRNNetwork::setRecord(int i, int j, const Record& record)
+{
+  if (i >= 0 && j >= 0 && i < numPorts && j < numPorts)
+    matrix[{i, j}] = record;
+}
+
 void QRNNetwork::invalidate() const
 {
   if (skin)

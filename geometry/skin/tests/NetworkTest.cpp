@@ -455,16 +455,15 @@ TEST_F(WireSkin, NetworksFileRoundTrip)
   QRNNetwork box("Box", 2, false, true);
   box.setSkin(&skin);
   box.y = true;
-  box.matrix.assign(2, std::vector<QRNNetwork::Record>(2, QRNNetwork::Record{}));
-  box.matrix[0][0] = {1e-7, -2.5e-9, 0, 0};
-  box.matrix[1][0] = {0.1, 1.0 / 3.0, 0, 0};
+  box.setRecord(0, 0, {1e-7, -2.5e-9, 0, 0});
+  box.setRecord(1, 0, {0.1, 1.0 / 3.0, 0, 0});
+  box.setRecord(2, 0, {1, 1, 1, 1});  // outside: ignored
   box.ports[0].floating = false;
   box.connectPort(0, beyondY, 1);
   box.ports[1].floating = true;  // not written
   QRNNetwork params("Params", 2, false, true);
-  params.matrix.assign(2, std::vector<QRNNetwork::Record>(2, QRNNetwork::Record{}));
-  params.matrix[0][1] = {50, -1, 0.75, 2};
-  params.matrix[1][0] = {50, -1, 0.5, 2};  // another row: stays a black box
+  params.setRecord(1, 0, {50, -1, 0.5, 2});  // another row: stays a black box
+  params.setRecord(0, 1, {50, -1, 0.75, 2});
   QRNNetwork line("Line", 2, true, false);
   line.setSkin(&skin);
   line.lineAdmittance[0] = 0.02;

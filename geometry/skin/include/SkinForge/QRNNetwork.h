@@ -2,6 +2,8 @@
 // A multi-port circuit between wire ends, antenna ports and loads: a black
 // box described by its n x n matrix, or a transmission line (length and
 // line constants), with its networks file (">NETWORKS FILE: V.2.0").
+// Only the matrix records that are set are stored (the others read as
+// zero), so what a file makes stays in proportion to its size.
 // Connecting or disconnecting a port invalidates the skin's check 13.
 // Bad port indices, null targets and wire ends other than 0 and 1 are
 // ignored. The file is read as untrusted: a section that fails leaves the
@@ -13,7 +15,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QRNLoad;
@@ -82,7 +86,10 @@ public:
   void setSkin(QRNSkin* owner) { skin = owner; }
   QRNSkin* getSkin() const { return skin; }
   const std::vector<QRNNetworkPort>& getPorts() const { return ports; }
-  const Record& getRecord(int i, int j) const { return matrix[i][j]; }
+  // Record (i, j), 0-based; zero when never set.
+  Record getRecord(int i, int j) const;
+  // Ignored outside 0..n-1.
+  void setRecord(int i, int j, const Record& record);
   double getLineAdmittanceRe() const { return lineAdmittance[0]; }
   double getLineAdmittanceIm() const { return lineAdmittance[1]; }
   double getLineFactor() const { return lineFactor; }
@@ -118,7 +125,8 @@ public:
   double lineAdmittance[2] = {0.0, 0.0};
   double lineFactor = 0.0;
   std::vector<QRNNetworkPort> ports;
-  std::vector<std::vector<Record>> matrix;
+  // Keyed by (row, column), 0-based.
+  std::map<std::pair<int, int>, Record> matrix;
 
 private:
   bool validPort(int i) const { return i >= 0 && i < numPorts && static_cast<std::size_t>(i) < ports.size(); }

@@ -1,7 +1,7 @@
 // Reads untrusted bytes as a networks file, the whole-file loader and the
 // single-definition reader: whatever they accept, every network inserted
-// has as many ports as it declares, an n x n matrix (or none), indices
-// within range, and a count within the reader's bound.
+// has as many ports as it declares, matrix records only within n x n,
+// and a count within the reader's bound.
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinInterfaces.h>
@@ -25,9 +25,10 @@ void checkShape(const QRNNetwork& net)
   const int n = net.getNumPorts();
   GPR_FUZZ_CHECK(n >= 0 && n <= QRNNetwork::kMostPorts);
   GPR_FUZZ_CHECK(net.getPorts().size() == static_cast<std::size_t>(n));
-  GPR_FUZZ_CHECK(net.matrix.empty() || net.matrix.size() == static_cast<std::size_t>(n));
-  for (const auto& row : net.matrix)
-    GPR_FUZZ_CHECK(row.size() == static_cast<std::size_t>(n));
+  for (const auto& entry : net.matrix) {
+    const auto& key = entry.first;
+    GPR_FUZZ_CHECK(key.first >= 0 && key.second >= 0 && key.first < n && key.second < n);
+  }
   for (const QRNNetworkPort& p : net.getPorts())
     GPR_FUZZ_CHECK(p.wire == nullptr && !p.IsConnected());
 }
