@@ -423,6 +423,19 @@ TEST_F(NetworksFile, RefusedDefinitions)
   EXPECT_TRUE(messages.texts().empty());
 }
 
+TEST_F(NetworksFile, TheLargestCountKeepsOnlyWhatTheFileSets)
+{
+  QRNNetwork net;
+  ASSERT_TRUE(net.readBlackBox(write("large.ntw", ">NETWORKS FILE: V.2.0\n.NET_DEF: 1\n..PORTS_NUMBER: 10000\n"
+                                                  "..NET_YMATRIX_DEF\n...VALUES: 10000 10000 (1,2)\n"
+                                                  "..END_NET_YMATRIX_DEF\n.END_OF_NET_DEF\n")));
+  EXPECT_EQ(net.getNumPorts(), 10000);
+  EXPECT_EQ(net.getPorts().size(), 10000u);
+  EXPECT_EQ(net.matrix.size(), 1u);
+  EXPECT_EQ(net.getRecord(9999, 9999), (QRNNetwork::Record{1, 2, 0, 0}));
+  EXPECT_EQ(net.getRecord(0, 0), QRNNetwork::Record{});
+}
+
 TEST_F(NetworksFile, UniformBlocksOnly)
 {
   struct Case
