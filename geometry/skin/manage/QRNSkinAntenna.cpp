@@ -340,26 +340,21 @@ void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string name)
   eraseNetworks(object, name);
   eraseTerminals(object, name);
   eraseLinks(object);
-  const auto selected = [&](const auto& item) {
-    return item.isDefinedOn(object) != 0 && (name.empty() || item.name == name);
+  // Items defined on topology stay there, without the mesh, unless the
+  // class deletes them with a cleared mesh or the object is that topology.
+  const auto erase = [&](auto& items, bool deleteOnClearMesh) {
+    for (std::size_t i = items.size(); i-- > 0;) {
+      auto& item = items[i];
+      if (item.isDefinedOn(object) == 0 || (!name.empty() && item.name != name))
+        continue;
+      if (deleteOnClearMesh || !item.defined || item.topologicalObject == object)
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        item.removeMeshData();
+    }
   };
-  for (std::size_t i = ports.size(); i-- > 0;) {
-    if (!selected(ports[i]))
-      continue;
-    // Kept ports stay defined on their topology without the mesh.
-    if (QRNPort::deleteOnClearMesh || !ports[i].defined || ports[i].topologicalObject == object)
-      ports.erase(ports.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      ports[i].removeMeshData();
-  }
-  for (std::size_t i = loads.size(); i-- > 0;) {
-    if (!selected(loads[i]))
-      continue;
-    if (QRNLoad::deleteOnClearMesh || !loads[i].defined || loads[i].topologicalObject == object)
-      loads.erase(loads.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      loads[i].removeMeshData();
-  }
+  erase(ports, QRNPort::deleteOnClearMesh);
+  erase(loads, QRNLoad::deleteOnClearMesh);
   invalidateCheck(13);
 }
 

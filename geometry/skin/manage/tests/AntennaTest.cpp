@@ -242,6 +242,24 @@ TEST_F(NewWires, ADeletedWireLeavesNoReferences)
   EXPECT_TRUE(skin.getLoadList().empty());
 }
 
+TEST_F(NewWires, PortsOnTopologyCanOutliveTheirWire)
+{
+  struct Restore
+  {
+    ~Restore() { QRNPort::deleteOnClearMesh = true; }
+  } restore;
+  QRNPort::deleteOnClearMesh = false;
+  QRNMeshWire* w = wire(edge->mesh, QRNReal3D(1, 0, 0), QRNReal3D(2, 0, 0));
+  ASSERT_TRUE(skin.getPortList()[0].hasMeshData);
+  skin.erasePortsAndLoads(w, "");
+  ASSERT_EQ(skin.getPortList().size(), 1u);
+  EXPECT_FALSE(skin.getPortList()[0].hasMeshData);
+  EXPECT_TRUE(skin.getPortList()[0].meshObjects.empty());
+  // The next wire at its node takes it again.
+  QRNMeshWire* again = wire(edge->mesh, QRNReal3D(1.5, 0, 0), QRNReal3D(2, 0, 0));
+  EXPECT_EQ(skin.getPortList()[0].meshObjects, std::vector<QRNObject*>{again});
+}
+
 TEST(AntennaTest, TerminalsFromAttributes)
 {
   QRNSkin skin;
