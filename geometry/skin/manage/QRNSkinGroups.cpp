@@ -112,8 +112,8 @@ bool QRNSkin::groupIsEmpty(int number) const
     auto* reference = dynamic_cast<QRNMeshRef*>(o);
     if (used || !reference)
       return;
-    for (int kind = 0; kind < 2; ++kind)
-      reference->objects[kind].forEach([&](QRN::CompGeom::Utility::Object* m) { used = used || meshOfGroup(m, number); });
+    for (const auto* list : {&reference->edgeMeshes, &reference->patchMeshes})
+      list->forEach([&](QRN::CompGeom::Utility::Object* m) { used = used || meshOfGroup(m, number); });
   });
   return !used;
 }

@@ -246,17 +246,33 @@ bool QRNMeshElem::reverseOrientation()
   reconstructAdjacencyRelations();
   std::swap(frontVolume, backVolume);
   if (QRNSkin* s = skin()) {
-    // Ports and loads keep their pair of vertices through the new side
-    // numbers; none is defined on a mesh element yet.
+    // Ports and loads keep their pair of vertices: after the reversal side 0
+    // runs where side n - 2 ran, and the other way round.
+    const auto remap = [this, n](auto& item) {
+      for (std::size_t k = 0; k < item.meshObjects.size() && k < item.indices.size(); ++k) {
+        if (item.meshObjects[k] != this)
+          continue;
+        int& side = item.indices[k];
+        if (side == 0)
+          side = n - 2;
+        else if (side == n - 2)
+          side = 0;
+      }
+    };
     std::vector<QRNPort>& ports = s->getPortList();
-    for (std::size_t i = ports.size(); i-- > 0;)
-      if (ports[i].isDefinedOn(this))
-        s->replacePort(ports[i]);
+    for (std::size_t i = ports.size(); i-- > 0;) {
+      if (ports[i].isDefinedOn(this)) {
+        QRNPort port = ports[i];
+        remap(port);
+        s->replacePort(port);
+      }
+    }
     std::vector<QRNLoad>& loads = s->getLoadList();
     for (std::size_t i = loads.size(); i-- > 0;) {
       if (loads[i].isDefinedOn(this)) {
-        const QRNLoad load = loads[i];
+        QRNLoad load = loads[i];
         s->deleteLoad(static_cast<int>(i));
+        remap(load);
         s->insLoad(load);
       }
     }

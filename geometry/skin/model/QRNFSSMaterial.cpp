@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -140,16 +141,72 @@ void QRNFSSMaterial::setTextureLoader(TextureLoader loader)
 
 void QRNFSSMaterial::setPixels(unsigned char* data, std::int32_t w, std::int32_t h, std::int32_t size)
 {
-  pixels.reset(data, [](unsigned char* p) { delete[] p; });
+  pixels.reset(data);
   pixelWidth = w;
   pixelHeight = h;
   pixelSize = size;
 }
 
+QRNFSSMaterial::QRNFSSMaterial(const QRNFSSMaterial& other)
+    : loaded(other.loaded), dimensionsFromFile(other.dimensionsFromFile), name(other.name), type(other.type),
+      folder(other.folder), picturePath(other.picturePath), width(other.width), height(other.height),
+      pixelWidth(other.pixelWidth), pixelHeight(other.pixelHeight), pixelSize(other.pixelSize)
+{
+  // A buffer without a known size cannot be copied: the copy has none.
+  if (other.pixels && other.pixelSize > 0) {
+    pixels.reset(new unsigned char[static_cast<std::size_t>(other.pixelSize)]);
+    std::memcpy(pixels.get(), other.pixels.get(), static_cast<std::size_t>(other.pixelSize));
+  } else {
+    pixelSize = 0;
+  }
+}
+
+QRNFSSMaterial& QRNFSSMaterial::operator=(const QRNFSSMaterial& other)
+{
+  if (this != &other) {
+    QRNFSSMaterial copy(other);
+    loaded = copy.loaded;
+    dimensionsFromFile = copy.dimensionsFromFile;
+    name = std::move(copy.name);
+    type = std::move(copy.type);
+    folder = std::move(copy.folder);
+    picturePath = std::move(copy.picturePath);
+    width = copy.width;
+    height = copy.height;
+    pixelWidth = copy.pixelWidth;
+    pixelHeight = copy.pixelHeight;
+    pixelSize = copy.pixelSize;
+    pixels = std::move(copy.pixels);
+  }
+  return *this;
+}
+
+QRNFSSMaterial::~QRNFSSMaterial() = default;
+
+QRNFSSMaterialList::QRNFSSMaterialList(const QRNFSSMaterialList& other)
+    : types(other.types), materials(other.materials), owner(false)
+{
+}
+
+QRNFSSMaterialList& QRNFSSMaterialList::operator=(const QRNFSSMaterialList& other)
+{
+  if (this != &other) {
+    if (owner)
+      for (QRNFSSMaterial* m : materials)
+        if (std::find(other.materials.begin(), other.materials.end(), m) == other.materials.end())
+          delete m;
+    types = other.types;
+    materials = other.materials;
+    owner = false;
+  }
+  return *this;
+}
+
 QRNFSSMaterialList::~QRNFSSMaterialList()
 {
-  for (QRNFSSMaterial* m : materials)
-    delete m;
+  if (owner)
+    for (QRNFSSMaterial* m : materials)
+      delete m;
 }
 
 QRNFSSMaterialList& QRNFSSMaterialList::get()

@@ -5,7 +5,7 @@
 #include <SkinForge/QRNMeshCanonicalEllipse.h>
 #include <SkinForge/QRNMeshCanonicalNURBSSurface.h>
 #include <SkinForge/QRNMeshCanonicalSphere.h>
-#include <SkinForge/QRNMeshRef.h>
+#include "MeshRefProbe.h"
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
 #include <SurfKit/QRNBinaryStream.h>
@@ -446,8 +446,8 @@ TEST_F(CanonicalObjectTest, SphereGeometry)
   EXPECT_EQ(mirrored.getCenter(), QRNReal3D(5, 0, 0));
 
   // The box follows the mesh reference's placement.
-  QRNMeshRef reference(&record);
-  reference.placement[0] = 10;
+  TestMeshRef reference(&record);
+  reference.origin.x = 10;
   QRNMeshCanonicalSphere local(sphere);
   local.setMeshRef(&reference);
   const QRNBox world = sphere.box(), placed = local.box();
@@ -499,8 +499,8 @@ TEST_F(CanonicalObjectTest, EllipseGeometry)
   b = ellipse.box();
   EXPECT_EQ(b.min, QRNReal3D(-1, -2, 0));
   EXPECT_EQ(b.max, QRNReal3D(1, 2, 0));
-  QRNMeshRef reference(&record);
-  reference.placement[0] = 10;
+  TestMeshRef reference(&record);
+  reference.origin.x = 10;
   ellipse.setMeshRef(&reference);
   EXPECT_EQ(ellipse.box().min, QRNReal3D(9, -2, 0));
 

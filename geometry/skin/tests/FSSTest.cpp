@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -333,16 +335,53 @@ TEST(FSSTest, MaterialListAndTextureLoader)
   ASSERT_EQ(g_messages.size(), 1u);
   EXPECT_EQ(g_messages[0], std::make_pair(2, std::string("Please load the correct FSS material")));
   QRNFSSMaterial::setTextureLoader([](const char* path, QRNFSSMaterial* m) {
-    m->setPixels(new unsigned char[12], 2, 2, 12);
+    auto* pixels = new unsigned char[12];
+    for (int i = 0; i < 12; ++i)
+      pixels[i] = static_cast<unsigned char>(i * 7);
+    m->setPixels(pixels, 2, 2, 12);
     return std::string(path) == "/m/Grid_pattern.png";
   });
   EXPECT_TRUE(material.loadTexture());
+  material.width = 0.25;
   {
-    QRNFSSMaterial copy(material);  // shares the pixels: released once
-    EXPECT_EQ(copy.getPixels(), material.getPixels());
+    // Copies own buffers of their own with the same bytes (the sanitizer
+    // runs see a buffer freed twice or lost).
+    QRNFSSMaterial copy(material);
+    ASSERT_NE(copy.getPixels(), nullptr);
+    EXPECT_NE(copy.getPixels(), material.getPixels());
+    EXPECT_TRUE(std::equal(copy.getPixels(), copy.getPixels() + 12, material.getPixels()));
+    EXPECT_EQ(copy.width, 0.25);
+    EXPECT_EQ(copy.pixelSize, 12);
+    QRNFSSMaterial assigned("Other", "ANIS", "/o/");
+    assigned.setPixels(new unsigned char[3], 1, 1, 3);
+    assigned = copy;
+    EXPECT_EQ(assigned.name, "Grid");
+    EXPECT_NE(assigned.getPixels(), copy.getPixels());
+    EXPECT_EQ(assigned.getPixels()[11], 77);
+    const QRNFSSMaterial& same = assigned;
+    assigned = same;
+    EXPECT_EQ(assigned.getPixels()[11], 77);
+    QRNFSSMaterial bare("Bare", "ANIS", "/b/");
+    assigned = bare;
+    EXPECT_EQ(assigned.getPixels(), nullptr);
   }
-  EXPECT_NE(material.getPixels(), nullptr);
+  EXPECT_EQ(material.getPixels()[11], 77);
   QRNFSSMaterial::setTextureLoader(nullptr);
+
+  // A copied list names the same materials and releases none of them.
+  QRNFSSMaterialList::addMaterial("Kept", "ANIS", "/k/");
+  {
+    QRNFSSMaterialList copy(QRNFSSMaterialList::get());
+    EXPECT_EQ(copy.materials, QRNFSSMaterialList::get().materials);
+    EXPECT_EQ(copy.types, QRNFSSMaterialList::getFssTypes());
+    QRNFSSMaterialList assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.materials.size(), copy.materials.size());
+  }
+  ASSERT_NE(QRNFSSMaterialList::find("Kept"), nullptr);
+  EXPECT_EQ(QRNFSSMaterialList::find("Kept")->folder, "/k/");
+  QRNFSSMaterialList::clearList();
+  EXPECT_TRUE(QRNFSSMaterialList().materials.empty());
 }
 
 TEST(FSSTest, GroupMaterialDropsThePatchesFSSOnlyWhenLeavingAnFSSType)

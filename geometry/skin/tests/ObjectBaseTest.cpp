@@ -5,7 +5,7 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshElemEdge.h>
-#include <SkinForge/QRNMeshRef.h>
+#include "MeshRefProbe.h"
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -79,7 +79,7 @@ TEST(ObjectBaseTest, FreshObjectsAndTheirKindCodes)
   QRNMeshWire wire(&record);
   QRNMeshElem elem(&record);
   QRNMeshWedge wedge(&record);
-  QRNMeshRef ref(&record);
+  TestMeshRef ref(&record);
   QRNMeshWireVert wireEnd(&record);
   QRNMeshElemEdge elemSide(&record);
   QRNObject bare(&record);

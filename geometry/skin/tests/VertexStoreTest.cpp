@@ -10,7 +10,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
-#include <SkinForge/QRNMeshRef.h>
+#include "MeshRefProbe.h"
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshVertex.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -448,17 +448,17 @@ TEST(MeshVertTest, PositionInSpace)
   skin.addAttribute("CELL", "ORIGIN", "0 0 0");
   EXPECT_EQ(v->getPosition(), QRNReal3D(8, 21, 36));
   // A mesh reference places its own meshes: origin + R p.
-  QRNMeshRef reference(&skin);
+  TestMeshRef reference(&skin);
   QRNMesh placed(&skin, QRNMeshObject::MESH, 0, nullptr);
   placed.setInSkinSpace(false);
   placed.setMeshRef(&reference);
   QRNMeshVert* w = placed.insVert(QRNReal3D(1, 2, 3), false);
   EXPECT_EQ(w->getPosition(), QRNReal3D(1, 2, 3));
-  reference.placement[0] = 5;
-  reference.placement[6] = 0;
-  reference.placement[7] = -1;
-  reference.placement[9] = 1;
-  reference.placement[10] = 0;
+  reference.origin.x = 5;
+  reference.rotation[0][0] = 0;
+  reference.rotation[0][1] = -1;
+  reference.rotation[1][0] = 1;
+  reference.rotation[1][1] = 0;
   EXPECT_EQ(w->getPosition(), QRNReal3D(3, 1, 3));
   QRNMeshVertex standIn(&skin, w, 4);
   std::ostringstream html;

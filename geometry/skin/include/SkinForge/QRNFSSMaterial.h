@@ -5,7 +5,7 @@
 // the PackSteward library, loaded at run time as libPackSteward.so from
 // the folder of the SkinForge library itself (never through the search
 // path); the picture reaches the host through a class-wide loader callback.
-// Copies share the pixel buffer, released with the last of them.
+// Each material owns its pixel buffer: a copy holds a copy of its own.
 
 #include <SkinForge/SkinForgeExport.h>
 
@@ -22,6 +22,9 @@ public:
 
   QRNFSSMaterial(std::string name, std::string type, std::string folder);
   QRNFSSMaterial(std::string name, std::string type, std::string folder, std::string pictureFolder);
+  QRNFSSMaterial(const QRNFSSMaterial& other);
+  QRNFSSMaterial& operator=(const QRNFSSMaterial& other);
+  ~QRNFSSMaterial();
 
   // Asks PackSteward for the pattern size and picture once; true when it
   // answered every call. A missing library or entry point, or a call it
@@ -34,7 +37,8 @@ public:
   static void setTextureLoader(TextureLoader loader);
   bool isDimensionReadFromFile() const { return dimensionsFromFile; }
 
-  // The pixel buffer the loader fills (the material owns it from then on).
+  // The pixel buffer the loader fills, `size` bytes (the material owns it
+  // from then on).
   void setPixels(unsigned char* data, std::int32_t w, std::int32_t h, std::int32_t size);
   const unsigned char* getPixels() const { return pixels.get(); }
 
@@ -51,7 +55,7 @@ public:
   std::int32_t pixelSize = 0;
 
 private:
-  std::shared_ptr<unsigned char> pixels;
+  std::unique_ptr<unsigned char[]> pixels;
 };
 
 // The materials known to the process (owned) and the FSS material type
@@ -60,8 +64,10 @@ class SKINFORGE_EXPORT QRNFSSMaterialList
 {
 public:
   QRNFSSMaterialList() = default;
-  QRNFSSMaterialList(const QRNFSSMaterialList&) = delete;
-  QRNFSSMaterialList& operator=(const QRNFSSMaterialList&) = delete;
+  // The names and the material pointers; only the list that made or took
+  // the materials deletes them, never a copy.
+  QRNFSSMaterialList(const QRNFSSMaterialList& other);
+  QRNFSSMaterialList& operator=(const QRNFSSMaterialList& other);
   ~QRNFSSMaterialList();
 
   static QRNFSSMaterialList& get();
@@ -78,4 +84,7 @@ public:
 
   std::set<std::string> types;
   std::vector<QRNFSSMaterial*> materials;
+
+private:
+  bool owner = true;
 };

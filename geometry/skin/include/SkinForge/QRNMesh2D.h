@@ -70,6 +70,14 @@ public:
   void allVisible();
   // Drops every element's frequency-selective-surface record.
   void deleteFSS();
+  // Every element gets a record of the patch's FSS holding the patch's cell
+  // centres that lie on it (each on one element), or, when the patch's
+  // layout is empty, lays out its own. False without an FSS or an element,
+  // or when cancelled (the elements done keep their records).
+  bool getFSSfromPatch(QRNPatch* patch, QRNComputation& computation);
+  // The patches whose FSS has this layout (within 1e-8) hand theirs down;
+  // without such a patch every element lays out its own. False when cancelled.
+  bool computeFSS(int method, QRNReal3D orientation, double width, double height, QRNComputation& computation);
   void resetQuadrics(QRNMesh* vertexMesh);
   bool checkMeshConsistency() const { return true; }
   // Side `side` of an element of this mesh has one neighbour, of this mesh,

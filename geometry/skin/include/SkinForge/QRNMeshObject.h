@@ -41,4 +41,5 @@ public:
   // Points the object at another tolerance record (a skin taking over the
   // objects of a skin that is gone).
   void setParameters(QRNSkinParameters* record) { parameters = record; }
+  void setSelected(bool value) { selected = value; }
 };

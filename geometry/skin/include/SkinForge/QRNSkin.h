@@ -47,6 +47,7 @@ class QRNGroup;
 class QRNMesh1DSettings;
 class QRNMesh2DSettings;
 class QRNMeshCanonicalObj;
+class QRNMeshRef;
 class QRNMeshVert;
 class QRNMeshVertex;
 class QRNObject;
@@ -62,6 +63,7 @@ class QRNPatchUse;
 class QRNShell;
 class QRNFSS;
 class QRNSkinSolid;
+class QRNTerminal;
 class QRNTerminalList;
 
 namespace QRN {
@@ -390,8 +392,40 @@ public:
   std::vector<QRNMeshElem*> getMeshElements(int group);
   std::vector<QRNMeshWire*> getMeshWires(int group);
 
-  // The ports and loads bound to wires follow a new wire (none are bound yet).
-  void refreshPortsAndLoads(QRNMeshWire* wire) { (void)wire; }
+  // --- Antenna bookkeeping: ports, loads, networks, harnesses, terminals.
+  // The first record of exactly that name; std::logic_error "<name> is not
+  // a valid port name" (load, network) when there is none.
+  QRNPort& getPort(const std::string& name);
+  QRNLoad& getLoad(const std::string& name);
+  QRNNetwork& getNetwork(const std::string& name);
+  // Appends; true.
+  bool insHarness(QRNHarness* harness);
+  // Deletes a harness of the list with its tubes; another one is left alone.
+  void removeHarness(QRNHarness* harness);
+  std::vector<QRNObject*> findObjectWithAttrib(const std::string& key);
+  // Clears the port's definition, its topology attributes and its network
+  // connections; an index outside the list does nothing.
+  void resetPort(int index);
+  void resetPort(const std::string& name);
+  // The n-th port (from 1) of that second label, networks left alone.
+  void resetPort(const std::string& label, int n);
+  // Overwrites every port of the given port's name, trimmed of spaces and colons.
+  void replacePort(QRNPort port);
+  // Ports and loads defined on the node at either end of a new wire are
+  // attached to it (mesh tolerance).
+  void refreshPortsAndLoads(QRNMeshWire* wire);
+  // Network connections at a deleted wire; the name is not read.
+  void eraseNetworks(QRNObject* object, std::string name);
+  // The object leaves the terminal its "TERMINAL_NAME" names; the name is not read.
+  void eraseTerminals(QRNObject* object, std::string name);
+  // The terminal named by the object's "TERMINAL_SET_NAME" and
+  // "TERMINAL_NAME", made when missing; null without both keys.
+  QRNTerminal* addTerminalFromObjectAttributes(QRNTerminalList* list, QRNObject* object);
+  QRNTerminal* addTerminalFromElementAttributes(QRNTerminalList* list, QRNMeshElem* element);
+  // Every terminal takes its patches' and edges' current mesh again.
+  void fromTopologyToMesh_terminalList();
+  // Registers the reference (owned from then on).
+  void insMeshRef(QRNMeshRef* reference);
 
   // --- Uniform cell grids: the vertex grid (mode 0, getCellGrid) and the
   // topology grid (mode 2, getBucketGrid).
@@ -559,11 +593,10 @@ public:
   void clearMeshWedges(bool boundary, bool wedges);
   // What the mesh records ask of the skin, in their least form until the
   // skin's own operations take them over.
-  // The ports, loads and networks defined on the object go; none is tied to
-  // a mesh object yet, so nothing changes.
+  // The networks, terminals and links at the object, then the ports and
+  // loads defined on it (an empty name: all of them, else those of that
+  // name) go; check 13 invalidated.
   void erasePortsAndLoads(QRNObject* object, std::string name);
-  // Replaces the port of the same name (nothing when there is none).
-  void replacePort(const QRNPort& port);
   // Out-of-range indices and unknown names change nothing.
   void deleteLoad(int index);
   void deleteLoad(const std::string& name);

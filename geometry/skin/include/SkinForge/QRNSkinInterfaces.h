@@ -127,6 +127,10 @@ class SKINFORGE_EXPORT AntennaImpl final : public Antenna, public QRNSkinBound
 {
 public:
   using QRNSkinBound::QRNSkinBound;
+
+  // Reads every network of a networks file into the skin: the number
+  // inserted, 0 when the file cannot be opened or its version is wrong.
+  int loadNTWfile(const char* path);
 };
 
 }  // namespace Mesher

@@ -249,7 +249,7 @@ TEST(InterfaceTest, FileOperationsForwardToOneReaderCall)
 }
 
 // saveNTWFile is true only for a written file (code 0); without networks
-// the file is left empty (code -2).
+// the file is left empty (code -2), and one that cannot be made gives -1.
 TEST(InterfaceTest, NetworksFileResult)
 {
   SkinHost::Recorder host;
@@ -263,8 +263,13 @@ TEST(InterfaceTest, NetworksFileResult)
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
 
   skin.getNetworkList().emplace_back();
-  EXPECT_NE(QRNNetwork::makeNTWfile(path.c_str(), &skin), 0);
-  EXPECT_FALSE(skin.saveNTWFile(path.c_str()));
+  EXPECT_EQ(QRNNetwork::makeNTWfile(path.c_str(), &skin), 0);
+  EXPECT_TRUE(skin.saveNTWFile(path.c_str()));
+  // A file that cannot be created: nothing written, reported as a failure.
+  const std::filesystem::path missing = folder.file("no-such-folder/networks.ntw");
+  EXPECT_EQ(QRNNetwork::makeNTWfile(missing.c_str(), &skin), -1);
+  EXPECT_FALSE(skin.saveNTWFile(missing.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(InterfaceTest, PatchesDetailSums)
