@@ -145,6 +145,8 @@ public:
   std::vector<QRNMeshElem*> getMeshElements(int group);
   std::vector<QRNMeshWire*> getMeshWires(int group);
 
+  // The ports and loads bound to wires follow a new wire (none are bound yet).
+  void refreshPortsAndLoads(QRNMeshWire* wire) { (void)wire; }
   // Marks validation category `category` (from 1) to be run again.
   void invalidateCheck(int category);
   const std::set<int>& getChecksToRun() const { return checksToRun; }
