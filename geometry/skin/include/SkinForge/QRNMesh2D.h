@@ -82,6 +82,32 @@ public:
   // with its parameters and patch.
   bool projectPointOnSurface(const QRNReal3D& p, QRNReal2D& uv, QRNReal3D& q, QRNPatch*& patch,
                              double tolerance) const;
+  // --- Simplification by quadrics.
+  using QRNMesh::computeQuadrics;
+  // QRNMesh::computeQuadrics of the vertex mesh.
+  bool computeQuadrics(QRNMesh* vertexMesh, QRNComputation& progress);
+  // One candidate per element side (with `innerOnly` only sides with an
+  // inner vertex); false when cancelled, with the set emptied.
+  bool computeCosts(QRNMesh* vertexMesh, bool innerOnly, QRNComputation& progress);
+  // Collapses the cheapest sides until fewer than `target` elements would
+  // remain; the number of collapses (0 when the mesh has fewer than target).
+  int simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* vertexMesh, QRNComputation& progress,
+                             int mergeOption, double minQuality, double maxLength, bool reset);
+  // The target is floor(fraction x the element count).
+  int simplifyMeshByQuadrics(double fraction, bool innerOnly, QRNMesh* vertexMesh, QRNComputation& progress,
+                             int mergeOption, double minQuality, double maxLength, bool reset);
+  // Vertex sets are not simplified: 0.
+  static int simplifyMeshByQuadrics(int target, std::set<QRNMeshVert*>& vertices, QRNMesh* vertexMesh,
+                                    QRNComputation& progress, int mergeOption, double minQuality, double maxLength,
+                                    bool reset);
+  static int simplifyMeshByQuadrics(double fraction, std::set<QRNMeshVert*>& vertices, QRNMesh* vertexMesh,
+                                    QRNComputation& progress, int mergeOption, double minQuality, double maxLength,
+                                    bool reset);
+  // Merges the element's vertices into one: 0 collapsed, 1 nothing merged.
+  static int collapseElem(QRNMeshElem* element, QRNMesh* vertexMesh);
+  // Empties the candidate set and the candidate lists of the elements' vertices.
+  void dropCandidates();
+
   // The (u, v) rectangle of the front loops' vertices; nothing without loops.
   void updateBoundingRectangle();
 
