@@ -53,7 +53,7 @@ bool QRNMesh2D::projectPointOnSurface(const QRNReal3D& p, QRNReal2D& uv, QRNReal
     double u = 0.0, v = 0.0;
     surface->parametersAt(p, u, v);
     const QRNReal3D onSurface = surface->evaluateAt(u, v);
-    if (surface->contains(onSurface, tolerance) != 1)
+    if (surface->contains(onSurface, tolerance) == 0)
       return;
     const double d = (onSurface - p).squaredNorm();
     if (!found || d < best) {
