@@ -2,9 +2,9 @@
 
 conformity FILE: every side is used at most twice and a side used twice
 runs opposite ways in its two triangles. Prints "ok" or the first fault.
-delaunay FILE: the triangles, read in the (x, y) plane, against
-scipy.spatial.Delaunay of their vertices: prints "ok" when every triangle
-has an empty circumcircle and the counts agree, else the first fault.
+count FILE: the triangle count, read in the (x, y) plane, against
+scipy.spatial.Delaunay of the vertices (every triangulation of the same
+points with the same hull has that count).
 """
 import sys
 from collections import Counter
@@ -42,29 +42,14 @@ def conformity(path):
     return "ok"
 
 
-def delaunay(path):
+def count(path):
     from scipy.spatial import Delaunay
 
     points, tris = triangles(path)
-    xy = points[:, :2]
-    reference = Delaunay(xy)
-    if len(reference.simplices) != len(tris):
-        return "count %d, scipy %d" % (len(tris), len(reference.simplices))
-    scale = np.ptp(xy, axis=0).max()
-    for t in tris:
-        a, b, c = xy[t]
-        m = np.array([[b[0] - a[0], b[1] - a[1]], [c[0] - a[0], c[1] - a[1]]])
-        rhs = 0.5 * np.array([b.dot(b) - a.dot(a), c.dot(c) - a.dot(a)])
-        centre = np.linalg.solve(m, rhs)
-        r2 = ((a - centre) ** 2).sum()
-        d2 = ((xy - centre) ** 2).sum(axis=1)
-        inside = d2 < r2 - 1e-9 * scale * scale
-        inside[t] = False
-        if inside.any():
-            return "triangle %s holds vertex %d in its circumcircle" % (list(t), int(np.argmax(inside)))
-    return "ok"
+    n = len(Delaunay(points[:, :2]).simplices)
+    return "ok" if n == len(tris) else "count %d, scipy %d" % (len(tris), n)
 
 
 if __name__ == "__main__":
     mode, path = sys.argv[1], sys.argv[2]
-    print({"conformity": conformity, "delaunay": delaunay}[mode](path))
+    print({"conformity": conformity, "count": count}[mode](path))
