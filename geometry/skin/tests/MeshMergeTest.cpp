@@ -16,7 +16,7 @@
 
 namespace {
 
-int count(QRNMesh2D* m)
+int mergeCount(QRNMesh2D* m)
 {
   return m->numTriangles + m->numQuadrilaterals;
 }
@@ -44,12 +44,12 @@ TEST(MeshMergeTest, SharedSideOfTwoTrianglesGoesWithBothTriangles)
   // Inner vertices (1,1) and (2,2) share the diagonal of the middle cell.
   QRNMeshVert* a = v[1 * 4 + 1];
   QRNMeshVert* b = v[2 * 4 + 2];
-  ASSERT_EQ(count(f.mesh), 18);
+  ASSERT_EQ(mergeCount(f.mesh), 18);
   QRNMeshVert* kept = nullptr;
   std::vector<QRNMeshVert*> removed;
   ASSERT_EQ(QRNMesh::mergeVertices(a, b, f.skin.getGlobalMesh(), 0, &kept, &removed, 0, nullptr, false), 0);
   ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(count(f.mesh), 16);
+  EXPECT_EQ(mergeCount(f.mesh), 16);
   EXPECT_NEAR(kept->position.x, 0.5, 1e-12);
   EXPECT_NEAR(kept->position.y, 0.5, 1e-12);
   EXPECT_EQ(kept->mesh, f.mesh);
@@ -72,7 +72,7 @@ TEST(MeshMergeTest, QuadrilateralCornersAdjacentAndDiagonal)
     auto v = f.grid(3, true);
     ASSERT_EQ(QRNMesh::mergeVertices(v[r.a], v[r.b], f.skin.getGlobalMesh(), 2, nullptr, nullptr, 0, nullptr, false),
               0);
-    EXPECT_EQ(count(f.mesh), r.elements) << r.a << "-" << r.b;
+    EXPECT_EQ(mergeCount(f.mesh), r.elements) << r.a << "-" << r.b;
     EXPECT_EQ(f.mesh->numTriangles, r.triangles) << r.a << "-" << r.b;
     EXPECT_EQ(f.check(), "ok") << r.a << "-" << r.b;
   }
@@ -92,7 +92,7 @@ TEST(MeshMergeTest, ReuseInTheFallbackReportsTheExistingVertex)
   // Mode 2: the one triangle would collapse, which no orientation test allows.
   ASSERT_EQ(QRNMesh::mergeVertices(a, b, &store, true, &kept, nullptr, false), 0);
   EXPECT_EQ(kept, nullptr);  // nothing is built on it: it is left unused
-  EXPECT_EQ(count(&free), 0);
+  EXPECT_EQ(mergeCount(&free), 0);
 
   QRNMesh2D again(nullptr, &skin);
   QRNMeshVert* d = again.insVert(QRNReal3D(0, 0, 0), false);
@@ -105,7 +105,7 @@ TEST(MeshMergeTest, ReuseInTheFallbackReportsTheExistingVertex)
   again.insTri(g, e, top);
   ASSERT_EQ(QRNMesh::mergeVertices(d, e, &store, 2, &kept, nullptr, 2, nullptr, false), 0);
   EXPECT_EQ(kept, waiting);
-  EXPECT_EQ(count(&again), 1);
+  EXPECT_EQ(mergeCount(&again), 1);
   EXPECT_TRUE(hasElementWith(&again, waiting, top));
 }
 
@@ -115,7 +115,7 @@ TEST(MeshMergeTest, RefusalsAndInvalidArgumentsChangeNothing)
   auto v = f.grid(4, false);
   QRNMeshVert* a = v[1 * 5 + 1];
   QRNMeshVert* far = v[3 * 5 + 3];
-  const int before = count(f.mesh);
+  const int before = mergeCount(f.mesh);
   const int vertices = f.mesh->getNumVertices();
   QRNMeshVert* kept = &*a;
   EXPECT_EQ(QRNMesh::mergeVertices(a, far, f.skin.getGlobalMesh(), 0, &kept, nullptr, 0, nullptr, false), 1);
@@ -125,7 +125,7 @@ TEST(MeshMergeTest, RefusalsAndInvalidArgumentsChangeNothing)
   double quality = 0, length = 0;
   EXPECT_EQ(QRNMesh::getPropertiesOfMerging(a, far, nullptr, 0, quality, length), 1);
   EXPECT_EQ(QRNMesh::getPropertiesOfMerging(a, nullptr, nullptr, 0, quality, length), 2);
-  EXPECT_EQ(count(f.mesh), before);
+  EXPECT_EQ(mergeCount(f.mesh), before);
   EXPECT_EQ(f.mesh->getNumVertices(), vertices);
   EXPECT_EQ(f.check(), "ok");
 }
@@ -292,7 +292,7 @@ TEST(SimplifyTest, TargetsAndTheKeptCandidateSet)
     (void)extra;
     QRNMeshVert* lone[3] = {f.inner({3, 3, 0}), f.inner({4, 3, 0}), f.inner({3, 4, 0})};
     f.mesh->insTri(lone[0], lone[1], lone[2]);
-    ASSERT_EQ(count(f.mesh), 101);
+    ASSERT_EQ(mergeCount(f.mesh), 101);
     QRNComputation progress;
     const int made = f.mesh->simplifyMeshByQuadrics(0.5, false, f.mesh, progress, 2, 0.0,
                                                     std::numeric_limits<double>::max(), true);
@@ -301,10 +301,10 @@ TEST(SimplifyTest, TargetsAndTheKeptCandidateSet)
   }
   QRNMesh2D m(nullptr, &skin);
   sphere(m, 8, 10);
-  const int n = count(&m);
+  const int n = mergeCount(&m);
   QRNComputation progress;
   EXPECT_EQ(m.simplifyMeshByQuadrics(n + 1, false, &m, progress, 2, 0.0, std::numeric_limits<double>::max(), true), 0);
-  EXPECT_EQ(count(&m), n);
+  EXPECT_EQ(mergeCount(&m), n);
   // The stop test comes after a collapse.
   EXPECT_EQ(m.simplifyMeshByQuadrics(n, false, &m, progress, 2, 0.0, std::numeric_limits<double>::max(), true), 1);
   // The set is kept between calls and stays free of removed vertices.
@@ -318,7 +318,7 @@ TEST(SimplifyTest, TargetsAndTheKeptCandidateSet)
     EXPECT_TRUE(alive.count(e.first));
     EXPECT_TRUE(alive.count(e.second));
   }
-  EXPECT_EQ(m.simplifyMeshByQuadrics(count(&m) - 10, false, &m, progress, 2, 0.0,
+  EXPECT_EQ(m.simplifyMeshByQuadrics(mergeCount(&m) - 10, false, &m, progress, 2, 0.0,
                                      std::numeric_limits<double>::max(), false),
             6);  // n - 2 x 5 is not below the target yet
   std::set<QRNMeshVert*> none;
