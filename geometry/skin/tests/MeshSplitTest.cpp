@@ -379,3 +379,51 @@ TEST(NoiseTest, GeneratorAndLevels)
     EXPECT_EQ(f.check(), "ok");
   }
 }
+
+TEST(SubmeshTest, PatternsKeepTheMeshConforming)
+{
+  struct Row
+  {
+    const char* name;
+    bool quads;
+    int mask;  // -1: the first form
+    int elements, quadrilaterals;
+  } rows[] = {
+      // Mask 5 flags sides 0 and 2 of the first quadrilateral: it becomes two
+      // quadrilaterals, the neighbours across those sides take the midpoints.
+      {"mask 5", true, 5, 4 + 1 + 2, 4},
+      // Every side of a square is above its mean / 1.2: four quadrilaterals;
+      // the two neighbours across become three triangles each.
+      {"square", true, -1, 4 + 1 + 2 * 3, 4 + 1},
+      // A right triangle has all three sides flagged: four triangles, and
+      // its two neighbours two each.
+      {"mask 0", false, 0, 8 - 3 + 4 + 2 * 2, 0},
+  };
+  for (const Row& r : rows) {
+    PatchFixture f(PatchFixture::unitSquare());
+    f.grid(2, r.quads);
+    std::vector<QRNMeshElem*> listed{f.mesh->firstElement};
+    if (r.mask < 0)
+      EXPECT_EQ(QRNMesh2D::submesh(listed, f.skin.getGlobalMesh()), 0);
+    else
+      EXPECT_EQ(QRNMesh2D::submesh(listed, std::vector<char>{static_cast<char>(r.mask)}, f.skin.getGlobalMesh()), 0);
+    EXPECT_EQ(f.check(), "ok") << r.name;
+    EXPECT_EQ(f.mesh->numQuadrilaterals, r.quadrilaterals) << r.name;
+    EXPECT_EQ(splitCount(f.mesh), r.elements) << r.name;
+  }
+  PatchFixture f(PatchFixture::unitSquare());
+  f.grid(1, false);
+  EXPECT_EQ(QRNMesh2D::submesh({f.mesh->firstElement}, std::vector<char>{}, f.skin.getGlobalMesh()), 1);
+}
+
+TEST(SubmeshTest, EquilateralTriangleBecomesFour)
+{
+  PatchFixture f({{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}});
+  QRNMeshVert* a = f.rim({0, 0, 0});
+  QRNMeshVert* b = f.rim({1, 0, 0});
+  QRNMeshVert* c = f.rim({0.5, std::sqrt(0.75), 0});
+  f.mesh->insTri(a, b, c);
+  EXPECT_EQ(QRNMesh2D::submesh({f.mesh->firstElement}, f.skin.getGlobalMesh()), 0);
+  EXPECT_EQ(splitCount(f.mesh), 4);
+  EXPECT_EQ(f.check(), "ok");
+}

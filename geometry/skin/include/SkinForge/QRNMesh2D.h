@@ -153,6 +153,17 @@ public:
   int addFractalNoise(QRNMesh* vertexMesh, double step, double noiseLength, double amplitude, double exponent,
                       QRNReal3D& centre, double radius, QRNComputation& progress, bool withFSS);
 
+  // --- Sub-meshing: the listed elements' sides longer than their mean
+  // length / 1.2 are split at their midpoints, in the neighbours and wires
+  // along them too, and every affected element is re-meshed by a pattern.
+  // Returns 0.
+  static int submesh(const std::vector<QRNMeshElem*>& elements, QRNMesh* vertexMesh);
+  // With a mask entry per element: 0 flags the long sides, else bit j flags
+  // side j. 1 when the mask's length differs from the list's, else 0.
+  static int submesh(const std::vector<QRNMeshElem*>& elements, const std::vector<char>& mask, QRNMesh* vertexMesh);
+  // The element exactly as given (orientation kept).
+  QRNMeshElem* insElemAsGiven(const std::vector<QRNMeshVert*>& corners);
+
   // --- Simplification by quadrics.
   using QRNMesh::computeQuadrics;
   // QRNMesh::computeQuadrics of the vertex mesh.
