@@ -218,7 +218,8 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
           if (otherAlive)
             forget(other, where);
           candidates.erase(where);
-          if (!kept || !otherAlive || other == kept)
+          // A set of inner sides stays one: two boundary vertices are never paired.
+          if (!kept || !otherAlive || other == kept || (innerOnly && !inner(kept) && !inner(other)))
             continue;
           const auto pair = std::minmax(kept, other);
           if (!rebuilt.insert(pair).second)

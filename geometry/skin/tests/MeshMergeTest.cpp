@@ -2,6 +2,7 @@
 // the quadric simplification over its ordered candidate set.
 
 #include "MeshPassFixture.h"
+#include "SphereMesh.h"
 
 #include <SkinForge/Edge.h>
 #include <SkinForge/QRNGroup.h>
@@ -253,33 +254,6 @@ TEST(EdgeOrderTest, CandidatesInCostThenLengthOrder)
   }
 }
 
-namespace {
-
-// A UV sphere of radius 1 as a free surface mesh with its vertices.
-void sphere(QRNMesh2D& m, int rings, int sectors)
-{
-  std::vector<QRNMeshVert*> v;
-  QRNMeshVert* north = m.insVert(QRNReal3D(0, 0, 1), false);
-  for (int i = 1; i < rings; ++i)
-    for (int j = 0; j < sectors; ++j) {
-      const double t = M_PI * i / rings, p = 2 * M_PI * j / sectors;
-      v.push_back(m.insVert(QRNReal3D(std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t)), false));
-    }
-  QRNMeshVert* south = m.insVert(QRNReal3D(0, 0, -1), false);
-  auto at = [&](int i, int j) { return v[(i - 1) * sectors + (j % sectors)]; };
-  for (int j = 0; j < sectors; ++j) {
-    m.insTri(north, at(1, j), at(1, j + 1));
-    m.insTri(south, at(rings - 1, j + 1), at(rings - 1, j));
-  }
-  for (int i = 1; i + 1 < rings; ++i)
-    for (int j = 0; j < sectors; ++j) {
-      m.insTri(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-      m.insTri(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-    }
-}
-
-}  // namespace
-
 TEST(SimplifyTest, TargetsAndTheKeptCandidateSet)
 {
   QRNSkin skin;
@@ -300,7 +274,7 @@ TEST(SimplifyTest, TargetsAndTheKeptCandidateSet)
     EXPECT_EQ(made, 26);
   }
   QRNMesh2D m(nullptr, &skin);
-  sphere(m, 8, 10);
+  buildSphere(m, 8, 10);
   const int n = mergeCount(&m);
   QRNComputation progress;
   EXPECT_EQ(m.simplifyMeshByQuadrics(n + 1, false, &m, progress, 2, 0.0, std::numeric_limits<double>::max(), true), 0);
@@ -345,4 +319,34 @@ TEST(SimplifyTest, CollapseElemMergesTheCornersIntoOne)
   for (QRNMeshElem* e : f.elements())
     if (std::all_of(e->verts, e->verts + 3, [&](QRNMeshVert* x) { return x->mesh == f.skin.getGlobalMesh(); }))
       EXPECT_EQ(QRNMesh2D::collapseElem(e, f.skin.getGlobalMesh()), 1);
+}
+
+TEST(SimplifyTest, InnerOnlyKeepsTheBoundaryOfAnOpenPatch)
+{
+  PatchFixture f(PatchFixture::unitSquare());
+  auto v = f.grid(10, false);
+  std::vector<std::pair<QRNMeshVert*, QRNReal3D>> rim;
+  for (QRNMeshVert* x : v)
+    if (x->mesh != f.mesh)
+      rim.emplace_back(x, x->position);
+  // The rim's store is the vertex mesh, as in a skin; the inner vertices
+  // get their quadrics from their own mesh.
+  QRNComputation progress;
+  ASSERT_TRUE(f.mesh->QRNMesh::computeQuadrics(progress));
+  const int made = f.mesh->simplifyMeshByQuadrics(100, true, f.skin.getGlobalMesh(), progress, 2, 0.0,
+                                                  std::numeric_limits<double>::max(), false);
+  EXPECT_GT(made, 0);
+  // A merge into a rim vertex makes a new vertex of the store at its place
+  // (reuse 0): the rim positions all stay, every corner is on the rim or inside.
+  std::set<std::pair<double, double>> corners;
+  for (QRNMeshElem* e : f.elements())
+    for (int i = 0; i < e->numVerts; ++i) {
+      const QRNReal3D& p = e->verts[i]->position;
+      corners.insert({p.x, p.y});
+      const bool onRim = p.x == 0 || p.y == 0 || p.x == 1 || p.y == 1;
+      EXPECT_EQ(onRim, e->verts[i]->mesh != f.mesh);
+    }
+  for (const auto& entry : rim)
+    EXPECT_TRUE(corners.count({entry.second.x, entry.second.y})) << entry.second.x << " " << entry.second.y;
+  EXPECT_EQ(f.check(), "ok");
 }
