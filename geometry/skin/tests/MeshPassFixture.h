@@ -34,6 +34,8 @@ public:
     adopt(polygon);
   }
   explicit PatchFixture(QRNSurface* surface) { adopt(surface); }
+  // A surface made on the fixture's skin.
+  explicit PatchFixture(const std::function<QRNSurface*(QRNSkinParameters*)>& make) { adopt(make(&skin)); }
   PatchFixture(const PatchFixture&) = delete;
   PatchFixture& operator=(const PatchFixture&) = delete;
   ~PatchFixture() { delete patch; }
@@ -83,9 +85,9 @@ public:
   }
 
   // The mesh as ASCII STL (quadrilaterals cut at vertex 0); the file's path.
-  std::string writeStl(const std::string& name) const
+  std::string writeStl(const std::string& name) const { return writeStlTo(folder.file(name)); }
+  std::string writeStlTo(const std::string& path) const
   {
-    const std::string path = folder.file(name);
     std::FILE* f = std::fopen(path.c_str(), "w");
     std::fprintf(f, "solid mesh\n");
     for (QRNMeshElem* e = mesh->firstElement; e; e = e->next)

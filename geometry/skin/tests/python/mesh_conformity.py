@@ -1,7 +1,8 @@
 """Independent checks of a triangle mesh written as ASCII STL.
 
-conformity FILE: every side is used at most twice and a side used twice
-runs opposite ways in its two triangles. Prints "ok" or the first fault.
+conformity FILE...: every side is used at most twice and a side used twice
+runs opposite ways in its two triangles. Prints, one line per file, "ok"
+or the first fault (prefixed by the file name when several are given).
 count FILE: the triangle count, read in the (x, y) plane, against
 scipy.spatial.Delaunay of the vertices (every triangulation of the same
 points with the same hull has that count).
@@ -51,5 +52,7 @@ def count(path):
 
 
 if __name__ == "__main__":
-    mode, path = sys.argv[1], sys.argv[2]
-    print({"conformity": conformity, "count": count}[mode](path))
+    mode, paths = sys.argv[1], sys.argv[2:]
+    check = {"conformity": conformity, "count": count}[mode]
+    for path in paths:
+        print(check(path) if len(paths) == 1 else "%s: %s" % (path, check(path)))
