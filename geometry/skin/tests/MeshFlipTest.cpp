@@ -127,6 +127,24 @@ TEST_F(FlipTest, QuadrilateralCandidatesAndForce)
   EXPECT_EQ(mesh.numQuadrilaterals, 1);
   EXPECT_EQ(mesh.numTriangles, 1);
 
+  // Two quadrilaterals of a convex hexagon give two quadrilaterals again
+  // (the pentagon choice first is passed over).
+  QRNMesh2D pair(nullptr, &skin);
+  QRNMeshVert* p[6];
+  for (int i = 0; i < 3; ++i) {
+    const double bulge = i == 1 ? 0.3 : 0.0;
+    p[i] = pair.insVert(QRNReal3D(i, -bulge, 0), false);
+    p[i + 3] = pair.insVert(QRNReal3D(i, 1 + bulge, 0), false);
+  }
+  QRNMeshElem* left = pair.insQuad(p[0], p[1], p[4], p[3]);
+  QRNMeshElem* right = pair.insQuad(p[1], p[2], p[5], p[4]);
+  ASSERT_EQ(pair.flip(left, 1, nullptr, nullptr, false), 0);
+  EXPECT_EQ(left->numVerts, 4);
+  EXPECT_EQ(right->numVerts, 4);
+  EXPECT_FALSE(p[1]->isConnectedTo(p[4]));
+  EXPECT_GT(left->getNormal().z, 0.99);
+  EXPECT_GT(right->getNormal().z, 0.99);
+
   // A folded result is refused (4 or 5), made with the force flag.
   QRNMesh2D folded(nullptr, &skin);
   QRNMeshVert* a = folded.insVert(QRNReal3D(0, 0, 0), false);
