@@ -59,6 +59,21 @@ inline std::vector<QRNMeshElem*> elementsWithSide(const QRNMeshVert* a, const QR
   return out;
 }
 
+// The first element with side a-b accepted by `accept`, with the side's index.
+template <typename Accept>
+QRNMeshElem* sideHolder(const QRNMeshVert* a, const QRNMeshVert* b, Accept accept, int& side)
+{
+  for (QRNMeshElem* e : elementsWithSide(a, b)) {
+    if (!accept(e))
+      continue;
+    const int i = vertexIndex(e, a);
+    const int n = e->numVerts;
+    side = e->verts[(i + 1) % n] == b ? i : (i + n - 1) % n;
+    return e;
+  }
+  return nullptr;
+}
+
 inline bool isInner(const QRNMeshVert* v)
 {
   return v && v->mesh && v->mesh->getDimension() == 2;

@@ -80,26 +80,47 @@ double smoothingTolerance(const QRNMesh2DSettings& settings)
 
 }  // namespace
 
-void QRNMesh2D::laplacianSmoothing(QRNComputation& progress, double maxDistance)
+void QRNMesh2D::smoothVertices(QRNComputation* progress, QRNMeshElem* element, double maxDistance,
+                               const SmoothingCandidate& candidate)
 {
   QRNSurface* surface = firstSurface(patches);
   if (!surface)
     return;
   const double tol = smoothingTolerance(settings);
-  progress.setTotal(getNumVertices());
+  std::vector<QRNMeshVert*> chosen;
+  if (element) {
+    for (int i = 0; i < element->numVerts && i < 4; ++i)
+      if (element->verts[i])
+        chosen.push_back(element->verts[i]);
+  } else {
+    for (QRNMeshVert* v = firstVertex; v; v = v->next)
+      chosen.push_back(v);
+  }
+  if (progress)
+    progress->setTotal(getNumVertices());
   int handled = 0;
-  for (QRNMeshVert* v = firstVertex; v; v = v->next) {
-    if (!movable(v))
-      continue;
+  for (QRNMeshVert* v : chosen) {
     QRNReal3D out;
-    double u = 0.0, w = 0.0;
-    if (!surface->equidistantPoint(neighbourPositions(v), out, u, w, tol, false))
+    QRNReal2D uv;
+    if (!movable(v) || !candidate(surface, v, tol, out, uv) || !moveVertex(v, out, uv, tol, maxDistance))
       continue;
-    if (!moveVertex(v, out, QRNReal2D(u, w), tol, maxDistance))
-      continue;
-    if (progress.setProgress(++handled))
+    if (progress && progress->setProgress(++handled))
       return;
   }
+}
+
+namespace {
+
+bool laplacianCandidate(QRNSurface* surface, QRNMeshVert* v, double tol, QRNReal3D& out, QRNReal2D& uv)
+{
+  return surface->equidistantPoint(neighbourPositions(v), out, uv.x, uv.y, tol, false);
+}
+
+}  // namespace
+
+void QRNMesh2D::laplacianSmoothing(QRNComputation& progress, double maxDistance)
+{
+  smoothVertices(&progress, nullptr, maxDistance, laplacianCandidate);
 }
 
 void QRNMesh2D::laplacianSmoothing(double maxDistance)
@@ -110,19 +131,8 @@ void QRNMesh2D::laplacianSmoothing(double maxDistance)
 
 void QRNMesh2D::laplacianSmoothing(QRNMeshElem* element)
 {
-  QRNSurface* surface = firstSurface(patches);
-  if (!surface || !element)
-    return;
-  const double tol = smoothingTolerance(settings);
-  for (int i = 0; i < element->numVerts && i < 4; ++i) {
-    QRNMeshVert* v = element->verts[i];
-    if (!v || !movable(v))
-      continue;
-    QRNReal3D out;
-    double u = 0.0, w = 0.0;
-    if (surface->equidistantPoint(neighbourPositions(v), out, u, w, tol, false))
-      moveVertex(v, out, QRNReal2D(u, w), tol, 0.0);
-  }
+  if (element)
+    smoothVertices(nullptr, element, 0.0, laplacianCandidate);
 }
 
 namespace {
@@ -150,37 +160,19 @@ bool sideCandidate(QRNSurface* surface, QRNMeshVert* v, double length, double to
 
 void QRNMesh2D::sideSmoothing(QRNComputation& progress)
 {
-  QRNSurface* surface = firstSurface(patches);
-  if (!surface)
-    return;
-  const double tol = smoothingTolerance(settings);
-  progress.setTotal(getNumVertices());
-  int handled = 0;
-  for (QRNMeshVert* v = firstVertex; v; v = v->next) {
-    if (!movable(v))
-      continue;
-    QRNReal3D out;
-    QRNReal2D uv;
-    if (!sideCandidate(surface, v, settings.length, tol, out, uv) || !moveVertex(v, out, uv, tol, 0.0))
-      continue;
-    if (progress.setProgress(++handled))
-      return;
-  }
+  const double length = settings.length;
+  smoothVertices(&progress, nullptr, 0.0, [length](QRNSurface* s, QRNMeshVert* v, double tol, QRNReal3D& out, QRNReal2D& uv) {
+    return sideCandidate(s, v, length, tol, out, uv);
+  });
 }
 
 void QRNMesh2D::sideSmoothing(QRNMeshElem* element)
 {
-  QRNSurface* surface = firstSurface(patches);
-  if (!surface || !element)
-    return;
-  const double tol = smoothingTolerance(settings);
-  for (int i = 0; i < element->numVerts && i < 4; ++i) {
-    QRNMeshVert* v = element->verts[i];
-    QRNReal3D out;
-    QRNReal2D uv;
-    if (v && movable(v) && sideCandidate(surface, v, settings.length, tol, out, uv))
-      moveVertex(v, out, uv, tol, 0.0);
-  }
+  const double length = settings.length;
+  if (element)
+    smoothVertices(nullptr, element, 0.0, [length](QRNSurface* s, QRNMeshVert* v, double tol, QRNReal3D& out, QRNReal2D& uv) {
+      return sideCandidate(s, v, length, tol, out, uv);
+    });
 }
 
 int QRNMesh2D::addFractalNoise(QRNMesh* vertexMesh, double step, double noiseLength, double amplitude,
@@ -221,17 +213,8 @@ int QRNMesh2D::addFractalNoise(QRNMesh* vertexMesh, double step, double noiseLen
     progress.setTotal(static_cast<double>(sides.size()));
     progress.setProgress(0.0);
     for (const auto& [pair, z] : sides) {
-      QRNMeshElem* holder = nullptr;
       int side = 0;
-      for (QRNMeshElem* e : elementsWithSide(pair.first, pair.second)) {
-        if (e->mesh != this)
-          continue;
-        const int i = vertexIndex(e, pair.first);
-        const int n = e->numVerts;
-        side = e->verts[(i + 1) % n] == pair.second ? i : (i + n - 1) % n;
-        holder = e;
-        break;
-      }
+      QRNMeshElem* holder = sideHolder(pair.first, pair.second, [this](const QRNMeshElem* e) { return e->mesh == this; }, side);
       const bool raised = std::fabs(z) >= 1e-8;
       if (holder &&
           splitEdgeWithFractalZ(holder, side, vertexMesh, nullptr, raised ? z : 0.0, raised, withFSS, nullptr, false) == 0)

@@ -539,18 +539,9 @@ int QRNMesh2D::refineMeshBySplittingEdgesLongerThan(double length, bool innerOnl
 
 namespace {
 
-// The first element with side a-b among `meshes`, with the side's index.
 QRNMeshElem* holderOf(QRNMeshVert* a, QRNMeshVert* b, const std::set<QRNMesh2D*>& meshes, int& side)
 {
-  for (QRNMeshElem* e : elementsWithSide(a, b)) {
-    if (!meshes.count(e->mesh))
-      continue;
-    const int i = vertexIndex(e, a);
-    const int n = e->numVerts;
-    side = e->verts[(i + 1) % n] == b ? i : (i + n - 1) % n;
-    return e;
-  }
-  return nullptr;
+  return sideHolder(a, b, [&](const QRNMeshElem* e) { return meshes.count(e->mesh) > 0; }, side);
 }
 
 }  // namespace

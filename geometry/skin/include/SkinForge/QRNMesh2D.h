@@ -20,6 +20,7 @@
 #include <SurfKit/QRNMatrix3D.h>
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -34,6 +35,7 @@ class QRNMesh2DCell;
 class QRNPatch;
 class QRNPainter;
 class QRNSkin;
+class QRNSurface;
 struct QRNReal2D;
 
 class SKINFORGE_EXPORT QRNMesh2D : public virtual QRN::CompGeom::Mesher::Mesh2D, public QRNMesh
@@ -282,6 +284,10 @@ private:
   void refreshFSS();
   // The squared distance of p from its projection (0 when it has none).
   double surfaceDistance2(const QRNReal3D& p) const;
+  using SmoothingCandidate = std::function<bool(QRNSurface*, QRNMeshVert*, double, QRNReal3D&, QRNReal2D&)>;
+  // The mesh's (or the element's) movable vertices to their candidates.
+  void smoothVertices(QRNComputation* progress, QRNMeshElem* element, double maxDistance,
+                      const SmoothingCandidate& candidate);
   // One vertex of the smoothing to the candidate, projected and checked.
   bool moveVertex(QRNMeshVert* v, const QRNReal3D& candidate, const QRNReal2D& uv, double tolerance,
                   double maxDistance);
