@@ -19,20 +19,6 @@
 
 namespace {
 
-// 26 bits of mantissa: costs within about 1.5e-8 of each other share a rank.
-double rankOf(double cost)
-{
-  if (std::isnan(cost))
-    return std::numeric_limits<double>::infinity();
-  if (cost < 1e-8)
-    return 0.0;
-  if (std::isinf(cost))
-    return cost;
-  int exponent = 0;
-  const double mantissa = std::frexp(cost, &exponent);
-  return std::ldexp(std::round(std::ldexp(mantissa, 26)), exponent - 26);
-}
-
 std::list<EdgeIterator>& candidatesOf(QRNMeshVert* v)
 {
   if (!v->quadricList)
@@ -81,7 +67,6 @@ void Edge::updateCost()
       for (int j = 0; j < 4; ++j)
         cost += v[i] * q.values[4 * i + j] * v[j];
   }
-  rank = rankOf(cost);
 }
 
 bool QRNMesh2D::computeQuadrics(QRNMesh* vertexMesh, QRNComputation& progress)

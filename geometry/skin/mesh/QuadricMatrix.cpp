@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 void QuadricMatrix::setZero()
 {
@@ -18,12 +19,26 @@ QuadricMatrix QuadricMatrix::operator+(const QuadricMatrix& other) const
   return sum;
 }
 
+double Edge::rank(double cost)
+{
+  if (std::isnan(cost))
+    return std::numeric_limits<double>::infinity();
+  if (cost < 1e-8)
+    return 0.0;
+  if (std::isinf(cost))
+    return cost;
+  int exponent = 0;
+  const double mantissa = std::frexp(cost, &exponent);
+  return std::ldexp(std::round(std::ldexp(mantissa, 26)), exponent - 26);
+}
+
 bool Edge::operator<(Edge other) const
 {
   if (flag != other.flag)
     return !flag;
-  if (rank != other.rank)
-    return rank < other.rank;
+  const double mine = rank(cost), theirs = rank(other.cost);
+  if (mine != theirs)
+    return mine < theirs;
   if (length != other.length)
     return length < other.length;
   std::less<const QRNMeshVert*> before;

@@ -232,7 +232,6 @@ TEST(EdgeOrderTest, CandidatesInCostThenLengthOrder)
       {std::nan(""), 0.1, 1e300, 5.0, false},
       {-1.0, 9.0, 0.0, 1.0, false},  // a negative cost counts as 0
   };
-  // Edges are costed through updateCost; here the rank is set as it would be.
   QRNSkin skin;
   QRNMesh2D m(nullptr, &skin);
   for (const Row& r : rows) {
