@@ -112,7 +112,7 @@ struct MeshedScene
       for (const auto& [a, i] : list)
         for (const auto& [b, j] : list)
           if (a != b)
-            a->insAdjacent(i, b);
+            a->insAdjElem(static_cast<char>(i), b);
   }
 };
 

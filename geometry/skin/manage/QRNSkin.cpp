@@ -1,6 +1,8 @@
+// The skin's construction and destruction, its entity lists, counts and
+// identifiers.
+
+#include <SkinForge/QRNBody.h>
 #include <SkinForge/QRNEdge.h>
-#include <SkinForge/QRNFSS.h>
-#include <SkinForge/QRNFSSMaterial.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNHarness.h>
 #include <SkinForge/QRNMesh.h>
@@ -14,17 +16,11 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTerminal.h>
 
-#include <SkinForge/QRNLinkManager.h>
-
-#include <algorithm>
-#include <cmath>
-#include <string>
+#include <iterator>
+#include <set>
+#include <vector>
 
 namespace {
-
-QRNSkin::MessageCallback g_message = nullptr;
-
-void noProgress(int) {}
 
 template <typename T, typename F>
 void eachOf(const ListImpl<T>& list, F f)
@@ -50,8 +46,6 @@ void adoptMesh(QRNMesh* mesh, QRNSkinParameters* skin)
 
 }  // namespace
 
-QRNSkin::ProgressCallback QRNSkin::showProgress = noProgress;
-
 QRNSkin::QRNSkin() : globalMesh(nullptr)
 {
   globalMesh = new QRNMesh(this, QRNMeshObject::MESH, 0, nullptr);
@@ -59,12 +53,17 @@ QRNSkin::QRNSkin() : globalMesh(nullptr)
 
 QRNSkin::~QRNSkin()
 {
-  // Shells before the patches whose uses they clear.
-  clearShells();
-  // Links first: they take their keys off members that are still alive.
+  deleteInterfaces();
+  // Terminals and links take their keys off members that are still alive.
+  delete terminalList;
+  terminalList = nullptr;
   delete linkManager;
   linkManager = nullptr;
-  delete terminalList;
+  for (QRNBody* body : bodies)
+    delete body;
+  bodies.clear();
+  // Shells before the patches whose uses they clear.
+  clearShells();
   clearMeshWedges(false, false);
   dropShared();
 }
@@ -132,32 +131,17 @@ void QRNSkin::releaseAll(bool adopt)
   std::vector<QRNGroup*> groups;
   eachOf(groupList, [&](QRNGroup* g) { groups.push_back(g); });
   groupList.clear();
+  groupMap.clear();
   for (QRNGroup* g : groups)
     delete g;
-  delete globalMesh;
-}
-
-bool QRNSkin::Message(const char* text, MessageType type)
-{
-  return g_message ? g_message(text, type) : true;
-}
-
-void QRNSkin::setMessageCB(MessageCallback callback)
-{
-  g_message = callback;
-}
-
-void QRNSkin::setProgressCB(ProgressCallback callback)
-{
-  showProgress = callback ? callback : noProgress;
-}
-
-void QRNSkin::widenBox(const QRNReal3D& point)
-{
-  for (int axis = 0; axis < 3; ++axis) {
-    box.min[axis] = std::min(box.min[axis], point[axis]);
-    box.max[axis] = std::max(box.max[axis], point[axis]);
+  std::set<QRN::CompGeom::Utility::Object*> objects;
+  for (auto* list : {&solidList, &canonicalObjList, &meshRefList}) {
+    eachOf(*list, [&](QRN::CompGeom::Utility::Object* o) { objects.insert(o); });
+    list->clear();
   }
+  for (QRN::CompGeom::Utility::Object* o : objects)
+    delete o;
+  delete globalMesh;
 }
 
 QRNNode* QRNSkin::insNode(const QRNReal3D& point)
@@ -217,86 +201,6 @@ QRNNode* QRNSkin::insCellNode(double x, double y, double z)
   return insCellNode(QRNReal3D(x, y, z));
 }
 
-void QRNSkin::setCADskin(bool value)
-{
-  cadSkin = value;
-  groupList.forEach([](QRNGroup* g) {
-    g->state[0] = true;
-    g->state[1] = false;
-    g->state[2] = true;
-  });
-}
-
-QRNGroup* QRNSkin::getGroup(int number)
-{
-  QRNGroup* found = nullptr;
-  groupList.forEach([&](QRNGroup* g) {
-    if (!found && g->getId() == number)
-      found = g;
-  });
-  return found;
-}
-
-QRN::CompGeom::Mesher::Group* QRNSkin::getGroupById(int number)
-{
-  return getGroup(number);
-}
-
-QRNGroup* QRNSkin::insGroup(int number)
-{
-  if (number < 1 || number > 127)
-    return nullptr;
-  if (QRNGroup* existing = getGroup(number))
-    return existing;
-  QRNGroup* group = new QRNGroup(this, number);
-  groupList.pushBack(group);
-  return group;
-}
-
-void QRNSkin::setGroupMaterial(int id, const char* material, const char* type)
-{
-  const std::string newMaterial = material ? material : "";
-  const std::string newType = type ? type : "";
-  const bool nowFss = QRNFSSMaterialList::isFssMaterialType(newType);
-  std::vector<int> changed;
-  groupList.forEach([&](QRNGroup* g) {
-    if (id != 0 && g->getId() != id)
-      return;
-    const bool wasFss = QRNFSSMaterialList::isFssMaterialType(g->materialType);
-    if (wasFss != nowFss || (nowFss && g->material != newMaterial))
-      changed.push_back(g->getId());
-    g->material = newMaterial;
-    g->materialType = newType;
-  });
-  if (changed.empty())
-    return;
-  // The group's patches follow: a new FSS of the new material (laid out
-  // when the host computes it), or none.
-  QRNFSSMaterial* fssMaterial = nowFss ? QRNFSSMaterialList::find(newMaterial) : nullptr;
-  const auto update = [&](QRNPatch* p) {
-    if (!p || std::find(changed.begin(), changed.end(), p->getGroup()) == changed.end())
-      return;
-    delete p->fss;
-    p->fss = nullptr;
-    if (p->mesh)
-      p->mesh->deleteFSS();
-    if (nowFss) {
-      p->fss = new QRNFSS(this, fssMaterial);
-      p->fss->surface = p->surface;
-    }
-  };
-  patchList.forEach(update);
-  tempPatchList.forEach(update);
-}
-
-void QRNSkin::setGroupWireRadius(int id, double radius)
-{
-  groupList.forEach([&](QRNGroup* g) {
-    if (id == 0 || g->getId() == id)
-      g->wireRadius = radius;
-  });
-}
-
 std::vector<QRNMeshElem*> QRNSkin::getMeshElements(int group)
 {
   std::vector<QRNMeshElem*> out;
@@ -335,62 +239,75 @@ std::vector<QRNMeshWire*> QRNSkin::getMeshWires(int group)
   return out;
 }
 
-void QRNSkin::invalidateCheck(int category)
+
+int QRNSkin::getNPatches(int) const
 {
-  checksToRun.insert(category);
-  checksPassed.erase(category);
+  return static_cast<int>(patchList.size());
 }
 
-void QRNSkin::markCheckPassed(int category)
+int QRNSkin::getNEdges() const
 {
-  checksToRun.erase(category);
-  checksPassed.insert(category);
+  return static_cast<int>(edgeList.size());
 }
 
-void QRNSkin::initUSSStepAndUSSN(int, int mode)
+int QRNSkin::getNNodes() const
 {
-  if (mode == 2) {
-    const std::int32_t counts[3] = {40, 40, 40};
-    const double sizes[3] = {1.0, 1.0, 1.0};
-    bucketGrid.allocate(QRNReal3D(), counts, sizes);
-    return;
-  }
-  if (mode != 0)
-    return;
-  const bool hasBox = box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z;
-  const QRNReal3D origin = hasBox ? box.min : QRNReal3D();
-  double extent[3];
-  double largest = 0.0;
-  for (int axis = 0; axis < 3; ++axis) {
-    extent[axis] = hasBox ? box.max[axis] - box.min[axis] : 0.0;
-    largest = std::max(largest, extent[axis]);
-  }
-  // About one cell per entity, shared out along the axes by their extents.
-  const double entities = std::max(1u, nodeList.size() + cellNodeList.size() + edgeList.size() + patchList.size());
-  const double perAxis = std::cbrt(entities);
-  std::int32_t counts[3];
-  double sizes[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    const double share = largest > 0.0 ? perAxis * extent[axis] / largest : 1.0;
-    counts[axis] = static_cast<std::int32_t>(std::clamp(std::ceil(share), 1.0, 100.0));
-    sizes[axis] = extent[axis] / counts[axis];
-  }
-  cellGrid.allocate(origin, counts, sizes);
+  return static_cast<int>(nodeList.size());
 }
 
-int QRNSkin::reduce(double x, int grid, int axis) const
+int QRNSkin::getNCanonicalObjs() const
 {
-  const QRNUSSGrid& g = grid == 2 ? bucketGrid : cellGrid;
-  if (axis < 0 || axis > 2)
+  return static_cast<int>(canonicalObjList.size());
+}
+
+int QRNSkin::getNMeshRefList() const
+{
+  return static_cast<int>(meshRefList.size());
+}
+
+int QRNSkin::getNBodies() const
+{
+  return static_cast<int>(bodies.size());
+}
+
+QRNBody* QRNSkin::getBody(int i) const
+{
+  if (i < 0 || i >= getNBodies())
+    return nullptr;
+  return *std::next(bodies.begin(), i);
+}
+
+int QRNSkin::getPatchId(const QRNPatch* patch) const
+{
+  QRNPatch* entry = const_cast<QRNPatch*>(patch);
+  return entry && patchList.contains(entry) ? patch->fileIndex : 0;
+}
+
+int QRNSkin::getEdgeId(const QRNEdge* edge) const
+{
+  QRNEdge* entry = const_cast<QRNEdge*>(edge);
+  return entry && edgeList.contains(entry) ? edge->id : 0;
+}
+
+int QRNSkin::getNodeId(const QRNNode* node) const
+{
+  if (!node)
     return 0;
-  const double size = g.size[axis];
-  const int n = g.count[axis];
-  if (!(size > 0.0) || n < 1)
-    return 0;
-  const double k = std::trunc(x / size);
-  if (!std::isfinite(k))
-    return 0;
-  if (k >= 0.0)
-    return static_cast<int>(std::fmod(k, n));
-  return n - 1 - static_cast<int>(std::fmod(-k, n));
+  QRN::CompGeom::Mesher::Node* entry = const_cast<QRNNode*>(node);
+  return nodeList.contains(entry) ? node->id : 0;
+}
+
+int QRNSkin::getNodeTopologicalType(const QRNNode* node) const
+{
+  return node ? node->getTopologicalType() : 0;
+}
+
+int QRNSkin::getEdgeTopologicalType(const QRNEdge* edge) const
+{
+  return edge ? edge->getTopologicalType() : 0;
+}
+
+bool QRNSkin::isEmpty() const
+{
+  return nodeList.isEmpty() && tempNodeList.isEmpty() && (!globalMesh || globalMesh->getNumVertices() == 0);
 }

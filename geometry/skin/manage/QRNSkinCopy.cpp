@@ -13,10 +13,16 @@
 #include <map>
 
 QRNSkin::QRNSkin(const QRNSkin& other)
-    : QRNSkinParameters(other), cadSkin(other.cadSkin), nodeList(other.nodeList), tempNodeList(other.tempNodeList),
-      cellNodeList(other.cellNodeList), edgeList(other.edgeList), tempEdgeList(other.tempEdgeList),
-      patchList(other.patchList), tempPatchList(other.tempPatchList), globalMesh(other.globalMesh),
-      ports(other.ports), loads(other.loads), networks(other.networks), groupList(other.groupList), box(other.box),
+    : QRN::CompGeom::Mesher::Skin(other), QRNSkinParameters(other), cadSkin(other.cadSkin),
+      ppIntersections(other.ppIntersections), peIntersections(other.peIntersections),
+      eeIntersections(other.eeIntersections), shortEdgeFactor(other.shortEdgeFactor),
+      longEdgeFactor(other.longEdgeFactor), cleanUpFactor(other.cleanUpFactor), sideSmoothing(other.sideSmoothing),
+      nodeList(other.nodeList), tempNodeList(other.tempNodeList), cellNodeList(other.cellNodeList),
+      edgeList(other.edgeList), tempEdgeList(other.tempEdgeList), patchList(other.patchList),
+      tempPatchList(other.tempPatchList), solidList(other.solidList), canonicalObjList(other.canonicalObjList),
+      meshRefList(other.meshRefList), globalMesh(other.globalMesh), ports(other.ports), loads(other.loads),
+      networks(other.networks), meshWedges(other.meshWedges), groupList(other.groupList), groupMap(other.groupMap),
+      box(other.box),
       checksToRun(other.checksToRun), checksPassed(other.checksPassed), cellGrid(other.cellGrid),
       bucketGrid(other.bucketGrid), harnesses(other.harnesses), shared(other.shared),
       volumeTable(other.volumeTable)
@@ -46,6 +52,13 @@ QRNSkin& QRNSkin::operator=(const QRNSkin& other)
   }
   QRNSkinParameters::operator=(other);
   cadSkin = other.cadSkin;
+  ppIntersections = other.ppIntersections;
+  peIntersections = other.peIntersections;
+  eeIntersections = other.eeIntersections;
+  shortEdgeFactor = other.shortEdgeFactor;
+  longEdgeFactor = other.longEdgeFactor;
+  cleanUpFactor = other.cleanUpFactor;
+  sideSmoothing = other.sideSmoothing;
   nodeList = other.nodeList;
   tempNodeList = other.tempNodeList;
   cellNodeList = other.cellNodeList;
@@ -53,11 +66,16 @@ QRNSkin& QRNSkin::operator=(const QRNSkin& other)
   tempEdgeList = other.tempEdgeList;
   patchList = other.patchList;
   tempPatchList = other.tempPatchList;
+  solidList = other.solidList;
+  canonicalObjList = other.canonicalObjList;
+  meshRefList = other.meshRefList;
   globalMesh = other.globalMesh;
   ports = other.ports;
   loads = other.loads;
   networks = other.networks;
+  meshWedges = other.meshWedges;
   groupList = other.groupList;
+  groupMap = other.groupMap;
   box = other.box;
   checksToRun = other.checksToRun;
   checksPassed = other.checksPassed;

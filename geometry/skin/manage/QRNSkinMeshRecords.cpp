@@ -3,11 +3,6 @@
 
 #include <algorithm>
 
-void QRNSkin::updateBoundingBoxWith(const QRNReal3D& point)
-{
-  widenBox(point);
-}
-
 void QRNSkin::clearMeshWedges(bool boundary, bool wedges)
 {
   if (boundary && !boundaryEdges.empty()) {

@@ -111,17 +111,9 @@ bool coincides(const QRNReal3D& v, const QRNReal3D& p, double tol)
   return std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol;
 }
 
-// The vertex grid's wrapped index of cell k on an axis of n cells.
-int wrapped(double k, int n)
-{
-  if (k >= 0.0)
-    return static_cast<int>(std::fmod(k, n));
-  return n - 1 - static_cast<int>(std::fmod(-k, n));
-}
-
 bool vertexGridActive(QRNSkin* skin)
 {
-  return skin && !skin->getCellGrid().cells.empty();
+  return skin && skin->getCellGrid().wrapCount != 0;
 }
 
 // The one to eight cells of the vertex grid that p belongs to: per axis the
@@ -129,27 +121,20 @@ bool vertexGridActive(QRNSkin* skin)
 // slowest, the coordinate's own cell first on each axis.
 std::vector<QRNUSSCell*> candidateCells(QRNSkin* skin, const QRNReal3D& p)
 {
-  QRNUSSGrid& grid = skin->getCellGrid();
   std::array<std::vector<int>, 3> perAxis;
   for (int axis = 0; axis < 3; ++axis) {
-    perAxis[axis].push_back(skin->reduce(p[axis], 0, axis));
-    const double size = grid.size[axis];
-    const int n = grid.count[axis];
-    if (!(size > 0.0) || n < 1)
-      continue;
-    const double q = p[axis] / size;
-    const double k = std::trunc(q);
-    if (std::isfinite(k) && std::fabs(q - k) < 1e-8)
-      perAxis[axis].push_back(wrapped(k - 1.0, n));
+    perAxis[axis].push_back(skin->reduce(p[axis], 0));
+    int below = 0;
+    if (skin->reduceOnBoundary(p[axis], below, 0))
+      perAxis[axis].push_back(below);
   }
+  QRNUSSGrid& grid = skin->getCellGrid();
   std::vector<QRNUSSCell*> out;
   for (int i : perAxis[0])
     for (int j : perAxis[1])
-      for (int k : perAxis[2]) {
-        const std::size_t index = (static_cast<std::size_t>(i) * grid.count[1] + j) * grid.count[2] + k;
-        if (index < grid.cells.size())
-          out.push_back(&grid.cells[index]);
-      }
+      for (int k : perAxis[2])
+        if (QRNUSSCell* cell = grid.cellAt(i, j, k))
+          out.push_back(cell);
   return out;
 }
 
@@ -391,12 +376,14 @@ void QRNMesh::elimVert(QRNMeshVert*& vertex)
   if (!vertex)
     return;
   QRNMeshVert* v = vertex;
+  // The owner's list, whichever mesh is asked.
+  QRNMesh* owner = v->mesh ? v->mesh : this;
   if (v->previous)
     v->previous->next = v->next;
   if (v->next)
     v->next->previous = v->previous;
-  if (firstVertex == v)
-    firstVertex = v->next;
+  if (owner->firstVertex == v)
+    owner->firstVertex = v->next;
   if (v->mesh)
     --v->mesh->numVertices;
   const auto id = v->attributeSet().find("ID");

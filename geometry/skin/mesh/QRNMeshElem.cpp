@@ -248,11 +248,11 @@ bool QRNMeshElem::reverseOrientation()
   if (QRNSkin* s = skin()) {
     // Ports and loads keep their pair of vertices through the new side
     // numbers; none is defined on a mesh element yet.
-    std::vector<QRNPort>& ports = s->getPorts();
+    std::vector<QRNPort>& ports = s->getPortList();
     for (std::size_t i = ports.size(); i-- > 0;)
       if (ports[i].isDefinedOn(this))
         s->replacePort(ports[i]);
-    std::vector<QRNLoad>& loads = s->getLoads();
+    std::vector<QRNLoad>& loads = s->getLoadList();
     for (std::size_t i = loads.size(); i-- > 0;) {
       if (loads[i].isDefinedOn(this)) {
         const QRNLoad load = loads[i];
@@ -384,15 +384,11 @@ void forEachCell(QRNSkin* s, const std::vector<int>& range, F f)
   if (!s)
     return;
   QRNUSSGrid& grid = s->getCellGrid();
-  if (grid.cells.empty())
-    return;
   for (int i = range[0]; i <= range[3]; ++i)
     for (int j = range[1]; j <= range[4]; ++j)
-      for (int k = range[2]; k <= range[5]; ++k) {
-        const std::size_t index = (static_cast<std::size_t>(i) * grid.count[1] + j) * grid.count[2] + k;
-        if (index < grid.cells.size())
-          f(grid.cells[index]);
-      }
+      for (int k = range[2]; k <= range[5]; ++k)
+        if (const QRNUSSCell* cell = grid.cellAt(i, j, k))
+          f(*cell);
 }
 
 template <typename T>

@@ -89,9 +89,19 @@ bool QRNMeshVert::isNear(const QRNMeshVert* other) const
   return false;
 }
 
+template <typename Record, typename Pointer>
+bool holds(const Record* head, Pointer Record::*field, Pointer value)
+{
+  for (const Record* r = head; r; r = r->next)
+    if (r->*field == value)
+      return true;
+  return false;
+}
+
 void QRNMeshVert::insIncElem(QRNMeshElem* element)
 {
-  pushRecord(incidentElements, &QRNMeshIncidentElem::elem, element);
+  if (element && !holds(incidentElements, &QRNMeshIncidentElem::elem, element))
+    pushRecord(incidentElements, &QRNMeshIncidentElem::elem, element);
 }
 
 void QRNMeshVert::elimIncElem(QRNMeshElem* element)
@@ -101,7 +111,8 @@ void QRNMeshVert::elimIncElem(QRNMeshElem* element)
 
 void QRNMeshVert::insIncWire(QRNMeshWire* wire)
 {
-  pushRecord(incidentWires, &QRNMeshIncidentWire::wire, wire);
+  if (wire && !holds(incidentWires, &QRNMeshIncidentWire::wire, wire))
+    pushRecord(incidentWires, &QRNMeshIncidentWire::wire, wire);
 }
 
 void QRNMeshVert::elimIncWire(QRNMeshWire* wire)

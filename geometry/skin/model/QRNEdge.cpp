@@ -400,7 +400,7 @@ void QRNEdge::getCelles()
   SkinBuckets::Walk walk(*grid);
   for (std::size_t n = 1; n < samples.size(); ++n) {
     const QRNReal3D mid = 0.5 * (samples[n - 1] + samples[n]);
-    const int b[3] = {skin->reduce(mid.x, 2, 0), skin->reduce(mid.y, 2, 1), skin->reduce(mid.z, 2, 2)};
+    const int b[3] = {skin->reduce(mid.x, 2), skin->reduce(mid.y, 2), skin->reduce(mid.z, 2)};
     for (int i = -1; i <= 1; ++i)
       for (int j = -1; j <= 1; ++j)
         for (int k = -1; k <= 1; ++k) {

@@ -18,8 +18,9 @@ QRNGroup::QRNGroup(QRNSkinParameters* record, int number)
       wireRadius(meshToleranceOf(record)), mesh1D(nullptr), mesh2D(nullptr)
 {
   settings.length = wireRadius;
-  mesh1D = new QRNMesh1D(this, nullptr);
-  mesh2D = new QRNMesh2D(this, nullptr);
+  // The group's meshes read the skin's tolerances and tell it of changes.
+  mesh1D = new QRNMesh1D(this, dynamic_cast<QRNSkin*>(record));
+  mesh2D = new QRNMesh2D(this, dynamic_cast<QRNSkin*>(record));
 }
 
 QRNGroup::QRNGroup(const QRNGroup& other)
@@ -32,8 +33,8 @@ QRNGroup::QRNGroup(const QRNGroup& other)
     state[i] = other.state[i];
   further[0] = other.further[0];
   further[1] = false;
-  mesh1D = new QRNMesh1D(this, nullptr);
-  mesh2D = new QRNMesh2D(this, nullptr);
+  mesh1D = new QRNMesh1D(this, dynamic_cast<QRNSkin*>(other.parameters));
+  mesh2D = new QRNMesh2D(this, dynamic_cast<QRNSkin*>(other.parameters));
 }
 
 // The meshes are the target's own: taking the source's pointers would free them twice.

@@ -295,7 +295,7 @@ void QRNNode::getCelles()
   QRNUSSGrid* grid = SkinBuckets::bucketGrid(parameters);
   if (!grid)
     return;
-  const int b[3] = {skin->reduce(coord.x, 2, 0), skin->reduce(coord.y, 2, 1), skin->reduce(coord.z, 2, 2)};
+  const int b[3] = {skin->reduce(coord.x, 2), skin->reduce(coord.y, 2), skin->reduce(coord.z, 2)};
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
       for (int k = -1; k <= 1; ++k) {

@@ -646,9 +646,9 @@ void QRNPatch::getCellesOfTriangles(const std::vector<QRNReal3D>& triangles)
     celles.push_back(k);
   };
   auto reduce = [&](const QRNReal3D& p, int out[3]) {
-    out[0] = skin->reduce(p.x, 2, 0);
-    out[1] = skin->reduce(p.y, 2, 1);
-    out[2] = skin->reduce(p.z, 2, 2);
+    out[0] = skin->reduce(p.x, 2);
+    out[1] = skin->reduce(p.y, 2);
+    out[2] = skin->reduce(p.z, 2);
   };
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
     const QRNReal3D& A = triangles[t];

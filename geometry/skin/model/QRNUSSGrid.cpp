@@ -4,21 +4,41 @@
 
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
 {
-  origin = corner;
   for (int axis = 0; axis < 3; ++axis) {
     count[axis] = counts[axis] < 1 ? 1 : counts[axis];
     size[axis] = sizes[axis];
   }
-  cells.assign(static_cast<std::size_t>(count[0]) * count[1] * count[2], QRNUSSCell());
-  for (int i = 0; i < count[0]; ++i) {
-    for (int j = 0; j < count[1]; ++j) {
-      for (int k = 0; k < count[2]; ++k) {
+  buildCells(corner);
+}
+
+void QRNUSSGrid::buildCells(const QRNReal3D& corner)
+{
+  origin = corner;
+  for (int axis = 0; axis < 3; ++axis)
+    cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
+  cells.assign(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2], QRNUSSCell());
+  for (int i = 0; i < cellCount[0]; ++i) {
+    for (int j = 0; j < cellCount[1]; ++j) {
+      for (int k = 0; k < cellCount[2]; ++k) {
         const QRNReal3D min(origin.x + i * size[0], origin.y + j * size[1], origin.z + k * size[2]);
         const QRNReal3D max(min.x + size[0], min.y + size[1], min.z + size[2]);
-        cell(i, j, k).init(min, max);
+        cellAt(i, j, k)->init(min, max);
       }
     }
   }
+}
+
+void QRNUSSGrid::freeCells()
+{
+  std::vector<QRNUSSCell>().swap(cells);
+  cellCount[0] = cellCount[1] = cellCount[2] = 0;
+}
+
+QRNUSSCell* QRNUSSGrid::cellAt(int i, int j, int k)
+{
+  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
+    return nullptr;
+  return &cells[(static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + k];
 }
 
 int QRNUSSGrid::index(double coordinate, int axis) const

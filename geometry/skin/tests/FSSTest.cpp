@@ -345,10 +345,11 @@ TEST(FSSTest, MaterialListAndTextureLoader)
   QRNFSSMaterial::setTextureLoader(nullptr);
 }
 
-TEST(FSSTest, GroupMaterialUpdatesThePatchesFSS)
+TEST(FSSTest, GroupMaterialDropsThePatchesFSSOnlyWhenLeavingAnFSSType)
 {
   TopologyFixture f;
   QRNFSSMaterialList::addMaterial("Dots", "ANIS", "/m/");
+  QRNFSSMaterialList::addMaterial("Rings", "ISO", "/m/");
   QRNPatch* p = f.patch(3);
   QRNPatch* other = f.patch(4);
   p->surface = square(&f.skin, QRNGeometricalObject::POLYGON);
@@ -356,15 +357,17 @@ TEST(FSSTest, GroupMaterialUpdatesThePatchesFSS)
   f.skin.insGroup(3);
   f.skin.insGroup(4);
   f.skin.setGroupMaterial(3, "Dots", "ANIS");
-  ASSERT_NE(p->fss, nullptr);
-  EXPECT_EQ(p->fss->material, QRNFSSMaterialList::find("Dots"));
-  EXPECT_EQ(p->fss->surface, p->surface);
-  EXPECT_EQ(other->fss, nullptr);
+  // Becoming an FSS type makes no FSS data: the host lays it out.
+  EXPECT_EQ(p->fss, nullptr);
+  p->fss = new QRNFSS(&f.skin, QRNFSSMaterialList::find("Dots"));
+  other->fss = new QRNFSS(&f.skin, QRNFSSMaterialList::find("Dots"));
   QRNFSS* kept = p->fss;
-  f.skin.setGroupMaterial(3, "Dots", "ANIS");  // no change of state
+  f.skin.setGroupMaterial(3, "Rings", "ISO");  // from one FSS type to another
   EXPECT_EQ(p->fss, kept);
   f.skin.setGroupMaterial(0, "Copper", "CONDUCTOR");
   EXPECT_EQ(p->fss, nullptr);
+  // Group 4 was no FSS type: its patch keeps what it has.
+  EXPECT_NE(other->fss, nullptr);
   EXPECT_STREQ(f.skin.getGroup(4)->getMaterial(), "Copper");
   QRNFSSMaterialList::clearList();
 }

@@ -310,7 +310,7 @@ TEST(NodeTest, BucketReductionAndTriples)
   };
   const Row rows[] = {{0.5, 0}, {-0.5, 0}, {-1.5, 38}, {-2.5, 37}, {39.5, 39}, {40.5, 0}, {-40.5, 39}, {-41.5, 38}};
   for (const Row& row : rows)
-    EXPECT_EQ(f.skin.reduce(row.x, 2, 0), row.bucket) << row.x;
+    EXPECT_EQ(f.skin.reduce(row.x, 2), row.bucket) << row.x;
 
   QRNNode n(&f.skin, -1.5, 0.5, 39.5);
   n.getCelles();

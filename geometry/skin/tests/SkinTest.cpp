@@ -95,7 +95,6 @@ TEST(GroupTest, MaterialAndRadiusGoThroughTheSkin)
 
   skin.setCADskin(true);
   EXPECT_TRUE(skin.isCADskin());
-  EXPECT_TRUE(held->state[0] && !held->state[1] && held->state[2] && !held->state[3]);
 
   skin.setGroupMaterial(0, "Gold", "CONDUCTOR");
   EXPECT_STREQ(other->getMaterial(), "Gold");

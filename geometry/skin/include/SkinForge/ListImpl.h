@@ -97,6 +97,13 @@ public:
   }
   // Erases the element an attached forward iterator stands on (null at the end).
   T eraseAt(const Iterator& it) { return it.m_list == this ? erase(it.m_node) : T(); }
+  // Inserts before a forward iterator's current element (at the end when it
+  // is past the last); nothing for another list's iterator.
+  void insertAt(const Iterator& it, T element)
+  {
+    if (it.m_list == this && it.m_node)
+      insertBefore(it.m_node, element);
+  }
 
   // Moves every element of `other` to the end of this list, in order; `other`
   // is cleared (its iterators detached).

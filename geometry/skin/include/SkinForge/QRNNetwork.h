@@ -40,6 +40,9 @@ public:
   // The owning skin (not owned).
   void setSkin(QRNSkin* owner) { skin = owner; }
   QRNSkin* getSkin() const { return skin; }
+  // Writes every network of the skin into a new file at `path`: 0 written,
+  // -2 the skin has no network (the file is then left empty), -1 not written.
+  static int makeNTWfile(const char* path, QRNSkin* skin);
 
   std::string name;
   std::vector<QRNNetworkPort> ports;

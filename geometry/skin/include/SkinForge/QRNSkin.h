@@ -3,15 +3,20 @@
 // tolerance record (every entity points to it). It owns every entity
 // through its lists: new nodes, edges and patches wait in the temporary
 // lists until insertNewEntitiesWithoutComputation moves them to the main
-// ones. Its groups (1 to 127) are made on first use of their number. The
-// host hears of errors and progress through two process-wide callbacks.
-// One thread at a time.
+// ones. Its groups (1 to 127) are kept in increasing number. The host hears
+// of every message, question, progress step and log line through three
+// process-wide callbacks, called on the caller's thread. One thread at a
+// time.
 
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
-#include <SkinForge/QRNMeshWedge.h>
+#include <SkinForge/QRNHarness.h>
+#include <SkinForge/QRNLinkManager.h>
 #include <SkinForge/QRNNetwork.h>
+#include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNPort.h>
+#include <SkinForge/QRNSkinInterfaces.h>
+#include <SkinForge/QRNTerminal.h>
 #include <SkinForge/QRNUSSGrid.h>
 #include <SkinForge/QRNVolumeTable.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -25,7 +30,11 @@
 #include <string>
 #include <vector>
 
+class QRNBody;
 class QRNComputation;
+class QRNLine;
+struct QRNMatrix3D;
+class QRNSurface;
 class QRNEdge;
 class QRNGroup;
 class QRNMesh1DSettings;
@@ -51,47 +60,151 @@ class QRNLinkManager;
 }  // namespace CompGeom
 }  // namespace QRN
 
-class SKINFORGE_EXPORT QRNSkin : public QRNSkinParameters
+class SKINFORGE_EXPORT QRNSkin : public QRNSkinParameters, public virtual QRN::CompGeom::Mesher::Skin
 {
 public:
+  // What a message is: questions (answered true for Yes or OK), an error the
+  // user must see, a notice of a refused operation, a diagnostic line (ends
+  // with a line break) and a file import trace. 3 is not used.
   enum MessageType : int
   {
-    MESSAGE_ERROR = 2,
-    MESSAGE_NOTICE = 4,
-    MESSAGE_WARNING = 5,
+    QuestionYesNo = 0,
+    QuestionOkCancel = 1,
+    Error = 2,
+    Notice = 4,
+    Diagnostic = 5,
+    ImportTrace = 6,
+    // Earlier names of the same kinds.
+    MESSAGE_ERROR = Error,
+    MESSAGE_NOTICE = Notice,
+    MESSAGE_WARNING = Diagnostic,
   };
-  // The host's answer to a message (true to go on).
+  // The host's answer to a message (only questions and the mesh writers'
+  // errors read it).
   using MessageCallback = bool (*)(const char* text, MessageType type);
   using ProgressCallback = void (*)(int percentage);
+  using LogCallback = void (*)(const char* line);
 
+  // Upper limit of the elements of one patch mesh.
+  static constexpr int kMostTrianglesPerPatch = 10000000;
+  // Neither tolerance goes below this (metres).
+  static constexpr double kLeastTolerance = 1e-8;
+
+  // Tolerance 0.001, mesh tolerance 1e-5, at most 100000 elements per
+  // patch, no auto-smoothing, not a CAD skin, the three intersection
+  // switches on, optimisation factors 0.2, 1.08 and 1.1, an empty box, a new
+  // global mesh; no interface object, terminal list or link manager yet.
   QRNSkin();
   // Member-wise: the copy has lists, cells and tables of its own but shares
   // the entities, groups, global mesh and harnesses with the source (whose
   // tolerance record they keep pointing to, so a copy is only fit to be
   // destroyed once its source is gone). The last skin of such a family to
-  // go releases what they share. The terminal list is not copied.
+  // go releases what they share. The terminal list, the link manager and
+  // the interface objects are not copied.
   QRNSkin(const QRNSkin& other);
   QRNSkin& operator=(const QRNSkin& other);
-  // Deletes every entity of every list, the groups and the global mesh
-  // (when no copy shares them any more).
+  // Deletes the interface objects, the terminal list, the link manager, the
+  // bodies and shells, then every entity of every list, the groups and the
+  // global mesh (when no copy shares them any more).
   ~QRNSkin() override;
 
-  // Hands the text to the host's callback; true when none is set.
+  // --- Host callbacks: process-wide, never null (null reinstalls the default).
+  // Returns the callback's answer unchanged; the default answers true.
   static bool Message(const char* text, MessageType type);
-  static void setMessageCB(MessageCallback callback);
-  // Called with a percentage during long operations; a no-op until set.
+  static bool MessageYesNo(const char* text);
+  static bool MessageOKCancel(const char* text);
+  static void setMessage(MessageCallback callback);
+  // Earlier name of setMessage.
+  static void setMessageCB(MessageCallback callback) { setMessage(callback); }
+  // The installed progress (percent) and log callbacks; do-nothing defaults.
   static ProgressCallback showProgress;
-  static void setProgressCB(ProgressCallback callback);
+  static LogCallback showLog;
+  // Always true.
+  static bool setProgressCB(ProgressCallback callback);
+  static bool setLogCB(LogCallback callback);
 
-  // The shell of every use reachable from this one across radial
-  // neighbours, oriented and kept by the skin; nothing when the use has a
-  // shell already.
-  void createShell(QRNPatchUse* use);
-  // Deletes the skin's shells (their uses lose them).
-  void clearShells();
-  const std::set<QRNShell*>& getShells() const { return shells; }
-  // The edge's end nodes and its incident patches; the patch count.
-  int getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches);
+  // --- The host's interface: each object made on its first request, owned here.
+  QRN::CompGeom::Mesher::Skin_Settings* settings() override;
+  QRN::CompGeom::Mesher::Skin_Geometry* geometry() override;
+  QRN::CompGeom::Mesher::Skin_Topology* topology() override;
+  QRN::CompGeom::Mesher::Skin_Mesh* mesh() override;
+  QRN::CompGeom::Mesher::Antenna* antenna() override;
+
+  // --- Settings.
+  double getTolerance() const { return tolerance; }
+  double getMeshTolerance() const { return meshTolerance; }
+  // Below 1e-8 (or not a number) refused with a message (kind 2). Lowering
+  // is taken as is; raising is refused over the first edge of the main list
+  // shorter than it, then the first patch whose surface box is smaller.
+  bool setTolerance(double t);
+  // Below 1e-8 (or not a number) refused with a message (kind 2); otherwise
+  // stored, and categories 3, 4, 5 and 12 invalidated.
+  bool setMeshTolerance(double m);
+  bool isCADskin() const { return cadSkin; }
+  // The flag only; it switches off the equality searches of geometry insertion.
+  void setCADskin(bool value) { cadSkin = value; }
+  bool getPPIntersectionsMode() const { return ppIntersections; }
+  void setPPIntersectionsMode(bool on) { ppIntersections = on; }
+  bool getPEIntersectionsMode() const { return peIntersections; }
+  void setPEIntersectionsMode(bool on) { peIntersections = on; }
+  bool getEEIntersectionsMode() const { return eeIntersections; }
+  void setEEIntersectionsMode(bool on) { eeIntersections = on; }
+  // 1 to 10,000,000; another value refused with a message (kind 2).
+  bool setMaxNumTriPerPatch(int n);
+  // Times the mesh step: shorter edges are eliminated, longer ones split,
+  // and the limit of the clean-up, smoothing and final split.
+  double getShortEdgeFactor() const { return shortEdgeFactor; }
+  double getLongEdgeFactor() const { return longEdgeFactor; }
+  double getCleanUpFactor() const { return cleanUpFactor; }
+  bool getSideSmoothing() const { return sideSmoothing; }
+
+  // --- Bounding box. Growing inflates an axis thinner than 10 (t + m) by
+  // that margin on all six sides.
+  const QRNBox& getBox() const { return box; }
+  void updateBoundingBoxWith(const QRNReal3D& point);
+  void updateBoundingBoxWith(const QRNBox& other);
+  // From scratch: node positions, edge curve boxes, the global mesh and the
+  // groups' meshes (not the newly inserted entities nor the surfaces); an
+  // empty result becomes the cube of half side t + m; then inflated once.
+  void refreshBoundingBox();
+  // On each axis neither box starts more than 2t past the other's end.
+  static bool boxesOverlap(const QRNBox& a, const QRNBox& b, double t);
+
+  // --- Validation categories 1 to 18. A category moves from passed to
+  // invalidated when something it tests changes.
+  static const char* getCheckName(int category);
+  void invalidateCheck(int category);
+  void invalidateAllChecks();
+  const std::set<int>& getChecksToRun() const { return checksToRun; }
+  const std::set<int>& getChecksPassed() const { return checksPassed; }
+  void markCheckPassed(int category);
+
+  // --- Incidences (skin tolerance t).
+  // Records node and patch as incident both ways unless the node already
+  // lies inside the patch or on its boundary.
+  bool join(QRNNode* node, QRNPatch* patch);
+  // As join, when the boxes overlap and the surface holds the node's position.
+  bool computePNIncidence(QRNPatch* patch, QRNNode* node);
+  // Puts the edge on the patch's boundary when the boxes overlap, it is not
+  // there yet and the surface holds the curve.
+  bool computePEIncidence(QRNPatch* patch, QRNEdge* edge);
+  // A new edge (in no list) over the curve copied by the transform, with the
+  // source's group and suppressed flag; null when the copy is not valid.
+  QRNEdge* copyEdge(QRNEdge* edge, const QRNReal3D& translation, const QRNMatrix3D& rotation,
+                    const QRNReal3D& centre, double scale);
+
+  // --- Clean-up helpers over n curves or surfaces; `flags` has n entries.
+  // All return true.
+  static bool nullLengthCurves(QRNLine** curves, int n, int* flags);
+  static bool duplicateCurves(QRNLine** curves, int n, int* flags);
+  static bool duplicateSurfaces(QRNSurface** surfaces, int n, int* flags);
+  // NUBS curves only; other entries keep their flag.
+  static bool simplifiableCurves(QRNLine** curves, int n, int* flags);
+  // Straight NUBS and NURBS curves become segments (the old curve deleted).
+  static bool simplifyCurves(QRNLine** curves, int n);
+  static bool simplifiableSurfaces(QRNSurface** surfaces, int n, int* flags);
+  static bool simplifySurfaces(QRNSurface** surfaces, int n);
+  static bool makePlanarShapesAdjacent(QRNSurface** surfaces, int n, double tolerance);
 
   // The ground plane z = height closes the volumes above it while set.
   bool getGroundFlag() const { return groundFlag; }
@@ -114,32 +227,80 @@ public:
   QRNNode* insCellNode(const QRNReal3D& point);
   QRNNode* insCellNode(double x, double y, double z);
 
+  // --- Lists, counts and identifiers.
   ListImpl<QRN::CompGeom::Mesher::Node*>& getNodeList() { return nodeList; }
   ListImpl<QRN::CompGeom::Mesher::Node*>& getCellNodeList() { return cellNodeList; }
-  ListImpl<QRNEdge*>& getEdgeList() { return edgeList; }
-  ListImpl<QRNPatch*>& getPatchList() { return patchList; }
+  ListImpl<QRNEdge*>& getEdgeList() override { return edgeList; }
+  ListImpl<QRNPatch*>& getPatchList() override { return patchList; }
   ListImpl<QRN::CompGeom::Mesher::Node*>& getTempNodeList() { return tempNodeList; }
   ListImpl<QRNEdge*>& getTempEdgeList() { return tempEdgeList; }
   ListImpl<QRNPatch*>& getTempPatchList() { return tempPatchList; }
-  ListImpl<QRNGroup*>& getGroupList() { return groupList; }
+  ListImpl<QRNGroup*>& getGroupList() override { return groupList; }
+  ListImpl<QRN::CompGeom::Utility::Object*>& getSolidList() override { return solidList; }
+  ListImpl<QRN::CompGeom::Utility::Object*>& getCanonicalObjList() override { return canonicalObjList; }
+  ListImpl<QRN::CompGeom::Utility::Object*>& getMeshRefList() override { return meshRefList; }
+  std::vector<QRNPort>& getPortList() { return ports; }
+  std::vector<QRNLoad>& getLoadList() { return loads; }
+  std::vector<QRNNetwork>& getNetworkList() { return networks; }
+  const std::vector<QRNMeshWedge>& getMeshWedges() const { return meshWedges; }
   QRNMesh* getGlobalMesh() { return globalMesh; }
-  const QRNBox& getBox() const { return box; }
+  // The argument is not read.
+  int getNPatches(int unused = 0) const;
+  int getNEdges() const;
+  int getNNodes() const;
+  int getNCanonicalObjs() const;
+  int getNMeshRefList() const;
+  int getNBodies() const;
+  // In the order of the body set; i below getNBodies (null otherwise).
+  QRNBody* getBody(int i) const;
+  // The entity's identifier when it is in this skin's main list, else 0.
+  int getPatchId(const QRNPatch* patch) const;
+  int getEdgeId(const QRNEdge* edge) const;
+  int getNodeId(const QRNNode* node) const;
+  int getNodeTopologicalType(const QRNNode* node) const;
+  int getEdgeTopologicalType(const QRNEdge* edge) const;
+  // No node in either node list and no vertex in the global mesh.
+  bool isEmpty() const;
 
-  bool isCADskin() const { return cadSkin; }
-  // Also sets the first three state flags of every group to true, false, true.
-  void setCADskin(bool value);
-
+  // --- Groups 1 to 127: the list in increasing number beside the map.
   // The group of that number, or null.
-  QRNGroup* getGroup(int number);
-  QRN::CompGeom::Mesher::Group* getGroupById(int number);
+  QRNGroup* getGroup(int number) const;
+  QRN::CompGeom::Mesher::Group* getGroupById(int number) override;
   // The group of that number, made when missing; null outside 1..127.
   QRNGroup* insGroup(int number);
-  // Material and type of group `id`, or of every group for 0. A group whose
-  // patches change between a frequency-selective material and another, or
-  // between two such materials, has their FSS remade (without a layout) or
-  // dropped.
-  void setGroupMaterial(int id, const char* material, const char* type);
-  void setGroupWireRadius(int id, double radius);
+  QRN::CompGeom::Mesher::Group* insertGroup(int number) override;
+  // Type letter (' ' without such a group), mesh step and wire radius (the
+  // mesh tolerance without such a group).
+  char getGroupType(int number) const;
+  double getGroupStep(int number) const;
+  double getGroupWireRadius(int number) const;
+  // No mesh of the group holds anything and no canonical object, solid,
+  // patch, edge or mesh reference of the main lists is of the group.
+  bool groupIsEmpty(int number) const;
+  // An empty group leaves list and map and is deleted (category 1 invalidated).
+  bool deleteGroup(int number);
+  // Setters: number 0 is every group; a number no group has changes nothing.
+  // The result is the group of that number, null for 0 or none.
+  QRNGroup* setGroupType(int number, char type);
+  QRNGroup* setGroupName(int number, const char* name);
+  // Categories 1 and 7 invalidated for every matching group; a change from
+  // a frequency-selective material type to another kind drops the FSS data
+  // of the group's mesh and of its patches.
+  QRNGroup* setGroupMaterial(int number, const char* material, const char* materialType);
+  QRNGroup* setGroupStep(int number, double step);
+  QRNGroup* setGroupWireRadius(int number, double radius);
+  // Every group in list order. Splitting quadrilaterals first is not
+  // available yet: `splitQuads` is not read.
+  void setAllGroupTypes(char type, bool splitQuads);
+  // An empty numbers vector selects the whole main list, in list order.
+  std::vector<QRNPatch*> getPatchesOfGroup(const std::vector<int>& numbers);
+  std::vector<QRNEdge*> getEdgesOfGroup(const std::vector<int>& numbers);
+  std::vector<QRNNode*> getNodesOfGroup(const std::vector<int>& numbers);
+  // Appends the node's incident edges and patches (the vectors are not
+  // cleared); their number, 0 for a null node.
+  int getIncidenceRelations(QRNNode* node, std::vector<QRNEdge*>& edges, std::vector<QRNPatch*>& patches);
+  // The edge's end nodes and its incident patches; the patch count.
+  int getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches);
 
   // Every mesh element (wire) of the skin for group 0, else those of that group.
   std::vector<QRNMeshElem*> getMeshElements(int group);
@@ -147,30 +308,46 @@ public:
 
   // The ports and loads bound to wires follow a new wire (none are bound yet).
   void refreshPortsAndLoads(QRNMeshWire* wire) { (void)wire; }
-  // Marks validation category `category` (from 1) to be run again.
-  void invalidateCheck(int category);
-  const std::set<int>& getChecksToRun() const { return checksToRun; }
-  const std::set<int>& getChecksPassed() const { return checksPassed; }
-  void markCheckPassed(int category);
 
-  // Mode 0 sizes the cell grid over the skin's box, mode 2 the bucket grid
-  // (40 unit cells per axis); then the cells are built.
+  // --- Uniform cell grids: the vertex grid (mode 0, getCellGrid) and the
+  // topology grid (mode 2, getBucketGrid).
+  // Sizes a grid until the skin sizes its grids itself: mode 0 over the
+  // skin's box, mode 2 with 40 unit cells per axis; then initUSSCelles.
   void initUSSStepAndUSSN(int unused, int mode);
-  // The cell index of coordinate x on `axis` of the cell grid (grid 0) or of
-  // the bucket grid (grid 2), wrapping around the count; 0 for a grid not sized.
-  int reduce(double x, int grid, int axis = 0) const;
+  // 0. Makes the cells of the sized grid with their boxes: type 0 the vertex
+  // grid from the box minimum, type 1 the vertex grid from the origin, type 2
+  // the topology grid from the origin; other types nothing.
+  int initUSSCelles(int type);
+  void clearUSSCelles();
+  void clearUSSCellesMeshVerts();
+  // 0. Type 1 frees the vertex grid's cells (and its wrap count), type 2 the
+  // topology grid's, type 0 both; counts and steps stay.
+  int deleteUSSCelles(int type);
+  // The cell index of x along one axis, wrapping around the grid's count:
+  // 0 for a grid without wrap count or step.
+  int reduce(double x, int mode) const;
+  // True, with the wrapped index of the cell below, when x lies on a cell
+  // boundary (within half a step for mode 2, 1e-8 for mode 0).
+  bool reduceOnBoundary(double x, int& index, int mode) const;
   QRNUSSGrid& getCellGrid() { return cellGrid; }
+  QRNUSSGrid& getBucketGrid() { return bucketGrid; }
 
   // The skin's harnesses (owned); the skin deletes them first when it goes.
   std::vector<QRNHarness*>& getHarnessList() { return harnesses; }
-  // The harness of exactly that name, or null.
+  // The first harness of exactly that name, or null.
   QRNHarness* getHarness(const std::string& name);
+  QRNHarness* getHarness(const char* name) override;
   // Rebuilds the harnesses from the keys QRNHarness::writeAttributes left
   // on the edges and nodes of the main lists, removing the keys it reads.
   // False when a harness edge names no tube.
   bool loadHarnessAttributes();
   // Made on the first call; the skin owns it.
-  QRNTerminalList* getTerminalList();
+  QRNTerminalList* getTerminalList() override;
+
+  // The edge's shell builder and the skin's shells.
+  void createShell(QRNPatchUse* use);
+  void clearShells();
+  const std::set<QRNShell*>& getShells() const { return shells; }
 
   // Editing, in its least form: a suppressed node with exactly two other
   // unsuppressed edges (not counting `edge`) becomes ordinary again, with
@@ -185,10 +362,9 @@ public:
   // Drops the canonical object and empties the patch mesh; with
   // `withEdges` also the meshes of the edges of the patch's loops.
   void clearMesh(QRNPatch* patch, bool withEdges);
-  QRNUSSGrid& getBucketGrid() { return bucketGrid; }
 
   // Made on the first call; the skin owns it.
-  QRN::CompGeom::Mesher::QRNLinkManager* getLinkManager();
+  QRN::CompGeom::Mesher::QRNLinkManager* getLinkManager() override;
   // Deletes the first link holding the edge or patch; other objects: nothing.
   void eraseLinks(QRNObject* object);
   // One link per chain of edges, then of patches, whose members carry link
@@ -206,18 +382,44 @@ public:
   // Clears every edge's visited mark first.
   std::vector<QRNEdge*> getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge);
 
+  // --- Files: each makes one reader for one call and returns its result;
+  // the reader tells the user of its failures.
+  bool loadMeshNASTRAN(const char* path, char solverLetter, double value);
+  bool saveMeshNASTRAN(const char* path);
+  bool loadMeshGiD(const char* path, char solverLetter, double value);
+  bool loadMeshSRF(const char* path, char solverLetter, std::map<int, QRNMeshElem*>& elements,
+                   std::map<int, QRNMeshWire*>& wires, bool first, bool second);
+  bool loadMeshSRF(const char* path, char solverLetter, bool first, bool second) override;
+  bool loadMeshSGM(const char* path, std::map<int, QRNMeshWire*>& wires, bool flag);
+  bool loadMeshSGM(const char* path, bool flag) override;
+  bool saveMeshSRF(const char* path, char solverLetter) override;
+  bool saveMeshSGM(const char* path) override;
+  bool saveAFLFile(const char* path, const char* name, const char* flags, bool first, bool second);
+  // The flags text holds 'Y' or 'N' for each of f1 to f5.
+  bool saveAFLFile(const char* path, const char* name, bool f1, bool f2, bool f3, bool f4, bool f5, bool f6,
+                   bool f7) override;
+  bool savePTSFile(const char* path, const char* name) override;
+  bool saveLDSFile(const char* path, const char* name) override;
+  bool saveEFLFile(const char* path);
+  bool loadOldModel(const char* path);
+  // True exactly when the networks file was written (code 0).
+  bool saveNTWFile(const char* path) override;
+  bool loadIGESModel(const char* path);
+  // The skin model file is not part of this library yet: false.
+  bool loadSkinModel(const char* path) override;
+  bool saveSkinModel(const char* path, bool flag) override;
+  // Stores the value text (third) under the key (second) in the named
+  // section (first) of the model settings; a periodic model has "CELL".
+  void addAttribute(const char* first, const char* second, const char* third) override;
+
   // What the mesh records ask of the skin, in their least form until the
   // skin's own operations take them over.
-  // Grows the bounding box to hold the point.
-  void updateBoundingBoxWith(const QRNReal3D& point);
   // Empties the boundary-edge vector (`boundary`) and the wedge vector
   // (`wedges`), then deletes every mesh vertex object of the skin.
   void clearMeshWedges(bool boundary, bool wedges);
   // The ports, loads and networks defined on the object go; none is tied to
   // a mesh object yet, so nothing changes.
   void erasePortsAndLoads(QRNObject* object, std::string name);
-  std::vector<QRNPort>& getPorts() { return ports; }
-  std::vector<QRNLoad>& getLoads() { return loads; }
   // Replaces the port of the same name (nothing when there is none).
   void replacePort(const QRNPort& port);
   // Out-of-range indices and unknown names change nothing.
@@ -227,9 +429,6 @@ public:
   // The stand-alone mesh vertex objects (owned).
   std::vector<QRNMeshVertex*>& getMeshVertexes() { return meshVertexes; }
   std::vector<QRNMeshWedge>& getBoundaryEdges() { return boundaryEdges; }
-  std::vector<QRNMeshWedge>& getMeshWedges() { return meshWedges; }
-  // The named sections of model settings (a periodic model has "CELL").
-  void addAttribute(const char* section, const char* key, const char* value);
   bool hasAttributeSection(const std::string& section) const { return attributeSections.count(section) != 0; }
   // The cell transform of a periodic model: a translation, then a 3x3
   // matrix by rows; null when the skin has none.
@@ -248,11 +447,22 @@ private:
   };
 
   void widenBox(const QRNReal3D& point);
+  void inflateBox();
   // adopt: the entities' own skin is gone, this one takes them over first.
   void releaseAll(bool adopt);
   void dropShared();
+  void deleteInterfaces();
+  // The groups a setter acts on, in list order.
+  std::vector<QRNGroup*> matchingGroups(int number) const;
 
   bool cadSkin = false;
+  bool ppIntersections = true;
+  bool peIntersections = true;
+  bool eeIntersections = true;
+  double shortEdgeFactor = 0.2;
+  double longEdgeFactor = 1.08;
+  double cleanUpFactor = 1.1;
+  bool sideSmoothing = false;
   ListImpl<QRN::CompGeom::Mesher::Node*> nodeList;
   ListImpl<QRN::CompGeom::Mesher::Node*> tempNodeList;
   ListImpl<QRN::CompGeom::Mesher::Node*> cellNodeList;
@@ -260,11 +470,16 @@ private:
   ListImpl<QRNEdge*> tempEdgeList;
   ListImpl<QRNPatch*> patchList;
   ListImpl<QRNPatch*> tempPatchList;
+  ListImpl<QRN::CompGeom::Utility::Object*> solidList;
+  ListImpl<QRN::CompGeom::Utility::Object*> canonicalObjList;
+  ListImpl<QRN::CompGeom::Utility::Object*> meshRefList;
   QRNMesh* globalMesh;
   std::vector<QRNPort> ports;
   std::vector<QRNLoad> loads;
   std::vector<QRNNetwork> networks;
+  std::vector<QRNMeshWedge> meshWedges;
   ListImpl<QRNGroup*> groupList;
+  std::map<int, QRNGroup*> groupMap;
   QRNBox box;
   std::set<int> checksToRun;
   std::set<int> checksPassed;
@@ -274,14 +489,19 @@ private:
   QRN::CompGeom::Mesher::QRNLinkManager* linkManager = nullptr;
   std::shared_ptr<SharedPart> shared = std::make_shared<SharedPart>();
   QRNTerminalList* terminalList = nullptr;
-  // Owned; a copy starts without shells.
+  Skin_Settings_Impl* settingsImpl = nullptr;
+  Skin_Geometry_Impl* geometryImpl = nullptr;
+  Skin_Topology_Impl* topologyImpl = nullptr;
+  Skin_Mesh_Impl* meshImpl = nullptr;
+  QRN::CompGeom::Mesher::AntennaImpl* antennaImpl = nullptr;
+  // Owned; a copy starts without shells or bodies.
   std::set<QRNShell*> shells;
+  std::set<QRNBody*> bodies;
   bool groundFlag = true;
   double groundHeight = 0.0;
   QRNVolumeTable volumeTable;
   std::vector<QRNMeshVertex*> meshVertexes;
   std::vector<QRNMeshWedge> boundaryEdges;
-  std::vector<QRNMeshWedge> meshWedges;
   std::map<std::string, std::map<std::string, std::string>> attributeSections;
   double cellTransform[12] = {};
   bool hasCellTransform = false;

@@ -1,6 +1,8 @@
 #pragma once
 // A skin's uniform grid: origin, count and cell size per axis, and the
-// cells, cell (i, j, k) at index (i * ny + j) * nz + k.
+// cells, cell (i, j, k) at index (i * ny + j) * nz + k. The cell array keeps
+// its own dimensions (zero once freed, while the counts stay), and the wrap
+// count and step fold coordinates onto the grid (QRNSkin::reduce).
 
 #include <SkinForge/QRNUSSCell.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -16,6 +18,12 @@ public:
   // Sets the layout and builds the cells with their boxes (counts below 1 count as 1).
   void allocate(const QRNReal3D& origin, const std::int32_t counts[3], const double sizes[3]);
   QRNUSSCell& cell(int i, int j, int k) { return cells[(i * count[1] + j) * count[2] + k]; }
+  // Builds the cells from the counts and sizes, with boxes from `corner`.
+  void buildCells(const QRNReal3D& corner);
+  // Frees the cells and zeroes the array's dimensions.
+  void freeCells();
+  // Null outside the cell array.
+  QRNUSSCell* cellAt(int i, int j, int k);
   // Every (i, j, k) whose cell meets the cube of half side `radius` around p:
   // per axis trunc((p -/+ radius - origin) / size), limited to 0..count - 1.
   std::vector<std::array<int, 3>> cellRange(const QRNReal3D& p, double radius) const;
@@ -24,6 +32,9 @@ public:
   std::int32_t count[3] = {0, 0, 0};
   double size[3] = {0.0, 0.0, 0.0};
   std::vector<QRNUSSCell> cells;
+  std::int32_t cellCount[3] = {0, 0, 0};
+  std::int32_t wrapCount = 0;
+  double wrapStep = 0.0;
 
 private:
   int index(double coordinate, int axis) const;

@@ -1,0 +1,177 @@
+#pragma once
+// The abstract skin a host programs against, and the five interface objects
+// it hands out (settings, geometry, topology, mesh, antenna). The skin makes
+// each object on its first request and owns it until it is destroyed; every
+// object holds only a pointer to its skin and forwards to the skin's own
+// members, so several callers may hold one and none deletes it.
+// Slots are listed in their fixed order; the geometry, topology, mesh and
+// antenna objects gain their slots as the skin members behind them arrive.
+
+#include <SkinForge/List.h>
+#include <SkinForge/SkinForgeExport.h>
+
+#include <SurfKit/QRNObject.h>
+
+class QRNEdge;
+class QRNGroup;
+class QRNPatch;
+class QRNSkin;
+
+namespace QRN {
+namespace CompGeom {
+namespace Mesher {
+
+class Group;
+class Harness;
+class LinkManager;
+class TerminalList;
+
+class Skin_Settings
+{
+public:
+  virtual double getTolerance() = 0;
+  virtual bool setTolerance(double tolerance) = 0;
+  virtual double getMeshTolerance() = 0;
+  virtual bool setMeshTolerance(double meshTolerance) = 0;
+  virtual bool isCADskin() = 0;
+  virtual void setCADskin(bool cad) = 0;
+
+protected:
+  ~Skin_Settings() = default;
+};
+
+class Skin_Geometry
+{
+protected:
+  ~Skin_Geometry() = default;
+};
+
+class Skin_Topology
+{
+protected:
+  ~Skin_Topology() = default;
+};
+
+class Skin_Mesh
+{
+public:
+  virtual void setAutosmoothing(bool on) = 0;
+
+protected:
+  ~Skin_Mesh() = default;
+};
+
+class Antenna
+{
+protected:
+  ~Antenna() = default;
+};
+
+// The skin as the host sees it (implemented by QRNSkin).
+class Skin
+{
+public:
+  virtual Skin_Settings* settings() = 0;
+  virtual Skin_Geometry* geometry() = 0;
+  virtual Skin_Topology* topology() = 0;
+  virtual Skin_Mesh* mesh() = 0;
+  virtual Antenna* antenna() = 0;
+  virtual Group* getGroupById(int number) = 0;
+  virtual Utility::List<QRNGroup*>& getGroupList() = 0;
+  virtual Utility::List<QRNPatch*>& getPatchList() = 0;
+  virtual Utility::List<QRNEdge*>& getEdgeList() = 0;
+  virtual Utility::List<Utility::Object*>& getSolidList() = 0;
+  virtual Utility::List<Utility::Object*>& getCanonicalObjList() = 0;
+  virtual Utility::List<Utility::Object*>& getMeshRefList() = 0;
+  virtual Group* insertGroup(int number) = 0;
+  virtual bool loadSkinModel(const char* path) = 0;
+  virtual bool loadMeshSRF(const char* path, char solverLetter, bool first, bool second) = 0;
+  virtual bool loadMeshSGM(const char* path, bool flag) = 0;
+  virtual bool saveSkinModel(const char* path, bool flag) = 0;
+  virtual bool saveMeshSRF(const char* path, char solverLetter) = 0;
+  virtual bool saveMeshSGM(const char* path) = 0;
+  virtual bool savePTSFile(const char* path, const char* name) = 0;
+  virtual bool saveLDSFile(const char* path, const char* name) = 0;
+  virtual bool saveNTWFile(const char* path) = 0;
+  virtual bool saveAFLFile(const char* path, const char* name, bool f1, bool f2, bool f3, bool f4, bool f5, bool f6,
+                           bool f7) = 0;
+  virtual void addAttribute(const char* first, const char* second, const char* third) = 0;
+  virtual Harness* getHarness(const char* name) = 0;
+  virtual TerminalList* getTerminalList() = 0;
+  virtual LinkManager* getLinkManager() = 0;
+
+  virtual ~Skin() = default;
+};
+
+// The interface objects: one non-owning skin pointer each, copied as such.
+class SKINFORGE_EXPORT AntennaImpl final : public Antenna
+{
+public:
+  explicit AntennaImpl(QRNSkin* owner) : skin(owner) {}
+  QRNSkin* getSkin() const { return skin; }
+
+private:
+  QRNSkin* skin;
+};
+
+}  // namespace Mesher
+}  // namespace CompGeom
+}  // namespace QRN
+
+class SKINFORGE_EXPORT Skin_Settings_Impl final : public QRN::CompGeom::Mesher::Skin_Settings
+{
+public:
+  explicit Skin_Settings_Impl(QRNSkin* owner) : skin(owner) {}
+  QRNSkin* getSkin() const { return skin; }
+
+  double getTolerance() override;
+  bool setTolerance(double tolerance) override;
+  double getMeshTolerance() override;
+  bool setMeshTolerance(double meshTolerance) override;
+  bool isCADskin() override;
+  void setCADskin(bool cad) override;
+
+private:
+  QRNSkin* skin;
+};
+
+class SKINFORGE_EXPORT Skin_Geometry_Impl final : public QRN::CompGeom::Mesher::Skin_Geometry
+{
+public:
+  explicit Skin_Geometry_Impl(QRNSkin* owner) : skin(owner) {}
+  QRNSkin* getSkin() const { return skin; }
+
+private:
+  QRNSkin* skin;
+};
+
+class SKINFORGE_EXPORT Skin_Topology_Impl final : public QRN::CompGeom::Mesher::Skin_Topology
+{
+public:
+  explicit Skin_Topology_Impl(QRNSkin* owner) : skin(owner) {}
+  QRNSkin* getSkin() const { return skin; }
+
+private:
+  QRNSkin* skin;
+};
+
+class SKINFORGE_EXPORT Skin_Mesh_Impl final : public QRN::CompGeom::Mesher::Skin_Mesh
+{
+public:
+  explicit Skin_Mesh_Impl(QRNSkin* owner) : skin(owner) {}
+  QRNSkin* getSkin() const { return skin; }
+
+  void setAutosmoothing(bool on) override;
+
+private:
+  QRNSkin* skin;
+};
+
+// The six counters of one meshing run.
+struct SKINFORGE_EXPORT QRNMeshComputationPatchesDetail
+{
+  int counters[6] = {0, 0, 0, 0, 0, 0};
+
+  QRNMeshComputationPatchesDetail operator+(const QRNMeshComputationPatchesDetail& other) const;
+  QRNMeshComputationPatchesDetail& operator+=(const QRNMeshComputationPatchesDetail& other);
+};

@@ -1,0 +1,137 @@
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSGrid.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// Both grids with N = 4, w = 1 and 4 x 3 x 2 cells of size 1, 2 and 3.
+struct Grids
+{
+  QRNSkin skin;
+  Grids()
+  {
+    for (QRNUSSGrid* grid : {&skin.getCellGrid(), &skin.getBucketGrid()}) {
+      const int counts[3] = {4, 3, 2};
+      for (int axis = 0; axis < 3; ++axis) {
+        grid->count[axis] = counts[axis];
+        grid->size[axis] = axis + 1.0;
+      }
+      grid->wrapCount = 4;
+      grid->wrapStep = 1.0;
+    }
+  }
+};
+
+TEST(GridTest, CoordinatesFoldOntoTheGrid)
+{
+  Grids g;
+  struct Case
+  {
+    double x;
+    int cell;
+  };
+  // Truncated toward zero, then k mod N, or N - 1 - ((-k) mod N) below zero.
+  const Case cases[] = {{2.5, 2}, {5.5, 1}, {-0.5, 0}, {-1.5, 2}, {0.0, 0}, {3.999, 3},
+                        {4.0, 0}, {-4.5, 3}, {-5.5, 2}, {1e300, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(g.skin.reduce(c.x, 0), c.cell) << c.x;
+    EXPECT_EQ(g.skin.reduce(c.x, 2), c.cell) << c.x;
+  }
+  // Not a number or an unknown mode: the first cell, never an index outside.
+  EXPECT_EQ(g.skin.reduce(std::numeric_limits<double>::quiet_NaN(), 0), 0);
+  EXPECT_EQ(g.skin.reduce(2.5, 1), 0);
+  const int big = g.skin.reduce(-1e300, 0);
+  EXPECT_TRUE(big >= 0 && big < 4);
+}
+
+TEST(GridTest, OnACellBoundary)
+{
+  Grids g;
+  struct Case
+  {
+    double x;
+    int mode;
+    bool onBoundary;
+    int below;
+  };
+  const Case cases[] = {
+      {3.0, 0, true, 2},   {3.3, 0, false, -7}, {3.0 + 5e-9, 0, true, 2}, {0.0, 0, true, 2},
+      {-1.0, 0, true, 1},  // k = -1, k - 1 = -2 wraps to N - 1 - 2
+      // Within half a step for the topology grid.
+      {3.3, 2, true, 2},   {3.6, 2, false, -7},
+  };
+  for (const Case& c : cases) {
+    int index = -7;
+    EXPECT_EQ(g.skin.reduceOnBoundary(c.x, index, c.mode), c.onBoundary) << c.x << " mode " << c.mode;
+    EXPECT_EQ(index, c.below) << c.x << " mode " << c.mode;
+  }
+}
+
+TEST(GridTest, CellBoxesByType)
+{
+  Grids g;
+  g.skin.updateBoundingBoxWith(QRNBox(QRNReal3D(10, 20, 30), QRNReal3D(14, 26, 36)));
+  EXPECT_EQ(g.skin.initUSSCelles(0), 0);
+  QRNUSSGrid& vertices = g.skin.getCellGrid();
+  ASSERT_EQ(vertices.cells.size(), 24u);
+  ASSERT_NE(vertices.cellAt(3, 2, 1), nullptr);
+  EXPECT_EQ(vertices.cellAt(3, 2, 1), &vertices.cells[(3 * 3 + 2) * 2 + 1]);
+  EXPECT_EQ(vertices.cellAt(1, 0, 0)->getMinCoord(), QRNReal3D(11, 20, 30));
+  EXPECT_EQ(vertices.cellAt(3, 2, 1)->getMaxCoord(), QRNReal3D(14, 26, 36));
+  EXPECT_EQ(vertices.cellAt(4, 0, 0), nullptr);
+  EXPECT_EQ(vertices.cellAt(0, -1, 0), nullptr);
+
+  EXPECT_EQ(g.skin.initUSSCelles(1), 0);
+  EXPECT_EQ(vertices.cellAt(1, 1, 1)->getMinCoord(), QRNReal3D(1, 2, 3));
+  EXPECT_TRUE(g.skin.getBucketGrid().cells.empty());
+  EXPECT_EQ(g.skin.initUSSCelles(2), 0);
+  EXPECT_EQ(g.skin.getBucketGrid().cellAt(3, 2, 1)->getMaxCoord(), QRNReal3D(4, 6, 6));
+  EXPECT_EQ(g.skin.initUSSCelles(7), 0);  // nothing
+}
+
+TEST(GridTest, ClearingAndFreeingTheGrids)
+{
+  Grids g;
+  g.skin.initUSSCelles(1);
+  g.skin.initUSSCelles(2);
+  int dummy = 0;
+  auto* vertex = reinterpret_cast<QRNMeshVert*>(&dummy);
+  auto* wire = reinterpret_cast<QRNMeshWire*>(&dummy);
+  QRNUSSCell* cell = g.skin.getCellGrid().cellAt(1, 1, 1);
+  cell->insMeshVert(vertex);
+  cell->insMeshWire(wire);
+  g.skin.clearUSSCellesMeshVerts();
+  EXPECT_TRUE(cell->meshVerts.empty());
+  EXPECT_EQ(cell->meshWires.size(), 1u);
+  g.skin.clearUSSCelles();
+  EXPECT_TRUE(cell->isEmpty());
+  EXPECT_EQ(cell->getMinCoord(), QRNReal3D(1, 2, 3));  // the box stays
+
+  // The vertex grid goes with its wrap count; the topology grid stays.
+  EXPECT_EQ(g.skin.deleteUSSCelles(1), 0);
+  EXPECT_TRUE(g.skin.getCellGrid().cells.empty());
+  EXPECT_EQ(g.skin.getCellGrid().cellAt(0, 0, 0), nullptr);
+  EXPECT_EQ(g.skin.getCellGrid().count[0], 4);  // counts stay until the next sizing
+  EXPECT_EQ(g.skin.reduce(2.5, 0), 0);
+  int index = -1;
+  EXPECT_FALSE(g.skin.reduceOnBoundary(3.0, index, 0));
+  EXPECT_EQ(g.skin.getBucketGrid().cells.size(), 24u);
+  EXPECT_EQ(g.skin.reduce(2.5, 2), 2);
+
+  g.skin.initUSSCelles(1);
+  EXPECT_EQ(g.skin.deleteUSSCelles(2), 0);
+  EXPECT_TRUE(g.skin.getBucketGrid().cells.empty());
+  EXPECT_EQ(g.skin.getBucketGrid().wrapCount, 4);
+  EXPECT_EQ(g.skin.getCellGrid().cells.size(), 24u);
+
+  g.skin.initUSSCelles(2);
+  EXPECT_EQ(g.skin.deleteUSSCelles(0), 0);
+  EXPECT_TRUE(g.skin.getCellGrid().cells.empty());
+  EXPECT_TRUE(g.skin.getBucketGrid().cells.empty());
+  EXPECT_EQ(g.skin.deleteUSSCelles(5), 0);  // nothing
+}
+
+}  // namespace
