@@ -459,6 +459,6 @@ int QRNMesh2D::refineMeshByBestFitFlipping()
 
 double QRNMesh2D::cleanUpFactor() const
 {
-  // The skin's default clean-up factor.
-  return 1.1;
+  const QRNSkin* owner = getSkin();
+  return owner ? owner->getCleanUpFactor() : 1.1;
 }
