@@ -70,9 +70,11 @@ void QRNSkin::clearMesh(QRNEdge* edge)
 {
   if (!edge)
     return;
-  if (edge->mesh)
+  // An emptied edge mesh keeps no vertex of its own either.
+  if (edge->mesh) {
     edge->mesh->clear();
     edge->mesh->delVert(edge->mesh->firstVertex);
+  }
   edge->meshVertices.clear();
   edge->setUpdateMustDraw();
 }
@@ -82,9 +84,10 @@ void QRNSkin::clearMesh(QRNPatch* patch, bool withEdges)
   if (!patch)
     return;
   patch->canonicalObj = nullptr;
-  if (patch->mesh)
+  if (patch->mesh) {
     patch->mesh->clear();
     patch->mesh->delVert(patch->mesh->firstVertex);
+  }
   if (!withEdges)
     return;
   std::vector<QRNEdge*> edges;

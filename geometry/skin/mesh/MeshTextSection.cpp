@@ -6,6 +6,11 @@
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNIOException.h>
 
+#include <boost/any.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace SkinMeshSections {
@@ -14,27 +19,6 @@ bool reportBadPointer()
 {
   return QRNSkin::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
                           QRNSkin::MESSAGE_ERROR);
-}
-
-void writeVertexLines(std::FILE* file, QRNMesh& mesh, int maxNumber)
-{
-  for (QRNMeshVert* v = mesh.firstVertex; v; v = v->next) {
-    std::vector<QRNMeshVert*> good;
-    std::vector<QRNMeshVert*> bad;
-    for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next) {
-      const int k = n->vert ? n->vert->number : 0;
-      (k >= 1 && k <= maxNumber ? good : bad).push_back(n->vert);
-    }
-    for (QRNMeshVert* b : bad) {
-      if (reportBadPointer())
-        v->elimNearVert(b);
-    }
-    std::fprintf(file, "\tV%d: (%.30g,%.30g,%.30g) %d:", v->number, v->position.x, v->position.y, v->position.z,
-                 static_cast<int>(good.size()));
-    for (const QRNMeshVert* g : good)
-      std::fprintf(file, " V%d", g->number);
-    std::fputc('\n', file);
-  }
 }
 
 void setBulk(QRNMeshObject& object, const std::string& text)
@@ -53,6 +37,43 @@ void checkIndex(int n, std::size_t size)
 {
   if (n < 1 || static_cast<std::size_t>(n) > size)
     throw QRNIOException(3, "Bad index in the mesh section.");
+}
+
+bool idOf(const QRNMeshObject& object, int& id)
+{
+  const AttributeImpl& attributes = object.attributeSet();
+  const auto it = attributes.find("ID");
+  if (it == attributes.end())
+    return false;
+  id = 0;
+  if (const auto* number = boost::any_cast<int>(&it->second)) {
+    id = *number;
+  } else if (const auto* text = boost::any_cast<std::string>(&it->second)) {
+    // Values read back from a file are texts.
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text->c_str(), &end, 10);
+    if (end != text->c_str() && *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX)
+      id = static_cast<int>(value);
+  }
+  return true;
+}
+
+void tellRemoved(QRNMesh& mesh, const QRNMeshObject& removed)
+{
+  int id = 0;
+  if (!idOf(removed, id))
+    return;
+  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
+    handler->elementRemoved(id);
+}
+
+void tellCleared(QRNMesh& mesh)
+{
+  if (QRNDisplayData* data = mesh.getDisplayData())
+    data->refresh();
+  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
+    handler->elementsCleared();
 }
 
 void writePoint(std::ostream& out, const QRNReal3D& p)

@@ -325,6 +325,11 @@ int QRNMesh::computeMidPoint(const QRNMeshVert* a, const QRNMeshVert* b, QRNReal
 
 void QRNMesh::saveMesh(std::FILE* file, int maxIndex)
 {
+  saveVertexLines(file, maxIndex, "CV:");
+}
+
+void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
+{
   if (!file)
     return;
   for (QRNMeshVert* v = firstVertex; v; v = v->next) {
@@ -342,7 +347,8 @@ void QRNMesh::saveMesh(std::FILE* file, int maxIndex)
                            QRNSkin::MESSAGE_ERROR))
         v->elimNearVert(b);
     }
-    std::fprintf(file, "CV:\tV%d: (%.30g,%.30g,%.30g)", v->number, v->position.x, v->position.y, v->position.z);
+    std::fprintf(file, "%s\tV%d: (%.30g,%.30g,%.30g)", prefix, v->number, v->position.x, v->position.y,
+                 v->position.z);
     std::fprintf(file, " %d:", static_cast<int>(good.size()));
     for (int index : good)
       std::fprintf(file, " V%d", index);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 QRNPainter* QRNMesh1D::painter = nullptr;
@@ -152,23 +153,12 @@ QRNMeshWire* QRNMesh1D::insWireAfter(QRNMeshVert* a, QRNMeshVert* b, QRNMeshWire
   return wire;
 }
 
-void QRNMesh1D::notifyRemoved(const QRNMeshWire* wire)
-{
-  const auto it = wire->attributeSet().find("ID");
-  if (it == wire->attributeSet().end())
-    return;
-  const int id = AttributeImpl::getInt(it->second);
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementRemoved(id);
-}
-
 void QRNMesh1D::elimWire(QRNMeshWire*& wire)
 {
   if (!wire)
     return;
   QRNMeshWire* w = wire;
-  notifyRemoved(w);
+  SkinMeshSections::tellRemoved(*this, *w);
   if (w->mesh == this) {
     if (w->previous)
       w->previous->next = w->next;
@@ -207,11 +197,7 @@ void QRNMesh1D::clear()
   QRNMeshWire* head = firstWire;
   delWire(head);
   firstWire = nullptr;
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 void QRNMesh1D::clearNoXLink()
@@ -225,11 +211,7 @@ void QRNMesh1D::clearNoXLink()
   delVert(firstVertex);
   firstVertex = nullptr;
   numVertices = 0;
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 int QRNMesh1D::splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first, QRNMeshWire** second)
@@ -368,15 +350,7 @@ bool QRNMesh1D::hasAdjacentMeshedPatch() const
 
 namespace {
 
-int countIncident(const QRNMeshVert* v)
-{
-  int n = 0;
-  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
-    ++n;
-  return n;
-}
-
-bool wireSideHasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
+bool elemHasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
 {
   for (int i = 0; i < e->numVerts && i < 4; ++i) {
     if (e->verts[i] == v)
@@ -472,7 +446,7 @@ bool turnsOver(const QRNMeshVert* v, const QRNReal3D& p, double tol)
 
 bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* target)
 {
-  if (!v || !target || v->numNearVertices != 5 || countIncident(v) != 3)
+  if (!v || !target || v->numNearVertices != 5 || v->numIncElem() != 3)
     return false;
   QRNMeshElem* around[3];
   int k = 0;
@@ -494,7 +468,7 @@ bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* tar
     if (!n->vert || n->vert == a || n->vert == b)
       continue;
     for (QRNMeshElem* e : around) {
-      if (wireSideHasVertex(e, n->vert)) {
+      if (elemHasVertex(e, n->vert)) {
         c = n->vert;
         break;
       }
@@ -510,7 +484,7 @@ bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* tar
   };
   std::vector<Kept> kept;
   for (QRNMeshVert** slot : {&a, &b, &c}) {
-    if (countIncident(*slot) < 3)
+    if ((*slot)->numIncElem() < 3)
       kept.push_back({slot, (*slot)->position, (*slot)->mesh});
   }
   for (QRNMeshElem* e : around) {
@@ -567,18 +541,9 @@ void QRNMesh1D::laplacianSmoothing(QRNComputation& computation)
     }
     if (nearNode || v->numNearVertices < 3)
       continue;
-    // The wire neighbours in the order of the incident-wire list.
-    std::vector<const QRNMeshVert*> ring;
-    for (const QRNMeshIncidentWire* r = v->incidentWires; r; r = r->next) {
-      if (!r->wire)
-        continue;
-      const QRNMeshVert* other = r->wire->verts[0] == v ? r->wire->verts[1] : r->wire->verts[0];
-      if (other && std::find(ring.begin(), ring.end(), other) == ring.end())
-        ring.push_back(other);
-    }
     std::vector<QRNReal3D> positions;
-    for (const QRNMeshVert* o : ring)
-      positions.push_back(o->position);
+    std::vector<std::pair<QRNReal3D, std::pair<QRNReal3D, QRNReal3D>>> quads;
+    v->ordinateAdiacentVertex(positions, tol, quads, false);
     std::vector<QRNReal3D> proposals;
     edge->curve->hopePoint(positions, v->position, settings.length, proposals, false);
     QRNReal3D point;
@@ -675,7 +640,7 @@ void QRNMesh1D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
 
 void QRNMesh1D::saveMesh(std::FILE* file, int maxNumber)
 {
-  SkinMeshSections::writeVertexLines(file, *this, maxNumber);
+  saveVertexLines(file, maxNumber, "");
   for (QRNMeshWire* w = firstWire; w; w = w->next) {
     std::fprintf(file, "\tS%d:", w->number);
     for (const QRNMeshVert* x : w->verts) {
@@ -711,26 +676,16 @@ void QRNMesh1D::save_1DMesh_AsBin(QRNBinaryStream& stream)
 void QRNMesh1D::read_1DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
                                   const std::vector<QRNMeshWire*>& wires)
 {
-  using SkinMeshSections::checkIndex;
+  using SkinMeshSections::tableEntry;
   read_0DMesh_AsBin(stream, vertices);
-  QRNMeshWire* tail = firstWire;
-  while (tail && tail->next)
-    tail = tail->next;
+  QRNMeshWire* tail = SkinMeshSections::lastOf(firstWire);
   for (;;) {
     const int n = stream.readInt();
     if (n == 0)
       return;
-    checkIndex(n, wires.size());
-    QRNMeshWire* w = wires[n - 1];
-    // Met twice, a wire would make the list a cycle.
-    if (!w || w->mesh)
-      throw QRNIOException(3, "Bad index in the mesh section.");
-    const int i = stream.readInt();
-    const int j = stream.readInt();
-    checkIndex(i, vertices.size());
-    checkIndex(j, vertices.size());
-    if (!vertices[i - 1] || !vertices[j - 1])
-      throw QRNIOException(3, "Bad index in the mesh section.");
+    QRNMeshWire* w = tableEntry(n, wires, true);
+    QRNMeshVert* a = tableEntry(stream.readInt(), vertices, false);
+    QRNMeshVert* b = tableEntry(stream.readInt(), vertices, false);
     w->mesh = this;
     w->previous = tail;
     w->next = nullptr;
@@ -740,10 +695,10 @@ void QRNMesh1D::read_1DMesh_AsBin(QRNBinaryStream& stream, int version, const st
       firstWire = w;
     tail = w;
     ++numWires;
-    w->verts[0] = vertices[i - 1];
-    w->verts[1] = vertices[j - 1];
-    w->verts[0]->insIncWire(w);
-    w->verts[1]->insIncWire(w);
+    w->verts[0] = a;
+    w->verts[1] = b;
+    a->insIncWire(w);
+    b->insIncWire(w);
     if (version != 20)
       w->readAttributesBin(stream);
   }

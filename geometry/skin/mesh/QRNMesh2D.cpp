@@ -9,6 +9,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <Basics/QRNComputation.h>
@@ -95,11 +96,7 @@ void QRNMesh2D::clear()
   QRNMeshElem* head = firstElement;
   delElem(head);
   constraints.clear();
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 void QRNMesh2D::clearNoXLink()
@@ -111,11 +108,7 @@ void QRNMesh2D::clearNoXLink()
   delVert(firstVertex);
   firstVertex = nullptr;
   numVertices = 0;
-  if (displayData)
-    displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementsCleared();
+  SkinMeshSections::tellCleared(*this);
 }
 
 void QRNMesh2D::draw()
@@ -149,6 +142,12 @@ void QRNMesh2D::allVisible()
 {
   for (QRNMeshElem* e = firstElement; e; e = e->next)
     e->setVisible(true);
+}
+
+void QRNMesh2D::deleteFSS()
+{
+  for (QRNMeshElem* e = firstElement; e; e = e->next)
+    e->deleteFSS();
 }
 
 void QRNMesh2D::resetQuadrics(QRNMesh* vertexMesh)
@@ -246,7 +245,6 @@ void QRNMesh2D::clearCells(bool resetElements)
 
 QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
 {
-  (void)withFSS;  // elements keep no frequency-selective data yet
   if (!element || (element->numVerts != 3 && element->numVerts != 4))
     return nullptr;
   for (int i = 0; i < element->numVerts; ++i) {
@@ -280,7 +278,17 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     QRNPatch* patch = patches.front();
     element->frontVolume = orientationReversed ? patch->backVolume : patch->frontVolume;
     element->backVolume = orientationReversed ? patch->frontVolume : patch->backVolume;
+    if (withFSS && patch->fss) {
+      if (patch->fss->isEmpty()) {
+        QRNReal3D direction = patch->fss->orientation;
+        element->computeFSS(patch->fss->method, direction, patch->fss->cellWidth, patch->fss->cellHeight);
+      } else {
+        element->getFSSfromPatch(patch);
+      }
+    }
   }
+  if (owner)
+    owner->clearMeshWedges(true, true);
   const std::set<EventHandler*> handlers = eventHandlers;
   for (EventHandler* handler : handlers)
     handler->elementInserted(element);
@@ -369,23 +377,12 @@ QRNMeshElem* QRNMesh2D::addQuad(const QRNReal3D* points, QRNMesh* vertexMesh)
   return insQuad(v[0], v[1], v[2], v[3], false, true);
 }
 
-void QRNMesh2D::notifyRemoved(const QRNMeshElem* element)
-{
-  const auto it = element->attributeSet().find("ID");
-  if (it == element->attributeSet().end())
-    return;
-  const int id = AttributeImpl::getInt(it->second);
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementRemoved(id);
-}
-
 void QRNMesh2D::elimElem(QRNMeshElem*& element)
 {
   if (!element)
     return;
   QRNMeshElem* e = element;
-  notifyRemoved(e);
+  SkinMeshSections::tellRemoved(*this, *e);
   if (e->cell) {
     e->cell->RemoveElem(e);
   } else {
@@ -409,6 +406,9 @@ void QRNMesh2D::elimElem(QRNMeshElem*& element)
 
 void QRNMesh2D::delElem(QRNMeshElem*& element)
 {
+  // The tree's runs would keep the deleted elements.
+  if (element)
+    clearCells(true);
   QRNMeshElem* e = element;
   if (e && e->previous)
     e->previous->next = nullptr;
@@ -428,6 +428,30 @@ void QRNMesh2D::delElem(QRNMeshElem*& element)
   element = nullptr;
 }
 
+namespace {
+
+// The source's FSS record as the target's own; with `relayout` its laid
+// cells are dropped, to be laid out again. Null without a record.
+QRNFSS* copyFSS(const QRNMeshElem* from, QRNMeshElem* to, bool relayout)
+{
+  if (!from->fss)
+    return nullptr;
+  to->deleteFSS();
+  QRNFSS* copy = from->fss->copy();
+  if (!copy)
+    return nullptr;
+  copy->element = to;
+  copy->surface = nullptr;
+  if (relayout) {
+    copy->positions.clear();
+    copy->orientations.clear();
+  }
+  to->fss = copy;
+  return copy;
+}
+
+}  // namespace
+
 QRNMeshElem* QRNMesh2D::copyElem(QRNMeshElem* element, const QRNMatrix3D& r, const QRNReal3D& t, double s,
                                  QRNMesh* vertexMesh)
 {
@@ -441,8 +465,15 @@ QRNMeshElem* QRNMesh2D::copyElem(QRNMeshElem* element, const QRNMatrix3D& r, con
   }
   QRNMeshElem* copy = element->numVerts == 4 ? insQuad(v[0], v[1], v[2], v[3], false, false)
                                               : insTri(v[0], v[1], v[2], false, false);
-  if (copy)
-    copy->setDoubleFace(element->isDoubleFace());
+  if (!copy)
+    return nullptr;
+  copy->setDoubleFace(element->isDoubleFace());
+  if (QRNFSS* fss = copyFSS(element, copy, std::fabs(s - 1.0) > 1e-8)) {
+    if (element->hasFSSorientation())
+      copy->setFSSorientation(r * element->getFSSorientation());
+    fss->rotate(r, false);
+    fss->move(t);
+  }
   return copy;
 }
 
@@ -716,13 +747,11 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
     if (dropped) {
       const bool doubleFace = e->isDoubleFace();
       while (kept.size() >= 3) {
-        if (kept.size() >= 4 && hadQuad) {
-          insertOrdered(*this, kept.data(), 4, doubleFace);
-          kept.erase(kept.begin() + 1, kept.begin() + 3);
-        } else {
-          insertOrdered(*this, kept.data(), 3, doubleFace);
-          kept.erase(kept.begin() + 1);
-        }
+        const int corners = kept.size() >= 4 && hadQuad ? 4 : 3;
+        QRNMeshElem* piece = insertOrdered(*this, kept.data(), corners, doubleFace);
+        if (piece && copyFSS(e, piece, true) && e->hasFSSorientation())
+          piece->setFSSorientation(e->getFSSorientation());
+        kept.erase(kept.begin() + 1, kept.begin() + corners - 1);
       }
       elimElem(e);
     }
@@ -750,12 +779,15 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
       mirrored = true;
     }
     if (mirrored) {
-      if (n == 4) {
-        QRNMeshVert* const order[4] = {image[0], image[3], image[2], image[1]};
-        insertOrdered(*target, order, 4, e->isDoubleFace());
-      } else {
-        QRNMeshVert* const order[3] = {image[0], image[2], image[1]};
-        insertOrdered(*target, order, 3, e->isDoubleFace());
+      QRNMeshVert* const quad[4] = {image[0], image[3], image[2], image[1]};
+      QRNMeshVert* const tri[3] = {image[0], image[2], image[1]};
+      QRNMeshElem* twin = insertOrdered(*target, n == 4 ? quad : tri, n == 4 ? 4 : 3, e->isDoubleFace());
+      auto reflect = [&](const QRNReal3D& o) { return o - 2.0 * o.dot(N) * N; };
+      if (twin) {
+        if (QRNFSS* fss = copyFSS(e, twin, true))
+          fss->orientation = reflect(fss->orientation);
+        if (twin->fss && e->hasFSSorientation())
+          twin->setFSSorientation(reflect(e->getFSSorientation()));
       }
     }
     if (computation.addProgress(1.0))
@@ -765,7 +797,7 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
 
 void QRNMesh2D::saveMesh(std::FILE* file, int maxNumber)
 {
-  SkinMeshSections::writeVertexLines(file, *this, maxNumber);
+  saveVertexLines(file, maxNumber, "");
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
     std::fputs(e->isDoubleFace() ? "\tD" : "\t", file);
     std::fprintf(file, e->numVerts == 4 ? "Q%d:" : "T%d:", e->number);
@@ -834,40 +866,27 @@ void QRNMesh2D::save_2DMesh_AsBin(QRNBinaryStream& stream)
 void QRNMesh2D::read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
                                   const std::vector<QRNMeshElem*>& elements)
 {
-  using SkinMeshSections::checkIndex;
+  using SkinMeshSections::tableEntry;
+  // Appended records would lie outside the tree's runs.
+  clearCells(true);
   read_0DMesh_AsBin(stream, vertices);
-  QRNMeshElem* tail = firstElement;
-  while (tail && tail->next)
-    tail = tail->next;
+  QRNMeshElem* tail = SkinMeshSections::lastOf(firstElement);
   for (;;) {
     const int number = stream.readInt();
     if (number == 0)
       return;
-    checkIndex(number, elements.size());
-    QRNMeshElem* e = elements[number - 1];
-    // Met twice, an element would make the list a cycle.
-    if (!e || e->mesh)
-      throw QRNIOException(3, "Bad index in the mesh section.");
+    QRNMeshElem* e = tableEntry(number, elements, true);
     const bool doubleFace = stream.readChar() != 0;
     const int sides = static_cast<unsigned char>(stream.readChar());
     if (sides != 3 && sides != 4)
       throw QRNIOException(3, "The file contains a mesh element with more than 4 sides.");
     QRNMeshVert* v[4] = {nullptr, nullptr, nullptr, nullptr};
-    for (int i = 0; i < sides; ++i) {
-      const int k = stream.readInt();
-      checkIndex(k, vertices.size());
-      v[i] = vertices[k - 1];
-      if (!v[i])
-        throw QRNIOException(3, "Bad index in the mesh section.");
-    }
+    for (int i = 0; i < sides; ++i)
+      v[i] = tableEntry(stream.readInt(), vertices, false);
     std::vector<QRNMeshElem*> neighbours[4];
     for (int i = 0; i < sides; ++i) {
-      for (int k = stream.readInt(); k != 0; k = stream.readInt()) {
-        checkIndex(k, elements.size());
-        if (!elements[k - 1])
-          throw QRNIOException(3, "Bad index in the mesh section.");
-        neighbours[i].push_back(elements[k - 1]);
-      }
+      for (int k = stream.readInt(); k != 0; k = stream.readInt())
+        neighbours[i].push_back(tableEntry(k, elements, false));
     }
     e->mesh = this;
     e->previous = tail;

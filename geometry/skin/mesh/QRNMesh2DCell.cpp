@@ -307,7 +307,7 @@ void QRNMesh2DCell::Split()
     done = splitOn(axis);
   }
   if (!done) {
-    QRNSkin::Message("Warning: can't find suitable split plane.\n", QRNSkin::MESSAGE_WARNING);
+    QRNSkin::Message("Warning: can't find suitable split plane.\n", QRNSkin::Diagnostic);
     for (QRNMeshElem* e = first; e; e = e == last ? nullptr : e->next)
       e->cell = this;
     delete low;

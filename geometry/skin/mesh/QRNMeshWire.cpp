@@ -84,8 +84,7 @@ double QRNMeshWire::getLength() const
 bool QRNMeshWire::checkRadius() const
 {
   QRNSkin* skin = wireSkin(parameters);
-  const QRNGroup* g = skin && mesh ? skin->getGroup(mesh->getGroup()) : nullptr;
-  const double radius = g ? g->getWireRadius() : 0.0;
+  const double radius = skin && mesh ? skin->getGroupWireRadius(mesh->getGroup()) : 0.0;
   return getLength() >= 2.0 * radius;
 }
 
@@ -102,28 +101,32 @@ bool QRNMeshWire::isIsolated(bool split, bool* splitDone)
   return true;
 }
 
-int QRNMeshWire::checkIfLowerThan(double z, double tol) const
+namespace {
+
+// -1 unless both ends pass `side`; else how many lie within tol of z.
+template <typename Side>
+int endsNear(const QRNMeshVert* const* ends, double z, double tol, Side side)
 {
-  if (!verts[0] || !verts[1] || !(verts[0]->position.z < z + tol) || !(verts[1]->position.z < z + tol))
+  if (!ends[0] || !ends[1] || !side(ends[0]->position.z) || !side(ends[1]->position.z))
     return -1;
   int n = 0;
-  for (const QRNMeshVert* v : verts) {
-    if (v->position.z > z - tol && v->position.z < z + tol)
+  for (int i = 0; i < 2; ++i) {
+    if (ends[i]->position.z > z - tol && ends[i]->position.z < z + tol)
       ++n;
   }
   return n;
 }
 
+}  // namespace
+
+int QRNMeshWire::checkIfLowerThan(double z, double tol) const
+{
+  return endsNear(verts, z, tol, [&](double h) { return h < z + tol; });
+}
+
 int QRNMeshWire::checkIfUpperThan(double z, double tol) const
 {
-  if (!verts[0] || !verts[1] || !(verts[0]->position.z > z - tol) || !(verts[1]->position.z > z - tol))
-    return -1;
-  int n = 0;
-  for (const QRNMeshVert* v : verts) {
-    if (v->position.z > z - tol && v->position.z < z + tol)
-      ++n;
-  }
-  return n;
+  return endsNear(verts, z, tol, [&](double h) { return h > z - tol; });
 }
 
 void QRNMeshWire::changeMesh(QRNMesh1D* target, QRNMesh* vertexMesh)
@@ -160,6 +163,8 @@ void QRNMeshWire::changeMesh(QRNMesh1D* target, QRNMesh* vertexMesh)
 void QRNMeshWire::deleteXLink()
 {
   QRNSkin* skin = wireSkin(parameters);
+  if (skin)
+    skin->erasePortsAndLoads(this, "");
   QRNMeshVert* a = verts[0];
   QRNMeshVert* b = verts[1];
   if (a)
@@ -180,16 +185,13 @@ void QRNMeshWire::deleteXLink()
     if (!joined)
       QRNMesh::disconnect(a, b);
   }
+  // A loose end leaves its mesh; one of no mesh is its owner's to free.
   for (QRNMeshVert*& v : verts) {
     if (v && !v->nearVertices && !v->incidentWires && !v->incidentElements) {
       QRNMeshVert* gone = v;
-      if (verts[0] == verts[1])
-        verts[0] = verts[1] = nullptr;
       v = nullptr;
       if (gone->mesh)
         gone->mesh->elimVert(gone);
-      else
-        delete gone;
     }
   }
   if (skin) {
@@ -220,8 +222,7 @@ std::ostream& QRNMeshWire::getHTMLInfo(std::ostream& out) const
   }
   if (group != 0) {
     QRNSkin* skin = wireSkin(parameters);
-    const QRNGroup* g = skin ? skin->getGroup(group) : nullptr;
-    out << "<b>Wire radius: </b>" << (g ? g->getWireRadius() : 0.0) << "<br />";
+    out << "<b>Wire radius: </b>" << (skin ? skin->getGroupWireRadius(group) : 0.0) << "<br />";
   }
   return out;
 }

@@ -73,27 +73,32 @@ protected:
       fault = "a run other than its children's";
     if (!cell->low->last || cell->low->last->next != cell->high->first)
       fault = "a high run that does not follow the low run";
-    const int axis = cell->splitAxis;
-    const double c = cell->centre[axis];
-    for (const QRNMeshElem* e = cell->first; e; e = e->next) {
-      const bool high = e->getCentroid()[axis] >= c;
-      const QRNMesh2DCell* leaf = e->cell;
-      while (leaf && leaf->parent != cell)
-        leaf = leaf->parent;
-      if (leaf != (high ? cell->high : cell->low))
-        fault = "an element on the wrong side of its split plane";
-      if (e == cell->last)
-        break;
-    }
     const int n = walk(cell->low, fault) + walk(cell->high, fault);
     if (n != cell->count)
       fault = "a count other than its children's sum";
     return n;
   }
 
-  std::string check() const
+  // Every element lies on its cells' sides of their ancestors' split planes.
+  static bool sidesHold(const QRNMeshElem* list)
+  {
+    for (const QRNMeshElem* e = list; e; e = e->next) {
+      const QRNReal3D centroid = e->getCentroid();
+      for (const QRNMesh2DCell* c = e->cell; c && c->parent; c = c->parent) {
+        const QRNMesh2DCell* up = c->parent;
+        const bool high = centroid[up->splitAxis] >= up->centre[up->splitAxis];
+        if (c != (high ? up->high : up->low))
+          return false;
+      }
+    }
+    return true;
+  }
+
+  std::string check(bool withSides = true) const
   {
     std::string fault;
+    if (withSides && !sidesHold(mesh.firstElement))
+      return "an element on the wrong side of a split plane";
     const QRNMesh2DCell* root = mesh.cellRoot;
     if (!root)
       return mesh.firstElement ? "no tree over a mesh with elements" : "";
@@ -138,7 +143,8 @@ TEST_F(CellTreeTest, RandomInsertsAndRemovalsKeepTheRunsAndCounts)
       mesh.elimElem(live[at]);
       live.erase(live.begin() + static_cast<long>(at));
     }
-    const std::string fault = check();
+    // The side rule costs a walk up from every element: every tenth step.
+    const std::string fault = check(step % 10 == 0);
     ASSERT_EQ(fault, "") << "step " << step << (insert ? " insert" : " removal");
     ASSERT_EQ(mesh.getNumElements(), static_cast<int>(live.size()));
     if (live.empty()) {
@@ -204,6 +210,23 @@ TEST_F(CellTreeTest, EmptiedLeavesGiveTheirPlaceToTheSibling)
   EXPECT_EQ(mesh.cellRoot, nullptr);
   EXPECT_EQ(mesh.firstElement, nullptr);
   EXPECT_EQ(mesh.getNumElements(), 0);
+}
+
+TEST_F(CellTreeTest, DeletingARunOfTheListDropsTheTree)
+{
+  QRNMesh2DCell::MaxNumPerCell = 2;
+  for (int k = 0; k < 8; ++k)
+    triangleAt(QRNReal3D(k, 0, 0));
+  ASSERT_TRUE(mesh.createCells());
+  QRNMeshElem* third = mesh.firstElement->next->next;
+  mesh.delElem(third);
+  EXPECT_EQ(mesh.cellRoot, nullptr);
+  EXPECT_EQ(mesh.getNumElements(), 2);
+  EXPECT_EQ(list().size(), 2u);
+  for (QRNMeshElem* e : list())
+    EXPECT_EQ(e->cell, nullptr);
+  triangleAt(QRNReal3D(9, 0, 0));
+  EXPECT_EQ(mesh.getNumElements(), 3);
 }
 
 class CountingCache : public QRNMesh2DCellCaching

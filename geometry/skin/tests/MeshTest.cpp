@@ -141,8 +141,9 @@ TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
   QRNNode node(&record, QRNReal3D());
   QRNEdge edge(&record, &node, &node);
   // An edge mesh tells of its wires, in clearNoXLink too.
-  const std::vector<std::string> plain{"cleared", "refresh", "cleared"};
-  const std::vector<std::string> wires{"wires cleared", "refresh", "wires cleared", "refresh", "wires cleared"};
+  // clearNoXLink tells no handler of a plain mesh; the dying vertex refreshes the drawing.
+  const std::vector<std::string> plain{"cleared", "refresh", "refresh", "cleared"};
+  const std::vector<std::string> wires{"wires cleared", "refresh", "refresh", "wires cleared", "refresh", "wires cleared"};
   const std::pair<QRNMesh*, const std::vector<std::string>*> meshes[] = {{&mesh, &plain}, {edge.mesh, &wires}};
   for (const auto& [m, expected] : meshes) {
     std::vector<std::string> log;

@@ -2,7 +2,10 @@
 // front loops, the text and binary sections and the mirror.
 
 #include "MessageRecorder.h"
+#include "ReadTables.h"
+#include "TopologyFixture.h"
 
+#include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -247,7 +250,7 @@ TEST_F(PatchMeshTest, TextSectionWritesNeighboursSideBySide)
   four->setDoubleFace(true);
   t->frontVolume = 2;
   int n = 1;
-  for (QRNMeshVert* v = mesh.firstVertex; v; v = v->next)
+  for (QRNMeshVert* v : {a, b, c, d, e})
     v->number = n++;
   SkinMessages::Recorder messages;
   const std::string path = folder.file("mesh.txt");
@@ -332,7 +335,7 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   u->number = 3;
   u->getAttributes().setAttribute("ID", "44");
   int n = 1;
-  for (QRNMeshVert* v = mesh.firstVertex; v; v = v->next)
+  for (QRNMeshVert* v : {a, b, c, d, e, f})
     v->number = n++;
   const std::string file = folder.file("patch.msh");
   {
@@ -345,18 +348,10 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   EXPECT_NE(decoded.find("end 0"), std::string::npos) << decoded;
 
   // Read into fresh objects: the same elements, neighbours and attributes.
-  std::vector<std::unique_ptr<QRNMeshVert>> ownedVerts;
-  std::vector<std::unique_ptr<QRNMeshElem>> ownedElems;
-  std::vector<QRNMeshVert*> vertices;
-  std::vector<QRNMeshElem*> elements;
-  for (int k = 0; k < 6; ++k) {
-    ownedVerts.push_back(std::make_unique<QRNMeshVert>(&skin));
-    vertices.push_back(ownedVerts.back().get());
-  }
-  for (int k = 0; k < 3; ++k) {
-    ownedElems.push_back(std::make_unique<QRNMeshElem>(&skin));
-    elements.push_back(ownedElems.back().get());
-  }
+  ReadTable<QRNMeshVert> vertexTable(&skin, 6);
+  ReadTable<QRNMeshElem> elementTable(&skin, 3);
+  const std::vector<QRNMeshVert*>& vertices = vertexTable.records;
+  const std::vector<QRNMeshElem*>& elements = elementTable.records;
   QRNMesh2D copy(nullptr, &skin);
   {
     QRNBinaryStream in(folder.file("patch").c_str(), "msh", true, false);
@@ -372,10 +367,7 @@ TEST_F(MeshSectionTest, PatchSectionDecodesAndReadsBack)
   EXPECT_TRUE(elements[2]->getAttributes().getAttribute("ID", id, sizeof id));
   EXPECT_STREQ(id, "44");
   EXPECT_EQ(vertices[1]->position, QRNReal3D(1, 0, 0));
-  copy.firstElement = nullptr;
-  copy.numTriangles = copy.numQuadrilaterals = 0;
-  copy.firstVertex = nullptr;
-  copy.numVertices = 0;
+  handBack(copy, vertexTable, elementTable);
 
   // An element without a number cannot be written.
   t->number = 0;
@@ -439,24 +431,14 @@ TEST_F(MeshSectionTest, DamagedPatchSectionsAreRefusedBeforeLinking)
   };
   for (const Row& row : rows) {
     write(row.records);
-    std::vector<std::unique_ptr<QRNMeshVert>> ownedVerts;
-    std::vector<std::unique_ptr<QRNMeshElem>> ownedElems;
-    std::vector<QRNMeshVert*> vertices;
-    std::vector<QRNMeshElem*> elements;
-    for (int k = 0; k < 3; ++k) {
-      ownedVerts.push_back(std::make_unique<QRNMeshVert>(&skin));
-      vertices.push_back(ownedVerts.back().get());
-    }
-    for (int k = 0; k < 2; ++k) {
-      ownedElems.push_back(std::make_unique<QRNMeshElem>(&skin));
-      elements.push_back(ownedElems.back().get());
-    }
+    ReadTable<QRNMeshVert> vertices(&skin, 3);
+    ReadTable<QRNMeshElem> elements(&skin, 2);
     QRNMesh2D into(nullptr, &skin);
     int code = 0;
     std::string message;
     try {
       QRNBinaryStream in(folder.file("damaged").c_str(), "msh", true, false);
-      into.read_2DMesh_AsBin(in, 20, vertices, elements);
+      into.read_2DMesh_AsBin(in, 20, vertices.records, elements.records);
     } catch (const QRNIOException& e) {
       code = e.code;
       message = e.message;
@@ -468,10 +450,7 @@ TEST_F(MeshSectionTest, DamagedPatchSectionsAreRefusedBeforeLinking)
     for (QRNMeshElem* e = into.firstElement; e; e = e->next)
       ++listed;
     EXPECT_EQ(listed, row.linked) << row.what;
-    into.firstElement = nullptr;
-    into.numTriangles = 0;
-    into.firstVertex = nullptr;
-    into.numVertices = 0;
+    handBack(into, vertices, elements);
   }
 }
 
@@ -486,6 +465,137 @@ TEST_F(PatchMeshTest, MirrorOfAMeshWhollyOnTheDroppedSide)
   EXPECT_EQ(mesh.getNumElements(), 0);
   EXPECT_EQ(mesh.firstElement, nullptr);
   EXPECT_EQ(target.getNumElements(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Triangles (quadrilaterals as two) of a mesh as an ASCII STL file.
+void writeSTL(const QRNMesh2D& mesh, const std::string& path)
+{
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fputs("solid mesh\n", file);
+  for (const QRNMeshElem* e = mesh.firstElement; e; e = e->next) {
+    for (int k = 1; k + 1 < e->numVerts; ++k) {
+      std::fputs(" facet normal 0 0 0\n  outer loop\n", file);
+      for (const QRNMeshVert* v : {e->verts[0], e->verts[k], e->verts[k + 1]})
+        std::fprintf(file, "   vertex %.17g %.17g %.17g\n", v->position.x, v->position.y, v->position.z);
+      std::fputs("  endloop\n endfacet\n", file);
+    }
+  }
+  std::fputs("endsolid mesh\n", file);
+  std::fclose(file);
+}
+
+TEST_F(PatchMeshTest, MirrorOfAGridCutByATiltedPlane)
+{
+  QRNMeshVert* grid[5][5];
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 4; ++j)
+      grid[i][j] = at(i, j);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      mesh.insQuad(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]);
+  ASSERT_TRUE(mesh.createCells());
+  const QRNReal3D P(2, 2, 0);  // a grid vertex: it lies on the plane
+  QRNReal3D N(1, 0.4, 0.3);
+  N *= 1.0 / N.norm();
+  QRNMesh2D target(nullptr, &skin);
+  QRNComputation computation;
+  mesh.symmetrizeMesh(P, N, 1e-9, &target, skin.getGlobalMesh(), computation);
+  EXPECT_EQ(mesh.cellRoot, nullptr);
+  ASSERT_GT(mesh.getNumElements(), 0);
+  EXPECT_EQ(target.getNumElements(), mesh.getNumElements());
+  EXPECT_GT(mesh.numQuadrilaterals, 0);
+  EXPECT_EQ(target.numQuadrilaterals, mesh.numQuadrilaterals);
+  writeSTL(mesh, folder.file("kept.stl"));
+  writeSTL(target, folder.file("mirrored.stl"));
+  auto text = [](double x) {
+    std::ostringstream out;
+    out.precision(17);
+    out << x;
+    return out.str();
+  };
+  const TestSupport::ToolResult run = TestSupport::RunTool(
+      {GPR_PYTHON3, std::string(SKIN_TEST_DIR) + "/python/mirror_check.py", folder.file("kept.stl"),
+       folder.file("mirrored.stl"), "4", text(P.x), text(P.y), text(P.z), text(N.x), text(N.y), text(N.z)});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "ok\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatchMeshTest, CopiesCarryAnFSSOfTheirOwn)
+{
+  QRNMeshElem* source = mesh.insTri(at(0, 0), at(1, 0), at(0, 1));
+  source->fss = new QRNFSS(&skin);
+  source->fss->element = source;
+  source->fss->orientation = QRNReal3D(1, 0, 0);
+  source->fss->positions = {QRNReal3D(0.2, 0.2, 0)};
+  source->fss->orientations = {QRNReal3D(1, 0, 0)};
+  source->setFSSorientation(QRNReal3D(1, 0, 0));
+  const QRNMatrix3D quarter(0, -1, 0, 1, 0, 0, 0, 0, 1);
+  struct Row
+  {
+    const char* what;
+    double scale;
+    std::size_t cells;
+  };
+  const Row rows[] = {{"turned", 1.0, 1u}, {"turned and scaled", 2.0, 0u}};
+  for (const Row& row : rows) {
+    QRNMeshElem* copy = mesh.copyElem(source, quarter, QRNReal3D(5, 0, 0), row.scale, skin.getGlobalMesh());
+    ASSERT_NE(copy, nullptr) << row.what;
+    ASSERT_NE(copy->fss, nullptr) << row.what;
+    EXPECT_NE(copy->fss, source->fss) << row.what;
+    EXPECT_EQ(copy->fss->element, copy) << row.what;
+    EXPECT_EQ(copy->getFSSorientation(), QRNReal3D(0, 1, 0)) << row.what;
+    EXPECT_EQ(copy->fss->positions.size(), row.cells) << row.what;
+  }
+  // Every corner onto one place: refused, the source's record untouched.
+  QRNFSS* before = source->fss;
+  EXPECT_EQ(mesh.copyElem(source, QRNMatrix3D(0, 0, 0, 0, 0, 0, 0, 0, 0), QRNReal3D(9, 9, 9), skin.getGlobalMesh()),
+            nullptr);
+  EXPECT_EQ(source->fss, before);
+  EXPECT_EQ(source->fss->positions.size(), 1u);
+  EXPECT_EQ(source->fss->element, source);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatchMeshTest, ElementsByPositionAndConstraints)
+{
+  QRNMeshVert* own = at(0, 0);
+  QRNMesh& store = *skin.getGlobalMesh();
+  const int stored = store.numVertices;
+  // A corner within 1e-8 of a vertex of this mesh takes it; the others come from the store.
+  const QRNReal3D corners[4] = {QRNReal3D(5e-9, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(0, 1, 0)};
+  QRNMeshElem* quad = mesh.addQuad(corners, &store);
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->verts[0], own);
+  EXPECT_EQ(quad->verts[1]->mesh, &store);
+  EXPECT_EQ(store.numVertices, stored + 3);
+  const QRNReal3D again[3] = {QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(2, 0, 0)};
+  QRNMeshElem* tri = mesh.addTri(again, &store);
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->verts[0], quad->verts[1]);
+  EXPECT_EQ(store.numVertices, stored + 4);
+
+  QRNPatch* patch = skin.insPatch();
+  patch->surface = new TestPlane(&skin, QRNGeometricalObject::Type(100000010));
+  mesh.addConstraint(patch, &store, QRNReal3D(0.25, 0.75, 0));
+  mesh.addConstraint(patch, own);
+  ASSERT_EQ(mesh.constraints.size(), 2u);
+  EXPECT_EQ(mesh.constraints[0]->surfaceParameters.x, 0.25);
+  EXPECT_EQ(mesh.constraints[0]->surfaceParameters.y, 0.75);
+  EXPECT_EQ(mesh.constraints[1], own);
+  mesh.removeConstraints();
+  EXPECT_TRUE(mesh.constraints.empty());
+  EXPECT_EQ(store.numVertices, stored + 5);
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ public:
   bool quadricsComputed = false;
 
 protected:
+  // One line per vertex after `prefix`: number, position and the neighbours
+  // numbered 1..maxIndex; others are reported (and dropped on a yes).
+  void saveVertexLines(std::FILE* file, int maxIndex, const char* prefix);
   void appendVertex(QRNMeshVert* vertex);
   // The first vertex of the set (in set order) owned by this mesh that
   // coincides with p; null when none.

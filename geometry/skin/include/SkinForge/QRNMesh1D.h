@@ -98,7 +98,7 @@ public:
 
   // Text section: vertex lines, then one "\tS<n>: V<a> V<b>" block per wire
   // with its attributes ("BULK" holds the bulk number).
-  void saveMesh(std::FILE* file, int maxNumber);
+  void saveMesh(std::FILE* file, int maxNumber) override;
   void save_1DMesh_AsBin(QRNBinaryStream& stream);
   // `vertices` and `wires` hold number k at k - 1 (made by the caller);
   // version 20 has no attribute blocks. No handler is told.
@@ -113,5 +113,4 @@ public:
 private:
   QRNSkin* skin() const;
   QRNEdge* firstEdge() const { return edges.empty() ? nullptr : edges.front(); }
-  void notifyRemoved(const QRNMeshWire* wire);
 };

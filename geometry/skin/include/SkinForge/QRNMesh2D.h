@@ -71,8 +71,8 @@ public:
   QRNPatch* getPatchPointer(unsigned index) const { return index < patches.size() ? patches[index] : nullptr; }
 
   void allVisible();
-  // Drops the mesh's frequency-selective-surface data (none is kept yet).
-  void deleteFSS() {}
+  // Drops every element's frequency-selective-surface record.
+  void deleteFSS();
   void resetQuadrics(QRNMesh* vertexMesh);
   bool checkMeshConsistency() const { return true; }
   // Side `side` of an element of this mesh has one neighbour, of this mesh,
@@ -247,7 +247,7 @@ public:
 
   // Text section: vertex lines, then one line per element with its
   // neighbours, then its attributes ("BULK" holds the two volumes).
-  void saveMesh(std::FILE* file, int maxNumber);
+  void saveMesh(std::FILE* file, int maxNumber) override;
   void save_2DMesh_AsBin(QRNBinaryStream& stream);
   // `vertices` and `elements` hold number k at k - 1 (made by the caller);
   // version 20 has no attribute blocks.
@@ -294,5 +294,4 @@ private:
   QRNSkin* skin() const;
   QRNMeshElem* makeElem(QRNMeshVert* const* vertices, int count, bool doubleFace, bool withFSS);
   void destroyElements(bool unlink);
-  void notifyRemoved(const QRNMeshElem* element);
 };

@@ -103,26 +103,40 @@ public:
   virtual ~Skin() = default;
 };
 
-// The interface objects: one non-owning skin pointer each, copied as such.
-class SKINFORGE_EXPORT AntennaImpl final : public Antenna
+}  // namespace Mesher
+}  // namespace CompGeom
+}  // namespace QRN
+
+// What every interface object holds: one non-owning pointer to its skin,
+// copied as such.
+class SKINFORGE_EXPORT QRNSkinBound
 {
 public:
-  explicit AntennaImpl(QRNSkin* owner) : skin(owner) {}
+  explicit QRNSkinBound(QRNSkin* owner) : skin(owner) {}
   QRNSkin* getSkin() const { return skin; }
 
-private:
+protected:
   QRNSkin* skin;
+};
+
+namespace QRN {
+namespace CompGeom {
+namespace Mesher {
+
+class SKINFORGE_EXPORT AntennaImpl final : public Antenna, public QRNSkinBound
+{
+public:
+  using QRNSkinBound::QRNSkinBound;
 };
 
 }  // namespace Mesher
 }  // namespace CompGeom
 }  // namespace QRN
 
-class SKINFORGE_EXPORT Skin_Settings_Impl final : public QRN::CompGeom::Mesher::Skin_Settings
+class SKINFORGE_EXPORT Skin_Settings_Impl final : public QRN::CompGeom::Mesher::Skin_Settings, public QRNSkinBound
 {
 public:
-  explicit Skin_Settings_Impl(QRNSkin* owner) : skin(owner) {}
-  QRNSkin* getSkin() const { return skin; }
+  using QRNSkinBound::QRNSkinBound;
 
   double getTolerance() override;
   bool setTolerance(double tolerance) override;
@@ -130,41 +144,26 @@ public:
   bool setMeshTolerance(double meshTolerance) override;
   bool isCADskin() override;
   void setCADskin(bool cad) override;
-
-private:
-  QRNSkin* skin;
 };
 
-class SKINFORGE_EXPORT Skin_Geometry_Impl final : public QRN::CompGeom::Mesher::Skin_Geometry
+class SKINFORGE_EXPORT Skin_Geometry_Impl final : public QRN::CompGeom::Mesher::Skin_Geometry, public QRNSkinBound
 {
 public:
-  explicit Skin_Geometry_Impl(QRNSkin* owner) : skin(owner) {}
-  QRNSkin* getSkin() const { return skin; }
-
-private:
-  QRNSkin* skin;
+  using QRNSkinBound::QRNSkinBound;
 };
 
-class SKINFORGE_EXPORT Skin_Topology_Impl final : public QRN::CompGeom::Mesher::Skin_Topology
+class SKINFORGE_EXPORT Skin_Topology_Impl final : public QRN::CompGeom::Mesher::Skin_Topology, public QRNSkinBound
 {
 public:
-  explicit Skin_Topology_Impl(QRNSkin* owner) : skin(owner) {}
-  QRNSkin* getSkin() const { return skin; }
-
-private:
-  QRNSkin* skin;
+  using QRNSkinBound::QRNSkinBound;
 };
 
-class SKINFORGE_EXPORT Skin_Mesh_Impl final : public QRN::CompGeom::Mesher::Skin_Mesh
+class SKINFORGE_EXPORT Skin_Mesh_Impl final : public QRN::CompGeom::Mesher::Skin_Mesh, public QRNSkinBound
 {
 public:
-  explicit Skin_Mesh_Impl(QRNSkin* owner) : skin(owner) {}
-  QRNSkin* getSkin() const { return skin; }
+  using QRNSkinBound::QRNSkinBound;
 
   void setAutosmoothing(bool on) override;
-
-private:
-  QRNSkin* skin;
 };
 
 // The six counters of one meshing run.
