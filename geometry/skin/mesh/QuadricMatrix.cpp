@@ -2,6 +2,8 @@
 #include <SkinForge/QuadricMatrix.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -27,9 +29,15 @@ double Edge::rank(double cost)
     return 0.0;
   if (std::isinf(cost))
     return cost;
-  int exponent = 0;
-  const double mantissa = std::frexp(cost, &exponent);
-  return std::ldexp(std::round(std::ldexp(mantissa, 26)), exponent - 26);
+  // Round the 52 stored mantissa bits to the upper 26 (a carry moves into
+  // the exponent, which keeps the order).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &cost, sizeof bits);
+  constexpr std::uint64_t dropped = (std::uint64_t(1) << 26) - 1;
+  bits = (bits + (std::uint64_t(1) << 25)) & ~dropped;
+  double rounded = 0.0;
+  std::memcpy(&rounded, &bits, sizeof rounded);
+  return rounded;
 }
 
 bool Edge::operator<(Edge other) const
