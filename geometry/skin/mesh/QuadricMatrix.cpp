@@ -40,7 +40,7 @@ double Edge::rank(double cost)
   return rounded;
 }
 
-bool Edge::operator<(Edge other) const
+bool Edge::operator<(const Edge& other) const
 {
   if (flag != other.flag)
     return !flag;

@@ -25,7 +25,7 @@ public:
   // rounded to 26 bits of mantissa (rank) (so costs within about 1.5e-8 of each
   // other tie and the shorter goes first), then by length, then by the two
   // vertices' identities. Costs below 1e-8 count as 0 and NaN as infinite.
-  bool operator<(Edge other) const;
+  bool operator<(const Edge& other) const;
   // The length, and the quadric error of the two vertices' quadrics at the
   // place where they would merge (a vertex without quadric adds nothing).
   void updateCost();
