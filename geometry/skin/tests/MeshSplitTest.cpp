@@ -317,6 +317,36 @@ TEST(SmoothTest, SphereCapVerticesStayOnTheSurface)
   EXPECT_EQ(f.check(), "ok");
 }
 
+TEST(SplitTest, DistantElementsOfACurvedPatchAreSplitUntilClose)
+{
+  PatchFixture f(std::function<QRNSurface*(QRNSkinParameters*)>([](QRNSkinParameters* p) {
+    auto* cap = new QRNSphere(p, QRNReal3D(0, 0, 0), 1.0, true);
+    cap->init(true);
+    return static_cast<QRNSurface*>(cap);
+  }));
+  auto place = [](double u, double v) {
+    const double x = 1.2 * (u - 0.5), y = 1.2 * (v - 0.5);
+    return QRNReal3D(x, y, std::sqrt(1.0 - x * x - y * y));
+  };
+  f.grid(2, false, place);
+  auto farthest = [&] {
+    double worst = 0.0;
+    for (QRNMeshElem* e : f.elements())
+      worst = std::max(worst, 1.0 - e->getCentroid().norm());
+    return worst;
+  };
+  const double before = farthest();
+  QRNComputation progress;
+  const double limit = 0.02;
+  ASSERT_GT(before, limit);
+  EXPECT_GT(f.mesh->refineMeshBySplittingDistantElems(limit, f.skin.getGlobalMesh(), progress), 0);
+  EXPECT_LT(farthest(), before);
+  EXPECT_LE(farthest(), limit + 1e-9);
+  for (QRNMeshVert* v = f.mesh->firstVertex; v; v = v->next)
+    EXPECT_NEAR(v->position.norm(), 1.0, 1e-6);
+  EXPECT_EQ(f.check(), "ok");
+}
+
 TEST(SmoothTest, LowValenceVerticesStay)
 {
   PatchFixture f(PatchFixture::unitSquare());
