@@ -74,6 +74,15 @@ QRNMeshElem* sideHolder(const QRNMeshVert* a, const QRNMeshVert* b, Accept accep
   return nullptr;
 }
 
+// f(a, b) for each side a-b of the element, in side order.
+template <typename F>
+void forEachSide(const QRNMeshElem* e, F f)
+{
+  const int n = e->numVerts;
+  for (int s = 0; s < n; ++s)
+    f(e->verts[s], e->verts[(s + 1) % n]);
+}
+
 inline bool isInner(const QRNMeshVert* v)
 {
   return v && v->mesh && v->mesh->getDimension() == 2;

@@ -195,21 +195,17 @@ int QRNMesh2D::addFractalNoise(QRNMesh* vertexMesh, double step, double noiseLen
     const double amp = h > noiseLength ? 0.0 : amplitude;
     std::vector<std::pair<std::pair<QRNMeshVert*, QRNMeshVert*>, double>> sides;
     std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> seen;
-    for (QRNMeshElem* e = firstElement; e; e = e->next) {
-      const int n = e->numVerts;
-      for (int s = 0; s < n; ++s) {
-        QRNMeshVert* a = e->verts[s];
-        QRNMeshVert* b = e->verts[(s + 1) % n];
+    for (QRNMeshElem* e = firstElement; e; e = e->next)
+      forEachSide(e, [&](QRNMeshVert* a, QRNMeshVert* b) {
         if (radius >= 0.0 && (a->position - centre).norm() >= radius && (b->position - centre).norm() >= radius)
-          continue;
+          return;
         const double sq = (a->position - b->position).squaredNorm();
         if (sq < h * h || !seen.insert(std::minmax(a, b)).second)
-          continue;
+          return;
         const int r = MeshRandom::next();
         const double z = (r - 16384) * amp * std::pow(sq, exponent) / MeshRandom::kMax;
         sides.push_back({{a, b}, z});
-      }
-    }
+      });
     progress.setTotal(static_cast<double>(sides.size()));
     progress.setProgress(0.0);
     for (const auto& [pair, z] : sides) {

@@ -599,13 +599,10 @@ int QRNMesh2D::refineMeshBySplittingAllEdgesLongerThan(double length, QRNMesh* v
     std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> sides;
     std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> seen;
     for (QRNMeshElem* e = firstElement; e; e = e->next) {
-      const int n = e->numVerts;
-      for (int s = 0; s < n; ++s) {
-        QRNMeshVert* a = e->verts[s];
-        QRNMeshVert* b = e->verts[(s + 1) % n];
+      forEachSide(e, [&](QRNMeshVert* a, QRNMeshVert* b) {
         if ((a->position - b->position).squaredNorm() > length * length && seen.insert(std::minmax(a, b)).second)
           sides.emplace_back(a, b);
-      }
+      });
       if (progress.addProgress(1.0))
         return 0;
     }
