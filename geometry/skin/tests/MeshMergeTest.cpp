@@ -349,3 +349,39 @@ TEST(SimplifyTest, InnerOnlyKeepsTheBoundaryOfAnOpenPatch)
     EXPECT_TRUE(corners.count({entry.second.x, entry.second.y})) << entry.second.x << " " << entry.second.y;
   EXPECT_EQ(f.check(), "ok");
 }
+
+TEST(SimplifyTest, CancelsLeaveTheMeshAndDropTheCosts)
+{
+  // Cancels at the n-th report (the slices report through setProgress).
+  class CancelAfter : public QRNComputation
+  {
+  public:
+    explicit CancelAfter(int n) : left(n) {}
+    bool setProgress(double p) override
+    {
+      QRNComputation::setProgress(p);
+      if (--left < 0)
+        cancel();
+      return isCancelled();
+    }
+    int left;
+  };
+  QRNSkin skin;
+  QRNMesh2D m(nullptr, &skin);
+  buildSphere(m, 6, 8);
+  const int n = mergeCount(&m);
+  // Cancelled in the quadrics, then in the costs: 0 and nothing changed.
+  for (int steps : {3, 60}) {
+    CancelAfter cancel(steps);
+    EXPECT_EQ(m.simplifyMeshByQuadrics(10, false, &m, cancel, 2, 0.0, std::numeric_limits<double>::max(), true), 0)
+        << steps;
+    EXPECT_EQ(mergeCount(&m), n);
+    EXPECT_TRUE(m.candidates.empty()) << steps;
+    EXPECT_FALSE(m.quadricState);
+  }
+  // Cancelled in the collapse loop: the collapses made so far count.
+  CancelAfter late(m.getNumVertices() + n + 3);
+  const int made = m.simplifyMeshByQuadrics(10, false, &m, late, 2, 0.0, std::numeric_limits<double>::max(), true);
+  EXPECT_GT(made, 0);
+  EXPECT_EQ(mergeCount(&m), n - 2 * made);
+}
