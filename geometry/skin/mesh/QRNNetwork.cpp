@@ -16,12 +16,6 @@ QRNReal3D attachmentPoint(const QRNNetworkPort& port)
   return port.wire->verts[port.node]->getPosition();
 }
 
-QRNReal3D unitOrZero(const QRNReal3D& v)
-{
-  const double length = v.norm();
-  return length < 1e-16 ? QRNReal3D() : v / length;
-}
-
 }  // namespace
 
 QRNNetwork::QRNNetwork(const std::string& networkName, int n, bool firstConnected, bool isBlackBox)
@@ -173,7 +167,7 @@ int QRNNetwork::connectPortToWire(unsigned int index, const QRNReal3D& point, co
       return 2;
     ends[k] = wires[k]->verts[0] == v ? 0 : 1;
     const QRNMeshVert* far = wires[k]->verts[1 - ends[k]];
-    const QRNReal3D d = far ? unitOrZero(far->getPosition() - v->getPosition()) : QRNReal3D();
+    const QRNReal3D d = far ? (far->getPosition() - v->getPosition()).versor() : QRNReal3D();
     along[k] = direction.dot(d);
   }
   const int chosen = along[0] > along[1] ? 0 : 1;
