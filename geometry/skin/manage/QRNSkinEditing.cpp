@@ -72,6 +72,7 @@ void QRNSkin::clearMesh(QRNEdge* edge)
     return;
   if (edge->mesh)
     edge->mesh->clear();
+    edge->mesh->delVert(edge->mesh->firstVertex);
   edge->meshVertices.clear();
   edge->setUpdateMustDraw();
 }
@@ -83,6 +84,7 @@ void QRNSkin::clearMesh(QRNPatch* patch, bool withEdges)
   patch->canonicalObj = nullptr;
   if (patch->mesh)
     patch->mesh->clear();
+    patch->mesh->delVert(patch->mesh->firstVertex);
   if (!withEdges)
     return;
   std::vector<QRNEdge*> edges;

@@ -1,57 +1,78 @@
+#include "MeshTextSection.h"
+
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNNode.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <Basics/QRNComputation.h>
+#include <SurfKit/QRNBinaryStream.h>
+#include <SurfKit/QRNIOException.h>
 #include <SurfKit/QRNLine.h>
-
-#include <algorithm>
-#include <vector>
 #include <SurfKit/QRNPainter.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 QRNPainter* QRNMesh1D::painter = nullptr;
+
+namespace {
+
+}  // namespace
 
 QRNMesh1D::QRNMesh1D(QRNEdge* edge)
     : QRNMesh(edge ? edge->getParameters() : nullptr, MESH_1D, 1, nullptr), edges{edge}
 {
+  settings.kind = 4;
+  settings.length = 0.0;
 }
 
-QRNMesh1D::QRNMesh1D(QRNGroup* owner, QRNSkinParameters* record)
-    : QRNMesh(record, MESH_1D, 1, owner), edges{nullptr}
+QRNMesh1D::QRNMesh1D(QRNGroup* owner, QRNSkin* skin)
+    : QRNMesh(SkinMeshSections::groupSkin(owner, skin), MESH_1D, 1, owner), edges{nullptr}
 {
+  settings.kind = 4;
+  settings.length = 0.0;
 }
 
 QRNMesh1D::~QRNMesh1D()
 {
-  deleteWires();
-}
-
-int QRNMesh1D::getGroup() const
-{
-  if (group)
-    return QRNMesh::getGroup();
-  return !edges.empty() && edges.front() ? edges.front()->getGroupId() : 0;
-}
-
-void QRNMesh1D::deleteWires()
-{
   while (firstWire) {
     QRNMeshWire* following = firstWire->next;
+    firstWire->mesh = nullptr;
     delete firstWire;
     firstWire = following;
   }
   numWires = 0;
 }
 
-void QRNMesh1D::clear()
+QRNSkin* QRNMesh1D::skin() const
 {
-  deleteWires();
-  QRNMesh::clear();
+  return dynamic_cast<QRNSkin*>(parameters);
 }
 
-void QRNMesh1D::clearNoXLink()
+int QRNMesh1D::getGroup() const
 {
-  deleteWires();
-  QRNMesh::clearNoXLink();
+  if (firstEdge())
+    return firstEdge()->getGroupId();
+  return QRNMesh::getGroup();
+}
+
+void QRNMesh1D::setGroup(int number)
+{
+  setGroupNewSkin(number, skin());
+}
+
+void QRNMesh1D::setGroupNewSkin(int number, QRNSkin* owner)
+{
+  group = owner ? owner->getGroup(number) : nullptr;
 }
 
 void QRNMesh1D::draw()
@@ -69,20 +90,9 @@ void QRNMesh1D::basicDraw()
 bool QRNMesh1D::elimElement(QRN::CompGeom::Mesher::MeshElemBase*& element)
 {
   auto* wire = dynamic_cast<QRNMeshWire*>(element);
-  if (!wire || wire->mesh != this)
+  if (!wire)
     return false;
-  if (wire->previous)
-    wire->previous->next = wire->next;
-  if (wire->next)
-    wire->next->previous = wire->previous;
-  if (firstWire == wire)
-    firstWire = wire->next;
-  for (QRNMeshVert* v : wire->verts) {
-    if (v)
-      v->elimIncWire(wire);
-  }
-  --numWires;
-  delete wire;
+  elimWire(wire);
   element = nullptr;
   return true;
 }
@@ -92,82 +102,649 @@ QRN::CompGeom::Mesher::Edge* QRNMesh1D::getEdge(int index)
   return index >= 0 && index < getNumEdges() ? edges[index] : nullptr;
 }
 
+void QRNMesh1D::allVisible()
+{
+  for (QRNMeshWire* w = firstWire; w; w = w->next)
+    w->setVisible(true);
+}
+
 QRNMeshWire* QRNMesh1D::insWire(QRNMeshVert* a, QRNMeshVert* b)
 {
-  if (!a || !b || a == b)
+  return insWireAfter(a, b, nullptr);
+}
+
+QRNMeshWire* QRNMesh1D::insWireAfter(QRNMeshVert* a, QRNMeshVert* b, QRNMeshWire* after)
+{
+  if (!a || !b || a == b || (after && after->mesh != this))
     return nullptr;
-  QRNMeshWire* wire = new QRNMeshWire(parameters);
+  auto* wire = new QRNMeshWire(parameters);
   wire->verts[0] = a;
   wire->verts[1] = b;
   wire->mesh = this;
-  wire->next = firstWire;
-  if (firstWire)
-    firstWire->previous = wire;
-  firstWire = wire;
-  ++numWires;
+  if (after) {
+    wire->previous = after;
+    wire->next = after->next;
+    if (after->next)
+      after->next->previous = wire;
+    after->next = wire;
+  } else {
+    wire->next = firstWire;
+    if (firstWire)
+      firstWire->previous = wire;
+    firstWire = wire;
+  }
+  connect(a, b);
   a->insIncWire(wire);
   b->insIncWire(wire);
+  QRNSkin* owner = skin();
+  if (owner) {
+    owner->getVolumeTable().clearVolumes();
+    owner->refreshPortsAndLoads(wire);
+  }
+  const std::set<EventHandler*> handlers = eventHandlers;
+  for (EventHandler* handler : handlers)
+    handler->elementInserted(wire);
+  if (owner) {
+    for (int category : {1, 2, 4, 5, 8, 9, 10, 11, 12, 13, 14})
+      owner->invalidateCheck(category);
+  }
+  ++numWires;
   return wire;
+}
+
+void QRNMesh1D::notifyRemoved(const QRNMeshWire* wire)
+{
+  const auto it = wire->attributeSet().find("ID");
+  if (it == wire->attributeSet().end())
+    return;
+  const int id = AttributeImpl::getInt(it->second);
+  const std::set<EventHandler*> handlers = eventHandlers;
+  for (EventHandler* handler : handlers)
+    handler->elementRemoved(id);
+}
+
+void QRNMesh1D::elimWire(QRNMeshWire*& wire)
+{
+  if (!wire)
+    return;
+  QRNMeshWire* w = wire;
+  notifyRemoved(w);
+  if (w->mesh == this) {
+    if (w->previous)
+      w->previous->next = w->next;
+    else if (firstWire == w)
+      firstWire = w->next;
+    if (w->next)
+      w->next->previous = w->previous;
+    w->next = nullptr;
+    w->previous = nullptr;
+    --numWires;
+  }
+  w->deleteXLink();
+  delete w;
+  wire = nullptr;
+}
+
+void QRNMesh1D::delWire(QRNMeshWire*& wire)
+{
+  QRNMeshWire* w = wire;
+  if (w && w->previous)
+    w->previous->next = nullptr;
+  else if (w && w == firstWire)
+    firstWire = nullptr;
+  while (w) {
+    QRNMeshWire* following = w->next;
+    w->deleteXLink();
+    --numWires;
+    delete w;
+    w = following;
+  }
+  wire = nullptr;
+}
+
+void QRNMesh1D::clear()
+{
+  QRNMeshWire* head = firstWire;
+  delWire(head);
+  firstWire = nullptr;
+  if (displayData)
+    displayData->refresh();
+  const std::set<EventHandler*> handlers = eventHandlers;
+  for (EventHandler* handler : handlers)
+    handler->elementsCleared();
+}
+
+void QRNMesh1D::clearNoXLink()
+{
+  while (firstWire) {
+    QRNMeshWire* following = firstWire->next;
+    delete firstWire;
+    firstWire = following;
+  }
+  numWires = 0;
+  delVert(firstVertex);
+  firstVertex = nullptr;
+  numVertices = 0;
+  if (displayData)
+    displayData->refresh();
+  const std::set<EventHandler*> handlers = eventHandlers;
+  for (EventHandler* handler : handlers)
+    handler->elementsCleared();
 }
 
 int QRNMesh1D::splitWire(QRNMeshWire* wire, QRNMesh* target, QRNMeshWire** first, QRNMeshWire** second)
 {
   if (!wire || wire->mesh != this || !wire->verts[0] || !wire->verts[1])
     return 1;
-  QRNEdge* edge = nullptr;
-  for (QRNEdge* e : edges)
-    if (e) {
-      edge = e;
-      break;
-    }
   QRNMeshVert* a = wire->verts[0];
   QRNMeshVert* b = wire->verts[1];
-  QRNReal3D middle = (a->coord() + b->coord()) * 0.5;
-  if (edge && edge->curve)
-    middle = edge->curve->evaluateAt(edge->curve->parameterAt(middle));
-  QRNMesh* home = edge ? static_cast<QRNMesh*>(this) : target;
+  QRNReal3D middle = (a->position + b->position) * 0.5;
+  QRNMesh* home = target;
+  double t = 0.0;
+  bool projected = false;
+  if (firstEdge()) {
+    QRNReal3D q;
+    QRNEdge* nearest = nullptr;
+    if (projectPointOnLine(middle, t, q, nearest)) {
+      middle = q;
+      projected = true;
+    }
+    home = this;
+  }
   if (!home)
     return 1;
-  QRNMeshVert* m = home->insVert(middle, false, false);
-  if (!m)
+  QRNMeshVert* m = home->insVert(middle, true, false);
+  if (!m || m == a || m == b)
     return 1;
-  // The wire keeps its first half; the second half follows it in the chain.
-  b->elimIncWire(wire);
-  wire->verts[1] = m;
-  m->insIncWire(wire);
-  auto* half = new QRNMeshWire(parameters);
-  half->verts[0] = m;
-  half->verts[1] = b;
-  half->mesh = this;
-  half->volume = wire->volume;
-  half->next = wire->next;
-  half->previous = wire;
-  if (wire->next)
-    wire->next->previous = half;
-  wire->next = half;
-  ++numWires;
-  m->insIncWire(half);
-  b->insIncWire(half);
-  if (edge) {
+  if (projected)
+    m->curveParameter = t;
+  QRNMeshWire* tail = insWireAfter(m, b, wire);
+  QRNMeshWire* head = insWireAfter(a, m, wire);
+  if (tail)
+    tail->value = wire->value;
+  if (head)
+    head->value = wire->value;
+  if (first)
+    *first = tail;
+  if (second)
+    *second = head;
+  for (QRNEdge* edge : edges) {
+    if (!edge)
+      continue;
     std::vector<QRNMeshVert*> list;
     edge->meshVertices.forEach([&](QRNMeshVert* v) { list.push_back(v); });
-    auto at = std::find(list.begin(), list.end(), a);
-    auto bt = std::find(list.begin(), list.end(), b);
-    if (at != list.end() && bt != list.end()) {
-      list.insert(std::max(at, bt), m);
+    bool changed = false;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+      if ((list[i] == a && list[i + 1] == b) || (list[i] == b && list[i + 1] == a)) {
+        list.insert(list.begin() + static_cast<long>(i) + 1, m);
+        changed = true;
+        ++i;
+      }
+    }
+    if (changed) {
       edge->meshVertices.clear();
       for (QRNMeshVert* v : list)
         edge->meshVertices.pushBack(v);
     }
   }
-  if (first)
-    *first = wire;
-  if (second)
-    *second = half;
+  elimWire(wire);
   return 0;
 }
 
-bool QRNMesh1D::projectPointOnLine(const QRNReal3D&, double&, QRNReal3D&, QRNEdge*&) const
+QRNMeshWire* QRNMesh1D::copyWire(QRNMeshWire* wire, const QRNMatrix3D& M, const QRNReal3D& t, QRNMesh* vertexMesh)
 {
+  if (!wire || !vertexMesh || !wire->verts[0] || !wire->verts[1])
+    return nullptr;
+  QRNMeshVert* a = vertexMesh->insVert(M * wire->verts[0]->position + t, true, false);
+  QRNMeshVert* b = vertexMesh->insVert(M * wire->verts[1]->position + t, true, false);
+  return insWireAfter(a, b, nullptr);
+}
+
+QRNMesh1D* QRNMesh1D::copyToSkin(const QRNMatrix3D& M, const QRNReal3D& t, QRNMesh* vertexMesh, QRNSkin* target,
+                                 std::map<int, QRNMeshWire*>& numbering)
+{
+  if (!firstWire || !target || !vertexMesh)
+    return nullptr;
+  auto* copy = new QRNMesh1D(target->getGroup(getGroup()), target);
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    if (!w->verts[0] || !w->verts[1])
+      continue;
+    QRNMeshVert* a = vertexMesh->insVert(M * w->verts[0]->position + t, true, false);
+    QRNMeshVert* b = vertexMesh->insVert(M * w->verts[1]->position + t, true, false);
+    bool pointed = false;
+    for (auto& entry : numbering) {
+      if (entry.second == w) {
+        entry.second = copy->insWire(a, b);
+        pointed = true;
+      }
+    }
+    if (!pointed)
+      copy->insWire(a, b);
+  }
+  return copy;
+}
+
+bool QRNMesh1D::projectPointOnLine(const QRNReal3D& p, double& t, QRNReal3D& q, QRNEdge*& edge) const
+{
+  double best = std::numeric_limits<double>::max();
+  QRNReal3D bestPoint;
+  double bestT = 0.0;
+  for (QRNEdge* e : edges) {
+    if (!e || !e->curve)
+      continue;
+    const double ti = e->curve->parameterAt(p);
+    const QRNReal3D pi = e->curve->evaluateAt(ti);
+    const double d = (pi - p).squaredNorm();
+    if (d < best) {
+      best = d;
+      bestPoint = pi;
+      bestT = ti;
+      edge = e;
+    }
+  }
+  if (best < 1e10) {
+    q = bestPoint;
+    t = bestT;
+    return true;
+  }
   return false;
+}
+
+bool QRNMesh1D::hasAdjacentMeshedPatch() const
+{
+  for (QRNEdge* e : edges) {
+    if (!e)
+      continue;
+    bool meshed = false;
+    e->incPatches.forEach([&](QRNPatch* p) {
+      if (p && p->mesh && p->mesh->getNumElements() > 0)
+        meshed = true;
+    });
+    if (meshed)
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+int countIncident(const QRNMeshVert* v)
+{
+  int n = 0;
+  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
+    ++n;
+  return n;
+}
+
+bool wireSideHasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
+{
+  for (int i = 0; i < e->numVerts && i < 4; ++i) {
+    if (e->verts[i] == v)
+      return true;
+  }
+  return false;
+}
+
+QRNReal3D unitOrZero(const QRNReal3D& v)
+{
+  const double n2 = v.squaredNorm();
+  return n2 < 1e-32 ? QRNReal3D() : v * (1.0 / std::sqrt(n2));
+}
+
+bool cornersCoincide(const QRNReal3D& a, const QRNReal3D& b)
+{
+  const QRNReal3D d = a - b;
+  return std::fabs(d.x) <= 1e-8 && std::fabs(d.y) <= 1e-8 && std::fabs(d.z) <= 1e-8 && d.squaredNorm() < 1e-16;
+}
+
+// Whether moving v to p would turn one of its elements over.
+bool turnsOver(const QRNMeshVert* v, const QRNReal3D& p, double tol)
+{
+  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next) {
+    const QRNMeshElem* e = r->elem;
+    if (!e)
+      continue;
+    const int n = e->numVerts;
+    QRNReal3D c[4];
+    bool complete = n == 3 || n == 4;
+    for (int i = 0; complete && i < n; ++i) {
+      complete = e->verts[i] != nullptr;
+      if (complete)
+        c[i] = e->verts[i]->position;
+    }
+    if (!complete)
+      continue;
+    QRNReal3D N;
+    if (n == 3) {
+      const QRNReal3D cross = (c[1] - c[0]).cross(c[2] - c[0]);
+      const double perimeter = (c[1] - c[0]).norm() + (c[2] - c[1]).norm() + (c[0] - c[2]).norm();
+      N = e->getNormal();
+      if (perimeter * tol > 4.0 * 0.5 * cross.norm() || N.squaredNorm() < 0.5)
+        continue;
+    } else {
+      QRNReal3D corner[4];
+      for (int k = 0; k < 4; ++k)
+        corner[k] = unitOrZero((c[k] - c[(k + 3) % 4]).cross(c[(k + 1) % 4] - c[k]));
+      bool skip = false;
+      for (int i = 0; i < 4 && !skip; ++i)
+        for (int j = i + 1; j < 4 && !skip; ++j)
+          skip = corner[i].dot(corner[j]) < 0.5;
+      if (skip)
+        continue;
+      N = unitOrZero(corner[0] + corner[1] + corner[2] + corner[3]);
+    }
+    std::vector<QRNReal3D> moved;
+    for (int i = 0; i < n; ++i)
+      moved.push_back(e->verts[i] == v ? p : c[i]);
+    std::vector<QRNReal3D> corners;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+      if (!cornersCoincide(moved[i], moved[(i + 1) % moved.size()]))
+        corners.push_back(moved[i]);
+    }
+    if (corners.size() == 3) {
+      const QRNReal3D m = unitOrZero((corners[1] - corners[0]).cross(corners[2] - corners[1]));
+      if (m.dot(N) < 0.5) {
+        int folded = 0;
+        const QRNReal3D own = e->getNormal();
+        for (int s = 0; s < n; ++s) {
+          for (const QRNMeshAdjElem* a = e->adjacent[s]; a; a = a->next) {
+            if (a->elem && a->elem->mesh == e->mesh && a->elem->getNormal().dot(own) < -0.5)
+              ++folded;
+          }
+        }
+        if (folded != n)
+          return true;
+      }
+    } else if (corners.size() == 4) {
+      for (int k = 1; k <= 4; ++k) {
+        const QRNReal3D& a = corners[(k + 3) % 4];
+        const QRNReal3D& b = corners[k % 4];
+        const QRNReal3D& d = corners[(k + 1) % 4];
+        if (unitOrZero((b - a).cross(d - b)).dot(N) < 0.5)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* target)
+{
+  if (!v || !target || v->numNearVertices != 5 || countIncident(v) != 3)
+    return false;
+  QRNMeshElem* around[3];
+  int k = 0;
+  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next) {
+    if (!r->elem || r->elem->numVerts != 3)
+      return false;
+    around[k++] = r->elem;
+  }
+  QRNMeshElem* t = around[0];
+  int i = 0;
+  while (i < 3 && t->verts[i] != v)
+    ++i;
+  if (i == 3)
+    return false;
+  QRNMeshVert* a = t->verts[(i + 1) % 3];
+  QRNMeshVert* b = t->verts[(i + 2) % 3];
+  QRNMeshVert* c = nullptr;
+  for (const QRNMeshNearVert* n = v->nearVertices; n && !c; n = n->next) {
+    if (!n->vert || n->vert == a || n->vert == b)
+      continue;
+    for (QRNMeshElem* e : around) {
+      if (wireSideHasVertex(e, n->vert)) {
+        c = n->vert;
+        break;
+      }
+    }
+  }
+  if (!a || !b || !c)
+    return false;
+  struct Kept
+  {
+    QRNMeshVert** slot;
+    QRNReal3D position;
+    QRNMesh* mesh;
+  };
+  std::vector<Kept> kept;
+  for (QRNMeshVert** slot : {&a, &b, &c}) {
+    if (countIncident(*slot) < 3)
+      kept.push_back({slot, (*slot)->position, (*slot)->mesh});
+  }
+  for (QRNMeshElem* e : around) {
+    if (e->mesh)
+      e->mesh->elimElem(e);
+  }
+  // A corner left without any link went with the triangles: the same place again.
+  for (const Kept& entry : kept) {
+    if (entry.mesh)
+      *entry.slot = entry.mesh->insVert(entry.position, true, false);
+  }
+  QRNMeshElem* made = target->insTri(a, b, c, false, false);
+  if (!made)
+    return false;
+  made->reconstructAdjacencyRelations();
+  return true;
+}
+
+int QRNMesh1D::refineMeshByEliminating3valentVertices(QRNMesh2D* target)
+{
+  int done = 0;
+  for (QRNMeshWire* w = firstWire; w;) {
+    if (w->next && elimTriValentVertex(w->verts[1], w, target)) {
+      ++done;
+      continue;
+    }
+    w = w->next;
+  }
+  return done;
+}
+
+void QRNMesh1D::laplacianSmoothing(QRNComputation& computation)
+{
+  QRNEdge* edge = firstEdge();
+  if (!edge || !edge->curve)
+    return;
+  const double tol = std::max(0.05 * settings.length, 1e-8);
+  computation.setTotal(numWires);
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    if (computation.addProgress(1.0))
+      return;
+    QRNMeshVert* v = w->verts[0];
+    if (!v || !v->position.isFinite())
+      continue;
+    bool nearNode = false;
+    for (QRNEdge* e : edges) {
+      for (QRNNode* node : {e ? e->firstNode : nullptr, e ? e->lastNode : nullptr}) {
+        if (!node || node->suppressed)
+          continue;
+        const QRNReal3D d = v->position - node->getCoord();
+        if (std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol)
+          nearNode = true;
+      }
+    }
+    if (nearNode || v->numNearVertices < 3)
+      continue;
+    // The wire neighbours in the order of the incident-wire list.
+    std::vector<const QRNMeshVert*> ring;
+    for (const QRNMeshIncidentWire* r = v->incidentWires; r; r = r->next) {
+      if (!r->wire)
+        continue;
+      const QRNMeshVert* other = r->wire->verts[0] == v ? r->wire->verts[1] : r->wire->verts[0];
+      if (other && std::find(ring.begin(), ring.end(), other) == ring.end())
+        ring.push_back(other);
+    }
+    std::vector<QRNReal3D> positions;
+    for (const QRNMeshVert* o : ring)
+      positions.push_back(o->position);
+    std::vector<QRNReal3D> proposals;
+    edge->curve->hopePoint(positions, v->position, settings.length, proposals, false);
+    QRNReal3D point;
+    double parameter = 0.0;
+    if (!edge->curve->equidistantPoint(proposals, point, parameter, tol, false))
+      continue;
+    QRNReal3D q;
+    double t = 0.0;
+    QRNEdge* nearest = nullptr;
+    if (!projectPointOnLine(point, t, q, nearest))
+      continue;
+    if (turnsOver(v, q, meshTolerance()))
+      continue;
+    v->position = q;
+    v->curveParameter = t;
+  }
+}
+
+void QRNMesh1D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double tol, QRNMesh1D* target,
+                               QRNMesh* vertexMesh, QRNComputation& computation)
+{
+  if (!vertexMesh)
+    return;
+  for (QRNEdge* e : edges) {
+    if (e)
+      e->meshVertices.clear();
+  }
+  const double snap = std::max(tol, meshTolerance());
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    for (QRNMeshVert* x : w->verts) {
+      if (x)
+        x->workLink = nullptr;
+    }
+  }
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    for (QRNMeshVert* x : w->verts) {
+      if (!x)
+        continue;
+      const double d = N.dot(P - x->position);
+      if (std::fabs(d) < snap) {
+        x->position += d * N;
+        x->workLink = x;
+        x->changeMesh(vertexMesh);
+      }
+    }
+    if (computation.isCancelled())
+      return;
+  }
+  auto side = [&](const QRNMeshVert* x) { return x->workLink == x ? 0.0 : N.dot(P - x->position); };
+  for (QRNMeshWire* w = firstWire; w;) {
+    QRNMeshWire* following = w->next;
+    QRNMeshVert* a = w->verts[0];
+    QRNMeshVert* b = w->verts[1];
+    if (a && b) {
+      const double da = side(a);
+      const double db = side(b);
+      if (da == 0.0 && db == 0.0) {
+      } else if (da <= 0.0 && db <= 0.0) {
+        elimWire(w);
+      } else if (da * db < 0.0) {
+        const QRNReal3D d = b->position - a->position;
+        QRNReal3D x = a->position + (N.dot(P - a->position) / N.dot(d)) * d;
+        if (!x.isFinite())
+          x = a->position;
+        QRNMeshVert* cut = vertexMesh->insVert(x, true, false);
+        cut->workLink = cut;
+        insWire(cut, da < 0.0 ? b : a);
+        elimWire(w);
+      }
+    }
+    if (computation.isCancelled())
+      return;
+    w = following;
+  }
+  if (!target)
+    return;
+  computation.setTotal(numWires);
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    if (computation.addProgress(1.0))
+      return;
+    QRNMeshVert* image[2] = {w->verts[0], w->verts[1]};
+    bool mirrored = false;
+    for (QRNMeshVert*& x : image) {
+      if (!x || x->workLink == x)
+        continue;
+      const QRNReal3D& p = x->position;
+      x = vertexMesh->insVert(p + 2.0 * N.dot(P - p) * N, true, false);
+      mirrored = true;
+    }
+    if (mirrored)
+      target->insWire(image[0], image[1]);
+  }
+}
+
+void QRNMesh1D::saveMesh(std::FILE* file, int maxNumber)
+{
+  SkinMeshSections::writeVertexLines(file, *this, maxNumber);
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    std::fprintf(file, "\tS%d:", w->number);
+    for (const QRNMeshVert* x : w->verts) {
+      const int k = x ? x->number : 0;
+      // A bad end is never written: a reader would follow it.
+      if (k >= 1 && k <= maxNumber)
+        std::fprintf(file, " V%d", k);
+      else
+        SkinMeshSections::reportBadPointer();
+    }
+    std::fputc('\n', file);
+    SkinMeshSections::setBulk(*w, w->value != 0 ? std::to_string(w->value) : std::string());
+    w->writeAttributes(file);
+  }
+}
+
+void QRNMesh1D::save_1DMesh_AsBin(QRNBinaryStream& stream)
+{
+  const char* bad = "Bad pointer detected in the wire section of the mesh.";
+  save_0DMesh_AsBin(stream);
+  for (QRNMeshWire* w = firstWire; w; w = w->next) {
+    // An end numbered 0 could never be read back.
+    if (w->number <= 0 || !w->verts[0] || !w->verts[1] || w->verts[0]->number <= 0 || w->verts[1]->number <= 0)
+      throw QRNIOException(3, bad);
+    stream.writeInt(w->number);
+    stream.writeInt(w->verts[0]->number);
+    stream.writeInt(w->verts[1]->number);
+    w->writeAttributesBin(stream);
+  }
+  stream.writeInt(0);
+}
+
+void QRNMesh1D::read_1DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
+                                  const std::vector<QRNMeshWire*>& wires)
+{
+  using SkinMeshSections::checkIndex;
+  read_0DMesh_AsBin(stream, vertices);
+  QRNMeshWire* tail = firstWire;
+  while (tail && tail->next)
+    tail = tail->next;
+  for (;;) {
+    const int n = stream.readInt();
+    if (n == 0)
+      return;
+    checkIndex(n, wires.size());
+    QRNMeshWire* w = wires[n - 1];
+    // Met twice, a wire would make the list a cycle.
+    if (!w || w->mesh)
+      throw QRNIOException(3, "Bad index in the mesh section.");
+    const int i = stream.readInt();
+    const int j = stream.readInt();
+    checkIndex(i, vertices.size());
+    checkIndex(j, vertices.size());
+    if (!vertices[i - 1] || !vertices[j - 1])
+      throw QRNIOException(3, "Bad index in the mesh section.");
+    w->mesh = this;
+    w->previous = tail;
+    w->next = nullptr;
+    if (tail)
+      tail->next = w;
+    else
+      firstWire = w;
+    tail = w;
+    ++numWires;
+    w->verts[0] = vertices[i - 1];
+    w->verts[1] = vertices[j - 1];
+    w->verts[0]->insIncWire(w);
+    w->verts[1]->insIncWire(w);
+    if (version != 20)
+      w->readAttributesBin(stream);
+  }
 }

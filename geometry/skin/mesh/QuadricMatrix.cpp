@@ -2,6 +2,7 @@
 #include <SkinForge/QuadricMatrix.h>
 
 #include <cmath>
+#include <functional>
 
 void QuadricMatrix::setZero()
 {
@@ -21,9 +22,14 @@ bool Edge::operator<(Edge other) const
 {
   if (flag != other.flag)
     return !flag;
-  if ((cost < 1e-8 && other.cost < 1e-8) || std::fabs(cost - other.cost) / cost < 1e-8)
+  if (rank != other.rank)
+    return rank < other.rank;
+  if (length != other.length)
     return length < other.length;
-  return cost < other.cost;
+  std::less<const QRNMeshVert*> before;
+  if (first != other.first)
+    return before(first, other.first);
+  return before(second, other.second);
 }
 
 bool EdgeIterator::operator==(const EdgeIterator& other) const

@@ -122,8 +122,11 @@ int QRNEdge::sample(QRNMesh* target, bool clear)
   if (!curve || !mesh)
     return 0;
   auto* skin = dynamic_cast<QRNSkin*>(parameters);
-  if (clear)
+  // An emptied edge mesh keeps no vertex of its own either.
+  if (clear) {
     mesh->clear();
+    mesh->delVert(mesh->firstVertex);
+  }
   if (QRNDisplayData* data = mesh->getDisplayData())
     data->refresh();
 

@@ -19,7 +19,7 @@ QRNGroup::QRNGroup(QRNSkinParameters* record, int number)
 {
   settings.length = wireRadius;
   // The group's meshes read the skin's tolerances and tell it of changes.
-  mesh1D = new QRNMesh1D(this, record);
+  mesh1D = new QRNMesh1D(this, dynamic_cast<QRNSkin*>(record));
   mesh2D = new QRNMesh2D(this, dynamic_cast<QRNSkin*>(record));
 }
 
@@ -33,7 +33,7 @@ QRNGroup::QRNGroup(const QRNGroup& other)
     state[i] = other.state[i];
   further[0] = other.further[0];
   further[1] = false;
-  mesh1D = new QRNMesh1D(this, other.parameters);
+  mesh1D = new QRNMesh1D(this, dynamic_cast<QRNSkin*>(other.parameters));
   mesh2D = new QRNMesh2D(this, dynamic_cast<QRNSkin*>(other.parameters));
 }
 

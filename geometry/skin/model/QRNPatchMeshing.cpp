@@ -212,6 +212,7 @@ int QRNPatch::getMeshFromPatch(QRNPatch* source, const QRNMesh2DSettings& settin
   const double tol = skin->tolerance;
   auto fail = [&]() {
     mesh->clear();
+    mesh->delVert(mesh->firstVertex);
     return 0;
   };
   std::map<QRNMeshVert*, QRNMeshVert*> image;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,6 +130,7 @@ class LoggedHandler : public RecordingHandler
 public:
   explicit LoggedHandler(std::vector<std::string>& log) : m_log(log) {}
   void meshCleared() override { m_log.push_back("cleared"); }
+  void elementsCleared() override { m_log.push_back("wires cleared"); }
 
 private:
   std::vector<std::string>& m_log;
@@ -138,8 +140,11 @@ TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
 {
   QRNNode node(&record, QRNReal3D());
   QRNEdge edge(&record, &node, &node);
-  QRNMesh* const meshes[] = {&mesh, edge.mesh};
-  for (QRNMesh* m : meshes) {
+  // An edge mesh tells of its wires, in clearNoXLink too.
+  const std::vector<std::string> plain{"cleared", "refresh", "cleared"};
+  const std::vector<std::string> wires{"wires cleared", "refresh", "wires cleared", "refresh", "wires cleared"};
+  const std::pair<QRNMesh*, const std::vector<std::string>*> meshes[] = {{&mesh, &plain}, {edge.mesh, &wires}};
+  for (const auto& [m, expected] : meshes) {
     std::vector<std::string> log;
     LoggedHandler handler(log);
     m->addEventHandler(&handler);
@@ -149,8 +154,7 @@ TEST_F(MeshTest, ClearRefreshesTheDrawingDataBeforeTellingHandlers)
     m->clearNoXLink();
     m->clear();
     m->removeEventHandler(&handler);
-    // clearNoXLink tells no handler; the dying vertex refreshes the drawing.
-    EXPECT_EQ(log, (std::vector<std::string>{"cleared", "refresh", "refresh", "cleared"})) << m->getType();
+    EXPECT_EQ(log, *expected) << m->getType();
   }
 }
 

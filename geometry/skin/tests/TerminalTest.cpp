@@ -250,6 +250,16 @@ TEST(TerminalTest, DefinitionChecksFollowTheMeshAdjacency)
     std::vector<QRNMeshElem*> t;
     for (int k = 0; k < 4; ++k)
       t.push_back(mesh->insTri(v[k], v[k + 1], v[k + 2]));
+    // The mesh joins the strip on insertion: only the row's links stay.
+    for (QRNMeshElem* e : t) {
+      for (QRNMeshAdjElem*& side : e->adjacent) {
+        while (side) {
+          QRNMeshAdjElem* r = side;
+          side = r->next;
+          delete r;
+        }
+      }
+    }
     for (auto [a, b] : row.links) {
       t[a]->insAdjElem(1, t[b]);
       t[b]->insAdjElem(0, t[a]);

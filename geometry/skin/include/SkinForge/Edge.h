@@ -16,15 +16,24 @@ class SKINFORGE_EXPORT Edge
 {
 public:
   Edge() = default;
+  // The candidate a-b of `mesh`, costed at once.
+  Edge(QRNMeshVert* a, QRNMeshVert* b, QRNMesh2D* mesh);
   Edge(const Edge&) = default;
   Edge& operator=(const Edge&) = default;
 
-  // Flag clear before flag set; then by cost, the shorter first when the
-  // two costs are both below 1e-8 or relatively within 1e-8.
+  // A strict weak order: flag clear before flag set, then by the cost
+  // rounded to 26 bits of mantissa (so costs within about 1.5e-8 of each
+  // other tie and the shorter goes first), then by length, then by the two
+  // vertices' identities. Costs below 1e-8 count as 0 and NaN as infinite.
   bool operator<(Edge other) const;
+  // The length, and the quadric error of the two vertices' quadrics at the
+  // place where they would merge (a vertex without quadric adds nothing).
+  void updateCost();
 
   double cost = 0.0;
   double length = 0.0;
+  // The cost as ordered.
+  double rank = 0.0;
   bool flag = false;
   QRNMeshVert* first = nullptr;
   QRNMeshVert* second = nullptr;

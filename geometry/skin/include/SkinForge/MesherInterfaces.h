@@ -198,10 +198,10 @@ class QRNMeshEventHandler
 {
 public:
   virtual ~QRNMeshEventHandler() = default;
-  virtual void elementInserted(Mesher::MeshElemBase* element) = 0;
-  virtual void vertexInserted(QRNMeshVert* vertex) = 0;
-  virtual void elementRemoved(int id) = 0;
-  virtual void elementsCleared() = 0;
+  virtual void elementInserted(Mesher::MeshElemBase* element) { (void)element; }
+  virtual void vertexInserted(QRNMeshVert* vertex) { (void)vertex; }
+  virtual void elementRemoved(int id) { (void)id; }
+  virtual void elementsCleared() {}
   virtual void vertexRemoved(int id) = 0;
   virtual void meshCleared() = 0;
   virtual void reserved7() {}

@@ -313,6 +313,9 @@ public:
   std::vector<QRNMeshElem*> getMeshElements(int group);
   std::vector<QRNMeshWire*> getMeshWires(int group);
 
+  // The ports and loads bound to wires follow a new wire (none are bound yet).
+  void refreshPortsAndLoads(QRNMeshWire* wire) { (void)wire; }
+
   // --- Uniform cell grids: the vertex grid (mode 0, getCellGrid) and the
   // topology grid (mode 2, getBucketGrid).
   // Sizes a grid until the skin sizes its grids itself: mode 0 over the
