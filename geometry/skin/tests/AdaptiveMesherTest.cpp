@@ -9,7 +9,11 @@
 #include <SkinForge/QRNMeshVert.h>
 
 #include <Basics/QRNComputation.h>
+#include <SurfKit/QRNArc.h>
+#include <SurfKit/QRNCylinder.h>
 #include <SurfKit/QRNNUBSSurface.h>
+#include <SurfKit/QRNSegment.h>
+#include <SurfKit/QRNSphere.h>
 
 #include "TopologyFixture.h"
 
@@ -367,5 +371,114 @@ TEST(AdaptiveMesherTest, SaddleStaysWithinTheDistance)
     EXPECT_LE(worst, d) << d;
     for (const auto& [side, count] : sides)
       EXPECT_LE(count, 2);
+  }
+}
+
+namespace {
+
+// One tract: a curve from node `from` to node `to`, used forwards or backwards.
+struct Side
+{
+  QRNLine* curve;
+  int from, to;
+  bool forward;
+};
+
+// A patch on `surface` bounded by one outer loop of sides over the nodes.
+QRNPatch* curvedPatch(TopologyFixture& f, QRNSurface* surface, const std::vector<QRNReal3D>& points,
+                      const std::vector<Side>& sides, double step)
+{
+  QRNPatch* patch = f.patch();
+  patch->surface = surface;
+  std::vector<QRNNode*> nodes;
+  for (const QRNReal3D& p : points)
+    nodes.push_back(f.node(p.x, p.y, p.z));
+  QRNComputation computation;
+  auto* loop = new QRNLoop();
+  QRNTract* last = nullptr;
+  for (const Side& s : sides) {
+    QRNEdge* e = f.skin.insEdge(nodes[s.from], nodes[s.to]);
+    e->curve = s.curve;
+    e->curve->init(true);
+    nodes[s.from]->incEdges.pushFront(e);
+    if (s.to != s.from)
+      nodes[s.to]->incEdges.pushFront(e);
+    f.skin.computeMesh(e, QRNMesh1DSettings().wireLength(step), computation);
+    auto* t = new QRNTract(e, s.forward);
+    (last ? last->next : loop->head) = t;
+    last = t;
+    e->incPatches.pushFront(patch);
+    e->group = -1;
+  }
+  last->next = loop->head;
+  patch->insLoop(loop);
+  return patch;
+}
+
+}  // namespace
+
+TEST(AdaptiveMesherTest, SphereAndCylinderStayWithinTheDistance)
+{
+  const double pi = std::acos(-1.0);
+  const double d = 0.005;
+  struct Case
+  {
+    const char* name;
+    bool sphere;
+  };
+  for (const Case c : {Case{"hemisphere", true}, Case{"half cylinder", false}}) {
+    TopologyFixture f;
+    QRNPatch* patch = nullptr;
+    if (c.sphere) {
+      auto* sphere = new QRNSphere(&f.skin, QRNReal3D(0, 0, 0), 1.0, true);
+      ASSERT_TRUE(sphere->init(true));
+      auto* equator = new QRNArc(&f.skin, 1.0, 1.0, 0.0, 2.0 * pi, QRNReal3D(0, 0, 0), QRNMatrix3D());
+      patch = curvedPatch(f, sphere, {{1, 0, 0}}, {{equator, 0, 0, true}}, 0.1);
+    } else {
+      auto* cylinder = new QRNCylinder(&f.skin, 1.0, 2.0, QRNReal3D(0, 0, 0), QRNMatrix3D());
+      ASSERT_TRUE(cylinder->init(true));
+      auto* bottom = new QRNArc(&f.skin, 1.0, 1.0, pi / 2, pi, QRNReal3D(0, 0, 0), QRNMatrix3D());
+      auto* top = new QRNArc(&f.skin, 1.0, 1.0, pi / 2, pi, QRNReal3D(0, 0, 2), QRNMatrix3D());
+      const std::vector<QRNReal3D> corners = {{0, 1, 0}, {0, -1, 0}, {0, -1, 2}, {0, 1, 2}};
+      patch = curvedPatch(f, cylinder, corners,
+                          {{bottom, 0, 1, true},
+                           {new QRNSegment(&f.skin, corners[1], corners[2]), 1, 2, true},
+                           {top, 3, 2, false},
+                           {new QRNSegment(&f.skin, corners[3], corners[0]), 3, 0, true}},
+                          0.1);
+    }
+    QRNMesh2DSettings settings;
+    settings.adaptive(0.2, d);
+    QRNComputation computation;
+    ASSERT_EQ(f.skin.computeMesh(patch, settings, computation), 1) << c.name;
+    double worst = 0.0, area = 0.0;
+    int elements = 0;
+    std::map<std::pair<const QRNMeshVert*, const QRNMeshVert*>, int> sides;
+    for (const QRNMeshElem* e = patch->mesh->firstElement; e; e = e->next) {
+      ++elements;
+      const QRNReal3D g = e->getCentroid();
+      const double radius = c.sphere ? g.norm() : std::hypot(g.x, g.y);
+      worst = std::max(worst, std::fabs(radius - 1.0));
+      area += e->getArea();
+      for (int i = 0; i < e->numVerts; ++i) {
+        const QRNMeshVert* x = e->verts[i];
+        const QRNMeshVert* y = e->verts[(i + 1) % e->numVerts];
+        ++sides[{std::min(x, y), std::max(x, y)}];
+      }
+    }
+    EXPECT_GT(elements, 50) << c.name;
+    // The placer stops at a curvature error of point_boost x distance over
+    // the middle half of each rectangle, which lets the triangles between
+    // their centroids sag up to about twice the distance.
+    EXPECT_LE(worst, 2.0 * d) << c.name;
+    // The mesh covers the patch: its area is the surface's, a little less.
+    const double exact = 2.0 * pi;  // both the hemisphere and the half cylinder
+    EXPECT_NEAR(area, exact, 0.03 * exact) << c.name;
+    int once = 0;
+    for (const auto& [side, count] : sides) {
+      EXPECT_LE(count, 2) << c.name;
+      once += count == 1;
+    }
+    EXPECT_GT(once, 0) << c.name;
   }
 }
