@@ -3,7 +3,7 @@
 // at a size that gives about as many triangles, in the same run. The
 // counters report the triangles made by each.
 
-#include "../../geometry/skin/tests/TopologyFixture.h"
+#include "../../geometry/skin/tests/AdaptivePatchFixture.h"
 
 #include <SkinForge/AdaptiveMesher.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -11,8 +11,6 @@
 #include <SkinForge/QRNMeshSettings.h>
 
 #include <Basics/QRNComputation.h>
-#include <SurfKit/QRNArc.h>
-#include <SurfKit/QRNSphere.h>
 
 #include <benchmark/benchmark.h>
 #include <gmsh.h>
@@ -23,44 +21,22 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-// A unit hemisphere bounded by its equator, one closed edge sampled by `step`.
-struct Hemisphere
-{
-  TopologyFixture f;
-  QRNPatch* patch = nullptr;
-
-  explicit Hemisphere(double step)
-  {
-    patch = f.patch();
-    auto* sphere = new QRNSphere(&f.skin, QRNReal3D(0, 0, 0), 1.0, true);
-    sphere->init(true);
-    patch->surface = sphere;
-    QRNNode* node = f.node(1, 0, 0);
-    QRNEdge* equator = f.skin.insEdge(node, node);
-    equator->curve = new QRNArc(&f.skin, 1.0, 1.0, 0.0, 2.0 * kPi, QRNReal3D(0, 0, 0), QRNMatrix3D());
-    equator->curve->init(true);
-    node->incEdges.pushFront(equator);
-    QRNComputation computation;
-    f.skin.computeMesh(equator, QRNMesh1DSettings().wireLength(step), computation);
-    f.loop({{equator, true}}, patch);
-  }
-};
-
 void BM_AdaptiveMesherHemisphere(benchmark::State& state)
 {
-  Hemisphere h(0.01);
+  TopologyFixture f;
+  QRNPatch* patch = hemispherePatch(f, 0.01);
   QRNMesh2DSettings settings;
   settings.adaptive(0.02, 3.2e-5);
   double triangles = 0;
   for (auto _ : state) {
     AdaptiveMesher mesher;
-    mesher.set_patch(*h.patch);
+    mesher.set_patch(*patch);
     mesher.copy_settings(settings);
     QRNComputation computation;
     benchmark::DoNotOptimize(mesher.mesh(computation));
-    triangles = h.patch->mesh->numTriangles;
+    triangles = patch->mesh->numTriangles;
     state.PauseTiming();
-    h.patch->mesh->clear();
+    patch->mesh->clear();
     state.ResumeTiming();
   }
   state.counters["triangles"] = triangles;

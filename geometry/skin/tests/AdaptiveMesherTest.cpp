@@ -15,7 +15,7 @@
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSphere.h>
 
-#include "TopologyFixture.h"
+#include "AdaptivePatchFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -374,48 +374,6 @@ TEST(AdaptiveMesherTest, SaddleStaysWithinTheDistance)
   }
 }
 
-namespace {
-
-// One tract: a curve from node `from` to node `to`, used forwards or backwards.
-struct Side
-{
-  QRNLine* curve;
-  int from, to;
-  bool forward;
-};
-
-// A patch on `surface` bounded by one outer loop of sides over the nodes.
-QRNPatch* curvedPatch(TopologyFixture& f, QRNSurface* surface, const std::vector<QRNReal3D>& points,
-                      const std::vector<Side>& sides, double step)
-{
-  QRNPatch* patch = f.patch();
-  patch->surface = surface;
-  std::vector<QRNNode*> nodes;
-  for (const QRNReal3D& p : points)
-    nodes.push_back(f.node(p.x, p.y, p.z));
-  QRNComputation computation;
-  auto* loop = new QRNLoop();
-  QRNTract* last = nullptr;
-  for (const Side& s : sides) {
-    QRNEdge* e = f.skin.insEdge(nodes[s.from], nodes[s.to]);
-    e->curve = s.curve;
-    e->curve->init(true);
-    nodes[s.from]->incEdges.pushFront(e);
-    if (s.to != s.from)
-      nodes[s.to]->incEdges.pushFront(e);
-    f.skin.computeMesh(e, QRNMesh1DSettings().wireLength(step), computation);
-    auto* t = new QRNTract(e, s.forward);
-    (last ? last->next : loop->head) = t;
-    last = t;
-    e->incPatches.pushFront(patch);
-    e->group = -1;
-  }
-  last->next = loop->head;
-  patch->insLoop(loop);
-  return patch;
-}
-
-}  // namespace
 
 TEST(AdaptiveMesherTest, SphereAndCylinderStayWithinTheDistance)
 {
@@ -430,10 +388,7 @@ TEST(AdaptiveMesherTest, SphereAndCylinderStayWithinTheDistance)
     TopologyFixture f;
     QRNPatch* patch = nullptr;
     if (c.sphere) {
-      auto* sphere = new QRNSphere(&f.skin, QRNReal3D(0, 0, 0), 1.0, true);
-      ASSERT_TRUE(sphere->init(true));
-      auto* equator = new QRNArc(&f.skin, 1.0, 1.0, 0.0, 2.0 * pi, QRNReal3D(0, 0, 0), QRNMatrix3D());
-      patch = curvedPatch(f, sphere, {{1, 0, 0}}, {{equator, 0, 0, true}}, 0.1);
+      patch = hemispherePatch(f, 0.1);
     } else {
       auto* cylinder = new QRNCylinder(&f.skin, 1.0, 2.0, QRNReal3D(0, 0, 0), QRNMatrix3D());
       ASSERT_TRUE(cylinder->init(true));
