@@ -43,22 +43,12 @@ struct PolygonPatch
       std::vector<QRNNode*> nodes;
       for (const QRNReal3D& p : rings[r])
         nodes.push_back(f.node(p.x, p.y, p.z));
-      std::vector<QRNEdge*> edges;
+      std::vector<std::pair<QRNEdge*, bool>> tracts;
       for (std::size_t k = 0; k < nodes.size(); ++k) {
-        edges.push_back(f.edge(nodes[k], nodes[(k + 1) % nodes.size()]));
-        f.skin.computeMesh(edges.back(), QRNMesh1DSettings().wireLength(step), computation);
+        tracts.emplace_back(f.edge(nodes[k], nodes[(k + 1) % nodes.size()]), true);
+        f.skin.computeMesh(tracts.back().first, QRNMesh1DSettings().wireLength(step), computation);
       }
-      QRNLoop* loop = f.loop({}, nullptr, r == 0);
-      QRNTract* last = nullptr;
-      for (QRNEdge* e : edges) {
-        auto* t = new QRNTract(e, true);
-        (last ? last->next : loop->head) = t;
-        last = t;
-        e->incPatches.pushFront(patch);
-        e->group = -1;
-      }
-      last->next = loop->head;
-      patch->insLoop(loop);
+      attachLoop(patch, tracts, r == 0);
     }
   }
 };

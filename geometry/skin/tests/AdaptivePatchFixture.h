@@ -23,6 +23,23 @@ struct PatchSide
   bool forward;
 };
 
+// A loop of the tracts in ring order, outer or a hole, given to the patch.
+inline void attachLoop(QRNPatch* patch, const std::vector<std::pair<QRNEdge*, bool>>& tracts, bool outer)
+{
+  auto* loop = new QRNLoop();
+  loop->outer = outer ? 1 : 0;
+  QRNTract* last = nullptr;
+  for (const auto& [e, sense] : tracts) {
+    auto* t = new QRNTract(e, sense);
+    (last ? last->next : loop->head) = t;
+    last = t;
+    e->incPatches.pushFront(patch);
+    e->group = -1;
+  }
+  last->next = loop->head;
+  patch->insLoop(loop);
+}
+
 inline QRNPatch* curvedPatch(TopologyFixture& f, QRNSurface* surface, const std::vector<QRNReal3D>& points,
                              const std::vector<PatchSide>& sides, double step)
 {
@@ -32,8 +49,7 @@ inline QRNPatch* curvedPatch(TopologyFixture& f, QRNSurface* surface, const std:
   for (const QRNReal3D& p : points)
     nodes.push_back(f.node(p.x, p.y, p.z));
   QRNComputation computation;
-  auto* loop = new QRNLoop();
-  QRNTract* last = nullptr;
+  std::vector<std::pair<QRNEdge*, bool>> tracts;
   for (const PatchSide& s : sides) {
     QRNEdge* e = f.skin.insEdge(nodes[s.from], nodes[s.to]);
     e->curve = s.curve;
@@ -42,14 +58,9 @@ inline QRNPatch* curvedPatch(TopologyFixture& f, QRNSurface* surface, const std:
     if (s.to != s.from)
       nodes[s.to]->incEdges.pushFront(e);
     f.skin.computeMesh(e, QRNMesh1DSettings().wireLength(step), computation);
-    auto* t = new QRNTract(e, s.forward);
-    (last ? last->next : loop->head) = t;
-    last = t;
-    e->incPatches.pushFront(patch);
-    e->group = -1;
+    tracts.emplace_back(e, s.forward);
   }
-  last->next = loop->head;
-  patch->insLoop(loop);
+  attachLoop(patch, tracts, true);
   return patch;
 }
 
