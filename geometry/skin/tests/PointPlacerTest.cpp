@@ -6,6 +6,8 @@
 #include <SurfKit/QRNCone.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNSkinParameters.h>
+#include "TopologyFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,4 +222,54 @@ TEST(PointPlacerTest, ConePointsComeBackInTheConesParameters)
   plain.max_edge_length(0.4).distance(0.01).pretty_cone(false);
   ASSERT_TRUE(plain.run(settings, computation));
   EXPECT_FALSE(plain.get_points().empty());
+}
+
+namespace {
+
+// The flat test plane with a parameter box of the test's choosing.
+class BoxedPlane : public TestPlane
+{
+public:
+  BoxedPlane(QRNSkinParameters* parameters, QRNReal2D lo, QRNReal2D hi)
+      : TestPlane(parameters, QRNGeometricalObject::POLYGON), lo(lo), hi(hi)
+  {
+  }
+  void getExternalBoundaryBox(QRNReal2D& min, QRNReal2D& max) override
+  {
+    min = lo;
+    max = hi;
+  }
+
+private:
+  QRNReal2D lo, hi;
+};
+
+}  // namespace
+
+TEST(PointPlacerTest, BoxWithoutAreaOrNotFiniteFails)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case
+  {
+    const char* name;
+    QRNReal2D lo, hi;
+  };
+  const Case cases[] = {
+      {"no width", {0, 0}, {0, 1}},
+      {"reversed", {1, 0}, {0, 1}},
+      {"infinite", {0, 0}, {inf, 1}},
+      {"not a number", {0, nan}, {1, 1}},
+  };
+  QRNSkinParameters parameters;
+  QRNComputation computation;
+  for (const Case& c : cases) {
+    BoxedPlane plane(&parameters, c.lo, c.hi);
+    AdaptiveMesherSettings settings;
+    settings.surface = &plane;
+    AdaptivePointPlacer placer;
+    placer.max_edge_length(0.1).distance(0.01);
+    EXPECT_FALSE(placer.run(settings, computation)) << c.name;
+    EXPECT_TRUE(placer.get_points().empty()) << c.name;
+  }
 }
