@@ -10,6 +10,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTopologicalObject.h>
 #include <SurfKit/QRNSubComputation.h>
@@ -151,6 +152,11 @@ bool QRNSkin::triangulate(QRNPatch* patch, QRNComputation& computation)
   QRNMesh2D* mesh = patch->mesh;
   const QRNMesh2DSettings& settings = mesh->settings;
   mesh->orientationReversed = !patch->surface->isCoOriented();
+  // The patch's inner nodes become vertices of the mesh.
+  ListIteratorImpl<QRNNode*> nodes;
+  for (nodes.first(patch->incNodes); !nodes.isEnd(); nodes.advance())
+    if (QRNNode* node = nodes.current())
+      mesh->addConstraint(patch, globalMesh, node->coord);
   bool meshed = false;
   switch (settings.kind) {
   case QRNMesh2DSettings::PAVER:

@@ -427,3 +427,20 @@ TEST(AdaptiveMesherTest, SphereAndCylinderStayWithinTheDistance)
     EXPECT_GT(once, 0) << c.name;
   }
 }
+
+TEST(AdaptiveMesherTest, InnerNodesBecomeMeshVertices)
+{
+  PolygonPatch square({kSquare}, 0.25);
+  QRNNode* inner = square.f.node(0.4, 0.6, 0.0);
+  square.patch->insIncNode(inner);
+  QRNMesh2DSettings settings;
+  settings.adaptive(0.3, 0.01);
+  QRNComputation computation;
+  ASSERT_EQ(square.f.skin.computeMesh(square.patch, settings, computation), 1);
+  int uses = 0;
+  for (const QRNMeshElem* e = square.patch->mesh->firstElement; e; e = e->next)
+    for (int i = 0; i < e->numVerts; ++i)
+      uses += e->verts[i]->position == QRNReal3D(0.4, 0.6, 0.0);
+  EXPECT_GE(uses, 3);
+  EXPECT_NEAR(summarise(*square.patch->mesh).area, 1.0, 1e-12);
+}
