@@ -444,3 +444,35 @@ TEST(AdaptiveMesherTest, InnerNodesBecomeMeshVertices)
   EXPECT_GE(uses, 3);
   EXPECT_NEAR(summarise(*square.patch->mesh).area, 1.0, 1e-12);
 }
+
+TEST(AdaptiveMesherTest, FlipsKeepTheBoundaryAndTriangles)
+{
+  // On the hemisphere the flips run; every boundary segment stays a side and,
+  // without quadrilaterals, every element is a triangle.
+  TopologyFixture f;
+  QRNPatch* patch = hemispherePatch(f, 0.1);
+  AdaptiveMesher mesher;
+  mesher.set_patch(*patch);
+  mesher.copy_settings(QRNMesh2DSettings().adaptive(0.2, 0.002));
+  QRNComputation computation;
+  ASSERT_TRUE(mesher.mesh(computation));
+  EXPECT_GT(mesher.get_stats().num_flips, 0);
+  EXPECT_EQ(mesher.get_stats().step_times.size(), 6u);
+  std::set<std::pair<const QRNMeshVert*, const QRNMeshVert*>> sides;
+  for (const QRNMeshElem* e = patch->mesh->firstElement; e; e = e->next) {
+    EXPECT_EQ(e->numVerts, 3);
+    for (int i = 0; i < e->numVerts; ++i) {
+      const QRNMeshVert* x = e->verts[i];
+      const QRNMeshVert* y = e->verts[(i + 1) % e->numVerts];
+      sides.insert({std::min(x, y), std::max(x, y)});
+    }
+  }
+  const auto& segments = mesher.get_segments();
+  const auto& verts = mesher.get_verts();
+  ASSERT_FALSE(segments.empty());
+  for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
+    const QRNMeshVert* a = verts[segments[k]].v;
+    const QRNMeshVert* b = verts[segments[k + 1]].v;
+    EXPECT_TRUE(sides.count({std::min(a, b), std::max(a, b)})) << k;
+  }
+}
