@@ -2,14 +2,19 @@
 
 #include <SkinForge/QRNSkin.h>
 
+#include <SkinForge/AdaptiveMesher.h>
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLink.h>
 #include <SkinForge/QRNLinkManager.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTopologicalObject.h>
+#include <SurfKit/QRNSubComputation.h>
+#include <SurfKit/QRNSurface.h>
 
 #include <set>
 #include <vector>
@@ -123,16 +128,55 @@ int QRNSkin::computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNCo
   return 2;
 }
 
-int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation&)
+int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& computation)
 {
-  if (!patch)
+  if (!patch || !patch->mesh || !patch->surface)
     return 0;
   if ((settings.kind == QRNMesh2DSettings::PAVER || settings.kind == QRNMesh2DSettings::ADAPTIVE) &&
       settings.length < meshTolerance) {
     Message("Too small meshing step length\nIt must be larger than the mesh tolerance.", MESSAGE_ERROR);
     return 0;
   }
-  return 0;
+  // The boundary is meshed first: edges without vertices are sampled by the
+  // patch's own step.
+  const QRNMesh1DSettings edgeSettings(settings);
+  for (QRNEdge* edge : patch->getBoundary())
+    if (edge && edge->meshVertices.size() == 0)
+      computeMesh(edge, edgeSettings, computation);
+  patch->mesh->settings = settings;
+  return triangulate(patch, computation) ? 1 : 0;
+}
+
+bool QRNSkin::triangulate(QRNPatch* patch, QRNComputation& computation)
+{
+  QRNMesh2D* mesh = patch->mesh;
+  const QRNMesh2DSettings& settings = mesh->settings;
+  mesh->orientationReversed = !patch->surface->isCoOriented();
+  // The patch's inner nodes become vertices of the mesh.
+  ListIteratorImpl<QRNNode*> nodes;
+  for (nodes.first(patch->incNodes); !nodes.isEnd(); nodes.advance())
+    if (QRNNode* node = nodes.current())
+      mesh->addConstraint(patch, globalMesh, node->coord);
+  bool meshed = false;
+  switch (settings.kind) {
+  case QRNMesh2DSettings::PAVER:
+  case QRNMesh2DSettings::ADAPTIVE: {
+    // No advancing-front mesher is built into this library: a Paver patch
+    // takes its fallback, the adaptive mesher, at once.
+    AdaptiveMesher mesher;
+    mesher.set_patch(*patch);
+    mesher.copy_settings(settings);
+    QRNSubComputation sub(computation, 1.0);
+    meshed = mesher.mesh(sub);
+    break;
+  }
+  default:
+    // The isoparametric kind needs the advancing-front mesher: a failure.
+    break;
+  }
+  mesh->orientationReversed = false;
+  mesh->removeConstraints();
+  return meshed;
 }
 
 QRNMeshVert* QRNSkin::getMeshVert(const QRNReal3D& p, bool)

@@ -549,9 +549,13 @@ public:
   // 0 refused (no edge, a length below the mesh tolerance, a suppressed
   // unmeshed edge), 1 the edge was sampled, 2 nothing to do.
   int computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation& computation);
-  // The patch meshers are not part of this library yet: 0 for a null patch or
-  // a refused length, else 0 without meshing.
+  // 0 for a null patch, a refused length or a patch that could not be
+  // meshed; 1 meshed. Unsampled boundary edges are sampled first.
   int computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& computation);
+  // Meshes the patch by its mesh's settings: the adaptive mesher for the
+  // adaptive and the Paver kinds (the Paver is not built, so its fallback
+  // runs); other kinds fail. True when elements were inserted.
+  bool triangulate(QRNPatch* patch, QRNComputation& computation);
   // A vertex of the global, edge or patch meshes at p within the mesh tolerance.
   QRNMeshVert* getMeshVert(const QRNReal3D& p, bool unused);
   // Clears every edge's visited mark first.
