@@ -1,0 +1,20 @@
+#pragma once
+// GeoFrame's tables once per process, the tools run without a shell, and
+// small surfaces of the kit.
+
+#include <GeoFrame/SpatialReferenceSystem.h>
+
+#include <string>
+#include <vector>
+
+namespace BridgeTest {
+
+void initTables();
+
+// The tool's standard output as numbers; fails the test when it does not run.
+std::vector<double> runNumbers(const std::vector<std::string>& arguments, const std::string& input);
+
+QRN::GeoFrame::SpatialReferenceSystem utm32();
+QRN::GeoFrame::SpatialReferenceSystem geographic();
+
+}  // namespace BridgeTest
