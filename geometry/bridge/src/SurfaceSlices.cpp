@@ -47,7 +47,7 @@ std::pair<double, double> tractHeightRange(QRNSurface* surface)
 std::vector<double> slicePlaneHeights(double zLow, double zHigh, double step)
 {
   const double count = std::floor((zHigh - zLow) / step);
-  if (!(count >= 1.0))
+  if (!std::isfinite(count) || count < 1.0)
     return {};
   if (count > static_cast<double>(INT_MAX))
     throw EXCEPTION::ShapeBridgeException(std::wstring(L"The step is too small to break the surface"));
@@ -91,6 +91,8 @@ std::vector<Shape2DObstacle> ShapeBridge::breakSurface(QRNSurface* surface, doub
       skin->insPolygon({QRNReal3D(xMin, yMin, z), QRNReal3D(xMax, yMin, z), QRNReal3D(xMax, yMax, z),
                         QRNReal3D(xMin, yMax, z)},
                        2);
+    // Unsewn, the copy stays one patch of group 1 in the main list.
+    skin->insertNewEntitiesWithoutComputation();
 
     for (int i = 0; QRNPatch* patch = skin->getPatch(i); ++i) {
       if (patch->getGroup() != 1 || !patch->surface)

@@ -9,6 +9,10 @@
 
 namespace BridgeTest {
 
+// A UTM 32N place near the central meridian for the small fixtures.
+constexpr double kE = 500000.0;
+constexpr double kN = 5000000.0;
+
 void initTables();
 
 // The tool's standard output as numbers; fails the test when it does not run.

@@ -20,13 +20,13 @@
 #include <sstream>
 
 using namespace QRN::ShapeBridge;
+using BridgeTest::kE;
+using BridgeTest::kN;
 using namespace QRN::ShapeKernel;
 using QRN::EXCEPTION::ShapeBridgeException;
 
 namespace {
 
-constexpr double kE = 500000.0;
-constexpr double kN = 5000000.0;
 
 std::unique_ptr<QRNPolygon> rectangle(QRNSkinParameters& record, double z)
 {
