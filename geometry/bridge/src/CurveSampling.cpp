@@ -191,11 +191,7 @@ std::vector<QRNReal3D> ShapeBridge::getCurvePoints(QRNLine* line) const
     throw EXCEPTION::ShapeBridgeException(std::wstring(L"The line to convert is NULL"));
   CurveSource source;
   source.sourceLine = line;
-  std::vector<QRNReal3D> points;
-  double low = 0.0;
-  double high = 0.0;
-  sampleCurve(source, low, high, &points);
-  return points;
+  return curvePoints(source);
 }
 
 std::vector<QRNReal3D> ShapeBridge::getCurvePoints(const Curve2D& curve, double height) const
@@ -203,6 +199,11 @@ std::vector<QRNReal3D> ShapeBridge::getCurvePoints(const Curve2D& curve, double 
   CurveSource source;
   source.sourceCurve = curve;
   source.sourceHeight = height;
+  return curvePoints(source);
+}
+
+std::vector<QRNReal3D> ShapeBridge::curvePoints(const CurveSource& source) const
+{
   std::vector<QRNReal3D> points;
   double low = 0.0;
   double high = 0.0;

@@ -1,3 +1,4 @@
+#include "BoxCorner.h"
 #include "GeoStatus.h"
 #include "ShapeBridgeState.h"
 
@@ -179,8 +180,7 @@ ShapeKernel::Box2D ShapeBridge::workingBox(const QRNBox& box) const
 {
   ShapeKernel::Box2D result;
   for (int k = 0; k < 8; ++k) {
-    const QRNReal3D corner((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
-                           (k & 4) ? box.max.z : box.min.z);
+    const QRNReal3D corner = boxCorner(box, k);
     double height = 0.0;
     const ShapeKernel::Point2D p = toWorking(corner, height);
     if (k == 0)

@@ -1,3 +1,5 @@
+#include "BoxCorner.h"
+
 #include <ShapeBridge/ShapeBridge.h>
 
 #include <ShapeKernel/Shape2D.h>
@@ -44,8 +46,7 @@ CompatibleShape2D ShapeBridge::getShapeObstacle(QRNSurface* surface, double zLow
   box.min.z = zLow;
   box.max.z = zHigh;
   for (int k = 0; k < 8; ++k) {
-    const QRNReal3D corner((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
-                           (k & 4) ? box.max.z : box.min.z);
+    const QRNReal3D corner = boxCorner(box, k);
     double h = 0.0;
     toWorking(corner, h);
     low = std::min(low, h);

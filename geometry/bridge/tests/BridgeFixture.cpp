@@ -1,5 +1,7 @@
 #include "BridgeFixture.h"
 
+#include <ShapeBridge/ShapeBridgeException.h>
+
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeodeticDatum.h>
 #include <GeoFrame/VerticalDatum.h>
@@ -41,6 +43,16 @@ std::vector<double> runNumbers(const std::vector<std::string>& arguments, const 
       numbers.push_back(value);
   }
   return numbers;
+}
+
+std::wstring messageOf(const std::function<void()>& run)
+{
+  try {
+    run();
+  } catch (const QRN::EXCEPTION::ShapeBridgeException& e) {
+    return e.getMessageW();
+  }
+  return L"accepted";
 }
 
 QRN::GeoFrame::SpatialReferenceSystem utm32()

@@ -4,6 +4,7 @@
 
 #include <GeoFrame/SpatialReferenceSystem.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ void initTables();
 
 // The tool's standard output as numbers; fails the test when it does not run.
 std::vector<double> runNumbers(const std::vector<std::string>& arguments, const std::string& input);
+
+// The wide message of the ShapeBridgeException that `run` throws; "accepted"
+// when it throws none.
+std::wstring messageOf(const std::function<void()>& run);
 
 QRN::GeoFrame::SpatialReferenceSystem utm32();
 QRN::GeoFrame::SpatialReferenceSystem geographic();

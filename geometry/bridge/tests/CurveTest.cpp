@@ -5,6 +5,7 @@
 
 #include <ShapeBridge/ShapeBridge.h>
 
+#include <GeoFrame/GeoFrameException.h>
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
@@ -22,7 +23,6 @@
 
 using namespace QRN::ShapeBridge;
 using namespace QRN::ShapeKernel;
-using QRN::EXCEPTION::ShapeBridgeException;
 
 namespace {
 
@@ -158,15 +158,21 @@ TEST(CurveTest, NullLineIsRefused)
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   double low = 0.0;
   double high = 0.0;
-  const auto message = [](const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const ShapeBridgeException& e) {
-      return e.getMessageW();
-    }
-    return std::wstring(L"accepted");
-  };
+  const auto message = BridgeTest::messageOf;
   EXPECT_EQ(message([&] { bridge.getCurve(static_cast<QRNLine*>(nullptr)); }), L"The line to convert is NULL");
   EXPECT_EQ(message([&] { bridge.getCurveObstacle(nullptr, low, high); }), L"The line to convert is NULL");
   EXPECT_EQ(message([&] { bridge.getCurvePoints(static_cast<QRNLine*>(nullptr)); }), L"The line to convert is NULL");
+}
+
+// A working system GeoFrame cannot reach: its status passes on, nothing is returned.
+TEST(CurveTest, GeoFrameFailurePassesOn)
+{
+  const ShapeBridge bridge(QRN::GeoFrame::SpatialReferenceSystem(), BridgeTest::utm32(), 0.01);
+  const Curve2D segment(makeSegment(utm(500000, 5000000), utm(500010, 5000000)));
+  try {
+    bridge.getCurvePoints(segment, 0.0);
+    FAIL() << "converted";
+  } catch (const QRN::EXCEPTION::GeoFrameException& e) {
+    EXPECT_NE(e.getCode(), 0);
+  }
 }

@@ -23,7 +23,6 @@ using namespace QRN::ShapeBridge;
 using BridgeTest::kE;
 using BridgeTest::kN;
 using namespace QRN::ShapeKernel;
-using QRN::EXCEPTION::ShapeBridgeException;
 
 namespace {
 
@@ -185,14 +184,7 @@ TEST(ShapeTest, NullSurfaceIsRefused)
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   double low = 0.0;
   double high = 0.0;
-  const auto message = [](const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const ShapeBridgeException& e) {
-      return e.getMessageW();
-    }
-    return std::wstring(L"accepted");
-  };
+  const auto message = BridgeTest::messageOf;
   const std::wstring text = L"The surface to convert is NULL";
   EXPECT_EQ(message([&] { bridge.getShape(static_cast<QRNSurface*>(nullptr)); }), text);
   EXPECT_EQ(message([&] { bridge.getShapeObstacle(nullptr, 0, 1, low, high); }), text);

@@ -95,6 +95,7 @@ public:
 private:
   ShapeKernel::Curve2D sampleCurve(const CurveSource& source, double& minHeight, double& maxHeight,
                                    std::vector<QRNReal3D>* points3D) const;
+  std::vector<QRNReal3D> curvePoints(const CurveSource& source) const;
 
   ShapeBridgeState* state;
 };
