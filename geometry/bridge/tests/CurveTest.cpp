@@ -64,7 +64,7 @@ void expectWithinStep(const Curve2D& local, const Curve2D& sampled, double step)
 
 }  // namespace
 
-TEST(CurveTest, UtmCurvesIntoGeographicStayWithinTheStep)
+TEST(BridgeCurveTest, UtmCurvesIntoGeographicStayWithinTheStep)
 {
   const double step = 0.01;
   const ShapeBridge bridge(BridgeTest::geographic(), BridgeTest::utm32(), step);
@@ -105,7 +105,7 @@ TEST(CurveTest, UtmCurvesIntoGeographicStayWithinTheStep)
   EXPECT_GT(points.size(), vertices.size());
 }
 
-TEST(CurveTest, SimilarImagesAndHeights)
+TEST(BridgeCurveTest, SimilarImagesAndHeights)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   const Curve2D segment(makeSegment(utm(500000, 5000000), utm(501234, 5002345)));
@@ -139,7 +139,7 @@ TEST(CurveTest, SimilarImagesAndHeights)
 }
 
 // A chord shorter than the step around a long bulge is still refined.
-TEST(CurveTest, ShortChordAroundABulgeIsRefined)
+TEST(BridgeCurveTest, ShortChordAroundABulgeIsRefined)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.1);
   const double c = 0.0436;  // 5 m times sin(0.5 degree)
@@ -153,7 +153,7 @@ TEST(CurveTest, ShortChordAroundABulgeIsRefined)
   EXPECT_GT(farthest, 9.9);
 }
 
-TEST(CurveTest, NullLineIsRefused)
+TEST(BridgeCurveTest, NullLineIsRefused)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   double low = 0.0;
@@ -165,7 +165,7 @@ TEST(CurveTest, NullLineIsRefused)
 }
 
 // A working system GeoFrame cannot reach: its status passes on, nothing is returned.
-TEST(CurveTest, GeoFrameFailurePassesOn)
+TEST(BridgeCurveTest, GeoFrameFailurePassesOn)
 {
   const ShapeBridge bridge(QRN::GeoFrame::SpatialReferenceSystem(), BridgeTest::utm32(), 0.01);
   const Curve2D segment(makeSegment(utm(500000, 5000000), utm(500010, 5000000)));

@@ -43,7 +43,7 @@ Line2D ellipsoidalOrigin(double azimuth)
 // Azimuth 90 -> rotation 0, 0 -> 90, 180 -> -90: the local point, turned by
 // that rotation into east-north-up, must land where CartConvert puts it, and
 // toLocal must take CartConvert's forward result back.
-TEST(FrameTest, EllipsoidalOriginLinesAgainstCartConvert)
+TEST(BridgeFrameTest, EllipsoidalOriginLinesAgainstCartConvert)
 {
   struct Case
   {
@@ -80,7 +80,7 @@ TEST(FrameTest, EllipsoidalOriginLinesAgainstCartConvert)
 }
 
 // A point whose working height is 0 comes back from toLocal unchanged.
-TEST(FrameTest, ToLocalInvertsToWorkingAtHeightZero)
+TEST(BridgeFrameTest, ToLocalInvertsToWorkingAtHeightZero)
 {
   const ShapeBridge bridge(BridgeTest::geographic(), ellipsoidalOrigin(37.0), 0.0, 0.01);
   const QRNReal3D local(120.0, -340.0, 0.0);
@@ -98,7 +98,7 @@ TEST(FrameTest, ToLocalInvertsToWorkingAtHeightZero)
 // A grid-north line in UTM 32N away from the central meridian: the frame's x
 // axis must point along grid north, whose true azimuth is GeoConvert's
 // convergence.
-TEST(FrameTest, EuclideanGridNorthFollowsConvergence)
+TEST(BridgeFrameTest, EuclideanGridNorthFollowsConvergence)
 {
   const double e0 = 560000.0;
   const double n0 = 5000000.0;
@@ -136,7 +136,7 @@ TEST(FrameTest, EuclideanGridNorthFollowsConvergence)
   EXPECT_GT(std::fabs(gamma[0]), 0.3);
 }
 
-TEST(FrameTest, EuclideanOriginNeedsProjectedWorkingSystem)
+TEST(BridgeFrameTest, EuclideanOriginNeedsProjectedWorkingSystem)
 {
   const Line2D line(LineEuclidean2D(PointEuclidean2D(9.0, 45.0), PointEuclidean2D(9.0, 46.0)));
   try {
@@ -155,7 +155,7 @@ TEST(FrameTest, EuclideanOriginNeedsProjectedWorkingSystem)
   EXPECT_NEAR(h, 3.0, 1e-9);
 }
 
-TEST(FrameTest, CopyKeepsItsSystemWhenTheOriginalSwitches)
+TEST(BridgeFrameTest, CopyKeepsItsSystemWhenTheOriginalSwitches)
 {
   ShapeBridge original(BridgeTest::geographic(), ellipsoidalOrigin(0.0), kH0, 0.5);
   const ShapeBridge copy(original);
@@ -173,7 +173,7 @@ TEST(FrameTest, CopyKeepsItsSystemWhenTheOriginalSwitches)
   }
 }
 
-TEST(FrameTest, DerivedStepAndWorkingBox)
+TEST(BridgeFrameTest, DerivedStepAndWorkingBox)
 {
   ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.0);
   const QRNBox point(QRNReal3D(500000, 5000000, 3), QRNReal3D(500000, 5000000, 3));
@@ -193,7 +193,7 @@ TEST(FrameTest, DerivedStepAndWorkingBox)
   EXPECT_NEAR(box.maxCoord()[1], 5000800, 1e-6);
 }
 
-TEST(FrameTest, ExceptionTexts)
+TEST(BridgeFrameTest, ExceptionTexts)
 {
   EXPECT_EQ(ShapeBridgeException().getMessageW(), L"Exception in ShapeBridge");
   EXPECT_STREQ(ShapeBridgeException(std::string("narrow")).what(), "narrow");

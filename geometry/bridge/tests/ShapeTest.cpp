@@ -98,7 +98,7 @@ const std::string kRectangle = "POLYGON((500000 5000000, 500100 5000000, 500100 
 
 }  // namespace
 
-TEST(ShapeTest, SurfaceFootprintsObstaclesAndRings)
+TEST(BridgeShapeTest, SurfaceFootprintsObstaclesAndRings)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   QRNSkinParameters record;
@@ -158,7 +158,7 @@ TEST(ShapeTest, SurfaceFootprintsObstaclesAndRings)
   }
 }
 
-TEST(ShapeTest, KernelShapesAtALocalHeight)
+TEST(BridgeShapeTest, KernelShapesAtALocalHeight)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   std::vector<Curve2D> curves = square(0, 0, 100);
@@ -179,7 +179,7 @@ TEST(ShapeTest, KernelShapesAtALocalHeight)
                             "(500030 5000030, 500030 5000050, 500050 5000050, 500050 5000030, 500030 5000030))"));
 }
 
-TEST(ShapeTest, NullSurfaceIsRefused)
+TEST(BridgeShapeTest, NullSurfaceIsRefused)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   double low = 0.0;

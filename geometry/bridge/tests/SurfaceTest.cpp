@@ -44,7 +44,7 @@ std::unique_ptr<QRNPolygon> polygon(QRNSkinParameters& record, const std::vector
 
 }  // namespace
 
-TEST(SurfaceTest, MeshOfARectangle)
+TEST(BridgeSurfaceTest, MeshOfARectangle)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 1000.0);
   QRNSkinParameters record;
@@ -69,7 +69,7 @@ TEST(SurfaceTest, MeshOfARectangle)
 }
 
 // A hemisphere in a local frame at a UTM origin, its working mesh through PLY.
-TEST(SurfaceTest, CurvedMeshReadBackByCgalAndMeshio)
+TEST(BridgeSurfaceTest, CurvedMeshReadBackByCgalAndMeshio)
 {
   const ShapeBridge bridge(
       BridgeTest::utm32(),
@@ -119,7 +119,7 @@ TEST(SurfaceTest, CurvedMeshReadBackByCgalAndMeshio)
   EXPECT_NEAR(numbers[2], 50.0, 0.5);
 }
 
-TEST(SurfaceTest, SlicePlaneHeights)
+TEST(BridgeSurfaceTest, SlicePlaneHeights)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double big = std::numeric_limits<double>::max();
@@ -142,7 +142,7 @@ TEST(SurfaceTest, SlicePlaneHeights)
   EXPECT_THROW(slicePlaneHeights(0, 10, 1e-12), ShapeBridgeException);
 }
 
-TEST(SurfaceTest, BreakSurface)
+TEST(BridgeSurfaceTest, BreakSurface)
 {
   const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   QRNSkinParameters record;
@@ -170,7 +170,7 @@ TEST(SurfaceTest, BreakSurface)
   EXPECT_THROW(bridge.breakSurface(tilted.get(), 1e-12), ShapeBridgeException);
 }
 
-TEST(SurfaceTest, PolygonOnALocalPlane)
+TEST(BridgeSurfaceTest, PolygonOnALocalPlane)
 {
   ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 0.01);
   const std::vector<Point2D> ring{Point2D(PointEuclidean2D(kE, kN)), Point2D(PointEuclidean2D(kE + 3, kN)),
