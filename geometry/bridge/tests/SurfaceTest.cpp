@@ -201,4 +201,6 @@ TEST(BridgeSurfaceTest, PolygonOnALocalPlane)
   const std::vector<Point2D> line{Point2D(PointEuclidean2D(kE, kN)), Point2D(PointEuclidean2D(kE + 1, kN)),
                                   Point2D(PointEuclidean2D(kE + 2, kN))};
   EXPECT_EQ(bridge.getPolygon(line, PlaneParameters{0, 0, 1, 0}, 0.001), nullptr);
+  // A vertical plane lifts no point to a height.
+  EXPECT_EQ(bridge.getPolygon(ring, PlaneParameters{1, 0, 0, 0}, 0.001), nullptr);
 }
