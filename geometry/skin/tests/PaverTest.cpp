@@ -1,0 +1,545 @@
+// The paver: its front geometry (placement, snapping, the front tests), the
+// main loop's endings and the element limit, and whole patches paved with
+// triangles and quadrilaterals, checked by meshio for conformity.
+
+#include "TopologyFixture.h"
+
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshLoop.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <Basics/QRNComputation.h>
+#include <SurfKit/QRNCylinder.h>
+#include <SurfKit/QRNPolygon.h>
+#include <TestSupport/RunTool.h>
+#include <TestSupport/TempFolder.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The paver's private steps, for the tests.
+class QRNPaverAccess
+{
+public:
+  static bool equilateralTri(QRNMesh2D& m, Mesh2DPoint& P) { return m.computeThirdVertexForEquilateralTri(P); }
+  static void isoTri(QRNMesh2D& m, Mesh2DPoint& P) { m.computeThirdVertexForIsoparametricTri(P); }
+  static void isoQuad(QRNMesh2D& m, Mesh2DPoint& C, Mesh2DPoint& D) { m.computeVerticesForIsoparametricQuad(C, D); }
+  static bool snap(QRNMesh2D& m, Mesh2DPoint& X, QRNMeshLoop*& l, QRNMeshEdge*& e, bool quad)
+  {
+    return m.vertexBestApproximating(X, l, e, quad);
+  }
+  static int intersect(QRNMesh2D& m, Mesh2DPoint& P, QRNMeshLoop*& l, QRNMeshEdge*& e)
+  {
+    return m.checkFrontIntersection(P, l, e);
+  }
+  static int stepTri(QRNMesh2D& m) { return m.advanceFrontWithTri(); }
+  static int fuseQuad(QRNMesh2D& m, QRNMeshLoop* l, QRNMeshEdge* f) { return m.fuseLoopsWithQuad(l, f); }
+};
+
+namespace {
+
+// A host that answers yes/no questions from a script (yes when it runs out)
+// and records every text.
+struct ScriptedHost
+{
+  static std::deque<bool>& answers()
+  {
+    static std::deque<bool> a;
+    return a;
+  }
+  static std::vector<std::string>& texts()
+  {
+    static std::vector<std::string> t;
+    return t;
+  }
+  static bool answer(const char* text, QRNSkin::MessageType)
+  {
+    texts().push_back(text);
+    if (answers().empty())
+      return true;
+    const bool a = answers().front();
+    answers().pop_front();
+    return a;
+  }
+  explicit ScriptedHost(std::deque<bool> script)
+  {
+    answers() = std::move(script);
+    texts().clear();
+    QRNSkin::setMessageCB(answer);
+  }
+  ~ScriptedHost() { QRNSkin::setMessageCB(nullptr); }
+};
+
+struct PaverFixture : testing::Test
+{
+  QRNSkin skin;
+  QRNPatch* patch = skin.insPatch();
+  QRNMesh1D rim{nullptr, &skin};
+  std::vector<std::pair<QRNReal2D, QRNReal2D>> front;
+  TestSupport::TempFolder folder{"skinforge-paver"};
+
+  QRNMesh2D& mesh() { return *patch->mesh; }
+
+  void plane()
+  {
+    if (patch->surface)
+      return;
+    auto* p = new QRNPolygon(&skin, {QRNReal3D(0, 0, 0), QRNReal3D(4, 0, 0), QRNReal3D(4, 4, 0), QRNReal3D(0, 4, 0)});
+    ASSERT_TRUE(p->init(true));
+    patch->surface = p;
+  }
+  QRNMeshVert* vertex(const QRNReal2D& uv)
+  {
+    return rim.insVert(uv, patch->surface->evaluateAt(uv), true, false);
+  }
+  // One front loop through the corners, in the front's direction (the
+  // patch on the right), each side cut into pieces of about `step`.
+  QRNMeshLoop* ring(const std::vector<QRNReal2D>& corners, double step, bool single = false)
+  {
+    std::vector<QRNMeshVert*> chain;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+      const QRNReal2D& a = corners[k];
+      const QRNReal2D& b = corners[(k + 1) % corners.size()];
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      const int pieces = std::max(1, static_cast<int>(std::lround(length / step)));
+      for (int i = 0; i < pieces; ++i) {
+        const double t = static_cast<double>(i) / pieces;
+        chain.push_back(vertex(QRNReal2D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))));
+      }
+    }
+    for (std::size_t k = 0; k < chain.size(); ++k)
+      front.emplace_back(chain[k]->surfaceParameters, chain[(k + 1) % chain.size()]->surfaceParameters);
+    chain.push_back(chain.front());
+    return mesh().loadPolygonalLoop(patch, chain, true, single);
+  }
+  // What the meshing driver does before the paver runs.
+  void prepare(int kind, double length, bool quads)
+  {
+    mesh().settings.kind = kind;
+    mesh().settings.length = length;
+    mesh().settings.quadrilaterals = quads;
+    mesh().parameterSteps[0] = mesh().parameterSteps[1] = length;
+    mesh().updateBoundingRectangle();
+  }
+  int pave()
+  {
+    QRNComputation computation;
+    return mesh().meshByAdvancingFront(computation);
+  }
+  void writeSTL(const std::string& path, bool parameters)
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::fputs("solid mesh\n", file);
+    for (const QRNMeshElem* e = mesh().firstElement; e; e = e->next) {
+      for (int k = 1; k + 1 < e->numVerts; ++k) {
+        std::fputs(" facet normal 0 0 0\n  outer loop\n", file);
+        for (const QRNMeshVert* v : {e->verts[0], e->verts[k], e->verts[k + 1]}) {
+          const QRNReal3D p = parameters ? QRNReal3D(v->surfaceParameters.x, v->surfaceParameters.y, 0) : v->position;
+          std::fprintf(file, "   vertex %.17g %.17g %.17g\n", p.x, p.y, p.z);
+        }
+        std::fputs("  endloop\n endfacet\n", file);
+      }
+    }
+    std::fputs("endsolid mesh\n", file);
+    std::fclose(file);
+  }
+  // The meshio check of the paved patch: "ok\n" or the faults.
+  std::string check(double area, int euler)
+  {
+    writeSTL(folder.file("xyz.stl"), false);
+    writeSTL(folder.file("uv.stl"), true);
+    std::FILE* file = std::fopen(folder.file("front.txt").c_str(), "w");
+    for (const auto& [s, t] : front)
+      std::fprintf(file, "%.17g %.17g %.17g %.17g\n", s.x, s.y, t.x, t.y);
+    std::fclose(file);
+    char a[64];
+    std::snprintf(a, sizeof a, "%.17g", area);
+    const TestSupport::ToolResult run =
+        TestSupport::RunTool({GPR_PYTHON3, std::string(SKIN_TEST_DIR) + "/python/paver_check.py", folder.file("xyz.stl"),
+                              folder.file("uv.stl"), folder.file("front.txt"), a, std::to_string(euler)});
+    return run.status == 0 ? run.out : "checker failed: " + run.out;
+  }
+  bool uses(const QRNMeshVert* v) const
+  {
+    for (const QRNMeshElem* e = patch->mesh->firstElement; e; e = e->next)
+      for (int i = 0; i < e->numVerts; ++i)
+        if (e->verts[i] == v)
+          return true;
+    return false;
+  }
+};
+
+using R2 = QRNReal2D;
+
+TEST_F(PaverFixture, EquilateralHeights)
+{
+  plane();
+  struct Row
+  {
+    double d, h;
+  };
+  const Row rows[] = {{0.5, 0.5 * 1.3076696830622019},
+                      {1.0, std::sqrt(0.75)},
+                      {2.0, 2.0 * 0.39581559687935775 / 1.8366600265340756}};
+  for (const Row& r : rows) {
+    mesh().delLoop(mesh().frontLoop);
+    // Clockwise: the current edge (the shortest) runs along v = 1 towards +u.
+    ring({R2(1, 1), R2(1 + r.d, 1), R2(1 + r.d, 0.0), R2(1, 0.0)}, 10);
+    while (mesh().frontLoop->current->start->surfaceParameters.x != 1 ||
+           mesh().frontLoop->current->start->surfaceParameters.y != 1)
+      mesh().frontLoop->current = mesh().frontLoop->current->next;
+    prepare(0, 1.0, false);
+    Mesh2DPoint P;
+    ASSERT_TRUE(QRNPaverAccess::equilateralTri(mesh(), P)) << r.d;
+    EXPECT_EQ(P.vert, nullptr);
+    EXPECT_NEAR(P.position.x, 1 + r.d / 2, 1e-12) << r.d;
+    EXPECT_NEAR(P.position.y, 1 - r.h, 1e-12) << r.d;  // on the right of the edge
+  }
+}
+
+TEST_F(PaverFixture, IsoparametricPlacementStepsPastALineItStartsOn)
+{
+  plane();
+  // a (0.5, 0.1) -> b (0.5, 0.9): the region on the right is +u.
+  ring({R2(0.5, 0.1), R2(0.5, 0.9), R2(1.5, 0.5)}, 10);
+  while (mesh().frontLoop->current->start->surfaceParameters.y != 0.1)
+    mesh().frontLoop->current = mesh().frontLoop->current->next;
+  prepare(2, 0.25, false);
+  Mesh2DPoint P;
+  QRNPaverAccess::isoTri(mesh(), P);
+  EXPECT_DOUBLE_EQ(P.parameters.x, 0.75);  // 0.5 lies on the midpoint: one more step
+  EXPECT_DOUBLE_EQ(P.parameters.y, 0.25);  // a's u is not above b's: next below 0.5
+  EXPECT_DOUBLE_EQ(P.position.x, 0.75);
+  Mesh2DPoint C, D;
+  QRNPaverAccess::isoQuad(mesh(), C, D);
+  EXPECT_DOUBLE_EQ(C.parameters.x, 0.75);
+  EXPECT_DOUBLE_EQ(C.parameters.y, 0.0);
+  EXPECT_DOUBLE_EQ(D.parameters.x, 0.75);
+  EXPECT_DOUBLE_EQ(D.parameters.y, 0.75);
+}
+
+TEST_F(PaverFixture, SnappingTakesNeitherEndNorTheFarSide)
+{
+  plane();
+  // Square ring a b x y (clockwise); a lone vertex far off lies at the candidate.
+  QRNMeshLoop* loop = ring({R2(0, 1), R2(1, 1), R2(1, 0), R2(0, 0)}, 10);
+  while (loop->current->start->surfaceParameters.x != 0 || loop->current->start->surfaceParameters.y != 1)
+    loop->current = loop->current->next;
+  prepare(0, 0.1, false);
+  QRNMeshLoop* l = nullptr;
+  QRNMeshEdge* e = nullptr;
+  // A candidate at b itself and one above the edge find nothing.
+  for (const R2& uv : {R2(1, 1), R2(0.5, 1.5)}) {
+    Mesh2DPoint X;
+    X.parameters = uv;
+    X.position = QRNReal3D(uv.x, uv.y, 0);
+    EXPECT_FALSE(QRNPaverAccess::snap(mesh(), X, l, e, false)) << uv.x << " " << uv.y;
+  }
+  // Exactly at a front corner far beyond L f: taken, with its edge.
+  Mesh2DPoint X;
+  X.parameters = R2(1, 0);
+  X.position = QRNReal3D(1, 0, 0);
+  ASSERT_TRUE(QRNPaverAccess::snap(mesh(), X, l, e, false));
+  EXPECT_EQ(l, loop);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(X.vert, e->start);
+  EXPECT_EQ(e->start->surfaceParameters.x, 1);
+  EXPECT_EQ(e->start->surfaceParameters.y, 0);
+  // A constraint near the candidate is taken with no loop or edge.
+  mesh().addConstraint(patch, skin.getGlobalMesh(), QRNReal3D(0.5, 0.45, 0));
+  Mesh2DPoint Y;
+  Y.parameters = R2(0.5, 0.5);
+  Y.position = QRNReal3D(0.5, 0.5, 0);
+  mesh().settings.length = 1.0;
+  ASSERT_TRUE(QRNPaverAccess::snap(mesh(), Y, l, e, false));
+  EXPECT_EQ(Y.vert, mesh().constraints.front());
+  EXPECT_EQ(l, nullptr);
+  EXPECT_EQ(e, nullptr);
+}
+
+TEST_F(PaverFixture, IntersectionFindsAFrontCornerInsideAndNothingOnTheLine)
+{
+  plane();
+  // A notch: the corner (0.5, 0.8) reaches into the triangle over a-b.
+  QRNMeshLoop* loop = ring({R2(0, 1), R2(1, 1), R2(1, 0), R2(0.6, 0), R2(0.5, 0.8), R2(0.4, 0), R2(0, 0)}, 10);
+  while (loop->current->start->surfaceParameters.x != 0 || loop->current->start->surfaceParameters.y != 1)
+    loop->current = loop->current->next;
+  prepare(0, 1, false);
+  QRNMeshLoop* l = nullptr;
+  QRNMeshEdge* e = nullptr;
+  Mesh2DPoint P;
+  P.parameters = R2(0.5, 0.1);
+  P.position = QRNReal3D(0.5, 0.1, 0);
+  EXPECT_EQ(QRNPaverAccess::intersect(mesh(), P, l, e), 1);
+  ASSERT_NE(P.vert, nullptr);
+  EXPECT_DOUBLE_EQ(P.parameters.y, 0.8);
+  EXPECT_EQ(e->start, P.vert);
+  Mesh2DPoint Q;
+  Q.parameters = R2(3, 1);
+  Q.position = QRNReal3D(3, 1, 0);
+  EXPECT_EQ(QRNPaverAccess::intersect(mesh(), Q, l, e), 0);
+}
+
+TEST_F(PaverFixture, ThreeEdgeFrontClosesWithOneTriangle)
+{
+  for (int kind : {0, 2}) {
+    plane();
+    mesh().clear();
+    front.clear();
+    ring({R2(0, 0), R2(0, 1), R2(1, 0)}, 10);
+    prepare(kind, 1, false);
+    EXPECT_EQ(pave(), 1) << kind;
+    EXPECT_EQ(mesh().frontLoop, nullptr);
+    EXPECT_EQ(check(0.5, 1), "ok\n") << kind;
+  }
+}
+
+TEST_F(PaverFixture, EndingsWithoutAFrontOrWithABrokenRingOrABadKind)
+{
+  plane();
+  EXPECT_EQ(pave(), -1);
+  // A ring with a next link missing is refused before any step.
+  QRNMeshLoop* loop = ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, 10);
+  prepare(0, 0.5, false);
+  QRNMeshEdge* cut = loop->current->next;
+  QRNMeshEdge* after = cut->next;
+  cut->next = nullptr;
+  EXPECT_EQ(pave(), -1);
+  EXPECT_EQ(mesh().getNumElements(), 0);
+  EXPECT_EQ(mesh().frontLoop, nullptr);
+  delete after->next;  // the part of the ring no longer reachable from its loop
+  delete after;
+  // The adaptive kind is no paver's: the step fails, the front goes.
+  ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, 10);
+  mesh().addConstraint(patch, skin.getGlobalMesh(), QRNReal3D(0.5, 0.5, 0));
+  prepare(1, 0.5, false);
+  EXPECT_EQ(pave(), -1);
+  EXPECT_EQ(mesh().frontLoop, nullptr);
+  EXPECT_TRUE(mesh().constraints.empty());
+}
+
+TEST_F(PaverFixture, ElementLimitQuestion)
+{
+  struct Row
+  {
+    bool yes;
+    int result;
+    int limit;
+  };
+  for (const Row& r : {Row{false, 2, 2}, Row{true, 4, 4}}) {
+    plane();
+    mesh().clear();
+    front.clear();
+    ScriptedHost host({r.yes});
+    // A rectangle of six boundary vertices: four triangles.
+    ring({R2(0, 0), R2(0, 1), R2(2, 1), R2(2, 0)}, 1);
+    prepare(0, 1, false);
+    skin.maxNumTriPerPatch = 2;
+    EXPECT_EQ(pave(), r.result) << r.yes;
+    ASSERT_FALSE(ScriptedHost::texts().empty());
+    EXPECT_EQ(ScriptedHost::texts().front(),
+              "Exceeded maximum number of elements per surface (2)\n\nDo you want to increase the maximum number to 4?");
+    EXPECT_EQ(skin.maxNumTriPerPatch, r.limit);
+    EXPECT_EQ(mesh().frontLoop, nullptr);
+  }
+}
+
+TEST_F(PaverFixture, NoQuestionPastTheLargestLimit)
+{
+  plane();
+  ScriptedHost host({true});
+  ring({R2(0, 0), R2(0, 1), R2(2, 1), R2(2, 0)}, 1);
+  prepare(0, 1, false);
+  mesh().numTriangles = 6000000;  // as if the patch held that many already
+  skin.maxNumTriPerPatch = 6000000;
+  EXPECT_EQ(pave(), 6000000);
+  mesh().numTriangles = 0;
+  EXPECT_TRUE(ScriptedHost::texts().empty());
+  EXPECT_EQ(skin.maxNumTriPerPatch, 6000000);
+  EXPECT_EQ(mesh().frontLoop, nullptr);
+}
+
+TEST_F(PaverFixture, FrontRearrangements)
+{
+  plane();
+  prepare(0, 1, false);
+  // A loop whose current edge has coincident ends goes behind the other loops.
+  QRNMeshLoop* other = ring({R2(2, 0), R2(2, 1), R2(3, 0)}, 10);
+  QRNMeshVert* a = vertex(R2(0, 0));
+  QRNMeshVert* twin = rim.insVert(R2(0, 0), QRNReal3D(0, 0, 0), false, false);
+  QRNMeshLoop* pinched = mesh().loadPolygonalLoop(patch, {a, twin, vertex(R2(0, 1)), vertex(R2(1, 0)), a}, true, false);
+  while (pinched->current->start != a)
+    pinched->current = pinched->current->next;
+  ASSERT_EQ(mesh().frontLoop, pinched);
+  EXPECT_EQ(QRNPaverAccess::stepTri(mesh()), 0);
+  EXPECT_EQ(mesh().frontLoop, other);
+  EXPECT_EQ(other->next, pinched);
+  EXPECT_EQ(pinched->current->start, twin);
+  EXPECT_EQ(mesh().getNumElements(), 0);
+  mesh().delLoop(mesh().frontLoop);
+
+  // Two-edge loops: dropped without the flag, meshed along with it.
+  for (bool single : {false, true}) {
+    QRNMeshLoop* two = ring({R2(0, 0), R2(1, 0)}, 10, single);
+    EXPECT_EQ(two->singleSegment, single);
+    const int before = mesh().getNumElements();
+    const int r = QRNPaverAccess::stepTri(mesh());
+    if (single) {
+      EXPECT_EQ(r, 1);
+      EXPECT_EQ(mesh().getNumElements(), before + 1);
+      ASSERT_EQ(mesh().frontLoop, two);
+      EXPECT_FALSE(two->singleSegment);
+    } else {
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(mesh().frontLoop, nullptr);
+    }
+    mesh().delLoop(mesh().frontLoop);
+  }
+}
+
+TEST_F(PaverFixture, ShortInteriorEdgeIsPassedOnce)
+{
+  plane();
+  prepare(0, 1, false);
+  QRNMeshVert* inner = mesh().insVert(R2(0.5, 0.5), QRNReal3D(0.5, 0.5, 0), false, false);
+  QRNMeshVert* s = vertex(R2(0.6, 0.5));
+  QRNMeshVert* t = vertex(R2(0.7, 0.5));
+  QRNMeshLoop* loop =
+      mesh().loadPolygonalLoop(patch, {inner, s, t, vertex(R2(0.7, -0.5)), vertex(R2(0.5, -0.5)), inner}, true, false);
+  while (loop->current->start != inner)
+    loop->current = loop->current->next;
+  QRNMeshEdge* first = loop->current;
+  QRNMeshEdge* second = first->next;
+  QRNPaverAccess::stepTri(mesh());
+  EXPECT_EQ(first->skip, 0.0);
+  // The element went on the next edge (s -> t), though it is short as well.
+  ASSERT_GE(mesh().getNumElements(), 1);
+  const QRNMeshElem* made = mesh().firstElement;
+  EXPECT_EQ(made->verts[0], t);
+  EXPECT_EQ(made->verts[1], s);
+  (void)second;
+}
+
+TEST_F(PaverFixture, FuseLoopsWithQuadJoinsTheRings)
+{
+  plane();
+  prepare(0, 1, false);
+  QRNMeshLoop* hole = ring({R2(1, 1), R2(1, 2), R2(2, 2), R2(2, 1)}, 10);
+  // The hole's ring runs counter-clockwise for the region outside it.
+  (void)hole;
+  mesh().delLoop(mesh().frontLoop);
+  front.clear();
+  QRNMeshLoop* inner = ring({R2(1, 1), R2(2, 1), R2(2, 2), R2(1, 2)}, 10);
+  QRNMeshLoop* outer = ring({R2(0, 0), R2(0, 3), R2(3, 3), R2(3, 0)}, 10);
+  ASSERT_EQ(mesh().frontLoop, outer);
+  // Current edge (0,0) -> (0,3); the inner edge (1,2) -> (1,1) faces it.
+  while (outer->current->start->surfaceParameters.y != 0 || outer->current->start->surfaceParameters.x != 0)
+    outer->current = outer->current->next;
+  QRNMeshEdge* f = inner->current;
+  while (f->start->surfaceParameters.y != 2 || f->start->surfaceParameters.x != 1)
+    f = f->next;
+  ASSERT_EQ(QRNPaverAccess::fuseQuad(mesh(), inner, f), 1);
+  EXPECT_EQ(mesh().frontLoop, outer);
+  EXPECT_EQ(outer->next, nullptr);
+  int size = 0;
+  const QRNMeshEdge* e = outer->current;
+  do {
+    EXPECT_EQ(e->end, e->next->start);
+    EXPECT_EQ(e->next->previous, e);
+    e = e->next;
+    ++size;
+  } while (e != outer->current && size < 20);
+  EXPECT_EQ(size, 8);
+  EXPECT_EQ(mesh().numQuadrilaterals, 1);
+}
+
+struct Outline
+{
+  const char* name;
+  std::function<void(PaverFixture&, double)> load;
+  double area;
+  int euler;
+  bool planar;
+};
+
+TEST_F(PaverFixture, PavedPatchesConform)
+{
+  const Outline outlines[] = {
+      {"square", [](PaverFixture& f, double s) { f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s); }, 1.0, 1, true},
+      {"L",
+       [](PaverFixture& f, double s) {
+         f.ring({R2(0, 0), R2(0, 1), R2(0.5, 1), R2(0.5, 0.5), R2(1, 0.5), R2(1, 0)}, s);
+       },
+       0.75, 1, true},
+      {"annulus",
+       [](PaverFixture& f, double s) {
+         f.ring({R2(0.25, 0.25), R2(0.75, 0.25), R2(0.75, 0.75), R2(0.25, 0.75)}, s);
+         f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s);
+       },
+       0.75, 0, true},
+      {"neck",
+       [](PaverFixture& f, double s) {
+         f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0.625), R2(1.25, 0.625), R2(1.25, 1), R2(2.25, 1),
+                 R2(2.25, 0), R2(1.25, 0), R2(1.25, 0.375), R2(1, 0.375), R2(1, 0)},
+                s);
+       },
+       2.0625, 1, true},
+      {"constraint",
+       [](PaverFixture& f, double s) {
+         f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s);
+         f.mesh().addConstraint(f.patch, f.skin.getGlobalMesh(), QRNReal3D(0.55, 0.45, 0));
+       },
+       1.0, 1, true},
+  };
+  for (const Outline& o : outlines) {
+    for (int kind : {0, 2}) {
+      for (bool quads : {false, true}) {
+        SCOPED_TRACE(std::string(o.name) + " kind " + std::to_string(kind) + (quads ? " quads" : " triangles"));
+        mesh().clear();
+        front.clear();
+        plane();
+        o.load(*this, 0.125);
+        prepare(kind, 0.125, quads);
+        const std::vector<QRNMeshVert*> constraints = mesh().constraints;
+        const int made = pave();
+        ASSERT_GT(made, 0);
+        EXPECT_EQ(made, mesh().getNumElements());
+        EXPECT_EQ(mesh().frontLoop, nullptr);
+        EXPECT_EQ(check(o.area, o.euler), "ok\n");
+        for (const QRNMeshVert* c : constraints)
+          EXPECT_TRUE(uses(c));
+        if (quads) {
+          EXPECT_GT(mesh().numQuadrilaterals, 0);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(PaverFixture, CylinderPatchConforms)
+{
+  auto* c = new QRNCylinder(&skin, 1.0, 2.0, QRNReal3D(0, 0, 0), QRNMatrix3D());
+  ASSERT_TRUE(c->init(true));
+  patch->surface = c;
+  const double u0 = M_PI / 2;
+  for (bool quads : {false, true}) {
+    SCOPED_TRACE(quads ? "quads" : "triangles");
+    mesh().clear();
+    front.clear();
+    ring({R2(u0, 0), R2(u0, 1), R2(u0 + 1, 1), R2(u0 + 1, 0)}, 0.125);
+    prepare(0, 0.125, quads);
+    ASSERT_GT(pave(), 0);
+    EXPECT_EQ(check(0.0, 1), "ok\n");
+  }
+}
+
+}  // namespace
