@@ -132,6 +132,28 @@ int ringSize(const QRNMeshEdge* start, int limit)
 
 }  // namespace PaverGeometry
 
+namespace {
+
+// Every edge of every loop, in loop order and ring order from each loop's
+// current edge, until `visit` answers true; whether it did.
+template <typename Visit>
+bool forEachFrontEdge(QRNMeshLoop* front, Visit visit)
+{
+  for (QRNMeshLoop* l = front; l; l = l->next) {
+    QRNMeshEdge* f = l->current;
+    if (!f)
+      continue;
+    do {
+      if (visit(l, f))
+        return true;
+      f = f->next;
+    } while (f && f != l->current);
+  }
+  return false;
+}
+
+}  // namespace
+
 double QRNMesh2D::longEdgeFactor() const
 {
   const QRNSkin* s = skin();
@@ -232,48 +254,43 @@ bool QRNMesh2D::vertexBestApproximating(Mesh2DPoint& X, QRNMeshLoop*& loop, QRNM
   QRNMeshLoop* bestLoop = nullptr;
   QRNMeshEdge* bestEdge = nullptr;
   const QRNReal3D Q = X.position - B3;
-  for (QRNMeshLoop* l = frontLoop; l; l = l->next) {
-    QRNMeshEdge* f = l->current;
-    if (!f)
-      continue;
-    do {
-      QRNMeshVert* F = f->start;
-      if (F != a && F != b) {
-        const QRNReal3D R = F->position - B3;
-        if (R.dot(ab) * Q.dot(ab) < R.dot(Q) * ab.squaredNorm()) {
-          const double M = (F->position - X.position).squaredNorm();
-          bool pass = true;
-          if (M > 1.0201 * mt * mt)
-            pass = near(F->position) && M <= E + 1e-16;
-          if (pass) {
-            if (!best || M < E - 1e-16) {
+  forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+    QRNMeshVert* F = f->start;
+    if (F != a && F != b) {
+      const QRNReal3D R = F->position - B3;
+      if (R.dot(ab) * Q.dot(ab) < R.dot(Q) * ab.squaredNorm()) {
+        const double M = (F->position - X.position).squaredNorm();
+        bool pass = true;
+        if (M > 1.0201 * mt * mt)
+          pass = near(F->position) && M <= E + 1e-16;
+        if (pass) {
+          if (!best || M < E - 1e-16) {
+            best = F;
+            bestLoop = l;
+            bestEdge = f;
+            E = M;
+          } else {
+            const bool beside = f == p || f->previous == n;
+            const bool bestBeside = bestEdge && (bestEdge == p || bestEdge->previous == n);
+            bool wins = beside;
+            if (!wins && !bestBeside && bestEdge) {
+              const QRNReal2D toA = a->surfaceParameters - F->surfaceParameters;
+              const QRNReal2D dirF = f->end->surfaceParameters - f->start->surfaceParameters;
+              const QRNReal2D toABest = a->surfaceParameters - best->surfaceParameters;
+              const QRNReal2D dirBest = bestEdge->end->surfaceParameters - bestEdge->start->surfaceParameters;
+              wins = ccwAngle(toA, dirF) < ccwAngle(toABest, dirBest);
+            }
+            if (wins) {
               best = F;
               bestLoop = l;
               bestEdge = f;
-              E = M;
-            } else {
-              const bool beside = f == p || f->previous == n;
-              const bool bestBeside = bestEdge && (bestEdge == p || bestEdge->previous == n);
-              bool wins = beside;
-              if (!wins && !bestBeside && bestEdge) {
-                const QRNReal2D toA = a->surfaceParameters - F->surfaceParameters;
-                const QRNReal2D dirF = f->end->surfaceParameters - f->start->surfaceParameters;
-                const QRNReal2D toABest = a->surfaceParameters - best->surfaceParameters;
-                const QRNReal2D dirBest = bestEdge->end->surfaceParameters - bestEdge->start->surfaceParameters;
-                wins = ccwAngle(toA, dirF) < ccwAngle(toABest, dirBest);
-              }
-              if (wins) {
-                best = F;
-                bestLoop = l;
-                bestEdge = f;
-              }
             }
           }
         }
       }
-      f = f->next;
-    } while (f && f != l->current);
-  }
+    }
+    return false;
+  });
   for (QRNMeshVert* G : constraints) {
     if (G == a || G == b || !near(G->position))
       continue;
@@ -307,27 +324,23 @@ void QRNMesh2D::findBestEdge(QRNMeshLoop*& loop, QRNMeshEdge*& edge)
   if (edge->end == a)
     return;
   double bestAngle = angle(edge);
-  for (QRNMeshLoop* l = frontLoop; l; l = l->next) {
-    QRNMeshEdge* f = l->current;
-    if (!f)
-      continue;
-    do {
-      if (f->start == g && f != edge) {
-        if (f->end == a) {
-          loop = l;
-          edge = f;
-          return;
-        }
-        const double x = angle(f);
-        if (x < bestAngle) {
-          bestAngle = x;
-          loop = l;
-          edge = f;
-        }
+  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+    if (f->start == g && f != edge) {
+      if (f->end == a) {
+        loop = l;
+        edge = f;
+        return true;
       }
-      f = f->next;
-    } while (f && f != l->current);
-  }
+      const double x = angle(f);
+      if (x < bestAngle) {
+        bestAngle = x;
+        loop = l;
+        edge = f;
+      }
+    }
+    return false;
+  }))
+    return;
 }
 
 bool QRNMesh2D::checkFrontProximity(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMeshEdge*& edge)
@@ -340,31 +353,27 @@ bool QRNMesh2D::checkFrontProximity(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMeshE
   const double q0 = QRNMeshElem::getTriangleQuality(A, B, P.position);
   const QRNReal3D N0 = triangleNormal(A, B, P.position);
   auto close = [&](double w) { return w < 0.05 * V || (w < 0.7 * V && L > w + V); };
-  for (QRNMeshLoop* l = frontLoop; l; l = l->next) {
-    QRNMeshEdge* f = l->current;
-    if (!f)
-      continue;
-    do {
-      const double w = pointSegmentDistance(P.position, f->start->position, f->end->position, nullptr);
-      if (close(w)) {
-        const double q2 = sameSideQuality(A, B, f->start->position, N0);
-        const double q3 = sameSideQuality(A, B, f->end->position, N0);
-        if (q2 > 0.5 * q0 && q2 >= q3) {
-          takeVertex(P, f->start);
-          loop = l;
-          edge = f;
-          return true;
-        }
-        if (q3 > 0.5 * q0) {
-          takeVertex(P, f->end);
-          loop = l;
-          edge = f->next;
-          return true;
-        }
+  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+    const double w = pointSegmentDistance(P.position, f->start->position, f->end->position, nullptr);
+    if (close(w)) {
+      const double q2 = sameSideQuality(A, B, f->start->position, N0);
+      const double q3 = sameSideQuality(A, B, f->end->position, N0);
+      if (q2 > 0.5 * q0 && q2 >= q3) {
+        takeVertex(P, f->start);
+        loop = l;
+        edge = f;
+        return true;
       }
-      f = f->next;
-    } while (f && f != l->current);
-  }
+      if (q3 > 0.5 * q0) {
+        takeVertex(P, f->end);
+        loop = l;
+        edge = f->next;
+        return true;
+      }
+    }
+    return false;
+  }))
+    return true;
   for (QRNMeshVert* G : constraints) {
     if (close((G->position - P.position).norm()) && sameSideQuality(A, B, G->position, N0) > 0.5 * q0) {
       takeVertex(P, G);
@@ -392,66 +401,62 @@ int QRNMesh2D::checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMes
     return sideP * cross2(d, x - ua) / std::sqrt(d.x * d.x + d.y * d.y);
   };
   auto at = [](const QRNMeshVert* v, const QRNMeshVert* w) { return v == w || coincide(v->position, w->position); };
-  for (QRNMeshLoop* l = frontLoop; l; l = l->next) {
-    QRNMeshEdge* f = l->current;
-    if (!f)
-      continue;
-    do {
-      QRNMeshVert* s = f->start;
-      QRNMeshVert* t = f->end;
-      QRNMeshVert* hit = nullptr;
-      QRNMeshEdge* hitEdge = nullptr;
-      const bool sa = at(s, a), ta = at(t, a), sb = at(s, b), tb = at(t, b);
-      if (s == t || (sa && tb) || (sb && ta)) {
-        // Degenerate, or the current edge either way.
-      } else if (sa || ta) {
-        QRNMeshVert* other = sa ? t : s;
-        // P itself (already a front vertex) is a corner, not a hit.
-        const bool ignored = (sa && f->next == e) || coincide(other->position, P.position);
-        if (!ignored && (inside(other->surfaceParameters) ||
-                         segmentsCross(s->surfaceParameters, t->surfaceParameters, ub, up))) {
-          hit = other;
-          hitEdge = sa ? f->next : f;
-        }
-      } else if (sb || tb) {
-        QRNMeshVert* other = sb ? t : s;
-        if (coincide(other->position, P.position)) {
-        } else if (inside(other->surfaceParameters) || segmentsCross(s->surfaceParameters, t->surfaceParameters, ua, up)) {
-          hit = other;
-          hitEdge = sb ? f->next : f;
-        }
-      } else if (coincide(s->position, P.position) || coincide(t->position, P.position)) {
-        // The same point met across a seam: another (u, v) inside the triangle.
-        QRNMeshVert* end = coincide(s->position, P.position) ? s : t;
-        const QRNReal2D d = end->surfaceParameters - up;
-        if (end != a && end != b && (std::fabs(d.x) > 1e-8 || std::fabs(d.y) > 1e-8) &&
-            inside(end->surfaceParameters)) {
-          hit = end;
-          hitEdge = end == s ? f : f->next;
-        }
-      } else if (inside(s->surfaceParameters)) {
-        hit = s;
-        hitEdge = f;
-      } else if (inside(t->surfaceParameters) && f->next != e) {
-        hit = t;
-        hitEdge = f->next;
-      } else if (segmentsCross(s->surfaceParameters, t->surfaceParameters, ua, up) ||
-                 segmentsCross(s->surfaceParameters, t->surfaceParameters, ub, up)) {
-        const double ds = beyond(s->surfaceParameters), dt = beyond(t->surfaceParameters);
-        const bool sIn = ds > 1e-16, tIn = dt > 1e-16;
-        const bool takeT = (sIn && tIn) ? dt <= ds : tIn && !sIn;
-        hit = takeT ? t : s;
-        hitEdge = takeT ? f->next : f;
+  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+    QRNMeshVert* s = f->start;
+    QRNMeshVert* t = f->end;
+    QRNMeshVert* hit = nullptr;
+    QRNMeshEdge* hitEdge = nullptr;
+    const bool sa = at(s, a), ta = at(t, a), sb = at(s, b), tb = at(t, b);
+    if (s == t || (sa && tb) || (sb && ta)) {
+      // Degenerate, or the current edge either way.
+    } else if (sa || ta) {
+      QRNMeshVert* other = sa ? t : s;
+      // P itself (already a front vertex) is a corner, not a hit.
+      const bool ignored = (sa && f->next == e) || coincide(other->position, P.position);
+      if (!ignored && (inside(other->surfaceParameters) ||
+                       segmentsCross(s->surfaceParameters, t->surfaceParameters, ub, up))) {
+        hit = other;
+        hitEdge = sa ? f->next : f;
       }
-      if (hit) {
-        takeVertex(P, hit);
-        loop = l;
-        edge = hitEdge;
-        return 1;
+    } else if (sb || tb) {
+      QRNMeshVert* other = sb ? t : s;
+      if (coincide(other->position, P.position)) {
+      } else if (inside(other->surfaceParameters) || segmentsCross(s->surfaceParameters, t->surfaceParameters, ua, up)) {
+        hit = other;
+        hitEdge = sb ? f->next : f;
       }
-      f = f->next;
-    } while (f && f != l->current);
-  }
+    } else if (coincide(s->position, P.position) || coincide(t->position, P.position)) {
+      // The same point met across a seam: another (u, v) inside the triangle.
+      QRNMeshVert* end = coincide(s->position, P.position) ? s : t;
+      const QRNReal2D d = end->surfaceParameters - up;
+      if (end != a && end != b && (std::fabs(d.x) > 1e-8 || std::fabs(d.y) > 1e-8) &&
+          inside(end->surfaceParameters)) {
+        hit = end;
+        hitEdge = end == s ? f : f->next;
+      }
+    } else if (inside(s->surfaceParameters)) {
+      hit = s;
+      hitEdge = f;
+    } else if (inside(t->surfaceParameters) && f->next != e) {
+      hit = t;
+      hitEdge = f->next;
+    } else if (segmentsCross(s->surfaceParameters, t->surfaceParameters, ua, up) ||
+               segmentsCross(s->surfaceParameters, t->surfaceParameters, ub, up)) {
+      const double ds = beyond(s->surfaceParameters), dt = beyond(t->surfaceParameters);
+      const bool sIn = ds > 1e-16, tIn = dt > 1e-16;
+      const bool takeT = (sIn && tIn) ? dt <= ds : tIn && !sIn;
+      hit = takeT ? t : s;
+      hitEdge = takeT ? f->next : f;
+    }
+    if (hit) {
+      takeVertex(P, hit);
+      loop = l;
+      edge = hitEdge;
+      return true;
+    }
+    return false;
+  }))
+    return 1;
   for (QRNMeshVert* G : constraints) {
     if (coincide(G->position, a->position) || coincide(G->position, b->position))
       continue;
@@ -487,33 +492,29 @@ void QRNMesh2D::checkFrontIntersection(Mesh2DPoint& C, Mesh2DPoint& D, int& hitC
     return !coincide(v->position, C.position) && !coincide(v->position, D.position) &&
            insideQuad(v->surfaceParameters, corners);
   };
-  for (QRNMeshLoop* l = frontLoop; l; l = l->next) {
-    QRNMeshEdge* f = l->current;
-    if (!f)
-      continue;
-    do {
-      QRNMeshVert* s = f->start;
-      QRNMeshVert* t = f->end;
-      if (!at(s, a) && !at(s, b) && !at(t, a) && !at(t, b)) {
-        QRNMeshVert* hit = nullptr;
-        QRNMeshEdge* hitEdge = nullptr;
-        if (candidate(s)) {
-          hit = s;
-          hitEdge = f;
-        } else if (candidate(t)) {
-          hit = t;
-          hitEdge = f->next;
-        }
-        if (hit) {
-          const bool nearC = (hit->position - C.position).squaredNorm() < (hit->position - D.position).squaredNorm();
-          takeVertex(nearC ? C : D, hit);
-          (nearC ? hitC : hitD) = 1;
-          (nearC ? loopC : loopD) = l;
-          (nearC ? edgeC : edgeD) = hitEdge;
-          return;
-        }
+  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+    QRNMeshVert* s = f->start;
+    QRNMeshVert* t = f->end;
+    if (!at(s, a) && !at(s, b) && !at(t, a) && !at(t, b)) {
+      QRNMeshVert* hit = nullptr;
+      QRNMeshEdge* hitEdge = nullptr;
+      if (candidate(s)) {
+        hit = s;
+        hitEdge = f;
+      } else if (candidate(t)) {
+        hit = t;
+        hitEdge = f->next;
       }
-      f = f->next;
-    } while (f && f != l->current);
-  }
+      if (hit) {
+        const bool nearC = (hit->position - C.position).squaredNorm() < (hit->position - D.position).squaredNorm();
+        takeVertex(nearC ? C : D, hit);
+        (nearC ? hitC : hitD) = 1;
+        (nearC ? loopC : loopD) = l;
+        (nearC ? edgeC : edgeD) = hitEdge;
+        return true;
+      }
+    }
+    return false;
+  }))
+    return;
 }
