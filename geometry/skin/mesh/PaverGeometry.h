@@ -27,7 +27,7 @@ inline double equilateralHeight(double d, double L)
 bool coincide(const QRNReal3D& a, const QRNReal3D& b);
 // Inside or on the triangle, within 1e-8 of its sides; either orientation.
 bool insideTriangle(const QRNReal2D& x, const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c);
-// Even-odd test on four corners.
+// Even-odd test on four corners; a point within 1e-8 of a side is inside.
 bool insideQuad(const QRNReal2D& x, const QRNReal2D* corners);
 // The two segments cross at a point inside both.
 bool segmentsCross(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1, const QRNReal2D& q2);

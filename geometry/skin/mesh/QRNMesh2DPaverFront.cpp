@@ -102,6 +102,12 @@ bool insideTriangle(const QRNReal2D& x, const QRNReal2D& a, const QRNReal2D& b, 
 
 bool insideQuad(const QRNReal2D& x, const QRNReal2D* corners)
 {
+  // On a side counts as inside: a front vertex there would leave the front
+  // doubling back along that side.
+  for (int i = 0; i < 4; ++i) {
+    if (QRNMath::pointSegmentDistance2D(x, corners[i], corners[(i + 1) % 4], nullptr) <= 1e-8)
+      return true;
+  }
   bool inside = false;
   for (int i = 0, j = 3; i < 4; j = i++) {
     const QRNReal2D& p = corners[i];

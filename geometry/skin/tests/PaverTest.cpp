@@ -470,8 +470,8 @@ struct Outline
   std::function<void(PaverFixture&, double)> load;
   double area;
   int euler;
-  // Equilateral quadrilaterals conform here; on the annulus and the neck a
-  // free corner can land on a boundary side between two of its vertices.
+  // Equilateral quadrilaterals conform here; through the neck they still
+  // leave a collinear sliver that closes as a flat triangle.
   bool paverQuads;
 };
 
@@ -489,7 +489,7 @@ TEST_F(PaverFixture, PavedPatchesConform)
          f.ring({R2(0.25, 0.25), R2(0.75, 0.25), R2(0.75, 0.75), R2(0.25, 0.75)}, s);
          f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s);
        },
-       0.75, 0, false},
+       0.75, 0, true},
       {"neck",
        [](PaverFixture& f, double s) {
          f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0.625), R2(1.25, 0.625), R2(1.25, 1), R2(2.25, 1),
