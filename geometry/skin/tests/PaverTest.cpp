@@ -549,3 +549,53 @@ TEST_F(PaverFixture, CylinderPatchConforms)
 }
 
 }  // namespace
+
+namespace {
+
+// gmsh's frontal mesher ("front2d") on the same outline and target size as a
+// sanity reference for the element count; the smallest angles are recorded.
+TEST_F(PaverFixture, FrontalMesherOfGmshAsReference)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<R2> outline;  // in the front's direction
+  };
+  const Case cases[] = {
+      {"square", {R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}},
+      {"L", {R2(0, 0), R2(0, 1), R2(0.5, 1), R2(0.5, 0.5), R2(1, 0.5), R2(1, 0)}},
+  };
+  const double L = 0.0625;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mesh().clear();
+    front.clear();
+    plane();
+    ring(c.outline, L);
+    prepare(0, L, false);
+    ASSERT_GT(pave(), 0);
+    writeSTL(folder.file("ours.stl"), false);
+    std::FILE* geo = std::fopen(folder.file("outline.geo").c_str(), "w");
+    const int n = static_cast<int>(c.outline.size());
+    for (int k = 0; k < n; ++k)
+      std::fprintf(geo, "Point(%d) = {%.17g, %.17g, 0, %.17g};\n", k + 1, c.outline[k].x, c.outline[k].y, L);
+    for (int k = 0; k < n; ++k)
+      std::fprintf(geo, "Line(%d) = {%d, %d};\n", k + 1, k + 1, (k + 1) % n + 1);
+    std::fputs("Curve Loop(1) = {", geo);
+    for (int k = 0; k < n; ++k)
+      std::fprintf(geo, "%s%d", k ? ", " : "", k + 1);
+    std::fputs("};\nPlane Surface(1) = {1};\n", geo);
+    std::fclose(geo);
+    const TestSupport::ToolResult gmsh = TestSupport::RunTool(
+        {GPR_GMSH, "-2", "-algo", "front2d", "-v", "0", folder.file("outline.geo"), "-o", folder.file("gmsh.msh")});
+    ASSERT_EQ(gmsh.status, 0) << gmsh.out;
+    const TestSupport::ToolResult run =
+        TestSupport::RunTool({GPR_PYTHON3, std::string(SKIN_TEST_DIR) + "/python/frontal_reference.py",
+                              folder.file("ours.stl"), folder.file("gmsh.msh")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "ok\n") << run.out;
+    RecordProperty(std::string("smallest_") + c.name, run.out.substr(run.out.find('\n') + 1));
+  }
+}
+
+}  // namespace
