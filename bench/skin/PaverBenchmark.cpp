@@ -8,6 +8,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSGrid.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNPolygon.h>
 
@@ -31,6 +32,12 @@ void BM_PaverSquare(benchmark::State& state)
     state.PauseTiming();
     QRNSkin skin;
     skin.maxNumTriPerPatch = 10000000;
+    // The vertex grid the meshing driver sets up: new vertices are looked up there.
+    const std::int32_t counts[3] = {100, 100, 1};
+    const double sizes[3] = {0.01, 0.01, 1.0};
+    skin.getCellGrid().allocate(QRNReal3D(), counts, sizes);
+    skin.getCellGrid().wrapCount = 100;
+    skin.getCellGrid().wrapStep = 0.01;
     QRNPatch* patch = skin.insPatch();
     auto* plane = new QRNPolygon(&skin, {QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(0, 1, 0)});
     plane->init(true);
