@@ -413,13 +413,16 @@ int QRNMesh2D::checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMes
     QRNMeshVert* hit = nullptr;
     QRNMeshEdge* hitEdge = nullptr;
     const bool sa = at(s, a), ta = at(t, a), sb = at(s, b), tb = at(t, b);
+    // P on the edge between its ends: the front would double back along it.
+    const bool onEdge = !coincide(s->position, P.position) && !coincide(t->position, P.position) &&
+                        QRNMath::pointSegmentDistance2D(up, s->surfaceParameters, t->surfaceParameters, nullptr) <= 1e-8;
     if (s == t || (sa && tb) || (sb && ta)) {
       // Degenerate, or the current edge either way.
     } else if (sa || ta) {
       QRNMeshVert* other = sa ? t : s;
       // P itself (already a front vertex) is a corner, not a hit.
       const bool ignored = (sa && f->next == e) || coincide(other->position, P.position);
-      if (!ignored && (inside(other->surfaceParameters) ||
+      if (!ignored && (onEdge || inside(other->surfaceParameters) ||
                        segmentsCross(s->surfaceParameters, t->surfaceParameters, ub, up))) {
         hit = other;
         hitEdge = sa ? f->next : f;
@@ -427,7 +430,8 @@ int QRNMesh2D::checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMes
     } else if (sb || tb) {
       QRNMeshVert* other = sb ? t : s;
       if (coincide(other->position, P.position)) {
-      } else if (inside(other->surfaceParameters) || segmentsCross(s->surfaceParameters, t->surfaceParameters, ua, up)) {
+      } else if (onEdge || inside(other->surfaceParameters) ||
+                 segmentsCross(s->surfaceParameters, t->surfaceParameters, ua, up)) {
         hit = other;
         hitEdge = sb ? f->next : f;
       }
@@ -440,6 +444,10 @@ int QRNMesh2D::checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMes
         hit = end;
         hitEdge = end == s ? f : f->next;
       }
+    } else if (onEdge) {
+      const bool nearS = (s->position - P.position).squaredNorm() <= (t->position - P.position).squaredNorm();
+      hit = nearS ? s : t;
+      hitEdge = nearS ? f : f->next;
     } else if (inside(s->surfaceParameters)) {
       hit = s;
       hitEdge = f;

@@ -470,45 +470,40 @@ struct Outline
   std::function<void(PaverFixture&, double)> load;
   double area;
   int euler;
-  // Equilateral quadrilaterals conform here; through the neck they still
-  // leave a collinear sliver that closes as a flat triangle.
-  bool paverQuads;
 };
 
 TEST_F(PaverFixture, PavedPatchesConform)
 {
   const Outline outlines[] = {
-      {"square", [](PaverFixture& f, double s) { f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s); }, 1.0, 1, true},
+      {"square", [](PaverFixture& f, double s) { f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s); }, 1.0, 1},
       {"L",
        [](PaverFixture& f, double s) {
          f.ring({R2(0, 0), R2(0, 1), R2(0.5, 1), R2(0.5, 0.5), R2(1, 0.5), R2(1, 0)}, s);
        },
-       0.75, 1, true},
+       0.75, 1},
       {"annulus",
        [](PaverFixture& f, double s) {
          f.ring({R2(0.25, 0.25), R2(0.75, 0.25), R2(0.75, 0.75), R2(0.25, 0.75)}, s);
          f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s);
        },
-       0.75, 0, true},
+       0.75, 0},
       {"neck",
        [](PaverFixture& f, double s) {
          f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0.625), R2(1.25, 0.625), R2(1.25, 1), R2(2.25, 1),
                  R2(2.25, 0), R2(1.25, 0), R2(1.25, 0.375), R2(1, 0.375), R2(1, 0)},
                 s);
        },
-       2.0625, 1, false},
+       2.0625, 1},
       {"constraint",
        [](PaverFixture& f, double s) {
          f.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, s);
          f.mesh().addConstraint(f.patch, f.skin.getGlobalMesh(), QRNReal3D(0.55, 0.45, 0));
        },
-       1.0, 1, true},
+       1.0, 1},
   };
   for (const Outline& o : outlines) {
     for (int kind : {0, 2}) {
       for (bool quads : {false, true}) {
-        if (kind == 0 && quads && !o.paverQuads)
-          continue;
         SCOPED_TRACE(std::string(o.name) + " kind " + std::to_string(kind) + (quads ? " quads" : " triangles"));
         mesh().clear();
         front.clear();
