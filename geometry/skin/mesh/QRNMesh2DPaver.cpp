@@ -203,6 +203,17 @@ int startStep(QRNMesh2D& mesh, QRNMeshLoop*& front, Coincide coincideEnds)
   }
   L->singleSegment = false;
   if (coincideEnds(e->start->position, e->end->position)) {
+    // A ring whose every edge has coincident ends encloses nothing: passing
+    // its edges over would never end.
+    const QRNMeshEdge* f = e->next;
+    while (f != e && coincideEnds(f->start->position, f->end->position))
+      f = f->next;
+    if (f == e) {
+      front = L->next;
+      L->delEdge();
+      delete L;
+      return 0;
+    }
     L->current = e->next;
     if (L->next) {
       front = L->next;

@@ -387,6 +387,14 @@ TEST_F(PaverFixture, FrontRearrangements)
   EXPECT_EQ(mesh().getNumElements(), 0);
   mesh().delLoop(mesh().frontLoop);
 
+  // A ring of three edges all of coincident ends is dropped, not passed round forever.
+  QRNMeshVert* b = rim.insVert(R2(0, 0), QRNReal3D(0, 0, 0), false, false);
+  QRNMeshVert* c = rim.insVert(R2(0, 0), QRNReal3D(0, 0, 0), false, false);
+  mesh().loadPolygonalLoop(patch, {a, b, c, a}, true, false);
+  QRNComputation computation;
+  EXPECT_EQ(mesh().meshByAdvancingFront(computation), 0);
+  EXPECT_EQ(mesh().frontLoop, nullptr);
+
   // Two-edge loops: dropped without the flag, meshed along with it.
   for (bool single : {false, true}) {
     QRNMeshLoop* two = ring({R2(0, 0), R2(1, 0)}, 10, single);
