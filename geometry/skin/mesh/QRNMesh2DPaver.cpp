@@ -191,7 +191,7 @@ namespace {
 // dropped, or a current edge of coincident ends passed behind the other
 // loops), 1 when it goes on.
 template <typename Coincide>
-int startStep(QRNMesh2D& mesh, QRNMeshLoop*& front, Coincide coincideEnds)
+int startStep(QRNMeshLoop*& front, Coincide coincideEnds)
 {
   QRNMeshLoop* L = front;
   QRNMeshEdge* e = L->current;
@@ -225,7 +225,6 @@ int startStep(QRNMesh2D& mesh, QRNMeshLoop*& front, Coincide coincideEnds)
     }
     return 0;
   }
-  (void)mesh;
   return 1;
 }
 
@@ -233,7 +232,7 @@ int startStep(QRNMesh2D& mesh, QRNMeshLoop*& front, Coincide coincideEnds)
 
 int QRNMesh2D::advanceFrontWithTri()
 {
-  if (!startStep(*this, frontLoop, [](const QRNReal3D& x, const QRNReal3D& y) { return coincide(x, y); }))
+  if (!startStep(frontLoop, [](const QRNReal3D& x, const QRNReal3D& y) { return coincide(x, y); }))
     return 0;
   QRNMeshLoop* L = frontLoop;
   Mesh2DPoint P;
@@ -280,7 +279,7 @@ int QRNMesh2D::advanceFrontWithTri()
 
 int QRNMesh2D::advanceFrontWithQuad()
 {
-  if (!startStep(*this, frontLoop, withinQuadTolerance))
+  if (!startStep(frontLoop, withinQuadTolerance))
     return 0;
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
