@@ -37,6 +37,7 @@ class QRNPainter;
 class QRNSkin;
 class QRNSurface;
 struct QRNReal2D;
+struct Mesh2DPoint;
 
 class SKINFORGE_EXPORT QRNMesh2D : public virtual QRN::CompGeom::Mesher::Mesh2D, public QRNMesh
 {
@@ -234,6 +235,14 @@ public:
   QRNMesh2D* copyToSkin(const QRNMatrix3D& m, const QRNReal3D& t, QRNMesh* vertexMesh, QRNSkin* skin,
                         std::map<int, QRNMeshElem*>& numbering);
 
+  // The paver: grows elements from the front loops (loaded by the caller,
+  // the patch on the right of every ring in (u, v)) until every loop has
+  // closed. The element count when the front is used up, the user declines
+  // to raise the element limit or cancels; -1 without a front, for a ring
+  // that is not closed, a step that fails or an aborted mesh. Every ending
+  // but the first deletes the front and removes the constraints.
+  int meshByAdvancingFront(QRNComputation& computation);
+
   QRNMeshLoop* insLoop(QRNMeshEdge* current, QRNPatch* patch, bool singleSegment);
   // One front loop from a closed ring of vertices (the first repeated at
   // the end), read forward or backward; null when fewer than two vertices.
@@ -299,6 +308,54 @@ private:
   // One vertex of the smoothing to the candidate, projected and checked.
   bool moveVertex(QRNMeshVert* v, const QRNReal3D& candidate, const QRNReal2D& uv, double tolerance,
                   double maxDistance);
+
+  // The tests reach the paver's steps through this class.
+  friend class QRNPaverAccess;
+
+  // Front geometry: placement, snapping, edge choice and front tests.
+  bool computeThirdVertexForEquilateralTri(Mesh2DPoint& P);
+  bool computeVerticesForEquilateralQuad(Mesh2DPoint& C, Mesh2DPoint& D);
+  void computeThirdVertexForIsoparametricTri(Mesh2DPoint& P);
+  void computeVerticesForIsoparametricQuad(Mesh2DPoint& C, Mesh2DPoint& D);
+  bool vertexBestApproximating(Mesh2DPoint& X, QRNMeshLoop*& loop, QRNMeshEdge*& edge, bool quad);
+  void findBestEdge(QRNMeshLoop*& loop, QRNMeshEdge*& edge);
+  bool checkFrontProximity(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMeshEdge*& edge);
+  int checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMeshEdge*& edge);
+  void checkFrontIntersection(Mesh2DPoint& C, Mesh2DPoint& D, int& hitC, int& hitD, QRNMeshLoop*& loopC,
+                              QRNMeshEdge*& edgeC, QRNMeshLoop*& loopD, QRNMeshEdge*& edgeD);
+  double longEdgeFactor() const;
+
+  // Paver steps and the loop operations that rewrite the front (0 only
+  // rearranged, 1 an element made, 2 refused or failed).
+  int advanceFrontWithTri();
+  int advanceFrontWithQuad();
+  QRNMeshVert* ins2dPoint(Mesh2DPoint& point);
+  int addXYTriToLoop(Mesh2DPoint& P);
+  int addXYQuadToLoop(Mesh2DPoint& C, Mesh2DPoint& D);
+  int addLeftTriToLoop();
+  int addRightTriToLoop();
+  int addLeftRightTriToLoop();
+  int addLoopToMesh();
+  int fuseLoopsWithTri(QRNMeshLoop* other, QRNMeshEdge* f);
+  int fuseLoopsWithQuad(QRNMeshLoop* other, QRNMeshEdge* f);
+  int breakLoopWithTri(QRNMeshEdge* f);
+  int addLeftQuadToLoop(Mesh2DPoint& D);
+  int addRightQuadToLoop(Mesh2DPoint& C);
+  int addLeftLeftQuadToLoop();
+  int addRightRightQuadToLoop();
+  int addLeftRightQuadToLoop();
+  int breakLoopWithQuadVertC(QRNMeshEdge* f, Mesh2DPoint& D);
+  int breakLoopWithQuadVertD(QRNMeshEdge* f, Mesh2DPoint& C);
+  int breakLoopWithQuad(QRNMeshEdge* f);
+  int breakLoopWithLeftQuad(QRNMeshEdge* f);
+  int breakLoopWithRightQuad(QRNMeshEdge* f);
+  int breakLoopWithQuad(QRNMeshEdge* fC, QRNMeshEdge* fD);
+  // Ring helpers of the loop operations.
+  void endFront();
+  void dropLoop(QRNMeshLoop* loop, bool deleteEdges);
+  void settleLoop(QRNMeshLoop* loop, QRNMeshEdge* current);
+  QRNMeshLoop* pushLoop(QRNMeshEdge* current);
+
   QRNSkin* skin() const;
   QRNMeshElem* makeElem(QRNMeshVert* const* vertices, int count, bool doubleFace, bool withFSS);
   void destroyElements(bool unlink);
