@@ -280,6 +280,8 @@ TEST(AdaptiveMesherTest, InnerLoopBecomesAHole)
   EXPECT_GT(s.smallestNormalZ, 0.99);
 }
 
+// Kinds 0 and 2 run the paver (kind 0 falling back to the adaptive mesher),
+// kind 1 the adaptive mesher: every kind covers the patch exactly once.
 TEST(AdaptiveMesherTest, DriverMeshesFlatPatchesByKind)
 {
   struct Case
@@ -304,12 +306,6 @@ TEST(AdaptiveMesherTest, DriverMeshesFlatPatchesByKind)
         QRNComputation computation;
         const int result = shape.f.skin.computeMesh(shape.patch, settings, computation);
         const std::string label = std::string(c.name) + " kind " + std::to_string(kind) + (quads ? " quads" : "");
-        if (kind == 2) {
-          // The isoparametric kind needs the advancing-front mesher.
-          EXPECT_EQ(result, 0) << label;
-          EXPECT_EQ(shape.patch->mesh->firstElement, nullptr) << label;
-          continue;
-        }
         ASSERT_EQ(result, 1) << label;
         const MeshSummary s = summarise(*shape.patch->mesh);
         EXPECT_NEAR(s.area, c.area, 1e-9) << label;
