@@ -1,0 +1,482 @@
+// The mesh exchange formats: Nastran bulk data, GiD, STL, PLY and 3DS, read
+// from hand-made and assimp-written files, and our exports read back by
+// assimp and by our own readers.
+
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNSkinReader.h>
+#include <TestSupport/TempFolder.h>
+
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int countElements(QRNMesh2D* mesh, int corners)
+{
+  int n = 0;
+  for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next)
+    if (e->numVerts == corners)
+      ++n;
+  return n;
+}
+
+int countWires(QRNMesh1D* mesh)
+{
+  int n = 0;
+  for (QRNMeshWire* w = mesh ? mesh->firstWire : nullptr; w; w = w->next)
+    ++n;
+  return n;
+}
+
+std::string readAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string pad(std::string text, std::size_t width)
+{
+  text.resize(width, ' ');
+  return text;
+}
+
+// A small-field card from its 8-column fields.
+std::string smallCard(const std::vector<std::string>& fields)
+{
+  std::string line;
+  for (const std::string& f : fields)
+    line += pad(f, 8);
+  return line + "\n";
+}
+
+// The unit cube of six quadrilaterals as an assimp scene, for assimp's exporters.
+std::unique_ptr<aiScene> cubeScene()
+{
+  auto scene = std::make_unique<aiScene>();
+  scene->mRootNode = new aiNode();
+  scene->mRootNode->mNumMeshes = 1;
+  scene->mRootNode->mMeshes = new unsigned[1]{0};
+  scene->mNumMaterials = 1;
+  scene->mMaterials = new aiMaterial*[1]{new aiMaterial()};
+  scene->mNumMeshes = 1;
+  scene->mMeshes = new aiMesh*[1]{new aiMesh()};
+  aiMesh* mesh = scene->mMeshes[0];
+  mesh->mPrimitiveTypes = aiPrimitiveType_POLYGON;
+  mesh->mNumVertices = 8;
+  mesh->mVertices = new aiVector3D[8];
+  for (unsigned i = 0; i < 8; ++i)
+    mesh->mVertices[i] = aiVector3D(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+  const unsigned quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  mesh->mNumFaces = 6;
+  mesh->mFaces = new aiFace[6];
+  for (unsigned f = 0; f < 6; ++f) {
+    mesh->mFaces[f].mNumIndices = 4;
+    mesh->mFaces[f].mIndices = new unsigned[4];
+    std::memcpy(mesh->mFaces[f].mIndices, quads[f], sizeof quads[f]);
+  }
+  return scene;
+}
+
+std::string exportCube(const TestSupport::TempFolder& folder, const char* format, const char* name)
+{
+  Assimp::Exporter exporter;
+  const std::unique_ptr<aiScene> scene = cubeScene();
+  const std::string path = folder.file(name);
+  EXPECT_EQ(exporter.Export(scene.get(), format, path), AI_SUCCESS) << format << exporter.GetErrorString();
+  return path;
+}
+
+}  // namespace
+
+// --- Nastran ---------------------------------------------------------------
+
+TEST(NastranImportTest, CardFormsAndFieldShorthand)
+{
+  TestSupport::TempFolder folder("skinforge-nastran");
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    double scale;
+    QRNReal3D expected;
+  };
+  const Case cases[] = {
+      {"small", smallCard({"GRID", "7", "0", "1.0", "2.0", "3.0"}), 0.001, {0.001, 0.002, 0.003}},
+      {"free", "GRID,7,,1.5-3,0.,2.+1,\n", 1.0, {0.0015, 0.0, 20.0}},
+      {"large", "GRID*   " + pad("7", 16) + pad("0", 16) + pad("1.0", 16) + pad("2.0", 16) + "*\n*       " +
+                    pad("3.0", 16) + "\n",
+       1.0, {1.0, 2.0, 3.0}},
+      {"negative shorthand", smallCard({"GRID", "7", "", "-2.-4", "   -1.5", "1.0E+1"}), 1.0, {-2e-4, -1.5, 10.0}},
+  };
+  for (const Case& c : cases) {
+    QRNSkin skin;
+    const std::string path = folder.write(std::string(c.name) + ".nas", c.text).string();
+    ASSERT_TRUE(skin.loadMeshNASTRAN(path.c_str(), 'M', c.scale)) << c.name;
+    QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex();
+    ASSERT_NE(v, nullptr) << c.name;
+    EXPECT_NEAR(v->position.x, c.expected.x, 1e-12) << c.name;
+    EXPECT_NEAR(v->position.y, c.expected.y, 1e-12) << c.name;
+    EXPECT_NEAR(v->position.z, c.expected.z, 1e-12) << c.name;
+  }
+  std::string s = "1.5-3";
+  QRNSkinReader::convertToEngFormat(s);
+  EXPECT_EQ(s, "1.5e-3");
+}
+
+TEST(NastranImportTest, ElementsGroupsAndHostileIds)
+{
+  TestSupport::TempFolder folder("skinforge-nastran");
+  std::string text = "$ comment\nBEGIN BULK\n";
+  for (int id : {1, 2, 3, 4})
+    text += smallCard({"GRID", std::to_string(id), "", std::to_string(id), std::to_string(id * id), "0."});
+  // Same place twice: two vertices.
+  text += smallCard({"GRID", "2000000000", "", "1.", "1.", "0."});
+  text += smallCard({"CTRIA3", "1", "3", "1", "2", "3"});
+  text += "CQUAD4,2,130,1,2,3,4\n";
+  text += smallCard({"CROD", "3", "3", "1", "2"});
+  // Large-field triangle with its continuation, into group 7.
+  text += "CTRIA3* " + pad("4", 16) + pad("7", 16) + pad("2", 16) + pad("3", 16) + "*\n*       " + pad("4", 16) + "\n";
+  // Unknown and negative IDs: skipped and counted.
+  text += smallCard({"CTRIA3", "5", "3", "1", "2", "99"});
+  text += smallCard({"CTRIA3", "6", "3", "-1", "2", "3"});
+  text += smallCard({"CTRIA3", "7", "3", "1", "2000000000", "3"});
+  text += "ENDDATA\n";
+  text += std::string(1 << 20, 'x') + "\n";  // one long line is one line
+  const std::string path = folder.write("cards.nas", text).string();
+  QRNSkin skin;
+  skin.insGroup(3)->elementType = 'F';
+  ASSERT_TRUE(skin.loadMeshNASTRAN(path.c_str(), ' ', 1.0));
+  QRNGroup* three = skin.getGroup(3);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->elementType, 'M');
+  EXPECT_EQ(countElements(three->getSurfaceMesh(), 3), 2);  // PID 3, the second over ID 2e9
+  EXPECT_EQ(countElements(three->getSurfaceMesh(), 4), 1);  // PID 130 -> 3
+  EXPECT_EQ(countWires(three->getWireMesh()), 1);
+  ASSERT_NE(skin.getGroup(7), nullptr);
+  EXPECT_EQ(countElements(skin.getGroup(7)->getSurfaceMesh(), 3), 1);
+  EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), 5);
+  EXPECT_FALSE(skin.loadMeshNASTRAN(folder.file("missing.nas").c_str(), 'M', 1.0));
+}
+
+TEST(NastranExportTest, CardsReadBackByOurReader)
+{
+  TestSupport::TempFolder folder("skinforge-nastran");
+  QRNSkin skin;
+  QRNMesh* global = skin.getGlobalMesh();
+  QRNMeshVert* a = global->insVert(QRNReal3D(123456.789, 0, 0), false, false);
+  QRNMeshVert* b = global->insVert(QRNReal3D(0, 1, 0), false, false);
+  QRNMeshVert* c = global->insVert(QRNReal3D(0, 0, 1), false, false);
+  QRNMeshVert* d = global->insVert(QRNReal3D(1, 1, 1), false, false);
+  skin.insGroup(5)->getSurfaceMesh()->insTri(a, b, c, false, false);
+  skin.insGroup(5)->getSurfaceMesh()->insQuad(a, b, d, c, false, false);
+  skin.insGroup(5)->getWireMesh()->insWire(a, d);
+  const std::string path = folder.file("out.nas");
+  ASSERT_TRUE(skin.saveMeshNASTRAN(path.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  const std::string text = readAll(path);
+  EXPECT_EQ(text.rfind("$ QRN Tessaro 05.03.002 001 Nastran Translator\nBEGIN BULK\n", 0), 0u);
+  EXPECT_NE(text.find("123456.8"), std::string::npos);
+  // The mesh lists its newest element first.
+  EXPECT_NE(text.find("CQUAD4  1       1       4       3       1       2       " + std::string(32, ' ') + "\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("CTRIA3  2       1       4       3       2       " + std::string(40, ' ') + "\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("CROD    1       1       4       1       " + std::string(32, ' ') + "\n"), std::string::npos);
+  EXPECT_NE(text.find("TOLERANCE       1e-05   "), std::string::npos);
+  EXPECT_NE(text.find("ENDDATA\n"), std::string::npos);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("GRID", 0) == 0)
+      EXPECT_EQ(line.size(), 80u) << line;
+
+  QRNSkin back;
+  ASSERT_TRUE(back.loadMeshNASTRAN(path.c_str(), 'M', 1.0));
+  EXPECT_EQ(back.getGlobalMesh()->getNumVertices(), 4);
+  EXPECT_EQ(countElements(back.getGroup(1)->getSurfaceMesh(), 3), 1);
+  EXPECT_EQ(countElements(back.getGroup(1)->getSurfaceMesh(), 4), 1);
+  EXPECT_EQ(countWires(back.getGroup(1)->getWireMesh()), 1);
+  // An unwritable target: false, and no file left.
+  EXPECT_FALSE(skin.saveMeshNASTRAN(folder.file("no/such/dir.nas").c_str()));
+}
+
+// --- GiD -------------------------------------------------------------------
+
+TEST(GiDImportTest, BlocksTokensAndClosings)
+{
+  TestSupport::TempFolder folder("skinforge-gid");
+  struct Case
+  {
+    const char* name;
+    const char* text;
+    char letter;
+    int triangles;
+    char expectedLetter;
+  };
+  const char* mesh = "MESH dimension 3 ElemType Triangle Nnode 3\n"
+                     "Coordinates\n 1 0 0 0\n 2 1,0,0\n 3 1 1 0\n 4 0 1 0\nend coordinates\n"
+                     "Elements\n 1 1 2 3\n 2 1 3 4 2\n 3 1 2 77\n 4 1 2\nend elements\ntrailing 1 2 3 4\n";
+  const char* capital = "Coordinates\n1 0 0 0\n2 1 0 0\n3 0 1 0\nEnd Coordinates\nElements\n1 1 2 3\nEnd Elements\n";
+  const Case cases[] = {{"usual", mesh, 'P', 2, 'P'}, {"capitalised", capital, ' ', 1, 'M'}};
+  for (const Case& c : cases) {
+    QRNSkin skin;
+    const std::string path = folder.write(std::string(c.name) + ".msh", c.text).string();
+    ASSERT_TRUE(skin.loadMeshGiD(path.c_str(), c.letter, 1000.0)) << c.name;
+    QRNGroup* group = skin.getGroup(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->elementType, c.expectedLetter) << c.name;
+    EXPECT_EQ(countElements(group->getSurfaceMesh(), 3), c.triangles) << c.name;
+  }
+  QRNSkin skin;
+  const std::string path = folder.write("scaled.msh", mesh).string();
+  ASSERT_TRUE(skin.loadMeshGiD(path.c_str(), 'M', 1000.0));
+  double largest = 0;
+  for (QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex(); v; v = v->next)
+    largest = std::max(largest, v->position.x);
+  EXPECT_DOUBLE_EQ(largest, 1000.0);
+  EXPECT_FALSE(skin.loadMeshGiD(folder.file("missing.msh").c_str(), 'M', 1.0));
+}
+
+// --- STL -------------------------------------------------------------------
+
+TEST(StlImportTest, KindsAndMerging)
+{
+  TestSupport::TempFolder folder("skinforge-stl");
+  const std::string binary = exportCube(folder, "stlb", "cube-b.stl");
+  const std::string ascii = exportCube(folder, "stl", "cube-a.stl");
+  // A CAD-style binary header that begins with "solid ".
+  std::string solidHeader = readAll(binary);
+  std::memcpy(&solidHeader[0], "solid part", 10);
+  const std::string patched = folder.write("solid-header.stl", solidHeader).string();
+  const std::string tabs =
+      folder.write("tabs.stl", "solid t\n\tfacet normal 0 0 1\n\t\touter loop\n\t\t\tvertex 0 0 0\n\t\t\tvertex 1 0 0\n"
+                               "\t\t\tvertex 0 1 0\n\t\tendloop\n\tendfacet\n"
+                               "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 1\n"
+                               "endloop\nendfacet\nendsolid t\n")
+          .string();
+  const std::string empty = folder.write("empty.stl", "").string();
+  const std::string noFacet = folder.write("nofacet.stl", "solid x\nendsolid x\n").string();
+  struct Case
+  {
+    std::string path;
+    int kind;
+    bool loads;
+    int triangles;
+    int vertices;
+  };
+  const Case cases[] = {
+      {binary, 2, true, 12, 8}, {ascii, 1, true, 12, 8},   {patched, 2, true, 12, 8},
+      {tabs, 1, true, 1, 3},    {empty, 3, false, 0, 0},   {noFacet, 1, false, 0, 0},
+      {folder.file("missing.stl"), 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QRNSkinReader::detectStlKind(c.path.c_str()), c.kind) << c.path;
+    QRNSkin skin;
+    QRNSkinReader reader(&skin);
+    EXPECT_EQ(reader.loadMeshStl(c.path.c_str(), 4), c.loads) << c.path;
+    QRNGroup* group = skin.getGroup(4);
+    EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 3) : 0, c.triangles) << c.path;
+    EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), c.vertices) << c.path;
+    if (c.loads)
+      EXPECT_STREQ(group->getName(), "Imported STL Mesh");
+  }
+  // An existing group keeps its name; the import offset moves every corner.
+  QRNSkin skin;
+  skin.insGroup(4)->name = "Hull";
+  skin.setImportOffset(QRNReal3D(10, 0, 0));
+  ASSERT_TRUE(QRNSkinReader(&skin).loadMeshStl(binary.c_str(), 4));
+  EXPECT_STREQ(skin.getGroup(4)->getName(), "Hull");
+  for (QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex(); v; v = v->next)
+    EXPECT_GE(v->position.x, 10.0);
+}
+
+TEST(StlImportTest, DamagedBinaryRefused)
+{
+  TestSupport::TempFolder folder("skinforge-stl");
+  const std::string good = readAll(exportCube(folder, "stlb", "cube.stl"));
+  std::string huge = good;
+  huge[80] = '\x00', huge[81] = '\xca', huge[82] = '\x9a', huge[83] = '\x3b';  // 10^9 records
+  std::string attribute = good;
+  attribute[84 + 48] = 1;
+  const std::string cases[] = {huge, attribute, good.substr(0, good.size() - 7)};
+  int i = 0;
+  for (const std::string& bytes : cases) {
+    const std::string path = folder.write("bad" + std::to_string(i++) + ".stl", bytes).string();
+    QRNSkin skin;
+    EXPECT_FALSE(QRNSkinReader(&skin).loadMeshStl(path.c_str(), 1)) << i;
+    EXPECT_EQ(countElements(skin.getGroup(1) ? skin.getGroup(1)->getSurfaceMesh() : nullptr, 3), 0);
+  }
+}
+
+TEST(StlExportTest, ReadBackByAssimpAndOurReader)
+{
+  TestSupport::TempFolder folder("skinforge-stl");
+  QRNSkin skin;
+  QRNMesh* global = skin.getGlobalMesh();
+  QRNMeshVert* v[5];
+  const QRNReal3D points[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 3}};
+  for (int i = 0; i < 5; ++i)
+    v[i] = global->insVert(points[i], false, false);
+  QRNMesh2D* mesh = skin.insGroup(2)->getSurfaceMesh();
+  mesh->insQuad(v[0], v[1], v[2], v[3], false, false);
+  mesh->insTri(v[1], v[4], v[2], false, false);
+  const std::string path = folder.file("out.stl");
+  ASSERT_TRUE(QRNSkinReader(&skin).saveMeshStl(path.c_str()));
+  const std::string bytes = readAll(path);
+  ASSERT_EQ(bytes.size(), 84u + 3 * 50);
+  EXPECT_EQ(bytes.substr(0, 80), std::string(80, ' '));
+  EXPECT_EQ(bytes[80], 3);
+
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, 0);
+  ASSERT_NE(scene, nullptr);
+  unsigned faces = 0;
+  aiVector3D most(-1e9f, -1e9f, -1e9f);
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+    faces += scene->mMeshes[m]->mNumFaces;
+    for (unsigned k = 0; k < scene->mMeshes[m]->mNumVertices; ++k) {
+      const aiVector3D& p = scene->mMeshes[m]->mVertices[k];
+      most = aiVector3D(std::max(most.x, p.x), std::max(most.y, p.y), std::max(most.z, p.z));
+    }
+  }
+  EXPECT_EQ(faces, 3u);
+  EXPECT_FLOAT_EQ(most.x, 2.0f);
+  EXPECT_FLOAT_EQ(most.z, 3.0f);
+
+  QRNSkin back;
+  ASSERT_TRUE(QRNSkinReader(&back).loadMeshStl(path.c_str(), 1));
+  EXPECT_EQ(countElements(back.getGroup(1)->getSurfaceMesh(), 3), 3);
+  EXPECT_EQ(back.getGlobalMesh()->getNumVertices(), 5);
+}
+
+// --- PLY -------------------------------------------------------------------
+
+TEST(PlyImportTest, EncodingsAndRefusals)
+{
+  TestSupport::TempFolder folder("skinforge-ply");
+  const std::string header = "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+                             "property float z\n";
+  const std::string points = "0 0 0\n1 0 0\n1 1 0\n1 1 0\n";
+  struct Case
+  {
+    std::string path;
+    bool loads;
+    int triangles;
+    int quads;
+    int vertices;
+  };
+  const Case cases[] = {
+      {exportCube(folder, "plyb", "cube-le.ply"), true, 0, 6, 8},
+      {exportCube(folder, "ply", "cube-a.ply"), true, 0, 6, 8},
+      {folder.write("index.ply", header + "element face 1\nproperty list uchar int vertex_index\nend_header\n" +
+                                     points + "3 0 1 2\n")
+           .string(),
+       true, 1, 0, 4},
+      {folder.write("pentagon.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                                        points + "5 0 1 2 3 0\n")
+           .string(),
+       false, 0, 0, 0},
+      {folder.write("outside.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                                       points + "3 0 1 9\n")
+           .string(),
+       false, 0, 0, 0},
+      {folder.write("toomany.ply", header + "element face 1000000000\nproperty list uchar int vertex_indices\n"
+                                            "end_header\n" + points + "3 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    QRNSkin skin;
+    EXPECT_EQ(QRNSkinReader(&skin).loadMeshPly(c.path.c_str(), 3), c.loads) << c.path;
+    QRNGroup* group = skin.getGroup(3);
+    EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 3) : 0, c.triangles) << c.path;
+    EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 4) : 0, c.quads) << c.path;
+    EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), c.vertices) << c.path;
+  }
+}
+
+TEST(PlyExportTest, ReadBackByAssimp)
+{
+  TestSupport::TempFolder folder("skinforge-ply");
+  QRNSkin skin;
+  QRNMesh* global = skin.getGlobalMesh();
+  QRNMeshVert* v[5];
+  const QRNReal3D points[5] = {{0.0000004, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 3}};
+  for (int i = 0; i < 5; ++i)
+    v[i] = global->insVert(points[i], false, false);
+  QRNMesh2D* mesh = skin.insGroup(2)->getSurfaceMesh();
+  mesh->insTri(v[1], v[4], v[2], false, false);
+  mesh->insQuad(v[0], v[1], v[2], v[3], false, false);
+  const std::string path = folder.file("out.ply");
+  ASSERT_TRUE(QRNSkinReader(&skin).saveMeshPly(path.c_str()));
+  const std::string text = readAll(path);
+  EXPECT_NE(text.find("element vertex 5\n"), std::string::npos);
+  EXPECT_NE(text.find("4e-07"), std::string::npos);
+  EXPECT_NE(text.find("end_header\n4e-07 0 0\n1 0 0\n1 1 0\n0 1 0\n2 0 3\n4 0 1 2 3 \n3 1 4 2 \n"), std::string::npos);
+
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, 0);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->mNumMeshes, 1u);
+  EXPECT_EQ(scene->mMeshes[0]->mNumVertices, 5u);
+  ASSERT_EQ(scene->mMeshes[0]->mNumFaces, 2u);
+  EXPECT_EQ(scene->mMeshes[0]->mFaces[0].mNumIndices, 4u);
+  EXPECT_EQ(scene->mMeshes[0]->mFaces[1].mNumIndices, 3u);
+  EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[4].z, 3.0f);
+
+  QRNSkin back;
+  ASSERT_TRUE(QRNSkinReader(&back).loadMeshPly(path.c_str(), 1));
+  EXPECT_EQ(countElements(back.getGroup(1)->getSurfaceMesh(), 4), 1);
+  EXPECT_EQ(back.getGlobalMesh()->getNumVertices(), 5);
+}
+
+// --- 3DS -------------------------------------------------------------------
+
+TEST(ThreeDSImportTest, AssimpExportMatchesAssimpImport)
+{
+  TestSupport::TempFolder folder("skinforge-3ds");
+  const std::string path = exportCube(folder, "3ds", "cube.3ds");
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, aiProcess_PreTransformVertices);
+  ASSERT_NE(scene, nullptr);
+  unsigned faces = 0;
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+    faces += scene->mMeshes[m]->mNumFaces;
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).load3DSFile(path.c_str(), 6));
+  QRNGroup* group = skin.getGroup(6);
+  ASSERT_NE(group, nullptr);
+  EXPECT_STREQ(group->getName(), "Imported Polygon Mesh");
+  EXPECT_EQ(countElements(group->getSurfaceMesh(), 3), static_cast<int>(faces));
+  EXPECT_EQ(faces, 12u);
+}
+
+TEST(ThreeDSImportTest, MissingFileLogsAndLeavesSkin)
+{
+  static std::vector<std::string> lines;
+  lines.clear();
+  QRNSkin::setLogCB([](const char* line) { lines.emplace_back(line); });
+  QRNSkin skin;
+  EXPECT_FALSE(QRNSkinReader(&skin).load3DSFile("/nonexistent/x.3ds", 1));
+  QRNSkin::setLogCB(nullptr);
+  EXPECT_EQ(skin.getGroup(1), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("3dsplayer: Error: Loading 3DS file failed.", 0), 0u);
+}
