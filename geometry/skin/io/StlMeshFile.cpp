@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -84,40 +85,90 @@ bool binaryLayout(const char* path, long long& size, std::uint32_t& count)
   return true;
 }
 
-// The subdivision the corners merge through: 40 cells a side, sized from
-// the triangles' sides, with the vertices already in the global mesh in them.
-void prepareCells(QRNSkin* skin, const std::vector<Triangle>& triangles, double sides)
+// Corners merged within the mesh tolerance through a hash of cells about
+// the size of a side: one look-up per corner, whatever the mesh's extent.
+// The vertices already in the global mesh take part.
+class CornerMerger
 {
-  double size = std::sqrt(sides / (3.0 * triangles.size() + 1.0)) / 40.0;
-  // All corners in one point: cells of the mesh tolerance keep the grid sound.
-  if (!(size > 0.0) || !std::isfinite(size))
-    size = 10.0 * skin->getMeshTolerance();
-  QRNUSSGrid& grid = skin->getCellGrid();
-  for (int axis = 0; axis < 3; ++axis) {
-    grid.count[axis] = 40;
-    grid.size[axis] = size;
+public:
+  CornerMerger(QRNMesh* global, double tolerance, double size, std::size_t corners)
+      : global(global), tolerance(tolerance), size(size)
+  {
+    // A closed mesh has about half as many vertices as triangles.
+    cells.reserve(corners / 6 + static_cast<std::size_t>(global->getNumVertices()));
+    for (QRNMeshVert* v = global->getFirstVertex(); v; v = v->next)
+      cells[key(cellOf(v->position))].push_back(v);
   }
-  grid.wrapCount = 40;
-  grid.wrapStep = size;
-  skin->initUSSCelles(1);
-  for (QRNMeshVert* v = skin->getGlobalMesh()->getFirstVertex(); v; v = v->next)
-    if (QRNUSSCell* cell =
-            grid.cellAt(skin->reduce(v->position.x, 0), skin->reduce(v->position.y, 0), skin->reduce(v->position.z, 0)))
-      cell->insMeshVert(v);
-}
+
+  QRNMeshVert* vertexAt(const QRNReal3D& p)
+  {
+    std::array<long long, 3> low, high;
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = index(p[axis] - tolerance);
+      high[axis] = index(p[axis] + tolerance);
+    }
+    for (long long i = low[0]; i <= high[0]; ++i)
+      for (long long j = low[1]; j <= high[1]; ++j)
+        for (long long k = low[2]; k <= high[2]; ++k) {
+          const auto found = cells.find(key({i, j, k}));
+          if (found == cells.end())
+            continue;
+          for (QRNMeshVert* v : found->second)
+            if (close(v->position, p))
+              return v;
+        }
+    QRNMeshVert* made = global->insVert(p, false, false);
+    cells[key(cellOf(p))].push_back(made);
+    return made;
+  }
+
+private:
+  long long index(double x) const
+  {
+    const double cell = std::floor(x / size);
+    // Far-out or non-finite coordinates share the outermost cells.
+    if (!(cell > -1e15))
+      return -1000000000000000LL;
+    if (!(cell < 1e15))
+      return 1000000000000000LL;
+    return static_cast<long long>(cell);
+  }
+  std::array<long long, 3> cellOf(const QRNReal3D& p) const { return {index(p.x), index(p.y), index(p.z)}; }
+  static std::uint64_t key(const std::array<long long, 3>& c)
+  {
+    std::uint64_t h = 1469598103934665603ull;
+    for (long long v : c)
+      h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
+    return h;
+  }
+  bool close(const QRNReal3D& a, const QRNReal3D& b) const
+  {
+    const QRNReal3D d = a - b;
+    return std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance &&
+           d.x * d.x + d.y * d.y + d.z * d.z < tolerance * tolerance;
+  }
+
+  QRNMesh* global;
+  double tolerance;
+  double size;
+  // Keyed by a hash of the cell: a shared bucket only costs a few more tests.
+  std::unordered_map<std::uint64_t, std::vector<QRNMeshVert*>> cells;
+};
 
 bool insertTriangles(QRNSkin* skin, QRNMesh2D* target, const std::vector<Triangle>& triangles, double sides)
 {
-  prepareCells(skin, triangles, sides);
-  QRNMesh* global = skin->getGlobalMesh();
+  const double tolerance = skin->getMeshTolerance();
+  double size = std::sqrt(sides / (3.0 * triangles.size() + 1.0));
+  if (!(size > 4.0 * tolerance) || !std::isfinite(size))
+    size = 4.0 * tolerance;
   const std::optional<QRNReal3D>& offset = skin->getImportOffset();
+  CornerMerger merger(skin->getGlobalMesh(), tolerance, size, 3 * triangles.size());
   for (const Triangle& t : triangles) {
     QRNMeshVert* corners[3];
     for (int i = 0; i < 3; ++i)
-      corners[i] = global->insVert(offset ? t[i] + *offset : t[i], true, true);
+      corners[i] = merger.vertexAt(offset ? t[i] + *offset : t[i]);
     target->insTri(corners[0], corners[1], corners[2], false, false);
   }
-  skin->deleteUSSCelles(1);
   return true;
 }
 
