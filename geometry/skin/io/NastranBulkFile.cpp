@@ -81,6 +81,7 @@ struct Card
     Rod
   } kind = None;
   std::vector<std::string> fields;  // GRID: ID X Y Z; elements: PID G1...
+  std::string eid;                  // elements only
 };
 
 // Reads lines whole and lets a large-field card take its continuation.
@@ -109,6 +110,7 @@ public:
     } else if (startsWith(line, "CTRIA3*")) {
       const std::string more = continuation();
       card.kind = Card::Tria;
+      card.eid = columns(line, 9, 24);
       card.fields = {columns(line, 25, 40), columns(line, 41, 56), columns(line, 57, 72), columns(more, 9, 24)};
     } else if (startsWith(line, "CTRIA3")) {
       smallCard(card, Card::Tria, line, 4);
@@ -117,6 +119,7 @@ public:
     } else if (startsWith(line, "CQUAD4*")) {
       const std::string more = continuation();
       card.kind = Card::Quad;
+      card.eid = columns(line, 9, 24);
       card.fields = {columns(line, 25, 40), columns(line, 41, 56), columns(line, 57, 72), columns(more, 9, 24),
                      columns(more, 25, 40)};
     } else if (startsWith(line, "CQUAD4")) {
@@ -125,6 +128,7 @@ public:
       freeCard(card, Card::Rod, line, {2, 3, 4});
     } else if (startsWith(line, "CROD*")) {
       card.kind = Card::Rod;
+      card.eid = columns(line, 9, 24);
       card.fields = {columns(line, 25, 40), columns(line, 41, 56), columns(line, 57, 72)};
     } else if (startsWith(line, "CROD")) {
       smallCard(card, Card::Rod, line, 3);
@@ -170,12 +174,15 @@ private:
       card.fields.push_back(all[i]);
     }
     card.kind = kind;
+    if (kind != Card::Grid)
+      card.eid = all[1];
   }
 
   // PID at 17-24, then `count - 1` grid fields of 8 columns.
   static void smallCard(Card& card, Card::Kind kind, const std::string& line, std::size_t count)
   {
     card.kind = kind;
+    card.eid = columns(line, 9, 16);
     for (std::size_t i = 0; i < count; ++i)
       card.fields.push_back(columns(line, 17 + 8 * i, 24 + 8 * i));
   }
@@ -242,7 +249,9 @@ bool QRNSkinReader::loadMeshNASTRAN(const char* path, char solverLetter, double 
     if (card.kind == Card::None || card.kind == Card::Grid)
       continue;
     long long pid = 0;
-    if (!parseInteger(card.fields[0], pid)) {
+    // A blank property field means the element's own ID (meshio writes them so).
+    const bool blank = card.fields[0].find_first_not_of(' ') == std::string::npos;
+    if (!parseInteger(blank ? card.eid : card.fields[0], pid)) {
       ++unknown;
       continue;
     }

@@ -11,6 +11,7 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
+#include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
 #include <assimp/Exporter.hpp>
@@ -141,6 +142,28 @@ TEST(NastranImportTest, CardFormsAndFieldShorthand)
   EXPECT_EQ(s, "1.5e-3");
 }
 
+// One triangle as meshio's Nastran writer lays it out.
+TEST(NastranImportTest, MeshioWrittenTriangle)
+{
+  TestSupport::TempFolder folder("skinforge-nastran");
+  const std::string path = folder.file("meshio.nas");
+  const char* code = "import sys, meshio, numpy\n"
+                     "meshio.write_points_cells(sys.argv[1], numpy.array([[0., 0., 0.], [1.5, 0., 0.], [0., 2.25, 0.]]),"
+                     " [('triangle', numpy.array([[0, 1, 2]]))], file_format='nastran')\n";
+  const TestSupport::ToolResult made = TestSupport::RunTool({GPR_PYTHON3, "-c", code, path});
+  ASSERT_EQ(made.status, 0) << made.out;
+  QRNSkin skin;
+  ASSERT_TRUE(skin.loadMeshNASTRAN(path.c_str(), 'M', 1.0)) << readAll(path);
+  EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), 3) << readAll(path);
+  int triangles = 0;
+  double sum = 0;
+  skin.getGroupList().forEach([&](QRNGroup* g) { triangles += countElements(g->getSurfaceMesh(), 3); });
+  for (QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex(); v; v = v->next)
+    sum += v->position.x + v->position.y;
+  EXPECT_EQ(triangles, 1) << readAll(path);
+  EXPECT_NEAR(sum, 3.75, 1e-9) << readAll(path);
+}
+
 TEST(NastranImportTest, ElementsGroupsAndHostileIds)
 {
   TestSupport::TempFolder folder("skinforge-nastran");
@@ -213,6 +236,37 @@ TEST(NastranExportTest, CardsReadBackByOurReader)
   EXPECT_EQ(countElements(back.getGroup(1)->getSurfaceMesh(), 3), 1);
   EXPECT_EQ(countElements(back.getGroup(1)->getSurfaceMesh(), 4), 1);
   EXPECT_EQ(countWires(back.getGroup(1)->getWireMesh()), 1);
+  // meshio, and gmsh through its own msh output, see the same cards.
+  const std::string script = std::string(SKIN_TEST_DIR) + "/python/nastran_mesh.py";
+  auto check = [&](const std::string& what, const std::string& listing) {
+    std::istringstream in(listing);
+    int points = 0, triangles = 0, quads = 0;
+    double largest = 0;
+    for (std::string word; in >> word;) {
+      std::string rest;
+      std::getline(in, rest);
+      if (word == "P") {
+        ++points;
+        largest = std::max(largest, std::stod(rest));
+      }
+      triangles += word == "triangle";
+      quads += word == "quad";
+    }
+    EXPECT_EQ(points, 4) << what << listing;
+    EXPECT_EQ(triangles, 1) << what << listing;
+    EXPECT_EQ(quads, 1) << what << listing;
+    EXPECT_NEAR(largest, 123456.8, 1e-6) << what;
+  };
+  const TestSupport::ToolResult meshio = TestSupport::RunTool({GPR_PYTHON3, script, path, "nastran"});
+  ASSERT_EQ(meshio.status, 0) << meshio.out;
+  check("meshio", meshio.out);
+  const std::string msh = folder.file("out.msh");
+  const TestSupport::ToolResult gmsh = TestSupport::RunTool({GPR_GMSH, "-0", path, "-format", "msh22", "-o", msh});
+  ASSERT_EQ(gmsh.status, 0) << gmsh.out;
+  const TestSupport::ToolResult viaGmsh = TestSupport::RunTool({GPR_PYTHON3, script, msh, "gmsh"});
+  ASSERT_EQ(viaGmsh.status, 0) << viaGmsh.out;
+  check("gmsh", viaGmsh.out);
+
   // An unwritable target: false, and no file left.
   EXPECT_FALSE(skin.saveMeshNASTRAN(folder.file("no/such/dir.nas").c_str()));
 }
