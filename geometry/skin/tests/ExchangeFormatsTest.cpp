@@ -14,6 +14,12 @@
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
+#include <lib3ds/file.h>
+#include <lib3ds/matrix.h>
+#include <lib3ds/mesh.h>
+#include <lib3ds/node.h>
+#include <lib3ds/tracks.h>
+
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -24,6 +30,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,8 +235,9 @@ TEST(NastranExportTest, CardsReadBackByOurReader)
   EXPECT_NE(text.find("ENDDATA\n"), std::string::npos);
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("GRID", 0) == 0)
+    if (line.rfind("GRID", 0) == 0) {
       EXPECT_EQ(line.size(), 80u) << line;
+    }
 
   QRNSkin back;
   ASSERT_TRUE(back.loadMeshNASTRAN(path.c_str(), 'M', 1.0));
@@ -348,8 +357,9 @@ TEST(StlImportTest, KindsAndMerging)
     QRNGroup* group = skin.getGroup(4);
     EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 3) : 0, c.triangles) << c.path;
     EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), c.vertices) << c.path;
-    if (c.loads)
+    if (c.loads) {
       EXPECT_STREQ(group->getName(), "Imported STL Mesh");
+    }
   }
   // An existing group keeps its name; the import offset moves every corner.
   QRNSkin skin;
@@ -520,6 +530,113 @@ TEST(ThreeDSImportTest, AssimpExportMatchesAssimpImport)
   EXPECT_STREQ(group->getName(), "Imported Polygon Mesh");
   EXPECT_EQ(countElements(group->getSurfaceMesh(), 3), static_cast<int>(faces));
   EXPECT_EQ(faces, 12u);
+}
+
+namespace {
+
+// An object node at frame 0: position `at`, no rotation, unit scale.
+Lib3dsNode* objectNode(const char* name, int id, int parent, const float at[3], const float pivot[3])
+{
+  Lib3dsNode* node = lib3ds_node_new_object();
+  std::strcpy(node->name, name);
+  node->node_id = static_cast<Lib3dsWord>(id);
+  node->parent_id = static_cast<Lib3dsWord>(parent);
+  Lib3dsObjectData& object = node->data.object;
+  std::memcpy(object.pivot, pivot, sizeof object.pivot);
+  Lib3dsLin3Key* pos = lib3ds_lin3_key_new();
+  std::memcpy(pos->value, at, sizeof pos->value);
+  lib3ds_lin3_track_insert(&object.pos_track, pos);
+  Lib3dsLin3Key* scl = lib3ds_lin3_key_new();
+  scl->value[0] = scl->value[1] = scl->value[2] = 1.0f;
+  lib3ds_lin3_track_insert(&object.scl_track, scl);
+  Lib3dsQuatKey* rot = lib3ds_quat_key_new();
+  rot->axis[2] = 1.0f;
+  lib3ds_quat_track_insert(&object.rot_track, rot);
+  return node;
+}
+
+// One triangle mesh stored (as 3DS does) in world place under its mesh
+// matrix, placed twice under a "$$$DUMMY" parent: once with a pivot, once
+// as an instance with a pivot of its own.
+std::string pivotInstanceDummyFile(const TestSupport::TempFolder& folder, const float copyPivot[3], const char* name)
+{
+  Lib3dsFile* file = lib3ds_file_new();
+  Lib3dsMesh* mesh = lib3ds_mesh_new("TRI");
+  lib3ds_mesh_new_point_list(mesh, 3);
+  const float points[3][3] = {{0, 0, 2}, {1, 0, 2}, {0, 1, 2}};
+  for (int i = 0; i < 3; ++i)
+    std::memcpy(mesh->pointL[i].pos, points[i], sizeof points[i]);
+  lib3ds_mesh_new_face_list(mesh, 1);
+  mesh->faceL[0].points[0] = 0, mesh->faceL[0].points[1] = 1, mesh->faceL[0].points[2] = 2;
+  lib3ds_matrix_identity(mesh->matrix);
+  mesh->matrix[3][2] = 2.0f;
+  lib3ds_file_insert_mesh(file, mesh);
+  const float zero[3] = {0, 0, 0}, dummyAt[3] = {5, 0, 0}, pivot[3] = {1, 0, 0}, copyAt[3] = {0, 10, 0};
+  lib3ds_file_insert_node(file, objectNode("$$$DUMMY", 0, LIB3DS_NO_PARENT, dummyAt, zero));
+  lib3ds_file_insert_node(file, objectNode("TRI", 1, 0, zero, pivot));
+  Lib3dsNode* copy = objectNode("TRI", 2, 0, copyAt, copyPivot);
+  std::strcpy(copy->data.object.instance, "copy");
+  lib3ds_file_insert_node(file, copy);
+  const std::string path = folder.file(name);
+  EXPECT_TRUE(lib3ds_file_save(file, path.c_str()));
+  lib3ds_file_free(file);
+  return path;
+}
+
+using Corner = std::tuple<long, long, long>;
+
+Corner rounded(double x, double y, double z)
+{
+  return Corner(std::lround(x * 1000), std::lround(y * 1000), std::lround(z * 1000));
+}
+
+}  // namespace
+
+TEST(ThreeDSImportTest, PivotInstanceAndDummyParent)
+{
+  TestSupport::TempFolder folder("skinforge-3ds");
+  const float zero[3] = {0, 0, 0};
+  const std::string path = pivotInstanceDummyFile(folder, zero, "own-pivots.3ds");
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).load3DSFile(path.c_str(), 2));
+  QRNMesh2D* mesh = skin.getGroup(2)->getSurfaceMesh();
+  EXPECT_EQ(countElements(mesh, 3), 2);
+  std::multiset<Corner> ours;
+  for (QRNMeshElem* e = mesh->firstElement; e; e = e->next)
+    for (int k = 0; k < 3; ++k)
+      ours.insert(rounded(e->verts[k]->position.x, e->verts[k]->position.y, e->verts[k]->position.z));
+  // N (M^-1 p - pivot): the dummy's shift, the pivot taken off, the instance's place.
+  const std::multiset<Corner> expected = {rounded(4, 0, 0),  rounded(5, 0, 0),  rounded(4, 1, 0),
+                                          rounded(5, 10, 0), rounded(6, 10, 0), rounded(5, 11, 0)};
+  EXPECT_EQ(ours, expected);
+}
+
+// assimp's 3DS import places an instance with its mesh's first pivot, so
+// it is asked only about a file whose two nodes share one.
+TEST(ThreeDSImportTest, PlacementAgreesWithAssimp)
+{
+  TestSupport::TempFolder folder("skinforge-3ds");
+  const float pivot[3] = {1, 0, 0};
+  const std::string path = pivotInstanceDummyFile(folder, pivot, "shared-pivot.3ds");
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).load3DSFile(path.c_str(), 2));
+  std::multiset<Corner> ours;
+  for (QRNMeshElem* e = skin.getGroup(2)->getSurfaceMesh()->firstElement; e; e = e->next)
+    for (int k = 0; k < 3; ++k)
+      ours.insert(rounded(e->verts[k]->position.x, e->verts[k]->position.y, e->verts[k]->position.z));
+  EXPECT_EQ(ours.size(), 6u);
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, aiProcess_PreTransformVertices);
+  ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+  std::multiset<Corner> theirs;
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+    for (unsigned f = 0; f < scene->mMeshes[m]->mNumFaces; ++f)
+      for (unsigned k = 0; k < scene->mMeshes[m]->mFaces[f].mNumIndices; ++k) {
+        const aiVector3D& p = scene->mMeshes[m]->mVertices[scene->mMeshes[m]->mFaces[f].mIndices[k]];
+        // assimp turns 3DS's z-up frame into its y-up one: (x, y, z) -> (x, z, -y).
+        theirs.insert(rounded(p.x, -p.z, p.y));
+      }
+  EXPECT_EQ(theirs, ours);
 }
 
 TEST(ThreeDSImportTest, MissingFileLogsAndLeavesSkin)
