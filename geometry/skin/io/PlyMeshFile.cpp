@@ -23,9 +23,23 @@
 
 namespace {
 
-// The header's element counts against the file's size: every vertex and
-// face takes at least one byte after the header, so a larger count is a
-// damaged file, refused before the importer sizes anything by it.
+int typeSize(const std::string& type)
+{
+  if (type == "char" || type == "uchar" || type == "int8" || type == "uint8")
+    return 1;
+  if (type == "short" || type == "ushort" || type == "int16" || type == "uint16")
+    return 2;
+  if (type == "int" || type == "uint" || type == "int32" || type == "uint32" || type == "float" || type == "float32")
+    return 4;
+  if (type == "double" || type == "float64")
+    return 8;
+  return 0;
+}
+
+// The header's element counts against the file's size, before the importer
+// sizes anything by them: a binary body must hold every vertex and at
+// least three corners per face (a short one sends the importer into an
+// endless read), an ASCII body at least two bytes per element.
 bool countsFitFile(const char* path)
 {
   std::FILE* file = std::fopen(path, "rb");
@@ -39,25 +53,51 @@ bool countsFitFile(const char* path)
       break;
   }
   std::fseek(file, 0, SEEK_END);
-  const long long size = std::ftell(file);
+  const long double size = static_cast<long double>(std::ftell(file));
   std::fclose(file);
-  const long long body = size - static_cast<long long>(header.size());
+  // A header cut short is no PLY file.
+  if (header.size() < 11 || header.compare(header.size() - 11, 11, "end_header\n") != 0)
+    return false;
+  const long double body = size - static_cast<long double>(header.size());
   std::istringstream lines(header);
   std::string line;
-  long long total = 0;
+  bool binary = false;
+  long double least = 0, count = 0, each = 0;
   while (std::getline(lines, line)) {
     std::istringstream words(line);
-    std::string keyword, name;
-    long long count = 0;
-    if (words >> keyword >> name >> count && keyword == "element") {
-      if (count < 0)
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "format") {
+      std::string kind;
+      words >> kind;
+      binary = kind != "ascii";
+    } else if (keyword == "element") {
+      // A binary element of no known bytes cannot be read through.
+      if (binary && count > 0 && each <= 0)
         return false;
-      total += count;
-      if (total > body)
+      least += count * each;
+      std::string name;
+      long long n = -1;
+      if (!(words >> name >> n) || n < 0)
         return false;
+      count = static_cast<long double>(n);
+      each = binary ? 0 : 2;
+    } else if (keyword == "property" && binary) {
+      std::string type;
+      words >> type;
+      if (type == "list") {
+        std::string countType, itemType;
+        words >> countType >> itemType;
+        each += typeSize(countType) + 3 * typeSize(itemType);
+      } else {
+        each += typeSize(type);
+      }
     }
   }
-  return true;
+  if (binary && count > 0 && each <= 0)
+    return false;
+  least += count * each;
+  return least <= body;
 }
 
 }  // namespace

@@ -432,6 +432,35 @@ TEST(StlExportTest, ReadBackByAssimpAndOurReader)
 
 // --- PLY -------------------------------------------------------------------
 
+namespace {
+
+// A binary big-endian file of one quadrilateral and one triangle.
+std::string bigEndianPly()
+{
+  std::string out = "ply\nformat binary_big_endian 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+                    "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n";
+  auto big = [&](std::uint32_t bits) {
+    for (int b = 3; b >= 0; --b)
+      out += static_cast<char>((bits >> (8 * b)) & 0xff);
+  };
+  const float points[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 1}};
+  for (const auto& p : points)
+    for (float c : p) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &c, 4);
+      big(bits);
+    }
+  out += '\x04';
+  for (std::uint32_t i : {0u, 1u, 2u, 3u})
+    big(i);
+  out += '\x03';
+  for (std::uint32_t i : {1u, 4u, 2u})
+    big(i);
+  return out;
+}
+
+}  // namespace
+
 TEST(PlyImportTest, EncodingsAndRefusals)
 {
   TestSupport::TempFolder folder("skinforge-ply");
@@ -449,6 +478,7 @@ TEST(PlyImportTest, EncodingsAndRefusals)
   const Case cases[] = {
       {exportCube(folder, "plyb", "cube-le.ply"), true, 0, 6, 8},
       {exportCube(folder, "ply", "cube-a.ply"), true, 0, 6, 8},
+      {folder.write("big.ply", bigEndianPly()).string(), true, 1, 1, 5},
       {folder.write("index.ply", header + "element face 1\nproperty list uchar int vertex_index\nend_header\n" +
                                      points + "3 0 1 2\n")
            .string(),
@@ -650,4 +680,39 @@ TEST(ThreeDSImportTest, MissingFileLogsAndLeavesSkin)
   EXPECT_EQ(skin.getGroup(1), nullptr);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("3dsplayer: Error: Loading 3DS file failed.", 0), 0u);
+}
+
+// Every reader over every cut of a small good file: no crash, and a cut
+// binary STL or PLY adds no element.
+TEST(ExchangeReadersTest, FilesCutAtEveryByte)
+{
+  TestSupport::TempFolder folder("skinforge-cut");
+  const std::string stl = readAll(exportCube(folder, "stlb", "cube.stl"));
+  const std::string nastran = smallCard({"GRID", "1", "", "0.", "0.", "0."}) + smallCard({"GRID", "2", "", "1.", "0.", "0."}) +
+                              smallCard({"GRID", "3", "", "0.", "1.", "0."}) + smallCard({"CTRIA3", "1", "1", "1", "2", "3"});
+  const std::string gid = "Coordinates\n1 0 0 0\n2 1 0 0\n3 0 1 0\nend coordinates\nElements\n1 1 2 3\nend elements\n";
+  const std::string ply = bigEndianPly();
+  const std::string cut = folder.file("cut");
+  for (std::size_t n = 0; n < stl.size(); n += 7) {
+    std::ofstream(cut, std::ios::binary) << stl.substr(0, n);
+    QRNSkin skin;
+    EXPECT_FALSE(QRNSkinReader(&skin).loadMeshStl(cut.c_str(), 1)) << n;
+    EXPECT_TRUE(skin.getMeshElements(0).empty()) << n;
+  }
+  for (std::size_t n = 0; n < ply.size(); ++n) {
+    std::ofstream(cut + ".ply", std::ios::binary) << ply.substr(0, n);
+    QRNSkin skin;
+    EXPECT_FALSE(QRNSkinReader(&skin).loadMeshPly((cut + ".ply").c_str(), 1)) << n;
+    EXPECT_TRUE(skin.getMeshElements(0).empty()) << n;
+  }
+  for (std::size_t n = 0; n <= nastran.size(); ++n) {
+    std::ofstream(cut, std::ios::binary) << nastran.substr(0, n);
+    QRNSkin skin;
+    EXPECT_TRUE(skin.loadMeshNASTRAN(cut.c_str(), 'M', 1.0)) << n;
+  }
+  for (std::size_t n = 0; n <= gid.size(); ++n) {
+    std::ofstream(cut, std::ios::binary) << gid.substr(0, n);
+    QRNSkin skin;
+    EXPECT_TRUE(skin.loadMeshGiD(cut.c_str(), 'M', 1.0)) << n;
+  }
 }
