@@ -716,3 +716,34 @@ TEST(ExchangeReadersTest, FilesCutAtEveryByte)
     EXPECT_TRUE(skin.loadMeshGiD(cut.c_str(), 'M', 1.0)) << n;
   }
 }
+
+// A writer whose file cannot take the target name (a folder that holds
+// something is in the way) returns false and leaves no scratch file behind;
+// the folder is untouched.
+TEST(ExchangeWritersTest, FailedMoveLeavesNoFile)
+{
+  TestSupport::TempFolder folder("skinforge-writers");
+  QRNSkin skin;
+  QRNMesh* global = skin.getGlobalMesh();
+  QRNMeshVert* a = global->insVert(QRNReal3D(0, 0, 0), false, false);
+  QRNMeshVert* b = global->insVert(QRNReal3D(1, 0, 0), false, false);
+  QRNMeshVert* c = global->insVert(QRNReal3D(0, 1, 0), false, false);
+  skin.insGroup(1)->getSurfaceMesh()->insTri(a, b, c, false, false);
+  QRNSkinReader reader(&skin);
+  struct Case
+  {
+    const char* name;
+    bool (QRNSkinReader::*save)(const char*);
+  };
+  const Case cases[] = {{"mesh.nas", &QRNSkinReader::saveMeshNASTRAN},
+                        {"mesh.stl", &QRNSkinReader::saveMeshStl},
+                        {"mesh.ply", &QRNSkinReader::saveMeshPly}};
+  for (const Case& k : cases) {
+    const std::string target = folder.file(k.name);
+    folder.write(std::string(k.name) + "/keep", "x");
+    EXPECT_FALSE((reader.*k.save)(target.c_str())) << k.name;
+    EXPECT_FALSE(std::filesystem::exists(target + ".part")) << k.name;
+    EXPECT_EQ(readAll(target + "/keep"), "x") << k.name;
+    EXPECT_TRUE((reader.*k.save)(folder.file(std::string("ok-") + k.name).c_str())) << k.name;
+  }
+}
