@@ -113,6 +113,20 @@ std::string exportCube(const TestSupport::TempFolder& folder, const char* format
   return path;
 }
 
+// A quadrilateral and a triangle sharing an edge in group 2 (the triangle
+// is the newer, so it leads the element list); `x0` is the first corner's x.
+void quadAndTriangle(QRNSkin& skin, double x0)
+{
+  QRNMesh* global = skin.getGlobalMesh();
+  QRNMeshVert* v[5];
+  const QRNReal3D points[5] = {{x0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 3}};
+  for (int i = 0; i < 5; ++i)
+    v[i] = global->insVert(points[i], false, false);
+  QRNMesh2D* mesh = skin.insGroup(2)->getSurfaceMesh();
+  mesh->insQuad(v[0], v[1], v[2], v[3], false, false);
+  mesh->insTri(v[1], v[4], v[2], false, false);
+}
+
 }  // namespace
 
 // --- Nastran ---------------------------------------------------------------
@@ -393,14 +407,7 @@ TEST(StlExportTest, ReadBackByAssimpAndOurReader)
 {
   TestSupport::TempFolder folder("skinforge-stl");
   QRNSkin skin;
-  QRNMesh* global = skin.getGlobalMesh();
-  QRNMeshVert* v[5];
-  const QRNReal3D points[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 3}};
-  for (int i = 0; i < 5; ++i)
-    v[i] = global->insVert(points[i], false, false);
-  QRNMesh2D* mesh = skin.insGroup(2)->getSurfaceMesh();
-  mesh->insQuad(v[0], v[1], v[2], v[3], false, false);
-  mesh->insTri(v[1], v[4], v[2], false, false);
+  quadAndTriangle(skin, 0.0);
   const std::string path = folder.file("out.stl");
   ASSERT_TRUE(QRNSkinReader(&skin).saveMeshStl(path.c_str()));
   const std::string bytes = readAll(path);
@@ -510,20 +517,13 @@ TEST(PlyExportTest, ReadBackByAssimp)
 {
   TestSupport::TempFolder folder("skinforge-ply");
   QRNSkin skin;
-  QRNMesh* global = skin.getGlobalMesh();
-  QRNMeshVert* v[5];
-  const QRNReal3D points[5] = {{0.0000004, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 3}};
-  for (int i = 0; i < 5; ++i)
-    v[i] = global->insVert(points[i], false, false);
-  QRNMesh2D* mesh = skin.insGroup(2)->getSurfaceMesh();
-  mesh->insTri(v[1], v[4], v[2], false, false);
-  mesh->insQuad(v[0], v[1], v[2], v[3], false, false);
+  quadAndTriangle(skin, 0.0000004);
   const std::string path = folder.file("out.ply");
   ASSERT_TRUE(QRNSkinReader(&skin).saveMeshPly(path.c_str()));
   const std::string text = readAll(path);
   EXPECT_NE(text.find("element vertex 5\n"), std::string::npos);
   EXPECT_NE(text.find("4e-07"), std::string::npos);
-  EXPECT_NE(text.find("end_header\n4e-07 0 0\n1 0 0\n1 1 0\n0 1 0\n2 0 3\n4 0 1 2 3 \n3 1 4 2 \n"), std::string::npos);
+  EXPECT_NE(text.find("end_header\n1 0 0\n2 0 3\n1 1 0\n4e-07 0 0\n0 1 0\n3 0 1 2 \n4 3 0 2 4 \n"), std::string::npos);
 
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(path, 0);
@@ -531,9 +531,10 @@ TEST(PlyExportTest, ReadBackByAssimp)
   ASSERT_EQ(scene->mNumMeshes, 1u);
   EXPECT_EQ(scene->mMeshes[0]->mNumVertices, 5u);
   ASSERT_EQ(scene->mMeshes[0]->mNumFaces, 2u);
-  EXPECT_EQ(scene->mMeshes[0]->mFaces[0].mNumIndices, 4u);
-  EXPECT_EQ(scene->mMeshes[0]->mFaces[1].mNumIndices, 3u);
-  EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[4].z, 3.0f);
+  EXPECT_EQ(scene->mMeshes[0]->mFaces[0].mNumIndices, 3u);
+  EXPECT_EQ(scene->mMeshes[0]->mFaces[1].mNumIndices, 4u);
+  EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[1].z, 3.0f);
+  EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[3].x, 4e-7f);
 
   QRNSkin back;
   ASSERT_TRUE(QRNSkinReader(&back).loadMeshPly(path.c_str(), 1));
