@@ -6,6 +6,8 @@
 
 #include <SkinForge/QRNNetwork.h>
 
+#include "ExchangeFiles.h"
+
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinInterfaces.h>
@@ -22,11 +24,7 @@ namespace {
 constexpr const char* kNotValid = "Configuration file not valid!";
 constexpr const char* kBadVersion = "Invalid version number!";
 
-struct FileCloser
-{
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = ExchangeFiles::InputFile;
 
 // One line of at most 1023 characters (a longer one loses the rest), as
 // read and in capitals. False at the end of the file.

@@ -87,21 +87,6 @@ const std::string& QRNSkinReader::lastCall()
   return lastRecord();
 }
 
-bool QRNSkinReader::loadMeshNASTRAN(const char* path, char solverLetter, double value)
-{
-  return notAvailable({"loadMeshNASTRAN", text(path), std::string(1, solverLetter), std::to_string(value)});
-}
-
-bool QRNSkinReader::saveMeshNASTRAN(const char* path)
-{
-  return notAvailable({"saveMeshNASTRAN", text(path)});
-}
-
-bool QRNSkinReader::loadMeshGiD(const char* path, char solverLetter, double value)
-{
-  return notAvailable({"loadMeshGiD", text(path), std::string(1, solverLetter), std::to_string(value)});
-}
-
 bool QRNSkinReader::loadMeshSRF(const char* path, char solverLetter, std::map<int, QRNMeshElem*>&,
                                 std::map<int, QRNMeshWire*>&, bool first, bool second)
 {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +148,9 @@ public:
   // --- Settings.
   double getTolerance() const { return tolerance; }
   double getMeshTolerance() const { return meshTolerance; }
+  // The shift the STL readers add to every point they read; none by default.
+  const std::optional<QRNReal3D>& getImportOffset() const { return importOffset; }
+  void setImportOffset(const std::optional<QRNReal3D>& offset) { importOffset = offset; }
   // Below 1e-8 (or not a number) refused with a message (kind 2). Lowering
   // is taken as is; raising is refused over the first edge of the main list
   // shorter than it, then the first patch whose surface box is smaller.
@@ -677,6 +681,7 @@ private:
   std::vector<QRNGroup*> matchingGroups(int number) const;
 
   bool cadSkin = false;
+  std::optional<QRNReal3D> importOffset;
   bool ppIntersections = true;
   bool peIntersections = true;
   bool eeIntersections = true;

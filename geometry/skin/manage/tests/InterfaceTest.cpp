@@ -225,9 +225,6 @@ TEST(InterfaceTest, FileOperationsForwardToOneReaderCall)
     const char* expected;
   };
   const Case cases[] = {
-      {[&] { return skin.loadMeshNASTRAN("m.nas", 'M', 0.5); }, "loadMeshNASTRAN|m.nas|M|0.500000"},
-      {[&] { return skin.saveMeshNASTRAN("m.nas"); }, "saveMeshNASTRAN|m.nas"},
-      {[&] { return skin.loadMeshGiD("m.msh", 'P', 2.0); }, "loadMeshGiD|m.msh|P|2.000000"},
       {[&] { return skin.loadMeshSRF("m.srf", 'G', elements, wires, true, false); }, "loadMeshSRF|m.srf|G|1|0"},
       {[&] { return face.loadMeshSRF("m.srf", 'S', false, true); }, "loadMeshSRF|m.srf|S|0|1"},
       {[&] { return skin.loadMeshSGM("m.sgm", wires, true); }, "loadMeshSGM|m.sgm|1"},

@@ -1,0 +1,58 @@
+// Untrusted bytes through the mesh exchange readers; the first byte picks
+// Nastran, GiD, STL or PLY. Whatever a reader accepts or refuses, every
+// element it made stands on vertices of the skin's global mesh.
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNSkinReader.h>
+#include <TestSupport/FuzzCheck.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  if (size == 0)
+    return 0;
+  char name[] = "/tmp/skinforge-exchange-fuzz-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0)
+    return 0;
+  const bool written = ::write(fd, data + 1, size - 1) == static_cast<ssize_t>(size - 1);
+  ::close(fd);
+  if (written) {
+    QRNSkin::setMessageCB([](const char*, QRNSkin::MessageType) { return true; });
+    QRNSkin skin;
+    QRNSkinReader reader(&skin);
+    switch (data[0] % 4) {
+    case 0:
+      reader.loadMeshNASTRAN(name, 'M', 1.0);
+      break;
+    case 1:
+      reader.loadMeshGiD(name, 'M', 1.0);
+      break;
+    case 2:
+      reader.loadMeshStl(name, 1);
+      break;
+    default:
+      reader.loadMeshPly(name, 1);
+      break;
+    }
+    std::set<QRNMeshVert*> vertices;
+    for (QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex(); v; v = v->next)
+      vertices.insert(v);
+    for (QRNMeshElem* e : skin.getMeshElements(0))
+      for (int k = 0; k < e->numVerts; ++k)
+        GPR_FUZZ_CHECK(vertices.count(e->verts[k]) == 1);
+    QRNSkin::setMessageCB(nullptr);
+  }
+  std::remove(name);
+  return 0;
+}
