@@ -25,6 +25,7 @@
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -386,9 +387,63 @@ public:
   // The edge's end nodes and its incident patches; the patch count.
   int getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches);
 
-  // Every mesh element (wire) of the skin for group 0, else those of that group.
-  std::vector<QRNMeshElem*> getMeshElements(int group);
-  std::vector<QRNMeshWire*> getMeshWires(int group);
+  // --- Mesh enumeration, in the solver letter order of meshType: per letter
+  // the groups' own meshes (increasing number), then the patch (edge) meshes
+  // in list order, each mesh once at its first patch (edge). Element and
+  // wire numbers are 0-based positions in getMeshElements(0) and
+  // getMeshWires(0). The walks leave the patch and edge marks set.
+  static const char* const meshType;
+  static constexpr int numMeshType = 7;
+  // Patches of group g (every patch for 0), meshed or not.
+  int getNMeshedPatches(int g);
+  // Group g (every group for 0; 0 for g < 0): its own meshes plus the edge
+  // (patch) meshes of that group number, each mesh once.
+  int getNumMeshWires(int g);
+  int getNumMeshTriangles(int g);
+  int getNumMeshQuads(int g);
+  // The global mesh, each edge mesh and each patch mesh once; not the groups'.
+  int getNumMeshVertices();
+  // g = 0 every mesh, else the meshes whose getGroup() is g.
+  std::vector<QRNMeshElem*> getMeshElements(int g);
+  // In element order, each element once per occurrence of its number;
+  // numbers naming no element are ignored.
+  std::vector<QRNMeshElem*> getMeshElements(const std::vector<int>& numbers);
+  // Filtered on the group's number and the edge's group number.
+  std::vector<QRNMeshWire*> getMeshWires(int g);
+  // The global mesh's first, then edge meshes (of edges bounding a patch of
+  // group g), patch meshes of group g, then the groups' wire and surface meshes.
+  std::vector<QRNMeshVert*> getMeshVertices(int g);
+  // The first vertex within the mesh tolerance of p: candidates from the
+  // vertex grid's cells around p, or getMeshVertices(0); null when none.
+  QRNMeshVert* getMeshVert(const QRNReal3D& p, bool useCells);
+  // 15 values per element: side count, four points (a triangle's fourth
+  // zero), the double-face flag as 1 or 0, the group number.
+  std::vector<double> getMeshElementsCoordinates();
+  // 7 per wire: both ends and the group number; edges of group 0 are left out.
+  std::vector<double> getMeshWireCoordinates();
+  // Indices 1..n into the elements in element order; n.
+  int enumerateElements();
+  // False (e unchanged) for a number outside 0..count - 1.
+  bool getMeshElement(int i, QRNMeshElem*& e);
+  // Wire number i with its edge or the group owning it (the other null);
+  // false, w unchanged, when there is none.
+  bool getMeshWire(int i, QRNMeshWire*& w, QRNEdge*& edge, QRNGroup*& group);
+  // Nothing for the SRF writer of that solver letter to write.
+  bool SRFMeshIsEmpty(char letter);
+  // No (harness, when `harness`) wire for the SGM writer.
+  bool SGMMeshIsEmpty(bool harness);
+  struct details;
+
+  // --- Histograms over getMeshElements(g) (getMeshWires(g) for wire
+  // lengths): two ranges values (bin limits) and two equal counts values per
+  // bin; bins = 0 picks the bin count from the number of values.
+  void getMeshQDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  void getMeshAreaDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  // Every inner angle in degrees.
+  void getMeshAngleDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  // Every side of every element (shared sides once per element).
+  void getMeshSideDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  void getMeshWireDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
 
   // The ports and loads bound to wires follow a new wire (none are bound yet).
   void refreshPortsAndLoads(QRNMeshWire* wire) { (void)wire; }
@@ -518,8 +573,6 @@ public:
   // The patch meshers are not part of this library yet: 0 for a null patch or
   // a refused length, else 0 without meshing.
   int computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& computation);
-  // A vertex of the global, edge or patch meshes at p within the mesh tolerance.
-  QRNMeshVert* getMeshVert(const QRNReal3D& p, bool unused);
   // Clears every edge's visited mark first.
   std::vector<QRNEdge*> getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge);
 
@@ -638,6 +691,14 @@ private:
   void deleteInterfaces();
   // The groups a setter acts on, in list order.
   std::vector<QRNGroup*> matchingGroups(int number) const;
+  // The type letter of the group of that number, blank when there is none.
+  char letterOf(int groupNumber) const;
+  void clearPatchMarks();
+  void clearEdgeMarks();
+  void walkElements(int g, const std::function<void(QRNMeshElem*, int)>& visit);
+  // coordinates: edges of group 0 left out, marks cleared per letter.
+  void walkWires(int g, bool coordinates, const std::function<void(QRNMeshWire*, int, QRNEdge*)>& visit);
+  int countElements(int g, bool quads);
 
   bool cadSkin = false;
   bool ppIntersections = true;
