@@ -434,6 +434,13 @@ public:
   bool SGMMeshIsEmpty(bool harness);
   struct details;
 
+  // The self-test of the whole skin: true when every link, count and
+  // coordinate is consistent. The first defect stores its fixed message and
+  // (for most tests) the offending object, through non-null pointers only.
+  // Changes nothing but the check indices of nodes, edges and patches.
+  // Progress 0, 10, 20, 30, 40 ... 80, 100 (the last only on success).
+  bool check(const char** message, QRNObject** object);
+
   // --- Histograms over getMeshElements(g) (getMeshWires(g) for wire
   // lengths): two ranges values (bin limits) and two equal counts values per
   // bin; bins = 0 picks the bin count from the number of values.
