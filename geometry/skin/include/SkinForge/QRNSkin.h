@@ -441,6 +441,27 @@ public:
   // Progress 0, 10, 20, 30, 40 ... 80, 100 (the last only on success).
   bool check(const char** message, QRNObject** object);
 
+  // --- Boundary edges and wedges (records kept until the next computation;
+  // category 7 invalidated). selectedOnly keeps the records of unselected
+  // groups and walks only elements of selected ones.
+  // Free sides; with orientationConflicts also sides whose one neighbour
+  // runs the same way.
+  void computeMeshBoundaryEdges(bool orientationConflicts, bool selectedOnly);
+  // Sides folding by at least `angle` degrees towards the back of the
+  // element (either way with bothSides), partner the neighbour at the
+  // smallest oriented angle; double-faced elements also walked reversed.
+  // Each side once within the mesh tolerance.
+  void computeMeshWedges(double angle, bool bothSides, bool selectedOnly);
+  // Both ends of every wire of the edge meshes of group g, each mesh once.
+  std::vector<QRNReal3D> getMeshBoundaryNodes(int g);
+  // Element i's centroid and normal; its double-face flag. False, outputs
+  // unchanged, for a number naming no element.
+  bool getMeshTriangleNormal(int i, QRNReal3D& centroid, QRNReal3D& normal);
+  // Six values per number (centroid, normal); numbers naming no element skipped.
+  std::vector<double> getMeshTriangleNormals(std::vector<int> numbers);
+  // Patch marks cleared, then the patch aligns its connected patches.
+  bool alignConnectedComponent(QRNPatch* patch, bool flag);
+
   // --- Histograms over getMeshElements(g) (getMeshWires(g) for wire
   // lengths): two ranges values (bin limits) and two equal counts values per
   // bin; bins = 0 picks the bin count from the number of values.
@@ -706,6 +727,13 @@ private:
   // coordinates: edges of group 0 left out, marks cleared per letter.
   void walkWires(int g, bool coordinates, const std::function<void(QRNMeshWire*, int, QRNEdge*)>& visit);
   int countElements(int g, bool quads);
+  bool groupSelected(int number) const;
+
+protected:
+  // Samples the edges of an edge mesh without vertices and wires.
+  void discretizeUnmeshedEdge(QRNMesh1D* m);
+
+private:
 
   bool cadSkin = false;
   bool ppIntersections = true;
