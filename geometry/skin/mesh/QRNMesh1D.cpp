@@ -359,89 +359,6 @@ bool elemHasVertex(const QRNMeshElem* e, const QRNMeshVert* v)
   return false;
 }
 
-QRNReal3D unitOrZero(const QRNReal3D& v)
-{
-  const double n2 = v.squaredNorm();
-  return n2 < 1e-32 ? QRNReal3D() : v * (1.0 / std::sqrt(n2));
-}
-
-bool cornersCoincide(const QRNReal3D& a, const QRNReal3D& b)
-{
-  const QRNReal3D d = a - b;
-  return std::fabs(d.x) <= 1e-8 && std::fabs(d.y) <= 1e-8 && std::fabs(d.z) <= 1e-8 && d.squaredNorm() < 1e-16;
-}
-
-// Whether moving v to p would turn one of its elements over.
-bool turnsOver(const QRNMeshVert* v, const QRNReal3D& p, double tol)
-{
-  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next) {
-    const QRNMeshElem* e = r->elem;
-    if (!e)
-      continue;
-    const int n = e->numVerts;
-    QRNReal3D c[4];
-    bool complete = n == 3 || n == 4;
-    for (int i = 0; complete && i < n; ++i) {
-      complete = e->verts[i] != nullptr;
-      if (complete)
-        c[i] = e->verts[i]->position;
-    }
-    if (!complete)
-      continue;
-    QRNReal3D N;
-    if (n == 3) {
-      const QRNReal3D cross = (c[1] - c[0]).cross(c[2] - c[0]);
-      const double perimeter = (c[1] - c[0]).norm() + (c[2] - c[1]).norm() + (c[0] - c[2]).norm();
-      N = e->getNormal();
-      if (perimeter * tol > 4.0 * 0.5 * cross.norm() || N.squaredNorm() < 0.5)
-        continue;
-    } else {
-      QRNReal3D corner[4];
-      for (int k = 0; k < 4; ++k)
-        corner[k] = unitOrZero((c[k] - c[(k + 3) % 4]).cross(c[(k + 1) % 4] - c[k]));
-      bool skip = false;
-      for (int i = 0; i < 4 && !skip; ++i)
-        for (int j = i + 1; j < 4 && !skip; ++j)
-          skip = corner[i].dot(corner[j]) < 0.5;
-      if (skip)
-        continue;
-      N = unitOrZero(corner[0] + corner[1] + corner[2] + corner[3]);
-    }
-    std::vector<QRNReal3D> moved;
-    for (int i = 0; i < n; ++i)
-      moved.push_back(e->verts[i] == v ? p : c[i]);
-    std::vector<QRNReal3D> corners;
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-      if (!cornersCoincide(moved[i], moved[(i + 1) % moved.size()]))
-        corners.push_back(moved[i]);
-    }
-    if (corners.size() == 3) {
-      const QRNReal3D m = unitOrZero((corners[1] - corners[0]).cross(corners[2] - corners[1]));
-      if (m.dot(N) < 0.5) {
-        int folded = 0;
-        const QRNReal3D own = e->getNormal();
-        for (int s = 0; s < n; ++s) {
-          for (const QRNMeshAdjElem* a = e->adjacent[s]; a; a = a->next) {
-            if (a->elem && a->elem->mesh == e->mesh && a->elem->getNormal().dot(own) < -0.5)
-              ++folded;
-          }
-        }
-        if (folded != n)
-          return true;
-      }
-    } else if (corners.size() == 4) {
-      for (int k = 1; k <= 4; ++k) {
-        const QRNReal3D& a = corners[(k + 3) % 4];
-        const QRNReal3D& b = corners[k % 4];
-        const QRNReal3D& d = corners[(k + 1) % 4];
-        if (unitOrZero((b - a).cross(d - b)).dot(N) < 0.5)
-          return true;
-      }
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool QRNMesh1D::elimTriValentVertex(QRNMeshVert* v, QRNMeshWire*, QRNMesh2D* target)
@@ -555,7 +472,7 @@ void QRNMesh1D::laplacianSmoothing(QRNComputation& computation)
     QRNEdge* nearest = nullptr;
     if (!projectPointOnLine(point, t, q, nearest))
       continue;
-    if (turnsOver(v, q, meshTolerance()))
+    if (QRNMesh::checkAdjElementOrientation(*v, *v, q))
       continue;
     v->position = q;
     v->curveParameter = t;

@@ -915,13 +915,3 @@ void QRNMesh2D::read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const st
       e->readAttributesBin(stream);
   }
 }
-
-bool QRNMesh2D::projectPointOnSurface(const QRNReal3D&, QRNReal2D&, QRNReal3D&, QRNPatch*&, double) const
-{
-  return false;
-}
-
-int QRNMesh2D::splitWithCross(QRNMeshElem*, QRNMesh*, const QRNReal3D*, int)
-{
-  return 1;
-}

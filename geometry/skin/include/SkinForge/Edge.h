@@ -16,12 +16,22 @@ class SKINFORGE_EXPORT Edge
 {
 public:
   Edge() = default;
+  // The candidate a-b of `mesh`, costed at once.
+  Edge(QRNMeshVert* a, QRNMeshVert* b, QRNMesh2D* mesh);
   Edge(const Edge&) = default;
   Edge& operator=(const Edge&) = default;
 
-  // Flag clear before flag set; then by cost, the shorter first when the
-  // two costs are both below 1e-8 or relatively within 1e-8.
-  bool operator<(Edge other) const;
+  // A strict weak order: flag clear before flag set, then by the cost
+  // rounded to 26 bits of mantissa (rank) (so costs within about 1.5e-8 of each
+  // other tie and the shorter goes first), then by length, then by the two
+  // vertices' identities. Costs below 1e-8 count as 0 and NaN as infinite.
+  bool operator<(const Edge& other) const;
+  // The length, and the quadric error of the two vertices' quadrics at the
+  // place where they would merge (a vertex without quadric adds nothing).
+  void updateCost();
+  // The cost as ordered: 0 below 1e-8, infinite for NaN, else rounded to
+  // 26 bits of mantissa.
+  static double rank(double cost);
 
   double cost = 0.0;
   double length = 0.0;

@@ -19,10 +19,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
+#include <map>
 #include <set>
 #include <vector>
 
+class EdgeIterator;
 class QRNBinaryStream;
+class QRNComputation;
+class QRNMeshElem;
 class QRNGroup;
 class QRNEdge;
 class QRNMeshRef;
@@ -86,6 +91,31 @@ public:
   // dimensions need; `lenient` accepts a missing one.
   static int computeMidPoint(const QRNMeshVert* a, const QRNMeshVert* b, QRNReal3D& p, QRNReal2D& uv, double& t,
                              QRNPatch*& patch, QRNEdge*& edge, bool lenient);
+  // The candidate lists of the vertices a merge removed, by vertex identity.
+  using EdgeMap = std::map<QRNMeshVert*, std::list<EdgeIterator>>;
+  // Collapses a and b into one vertex and rebuilds every element and wire
+  // around them: 0 merged, 1 refused (no merge place, or with modes 0 and 1
+  // an element would turn over), 2 invalid. Mode 0 needs a shared element or
+  // wire; reuse 0 always makes a new vertex, 1 reuses one in the edge or
+  // patch mesh, 2 also in `fallback`. *removed and the keys of *edgeMap may
+  // name deleted vertices: identities only.
+  static int mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, int mode, QRNMeshVert** kept,
+                           std::vector<QRNMeshVert*>* removed, int reuse, EdgeMap* edgeMap, bool withFSS);
+  // Mode 2 when lenient (else 0), reuse 2, no edge map.
+  static int mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, bool lenient, QRNMeshVert** kept,
+                           std::vector<QRNMeshVert*>* removed, bool withFSS);
+  // The worst triangle quality and longest side a merge would give: 2
+  // invalid, 1 no merge place, else 0.
+  static int getPropertiesOfMerging(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* mesh, int lenient, double& minQuality,
+                                    double& maxLength);
+  // Moving a (and b where it shares a's elements) to p turns one of a's elements over.
+  static bool checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert& b, const QRNReal3D& p);
+  // Spreads the seed's orientation breadth first across sides of one
+  // neighbour. Always true.
+  static bool alignNormal(QRNMeshElem* seed);
+  // Each vertex's error quadric (face term averaged, boundary term times
+  // 10); false when cancelled, with the earlier records freed.
+  bool computeQuadrics(QRNComputation& progress);
   // Deletes `vertex` and every vertex after it; nulls the pointer.
   void delVert(QRNMeshVert*& vertex);
   // Unlinks and deletes one vertex (telling the observers its "ID"); nulls the pointer.

@@ -20,6 +20,8 @@
 #include <SurfKit/QRNMatrix3D.h>
 
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -33,6 +35,7 @@ class QRNMesh2DCell;
 class QRNPatch;
 class QRNPainter;
 class QRNSkin;
+class QRNSurface;
 struct QRNReal2D;
 
 class SKINFORGE_EXPORT QRNMesh2D : public virtual QRN::CompGeom::Mesher::Mesh2D, public QRNMesh
@@ -75,6 +78,120 @@ public:
   // Side `side` of an element of this mesh has one neighbour, of this mesh,
   // and no wire of an unsuppressed edge (or of no edge) runs along it.
   bool isInternalEdge(QRNMeshElem* element, int side) const;
+  // Cuts the element into pieces around the inner point (its centroid when
+  // null): 0 split, 1 refused.
+  int splitWithCross(QRNMeshElem* element, QRNMesh* vertexMesh, const QRNReal3D* inner, int mark);
+  // The nearest point q of the mesh's surfaces to p within the tolerance,
+  // with its parameters and patch.
+  bool projectPointOnSurface(const QRNReal3D& p, QRNReal2D& uv, QRNReal3D& q, QRNPatch*& patch,
+                             double tolerance) const;
+  // --- Edge flipping. Status 0 flipped, 1 nothing done (bad element or
+  // side, or a diagonal making more than four or fewer than three corners),
+  // 2 boundary or non-manifold side, 3 another mesh's element or a locked
+  // side, 4 opposite normals, 5 a new element fails the validity test.
+  int flip(QRNMeshElem* element, int side, QRNMeshVert* c, QRNMeshVert* d, bool force);
+  // The side should become its shorter diagonal c (of the element) - d.
+  bool isEdgeToDelaunayFlip(QRNMeshElem* element, int side, QRNMeshVert** c, QRNMeshVert** d);
+  // A wire of no edge, of a null first edge or of an unsuppressed edge joins a and b.
+  static bool isLockedSide(const QRNMeshVert* a, const QRNMeshVert* b);
+  // The side has exactly one neighbour and both elements are this mesh's.
+  bool isInteriorSide(const QRNMeshElem* element, int side) const;
+  // The passes return the number of changes made.
+  int refineMeshByDelaunayFlipping(QRNMesh* vertexMesh);
+  int refineMeshByBestQualityFlipping(QRNMesh* vertexMesh);
+  int refineMeshByFlippingDegenerateEdges();
+  int refineMeshByFlippingCornerTriangles(QRNMesh* vertexMesh);
+  // Merges valence-4 inner vertices into a near neighbour; length 0 is the
+  // clean-up factor times the element length.
+  int refineMeshByEliminatingUnnecessaryTriangles(double length, QRNMesh* vertexMesh);
+  int refineMeshByBestFitFlipping();
+
+  // --- Splitting and vertex elimination: 0 done, 1 refused (unchanged).
+  // Splits side `side` at the split point (when within the mesh tolerance
+  // of the side) or its midpoint, raised by `height` when applyOffset; the
+  // new vertex goes to the edge mesh of an unsuppressed wire along the side,
+  // else to this mesh when the point projects on the surface, else to the
+  // vertex mesh. Marked results carry the long tag 5555.
+  int splitEdgeWithFractalZ(QRNMeshElem* element, int side, QRNMesh* vertexMesh, QRNMeshVert** made, double height,
+                            bool applyOffset, bool withFSS, const QRNReal3D* point, bool mark);
+  int splitEdge(QRNMeshElem* element, int side, QRNMesh* vertexMesh, QRNMeshVert** made, bool withFSS);
+  // Splits the element that contains the position (inside or on a side);
+  // the containment code of the last element tested.
+  int insMeshVert(QRNReal3D& position, QRNMesh* vertexMesh, bool mark);
+  // Cuts a quadrilateral into (w0, w1, w2), (w0, w2, w3) from vertex k.
+  int splitAtVertex(QRNMeshElem* element, int k, bool withFSS);
+  bool splitQuadrilateral(QRNMeshElem* element, bool withFSS);
+  int splitAllQuadrilaterals(bool withFSS);
+  int refineMeshBySplittingNonConvexNonPlanarElements(bool withFSS);
+  bool elimTriValentVertex(QRNMeshVert* vertex, bool boundary, bool allowQuad, bool withFSS);
+  int refineMeshByEliminating3valentVertices(bool boundary, bool allowQuad, bool withFSS);
+  int refineMeshByEliminating2ValentVertices();
+  int refineMeshByEliminatingEdgesShorterThan(double length, bool innerOnly, QRNMesh* vertexMesh,
+                                              QRNComputation& progress, int mergeMode, int mergeOption, bool withFSS);
+  static int refineMeshByEliminatingEdgesShorterThan(double length, QRNMesh* vertexMesh,
+                                                     std::set<QRNMeshVert*>& vertices, QRNComputation& progress,
+                                                     int mergeMode, int mergeOption, bool mergeFlag);
+  int refineMeshBySplittingEdgesLongerThan(double length, bool innerOnly, QRNMesh* vertexMesh,
+                                           QRNComputation& progress, bool withFSS);
+  static int refineMeshBySplittingEdgesLongerThan(double length, bool innerOnly, QRNMesh* vertexMesh,
+                                                  std::vector<QRNMeshElem*>& elements, QRNComputation& progress,
+                                                  bool withFSS);
+  // Repeats until no side is longer; 0 and nothing changed for a length
+  // below the mesh tolerance or not finite.
+  int refineMeshBySplittingAllEdgesLongerThan(double length, QRNMesh* vertexMesh, QRNComputation& progress);
+  int refineMeshBySplittingDistantElems(double distance, QRNMesh* vertexMesh, QRNComputation& progress);
+  // Kept for the facade; changes nothing.
+  void findDegenerate_SuppressNode();
+
+  // --- Smoothing and noise. Only inner vertices of valence 3 or more move,
+  // over the first patch's surface, and only when no element turns over.
+  void laplacianSmoothing(QRNComputation& progress, double maxDistance);
+  virtual void laplacianSmoothing(double maxDistance);
+  void laplacianSmoothing(QRNMeshElem* element);
+  void sideSmoothing(QRNComputation& progress);
+  void sideSmoothing(QRNMeshElem* element);
+  // Splits the sides level by level, lifting each new vertex by a random
+  // height; the number of splits (0 for a step of 0 or less).
+  int addFractalNoise(QRNMesh* vertexMesh, double step, double noiseLength, double amplitude, double exponent,
+                      QRNReal3D& centre, double radius, QRNComputation& progress, bool withFSS);
+
+  // --- Sub-meshing: the listed elements' sides longer than their mean
+  // length / 1.2 are split at their midpoints, in the neighbours and wires
+  // along them too, and every affected element is re-meshed by a pattern.
+  // Returns 0.
+  static int submesh(const std::vector<QRNMeshElem*>& elements, QRNMesh* vertexMesh);
+  // With a mask entry per element: 0 flags the long sides, else bit j flags
+  // side j. 1 when the mask's length differs from the list's, else 0.
+  static int submesh(const std::vector<QRNMeshElem*>& elements, const std::vector<char>& mask, QRNMesh* vertexMesh);
+  // The element exactly as given (orientation kept).
+  QRNMeshElem* insElemAsGiven(const std::vector<QRNMeshVert*>& corners);
+
+  // --- Simplification by quadrics.
+  using QRNMesh::computeQuadrics;
+  // QRNMesh::computeQuadrics of the vertex mesh.
+  bool computeQuadrics(QRNMesh* vertexMesh, QRNComputation& progress);
+  // One candidate per element side (with `innerOnly` only sides with an
+  // inner vertex); false when cancelled, with the set emptied.
+  bool computeCosts(QRNMesh* vertexMesh, bool innerOnly, QRNComputation& progress);
+  // Collapses the cheapest sides until fewer than `target` elements would
+  // remain; the number of collapses (0 when the mesh has fewer than target).
+  int simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* vertexMesh, QRNComputation& progress,
+                             int mergeOption, double minQuality, double maxLength, bool reset);
+  // The target is floor(fraction x the element count).
+  int simplifyMeshByQuadrics(double fraction, bool innerOnly, QRNMesh* vertexMesh, QRNComputation& progress,
+                             int mergeOption, double minQuality, double maxLength, bool reset);
+  // Vertex sets are not simplified: 0.
+  static int simplifyMeshByQuadrics(int target, std::set<QRNMeshVert*>& vertices, QRNMesh* vertexMesh,
+                                    QRNComputation& progress, int mergeOption, double minQuality, double maxLength,
+                                    bool reset);
+  static int simplifyMeshByQuadrics(double fraction, std::set<QRNMeshVert*>& vertices, QRNMesh* vertexMesh,
+                                    QRNComputation& progress, int mergeOption, double minQuality, double maxLength,
+                                    bool reset);
+  // Merges the element's vertices into one: 0 collapsed, 1 nothing merged.
+  static int collapseElem(QRNMeshElem* element, QRNMesh* vertexMesh);
+  // Empties the candidate set and the candidate lists of the elements' vertices.
+  void dropCandidates();
+
   // The (u, v) rectangle of the front loops' vertices; nothing without loops.
   void updateBoundingRectangle();
 
@@ -136,13 +253,6 @@ public:
   // version 20 has no attribute blocks.
   void read_2DMesh_AsBin(QRNBinaryStream& stream, int version, const std::vector<QRNMeshVert*>& vertices,
                          const std::vector<QRNMeshElem*>& elements);
-  // Cuts the element into pieces around the inner point (its centroid when
-  // null): 0 split, 1 refused. Not built yet: always 1.
-  int splitWithCross(QRNMeshElem* element, QRNMesh* vertexMesh, const QRNReal3D* inner, int mark);
-  // The nearest point q of the mesh's surfaces to p within the tolerance,
-  // with its parameters and patch. Not built yet: always false.
-  bool projectPointOnSurface(const QRNReal3D& p, QRNReal2D& uv, QRNReal3D& q, QRNPatch*& patch,
-                             double tolerance) const;
 
   QRNMeshElem* firstElement = nullptr;
   QRNMeshLoop* frontLoop = nullptr;
@@ -162,6 +272,25 @@ public:
   std::set<Edge> candidates;
 
 private:
+  int do_flip(QRNMeshElem* element, QRNMeshElem* neighbour, QRNMeshVert* a, QRNMeshVert* b, QRNMeshVert* c,
+              QRNMeshVert* d, bool force);
+  // The side's corners A, B, the element's C and E after them and the
+  // neighbour's X and Y across; false when the side is not interior.
+  bool sideQuad(QRNMeshElem* element, int side, QRNMeshVert*& A, QRNMeshVert*& B, QRNMeshVert*& C, QRNMeshVert*& E,
+                QRNMeshVert*& X, QRNMeshVert*& Y, bool& anyQuad) const;
+  double cleanUpFactor() const;
+  // A new element of `old`'s double-face flag over the corners.
+  QRNMeshElem* makeLike(const QRNMeshElem* old, std::initializer_list<QRNMeshVert*> corners, bool withFSS, bool mark);
+  void refreshFSS();
+  // The squared distance of p from its projection (0 when it has none).
+  double surfaceDistance2(const QRNReal3D& p) const;
+  using SmoothingCandidate = std::function<bool(QRNSurface*, QRNMeshVert*, double, QRNReal3D&, QRNReal2D&)>;
+  // The mesh's (or the element's) movable vertices to their candidates.
+  void smoothVertices(QRNComputation* progress, QRNMeshElem* element, double maxDistance,
+                      const SmoothingCandidate& candidate);
+  // One vertex of the smoothing to the candidate, projected and checked.
+  bool moveVertex(QRNMeshVert* v, const QRNReal3D& candidate, const QRNReal2D& uv, double tolerance,
+                  double maxDistance);
   QRNSkin* skin() const;
   QRNMeshElem* makeElem(QRNMeshVert* const* vertices, int count, bool doubleFace, bool withFSS);
   void destroyElements(bool unlink);

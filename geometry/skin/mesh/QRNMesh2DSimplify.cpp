@@ -1,0 +1,288 @@
+// Simplification of a patch mesh by collapsing its cheapest sides, the cost
+// of a side being the quadric error of its two vertices at their merge place.
+
+#include <SkinForge/Edge.h>
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <Basics/QRNComputation.h>
+#include <SurfKit/QRNReal2D.h>
+#include <SurfKit/QRNSubComputation.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+
+std::list<EdgeIterator>& candidatesOf(QRNMeshVert* v)
+{
+  if (!v->quadricList)
+    v->quadricList = new std::list<EdgeIterator>;
+  return *v->quadricList;
+}
+
+void forget(QRNMeshVert* v, std::set<Edge>::const_iterator where)
+{
+  if (!v || !v->quadricList)
+    return;
+  v->quadricList->remove_if([&](const EdgeIterator& it) { return it.position == where; });
+}
+
+bool inner(const QRNMeshVert* v)
+{
+  return v->mesh && v->mesh->getDimension() == 2;
+}
+
+}  // namespace
+
+Edge::Edge(QRNMeshVert* a, QRNMeshVert* b, QRNMesh2D* owner) : first(a), second(b), mesh(owner)
+{
+  updateCost();
+}
+
+void Edge::updateCost()
+{
+  length = (first && second) ? (second->position - first->position).norm() : 0.0;
+  cost = 0.0;
+  if (first && second) {
+    QRNReal3D m;
+    QRNReal2D uv;
+    double t = 0.0;
+    QRNPatch* patch = nullptr;
+    QRNEdge* edge = nullptr;
+    if (QRNMesh::computeMidPoint(first, second, m, uv, t, patch, edge, true) < 0)
+      m = (first->position + second->position) * 0.5;
+    QuadricMatrix q;
+    if (first->quadric)
+      q = q + *first->quadric;
+    if (second->quadric)
+      q = q + *second->quadric;
+    const double v[4] = {m.x, m.y, m.z, 1.0};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        cost += v[i] * q.values[4 * i + j] * v[j];
+  }
+}
+
+bool QRNMesh2D::computeQuadrics(QRNMesh* vertexMesh, QRNComputation& progress)
+{
+  return vertexMesh ? vertexMesh->computeQuadrics(progress) : false;
+}
+
+void QRNMesh2D::dropCandidates()
+{
+  for (QRNMeshElem* e = firstElement; e; e = e->next)
+    for (int i = 0; i < e->numVerts && i < 4; ++i)
+      if (e->verts[i] && e->verts[i]->quadricList)
+        e->verts[i]->quadricList->clear();
+  candidates.clear();
+}
+
+bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
+{
+  std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> seen;
+  for (QRNMeshElem* e = firstElement; e; e = e->next) {
+    if (progress.addProgress(1.0)) {
+      dropCandidates();
+      return false;
+    }
+    const int n = e->numVerts;
+    for (int s = 0; s < n && s < 4; ++s) {
+      QRNMeshVert* a = e->verts[s];
+      QRNMeshVert* b = e->verts[(s + 1) % n];
+      if (!a || !b || (innerOnly && !inner(a) && !inner(b)))
+        continue;
+      if (!seen.insert(std::minmax(a, b)).second)
+        continue;
+      const auto [where, added] = candidates.insert(Edge(a, b, this));
+      if (!added)
+        continue;
+      candidatesOf(a).emplace_back(where);
+      candidatesOf(b).emplace_back(where);
+    }
+  }
+  quadricState = true;
+  return true;
+}
+
+int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* vertexMesh, QRNComputation& progress,
+                                      int mergeOption, double minQuality, double maxLength, bool reset)
+{
+  const int n = numTriangles + numQuadrilaterals;
+  if (n < target || !vertexMesh)
+    return 0;
+  if (reset) {
+    quadricState = false;
+    vertexMesh->resetQuadrics();
+    dropCandidates();
+  }
+  const bool needQuadrics = !vertexMesh->quadricsComputed;
+  const bool needCosts = !quadricState;
+  const double h = needQuadrics ? 3.0 : (needCosts ? 2.0 : 1.0);
+  if (needQuadrics) {
+    QRNSubComputation slice(progress, 1.0 / 3.0);
+    slice.setTotal(vertexMesh->getNumVertices());
+    if (!vertexMesh->computeQuadrics(slice))
+      return 0;
+  }
+  if (needCosts) {
+    QRNSubComputation slice(progress, 1.0 / h);
+    slice.setTotal(n);
+    if (!computeCosts(vertexMesh, innerOnly, slice))
+      return 0;
+  }
+  QRNSubComputation loop(progress, 1.0 / h);
+  loop.setTotal(n - target);
+  clearCells(true);
+
+  const bool filter = minQuality > 0.0 || maxLength < std::numeric_limits<double>::max();
+  int count = 0;
+  for (;;) {
+    bool merged = false;
+    for (auto it = candidates.begin(); it != candidates.end();) {
+      const Edge edge = *it;
+      if (filter) {
+        double quality = 1.0, length = 0.0;
+        if (QRNMesh::getPropertiesOfMerging(edge.first, edge.second, vertexMesh, mergeOption, quality, length) != 0 ||
+            quality < minQuality || length > maxLength) {
+          ++it;
+          continue;
+        }
+      }
+      QuadricMatrix saved[2];
+      if (edge.first->quadric)
+        saved[0] = *edge.first->quadric;
+      if (edge.second->quadric)
+        saved[1] = *edge.second->quadric;
+      QRNMeshVert* kept = nullptr;
+      std::vector<QRNMeshVert*> affected;
+      QRNMesh::EdgeMap lists;
+      const int result =
+          QRNMesh::mergeVertices(edge.first, edge.second, vertexMesh, 1, &kept, &affected, 0, &lists, false);
+      if (result != 0) {
+        auto following = std::next(it);
+        if (result == 1 && !edge.flag) {
+          // Tried again only after every side that was not refused.
+          forget(edge.first, it);
+          forget(edge.second, it);
+          candidates.erase(it);
+          Edge demoted = edge;
+          demoted.updateCost();
+          demoted.flag = true;
+          const auto [where, added] = candidates.insert(demoted);
+          if (added) {
+            candidatesOf(demoted.first).emplace_back(where);
+            candidatesOf(demoted.second).emplace_back(where);
+          }
+        }
+        it = following;
+        continue;
+      }
+      ++count;
+      merged = true;
+      if (kept) {
+        if (!kept->quadric)
+          kept->quadric = new QuadricMatrix;
+        *kept->quadric = saved[0] + saved[1];
+      }
+      const std::set<QRNMeshVert*> gone(affected.begin(), affected.end());
+      std::set<const Edge*> dropped;
+      std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
+      for (const auto& [vertex, entries] : lists) {
+        for (const EdgeIterator& entry : entries) {
+          const auto where = entry.position;
+          if (!dropped.insert(&*where).second)
+            continue;
+          QRNMeshVert* other = where->first == vertex ? where->second : where->first;
+          const bool otherAlive = !gone.count(other);
+          if (otherAlive)
+            forget(other, where);
+          candidates.erase(where);
+          // A set of inner sides stays one: two boundary vertices are never paired.
+          if (!kept || !otherAlive || other == kept || (innerOnly && !inner(kept) && !inner(other)))
+            continue;
+          const auto pair = std::minmax(kept, other);
+          if (!rebuilt.insert(pair).second)
+            continue;
+          const auto [made, added] = candidates.insert(Edge(pair.first, pair.second, this));
+          if (added) {
+            candidatesOf(pair.first).emplace_back(made);
+            candidatesOf(pair.second).emplace_back(made);
+          }
+        }
+      }
+      break;
+    }
+    if (!merged)
+      return count;
+    if (loop.addProgress(2.0))
+      break;
+    if (n - 2 * count < target)
+      break;
+  }
+  return count;
+}
+
+int QRNMesh2D::simplifyMeshByQuadrics(double fraction, bool innerOnly, QRNMesh* vertexMesh, QRNComputation& progress,
+                                      int mergeOption, double minQuality, double maxLength, bool reset)
+{
+  const int target = static_cast<int>(std::floor(fraction * (numTriangles + numQuadrilaterals)));
+  return simplifyMeshByQuadrics(target, innerOnly, vertexMesh, progress, mergeOption, minQuality, maxLength, reset);
+}
+
+int QRNMesh2D::simplifyMeshByQuadrics(int, std::set<QRNMeshVert*>&, QRNMesh*, QRNComputation&, int, double, double,
+                                      bool)
+{
+  return 0;
+}
+
+int QRNMesh2D::simplifyMeshByQuadrics(double, std::set<QRNMeshVert*>&, QRNMesh*, QRNComputation&, int, double,
+                                      double, bool)
+{
+  return 0;
+}
+
+int QRNMesh2D::collapseElem(QRNMeshElem* element, QRNMesh* vertexMesh)
+{
+  if (!element)
+    return 1;
+  std::vector<QRNMeshVert*> remaining;
+  for (int i = 0; i < element->numVerts && i < 4; ++i)
+    if (element->verts[i])
+      remaining.push_back(element->verts[i]);
+  const bool allInVertexMesh =
+      std::all_of(remaining.begin(), remaining.end(), [&](const QRNMeshVert* v) { return v->mesh == vertexMesh; });
+  if (allInVertexMesh)
+    return 1;
+  bool any = false;
+  while (remaining.size() >= 2) {
+    QRNMeshVert* last = remaining.back();
+    bool merged = false;
+    for (std::size_t i = 0; i + 1 < remaining.size(); ++i) {
+      QRNMeshVert* v = remaining[i];
+      if (v->mesh == vertexMesh && last->mesh == vertexMesh)
+        continue;
+      QRNMeshVert* kept = nullptr;
+      std::vector<QRNMeshVert*> affected;
+      if (QRNMesh::mergeVertices(v, last, vertexMesh, false, &kept, &affected, true) != 0)
+        continue;
+      remaining[i] = kept;
+      remaining.pop_back();
+      remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
+                                     [&](QRNMeshVert* r) {
+                                       return !r || std::find(affected.begin(), affected.end(), r) != affected.end();
+                                     }),
+                      remaining.end());
+      merged = any = true;
+      break;
+    }
+    if (!merged)
+      break;
+  }
+  return any ? 0 : 1;
+}

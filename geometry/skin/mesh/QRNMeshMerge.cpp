@@ -1,0 +1,468 @@
+// Vertex merging (edge collapse) with the elements and wires rebuilt around
+// the merged vertex, the orientation test of a vertex move, the breadth-first
+// orientation walk and the per-vertex error quadrics.
+
+#include <SkinForge/Edge.h>
+#include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <Basics/QRNComputation.h>
+#include <SurfKit/QRNReal2D.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <set>
+
+namespace {
+
+QRNReal3D unitOrZero(const QRNReal3D& v)
+{
+  const double n2 = v.squaredNorm();
+  return n2 < 1e-32 ? QRNReal3D() : v * (1.0 / std::sqrt(n2));
+}
+
+bool nearlySame(const QRNReal3D& a, const QRNReal3D& b)
+{
+  const QRNReal3D d = a - b;
+  return std::fabs(d.x) <= 1e-8 && std::fabs(d.y) <= 1e-8 && std::fabs(d.z) <= 1e-8 && d.squaredNorm() < 1e-16;
+}
+
+template <typename T, typename R>
+void appendDistinct(std::vector<T*>& out, const R* head)
+{
+  for (const R* r = head; r; r = r->next) {
+    T* item = nullptr;
+    if constexpr (std::is_same_v<R, QRNMeshIncidentElem>)
+      item = r->elem;
+    else
+      item = r->wire;
+    if (item && std::find(out.begin(), out.end(), item) == out.end())
+      out.push_back(item);
+  }
+}
+
+// The four corners of an old element with a and b replaced by m, reduced by
+// the quadrilateral rules; false when nothing is to be built.
+bool rebuiltCorners(const QRNMeshElem* e, const QRNMeshVert* a, const QRNMeshVert* b, QRNMeshVert* m,
+                    std::array<QRNMeshVert*, 4>& c, int& count)
+{
+  c = {nullptr, nullptr, nullptr, nullptr};
+  count = e->numVerts == 4 ? 4 : 3;
+  for (int i = 0; i < count; ++i)
+    c[i] = (e->verts[i] == a || e->verts[i] == b) ? m : e->verts[i];
+  if (count == 4) {
+    if (c[0] == c[1])
+      c = {c[3], c[1], c[2], nullptr};
+    else if (c[1] == c[2])
+      c = {c[0], c[1], c[3], nullptr};
+    else if (c[2] == c[3] || c[0] == c[3])
+      c = {c[0], c[1], c[2], nullptr};
+    else if (c[0] == c[2] || c[1] == c[3])
+      return false;
+    if (!c[3])
+      count = 3;
+  }
+  return c[0] && c[1] && c[2] && c[0] != c[1] && c[1] != c[2] && c[0] != c[2];
+}
+
+std::set<QRNMeshVert*> cornerSet(const std::array<QRNMeshVert*, 4>& c, int count)
+{
+  return std::set<QRNMeshVert*>(c.begin(), c.begin() + count);
+}
+
+bool allOld(const QRNMeshVert* v, const std::vector<QRNMeshElem*>& elems, const std::vector<QRNMeshWire*>& wires)
+{
+  for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
+    if (r->elem && std::find(elems.begin(), elems.end(), r->elem) == elems.end())
+      return false;
+  for (const QRNMeshIncidentWire* r = v->incidentWires; r; r = r->next)
+    if (r->wire && std::find(wires.begin(), wires.end(), r->wire) == wires.end())
+      return false;
+  return true;
+}
+
+std::vector<QRNMeshVert*> listed(const QRNEdge* edge)
+{
+  std::vector<QRNMeshVert*> out;
+  edge->meshVertices.forEach([&](QRNMeshVert* v) { out.push_back(v); });
+  return out;
+}
+
+void relist(QRNEdge* edge, const std::vector<QRNMeshVert*>& entries)
+{
+  edge->meshVertices.clear();
+  for (QRNMeshVert* v : entries)
+    edge->meshVertices.pushBack(v);
+}
+
+}  // namespace
+
+int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, int mode, QRNMeshVert** kept,
+                           std::vector<QRNMeshVert*>* removed, int reuse, EdgeMap* edgeMap, bool withFSS)
+{
+  if (kept)
+    *kept = nullptr;
+  if (!a || !b || a == b)
+    return 2;
+  const bool lenient = mode != 0;
+  QRNReal3D p;
+  QRNReal2D uv;
+  double t = 0.0;
+  QRNPatch* patch = nullptr;
+  QRNEdge* edge = nullptr;
+  if (computeMidPoint(a, b, p, uv, t, patch, edge, lenient) < 0)
+    return 1;
+  QRNSkin* skin = dynamic_cast<QRNSkin*>(a->getParameters());
+
+  QRNMeshVert* m = nullptr;
+  if (patch && patch->mesh)
+    m = patch->mesh->insVert(uv, p, reuse != 0, false);
+  else if (edge && edge->mesh)
+    m = edge->mesh->insVert(t, p, reuse != 0, false);
+  else if (fallback)
+    m = fallback->insVert(p, reuse == 2, false);
+  if (!m)
+    return 2;
+
+  if (mode == 0 || mode == 1) {
+    if (checkAdjElementOrientation(*a, *b, m->position) || checkAdjElementOrientation(*b, *a, m->position)) {
+      if (!m->incidentElements && !m->incidentWires && m != a && m != b && m->mesh)
+        m->mesh->elimVert(m);
+      return 1;
+    }
+  }
+
+  std::vector<QRNMeshElem*> oldElems;
+  appendDistinct<QRNMeshElem>(oldElems, a->incidentElements);
+  appendDistinct<QRNMeshElem>(oldElems, b->incidentElements);
+  std::vector<QRNMeshWire*> oldWires;
+  appendDistinct<QRNMeshWire>(oldWires, a->incidentWires);
+  appendDistinct<QRNMeshWire>(oldWires, b->incidentWires);
+
+  std::vector<std::set<QRNMeshVert*>> built;
+  for (QRNMeshElem* e : oldElems) {
+    std::array<QRNMeshVert*, 4> c;
+    int count = 0;
+    if (!e->mesh || !rebuiltCorners(e, a, b, m, c, count))
+      continue;
+    std::set<QRNMeshVert*> corners = cornerSet(c, count);
+    if (std::find(built.begin(), built.end(), corners) != built.end())
+      continue;
+    auto* made = new QRNMeshElem(e->getParameters());
+    made->numVerts = count;
+    for (int i = 0; i < count; ++i)
+      made->verts[i] = c[i];
+    made->setDoubleFace(e->isDoubleFace());
+    if (e->mesh->insElem(made, withFSS))
+      built.push_back(std::move(corners));
+    else
+      delete made;
+  }
+
+  std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> joined;
+  for (QRNMeshWire* w : oldWires) {
+    QRNMeshVert* u = (w->verts[0] == a || w->verts[0] == b) ? m : w->verts[0];
+    QRNMeshVert* v = (w->verts[1] == a || w->verts[1] == b) ? m : w->verts[1];
+    if (!w->mesh || u == v)
+      continue;
+    const bool again = std::any_of(joined.begin(), joined.end(), [&](const auto& j) {
+      return (j.first == u && j.second == v) || (j.first == v && j.second == u);
+    });
+    if (again)
+      continue;
+    if (w->mesh->insWireAfter(u, v, u == m ? w->previous : w))
+      joined.emplace_back(u, v);
+  }
+
+  std::set<QRNMeshVert*> orphans{m, a, b};
+  for (QRNMeshElem* e : oldElems)
+    for (int i = 0; i < e->numVerts && i < 4; ++i)
+      if (e->verts[i])
+        orphans.insert(e->verts[i]);
+  for (QRNMeshWire* w : oldWires)
+    for (QRNMeshVert* v : w->verts)
+      if (v)
+        orphans.insert(v);
+  for (auto it = orphans.begin(); it != orphans.end();) {
+    if (allOld(*it, oldElems, oldWires)) {
+      ++it;
+      continue;
+    }
+    if (*it == m && kept)
+      *kept = m;
+    it = orphans.erase(it);
+  }
+  if (removed) {
+    for (QRNMeshVert* v : orphans) {
+      if (v == m)
+        continue;
+      removed->push_back(v);
+      if (edgeMap)
+        (*edgeMap)[v] = v->quadricList ? *v->quadricList : std::list<EdgeIterator>();
+    }
+  }
+
+  std::vector<QRNEdge*> edges;
+  for (QRNMeshWire* w : oldWires)
+    if (w->mesh)
+      for (QRNEdge* e : w->mesh->edges)
+        if (e && std::find(edges.begin(), edges.end(), e) == edges.end())
+          edges.push_back(e);
+  for (QRNEdge* e : edges) {
+    std::vector<QRNMeshVert*> next;
+    for (QRNMeshVert* v : listed(e)) {
+      if (v == a || v == b)
+        next.push_back(m);
+      next.push_back(v);
+    }
+    std::vector<QRNMeshVert*> kept_entries;
+    for (QRNMeshVert* v : next) {
+      if (orphans.count(v) || (!kept_entries.empty() && kept_entries.back() == v))
+        continue;
+      kept_entries.push_back(v);
+    }
+    if (kept_entries.size() == 1)
+      kept_entries.clear();
+    relist(e, kept_entries);
+  }
+
+  for (QRNMeshElem* e : oldElems)
+    if (e->mesh)
+      e->mesh->elimElem(e);
+  for (QRNMeshWire* w : oldWires)
+    if (w->mesh)
+      w->mesh->elimWire(w);
+
+  for (QRNEdge* e : edges) {
+    std::vector<QRNMeshVert*> entries;
+    for (QRNMeshVert* v : listed(e)) {
+      bool onMesh = false;
+      for (const QRNMeshIncidentWire* r = v->incidentWires; r && !onMesh; r = r->next)
+        onMesh = r->wire && r->wire->mesh == e->mesh;
+      if (onMesh)
+        entries.push_back(v);
+    }
+    relist(e, entries);
+  }
+
+  if (skin) {
+    for (int category : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14})
+      skin->invalidateCheck(category);
+  }
+  return 0;
+}
+
+int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, bool lenient, QRNMeshVert** kept,
+                           std::vector<QRNMeshVert*>* removed, bool withFSS)
+{
+  return mergeVertices(a, b, fallback, lenient ? 2 : 0, kept, removed, 2, nullptr, withFSS);
+}
+
+int QRNMesh::getPropertiesOfMerging(QRNMeshVert* a, QRNMeshVert* b, QRNMesh*, int lenient, double& minQuality,
+                                    double& maxLength)
+{
+  if (!a || !b || a == b)
+    return 2;
+  QRNReal3D p;
+  QRNReal2D uv;
+  double t = 0.0;
+  QRNPatch* patch = nullptr;
+  QRNEdge* edge = nullptr;
+  if (computeMidPoint(a, b, p, uv, t, patch, edge, lenient != 0) < 0)
+    return 1;
+  maxLength = 0.0;
+  for (const QRNMeshVert* v : {a, b})
+    for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next)
+      if (n->vert)
+        maxLength = std::max(maxLength, (n->vert->getPosition() - p).norm());
+  minQuality = 1.0;
+  for (const QRNMeshVert* v : {a, b}) {
+    for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next) {
+      const QRNMeshElem* e = r->elem;
+      if (!e)
+        continue;
+      const QRNMeshVert* other[2] = {nullptr, nullptr};
+      int found = 0;
+      for (int i = 0; i < e->numVerts && i < 4 && found < 2; ++i)
+        if (e->verts[i] && e->verts[i] != a && e->verts[i] != b)
+          other[found++] = e->verts[i];
+      if (found < 2)
+        continue;
+      minQuality = std::min(minQuality,
+                            QRNMeshElem::getTriangleQuality(p, other[0]->getPosition(), other[1]->getPosition()));
+    }
+  }
+  return 0;
+}
+
+bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert& b, const QRNReal3D& p)
+{
+  for (const QRNMeshIncidentElem* r = a.incidentElements; r; r = r->next) {
+    const QRNMeshElem* e = r->elem;
+    if (!e || (e->numVerts != 3 && e->numVerts != 4))
+      continue;
+    const int n = e->numVerts;
+    bool complete = true;
+    QRNReal3D v[4];
+    for (int i = 0; i < n; ++i) {
+      complete = complete && e->verts[i];
+      if (e->verts[i])
+        v[i] = e->verts[i]->position;
+    }
+    if (!complete)
+      continue;
+    const QRNSkinParameters* record = e->getParameters();
+    const double tol = record ? record->meshTolerance : 1e-5;
+    QRNReal3D N;
+    if (n == 3) {
+      const double perimeter = (v[1] - v[0]).norm() + (v[2] - v[1]).norm() + (v[0] - v[2]).norm();
+      N = e->getNormal();
+      if (perimeter * tol > 4.0 * e->getArea() || N.squaredNorm() < 0.5)
+        continue;
+    } else {
+      QRNReal3D corner[4];
+      for (int k = 0; k < 4; ++k)
+        corner[k] = unitOrZero((v[k] - v[(k + 3) % 4]).cross(v[(k + 1) % 4] - v[k]));
+      bool skip = false;
+      for (int i = 0; i < 4 && !skip; ++i)
+        for (int j = i + 1; j < 4 && !skip; ++j)
+          skip = corner[i].dot(corner[j]) < 0.5;
+      if (skip)
+        continue;
+      N = unitOrZero(corner[0] + corner[1] + corner[2] + corner[3]);
+    }
+    QRNReal3D moved[4];
+    for (int i = 0; i < n; ++i)
+      moved[i] = (e->verts[i] == &a || e->verts[i] == &b) ? p : v[i];
+    std::vector<QRNReal3D> c;
+    for (int i = 0; i < n; ++i)
+      if (!nearlySame(moved[i], moved[(i + 1) % n]))
+        c.push_back(moved[i]);
+    if (c.size() == 3) {
+      if (unitOrZero((c[1] - c[0]).cross(c[2] - c[1])).dot(N) < 0.5) {
+        const QRNReal3D own = e->getNormal();
+        int folded = 0;
+        for (int s = 0; s < n; ++s)
+          for (const QRNMeshAdjElem* q = e->adjacent[s]; q; q = q->next)
+            if (q->elem && q->elem->mesh == e->mesh && q->elem->getNormal().dot(own) < -0.5)
+              ++folded;
+        if (folded != n)
+          return true;
+      }
+    } else if (c.size() == 4) {
+      for (int k = 1; k <= 4; ++k)
+        if (unitOrZero((c[k % 4] - c[k - 1]).cross(c[(k + 1) % 4] - c[k % 4])).dot(N) < 0.5)
+          return true;
+    }
+  }
+  return false;
+}
+
+bool QRNMesh::alignNormal(QRNMeshElem* seed)
+{
+  if (!seed)
+    return true;
+  QRNSkin* skin = dynamic_cast<QRNSkin*>(seed->getParameters());
+  auto clearMarks = [](QRNMesh2D* mesh) {
+    for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next)
+      e->searchLink = nullptr;
+  };
+  if (skin) {
+    skin->getPatchList().forEach([&](QRNPatch* patch) { clearMarks(patch ? patch->mesh : nullptr); });
+    skin->getGroupList().forEach([&](QRNGroup* group) { clearMarks(group ? group->getSurfaceMesh() : nullptr); });
+  }
+  clearMarks(seed->mesh);
+  // The seed marks itself so that no walk comes back to it.
+  seed->searchLink = seed;
+  std::vector<QRNMeshElem*> front{seed};
+  while (!front.empty()) {
+    std::vector<QRNMeshElem*> following;
+    for (QRNMeshElem* f : front) {
+      const int n = f->numVerts;
+      for (int s = 0; s < n && s < 4; ++s) {
+        const QRNMeshAdjElem* r = f->adjacent[s];
+        if (!r || r->next || !r->elem || r->elem->searchLink)
+          continue;
+        QRNMeshElem* g = r->elem;
+        g->searchLink = f;
+        following.push_back(g);
+        const int m = g->numVerts;
+        for (int k = 0; k < m; ++k) {
+          if (g->verts[k] == f->verts[s]) {
+            if (g->verts[(k + 1) % m] == f->verts[(s + 1) % n])
+              g->reverseOrientation();
+            break;
+          }
+        }
+      }
+    }
+    front.swap(following);
+  }
+  seed->searchLink = nullptr;
+  return true;
+}
+
+bool QRNMesh::computeQuadrics(QRNComputation& progress)
+{
+  if (quadricsComputed)
+    return true;
+  for (QRNMeshVert* v = firstVertex; v; v = v->next) {
+    if (progress.addProgress(1.0) || progress.isCancelled()) {
+      for (QRNMeshVert* w = firstVertex; w != v; w = w->next) {
+        delete w->quadric;
+        w->quadric = nullptr;
+      }
+      return false;
+    }
+    if (v->quadric)
+      continue;
+    const QRNReal3D P = v->getPosition();
+    QuadricMatrix face;
+    QuadricMatrix boundary;
+    auto add = [](QuadricMatrix& q, const QRNReal3D& n, double d) {
+      const double row[4] = {n.x, n.y, n.z, d};
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          q.values[4 * i + j] += row[i] * row[j];
+    };
+    int count = 0;
+    for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next) {
+      const QRNMeshElem* e = r->elem;
+      if (!e)
+        continue;
+      ++count;
+      const QRNReal3D n = e->getNormal();
+      add(face, n, -n.dot(P));
+      const int k = e->numVerts;
+      for (int s = 0; s < k && s < 4; ++s) {
+        if (e->adjacent[s])
+          continue;
+        const QRNMeshVert* from = e->verts[s];
+        const QRNMeshVert* to = e->verts[(s + 1) % k];
+        const QRNMeshVert* after = e->verts[(s + 2) % k];
+        if (!from || !to || !after || (from != v && to != v))
+          continue;
+        const QRNReal3D side = (from == v ? to : from)->getPosition() - P;
+        const QRNReal3D f = after->getPosition() - P;
+        const QRNReal3D inPlane = unitOrZero(side.cross(f).cross(side));
+        add(boundary, inPlane, -inPlane.dot(P));
+      }
+    }
+    // A vertex without elements gets the boundary term alone (zero).
+    auto* record = new QuadricMatrix;
+    for (int i = 0; i < 16; ++i)
+      record->values[i] = (count > 0 ? face.values[i] / count : 0.0) + 10.0 * boundary.values[i];
+    v->quadric = record;
+  }
+  quadricsComputed = true;
+  return true;
+}
