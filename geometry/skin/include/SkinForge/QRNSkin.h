@@ -462,6 +462,46 @@ public:
   // Patch marks cleared, then the patch aligns its connected patches.
   bool alignConnectedComponent(QRNPatch* patch, bool flag);
 
+  // --- Mesh operations on a patch's mesh, the global mesh as vertex store.
+  // A null patch does nothing (0 or false).
+  void addConstraint(QRNPatch* patch, const QRNReal3D& point);
+  // Side smoothing when that switch is on, else Laplacian without limit.
+  void smoothMesh(QRNPatch* patch, QRNComputation& computation);
+  // Every patch mesh and then every edge mesh of group g once, one step each;
+  // stops on a cancel.
+  void smoothMesh(int g, QRNComputation& computation);
+  // Element by element, advancing the computation by one each; stops on a cancel.
+  void smoothMesh(const std::vector<QRNMeshElem*>& elements, QRNComputation& computation);
+  int getNSamplingSteps(QRNEdge* edge) const;
+  // The first element at the first vertex with `count` vertices holding
+  // every given one; the flag is not read.
+  QRNMeshElem* getMeshElem(QRNMeshVert* const* vertices, int count, bool flag);
+  bool addMeshTriangle(QRNPatch* patch, const QRNReal3D* points);
+  // 0 nothing made, 1 a planar quadrilateral, 2 split into two triangles.
+  int addMeshQuad(QRNPatch* patch, const QRNReal3D* points);
+  // Both points into the global mesh (reused); false only for a null edge.
+  bool addMeshWire(QRNEdge* edge, const QRNReal3D& a, const QRNReal3D& b);
+  // Delaunay, then best-quality flipping.
+  void refineMeshByDelaunayFlipping(QRNPatch* patch);
+  void refineMeshByFitSurfaceFlipping(QRNPatch* patch);
+  void refineMeshByFlippingCornerTriangles(QRNPatch* patch);
+  void refineMeshByEliminating3valentVertices(QRNPatch* patch, bool flag);
+  int refineMeshByEliminatingEdgesShorterThan(double length, QRNPatch* patch, QRNComputation& computation, bool flag);
+  // The split count; best-quality flipping follows.
+  int refineMeshBySplittingEdgesLongerThan(double length, QRNPatch* patch, QRNComputation& computation, bool flag);
+  int refineMeshBySplittingAllEdgesLongerThan(double length, QRNPatch* patch, QRNComputation& computation);
+  int refineMeshBySplittingDistantElements(double distance, QRNPatch* patch, QRNComputation& computation);
+  int refineMeshBySplittingNonConvexNonPlanarElements(QRNPatch* patch, bool flag);
+  // The noise's count; Delaunay flipping twice and best-quality once follow.
+  int addFractalNoise(double step, double noiseLength, double amplitude, double exponent, QRNReal3D& centre,
+                      double radius, QRNPatch* patch, QRNComputation& computation);
+  int simplifyMeshByQuadrics(double fraction, QRNPatch* patch, QRNComputation& computation, int mergeOption,
+                             double minQuality, double maxLength, bool reset);
+  int simplifyMeshByQuadrics(int target, QRNPatch* patch, QRNComputation& computation, int mergeOption,
+                             double minQuality, double maxLength, bool reset);
+  // 1 flipped, 0 refused (the host told why), 2 the user declined forcing it.
+  int flipMeshEdge(QRNMeshElem* element, int side);
+
   // --- Histograms over getMeshElements(g) (getMeshWires(g) for wire
   // lengths): two ranges values (bin limits) and two equal counts values per
   // bin; bins = 0 picks the bin count from the number of values.
@@ -732,6 +772,10 @@ private:
 protected:
   // Samples the edges of an edge mesh without vertices and wires.
   void discretizeUnmeshedEdge(QRNMesh1D* m);
+  // The fixed clean-up after a patch is meshed for that solver letter.
+  void optimizeMesh(QRNMesh2D* patchMesh, char solverLetter, QRNComputation& computation);
+  // Empties the patch list; the patches are not deleted.
+  void delPatch();
 
 private:
 
