@@ -1,5 +1,7 @@
 #include <SkinForge/QRNSkinDetails.h>
 
+#include <SurfKit/QRNMath.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,4 +41,120 @@ void QRNSkin::details::fillHistogram(const std::vector<float>& values, double lo
     counts[2 * i] += 1.0f;
     counts[2 * i + 1] += 1.0f;
   }
+}
+
+namespace {
+
+bool boxesApart(const QRNReal3D* a, int na, const QRNReal3D* b, int nb, double grow)
+{
+  for (int axis = 0; axis < 3; ++axis) {
+    double aLo = a[0][axis], aHi = aLo, bLo = b[0][axis], bHi = bLo;
+    for (int i = 1; i < na; ++i) {
+      aLo = std::min(aLo, a[i][axis]);
+      aHi = std::max(aHi, a[i][axis]);
+    }
+    for (int i = 1; i < nb; ++i) {
+      bLo = std::min(bLo, b[i][axis]);
+      bHi = std::max(bHi, b[i][axis]);
+    }
+    if (aLo - grow > bHi + grow || bLo - grow > aHi + grow)
+      return true;
+  }
+  return false;
+}
+
+int sign(double v)
+{
+  return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0);
+}
+
+bool oneSide(const double d[3])
+{
+  const int s = sign(d[0]);
+  return s != 0 && sign(d[1]) == s && sign(d[2]) == s;
+}
+
+// The interval, along `axis`, of the triangle's points on the other plane
+// (d the signed values of its vertices); false when there is none.
+bool pieceOnPlane(const QRNSkin::details::Triangle& t, const double d[3], int axis, QRNReal3D& lo, QRNReal3D& hi)
+{
+  bool any = false;
+  auto take = [&](const QRNReal3D& x) {
+    if (!any || x[axis] < lo[axis])
+      lo = x;
+    if (!any || x[axis] > hi[axis])
+      hi = x;
+    any = true;
+  };
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    if (d[i] == 0.0)
+      take(t[i]);
+    if (sign(d[i]) * sign(d[j]) < 0)
+      take(t[i] + (t[j] - t[i]) * (d[i] / (d[i] - d[j])));
+  }
+  return any;
+}
+
+}  // namespace
+
+bool QRNSkin::details::intersectTriangles(const Triangle& t1, const Triangle& t2, QRNReal3D& p, QRNReal3D& q)
+{
+  const QRNReal3D n1 = (t1[1] - t1[0]).cross(t1[2] - t1[0]);
+  const QRNReal3D n2 = (t2[1] - t2[0]).cross(t2[2] - t2[0]);
+  double d2[3], d1[3];
+  for (int k = 0; k < 3; ++k) {
+    d2[k] = n1.dot(t2[k]) - n1.dot(t1[0]);
+    d1[k] = n2.dot(t1[k]) - n2.dot(t2[0]);
+  }
+  if (oneSide(d2) || oneSide(d1))
+    return false;
+  const QRNReal3D dir = n1.cross(n2);
+  const double eps = 2.220446049250313e-16;
+  if (256.0 * eps * n1.dot(n1) * n2.dot(n2) > dir.dot(dir))
+    return false;
+  const double ax = std::fabs(dir.x), ay = std::fabs(dir.y), az = std::fabs(dir.z);
+  const int axis = (ax > ay && ax > az) ? 0 : (ay > az ? 1 : 2);
+  QRNReal3D lo1, hi1, lo2, hi2;
+  if (!pieceOnPlane(t1, d1, axis, lo1, hi1) || !pieceOnPlane(t2, d2, axis, lo2, hi2))
+    return false;
+  p = lo1[axis] >= lo2[axis] ? lo1 : lo2;
+  q = hi1[axis] <= hi2[axis] ? hi1 : hi2;
+  return q[axis] >= p[axis];
+}
+
+bool QRNSkin::details::intersectTriangleSegment(const Triangle& tri, const Segment& s, QRNReal3D& x, double t)
+{
+  if (boxesApart(tri.data(), 3, s.data(), 2, 2.0 * t))
+    return false;
+  const QRNReal3D raw = (tri[1] - tri[0]).cross(tri[2] - tri[0]);
+  if (std::fabs(raw.x) < 1e-8 && std::fabs(raw.y) < 1e-8 && std::fabs(raw.z) < 1e-8 && raw.dot(raw) < 1e-16)
+    return false;
+  const QRNReal3D n = raw / raw.norm();
+  const QRNReal3D d = s[1] - s[0];
+  const double nd = n.dot(d);
+  if (std::fabs(nd) < t)
+    return false;
+  const double u = (tri[0] - s[0]).dot(n) / nd;
+  if (u < -t / nd || u > 1.0 + t / nd)
+    return false;
+  const QRNReal3D hit = s[0] + d * u;
+  for (int k = 0; k < 3; ++k) {
+    const QRNReal3D side = tri[(k + 1) % 3] - tri[k];
+    const QRNReal3D out = side.cross(n);
+    const double length = out.norm();
+    if (length > 0.0 && (hit - tri[k]).dot(out) / length > t)
+      return false;
+  }
+  x = hit;
+  return true;
+}
+
+bool QRNSkin::details::intersectWires(const Segment& s1, const Segment& s2, QRNReal3D& x, double t)
+{
+  QRNReal3D a, b;
+  if (!(QRNMath::segmentSegmentDistance(s1[0], s1[1], s2[0], s2[1], &a, &b) < t))
+    return false;
+  x = (a + b) * 0.5;
+  return true;
 }

@@ -48,22 +48,25 @@ void QRNSkin::clearEdgeMarks()
 
 namespace {
 
-void markServed(QRNMesh2D* mesh, QRNPatch* first)
+// Every patch (edge) the mesh serves, and the entity the walk is at.
+template <typename Mesh, typename Entity>
+void markServed(Mesh* mesh, Entity* first, std::vector<Entity*> Mesh::*served)
 {
   first->visited = true;
   if (mesh)
-    for (QRNPatch* p : mesh->patches)
-      if (p)
-        p->visited = true;
+    for (Entity* e : mesh->*served)
+      if (e)
+        e->visited = true;
+}
+
+void markServed(QRNMesh2D* mesh, QRNPatch* first)
+{
+  markServed(mesh, first, &QRNMesh2D::patches);
 }
 
 void markServed(QRNMesh1D* mesh, QRNEdge* first)
 {
-  first->visited = true;
-  if (mesh)
-    for (QRNEdge* e : mesh->edges)
-      if (e)
-        e->visited = true;
+  markServed(mesh, first, &QRNMesh1D::edges);
 }
 
 bool hasElements(const QRNMesh2D* mesh)

@@ -221,22 +221,29 @@ int QRNSkin::addFractalNoise(double step, double noiseLength, double amplitude, 
   return n;
 }
 
+namespace {
+
+template <typename Target>
+int simplify(QRNMesh2D* mesh, Target target, QRNMesh* store, QRNComputation& computation, int mergeOption,
+             double minQuality, double maxLength, bool reset)
+{
+  return mesh ? mesh->simplifyMeshByQuadrics(target, false, store, computation, mergeOption, minQuality, maxLength,
+                                             reset)
+              : 0;
+}
+
+}  // namespace
+
 int QRNSkin::simplifyMeshByQuadrics(double fraction, QRNPatch* patch, QRNComputation& computation, int mergeOption,
                                     double minQuality, double maxLength, bool reset)
 {
-  QRNMesh2D* mesh = meshOf(patch);
-  return mesh ? mesh->simplifyMeshByQuadrics(fraction, false, globalMesh, computation, mergeOption, minQuality,
-                                             maxLength, reset)
-              : 0;
+  return simplify(meshOf(patch), fraction, globalMesh, computation, mergeOption, minQuality, maxLength, reset);
 }
 
 int QRNSkin::simplifyMeshByQuadrics(int target, QRNPatch* patch, QRNComputation& computation, int mergeOption,
                                     double minQuality, double maxLength, bool reset)
 {
-  QRNMesh2D* mesh = meshOf(patch);
-  return mesh ? mesh->simplifyMeshByQuadrics(target, false, globalMesh, computation, mergeOption, minQuality,
-                                             maxLength, reset)
-              : 0;
+  return simplify(meshOf(patch), target, globalMesh, computation, mergeOption, minQuality, maxLength, reset);
 }
 
 int QRNSkin::flipMeshEdge(QRNMeshElem* element, int side)

@@ -9,6 +9,9 @@
 
 struct SKINFORGE_EXPORT QRNSkin::details
 {
+  using Triangle = std::array<QRNReal3D, 3>;
+  using Segment = std::array<QRNReal3D, 2>;
+
   // Three ints (i, j, k) per cell of the grid that the box p - t .. p + t
   // touches, clamped to the grid; nothing for a grid without cells.
   static void ussCellPoints(const QRNUSSGrid& grid, std::vector<int>& out, const QRNReal3D& p, double t);
@@ -18,4 +21,13 @@ struct SKINFORGE_EXPORT QRNSkin::details
   // negative bins leaves both vectors empty.
   static void fillHistogram(const std::vector<float>& values, double lo, double hi, std::vector<float>& ranges,
                             std::vector<float>& counts, int bins);
+  // The piece P-Q of the line where the two triangles' planes meet that
+  // lies in both; false when a triangle lies wholly on one side of the
+  // other's plane or the planes are parallel within rounding (coplanar
+  // triangles included). Touching at a point gives P = Q.
+  static bool intersectTriangles(const Triangle& t1, const Triangle& t2, QRNReal3D& p, QRNReal3D& q);
+  // Where the segment crosses the triangle (within t of it), in x.
+  static bool intersectTriangleSegment(const Triangle& tri, const Segment& s, QRNReal3D& x, double t);
+  // The segments pass closer than t; x the midpoint of their closest points.
+  static bool intersectWires(const Segment& s1, const Segment& s2, QRNReal3D& x, double t);
 };
