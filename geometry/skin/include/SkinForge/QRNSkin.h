@@ -462,6 +462,28 @@ public:
   // Patch marks cleared, then the patch aligns its connected patches.
   bool alignConnectedComponent(QRNPatch* patch, bool flag);
 
+  // --- Mesh crossings (candidates from the vertex grid, which must be
+  // filled). Progress: total the items walked, set to k before item k; a
+  // cancel returns what was found so far. Optional outputs are appended to.
+  // 6 values per crossing segment of two elements (each once), with both
+  // elements' groups and meshes.
+  std::vector<double> getMeshTriangleIntersections(int g, QRNComputation& progress, std::vector<int>* groups,
+                                                   std::vector<QRNMesh2D*>* meshes);
+  // Inserts both ends of each segment into both meshes; segments and meshes
+  // are recomputed unless they hold 6 values per 2 meshes. Always 0.
+  int splitMeshTriangleIntersections(int g, std::vector<double>& segments, std::vector<QRNMesh2D*>& meshes,
+                                     QRNComputation& progress, bool flag);
+  // 3 values per point where a wire passes through an element's first triangle.
+  std::vector<double> getMeshTriangleWireIntersections(QRNComputation& progress, std::vector<int>* groups);
+  // 6 values per meeting of two wires (the point twice), once from each wire.
+  std::vector<double> getMeshWireWireIntersections(QRNComputation& progress, std::vector<int>* groups);
+  // Element (wire) numbers, ascending.
+  std::vector<int> getMeshDegenerateElements();
+  std::vector<int> getMeshDegenerateWires();
+  // getMeshElements(0) (getMeshWires(0)) partitioned, degenerate ones kept.
+  std::vector<QRNMeshElem*> getMeshDegenerateElements_for3D();
+  std::vector<QRNMeshWire*> getMeshDegenerateWires_for3D();
+
   // --- Mesh operations on a patch's mesh, the global mesh as vertex store.
   // A null patch does nothing (0 or false).
   void addConstraint(QRNPatch* patch, const QRNReal3D& point);
