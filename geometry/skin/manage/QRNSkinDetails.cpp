@@ -158,3 +158,136 @@ bool QRNSkin::details::intersectWires(const Segment& s1, const Segment& s2, QRNR
   x = (a + b) * 0.5;
   return true;
 }
+
+namespace {
+
+bool degenerate(const QRNReal3D& raw)
+{
+  return std::fabs(raw.x) < 1e-8 && std::fabs(raw.y) < 1e-8 && std::fabs(raw.z) < 1e-8 && raw.dot(raw) < 1e-16;
+}
+
+// How far p lies inside every side of the triangle (n its unit normal): the
+// smallest signed distance to the side lines, positive inside.
+double insideBy(const QRNSkin::details::Triangle& tri, const QRNReal3D& n, const QRNReal3D& p)
+{
+  double least = 1e300;
+  for (int k = 0; k < 3; ++k) {
+    const QRNReal3D inward = n.cross(tri[(k + 1) % 3] - tri[k]);
+    const double length = inward.norm();
+    if (length > 0.0)
+      least = std::min(least, (p - tri[k]).dot(inward) / length);
+  }
+  return least;
+}
+
+bool anyCoincides(const QRNReal3D& p, const QRNSkin::details::Triangle& tri, double t)
+{
+  return std::any_of(tri.begin(), tri.end(), [&](const QRNReal3D& v) { return QRNSkin::coincide(p, v, t); });
+}
+
+// Some side of `a` has every vertex of `b` on its outer side or on its line.
+bool separates(const QRNSkin::details::Triangle& a, const QRNSkin::details::Triangle& b, const QRNReal3D& n,
+               double t)
+{
+  for (int k = 0; k < 3; ++k) {
+    const QRNReal3D outward = (a[(k + 1) % 3] - a[k]).cross(n);
+    const double length = outward.norm();
+    if (length == 0.0)
+      continue;
+    bool all = true;
+    for (const QRNReal3D& v : b)
+      all = all && (v - a[k]).dot(outward) / length >= -t;
+    if (all)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool QRNSkin::details::trianglesOverlap(const Triangle& t1, const Triangle& t2, double t, bool coplanar)
+{
+  if (boxesApart(t1.data(), 3, t2.data(), 3, 2.0 * t))
+    return false;
+  const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const auto& p : perms)
+    if (coincide(t1[0], t2[p[0]], t) && coincide(t1[1], t2[p[1]], t) && coincide(t1[2], t2[p[2]], t))
+      return true;
+  const QRNReal3D n1 = (t1[1] - t1[0]).cross(t1[2] - t1[0]);
+  const QRNReal3D n2 = (t2[1] - t2[0]).cross(t2[2] - t2[0]);
+  if (coplanar) {
+    // The plane through the six vertices' centroid, normal the two normals
+    // turned alike and added.
+    QRNReal3D normal = n1.dot(n2) >= 0.0 ? n1 + n2 : n1 - n2;
+    if (normal.norm() <= 0.0)
+      return false;
+    normal = normal / normal.norm();
+    QRNReal3D centre;
+    for (const Triangle* tri : {&t1, &t2})
+      for (const QRNReal3D& v : *tri)
+        centre = centre + v / 6.0;
+    for (const Triangle* tri : {&t1, &t2})
+      for (const QRNReal3D& v : *tri)
+        if (std::fabs((v - centre).dot(normal)) > t)
+          return false;
+    const QRNReal3D a = n1.dot(normal) >= 0.0 ? normal : -normal;
+    const QRNReal3D b = n2.dot(normal) >= 0.0 ? normal : -normal;
+    return !separates(t1, t2, a, t) && !separates(t2, t1, b, t);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const QRNReal3D& a0 = t1[i];
+    const QRNReal3D& a1 = t1[(i + 1) % 3];
+    for (int j = 0; j < 3; ++j) {
+      const QRNReal3D& b0 = t2[j];
+      const QRNReal3D& b1 = t2[(j + 1) % 3];
+      if (coincide(a0, b0, t) || coincide(a0, b1, t) || coincide(a1, b0, t) || coincide(a1, b1, t))
+        continue;
+      QRNReal3D onA, onB;
+      if (QRNMath::segmentSegmentDistance(a0, a1, b0, b1, &onA, &onB) < t)
+        return true;
+    }
+  }
+  for (int side = 0; side < 2; ++side) {
+    const Triangle& a = side == 0 ? t1 : t2;
+    const Triangle& b = side == 0 ? t2 : t1;
+    const QRNReal3D raw = side == 0 ? n2 : n1;
+    if (degenerate(raw))
+      continue;
+    const QRNReal3D n = raw / raw.norm();
+    for (const QRNReal3D& v : a)
+      if (!anyCoincides(v, b, t) && std::fabs((v - b[0]).dot(n)) <= t && insideBy(b, n, v) > -t)
+        return true;
+  }
+  return false;
+}
+
+bool QRNSkin::details::wireOverlapsTriangle(const Triangle& tri, const Segment& s, double t)
+{
+  if (boxesApart(tri.data(), 3, s.data(), 2, 2.0 * t))
+    return false;
+  const QRNReal3D raw = (tri[1] - tri[0]).cross(tri[2] - tri[0]);
+  if (degenerate(raw))
+    return false;
+  const QRNReal3D n = raw / raw.norm();
+  for (const QRNReal3D& end : s)
+    if (std::fabs((end - tri[0]).dot(n)) > t)
+      return false;
+  if (anyCoincides(s[0], tri, t) && anyCoincides(s[1], tri, t))
+    return true;
+  for (const QRNReal3D& end : s)
+    if (insideBy(tri, n, end) > t)
+      return true;
+  for (int k = 0; k < 3; ++k) {
+    // Where the two lines come closest, as parameters along each.
+    const QRNReal3D a = s[1] - s[0], b = tri[(k + 1) % 3] - tri[k], w = s[0] - tri[k];
+    const double aa = a.dot(a), ab = a.dot(b), bb = b.dot(b), aw = a.dot(w), bw = b.dot(w);
+    const double den = aa * bb - ab * ab;
+    if (den <= 0.0)
+      continue;
+    const double u = (ab * bw - bb * aw) / den, v = (aa * bw - ab * aw) / den;
+    const bool inside = u > 1e-8 && u < 0.99999999 && v > 1e-8 && v < 0.99999999;
+    if (inside && ((s[0] + a * u) - (tri[k] + b * v)).norm() < t)
+      return true;
+  }
+  return false;
+}

@@ -188,6 +188,115 @@ std::vector<double> QRNSkin::getMeshWireWireIntersections(QRNComputation& progre
   return out;
 }
 
+std::vector<int> QRNSkin::getMeshOverlappingElements(QRNComputation& progress, bool coplanar,
+                                                     std::vector<QRNMeshElem*>* partners)
+{
+  std::vector<int> out;
+  const double t = meshTolerance;
+  const std::vector<QRNMeshElem*> elements = getMeshElements(0);
+  progress.setTotal(static_cast<double>(elements.size()));
+  for (std::size_t k = 0; k < elements.size(); ++k) {
+    if (progress.setProgress(static_cast<double>(k)))
+      return out;
+    QRNMeshElem* e = elements[k];
+    const std::vector<QRNMeshElem*> candidates = e->getElemsOfCell();
+    QRNMeshElem* partner = nullptr;
+    for (const Triangle& tri : trianglesOf(e)) {
+      for (QRNMeshElem* other : candidates) {
+        if (progress.isCancelled())
+          return out;
+        if (!other || partner)
+          continue;
+        for (const Triangle& u : trianglesOf(other))
+          if (!partner && details::trianglesOverlap(tri, u, t, coplanar))
+            partner = other;
+      }
+    }
+    if (partner) {
+      out.push_back(static_cast<int>(k));
+      if (partners)
+        partners->push_back(partner);
+    }
+  }
+  return out;
+}
+
+int QRNSkin::splitMeshOverlappingElements(QRNComputation& progress, std::vector<int>& numbers,
+                                          std::vector<QRNMeshElem*>& partners, bool coplanar, bool flag)
+{
+  if (numbers.empty() || partners.empty() || numbers.size() != partners.size()) {
+    numbers.clear();
+    partners.clear();
+    numbers = getMeshOverlappingElements(progress, coplanar, &partners);
+  }
+  const std::vector<QRNMeshElem*> elements = getMeshElements(0);
+  std::vector<std::pair<QRNReal3D, QRNMesh2D*>> queue;
+  for (std::size_t k = 0; k < numbers.size() && k < partners.size(); ++k) {
+    // Numbers naming no element any more are skipped.
+    if (numbers[k] < 0 || static_cast<std::size_t>(numbers[k]) >= elements.size() || !partners[k])
+      continue;
+    QRNMeshElem* a = elements[numbers[k]];
+    QRNMeshElem* b = partners[k];
+    std::vector<QRNReal3D> onA, onB;
+    a->overlaps(b, meshTolerance, onA, onB);
+    for (const QRNReal3D& p : onA)
+      queue.emplace_back(p, a->mesh);
+    for (const QRNReal3D& p : onB)
+      queue.emplace_back(p, b->mesh);
+  }
+  for (auto& [point, mesh] : queue)
+    if (mesh)
+      mesh->insMeshVert(point, globalMesh, flag);
+  return 0;
+}
+
+std::vector<int> QRNSkin::getMeshOverlappingWires(QRNComputation& progress)
+{
+  std::vector<int> out;
+  const double t = meshTolerance;
+  const std::vector<QRNMeshWire*> wires = getMeshWires(0);
+  progress.setTotal(static_cast<double>(wires.size()));
+  auto small = [t](const QRNReal3D& v) {
+    return std::fabs(v.x) <= t && std::fabs(v.y) <= t && std::fabs(v.z) <= t && v.dot(v) <= t * t;
+  };
+  for (std::size_t k = 0; k < wires.size(); ++k) {
+    if (progress.setProgress(static_cast<double>(k)))
+      return out;
+    QRNMeshWire* w = wires[k];
+    const Segment ab = segmentOf(w);
+    const double length = (ab[1] - ab[0]).norm();
+    if (!(length > 0.0))
+      continue;
+    const QRNReal3D d = (ab[1] - ab[0]) / length;
+    bool found = false;
+    for (QRNMeshWire* v : w->getWiresOfCell()) {
+      if (progress.isCancelled())
+        return out;
+      if (!v || v == w || found)
+        continue;
+      const Segment c = segmentOf(v);
+      if (!small((c[0] - ab[0]).cross(d)) || !small((c[1] - ab[0]).cross(d)))
+        continue;
+      const double s0 = (c[0] - ab[0]).dot(d), s1 = (c[1] - ab[0]).dot(d);
+      found = (t < s0 && s0 < length - t) || (t < s1 && s1 < length - t) ||
+              (std::fabs(s0) < t && std::fabs(s1 - length) < t) || (std::fabs(s0 - length) < t && std::fabs(s1) < t);
+    }
+    if (!found) {
+      for (QRNMeshElem* e : w->getElemsOfCell()) {
+        if (progress.isCancelled())
+          return out;
+        if (!e || found)
+          continue;
+        for (const Triangle& tri : trianglesOf(e))
+          found = found || details::wireOverlapsTriangle(tri, ab, t);
+      }
+    }
+    if (found)
+      out.push_back(static_cast<int>(k));
+  }
+  return out;
+}
+
 std::vector<int> QRNSkin::getMeshDegenerateElements()
 {
   std::vector<int> out;

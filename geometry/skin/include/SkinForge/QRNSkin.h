@@ -477,6 +477,16 @@ public:
   std::vector<double> getMeshTriangleWireIntersections(QRNComputation& progress, std::vector<int>* groups);
   // 6 values per meeting of two wires (the point twice), once from each wire.
   std::vector<double> getMeshWireWireIntersections(QRNComputation& progress, std::vector<int>* groups);
+  // Numbers of the elements lying on top of another (each once, ascending),
+  // with that other element.
+  std::vector<int> getMeshOverlappingElements(QRNComputation& progress, bool coplanar,
+                                              std::vector<QRNMeshElem*>* partners);
+  // Inserts the overlap points of each pair into both meshes; numbers and
+  // partners are recomputed unless both are non-empty and of one size. Always 0.
+  int splitMeshOverlappingElements(QRNComputation& progress, std::vector<int>& numbers,
+                                   std::vector<QRNMeshElem*>& partners, bool coplanar, bool flag);
+  // Numbers of the wires lying along another wire or in an element.
+  std::vector<int> getMeshOverlappingWires(QRNComputation& progress);
   // Element (wire) numbers, ascending.
   std::vector<int> getMeshDegenerateElements();
   std::vector<int> getMeshDegenerateWires();

@@ -28,6 +28,14 @@ struct SKINFORGE_EXPORT QRNSkin::details
   static bool intersectTriangles(const Triangle& t1, const Triangle& t2, QRNReal3D& p, QRNReal3D& q);
   // Where the segment crosses the triangle (within t of it), in x.
   static bool intersectTriangleSegment(const Triangle& tri, const Segment& s, QRNReal3D& x, double t);
+  // The triangles lie on top of each other: the same three vertices, or
+  // (coplanar) within t of one plane with interiors overlapping there, or
+  // (not coplanar) sides sharing no end come closer than t or a vertex of
+  // one lies within the other.
+  static bool trianglesOverlap(const Triangle& t1, const Triangle& t2, double t, bool coplanar);
+  // The segment lies in the triangle's plane (within t) and inside it, on
+  // two of its vertices, or across one of its sides.
+  static bool wireOverlapsTriangle(const Triangle& tri, const Segment& s, double t);
   // The segments pass closer than t; x the midpoint of their closest points.
   static bool intersectWires(const Segment& s1, const Segment& s2, QRNReal3D& x, double t);
 };

@@ -190,6 +190,9 @@ TEST(IntersectionTest, FindersOverTheVertexGrid)
   QRNComputation cancelled;
   cancelled.cancel();
   EXPECT_TRUE(s.skin.getMeshTriangleIntersections(0, cancelled, nullptr, nullptr).empty());
+  std::vector<QRNMeshElem*> partners;
+  EXPECT_TRUE(s.skin.getMeshOverlappingElements(progress, true, &partners).empty());
+  EXPECT_TRUE(s.skin.getMeshOverlappingWires(progress).empty());
   EXPECT_TRUE(s.skin.getMeshDegenerateElements().empty());
   EXPECT_TRUE(s.skin.getMeshDegenerateWires().empty());
 }
@@ -219,6 +222,42 @@ TEST(IntersectionTest, DegenerateWiresAtTheTolerance)
   edge->mesh->insWire(a, b);
   EXPECT_EQ(skin.getMeshDegenerateWires(), std::vector<int>{0});
   EXPECT_TRUE(skin.getMeshDegenerateWires_for3D().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IntersectionTest, OverlapTests)
+{
+  const double t = 1e-5;
+  const QRNReal3D a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(1, 1, 0);
+  struct Case
+  {
+    const char* name;
+    D::Triangle t1, t2;
+    bool coplanar, expected;
+  };
+  const std::vector<Case> cases{
+      {"same vertices, other order", {a, b, c}, {c, a, b}, false, true},
+      {"same vertices, coplanar test", {a, b, c}, {b, c, a}, true, true},
+      {"neighbours over a side", {a, b, c}, {b, d, c}, true, false},
+      {"neighbours over a side, not coplanar", {a, b, c}, {b, d, c}, false, false},
+      {"shifted copy in the plane", {a, b, c}, {QRNReal3D(0.2, 0.1, 0), QRNReal3D(1.2, 0.1, 0), QRNReal3D(0.2, 1.1, 0)},
+       true, true},
+      {"apart", {a, b, c}, {QRNReal3D(5, 5, 0), QRNReal3D(6, 5, 0), QRNReal3D(5, 6, 0)}, true, false},
+      {"above the plane", {a, b, c}, {QRNReal3D(0.1, 0.1, 0.5), QRNReal3D(0.6, 0.1, 0.5), QRNReal3D(0.1, 0.6, 0.5)},
+       true, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(D::trianglesOverlap(k.t1, k.t2, t, k.coplanar), k.expected) << k.name;
+
+  const D::Triangle tri{a, QRNReal3D(2, 0, 0), QRNReal3D(0, 2, 0)};
+  EXPECT_TRUE(D::wireOverlapsTriangle(tri, {QRNReal3D(0.2, 0.2, 0), QRNReal3D(0.5, 0.3, 0)}, t));
+  EXPECT_TRUE(D::wireOverlapsTriangle(tri, {a, QRNReal3D(2, 0, 0)}, t));
+  EXPECT_TRUE(D::wireOverlapsTriangle(tri, {QRNReal3D(1, -1, 0), QRNReal3D(1, 0.5, 0)}, t));
+  EXPECT_FALSE(D::wireOverlapsTriangle(tri, {QRNReal3D(0.2, 0.2, 0.1), QRNReal3D(0.5, 0.3, 0)}, t));
+  EXPECT_FALSE(D::wireOverlapsTriangle(tri, {QRNReal3D(3, 3, 0), QRNReal3D(4, 3, 0)}, t));
 }
 
 }  // namespace
