@@ -222,45 +222,6 @@ QRNNode* QRNSkin::insCellNode(double x, double y, double z)
   return insCellNode(QRNReal3D(x, y, z));
 }
 
-std::vector<QRNMeshElem*> QRNSkin::getMeshElements(int group)
-{
-  std::vector<QRNMeshElem*> out;
-  auto take = [&](QRNMesh2D* mesh) {
-    if (!mesh)
-      return;
-    for (QRNMeshElem* e = mesh->firstElement; e; e = e->next) {
-      if (group == 0 || e->getGroup() == group)
-        out.push_back(e);
-    }
-  };
-  // A mesh shared by several patches is listed once.
-  std::set<QRNMesh2D*> seen;
-  patchList.forEach([&](QRNPatch* p) {
-    if (p->mesh && seen.insert(p->mesh).second)
-      take(p->mesh);
-  });
-  groupList.forEach([&](QRNGroup* g) { take(g->getSurfaceMesh()); });
-  return out;
-}
-
-std::vector<QRNMeshWire*> QRNSkin::getMeshWires(int group)
-{
-  std::vector<QRNMeshWire*> out;
-  auto take = [&](QRNMesh1D* mesh) {
-    if (!mesh)
-      return;
-    const int meshGroup = mesh->getGroup();
-    for (QRNMeshWire* w = mesh->firstWire; w; w = w->next) {
-      if (group == 0 || meshGroup == group)
-        out.push_back(w);
-    }
-  };
-  edgeList.forEach([&](QRNEdge* e) { take(e->mesh); });
-  groupList.forEach([&](QRNGroup* g) { take(g->getWireMesh()); });
-  return out;
-}
-
-
 int QRNSkin::getNPatches(int) const
 {
   return static_cast<int>(patchList.size());

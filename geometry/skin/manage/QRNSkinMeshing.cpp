@@ -280,32 +280,6 @@ bool QRNSkin::triangulate(QRNPatch* patch, QRNComputation& computation)
   return meshed;
 }
 
-QRNMeshVert* QRNSkin::getMeshVert(const QRNReal3D& p, bool)
-{
-  auto search = [&](const QRNMesh* mesh) -> QRNMeshVert* {
-    if (!mesh)
-      return nullptr;
-    for (QRNMeshVert* v = mesh->firstVertex; v; v = v->next)
-      if (v->coord().isEqual(p, meshTolerance))
-        return v;
-    return nullptr;
-  };
-  if (QRNMeshVert* v = search(globalMesh))
-    return v;
-  QRNMeshVert* found = nullptr;
-  edgeList.forEach([&](QRNEdge* e) {
-    if (!found && e)
-      found = search(e->mesh);
-  });
-  if (found)
-    return found;
-  patchList.forEach([&](QRNPatch* patch) {
-    if (!found && patch)
-      found = search(patch->mesh);
-  });
-  return found;
-}
-
 std::vector<QRNEdge*> QRNSkin::getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge)
 {
   std::vector<QRNEdge*> out;

@@ -179,8 +179,9 @@ TEST(SkinTest, MeshQueriesChecksAndCallbacks)
   edge->mesh->insWire(a, b);
 
   EXPECT_EQ(skin.getMeshElements(0).size(), 2u);
-  // The patch mesh takes the patch's group, the free mesh its group's.
-  EXPECT_EQ(skin.getMeshElements(2), (std::vector<QRNMeshElem*>{onPatch, loose}));
+  // The patch mesh takes the patch's group, the free mesh its group's; a
+  // group's own elements come first within its letter.
+  EXPECT_EQ(skin.getMeshElements(2), (std::vector<QRNMeshElem*>{loose, onPatch}));
   patch->setGroup(3);
   EXPECT_EQ(skin.getMeshElements(3), std::vector<QRNMeshElem*>{onPatch});
   EXPECT_EQ(skin.getMeshWires(0).size(), 1u);

@@ -123,6 +123,8 @@ public:
   QRNMesh1D* mesh = nullptr;
   std::int32_t id = 0;
   bool visited = false;
+  // Scratch of QRNSkin::check: the position in its registry.
+  std::int32_t checkIndex = 0;
   bool flags[3] = {false, false, false};
   bool update = true;
   bool mustDraw = true;

@@ -90,6 +90,8 @@ public:
   QRNReal3D coord;
   ListImpl<QRNEdge*> incEdges;
   ListImpl<QRNPatch*> incPatches;
+  // Scratch of QRNSkin::check: the position in its registry.
+  std::int32_t checkIndex = 0;
   std::int32_t id = 0;
   bool suppressed = false;
   // Topological mark: 3 for a node of a uniform-subdivision cell.

@@ -163,6 +163,8 @@ public:
   ListImpl<QRNNode*> incNodes;
   std::int32_t group = 0;
   bool visited = false;
+  // Scratch of QRNSkin::check: the position in its registry.
+  std::int32_t checkIndex = 0;
   QRNMesh2D* mesh = nullptr;
   QRNMeshCanonicalObj* canonicalObj = nullptr;
   QRNFSS* fss = nullptr;

@@ -25,6 +25,7 @@
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -392,9 +393,163 @@ public:
   // The edge's end nodes and its incident patches; the patch count.
   int getIncidenceRelations(QRNEdge* edge, std::vector<QRNNode*>& nodes, std::vector<QRNPatch*>& patches);
 
-  // Every mesh element (wire) of the skin for group 0, else those of that group.
-  std::vector<QRNMeshElem*> getMeshElements(int group);
-  std::vector<QRNMeshWire*> getMeshWires(int group);
+  // --- Mesh enumeration, in the solver letter order of meshType: per letter
+  // the groups' own meshes (increasing number), then the patch (edge) meshes
+  // in list order, each mesh once at its first patch (edge). Element and
+  // wire numbers are 0-based positions in getMeshElements(0) and
+  // getMeshWires(0). The walks leave the patch and edge marks set.
+  static const char* const meshType;
+  static constexpr int numMeshType = 7;
+  // Patches of group g (every patch for 0), meshed or not.
+  int getNMeshedPatches(int g);
+  // Group g (every group for 0; 0 for g < 0): its own meshes plus the edge
+  // (patch) meshes of that group number, each mesh once.
+  int getNumMeshWires(int g);
+  int getNumMeshTriangles(int g);
+  int getNumMeshQuads(int g);
+  // The global mesh, each edge mesh and each patch mesh once; not the groups'.
+  int getNumMeshVertices();
+  // g = 0 every mesh, else the meshes whose getGroup() is g.
+  std::vector<QRNMeshElem*> getMeshElements(int g);
+  // In element order, each element once per occurrence of its number;
+  // numbers naming no element are ignored.
+  std::vector<QRNMeshElem*> getMeshElements(const std::vector<int>& numbers);
+  // Filtered on the group's number and the edge's group number.
+  std::vector<QRNMeshWire*> getMeshWires(int g);
+  // The global mesh's first, then edge meshes (of edges bounding a patch of
+  // group g), patch meshes of group g, then the groups' wire and surface meshes.
+  std::vector<QRNMeshVert*> getMeshVertices(int g);
+  // The first vertex within the mesh tolerance of p: candidates from the
+  // vertex grid's cells around p, or getMeshVertices(0); null when none.
+  QRNMeshVert* getMeshVert(const QRNReal3D& p, bool useCells);
+  // 15 values per element: side count, four points (a triangle's fourth
+  // zero), the double-face flag as 1 or 0, the group number.
+  std::vector<double> getMeshElementsCoordinates();
+  // 7 per wire: both ends and the group number; edges of group 0 are left out.
+  std::vector<double> getMeshWireCoordinates();
+  // Indices 1..n into the elements in element order; n.
+  int enumerateElements();
+  // False (e unchanged) for a number outside 0..count - 1.
+  bool getMeshElement(int i, QRNMeshElem*& e);
+  // Wire number i with its edge or the group owning it (the other null);
+  // false, w unchanged, when there is none.
+  bool getMeshWire(int i, QRNMeshWire*& w, QRNEdge*& edge, QRNGroup*& group);
+  // Nothing for the SRF writer of that solver letter to write.
+  bool SRFMeshIsEmpty(char letter);
+  // No (harness, when `harness`) wire for the SGM writer.
+  bool SGMMeshIsEmpty(bool harness);
+  struct details;
+
+  // The self-test of the whole skin: true when every link, count and
+  // coordinate is consistent. The first defect stores its fixed message and
+  // (for most tests) the offending object, through non-null pointers only.
+  // Changes nothing but the check indices of nodes, edges and patches.
+  // Progress 0, 10, 20, 30, 40 ... 80, 100 (the last only on success).
+  bool check(const char** message, QRNObject** object);
+
+  // --- Boundary edges and wedges (records kept until the next computation;
+  // category 7 invalidated). selectedOnly keeps the records of unselected
+  // groups and walks only elements of selected ones.
+  // Free sides; with orientationConflicts also sides whose one neighbour
+  // runs the same way.
+  void computeMeshBoundaryEdges(bool orientationConflicts, bool selectedOnly);
+  // Sides folding by at least `angle` degrees towards the back of the
+  // element (either way with bothSides), partner the neighbour at the
+  // smallest oriented angle; double-faced elements also walked reversed.
+  // Each side once within the mesh tolerance.
+  void computeMeshWedges(double angle, bool bothSides, bool selectedOnly);
+  // Both ends of every wire of the edge meshes of group g, each mesh once.
+  std::vector<QRNReal3D> getMeshBoundaryNodes(int g);
+  // Element i's centroid and normal; its double-face flag. False, outputs
+  // unchanged, for a number naming no element.
+  bool getMeshTriangleNormal(int i, QRNReal3D& centroid, QRNReal3D& normal);
+  // Six values per number (centroid, normal); numbers naming no element skipped.
+  std::vector<double> getMeshTriangleNormals(std::vector<int> numbers);
+  // Patch marks cleared, then the patch aligns its connected patches.
+  bool alignConnectedComponent(QRNPatch* patch, bool flag);
+
+  // --- Mesh crossings (candidates from the vertex grid, which must be
+  // filled). Progress: total the items walked, set to k before item k; a
+  // cancel returns what was found so far. Optional outputs are appended to.
+  // 6 values per crossing segment of two elements (each once), with both
+  // elements' groups and meshes.
+  std::vector<double> getMeshTriangleIntersections(int g, QRNComputation& progress, std::vector<int>* groups,
+                                                   std::vector<QRNMesh2D*>* meshes);
+  // Inserts both ends of each segment into both meshes; segments and meshes
+  // are recomputed unless they hold 6 values per 2 meshes. Always 0.
+  int splitMeshTriangleIntersections(int g, std::vector<double>& segments, std::vector<QRNMesh2D*>& meshes,
+                                     QRNComputation& progress, bool flag);
+  // 3 values per point where a wire passes through an element's first triangle.
+  std::vector<double> getMeshTriangleWireIntersections(QRNComputation& progress, std::vector<int>* groups);
+  // 6 values per meeting of two wires (the point twice), once from each wire.
+  std::vector<double> getMeshWireWireIntersections(QRNComputation& progress, std::vector<int>* groups);
+  // Numbers of the elements lying on top of another (each once, ascending),
+  // with that other element.
+  std::vector<int> getMeshOverlappingElements(QRNComputation& progress, bool coplanar,
+                                              std::vector<QRNMeshElem*>* partners);
+  // Inserts the overlap points of each pair into both meshes; numbers and
+  // partners are recomputed unless both are non-empty and of one size. Always 0.
+  int splitMeshOverlappingElements(QRNComputation& progress, std::vector<int>& numbers,
+                                   std::vector<QRNMeshElem*>& partners, bool coplanar, bool flag);
+  // Numbers of the wires lying along another wire or in an element.
+  std::vector<int> getMeshOverlappingWires(QRNComputation& progress);
+  // Element (wire) numbers, ascending.
+  std::vector<int> getMeshDegenerateElements();
+  std::vector<int> getMeshDegenerateWires();
+  // getMeshElements(0) (getMeshWires(0)) partitioned, degenerate ones kept.
+  std::vector<QRNMeshElem*> getMeshDegenerateElements_for3D();
+  std::vector<QRNMeshWire*> getMeshDegenerateWires_for3D();
+
+  // --- Mesh operations on a patch's mesh, the global mesh as vertex store.
+  // A null patch does nothing (0 or false).
+  void addConstraint(QRNPatch* patch, const QRNReal3D& point);
+  // Side smoothing when that switch is on, else Laplacian without limit.
+  void smoothMesh(QRNPatch* patch, QRNComputation& computation);
+  // Every patch mesh and then every edge mesh of group g once, one step each;
+  // stops on a cancel.
+  void smoothMesh(int g, QRNComputation& computation);
+  // Element by element, advancing the computation by one each; stops on a cancel.
+  void smoothMesh(const std::vector<QRNMeshElem*>& elements, QRNComputation& computation);
+  int getNSamplingSteps(QRNEdge* edge) const;
+  // The first element at the first vertex with `count` vertices holding
+  // every given one; the flag is not read.
+  QRNMeshElem* getMeshElem(QRNMeshVert* const* vertices, int count, bool flag);
+  bool addMeshTriangle(QRNPatch* patch, const QRNReal3D* points);
+  // 0 nothing made, 1 a planar quadrilateral, 2 split into two triangles.
+  int addMeshQuad(QRNPatch* patch, const QRNReal3D* points);
+  // Both points into the global mesh (reused); false only for a null edge.
+  bool addMeshWire(QRNEdge* edge, const QRNReal3D& a, const QRNReal3D& b);
+  // Delaunay, then best-quality flipping.
+  void refineMeshByDelaunayFlipping(QRNPatch* patch);
+  void refineMeshByFitSurfaceFlipping(QRNPatch* patch);
+  void refineMeshByFlippingCornerTriangles(QRNPatch* patch);
+  void refineMeshByEliminating3valentVertices(QRNPatch* patch, bool flag);
+  int refineMeshByEliminatingEdgesShorterThan(double length, QRNPatch* patch, QRNComputation& computation, bool flag);
+  // The split count; best-quality flipping follows.
+  int refineMeshBySplittingEdgesLongerThan(double length, QRNPatch* patch, QRNComputation& computation, bool flag);
+  int refineMeshBySplittingAllEdgesLongerThan(double length, QRNPatch* patch, QRNComputation& computation);
+  int refineMeshBySplittingDistantElements(double distance, QRNPatch* patch, QRNComputation& computation);
+  int refineMeshBySplittingNonConvexNonPlanarElements(QRNPatch* patch, bool flag);
+  // The noise's count; Delaunay flipping twice and best-quality once follow.
+  int addFractalNoise(double step, double noiseLength, double amplitude, double exponent, QRNReal3D& centre,
+                      double radius, QRNPatch* patch, QRNComputation& computation);
+  int simplifyMeshByQuadrics(double fraction, QRNPatch* patch, QRNComputation& computation, int mergeOption,
+                             double minQuality, double maxLength, bool reset);
+  int simplifyMeshByQuadrics(int target, QRNPatch* patch, QRNComputation& computation, int mergeOption,
+                             double minQuality, double maxLength, bool reset);
+  // 1 flipped, 0 refused (the host told why), 2 the user declined forcing it.
+  int flipMeshEdge(QRNMeshElem* element, int side);
+
+  // --- Histograms over getMeshElements(g) (getMeshWires(g) for wire
+  // lengths): two ranges values (bin limits) and two equal counts values per
+  // bin; bins = 0 picks the bin count from the number of values.
+  void getMeshQDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  void getMeshAreaDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  // Every inner angle in degrees.
+  void getMeshAngleDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  // Every side of every element (shared sides once per element).
+  void getMeshSideDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
+  void getMeshWireDistribution(int g, std::vector<float>& ranges, std::vector<float>& counts, int bins);
 
   // --- Antenna bookkeeping: ports, loads, networks, harnesses, terminals.
   // The first record of exactly that name; std::logic_error "<name> is not
@@ -556,12 +711,11 @@ public:
   // 0 for a null patch, a refused length or a patch that could not be
   // meshed; 1 meshed. Unsampled boundary edges are sampled first.
   int computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& computation);
-  // Meshes the patch by its mesh's settings: the adaptive mesher for the
-  // adaptive and the Paver kinds (the Paver is not built, so its fallback
-  // runs); other kinds fail. True when elements were inserted.
+  // Meshes the patch by its mesh's settings: the Paver for the Paver and
+  // isoparametric kinds (a failed Paver patch falls back to the adaptive
+  // mesher), the adaptive mesher for its own kind; other kinds fail. True
+  // when elements were inserted.
   bool triangulate(QRNPatch* patch, QRNComputation& computation);
-  // A vertex of the global, edge or patch meshes at p within the mesh tolerance.
-  QRNMeshVert* getMeshVert(const QRNReal3D& p, bool unused);
   // Clears every edge's visited mark first.
   std::vector<QRNEdge*> getEdgesConnectedThroughSuppressedNodes(QRNEdge* edge);
 
@@ -679,6 +833,25 @@ private:
   void deleteInterfaces();
   // The groups a setter acts on, in list order.
   std::vector<QRNGroup*> matchingGroups(int number) const;
+  // The type letter of the group of that number, blank when there is none.
+  char letterOf(int groupNumber) const;
+  void clearPatchMarks();
+  void clearEdgeMarks();
+  void walkElements(int g, const std::function<void(QRNMeshElem*, int)>& visit);
+  // coordinates: edges of group 0 left out, marks cleared per letter.
+  void walkWires(int g, bool coordinates, const std::function<void(QRNMeshWire*, int, QRNEdge*)>& visit);
+  int countElements(int g, bool quads);
+  bool groupSelected(int number) const;
+
+protected:
+  // Samples the edges of an edge mesh without vertices and wires.
+  void discretizeUnmeshedEdge(QRNMesh1D* m);
+  // The fixed clean-up after a patch is meshed for that solver letter.
+  void optimizeMesh(QRNMesh2D* patchMesh, char solverLetter, QRNComputation& computation);
+  // Empties the patch list; the patches are not deleted.
+  void delPatch();
+
+private:
 
   bool cadSkin = false;
   std::optional<QRNReal3D> importOffset;
