@@ -617,6 +617,14 @@ public:
   // Over the elements' vertices, once per element that uses them.
   void getMeshVerticesToBeCollapsed(const std::vector<QRNMeshElem*>& elements, double d,
                                     std::vector<QRNReal3D>& positions, QRNComputation& computation);
+  // Merges the close pairs (closer than d), closest first, skipping a pair
+  // of which a merge already removed a vertex; the number of merges (0 when
+  // cancelled before the merging). `withFSS` goes to the merges.
+  int collapseMeshVertices(const std::vector<QRNMeshVert*>& vertices, double d, QRNComputation& computation,
+                           bool withFSS);
+  // Over the elements' vertices, each once.
+  int collapseMeshVertices(const std::vector<QRNMeshElem*>& elements, double d, QRNComputation& computation,
+                           bool withFSS);
   // The cell side of the pair search for n vertices over that extent.
   static double collapseCellSize(const QRNReal3D& extent, std::size_t n, double d);
   // The global mesh's vertices in list order.
