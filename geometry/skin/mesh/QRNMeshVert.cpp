@@ -3,6 +3,7 @@
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshRef.h>
 #include <SkinForge/QRNMeshVert.h>
@@ -261,7 +262,9 @@ void QRNMeshVert::changeMesh(QRNMesh* m)
 void QRNMeshVert::cachingRefresh()
 {
   refreshDrawing(mesh);
-  // The cells of the patch meshes' cell trees refresh with those trees.
+  for (const QRNMeshIncidentElem* r = incidentElements; r; r = r->next)
+    if (r->elem && r->elem->cell)
+      r->elem->cell->Refresh(false);
   for (const QRNMeshIncidentWire* r = incidentWires; r; r = r->next)
     if (r->wire)
       refreshDrawing(r->wire->mesh);

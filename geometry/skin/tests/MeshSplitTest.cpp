@@ -149,6 +149,81 @@ TEST(SplitTest, SplitTargetFollowsTheWireAlongTheSide)
   }
 }
 
+TEST(MidPointTest, JoinedVerticesMeetOnTheCurveOrTheSurface)
+{
+  auto cap = [](QRNSkinParameters* p) {
+    auto* sphere = new QRNSphere(p, QRNReal3D(0, 0, 0), 1.0, true);
+    sphere->init(true);
+    return static_cast<QRNSurface*>(sphere);
+  };
+  {
+    // Two ends of a wire of an edge whose curve runs 0.1 below them.
+    PatchFixture f(PatchFixture::unitSquare());
+    QRNNode start(&f.skin, QRNReal3D(0, 0, 0));
+    QRNNode end(&f.skin, QRNReal3D(2, 0, 0));
+    QRNEdge edge(&f.skin, &start, &end);
+    auto* curve = new QRNSegment(&f.skin, QRNReal3D(0, -0.1, 0), QRNReal3D(2, -0.1, 0));
+    curve->init(true);
+    edge.curve = curve;
+    if (edge.mesh->edges.empty())
+      edge.mesh->edges.push_back(&edge);
+    const QRNMeshVert* a = edge.mesh->insVert(QRNReal3D(0, 0, 0), false);
+    const QRNMeshVert* b = edge.mesh->insVert(QRNReal3D(2, 0, 0), false);
+    edge.mesh->insWireAfter(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), nullptr);
+    QRNReal3D p;
+    QRNReal2D uv;
+    double t = -1;
+    QRNPatch* patch = nullptr;
+    QRNEdge* on = nullptr;
+    EXPECT_EQ(QRNMesh::computeMidPoint(a, b, p, uv, t, patch, on, false), 1);
+    EXPECT_EQ(on, &edge);
+    EXPECT_NEAR((p - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR((curve->evaluateAt(t) - p).norm(), 0.0, 1e-9);
+    QRNMeshVert* m = QRNMesh::insMidPointVert(a, b, f.skin.getGlobalMesh());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mesh, edge.mesh);
+    EXPECT_NEAR((m->position - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR(m->curveParameter, t, 1e-12);
+    edge.mesh->clear();
+  }
+  {
+    // Two inner vertices of a triangle on a unit sphere: their chord's
+    // middle lies inside; the meeting place is on the sphere.
+    PatchFixture f{std::function<QRNSurface*(QRNSkinParameters*)>(cap)};
+    const double z = std::sqrt(1.0 - 0.5 * 0.5);
+    const QRNMeshVert* a = f.inner({0.5, 0, z});
+    const QRNMeshVert* b = f.inner({-0.5, 0, z});
+    f.mesh->insTri(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), f.inner({0, 0.5, z}));
+    QRNReal3D p;
+    QRNReal2D uv;
+    double t = -1;
+    QRNPatch* patch = nullptr;
+    QRNEdge* on = nullptr;
+    EXPECT_EQ(QRNMesh::computeMidPoint(a, b, p, uv, t, patch, on, false), 2);
+    EXPECT_EQ(patch, f.patch);
+    EXPECT_NEAR(p.norm(), 1.0, 1e-9);
+    EXPECT_NEAR(p.x, 0.0, 1e-9);
+    QRNMeshVert* m = QRNMesh::insMidPointVert(a, b, f.skin.getGlobalMesh());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mesh, f.mesh);
+    EXPECT_NEAR(m->position.norm(), 1.0, 1e-9);
+    EXPECT_NEAR((f.patch->surface->evaluateAt(m->surfaceParameters.x, m->surfaceParameters.y) - m->position).norm(),
+                0.0, 1e-9);
+  }
+}
+
+TEST(SplitTest, AnIsolatedElementIsCutAroundItsCentre)
+{
+  PatchFixture f(PatchFixture::unitSquare());
+  QRNMeshElem* e = f.mesh->insTri(f.inner({0.1, 0.1, 0}), f.inner({0.9, 0.1, 0}), f.inner({0.5, 0.8, 0}));
+  bool failed = true;
+  EXPECT_TRUE(e->isIsolated(true, &failed));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(f.mesh->numTriangles, 3);
+  for (QRNMeshElem* piece : f.elements())
+    EXPECT_FALSE(piece->isIsolated(false, nullptr));
+}
+
 TEST(SplitTest, CrossSplitsAndVertexInsertion)
 {
   PatchFixture f(PatchFixture::unitSquare());
