@@ -375,8 +375,8 @@ public:
   QRNGroup* setGroupMaterial(int number, const char* material, const char* materialType);
   QRNGroup* setGroupStep(int number, double step);
   QRNGroup* setGroupWireRadius(int number, double radius);
-  // Every group in list order. Splitting quadrilaterals first is not
-  // available yet: `splitQuads` is not read.
+  // Every group in list order; with `splitQuads` the quadrilaterals of each
+  // group's mesh are cut first, and those of every patch mesh after.
   void setAllGroupTypes(char type, bool splitQuads);
   // An empty numbers vector selects the whole main list, in list order.
   std::vector<QRNPatch*> getPatchesOfGroup(const std::vector<int>& numbers);
