@@ -44,6 +44,23 @@ QRNMeshElem* holder(PatchFixture& f, const QRNMeshVert* a, const QRNMeshVert* b,
   return nullptr;
 }
 
+// An edge from (0, 0, 0) to (2, 0, 0) whose curve runs 0.1 below its nodes.
+struct EdgeBelow
+{
+  explicit EdgeBelow(QRNSkin& skin)
+      : start(&skin, QRNReal3D(0, 0, 0)), end(&skin, QRNReal3D(2, 0, 0)), edge(&skin, &start, &end)
+  {
+    auto* curve = new QRNSegment(&skin, QRNReal3D(0, -0.1, 0), QRNReal3D(2, -0.1, 0));
+    curve->init(true);
+    edge.curve = curve;
+    if (edge.mesh->edges.empty())
+      edge.mesh->edges.push_back(&edge);
+  }
+  QRNNode start;
+  QRNNode end;
+  QRNEdge edge;
+};
+
 }  // namespace
 
 TEST(SplitTest, SideSplitsReplaceEveryElementOnTheSide)
@@ -112,15 +129,9 @@ TEST(SplitTest, SplitTargetFollowsTheWireAlongTheSide)
   } rows[] = {{true, false, "edge"}, {true, true, "patch"}, {false, false, "patch"}};
   for (const Row& r : rows) {
     PatchFixture f({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
-    QRNNode start(&f.skin, QRNReal3D(0, 0, 0));
-    QRNNode end(&f.skin, QRNReal3D(2, 0, 0));
-    QRNEdge edge(&f.skin, &start, &end);
-    // A curve bowing below the side: the new vertex lands on it.
-    auto* curve = new QRNSegment(&f.skin, QRNReal3D(0, -0.1, 0), QRNReal3D(2, -0.1, 0));
-    curve->init(true);
-    edge.curve = curve;
-    if (edge.mesh->edges.empty())
-      edge.mesh->edges.push_back(&edge);
+    // A curve below the side: the new vertex lands on it.
+    EdgeBelow below(f.skin);
+    QRNEdge& edge = below.edge;
     edge.suppressed = r.suppressed;
     QRNMeshVert* A = edge.mesh->insVert(QRNReal3D(0, 0, 0), false);
     QRNMeshVert* B = edge.mesh->insVert(QRNReal3D(2, 0, 0), false);
@@ -159,14 +170,9 @@ TEST(MidPointTest, JoinedVerticesMeetOnTheCurveOrTheSurface)
   {
     // Two ends of a wire of an edge whose curve runs 0.1 below them.
     PatchFixture f(PatchFixture::unitSquare());
-    QRNNode start(&f.skin, QRNReal3D(0, 0, 0));
-    QRNNode end(&f.skin, QRNReal3D(2, 0, 0));
-    QRNEdge edge(&f.skin, &start, &end);
-    auto* curve = new QRNSegment(&f.skin, QRNReal3D(0, -0.1, 0), QRNReal3D(2, -0.1, 0));
-    curve->init(true);
-    edge.curve = curve;
-    if (edge.mesh->edges.empty())
-      edge.mesh->edges.push_back(&edge);
+    EdgeBelow below(f.skin);
+    QRNEdge& edge = below.edge;
+    QRNLine* curve = edge.curve;
     const QRNMeshVert* a = edge.mesh->insVert(QRNReal3D(0, 0, 0), false);
     const QRNMeshVert* b = edge.mesh->insVert(QRNReal3D(2, 0, 0), false);
     edge.mesh->insWireAfter(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), nullptr);
