@@ -61,6 +61,21 @@ struct EdgeBelow
   QRNEdge edge;
 };
 
+// Where two vertices would merge (not lenient).
+struct Place
+{
+  Place(const QRNMeshVert* a, const QRNMeshVert* b)
+      : dimension(QRNMesh::computeMidPoint(a, b, p, uv, t, patch, edge, false))
+  {
+  }
+  QRNReal3D p;
+  QRNReal2D uv;
+  double t = -1;
+  QRNPatch* patch = nullptr;
+  QRNEdge* edge = nullptr;
+  int dimension;
+};
+
 }  // namespace
 
 TEST(SplitTest, SideSplitsReplaceEveryElementOnTheSide)
@@ -176,20 +191,16 @@ TEST(MidPointTest, JoinedVerticesMeetOnTheCurveOrTheSurface)
     const QRNMeshVert* a = edge.mesh->insVert(QRNReal3D(0, 0, 0), false);
     const QRNMeshVert* b = edge.mesh->insVert(QRNReal3D(2, 0, 0), false);
     edge.mesh->insWireAfter(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), nullptr);
-    QRNReal3D p;
-    QRNReal2D uv;
-    double t = -1;
-    QRNPatch* patch = nullptr;
-    QRNEdge* on = nullptr;
-    EXPECT_EQ(QRNMesh::computeMidPoint(a, b, p, uv, t, patch, on, false), 1);
-    EXPECT_EQ(on, &edge);
-    EXPECT_NEAR((p - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
-    EXPECT_NEAR((curve->evaluateAt(t) - p).norm(), 0.0, 1e-9);
+    const Place place(a, b);
+    EXPECT_EQ(place.dimension, 1);
+    EXPECT_EQ(place.edge, &edge);
+    EXPECT_NEAR((place.p - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR((curve->evaluateAt(place.t) - place.p).norm(), 0.0, 1e-9);
     QRNMeshVert* m = QRNMesh::insMidPointVert(a, b, f.skin.getGlobalMesh());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mesh, edge.mesh);
     EXPECT_NEAR((m->position - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
-    EXPECT_NEAR(m->curveParameter, t, 1e-12);
+    EXPECT_NEAR(m->curveParameter, place.t, 1e-12);
     edge.mesh->clear();
   }
   {
@@ -200,15 +211,11 @@ TEST(MidPointTest, JoinedVerticesMeetOnTheCurveOrTheSurface)
     const QRNMeshVert* a = f.inner({0.5, 0, z});
     const QRNMeshVert* b = f.inner({-0.5, 0, z});
     f.mesh->insTri(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), f.inner({0, 0.5, z}));
-    QRNReal3D p;
-    QRNReal2D uv;
-    double t = -1;
-    QRNPatch* patch = nullptr;
-    QRNEdge* on = nullptr;
-    EXPECT_EQ(QRNMesh::computeMidPoint(a, b, p, uv, t, patch, on, false), 2);
-    EXPECT_EQ(patch, f.patch);
-    EXPECT_NEAR(p.norm(), 1.0, 1e-9);
-    EXPECT_NEAR(p.x, 0.0, 1e-9);
+    const Place place(a, b);
+    EXPECT_EQ(place.dimension, 2);
+    EXPECT_EQ(place.patch, f.patch);
+    EXPECT_NEAR(place.p.norm(), 1.0, 1e-9);
+    EXPECT_NEAR(place.p.x, 0.0, 1e-9);
     QRNMeshVert* m = QRNMesh::insMidPointVert(a, b, f.skin.getGlobalMesh());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mesh, f.mesh);
