@@ -60,7 +60,9 @@ QRNMeshVert::~QRNMeshVert()
 {
   delete quadricList;
   delete quadric;
-  cachingRefresh();
+  // Not the full refresh: a vertex deleted before its links were dropped
+  // may name elements already gone, whose cells it must not reach.
+  refreshOwnerAndWires();
   if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
     skin->invalidateCheck(3);
   // Whatever links were not dropped before go with the vertex.
@@ -261,10 +263,15 @@ void QRNMeshVert::changeMesh(QRNMesh* m)
 
 void QRNMeshVert::cachingRefresh()
 {
-  refreshDrawing(mesh);
   for (const QRNMeshIncidentElem* r = incidentElements; r; r = r->next)
     if (r->elem && r->elem->cell)
       r->elem->cell->Refresh(false);
+  refreshOwnerAndWires();
+}
+
+void QRNMeshVert::refreshOwnerAndWires()
+{
+  refreshDrawing(mesh);
   for (const QRNMeshIncidentWire* r = incidentWires; r; r = r->next)
     if (r->wire)
       refreshDrawing(r->wire->mesh);
