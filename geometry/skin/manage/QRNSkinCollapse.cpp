@@ -9,6 +9,7 @@
 #include <SkinForge/QRNMeshVertex.h>
 #include <SkinForge/QRNSkin.h>
 #include <Basics/QRNComputation.h>
+#include <SurfKit/QRNSubComputation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,71 @@ void QRNSkin::getMeshVerticesToBeCollapsed(const std::vector<QRNMeshElem*>& elem
       for (int i = 0; i < e->numVerts && i < 4; ++i)
         vertices.push_back(e->verts[i]);
   getMeshVerticesToBeCollapsed(vertices, d, positions, computation);
+}
+
+int QRNSkin::collapseMeshVertices(const std::vector<QRNMeshVert*>& vertices, double d, QRNComputation& computation,
+                                  bool withFSS)
+{
+  computation.setTotal(3.0);
+  computation.setProgress(0.0);
+  QRNSubComputation sub(computation, 1.0);
+  std::vector<QRNMeshVert*> flat;
+  getMeshVerticesToBeCollapsed(vertices, flat, d, sub);
+  if (computation.isCancelled())
+    return 0;
+  // The distances are taken once, before any merge: a merge deletes the
+  // vertices it replaces, and later pairs may name them.
+  struct Pair
+  {
+    QRNMeshVert* first;
+    QRNMeshVert* second;
+    double distance2;
+  };
+  std::vector<Pair> pairs;
+  pairs.reserve(flat.size() / 2);
+  for (std::size_t i = 0; i + 1 < flat.size(); i += 2) {
+    const QRNReal3D gap = flat[i + 1]->position - flat[i]->position;
+    pairs.push_back({flat[i], flat[i + 1], gap.dot(gap)});
+  }
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const Pair& x, const Pair& y) { return x.distance2 < y.distance2; });
+  if (computation.isCancelled())
+    return 0;
+  sub.nextStep(2.0);
+  sub.setTotal(static_cast<double>(pairs.size()));
+  std::set<QRNMeshVert*> removed;
+  int merges = 0;
+  for (const Pair& pair : pairs) {
+    if (!removed.count(pair.first) && !removed.count(pair.second)) {
+      std::vector<QRNMeshVert*> gone;
+      if (QRNMesh::mergeVertices(pair.first, pair.second, globalMesh, true, nullptr, &gone, withFSS) == 0) {
+        ++merges;
+        removed.insert(gone.begin(), gone.end());
+      }
+    }
+    if (sub.addProgress(1.0))
+      break;
+  }
+  return merges;
+}
+
+int QRNSkin::collapseMeshVertices(const std::vector<QRNMeshElem*>& elements, double d, QRNComputation& computation,
+                                  bool withFSS)
+{
+  if (elements.empty())
+    return 0;
+  computation.setTotal(static_cast<double>(elements.size()));
+  std::vector<QRNMeshVert*> vertices;
+  std::set<QRNMeshVert*> seen;
+  for (QRNMeshElem* e : elements) {
+    if (e)
+      for (int i = 0; i < e->numVerts && i < 4; ++i)
+        if (e->verts[i] && seen.insert(e->verts[i]).second)
+          vertices.push_back(e->verts[i]);
+    if (computation.addProgress(1.0))
+      return 0;
+  }
+  return collapseMeshVertices(vertices, d, computation, withFSS);
 }
 
 std::vector<QRNMeshVert*> QRNSkin::getMeshCommonVertices()

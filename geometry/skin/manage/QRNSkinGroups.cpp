@@ -8,6 +8,7 @@
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/QRNMeshRef.h>
 #include <SkinForge/QRNNode.h>
@@ -33,6 +34,14 @@ bool meshOfGroup(QRN::CompGeom::Utility::Object* object, int n)
 {
   auto* mesh = dynamic_cast<QRNMesh*>(object);
   return mesh && mesh->getGroup() == n;
+}
+
+// The elements' FSS records go; the cell tree's leaves hear of it.
+void dropFSS(QRNMesh2D* mesh)
+{
+  mesh->deleteFSS();
+  if (mesh->cellRoot)
+    mesh->cellRoot->Refresh(true);
 }
 
 }  // namespace
@@ -155,10 +164,19 @@ QRNGroup* QRNSkin::setGroupType(int number, char type)
   return number == 0 ? nullptr : getGroup(number);
 }
 
-void QRNSkin::setAllGroupTypes(char type, bool)
+void QRNSkin::setAllGroupTypes(char type, bool splitQuads)
 {
-  for (QRNGroup* g : matchingGroups(0))
+  for (QRNGroup* g : matchingGroups(0)) {
+    if (splitQuads)
+      if (QRNMesh2D* elements = g->getSurfaceMesh())
+        elements->splitAllQuadrilaterals(false);
     setGroupType(g->getId(), type);
+  }
+  if (splitQuads)
+    patchList.forEach([](QRNPatch* p) {
+      if (p && p->mesh)
+        p->mesh->splitAllQuadrilaterals(false);
+    });
 }
 
 QRNGroup* QRNSkin::setGroupName(int number, const char* name)
@@ -183,7 +201,7 @@ QRNGroup* QRNSkin::setGroupMaterial(int number, const char* material, const char
     if (wasFss && !nowFss) {
       dropped.push_back(g->getId());
       if (QRNMesh2D* elements = g->getSurfaceMesh())
-        elements->deleteFSS();
+        dropFSS(elements);
     }
   }
   if (!dropped.empty()) {
@@ -193,7 +211,7 @@ QRNGroup* QRNSkin::setGroupMaterial(int number, const char* material, const char
       delete p->fss;
       p->fss = nullptr;
       if (p->mesh)
-        p->mesh->deleteFSS();
+        dropFSS(p->mesh);
     });
   }
   return number == 0 ? nullptr : getGroup(number);

@@ -694,8 +694,10 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
     }
   }
   const double snap = std::max(tol, meshTolerance());
-  // Snap onto the plane what lies within the tolerance of it.
-  for (QRNMeshElem* e = firstElement; e; e = e->next) {
+  // Snap onto the plane what lies within the tolerance of it; a
+  // quadrilateral that snapping bent is cut in two triangles.
+  for (QRNMeshElem* e = firstElement; e;) {
+    QRNMeshElem* following = e->next;
     for (int i = 0; i < e->numVerts; ++i) {
       QRNMeshVert* v = e->verts[i];
       if (!v)
@@ -707,8 +709,12 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
         v->changeMesh(vertexMesh);
       }
     }
+    int detail = 0;
+    if (e->numVerts == 4 && !e->isPlanar(detail))
+      splitAtVertex(e, detail, true);
     if (computation.isCancelled())
       return;
+    e = following;
   }
   // Cut: what lies on the far side goes; crossing elements become fans of their kept part.
   auto side = [&](const QRNMeshVert* v) { return isOnPlane(v) ? 0.0 : N.dot(P - v->position); };

@@ -3,6 +3,7 @@
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -288,8 +289,9 @@ void QRNMeshElem::changeMesh(QRNMesh2D* target, QRNMesh* vertexMesh)
     if (verts[i])
       verts[i]->changeMesh(vertexMesh);
   if (mesh) {
-    // The cell trees are the mesh's own; an element in one leaves it there.
-    if (!cell) {
+    if (cell) {
+      cell->RemoveElem(this);
+    } else {
       if (previous)
         previous->next = next;
       if (next)
@@ -304,12 +306,17 @@ void QRNMeshElem::changeMesh(QRNMesh2D* target, QRNMesh* vertexMesh)
   }
   next = nullptr;
   previous = nullptr;
+  cell = nullptr;
   mesh = target;
   if (target) {
-    next = target->firstElement;
-    if (next)
-      next->previous = this;
-    target->firstElement = this;
+    if (target->cellRoot) {
+      target->cellRoot->AddElem(this);
+    } else {
+      next = target->firstElement;
+      if (next)
+        next->previous = this;
+      target->firstElement = this;
+    }
     if (numVerts == 4)
       ++target->numQuadrilaterals;
     else

@@ -3,6 +3,7 @@
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshRef.h>
 #include <SkinForge/QRNMeshVert.h>
@@ -59,7 +60,9 @@ QRNMeshVert::~QRNMeshVert()
 {
   delete quadricList;
   delete quadric;
-  cachingRefresh();
+  // Not the full refresh: a vertex deleted before its links were dropped
+  // may name elements already gone, whose cells it must not reach.
+  refreshOwnerAndWires();
   if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
     skin->invalidateCheck(3);
   // Whatever links were not dropped before go with the vertex.
@@ -260,8 +263,15 @@ void QRNMeshVert::changeMesh(QRNMesh* m)
 
 void QRNMeshVert::cachingRefresh()
 {
+  for (const QRNMeshIncidentElem* r = incidentElements; r; r = r->next)
+    if (r->elem && r->elem->cell)
+      r->elem->cell->Refresh(false);
+  refreshOwnerAndWires();
+}
+
+void QRNMeshVert::refreshOwnerAndWires()
+{
   refreshDrawing(mesh);
-  // The cells of the patch meshes' cell trees refresh with those trees.
   for (const QRNMeshIncidentWire* r = incidentWires; r; r = r->next)
     if (r->wire)
       refreshDrawing(r->wire->mesh);

@@ -6,6 +6,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshElemEdge.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNSkin.h>
@@ -47,6 +48,54 @@ bool isAperture(QRNSkin* skin, const QRNMeshElem* e)
 QRNMeshVert* otherEnd(const QRNMeshWire* w, const QRNMeshVert* v)
 {
   return w->verts[0] == v ? w->verts[1] : w->verts[0];
+}
+
+// The last corner of e that is neither a nor b; null when none.
+QRNMeshVert* cornerOff(const QRNMeshElem* e, const QRNMeshVert* a, const QRNMeshVert* b)
+{
+  QRNMeshVert* found = nullptr;
+  for (int i = 0; e && i < e->numVerts && i < 4; ++i)
+    if (e->verts[i] && e->verts[i] != a && e->verts[i] != b)
+      found = e->verts[i];
+  return found;
+}
+
+// Splits each wired side (a, b) that still exists, then flips the sides from
+// the new vertex to the corners across it where the shortest diagonal asks
+// for it. False when a split was refused.
+bool splitWiredSides(const std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>>& sides, QRNMesh* vertexMesh)
+{
+  bool all = true;
+  std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> toFlip;
+  for (const auto& [a, b] : sides) {
+    const QRNMeshElemEdge side(a, b, true);
+    QRNMeshElem* e = side.element;
+    if (!e || !e->mesh)
+      continue;
+    QRNMeshVert* c = cornerOff(e, a, b);
+    const QRNMeshAdjElem* across = e->adjacent[side.index];
+    QRNMeshVert* d = across && across->elem ? cornerOff(across->elem, a, b) : nullptr;
+    QRNMeshVert* x = nullptr;
+    if (e->mesh->splitEdge(e, side.index, vertexMesh, &x, true) != 0 || !x) {
+      all = false;
+      continue;
+    }
+    if (c)
+      toFlip.emplace_back(x, c);
+    if (d)
+      toFlip.emplace_back(x, d);
+  }
+  for (const auto& [x, y] : toFlip) {
+    const QRNMeshElemEdge side(x, y, false);
+    QRNMeshElem* e = side.element;
+    if (!e || !e->mesh)
+      continue;
+    QRNMeshVert* c = nullptr;
+    QRNMeshVert* d = nullptr;
+    if (e->mesh->isEdgeToDelaunayFlip(e, side.index, &c, &d))
+      e->mesh->flip(e, side.index, c, d, false);
+  }
+  return all;
 }
 
 }  // namespace
@@ -366,16 +415,16 @@ bool QRNMeshWire::checkConnections(bool repair, bool* repaired, QRNMeshWire** fi
     return true;
   if (!repair)
     return false;
+  // The splits may delete this wire: nothing of it is read after them.
+  QRNMesh* vertexMesh = skin ? skin->getGlobalMesh() : nullptr;
   bool all = true;
   if (sharedBoth && mesh) {
-    if (mesh->splitWire(this, skin ? skin->getGlobalMesh() : nullptr, first, second) != 0)
+    if (mesh->splitWire(this, vertexMesh, first, second) != 0)
       all = false;
   }
   if (badJunction)
     all = false;
-  // Splitting a wired triangle side needs the patch mesh's edge split, not
-  // part of this library yet: such a fault stays unrepaired.
-  if (!sides.empty())
+  if (!splitWiredSides(sides, vertexMesh))
     all = false;
   if (repaired)
     *repaired = all;

@@ -94,7 +94,8 @@ protected:
     return true;
   }
 
-  std::string check(bool withSides = true) const
+  std::string check(bool withSides = true) const { return check(mesh, withSides); }
+  std::string check(const QRNMesh2D& mesh, bool withSides = true) const
   {
     std::string fault;
     if (withSides && !sidesHold(mesh.firstElement))
@@ -259,6 +260,54 @@ TEST_F(CellTreeTest, LeafCachesHearOfChangesAndGoWithTheirCell)
   mesh.clearCells(true);
   for (QRNMeshElem* x = mesh.firstElement; x; x = x->next)
     EXPECT_EQ(x->cell, nullptr);
+}
+
+TEST_F(CellTreeTest, AVertexRefreshReachesTheLeavesOfItsElements)
+{
+  QRNMesh2DCell::MaxNumPerCell = 1;
+  QRNMeshElem* left = triangleAt(QRNReal3D(0, 0, 0));
+  QRNMeshElem* right = triangleAt(QRNReal3D(10, 0, 0));
+  ASSERT_TRUE(mesh.createCells());
+  ASSERT_NE(left->cell, right->cell);
+  int leftRefreshes = 0, rightRefreshes = 0;
+  left->cell->caching = new CountingCache(leftRefreshes);
+  right->cell->caching = new CountingCache(rightRefreshes);
+  left->verts[0]->cachingRefresh();
+  EXPECT_EQ(leftRefreshes, 1);
+  EXPECT_EQ(rightRefreshes, 0);
+}
+
+TEST_F(CellTreeTest, ElementsChangingMeshLeaveOneTreeAndJoinTheOther)
+{
+  QRNMesh2DCell::MaxNumPerCell = 2;
+  QRNMesh2D other(nullptr, &skin);
+  std::vector<QRNMeshElem*> elements;
+  for (int k = 0; k < 6; ++k)
+    elements.push_back(triangleAt(QRNReal3D(k, 0, 0)));
+  QRNMeshVert* far[3] = {other.insVert(QRNReal3D(0, 9, 0), false), other.insVert(QRNReal3D(1, 9, 0), false),
+                         other.insVert(QRNReal3D(0, 10, 0), false)};
+  other.insTri(far[0], far[1], far[2]);
+  ASSERT_TRUE(mesh.createCells());
+  ASSERT_TRUE(other.createCells());
+  // Into a mesh with a tree, then into one without (this mesh's tree goes
+  // with its last element).
+  for (int k = 0; k < 6; ++k) {
+    elements[k]->changeMesh(&other, skin.getGlobalMesh());
+    EXPECT_EQ(check(), "") << k;
+    EXPECT_EQ(check(other), "") << k;
+    EXPECT_EQ(elements[k]->mesh, &other);
+  }
+  EXPECT_EQ(mesh.cellRoot, nullptr);
+  EXPECT_EQ(mesh.firstElement, nullptr);
+  EXPECT_EQ(other.getNumElements(), 7);
+  for (int k = 0; k < 3; ++k) {
+    elements[k]->changeMesh(&mesh, skin.getGlobalMesh());
+    EXPECT_EQ(elements[k]->cell, nullptr);
+    EXPECT_EQ(check(other), "") << k;
+  }
+  EXPECT_EQ(list().size(), 3u);
+  EXPECT_EQ(mesh.getNumElements(), 3);
+  EXPECT_EQ(other.getNumElements(), 4);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshElemEdge.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWedge.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -639,6 +640,35 @@ TEST_F(ConnectionTest, AWireSharedAtBothEndsIsSplit)
   EXPECT_EQ(first->verts[1], b);
   EXPECT_EQ(second->verts[0], a);
   EXPECT_EQ(first->verts[0]->position, QRNReal3D(5.5, 0, 0));
+}
+
+TEST_F(ConnectionTest, AWiredTriangleSideIsSplit)
+{
+  skin.getGroup(1)->materialType = "CONDUCTOR";
+  QRNMeshVert* p = triangle->verts[1];  // (1, 0, 0)
+  QRNMeshWire* w = wireTo(1);
+  wires->insWire(p, global(1, 0, 1));
+  EXPECT_FALSE(w->checkConnections(false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(surface->getNumElements(), 1);
+  bool repaired = false;
+  EXPECT_FALSE(w->checkConnections(true, &repaired, nullptr, nullptr));
+  EXPECT_TRUE(repaired);
+  // The side v-p now runs through a new vertex at its middle; no flip can
+  // undo that on a flat pair (it would make a triangle of no area).
+  EXPECT_EQ(surface->getNumElements(), 2);
+  const QRNMeshElemEdge gone(v, p, false);
+  EXPECT_EQ(gone.element, nullptr);
+  QRNMeshVert* x = nullptr;
+  for (QRNMeshElem* e = surface->firstElement; e; e = e->next)
+    for (int i = 0; i < 3; ++i)
+      if (e->verts[i]->position == QRNReal3D(0.5, 0, 0))
+        x = e->verts[i];
+  ASSERT_NE(x, nullptr);
+  EXPECT_NE(QRNMeshElemEdge(v, x, false).element, nullptr);
+  EXPECT_NE(QRNMeshElemEdge(x, p, false).element, nullptr);
+  for (QRNMeshElem* e = surface->firstElement; e; e = e->next)
+    EXPECT_GT(e->getArea(), 0.1);
+  EXPECT_TRUE(w->checkConnections(false, nullptr, nullptr, nullptr));
 }
 
 }  // namespace

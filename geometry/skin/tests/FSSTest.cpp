@@ -4,6 +4,7 @@
 #include <SkinForge/QRNFSSMaterial.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SurfKit/QRNPolygon.h>
@@ -401,10 +402,30 @@ TEST(FSSTest, GroupMaterialDropsThePatchesFSSOnlyWhenLeavingAnFSSType)
   p->fss = new QRNFSS(&f.skin, QRNFSSMaterialList::find("Dots"));
   other->fss = new QRNFSS(&f.skin, QRNFSSMaterialList::find("Dots"));
   QRNFSS* kept = p->fss;
+  // The group's mesh and the patch's mesh, each with a cell tree whose leaf
+  // counts its refreshes (true ones apart).
+  struct Counter : QRNMesh2DCellCaching
+  {
+    explicit Counter(int& n) : n(n) {}
+    void refresh(bool flag) override { n += flag ? 1 : 0; }
+    int& n;
+  };
+  int groupRefreshes = 0, patchRefreshes = 0;
+  for (auto [mesh, count] : {std::pair{f.skin.getGroup(3)->getSurfaceMesh(), &groupRefreshes},
+                             std::pair{p->mesh, &patchRefreshes}}) {
+    ASSERT_NE(mesh, nullptr);
+    mesh->insTri(mesh->insVert(QRNReal3D(0, 0, 0), false), mesh->insVert(QRNReal3D(1, 0, 0), false),
+                 mesh->insVert(QRNReal3D(0, 1, 0), false));
+    ASSERT_TRUE(mesh->createCells());
+    mesh->cellRoot->caching = new Counter(*count);
+  }
   f.skin.setGroupMaterial(3, "Rings", "ISO");  // from one FSS type to another
   EXPECT_EQ(p->fss, kept);
+  EXPECT_EQ(groupRefreshes + patchRefreshes, 0);
   f.skin.setGroupMaterial(0, "Copper", "CONDUCTOR");
   EXPECT_EQ(p->fss, nullptr);
+  EXPECT_EQ(groupRefreshes, 1);
+  EXPECT_EQ(patchRefreshes, 1);
   // Group 4 was no FSS type: its patch keeps what it has.
   EXPECT_NE(other->fss, nullptr);
   EXPECT_STREQ(f.skin.getGroup(4)->getMaterial(), "Copper");

@@ -44,6 +44,38 @@ QRNMeshElem* holder(PatchFixture& f, const QRNMeshVert* a, const QRNMeshVert* b,
   return nullptr;
 }
 
+// An edge from (0, 0, 0) to (2, 0, 0) whose curve runs 0.1 below its nodes.
+struct EdgeBelow
+{
+  explicit EdgeBelow(QRNSkin& skin)
+      : start(&skin, QRNReal3D(0, 0, 0)), end(&skin, QRNReal3D(2, 0, 0)), edge(&skin, &start, &end)
+  {
+    auto* curve = new QRNSegment(&skin, QRNReal3D(0, -0.1, 0), QRNReal3D(2, -0.1, 0));
+    curve->init(true);
+    edge.curve = curve;
+    if (edge.mesh->edges.empty())
+      edge.mesh->edges.push_back(&edge);
+  }
+  QRNNode start;
+  QRNNode end;
+  QRNEdge edge;
+};
+
+// Where two vertices would merge (not lenient).
+struct Place
+{
+  Place(const QRNMeshVert* a, const QRNMeshVert* b)
+      : dimension(QRNMesh::computeMidPoint(a, b, p, uv, t, patch, edge, false))
+  {
+  }
+  QRNReal3D p;
+  QRNReal2D uv;
+  double t = -1;
+  QRNPatch* patch = nullptr;
+  QRNEdge* edge = nullptr;
+  int dimension;
+};
+
 }  // namespace
 
 TEST(SplitTest, SideSplitsReplaceEveryElementOnTheSide)
@@ -112,15 +144,9 @@ TEST(SplitTest, SplitTargetFollowsTheWireAlongTheSide)
   } rows[] = {{true, false, "edge"}, {true, true, "patch"}, {false, false, "patch"}};
   for (const Row& r : rows) {
     PatchFixture f({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
-    QRNNode start(&f.skin, QRNReal3D(0, 0, 0));
-    QRNNode end(&f.skin, QRNReal3D(2, 0, 0));
-    QRNEdge edge(&f.skin, &start, &end);
-    // A curve bowing below the side: the new vertex lands on it.
-    auto* curve = new QRNSegment(&f.skin, QRNReal3D(0, -0.1, 0), QRNReal3D(2, -0.1, 0));
-    curve->init(true);
-    edge.curve = curve;
-    if (edge.mesh->edges.empty())
-      edge.mesh->edges.push_back(&edge);
+    // A curve below the side: the new vertex lands on it.
+    EdgeBelow below(f.skin);
+    QRNEdge& edge = below.edge;
     edge.suppressed = r.suppressed;
     QRNMeshVert* A = edge.mesh->insVert(QRNReal3D(0, 0, 0), false);
     QRNMeshVert* B = edge.mesh->insVert(QRNReal3D(2, 0, 0), false);
@@ -147,6 +173,68 @@ TEST(SplitTest, SplitTargetFollowsTheWireAlongTheSide)
     f.mesh->clear();
     edge.mesh->clear();
   }
+}
+
+TEST(MidPointTest, JoinedVerticesMeetOnTheCurveOrTheSurface)
+{
+  auto cap = [](QRNSkinParameters* p) {
+    auto* sphere = new QRNSphere(p, QRNReal3D(0, 0, 0), 1.0, true);
+    sphere->init(true);
+    return static_cast<QRNSurface*>(sphere);
+  };
+  {
+    // Two ends of a wire of an edge whose curve runs 0.1 below them.
+    PatchFixture f(PatchFixture::unitSquare());
+    EdgeBelow below(f.skin);
+    QRNEdge& edge = below.edge;
+    QRNLine* curve = edge.curve;
+    const QRNMeshVert* a = edge.mesh->insVert(QRNReal3D(0, 0, 0), false);
+    const QRNMeshVert* b = edge.mesh->insVert(QRNReal3D(2, 0, 0), false);
+    edge.mesh->insWireAfter(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), nullptr);
+    const Place place(a, b);
+    EXPECT_EQ(place.dimension, 1);
+    EXPECT_EQ(place.edge, &edge);
+    EXPECT_NEAR((place.p - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR((curve->evaluateAt(place.t) - place.p).norm(), 0.0, 1e-9);
+    QRNMeshVert* m = QRNMesh::insMidPointVert(a, b, f.skin.getGlobalMesh());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mesh, edge.mesh);
+    EXPECT_NEAR((m->position - QRNReal3D(1, -0.1, 0)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR(m->curveParameter, place.t, 1e-12);
+    edge.mesh->clear();
+  }
+  {
+    // Two inner vertices of a triangle on a unit sphere: their chord's
+    // middle lies inside; the meeting place is on the sphere.
+    PatchFixture f{std::function<QRNSurface*(QRNSkinParameters*)>(cap)};
+    const double z = std::sqrt(1.0 - 0.5 * 0.5);
+    const QRNMeshVert* a = f.inner({0.5, 0, z});
+    const QRNMeshVert* b = f.inner({-0.5, 0, z});
+    f.mesh->insTri(const_cast<QRNMeshVert*>(a), const_cast<QRNMeshVert*>(b), f.inner({0, 0.5, z}));
+    const Place place(a, b);
+    EXPECT_EQ(place.dimension, 2);
+    EXPECT_EQ(place.patch, f.patch);
+    EXPECT_NEAR(place.p.norm(), 1.0, 1e-9);
+    EXPECT_NEAR(place.p.x, 0.0, 1e-9);
+    QRNMeshVert* m = QRNMesh::insMidPointVert(a, b, f.skin.getGlobalMesh());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mesh, f.mesh);
+    EXPECT_NEAR(m->position.norm(), 1.0, 1e-9);
+    EXPECT_NEAR((f.patch->surface->evaluateAt(m->surfaceParameters.x, m->surfaceParameters.y) - m->position).norm(),
+                0.0, 1e-9);
+  }
+}
+
+TEST(SplitTest, AnIsolatedElementIsCutAroundItsCentre)
+{
+  PatchFixture f(PatchFixture::unitSquare());
+  QRNMeshElem* e = f.mesh->insTri(f.inner({0.1, 0.1, 0}), f.inner({0.9, 0.1, 0}), f.inner({0.5, 0.8, 0}));
+  bool failed = true;
+  EXPECT_TRUE(e->isIsolated(true, &failed));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(f.mesh->numTriangles, 3);
+  for (QRNMeshElem* piece : f.elements())
+    EXPECT_FALSE(piece->isIsolated(false, nullptr));
 }
 
 TEST(SplitTest, CrossSplitsAndVertexInsertion)

@@ -467,6 +467,24 @@ TEST_F(PatchMeshTest, MirrorOfAMeshWhollyOnTheDroppedSide)
   EXPECT_EQ(target.getNumElements(), 0);
 }
 
+TEST_F(PatchMeshTest, MirrorSplitsAQuadrilateralThatSnappingBent)
+{
+  // Only the first corner lies within 0.1 of the tilted plane: snapped onto
+  // it, that corner leaves the plane z = 0 of the other three.
+  QRNMeshVert* first = at(0, 0);
+  mesh.insQuad(first, at(1, 0), at(1, 1), at(0, 1));
+  QRNReal3D N(-0.3, -0.3, -1);
+  N *= 1.0 / N.norm();
+  QRNMesh2D target(nullptr, &skin);
+  QRNComputation computation;
+  mesh.symmetrizeMesh(QRNReal3D(0, 0, 0.06), N, 0.1, &target, skin.getGlobalMesh(), computation);
+  EXPECT_GT(first->position.z, 0.04);
+  EXPECT_EQ(mesh.numQuadrilaterals, 0);
+  EXPECT_EQ(mesh.numTriangles, 2);
+  EXPECT_EQ(target.numTriangles, 2);
+  EXPECT_EQ(target.numQuadrilaterals, 0);
+}
+
 }  // namespace
 
 namespace {

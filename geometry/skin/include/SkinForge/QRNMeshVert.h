@@ -94,7 +94,8 @@ public:
   std::vector<int> getGroupList() const;
   // Moves the vertex to the head of m's list (nothing when m is the owner).
   void changeMesh(QRNMesh* m);
-  // Refreshes the drawing data of the owner and of the incident wires' meshes.
+  // Refreshes the cell-tree leaves of the incident elements and the drawing
+  // data of the owner and of the incident wires' meshes.
   void cachingRefresh();
   // The neighbours' positions in turning order: from the incident elements
   // (appending to `quads`, per quadrilateral, the opposite vertex and the two
@@ -122,4 +123,7 @@ public:
   std::int32_t number = 0;
   QuadricMatrix* quadric = nullptr;
   std::list<EdgeIterator>* quadricList = nullptr;
+
+private:
+  void refreshOwnerAndWires();
 };

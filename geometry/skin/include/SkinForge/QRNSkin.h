@@ -380,8 +380,8 @@ public:
   QRNGroup* setGroupMaterial(int number, const char* material, const char* materialType);
   QRNGroup* setGroupStep(int number, double step);
   QRNGroup* setGroupWireRadius(int number, double radius);
-  // Every group in list order. Splitting quadrilaterals first is not
-  // available yet: `splitQuads` is not read.
+  // Every group in list order; with `splitQuads` the quadrilaterals of each
+  // group's mesh are cut first, and those of every patch mesh after.
   void setAllGroupTypes(char type, bool splitQuads);
   // An empty numbers vector selects the whole main list, in list order.
   std::vector<QRNPatch*> getPatchesOfGroup(const std::vector<int>& numbers);
@@ -775,6 +775,14 @@ public:
   // Over the elements' vertices, once per element that uses them.
   void getMeshVerticesToBeCollapsed(const std::vector<QRNMeshElem*>& elements, double d,
                                     std::vector<QRNReal3D>& positions, QRNComputation& computation);
+  // Merges the close pairs (closer than d), closest first, skipping a pair
+  // of which a merge already removed a vertex; the number of merges (0 when
+  // cancelled before the merging). `withFSS` goes to the merges.
+  int collapseMeshVertices(const std::vector<QRNMeshVert*>& vertices, double d, QRNComputation& computation,
+                           bool withFSS);
+  // Over the elements' vertices, each once.
+  int collapseMeshVertices(const std::vector<QRNMeshElem*>& elements, double d, QRNComputation& computation,
+                           bool withFSS);
   // The cell side of the pair search for n vertices over that extent.
   static double collapseCellSize(const QRNReal3D& extent, std::size_t n, double d);
   // The global mesh's vertices in list order.

@@ -1,3 +1,6 @@
+#include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshVertex.h>
 #include <SkinForge/QRNMeshWedge.h>
@@ -102,6 +105,88 @@ TEST(CollapseTest, CellSizeAimsAtFiveVerticesPerCell)
   EXPECT_NEAR(QRNSkin::collapseCellSize(QRNReal3D(10, 10, 10), 8000, 0.01), std::cbrt(0.625) + 0.02, 1e-12);
   // Nothing wider than d: one cell of 2d + d.
   EXPECT_DOUBLE_EQ(QRNSkin::collapseCellSize(QRNReal3D(0, 0, 0), 3, 0.5), 1.5);
+}
+
+// Three triangles of a group's surface mesh, each with one corner near the
+// origin: a and b 0.01 apart, c 0.025 and 0.035 from them; the other corners
+// lie far apart.
+struct CloseCorners
+{
+  QRNSkin skin;
+  QRNMesh2D* mesh = nullptr;
+  QRNMeshVert *a = nullptr, *b = nullptr, *c = nullptr;
+  QRNMeshElem* withC = nullptr;
+  QRNMeshVert* far[4] = {};
+
+  CloseCorners()
+  {
+    mesh = skin.insGroup(1)->getSurfaceMesh();
+    // The pair search reports a pair under its lower address: c gets the
+    // lowest, so that search order alone would merge c first.
+    std::vector<QRNMeshVert*> near;
+    for (int i = 0; i < 3; ++i)
+      near.push_back(mesh->insVert(QRNReal3D(i, 5, 5), false, false));
+    std::sort(near.begin(), near.end());
+    c = near[0];
+    a = near[1];
+    b = near[2];
+    a->position = QRNReal3D(0, 0, 0);
+    b->position = QRNReal3D(0.01, 0, 0);
+    c->position = QRNReal3D(-0.025, 0, 0);
+    for (int i = 0; i < 4; ++i)
+      far[i] = mesh->insVert(QRNReal3D(3.0 * i - 4.5, 3, 0), false, false);
+    mesh->insTri(a, far[0], far[1]);
+    mesh->insTri(b, far[1], far[2]);
+    withC = mesh->insTri(c, far[2], far[3]);
+  }
+  // The corner of the triangle on (p, q) other than those two.
+  QRNMeshVert* cornerOf(QRNMeshVert* p, QRNMeshVert* q) const
+  {
+    for (QRNMeshElem* e = mesh->firstElement; e; e = e->next) {
+      std::vector<QRNMeshVert*> v(e->verts, e->verts + 3);
+      if (std::count(v.begin(), v.end(), p) && std::count(v.begin(), v.end(), q))
+        for (QRNMeshVert* x : v)
+          if (x != p && x != q)
+            return x;
+    }
+    return nullptr;
+  }
+};
+
+TEST(CollapseTest, ClosestPairMergesFirstAndItsLaterPairsAreSkipped)
+{
+  for (const bool byElements : {false, true}) {
+    SCOPED_TRACE(byElements ? "elements" : "vertices");
+    CloseCorners f;
+    QRNComputation computation;
+    int merges = 0;
+    if (byElements) {
+      std::vector<QRNMeshElem*> elements;
+      for (QRNMeshElem* e = f.mesh->firstElement; e; e = e->next)
+        elements.push_back(e);
+      merges = f.skin.collapseMeshVertices(elements, 0.1, computation, false);
+    } else {
+      std::vector<QRNMeshVert*> vertices{f.c, f.a, f.b, f.far[0], f.far[1], f.far[2], f.far[3]};
+      merges = f.skin.collapseMeshVertices(vertices, 0.1, computation, false);
+    }
+    // (a, b) merged half-way; (c, a) and (c, b) name a removed vertex.
+    EXPECT_EQ(merges, 1);
+    QRNMeshVert* m = f.cornerOf(f.far[0], f.far[1]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(f.cornerOf(f.far[1], f.far[2]), m);
+    EXPECT_NEAR((m->getPosition() - QRNReal3D(0.005, 0, 0)).dot(m->getPosition() - QRNReal3D(0.005, 0, 0)), 0.0,
+                1e-24);
+    EXPECT_EQ(f.cornerOf(f.far[2], f.far[3]), f.c);
+    EXPECT_EQ(f.c->getPosition(), QRNReal3D(-0.025, 0, 0));
+    EXPECT_EQ(f.mesh->getNumElements(), 3);
+  }
+  // Cancelled before the merging: nothing merges.
+  CloseCorners f;
+  QRNComputation cancelled;
+  cancelled.cancel();
+  EXPECT_EQ(f.skin.collapseMeshVertices(std::vector<QRNMeshVert*>{f.a, f.b, f.c}, 0.1, cancelled, false), 0);
+  EXPECT_EQ(f.cornerOf(f.far[0], f.far[1]), f.a);
+  EXPECT_EQ(f.skin.collapseMeshVertices(std::vector<QRNMeshElem*>{}, 0.1, cancelled, false), 0);
 }
 
 QRNMeshWedge wedge(QRNSkin& skin, double x)

@@ -2,6 +2,7 @@
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshCanonicalSphere.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
@@ -153,6 +154,25 @@ TEST(GroupTest, SettersActOnMatchingGroupsOnly)
   EXPECT_EQ(skin.setGroupName(9, "None"), nullptr);
   EXPECT_EQ(skin.setGroupStep(9, 1.0), nullptr);
   EXPECT_EQ(numbers(skin), (std::vector<int>{2, 6}));
+
+  // A quadrilateral in group 2's mesh and one in a patch's mesh: cut only when asked.
+  SkinFixture f;
+  QRNGroup* three = f.skin.insGroup(3);
+  QRNPatch* patch = f.square(3, 1.0);
+  f.commit();
+  for (QRNMesh2D* mesh : {three->getSurfaceMesh(), patch->mesh}) {
+    ASSERT_NE(mesh, nullptr);
+    mesh->insQuad(mesh->insVert(QRNReal3D(0, 0, 0), false), mesh->insVert(QRNReal3D(1, 0, 0), false),
+                  mesh->insVert(QRNReal3D(1, 1, 0), false), mesh->insVert(QRNReal3D(0, 1, 0), false));
+  }
+  for (const bool split : {false, true}) {
+    f.skin.setAllGroupTypes(split ? 'P' : 'S', split);
+    EXPECT_EQ(three->elementType, split ? 'P' : 'S');
+    for (QRNMesh2D* mesh : {three->getSurfaceMesh(), patch->mesh}) {
+      EXPECT_EQ(mesh->numQuadrilaterals, split ? 0 : 1) << split;
+      EXPECT_EQ(mesh->numTriangles, split ? 2 : 0) << split;
+    }
+  }
 
   skin.setAllGroupTypes('G', false);
   EXPECT_EQ(two->elementType, 'G');

@@ -35,6 +35,15 @@ void* operator new(std::size_t size)
   throw std::bad_alloc();
 }
 
+// The library's temporary buffers (std::stable_sort) come from here and go
+// back through the delete below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+  if (counting)
+    ++allocations;
+  return std::malloc(size ? size : 1);
+}
+
 void operator delete(void* p) noexcept
 {
   std::free(p);
