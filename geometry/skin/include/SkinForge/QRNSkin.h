@@ -597,14 +597,24 @@ public:
   void clearMeshWedges(bool boundary, bool wedges);
   // What the mesh records ask of the skin, in their least form until the
   // skin's own operations take them over.
-  // The networks, terminals and links at the object, then the ports and
-  // loads defined on it (an empty name: all of them, else those of that
-  // name) go; check 13 invalidated.
-  void erasePortsAndLoads(QRNObject* object, std::string name);
-  // Out-of-range indices and unknown names change nothing.
+  // --- Ports and loads on the skin (check 13 invalidated by every change).
+  // Names are trimmed of blanks and colons; with the skip flag an existing
+  // name makes the insertion a no-op.
+  void insPort(QRNPort port, bool skipIfNameExists = false);
+  void insLoad(QRNLoad load, bool skipIfNameExists = false);
+  // Out-of-range indices and unknown names change nothing. The index forms
+  // also release the item's network connections.
+  void deletePort(int index);
+  void deletePort(const std::string& name);
+  // The k-th port (from 1) of that base name; networks left alone.
+  void deletePort(const std::string& baseName, int k);
   void deleteLoad(int index);
   void deleteLoad(const std::string& name);
-  void insLoad(const QRNLoad& load);
+  // The ports and loads placed on the object, then its networks, terminals
+  // and links. With the reason "PECPATCH" or "ADF_EMIND" a port placed on
+  // the object, and a load placed on a mesh object, lose that placement
+  // instead of being deleted.
+  void erasePortsAndLoads(QRNObject* object, std::string reason);
   // --- Vertex collapse (mesh tolerance for the wedge matches).
   // The pairs of vertices closer than d (strictly, each pair once, two
   // entries per pair) through a grid of about five vertices per cell; the
@@ -653,6 +663,9 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
+  void erasePorts(QRNObject* object, std::string reason);
+  void eraseLoads(QRNObject* object, std::string reason);
+  void releaseConnections(const std::string& networkName, const std::string& name, bool port);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
   QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
   template <typename NodeOp, typename CurveOp, typename SurfaceOp>
