@@ -532,11 +532,25 @@ public:
   // patches it joined lose their mesh and get one each, its suppressed end
   // nodes become ordinary. False when the edge is not suppressed.
   bool unsuppressEdge(QRNEdge* edge);
-  // Empties the edge mesh (the edge is then not meshed).
+  // --- Clearing meshes. Null edges and patches and unknown groups are ignored.
+  // Empties the edge mesh and the mesh-vertex lists of the edges it covers,
+  // unless a patch mesh with elements still rests on the edge.
   void clearMesh(QRNEdge* edge);
-  // Drops the canonical object and empties the patch mesh; with
+  // Drops the canonical object from every patch using it and empties the
+  // patch mesh (with the suppressed edges meshed inside it); with
   // `withEdges` also the meshes of the edges of the patch's loops.
   void clearMesh(QRNPatch* patch, bool withEdges);
+  // The group's canonical objects, meshes, patches, free edges and wedges;
+  // group 0 clears the whole mesh.
+  void clearMesh(int group);
+  // No mesh, canonical object, wedge, network connection or terminal mesh
+  // reference stays; ports and loads placed only on the mesh are erased,
+  // or kept empty for the solvers "PECPATCH" and "ADF_EMIND". Every check
+  // is invalidated.
+  void clearWholeMesh(std::string solver);
+  // Destroys the object when the skin holds it; the patches that point to
+  // it are the caller's. Always true.
+  bool removeMeshCanonicalObject(QRNMeshCanonicalObj* object);
 
   // Made on the first call; the skin owns it.
   QRN::CompGeom::Mesher::QRNLinkManager* getLinkManager() override;
@@ -650,6 +664,13 @@ public:
   const double* getCellTransform() const { return hasCellTransform ? cellTransform : nullptr; }
   void setCellTransform(const double values[12]);
 
+protected:
+  // Empties the patch mesh and the meshes of the suppressed edges of the
+  // patches it covers.
+  void clearInternalMesh(QRNMesh2D* mesh);
+  // One of the edge's patches has a patch mesh with elements.
+  bool hasAdjacentMesh(QRNEdge* edge);
+
 private:
   // The one owner of what the skins of a copy family share: the last skin
   // to go releases the entities of its lists.
@@ -663,6 +684,9 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
+  void notifyTerminalsCleared();
+  // Removes the object and clears it from the patches that used it.
+  void releaseCanonicalObject(QRNMeshCanonicalObj* object);
   void erasePorts(QRNObject* object, std::string reason);
   void eraseLoads(QRNObject* object, std::string reason);
   void releaseConnections(const std::string& networkName, const std::string& name, bool port);
