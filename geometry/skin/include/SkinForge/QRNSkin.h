@@ -658,6 +658,7 @@ public:
   // The stand-alone mesh vertex objects (owned).
   std::vector<QRNMeshVertex*>& getMeshVertexes() { return meshVertexes; }
   std::vector<QRNMeshWedge>& getBoundaryEdges() { return boundaryEdges; }
+  std::vector<QRNMeshWedge>& getWedges() { return meshWedges; }
   bool hasAttributeSection(const std::string& section) const { return attributeSections.count(section) != 0; }
   // The cell transform of a periodic model: a translation, then a 3x3
   // matrix by rows; null when the skin has none.
