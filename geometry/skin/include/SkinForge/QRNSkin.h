@@ -532,6 +532,25 @@ public:
   // patches it joined lose their mesh and get one each, its suppressed end
   // nodes become ordinary. False when the edge is not suppressed.
   bool unsuppressEdge(QRNEdge* edge);
+  // --- Marks over the skin.
+  // A sewn edge marked "JUNCTION" whose "JUNCTION_ID" is exactly `id`.
+  bool existsObjectWithAttrib(std::string id);
+  // Every node (sewn, new and cell nodes) and edge (sewn and new) is redrawn.
+  void setUpdateMustDraw();
+  // Every sewn patch, edge and node is selected; with `withMesh` also the
+  // entities' and groups' mesh elements and wires, the canonical objects
+  // and the mesh references.
+  bool isAllSelected(bool withMesh);
+  // Appends the image of each source entity under the old-to-new table;
+  // entities without one are skipped.
+  static void translateList(const ListImpl<QRNPatch*>& source, ListImpl<QRNPatch*>& target,
+                            const std::map<QRNPatch*, QRNPatch*>& table);
+  static void translateList(const ListImpl<QRNEdge*>& source, ListImpl<QRNEdge*>& target,
+                            const std::map<QRNEdge*, QRNEdge*>& table);
+  static void translateList(const ListImpl<QRN::CompGeom::Mesher::Node*>& source,
+                            ListImpl<QRN::CompGeom::Mesher::Node*>& target,
+                            const std::map<QRN::CompGeom::Mesher::Node*, QRN::CompGeom::Mesher::Node*>& table);
+
   // --- Clearing meshes. Null edges and patches and unknown groups are ignored.
   // Empties the edge mesh and the mesh-vertex lists of the edges it covers,
   // unless a patch mesh with elements still rests on the edge.
