@@ -524,14 +524,19 @@ public:
   // The temporary patch list is emptied.
   QRNSkinSolid* insComplexSolid(const std::vector<QRNPatch*>& patches, int group);
 
-  // Editing, in its least form: a suppressed node with exactly two other
-  // unsuppressed edges (not counting `edge`) becomes ordinary again, with
-  // those edges' meshes cleared; false otherwise.
-  bool unsuppressNode(QRNNode* node, QRNEdge* edge);
-  // A suppressed edge becomes an ordinary boundary edge (group -1): the
-  // patches it joined lose their mesh and get one each, its suppressed end
-  // nodes become ordinary. False when the edge is not suppressed.
+  // --- Suppression. Refusals answer false and change nothing (but for the
+  // group -1 that suppressEdge sets first); the node refusals that explain
+  // themselves go to the host as errors.
+  // A node with exactly two unsuppressed, nearly tangent edges of one group
+  // joins their meshes.
+  bool suppressNode(QRNNode* node);
+  // The mesh is split again unless the two edges stay joined (a ring).
+  bool unsuppressNode(QRNNode* node, QRNEdge* ignored);
+  bool toggleSuppressNode(QRNNode* node);
+  // An edge between two smoothly joined patches of one group joins their meshes.
+  bool suppressEdge(QRNEdge* edge);
   bool unsuppressEdge(QRNEdge* edge);
+  bool toggleSuppressEdge(QRNEdge* edge);
   // --- Marks over the skin.
   // A sewn edge marked "JUNCTION" whose "JUNCTION_ID" is exactly `id`.
   bool existsObjectWithAttrib(std::string id);
@@ -690,6 +695,14 @@ protected:
   void clearInternalMesh(QRNMesh2D* mesh);
   // One of the edge's patches has a patch mesh with elements.
   bool hasAdjacentMesh(QRNEdge* edge);
+  // The patch and those reached across suppressed edges; the visit marks
+  // are cleared first.
+  std::vector<QRNPatch*> getPatchesConnectedThroughSuppressedEdges(QRNPatch* patch);
+  // Out of the skin's lists, with the ports and loads on it, then deleted;
+  // neighbours' incidences are the caller's. Null is ignored.
+  void elimNode(QRNNode* node);
+  void elimEdge(QRNEdge* edge);
+  void elimPatch(QRNPatch* patch);
 
 private:
   // The one owner of what the skins of a copy family share: the last skin
@@ -705,6 +718,8 @@ private:
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
   void notifyTerminalsCleared();
+  // Every patch mesh, then every edge mesh, at the node.
+  void clearMeshesAround(QRNNode* node);
   // Removes the object and clears it from the patches that used it.
   void releaseCanonicalObject(QRNMeshCanonicalObj* object);
   void erasePorts(QRNObject* object, std::string reason);
