@@ -141,6 +141,7 @@ TEST_F(Suppression, NearlyTangentEdgesShareOneMesh)
       EXPECT_EQ(listed, both);
       EXPECT_EQ(attributeText(s.middle, "suppressed"), "1");
     }
+    EXPECT_TRUE(checkTopology(s.skin));
   }
 }
 
@@ -155,6 +156,7 @@ TEST_F(Suppression, TogglingTwiceSplitsTheMeshAgain)
   EXPECT_NE(e1->mesh, e2->mesh);
   EXPECT_EQ(e1->mesh->edges, std::vector<QRNEdge*>{e1});
   EXPECT_EQ(e2->mesh->edges, std::vector<QRNEdge*>{e2});
+  EXPECT_TRUE(checkTopology(skin));
 }
 
 TEST_F(Suppression, AClosedRingKeepsOneMesh)
@@ -181,6 +183,7 @@ TEST_F(Suppression, AClosedRingKeepsOneMesh)
   EXPECT_TRUE(skin.unsuppressNode(b, nullptr));
   EXPECT_NE(ring[0]->mesh, ring[1]->mesh);
   EXPECT_EQ(ring[1]->mesh, ring[2]->mesh);
+  EXPECT_TRUE(checkTopology(skin));
 }
 
 TEST_F(Suppression, EdgeBetweenPatchesOfTwoGroupsKeepsGroupMinusOne)
@@ -199,9 +202,11 @@ TEST_F(Suppression, EdgeBetweenPatchesOfTwoGroupsKeepsGroupMinusOne)
   EXPECT_TRUE(skin.toggleSuppressEdge(e));
   EXPECT_TRUE(e->suppressed);
   EXPECT_EQ(p->mesh, q->mesh);
+  EXPECT_TRUE(checkTopology(skin));
   EXPECT_TRUE(skin.toggleSuppressEdge(e));
   EXPECT_NE(p->mesh, q->mesh);
   EXPECT_EQ(q->mesh->patches, std::vector<QRNPatch*>{q});
+  EXPECT_TRUE(checkTopology(skin));
 }
 
 struct Removals : QRNSkin
