@@ -556,6 +556,13 @@ public:
                             ListImpl<QRN::CompGeom::Mesher::Node*>& target,
                             const std::map<QRN::CompGeom::Mesher::Node*, QRN::CompGeom::Mesher::Node*>& table);
 
+  // --- Extraction of what nothing uses any more. False while a node has
+  // edges or an edge has patches. A patch's boundary edges left without
+  // patches become free wires of its group, or go too with `withBoundary`.
+  bool extractFromSkin(QRNNode* node);
+  bool extractFromSkin(QRNEdge* edge, bool withNodes);
+  bool extractFromSkin(QRNPatch* patch, bool withBoundary);
+
   // --- Clearing meshes. Null edges and patches and unknown groups are ignored.
   // Empties the edge mesh and the mesh-vertex lists of the edges it covers,
   // unless a patch mesh with elements still rests on the edge.
