@@ -15,6 +15,8 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTerminal.h>
 
+#include "../model/PatchTracts.h"
+
 #include <vector>
 
 namespace QM = QRN::CompGeom::Mesher;
@@ -25,15 +27,9 @@ template <typename F>
 void eachTractEdge(QRNPatch* patch, F f)
 {
   std::vector<QRNEdge*> edges;
-  patch->loops.forEach([&](QRNLoop* loop) {
-    if (!loop || !loop->head)
-      return;
-    QRNTract* t = loop->head;
-    do {
-      if (t->edge)
-        edges.push_back(t->edge);
-      t = t->next;
-    } while (t && t != loop->head);
+  SkinTracts::eachTract(patch, [&](QRNTract* t) {
+    if (t->edge)
+      edges.push_back(t->edge);
   });
   // Collected first: clearing may not change the loops, but the callback
   // must not depend on that.

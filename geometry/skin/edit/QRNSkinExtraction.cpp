@@ -9,6 +9,8 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTract.h>
 
+#include "../model/PatchTracts.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -18,15 +20,7 @@ namespace {
 std::vector<QRNTract*> tractsOf(QRNPatch* patch)
 {
   std::vector<QRNTract*> tracts;
-  patch->loops.forEach([&](QRNLoop* loop) {
-    if (!loop || !loop->head)
-      return;
-    QRNTract* t = loop->head;
-    do {
-      tracts.push_back(t);
-      t = t->next;
-    } while (t && t != loop->head);
-  });
+  SkinTracts::eachTract(patch, [&](QRNTract* t) { tracts.push_back(t); });
   return tracts;
 }
 

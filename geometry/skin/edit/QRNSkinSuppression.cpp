@@ -90,6 +90,44 @@ void dropOverwritingWithLast(std::vector<T*>& list, T* item)
   list.pop_back();
 }
 
+// The second entity's mesh and all it covers go over to the first's; the
+// emptied mesh is destroyed.
+template <typename Entity, typename Mesh>
+void joinMeshes(Entity* keeper, Entity* other, std::vector<Entity*> Mesh::*listed)
+{
+  Mesh* kept = keeper->mesh;
+  Mesh* former = other->mesh;
+  if (kept == former)
+    return;
+  const std::vector<Entity*> moved = former->*listed;
+  (former->*listed).clear();
+  for (Entity* x : moved) {
+    if (!x)
+      continue;
+    (kept->*listed).push_back(x);
+    x->mesh = kept;
+  }
+  delete former;
+}
+
+// The first entity's part (`part`, which holds it) leaves the mesh it shares
+// with the second for a new one with the same settings.
+template <typename Entity, typename Mesh>
+void splitMesh(Entity* first, Entity* second, const std::vector<Entity*>& part, std::vector<Entity*> Mesh::*listed)
+{
+  Mesh* shared = second->mesh;
+  auto* split = new Mesh(first);
+  split->settings = shared->settings;
+  first->mesh = split;
+  for (Entity* x : part) {
+    dropOverwritingWithLast(shared->*listed, x);
+    if (x != first) {
+      x->mesh = split;
+      (split->*listed).push_back(x);
+    }
+  }
+}
+
 bool refuseWith(const char* text)
 {
   QRNSkin::Message(text, QRNSkin::Error);
@@ -140,18 +178,7 @@ bool QRNSkin::suppressNode(QRNNode* node)
     return false;
 
   clearMeshesAround(node);
-  if (e1->mesh != e2->mesh) {
-    QRNMesh1D* former = e2->mesh;
-    const std::vector<QRNEdge*> moved = former->edges;
-    former->edges.clear();
-    for (QRNEdge* h : moved) {
-      if (!h)
-        continue;
-      e1->mesh->edges.push_back(h);
-      h->mesh = e1->mesh;
-    }
-    delete former;
-  }
+  joinMeshes(e1, e2, &QRNMesh1D::edges);
   node->suppressed = true;
   node->attributeSet().setAttribute("suppressed", "1");
   node->setUpdateMustDraw();
@@ -173,17 +200,7 @@ bool QRNSkin::unsuppressNode(QRNNode* node, QRNEdge* ignored)
   // Still joined through another suppressed node (a closed ring): one mesh.
   if (std::find(chain1.begin(), chain1.end(), e2) != chain1.end() || e1->mesh != e2->mesh)
     return true;
-  QRNMesh1D* shared = e2->mesh;
-  auto* split = new QRNMesh1D(e1);
-  split->settings = shared->settings;
-  e1->mesh = split;
-  for (QRNEdge* h : chain1) {
-    dropOverwritingWithLast(shared->edges, h);
-    if (h != e1) {
-      h->mesh = split;
-      split->edges.push_back(h);
-    }
-  }
+  splitMesh(e1, e2, chain1, &QRNMesh1D::edges);
   return true;
 }
 
@@ -217,18 +234,7 @@ bool QRNSkin::suppressEdge(QRNEdge* edge)
   clearMesh(p1, true);
   clearMesh(p2, true);
   clearMesh(edge);
-  if (p1->mesh != p2->mesh) {
-    QRNMesh2D* former = p2->mesh;
-    const std::vector<QRNPatch*> moved = former->patches;
-    former->patches.clear();
-    for (QRNPatch* b : moved) {
-      if (!b)
-        continue;
-      p1->mesh->patches.push_back(b);
-      b->mesh = p1->mesh;
-    }
-    delete former;
-  }
+  joinMeshes(p1, p2, &QRNMesh2D::patches);
   edge->suppressed = true;
   edge->setUpdateMustDraw();
   return true;
@@ -253,17 +259,7 @@ bool QRNSkin::unsuppressEdge(QRNEdge* edge)
   const std::vector<QRNPatch*> region1 = getPatchesConnectedThroughSuppressedEdges(p1);
   if (std::find(region1.begin(), region1.end(), p2) != region1.end() || p1->mesh != p2->mesh)
     return true;
-  QRNMesh2D* shared = p2->mesh;
-  auto* split = new QRNMesh2D(p1);
-  split->settings = shared->settings;
-  p1->mesh = split;
-  for (QRNPatch* b : region1) {
-    dropOverwritingWithLast(shared->patches, b);
-    if (b != p1) {
-      b->mesh = split;
-      split->patches.push_back(b);
-    }
-  }
+  splitMesh(p1, p2, region1, &QRNMesh2D::patches);
   return true;
 }
 

@@ -33,22 +33,13 @@ struct Clearing : SkinFixture, testing::Test
     return m->insTri(m->insVert(QRNReal3D(0, 0, 0), false), m->insVert(QRNReal3D(1, 0, 0), false),
                      m->insVert(QRNReal3D(0, 1, 0), false));
   }
-  // A patch bounded by one loop over the edge.
-  void bound(QRNPatch* p, QRNEdge* e)
-  {
-    auto* loop = new QRNLoop();
-    loop->head = new QRNTract(e, true);
-    loop->head->next = loop->head;
-    p->insLoop(loop);
-    e->insIncPatch(p);
-  }
 };
 
 TEST_F(Clearing, AnEdgeUnderAMeshedPatchKeepsItsWires)
 {
   QRNEdge* e = edge(node(0), node(1));
   QRNPatch* p = square(1, 1.0);
-  bound(p, e);
+  bound(p, {e});
   commit();
   wireOn(e);
   triangleOn(p);

@@ -32,22 +32,6 @@ struct Extraction : SkinFixture, testing::Test
     b2 = n2;
     ASSERT_TRUE(checkTopology(skin));
   }
-  void bound(QRNPatch* patch, const std::vector<QRNEdge*>& edges)
-  {
-    auto* loop = new QRNLoop();
-    QRNTract* last = nullptr;
-    for (QRNEdge* x : edges) {
-      auto* t = new QRNTract(x, true);
-      if (last)
-        last->next = t;
-      else
-        loop->head = t;
-      last = t;
-      x->insIncPatch(patch);
-    }
-    last->next = loop->head;
-    patch->insLoop(loop);
-  }
   bool inSkin(QRN::CompGeom::Mesher::Node* n) { return skin.getNodeList().contains(n); }
 
   QRNNode *n0 = nullptr, *n1 = nullptr, *n2 = nullptr;

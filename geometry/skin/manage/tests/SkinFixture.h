@@ -14,6 +14,8 @@
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSegment.h>
 
+#include "../../model/PatchTracts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,19 +40,7 @@ bool holds(const ListImpl<T>& list, T item)
   return list.contains(item);
 }
 
-template <typename T>
-void eachTract(QRNPatch* patch, T f)
-{
-  patch->loops.forEach([&](QRNLoop* loop) {
-    if (!loop || !loop->head)
-      return;
-    QRNTract* t = loop->head;
-    do {
-      f(t);
-      t = t->next;
-    } while (t && t != loop->head);
-  });
-}
+using SkinTracts::eachTract;
 
 // Each entity's mesh lists it, and each mesh lists exactly the entities pointing to it.
 template <typename Entity, typename Mesh>
@@ -163,6 +153,21 @@ struct SkinFixture
     polygon->init(true);
     p->surface = polygon;
     return p;
+  }
+  // One loop over the edges in order, each run forward; the edges list the patch.
+  void bound(QRNPatch* patch, const std::vector<QRNEdge*>& edges)
+  {
+    auto* loop = new QRNLoop();
+    QRNTract* last = nullptr;
+    for (QRNEdge* x : edges) {
+      auto* t = new QRNTract(x, true);
+      (last ? last->next : loop->head) = t;
+      last = t;
+      x->insIncPatch(patch);
+    }
+    if (last)
+      last->next = loop->head;
+    patch->insLoop(loop);
   }
   void commit() { skin.insertNewEntitiesWithoutComputation(); }
 };

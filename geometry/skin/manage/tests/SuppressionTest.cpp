@@ -27,15 +27,6 @@ std::string attributeText(QRNObject* o, const char* key)
 
 struct Corner : SkinFixture
 {
-  // The patch gets a loop over the edge: the edge then bounds a patch.
-  void bound(QRNPatch* p, QRNEdge* e)
-  {
-    auto* loop = new QRNLoop();
-    loop->head = new QRNTract(e, true);
-    loop->head->next = loop->head;
-    p->insLoop(loop);
-    e->insIncPatch(p);
-  }
   // Two edges meeting at the origin, the second turned by `degrees` from the
   // straight continuation of the first; the first bounds a patch.
   void corner(double degrees, bool bounded = true)
@@ -45,7 +36,7 @@ struct Corner : SkinFixture
     e1 = edge(node(-1), middle);
     e2 = edge(middle, node(std::cos(a), std::sin(a)));
     if (bounded)
-      bound(square(1, 1.0), e1);
+      bound(square(1, 1.0), {e1});
   }
   QRNNode* middle = nullptr;
   QRNEdge* e1 = nullptr;
@@ -191,8 +182,8 @@ TEST_F(Suppression, EdgeBetweenPatchesOfTwoGroupsKeepsGroupMinusOne)
   QRNEdge* e = edge(node(0), node(1));
   QRNPatch* p = square(1, 1.0);
   QRNPatch* q = square(2, 1.0);
-  bound(p, e);
-  bound(q, e);
+  bound(p, {e});
+  bound(q, {e});
   e->group = 3;
   EXPECT_FALSE(skin.suppressEdge(e));
   EXPECT_EQ(e->group, -1);
