@@ -99,28 +99,41 @@ void QRNSkin::releaseConnections(const std::string& networkName, const std::stri
   }
 }
 
+template <typename Item>
+void QRNSkin::deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port)
+{
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+    return;
+  removeEdgeKeys(list[index], keys);
+  // Copies: the disconnections come back to the skin's lists.
+  const std::string name = list[index].name;
+  const std::string networkName = list[index].networkName;
+  releaseConnections(networkName, name, port);
+  if (static_cast<std::size_t>(index) < list.size())
+    list.erase(list.begin() + index);
+  invalidateCheck(13);
+}
+
+template <typename Item>
+void QRNSkin::deleteNamed(std::vector<Item>& list, const std::string& name, std::initializer_list<const char*> keys,
+                          bool port)
+{
+  for (std::size_t i = 0; i < list.size();) {
+    if (list[i].name == name)
+      deleteItem(list, static_cast<int>(i), keys, port);
+    else
+      ++i;
+  }
+}
+
 void QRNSkin::deletePort(int index)
 {
-  if (index < 0 || static_cast<std::size_t>(index) >= ports.size())
-    return;
-  removeEdgeKeys(ports[index], portKeys);
-  // Copies: the disconnections come back to the skin's lists.
-  const std::string name = ports[index].name;
-  const std::string networkName = ports[index].networkName;
-  releaseConnections(networkName, name, true);
-  if (static_cast<std::size_t>(index) < ports.size())
-    ports.erase(ports.begin() + index);
-  invalidateCheck(13);
+  deleteItem(ports, index, portKeys, true);
 }
 
 void QRNSkin::deletePort(const std::string& name)
 {
-  for (std::size_t i = 0; i < ports.size();) {
-    if (ports[i].name == name)
-      deletePort(static_cast<int>(i));
-    else
-      ++i;
-  }
+  deleteNamed(ports, name, portKeys, true);
 }
 
 void QRNSkin::deletePort(const std::string& baseName, int k)
@@ -140,25 +153,12 @@ void QRNSkin::deletePort(const std::string& baseName, int k)
 
 void QRNSkin::deleteLoad(int index)
 {
-  if (index < 0 || static_cast<std::size_t>(index) >= loads.size())
-    return;
-  removeEdgeKeys(loads[index], loadKeys);
-  const std::string name = loads[index].name;
-  const std::string networkName = loads[index].networkName;
-  releaseConnections(networkName, name, false);
-  if (static_cast<std::size_t>(index) < loads.size())
-    loads.erase(loads.begin() + index);
-  invalidateCheck(13);
+  deleteItem(loads, index, loadKeys, false);
 }
 
 void QRNSkin::deleteLoad(const std::string& name)
 {
-  for (std::size_t i = 0; i < loads.size();) {
-    if (loads[i].name == name)
-      deleteLoad(static_cast<int>(i));
-    else
-      ++i;
-  }
+  deleteNamed(loads, name, loadKeys, false);
 }
 
 void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string reason)

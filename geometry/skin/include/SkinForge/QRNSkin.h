@@ -25,6 +25,7 @@
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -732,6 +733,11 @@ private:
   void erasePorts(QRNObject* object, std::string reason);
   void eraseLoads(QRNObject* object, std::string reason);
   void releaseConnections(const std::string& networkName, const std::string& name, bool port);
+  template <typename Item>
+  void deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port);
+  template <typename Item>
+  void deleteNamed(std::vector<Item>& list, const std::string& name, std::initializer_list<const char*> keys,
+                   bool port);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
   QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
   template <typename NodeOp, typename CurveOp, typename SurfaceOp>
