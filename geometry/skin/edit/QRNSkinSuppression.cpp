@@ -284,16 +284,27 @@ std::vector<QRNPatch*> QRNSkin::getPatchesConnectedThroughSuppressedEdges(QRNPat
   return region;
 }
 
+namespace {
+
+// Out of the sewn list, or else out of the new one.
+template <typename T, typename U>
+void dropFromLists(ListImpl<T>& sewn, ListImpl<T>& fresh, U* item)
+{
+  if (sewn.contains(item))
+    sewn.remove(item);
+  else
+    fresh.remove(item);
+}
+
+}  // namespace
+
 void QRNSkin::elimNode(QRNNode* node)
 {
   if (!node)
     return;
   if (node->mark == 3)
     cellNodeList.remove(node);
-  if (nodeList.contains(node))
-    nodeList.remove(node);
-  else
-    tempNodeList.remove(node);
+  dropFromLists(nodeList, tempNodeList, node);
   erasePortsAndLoads(node, "");
   delete node;
 }
@@ -302,10 +313,7 @@ void QRNSkin::elimEdge(QRNEdge* edge)
 {
   if (!edge)
     return;
-  if (edgeList.contains(edge))
-    edgeList.remove(edge);
-  else
-    tempEdgeList.remove(edge);
+  dropFromLists(edgeList, tempEdgeList, edge);
   erasePortsAndLoads(edge, "");
   delete edge;
 }
@@ -314,10 +322,7 @@ void QRNSkin::elimPatch(QRNPatch* patch)
 {
   if (!patch)
     return;
-  if (patchList.contains(patch))
-    patchList.remove(patch);
-  else
-    tempPatchList.remove(patch);
+  dropFromLists(patchList, tempPatchList, patch);
   erasePortsAndLoads(patch, "");
   delete patch;
 }
