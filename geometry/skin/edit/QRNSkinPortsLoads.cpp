@@ -163,13 +163,13 @@ void QRNSkin::deleteLoad(const std::string& name)
 
 void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string reason)
 {
-  if (object) {
-    erasePorts(object, reason);
-    eraseLoads(object, reason);
-    eraseNetworks(object, reason);
-    eraseTerminals(object, reason);
-    eraseLinks(object);
-  }
+  if (!object)
+    return;
+  erasePorts(object, reason);
+  eraseLoads(object, reason);
+  eraseNetworks(object, reason);
+  eraseTerminals(object, reason);
+  eraseLinks(object);
   invalidateCheck(13);
 }
 
