@@ -261,7 +261,8 @@ TEST(SkinEditingTest, UnsuppressingEdgesAndNodes)
   EXPECT_TRUE(f.skin.unsuppressEdge(e));
   EXPECT_FALSE(e->suppressed);
   EXPECT_EQ(e->group, -1);
-  EXPECT_FALSE(a->suppressed);
+  // Without two other ordinary edges the end node cannot be unsuppressed.
+  EXPECT_TRUE(a->suppressed);
   EXPECT_EQ(shared->getNumVertices(), 0);
   EXPECT_NE(left->mesh, right->mesh);
   EXPECT_EQ(left->mesh->patches, std::vector<QRNPatch*>{left});

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -683,19 +684,64 @@ public:
   // The temporary patch list is emptied.
   QRNSkinSolid* insComplexSolid(const std::vector<QRNPatch*>& patches, int group);
 
-  // Editing, in its least form: a suppressed node with exactly two other
-  // unsuppressed edges (not counting `edge`) becomes ordinary again, with
-  // those edges' meshes cleared; false otherwise.
-  bool unsuppressNode(QRNNode* node, QRNEdge* edge);
-  // A suppressed edge becomes an ordinary boundary edge (group -1): the
-  // patches it joined lose their mesh and get one each, its suppressed end
-  // nodes become ordinary. False when the edge is not suppressed.
+  // --- Suppression. Refusals answer false and change nothing (but for the
+  // group -1 that suppressEdge sets first); the node refusals that explain
+  // themselves go to the host as errors.
+  // A node with exactly two unsuppressed, nearly tangent edges of one group
+  // joins their meshes.
+  bool suppressNode(QRNNode* node);
+  // The mesh is split again unless the two edges stay joined (a ring).
+  bool unsuppressNode(QRNNode* node, QRNEdge* ignored);
+  bool toggleSuppressNode(QRNNode* node);
+  // An edge between two smoothly joined patches of one group joins their meshes.
+  bool suppressEdge(QRNEdge* edge);
   bool unsuppressEdge(QRNEdge* edge);
-  // Empties the edge mesh (the edge is then not meshed).
+  bool toggleSuppressEdge(QRNEdge* edge);
+  // --- Marks over the skin.
+  // A sewn edge marked "JUNCTION" whose "JUNCTION_ID" is exactly `id`.
+  bool existsObjectWithAttrib(std::string id);
+  // Every node (sewn, new and cell nodes) and edge (sewn and new) is redrawn.
+  void setUpdateMustDraw();
+  // Every sewn patch, edge and node is selected; with `withMesh` also the
+  // entities' and groups' mesh elements and wires, the canonical objects
+  // and the mesh references.
+  bool isAllSelected(bool withMesh);
+  // Appends the image of each source entity under the old-to-new table;
+  // entities without one are skipped.
+  static void translateList(const ListImpl<QRNPatch*>& source, ListImpl<QRNPatch*>& target,
+                            const std::map<QRNPatch*, QRNPatch*>& table);
+  static void translateList(const ListImpl<QRNEdge*>& source, ListImpl<QRNEdge*>& target,
+                            const std::map<QRNEdge*, QRNEdge*>& table);
+  static void translateList(const ListImpl<QRN::CompGeom::Mesher::Node*>& source,
+                            ListImpl<QRN::CompGeom::Mesher::Node*>& target,
+                            const std::map<QRN::CompGeom::Mesher::Node*, QRN::CompGeom::Mesher::Node*>& table);
+
+  // --- Extraction of what nothing uses any more. False while a node has
+  // edges or an edge has patches. A patch's boundary edges left without
+  // patches become free wires of its group, or go too with `withBoundary`.
+  bool extractFromSkin(QRNNode* node);
+  bool extractFromSkin(QRNEdge* edge, bool withNodes);
+  bool extractFromSkin(QRNPatch* patch, bool withBoundary);
+
+  // --- Clearing meshes. Null edges and patches and unknown groups are ignored.
+  // Empties the edge mesh and the mesh-vertex lists of the edges it covers,
+  // unless a patch mesh with elements still rests on the edge.
   void clearMesh(QRNEdge* edge);
-  // Drops the canonical object and empties the patch mesh; with
+  // Drops the canonical object from every patch using it and empties the
+  // patch mesh (with the suppressed edges meshed inside it); with
   // `withEdges` also the meshes of the edges of the patch's loops.
   void clearMesh(QRNPatch* patch, bool withEdges);
+  // The group's canonical objects, meshes, patches, free edges and wedges;
+  // group 0 clears the whole mesh.
+  void clearMesh(int group);
+  // No mesh, canonical object, wedge, network connection or terminal mesh
+  // reference stays; ports and loads placed only on the mesh are erased,
+  // or kept empty for the solvers "PECPATCH" and "ADF_EMIND". Every check
+  // is invalidated.
+  void clearWholeMesh(std::string solver);
+  // Destroys the object when the skin holds it; the patches that point to
+  // it are the caller's. Always true.
+  bool removeMeshCanonicalObject(QRNMeshCanonicalObj* object);
 
   // Made on the first call; the skin owns it.
   QRN::CompGeom::Mesher::QRNLinkManager* getLinkManager() override;
@@ -755,14 +801,24 @@ public:
   void clearMeshWedges(bool boundary, bool wedges);
   // What the mesh records ask of the skin, in their least form until the
   // skin's own operations take them over.
-  // The networks, terminals and links at the object, then the ports and
-  // loads defined on it (an empty name: all of them, else those of that
-  // name) go; check 13 invalidated.
-  void erasePortsAndLoads(QRNObject* object, std::string name);
-  // Out-of-range indices and unknown names change nothing.
+  // --- Ports and loads on the skin (check 13 invalidated by every change).
+  // Names are trimmed of blanks and colons; with the skip flag an existing
+  // name makes the insertion a no-op.
+  void insPort(QRNPort port, bool skipIfNameExists = false);
+  void insLoad(QRNLoad load, bool skipIfNameExists = false);
+  // Out-of-range indices and unknown names change nothing. The index forms
+  // also release the item's network connections.
+  void deletePort(int index);
+  void deletePort(const std::string& name);
+  // The k-th port (from 1) of that base name; networks left alone.
+  void deletePort(const std::string& baseName, int k);
   void deleteLoad(int index);
   void deleteLoad(const std::string& name);
-  void insLoad(const QRNLoad& load);
+  // The ports and loads placed on the object, then its networks, terminals
+  // and links. With the reason "PECPATCH" or "ADF_EMIND" a port placed on
+  // the object, and a load placed on a mesh object, lose that placement
+  // instead of being deleted.
+  void erasePortsAndLoads(QRNObject* object, std::string reason);
   // --- Vertex collapse (mesh tolerance for the wedge matches).
   // The pairs of vertices closer than d (strictly, each pair once, two
   // entries per pair) through a grid of about five vertices per cell; the
@@ -800,11 +856,27 @@ public:
   // The stand-alone mesh vertex objects (owned).
   std::vector<QRNMeshVertex*>& getMeshVertexes() { return meshVertexes; }
   std::vector<QRNMeshWedge>& getBoundaryEdges() { return boundaryEdges; }
+  std::vector<QRNMeshWedge>& getWedges() { return meshWedges; }
   bool hasAttributeSection(const std::string& section) const { return attributeSections.count(section) != 0; }
   // The cell transform of a periodic model: a translation, then a 3x3
   // matrix by rows; null when the skin has none.
   const double* getCellTransform() const { return hasCellTransform ? cellTransform : nullptr; }
   void setCellTransform(const double values[12]);
+
+protected:
+  // Empties the patch mesh and the meshes of the suppressed edges of the
+  // patches it covers.
+  void clearInternalMesh(QRNMesh2D* mesh);
+  // One of the edge's patches has a patch mesh with elements.
+  bool hasAdjacentMesh(QRNEdge* edge);
+  // The patch and those reached across suppressed edges; the visit marks
+  // are cleared first.
+  std::vector<QRNPatch*> getPatchesConnectedThroughSuppressedEdges(QRNPatch* patch);
+  // Out of the skin's lists, with the ports and loads on it, then deleted;
+  // neighbours' incidences are the caller's. Null is ignored.
+  void elimNode(QRNNode* node);
+  void elimEdge(QRNEdge* edge);
+  void elimPatch(QRNPatch* patch);
 
 private:
   // The one owner of what the skins of a copy family share: the last skin
@@ -819,6 +891,19 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
+  void notifyTerminalsCleared();
+  // Every patch mesh, then every edge mesh, at the node.
+  void clearMeshesAround(QRNNode* node);
+  // Removes the object and clears it from the patches that used it.
+  void releaseCanonicalObject(QRNMeshCanonicalObj* object);
+  void erasePorts(QRNObject* object, std::string reason);
+  void eraseLoads(QRNObject* object, std::string reason);
+  void releaseConnections(const std::string& networkName, const std::string& name, bool port);
+  template <typename Item>
+  void deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port);
+  template <typename Item>
+  void deleteNamed(std::vector<Item>& list, const std::string& name, std::initializer_list<const char*> keys,
+                   bool port);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
   QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
   template <typename NodeOp, typename CurveOp, typename SurfaceOp>

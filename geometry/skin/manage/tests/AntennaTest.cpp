@@ -229,17 +229,14 @@ TEST_F(NewWires, ADeletedWireLeavesNoReferences)
   EXPECT_EQ(held.getPorts()[1].node, -1);
   EXPECT_EQ(held.getPorts()[1].loadName, "somewhere");
   EXPECT_EQ(held.getPorts()[2].wire, next);
-  // Both ports on the wire went ("end" through its mesh data); the load at (0,0,0) stays.
-  EXPECT_TRUE(skin.getPortList().empty());
+  // The port only on the wire went; "end" keeps its edge and loses the wire.
+  ASSERT_EQ(skin.getPortList().size(), 1u);
+  EXPECT_EQ(skin.getPortList()[0].name, "end");
+  EXPECT_TRUE(skin.getPortList()[0].defined);
+  EXPECT_FALSE(skin.getPortList()[0].hasMeshData);
   EXPECT_EQ(skin.getLoadList().size(), 1u);
   EXPECT_EQ(terminal->meshWires.count(w), 0u);
   EXPECT_EQ(skin.getChecksPassed().count(13), 0u);
-  // A name selects only the items of that name.
-  skin.getLoadList()[0].meshObjects = {next};
-  skin.erasePortsAndLoads(next, "other");
-  EXPECT_EQ(skin.getLoadList().size(), 1u);
-  skin.erasePortsAndLoads(next, "start");
-  EXPECT_TRUE(skin.getLoadList().empty());
 }
 
 TEST_F(NewWires, PortsOnTopologyCanOutliveTheirWire)
