@@ -11,12 +11,15 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
+#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTerminal.h>
+#include <SurfKit/QRNSubComputation.h>
 
 #include "../model/PatchTracts.h"
 
+#include <set>
 #include <vector>
 
 namespace QM = QRN::CompGeom::Mesher;
@@ -241,4 +244,32 @@ void QRNSkin::clearWholeMesh(std::string solver)
   if (globalMesh)
     globalMesh->clearNoXLink();
   invalidateAllChecks();
+}
+
+void QRNSkin::optimizeMesh(int group, QRNComputation& progress)
+{
+  std::vector<QRNPatch*> patches;
+  patchList.forEach([&](QRNPatch* p) { patches.push_back(p); });
+  progress.setTotal(static_cast<double>(patches.size()));
+  // A patch mesh shared by several patches is optimised once, through the
+  // first patch it covers.
+  std::set<const QRNMesh2D*> seen;
+  for (QRNPatch* patch : patches) {
+    QRNSubComputation slice(progress, 1.0);
+    if (!patch || !patch->mesh || !seen.insert(patch->mesh).second)
+      continue;
+    if (group == 0 || patch->group == group)
+      optimizeMesh(patch->mesh, getGroupType(patch->group), slice);
+  }
+}
+
+void QRNSkin::smoothMesh(const std::vector<int>& numbers, QRNComputation& progress)
+{
+  for (const int number : numbers) {
+    if (progress.isCancelled())
+      return;
+    QRNMeshElem* element = nullptr;
+    if (getMeshElement(number, element) && element && element->mesh)
+      element->mesh->laplacianSmoothing(element);
+  }
 }

@@ -511,6 +511,10 @@ public:
   void smoothMesh(int g, QRNComputation& computation);
   // Element by element, advancing the computation by one each; stops on a cancel.
   void smoothMesh(const std::vector<QRNMeshElem*>& elements, QRNComputation& computation);
+  // The elements of those numbers (getMeshElement's), each by Laplacian
+  // smoothing on its own mesh; a number naming no element is skipped; stops
+  // on a cancel.
+  void smoothMesh(const std::vector<int>& numbers, QRNComputation& progress);
   int getNSamplingSteps(QRNEdge* edge) const;
   // The first element at the first vertex with `count` vertices holding
   // every given one; the flag is not read.
@@ -941,6 +945,10 @@ protected:
   void discretizeUnmeshedEdge(QRNMesh1D* m);
   // The fixed clean-up after a patch is meshed for that solver letter.
   void optimizeMesh(QRNMesh2D* patchMesh, char solverLetter, QRNComputation& computation);
+  // The optimisation of every patch mesh of the group (0: all) with its
+  // group's type letter, once per mesh through the first patch it covers;
+  // one progress slice per patch of the list.
+  void optimizeMesh(int group, QRNComputation& progress);
   // Empties the patch list; the patches are not deleted.
   void delPatch();
 

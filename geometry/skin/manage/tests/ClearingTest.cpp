@@ -7,6 +7,7 @@
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshCanonicalSphere.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWedge.h>
@@ -14,7 +15,11 @@
 #include <SkinForge/QRNNetwork.h>
 #include <SkinForge/QRNTract.h>
 
+#include <Basics/QRNComputation.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -206,3 +211,50 @@ TEST_F(Clearing, TheWholeMeshKeepsMeshOnlyPortsForTwoSolvers)
 }
 
 }  // namespace
+
+namespace {
+
+// A fan of four triangles over the unit square around one interior vertex
+// of the patch mesh pulled off the centre; the corners live in the global
+// mesh, so only the centre may move.
+struct SmoothingFan
+{
+  QRNSkin skin;
+  QRNPatch* patch = nullptr;
+  QRNMeshVert* centre = nullptr;
+  SmoothingFan()
+  {
+    patch = skin.insPolygon({QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(0, 1, 0)}, 2);
+    skin.insertNewEntitiesWithoutComputation();
+    QRNMeshVert* corners[4];
+    const QRNReal3D at[4] = {QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0), QRNReal3D(1, 1, 0), QRNReal3D(0, 1, 0)};
+    for (int k = 0; k < 4; ++k)
+      corners[k] = skin.getGlobalMesh()->insVert(at[k], false);
+    centre = patch->mesh->insVert(QRNReal2D(0.8, 0.7), QRNReal3D(0.8, 0.7, 0), false, false);
+    for (int k = 0; k < 4; ++k)
+      patch->mesh->insTri(corners[k], corners[(k + 1) % 4], centre);
+  }
+};
+
+}  // namespace
+
+TEST(SmoothingByNumber, NumbersNamingNoElementAreSkippedAndACancelStops)
+{
+  {
+    SmoothingFan fan;
+    QRNComputation progress;
+    // Numbers past the four elements and negative ones name nothing.
+    fan.skin.smoothMesh(std::vector<int>{-1, 40, 0}, progress);
+    const QRNReal3D moved = fan.centre->getPosition();
+    EXPECT_LT(std::hypot(moved.x - 0.5, moved.y - 0.5), std::hypot(0.3, 0.2)) << "the fan's centre moved inwards";
+  }
+  {
+    SmoothingFan fan;
+    QRNComputation progress;
+    progress.cancel();
+    fan.skin.smoothMesh(std::vector<int>{0}, progress);
+    const QRNReal3D kept = fan.centre->getPosition();
+    EXPECT_DOUBLE_EQ(kept.x, 0.8);
+    EXPECT_DOUBLE_EQ(kept.y, 0.7);
+  }
+}
