@@ -219,8 +219,10 @@ bool AdaptivePointPlacer::run(const AdaptiveMesherSettings& settings, QRNComputa
 
   QRNCone* cone = nullptr;
   std::unique_ptr<QRNSurface> halfCone;
-  if (prettyCone && settings.surface->getType() == QRNGeometricalObject::CONE_SURFACE) {
-    cone = static_cast<QRNCone*>(settings.surface);
+  // The type code alone does not make a surface a QRNCone.
+  if (prettyCone && settings.surface->getType() == QRNGeometricalObject::CONE_SURFACE)
+    cone = dynamic_cast<QRNCone*>(settings.surface);
+  if (cone) {
     // A quarter turn about the cone's axis.
     const QRNMatrix3D turn(0.0, -1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0);
     QRNSkinParameters* parameters = settings.skin ? settings.skin : cone->getParameters();
