@@ -19,6 +19,8 @@
 #include <SurfKit/QRNSubComputation.h>
 #include <SurfKit/QRNSurface.h>
 
+#include "../model/PatchTracts.h"
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -173,14 +175,7 @@ bool loadPaverFront(QRNPatch* patch)
     bool first = true;
     QRNReal2D seed(0.0, 0.0);
     for (QRNTract* tract = loop->head; tract;) {
-      std::vector<QRNMeshVert*> chain;
-      if (tract->edge) {
-        ListIteratorImpl<QRNMeshVert*> it;
-        for (it.first(tract->edge->meshVertices); !it.isEnd(); it.advance())
-          chain.push_back(it.current());
-        if (!tract->sense)
-          std::reverse(chain.begin(), chain.end());
-      }
+      const std::vector<QRNMeshVert*> chain = SkinTracts::tractVertices(tract);
       for (QRNMeshVert* v : chain) {
         if (!v || (!ring.empty() && ring.back() == v))
           continue;

@@ -3,7 +3,11 @@
 
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNTract.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace SkinTracts {
 
@@ -20,6 +24,21 @@ void eachTract(const QRNPatch* patch, F f)
       t = t->next;
     } while (t && t != loop->head);
   });
+}
+
+// The mesh vertices of the tract's edge in the tract's sense (none without
+// an edge).
+inline std::vector<QRNMeshVert*> tractVertices(const QRNTract* tract)
+{
+  std::vector<QRNMeshVert*> chain;
+  if (!tract || !tract->edge)
+    return chain;
+  ListIteratorImpl<QRNMeshVert*> it;
+  for (it.first(tract->edge->meshVertices); !it.isEnd(); it.advance())
+    chain.push_back(it.current());
+  if (!tract->sense)
+    std::reverse(chain.begin(), chain.end());
+  return chain;
 }
 
 }  // namespace SkinTracts

@@ -21,6 +21,8 @@
 #include <SurfKit/QRNSubComputation.h>
 #include <SurfKit/QRNSurface.h>
 
+#include "../../model/PatchTracts.h"
+
 #include <cmath>
 #include <ctime>
 #include <utility>
@@ -292,14 +294,7 @@ bool AdaptiveMesher::mesh(QRNComputation& computation)
     while (tract) {
       if (sub.isCancelled())
         return finish();
-      std::vector<QRNMeshVert*> chain;
-      if (tract->edge) {
-        ListIteratorImpl<QRNMeshVert*> it;
-        for (it.first(tract->edge->meshVertices); !it.isEnd(); it.advance())
-          chain.push_back(it.current());
-        if (!tract->sense)
-          std::reverse(chain.begin(), chain.end());
-      }
+      const std::vector<QRNMeshVert*> chain = SkinTracts::tractVertices(tract);
       for (QRNMeshVert* v : chain) {
         if (!v)
           continue;
