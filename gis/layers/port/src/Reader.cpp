@@ -86,18 +86,14 @@ ErrorCode pointPoints(const ReadContext& context, const SpatialReferenceSystem& 
     return Success;
 }
 
-// Curves and shapes go through one converter each, built and dropped here.
-ErrorCode curvePoints(const ReadContext& context, const SpatialReferenceSystem& system, const LS::VecCurve& curve,
-                      std::vector<Point3d>& out)
+// Curves and shapes go through one converter each, built and dropped here;
+// `convert` fills the points and says whether it could (8 when not).
+template <class Convert>
+ErrorCode throughBridge(const ReadContext& context, const SpatialReferenceSystem& system, Convert convert)
 {
     try {
         const QRN::ShapeBridge::ShapeBridge bridge(context.working, system, kApproximationStep);
-        const auto* curve3D = dynamic_cast<const LS::VecCurve3D*>(&curve);
-        if (curve3D && curve3D->line)
-            appendPoints(bridge.getCurvePoints(curve3D->line.get()), out);
-        else
-            appendPoints(bridge.getCurvePoints(curve.curve, heightOrZero(curve.height)), out);
-        return Success;
+        return convert(bridge) ? Success : TransformFailed;
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     } catch (...) {
@@ -105,25 +101,33 @@ ErrorCode curvePoints(const ReadContext& context, const SpatialReferenceSystem& 
     }
 }
 
+ErrorCode curvePoints(const ReadContext& context, const SpatialReferenceSystem& system, const LS::VecCurve& curve,
+                      std::vector<Point3d>& out)
+{
+    return throughBridge(context, system, [&](const QRN::ShapeBridge::ShapeBridge& bridge) {
+        const auto* curve3D = dynamic_cast<const LS::VecCurve3D*>(&curve);
+        if (curve3D && curve3D->line)
+            appendPoints(bridge.getCurvePoints(curve3D->line.get()), out);
+        else
+            appendPoints(bridge.getCurvePoints(curve.curve, heightOrZero(curve.height)), out);
+        return true;
+    });
+}
+
 // The external ring only: holes are dropped.
 ErrorCode shapePoints(const ReadContext& context, const SpatialReferenceSystem& system, const LS::VecShape& shape,
                       std::vector<Point3d>& out)
 {
-    try {
-        const QRN::ShapeBridge::ShapeBridge bridge(context.working, system, kApproximationStep);
+    return throughBridge(context, system, [&](const QRN::ShapeBridge::ShapeBridge& bridge) {
         const auto* surface = dynamic_cast<const LS::VecSurface*>(&shape);
         const std::vector<std::vector<QRNReal3D>> loops =
             surface && surface->surface ? bridge.getShapePoints(surface->surface.get())
                                         : bridge.getShapePoints(shape.shape, heightOrZero(shape.height));
         if (loops.empty())
-            return TransformFailed;
+            return false;
         appendPoints(loops.front(), out);
-        return Success;
-    } catch (const std::bad_alloc&) {
-        return OutOfMemory;
-    } catch (...) {
-        return TransformFailed;
-    }
+        return true;
+    });
 }
 
 ErrorCode convertGeometry(ReadContext& context, const LS::VecGeometry* geometry, std::vector<Entity>& list)
