@@ -17,11 +17,12 @@ namespace {
 
 const double kPointRadius = 0.025;
 
-// The colour an entity's "Color" attribute gives its objects, if any.
+// The colour an entity's "Color" attribute gives its objects, if any. A
+// field the feature leaves unset arrives as an empty text: no colour.
 std::optional<OpenGL::Color> entityColor(const LayerPort::Entity& entity)
 {
     const auto it = entity.attributes.find("Color");
-    if (it == entity.attributes.end())
+    if (it == entity.attributes.end() || it->second.empty())
         return std::nullopt;
     const QString text = QString::fromStdWString(it->second);
     if (text.size() <= 5)

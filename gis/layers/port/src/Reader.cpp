@@ -4,17 +4,20 @@
 #include <LayerPort/Workspace.h>
 
 #include <Basics/FileUtility.h>
+#include <GeoFrame/GeodeticDatum.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
+#include <LayerStore/GeoParameters.h>
+#include <LayerStore/VecCurve.h>
+#include <LayerStore/VecGeometryCollection.h>
+#include <LayerStore/VecPoint.h>
+#include <LayerStore/VecShape.h>
+#include <LayerStore/VectorInterface.h>
+#include <ShapeBridge/ShapeBridge.h>
 
-#include <gdal_priv.h>
-#include <ogrsf_frmts.h>
-
+#include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -23,73 +26,25 @@ namespace LayerPort {
 
 namespace {
 
-struct DatasetCloser {
-    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
-};
-typedef std::unique_ptr<GDALDataset, DatasetCloser> DatasetPtr;
+namespace LS = QRN::LayerStore;
+using QRN::GeoFrame::SpatialReferenceSystem;
 
-DatasetPtr openVectorFile(const std::string& file)
-{
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
-    return DatasetPtr(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-}
+// Chord error of sampled curves and rings, in the workspace's units.
+constexpr double kApproximationStep = 0.01;
 
-bool readerPathExists(const std::string& file)
+bool pathExists(const std::wstring& path)
 {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::u8path(file), ec);
+    return std::filesystem::exists(std::filesystem::u8path(detail::narrow(path)), ec);
 }
 
-void mergeBox(BBox2d& box, bool& known, double x0, double y0, double x1, double y1)
+// Minimum <= maximum on x, y and z; NaN fails.
+bool boxKnown(const std::array<double, 6>& box)
 {
-    if (!known) {
-        box = BBox2d{x0, x1, y0, y1};
-        known = true;
-        return;
-    }
-    box.xMin = std::min(box.xMin, x0);
-    box.xMax = std::max(box.xMax, x1);
-    box.yMin = std::min(box.yMin, y0);
-    box.yMax = std::max(box.yMax, y1);
+    return box[0] <= box[3] && box[1] <= box[4] && box[2] <= box[5];
 }
 
-// The OGR definition of a looked-up system, in the traditional GIS order.
-void ogrDefinition(const QRN::GeoFrame::SpatialReferenceSystem& system, OGRSpatialReference& srs)
-{
-    if (const OGRSpatialReference* definition = system.getOGRSpatialReference())
-        srs = *definition;
-    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-}
-
-ErrorCode transformPoints(OGRCoordinateTransformation* transform, const Point3d* in, Point3d* out, std::size_t n,
-                          bool threeD)
-{
-    try {
-        if (n == 0)
-            return Success;
-        if (!transform)
-            return TransformFailed;
-        std::vector<double> x(n), y(n), z(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            x[i] = in[i].x;
-            y[i] = in[i].y;
-            z[i] = in[i].z;
-        }
-        if (!transform->Transform(static_cast<int>(n), x.data(), y.data(), threeD ? z.data() : nullptr))
-            return TransformFailed;
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i].x = x[i];
-            out[i].y = y[i];
-            out[i].z = threeD ? z[i] : in[i].z;
-        }
-        return Success;
-    } catch (const std::bad_alloc&) {
-        return OutOfMemory;
-    } catch (...) {
-        return TransformFailed;
-    }
-}
+BBox2d planeBox(const std::array<double, 6>& box) { return BBox2d{box[0], box[3], box[1], box[4]}; }
 
 int utmCodeAtCentre(const BBox2d& geo)
 {
@@ -103,101 +58,117 @@ int utmCodeAtCentre(const BBox2d& geo)
     return (lat > 0.0 ? 32600 : 32700) + zone;
 }
 
-// The authority code of a geographic system, else of its datum; -1 when
-// neither is positive.
-int geographicCode(const OGRSpatialReference& srs)
-{
-    for (const char* node : {static_cast<const char*>(nullptr), "DATUM"})
-        if (const char* code = srs.GetAuthorityCode(node)) {
-            const int value = std::atoi(code);
-            if (value > 0)
-                return value;
-        }
-    return -1;
-}
-
-// One read: the workspace's system, the file's fallback and a
-// transformation per source system met (features of a layer share one).
+// One read: the workspace's system, the file's fallback and the geometries
+// left out because they could not be converted.
 struct ReadContext {
-    const OGRSpatialReference* target = nullptr;
-    const OGRSpatialReference* fallback = nullptr;
-    std::map<const OGRSpatialReference*, std::unique_ptr<OGRCoordinateTransformation>> transforms;
+    SpatialReferenceSystem working;
+    SpatialReferenceSystem fallback;
     int discarded = 0;
-
-    OGRCoordinateTransformation* transformFrom(const OGRSpatialReference* source)
-    {
-        auto it = transforms.find(source);
-        if (it == transforms.end()) {
-            OGRSpatialReference from(*source);
-            from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-            it = transforms.emplace(source, std::unique_ptr<OGRCoordinateTransformation>(
-                                                OGRCreateCoordinateTransformation(&from, target)))
-                     .first;
-        }
-        return it->second.get();
-    }
 };
 
-void appendCurve(const OGRCurve& curve, std::vector<Point3d>& points)
+double heightOrZero(double height) { return std::isfinite(height) ? height : 0.0; }
+
+void appendPoints(const std::vector<QRNReal3D>& in, std::vector<Point3d>& out)
 {
-    std::unique_ptr<OGRLineString> line(curve.CurveToLine());
-    if (!line)
-        return;
-    for (int i = 0; i < line->getNumPoints(); ++i)
-        points.push_back(Point3d{line->getX(i), line->getY(i), line->getZ(i)});
+    out.reserve(out.size() + in.size());
+    for (const QRNReal3D& p : in)
+        out.push_back(Point3d{p.x, p.y, p.z});
 }
 
-ErrorCode convertGeometry(ReadContext& context, const OGRGeometry* geometry, std::vector<Entity>& list)
+ErrorCode pointPoints(const ReadContext& context, const SpatialReferenceSystem& system, const LS::VecPoint& point,
+                      std::vector<Point3d>& out)
+{
+    const Point3d in{point.point.coord(0), point.point.coord(1), heightOrZero(point.height)};
+    Point3d converted;
+    if (const ErrorCode e = detail::convertPoints(system, context.working, 1, &in, &converted, 3))
+        return e;
+    out.push_back(converted);
+    return Success;
+}
+
+// Curves and shapes go through one converter each, built and dropped here;
+// `convert` fills the points and says whether it could (8 when not).
+template <class Convert>
+ErrorCode throughBridge(const ReadContext& context, const SpatialReferenceSystem& system, Convert convert)
+{
+    try {
+        const QRN::ShapeBridge::ShapeBridge bridge(context.working, system, kApproximationStep);
+        return convert(bridge) ? Success : TransformFailed;
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    } catch (...) {
+        return TransformFailed;
+    }
+}
+
+ErrorCode curvePoints(const ReadContext& context, const SpatialReferenceSystem& system, const LS::VecCurve& curve,
+                      std::vector<Point3d>& out)
+{
+    return throughBridge(context, system, [&](const QRN::ShapeBridge::ShapeBridge& bridge) {
+        const auto* curve3D = dynamic_cast<const LS::VecCurve3D*>(&curve);
+        if (curve3D && curve3D->line)
+            appendPoints(bridge.getCurvePoints(curve3D->line.get()), out);
+        else
+            appendPoints(bridge.getCurvePoints(curve.curve, heightOrZero(curve.height)), out);
+        return true;
+    });
+}
+
+// The external ring only: holes are dropped.
+ErrorCode shapePoints(const ReadContext& context, const SpatialReferenceSystem& system, const LS::VecShape& shape,
+                      std::vector<Point3d>& out)
+{
+    return throughBridge(context, system, [&](const QRN::ShapeBridge::ShapeBridge& bridge) {
+        const auto* surface = dynamic_cast<const LS::VecSurface*>(&shape);
+        const std::vector<std::vector<QRNReal3D>> loops =
+            surface && surface->surface ? bridge.getShapePoints(surface->surface.get())
+                                        : bridge.getShapePoints(shape.shape, heightOrZero(shape.height));
+        if (loops.empty())
+            return false;
+        appendPoints(loops.front(), out);
+        return true;
+    });
+}
+
+ErrorCode convertGeometry(ReadContext& context, const LS::VecGeometry* geometry, std::vector<Entity>& list)
 {
     if (!geometry)
         return Success;
-    const OGRwkbGeometryType flat = wkbFlatten(geometry->getGeometryType());
-    if (OGR_GT_IsSubClassOf(flat, wkbGeometryCollection)) {
-        for (const OGRGeometry* member : *geometry->toGeometryCollection())
-            if (const ErrorCode e = convertGeometry(context, member, list))
+    if (const LS::VecGeometryCollection* collection = geometry->toCollection()) {
+        for (const std::shared_ptr<LS::VecGeometry>& member : collection->members)
+            if (const ErrorCode e = convertGeometry(context, member.get(), list))
                 return e;
         return Success;
     }
-    const OGRSpatialReference* srs = geometry->getSpatialReference();
-    if (!srs)
-        srs = context.fallback;
-    if (!srs)
+    const SpatialReferenceSystem& system =
+        geometry->srsAttribute && geometry->srsAttribute->srs ? *geometry->srsAttribute->srs : context.fallback;
+    if (system == SpatialReferenceSystem())
         return NotGeoreferenced;
 
     Entity::Type kind = Entity::Point;
     std::vector<Point3d> points;
-    if (flat == wkbPoint) {
-        const OGRPoint* point = geometry->toPoint();
-        if (!point->IsEmpty())
-            points.push_back(Point3d{point->getX(), point->getY(), point->getZ()});
-    } else if (OGR_GT_IsCurve(flat)) {
+    ErrorCode e = Success;
+    if (const LS::VecPoint* point = geometry->toPoint()) {
+        e = pointPoints(context, system, *point, points);
+    } else if (const LS::VecCurve* curve = geometry->toCurve()) {
         kind = Entity::Line;
-        appendCurve(*geometry->toCurve(), points);
-    } else if (OGR_GT_IsSurface(flat)) {
+        e = curvePoints(context, system, *curve, points);
+    } else if (const LS::VecShape* shape = geometry->toShape()) {
         kind = Entity::Area;
-        const OGRCurvePolygon* surface = geometry->toCurvePolygon();
-        // Holes are dropped; a surface without an outer ring cannot be drawn.
-        if (!surface->getExteriorRingCurve()) {
-            ++context.discarded;
-            return Success;
-        }
-        appendCurve(*surface->getExteriorRingCurve(), points);
+        e = shapePoints(context, system, *shape, points);
     } else {
         return Success;
     }
-    if (points.empty())
-        return Success;
-
-    const ErrorCode e = transformPoints(context.transformFrom(srs), points.data(), points.data(),
-                                                points.size(), true);
     if (e == TransformFailed) {
         ++context.discarded;
         return Success;
     }
     if (e != Success)
         return e;
+    if (points.empty())
+        return Success;
     // The points of one multi-point collect in one entity; every curve and
-    // surface is an entity of its own.
+    // shape is an entity of its own.
     if (list.empty() || kind != Entity::Point || list.back().type != Entity::Point) {
         list.emplace_back();
         list.back().type = kind;
@@ -206,22 +177,36 @@ ErrorCode convertGeometry(ReadContext& context, const OGRGeometry* geometry, std
     return Success;
 }
 
-ErrorCode convertFeature(ReadContext& context, const OGRFeature& feature, Workspace& workspace)
+ErrorCode convertFeature(ReadContext& context, const LS::Feature& feature, Workspace& workspace)
 {
+    if (!feature.geometry)
+        return Success;
     std::vector<Entity> list;
-    if (const ErrorCode e = convertGeometry(context, feature.GetGeometryRef(), list))
+    if (const ErrorCode e = convertGeometry(context, feature.geometry.get(), list))
         return e;
-    for (int i = 0; i < feature.GetFieldCount(); ++i) {
-        if (!feature.IsFieldSetAndNotNull(i))
-            continue;
-        const std::string name = feature.GetFieldDefnRef(i)->GetNameRef();
-        const std::wstring value = QRN::FileUtility::utf8_decode(feature.GetFieldAsString(i));
+    if (feature.attribute)
         for (Entity& entity : list)
-            entity.attributes[name] = value;
-    }
+            for (const auto& value : feature.attribute->values)
+                entity.attributes[value.first] = QRN::FileUtility::utf8_decode(value.second);
     for (const Entity& entity : list)
         workspace.addEntity(entity);
     return Success;
+}
+
+ErrorCode readLayers(ReadContext& context, LS::VectorInterface& data, Workspace& workspace)
+{
+    try {
+        for (int i = 0; i < data.getLayerCount(); ++i)
+            for (const std::shared_ptr<LS::Feature>& feature : data.getFeatureManager(i).getFeatures())
+                if (feature)
+                    if (const ErrorCode e = convertFeature(context, *feature, workspace))
+                        return e;
+        return Success;
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    } catch (...) {
+        return IOFailed;
+    }
 }
 
 }  // namespace
@@ -232,61 +217,36 @@ ErrorCode Reader::getInfo(const std::wstring& path, FileInfo* info)
         return InvalidParameter;
     try {
         *info = FileInfo();
-        const std::string file = QRN::FileUtility::utf8_encode(path);
-        if (!readerPathExists(file))
+        if (!pathExists(path))
             return IOFailed;
-        const DatasetPtr dataset = openVectorFile(file);
-        if (!dataset)
-            return IOFailed;
+        const LS::VectorFileInfo summary = LS::VectorInterface::getFileInfo(path, true);
         info->valid = true;
-        info->driver = dataset->GetDriverName();
-
-        OGRSpatialReference wgs84;
-        wgs84.SetWellKnownGeogCS("WGS84");
-        wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-        const OGRSpatialReference* first = nullptr;
-        bool extentKnown = false, geoKnown = false, countKnown = true;
-        long long features = 0;
-        for (OGRLayer* layer : dataset->GetLayers()) {
-            const OGRSpatialReference* srs = layer->GetSpatialRef();
-            if (srs && !first)
-                first = srs;
-            const GIntBig count = layer->GetFeatureCount(TRUE);
-            if (count < 0)
-                countKnown = false;
-            else
-                features += count;
-            // A layer without features has no extent, whatever its header says.
-            OGREnvelope e;
-            if (count == 0 || layer->GetExtent(&e, TRUE) != OGRERR_NONE || !(e.MinX <= e.MaxX && e.MinY <= e.MaxY))
-                continue;
-            mergeBox(info->extent, extentKnown, e.MinX, e.MinY, e.MaxX, e.MaxY);
-            if (!srs)
-                continue;
-            OGRSpatialReference from(*srs);
-            from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-            // The corners, as BBox2d::convert takes them.
-            Point3d corners[4] = {{e.MinX, e.MinY, 0.0}, {e.MinX, e.MaxY, 0.0}, {e.MaxX, e.MinY, 0.0},
-                                  {e.MaxX, e.MaxY, 0.0}};
-            const std::unique_ptr<OGRCoordinateTransformation> toWgs84(
-                OGRCreateCoordinateTransformation(&from, &wgs84));
-            if (transformPoints(toWgs84.get(), corners, corners, 4, false) != Success)
-                continue;
-            for (const Point3d& p : corners)
-                mergeBox(info->geoExtent, geoKnown, p.x, p.y, p.x, p.y);
+        info->hasSrs = summary.hasSRS;
+        info->driver = summary.driverName;
+        if (summary.srs != SpatialReferenceSystem()) {
+            // What GeoFrame cannot give is left as far as it got.
+            try {
+                info->wkt = summary.srs.getWKT();
+                if (summary.srs.isGeographic()) {
+                    const int code = QRN::GeoFrame::GeodeticDatum::FromWKT(info->wkt).getEPSG();
+                    info->epsg = code > 0 ? code : -1;
+                }
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (...) {
+            }
         }
-        info->hasSrs = first != nullptr;
-        if (first) {
-            char* wkt = nullptr;
-            if (first->exportToWkt(&wkt) == OGRERR_NONE && wkt)
-                info->wkt = wkt;
-            CPLFree(wkt);
-            if (first->IsGeographic())
-                info->epsg = geographicCode(*first);
-        }
-        info->featureCount = countKnown ? static_cast<int>(std::min<long long>(features, INT32_MAX)) : -1;
-        if (geoKnown)
+        info->featureCount = summary.featureCount;
+        // A file without features has no extent, whatever its header says
+        // (an empty shapefile's is all zero, which would pass for a place).
+        if (summary.featureCount == 0)
+            return Success;
+        if (boxKnown(summary.box))
+            info->extent = planeBox(summary.box);
+        if (boxKnown(summary.boxWGS84)) {
+            info->geoExtent = planeBox(summary.boxWGS84);
             info->utmEpsg = utmCodeAtCentre(info->geoExtent);
+        }
         return Success;
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
@@ -301,43 +261,40 @@ ErrorCode Reader::readFile(const std::wstring& path, Workspace& workspace, int e
     int& count = discarded ? *discarded : ownCount;
     count = 0;
     try {
-        QRN::GeoFrame::SpatialReferenceSystem targetSystem, fallbackSystem;
-        if (const ErrorCode e = detail::srsFromEpsg(epsg, targetSystem))
+        ReadContext context;
+        if (const ErrorCode e = detail::srsFromEpsg(epsg, context.working))
             return e;
         if (fileEpsg > 0)
-            if (const ErrorCode e = detail::srsFromEpsg(fileEpsg, fallbackSystem))
+            if (const ErrorCode e = detail::srsFromEpsg(fileEpsg, context.fallback))
                 return e;
-        OGRSpatialReference target, fallback;
-        ogrDefinition(targetSystem, target);
-        ogrDefinition(fallbackSystem, fallback);
         if (const ErrorCode e = workspace.setEpsg(epsg)) {
             detail::message("Error: attempto to add entities to an existing workspace in a different reference system");
             return e;
         }
-        const std::string file = QRN::FileUtility::utf8_encode(path);
-        const DatasetPtr dataset = readerPathExists(file) ? openVectorFile(file) : DatasetPtr();
-        if (!dataset) {
-            detail::message("Error opening " + file);
+        try {
+            if (!LS::initLayerStore(context.working))
+                return LayerInitFailed;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            return LayerInitFailed;
+        }
+        std::unique_ptr<LS::VectorInterface> data;
+        try {
+            data.reset(LS::VectorInterface::openFile(path));
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+        }
+        if (!data) {
+            detail::message("Error opening " + detail::narrow(path));
             return IOFailed;
         }
-        ReadContext context;
-        context.target = &target;
-        context.fallback = fileEpsg > 0 ? &fallback : nullptr;
-        ErrorCode result = Success;
-        for (OGRLayer* layer : dataset->GetLayers()) {
-            layer->ResetReading();
-            while (result == Success) {
-                const OGRFeatureUniquePtr feature(layer->GetNextFeature());
-                if (!feature)
-                    break;
-                result = convertFeature(context, *feature, workspace);
-            }
-            if (result != Success)
-                break;
-        }
+        const ErrorCode result = readLayers(context, *data, workspace);
+        data.reset();
         count = context.discarded;
         if (result != Success) {
-            detail::message("Error reading " + file);
+            detail::message("Error reading " + detail::narrow(path));
             return result;
         }
         return Success;

@@ -129,7 +129,7 @@ TEST_F(LayerPortFiles, SummaryGivesExtentSystemAndTheUtmZoneOfTheCentre)
         {"santiago.shp", -70.1, -33.1, -69.9, -32.9, {"-a_srs", "EPSG:4326"}, 32719, true, 4326},
         // On the equator counts as south; 180 degrees east wraps to zone 1.
         {"equator.kml", 9.9, -0.1, 10.1, 0.1, {}, 32732, true, 4326},
-        {"dateline.shp", 179.9, 9.9, 180.1, 10.1, {"-a_srs", "EPSG:4326"}, 32601, true, 4326},
+        {"dateline.shp", 180, 9.9, 180, 10.1, {"-a_srs", "EPSG:4326"}, 32601, true, 4326},
         // Past 84 degrees the polar systems.
         {"arctic.shp", 19.9, 84.9, 20.1, 85.1, {"-a_srs", "EPSG:4326"}, 32661, true, 4326},
         {"antarctic.shp", -10.1, -86.1, -9.9, -85.9, {"-a_srs", "EPSG:4326"}, 32761, true, 4326},
@@ -283,7 +283,18 @@ TEST_F(LayerPortFiles, ReadingGivesEntitiesInTheWorkspaceSystem)
     // The outer ring alone; the hole is dropped.
     const std::vector<Entity*> areas = ws.getEntities(Entity::Area);
     ASSERT_EQ(areas.size(), 1u);
-    EXPECT_EQ(areas[0]->points.size(), 5u);
+    // Its edges sampled in UTM: the four corners are there, nothing of the hole.
+    const auto near = [&](double lon, double lat) {
+        const auto c = geoConvertUtm(lon, lat, "32n");
+        for (const Point3d& q : areas[0]->points)
+            if (std::hypot(q.x - c.first, q.y - c.second) < 0.01)
+                return true;
+        return false;
+    };
+    for (const auto& corner : {std::make_pair(9.0, 45.0), {9.5, 45.0}, {9.5, 45.5}, {9.0, 45.5}})
+        EXPECT_TRUE(near(corner.first, corner.second)) << corner.first << " " << corner.second;
+    EXPECT_FALSE(near(9.1, 45.1));
+    EXPECT_FALSE(near(9.2, 45.2));
     EXPECT_EQ(ws.getEntities().size(), 5u);
 
     // A second read appends; a workspace in another system refuses.

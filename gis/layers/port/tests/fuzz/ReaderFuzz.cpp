@@ -1,0 +1,40 @@
+// Fuzz target of the vector file reader: the bytes are a file in memory that
+// any OGR driver may open (GeoJSON, KML, DXF and GML in the corpus), read into
+// a workspace in UTM 32N with WGS 84 for geometries without a system. The
+// read gives one of the library's codes and only entities with points.
+#include <LayerPort/Reader.h>
+#include <LayerPort/Workspace.h>
+
+#include <TestSupport/FuzzCheck.h>
+
+#include <cpl_vsi.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    LayerPort::initialize(L"/usr/share/gdal", L"/usr/share/proj", L"/tmp", L"");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static bool started = (LLVMFuzzerInitialize(nullptr, nullptr), true);
+    (void)started;
+    const char* input = "/vsimem/layerport-fuzz-input";
+    VSIFCloseL(VSIFileFromMemBuffer(input, const_cast<GByte*>(data), size, FALSE));
+    LayerPort::Workspace workspace;
+    int discarded = -1;
+    const LayerPort::ErrorCode code = LayerPort::Reader::readFile(L"/vsimem/layerport-fuzz-input", workspace, 32632,
+                                                                   4326, &discarded);
+    VSIUnlink(input);
+    GPR_FUZZ_CHECK(code >= LayerPort::Success && code <= LayerPort::LayerInitFailed);
+    GPR_FUZZ_CHECK(discarded >= 0);
+    for (const LayerPort::Entity* entity : workspace.getEntities()) {
+        GPR_FUZZ_CHECK(!entity->points.empty());
+        GPR_FUZZ_CHECK(entity->type == LayerPort::Entity::Point || entity->type == LayerPort::Entity::Line ||
+                       entity->type == LayerPort::Entity::Area);
+    }
+    return 0;
+}
