@@ -136,8 +136,8 @@ void pyramidSetup(const benchmark::State&) { cv::setNumThreads(1); }
 
 BENCHMARK(BM_PixStoreUpdatePyramid)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(2);
 BENCHMARK(BM_GdalBuildOverviews)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(2);
-BENCHMARK(BM_PixStoreReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(10);
-BENCHMARK(BM_GdalReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(10);
+BENCHMARK(BM_PixStoreReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(50);
+BENCHMARK(BM_GdalReadAtFactor)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Setup(pyramidSetup)->Iterations(50);
 
 }  // namespace
 

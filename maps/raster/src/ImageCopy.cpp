@@ -56,44 +56,74 @@ void imageCopyRow(char* to, const char* from, std::size_t bytes)
     std::memcpy(to, from, bytes);
 }
 
+int imageCopyFloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The source tile holding all of from when it lies inside the image and
+// inside one tile (the usual case when both images share a tile grid).
+bool imageCopyOneTile(const CPixImage* src, const TmplRect<int>& from, int tw, int th, TmplPoint<long>& tile)
+{
+    const TmplRect<int>& image = src->GetImageRect();
+    if (from.x0 >= from.x1 || from.y0 >= from.y1 || from.x0 < image.x0 || from.y0 < image.y0 ||
+        from.x1 > image.x1 || from.y1 > image.y1)
+        return false;
+    const int column = imageCopyFloorDiv(from.x0, tw);
+    const int row = imageCopyFloorDiv(from.y0, th);
+    if (from.x1 > (column + 1) * tw || from.y1 > (row + 1) * th)
+        return false;
+    tile = TmplPoint<long>(column, row);
+    return true;
+}
+
+// The part r of one source tile into the destination, where at holds
+// source pixel (from.x0, from.y0).
+pxs::EPxsError imageCopyTile(const CPixImage* src, TmplPoint<long>& tile, const TmplRect<int>& r,
+                             const TmplRect<int>& from, char* at, int stride)
+{
+    const int pixel = src->GetPixelByteSize();
+    CTileBuffer* buffer = nullptr;
+    pxs::EPxsError error = src->GetTileBuffer(tile, &buffer, eGetTileRead);
+    if (error == pxs::ePxsOk && !buffer)
+        error = pxs::ePxsNoMemory;
+    if (error != pxs::ePxsOk)
+        return error;
+    const int ox = static_cast<int>(tile.x) * src->GetTileWidth();
+    const int oy = static_cast<int>(tile.y) * src->GetTileHeight();
+    const char* in = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - oy) * buffer->GetStride() +
+                     static_cast<std::ptrdiff_t>(r.x0 - ox) * pixel;
+    char* out =
+        at + static_cast<std::ptrdiff_t>(r.y0 - from.y0) * stride + static_cast<std::ptrdiff_t>(r.x0 - from.x0) * pixel;
+    const std::size_t bytes = static_cast<std::size_t>(r.GetWidth()) * pixel;
+    if (static_cast<std::size_t>(buffer->GetStride()) == bytes && static_cast<std::size_t>(stride) == bytes) {
+        // Whole rows on both sides: one run.
+        imageCopyRow(out, in, bytes * static_cast<std::size_t>(r.GetHeight()));
+    } else {
+        for (int y = r.y0; y < r.y1; ++y) {
+            imageCopyRow(out, in, bytes);
+            in += buffer->GetStride();
+            out += stride;
+        }
+    }
+    src->ReleaseTileBuffer(buffer);
+    return pxs::ePxsOk;
+}
+
 // The source pixels of one destination tile's part, read tile by tile into
-// it as the buffer read does (same layout, no interval): at holds source
-// pixel (from.x0, from.y0).
+// it as the buffer read does (same layout, no interval).
 pxs::EPxsError imageCopyTiles(const CPixImage* src, const TmplRect<int>& from, char* at, int stride)
 {
     const int tw = src->GetTileWidth();
     const int th = src->GetTileHeight();
     if (tw <= 0 || th <= 0)
         return pxs::ePxsNotInitialised;
-    const int pixel = src->GetPixelByteSize();
-    CImageTilizer tiles(src, &from);
     TmplPoint<long> tile;
+    if (imageCopyOneTile(src, from, tw, th, tile))
+        return imageCopyTile(src, tile, from, from, at, stride);
+    CImageTilizer tiles(src, &from);
     TmplRect<int> r;
     while (tiles.GetNextTile(tile, r)) {
-        CTileBuffer* buffer = nullptr;
-        pxs::EPxsError error = src->GetTileBuffer(tile, &buffer, eGetTileRead);
-        if (error == pxs::ePxsOk && !buffer)
-            error = pxs::ePxsNoMemory;
+        const pxs::EPxsError error = imageCopyTile(src, tile, r, from, at, stride);
         if (error != pxs::ePxsOk)
             return error;
-        const int ox = static_cast<int>(tile.x) * tw;
-        const int oy = static_cast<int>(tile.y) * th;
-        const char* in = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - oy) * buffer->GetStride() +
-                         static_cast<std::ptrdiff_t>(r.x0 - ox) * pixel;
-        char* out = at + static_cast<std::ptrdiff_t>(r.y0 - from.y0) * stride +
-                    static_cast<std::ptrdiff_t>(r.x0 - from.x0) * pixel;
-        const std::size_t bytes = static_cast<std::size_t>(r.GetWidth()) * pixel;
-        if (static_cast<std::size_t>(buffer->GetStride()) == bytes && static_cast<std::size_t>(stride) == bytes) {
-            // Whole rows on both sides: one run.
-            imageCopyRow(out, in, bytes * static_cast<std::size_t>(r.GetHeight()));
-        } else {
-            for (int y = r.y0; y < r.y1; ++y) {
-                imageCopyRow(out, in, bytes);
-                in += buffer->GetStride();
-                out += stride;
-            }
-        }
-        src->ReleaseTileBuffer(buffer);
     }
     return pxs::ePxsOk;
 }

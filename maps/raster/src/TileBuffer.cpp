@@ -13,7 +13,8 @@ gmcu::CRwLock* CTileBuffer::AttachLock()
     gmcu::CRwLock* lock = m_pLock.load();
     if (!lock) {
         lock = gmcu::RwLockPool().Acquire();
-        m_pLock = lock;
+        // Written under the tile's lock; others only peek before taking it.
+        m_pLock.store(lock, std::memory_order_release);
     }
     ++lock->m_holds;
     return lock;

@@ -196,7 +196,7 @@ CTileBuffer* CTileBufferMgr::GetTile(int column, int row, EGetTileMode mode, int
 void CTileBufferMgr::TakeLock(CTileBuffer* buffer, EGetTileMode mode, int column, int row)
 {
     gmcu::CRwLock* lock = buffer->AttachLock();
-    buffer->m_handedOut = true;
+    buffer->m_handedOut.store(true, std::memory_order_release);
     UnlockTile(column, row);
     if (mode == eGetTileRead) {
         lock->ReadLock();
@@ -212,6 +212,15 @@ void CTileBufferMgr::ReleaseTile(CTileBuffer* buffer)
         return;
     const int column = buffer->m_column;
     const int row = buffer->m_row;
+    {
+        // Nobody holds or waits for the tile: holding the table mutex keeps
+        // it so, which is what the tile's lock would give for the hand-back.
+        std::lock_guard<std::mutex> hold(m_tableMutex);
+        if (!FindLockEntry(column, row)) {
+            UnlockBuffer(buffer);
+            return;
+        }
+    }
     LockTile(column, row);
     UnlockBuffer(buffer);
     UnlockTile(column, row);
@@ -224,7 +233,7 @@ void CTileBufferMgr::UnlockBuffer(CTileBuffer* buffer)
         return;
     lock->Unlock();
     if (--lock->m_holds == 0) {
-        buffer->m_pLock = nullptr;
+        buffer->m_pLock.store(nullptr, std::memory_order_release);
         gmcu::RwLockPool().Release(lock);
     }
 }

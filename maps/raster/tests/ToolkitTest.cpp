@@ -442,6 +442,14 @@ TEST(ImageCopy, TileReadsEqualTheBufferRead)
         {pxs::ePixelRGB8, 173, 61, 100, 150, 70, 64, {1, 1, 172, 60}, {-7, 11}},
         {pxs::ePixelGrey8, 90, 70, 32, 90, 70, 0, {10, 10, 95, 75}, {0, 0}},
         {pxs::ePixelGrey32F, 90, 70, 16, 50, 40, 24, {30, 20, 90, 70}, {0, 0}},
+        // Shared tile grids, each destination tile's part in one source tile,
+        // partial tiles at the right and bottom edges.
+        {pxs::ePixelGrey8, 200, 130, 64, 200, 130, 64, {0, 0, 200, 130}, {0, 0}},
+        {pxs::ePixelRGBA8, 200, 130, 64, 300, 200, 64, {0, 0, 200, 130}, {64, 0}},
+        {pxs::ePixelGrey32F, 200, 130, 64, 300, 200, 32, {0, 0, 200, 130}, {32, 32}},
+        {pxs::ePixelGrey8, 200, 130, 64, 300, 200, 64, {-64, -64, 200, 130}, {0, 0}},
+        {pxs::ePixelGrey8, 200, 130, 64, 300, 200, 64, {64, 64, 264, 194}, {0, 0}},
+        {pxs::ePixelGrey8, 200, 130, 64, 300, 200, 64, {192, 64, 256, 128}, {64, 64}},  // one tile, past the edge
         {pxs::ePixelGrey8, 1, 1, 1, 1, 1, 1, {0, 0, 1, 1}, {0, 0}},
         {pxs::ePixelGrey8, 1, 1, 16, 3, 3, 0, {0, 0, 1, 1}, {2, 2}},
     };
