@@ -4,6 +4,8 @@
 #include <PixStore/PixImage.h>
 #include <PixStore/TileBuffer.h>
 
+#include "ToolkitTiles.h"
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define GPR_COPY_AVX2 1
@@ -56,8 +58,6 @@ void imageCopyRow(char* to, const char* from, std::size_t bytes)
     std::memcpy(to, from, bytes);
 }
 
-int imageCopyFloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 // The source tile holding all of from when it lies inside the image and
 // inside one tile (the usual case when both images share a tile grid).
 bool imageCopyOneTile(const CPixImage* src, const TmplRect<int>& from, int tw, int th, TmplPoint<long>& tile)
@@ -66,8 +66,8 @@ bool imageCopyOneTile(const CPixImage* src, const TmplRect<int>& from, int tw, i
     if (from.x0 >= from.x1 || from.y0 >= from.y1 || from.x0 < image.x0 || from.y0 < image.y0 ||
         from.x1 > image.x1 || from.y1 > image.y1)
         return false;
-    const int column = imageCopyFloorDiv(from.x0, tw);
-    const int row = imageCopyFloorDiv(from.y0, th);
+    const int column = toolkit::FloorDiv(from.x0, tw);
+    const int row = toolkit::FloorDiv(from.y0, th);
     if (from.x1 > (column + 1) * tw || from.y1 > (row + 1) * th)
         return false;
     tile = TmplPoint<long>(column, row);
@@ -80,16 +80,13 @@ pxs::EPxsError imageCopyTile(const CPixImage* src, TmplPoint<long>& tile, const 
                              const TmplRect<int>& from, char* at, int stride)
 {
     const int pixel = src->GetPixelByteSize();
-    CTileBuffer* buffer = nullptr;
-    pxs::EPxsError error = src->GetTileBuffer(tile, &buffer, eGetTileRead);
-    if (error == pxs::ePxsOk && !buffer)
-        error = pxs::ePxsNoMemory;
+    toolkit::TileHold hold;
+    const pxs::EPxsError error = hold.Take(src, tile, eGetTileRead);
     if (error != pxs::ePxsOk)
         return error;
-    const int ox = static_cast<int>(tile.x) * src->GetTileWidth();
-    const int oy = static_cast<int>(tile.y) * src->GetTileHeight();
-    const char* in = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - oy) * buffer->GetStride() +
-                     static_cast<std::ptrdiff_t>(r.x0 - ox) * pixel;
+    const CTileBuffer* buffer = hold.Buffer();
+    const char* in = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - hold.OriginY()) * buffer->GetStride() +
+                     static_cast<std::ptrdiff_t>(r.x0 - hold.OriginX()) * pixel;
     char* out =
         at + static_cast<std::ptrdiff_t>(r.y0 - from.y0) * stride + static_cast<std::ptrdiff_t>(r.x0 - from.x0) * pixel;
     const std::size_t bytes = static_cast<std::size_t>(r.GetWidth()) * pixel;
@@ -103,7 +100,6 @@ pxs::EPxsError imageCopyTile(const CPixImage* src, TmplPoint<long>& tile, const 
             out += stride;
         }
     }
-    src->ReleaseTileBuffer(buffer);
     return pxs::ePxsOk;
 }
 
@@ -150,8 +146,6 @@ pxs::EPxsError SImageSupport::ImageCopy(const CPixImage* src, const TmplRect<int
     CImageTilizer tiles(nullptr, nullptr);
     if (!tiles.Init(dst, &region))
         return pxs::ePxsNoTileIteration;
-    const int tw = dst->GetTileWidth();
-    const int th = dst->GetTileHeight();
     const int pixel = dst->GetPixelByteSize();
     const bool sameLayout = !low && !high && src->GetChannelNum() == dst->GetChannelNum() &&
                             src->GetDepth() == dst->GetDepth() && src->GetPixelByteSize() == pixel;
@@ -159,19 +153,18 @@ pxs::EPxsError SImageSupport::ImageCopy(const CPixImage* src, const TmplRect<int
     TmplRect<int> r;
     while (tiles.GetNextTile(tile, r)) {
         if (dst->HasSomethingEnabled(r)) {
-            CTileBuffer* buffer = nullptr;
-            pxs::EPxsError error = dst->GetTileBuffer(tile, &buffer, eGetTileWrite);
-            if (error == pxs::ePxsOk && !buffer)
-                error = pxs::ePxsNoMemory;
+            toolkit::TileHold hold;
+            pxs::EPxsError error = hold.Take(dst, tile, eGetTileWrite);
             if (error != pxs::ePxsOk)
                 return error;
+            CTileBuffer* buffer = hold.Buffer();
             const TmplRect<int> from(r.x0 - dx, r.y0 - dy, r.x1 - dx, r.y1 - dy);
-            char* at = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - static_cast<int>(tile.y) * th) * buffer->GetStride() +
-                       static_cast<std::ptrdiff_t>(r.x0 - static_cast<int>(tile.x) * tw) * pixel;
+            char* at = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - hold.OriginY()) * buffer->GetStride() +
+                       static_cast<std::ptrdiff_t>(r.x0 - hold.OriginX()) * pixel;
             error = sameLayout ? imageCopyTiles(src, from, at, buffer->GetStride())
                                : ImageDataConvertExchange(src, &from, at, buffer->GetStride(), dst->GetChannelNum(),
                                                           dst->GetDepth(), eDataRead, low, high, nullptr);
-            dst->ReleaseTileBuffer(buffer);
+            hold.Release();
             if (error != pxs::ePxsOk)
                 return error;
         }

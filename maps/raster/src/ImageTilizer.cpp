@@ -2,6 +2,8 @@
 
 #include <PixStore/PixImage.h>
 
+#include "ToolkitTiles.h"
+
 CImageTilizer::CImageTilizer(const CPixImage* image, const TmplRect<int>* region) { Init(image, region); }
 
 bool CImageTilizer::Init(const CPixImage* image, const TmplRect<int>* region)
@@ -25,12 +27,11 @@ bool CImageTilizer::InitCells(const CPixImage* image, const TmplRect<int>* regio
     m_tileHeight = cellHeight;
     if (m_region.IsEmpty())
         return true;
-    // Tiles are anchored at pixel (0, 0); floor division keeps negative corners right.
-    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    m_tiles.x0 = floorDiv(m_region.x0, cellWidth);
-    m_tiles.y0 = floorDiv(m_region.y0, cellHeight);
-    m_tiles.x1 = floorDiv(m_region.x1 + cellWidth - 1, cellWidth);
-    m_tiles.y1 = floorDiv(m_region.y1 + cellHeight - 1, cellHeight);
+    // Floor division keeps negative corners right.
+    m_tiles.x0 = toolkit::FloorDiv(m_region.x0, cellWidth);
+    m_tiles.y0 = toolkit::FloorDiv(m_region.y0, cellHeight);
+    m_tiles.x1 = toolkit::FloorDiv(m_region.x1 + cellWidth - 1, cellWidth);
+    m_tiles.y1 = toolkit::FloorDiv(m_region.y1 + cellHeight - 1, cellHeight);
     m_current.x = m_tiles.x0;
     m_current.y = m_tiles.y0;
     return true;

@@ -15,6 +15,9 @@
 
 namespace toolkit {
 
+// Division rounded towards minus infinity: tiles are anchored at pixel (0, 0).
+inline int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 // A tile taken from an image and handed back at the end of the scope.
 class TileHold {
 public:
