@@ -146,6 +146,24 @@ __attribute__((target("avx2"))) int columnAvx2(const std::uint16_t* taps, int n,
     return b;
 }
 
+// Output rows at strides, one dispatch for all: output row y's column pass
+// runs over input rows y .. y + n - 1 at rowStride values apart.
+template <int N>
+__attribute__((target("avx2"))) int columnsAvx2(const std::uint16_t* taps, int n, const std::uint16_t* first,
+                                                std::ptrdiff_t rowStride, int count, int rows, std::uint8_t* out,
+                                                std::ptrdiff_t outStride)
+{
+    constexpr int kMost = 2 * 16 + 1;
+    const std::uint16_t* at[kMost];
+    int b = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int i = 0; i < n; ++i)
+            at[i] = first + (y + i) * rowStride;
+        b = columnAvx2<N>(taps, n, at, count, out + y * outStride);
+    }
+    return b;
+}
+
 bool haveAvx2()
 {
     static const bool have = __builtin_cpu_supports("avx2");
@@ -162,6 +180,46 @@ int rowAvx2Of(const std::uint16_t* taps, int n, const std::uint8_t* in, int coun
     case 11: return rowAvx2<11>(taps, n, in, count, channels, out);
     case 13: return rowAvx2<13>(taps, n, in, count, channels, out);
     default: return rowAvx2<0>(taps, n, in, count, channels, out);
+    }
+}
+
+// Rows at strides, one dispatch for all: the groups each row's pass covers.
+template <int N>
+__attribute__((target("avx2"))) int rowsAvx2(const std::uint16_t* taps, int n, const std::uint8_t* in,
+                                             std::ptrdiff_t inStride, int count, int rows, int channels,
+                                             std::uint16_t* out, std::ptrdiff_t outStride)
+{
+    int b = 0;
+    for (int k = 0; k < rows; ++k)
+        b = rowAvx2<N>(taps, n, in + k * inStride, count, channels, out + k * outStride);
+    return b;
+}
+
+int rowsAvx2Of(const std::uint16_t* taps, int n, const std::uint8_t* in, std::ptrdiff_t inStride, int count,
+               int rows, int channels, std::uint16_t* out, std::ptrdiff_t outStride)
+{
+    switch (n) {
+    case 3: return rowsAvx2<3>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    case 5: return rowsAvx2<5>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    case 7: return rowsAvx2<7>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    case 9: return rowsAvx2<9>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    case 11: return rowsAvx2<11>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    case 13: return rowsAvx2<13>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    default: return rowsAvx2<0>(taps, n, in, inStride, count, rows, channels, out, outStride);
+    }
+}
+
+int columnsAvx2Of(const std::uint16_t* taps, int n, const std::uint16_t* first, std::ptrdiff_t rowStride, int count,
+                  int rows, std::uint8_t* out, std::ptrdiff_t outStride)
+{
+    switch (n) {
+    case 3: return columnsAvx2<3>(taps, n, first, rowStride, count, rows, out, outStride);
+    case 5: return columnsAvx2<5>(taps, n, first, rowStride, count, rows, out, outStride);
+    case 7: return columnsAvx2<7>(taps, n, first, rowStride, count, rows, out, outStride);
+    case 9: return columnsAvx2<9>(taps, n, first, rowStride, count, rows, out, outStride);
+    case 11: return columnsAvx2<11>(taps, n, first, rowStride, count, rows, out, outStride);
+    case 13: return columnsAvx2<13>(taps, n, first, rowStride, count, rows, out, outStride);
+    default: return columnsAvx2<0>(taps, n, first, rowStride, count, rows, out, outStride);
     }
 }
 
@@ -207,12 +265,31 @@ CFixedGaussian8u::CFixedGaussian8u(int radius, double sigma)
 
 void CFixedGaussian8u::Row(const std::uint8_t* in, int count, int channels, std::uint16_t* out) const
 {
-    const int n = static_cast<int>(m_taps.size());
     int b = 0;
 #ifdef GPR_GAUSSIAN_AVX2
     if (haveAvx2())
-        b = rowAvx2Of(m_taps.data(), n, in, count, channels, out);
+        b = rowAvx2Of(m_taps.data(), static_cast<int>(m_taps.size()), in, count, channels, out);
 #endif
+    RowFrom(b, in, count, channels, out);
+}
+
+void CFixedGaussian8u::Rows(const std::uint8_t* in, std::ptrdiff_t inStride, int count, int rows, int channels,
+                            std::uint16_t* out, std::ptrdiff_t outStride) const
+{
+    int b = 0;
+#ifdef GPR_GAUSSIAN_AVX2
+    if (haveAvx2())
+        b = rowsAvx2Of(m_taps.data(), static_cast<int>(m_taps.size()), in, inStride, count, rows, channels, out,
+                       outStride);
+#endif
+    if (b < count)
+        for (int k = 0; k < rows; ++k)
+            RowFrom(b, in + k * inStride, count, channels, out + k * outStride);
+}
+
+void CFixedGaussian8u::RowFrom(int b, const std::uint8_t* in, int count, int channels, std::uint16_t* out) const
+{
+    const int n = static_cast<int>(m_taps.size());
 #if CV_SIMD128
     for (; b + 16 <= count; b += 16) {
         cv::v_uint16x8 lo = cv::v_setzero_u16();
@@ -237,12 +314,36 @@ void CFixedGaussian8u::Row(const std::uint8_t* in, int count, int channels, std:
 
 void CFixedGaussian8u::Column(const std::uint16_t* const* rows, int count, std::uint8_t* out) const
 {
+    int b = 0;
+#ifdef GPR_GAUSSIAN_AVX2
+    if (haveAvx2())
+        b = columnAvx2Of(m_taps.data(), static_cast<int>(m_taps.size()), rows, count, out);
+#endif
+    ColumnFrom(b, rows, count, out);
+}
+
+void CFixedGaussian8u::Columns(const std::uint16_t* first, std::ptrdiff_t rowStride, int count, int rows,
+                               std::uint8_t* out, std::ptrdiff_t outStride) const
+{
     const int n = static_cast<int>(m_taps.size());
     int b = 0;
 #ifdef GPR_GAUSSIAN_AVX2
     if (haveAvx2())
-        b = columnAvx2Of(m_taps.data(), n, rows, count, out);
+        b = columnsAvx2Of(m_taps.data(), n, first, rowStride, count, rows, out, outStride);
 #endif
+    if (b >= count)
+        return;
+    std::vector<const std::uint16_t*> window(static_cast<size_t>(n));
+    for (int y = 0; y < rows; ++y) {
+        for (int i = 0; i < n; ++i)
+            window[static_cast<size_t>(i)] = first + (y + i) * rowStride;
+        ColumnFrom(b, window.data(), count, out + y * outStride);
+    }
+}
+
+void CFixedGaussian8u::ColumnFrom(int b, const std::uint16_t* const* rows, int count, std::uint8_t* out) const
+{
+    const int n = static_cast<int>(m_taps.size());
 #if CV_SIMD128
     const cv::v_uint32x4 half = cv::v_setall_u32(1u << 15);
     for (; b + 8 <= count; b += 8) {

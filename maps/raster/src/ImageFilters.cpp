@@ -1,6 +1,7 @@
 #include <PixStore/ImageSupport.h>
 
 #include "FixedGaussian.h"
+#include "GaussianFromTiles.h"
 #include "ToolkitTiles.h"
 
 #include <PixStore/FilterKernel.h>
@@ -193,6 +194,10 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
             fixed.reset();
     }
     std::vector<std::uint16_t> rowSums;
+    // On one tile grid the row pass reads the source tiles in place.
+    std::unique_ptr<CGaussianFromTiles> straight;
+    if (fixed)
+        straight = std::make_unique<CGaussianFromTiles>(*fixed);
 
     FilterScratch window(SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
     FilterScratch result(fixed ? nullptr : SImageSupport::CreateSupportImage(src, ww, wh, nullptr));
@@ -209,6 +214,12 @@ pxs::EPxsError filterBlocks(const CPixImage* src, CPixImage* dst, FilterKind kin
     while (blocks.GetNextTile(cell, block)) {
         if (block.IsEmpty())
             continue;
+        if (straight && straight->Fits(src, dst, block, dx, dy)) {
+            const pxs::EPxsError error = straight->Run(src, dst, block, dx, dy);
+            if (error != pxs::ePxsOk)
+                return error;
+            continue;
+        }
         const TmplRect<int> from(block.x0 - dx, block.y0 - dy, block.x1 - dx, block.y1 - dy);
         const TmplRect<int> area(from.x0 - reach.left, from.y0 - reach.top, from.x1 + reach.right,
                                  from.y1 + reach.bottom);

@@ -524,4 +524,69 @@ TEST(BlockFilter, EightBitGaussianGivesOpenCvBytesForEveryKernel)
     }
 }
 
+TEST(BlockFilter, EightBitGaussianOnOneTileGridGivesOpenCvBytes)
+{
+    // Source and destination on one tile grid, where the row pass reads the
+    // source tiles in place: whole images and parts, partial edge tiles,
+    // reaches from neighbouring tiles and strips, shifted and negative
+    // origins, one-row images, and the widest reach a group can stitch.
+    struct Case {
+        int w, h, cn, tile, radius;
+        double sigma;
+        int x0, y0;              // the source's origin
+        TmplRect<int> from;      // source part filtered; empty: the whole image
+        int sx, sy;              // destination image and position shifted by this
+    };
+    const TmplRect<int> whole;
+    const Case cases[] = {
+        {320, 192, 1, 64, 2, 1.0, 0, 0, whole, 0, 0},
+        {300, 200, 3, 64, 2, 1.0, 0, 0, whole, 0, 0},
+        {256, 130, 4, 64, 8, 3.0, 0, 0, whole, 0, 0},
+        {320, 192, 1, 64, 0, 1.0, 0, 0, whole, 0, 0},
+        {320, 192, 1, 64, 16, 5.0, 0, 0, whole, 0, 0},
+        {320, 192, 1, 64, 17, 6.0, 0, 0, whole, 0, 0},
+        {300, 200, 3, 64, 11, 4.0, 0, 0, whole, 0, 0},
+        {320, 256, 1, 64, 3, 0.0, 0, 0, TmplRect<int>(64, 64, 256, 192), 0, 0},
+        {320, 256, 3, 64, 3, 0.0, -64, -128, TmplRect<int>(0, -64, 192, 64), 128, 64},
+        {320, 256, 1, 64, 2, 1.0, 0, 0, TmplRect<int>(0, 0, 320, 64), 64, 0},
+        {384, 256, 3, 128, 2, 1.0, 0, 0, whole, 0, 0},
+        {256, 1, 1, 64, 2, 1.0, 0, 0, whole, 0, 0},
+        {4224, 70, 1, 64, 2, 1.0, 0, 0, whole, 0, 0},
+        {320, 256, 1, 64, 2, 1.0, 0, 0, TmplRect<int>(10, 10, 200, 100), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " channels " << c.cn << " tile " << c.tile
+                                          << " radius " << c.radius << " origin " << c.x0 << "," << c.y0 << " from "
+                                          << c.from.x0 << "," << c.from.y0 << "-" << c.from.x1 << "," << c.from.y1);
+        const pxs::EColorModel color = c.cn == 1 ? pxs::eColorGrey : c.cn == 3 ? pxs::eColorRGB : pxs::eColorRGBA;
+        const CPixImage model(TmplRect<int>(0, 0, 1, 1), pxs::ePixelDepth8, c.cn, color);
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(c.w) * c.h * c.cn);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i % 11 == 0 ? 255 : (i * 89 + (i / 13) * 7) % 256);
+        CPixImage src(TmplRect<int>(c.x0, c.y0, c.x0 + c.w, c.y0 + c.h), &model, c.tile, c.tile);
+        writePixels(src, pixels);
+        CPixImage dst(TmplRect<int>(c.x0 + c.sx, c.y0 + c.sy, c.x0 + c.sx + c.w, c.y0 + c.sy + c.h), &model, c.tile,
+                      c.tile);
+        const std::vector<std::uint8_t> before(pixels.size(), 77);
+        writePixels(dst, before);
+        const bool all = c.from.IsEmpty();
+        const TmplRect<int> from = all ? src.GetImageRect() : c.from;
+        const TmplPoint<long> to(from.x0 + c.sx, from.y0 + c.sy);
+        ASSERT_EQ(SImageSupport::ImageGaussianFilter(&src, &dst, c.radius, c.sigma, all ? nullptr : &from,
+                                                     all ? nullptr : &to, nullptr),
+                  pxs::ePxsOk);
+
+        const cv::Mat in(c.h, c.w, CV_MAKETYPE(CV_8U, c.cn), pixels.data());
+        cv::Mat blurred;
+        cv::GaussianBlur(in, blurred, cv::Size(2 * c.radius + 1, 2 * c.radius + 1), c.sigma, 0, cv::BORDER_CONSTANT);
+        std::vector<std::uint8_t> want = before;
+        for (int y = from.y0; y < from.y1; ++y)
+            for (int x = from.x0; x < from.x1; ++x)
+                for (int k = 0; k < c.cn; ++k)
+                    want[(static_cast<size_t>(y - c.y0) * c.w + (x - c.x0)) * c.cn + k] =
+                        blurred.ptr<std::uint8_t>(y - c.y0)[(x - c.x0) * c.cn + k];
+        EXPECT_EQ(readPixels<std::uint8_t>(dst), want);
+    }
+}
+
 }  // namespace

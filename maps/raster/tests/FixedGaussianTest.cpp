@@ -88,4 +88,46 @@ TEST(FixedGaussian8u, PassesGiveThePlainSums)
     }
 }
 
+TEST(FixedGaussian8u, StridedPassesGiveEachRowsPass)
+{
+    // Several rows at strides in one call, as the passes over tiles in place
+    // run them, against one call per row (checked above against the sums).
+    std::uint32_t state = 777;
+    for (const int radius : {0, 2, 5, 16})
+        for (const int channels : {1, 3})
+            for (const int count : {32, 47, 192, 257}) {
+                SCOPED_TRACE(testing::Message() << "radius " << radius << " channels " << channels << " count " << count);
+                const CFixedGaussian8u gauss(radius, radius / 2.0);
+                const int n = 2 * radius + 1;
+                const int rows = 5;
+                const int inStride = count + (n - 1) * channels + 13;
+                const int sumStride = count + 5;
+                std::vector<std::uint8_t> in(static_cast<size_t>(inStride) * rows);
+                for (std::uint8_t& v : in)
+                    v = static_cast<std::uint8_t>(noise(state));
+                std::vector<std::uint16_t> got(static_cast<size_t>(sumStride) * rows, 1);
+                std::vector<std::uint16_t> want = got;
+                gauss.Rows(in.data(), inStride, count, rows, channels, got.data(), sumStride);
+                for (int k = 0; k < rows; ++k)
+                    gauss.Row(in.data() + k * inStride, count, channels, want.data() + k * sumStride);
+                ASSERT_EQ(got, want);
+
+                // Output row y over input rows y .. y + n - 1.
+                std::vector<std::uint16_t> sums(static_cast<size_t>(sumStride) * (rows + n - 1));
+                for (std::uint16_t& v : sums)
+                    v = static_cast<std::uint16_t>(noise(state) % 65281);
+                const int outStride = count + 3;
+                std::vector<std::uint8_t> bytes(static_cast<size_t>(outStride) * rows, 7);
+                std::vector<std::uint8_t> expected = bytes;
+                gauss.Columns(sums.data(), sumStride, count, rows, bytes.data(), outStride);
+                std::vector<const std::uint16_t*> window(static_cast<size_t>(n));
+                for (int y = 0; y < rows; ++y) {
+                    for (int i = 0; i < n; ++i)
+                        window[static_cast<size_t>(i)] = sums.data() + (y + i) * sumStride;
+                    gauss.Column(window.data(), count, expected.data() + y * outStride);
+                }
+                ASSERT_EQ(bytes, expected);
+            }
+}
+
 }  // namespace
