@@ -170,19 +170,6 @@ bool haveAvx2()
     return have;
 }
 
-int rowAvx2Of(const std::uint16_t* taps, int n, const std::uint8_t* in, int count, int channels, std::uint16_t* out)
-{
-    switch (n) {
-    case 3: return rowAvx2<3>(taps, n, in, count, channels, out);
-    case 5: return rowAvx2<5>(taps, n, in, count, channels, out);
-    case 7: return rowAvx2<7>(taps, n, in, count, channels, out);
-    case 9: return rowAvx2<9>(taps, n, in, count, channels, out);
-    case 11: return rowAvx2<11>(taps, n, in, count, channels, out);
-    case 13: return rowAvx2<13>(taps, n, in, count, channels, out);
-    default: return rowAvx2<0>(taps, n, in, count, channels, out);
-    }
-}
-
 // Rows at strides, one dispatch for all: the groups each row's pass covers.
 template <int N>
 __attribute__((target("avx2"))) int rowsAvx2(const std::uint16_t* taps, int n, const std::uint8_t* in,
@@ -265,12 +252,7 @@ CFixedGaussian8u::CFixedGaussian8u(int radius, double sigma)
 
 void CFixedGaussian8u::Row(const std::uint8_t* in, int count, int channels, std::uint16_t* out) const
 {
-    int b = 0;
-#ifdef GPR_GAUSSIAN_AVX2
-    if (haveAvx2())
-        b = rowAvx2Of(m_taps.data(), static_cast<int>(m_taps.size()), in, count, channels, out);
-#endif
-    RowFrom(b, in, count, channels, out);
+    Rows(in, 0, count, 1, channels, out, 0);
 }
 
 void CFixedGaussian8u::Rows(const std::uint8_t* in, std::ptrdiff_t inStride, int count, int rows, int channels,

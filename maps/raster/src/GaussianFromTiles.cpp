@@ -28,7 +28,7 @@ public:
         m_error = m_hold.Take(image, tile, eGetTileRead);
         if (m_error == pxs::ePxsOk) {
             const CTileBuffer* buffer = m_hold.Buffer();
-            m_data = reinterpret_cast<const std::uint8_t*>(buffer->GetData());
+            m_data = buffer->GetData();
             m_stride = buffer->GetStride();
             m_x0 = m_hold.OriginX();
             m_y0 = m_hold.OriginY();
@@ -38,18 +38,32 @@ public:
     int Stride() const { return m_stride; }
     const std::uint8_t* At(int x, int y) const
     {
-        return m_data + static_cast<std::ptrdiff_t>(y - m_y0) * m_stride + static_cast<std::ptrdiff_t>(x - m_x0) * m_pixel;
+        return reinterpret_cast<const std::uint8_t*>(toolkit::PixelAt(m_data, m_stride, x - m_x0, y - m_y0, m_pixel));
     }
 
 private:
     toolkit::TileHold m_hold;
     pxs::EPxsError m_error = pxs::ePxsOk;
-    const std::uint8_t* m_data = nullptr;
+    char* m_data = nullptr;
     int m_stride = 0;
     int m_x0 = 0;
     int m_y0 = 0;
     int m_pixel = 1;
 };
+
+// fn(trow, y0, n) for each row of tiles that rows ya .. yb - 1 cross, with
+// its share of them, rows y0 .. y0 + n - 1; stops at the first error.
+template <class Fn>
+pxs::EPxsError forEachTileRow(int ya, int yb, int th, Fn&& fn)
+{
+    for (int trow = toolkit::FloorDiv(ya, th); trow * th < yb; ++trow) {
+        const int y0 = std::max(ya, trow * th);
+        const pxs::EPxsError error = fn(trow, y0, std::min(yb, (trow + 1) * th) - y0);
+        if (error != pxs::ePxsOk)
+            return error;
+    }
+    return pxs::ePxsOk;
+}
 
 }  // namespace
 
@@ -105,14 +119,15 @@ pxs::EPxsError CGaussianFromTiles::Run(const CPixImage* src, CPixImage* dst, con
     m_left.assign(rows * kStitch, 0);
     const int halo = r * m_cn;
     if (m_from.x0 > s.x0) {
-        for (int trow = toolkit::FloorDiv(m_ya, th); trow * th < m_yb; ++trow) {
+        const pxs::EPxsError error = forEachTileRow(m_ya, m_yb, th, [&](int trow, int y0, int n) {
             const HeldRows held(src, TmplPoint<long>(toolkit::FloorDiv(m_from.x0, tw) - 1, trow), m_cn);
-            if (held.Error() != pxs::ePxsOk)
-                return held.Error();
-            for (int y = std::max(m_ya, trow * th); y < std::min(m_yb, (trow + 1) * th); ++y)
+            for (int y = y0; held.Error() == pxs::ePxsOk && y < y0 + n; ++y)
                 std::memcpy(m_left.data() + static_cast<size_t>(y - (m_from.y0 - r)) * kStitch + kLead,
                             held.At(m_from.x0 - r, y), halo);
-        }
+            return held.Error();
+        });
+        if (error != pxs::ePxsOk)
+            return error;
     }
     // Each part's right halo is the next part's first columns, read with
     // it: a part is finished one part later.
@@ -131,22 +146,19 @@ pxs::EPxsError CGaussianFromTiles::Run(const CPixImage* src, CPixImage* dst, con
     // The last part's right halo: zero at the image's edge, else the first
     // columns of the tiles after the strip.
     Part& last = *before;
-    for (int trow = toolkit::FloorDiv(m_ya, th); trow * th < m_yb; ++trow) {
-        const int y0 = std::max(m_ya, trow * th);
-        const int n = std::min(m_yb, (trow + 1) * th) - y0;
+    const pxs::EPxsError error = forEachTileRow(m_ya, m_yb, th, [&](int trow, int y0, int n) {
         std::uint8_t* right = last.right.data() + static_cast<size_t>(y0 - (m_from.y0 - r)) * kStitch + kLead;
         if (last.x1 >= s.x1) {
             for (int k = 0; k < n; ++k)
                 std::memset(right + k * kStitch + kGroup + halo, 0, kGroup);
-            continue;
+            return pxs::ePxsOk;
         }
         const HeldRows held(src, TmplPoint<long>(toolkit::FloorDiv(last.x1, tw), trow), m_cn);
-        if (held.Error() != pxs::ePxsOk)
-            return held.Error();
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; held.Error() == pxs::ePxsOk && k < n; ++k)
             std::memcpy(right + k * kStitch + kGroup + halo, held.At(last.x1, y0 + k), kGroup);
-    }
-    return Finish(dst, last, dx, dy);
+        return held.Error();
+    });
+    return error != pxs::ePxsOk ? error : Finish(dst, last, dx, dy);
 }
 
 pxs::EPxsError CGaussianFromTiles::RowSums(const CPixImage* src, Part& part, Part* before)
@@ -163,9 +175,7 @@ pxs::EPxsError CGaussianFromTiles::RowSums(const CPixImage* src, Part& part, Par
     std::fill(part.sums.begin() + static_cast<std::ptrdiff_t>(m_yb - sy0) * bytes,
               part.sums.begin() + static_cast<std::ptrdiff_t>(rows) * bytes, 0);
     const int sc = toolkit::FloorDiv(part.x0, tw);
-    for (int trow = toolkit::FloorDiv(m_ya, th); trow * th < m_yb; ++trow) {
-        const int y0 = std::max(m_ya, trow * th);
-        const int n = std::min(m_yb, (trow + 1) * th) - y0;
+    return forEachTileRow(m_ya, m_yb, th, [&](int trow, int y0, int n) {
         const size_t j0 = static_cast<size_t>(y0 - sy0);
         std::uint8_t* left = m_left.data() + j0 * kStitch + kLead;
         std::uint8_t* right = part.right.data() + j0 * kStitch + kLead;
@@ -193,8 +203,8 @@ pxs::EPxsError CGaussianFromTiles::RowSums(const CPixImage* src, Part& part, Par
         for (int k = 0; k < n; ++k)
             std::memcpy(left + k * kStitch + halo - kGroup,
                         first + static_cast<std::ptrdiff_t>(k) * stride + bytes - kGroup, kGroup);
-    }
-    return pxs::ePxsOk;
+        return pxs::ePxsOk;
+    });
 }
 
 pxs::EPxsError CGaussianFromTiles::Finish(CPixImage* dst, Part& part, int dx, int dy)

@@ -85,10 +85,9 @@ pxs::EPxsError imageCopyTile(const CPixImage* src, TmplPoint<long>& tile, const 
     if (error != pxs::ePxsOk)
         return error;
     const CTileBuffer* buffer = hold.Buffer();
-    const char* in = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - hold.OriginY()) * buffer->GetStride() +
-                     static_cast<std::ptrdiff_t>(r.x0 - hold.OriginX()) * pixel;
-    char* out =
-        at + static_cast<std::ptrdiff_t>(r.y0 - from.y0) * stride + static_cast<std::ptrdiff_t>(r.x0 - from.x0) * pixel;
+    const char* in =
+        toolkit::PixelAt(buffer->GetData(), buffer->GetStride(), r.x0 - hold.OriginX(), r.y0 - hold.OriginY(), pixel);
+    char* out = toolkit::PixelAt(at, stride, r.x0 - from.x0, r.y0 - from.y0, pixel);
     const std::size_t bytes = static_cast<std::size_t>(r.GetWidth()) * pixel;
     if (static_cast<std::size_t>(buffer->GetStride()) == bytes && static_cast<std::size_t>(stride) == bytes) {
         // Whole rows on both sides: one run.
@@ -159,8 +158,8 @@ pxs::EPxsError SImageSupport::ImageCopy(const CPixImage* src, const TmplRect<int
                 return error;
             CTileBuffer* buffer = hold.Buffer();
             const TmplRect<int> from(r.x0 - dx, r.y0 - dy, r.x1 - dx, r.y1 - dy);
-            char* at = buffer->GetData() + static_cast<std::ptrdiff_t>(r.y0 - hold.OriginY()) * buffer->GetStride() +
-                       static_cast<std::ptrdiff_t>(r.x0 - hold.OriginX()) * pixel;
+            char* at = toolkit::PixelAt(buffer->GetData(), buffer->GetStride(), r.x0 - hold.OriginX(),
+                                        r.y0 - hold.OriginY(), pixel);
             error = sameLayout ? imageCopyTiles(src, from, at, buffer->GetStride())
                                : ImageDataConvertExchange(src, &from, at, buffer->GetStride(), dst->GetChannelNum(),
                                                           dst->GetDepth(), eDataRead, low, high, nullptr);

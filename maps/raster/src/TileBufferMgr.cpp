@@ -6,6 +6,8 @@
 #include <PixStore/PixStore.h>
 #include <PixStore/TileBuffer.h>
 
+#include "ToolkitTiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +22,6 @@ namespace {
 constexpr int kTileModified = 2;
 constexpr int kTileCached = 4;
 
-int tileFloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int tileCeilDiv(int a, int b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
 
 // Every channel of every pixel takes the default value.
@@ -60,14 +61,7 @@ CTileBufferMgr::CTileBufferMgr(CPixImage* image, int tileWidth, int tileHeight)
 CTileBufferMgr::~CTileBufferMgr()
 {
     // The no-save rule stands, but modified tiles do not go unnoticed.
-    int modified = 0;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_mapLock);
-        m_flags.ForEach([&](int, int, int flags) {
-            if (flags & kTileModified)
-                ++modified;
-        });
-    }
+    const int modified = CTileBufferMgr::ModifiedTileCount();
     CTileBufferMgr::ReleaseAllTiles(false);
     {
         // Tiles still held (a broken contract) become orphans, never freed under their holder.
@@ -639,7 +633,7 @@ bool CTileBufferMgr::GetTileByPoint(int x, int y, TmplPoint<long>& tile) const
     const TmplRect<int>& r = m_pImage->GetImageRect();
     if (x < r.x0 || x >= r.x1 || y < r.y0 || y >= r.y1)
         return false;
-    tile = TmplPoint<long>(tileFloorDiv(x, m_tileWidth), tileFloorDiv(y, m_tileHeight));
+    tile = TmplPoint<long>(toolkit::FloorDiv(x, m_tileWidth), toolkit::FloorDiv(y, m_tileHeight));
     return true;
 }
 
@@ -660,7 +654,7 @@ void CTileBufferMgr::GetTilesByPixels(TmplRect<int>& tiles, const TmplRect<int>*
     const TmplRect<int> area = pixels ? pixels->Intersect(m_pImage->GetImageRect()) : m_pImage->GetImageRect();
     if (area.IsEmpty())
         return;
-    tiles = TmplRect<int>(tileFloorDiv(area.x0, m_tileWidth), tileFloorDiv(area.y0, m_tileHeight),
+    tiles = TmplRect<int>(toolkit::FloorDiv(area.x0, m_tileWidth), toolkit::FloorDiv(area.y0, m_tileHeight),
                           tileCeilDiv(area.x1, m_tileWidth), tileCeilDiv(area.y1, m_tileHeight));
 }
 

@@ -18,7 +18,7 @@ public:
     // tell the format by the extension get it as `suffix`.
     FuzzInputFile(const std::uint8_t* data, std::size_t size, const std::string& stem,
                   const std::string& suffix = std::string())
-        : _path("/tmp/" + stem + "-XXXXXX" + suffix)
+        : _path("/tmp/" + stem + "-XXXXXX" + suffix), _suffix(suffix.size())
     {
         const int fd = ::mkstemps(_path.data(), static_cast<int>(suffix.size()));
         if (fd < 0) {
@@ -39,9 +39,12 @@ public:
     // False when the file could not be made or written whole.
     explicit operator bool() const { return !_path.empty() && _written; }
     const char* path() const { return _path.c_str(); }
+    // The path without the suffix, for readers that append the extension.
+    std::string base() const { return _path.substr(0, _path.size() - _suffix); }
 
 private:
     std::string _path;
+    std::size_t _suffix = 0;
     bool _written = false;
 };
 

@@ -14,8 +14,7 @@
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
 #include <TestSupport/FuzzCheck.h>
-
-#include <unistd.h>
+#include <TestSupport/FuzzInputFile.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -46,15 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   const bool patch = data[0] & 1;
   const int version = data[0] & 2 ? 20 : 21;
-  char name[] = "/tmp/skinforge-fuzz-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0)
-    return 0;
-  const bool written = ::write(fd, data + 1, size - 1) == static_cast<ssize_t>(size - 1);
-  ::close(fd);
-  const std::string file = std::string(name) + ".msh";
-  std::rename(name, file.c_str());
-  if (written) {
+  const TestSupport::FuzzInputFile input(data + 1, size - 1, "skinforge-fuzz", ".msh");
+  if (input) {
     QRNSkin skin;
     ReadTable<QRNMeshVert> verts(&skin, kTable);
     ReadTable<QRNMeshWire> wires(&skin, kTable);
@@ -64,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<QRNMeshElem*>& e = elems.records;
     QRNMesh1D edgeMesh(nullptr, &skin);
     QRNMesh2D patchMesh(nullptr, &skin);
-    QRNBinaryStream in(name, "msh", true, false);
+    QRNBinaryStream in(input.base().c_str(), "msh", true, false);
     try {
       if (patch)
         patchMesh.read_2DMesh_AsBin(in, version, v, e);
@@ -95,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handBack(edgeMesh, verts, wires);
     handBack(patchMesh, verts, elems);
   }
-  std::remove(file.c_str());
   return 0;
 }

@@ -6,8 +6,7 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinInterfaces.h>
 #include <TestSupport/FuzzCheck.h>
-
-#include <unistd.h>
+#include <TestSupport/FuzzInputFile.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -37,27 +36,21 @@ void checkShape(const QRNNetwork& net)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  char name[] = "/tmp/skinforge-ntw-fuzz-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0)
-    return 0;
-  const bool written = ::write(fd, data, size) == static_cast<ssize_t>(size);
-  ::close(fd);
-  if (written) {
+  const TestSupport::FuzzInputFile input(data, size, "skinforge-ntw-fuzz");
+  if (input) {
     QRNSkin::setMessageCB(quiet);
     QRNSkin skin;
     QRN::CompGeom::Mesher::AntennaImpl antenna(&skin);
-    const int inserted = antenna.loadNTWfile(name);
+    const int inserted = antenna.loadNTWfile(input.path());
     GPR_FUZZ_CHECK(inserted >= 0 && static_cast<std::size_t>(inserted) == skin.getNetworkList().size());
     for (const QRNNetwork& net : skin.getNetworkList()) {
       checkShape(net);
       GPR_FUZZ_CHECK(net.getSkin() == &skin);
     }
     QRNNetwork single;
-    if (single.readBlackBox(name))
+    if (single.readBlackBox(input.path()))
       checkShape(single);
     QRNSkin::setMessageCB(nullptr);
   }
-  std::remove(name);
   return 0;
 }

@@ -7,8 +7,7 @@
 #include <SurfKit/QRNIOException.h>
 #include <SurfKit/QRNSkinParameters.h>
 #include <TestSupport/FuzzCheck.h>
-
-#include <unistd.h>
+#include <TestSupport/FuzzInputFile.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,15 +18,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  char name[] = "/tmp/skinforge-fuzz-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0)
-    return 0;
-  const bool written = ::write(fd, data, size) == static_cast<ssize_t>(size);
-  ::close(fd);
-  const std::string file = std::string(name) + ".pm";
-  std::rename(name, file.c_str());
-  if (written) {
+  const TestSupport::FuzzInputFile input(data, size, "skinforge-fuzz", ".pm");
+  if (input) {
     QRNSkinParameters record;
     std::vector<std::unique_ptr<QRNMeshVert>> owned;
     std::vector<QRNMeshVert*> vertices;
@@ -36,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vertices.push_back(owned.back().get());
     }
     QRNMesh mesh(&record, QRNMeshObject::MESH, 0, nullptr);
-    QRNBinaryStream in(name, "pm", true, false);
+    QRNBinaryStream in(input.base().c_str(), "pm", true, false);
     try {
       mesh.read_0DMesh_AsBin(in, vertices);
     } catch (const QRNIOException& e) {
@@ -53,6 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mesh.firstVertex = nullptr;
     mesh.numVertices = 0;
   }
-  std::remove(file.c_str());
   return 0;
 }

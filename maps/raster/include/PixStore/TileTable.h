@@ -74,8 +74,7 @@ public:
     {
         for (const Slot& slot : m_slots)
             if (slot.used)
-                fn(static_cast<int>(static_cast<std::uint32_t>(slot.key >> 32)),
-                   static_cast<int>(static_cast<std::uint32_t>(slot.key)), slot.value);
+                fn(ColumnOf(slot.key), RowOf(slot.key), slot.value);
     }
 
     // Keeps only the entries for which keep(column, row, value&) answers true
@@ -85,10 +84,8 @@ public:
     {
         TileTable kept;
         for (Slot& slot : m_slots)
-            if (slot.used && keep(static_cast<int>(static_cast<std::uint32_t>(slot.key >> 32)),
-                                  static_cast<int>(static_cast<std::uint32_t>(slot.key)), slot.value))
-                kept(static_cast<int>(static_cast<std::uint32_t>(slot.key >> 32)),
-                     static_cast<int>(static_cast<std::uint32_t>(slot.key))) = slot.value;
+            if (slot.used && keep(ColumnOf(slot.key), RowOf(slot.key), slot.value))
+                kept(ColumnOf(slot.key), RowOf(slot.key)) = slot.value;
         *this = std::move(kept);
     }
 
@@ -104,6 +101,8 @@ private:
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
     }
+    static int ColumnOf(std::uint64_t key) { return static_cast<int>(static_cast<std::uint32_t>(key >> 32)); }
+    static int RowOf(std::uint64_t key) { return static_cast<int>(static_cast<std::uint32_t>(key)); }
     std::size_t Mask() const { return m_slots.size() - 1; }
     // Fibonacci hashing: neighbouring tiles land far apart.
     static std::size_t HomeIn(std::uint64_t key, unsigned bits)
