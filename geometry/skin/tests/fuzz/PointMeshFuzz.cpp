@@ -21,13 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TestSupport::FuzzInputFile input(data, size, "skinforge-fuzz", ".pm");
   if (input) {
     QRNSkinParameters record;
+    // Before the vertices, so that it outlives them: a vertex the read gave
+    // to the mesh tells it when the vertex goes.
+    QRNMesh mesh(&record, QRNMeshObject::MESH, 0, nullptr);
     std::vector<std::unique_ptr<QRNMeshVert>> owned;
     std::vector<QRNMeshVert*> vertices;
     for (int i = 0; i < 8; ++i) {
       owned.push_back(std::make_unique<QRNMeshVert>(&record));
       vertices.push_back(owned.back().get());
     }
-    QRNMesh mesh(&record, QRNMeshObject::MESH, 0, nullptr);
     QRNBinaryStream in(input.base().c_str(), "pm", true, false);
     try {
       mesh.read_0DMesh_AsBin(in, vertices);
