@@ -608,10 +608,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
     skin->clearMesh(e);
     ++s.deletedMeshes;
   }
-  s.faults += completeEdges();
-  for (QRNPatch* p : SkinModelText::items(skin->getPatchList()))
-    if (!p->surface)
-      SkinReaderDetail::extractLoaded(*skin, p, true);
+  s.faults += SkinReaderDetail::dropUnbuilt(*skin, true);
   file.reset();
   if (s.deletedMeshes)
     QRNSkin::Message("Warning! The file contains an error.\nSome meshes have been deleted.", QRNSkin::Error);

@@ -133,11 +133,10 @@ TEST(SkinFile, EmptySkinIsHeaderSeparatorsAndVolumes)
       "0 Solids",          "0 Elements",               "0 Segments",
       "0 Vertices",        "0 Common Vertices",        "0 Canonical Objects",
       std::string(39, '*'), std::string(39, '*'),      std::string(39, '*')};
-  ASSERT_GE(lines.size(), head.size() + 1);
-  for (std::size_t i = 0; i < head.size(); ++i)
-    EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
-  // The volume table writes itself (its free-space volume included).
-  EXPECT_TRUE(std::regex_match(lines[head.size()], std::regex(R"(V:I\d+ B0)")));
+  // No volumes: the table line counts none (the free space is no volume).
+  std::vector<std::string> whole = head;
+  whole.push_back("V:I0 B0");
+  EXPECT_EQ(lines, whole);
   QRNSkin back;
   EXPECT_TRUE(QRNSkinReader(&back).loadSkinModel(path.c_str()));
   EXPECT_EQ(back.getNNodes(), 0);
