@@ -26,6 +26,8 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include "MessageRecorder.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -670,17 +672,118 @@ TEST(ThreeDSImportTest, PlacementAgreesWithAssimp)
   EXPECT_EQ(theirs, ours);
 }
 
+namespace {
+
+// A chunk: identifier, length with the header, then its body.
+std::string chunk3ds(unsigned id, const std::string& body)
+{
+  const std::uint32_t length = static_cast<std::uint32_t>(body.size() + 6);
+  std::string c;
+  c += static_cast<char>(id & 0xff);
+  c += static_cast<char>(id >> 8);
+  for (int k = 0; k < 4; ++k)
+    c += static_cast<char>((length >> (8 * k)) & 0xff);
+  return c + body;
+}
+
+std::string words3ds(std::initializer_list<unsigned> values)
+{
+  std::string out;
+  for (unsigned v : values) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>((v >> 8) & 0xff);
+  }
+  return out;
+}
+
+// One object "T" of three points and the given faces (a, b, c, flags).
+std::string triangleMesh3ds(std::initializer_list<unsigned> faces, const std::string& faceChunks = "")
+{
+  std::string points = words3ds({3});
+  const float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  points.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+  const std::string faceList = words3ds({static_cast<unsigned>(faces.size() / 4)}) + words3ds(faces) + faceChunks;
+  return chunk3ds(0x4000, std::string("T", 2) + chunk3ds(0x4100, chunk3ds(0x4110, points) + chunk3ds(0x4120, faceList)));
+}
+
+// The texts of the error messages recorded so far, one a line.
+std::string errorsSent()
+{
+  std::string out;
+  for (const auto& [type, text] : SkinMessages::recorded())
+    if (type == QRNSkin::Error)
+      out += text + "\n";
+  return out;
+}
+
+std::string main3ds(const std::string& editor)
+{
+  return chunk3ds(0x4D4D, chunk3ds(0x0002, words3ds({3, 0})) + chunk3ds(0x3D3D, editor));
+}
+
+}  // namespace
+
+// What lib3ds would trust is checked first: a damaged file fails with the
+// player's line on the console and the host told what failed and where,
+// and the skin is left as it was. A face naming a point past the list once
+// crashed lib3ds, a chunk of length 0 once never ended.
+TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
+{
+  TestSupport::TempFolder folder("skinforge-3ds");
+  std::string cutKeys = chunk3ds(0xB002, chunk3ds(0xB020, words3ds({0, 0, 0, 0, 0, 0xffff, 0xffff})));
+  const std::string good = main3ds(triangleMesh3ds({0, 1, 2, 0}));
+  const struct
+  {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"not 3DS", "solid cube\nendsolid\n", "no 3DS main chunk"},
+      {"cut short", good.substr(0, good.size() - 5), "main chunk length outside the file"},
+      {"zero-length chunk", main3ds(std::string("\x10\x00\x00\x00\x00\x00", 6) + triangleMesh3ds({0, 1, 2, 0})),
+       "chunk shorter than its header"},
+      {"corner past the points", main3ds(triangleMesh3ds({0, 1, 65535, 0})), "face names a point past the mesh's list"},
+      {"material group past the faces",
+       main3ds(triangleMesh3ds({0, 1, 2, 0}, chunk3ds(0x4130, std::string("M", 2) + words3ds({1, 7})))),
+       "material group names a face past the mesh's list"},
+      {"face count past its chunk", main3ds(chunk3ds(0x4000, std::string("T", 2) + chunk3ds(0x4100, chunk3ds(0x4120, words3ds({9000}))))),
+       "face count beyond its chunk"},
+      {"key count past its chunk", chunk3ds(0x4D4D, chunk3ds(0xB000, cutKeys)), "key count beyond its chunk"},
+      {"child longer than its parent", main3ds(chunk3ds(0x4000, std::string("T", 2) + std::string("\x00\x41\xff\x00\x00\x00", 6))),
+       "chunk longer than its parent"},
+  };
+  SkinMessages::Recorder messages;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkinMessages::recorded().clear();
+    const std::string path = folder.write("bad.3ds", c.bytes).string();
+    QRNSkin skin;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(QRNSkinReader(&skin).load3DSFile(path.c_str(), 1));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "3dsplayer: Error: Loading 3DS file failed.\n\n");
+    EXPECT_EQ(skin.getGroup(1), nullptr);
+    EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), 0);
+    EXPECT_NE(errorsSent().find(c.why), std::string::npos) << errorsSent();
+  }
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).load3DSFile(folder.write("good.3ds", good).string().c_str(), 1));
+  EXPECT_EQ(countElements(skin.getGroup(1)->getSurfaceMesh(), 3), 1);
+}
+
 TEST(ThreeDSImportTest, MissingFileLogsAndLeavesSkin)
 {
   static std::vector<std::string> lines;
   lines.clear();
   QRNSkin::setLogCB([](const char* line) { lines.emplace_back(line); });
+  SkinMessages::Recorder messages;
   QRNSkin skin;
   EXPECT_FALSE(QRNSkinReader(&skin).load3DSFile("/nonexistent/x.3ds", 1));
   QRNSkin::setLogCB(nullptr);
   EXPECT_EQ(skin.getGroup(1), nullptr);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("3dsplayer: Error: Loading 3DS file failed.", 0), 0u);
+  EXPECT_NE(errorsSent().find("/nonexistent/x.3ds"), std::string::npos);
 }
 
 // Every reader over every cut of a small good file: no crash, and a cut
