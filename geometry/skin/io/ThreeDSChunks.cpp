@@ -7,6 +7,8 @@
 #include "ThreeDSChunks.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -189,6 +191,11 @@ private:
     default:
       break;
     }
+    if (id >= 0xB001 && id <= 0xB007) {
+      node(at, data, end);
+      if (!fault.what.empty())
+        return;
+    }
     if (id >= 0xB020 && id <= 0xB029) {
       // A track: flags, two words of its own, a key count; each key at
       // least a frame number and its flags.
@@ -216,6 +223,52 @@ private:
     }
     children(first, end, depth);
   }
+
+  // A key frame node names its parent by number: lib3ds hangs a node under
+  // an earlier node of that number (at the top when there is none) and
+  // then adopts the nodes hanging at the top that wait for its number. A
+  // node waiting for its own number, or adopting a top node while it hangs
+  // under one, makes a cycle lib3ds recurses round for ever. Without its
+  // chunks a node is number 0 under number 0.
+  void node(std::size_t at, std::size_t from, std::size_t to)
+  {
+    std::uint32_t number = 0, parent = 0;
+    for (std::size_t p = from; p + kHeader <= to;) {
+      const std::uint32_t id = word16(b, p), length = word32(b, p + 2);
+      if (length < kHeader || length > to - p)
+        return;  // the walk of the children reports it
+      const std::size_t body = p + kHeader, end = p + length;
+      if (id == 0xB030 && end - body >= 2)
+        number = word16(b, body);
+      if (id == 0xB010) {
+        std::size_t q = body;
+        while (q < end && b[q] != '\0')
+          ++q;
+        if (q < end && end - q - 1 >= 6)
+          parent = word16(b, q + 5);
+      }
+      p = end;
+    }
+    constexpr std::uint32_t none = 0xFFFF;
+    const bool hung = parent != none && numbers.count(parent) > 0;
+    const auto adopted = waiting.find(number);
+    if (parent != none && !hung && parent == number) {
+      fail("key frame node waits for its own number", at);
+      return;
+    }
+    if (hung && adopted != waiting.end()) {
+      fail("key frame node adopts a node above it", at);
+      return;
+    }
+    if (adopted != waiting.end())
+      waiting.erase(adopted);
+    if (parent != none && !hung)
+      ++waiting[parent];
+    numbers.insert(number);
+  }
+
+  std::set<std::uint32_t> numbers;
+  std::map<std::uint32_t, int> waiting;
 
   struct Mesh
   {

@@ -730,7 +730,8 @@ std::string main3ds(const std::string& editor)
 TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
 {
   TestSupport::TempFolder folder("skinforge-3ds");
-  std::string cutKeys = chunk3ds(0xB002, chunk3ds(0xB020, words3ds({0, 0, 0, 0, 0, 0xffff, 0xffff})));
+  const std::string top = chunk3ds(0xB010, std::string("N", 2) + words3ds({0, 0, 0xffff}));
+  const std::string cutKeys = chunk3ds(0xB002, top + chunk3ds(0xB020, words3ds({0, 0, 0, 0, 0, 0xffff, 0xffff})));
   const std::string good = main3ds(triangleMesh3ds({0, 1, 2, 0}));
   const struct
   {
@@ -749,6 +750,16 @@ TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
       {"face count past its chunk", main3ds(chunk3ds(0x4000, std::string("T", 2) + chunk3ds(0x4100, chunk3ds(0x4120, words3ds({9000}))))),
        "face count beyond its chunk"},
       {"key count past its chunk", chunk3ds(0x4D4D, chunk3ds(0xB000, cutKeys)), "key count beyond its chunk"},
+      // A node of no number chunk is number 0 under number 0: lib3ds once
+      // recursed round that for ever.
+      {"node under itself", chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, ""))),
+       "key frame node waits for its own number"},
+      {"node adopting the node it hangs under",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, chunk3ds(0xB030, words3ds({1})) +
+                                                           chunk3ds(0xB010, std::string("A", 2) + words3ds({0, 0, 2}))) +
+                                             chunk3ds(0xB002, chunk3ds(0xB030, words3ds({2})) +
+                                                           chunk3ds(0xB010, std::string("B", 2) + words3ds({0, 0, 1}))))),
+       "key frame node adopts a node above it"},
       {"child longer than its parent", main3ds(chunk3ds(0x4000, std::string("T", 2) + std::string("\x00\x41\xff\x00\x00\x00", 6))),
        "chunk longer than its parent"},
   };
