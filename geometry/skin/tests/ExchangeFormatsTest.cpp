@@ -40,6 +40,20 @@
 
 namespace {
 
+// The texts of the error messages recorded so far, one a line.
+std::string errorsSent()
+{
+  std::string out;
+  for (const auto& [type, text] : SkinMessages::recorded())
+    if (type == QRNSkin::Error)
+      out += text + "\n";
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
 int countElements(QRNMesh2D* mesh, int corners)
 {
   int n = 0;
@@ -393,16 +407,49 @@ TEST(StlImportTest, DamagedBinaryRefused)
   const std::string good = readAll(exportCube(folder, "stlb", "cube.stl"));
   std::string huge = good;
   huge[80] = '\x00', huge[81] = '\xca', huge[82] = '\x9a', huge[83] = '\x3b';  // 10^9 records
-  std::string attribute = good;
-  attribute[84 + 48] = 1;
-  const std::string cases[] = {huge, attribute, good.substr(0, good.size() - 7)};
+  const struct
+  {
+    std::string bytes;
+    const char* why;
+  } cases[] = {{huge, "1000000000 triangles need"},
+               {good.substr(0, good.size() - 7), "triangles need"},
+               {"solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0\n", "a vertex of fewer than three coordinates at line 4"},
+               {"solid x\nendsolid x\n", "no facet of three vertices"},
+               {"", "the file ends before its first word"}};
+  SkinMessages::Recorder messages;
   int i = 0;
-  for (const std::string& bytes : cases) {
-    const std::string path = folder.write("bad" + std::to_string(i++) + ".stl", bytes).string();
+  for (const auto& c : cases) {
+    SkinMessages::recorded().clear();
+    const std::string path = folder.write("bad" + std::to_string(i++) + ".stl", c.bytes).string();
     QRNSkin skin;
     EXPECT_FALSE(QRNSkinReader(&skin).loadMeshStl(path.c_str(), 1)) << i;
-    EXPECT_EQ(countElements(skin.getGroup(1) ? skin.getGroup(1)->getSurfaceMesh() : nullptr, 3), 0);
+    // As it was: not even the import group.
+    EXPECT_EQ(skin.getGroup(1), nullptr) << i;
+    EXPECT_NE(errorsSent().find(c.why), std::string::npos) << errorsSent();
   }
+}
+
+// Blender and other common writers keep a colour in each record's two
+// attribute bytes: the records stay 50 bytes and read as assimp reads them.
+TEST(StlImportTest, AttributeBytesOfCommonWritersReadAsAssimpReadsThem)
+{
+  TestSupport::TempFolder folder("skinforge-stl");
+  std::string coloured = readAll(exportCube(folder, "stlb", "cube.stl"));
+  for (std::size_t at = 84 + 48; at + 2 <= coloured.size(); at += 50) {
+    coloured[at] = '\x1f';
+    coloured[at + 1] = '\x80';
+  }
+  const std::string path = folder.write("coloured.stl", coloured).string();
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, 0);
+  ASSERT_NE(scene, nullptr);
+  unsigned faces = 0;
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+    faces += scene->mMeshes[m]->mNumFaces;
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadMeshStl(path.c_str(), 1));
+  EXPECT_EQ(countElements(skin.getGroup(1)->getSurfaceMesh(), 3), static_cast<int>(faces));
+  EXPECT_EQ(faces, 12u);
 }
 
 TEST(StlExportTest, ReadBackByAssimpAndOurReader)
@@ -470,6 +517,20 @@ std::string bigEndianPly()
 
 }  // namespace
 
+namespace {
+
+// The header's line ends as CR LF, the body as it was.
+std::string crlf(const std::string& ply)
+{
+  const std::size_t end = ply.find("end_header\n") + 11;
+  std::string out;
+  for (std::size_t i = 0; i < end; ++i)
+    out += ply[i] == '\n' ? std::string("\r\n") : std::string(1, ply[i]);
+  return out + ply.substr(end);
+}
+
+}  // namespace
+
 TEST(PlyImportTest, EncodingsAndRefusals)
 {
   TestSupport::TempFolder folder("skinforge-ply");
@@ -504,10 +565,22 @@ TEST(PlyImportTest, EncodingsAndRefusals)
                                             "end_header\n" + points + "3 0 1 2\n")
            .string(),
        false, 0, 0, 0},
+      // A header line run into the next one: assimp once never returned.
+      {folder.write("runon.ply", header + "element face 1end_header\nproperty list uchar int vertex_indices\n"
+                                          "end_header\n" + points + "3 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
+      // Header lines ended by CR LF, as several writers end them.
+      {folder.write("crlf.ply", crlf(bigEndianPly())).string(), true, 1, 1, 5},
   };
+  SkinMessages::Recorder messages;
   for (const Case& c : cases) {
+    SkinMessages::recorded().clear();
     QRNSkin skin;
     EXPECT_EQ(QRNSkinReader(&skin).loadMeshPly(c.path.c_str(), 3), c.loads) << c.path;
+    // A refusal says what and where.
+    if (!c.loads)
+      EXPECT_NE(errorsSent().find("PLY: "), std::string::npos) << c.path;
     QRNGroup* group = skin.getGroup(3);
     EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 3) : 0, c.triangles) << c.path;
     EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 4) : 0, c.quads) << c.path;
@@ -704,16 +777,6 @@ std::string triangleMesh3ds(std::initializer_list<unsigned> faces, const std::st
   points.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
   const std::string faceList = words3ds({static_cast<unsigned>(faces.size() / 4)}) + words3ds(faces) + faceChunks;
   return chunk3ds(0x4000, std::string("T", 2) + chunk3ds(0x4100, chunk3ds(0x4110, points) + chunk3ds(0x4120, faceList)));
-}
-
-// The texts of the error messages recorded so far, one a line.
-std::string errorsSent()
-{
-  std::string out;
-  for (const auto& [type, text] : SkinMessages::recorded())
-    if (type == QRNSkin::Error)
-      out += text + "\n";
-  return out;
 }
 
 std::string main3ds(const std::string& editor)

@@ -1,0 +1,152 @@
+// PLY header lines word by word: the scalar types of the format (and their
+// sized names), list properties with an integer count type, counts of
+// digits only; then the body must hold every element at its smallest.
+
+#include "PlyHeader.h"
+
+#include <cctype>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using PlyHeader::Fault;
+
+// Bytes of a scalar type; 0 for a word that is none.
+int typeSize(const std::string& type)
+{
+  if (type == "char" || type == "uchar" || type == "int8" || type == "uint8")
+    return 1;
+  if (type == "short" || type == "ushort" || type == "int16" || type == "uint16")
+    return 2;
+  if (type == "int" || type == "uint" || type == "int32" || type == "uint32" || type == "float" || type == "float32")
+    return 4;
+  if (type == "double" || type == "float64")
+    return 8;
+  return 0;
+}
+
+bool isFloat(const std::string& type)
+{
+  return type == "float" || type == "float32" || type == "double" || type == "float64";
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w)
+    words.push_back(w);
+  return words;
+}
+
+bool digitsOnly(const std::string& w)
+{
+  if (w.empty() || w.size() > 18)
+    return false;
+  for (char c : w)
+    if (!std::isdigit(static_cast<unsigned char>(c)))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+namespace PlyHeader {
+
+Fault check(const std::string& bytes)
+{
+  Fault fault;
+  std::size_t at = 0;
+  int line = 0;
+  bool binary = false, ended = false, haveFormat = false;
+  long double least = 0, count = 0, each = 0;
+  bool inElement = false;
+  std::string element;
+  // A binary element of no bytes cannot be read through.
+  const auto closeElement = [&] {
+    if (binary && count > 0 && each <= 0)
+      return false;
+    least += count * each;
+    return true;
+  };
+  const auto fail = [&](const char* what) {
+    fault.what = what;
+    fault.line = line;
+    return fault;
+  };
+  while (!ended) {
+    const std::size_t stop = bytes.find('\n', at);
+    ++line;
+    if (stop == std::string::npos || line > 100000)
+      return fail("header without end_header");
+    std::string text = bytes.substr(at, stop - at);
+    if (!text.empty() && text.back() == '\r')
+      text.pop_back();
+    at = stop + 1;
+    for (char c : text)
+      if (c == '\r' || c == '\0')
+        return fail("stray control character in the header");
+    const std::vector<std::string> w = wordsOf(text);
+    if (line == 1) {
+      if (w.size() != 1 || w[0] != "ply")
+        return fail("first line is not \"ply\"");
+      continue;
+    }
+    if (w.empty())
+      return fail("empty header line");
+    const std::string& keyword = w[0];
+    if (keyword == "comment" || keyword == "obj_info")
+      continue;
+    if (keyword == "format") {
+      if (haveFormat || line != 2 || w.size() != 3 ||
+          (w[1] != "ascii" && w[1] != "binary_little_endian" && w[1] != "binary_big_endian") || w[2] != "1.0")
+        return fail("format line is not one of the format's three");
+      binary = w[1] != "ascii";
+      haveFormat = true;
+    } else if (keyword == "element") {
+      if (!haveFormat || w.size() != 3 || !digitsOnly(w[2]))
+        return fail("element line is not a name and a count");
+      if (!closeElement())
+        return fail("binary element without properties");
+      element = w[1];
+      count = static_cast<long double>(std::stoll(w[2]));
+      each = binary ? 0 : 2;
+      inElement = true;
+    } else if (keyword == "property") {
+      if (!inElement)
+        return fail("property before any element");
+      if (w.size() == 5 && w[1] == "list") {
+        if (!typeSize(w[2]) || isFloat(w[2]) || !typeSize(w[3]))
+          return fail("list property of no known types");
+        // The count itself; a face has at least three corners (a binary
+        // body short of them sends the importer into an endless read),
+        // any other list may be empty.
+        if (binary)
+          each += typeSize(w[2]) + (element == "face" ? 3 * typeSize(w[3]) : 0);
+      } else if (w.size() == 3) {
+        if (!typeSize(w[1]))
+          return fail("property of no known type");
+        if (binary)
+          each += typeSize(w[1]);
+      } else {
+        return fail("property line is not a type and a name");
+      }
+    } else if (keyword == "end_header") {
+      if (w.size() != 1 || !haveFormat)
+        return fail("end_header before the format or with more words");
+      ended = true;
+    } else {
+      return fail("unknown header keyword");
+    }
+  }
+  if (!closeElement())
+    return fail("binary element without properties");
+  const long double body = static_cast<long double>(bytes.size() - at);
+  if (least > body)
+    return fail("element counts beyond the file's size");
+  return fault;
+}
+
+}  // namespace PlyHeader
