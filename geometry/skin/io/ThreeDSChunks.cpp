@@ -229,10 +229,11 @@ private:
   // then adopts the nodes hanging at the top that wait for its number. A
   // node waiting for its own number, or adopting a top node while it hangs
   // under one, makes a cycle lib3ds recurses round for ever. Without its
-  // chunks a node is number 0 under number 0.
+  // number chunk a node is numbered by its place among the nodes, and
+  // without its header it hangs under number 0.
   void node(std::size_t at, std::size_t from, std::size_t to)
   {
-    std::uint32_t number = 0, parent = 0;
+    std::uint32_t number = nodesSeen++, parent = 0;
     for (std::size_t p = from; p + kHeader <= to;) {
       const std::uint32_t id = word16(b, p), length = word32(b, p + 2);
       if (length < kHeader || length > to - p)
@@ -269,6 +270,7 @@ private:
 
   std::set<std::uint32_t> numbers;
   std::map<std::uint32_t, int> waiting;
+  std::uint32_t nodesSeen = 0;
 
   struct Mesh
   {

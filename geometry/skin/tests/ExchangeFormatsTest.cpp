@@ -817,6 +817,12 @@ TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
       // recursed round that for ever.
       {"node under itself", chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, ""))),
        "key frame node waits for its own number"},
+      // Without a number chunk a node is numbered by its place: the second
+      // node under number 1 hangs under itself.
+      {"node under its own place",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, top) +
+                                             chunk3ds(0xB002, chunk3ds(0xB010, std::string("B", 2) + words3ds({0, 0, 1}))))),
+       "key frame node waits for its own number"},
       {"node adopting the node it hangs under",
        chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, chunk3ds(0xB030, words3ds({1})) +
                                                            chunk3ds(0xB010, std::string("A", 2) + words3ds({0, 0, 2}))) +
