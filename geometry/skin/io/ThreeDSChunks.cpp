@@ -241,11 +241,17 @@ private:
       const std::size_t body = p + kHeader, end = p + length;
       if (id == 0xB030 && end - body >= 2)
         number = word16(b, body);
-      if (id == 0xB010) {
+      if (id == 0xB010 || id == 0xB011) {
+        // lib3ds reads a name past its chunk's end, and the header's
+        // numbers after it: each must end inside the chunk.
         std::size_t q = body;
         while (q < end && b[q] != '\0')
           ++q;
-        if (q < end && end - q - 1 >= 6)
+        if (q >= end || (id == 0xB010 && end - q - 1 < 6)) {
+          fail("node name or header runs past its chunk", p);
+          return;
+        }
+        if (id == 0xB010)
           parent = word16(b, q + 5);
       }
       p = end;
