@@ -5,6 +5,7 @@
 #include "PlyHeader.h"
 
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -64,6 +65,7 @@ Fault check(const std::string& bytes)
   long double least = 0, count = 0, each = 0;
   bool inElement = false;
   std::string element;
+  std::set<std::string> elements, properties;
   // A binary element of no bytes cannot be read through.
   const auto closeElement = [&] {
     if (binary && count > 0 && each <= 0)
@@ -111,12 +113,18 @@ Fault check(const std::string& bytes)
       if (!closeElement())
         return fail("binary element without properties");
       element = w[1];
+      // assimp leaks what it made of a name given twice.
+      if (!elements.insert(element).second)
+        return fail("element named twice");
+      properties.clear();
       count = static_cast<long double>(std::stoll(w[2]));
       each = binary ? 0 : 2;
       inElement = true;
     } else if (keyword == "property") {
       if (!inElement)
         return fail("property before any element");
+      if (!properties.insert(w.back()).second)
+        return fail("property named twice in its element");
       if (w.size() == 5 && w[1] == "list") {
         if (!typeSize(w[2]) || isFloat(w[2]) || !typeSize(w[3]))
           return fail("list property of no known types");

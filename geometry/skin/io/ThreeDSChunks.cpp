@@ -96,6 +96,17 @@ private:
     return fault;
   }
 
+  // lib3ds reads a name into a buffer of `most` bytes and fails (leaving its
+  // chunk-level state unbalanced for every later file) when the name and
+  // its NUL do not fit; the byte after the name, or 0 when it runs out.
+  std::size_t nameEnd(std::size_t from, std::size_t to, std::size_t most) const
+  {
+    for (std::size_t p = from; p < to && p - from < most; ++p)
+      if (b[p] == '\0')
+        return p + 1;
+    return 0;
+  }
+
   // The chunks in [from, to), children of a container of depth `depth`.
   void children(std::size_t from, std::size_t to, int depth)
   {
@@ -171,10 +182,9 @@ private:
       return;
     }
     case 0x4130: {  // material group: a name, a count, face numbers
-      std::size_t p = data;
-      while (p < end && b[p] != '\0')
-        ++p;
-      if (p >= end || end - p - 1 < 2 || (end - p - 3) / 2 < word16(b, p + 1)) {
+      const std::size_t named = nameEnd(data, end, 64);
+      const std::size_t p = named ? named - 1 : end;
+      if (!named || end - p - 1 < 2 || (end - p - 3) / 2 < word16(b, p + 1)) {
         fail("material group beyond its chunk", at);
         return;
       }
@@ -186,6 +196,28 @@ private:
           mesh.groupChunk = at;
         }
       }
+      return;
+    }
+    case 0xA000:  // material name
+    case 0xA300:  // map file name
+    case 0x1100:  // background bitmap
+    case 0x4654:  // light exclusion
+    case 0xB011:  // instance name
+      if (!nameEnd(data, end, 64))
+        fail("name runs past its chunk or 63 characters", at);
+      return;
+    case 0x4190: {  // box map: six names
+      std::size_t p = data;
+      for (int k = 0; k < 6 && p; ++k)
+        p = nameEnd(p, end, 64);
+      if (!p)
+        fail("name runs past its chunk or 63 characters", at);
+      return;
+    }
+    case 0xB00A: {  // key frame header: revision, file name of 12 at most, frames
+      const std::size_t p = size >= 2 ? nameEnd(data + 2, end, 13) : 0;
+      if (!p || end - p < 4)
+        fail("key frame header runs past its chunk", at);
       return;
     }
     default:
@@ -208,13 +240,11 @@ private:
       return;
     std::size_t first = data;
     if (prefix == -2) {
-      while (first < end && b[first] != '\0')
-        ++first;
-      if (first >= end) {
-        fail("object name runs past its chunk", at);
+      first = nameEnd(data, end, 64);
+      if (!first) {
+        fail("object name runs past its chunk or 63 characters", at);
         return;
       }
-      ++first;
     } else if (size < static_cast<std::size_t>(prefix)) {
       fail("chunk shorter than its data", at);
       return;
@@ -241,18 +271,14 @@ private:
       const std::size_t body = p + kHeader, end = p + length;
       if (id == 0xB030 && end - body >= 2)
         number = word16(b, body);
-      if (id == 0xB010 || id == 0xB011) {
-        // lib3ds reads a name past its chunk's end, and the header's
-        // numbers after it: each must end inside the chunk.
-        std::size_t q = body;
-        while (q < end && b[q] != '\0')
-          ++q;
-        if (q >= end || (id == 0xB010 && end - q - 1 < 6)) {
+      if (id == 0xB010) {
+        // The name, then the header's numbers: all inside the chunk.
+        const std::size_t q = nameEnd(body, end, 64);
+        if (!q || end - q < 6) {
           fail("node name or header runs past its chunk", p);
           return;
         }
-        if (id == 0xB010)
-          parent = word16(b, q + 5);
+        parent = word16(b, q + 4);
       }
       p = end;
     }

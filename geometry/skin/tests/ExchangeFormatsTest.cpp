@@ -829,6 +829,12 @@ TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
                                              chunk3ds(0xB002, chunk3ds(0xB030, words3ds({2})) +
                                                            chunk3ds(0xB010, std::string("B", 2) + words3ds({0, 0, 1}))))),
        "key frame node adopts a node above it"},
+      // lib3ds fails on a name past its buffer and leaves its chunk level
+      // grown for every later file: enough of them once crashed the host.
+      {"key frame header name past 12 characters",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB00A, words3ds({5}) + std::string("averylongfilename.3ds", 22) +
+                                                              words3ds({100, 0})))),
+       "key frame header runs past its chunk"},
       {"child longer than its parent", main3ds(chunk3ds(0x4000, std::string("T", 2) + std::string("\x00\x41\xff\x00\x00\x00", 6))),
        "chunk longer than its parent"},
   };
