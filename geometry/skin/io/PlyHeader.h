@@ -3,7 +3,8 @@
 // reads the file: "ply", one format line, then comment, obj_info, element
 // and property lines up to "end_header", each line ended by LF or CR LF.
 // assimp takes a damaged header line ("element face 1end_header") for a
-// shorter one and never returns; the counts are checked against the body.
+// shorter one and never returns; the counts are checked against the body,
+// and the body is walked as the header lays it out.
 
 #include <cstddef>
 #include <string>
@@ -13,7 +14,7 @@ namespace PlyHeader {
 struct Fault
 {
   std::string what;  // empty when the header is sound and the body can hold its counts
-  int line = 0;      // of the header, from 1
+  int line = 0;      // of the file, from 1 (for a binary body, the header's last)
 };
 
 Fault check(const std::string& bytes);

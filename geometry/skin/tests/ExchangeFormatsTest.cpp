@@ -570,6 +570,16 @@ TEST(PlyImportTest, EncodingsAndRefusals)
                                           "end_header\n" + points + "3 0 1 2\n")
            .string(),
        false, 0, 0, 0},
+      // A body that is not what its header lays out: assimp lost what it
+      // had made of a vertex line of words.
+      {folder.write("words.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                                     "0 0 0\n1 0 0\nolid t\n1 1 0\n3 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
+      {folder.write("longlist.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                                        points + "4 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
       // Header lines ended by CR LF, as several writers end them.
       {folder.write("crlf.ply", crlf(bigEndianPly())).string(), true, 1, 1, 5},
   };
