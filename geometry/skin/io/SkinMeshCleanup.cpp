@@ -115,7 +115,9 @@ void QRNSkinReader::cleanup_mesh(QRNSkin* skin, QRNMeshVert** vertices, int vert
     for (QRNMeshVert* v : w->verts)
       if (v)
         v->insIncWire(w);
-    if (!w->verts[0] || w->verts[0] == w->verts[1]) {
+    // A wire missing an end (its vertex number was out of the table) is as
+    // degenerate as one from a vertex to itself.
+    if (!w->verts[0] || !w->verts[1] || w->verts[0] == w->verts[1]) {
       dropWire(w);
       wires[i] = nullptr;
     }

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 
@@ -209,4 +212,31 @@ TEST(SkinHostile, DroppedEntitiesLeaveNothingNamingThem)
     EXPECT_EQ(skin.getPatchList().size(), c.patchesLeft);
     EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("dropped_out.skin").c_str()));
   }
+}
+
+// A wire whose end names a vertex past the table has no such end: it goes
+// with the degenerate wires, so no edge's vertex list holds a missing vertex
+// (once read as a null vertex by the next save).
+TEST(SkinHostile, WireMissingAnEndIsDropped)
+{
+  Watchdog dog(30);
+  MessageLog quiet;
+  const std::string text = std::string("Skin_Model_v1.9\nTOLERANCE = 1e-3\nMESH_TOLERANCE = 1e-5\n") +
+                           "2 Nodes\n1 Edges\n0 Patches\n0 Solids\n0 Elements\n2 Segments\n3 Vertices\n"
+                           "0 Common Vertices\n0 Canonical Objects\n*\nN1: (0, 0, 0)\nN2: (1, 0, 0)\n"
+                           "E1:\tSEGMENT\n\t(0,0,0)\n\t(1,0,0)\n A:\n*\nN1:\n A:\nN2:\n A:\nE1 g-1:\tN1-N2\n A:\n*\n"
+                           "E1:\t3V 2S\n\tV1: (0,0,0) 0:\n\tV2: (0.5,0,0) 0:\n\tV3: (1,0,0) 0:\n"
+                           "\tS1: V1 V2\n A:\n\tS2: V2 V9\n A:\n";
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("wire_end.skin", text).c_str()));
+  ASSERT_EQ(skin.getEdgeList().size(), 1u);
+  skin.getEdgeList().front()->meshVertices.forEach([](QRNMeshVert* v) { EXPECT_NE(v, nullptr); });
+  // The whole wire stays; the one missing its end is gone.
+  const QRNEdge* edge = skin.getEdgeList().front();
+  ASSERT_NE(edge->mesh, nullptr);
+  int wires = 0;
+  for (const QRNMeshWire* w = edge->mesh->firstWire; w; w = w->next)
+    ++wires;
+  EXPECT_EQ(wires, 1);
+  EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("wire_end_out.skin").c_str()));
 }
