@@ -9,6 +9,7 @@
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
@@ -239,4 +240,25 @@ TEST(SkinHostile, WireMissingAnEndIsDropped)
     ++wires;
   EXPECT_EQ(wires, 1);
   EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("wire_end_out.skin").c_str()));
+}
+
+// Side lists are each element's word: an element naming itself, or a
+// neighbour that does not name it back, keeps no such record (once left
+// naming an element the clearing of its patch's mesh had freed).
+TEST(SkinHostile, SideRecordsNamedByOneElementOnlyAreDropped)
+{
+  Watchdog dog(30);
+  MessageLog quiet;
+  const std::string square = std::string("Skin_Model_v1.9\nTOLERANCE = 1e-3\nMESH_TOLERANCE = 1e-5\n") +
+                             "0 Nodes\n0 Edges\n1 Patches\n0 Solids\n3 Elements\n0 Segments\n4 Vertices\n"
+                             "0 Common Vertices\n0 Canonical Objects\n*\nP1:\tPOLYGON\n\t4\n\t(0,0,0)\n\t(1,0,0)\n"
+                             "\t(1,1,0)\n\t(0,1,0)\n A:\n*\nP1 g1:\tor: +\n A:\n*\n"
+                             "P1:\t4V 3E\n\tV1: (0,0,0) 0:\n\tV2: (1,0,0) 0:\n\tV3: (1,1,0) 0:\n\tV4: (0,1,0) 0:\n";
+  const std::string text = square + "\tT1: V1 V2 V3\t,,T1\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n";
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("sides.skin", text).c_str()));
+  for (QRNMeshElem* e : skin.getMeshElements(0))
+    for (int s = 0; s < 4; ++s)
+      EXPECT_EQ(e->adjacent[s], nullptr) << "element " << e->number << " side " << s;
+  EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str()));
 }
