@@ -16,6 +16,7 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNShell.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNPoolAlloc.h>
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTerminal.h>
 
@@ -59,6 +60,9 @@ QRNSkin::QRNSkin(int, void*) : QRNSkin() {}
 
 QRNSkin::~QRNSkin()
 {
+  // A large mesh frees its link records in no useful order: they go back
+  // to the pool sorted, for the next one to take them side by side.
+  const LinkRecordBatch records;
   try {
     cellGrid.freeCells();
     bucketGrid.freeCells();
