@@ -254,11 +254,32 @@ TEST(SkinHostile, SideRecordsNamedByOneElementOnlyAreDropped)
                              "0 Common Vertices\n0 Canonical Objects\n*\nP1:\tPOLYGON\n\t4\n\t(0,0,0)\n\t(1,0,0)\n"
                              "\t(1,1,0)\n\t(0,1,0)\n A:\n*\nP1 g1:\tor: +\n A:\n*\n"
                              "P1:\t4V 3E\n\tV1: (0,0,0) 0:\n\tV2: (1,0,0) 0:\n\tV3: (1,1,0) 0:\n\tV4: (0,1,0) 0:\n";
-  const std::string text = square + "\tT1: V1 V2 V3\t,,T1\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n";
-  QRNSkin skin;
-  ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("sides.skin", text).c_str()));
-  for (QRNMeshElem* e : skin.getMeshElements(0))
-    for (int s = 0; s < 4; ++s)
-      EXPECT_EQ(e->adjacent[s], nullptr) << "element " << e->number << " side " << s;
-  EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str()));
+  // The element lines, and how many side records stay on T1, T2 and T3.
+  const struct
+  {
+    const char* name;
+    const char* lines;
+    int kept[3];
+  } cases[] = {
+      {"itself and backwards", "\tT1: V1 V2 V3\t,,T1\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n",
+       {0, 0, 0}},
+      {"forwards", "\tT1: V1 V2 V3\t,,T2\n A:\n\tT2: V1 V3 V4\t,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n", {0, 0, 0}},
+      {"both ways beside one way", "\tT1: V1 V2 V3\t,,T2\n A:\n\tT2: V1 V3 V4\tT1,,T3\n A:\n\tT3: V2 V3 V4\t,,\n A:\n",
+       {1, 1, 0}},
+      {"both ways", "\tT1: V1 V2 V3\t,,T2\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n", {1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("sides.skin", square + c.lines).c_str())) << c.name;
+    const std::vector<QRNMeshElem*> elements = skin.getMeshElements(0);
+    ASSERT_EQ(elements.size(), 3u) << c.name;
+    for (QRNMeshElem* e : elements) {
+      int kept = 0;
+      for (const QRNMeshAdjElem* head : e->adjacent)
+        for (const QRNMeshAdjElem* r = head; r; r = r->next)
+          ++kept;
+      EXPECT_EQ(kept, c.kept[e->number - 1]) << c.name << ": element " << e->number;
+    }
+    EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str())) << c.name;
+  }
 }
