@@ -127,20 +127,43 @@ private:
 // neighbours, told while the element and wire passes link the vertices: each
 // side and wire confirms the neighbour's place in the list, so the list
 // agrees when every place is confirmed and no neighbour was missing. The
-// vertices carry their table position as number meanwhile.
+// vertices carry their table position as number meanwhile. A table whose
+// vertices held elements before is not checked (its lists are rebuilt).
 class NearCheck
 {
 public:
-  NearCheck(QRNMeshVert** table, int count, bool active)
-      : table(table), count(active ? count : 0), saved(static_cast<std::size_t>(this->count)),
-        confirmed(static_cast<std::size_t>(this->count)), state(static_cast<std::size_t>(this->count))
+  NearCheck(QRNMeshVert** table, int count)
+      : table(table), count(count), saved(static_cast<std::size_t>(count)), owned(static_cast<std::size_t>(count)),
+        confirmed(static_cast<std::size_t>(count)), state(static_cast<std::size_t>(count))
   {
-    for (int i = 0; i < this->count; ++i)
-      if (QRNMeshVert* v = table[i]) {
-        saved[static_cast<std::size_t>(i)] = v->number;
-        v->number = i + 1;
-      }
+    for (int i = 0; i < count; ++i) {
+      QRNMeshVert* v = table[i];
+      if (!v)
+        continue;
+      if (v->incidentElements)
+        linked = true;
+      // A vertex the table holds again keeps the number of its first place.
+      if (at(v) >= 0)
+        continue;
+      saved[static_cast<std::size_t>(i)] = v->number;
+      owned[static_cast<std::size_t>(i)] = 1;
+      v->number = i + 1;
+    }
+    if (linked) {
+      for (int i = 0; i < count; ++i)
+        restore(i);
+      this->count = 0;
+    }
   }
+  ~NearCheck()
+  {
+    for (int i = 0; i < count; ++i)
+      restore(i);
+  }
+  NearCheck(const NearCheck&) = delete;
+  NearCheck& operator=(const NearCheck&) = delete;
+
+  bool linkedBefore() const { return linked; }
   void confirm(QRNMeshVert* v, const QRNMeshVert* neighbour)
   {
     const int i = at(v);
@@ -165,10 +188,12 @@ public:
     ++state[static_cast<std::size_t>(i)].wiresConfirmed;
     confirm(v, other);
   }
-  bool agrees(int i) const
+  // Asked once per place after the passes; the vertex gets its number back.
+  bool agrees(int i)
   {
     if (i >= count)
       return false;
+    restore(i);
     const Entry& e = state[static_cast<std::size_t>(i)];
     const QRNMeshVert* v = table[i];
     // Every wire at the vertex is one this pass kept and confirmed.
@@ -184,12 +209,14 @@ public:
       ++listed;
     return listed == places && confirmed[static_cast<std::size_t>(i)] == all;
   }
-  // Last first: a vertex the table holds twice gets its own number back.
-  void restore()
+
+  // The vertex of place i gets its own number back.
+  void restore(int i)
   {
-    for (int i = count - 1; i >= 0; --i)
-      if (QRNMeshVert* v = table[i])
-        v->number = saved[static_cast<std::size_t>(i)];
+    if (i >= count || !owned[static_cast<std::size_t>(i)])
+      return;
+    owned[static_cast<std::size_t>(i)] = 0;
+    table[i]->number = saved[static_cast<std::size_t>(i)];
   }
 
 private:
@@ -207,8 +234,10 @@ private:
   QRNMeshVert** table;
   int count;
   std::vector<std::int32_t> saved;
+  std::vector<char> owned;
   std::vector<std::uint64_t> confirmed;
   std::vector<Entry> state;
+  bool linked = false;
 };
 
 }  // namespace
@@ -216,16 +245,17 @@ private:
 void QRNSkinReader::cleanup_mesh(QRNSkin* skin, QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires,
                                  int wireCount, QRNMeshElem** elements, int elementCount)
 {
-  cleanupLoadedMesh(skin, vertices, vertexCount, wires, wireCount, elements, elementCount, false);
+  cleanupLoadedMesh(skin, vertices, vertexCount, wires, wireCount, elements, elementCount, false, false);
 }
 
 void QRNSkinReader::cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires,
-                                      int wireCount, QRNMeshElem** elements, int elementCount, bool sidesNamedBack)
+                                      int wireCount, QRNMeshElem** elements, int elementCount, bool elementsWhole,
+                                      bool sidesNamedBack)
 {
   // Elements no block placed, and placed ones with a corner missing or
   // repeated. Side lists are one-way, so every other element drops them first.
   std::unordered_set<const QRNMeshElem*> going;
-  for (int i = 0; i < elementCount; ++i) {
+  for (int i = 0; i < elementCount && !elementsWhole; ++i) {
     QRNMeshElem* e = elements[i];
     if (!e)
       continue;
@@ -271,10 +301,8 @@ void QRNSkinReader::cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int
   }
   // Each corner of a placed element is distinct, so its record is new to the
   // corner's list unless the caller linked the two before.
-  bool linkedBefore = false;
-  for (int i = 0; i < vertexCount && !linkedBefore; ++i)
-    linkedBefore = vertices[i] && vertices[i]->incidentElements;
-  NearCheck near(vertices, vertexCount, !linkedBefore);
+  NearCheck near(vertices, vertexCount);
+  const bool linkedBefore = near.linkedBefore();
   for (int i = 0; i < elementCount; ++i) {
     QRNMeshElem* e = elements[i];
     if (!e)
@@ -330,6 +358,7 @@ void QRNSkinReader::cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int
     if (!v)
       continue;
     if (!v->incidentElements && !v->incidentWires) {
+      near.restore(i);
       removed.insert(v);
       unused.push_back(i);
       continue;
@@ -381,7 +410,6 @@ void QRNSkinReader::cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int
     if (n || at != wanted.size())
       v->replaceNearVertices(wanted);
   }
-  near.restore();
   if (removed.empty())
     return;
   skin->getEdgeList().forEach([&](QRNEdge* edge) {

@@ -263,6 +263,7 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
     return false;
   }
   SkinScan file(text.data(), text.size());
+  elementsPlaced = 0;
   SkinModelText::CLocaleScope c;
   const std::string first = file.line();
   int minor = -1;
@@ -555,8 +556,10 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
   // which spares the clean-up asking each neighbour.
   sidesWatched = true;
   sidesNamedBack = true;
-  sideLineRead.assign(static_cast<std::size_t>(elementCount), 0);
-  sideNamedBy.assign(static_cast<std::size_t>(elementCount), 0);
+  sideGroups.assign(static_cast<std::size_t>(elementCount), {0, 0});
+  sideNeighbours.clear();
+  elementsPlaced = 0;
+  elementsWhole = true;
   while (c == 'C') {
     s.faults += readCommonVert(f, s.vertexTable(), vertexCount);
     c = nextInMesh();
@@ -601,10 +604,11 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
     c = nextInMesh();
   }
   sidesWatched = false;
-  sideLineRead = {};
-  sideNamedBy = {};
+  const bool namedBack = sidePairsNamedBack();
+  sideGroups = {};
+  sideNeighbours = {};
   cleanupLoadedMesh(skin, s.vertexTable(), vertexCount, s.wireTable(), wireCount, s.elementTable(), elementCount,
-                    sidesNamedBack);
+                    elementsWhole && elementsPlaced == elementCount, namedBack);
   while (c == 'B') {
     s.faults += readBoundaryEdge(f, s.vertexTable(), vertexCount);
     c = nextInMesh();

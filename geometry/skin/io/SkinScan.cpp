@@ -16,12 +16,12 @@ namespace {
 
 bool isSpace(int c)
 {
-  return c == ' ' || (c >= '\t' && c <= '\r');
+  return SkinScan::isSpace(c);
 }
 
 bool isDigit(int c)
 {
-  return c >= '0' && c <= '9';
+  return SkinScan::isDigit(c);
 }
 
 int lower(int c)
@@ -37,20 +37,17 @@ locale_t cLocale()
 
 // The value of a collected number as strtod reads it; false when it reads
 // nothing. Plain decimals take the quicker, equally exact path.
-bool convert(const std::string& token, double& out)
+bool convert(const char* first, const char* last, double& out)
 {
-  bool plain = !token.empty();
-  for (char c : token)
-    plain = plain && (isDigit(c) || c == '.' || c == 'e' || c == '-' || c == '+');
+  bool plain = first != last;
+  for (const char* c = first; c != last && plain; ++c)
+    plain = isDigit(static_cast<unsigned char>(*c)) || *c == '.' || *c == 'e' || *c == 'E' || *c == '-' || *c == '+';
   if (plain) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (*first == '+')
-      ++first;
+    const char* from = *first == '+' ? first + 1 : first;
     // A second sign is strtod's to refuse.
-    if (first == last || *first != '+') {
+    if (from == last || *from != '+') {
       double value = 0;
-      const std::from_chars_result r = std::from_chars(first, last, value);
+      const std::from_chars_result r = std::from_chars(from, last, value);
       if (r.ec == std::errc()) {
         out = value;
         return true;
@@ -59,6 +56,7 @@ bool convert(const std::string& token, double& out)
         return false;
     }
   }
+  const std::string token(first, last);
   char* stop = nullptr;
   const double value = strtod_l(token.c_str(), &stop, cLocale());
   if (stop == token.c_str())
@@ -77,24 +75,6 @@ SkinScan::~SkinScan()
     std::fclose(stream);
 }
 
-void SkinScan::space()
-{
-  int c;
-  do
-    c = get();
-  while (isSpace(c));
-  unget(c);
-}
-
-int SkinScan::character(char& out)
-{
-  const int c = get();
-  if (c == EOF)
-    return EOF;
-  out = static_cast<char>(c);
-  return 1;
-}
-
 int SkinScan::match(char expected)
 {
   const int c = get();
@@ -107,43 +87,26 @@ int SkinScan::match(char expected)
   return 1;
 }
 
-int SkinScan::integer(int& out)
-{
-  space();
-  int c = get();
-  if (c == EOF)
-    return EOF;
-  const bool negative = c == '-';
-  if (c == '-' || c == '+')
-    c = get();
-  // strtol's reading: saturated at the long range, then cut to int.
-  constexpr unsigned long long limit = static_cast<unsigned long long>(LONG_MAX) + 1;
-  unsigned long long magnitude = 0;
-  bool huge = false, any = false;
-  while (isDigit(c)) {
-    any = true;
-    const unsigned digit = static_cast<unsigned>(c - '0');
-    if (magnitude > (limit - digit) / 10)
-      huge = true;
-    if (!huge)
-      magnitude = magnitude * 10 + digit;
-    c = get();
-  }
-  unget(c);
-  if (!any)
-    return 0;
-  long value;
-  if (negative)
-    value = huge || magnitude > static_cast<unsigned long long>(LONG_MAX) ? LONG_MIN : -static_cast<long>(magnitude);
-  else
-    value = huge || magnitude > static_cast<unsigned long long>(LONG_MAX) ? LONG_MAX : static_cast<long>(magnitude);
-  out = static_cast<int>(value);
-  return 1;
-}
-
 int SkinScan::real(double& out)
 {
   space();
+  // A plain decimal that strtod's quick equal reads whole, followed by no
+  // character the C library would go on collecting: the same value and
+  // the same stop without walking the grammar.
+  const char* number = at != end && *at == '-' ? at + 1 : at;
+  if (number != end && (isDigit(static_cast<unsigned char>(*number)) || *number == '.')) {
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(at, end, value);
+    if (r.ec == std::errc() && r.ptr != end) {
+      const char next = *r.ptr;
+      if (!isDigit(static_cast<unsigned char>(next)) && next != '.' && next != 'e' && next != 'E' && next != 'x' &&
+          next != 'X' && next != '+' && next != '-') {
+        at = r.ptr;
+        out = value;
+        return 1;
+      }
+    }
+  }
   bool inputError = false;
   const bool read = scanDouble(out, inputError);
   return inputError ? EOF : read ? 1 : 0;
@@ -225,10 +188,11 @@ int SkinScan::scan(const char* format, ...)
 
 // "%lf" as the C library collects it: a sign, "nan", "inf" or "infinity",
 // a hexadecimal or decimal number with its exponent; strtod then reads the
-// collected characters, and a value is stored when it read any of them.
+// collected characters, and a value is stored when it read any of them. The
+// characters collected are those read, side by side in the text.
 bool SkinScan::scanDouble(double& out, bool& inputError)
 {
-  std::string token;
+  const char* first = at;
   int c = get();
   if (c == EOF) {
     inputError = true;
@@ -237,7 +201,6 @@ bool SkinScan::scanDouble(double& out, bool& inputError)
   bool sign = false;
   if (c == '-' || c == '+') {
     sign = true;
-    token += static_cast<char>(c);
     if ((c = get()) == EOF)
       return false;
   }
@@ -248,39 +211,35 @@ bool SkinScan::scanDouble(double& out, bool& inputError)
         return false;
       if (lower(c) != *l)
         return false;
-      token += static_cast<char>(c);
     }
     return true;
   };
   if (lower(c) == 'n') {
     if (!word("nan"))
       return false;
-    return convert(token, out);
+    return convert(first, at, out);
   }
   if (lower(c) == 'i') {
     if (!word("inf"))
       return false;
     if ((c = get()) != EOF) {
       if (lower(c) == 'i') {
-        token += static_cast<char>(c);
-        for (const char* l = "nity"; *l; ++l) {
+        for (const char* l = "nity"; *l; ++l)
           if ((c = get()) == EOF || lower(c) != *l)
             return false;
-          token += static_cast<char>(c);
-        }
       } else {
         unget(c);
       }
     }
-    return convert(token, out);
+    return convert(first, at, out);
   }
-  int exponent = 'e';
+  int exponent = 'e', previous = 0;
   bool hexadecimal = false, digit = false, dot = false, e = false;
   if (c == '0') {
-    token += '0';
+    previous = '0';
     c = get();
     if (lower(c) == 'x') {
-      token += static_cast<char>(c);
+      previous = 'x';
       hexadecimal = true;
       exponent = 'p';
       c = get();
@@ -292,28 +251,26 @@ bool SkinScan::scanDouble(double& out, bool& inputError)
     if (c == EOF)
       break;
     if (isDigit(c)) {
-      token += static_cast<char>(c);
       digit = true;
     } else if (!e && hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
-      token += static_cast<char>(c);
       digit = true;
-    } else if (e && token.back() == exponent && (c == '-' || c == '+')) {
-      token += static_cast<char>(c);
+    } else if (e && previous == exponent && (c == '-' || c == '+')) {
     } else if (digit && !e && lower(c) == exponent) {
-      token += static_cast<char>(exponent);
       e = dot = true;
+      c = exponent;
     } else if (!dot && c == '.') {
-      token += '.';
       dot = true;
     } else {
       unget(c);
       break;
     }
+    previous = c;
     c = get();
   }
-  if (token.size() == (sign ? 1u : 0u) || (hexadecimal && token.size() == (sign ? 3u : 2u)))
+  const std::size_t length = static_cast<std::size_t>(at - first);
+  if (length == (sign ? 1u : 0u) || (hexadecimal && length == (sign ? 3u : 2u)))
     return false;
-  return convert(token, out);
+  return convert(first, at, out);
 }
 
 void SkinScan::skipLine()

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 class AttributeImpl;
@@ -31,9 +32,23 @@ public:
   // The directives one at a time, as scan reads them: 1 when a value was
   // stored (or the character matched), 0 when the text does not fit, EOF
   // when it ended first.
-  void space();                   // white space in a format
+  void space()                    // white space in a format
+  {
+    while (at != end && isSpace(static_cast<unsigned char>(*at)))
+      ++at;
+    if (at == end)
+      metEnd = true;
+  }
   int match(char expected);       // any other character of a format
-  int character(char& out);       // "%c"
+  int character(char& out)        // "%c"
+  {
+    if (at == end) {
+      metEnd = true;
+      return EOF;
+    }
+    out = *at++;
+    return 1;
+  }
   int integer(int& out);          // "%d"
   int real(double& out);          // "%lf"
   int word(char* out, int width); // "%<width>s", -1 for no width
@@ -81,6 +96,9 @@ public:
     }
   }
 
+  static bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  static bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
 private:
   std::FILE* streamAtCursor();
   void followStream();
@@ -92,3 +110,42 @@ private:
   bool metEnd = false;
   std::FILE* stream = nullptr;
 };
+
+inline int SkinScan::integer(int& out)
+{
+  space();
+  if (at == end)
+    return EOF;
+  const char* p = at;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+')
+    ++p;
+  const char* digits = p;
+  // Eighteen digits fit without a test; more are strtol's reading,
+  // saturated at the long range, then cut to int.
+  unsigned long long magnitude = 0;
+  const char* quick = end - p > 18 ? p + 18 : end;
+  while (p != quick && SkinScan::isDigit(static_cast<unsigned char>(*p)))
+    magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+  constexpr unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<long>::max()) + 1;
+  bool huge = false;
+  for (; p != end && SkinScan::isDigit(static_cast<unsigned char>(*p)); ++p) {
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    if (magnitude > (limit - digit) / 10)
+      huge = true;
+    if (!huge)
+      magnitude = magnitude * 10 + digit;
+  }
+  if (p == end)
+    metEnd = true;
+  at = p;
+  if (p == digits)
+    return 0;
+  long value;
+  if (negative)
+    value = huge || magnitude > static_cast<unsigned long long>(std::numeric_limits<long>::max()) ? std::numeric_limits<long>::min() : -static_cast<long>(magnitude);
+  else
+    value = huge || magnitude > static_cast<unsigned long long>(std::numeric_limits<long>::max()) ? std::numeric_limits<long>::max() : static_cast<long>(magnitude);
+  out = static_cast<int>(value);
+  return 1;
+}

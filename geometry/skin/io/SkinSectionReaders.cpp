@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -471,8 +472,13 @@ int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem
   QRNMeshElem* e = t >= 1 && t <= elementCount && elements[t - 1] && !elements[t - 1]->mesh ? elements[t - 1] : nullptr;
   const int n = letter == 'T' ? 3 : 4;
   if (e) {
+    ++elementsPlaced;
     e->numVerts = n;
-    e->setDoubleFace(doubleFace);
+    // The skin's face check is invalidated once for all the load's elements.
+    if (doubleFace || elementsPlaced == 1)
+      e->setDoubleFace(doubleFace);
+    else
+      e->doubleFace = false;
     e->mesh = owner;
     linkAtEnd(owner->firstElement, elementTail, e);
     if (n == 3)
@@ -485,8 +491,10 @@ int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem
   for (int i = 0; i < n; ++i) {
     char blank = 0, v = 0;
     int k = 0;
-    if (file.character(blank) != 1 || file.character(v) != 1 || file.integer(k) != 1)
+    if (file.character(blank) != 1 || file.character(v) != 1 || file.integer(k) != 1) {
+      elementsWhole = elementsWhole && !e;
       return -2;
+    }
     // Incidences and near lists come from the clean-up, once every
     // element is placed.
     if (k >= 1 && k <= vertexCount && vertices[k - 1]) {
@@ -496,6 +504,10 @@ int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem
       ++faults;
     }
   }
+  // A corner missing or repeated sends the element with the clean-up.
+  for (int i = 0; e && i < n && elementsWhole; ++i)
+    for (int j = 0; j <= i && elementsWhole; ++j)
+      elementsWhole = e->verts[i] && (j == i || e->verts[j] != e->verts[i]);
   // The neighbours of each side as listed; they go to the element's side
   // lists as they would one by one, also when the line is cut short.
   for (std::vector<QRNMeshElem*>& list : sideListed)
@@ -507,7 +519,7 @@ int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem
     for (int i = 0; i < n; ++i)
       e->insAdjElems(static_cast<char>(i), sideListed[static_cast<std::size_t>(i)]);
     if (sidesWatched && sidesNamedBack)
-      watchSides(e, t - 1, elements);
+      watchSides(t - 1);
   };
   char tab = 0, c = 0;
   if (file.character(tab) != 1 || file.character(c) != 1)
@@ -538,10 +550,12 @@ int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem
   if (withAttributes) {
     if (e) {
       file.readAttributes(e->attributeSet());
-      int front = e->frontVolume, back = e->backVolume;
-      readBulk(*e, &front, &back);
-      e->frontVolume = front;
-      e->backVolume = back;
+      if (!e->attributeSet().empty()) {
+        int front = e->frontVolume, back = e->backVolume;
+        readBulk(*e, &front, &back);
+        e->frontVolume = front;
+        e->backVolume = back;
+      }
     } else {
       AttributeImpl scratch;
       file.readAttributes(scratch);
@@ -550,43 +564,50 @@ int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem
   return faults;
 }
 
-void QRNSkinReader::watchSides(QRNMeshElem* e, int at, QRNMeshElem** elements)
+void QRNSkinReader::watchSides(int at)
 {
-  // Each neighbour once; one whose line came before must name this element
-  // now, one whose line comes later is expected to. A line naming many is
-  // left to the clean-up.
+  // Each neighbour once, after the element's earlier neighbours.
   std::vector<int>& named = sideNamed;
-  if (named.size() > 64) {
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    if (std::find(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(distinct), named[i]) ==
+        named.begin() + static_cast<std::ptrdiff_t>(distinct))
+      named[distinct++] = named[i];
+  if (at < 0 || at >= static_cast<int>(sideGroups.size())) {
     sidesNamedBack = false;
     return;
   }
-  std::sort(named.begin(), named.end());
-  named.erase(std::unique(named.begin(), named.end()), named.end());
-  const int table = static_cast<int>(sideLineRead.size());
-  int before = 0;
-  for (int k : named) {
-    if (k == at || k < 0 || k >= table) {
+  sideGroups[static_cast<std::size_t>(at)] = {static_cast<std::uint32_t>(sideNeighbours.size()),
+                                             static_cast<std::uint32_t>(distinct)};
+  for (std::size_t i = 0; i < distinct; ++i) {
+    if (named[i] == at)
       sidesNamedBack = false;
-      return;
-    }
-    if (!sideLineRead[static_cast<std::size_t>(k)]) {
-      ++sideNamedBy[static_cast<std::size_t>(k)];
-      continue;
-    }
-    ++before;
-    bool back = false;
-    for (const QRNMeshAdjElem* head : elements[k]->adjacent)
-      for (const QRNMeshAdjElem* r = head; r && !back; r = r->next)
-        back = r->elem == e;
-    if (!back) {
-      sidesNamedBack = false;
-      return;
+    sideNeighbours.push_back(named[i]);
+  }
+}
+
+bool QRNSkinReader::sidePairsNamedBack()
+{
+  if (!sidesNamedBack)
+    return false;
+  // Neighbours lie near one another in the lists, so the element's list is
+  // asked where it lies in the one array of every element's neighbours.
+  const int table = static_cast<int>(sideGroups.size());
+  for (int a = 0; a < table; ++a) {
+    const auto [first, count] = sideGroups[static_cast<std::size_t>(a)];
+    for (std::uint32_t i = first; i < first + count; ++i) {
+      const int b = sideNeighbours[i];
+      if (b < 0 || b >= table)
+        return false;
+      const auto [theirs, many] = sideGroups[static_cast<std::size_t>(b)];
+      bool back = false;
+      for (std::uint32_t j = theirs; j < theirs + many && !back; ++j)
+        back = sideNeighbours[j] == a;
+      if (!back)
+        return false;
     }
   }
-  if (at < 0 || at >= table || sideNamedBy[static_cast<std::size_t>(at)] != before)
-    sidesNamedBack = false;
-  else
-    sideLineRead[static_cast<std::size_t>(at)] = 1;
+  return true;
 }
 
 int QRNSkinReader::readGroupMesh(SkinScan& file, QRNMeshElem** elements, int elementCount, QRNMeshVert** vertices,

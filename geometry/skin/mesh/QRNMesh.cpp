@@ -1,3 +1,5 @@
+#include "MeshTextSection.h"
+
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -332,9 +334,12 @@ void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
 {
   if (!file)
     return;
+  SkinMeshSections::TextOut out(file);
+  std::vector<int> good;
+  std::vector<QRNMeshVert*> bad;
   for (QRNMeshVert* v = firstVertex; v; v = v->next) {
-    std::vector<int> good;
-    std::vector<QRNMeshVert*> bad;
+    good.clear();
+    bad.clear();
     for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next) {
       const int index = n->vert ? n->vert->number : 0;
       if (index > maxIndex || index < 1)
@@ -347,12 +352,12 @@ void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
                            QRNSkin::MESSAGE_ERROR))
         v->elimNearVert(b);
     }
-    std::fprintf(file, "%s\tV%d: (%.30g,%.30g,%.30g)", prefix, v->number, v->position.x, v->position.y,
-                 v->position.z);
-    std::fprintf(file, " %d:", static_cast<int>(good.size()));
+    out.text(prefix).text("\tV").integer(v->number).text(": (").real(v->position.x).character(',');
+    out.real(v->position.y).character(',').real(v->position.z).character(')');
+    out.character(' ').integer(static_cast<int>(good.size())).character(':');
     for (int index : good)
-      std::fprintf(file, " V%d", index);
-    std::fprintf(file, "\n");
+      out.text(" V").integer(index);
+    out.character('\n');
   }
 }
 

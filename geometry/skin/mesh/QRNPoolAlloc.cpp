@@ -1,5 +1,7 @@
 #include <SkinForge/QRNPoolAlloc.h>
 
+#include "RadixSort.h"
+
 #include <boost/pool/singleton_pool.hpp>
 
 #include <cstdint>
@@ -15,35 +17,8 @@ using LinkRecordPool = boost::singleton_pool<LinkRecordTag, kLinkRecordBlock, bo
                                              boost::details::pool::null_mutex, 32, 0>;
 
 // The blocks a batch holds back until it ends; null outside one.
-std::vector<std::uintptr_t>* heldBack = nullptr;
-
-// Ascending, by 16-bit digits over the bits in which the addresses differ.
-void sortAddresses(std::vector<std::uintptr_t>& a)
-{
-  if (a.size() < 2)
-    return;
-  std::uintptr_t low = a.front(), high = a.front();
-  for (std::uintptr_t x : a) {
-    low = x < low ? x : low;
-    high = x > high ? x : high;
-  }
-  std::vector<std::uintptr_t> other(a.size());
-  std::vector<std::size_t> count(1u << 16);
-  for (unsigned shift = 0; shift < 64 && ((high - low) >> shift) != 0; shift += 16) {
-    std::fill(count.begin(), count.end(), 0);
-    for (std::uintptr_t x : a)
-      ++count[((x - low) >> shift) & 0xffff];
-    std::size_t at = 0;
-    for (std::size_t& c : count) {
-      const std::size_t n = c;
-      c = at;
-      at += n;
-    }
-    for (std::uintptr_t x : a)
-      other[count[((x - low) >> shift) & 0xffff]++] = x;
-    a.swap(other);
-  }
-}
+std::vector<std::uint64_t>* heldBack = nullptr;
+static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t), "an address fits a key");
 
 }  // namespace
 
@@ -77,7 +52,7 @@ LinkRecordBatch::LinkRecordBatch()
 {
   if (heldBack)
     return;
-  held = new std::vector<std::uintptr_t>();
+  held = new std::vector<std::uint64_t>();
   heldBack = held;
 }
 
@@ -86,9 +61,9 @@ LinkRecordBatch::~LinkRecordBatch()
   if (!held)
     return;
   heldBack = nullptr;
-  sortAddresses(*held);
+  RadixSort::sortKeys(*held);
   // The lowest address freed last, at the head of the free blocks.
   for (auto it = held->rbegin(); it != held->rend(); ++it)
-    LinkRecordPool::free(reinterpret_cast<void*>(*it));
+    LinkRecordPool::free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
   delete held;
 }

@@ -36,7 +36,7 @@ public:
   LinkRecordBatch& operator=(const LinkRecordBatch&) = delete;
 
 private:
-  std::vector<std::uintptr_t>* held = nullptr;
+  std::vector<std::uint64_t>* held = nullptr;
 };
 
 template <typename T>

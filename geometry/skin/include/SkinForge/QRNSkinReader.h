@@ -10,6 +10,7 @@
 #include <SkinForge/SkinForgeExport.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -220,9 +221,11 @@ private:
                    QRNMeshWire** wires, int wireCount, bool withAttributes);
   int readBoundaryEdge(SkinScan& file, QRNMeshVert** vertices, int vertexCount);
   int readWedge(SkinScan& file, QRNMeshVert** vertices, int vertexCount);
-  // The side records an element line placed on `e` (table position `at`),
-  // named by the positions in sideNamed: still all named back?
-  void watchSides(QRNMeshElem* e, int at, QRNMeshElem** elements);
+  // The side records an element line placed on table position `at`, to
+  // the positions in sideNamed, kept for sidePairsNamedBack.
+  void watchSides(int at);
+  // Every side record kept since the mesh section began is named back.
+  bool sidePairsNamedBack();
   // One element line into `owner`; -1 for a type letter other than T and Q.
   int readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem** elements, int elementCount,
                       QRNMeshVert** vertices, int vertexCount, bool withAttributes);
@@ -231,10 +234,13 @@ private:
   // The "O" record of readCanonicalObj from the scanned text.
   int readCanonicalObj(SkinScan& file, bool withAttributes);
   void mapPortsAndLoad(QRNMeshElem** elements, int elementCount, QRNMeshWire** wires, int wireCount);
-  // cleanup_mesh; `sidesNamedBack` when every side record of the tables is
-  // known to be named back by its neighbour, none naming its own element.
+  // cleanup_mesh; `elementsWhole` when every element of the table is known
+  // to be placed with distinct corners, `sidesNamedBack` when every side
+  // record is known to be named back by its neighbour, none naming its own
+  // element.
   static void cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires,
-                                int wireCount, QRNMeshElem** elements, int elementCount, bool sidesNamedBack);
+                                int wireCount, QRNMeshElem** elements, int elementCount, bool elementsWhole,
+                                bool sidesNamedBack);
   // The records after the mesh ("M", "A", "LP", "LL", "LN").
   void readModelRecords(SkinScan& file, LoadState& state);
   char loadNetworkPorts(SkinScan& file, char current, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
@@ -264,13 +270,16 @@ private:
   // The near vertices and side neighbours of the line being read.
   std::vector<QRNMeshVert*> nearListed;
   std::array<std::vector<QRNMeshElem*>, 4> sideListed;
-  // Whether every side record of the element lines read so far is named
-  // back (kept only while `sidesWatched`): per table element, whether its
-  // line was read, and how many elements read before it name it.
+  // The side records of the element lines (kept only while `sidesWatched`):
+  // per table element where its neighbours lie in `sideNeighbours` and how
+  // many; false once one names its own element.
   bool sidesWatched = false;
   bool sidesNamedBack = true;
-  std::vector<char> sideLineRead;
-  std::vector<int> sideNamedBy;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sideGroups;
+  std::vector<int> sideNeighbours;
+  // Elements the element lines placed, and whether each with distinct corners.
+  int elementsPlaced = 0;
+  bool elementsWhole = true;
   std::vector<int> sideNamed;
 };
 
