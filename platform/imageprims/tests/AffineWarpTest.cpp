@@ -97,6 +97,17 @@ TEST(AffineWarp, MatchesThePerPixelPositionsItReplaced)
         // A tile of a larger destination, from a piece of the source.
         {"tile edge piece", 40, 40, {8, 8, 16, 16}, 32, 32, {5, 3, 20, 27}, {{0.5, 0.01, 7.3}, {0.02, 0.5, 6.1}}},
         {"far outside", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e6, 0, 0}, {0, -1e7, 0}}},
+        // Long rows, whose positions go eight at a time through fixed point:
+        // a turn like the benchmark's, steps that land on the edges of the
+        // 1/32 grid and of whole pixels (worked out whole), and positions
+        // that reach past where the fixed sums are used.
+        {"long rows, turned", 64, 48, {0, 0, 64, 48}, 90, 50, {3, 1, 83, 46}, {{1.09, -0.19, 4.2}, {0.19, 1.09, -7.4}}},
+        {"long rows on the grid", 64, 48, {0, 0, 64, 48}, 120, 60, {0, 0, 120, 60},
+         {{0.5 + 1.0 / 64, 1.0 / 128, 3.25}, {-1.0 / 64, 0.75, 1.5}}},
+        {"long rows just short of the grid", 64, 48, {0, 0, 64, 48}, 120, 60, {0, 0, 120, 60},
+         {{0.5 + (1 - 1e-9) / 64, 1.0 / 128, 3.25}, {-1.0 / 64, 0.75 - 1e-9, 1.5}}},
+        {"long rows past the fixed reach", 29100, 2, {0, 0, 29100, 2}, 640, 2, {0, 0, 640, 2},
+         {{50.0, 0.25, -2.0}, {1e-4, 0.5, 0.0}}},
         // Axis-aligned maps (no cross terms, the positions split by axis):
         // mirrored, negative zero products, a piece at a tile edge, overflow.
         {"mirrored", 19, 13, {0, 0, 19, 13}, 23, 15, {0, 0, 23, 15}, {{-0.75, -0.0, 17.2}, {-0.0, -0.8, 12.9}}},
