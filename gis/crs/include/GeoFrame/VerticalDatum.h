@@ -24,6 +24,7 @@
 #include <Basics/CriticalSection.h>
 #include <GeoFrame/GeoFrameExport.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,11 @@ public:
   std::string getDateTime() const override;
 
   std::shared_ptr<VerticalDatum> getMSL() const { return msl; }
+
+  // getOndulation at n points, the same values and failures; kind 1 moves
+  // the points in one transformation.
+  void getOndulations(const SpatialReferenceSystem* srs, const double* xs, const double* ys, double* out,
+                      std::size_t n);
 
 private:
   int kind;

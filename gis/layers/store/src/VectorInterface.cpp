@@ -51,6 +51,38 @@ VectorInterface* VectorInterface::openFile(const std::wstring& path)
   return result.release();
 }
 
+void VectorInterface::readFile(const std::wstring& path, std::size_t run, const FeatureRun& take)
+{
+  const DatasetHandle source = openVector(GeoFrame::toGDalFormat(path));
+  if (!source)
+    throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::CannotOpen);
+  const std::size_t most = run > 0 ? run : 1;
+  int index = 0;
+  for (int i = 0; i < source->GetLayerCount(); ++i) {
+    OGRLayer* ogrLayer = source->GetLayer(i);
+    if (!ogrLayer)
+      continue;
+    Layer layer;
+    layer.setLayerSRS(ogrLayer);
+    layer.collectTypeAttribute(ogrLayer);
+    ogrLayer->ResetReading();
+    FeatureManager& features = layer.getFeatureManager();
+    bool more = true;
+    while (more) {
+      FeatureHandle feature{ogrLayer->GetNextFeature()};
+      if (feature)
+        layer.setFeature(feature.get());
+      more = feature != nullptr;
+      if (features.features.size() >= most || (!more && !features.features.empty())) {
+        if (!take(index, layer, features.features))
+          return;
+        features.features.clear();
+      }
+    }
+    ++index;
+  }
+}
+
 int VectorInterface::getLayerCount() const { return static_cast<int>(layers.size()); }
 
 Layer* VectorInterface::getLayer(int index)
