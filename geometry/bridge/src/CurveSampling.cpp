@@ -167,7 +167,13 @@ public:
   {
   }
 
-  void begin(const std::vector<double>& params) { wanted = params; }
+  void begin(const std::vector<double>& params)
+  {
+    wanted = params;
+    // Room for a few halvings about each breakpoint.
+    samples.reserve(8 * params.size());
+    nodes.reserve(8 * params.size());
+  }
 
   bool done() const { return wanted.empty(); }
 
@@ -178,7 +184,9 @@ public:
   {
     for (double t : wanted) {
       const QRNReal3D p = source.evaluateSource(t);
-      local.insert(local.end(), {p.x, p.y, p.z});
+      local.push_back(p.x);
+      local.push_back(p.y);
+      local.push_back(p.z);
     }
   }
 
@@ -433,6 +441,7 @@ std::vector<CurvePoints> ShapeBridge::getCurvePoints(const std::vector<CurveRequ
   std::vector<CurveSource> sources(curves.size());
   std::vector<std::unique_ptr<LevelSampler>> samplers(curves.size());
   std::vector<LevelSampler*> running;
+  running.reserve(curves.size());
   try {
     for (std::size_t i = 0; i < curves.size(); ++i) {
       const CurveRequest& c = curves[i];

@@ -94,6 +94,18 @@ void GenericVerticalDatum::getOndulations(const SpatialReferenceSystem* srs, con
     throw GeoFrameException(GeoFrameException::NoUndulation);
 }
 
+bool GenericVerticalDatum::undulationIsMinusZeroFrom(const OGRSpatialReference& source) const
+{
+  if (kind != VD_MSL)
+    return false;
+  const auto* model = dynamic_cast<const GenericVerticalDatum*>(msl.get());
+  if (!model || model->kind != VD_ELLIPSOIDAL)
+    return false;
+  const OGRSpatialReference* reference = model->referenceDefinition();
+  return reference && source.IsProjected() && !source.IsCompound() && source.GetAxesCount() == 2 &&
+         !reference->IsCompound() && reference->GetAxesCount() == 2 && source.IsSameGeogCS(reference);
+}
+
 std::string GenericVerticalDatum::getDescription() const { return "NONE"; }
 
 std::wstring GenericVerticalDatum::getDescriptionW() const { return L"NONE"; }

@@ -113,9 +113,24 @@ int SpatialReferenceSystem::transformPointsTo(const SpatialReferenceSystem& targ
     } else {
       if (verticalDatum->isUnknown() || target.verticalDatum->isUnknown())
         throwTransformationError(GeoFrameException::ConversionFailed);
-      if (!verticalDatum->isEllipsoidal())
+      // Undulations that are all -0 add nothing. They are asked only when
+      // the move fails (the same inverse projection starts both), so that
+      // they fail first where they would have.
+      const auto* generic = dynamic_cast<const GenericVerticalDatum*>(verticalDatum.get());
+      const bool minusZero = generic && !local && !heightAxis && target.isGeographic() &&
+                             generic->undulationIsMinusZeroFrom(*definition);
+      std::vector<double> keptX, keptY;
+      if (minusZero) {
+        keptX = xs;
+        keptY = ys;
+      } else if (!verticalDatum->isEllipsoidal()) {
         addOndulations(*verticalDatum, this, xs, ys, zs, false);
+      }
       transformed = cacheTransformation->Transform(n, xs.data(), ys.data(), zs.data());
+      if (!transformed && minusZero) {
+        std::vector<double> unused(count, 0.0);
+        addOndulations(*verticalDatum, this, keptX, keptY, unused, false);
+      }
     }
     if (!transformed)
       throwTransformationError(GeoFrameException::ConversionFailed);

@@ -338,6 +338,8 @@ TEST_F(SpatialReferenceSystemTest, ListsMoveAsTheirPointsOneByOne)
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 5; ++j)
       list.insert(list.end(), {480000.0 + 7919.0 * i, 4600000.0 + 6007.0 * j, 10.0 * i - 3.0 * j});
+  list[2] = -0.0;  // both zeros, which -0 undulations keep apart
+  list[5] = 0.0;
   for (const SpatialReferenceSystem* target : {&wgs84, &utm32}) {
     std::vector<double> moved = list;
     ASSERT_EQ(ed50.transformPointsTo(*target, moved), 0);
@@ -358,9 +360,23 @@ TEST_F(SpatialReferenceSystemTest, ListsMoveAsTheirPointsOneByOne)
   msl->getOndulations(&ed50, xs.data(), ys.data(), together.data(), xs.size());
   EXPECT_EQ(together, each);
 
-  std::vector<double> off = list;
-  off.insert(off.begin() + 30, {5e7, 4600000.0, 0.0});
-  std::vector<double> alone{5e7, 4600000.0, 0.0};
-  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { ed50.transformPointsTo(wgs84, alone); }), 4);
-  EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { ed50.transformPointsTo(wgs84, off); }), 4);
+  // On WGS 84 itself the undulations are -0, left out of a move into a
+  // geographic system: the heights as the undulations leave them, and a
+  // point off the projection still fails with the undulation's code.
+  const SpatialReferenceSystem onWgs84(SpatialReferenceSystem::FromEPSG(32632).getOGRSpatialReference(), msl);
+  std::vector<double> moved = list;
+  ASSERT_EQ(onWgs84.transformPointsTo(wgs84, moved), 0);
+  for (std::size_t k = 0; k < list.size(); k += 3) {
+    const double n = msl->getOndulation(&onWgs84, list[k], list[k + 1]);
+    EXPECT_TRUE(n == 0.0 && std::signbit(n));
+    const double z = list[k + 2] + n;
+    EXPECT_TRUE(moved[k + 2] == z && std::signbit(moved[k + 2]) == std::signbit(z));
+  }
+  for (const SpatialReferenceSystem* from : {&ed50, &onWgs84}) {
+    std::vector<double> off = list;
+    off.insert(off.begin() + 30, {5e7, 4600000.0, 0.0});
+    std::vector<double> alone{5e7, 4600000.0, 0.0};
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { from->transformPointsTo(wgs84, alone); }), 4);
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { from->transformPointsTo(wgs84, off); }), 4);
+  }
 }

@@ -256,8 +256,8 @@ ErrorCode convertFeature(ReadContext& context, const LS::Feature& feature, Works
         for (Entity& entity : list)
             for (const auto& value : feature.attribute->values)
                 entity.attributes[value.first] = QRN::FileUtility::utf8_decode(value.second);
-    for (const Entity& entity : list)
-        workspace.addEntity(entity);
+    for (Entity& entity : list)
+        WorkspaceAccess::add(workspace, std::move(entity));
     return Success;
 }
 

@@ -21,6 +21,13 @@ std::size_t WorkspaceAccess::size(const Workspace& workspace)
     return workspace._state ? workspace._state->entities.size() : 0;
 }
 
+void WorkspaceAccess::add(Workspace& workspace, Entity&& entity)
+{
+    if (!workspace._state)
+        workspace._state = std::make_unique<Workspace::State>();
+    workspace._state->entities.push_back(std::make_unique<Entity>(std::move(entity)));
+}
+
 void WorkspaceAccess::truncate(Workspace& workspace, std::size_t n)
 {
     if (workspace._state && workspace._state->entities.size() > n)
