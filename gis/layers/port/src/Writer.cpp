@@ -319,7 +319,8 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
             return IOFailed;
         int result = -1;
         try {
-            result = data.saveOnFile(format, QRN::FileUtility::utf8_decode(saved.u8string()), kStep);
+            // The data set is made only to be saved: its features go as they are written.
+            result = data.saveAndRelease(format, QRN::FileUtility::utf8_decode(saved.u8string()), kStep);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (...) {
