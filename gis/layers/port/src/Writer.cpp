@@ -319,8 +319,7 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
             return IOFailed;
         int result = -1;
         try {
-            // The data set is made only to be saved: its features go as they are written.
-            result = data.saveAndRelease(format, QRN::FileUtility::utf8_decode(saved.u8string()), kStep);
+            result = data.saveOnFile(format, QRN::FileUtility::utf8_decode(saved.u8string()), kStep);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (...) {

@@ -64,35 +64,15 @@ void FeatureManager::addShape(const ShapeKernel::Shape2D& shape)
   features.push_back(std::make_shared<Feature>(std::make_shared<VecShape>(shape), nullptr));
 }
 
-namespace {
-
-void saveFeature(const std::shared_ptr<Feature>& f, OGRLayer* layer, double tolerance,
-                 const TypeAttribute* description)
-{
-  if (!f)
-    throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::SaveRefused);
-  const int result = f->saveOnFile(layer, tolerance, description);
-  if (result != 0)
-    throw EXCEPTION::LayerStoreException(result);
-}
-
-}  // namespace
-
 int FeatureManager::saveOnFile(OGRLayer* layer, double tolerance, const TypeAttribute* description) const
 {
-  for (const auto& f : features)
-    saveFeature(f, layer, tolerance, description);
-  return 0;
-}
-
-int FeatureManager::saveAndRelease(OGRLayer* layer, double tolerance, const TypeAttribute* description)
-{
-  // Each feature goes while its memory is still at hand, not all at the end.
-  for (auto& f : features) {
-    saveFeature(f, layer, tolerance, description);
-    f.reset();
+  for (const auto& f : features) {
+    if (!f)
+      throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::SaveRefused);
+    const int result = f->saveOnFile(layer, tolerance, description);
+    if (result != 0)
+      throw EXCEPTION::LayerStoreException(result);
   }
-  std::vector<std::shared_ptr<Feature>>().swap(features);
   return 0;
 }
 

@@ -70,18 +70,6 @@ int Layer::saveAttributeField(OGRLayer* layer) const
 
 int Layer::saveOnFile(GDALDataset* dataset, double tolerance) const
 {
-  featureManager.saveOnFile(createForSaving(dataset), tolerance, typeAttribute.get());
-  return 0;
-}
-
-int Layer::saveAndRelease(GDALDataset* dataset, double tolerance)
-{
-  featureManager.saveAndRelease(createForSaving(dataset), tolerance, typeAttribute.get());
-  return 0;
-}
-
-OGRLayer* Layer::createForSaving(GDALDataset* dataset) const
-{
   OGRLayer* created = nullptr;
   const std::string& name = typeAttribute->name;
   // Values are UTF-8; a shapefile's table would otherwise be ISO-8859-1 and
@@ -106,7 +94,8 @@ OGRLayer* Layer::createForSaving(GDALDataset* dataset) const
     throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::CannotCreate);
   }
   saveAttributeField(created);
-  return created;
+  featureManager.saveOnFile(created, tolerance, typeAttribute.get());
+  return 0;
 }
 
 }  // namespace LayerStore

@@ -41,31 +41,6 @@ int VectorInterface::saveOnFile(const std::string& driverName, const std::string
 
 int VectorInterface::saveOnFile(const std::string& driverName, const std::wstring& path, double tolerance) const
 {
-  return save(driverName, path, [&](GDALDataset* output) {
-    for (const Layer& layer : layers) {
-      const int result = layer.saveOnFile(output, tolerance);
-      if (result != 0)
-        throw LayerStoreException(result);
-      output->FlushCache();
-    }
-  });
-}
-
-int VectorInterface::saveAndRelease(const std::string& driverName, const std::wstring& path, double tolerance)
-{
-  return save(driverName, path, [&](GDALDataset* output) {
-    for (Layer& layer : layers) {
-      const int result = layer.saveAndRelease(output, tolerance);
-      if (result != 0)
-        throw LayerStoreException(result);
-      output->FlushCache();
-    }
-  });
-}
-
-int VectorInterface::save(const std::string& driverName, const std::wstring& path,
-                          const std::function<void(GDALDataset*)>& write) const
-{
   GDALAllRegister();
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
   if (!driver || !driver->GetMetadataItem(GDAL_DCAP_VECTOR)) {
@@ -80,7 +55,12 @@ int VectorInterface::save(const std::string& driverName, const std::wstring& pat
     fail("Creation of output file failed.\n", LayerStoreException::CannotCreate);
   try {
     output->FlushCache();
-    write(output.get());
+    for (const Layer& layer : layers) {
+      const int result = layer.saveOnFile(output.get(), tolerance);
+      if (result != 0)
+        throw LayerStoreException(result);
+      output->FlushCache();
+    }
   } catch (...) {
     // Closed in every case; a file this call created is not left half written.
     output.reset();

@@ -47,8 +47,6 @@ public:
 
   // Every feature in order (Feature::saveOnFile); 0 or the feature's error.
   int saveOnFile(OGRLayer* layer, double tolerance, const TypeAttribute* description) const;
-  // The same, each feature let go once it is written; the list is left empty.
-  int saveAndRelease(OGRLayer* layer, double tolerance, const TypeAttribute* description);
 
   std::vector<std::shared_ptr<Feature>> features;
 };

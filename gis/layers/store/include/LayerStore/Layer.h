@@ -98,8 +98,6 @@ public:
   int setLayerSRS(OGRLayer* layer);
   int collectTypeAttribute(OGRLayer* layer);
   int saveOnFile(GDALDataset* dataset, double tolerance) const;
-  // The same, each feature let go once it is written.
-  int saveAndRelease(GDALDataset* dataset, double tolerance);
   int saveAttributeField(OGRLayer* layer) const;
   // 0, or 1 for a type outside FieldType.
   int saveField(const std::pair<std::string, FieldType>& field, OGRLayer* layer) const;
@@ -108,8 +106,6 @@ public:
   FeatureManager featureManager;
 
 private:
-  // The OGR layer made for saving, with its declared fields.
-  OGRLayer* createForSaving(GDALDataset* dataset) const;
   // The system of one geometry: its own (the layer's object when they agree
   // horizontally), else `given`; the metric follows.
   SRSPtr systemOf(const OGRGeometry* geometry, const SRSPtr& given, ShapeKernel::MetricType& metric) const;

@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-class GDALDataset;
-
 namespace QRN {
 namespace LayerStore {
 
@@ -103,9 +101,6 @@ public:
   // On failure the output is closed and what this call created is removed.
   int saveOnFile(const std::string& driver, const std::wstring& path, double tolerance) const;
   int saveOnFile(const std::string& driver, const std::string& path, double tolerance) const;
-  // The same save, each feature let go once it is written: the data set is
-  // left without features. For a data set made only to be saved.
-  int saveAndRelease(const std::string& driver, const std::wstring& path, double tolerance);
   // The driver of the path's extension (after its last "."; exact case).
   int exportToFile(const std::wstring& path, double tolerance) const;
   // LIBKML, the path's extension replaced by (or, without one, followed by) ".kml".
@@ -120,11 +115,6 @@ public:
   // Not owned beyond its share; given to layers that have none.
   std::shared_ptr<GeoFrame::SpatialReferenceSystem> srs;
   std::vector<Layer> layers;
-
-private:
-  // The output made, `write` writing the layers into it, and closed (or
-  // removed when a step failed, as saveOnFile says).
-  int save(const std::string& driver, const std::wstring& path, const std::function<void(GDALDataset*)>& write) const;
 };
 
 }  // namespace LayerStore
