@@ -60,6 +60,23 @@ inline int remapNearest(double u)
     return floorToInt(t);
 }
 
+// Map entry i of a position: the whole pixel (nearest, f null), or the
+// whole pixel and the 1/32 fractions as OpenCV's interpolation tables index
+// them. Arithmetic shifts and masks keep negative positions right.
+inline void storePosition(std::int16_t* p, std::uint16_t* f, int i, double u, double v)
+{
+    if (!f) {
+        p[2 * i] = static_cast<std::int16_t>(remapNearest(u));
+        p[2 * i + 1] = static_cast<std::int16_t>(remapNearest(v));
+        return;
+    }
+    const int x = remapFixed(u);
+    const int y = remapFixed(v);
+    p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
+    p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
+    f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction + (x & (kRemapFraction - 1)));
+}
+
 // Rows of output per band of maps.
 constexpr int kRemapBand = 32;
 
@@ -107,18 +124,7 @@ void remapFixedPoint(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int b
                 double u = 0;
                 double v = 0;
                 position(i, j0 + j, u, v);
-                if (nearest) {
-                    p[2 * i] = static_cast<std::int16_t>(remapNearest(u));
-                    p[2 * i + 1] = static_cast<std::int16_t>(remapNearest(v));
-                } else {
-                    const int x = remapFixed(u);
-                    const int y = remapFixed(v);
-                    // Arithmetic shifts and masks keep negative positions right.
-                    p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
-                    p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
-                    f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction +
-                                                      (x & (kRemapFraction - 1)));
-                }
+                storePosition(p, f, i, u, v);
             }
         }
         remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
@@ -176,21 +182,8 @@ inline void nearestTransparentRow(const cv::Mat& in, std::uint8_t* to, const std
 inline void affineRowExact(std::int16_t* p, std::uint16_t* f, int from, int to, const double* ux, const double* vx,
                            double uj, double vj, double u0, double v0, double ox, double oy)
 {
-    for (int i = from; i < to; ++i) {
-        const double u = ux[i] + uj + u0 - ox;
-        const double v = vx[i] + vj + v0 - oy;
-        if (!f) {
-            p[2 * i] = static_cast<std::int16_t>(remapNearest(u));
-            p[2 * i + 1] = static_cast<std::int16_t>(remapNearest(v));
-        } else {
-            const int x = remapFixed(u);
-            const int y = remapFixed(v);
-            p[2 * i] = static_cast<std::int16_t>(x >> cv::INTER_BITS);
-            p[2 * i + 1] = static_cast<std::int16_t>(y >> cv::INTER_BITS);
-            f[i] = static_cast<std::uint16_t>((y & (kRemapFraction - 1)) * kRemapFraction +
-                                              (x & (kRemapFraction - 1)));
-        }
-    }
+    for (int i = from; i < to; ++i)
+        storePosition(p, f, i, ux[i] + uj + u0 - ox, vx[i] + vj + v0 - oy);
 }
 
 // The same positions in fixed point, 1/65536 pixel in 32 bits, summed from

@@ -1,6 +1,8 @@
 // The backward affine warp against the implementation it replaced, kept here
 // as the reference: each position worked out whole per pixel, rounded once
 // to 1/32 pixel (or to the nearest pixel) and handed to OpenCV's remap.
+#include "ReferencePositions.h"
+
 #include <ImagePrims/ImagePrims.h>
 
 #include <gtest/gtest.h>
@@ -15,33 +17,6 @@ namespace {
 using namespace ImagePrims;
 
 constexpr std::uint8_t kUntouched = 77;
-
-int referenceFloor(double t)
-{
-    const int i = static_cast<int>(t);
-    return i - (t < i ? 1 : 0);
-}
-
-int referenceFixed(double u)
-{
-    const double t = u * cv::INTER_TAB_SIZE + 0.5;
-    constexpr double kLimit = 30000.0 * cv::INTER_TAB_SIZE;
-    if (!(t > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (!(t < kLimit))
-        return static_cast<int>(kLimit);
-    return referenceFloor(t);
-}
-
-int referenceNearest(double u)
-{
-    const double t = u + 0.5 + 1e-9;
-    if (!(t > -30000.0))
-        return -30000;
-    if (!(t < 30000.0))
-        return 30000;
-    return referenceFloor(t);
-}
 
 template <class T>
 void referenceWarp(const std::vector<T>& src, int w, int h, int cn, Rect roi, std::vector<T>& dst,
@@ -61,12 +36,12 @@ void referenceWarp(const std::vector<T>& src, int w, int h, int cn, Rect roi, st
             const double u = c[0][0] * x + c[0][1] * y + c[0][2] - roi.x;
             const double v = c[1][0] * x + c[1][1] * y + c[1][2] - roi.y;
             if (nearest) {
-                xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(referenceNearest(u)),
-                                                   static_cast<short>(referenceNearest(v)));
+                xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(ReferencePositions::nearest(u)),
+                                                   static_cast<short>(ReferencePositions::nearest(v)));
                 continue;
             }
-            const int fx = referenceFixed(u);
-            const int fy = referenceFixed(v);
+            const int fx = ReferencePositions::fixed(u);
+            const int fy = ReferencePositions::fixed(v);
             xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(fx >> cv::INTER_BITS),
                                                static_cast<short>(fy >> cv::INTER_BITS));
             fractions.at<std::uint16_t>(j, i) = static_cast<std::uint16_t>(

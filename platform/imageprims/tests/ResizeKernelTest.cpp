@@ -2,6 +2,8 @@
 // the implementation they replaced, kept here as the reference: positions
 // rounded once to 1/32 pixel (or to the nearest pixel) and handed to
 // OpenCV's remap with replicated edges.
+#include "ReferencePositions.h"
+
 #include <ImagePrims/ImagePrims.h>
 
 #include <gtest/gtest.h>
@@ -18,23 +20,6 @@ namespace {
 using namespace ImagePrims;
 
 constexpr std::uint8_t kUntouched = 77;
-
-int referenceFloor(double t)
-{
-    const int i = static_cast<int>(t);
-    return i - (t < i ? 1 : 0);
-}
-
-int referenceFixed(double u)
-{
-    const double t = u * cv::INTER_TAB_SIZE + 0.5;
-    constexpr double kLimit = 30000.0 * cv::INTER_TAB_SIZE;
-    if (!(t > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (!(t < kLimit))
-        return static_cast<int>(kLimit);
-    return referenceFloor(t);
-}
 
 struct Span {
     int first;
@@ -57,16 +42,6 @@ Span referenceSpan(int dstBegin, int dstCount, double factor, double shift, int 
     return span;
 }
 
-int referenceNearest(double u)
-{
-    const double t = u + 0.5 + 1e-9;
-    if (!(t > -30000.0))
-        return -30000;
-    if (!(t < 30000.0))
-        return 30000;
-    return referenceFloor(t);
-}
-
 // The replaced nearest resize, for any layout (cvType).
 void referenceNearestResize(const std::vector<std::uint8_t>& src, int w, int h, int cvType, Rect roi,
                             std::vector<std::uint8_t>& dst, int dw, int dh, Rect dstRoi, double fx, double fy,
@@ -83,8 +58,8 @@ void referenceNearestResize(const std::vector<std::uint8_t>& src, int w, int h, 
     for (int j = 0; j < part.rows; ++j)
         for (int i = 0; i < part.cols; ++i)
             xy.at<cv::Vec2s>(j, i) =
-                cv::Vec2s(static_cast<short>(referenceNearest((xs.first + i + 0.5 - sx) / fx - 0.5)),
-                          static_cast<short>(referenceNearest((ys.first + j + 0.5 - sy) / fy - 0.5)));
+                cv::Vec2s(static_cast<short>(ReferencePositions::nearest((xs.first + i + 0.5 - sx) / fx - 0.5)),
+                          static_cast<short>(ReferencePositions::nearest((ys.first + j + 0.5 - sy) / fy - 0.5)));
     cv::remap(in, part, xy, cv::noArray(), cv::INTER_NEAREST, cv::BORDER_REPLICATE);
 }
 
@@ -104,8 +79,8 @@ void referenceResize(const std::vector<std::uint8_t>& src, int w, int h, int cn,
     cv::Mat fractions(part.rows, part.cols, CV_16UC1);
     for (int j = 0; j < part.rows; ++j)
         for (int i = 0; i < part.cols; ++i) {
-            const int x = referenceFixed((xs.first + i + 0.5 - sx) / fx - 0.5);
-            const int y = referenceFixed((ys.first + j + 0.5 - sy) / fy - 0.5);
+            const int x = ReferencePositions::fixed((xs.first + i + 0.5 - sx) / fx - 0.5);
+            const int y = ReferencePositions::fixed((ys.first + j + 0.5 - sy) / fy - 0.5);
             xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(x >> cv::INTER_BITS),
                                                static_cast<short>(y >> cv::INTER_BITS));
             fractions.at<std::uint16_t>(j, i) = static_cast<std::uint16_t>(

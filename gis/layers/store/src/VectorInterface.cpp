@@ -7,6 +7,7 @@
 #include <Basics/FileUtility.h>
 #include <GeoFrame/Conversions.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace QRN {
@@ -32,22 +33,12 @@ VectorInterface* VectorInterface::openFile(const std::string& path)
 
 VectorInterface* VectorInterface::openFile(const std::wstring& path)
 {
-  const DatasetHandle source = openVector(GeoFrame::toGDalFormat(path));
-  if (!source)
-    throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::CannotOpen);
   auto result = std::make_unique<VectorInterface>();
-  for (int i = 0; i < source->GetLayerCount(); ++i) {
-    OGRLayer* ogrLayer = source->GetLayer(i);
-    if (!ogrLayer)
-      continue;
-    Layer layer;
-    layer.setLayerSRS(ogrLayer);
-    layer.collectTypeAttribute(ogrLayer);
-    ogrLayer->ResetReading();
-    while (FeatureHandle feature{ogrLayer->GetNextFeature()})
-      layer.setFeature(feature.get());
+  // Each layer whole, in one run.
+  readFile(path, std::numeric_limits<std::size_t>::max(), [&](int, const Layer& layer, const auto&) {
     result->layers.push_back(layer);
-  }
+    return true;
+  });
   return result.release();
 }
 
@@ -73,7 +64,7 @@ void VectorInterface::readFile(const std::wstring& path, std::size_t run, const 
       if (feature)
         layer.setFeature(feature.get());
       more = feature != nullptr;
-      if (features.features.size() >= most || (!more && !features.features.empty())) {
+      if (features.features.size() >= most || !more) {
         if (!take(index, layer, features.features))
           return;
         features.features.clear();

@@ -58,9 +58,11 @@ public:
   static VectorInterface* openFile(const std::wstring& path);
   static VectorInterface* openFile(const std::string& path);
   // The same reading, handed over as it goes: the features of each layer
-  // (index among the layers read, as openFile would number it) in runs of at
-  // most `run`, each run released once `take` returns; `take` returning
-  // false ends the reading. LayerStoreException 3 when no driver opens it.
+  // (index among the layers read, as openFile numbers them) in runs of at
+  // most `run`, the last run of a layer (empty for a layer without features)
+  // when its end is reached, each released once `take` returns; `take`
+  // returning false ends the reading. LayerStoreException 3 when no driver
+  // opens it.
   using FeatureRun = std::function<bool(int layer, const Layer&, const std::vector<std::shared_ptr<Feature>>&)>;
   static void readFile(const std::wstring& path, std::size_t run, const FeatureRun& take);
   // The summary without reading features; `force` is handed to OGR's counts
