@@ -91,6 +91,8 @@ struct ReferenceSource
 // The replaced sampler, as it stood.
 struct ReferenceSampler
 {
+  ReferenceSampler(const ShapeBridge& b, const ReferenceSource& s) : bridge(b), source(s) {}
+
   const ShapeBridge& bridge;
   const ReferenceSource& source;
   double step = 0.0;
