@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -244,19 +247,64 @@ inline bool affineEightFixed(std::int16_t* p, std::uint16_t* f, const std::int32
 }
 #endif
 
-// Rows of output per band of maps in the affine warp: the band's maps stay
-// in the core's own cache.
-constexpr int kAffineBandPixels = 16384;
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GPR_AFFINE_AVX2 1
+inline bool affineHaveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
 
-// The remap of an affine map's positions (see affineRowExact), banded.
+// affineEightFixed with 256-bit integers: the same sums, edges and floors.
+__attribute__((target("avx2"))) inline bool affineEightFixedAvx2(std::int16_t* p, std::uint16_t* f,
+                                                                  const std::int32_t* columnU,
+                                                                  const std::int32_t* columnV, std::int32_t ru,
+                                                                  std::int32_t rv)
+{
+    const __m256i u = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columnU)), _mm256_set1_epi32(ru));
+    const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columnV)), _mm256_set1_epi32(rv));
+    const int edgeShift = f ? kAffineFixedStepShift : kAffineFixedPixelShift;
+    const __m256i mask = _mm256_set1_epi32((1 << edgeShift) - 1);
+    const __m256i margin = _mm256_set1_epi32(kAffineMargin);
+    const __m256i width = _mm256_set1_epi32(2 * kAffineMargin);
+    const __m256i nearU = _mm256_cmpgt_epi32(width, _mm256_and_si256(_mm256_add_epi32(u, margin), mask));
+    const __m256i nearV = _mm256_cmpgt_epi32(width, _mm256_and_si256(_mm256_add_epi32(v, margin), mask));
+    if (!_mm256_testz_si256(_mm256_or_si256(nearU, nearV), _mm256_or_si256(nearU, nearV)))
+        return false;
+    // Within each 128-bit lane: x0..x3 y0..y3, interleaved into pairs.
+    const __m256i packed =
+        _mm256_packs_epi32(_mm256_srai_epi32(u, kAffineFixedPixelShift), _mm256_srai_epi32(v, kAffineFixedPixelShift));
+    const __m256i pairs = _mm256_shuffle_epi8(
+        packed, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5,
+                                 12, 13, 6, 7, 14, 15));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), pairs);
+    if (f) {
+        const __m256i step = _mm256_set1_epi32(kRemapFraction - 1);
+        const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(u, kAffineFixedStepShift), step);
+        const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(v, kAffineFixedStepShift), step);
+        const __m256i fraction = _mm256_or_si256(_mm256_slli_epi32(fy, cv::INTER_BITS), fx);
+        const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(fraction, fraction), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f), _mm256_castsi256_si128(words));
+    }
+    return true;
+}
+#endif
+
+// The affine warp's tiles of output: their maps stay in the core's own
+// cache, and a turned image's tile reads a compact part of the source, as
+// OpenCV's own warp tiles its output.
+constexpr int kAffineTileRows = 32;
+constexpr int kAffineTileColumns = 128;
+
+// The remap of an affine map's positions (see affineRowExact), tile by tile.
 inline void remapFixedPointAffine(const cv::Mat& in, cv::Mat& out, int cvInterpolation, int border,
                                   const std::vector<double>& ux, const std::vector<double>& vx,
                                   const std::vector<double>& uy, const std::vector<double>& vy, double u0, double v0,
                                   double ox, double oy)
 {
     const bool nearest = cvInterpolation == cv::INTER_NEAREST;
-    const int band = std::max(1, std::min(kRemapBand, kAffineBandPixels / std::max(1, out.cols)));
-    RemapBandMaps maps(std::min(band, out.rows), out.cols, nearest);
+    const int tileColumns = std::min(kAffineTileColumns, std::max(1, out.cols));
+    RemapBandMaps maps(std::min(kAffineTileRows, out.rows), tileColumns, nearest);
     cv::Mat& xy = maps.xy;
     cv::Mat& fractions = maps.fractions;
     // Half a step, so that floors of the sums round as the exact positions do.
@@ -273,41 +321,71 @@ inline void remapFixedPointAffine(const cv::Mat& in, cv::Mat& out, int cvInterpo
             termV[i] = affineFixedTerm(vx[i]);
         }
     }
-    const int last = out.cols - 1;
     // Nearest with a transparent border copies each row as its positions are made.
     const bool nearestHere = nearest && border == cv::BORDER_TRANSPARENT;
-    for (int j0 = 0; j0 < out.rows; j0 += band) {
-        const int rows = std::min(band, out.rows - j0);
-        for (int j = 0; j < rows; ++j) {
-            auto* p = xy.ptr<std::int16_t>(j);
-            auto* f = nearest ? nullptr : fractions.ptr<std::uint16_t>(j);
-            const double uj = uy[static_cast<size_t>(j0 + j)];
-            const double vj = vy[static_cast<size_t>(j0 + j)];
-            int i = 0;
+    const size_t pixelBytes = in.elemSize();
+    for (int j0 = 0; j0 < out.rows; j0 += kAffineTileRows) {
+        const int rows = std::min(kAffineTileRows, out.rows - j0);
+        for (int i0 = 0; i0 < out.cols; i0 += tileColumns) {
+            const int cols = std::min(tileColumns, out.cols - i0);
+            const double* tux = ux.data() + i0;
+            const double* tvx = vx.data() + i0;
+            for (int j = 0; j < rows; ++j) {
+                auto* p = xy.ptr<std::int16_t>(j);
+                auto* f = nearest ? nullptr : fractions.ptr<std::uint16_t>(j);
+                const double uj = uy[static_cast<size_t>(j0 + j)];
+                const double vj = vy[static_cast<size_t>(j0 + j)];
+                int i = 0;
 #if defined(__SSE2__)
-            // Positions are monotonic along a row, so its ends bound them.
-            const double ru = uj + u0 - ox;
-            const double rv = vj + v0 - oy;
-            const bool fixedRow = fixedTerms && last >= 0 && std::fabs(ru) < kAffineTermReach &&
-                                  std::fabs(rv) < kAffineTermReach &&
-                                  std::fabs(ux[0] + uj + u0 - ox) < kAffineFixedReach &&
-                                  std::fabs(ux[static_cast<size_t>(last)] + uj + u0 - ox) < kAffineFixedReach &&
-                                  std::fabs(vx[0] + vj + v0 - oy) < kAffineFixedReach &&
-                                  std::fabs(vx[static_cast<size_t>(last)] + vj + v0 - oy) < kAffineFixedReach;
-            if (fixedRow) {
-                const __m128i rowU = _mm_set1_epi32(affineFixedTerm(ru + offset / kAffineFixedScale));
-                const __m128i rowV = _mm_set1_epi32(affineFixedTerm(rv + offset / kAffineFixedScale));
-                for (; i + 8 <= out.cols; i += 8)
-                    if (!affineEightFixed(p + 2 * i, f ? f + i : nullptr, termU.data() + i, termV.data() + i, rowU, rowV))
-                        affineRowExact(p, f, i, i + 8, ux.data(), vx.data(), uj, vj, u0, v0, ox, oy);
-            }
+                // Positions are monotonic along a row, so the tile's ends bound them.
+                const double ru = uj + u0 - ox;
+                const double rv = vj + v0 - oy;
+                const int last = cols - 1;
+                const bool fixedRow = fixedTerms && std::fabs(ru) < kAffineTermReach &&
+                                      std::fabs(rv) < kAffineTermReach &&
+                                      std::fabs(tux[0] + uj + u0 - ox) < kAffineFixedReach &&
+                                      std::fabs(tux[last] + uj + u0 - ox) < kAffineFixedReach &&
+                                      std::fabs(tvx[0] + vj + v0 - oy) < kAffineFixedReach &&
+                                      std::fabs(tvx[last] + vj + v0 - oy) < kAffineFixedReach;
+                if (fixedRow) {
+                    const std::int32_t fixedU = affineFixedTerm(ru + offset / kAffineFixedScale);
+                    const std::int32_t fixedV = affineFixedTerm(rv + offset / kAffineFixedScale);
+                    const __m128i rowU = _mm_set1_epi32(fixedU);
+                    const __m128i rowV = _mm_set1_epi32(fixedV);
+                    const std::int32_t* tu = termU.data() + i0;
+                    const std::int32_t* tv = termV.data() + i0;
+#if defined(GPR_AFFINE_AVX2)
+                    const bool wide = affineHaveAvx2();
+#else
+                    const bool wide = false;
 #endif
-            affineRowExact(p, f, i, out.cols, ux.data(), vx.data(), uj, vj, u0, v0, ox, oy);
+                    for (; i + 8 <= cols; i += 8) {
+#if defined(GPR_AFFINE_AVX2)
+                        if (wide) {
+                            if (!affineEightFixedAvx2(p + 2 * i, f ? f + i : nullptr, tu + i, tv + i, fixedU, fixedV))
+                                affineRowExact(p, f, i, i + 8, tux, tvx, uj, vj, u0, v0, ox, oy);
+                            continue;
+                        }
+#endif
+                        if (!affineEightFixed(p + 2 * i, f ? f + i : nullptr, tu + i, tv + i, rowU, rowV))
+                            affineRowExact(p, f, i, i + 8, tux, tvx, uj, vj, u0, v0, ox, oy);
+                    }
+                }
+#endif
+                affineRowExact(p, f, i, cols, tux, tvx, uj, vj, u0, v0, ox, oy);
+                if (nearestHere)
+                    nearestTransparentRow(in, out.ptr<std::uint8_t>(j0 + j) + static_cast<size_t>(i0) * pixelBytes, p,
+                                          cols);
+            }
             if (nearestHere)
-                nearestTransparentRow(in, out.ptr<std::uint8_t>(j0 + j), p, out.cols);
+                continue;
+            cv::Mat part = out(cv::Rect(i0, j0, cols, rows));
+            const cv::Mat tileMaps = xy(cv::Rect(0, 0, cols, rows));
+            if (nearest)
+                cv::remap(in, part, tileMaps, cv::noArray(), cvInterpolation, border);
+            else
+                cv::remap(in, part, tileMaps, fractions(cv::Rect(0, 0, cols, rows)), cvInterpolation, border);
         }
-        if (!nearestHere)
-            remapBand(in, out, j0, rows, xy, fractions, cvInterpolation, border);
     }
 }
 
