@@ -303,7 +303,10 @@ inline void remapFixedPointAffine(const cv::Mat& in, cv::Mat& out, int cvInterpo
                                   double ox, double oy)
 {
     const bool nearest = cvInterpolation == cv::INTER_NEAREST;
-    const int tileColumns = std::min(kAffineTileColumns, std::max(1, out.cols));
+    // Nearest with a transparent border copies each row as its positions are
+    // made: whole rows, which measured faster than tiles.
+    const bool nearestHere = nearest && border == cv::BORDER_TRANSPARENT;
+    const int tileColumns = nearestHere ? std::max(1, out.cols) : std::min(kAffineTileColumns, std::max(1, out.cols));
     RemapBandMaps maps(std::min(kAffineTileRows, out.rows), tileColumns, nearest);
     cv::Mat& xy = maps.xy;
     cv::Mat& fractions = maps.fractions;
@@ -321,8 +324,6 @@ inline void remapFixedPointAffine(const cv::Mat& in, cv::Mat& out, int cvInterpo
             termV[i] = affineFixedTerm(vx[i]);
         }
     }
-    // Nearest with a transparent border copies each row as its positions are made.
-    const bool nearestHere = nearest && border == cv::BORDER_TRANSPARENT;
     const size_t pixelBytes = in.elemSize();
     for (int j0 = 0; j0 < out.rows; j0 += kAffineTileRows) {
         const int rows = std::min(kAffineTileRows, out.rows - j0);
