@@ -64,7 +64,7 @@ bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
 {
   PreparedLoop scratch;
   try {
-    if (!scratch.build(loop))
+    if (!scratch.build(loop, true))
       return false;
   } catch (const std::exception&) {
     return false;
@@ -73,7 +73,7 @@ bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
   return true;
 }
 
-bool PreparedLoop::build(const std::vector<Curve2D>& loop)
+bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
 {
   if (loop.empty())
     return false;
@@ -148,6 +148,8 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop)
     addEdge(a, b, static_cast<std::int32_t>(m_rounds.size() - 1));
   }
   m_area = 0.5 * twiceArea;
+  if (areaOnly)
+    return true;
 
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
   m_box[2] = m_box[3] = -std::numeric_limits<double>::max();

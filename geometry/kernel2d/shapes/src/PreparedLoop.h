@@ -72,7 +72,8 @@ private:
   };
 
   PreparedLoop() = default;
-  bool build(const std::vector<Curve2D>& loop);
+  // areaOnly: the area alone, no bands.
+  bool build(const std::vector<Curve2D>& loop, bool areaOnly = false);
   void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
   bool nearEdge(const Edge& e, const QRNReal2D& p, double near) const;
 

@@ -93,8 +93,8 @@ double nestedArea(const std::vector<Shape2D>& loops)
   for (std::size_t i = 0; i < loops.size(); ++i) {
     int depth = 0;
     for (std::size_t j = 0; j < loops.size(); ++j)
-      if (i != j && loops[j].contains(loops[i].getBoundary().front().midPoint()) &&
-          std::fabs(loopArea(loops[j].getBoundary())) > std::fabs(loopArea(loops[i].getBoundary())))
+      if (i != j && std::fabs(loopArea(loops[j].getBoundary())) > std::fabs(loopArea(loops[i].getBoundary())) &&
+          loops[j].contains(loops[i]))
         ++depth;
     sum += (depth % 2 ? -1.0 : 1.0) * std::fabs(loopArea(loops[i].getBoundary()));
   }
