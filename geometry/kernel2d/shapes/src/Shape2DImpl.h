@@ -5,6 +5,8 @@
 // the prepared boundary) is made on the first such question, once, under a
 // once-flag: the record stays read-only for every reader.
 
+#include <ShapeKernel/ShapeKernelExport.h>
+
 #include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
@@ -32,7 +34,7 @@ struct PlaneTurn
 
 }  // namespace details
 
-class Shape2DImpl
+class SHAPEKERNEL_EXPORT Shape2DImpl
 {
 public:
   std::vector<Curve2D> boundary;
