@@ -17,6 +17,7 @@
 #include "SideTests.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 
@@ -356,18 +357,28 @@ void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<in
     left.push_back(k);
 }
 
+// A shape's side not asked yet for the piece (beside the located statuses).
+constexpr signed char kNotAsked = -2;
+
 // The shapes on the piece's two sides where the prepared tests place it; the
 // shapes they cannot place (the piece runs along their boundary) go to
-// `undecided` for a later word.
+// `undecided` for a later word. `carried` holds per shape the status known from
+// the curve's previous piece (kNotAsked where it must be asked); with `keep` the
+// statuses found are kept there for the next piece.
 void sideShapes(const Curve2D& piece, const IShape2DList& shapes, const std::vector<RegionLocator>& locators,
-                int ownIndex, bool outer, std::vector<int>& left, std::vector<int>& right, std::vector<int>& undecided)
+                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<int>& left,
+                std::vector<int>& right, std::vector<int>& undecided)
 {
+  const Box2D box = piece.getBoundingBox();
   for (std::uint32_t k = 0; k < shapes.size(); ++k) {
-    if (static_cast<int>(k) == ownIndex)
+    if (static_cast<int>(k) == ownIndex || !shapes.at(k).isValid())
       continue;
-    if (!shapes.at(k).isValid() || !locators[k].mayMeet(piece))
-      continue;
-    const RegionLocator::Status s = locators[k].pieceStatus(piece);
+    signed char s = carried[k];
+    if (s == kNotAsked) {
+      s = static_cast<signed char>(locators[k].mayMeet(box) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
+      if (keep && s != RegionLocator::Undecided)
+        carried[k] = s;
+    }
     if (s == RegionLocator::Inside) {
       left.push_back(static_cast<int>(k));
       right.push_back(static_cast<int>(k));
@@ -377,6 +388,65 @@ void sideShapes(const Curve2D& piece, const IShape2DList& shapes, const std::vec
   }
   (outer ? left : right).push_back(ownIndex);
 }
+
+// Along a segment the side of a shape changes only where the segment meets that
+// shape's boundary: a piece takes the statuses of the segment's previous asked
+// piece, except for the shapes met between the two (with room for merged
+// meeting points), which are asked again. Other curve kinds ask every piece.
+class CarriedSides
+{
+public:
+  explicit CarriedSides(std::size_t shapeCount) : m_status(shapeCount, kNotAsked) {}
+
+  // A new curve, with its meeting points and the shape each came from.
+  void start(const Curve2D& curve, const std::vector<Point2D>& points, const std::vector<int>& metBy)
+  {
+    std::fill(m_status.begin(), m_status.end(), kNotAsked);
+    m_met.clear();
+    m_asked = false;
+    const PlanarCurve view = planarCurveOf(curve);
+    m_carry = view.segment != nullptr;
+    if (!m_carry)
+      return;
+    m_origin = view.segment->startPoint().coord();
+    m_direction = (view.segment->endPoint().coord() - m_origin).normalized();
+    for (std::size_t p = 0; p < points.size(); ++p)
+      m_met.emplace_back(along(points[p].coord()), metBy[p]);
+    std::sort(m_met.begin(), m_met.end());
+  }
+
+  // The statuses for the next asked piece, and whether to keep what it finds.
+  std::vector<signed char>& forPiece(const Curve2D& piece, bool& keep)
+  {
+    keep = m_carry;
+    if (!m_carry)
+      return m_status;
+    const double end = along(piece.endPoint().coord());
+    if (m_asked) {
+      const double reach = 100.0 * tolerance;
+      auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
+      for (; it != m_met.end() && it->first <= end + reach; ++it)
+        m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
+    }
+    m_lastStart = along(piece.startPoint().coord());
+    m_asked = true;
+    return m_status;
+  }
+
+private:
+  double along(const QRNReal2D& p) const
+  {
+    const QRNReal2D w = p - m_origin;
+    return w.x * m_direction.x + w.y * m_direction.y;
+  }
+
+  std::vector<signed char> m_status;
+  std::vector<std::pair<double, int>> m_met;
+  QRNReal2D m_origin, m_direction;
+  double m_lastStart = 0.0;
+  bool m_carry = false;
+  bool m_asked = false;
+};
 
 }  // namespace
 
@@ -594,8 +664,12 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     std::sort(pairs.begin(), pairs.end());
   }
   std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
-  for (std::size_t i = 0; i < lists.size(); ++i)
+  // The shape each meeting point came from.
+  std::vector<std::vector<std::vector<int>>> metBy(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i) {
     points[i].resize(lists[i].size());
+    metBy[i].resize(lists[i].size());
+  }
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -618,8 +692,11 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     }
     points[i][a].insert(points[i][a].end(), found.begin(), found.end());
     points[j][b].insert(points[j][b].end(), found.begin(), found.end());
+    metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
+    metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
   }
   const double quasi = 10.0 * tolerance;
+  CarriedSides carried(shapes.size());
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
   std::vector<Box2D> handleBoxes;
@@ -627,7 +704,13 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   // its coincident twins settled.
   std::vector<std::vector<int>> undecided, settled;
   std::vector<int> origins;
-  PieceIndex index(lists, total);
+  // About one cell a piece: the curves and their meeting points.
+  std::size_t expected = total;
+  for (const auto& list : points)
+    for (const auto& cuts : list)
+      expected += cuts.size();
+  PieceIndex index(lists, expected);
+  result.reserve(expected);
   const auto settle = [&](std::size_t k, int shape, bool onLeft) {
     ArrangementPiece& e = result[k];
     for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})
@@ -636,7 +719,8 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     settled[k].push_back(shape);
   };
   for (std::size_t i = 0; i < lists.size(); ++i)
-    for (std::size_t a = 0; a < lists[i].size(); ++a)
+    for (std::size_t a = 0; a < lists[i].size(); ++a) {
+      carried.start(lists[i][a], points[i][a], metBy[i][a]);
       for (const Curve2D& piece : piecesAtMeetings(lists[i][a], points[i][a])) {
         const MaybeBox box = maybeBoxOf(piece);
         const Box2D pieceBox = piece.getBoundingBox();
@@ -664,7 +748,9 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         ArrangementPiece record{piece, {}, {}};
         undecided.emplace_back();
         settled.emplace_back();
-        sideShapes(piece, shapes, locators, static_cast<int>(i), outer[i][a] != 0, record.leftShapes,
+        bool keep = false;
+        std::vector<signed char>& statuses = carried.forPiece(piece, keep);
+        sideShapes(piece, shapes, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, record.leftShapes,
                    record.rightShapes, undecided.back());
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
@@ -672,6 +758,7 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         handleBoxes.push_back(pieceBox);
         index.add(box);
       }
+    }
   for (std::size_t k = 0; k < result.size(); ++k) {
     for (const int shape : undecided[k]) {
       if (std::find(settled[k].begin(), settled[k].end(), shape) != settled[k].end())

@@ -202,9 +202,13 @@ bool RegionLocator::pieceSides(const Curve2D& piece, Status& left, Status& right
 
 bool RegionLocator::mayMeet(const Curve2D& piece) const
 {
+  return !m_usable || mayMeet(piece.getBoundingBox());
+}
+
+bool RegionLocator::mayMeet(const Box2D& box) const
+{
   if (!m_usable)
     return true;
-  const Box2D box = piece.getBoundingBox();
   const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
   const double t = 2.0 * tolerance;
   return !(hi.x < m_box[0] - t || lo.x > m_box[2] + t || hi.y < m_box[1] - t || lo.y > m_box[3] + t);

@@ -56,6 +56,7 @@ public:
   bool pieceSides(const Curve2D& piece, Status& left, Status& right) const;
   // Whether the piece's box comes within the tolerance of this shape's box.
   bool mayMeet(const Curve2D& piece) const;
+  bool mayMeet(const Box2D& pieceBox) const;
 
 private:
   // The status of the piece's middle, within `near` of the boundary undecided.
