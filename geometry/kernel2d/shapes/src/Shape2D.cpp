@@ -33,11 +33,6 @@ namespace ShapeKernel {
 
 namespace {
 
-void reverse(Curve2D& c)
-{
-  c = c.inverse();
-}
-
 // For each curve, the curves whose boxes the metric's own index finds for its box
 // (the concrete boxes: the handles' allocations would dominate a long loop).
 template <class Box, class Point>
@@ -121,6 +116,8 @@ public:
 private:
   void read()
   {
+    const std::size_t n = m_const->size();
+    m_views.reserve(n);
     for (const Curve2D& c : *m_const) {
       m_views.push_back(details::planarCurveOf(c));
       m_planar = m_planar && m_views.back().planar;
@@ -128,6 +125,11 @@ private:
     for (std::size_t i = 0; i < m_const->size(); ++i) {
       const Curve2D& c = (*m_const)[i];
       if (m_planar) {
+        if (i == 0) {
+          m_planeStarts.reserve(n);
+          m_planeEnds.reserve(n);
+          m_boxes.reserve(n);
+        }
         m_planeStarts.emplace_back(details::planarStart(c, m_views[i]));
         m_planeEnds.emplace_back(details::planarEnd(c, m_views[i]));
         m_boxes.push_back(planeBox(c, m_views[i]));
