@@ -132,26 +132,12 @@ private:
         }
         m_planeStarts.emplace_back(details::planarStart(c, m_views[i]));
         m_planeEnds.emplace_back(details::planarEnd(c, m_views[i]));
-        m_boxes.push_back(planeBox(c, m_views[i]));
+        m_boxes.push_back(details::planeBoxOf(c, m_views[i]));
       } else {
         m_starts.push_back(c.startPoint());
         m_ends.push_back(c.endPoint());
       }
     }
-  }
-
-  static details::PlaneBox planeBox(const Curve2D& c, const details::PlanarCurve& v)
-  {
-    BoxEuclidean2D b;
-    if (v.segment)
-      b = v.segment->getBoundingBox();
-    else if (v.polyline)
-      b = v.polyline->getBoundingBox();
-    else if (v.arc)
-      b = v.arc->getBoundingBox();
-    else
-      b = c.getBoundingBox().toEuclidean();
-    return {b.minCoord().x(), b.minCoord().y(), b.maxCoord().x(), b.maxCoord().y()};
   }
 
   std::vector<Curve2D>* m_curves;
