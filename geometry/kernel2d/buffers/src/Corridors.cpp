@@ -59,6 +59,21 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   }
   try {
     e.shape = makeEasilySatisfiedShape(boundary);
+    return e;
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Tried again with whole caps.
+  }
+  // Half caps at the tolerance (a half-width at its minimum) reach, within the
+  // tolerance, over the neighbouring half cap; whole caps bound the same band.
+  try {
+    std::vector<Curve2D> whole;
+    if (!e.startPlus.equals(e.endPlus))
+      whole.push_back(plus);
+    whole.emplace_back(makeSegment(e.endPlus, e.endMinus));
+    if (!e.startMinus.equals(e.endMinus))
+      whole.push_back(minus.inverse());
+    whole.emplace_back(makeSegment(e.startMinus, e.startPlus));
+    e.shape = Shape2D(whole, true, false);
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // The band stays empty and is left out of the union.
   }
@@ -108,8 +123,7 @@ HallWayElement addHallWayElement(std::vector<Shape2D>& shapes, double w, const C
 
 std::vector<Curve2D> bufferizeCurves(const std::vector<Curve2D>& curves, double distance)
 {
-  if (!std::isfinite(distance))
-    throw QRN::EXCEPTION::InvalidGeometry();
+  details::refuseNonFinite(curves, distance);
   if (curves.empty())
     return {};
   std::vector<Curve2D> v = details::explodePolyLines(curves);
@@ -131,8 +145,7 @@ CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
 {
   if (curves.empty())
     throw QRN::EXCEPTION::DegenerateGeometry();
-  if (!std::isfinite(w))
-    throw QRN::EXCEPTION::InvalidGeometry();
+  details::refuseNonFinite(curves, w);
   const double tol = curves.front().isEuclidean() ? tolerance : ellipsoid.tol;
   if (std::fabs(w) < tol)
     throw QRN::EXCEPTION::DegenerateGeometry(L"Error in makeHallWay: semi_width must not be zero");
@@ -161,7 +174,11 @@ CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
     const std::vector<Shape2D> closing = details::jointSectors(prev, first);
     shapes.insert(shapes.end(), closing.begin(), closing.end());
   }
-  return CompatibleShape2D(makeUnion(IShape2DList(shapes)));
+  // Every curve has a band of positive width: a corridor without one was not built.
+  const MultiShape2D corridor = shapes.empty() ? MultiShape2D() : makeUnion(IShape2DList(shapes));
+  if (!corridor.isValid())
+    throw QRN::EXCEPTION::InvalidGeometry();
+  return CompatibleShape2D(corridor);
 }
 
 }  // namespace ShapeKernel

@@ -2,6 +2,7 @@
 #include <ShapeKernel/CurveBuffering.h>
 
 #include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
@@ -241,13 +242,27 @@ int sense(const PieceChain& chain)
   return twice > 0.0 ? 1 : -1;
 }
 
-void checkDistance(double distance)
+bool finiteCurve(const Curve2D& c)
 {
-  if (!std::isfinite(distance))
-    throw QRN::EXCEPTION::InvalidGeometry();
+  if (c.isPolyLine()) {
+    for (const Point2D& p : c.toPolyLine().getPoints())
+      if (!finite(p.coord()))
+        return false;
+    return true;
+  }
+  if (!finite(c.startPoint().coord()) || !finite(c.midPoint().coord()) || !finite(c.endPoint().coord()))
+    return false;
+  const Box2D box = c.getBoundingBox();
+  return finite(box.minCoord().coord()) && finite(box.maxCoord().coord());
 }
 
 }  // namespace
+
+void refuseNonFinite(const std::vector<Curve2D>& chain, double distance)
+{
+  if (!std::isfinite(distance) || !std::all_of(chain.begin(), chain.end(), finiteCurve))
+    throw QRN::EXCEPTION::InvalidGeometry();
+}
 
 std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std::vector<Curve2D>& outline,
                                    unsigned index, double t, double distance)
@@ -277,10 +292,11 @@ std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std:
   // the rest (a figure-eight): there they run the zone's way and may stick out
   // farthest and hold the start point. The boundary is so the widest loop of the
   // zone's sense, the traced one where it is as wide as any.
+  // An open chain's outline (caps, the other side back) runs the distance's way.
+  const bool closedChain = chain.front().startPoint().equals(chain.back().endPoint());
   const double chordError = std::max(kApproximationFloor, 0.01 * std::fabs(distance));
-  int expected = sense(chain, chordError);
-  if (expected == 0)
-    expected = distance > 0.0 ? 1 : -1;
+  const int chainSense = closedChain ? sense(chain, chordError) : 0;
+  const int expected = chainSense != 0 ? chainSense : distance > 0.0 ? 1 : -1;
   const PieceChain* best = nullptr;
   double widest = 0.0;
   if (traced && sense(*traced) == expected) {
@@ -296,7 +312,9 @@ std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain, const std:
       best = &c;
     }
   }
-  if (!best)
+  // A region shrunk by more than its half width leaves no loop of its own sense:
+  // the zone is empty.
+  if (!best && chainSense == 0)
     best = traced;
   return best ? chainCurves(*best) : std::vector<Curve2D>();
 }
@@ -457,7 +475,7 @@ unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter)
 
 std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, double distance)
 {
-  details::checkDistance(distance);
+  details::refuseNonFinite(chain, distance);
   if (chain.empty())
     return {};
   std::vector<Curve2D> v = details::explodePolyLines(chain);
@@ -477,7 +495,11 @@ std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, doub
 
 Shape2D bufferizeToShape(const std::vector<Curve2D>& chain, double distance)
 {
-  return makeEasilySatisfiedShape(bufferizeCurveChain(chain, distance));
+  const std::vector<Curve2D> outline = bufferizeCurveChain(chain, distance);
+  // A region shrunk away is the empty set.
+  if (outline.empty() && !chain.empty())
+    return Shape2D();
+  return makeEasilySatisfiedShape(outline);
 }
 
 }  // namespace ShapeKernel

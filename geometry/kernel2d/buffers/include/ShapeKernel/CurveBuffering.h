@@ -16,6 +16,8 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
+// InvalidGeometry for a distance or a coordinate of the chain that is not finite.
+SHAPEKERNEL_EXPORT void refuseNonFinite(const std::vector<Curve2D>& chain, double distance);
 // The chain with every polyline replaced by its segments.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& chain);
 // The parallel; for one the curve calls invalid, the chord of its offset ends, or
@@ -38,9 +40,11 @@ SHAPEKERNEL_EXPORT PolyLine2D simplifyPointRun(const std::vector<Point2D>& point
 // The piece and parameter of the point of a closed outline farthest along the
 // first piece's start tangent; 0 and 0 for an open one.
 SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter);
-// The widest loop of a closed outline of the chain that runs the chain's sense
-// (the distance's for a chain without one), the loop through the start point
-// where it is as wide as any; that loop when no loop runs that way.
+// The widest loop of a closed outline of the chain that runs the closed chain's
+// sense (the distance's for an open chain or one without a sense), the loop
+// through the start point where it is as wide as any. When no loop runs that
+// way: none for a closed chain with a sense (a region shrunk away), else the
+// loop through the start point.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);
