@@ -11,6 +11,8 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
 
+#include "BufferSteps.h"
+
 #include <cmath>
 
 namespace QRN {
@@ -121,24 +123,21 @@ HallWayElement addHallWayElement(std::vector<Shape2D>& shapes, double w, const C
 
 }  // namespace details
 
+std::vector<Curve2D> details::offsetLineOverHandles(const std::vector<Curve2D>& curves, double distance)
+{
+  refuseNonFinite(curves, distance);
+  if (curves.empty())
+    return {};
+  return steps::offsetLine(curves, distance);
+}
+
 std::vector<Curve2D> bufferizeCurves(const std::vector<Curve2D>& curves, double distance)
 {
   details::refuseNonFinite(curves, distance);
   if (curves.empty())
     return {};
-  std::vector<Curve2D> v = details::explodePolyLines(curves);
-  std::vector<Curve2D> r = details::buildOffsetOutline(v, false, distance);
-  const bool closed = curves.front().startPoint().equals(curves.back().endPoint());
-  details::joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
-  details::removeZeroLengthSegments(r);
-  details::simplifyCurvesForBuffer(r, distance);
-  if (r.empty())
-    return {};
-  double t = 0.0;
-  const unsigned i = details::findExtremePoint(r, t);
-  if (closed && r.front().startPoint().equals(r.back().endPoint()))
-    return details::closedOutline(curves, r, i, t, distance);
-  return details::traceOuterChain(i, r, closed, t);
+  return details::steps::overPlanarCurves(curves,
+                                          [&](const auto& c) { return details::steps::offsetLine(c, distance); });
 }
 
 CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace BufferTestSupport;
@@ -366,4 +367,56 @@ TEST(CurveBuffering, GeodesicSegmentZone)
     }
   EXPECT_GT(samples, 20u);
   EXPECT_TRUE(zone.contains(s.midPoint()));
+}
+
+TEST(CurveBuffering, PlanarCurvesAnswerAsHandles)
+{
+  // The entries run their steps over planar segments, arcs and polylines held by
+  // value; the same steps over handles are the reference, and every outline must
+  // come out the same to the last bit: kinds, order and end points.
+  const auto same = [](const std::vector<Curve2D>& a, const std::vector<Curve2D>& b) {
+    if (a.size() != b.size())
+      return ::testing::AssertionFailure() << a.size() << " curves against " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const QRNReal2D p = a[i].startPoint().coord(), q = b[i].startPoint().coord();
+      const QRNReal2D r = a[i].endPoint().coord(), u = b[i].endPoint().coord();
+      if (a[i].isSegment() != b[i].isSegment() || a[i].isArc() != b[i].isArc() || p.x != q.x || p.y != q.y ||
+          r.x != u.x || r.y != u.y)
+        return ::testing::AssertionFailure() << "curve " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+  };
+  for (unsigned seed = 0; seed < 60; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const int n = 3 + static_cast<int>(random() % 30);
+    std::vector<Point2D> p;
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < n; ++i) {
+      if (seed % 3 == 0) {
+        x += 0.5 + 4 * u(random);
+        y += 8 * (u(random) - 0.5);
+        p.push_back(pt(x, y));
+      } else {
+        const double a = 2 * M_PI * i / n, r = 10 + (seed % 3 == 1 ? 4 * u(random) : 8 * std::sin(5 * a));
+        p.push_back(pt(r * std::cos(a), r * std::sin(a)));
+      }
+    }
+    const double d = (0.1 + 3 * u(random)) * (random() % 2 ? 1 : -1);
+    std::vector<std::vector<Curve2D>> chains;
+    if (seed % 3 == 0) {
+      const Curve2D line(makePolyLine(p));
+      chains = {{line, line.inverse()}, {line}};
+      // An arc on the way, and a chain of segments that does not close.
+      chains.push_back({seg(x, y, x + 3, y), Curve2D(makeArc(pt(x + 3, y), pt(x + 5, y + 2), 2.0, false)), line.inverse()});
+      chains.push_back(path({{0, 0}, {x, y}, {x, 0}, {0.5 * x, 3}}));
+    } else {
+      chains.push_back(Shape2D(p, true, false).getBoundary());
+    }
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " chain " + std::to_string(c) + " d " + std::to_string(d));
+      EXPECT_TRUE(same(bufferizeCurveChain(chains[c], d), D::chainOutlineOverHandles(chains[c], d)));
+      EXPECT_TRUE(same(bufferizeCurves(chains[c], d), D::offsetLineOverHandles(chains[c], d)));
+    }
+  }
 }

@@ -49,6 +49,12 @@ SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);
 
+// bufferizeCurveChain and bufferizeCurves over curve handles throughout, never
+// over the planar curves the entries use where they can: the reference of the
+// tests.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> chainOutlineOverHandles(const std::vector<Curve2D>& chain, double distance);
+SHAPEKERNEL_EXPORT std::vector<Curve2D> offsetLineOverHandles(const std::vector<Curve2D>& curves, double distance);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN
