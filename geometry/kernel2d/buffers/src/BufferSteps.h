@@ -326,6 +326,54 @@ int sense(const BasicPieceChain<C>& chain)
   return twice > 0.0 ? 1 : -1;
 }
 
+// Whether the loop lies the distance away from the chain, less the clean-up's
+// tolerance: whether the middles of most of its three longest pieces do. Along a
+// piece the distance from the chain can change only where another side's offset
+// crosses it, at a vertex of the graph.
+template <class C>
+bool keepsDistance(const BasicPieceChain<C>& loop, const std::vector<C>& chain, double distance)
+{
+  const double simpTol = std::max(10.0 * chainTolerance(chain), 0.001 * distance);
+  const double reach = distance - 2.0 * simpTol;
+  std::vector<const GraphPiece<C>*> longest(loop.begin(), loop.end());
+  const auto chord = [](const GraphPiece<C>* p) {
+    return std::hypot(p->end->xy.x - p->start->xy.x, p->end->xy.y - p->start->xy.y);
+  };
+  const std::size_t n = std::min<std::size_t>(3, longest.size());
+  std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
+                    [&](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chord(a) > chord(b); });
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const GraphPiece<C>* p = longest[k];
+    const auto middle = p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1));
+    if (std::none_of(chain.begin(), chain.end(), [&](const C& c) { return c.distance(middle) < reach; }))
+      ++kept;
+  }
+  return 2 * kept > n;
+}
+
+// The outline of a region shrunk by the distance: its widest loop of the region's
+// sense that keeps the distance from the region's boundary (the traced one where
+// it is as wide as any); none when no loop does, the region shrunk away. Where
+// offsets of a narrow part cross, they close loops of either sense inside
+// another side's band, which come that close.
+template <class C>
+std::vector<C> shrunkOutline(const std::vector<C>& chain, const std::vector<BasicPieceChain<C>>& chains,
+                             const BasicPieceChain<C>* traced, int expected, double distance)
+{
+  std::vector<std::pair<double, const BasicPieceChain<C>*>> loops;
+  for (const BasicPieceChain<C>& c : chains)
+    if (c.front()->start == c.back()->end && sense(c) == expected)
+      loops.emplace_back(twiceSignedArea(c) * expected, &c);
+  std::stable_sort(loops.begin(), loops.end(), [&](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second == traced && b.second != traced);
+  });
+  for (const auto& loop : loops)
+    if (keepsDistance(*loop.second, chain, std::fabs(distance)))
+      return steps::chainCurves(*loop.second);
+  return {};
+}
+
 template <class C>
 std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& outline, unsigned index, double t,
                              double distance)
@@ -334,7 +382,7 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     return {};
   // One graph serves the trace and the search among its loops.
   BasicPieceGraph<C> graph;
-  const std::vector<GraphEdge<C>*> edges = buildEdges(graph, outline, true);
+  const std::vector<GraphEdge<C>*> edges = steps::buildEdges(graph, outline, true);
   t = index < edges.size() ? std::min(1.0, std::max(0.0, t)) : 0.0;
   GraphPiece<C>* start = nullptr;
   for (GraphPiece<C>* p : edges[index < edges.size() ? index : 0]->pieces)
@@ -342,7 +390,7 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
       start = p;
       break;
     }
-  const std::vector<BasicPieceChain<C>> chains = extractChains(graph, start);
+  const std::vector<BasicPieceChain<C>> chains = steps::extractChains(graph, start);
   const BasicPieceChain<C>* traced = nullptr;
   for (const BasicPieceChain<C>& c : chains)
     if (start && std::find(c.begin(), c.end(), start) != c.end()) {
@@ -360,6 +408,8 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
   const double chordError = std::max(kApproximationFloor, 0.01 * std::fabs(distance));
   const int chainSense = closedChain ? sense(chain, chordError) : 0;
   const int expected = chainSense != 0 ? chainSense : distance > 0.0 ? 1 : -1;
+  if (chainSense != 0 && chainSense * distance < 0.0)
+    return shrunkOutline(chain, chains, traced, expected, distance);
   const BasicPieceChain<C>* best = nullptr;
   double widest = 0.0;
   if (traced && sense(*traced) == expected) {
@@ -375,11 +425,9 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
       best = &c;
     }
   }
-  // A region shrunk by more than its half width leaves no loop of its own sense:
-  // the zone is empty.
-  if (!best && chainSense == 0)
+  if (!best)
     best = traced;
-  return best ? chainCurves(*best) : std::vector<C>();
+  return best ? steps::chainCurves(*best) : std::vector<C>();
 }
 
 template <class C>
@@ -528,7 +576,7 @@ std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
   const bool closed = v.front().startPoint().equals(v.back().endPoint());
   if (closed)
     return closedOutline(chain, v, i, t, distance);
-  return traceOuterChain(i, v, closed, t);
+  return steps::traceOuterChain(i, v, closed, t);
 }
 
 // bufferizeCurves after its checks, on a chain that is not empty.
@@ -547,7 +595,7 @@ std::vector<C> offsetLine(const std::vector<C>& curves, double distance)
   const unsigned i = findExtremePoint(r, t);
   if (closed && r.front().startPoint().equals(r.back().endPoint()))
     return closedOutline(curves, r, i, t, distance);
-  return traceOuterChain(i, r, closed, t);
+  return steps::traceOuterChain(i, r, closed, t);
 }
 
 // f over the planar curves of a chain whose curves PlanarCurve takes, the curves

@@ -36,6 +36,29 @@ std::vector<Curve2D> hallWayBoundary(const HallWayElement& e, const Curve2D& min
   return boundary;
 }
 
+namespace {
+
+// The band bounded by the parallels and one cap at each end; empty when it cannot
+// be made.
+Shape2D wholeCapBand(const HallWayElement& e, const Curve2D& minus, const Curve2D& plus)
+{
+  try {
+    std::vector<Curve2D> whole;
+    if (!e.startPlus.equals(e.endPlus))
+      whole.push_back(plus);
+    whole.emplace_back(makeSegment(e.endPlus, e.endMinus));
+    if (!e.startMinus.equals(e.endMinus))
+      whole.push_back(minus.inverse());
+    whole.emplace_back(makeSegment(e.startMinus, e.startPlus));
+    return Shape2D(whole, true, false);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Left out of the union.
+    return Shape2D();
+  }
+}
+
+}  // namespace
+
 HallWayElement buildHallWayElement(const Curve2D& curve, double w)
 {
   HallWayElement e;
@@ -46,7 +69,16 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   e.endMinus = minus.endPoint();
   e.startPlus = plus.startPoint();
   e.endPlus = plus.endPoint();
-  const std::vector<Curve2D> boundary = hallWayBoundary(e, minus, plus);
+  // Half caps within the tolerance of their length (a half-width at its minimum)
+  // are no segments, or reach over the neighbouring half cap within the
+  // tolerance: whole caps bound the same band.
+  std::vector<Curve2D> boundary;
+  try {
+    boundary = hallWayBoundary(e, minus, plus);
+  } catch (const QRN::EXCEPTION::DegenerateGeometry&) {
+    e.shape = wholeCapBand(e, minus, plus);
+    return e;
+  }
   try {
     e.shape = Shape2D(boundary, true, false);
     return e;
@@ -65,20 +97,7 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // Tried again with whole caps.
   }
-  // Half caps at the tolerance (a half-width at its minimum) reach, within the
-  // tolerance, over the neighbouring half cap; whole caps bound the same band.
-  try {
-    std::vector<Curve2D> whole;
-    if (!e.startPlus.equals(e.endPlus))
-      whole.push_back(plus);
-    whole.emplace_back(makeSegment(e.endPlus, e.endMinus));
-    if (!e.startMinus.equals(e.endMinus))
-      whole.push_back(minus.inverse());
-    whole.emplace_back(makeSegment(e.startMinus, e.startPlus));
-    e.shape = Shape2D(whole, true, false);
-  } catch (const QRN::EXCEPTION::GeometricException&) {
-    // The band stays empty and is left out of the union.
-  }
+  e.shape = wholeCapBand(e, minus, plus);
   return e;
 }
 

@@ -123,32 +123,69 @@ inline void sortOnce(std::vector<std::uint32_t>& ids)
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
-// The ids, ascending, of the edges that may meet the box widened by the margin;
-// false when every edge must be tried.
-template <class C>
-bool edgesNear(const BasicPieceGraph<C>& graph, const QRNReal2D& lo, const QRNReal2D& hi,
-               std::vector<std::uint32_t>& out)
+// f(lo, hi) for each box of a planar edge: one a segment along a polyline (a long
+// polyline's box holds far more than lies near it), else the edge's.
+template <class C, class F>
+void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
 {
-  if (!graph.index || !finite(lo) || !finite(hi))
+  if (!e->curve.isPolyLine()) {
+    f(e->lo, e->hi);
+    return;
+  }
+  const auto points = e->curve.toPolyLine().getPoints();
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const QRNReal2D a = points[i].coord(), b = points[i + 1].coord();
+    f(QRNReal2D(std::min(a.x, b.x), std::min(a.y, b.y)), QRNReal2D(std::max(a.x, b.x), std::max(a.y, b.y)));
+  }
+}
+
+// The ids, ascending, of the records of the grid (and those off it) that may meet
+// the boxes given to `boxes` widened by the margin; false when every record must
+// be tried.
+template <class C, class Boxes>
+bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes, std::vector<std::uint32_t>& out)
+{
+  if (!graph.index)
     return false;
+  const BoxGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
   const double m = boxMargin();
-  graph.index->edgeCells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
-  out.insert(out.end(), graph.index->offGridEdges.begin(), graph.index->offGridEdges.end());
+  bool finiteBoxes = true;
+  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
+    if (!finite(lo) || !finite(hi))
+      finiteBoxes = false;
+    else
+      cells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
+  });
+  if (!finiteBoxes)
+    return false;
+  const std::vector<std::uint32_t>& off = edges ? graph.index->offGridEdges : graph.index->offGridVertices;
+  out.insert(out.end(), off.begin(), off.end());
   sortOnce(out);
   return true;
 }
 
 template <class C>
-bool verticesNear(const BasicPieceGraph<C>& graph, const QRNReal2D& lo, const QRNReal2D& hi,
-                  std::vector<std::uint32_t>& out)
+bool edgesNear(const BasicPieceGraph<C>& graph, const QRNReal2D& p, std::vector<std::uint32_t>& out)
 {
-  if (!graph.index || !finite(lo) || !finite(hi))
-    return false;
-  const double m = boxMargin();
-  graph.index->vertexCells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
-  out.insert(out.end(), graph.index->offGridVertices.begin(), graph.index->offGridVertices.end());
-  sortOnce(out);
-  return true;
+  return collectNear(graph, true, [&](const auto& f) { f(p, p); }, out);
+}
+
+template <class C>
+bool verticesNear(const BasicPieceGraph<C>& graph, const QRNReal2D& p, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, false, [&](const auto& f) { f(p, p); }, out);
+}
+
+template <class C>
+bool edgesNear(const BasicPieceGraph<C>& graph, const GraphEdge<C>* e, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, true, [&](const auto& f) { forEdgeBoxes(e, f); }, out);
+}
+
+template <class C>
+bool verticesNear(const BasicPieceGraph<C>& graph, const GraphEdge<C>* e, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, false, [&](const auto& f) { forEdgeBoxes(e, f); }, out);
 }
 
 // Grids over the curves' common box when every curve is planar.
@@ -229,7 +266,7 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
   };
   // Bridges are made only by getVertex with a neighbour, so no edge is added here.
   NearIds<C> near(graph);
-  if (edge->planar && edgesNear(graph, edge->lo, edge->hi, near.ids)) {
+  if (edge->planar && edgesNear(graph, edge, near.ids)) {
     for (const std::uint32_t f : near.ids)
       meet(graph.edges[f]);
   } else {
@@ -237,7 +274,7 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
       meet(graph.edges[f]);
   }
   near.ids.clear();
-  if (edge->planar && verticesNear(graph, edge->lo, edge->hi, near.ids)) {
+  if (edge->planar && verticesNear(graph, edge, near.ids)) {
     for (const std::uint32_t v : near.ids)
       steps::splitEdgeAt(graph, graph.vertices[v], edge);
   } else {
@@ -257,7 +294,7 @@ GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, Gr
   const bool planar = isPlanarPoint(point);
   const auto equal = [&](GraphVertex<C>* v) { return mayBeEqual(v, planar, xy) && v->point.equals(point); };
   NearIds<C> near(graph);
-  if (planar && verticesNear(graph, xy, xy, near.ids)) {
+  if (planar && verticesNear(graph, xy, near.ids)) {
     for (const std::uint32_t v : near.ids)
       if (equal(graph.vertices[v])) {
         found = graph.vertices[v];
@@ -273,7 +310,7 @@ GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, Gr
   if (!found) {
     found = graph.newVertex(point);
     near.ids.clear();
-    if (found->planar && edgesNear(graph, xy, xy, near.ids)) {
+    if (found->planar && edgesNear(graph, xy, near.ids)) {
       for (const std::uint32_t e : near.ids)
         steps::splitEdgeAt(graph, found, graph.edges[e]);
     } else {
@@ -509,7 +546,7 @@ GraphEdge<C>* BasicPieceGraph<C>::newEdge(const C& curve)
   e->id = static_cast<std::uint32_t>(edges.size() - 1);
   if (index) {
     if (e->planar)
-      index->edgeCells.add(e->id, e->lo, e->hi);
+      steps::forEdgeBoxes(e, [&](const QRNReal2D& lo, const QRNReal2D& hi) { index->edgeCells.add(e->id, lo, hi); });
     else
       index->offGridEdges.push_back(e->id);
   }

@@ -42,9 +42,9 @@ SHAPEKERNEL_EXPORT PolyLine2D simplifyPointRun(const std::vector<Point2D>& point
 SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter);
 // The widest loop of a closed outline of the chain that runs the closed chain's
 // sense (the distance's for an open chain or one without a sense), the loop
-// through the start point where it is as wide as any. When no loop runs that
-// way: none for a closed chain with a sense (a region shrunk away), else the
-// loop through the start point.
+// through the start point where it is as wide as any; that loop when no loop
+// runs that way. Of a region shrunk, only loops that keep the distance from its
+// boundary count, and none may be left (the region shrunk away).
 SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);
