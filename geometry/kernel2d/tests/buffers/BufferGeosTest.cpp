@@ -149,7 +149,7 @@ TEST(BufferAgainstGeos, RandomPolylinesAndPolygons)
   // and never more. A region shrunk away is empty in both; where GEOS's shrunk
   // region falls apart, the kernel's zone is its widest part (one loop).
   Geos geos;
-  for (unsigned seed = 0; seed < 150; ++seed) {
+  for (unsigned seed = 0; seed < 300; ++seed) {
     std::mt19937 random(seed);
     const bool polygon = seed % 2 == 1;
     const std::vector<XY> v = randomPoints(random, polygon);
@@ -178,9 +178,12 @@ TEST(BufferAgainstGeos, HallWays)
 {
   // The union of bands and corner sectors is GEOS's buffer with flat ends and
   // round joins; at the smallest half-width the kernel accepts, a band of width
-  // 2 tol along the whole path.
+  // 2 tol along the whole path. Where an end segment is shorter than twice the
+  // half-width, GEOS's flat end leaves out some of the next band, which the
+  // union keeps: there Boost.Geometry's buffer (a union of the same bands and
+  // sectors) answers.
   Geos geos;
-  for (unsigned seed = 0; seed < 30; ++seed) {
+  for (unsigned seed = 0; seed < 40; ++seed) {
     std::mt19937 random(seed);
     std::vector<XY> v = randomPoints(random, false);
     v.resize(std::min<std::size_t>(v.size(), 8));
@@ -193,9 +196,15 @@ TEST(BufferAgainstGeos, HallWays)
     GEOSBufferParams_setJoinStyle_r(geos.h, params, GEOSBUF_JOIN_ROUND);
     GEOSBufferParams_setQuadrantSegments_r(geos.h, params, kQuadrantSegments);
     GEOSGeometry* line = geos.line(v);
-    const double expected = geos.area(GEOSBufferWithParams_r(geos.h, line, params, w));
+    const double geosArea = geos.area(GEOSBufferWithParams_r(geos.h, line, params, w));
     GEOSGeom_destroy_r(geos.h, line);
     GEOSBufferParams_destroy_r(geos.h, params);
+    const auto longEnd = [&](const XY& a, const XY& b) { return std::hypot(a.first - b.first, a.second - b.second) >= 2 * w; };
+    const int joinPoints = 16 * kQuadrantSegments;
+    const double expected =
+      longEnd(v[0], v[1]) && longEnd(v[v.size() - 2], v.back())
+        ? geosArea
+        : bg::area(bgBuffer(bgLine(v), w, true, joinPoints));
     CompatibleShape2D corridor;
     try {
       corridor = makeHallWay({Curve2D(makePolyLine(points(v)))}, w);
