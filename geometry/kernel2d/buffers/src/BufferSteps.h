@@ -246,14 +246,34 @@ void joinStraightRuns(std::vector<C>& v, double simpTol)
 }
 
 // Twice the signed area of the loop's sampled polygon, positive counter-clockwise.
+// f(p) for each point of the curve's approximation by points; a planar segment's
+// are its ends.
+template <class C, class F>
+void forApproximationPoints(const C& c, double chordError, const F& f)
+{
+  if (c.isEuclidean() && c.isSegment()) {
+    f(c.startPoint());
+    f(c.endPoint());
+    return;
+  }
+  for (const auto& p : c.approxByPoints(chordError))
+    f(p);
+}
+
 template <class C>
 double twiceSignedArea(const std::vector<C>& loop, double chordError)
 {
   double twice = 0.0;
   for (const C& c : loop) {
-    const auto p = c.approxByPoints(chordError);
-    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-      twice += p[i].coord(0) * p[i + 1].coord(1) - p[i + 1].coord(0) * p[i].coord(1);
+    bool first = true;
+    QRNReal2D a;
+    forApproximationPoints(c, chordError, [&](const PointOf<C>& p) {
+      const QRNReal2D b(p.coord(0), p.coord(1));
+      if (!first)
+        twice += a.x * b.y - b.x * a.y;
+      a = b;
+      first = false;
+    });
   }
   return twice;
 }
@@ -547,8 +567,7 @@ unsigned findExtremePoint(const std::vector<C>& pieces, double& parameter)
   for (std::size_t b = 0; b < pieces.size(); ++b) {
     const C& piece = pieces[b];
     const double e = std::max(piece.getChordApproximationError(kExtremeChords), kApproximationFloor);
-    for (const auto& p : piece.approxByPoints(e))
-      test(p, b);
+    forApproximationPoints(piece, e, [&](const PointOf<C>& p) { test(p, b); });
     if (piece.isArc())
       for (const auto& p : piece.toArc().tangencyPointsOfParallel(l.rotate(90.0)))
         if (piece.contains(p))
