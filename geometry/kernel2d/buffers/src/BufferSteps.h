@@ -579,6 +579,21 @@ unsigned findExtremePoint(const std::vector<C>& pieces, double& parameter)
   return static_cast<unsigned>(found);
 }
 
+// The outline traced through the cleaned-up pieces from their extreme point: of
+// a closed outline (of a closed chain) the loop closedOutline chooses, else the
+// chain through that point.
+template <class C>
+std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& pieces, bool closed, double distance)
+{
+  if (pieces.empty())
+    return {};
+  double t = 0.0;
+  const unsigned i = findExtremePoint(pieces, t);
+  if (closed && pieces.front().startPoint().equals(pieces.back().endPoint()))
+    return closedOutline(chain, pieces, i, t, distance);
+  return steps::traceOuterChain(i, pieces, closed, t);
+}
+
 // bufferizeCurveChain after its checks, on a chain that is not empty.
 template <class C>
 std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
@@ -588,14 +603,8 @@ std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
   joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance));
   removeZeroLengthSegments(v);
   simplifyCurvesForBuffer(v, distance);
-  if (v.empty())
-    return {};
-  double t = 0.0;
-  const unsigned i = findExtremePoint(v, t);
-  const bool closed = v.front().startPoint().equals(v.back().endPoint());
-  if (closed)
-    return closedOutline(chain, v, i, t, distance);
-  return steps::traceOuterChain(i, v, closed, t);
+  const bool closed = !v.empty() && v.front().startPoint().equals(v.back().endPoint());
+  return tracedOutline(chain, v, closed, distance);
 }
 
 // bufferizeCurves after its checks, on a chain that is not empty.
@@ -608,13 +617,7 @@ std::vector<C> offsetLine(const std::vector<C>& curves, double distance)
   joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
   removeZeroLengthSegments(r);
   simplifyCurvesForBuffer(r, distance);
-  if (r.empty())
-    return {};
-  double t = 0.0;
-  const unsigned i = findExtremePoint(r, t);
-  if (closed && r.front().startPoint().equals(r.back().endPoint()))
-    return closedOutline(curves, r, i, t, distance);
-  return steps::traceOuterChain(i, r, closed, t);
+  return tracedOutline(curves, r, closed, distance);
 }
 
 // f over the planar curves of a chain whose curves PlanarCurve takes, the curves
