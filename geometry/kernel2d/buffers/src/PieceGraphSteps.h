@@ -195,6 +195,7 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
   if (graph.index || !graph.vertices.empty() || !graph.edges.empty() || curves.empty())
     return;
   QRNReal2D lo(HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL);
+  double sides = 0.0;
   for (const C& c : curves) {
     if (!c.isEuclidean())
       return;
@@ -204,10 +205,21 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
       continue;
     lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
     hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+    sides += std::max(b.x - a.x, b.y - a.y);
   }
   // An extent whose sides overflow gets no grid.
-  if (lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y))
-    graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, curves.size());
+  if (!(lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y)))
+    return;
+  // Cells about twice as wide as the curves on average, so that an outline that
+  // runs through its box (a ring) does not pile up in the few cells it crosses;
+  // no more than 16 a curve.
+  const std::size_t n = curves.size();
+  const double side = 2.0 * sides / static_cast<double>(n);
+  const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
+  const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
+                              ? static_cast<std::size_t>(std::min(fill, 16.0 * static_cast<double>(n)))
+                              : n;
+  graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells);
 }
 
 template <class C>
