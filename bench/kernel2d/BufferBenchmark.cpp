@@ -13,6 +13,7 @@
 #include <ShapeKernel/Corridors.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
@@ -209,8 +210,15 @@ BENCHMARK(BM_BoostPolygon)->Apply(polygonSizes);
 void BM_KernelHallWay(benchmark::State& state)
 {
   const std::vector<Curve2D> chain = {Curve2D(makePolyLine(kernelPoints(line(vertices(state)))))};
-  for (auto _ : state)
-    benchmark::DoNotOptimize(makeHallWay(chain, kDistance).getComponents().size());
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(makeHallWay(chain, kDistance).getComponents().size());
+    } catch (const QRN::EXCEPTION::GeometricException& e) {
+      // The union of the bands may fail in the Booleans.
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
 }
 BENCHMARK(BM_KernelHallWay)->Apply(sizes);
 
