@@ -1,9 +1,12 @@
-// The buffer zones and corridors against GEOS's buffer (its C API, the checker of
-// these tests only) on seeded random polylines and polygons, compared on area:
-// the kernel's outline with its arcs' exact areas, GEOS's polygon as it comes.
+// The buffer zones, hall ways and multi-shape buffers against GEOS's buffer (its
+// C API, the checker of these tests only) on seeded random polylines and polygons,
+// compared on area: the kernel's outline with its arcs' exact areas, GEOS's
+// polygon as it comes.
 #include <ShapeKernel/ArcEuclidean2D.h>
+#include <ShapeKernel/ComplexShape2D.h>
 #include <ShapeKernel/Corridors.h>
 #include <ShapeKernel/Factories.h>
+#include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
@@ -228,3 +231,58 @@ TEST(BufferAgainstGeos, HallWays)
   }
 }
 
+
+TEST(BufferAgainstGeos, MultiShapesWithHoles)
+{
+  // A star-shaped region with a star-shaped hole, grown (the hole shrinks, and may
+  // vanish) or shrunk (the hole grows), by either algorithm of the multi-shape
+  // buffer: GEOS's buffer of the polygon with its hole, holes taken out of both
+  // areas. The bands' union and difference, and the offset loops, keep the arcs
+  // exact; the offset loops' clean-up moves them by its tolerance at most.
+  Geos geos;
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  const auto star = [](std::mt19937& random, double r0, double r1, int n) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<XY> v;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * (i + 0.8 * u(random)) / n, r = r0 + (r1 - r0) * u(random);
+      v.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return v;
+  };
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::mt19937 random(seed);
+    const std::vector<XY> outer = star(random, 12, 20, 5 + static_cast<int>(random() % 20));
+    const std::vector<XY> hole = star(random, 3, 7, 4 + static_cast<int>(random() % 10));
+    const double d = (0.2 + 2.5 * std::uniform_real_distribution<double>(0.0, 1.0)(random)) * (random() % 2 ? 1 : -1);
+    GEOSGeometry* outerPolygon = geos.polygon(outer);
+    GEOSGeometry* holePolygon = geos.polygon(hole);
+    GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outerPolygon));
+    GEOSGeometry* holes[1] = {GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, holePolygon))};
+    GEOSGeom_destroy_r(geos.h, outerPolygon);
+    GEOSGeom_destroy_r(geos.h, holePolygon);
+    GEOSGeometry* holed = GEOSGeom_createPolygon_r(geos.h, shell, holes, 1);
+    const double expected = geos.area(GEOSBuffer_r(geos.h, holed, d, kQuadrantSegments));
+    GEOSGeom_destroy_r(geos.h, holed);
+    const MultiShape2D region(ComplexShape2D(polygon(outer), {polygon(hole)}));
+    for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " algorithm " + std::to_string(algorithm) + " d " +
+                   std::to_string(d));
+      Config::setMultiBufferizeAlgorithm(algorithm);
+      const MultiShape2D zone = region.bufferize(d);
+      double ours = 0.0, length = 0.0;
+      for (const ComplexShape2D& c : zone.getComponents()) {
+        ours += std::fabs(0.5 * twiceExactArea(c.getExternalBoundary().getBoundary()));
+        length += perimeter(c.getExternalBoundary().getBoundary());
+        for (const Shape2D& h : c.getInternalBoundaries()) {
+          ours -= std::fabs(0.5 * twiceExactArea(h.getBoundary()));
+          length += perimeter(h.getBoundary());
+        }
+      }
+      EXPECT_NEAR(ours, expected,
+                  (2 * std::max(10 * tolerance, 0.001 * std::fabs(d)) +
+                   std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * expected);
+    }
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+}
