@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -69,9 +70,9 @@ void flatten(std::vector<C>& pieces, double simpTol)
 {
   std::vector<C> out;
   out.reserve(pieces.size());
-  for (const C& c : pieces) {
+  for (C& c : pieces) {
     if (c.isSegment()) {
-      out.push_back(c);
+      out.push_back(std::move(c));
     } else if (c.isPolyLine()) {
       for (const auto& s : c.toPolyLine().getSegments())
         out.emplace_back(s);
@@ -85,7 +86,7 @@ void flatten(std::vector<C>& pieces, double simpTol)
       } catch (const QRN::EXCEPTION::GeometricException&) {
         // The curve stays as it is.
       }
-      out.push_back(c);
+      out.push_back(std::move(c));
     }
   }
   pieces.swap(out);
@@ -134,7 +135,7 @@ void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
 {
   std::vector<C> before;
   before.reserve(v.size());
-  std::vector<C> from(v.rbegin(), v.rend());
+  std::vector<C> from(std::make_move_iterator(v.rbegin()), std::make_move_iterator(v.rend()));
   // Piece j of the whole list.
   const auto at = [&](std::size_t j) -> C& {
     return j < before.size() ? before[j] : from[from.size() - 1 - (j - before.size())];
@@ -224,14 +225,15 @@ void joinStraightRuns(std::vector<C>& v, double simpTol)
   std::size_t k = 0;
   while (v.size() >= k + kShortestRun) {
     if (!v[k].isSegment()) {
-      out.push_back(v[k++]);
+      out.push_back(std::move(v[k++]));
       continue;
     }
     std::size_t m = k + 1;
     while (m < v.size() && v[m].isSegment() && !turnsMoreThan(v[m - 1], v[m], kStraightAngle, kCosStraightAngle))
       ++m;
     if (m < k + kShortestRun) {
-      out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(k), v.begin() + static_cast<std::ptrdiff_t>(m));
+      out.insert(out.end(), std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(k)),
+                 std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(m)));
       k = m;
       continue;
     }
@@ -241,7 +243,8 @@ void joinStraightRuns(std::vector<C>& v, double simpTol)
     out.push_back(polyLineCurve(pointRun<C>(points, simpTol)));
     k = m;
   }
-  out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  out.insert(out.end(), std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(k)),
+             std::make_move_iterator(v.end()));
   v.swap(out);
 }
 
@@ -507,14 +510,18 @@ void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast,
   // Each piece but the skipped last is joined to the one after it (the last to
   // the first), into a new list rather than by insertions.
   const std::size_t n = pieces.size();
+  if (n == 0)
+    return;
+  // The pieces move into the new list; the first one's start is kept for the last.
+  const auto firstStart = skipLast == 0 ? pieces.front().startPoint() : PointOf<C>();
   std::vector<C> out;
   out.reserve(2 * n);
   for (std::size_t c = 0; c < n; ++c) {
-    out.push_back(pieces[c]);
+    out.push_back(std::move(pieces[c]));
     if (c + skipLast >= n)
       continue;
-    const auto a = pieces[c].endPoint();
-    const auto b = pieces[(c + 1) % n].startPoint();
+    const auto a = out.back().endPoint();
+    const auto b = c + 1 < n ? pieces[c + 1].startPoint() : firstStart;
     if (a.equals(b))
       continue;
     try {
