@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -81,19 +82,34 @@ inline bool finite(const QRNReal2D& p)
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-// False only where the point surely lies off the planar edge.
-template <class C>
-bool mayHold(const GraphEdge<C>* e, const QRNReal2D& p)
+// The margin of the ellipsoidal boxes' tests, metres.
+inline double sphereMargin()
 {
-  if (!e->planar)
-    return true;
-  const double m = boxMargin();
-  return p.x >= e->lo.x - m && p.x <= e->hi.x + m && p.y >= e->lo.y - m && p.y <= e->hi.y + m;
+  return 10.0 * ellipsoid.tol;
+}
+
+// False only where the vertex surely lies off the edge: outside the planar box, or
+// the ellipsoidal one (a vertex of the other metric is left to the curve).
+template <class C>
+bool mayHold(const GraphEdge<C>* e, const GraphVertex<C>* v)
+{
+  const QRNReal2D& p = v->xy;
+  if (e->planar) {
+    if (!v->planar)
+      return true;
+    const double m = boxMargin();
+    return p.x >= e->lo.x - m && p.x <= e->hi.x + m && p.y >= e->lo.y - m && p.y <= e->hi.y + m;
+  }
+  if (e->onSphere && v->onSphere)
+    return e->sphereBox.contains(p, sphereMargin());
+  return true;
 }
 
 template <class C>
 bool mayMeet(const GraphEdge<C>* a, const GraphEdge<C>* b)
 {
+  if (a->onSphere && b->onSphere)
+    return a->sphereBox.overlaps(b->sphereBox, sphereMargin());
   if (!a->planar || !b->planar)
     return true;
   const double m = boxMargin();
@@ -242,7 +258,7 @@ GraphPiece<C>* splitPiece(BasicPieceGraph<C>& graph, GraphPiece<C>* piece, Graph
 template <class C>
 void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>* edge)
 {
-  if (!mayHold(edge, vertex->xy))
+  if (!mayHold(edge, vertex))
     return;
   try {
     if (!edge->curve.contains(vertex->point))
@@ -535,6 +551,7 @@ GraphVertex<C>* BasicPieceGraph<C>::newVertex(const PointOf<C>& point)
   v->point = point;
   v->xy = point.coord();
   v->planar = isPlanarPoint(point);
+  v->onSphere = isSpherePoint(point);
   if (index) {
     if (!v->planar)
       index->offGridVertices.push_back(v->id);
@@ -554,6 +571,12 @@ GraphEdge<C>* BasicPieceGraph<C>::newEdge(const C& curve)
     e->lo = box.minCoord().coord();
     e->hi = box.maxCoord().coord();
     e->planar = steps::finite(e->lo) && steps::finite(e->hi);
+  }
+  if constexpr (std::is_same<C, Curve2D>::value) {
+    if (curve.isEllipsoidic()) {
+      e->sphereBox = curve.getBoundingBox().toEllipsoidic();
+      e->onSphere = e->sphereBox.finite();
+    }
   }
   e->id = static_cast<std::uint32_t>(edges.size() - 1);
   if (index) {

@@ -88,6 +88,14 @@ inline bool isPlanarPoint(const Point2D& p)
 {
   return p.isEuclidean();
 }
+inline bool isSpherePoint(const PointEuclidean2D&)
+{
+  return false;
+}
+inline bool isSpherePoint(const Point2D& p)
+{
+  return p.isEllipsoidic();
+}
 Curve2D degenerateCurve(const Point2D& p);
 PlanarCurve degenerateCurve(const PointEuclidean2D& p);
 

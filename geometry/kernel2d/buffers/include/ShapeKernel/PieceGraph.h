@@ -9,6 +9,7 @@
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
+#include <ShapeKernel/BoxEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/QRNReal2D.h>
@@ -101,6 +102,7 @@ struct GraphVertex
   PointOf<C> point;
   QRNReal2D xy;  // the point's coordinates, for the quick tests
   bool planar = false;
+  bool onSphere = false;  // an ellipsoidal point, xy its longitude and latitude
   PieceList<GraphPiece<C>*> incoming;
   PieceList<GraphPiece<C>*> outgoing;
 };
@@ -116,6 +118,9 @@ struct GraphEdge
   // tested against the curve.
   bool planar = false;
   QRNReal2D lo, hi;
+  // Ellipsoidal edges keep theirs likewise.
+  bool onSphere = false;
+  BoxEllipsoidic2D sphereBox;
   // In increasing parameter order, covering [0, 1] without gaps.
   std::vector<GraphPiece<C>*> pieces;
 };
