@@ -14,9 +14,9 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/QRNReal2D.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
