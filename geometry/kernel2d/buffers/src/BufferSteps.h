@@ -365,11 +365,21 @@ bool keepsDistance(const BasicPieceChain<C>& loop, const std::vector<C>& chain, 
   const std::size_t n = std::min<std::size_t>(3, longest.size());
   std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
                     [&](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chord(a) > chord(b); });
+  // A planar curve whose box lies farther than the reach cannot come nearer.
+  const auto within = [&](const C& c, const PointOf<C>& q) {
+    if (c.isEuclidean()) {
+      const auto box = c.getBoundingBox();
+      const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord(), xy = q.coord();
+      if (xy.x < lo.x - reach || xy.x > hi.x + reach || xy.y < lo.y - reach || xy.y > hi.y + reach)
+        return false;
+    }
+    return c.distance(q) < reach;
+  };
   std::size_t kept = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const GraphPiece<C>* p = longest[k];
     const auto middle = p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1));
-    if (std::none_of(chain.begin(), chain.end(), [&](const C& c) { return c.distance(middle) < reach; }))
+    if (std::none_of(chain.begin(), chain.end(), [&](const C& c) { return within(c, middle); }))
       ++kept;
   }
   return 2 * kept > n;
