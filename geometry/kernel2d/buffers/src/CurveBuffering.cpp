@@ -73,7 +73,11 @@ void removeZeroLengthSegments(std::vector<Curve2D>& pieces)
 
 void simplifyCurvesForBuffer(std::vector<Curve2D>& pieces, double distance)
 {
-  steps::simplifyCurvesForBuffer(pieces, distance);
+  pieces = steps::overPlanarCurves(pieces, [&](const auto& curves) {
+    auto cleaned = curves;
+    steps::simplifyCurvesForBuffer(cleaned, distance);
+    return cleaned;
+  });
 }
 
 PolyLine2D simplifyPointRun(const std::vector<Point2D>& points, double tol)

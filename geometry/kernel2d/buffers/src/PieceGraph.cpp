@@ -2,6 +2,7 @@
 // PieceGraphSteps.h).
 #include <ShapeKernel/PieceGraph.h>
 
+#include "BufferSteps.h"
 #include "PieceGraphSteps.h"
 
 namespace QRN {
@@ -87,15 +88,41 @@ std::vector<Curve2D> traceOuterChain(unsigned index, const std::vector<Curve2D>&
   return steps::traceOuterChain(index, pieces, closed, t);
 }
 
+namespace {
+
+// The curves of every chain of the closed boundary's graph one after the other,
+// and the number of curves of each chain.
+template <class C>
+std::vector<C> boundaryChains(const std::vector<C>& curves, std::vector<std::size_t>& sizes)
+{
+  BasicPieceGraph<C> graph;
+  steps::buildEdges(graph, curves, true);
+  std::vector<C> all;
+  for (const BasicPieceChain<C>& chain : steps::extractChains(graph, static_cast<GraphPiece<C>*>(nullptr))) {
+    const std::vector<C> part = steps::chainCurves(chain);
+    all.insert(all.end(), part.begin(), part.end());
+    sizes.push_back(part.size());
+  }
+  return all;
+}
+
+}  // namespace
+
 std::vector<std::vector<Curve2D>> simplifyBoundary(const std::vector<Curve2D>& curves)
 {
   if (curves.empty())
     return {};
-  PieceGraph graph;
-  steps::buildEdges(graph, curves, true);
+  std::vector<std::size_t> sizes;
+  const std::vector<Curve2D> all = steps::overPlanarCurves(curves, [&](const auto& c) {
+    sizes.clear();
+    return boundaryChains(c, sizes);
+  });
   std::vector<std::vector<Curve2D>> result;
-  for (const PieceChain& chain : steps::extractChains(graph, static_cast<PieceGraph::Piece*>(nullptr)))
-    result.push_back(steps::chainCurves(chain));
+  std::size_t at = 0;
+  for (const std::size_t n : sizes) {
+    result.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  }
   return result;
 }
 
