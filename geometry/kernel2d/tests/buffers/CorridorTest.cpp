@@ -141,7 +141,10 @@ TEST(HallWay, HalfWidthChecks)
   // the tolerance and the six-piece outline was refused: an empty corridor came
   // back). A corridor is never empty: where the union of bands cannot be made,
   // the caller hears of it.
-  const std::vector<std::vector<Curve2D>> chains = {chain, path({{0, 0}, {4, 0}, {4, 3}}),
+  // Along a slanting segment the half caps come out just under the tolerance and
+  // are no segments at all.
+  const std::vector<std::vector<Curve2D>> chains = {chain, {seg(3.36076, 1.02763, 6.04029, -0.763452)},
+                                                    path({{0, 0}, {4, 0}, {4, 3}}),
                                                     {Curve2D(makePolyLine({pt(0, 0), pt(3, 0), pt(3, 3)}))}};
   for (const std::vector<Curve2D>& c : chains) {
     double length = 0.0;
