@@ -6,6 +6,7 @@
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>
 
+#include "ArrangementPieces.h"
 #include "HandleSupport.h"
 
 #include <algorithm>
@@ -49,6 +50,12 @@ std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, c
   }
   items.push_back({0.0, curve.evaluateAt(0.0)});
   items.push_back({1.0, curve.evaluateAt(1.0)});
+  sortAndMergeNeighbours(items);
+  return items;
+}
+
+void sortAndMergeNeighbours(std::vector<SplitPosition>& items)
+{
   std::stable_sort(items.begin(), items.end(),
                    [](const SplitPosition& a, const SplitPosition& b) { return a.t < b.t; });
   std::size_t e = 0;
@@ -58,7 +65,6 @@ std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, c
     else
       ++e;
   }
-  return items;
 }
 
 void refineExtremePoint(const Curve2D& target, const Curve2D& piece, bool largest, ExtremePoint& record)
@@ -114,11 +120,15 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
   }
   if (points.empty())
     return points;
+  // Both points of each equal pair of ends: the curves' own crossing there may
+  // lie within the tolerance of one and just beyond it from the other.
   std::vector<Point2D> shared;
   for (const Point2D& a : {c1.startPoint(), c1.endPoint()})
     for (const Point2D& b : {c2.startPoint(), c2.endPoint()})
-      if (a.equals(b))
+      if (a.equals(b)) {
         shared.push_back(a);
+        shared.push_back(b);
+      }
   points.erase(std::remove_if(points.begin(), points.end(), [&](const Point2D& p) { return holds(shared, p); }),
                points.end());
   return points;
@@ -163,7 +173,7 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
     }
   std::vector<Curve2D> pieces;
   for (std::size_t i = 0; i < curves.size(); ++i)
-    for (const Curve2D& piece : curves[i].split(cuts[i]))
+    for (const Curve2D& piece : piecesAtMeetings(curves[i], cuts[i]))
       pieces.push_back(piece);
   return pieces;
 }

@@ -7,11 +7,12 @@
 #include <ShapeKernel/Point2D.h>
 
 #include "BoxGrid.h"
+#include "PreparedLoop.h"
 #include "TolerantPointSet.h"
 
 #include <array>
 #include <memory>
-
+#include <mutex>
 #include <vector>
 
 namespace QRN {
@@ -35,6 +36,18 @@ public:
   TolerantPointSet concaveVertices;
   Point2D circleCentre;
   double circleRadius = -1.0;
+
+  // The boundary prepared for point questions, made on the first one; null for a
+  // loop off the plane. The record never changes, so neither does this.
+  const details::PreparedLoop* preparedLoop() const
+  {
+    std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary); });
+    return m_prepared.get();
+  }
+
+private:
+  mutable std::once_flag m_preparedOnce;
+  mutable std::unique_ptr<const details::PreparedLoop> m_prepared;
 };
 
 }  // namespace ShapeKernel

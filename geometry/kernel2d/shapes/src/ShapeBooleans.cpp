@@ -267,7 +267,10 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
     return loops;
   // A simple shape has no hole: a loop lying inside another result is left
   // out, so a minus a shape strictly inside it is a alone (complex shapes
-  // keep holes). The others keep their order.
+  // keep holes). The others keep their order. A loop is inside another when
+  // every vertex is, its polylines' vertices too: the loops come out of the
+  // straight-run repair as one polyline, whose start point alone may lie on a
+  // loop it only touches.
   std::vector<Shape2D> kept2;
   for (std::size_t i = 0; i < loops.size(); ++i) {
     bool nested = false;
@@ -275,8 +278,12 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
       if (i == j)
         continue;
       bool inside = true;
-      for (const Curve2D& c : loops[i].getBoundary())
+      for (const Curve2D& c : loops[i].getBoundary()) {
         inside = inside && loops[j].contains(c.startPoint());
+        if (inside && c.isPolyLine())
+          for (const Point2D& v : c.toPolyLine().getPoints())
+            inside = inside && loops[j].contains(v);
+      }
       nested = inside;
     }
     if (!nested)

@@ -7,6 +7,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "HandleSupport.h"
+#include "PreparedLoop.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -380,6 +381,12 @@ bool counterClockWiseOrientation(const std::vector<Curve2D>& loop)
 {
   if (loop.empty())
     details::throwInvalidGeometry();
+  // A plane loop by the sign of its area: a ray along a grid of sides meets
+  // joints and runs along sides whichever way it is turned, and a closed loop's
+  // area answers at once.
+  double area = 0.0;
+  if (details::PreparedLoop::signedAreaOf(loop, area) && area != 0.0)
+    return area > 0.0;
   const double tol = details::metricTolerance(loop.front());
   const Line2D T = loop.front().tangent(0.5);
   const Line2D N = T.rotate(90.0);
