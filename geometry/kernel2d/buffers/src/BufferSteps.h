@@ -1,6 +1,6 @@
 #pragma once
 // The steps of the buffer outline over a curve type: Curve2D handles, or the
-// planar curves of PlanarCurve.h, which answer as the handles do. One body
+// planar curves of PlanarCurveValue.h, which answer as the handles do. One body
 // serves both; CurveBuffering.h declares the handle forms.
 
 #include <ShapeKernel/Factories.h>
@@ -9,7 +9,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "PieceGraphSteps.h"
-#include "PlanarCurve.h"
+#include "PlanarCurveValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +60,9 @@ inline Curve2D polyLineCurve(const std::vector<Point2D>& points)
   return Curve2D(makePolyLine(points));
 }
 
-inline PlanarCurve polyLineCurve(const std::vector<PointEuclidean2D>& points)
+inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& points)
 {
-  return PlanarCurve::of(polyLineCurve(std::vector<Point2D>(points.begin(), points.end())));
+  return PlanarCurveValue::of(polyLineCurve(std::vector<Point2D>(points.begin(), points.end())));
 }
 
 template <class C>
@@ -105,7 +105,7 @@ double turnAngle(const C& a, const C& b)
 template <class C>
 bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
 {
-  if constexpr (std::is_same<C, PlanarCurve>::value) {
+  if constexpr (std::is_same<C, PlanarCurveValue>::value) {
     if (a.isSegment() && b.isSegment()) {
       const SegmentEuclidean2D& s = a.toSegment();
       const SegmentEuclidean2D& u = b.toSegment();
@@ -637,23 +637,23 @@ std::vector<C> offsetLine(const std::vector<C>& curves, double distance)
   return tracedOutline(curves, r, closed, distance);
 }
 
-// f over the planar curves of a chain whose curves PlanarCurve takes, the curves
+// f over the planar curves of a chain whose curves PlanarCurveValue takes, the curves
 // coming back as handles; f over the handles where it does not, or where a step
 // meets a curve it does not take.
 template <class F>
 std::vector<Curve2D> overPlanarCurves(const std::vector<Curve2D>& chain, const F& f)
 {
-  if (!std::all_of(chain.begin(), chain.end(), [](const Curve2D& c) { return PlanarCurve::takes(c); }))
+  if (!std::all_of(chain.begin(), chain.end(), [](const Curve2D& c) { return PlanarCurveValue::takes(c); }))
     return f(chain);
   try {
-    std::vector<PlanarCurve> planar;
+    std::vector<PlanarCurveValue> planar;
     planar.reserve(chain.size());
     for (const Curve2D& c : chain)
-      planar.push_back(PlanarCurve::of(c));
-    const std::vector<PlanarCurve> result = f(planar);
+      planar.push_back(PlanarCurveValue::of(c));
+    const std::vector<PlanarCurveValue> result = f(planar);
     std::vector<Curve2D> curves;
     curves.reserve(result.size());
-    for (const PlanarCurve& c : result)
+    for (const PlanarCurveValue& c : result)
       curves.push_back(c.toCurve());
     return curves;
   } catch (const NotPlanar&) {

@@ -10,7 +10,7 @@ namespace ShapeKernel {
 namespace details {
 
 template class BasicPieceGraph<Curve2D>;
-template class BasicPieceGraph<PlanarCurve>;
+template class BasicPieceGraph<PlanarCurveValue>;
 
 std::vector<PieceGraph::Edge*> buildEdges(PieceGraph& graph, const std::vector<Curve2D>& curves, bool closed)
 {

@@ -13,7 +13,7 @@
 #include <ShapeKernel/WholeTurns.h>
 
 #include "BoxGrid.h"
-#include "PlanarCurve.h"
+#include "PlanarCurveValue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -28,17 +28,17 @@ struct NotPlanar
 {
 };
 
-class PlanarCurve
+class PlanarCurveValue
 {
 public:
   using Point = PointEuclidean2D;
 
-  PlanarCurve(const SegmentEuclidean2D& segment) : m_curve(segment) {}
-  PlanarCurve(const ArcEuclidean2D& arc) : m_curve(arc) {}
-  PlanarCurve(const PolyLineEuclidean2D& polyline) : m_curve(std::make_shared<const PolyLineEuclidean2D>(polyline)) {}
+  PlanarCurveValue(const SegmentEuclidean2D& segment) : m_curve(segment) {}
+  PlanarCurveValue(const ArcEuclidean2D& arc) : m_curve(arc) {}
+  PlanarCurveValue(const PolyLineEuclidean2D& polyline) : m_curve(std::make_shared<const PolyLineEuclidean2D>(polyline)) {}
 
   // The planar segment, arc or polyline of the handle; NotPlanar for any other.
-  static PlanarCurve of(const Curve2D& curve);
+  static PlanarCurveValue of(const Curve2D& curve);
   // True when of() takes the curve.
   static bool takes(const Curve2D& curve);
   Curve2D toCurve() const;
@@ -69,11 +69,11 @@ public:
   // no length.
   double distance(const Point& p) const;
 
-  PlanarCurve inverse() const;
-  PlanarCurve parallel(double d) const;
-  std::vector<PlanarCurve> split(const std::vector<Point>& points) const;
+  PlanarCurveValue inverse() const;
+  PlanarCurveValue parallel(double d) const;
+  std::vector<PlanarCurveValue> split(const std::vector<Point>& points) const;
   // Curve2D::intersect: the other curve's crossing with this curve's kind.
-  std::vector<Point> intersect(const PlanarCurve& other, bool flag) const;
+  std::vector<Point> intersect(const PlanarCurveValue& other, bool flag) const;
 
 private:
   std::variant<SegmentEuclidean2D, ArcEuclidean2D, std::shared_ptr<const PolyLineEuclidean2D>> m_curve;
@@ -97,7 +97,7 @@ inline bool isSpherePoint(const Point2D& p)
   return p.isEllipsoidic();
 }
 Curve2D degenerateCurve(const Point2D& p);
-PlanarCurve degenerateCurve(const PointEuclidean2D& p);
+PlanarCurveValue degenerateCurve(const PointEuclidean2D& p);
 
 }  // namespace details
 }  // namespace ShapeKernel

@@ -1,5 +1,5 @@
 // The planar curve of the typed buffer steps.
-#include "PlanarCurve.h"
+#include "PlanarCurveValue.h"
 
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/Factories.h>
@@ -7,6 +7,8 @@
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/Settings.h>
+
+#include "PlanarCurves.h"
 
 namespace QRN {
 namespace ShapeKernel {
@@ -30,64 +32,64 @@ auto visitCurve(const std::variant<SegmentEuclidean2D, ArcEuclidean2D, std::shar
 }
 
 template <class Concrete>
-std::vector<PlanarCurve> asPlanar(const std::vector<Concrete>& pieces)
+std::vector<PlanarCurveValue> asPlanar(const std::vector<Concrete>& pieces)
 {
-  return std::vector<PlanarCurve>(pieces.begin(), pieces.end());
+  return std::vector<PlanarCurveValue>(pieces.begin(), pieces.end());
 }
 
 }  // namespace
 
 #define SK_VISIT(expression) visitCurve(m_curve, [&](const auto& c) { return expression; })
 
-bool PlanarCurve::takes(const Curve2D& curve)
+bool PlanarCurveValue::takes(const Curve2D& curve)
 {
-  return curve.isEuclidean() && (curve.isSegment() || curve.isArc() || curve.isPolyLine());
+  const PlanarCurve view = planarCurveOf(curve);
+  return view.segment || view.arc || view.polyline;
 }
 
-PlanarCurve PlanarCurve::of(const Curve2D& curve)
+PlanarCurveValue PlanarCurveValue::of(const Curve2D& curve)
 {
-  if (!curve.isEuclidean())
-    throw NotPlanar();
-  if (curve.isSegment())
-    return PlanarCurve(curve.toSegment().toEuclidean());
-  if (curve.isArc())
-    return PlanarCurve(curve.toArc().toEuclidean());
-  if (curve.isPolyLine())
-    return PlanarCurve(curve.toPolyLine().toEuclidean());
+  const PlanarCurve view = planarCurveOf(curve);
+  if (view.segment)
+    return PlanarCurveValue(*view.segment);
+  if (view.arc)
+    return PlanarCurveValue(*view.arc);
+  if (view.polyline)
+    return PlanarCurveValue(*view.polyline);
   throw NotPlanar();
 }
 
-Curve2D PlanarCurve::toCurve() const
+Curve2D PlanarCurveValue::toCurve() const
 {
   return SK_VISIT(Curve2D(c));
 }
 
-PointEuclidean2D PlanarCurve::startPoint() const
+PointEuclidean2D PlanarCurveValue::startPoint() const
 {
   return SK_VISIT(c.startPoint());
 }
 
-PointEuclidean2D PlanarCurve::midPoint() const
+PointEuclidean2D PlanarCurveValue::midPoint() const
 {
   return SK_VISIT(c.midPoint());
 }
 
-PointEuclidean2D PlanarCurve::endPoint() const
+PointEuclidean2D PlanarCurveValue::endPoint() const
 {
   return SK_VISIT(c.endPoint());
 }
 
-PointEuclidean2D PlanarCurve::evaluateAt(double t) const
+PointEuclidean2D PlanarCurveValue::evaluateAt(double t) const
 {
   return SK_VISIT(c.evaluateAt(t));
 }
 
-double PlanarCurve::parameterAt(const Point& p) const
+double PlanarCurveValue::parameterAt(const Point& p) const
 {
   return SK_VISIT(c.parameterAt(p));
 }
 
-bool PlanarCurve::contains(const Point& p) const
+bool PlanarCurveValue::contains(const Point& p) const
 {
   // A point within the tolerance of a polyline lies in one of its segments' boxes
   // widened by the tolerance: the box search answers most points far cheaper than
@@ -98,48 +100,48 @@ bool PlanarCurve::contains(const Point& p) const
   return SK_VISIT(c.contains(p));
 }
 
-LineEuclidean2D PlanarCurve::tangent(double t) const
+LineEuclidean2D PlanarCurveValue::tangent(double t) const
 {
   return SK_VISIT(c.tangent(t));
 }
 
-LineEuclidean2D PlanarCurve::tangent(const Point& p) const
+LineEuclidean2D PlanarCurveValue::tangent(const Point& p) const
 {
   return SK_VISIT(c.tangent(p));
 }
 
-double PlanarCurve::length() const
+double PlanarCurveValue::length() const
 {
   return SK_VISIT(c.length());
 }
 
-BoxEuclidean2D PlanarCurve::getBoundingBox() const
+BoxEuclidean2D PlanarCurveValue::getBoundingBox() const
 {
   return SK_VISIT(c.getBoundingBox());
 }
 
-double PlanarCurve::getChordApproximationError(int chords) const
+double PlanarCurveValue::getChordApproximationError(int chords) const
 {
   return SK_VISIT(c.getChordApproximationError(chords));
 }
 
-std::vector<QRNReal2D> PlanarCurve::approxBySegment(double chordError) const
+std::vector<QRNReal2D> PlanarCurveValue::approxBySegment(double chordError) const
 {
   return SK_VISIT(c.approxBySegment(chordError));
 }
 
-std::vector<PointEuclidean2D> PlanarCurve::approxByPoints(double chordError) const
+std::vector<PointEuclidean2D> PlanarCurveValue::approxByPoints(double chordError) const
 {
   const std::vector<QRNReal2D> pairs = approxBySegment(chordError);
   return std::vector<PointEuclidean2D>(pairs.begin(), pairs.end());
 }
 
-std::vector<SegmentEuclidean2D> PlanarCurve::segmentize(double chordError) const
+std::vector<SegmentEuclidean2D> PlanarCurveValue::segmentize(double chordError) const
 {
   return SK_VISIT(c.segmentize(chordError));
 }
 
-double PlanarCurve::distance(const Point& p) const
+double PlanarCurveValue::distance(const Point& p) const
 {
   try {
     double t = 0.0;
@@ -149,22 +151,22 @@ double PlanarCurve::distance(const Point& p) const
   }
 }
 
-PlanarCurve PlanarCurve::inverse() const
+PlanarCurveValue PlanarCurveValue::inverse() const
 {
-  return SK_VISIT(PlanarCurve(c.inverse()));
+  return SK_VISIT(PlanarCurveValue(c.inverse()));
 }
 
-PlanarCurve PlanarCurve::parallel(double d) const
+PlanarCurveValue PlanarCurveValue::parallel(double d) const
 {
   return of(SK_VISIT(c.parallel(d)));
 }
 
-std::vector<PlanarCurve> PlanarCurve::split(const std::vector<Point>& points) const
+std::vector<PlanarCurveValue> PlanarCurveValue::split(const std::vector<Point>& points) const
 {
   return SK_VISIT(asPlanar(c.split(points)));
 }
 
-std::vector<PointEuclidean2D> PlanarCurve::intersect(const PlanarCurve& other, bool flag) const
+std::vector<PointEuclidean2D> PlanarCurveValue::intersect(const PlanarCurveValue& other, bool flag) const
 {
   // As the handles dispatch: the other curve crosses this curve's kind.
   return visitCurve(m_curve, [&](const auto& self) {
@@ -187,9 +189,9 @@ Curve2D degenerateCurve(const Point2D& p)
   return makeDegenerateCurve(p);
 }
 
-PlanarCurve degenerateCurve(const PointEuclidean2D& p)
+PlanarCurveValue degenerateCurve(const PointEuclidean2D& p)
 {
-  return PlanarCurve::of(makeDegenerateCurve(Point2D(p)));
+  return PlanarCurveValue::of(makeDegenerateCurve(Point2D(p)));
 }
 
 }  // namespace details
