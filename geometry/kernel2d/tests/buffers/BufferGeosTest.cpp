@@ -56,6 +56,22 @@ double perimeter(const std::vector<Curve2D>& loop)
   return length;
 }
 
+// The multi-shape's area, holes taken out, and its boundaries' total length.
+double exactArea(const MultiShape2D& m, double& length)
+{
+  double area = 0.0;
+  length = 0.0;
+  for (const ComplexShape2D& c : m.getComponents()) {
+    area += std::fabs(0.5 * twiceExactArea(c.getExternalBoundary().getBoundary()));
+    length += perimeter(c.getExternalBoundary().getBoundary());
+    for (const Shape2D& hole : c.getInternalBoundaries()) {
+      area -= std::fabs(0.5 * twiceExactArea(hole.getBoundary()));
+      length += perimeter(hole.getBoundary());
+    }
+  }
+  return area;
+}
+
 // GEOS's context, freed at the end of the test.
 struct Geos
 {
@@ -217,15 +233,8 @@ TEST(BufferAgainstGeos, HallWays)
       EXPECT_EQ(w, tolerance) << e.what();
       continue;
     }
-    double ours = 0.0, length = 0.0;
-    for (const ComplexShape2D& c : corridor.getComponents()) {
-      ours += std::fabs(0.5 * twiceExactArea(c.getExternalBoundary().getBoundary()));
-      length += perimeter(c.getExternalBoundary().getBoundary());
-      for (const Shape2D& hole : c.getInternalBoundaries()) {
-        ours -= std::fabs(0.5 * twiceExactArea(hole.getBoundary()));
-        length += perimeter(hole.getBoundary());
-      }
-    }
+    double length = 0.0;
+    const double ours = exactArea(corridor, length);
     EXPECT_NEAR(ours, expected, (10 * tolerance + w * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length +
                                   1e-9 * expected);
   }
@@ -270,15 +279,8 @@ TEST(BufferAgainstGeos, MultiShapesWithHoles)
                    std::to_string(d));
       Config::setMultiBufferizeAlgorithm(algorithm);
       const MultiShape2D zone = region.bufferize(d);
-      double ours = 0.0, length = 0.0;
-      for (const ComplexShape2D& c : zone.getComponents()) {
-        ours += std::fabs(0.5 * twiceExactArea(c.getExternalBoundary().getBoundary()));
-        length += perimeter(c.getExternalBoundary().getBoundary());
-        for (const Shape2D& h : c.getInternalBoundaries()) {
-          ours -= std::fabs(0.5 * twiceExactArea(h.getBoundary()));
-          length += perimeter(h.getBoundary());
-        }
-      }
+      double length = 0.0;
+      const double ours = exactArea(zone, length);
       EXPECT_NEAR(ours, expected,
                   (2 * std::max(10 * tolerance, 0.001 * std::fabs(d)) +
                    std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * expected);
