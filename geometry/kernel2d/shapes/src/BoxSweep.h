@@ -28,6 +28,11 @@ SHAPEKERNEL_EXPORT PlaneBox planeBoxOf(const Curve2D& curve);
 SHAPEKERNEL_EXPORT std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std::vector<PlaneBox>& boxes, double margin,
                                                                       const std::vector<std::uint32_t>* groups = nullptr);
 
+// For each curve, the later curves (ascending) whose boxes come within the
+// tolerance of its own: every later curve where a box is not of the plane or not
+// finite.
+SHAPEKERNEL_EXPORT std::vector<std::vector<std::uint32_t>> laterNearCurves(const std::vector<Curve2D>& curves);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

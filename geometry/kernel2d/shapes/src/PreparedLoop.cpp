@@ -64,7 +64,7 @@ bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
 {
   PreparedLoop scratch;
   try {
-    if (!scratch.build(loop))
+    if (!scratch.build(loop, true))
       return false;
   } catch (const std::exception&) {
     return false;
@@ -73,7 +73,7 @@ bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
   return true;
 }
 
-bool PreparedLoop::build(const std::vector<Curve2D>& loop)
+bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
 {
   if (loop.empty())
     return false;
@@ -148,6 +148,8 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop)
     addEdge(a, b, static_cast<std::int32_t>(m_rounds.size() - 1));
   }
   m_area = 0.5 * twiceArea;
+  if (areaOnly)
+    return true;
 
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
   m_box[2] = m_box[3] = -std::numeric_limits<double>::max();
@@ -173,7 +175,6 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop)
     m_bands = 1;
     m_bandHeight = 1.0;
   }
-  std::vector<std::uint32_t> counts(static_cast<std::size_t>(m_bands) + 1, 0);
   const auto spanOf = [&](std::size_t i, std::int64_t& first, std::int64_t& last) {
     const Edge& e = m_edges[i];
     double lo = std::min(e.ay, e.by), hi = std::max(e.ay, e.by);
@@ -183,28 +184,43 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop)
     }
     bandsOf(lo - m_margin, hi + m_margin, first, last);
   };
-  for (std::size_t i = 0; i < m_edges.size(); ++i) {
-    std::int64_t first = 0, last = 0;
-    spanOf(i, first, last);
-    if (last - first + 1 > kLongEdgeBands) {
-      m_long.push_back(static_cast<std::uint32_t>(i));
-      continue;
+  // Short edges sit in each band they cross; long ones in the few nodes of a
+  // segment tree over the bands that cover their span, so that a point reads
+  // its band and the nodes above it.
+  m_treeSize = 1;
+  while (m_treeSize < m_bands)
+    m_treeSize *= 2;
+  std::vector<std::uint32_t> bandCounts(static_cast<std::size_t>(m_bands) + 1, 0);
+  std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(2 * m_treeSize) + 1, 0);
+  const auto place = [&](const auto& addBand, const auto& addNode) {
+    for (std::size_t i = 0; i < m_edges.size(); ++i) {
+      std::int64_t first = 0, last = 0;
+      spanOf(i, first, last);
+      if (last - first + 1 <= kLongEdgeBands) {
+        for (std::int64_t b = first; b <= last; ++b)
+          addBand(b, static_cast<std::uint32_t>(i));
+        continue;
+      }
+      for (std::int64_t l = first + m_treeSize, r = last + m_treeSize + 1; l < r; l /= 2, r /= 2) {
+        if (l & 1)
+          addNode(l++, static_cast<std::uint32_t>(i));
+        if (r & 1)
+          addNode(--r, static_cast<std::uint32_t>(i));
+      }
     }
-    for (std::int64_t b = first; b <= last; ++b)
-      ++counts[static_cast<std::size_t>(b) + 1];
-  }
-  for (std::size_t b = 1; b < counts.size(); ++b)
-    counts[b] += counts[b - 1];
-  m_offsets = counts;
-  m_entries.resize(counts.back());
-  for (std::size_t i = 0; i < m_edges.size(); ++i) {
-    std::int64_t first = 0, last = 0;
-    spanOf(i, first, last);
-    if (last - first + 1 > kLongEdgeBands)
-      continue;
-    for (std::int64_t b = first; b <= last; ++b)
-      m_entries[counts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
-  }
+  };
+  place([&](std::int64_t b, std::uint32_t) { ++bandCounts[static_cast<std::size_t>(b) + 1]; },
+        [&](std::int64_t n, std::uint32_t) { ++nodeCounts[static_cast<std::size_t>(n) + 1]; });
+  for (std::size_t b = 1; b < bandCounts.size(); ++b)
+    bandCounts[b] += bandCounts[b - 1];
+  for (std::size_t n = 1; n < nodeCounts.size(); ++n)
+    nodeCounts[n] += nodeCounts[n - 1];
+  m_offsets = bandCounts;
+  m_nodeOffsets = nodeCounts;
+  m_entries.resize(bandCounts.back());
+  m_nodeEntries.resize(nodeCounts.back());
+  place([&](std::int64_t b, std::uint32_t i) { m_entries[bandCounts[static_cast<std::size_t>(b)]++] = i; },
+        [&](std::int64_t n, std::uint32_t i) { m_nodeEntries[nodeCounts[static_cast<std::size_t>(n)]++] = i; });
   return true;
 }
 
@@ -263,15 +279,22 @@ PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
       return false;
     }
     const double dx = p.x - r.cx, dy = p.y - r.cy;
-    if (dx == 0.0 && dy == 0.0) {
-      // At the centre every arc point is as near: the arc has no nearest point.
-      if (r.r < near)
+    // The arc's nearest point: on the circle where p's angle lies within the
+    // sweep, else the nearer end (at the centre every arc point is as near).
+    const double sweep = r.arcImpl->sweepRad();
+    double turned = (dx == 0.0 && dy == 0.0) ? 0.0 : std::atan2(dy, dx) - r.arcImpl->startRad();
+    if (sweep < 0.0)
+      turned = -turned;
+    turned = std::fmod(turned, 2.0 * M_PI);
+    if (turned < 0.0)
+      turned += 2.0 * M_PI;
+    if (r.circle || turned <= std::fabs(sweep)) {
+      const double d = std::hypot(dx, dy);
+      const double scale = d > 0.0 ? (d - r.r) / d : 0.0;
+      if (d > 0.0 ? withinDistance(dx * scale, dy * scale, near) : r.r < near)
         return true;
-    } else {
-      double t = 0.0;
-      const QRNReal2D q = r.arcImpl->nearestPoint(PointEuclidean2D(p), t).coord();
-      if (withinDistance(p.x - q.x, p.y - q.y, near))
-        return true;
+    } else if (withinDistance(p.x - e.ax, p.y - e.ay, near) || withinDistance(p.x - e.bx, p.y - e.by, near)) {
+      return true;
     }
     // Between the arc and its chord the arc winds once more than the chord.
     if (dx * dx + dy * dy < r.r * r.r) {
@@ -289,9 +312,11 @@ PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
        ++k)
     if (visit(m_entries[k]))
       return Place::Near;
-  for (const std::uint32_t i : m_long)
-    if (visit(i))
-      return Place::Near;
+  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
+    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
+         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
+      if (visit(m_nodeEntries[k]))
+        return Place::Near;
   if (unknown)
     return Place::Unknown;
   return winding != 0 ? Place::Enclosed : Place::Outside;

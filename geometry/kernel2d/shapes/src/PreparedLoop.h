@@ -72,7 +72,8 @@ private:
   };
 
   PreparedLoop() = default;
-  bool build(const std::vector<Curve2D>& loop);
+  // areaOnly: the area alone, no bands.
+  bool build(const std::vector<Curve2D>& loop, bool areaOnly = false);
   void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
   bool nearEdge(const Edge& e, const QRNReal2D& p, double near) const;
 
@@ -84,10 +85,14 @@ private:
   double m_y0 = 0.0, m_bandHeight = 1.0;
   std::int64_t m_bands = 1;
   // Band b holds the edges m_entries[m_offsets[b] .. m_offsets[b + 1]); edges
-  // over many bands are kept once in m_long.
+  // over many bands are in the nodes of a segment tree over the bands (node n's
+  // in m_nodeEntries[m_nodeOffsets[n] .. m_nodeOffsets[n + 1]), leaves from
+  // m_treeSize on.
   std::vector<std::uint32_t> m_offsets;
   std::vector<std::uint32_t> m_entries;
-  std::vector<std::uint32_t> m_long;
+  std::int64_t m_treeSize = 1;
+  std::vector<std::uint32_t> m_nodeOffsets;
+  std::vector<std::uint32_t> m_nodeEntries;
 };
 
 }  // namespace details

@@ -163,9 +163,9 @@ bool Shape2D::insideTest(const Point2D& p, Point2D& nearest, double& distance, i
 bool Shape2D::sideTest(const Point2D& p, const Point2D& q, int index, double parameter) const
 {
   const Shape2DImpl& impl = record();
-  if (impl.concaveVertices.count(q) != 0)
+  if (holdsEqual(impl.concaveVertices(), q))
     return true;
-  if (impl.convexVertices.count(q) != 0)
+  if (holdsEqual(impl.convexVertices(), q))
     return false;
   const Line2D tangent = impl.boundary.at(static_cast<std::size_t>(index)).tangent(parameter);
   return tangent.getPointSide(p) >= 0;

@@ -89,14 +89,28 @@ Measure measure(const MultiShape2D& m)
 // is a hole of the set.
 double nestedArea(const std::vector<Shape2D>& loops)
 {
+  struct Loop
+  {
+    double area;
+    QRNReal2D lo, hi;
+  };
+  std::vector<Loop> measured;
+  for (const Shape2D& l : loops) {
+    const Box2D box = l.getBoundingBox();
+    measured.push_back({std::fabs(loopArea(l.getBoundary())), box.minCoord().coord(), box.maxCoord().coord()});
+  }
   double sum = 0.0;
   for (std::size_t i = 0; i < loops.size(); ++i) {
     int depth = 0;
-    for (std::size_t j = 0; j < loops.size(); ++j)
-      if (i != j && loops[j].contains(loops[i].getBoundary().front().midPoint()) &&
-          std::fabs(loopArea(loops[j].getBoundary())) > std::fabs(loopArea(loops[i].getBoundary())))
+    for (std::size_t j = 0; j < loops.size(); ++j) {
+      const Loop &in = measured[i], &out = measured[j];
+      if (i == j || out.area <= in.area || in.lo.x < out.lo.x || in.lo.y < out.lo.y || in.hi.x > out.hi.x ||
+          in.hi.y > out.hi.y)
+        continue;
+      if (loops[j].contains(loops[i]))
         ++depth;
-    sum += (depth % 2 ? -1.0 : 1.0) * std::fabs(loopArea(loops[i].getBoundary()));
+    }
+    sum += (depth % 2 ? -1.0 : 1.0) * measured[i].area;
   }
   return sum;
 }
@@ -278,6 +292,18 @@ std::vector<QRNReal2D> randomStar(Random& r, QRNReal2D centre, double rMin, doub
   return v;
 }
 
+// Star-shaped with angles near even steps (n >= 8): its sides keep at least
+// 0.8 rMin from the centre, room for a hole of half rMin there.
+std::vector<QRNReal2D> roundStar(Random& r, QRNReal2D centre, double rMin, double rMax, int n)
+{
+  std::vector<QRNReal2D> v;
+  for (int k = 0; k < n; ++k) {
+    const double t = 2 * M_PI * (k + uniform(r, -0.3, 0.3)) / n, rad = uniform(r, rMin, rMax);
+    v.push_back({centre.x + rad * std::cos(t), centre.y + rad * std::sin(t)});
+  }
+  return v;
+}
+
 std::vector<QRNReal2D> regularStar(QRNReal2D centre, double r0, double r1, int n, double phase)
 {
   std::vector<QRNReal2D> v;
@@ -393,18 +419,12 @@ Case makeCase(std::uint64_t seed)
   }
   case 4: {
     c.family = "holes";
-    std::vector<QRNReal2D> around;
-    const int n = uniformInt(r, 8, std::max(8, big));
-    for (int k = 0; k < n; ++k) {
-      const double t = 2 * M_PI * (k + uniform(r, -0.3, 0.3)) / n, rad = uniform(r, 3, 5);
-      around.push_back({rad * std::cos(t), rad * std::sin(t)});
-    }
-    const Shape2D outer = polygon(around);
+    const Shape2D outer = polygon(roundStar(r, {0, 0}, 3, 5, uniformInt(r, 8, std::max(8, big))));
     const Shape2D h1 = polygon(randomStar(r, {-1.2, 0}, 0.3, 0.8, uniformInt(r, 3, 12)));
     const Shape2D h2 = polygon(randomStar(r, {1.2, 0.3}, 0.3, 0.8, uniformInt(r, 3, 12)));
     c.a = multi(ComplexShape2D(outer, {h1, h2}));
     const QRNReal2D bc{uniform(r, -3, 3), uniform(r, -3, 3)};
-    const Shape2D b = polygon(randomStar(r, bc, 0.5, 4, uniformInt(r, 3, big)));
+    const Shape2D b = polygon(roundStar(r, bc, 1, 4, uniformInt(r, 8, std::max(8, big))));
     c.b = seed % 3 == 0 ? multi(ComplexShape2D(b, {polygon(randomStar(r, bc, 0.1, 0.4, 5))})) : multi(b);
     break;
   }
@@ -697,6 +717,198 @@ std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c)
   return failures.str();
 }
 
+
+// --- Inputs that once failed ----------------------------------------------------
+
+Case fromExchange(const std::string& family, const std::string& text, double sliver)
+{
+  std::istringstream in(text);
+  std::vector<SK::Object> objects;
+  SK::importFromStream(in, objects);
+  Case c;
+  c.family = family;
+  c.a = objects.at(0).toMultiShape();
+  c.b = objects.at(1).toMultiShape();
+  for (const auto* m : {&c.a, &c.b})
+    for (const Curve2D& curve : m->getBoundary())
+      c.arcs = c.arcs || curve.isArc();
+  const auto simple = [](const MultiShape2D& m) {
+    return m.isSimple() ? m.getFirstExternalShape() : Shape2D();
+  };
+  c.simpleA = simple(c.a);
+  c.simpleB = simple(c.b);
+  c.sliver = sliver;
+  c.countsComparable = sliver == 0.0 || sliver > 11.0 * SK::tolerance;
+  return c;
+}
+
+Case fromShapes(const std::string& family, const IShape2D& a, const IShape2D& b, double sliver)
+{
+  Case c;
+  c.family = family;
+  c.a = a.toMultiShape2D();
+  c.b = b.toMultiShape2D();
+  if (const auto* s = dynamic_cast<const Shape2D*>(&a))
+    c.simpleA = *s;
+  if (const auto* s = dynamic_cast<const Shape2D*>(&b))
+    c.simpleB = *s;
+  c.sliver = sliver;
+  c.countsComparable = sliver == 0.0 || sliver > 11.0 * SK::tolerance;
+  return c;
+}
+
+const char* const kSliverUnderTolerance = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	0	0	1.2509925582868815	0
+seg	1.2509925582868815	0	1.2509925582868815	2.5278283333395426
+seg	1.2509925582868815	2.5278283333395426	0	2.5278283333395426
+seg	0	2.5278283333395426	0	0
+#
+multishape
+euc
+external
+seg	1.2509915582868816	0.96954068103407764	3.2509925582868817	0.96954068103407764
+seg	3.2509925582868817	0.96954068103407764	3.2509925582868817	1.8552088651420688
+seg	3.2509925582868817	1.8552088651420688	1.2509915582868816	1.8552088651420688
+seg	1.2509915582868816	1.8552088651420688	1.2509915582868816	0.96954068103407764
+#
+)";
+
+const char* const kTurnedGapUnderTolerance = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	0	0	0.065177497904681636	2.0678688238316374
+seg	0.065177497904681636	2.0678688238316374	-1.8000928203461153	2.1266605860838421
+seg	-1.8000928203461153	2.1266605860838421	-1.8652703182507968	0.058791762252204872
+seg	-1.8652703182507968	0.058791762252204872	0	0
+#
+multishape
+euc
+external
+seg	0.92394057359480997	2.0408023295619655	0.98694758171767871	4.0398086119253813
+seg	0.98694758171767871	4.0398086119253813	-0.39390001665884877	4.0833317747162905
+seg	-0.39390001665884877	4.0833317747162905	-0.45690702478171752	2.0843254923528751
+seg	-0.45690702478171752	2.0843254923528751	0.92394057359480997	2.0408023295619655
+#
+)";
+
+const char* const kShortSideJustOffTolerance = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	0	0	0.7775873273817826	0.92199972413892273
+seg	0.7775873273817826	0.92199972413892273	-1.0409096179603121	2.4556663213834073
+seg	-1.0409096179603121	2.4556663213834073	-1.8184969453420947	1.5336665972444845
+seg	-1.8184969453420947	1.5336665972444845	0	0
+#
+multishape
+euc
+external
+seg	-0.14545649336753341	1.7004689186031279	1.1439457473596251	3.2293370834913837
+seg	1.1439457473596251	3.2293370834913837	1.0862859964173848	3.2779656139115514
+seg	1.0862859964173848	3.2779656139115514	-0.20311624430977371	1.7490974490232958
+seg	-0.20311624430977371	1.7490974490232958	-0.14545649336753341	1.7004689186031279
+#
+)";
+
+// A side of the polygon is the chord of the disc's piece inside the polygon.
+const char* const kDiscChordOnASide = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+arc	0.78306556477217959	-0.27307155217376167	1.7758083262048416	0	-360
+#
+multishape
+euc
+external
+seg	0.39541092529780109	4.3017399263821332	-2.9226212918315158	6.0089285297411452
+seg	-2.9226212918315158	6.0089285297411452	-3.8065930554458958	3.3925923541917511
+seg	-3.8065930554458958	3.3925923541917511	-3.3639348239181315	0.79522116591474745
+seg	-3.3639348239181315	0.79522116591474745	-3.3849260663381711	-2.042927371187869
+seg	-3.3849260663381711	-2.042927371187869	-1.4265521059997841	-2.120280851151719
+seg	-1.4265521059997841	-2.120280851151719	-0.018334458520694596	1.8203664474116168
+seg	-0.018334458520694596	1.8203664474116168	0.39541092529780109	4.3017399263821332
+#
+)";
+
+Shape2D polygonOf(const std::vector<QRNReal2D>& v)
+{
+  return polygon(v);
+}
+
+std::vector<Case> fixedCases()
+{
+  std::vector<Case> cases;
+  {
+    // The symmetric difference of a square and a rectangle overlapping it by 1e-5.
+    const Shape2D a = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Shape2D b = polygonOf({{1 - 1e-5, 0.2}, {2, 0.2}, {2, 0.8}, {1 - 1e-5, 0.8}});
+    cases.push_back(fromShapes("overlap of 1e-5", a, b, 1e-5));
+  }
+  {
+    // A 20 x 20 square with a 14 x 14 hole, and the hole itself.
+    const std::vector<QRNReal2D> hole = {{3, 3}, {17, 3}, {17, 17}, {3, 17}};
+    const ComplexShape2D a(polygonOf({{0, 0}, {20, 0}, {20, 20}, {0, 20}}), {polygonOf(hole)});
+    cases.push_back(fromShapes("hole equal to the other", a, polygonOf(hole), 0.0));
+  }
+  {
+    // Three triangular holes touching at their corners around a triangle of the
+    // square, minus a triangle elsewhere: the island is a component of its own.
+    const ComplexShape2D a(polygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                           {polygonOf({{2, 2}, {5, 2}, {3.5, 4}}), polygonOf({{5, 2}, {8, 2}, {6.5, 4}}),
+                            polygonOf({{3.5, 4}, {6.5, 4}, {5, 6}})});
+    cases.push_back(fromShapes("holes touching at corners", a, polygonOf({{1, 7}, {3, 7}, {2, 9}}), 0.0));
+    cases.push_back(fromShapes("holes touching at corners, minus the island", a,
+                               polygonOf({{3.5, 4}, {5, 2}, {6.5, 4}}), 0.0));
+  }
+  {
+    // A strip 3.8e-5 wide whose top side lies 1e-7 above the square's.
+    const Shape2D a = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Shape2D b = polygonOf({{0.2, 1 - 3.8e-5 + 1e-7}, {0.8, 1 - 3.8e-5 + 1e-7}, {0.8, 1 + 1e-7}, {0.2, 1 + 1e-7}});
+    cases.push_back(fromShapes("strip along a near-coincident side", a, b, 1e-7));
+  }
+  {
+    // 800-vertex polygons with many crossings beside joints: rays from pieces
+    // beside a spike tip crossed both its sides within the tolerance.
+    std::mt19937 g(0);
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto shape = [&](double cx, double cy) {
+      std::vector<double> angles;
+      for (int i = 0; i < 800; ++i)
+        angles.push_back(u(g) * 2 * M_PI);
+      std::sort(angles.begin(), angles.end());
+      std::vector<QRNReal2D> v;
+      for (const double t : angles) {
+        const double rad = 3 + 7 * u(g);
+        v.push_back({cx + rad * std::cos(t), cy + rad * std::sin(t)});
+      }
+      return polygonOf(v);
+    };
+    const Shape2D a = shape(0, 0), b = shape(2, 1);
+    cases.push_back(fromShapes("800-vertex polygons", a, b, 0.0));
+  }
+  {
+    // Grid polygons: corners touching; an L touching a comb's corner.
+    const Shape2D l = polygonOf({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+    const Shape2D comb = polygonOf({{5, 1}, {5, 6}, {3, 6}, {3, 5}, {2, 5}, {2, 4}, {4, 4}, {4, 3}, {2, 3}, {2, 2}, {4, 2}, {4, 1}});
+    cases.push_back(fromShapes("grid corners touching", l, comb, 0.0));
+    const Shape2D h = polygonOf({{0, 0}, {8, 0}, {8, 1}, {6, 1}, {6, 3}, {5, 3}, {5, 4}, {4, 4}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 4}, {1, 4}, {1, 1}, {0, 1}});
+    const Shape2D c = polygonOf({{5, -3}, {5, 5}, {4, 5}, {4, 4}, {2, 4}, {2, 1}, {4, 1}, {4, 0}, {1, 0}, {1, -1}, {4, -1}, {4, -2}, {1, -2}, {1, -3}});
+    cases.push_back(fromShapes("grid regions touching at a corner", h, c, 0.0));
+    const Shape2D shared = polygonOf({{0, 0}, {6, 0}, {6, 4}, {5, 4}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 4}, {2, 4}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
+    const Shape2D above = polygonOf({{1, 3}, {1, 7}, {0, 7}, {0, 6}, {-3, 6}, {-3, 5}, {-1, 5}, {-1, 4}, {0, 4}, {0, 3}});
+    cases.push_back(fromShapes("grid side shared", shared, above, 0.0));
+  }
+  cases.push_back(fromExchange("sliver just under the tolerance", kSliverUnderTolerance, 1e-6));
+  cases.push_back(fromExchange("turned gap at the tolerance", kTurnedGapUnderTolerance, 1e-6));
+  cases.push_back(fromExchange("short side just off the tolerance", kShortSideJustOffTolerance, 1.001e-6));
+  cases.push_back(fromExchange("disc chord on a side", kDiscChordOnASide, 0.0));
+  return cases;
+}
+
 std::uint64_t firstCase()
 {
   if (const char* v = std::getenv("SHAPE_BOOLEAN_FIRST"))
@@ -712,6 +924,16 @@ std::uint64_t caseCount()
 }
 
 }  // namespace
+
+TEST(BooleanDifferential, InputsThatOnceFailed)
+{
+  const Geos g;
+  for (const Case& c : fixedCases()) {
+    SCOPED_TRACE(c.family);
+    const std::string failures = checkCase(g, 0, c);
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+}
 
 TEST(BooleanDifferential, SeededPairsAgainstGeos)
 {
