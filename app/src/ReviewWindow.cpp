@@ -8,6 +8,7 @@
 #include "CreateTargetDialog.h"
 #include "ExportDialog.h"
 #include "LayersWidget.h"
+#include "ModalBlocking.h"
 #include "RadarProgrammingDialog.h"
 #include "SceneOverlays.h"
 #include "ScandorProjectWriter.h"
@@ -61,6 +62,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSignalMapper>
 #include <QThread>
 #include <QTimer>
@@ -970,6 +972,13 @@ bool ReviewWindow::saveProject(QString& error) const
         return true;
     error = QString::fromStdWString(writer.lastError());
     return false;
+}
+
+void ReviewWindow::showEvent(QShowEvent* event)
+{
+    // The views were built behind the loading dialog.
+    refreshModalBlocking();
+    QMainWindow::showEvent(event);
 }
 
 void ReviewWindow::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 // main window. The views draw with OpenGL, so the cases need an X display
 // (xvfb-run).
 #include "ProgramRun.h"
+#include "RecordedReviewSurvey.h"
 #include <CoreTesting/ProjectSupport.h>
 #include "ReviewWindow.h"
 #include "ScandorMainWindow.h"
@@ -93,105 +94,6 @@
 using namespace ScandorTest;
 
 namespace {
-
-bool reviewNeedsDisplay()
-{
-    return QGuiApplication::platformName() != QLatin1String("xcb");
-}
-
-GPRSim::UnitSettings reviewUnitSettings()
-{
-    GPRSim::UnitSettings settings;
-    settings.generation = 2;
-    settings.port = 0;
-    settings.windowNs = 40.0;
-    settings.traceRate = 200.0;
-    return settings;
-}
-
-// The survey recorded once for the whole program: three swaths of two
-// arrays (two channels of 500 MHz, one of 200 MHz) against the simulated
-// unit, then described by ScandorProjectWriter. Each case works on a copy.
-class RecordedSurvey {
-public:
-    static RecordedSurvey& instance()
-    {
-        static RecordedSurvey survey;
-        return survey;
-    }
-
-    bool isValid() const { return _valid; }
-    QString error() const { return _error; }
-    QString folder() const { return _root.path() + QStringLiteral("/Survey"); }
-    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const { return _configuration; }
-
-    // A copy of the recorded folder under `target` ("<target>/Survey").
-    bool copyTo(const QString& target) const
-    {
-        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), folder(), target}) == 0;
-    }
-
-private:
-    RecordedSurvey() { _valid = record(); }
-
-    bool record()
-    {
-        AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
-        GPRSim::SimulatedUnit unit(reviewUnitSettings());
-        const std::string config = (_root.path() + QStringLiteral("/config")).toStdString();
-        _configuration = ProjectTest::makeConfiguration(config, {{500, 2, 1}, {200, 1, 1}}, 0.01, 128, unit.port());
-        if (!_configuration)
-            return fail("no configuration");
-        QDir().mkpath(folder() + QStringLiteral("/Data"));
-        CoreRT::ProjectAcquisition project;
-        project.setName(L"Survey");
-        project.setFolder(folder().toStdWString());
-        project.setRadarConfiguration(_configuration);
-        project.setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
-        project.setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
-        if (!project.initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
-                                          &CoreRT::radarStatusCallback))
-            return fail("programming: " + QString::fromStdString(project.errorMessage()));
-        for (int swath = 0; swath < 3; ++swath) {
-            const uint64_t before = unit.tracesSent();
-            if (!project.startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
-                                               swath == 1 ? CoreRT::ProjectAcquisition::Pull
-                                                          : CoreRT::ProjectAcquisition::Push,
-                                               false, 1000))
-                return fail("start: " + QString::fromStdString(project.getAcquisitionError()));
-            if (!ProjectTest::waitFor([&] { return unit.tracesSent() > before + 300; }, 10000))
-                return fail("no traces");
-            project.stopRadarAcquisition();
-        }
-        const std::vector<int> saved = project.savedTrackIDs();
-        if (saved != std::vector<int>({1, 2, 3}))
-            return fail(QStringLiteral("saved %1 swaths").arg(saved.size()));
-        for (int id : saved)
-            project.trackManager()->addTrack(
-                CoreRT::Track::New(static_cast<unsigned int>(id), CoreRT::Track::GPS, CoreRT::Track::Push, -1));
-        CoreRT::Application* application = CoreRT::Application::_sharedThis;
-        if (!application->saveRadarConfiguration((folder() + QStringLiteral("/Data/")).toStdWString(), _configuration,
-                                                 true))
-            return fail("configuration copy");
-        Scandor::ScandorProjectWriter writer;
-        if (!writer.write(&project, (folder() + QStringLiteral("/Survey.svy")).toStdWString()))
-            return fail(QString::fromStdWString(writer.lastError()));
-        AppSteward::RadarDriver::setDefaultFactory(nullptr);
-        return true;
-    }
-
-    bool fail(const QString& why)
-    {
-        _error = why;
-        AppSteward::RadarDriver::setDefaultFactory(nullptr);
-        return false;
-    }
-
-    QTemporaryDir _root;
-    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
-    bool _valid = false;
-    QString _error;
-};
 
 QByteArray reviewFileBytes(const QString& path)
 {
