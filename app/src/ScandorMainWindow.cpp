@@ -35,6 +35,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QStringList>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
@@ -409,6 +410,14 @@ void ScandorMainWindow::openProject()
     if (!tracks->isEmpty())
         review->selectSwath(static_cast<int>(tracks->tracks().begin()->first));
     review->fitScenes();
+    if (!reader.warnings().empty()) {
+        QStringList left;
+        for (const std::wstring& warning : reader.warnings())
+            left << QString::fromStdWString(warning);
+        QMessageBox::warning(review, tr("Warning"),
+                             tr("The survey is open without these map layers:\n%1").arg(left.join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
+    }
 }
 
 void ScandorMainWindow::onSwathLoaded(int swathID)
