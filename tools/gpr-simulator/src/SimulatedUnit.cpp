@@ -170,6 +170,12 @@ void SimulatedUnit::setFaults(const Faults& faults)
     _state->faults = faults;
 }
 
+void SimulatedUnit::stall(std::chrono::milliseconds duration)
+{
+    const auto until = Clock::now() + duration;
+    _stalledUntil = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+}
+
 std::vector<std::string> SimulatedUnit::commands() const
 {
     std::lock_guard<std::mutex> guard(_lock);
@@ -193,6 +199,11 @@ void SimulatedUnit::run()
     pthread_setname_np(pthread_self(), "SimulatedUnit");
     std::vector<char> buffer(65536);
     while (!_stop) {
+        const Clock::time_point stalled{std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(_stalledUntil.load()))};
+        if (Clock::now() < stalled) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(stalled - Clock::now(), std::chrono::milliseconds(20)));
+            continue;
+        }
         long waitUs = 20000;
         const bool spent = _settings.traceLimit > 0 && _state->tracesThisRun >= _settings.traceLimit;
         if (_acquiring && !spent) {
@@ -430,9 +441,9 @@ void SimulatedUnit::emitDue()
     }
     if (faults.silent)
         return;
-    // A slave's traces wait for its master's trigger: the schedule runs on,
-    // nothing is sent.
-    const bool triggered = !_slave || !master || master->load();
+    // A slave's traces wait for its master's trigger, a held cart's for the
+    // cart: the schedule runs on, nothing is sent.
+    const bool triggered = (!_slave || !master || master->load()) && !faults.holdTraces;
 
     auto send = [&](std::vector<char> datagram) {
         ++s.datagrams;
