@@ -207,7 +207,7 @@ void SimulatedUnit::run()
         long waitUs = 20000;
         const bool spent = _settings.traceLimit > 0 && _state->tracesThisRun >= _settings.traceLimit;
         if (_acquiring && !spent) {
-            const double due = static_cast<double>(_state->cycle) / _settings.traceRate;
+            const double due = static_cast<double>(_state->cycle) / (_settings.traceRate * _settings.timeScale);
             const Clock::time_point next =
                 _state->started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
             waitUs = std::max<long>(0, std::min<long>(waitUs, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -463,7 +463,7 @@ void SimulatedUnit::emitDue()
     const Clock::time_point now = Clock::now();
     uint64_t emitted = 0;
     for (;;) {
-        const std::chrono::duration<double> due(static_cast<double>(s.cycle) / _settings.traceRate);
+        const std::chrono::duration<double> due(static_cast<double>(s.cycle) / (_settings.traceRate * _settings.timeScale));
         const Clock::time_point at = s.started + std::chrono::duration_cast<Clock::duration>(due);
         if (at > now)
             break;
@@ -482,8 +482,8 @@ void SimulatedUnit::emitDue()
             break;
         const uint64_t clock =
             _settings.clockStart +
-            static_cast<uint64_t>(std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::microseconds>(at - s.clockReference).count()));
+            static_cast<uint64_t>(std::max<double>(
+                0.0, std::chrono::duration<double, std::micro>(at - s.clockReference).count() * _settings.timeScale));
         for (std::size_t c = 0; c < s.running.size(); ++c) {
             TraceStamp stamp;
             stamp.sequence = s.sequence++;

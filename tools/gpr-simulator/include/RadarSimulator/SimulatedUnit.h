@@ -64,6 +64,10 @@ struct RADARSIMULATOR_EXPORT UnitSettings {
     uint16_t port = 0;
     // Traces per second of each channel while acquiring.
     double traceRate = 200.0;
+    // Simulated seconds per real second: the traces go out this many times
+    // faster, and their clock stamps count simulated time, so that a host
+    // measures the speed of a cart walking at traceRate.
+    double timeScale = 1.0;
     // Sample count per channel index; empty: learned from the programming.
     std::vector<int> channelSamples;
     unsigned int fwMajor = 6, fwMinor = 0, fpgaMajor = 2, fpgaMinor = 13;
