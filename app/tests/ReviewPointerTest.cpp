@@ -79,9 +79,6 @@ private:
     QTimer _timer;
 };
 
-// The whole of a widget on the screen.
-QRect screenRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
-
 class ReviewPointer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { folders = new ProgramFolders; }
@@ -166,31 +163,6 @@ protected:
 };
 
 ProgramFolders* ReviewPointer::folders = nullptr;
-
-// The B-scan's picture is grey; the view's background is blue. The grey
-// block that holds the middle of the first grey column found in the middle
-// row.
-bool isGrey(QRgb pixel) { return qAbs(qRed(pixel) - qGreen(pixel)) < 12 && qAbs(qGreen(pixel) - qBlue(pixel)) < 12; }
-
-QRect greyBlock(const QImage& image)
-{
-    const int row = image.height() / 2;
-    int left = 0;
-    while (left < image.width() && !isGrey(image.pixel(left, row)))
-        ++left;
-    int right = left;
-    while (right + 1 < image.width() && isGrey(image.pixel(right + 1, row)))
-        ++right;
-    if (left >= image.width())
-        return QRect();
-    const int column = (left + right) / 2;
-    int top = row, bottom = row;
-    while (top > 0 && isGrey(image.pixel(column, top - 1)))
-        --top;
-    while (bottom + 1 < image.height() && isGrey(image.pixel(column, bottom + 1)))
-        ++bottom;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // The thumb's fill as the bar paints it.
 bool isThumb(QRgb pixel) { return qAbs(qRed(pixel) - 127) < 8 && qAbs(qGreen(pixel) - 183) < 8 && qAbs(qBlue(pixel) - 254) < 8; }

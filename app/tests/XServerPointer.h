@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QWidget>
 
 #include <string>
 
@@ -45,5 +46,37 @@ private:
     void* _display = nullptr;
     std::string _why;
 };
+
+// The whole of a widget on the screen, and its centre.
+inline QRect screenRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+inline QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// A B-scan's picture is grey; the views' background is blue. The grey
+// block that holds the middle of the first grey column found in the
+// picture's middle row; empty when there is none.
+inline bool isBScanGrey(QRgb pixel)
+{
+    return qAbs(qRed(pixel) - qGreen(pixel)) < 12 && qAbs(qGreen(pixel) - qBlue(pixel)) < 12 && qRed(pixel) > 40;
+}
+
+inline QRect greyBlock(const QImage& image)
+{
+    const int row = image.height() / 2;
+    int left = 0;
+    while (left < image.width() && !isBScanGrey(image.pixel(left, row)))
+        ++left;
+    if (left >= image.width())
+        return QRect();
+    int right = left;
+    while (right + 1 < image.width() && isBScanGrey(image.pixel(right + 1, row)))
+        ++right;
+    const int column = (left + right) / 2;
+    int top = row, bottom = row;
+    while (top > 0 && isBScanGrey(image.pixel(column, top - 1)))
+        --top;
+    while (bottom + 1 < image.height() && isBScanGrey(image.pixel(column, bottom + 1)))
+        ++bottom;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 }  // namespace ScandorTest
