@@ -88,6 +88,8 @@ private:
     void fillUtilityTypes();
     void initRanges();
     void refreshFields();
+    // Widens the value boxes to their widest value with its unit.
+    void keepValuesWhole();
     void showTarget(uint32_t id);
     void moveApex();
     void showCoordinates(double x, double y);

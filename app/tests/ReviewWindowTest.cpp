@@ -15,13 +15,16 @@
 #include "TargetDialogAnswer.h"
 #include "TestGeoTiff.h"
 #include "AcquisitionWindow.h"
+#include "CreateTargetDialog.h"
 #include "LayersModel.h"
 #include "LayersWidget.h"
 #include "LoadingThread.h"
 #include "NextModalAnswer.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/BScanGL.h>
 #include <CoreRT/CartographyManager.h>
+#include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/LayerStore.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
@@ -57,6 +60,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -512,6 +516,31 @@ TEST_F(Review, MarkerFlowsThroughTheCreateTargetDialog)
         EXPECT_FALSE(remove->isChecked());
         EXPECT_TRUE(place->isEnabled());
     }
+}
+
+// The create-target dialog over a marker of the long first swath, taken on
+// the second channel: its position box reaches that swath's end (the engine
+// answers by swath, not by channel), and shows the marker where it lies.
+TEST_F(Review, TheTargetDialogsPositionRangeIsTheMarkersSwath)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    const CoreRT::CoordinateConverter* converter = review->project()->coordinateConverter();
+    float first = 0.f, second = 0.f;
+    ASSERT_TRUE(converter->getMaxX(1, first));
+    ASSERT_TRUE(converter->getMaxX(2, second));
+    ASSERT_GT(first, second + 1.0f) << "the first swath is the long one";
+    CoreRT::Marker marker(CoreRT::PropagationVelocity(1e8));
+    marker.setChannel(2);
+    marker.setSwath(1);
+    marker.setCoords(first - 0.5, 0.0, 0.5);
+    CoreRT::MarkerManager::collect(marker);
+    Scandor::CreateTargetDialog dialog(review->project(), review);
+    dialog.setScan(dynamic_cast<CoreRT::BScanGL*>(sceneNamed(*review, QStringLiteral("Deep"))->getData()));
+    auto* position = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxPosition"));
+    ASSERT_NE(position, nullptr);
+    EXPECT_NEAR(position->maximum(), first, 0.01);
+    EXPECT_NEAR(position->value(), first - 0.5, 0.01);
 }
 
 TEST_F(Review, ClosingWritesTheFileOnlyAfterAChange)
