@@ -1058,7 +1058,8 @@ void ReviewWindow::exportTargets()
     dialog.setFormatEnabled(0, true);
     dialog.setFormatEnabled(2, true);
     dialog.setFormatEnabled(1, true);
-    dialog.setFormatEnabled(3, _project->getSRS().hasProjection());
+    dialog.setFormatEnabled(3, _project->getSRS().hasProjection(),
+                            reviewText("KML needs the survey's coordinate system: this survey has no projection."));
     dialog.setSourceEpsg(sourceEpsg());
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -1180,6 +1180,7 @@ void addExportTargets(CoreRT::Project* project)
 struct ExportRun {
     bool dialogShown = false;
     bool kmlEnabled = false;
+    QString kmlWhyNot;  // the disabled KML entry's tool tip
     QString box;  // "title|text" of the box that followed; empty without one
 };
 
@@ -1193,6 +1194,8 @@ ExportRun runSaveTargets(QAction* save, const std::function<void(QWidget*)>& fil
         auto* formats = modal->findChild<QComboBox*>(QStringLiteral("comboBoxFormat"));
         if (auto* model = formats ? qobject_cast<QStandardItemModel*>(formats->model()) : nullptr)
             run->kmlEnabled = model->item(3) && model->item(3)->isEnabled();
+        if (auto* model = formats ? qobject_cast<QStandardItemModel*>(formats->model()) : nullptr)
+            run->kmlWhyNot = model->item(3) ? model->item(3)->toolTip() : QString();
         if (!fill) {
             modal->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
             return;
@@ -1252,6 +1255,7 @@ TEST_F(Review, SaveTargetsWritesEachFormatIntoExports)
     ExportRun run = runSaveTargets(save, {});
     EXPECT_TRUE(run.dialogShown);
     EXPECT_TRUE(run.kmlEnabled);
+    EXPECT_TRUE(run.kmlWhyNot.isEmpty());
     EXPECT_EQ(run.box, QString());
     EXPECT_FALSE(QFileInfo::exists(exports));
 
@@ -1332,6 +1336,7 @@ TEST_F(Review, SaveTargetsFailuresAndAProjectWithoutProjection)
     }
     ExportRun run = runSaveTargets(save, chooseFormat(0));
     EXPECT_FALSE(run.kmlEnabled);
+    EXPECT_EQ(run.kmlWhyNot, QStringLiteral("KML needs the survey's coordinate system: this survey has no projection."));
     EXPECT_EQ(run.box, QStringLiteral("Error|Unable to create exports folder."));
     ASSERT_TRUE(QFile::remove(exports));
 
