@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -154,10 +155,30 @@ CreateTargetDialog::CreateTargetDialog(CoreRT::Project* project_, QWidget* paren
 void CreateTargetDialog::keepValuesWhole()
 {
     // The panels are narrow: each box keeps room for its widest value with
-    // its unit, so that no "cm/ns", "m" or "in" is ever cut.
+    // its unit, so that no "cm/ns", "m" or "in" is ever cut. Once laid out,
+    // the room is measured on the box as styled (the program's style sheet
+    // puts a button at each end, which the size hint leaves out).
     for (QDoubleSpinBox* box : {doubleSpinBoxPosition, doubleSpinBoxDepth, doubleSpinBoxPropVel,
-                                doubleSpinBoxExpectedDepth, doubleSpinBoxDielectricConstant})
-        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
+                                doubleSpinBoxExpectedDepth, doubleSpinBoxDielectricConstant}) {
+        int needed = box->sizeHint().width();
+        const QLineEdit* edit = box->findChild<QLineEdit*>();
+        if (edit && box->isVisible()) {
+            const QFontMetrics metrics = edit->fontMetrics();
+            int text = 0;
+            for (double value : {box->minimum(), box->maximum()})
+                text = std::max(text, metrics.horizontalAdvance(box->prefix() + box->textFromValue(value) + box->suffix()));
+            // The line edit's own margins and cursor, then what the box
+            // draws around it.
+            needed = std::max(needed, text + 8 + box->width() - edit->width());
+        }
+        box->setMinimumWidth(std::max(box->minimumWidth(), needed));
+    }
+}
+
+void CreateTargetDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    keepValuesWhole();
 }
 
 CreateTargetDialog::~CreateTargetDialog() = default;
@@ -481,6 +502,9 @@ void CreateTargetDialog::refreshFields()
     doubleSpinBoxExpectedDepth->setValue(convertTargetLength(velocity.asDepth(delay), metres, depthUnit));
     horizontalSliderPropVel->setValue(int(velocity.asM_S()));
     previewStale = true;
+    // The depth's range follows the velocity: its widest value too.
+    if (isVisible())
+        keepValuesWhole();
 }
 
 void CreateTargetDialog::showTarget(uint32_t id)

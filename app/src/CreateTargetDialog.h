@@ -38,6 +38,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QShowEvent;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -64,6 +65,9 @@ public:
     CoreRT::PropagationVelocity propagationVelocity() const { return velocity; }
     // The target built on OK; the caller takes it.
     CoreRT::Target* target() const { return newTarget; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void on_pushButtonOk_clicked();
