@@ -634,10 +634,6 @@ void AcquisitionWindow::prepareScenes()
 
 bool AcquisitionWindow::init()
 {
-    // An assisted survey's radar stands on a grid line from the outset: the
-    // plan view shows it there, over the grid and the map.
-    if (_project)
-        _project->followReferenceLineUnlessChosen();
     prepareScenes();
     if (!_project) {
         updateActions();

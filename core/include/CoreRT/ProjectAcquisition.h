@@ -100,16 +100,12 @@ public:
     std::string getAcquisitionError() const;
 
     // The swath type (or, for an enabled assisted trajectory, the view's
-    // selection, else the reference line) goes to the engine, processing is
-    // initialised (its failure text stays, its result is not consulted),
-    // and the engine starts a new swath, pulled for direction Pull. The
-    // engine's result.
+    // selection) goes to the engine, processing is initialised (its failure
+    // text stays, its result is not consulted), and the engine starts a new
+    // swath, pulled for direction Pull. The engine's result.
     bool startRadarAcquisition(const AcquisitionMode& mode, const AcquisitionDirection& direction, bool swathType,
                                unsigned int value);
     void stopRadarAcquisition();
-    // An enabled assisted trajectory with no grid line chosen follows its
-    // reference line (the first L line), shown selected; otherwise nothing.
-    void followReferenceLineUnlessChosen();
 
     AcquisitionStatus getAcquisitionStatus();
     // Percent of the single-swath limit reached by the running swath; 0 when

@@ -142,18 +142,6 @@ bool ProjectAcquisition::initProcessing()
     return true;
 }
 
-void ProjectAcquisition::followReferenceLineUnlessChosen()
-{
-    // No grid line chosen: the next swath follows the reference line, so
-    // that it is placed on the grid (and in the world) all the same, and the
-    // radar stands at the line's start in the plan view.
-    AssistedTrajectory* trajectory = assistedTrajectory();
-    if (!trajectory || !trajectory->isEnabled() || trajectory->currentTrajectory())
-        return;
-    if (trajectory->selectReferenceTrajectory(false))
-        trajectory->refreshSelection(false);
-}
-
 std::string ProjectAcquisition::getAcquisitionError() const { return _acquisition->system_getLastError(); }
 
 bool ProjectAcquisition::startRadarAcquisition(const AcquisitionMode&, const AcquisitionDirection& direction,
@@ -162,7 +150,10 @@ bool ProjectAcquisition::startRadarAcquisition(const AcquisitionMode&, const Acq
     AssistedTrajectory* trajectory = assistedTrajectory();
     if (trajectory && trajectory->isEnabled()) {
         trajectory->refreshSelection(true);
-        followReferenceLineUnlessChosen();
+        // No grid line chosen yet: the swath follows the reference line, so
+        // that it is placed on the grid (and in the world) all the same.
+        if (!trajectory->currentTrajectory() && trajectory->selectReferenceTrajectory(false))
+            trajectory->refreshSelection(false);
     } else {
         _acquisition->processing_setSwathType(swathType);
     }
