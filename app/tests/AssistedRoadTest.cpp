@@ -348,10 +348,13 @@ TEST(AssistedRoad, AMapSurveyReopensAndExportsWhereItLies)
     // this unit.
     QTemporaryDir applicationFolder;
     const QString source = QStringLiteral(GPR_APP_FOLDER);
-    for (const QString& entry : QDir(source).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
+    for (const QString& entry : QDir(source).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
         if (entry != QLatin1String("Config") && entry != QLatin1String("7310FX") &&
-            !entry.startsWith(QLatin1String("gpr-")))
-            ASSERT_TRUE(QFile::link(source + QLatin1Char('/') + entry, applicationFolder.filePath(entry))) << entry.toStdString();
+            !entry.startsWith(QLatin1String("gpr-"))) {
+            ASSERT_TRUE(QFile::link(source + QLatin1Char('/') + entry, applicationFolder.filePath(entry)))
+                << entry.toStdString();
+        }
+    }
     copyShippedConfiguration(applicationFolder.path());
     QFile config(applicationFolder.filePath("Config/Arcada.xml"));
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));

@@ -5,6 +5,7 @@
 // zoomed with its touch button. Each step is checked on what the screen
 // shows. Each case runs on an X server of its own (PrivateXServer) with the
 // XTest extension.
+#include "ModalAnswer.h"
 #include "PrivateXServer.h"
 #include "ProgramRun.h"
 #include "RecordedReviewSurvey.h"
@@ -49,35 +50,9 @@
 #include <utility>
 
 using namespace ScandorTest;
+using AppTest::ModalAnswer;
 
 namespace {
-
-// Runs `answer` on the next modal widget it accepts, polling from the event
-// loop (a modal dialog runs its own).
-class ModalWatch {
-public:
-    explicit ModalWatch(std::function<bool(QWidget*)> answer) : _answer(std::move(answer))
-    {
-        _timer.setInterval(20);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            if (answered)
-                return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible()) {
-                seen = modal->metaObject()->className();
-                if (_answer(modal))
-                    answered = true;
-            }
-        });
-        _timer.start();
-    }
-    bool answered = false;
-    QString seen;
-
-private:
-    std::function<bool(QWidget*)> _answer;
-    QTimer _timer;
-};
 
 class ReviewPointer : public ::testing::Test {
 protected:
@@ -104,7 +79,7 @@ protected:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         main = std::make_unique<Scandor::ScandorMainWindow>(nullptr, Qt::WindowFlags());
         main->show();
-        ModalWatch file([&](QWidget* modal) {
+        ModalAnswer file([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog)
                 return false;
@@ -231,7 +206,7 @@ TEST_F(ReviewPointer, AMarkerPlacedWithTheMouseBecomesATarget)
     const QRect data = greyBlock(before);
     ASSERT_FALSE(data.isEmpty()) << "no B-scan on the screen";
     const QPoint spot = picture.topLeft() + data.center();
-    ModalWatch dialog([&](QWidget* modal) {
+    ModalAnswer dialog([&](QWidget* modal) {
         auto* target = qobject_cast<Scandor::CreateTargetDialog*>(modal);
         if (!target)
             return false;
@@ -287,7 +262,7 @@ TEST_F(ReviewPointer, AResumedSurveysViewsTakeThePointer)
     GPRSim::SimulatedUnit unit(reviewUnitSettings());
     RadarSetup::RadarConfigurationEditor(*review->project()->getRadarConfiguration())
         .overrideACUIPAddress(1, "127.0.0.1", unit.port());
-    ModalWatch confirm([](QWidget* modal) {
+    ModalAnswer confirm([](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box || box->text() != QLatin1String("Resume survey?"))
             return false;

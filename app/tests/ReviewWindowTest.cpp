@@ -19,6 +19,7 @@
 #include "LayersModel.h"
 #include "LayersWidget.h"
 #include "LoadingThread.h"
+#include "ModalAnswer.h"
 #include "NextModalAnswer.h"
 
 #include <CoreRT/Application.h>
@@ -96,6 +97,7 @@
 #include <set>
 
 using namespace ScandorTest;
+using AppTest::ModalAnswer;
 
 namespace {
 
@@ -164,32 +166,6 @@ bool answerModal(const std::function<bool(QWidget*)>& answer, int ms = 10000)
     waitWithEvents([&] { return answered; }, ms);
     return answered;
 }
-
-// Arms a poller that answers the next modal box while `run` executes.
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<bool(QWidget*)> answer) : _answer(std::move(answer))
-    {
-        _timer.setInterval(10);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            if (answered)
-                return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && _answer(modal)) {
-                answered = true;
-                if (auto* box = qobject_cast<QMessageBox*>(modal))
-                    seen = box->windowTitle() + QLatin1Char('|') + box->text();
-            }
-        });
-        _timer.start();
-    }
-    bool answered = false;
-    QString seen;
-
-private:
-    std::function<bool(QWidget*)> _answer;
-    QTimer _timer;
-};
 
 // Clicks the box's button with that text or standard button.
 std::function<bool(QWidget*)> clickBox(const QString& text)
