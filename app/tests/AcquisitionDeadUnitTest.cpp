@@ -1,9 +1,14 @@
 // A survey recorded against the simulated unit in a network namespace where
 // nobody may send ICMP echoes: a unit that dies during the recording is
 // reported ("Radar error", the unit's failure text) and the acquisition
-// stops within 5 s, with what was received saved; a unit that stands for a
+// stops within 5 s, with every sweep received saved; a unit that stands for a
 // moment, on cores busy with twice as many other threads, is not failed.
 #include "AcquisitionTestSupport.h"
+#include "ScandorProjectReader.h"
+
+#include <CoreRT/ProjectReview.h>
+#include <CoreRT/Track.h>
+#include <CoreRT/TrackManager.h>
 
 #include <TestSupport/NoPingNamespace.h>
 
@@ -94,6 +99,11 @@ TEST(AcquisitionWindow, WithoutPingRightsADeadUnitIsReportedAndAPausedOneIsNot)
         QTemporaryDir surveys;
         CoreRT::ProjectAcquisition* project = newProject(configuration, surveys.path() + QStringLiteral("/Survey_A"));
         ASSERT_TRUE(programRadar(project, 20000)) << project->errorMessage();
+        // The folder as the main window prepares it, so that the survey reopens.
+        const QString dataFolder = QString::fromStdWString(project->folder()) + QStringLiteral("/Data/");
+        QDir().mkpath(dataFolder);
+        ASSERT_TRUE(CoreRT::Application::_sharedThis->saveRadarConfiguration(dataFolder.toStdWString(),
+                                                                             project->getRadarConfiguration(), true));
 
         auto* window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
         QPointer<Scandor::AcquisitionWindow> alive(window);
@@ -117,8 +127,28 @@ TEST(AcquisitionWindow, WithoutPingRightsADeadUnitIsReportedAndAPausedOneIsNot)
                 << boxes.seen.join(QLatin1Char('\n')).toStdString();
             EXPECT_LT(secondsSince(lost), 5.0);
             EXPECT_FALSE(startStop(*window)->isEnabled());
-            // What came before the unit died is kept.
+            // What came before the unit died is kept: the file written at
+            // the stop holds the end time, and the survey reopens with every
+            // sweep received.
             EXPECT_EQ(project->savedTrackIDs().size(), 1u);
+            const int received = sweeps();
+            const QString svy = QString::fromStdWString(project->folder() + L"/" + project->name() + L".svy");
+            QFile file(svy);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(
+                QStringLiteral("EndTime=\"%1\"").arg(project->endAcquisitionDate()).toUtf8()));
+            Scandor::ScandorProjectReader reader;
+            std::unique_ptr<CoreRT::Project> read(reader.read(svy.toStdWString()));
+            auto* reopened = dynamic_cast<CoreRT::ProjectReview*>(read.get());
+            ASSERT_NE(reopened, nullptr) << QString::fromStdWString(reader.lastError()).toStdString();
+            ASSERT_TRUE(reopened->initProcessing()) << reopened->errorMessage();
+            const auto& tracks = reopened->trackManager()->tracks();
+            ASSERT_EQ(tracks.size(), 1u);
+            reopened->setCurrentTrack(static_cast<int>(tracks.begin()->first));
+            AppSteward::ChannelData* channel = reopened->data()->getChannel(1);
+            ASSERT_NE(channel, nullptr);
+            channel->updateInfo(DataManager::RawData);
+            EXPECT_EQ(channel->sweepCount(), received);
         } else {
             const int before = sweeps();
             unit->stall(std::chrono::milliseconds(1500));
