@@ -5,12 +5,15 @@
 #pragma once
 
 #include <CoreTesting/ProjectSupport.h>
+#include "ProgramRun.h"
 #include "ScandorProjectWriter.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/MarkerManager.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectSettings.h>
 #include <CoreRT/RadarProgrammingDialog.h>
+#include <CoreRT/TargetManager.h>
 #include <CoreRT/Track.h>
 #include <CoreRT/TrackManager.h>
 
@@ -23,6 +26,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -128,6 +133,31 @@ private:
     std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
     bool _valid = false;
     QString _error;
+};
+
+// A case on its own copy of the recorded survey, in folders of the program's
+// own, with no targets or markers left from another case.
+class RecordedSurveyCase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { folders = std::make_unique<ProgramFolders>(); }
+    static void TearDownTestSuite() { folders.reset(); }
+
+    // In SetUp, after the case's own skips.
+    void copySurvey()
+    {
+        clearTargets();
+        RecordedSurvey& survey = RecordedSurvey::instance();
+        ASSERT_TRUE(survey.isValid()) << survey.error().toStdString();
+        ASSERT_TRUE(survey.copyTo(copy.path()));
+    }
+    static void clearTargets()
+    {
+        CoreRT::TargetManager::reset();
+        CoreRT::MarkerManager::clearMarkers();
+    }
+
+    inline static std::unique_ptr<ProgramFolders> folders;
+    QTemporaryDir copy;
 };
 
 }  // namespace ScandorTest

@@ -54,15 +54,8 @@ using AppTest::ModalAnswer;
 
 namespace {
 
-class ReviewPointer : public ::testing::Test {
+class ReviewPointer : public RecordedSurveyCase {
 protected:
-    static void SetUpTestSuite() { folders = new ProgramFolders; }
-    static void TearDownTestSuite()
-    {
-        delete folders;
-        folders = nullptr;
-    }
-
     void SetUp() override
     {
         if (!privateXServerProblem().empty())
@@ -71,11 +64,9 @@ protected:
             GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
         if (!pointer.why().empty())
             GTEST_SKIP() << pointer.why();
-        CoreRT::TargetManager::reset();
-        CoreRT::MarkerManager::clearMarkers();
-        RecordedSurvey& survey = RecordedSurvey::instance();
-        ASSERT_TRUE(survey.isValid()) << survey.error().toStdString();
-        ASSERT_TRUE(survey.copyTo(copy.path()));
+        copySurvey();
+        if (HasFatalFailure())
+            return;
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         main = std::make_unique<Scandor::ScandorMainWindow>(nullptr, Qt::WindowFlags());
         main->show();
@@ -103,8 +94,7 @@ protected:
             review->close();
         deletedLater(review);
         main.reset();
-        CoreRT::TargetManager::reset();
-        CoreRT::MarkerManager::clearMarkers();
+        clearTargets();
     }
 
     CoreRT::Scene* scene(const QString& name) const
@@ -130,14 +120,10 @@ protected:
     // Lets the refresh repaint what changed.
     static void repainted() { waitWithEvents([] { return false; }, 400); }
 
-    static ProgramFolders* folders;
     XServerPointer pointer;
-    QTemporaryDir copy;
     std::unique_ptr<Scandor::ScandorMainWindow> main;
     QPointer<Scandor::ReviewWindow> review;
 };
-
-ProgramFolders* ReviewPointer::folders = nullptr;
 
 // The thumb's fill as the bar paints it.
 bool isThumb(QRgb pixel) { return qAbs(qRed(pixel) - 127) < 8 && qAbs(qGreen(pixel) - 183) < 8 && qAbs(qBlue(pixel) - 254) < 8; }

@@ -183,30 +183,18 @@ std::function<bool(QWidget*)> clickBox(const QString& text)
     };
 }
 
-class Review : public ::testing::Test {
+class Review : public RecordedSurveyCase {
 protected:
-    static void SetUpTestSuite() { folders = new ProgramFolders; }
-    static void TearDownTestSuite()
-    {
-        delete folders;
-        folders = nullptr;
-    }
-
     void SetUp() override
     {
         if (reviewNeedsDisplay())
             GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
-        CoreRT::TargetManager::reset();
-        CoreRT::MarkerManager::clearMarkers();
-        RecordedSurvey& survey = RecordedSurvey::instance();
-        ASSERT_TRUE(survey.isValid()) << survey.error().toStdString();
-        ASSERT_TRUE(survey.copyTo(copy.path()));
+        copySurvey();
     }
     void TearDown() override
     {
         delete window.data();
-        CoreRT::TargetManager::reset();
-        CoreRT::MarkerManager::clearMarkers();
+        clearTargets();
     }
 
     QString folder() const { return copy.path() + QStringLiteral("/Survey"); }
@@ -269,13 +257,9 @@ protected:
         return nullptr;
     }
 
-    static ProgramFolders* folders;
-    QTemporaryDir copy;
     QWidget previous;
     QPointer<ScriptedReviewWindow> window;
 };
-
-ProgramFolders* Review::folders = nullptr;
 
 }  // namespace
 
