@@ -118,11 +118,20 @@ bool QRNMeshElemFace::compare(const QRNMeshElemFace& other) const
 
 void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool ground, double groundHeight) const
 {
-  const double mt = meshTolerance(element);
-  const QRNReal3D normal = getNormal();
+  // Coordinates, the tolerance and the normal only where a rule reads them:
+  // ground sides and sides of several neighbours.
+  const double groundTop = ground ? groundHeight + meshTolerance(element) : 0.0;
+  QRNReal3D cachedNormal;
+  bool haveNormal = false;
+  auto orientedNormal = [&]() -> const QRNReal3D& {
+    if (!haveNormal) {
+      cachedNormal = getNormal();
+      haveNormal = true;
+    }
+    return cachedNormal;
+  };
   for (int i = 0; i < element->numVerts; ++i) {
-    const QRNReal3D r = at(element, i), s = at(element, i + 1);
-    const bool onGround = ground && r.z < groundHeight + mt && s.z < groundHeight + mt;
+    const bool onGround = ground && at(element, i).z < groundTop && at(element, i + 1).z < groundTop;
     const QRNMeshAdjElem* list = element->adjacent[i];
     if (!list) {
       if (!onGround)
@@ -145,16 +154,18 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
           candidate = QRNMeshElemFace(q, !side);
         else
           continue;
-        if (!onGround || normal.dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
+        if (!onGround || orientedNormal().dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
           out.push_back(candidate);
       }
       continue;
     }
+    const QRNReal3D r = at(element, i), s = at(element, i + 1);
     QRNReal3D d = s - r;
     const double length = d.norm();
     d = length > 1e-16 ? d / length : QRNReal3D();
     if (!side)
       d = -d;
+    const QRNReal3D& normal = orientedNormal();
     const QRNReal3D b = normal.cross(d);
     QRNMeshElemFace best = getOppositeFace();
     double bestAngle = 2.0 * M_PI;

@@ -140,7 +140,8 @@ std::map<int, QRNVolumeItem>::iterator QRNVolumeTable::allocVolume()
 
 void QRNVolumeTable::insertVolumeId(int id)
 {
-  if (volumes.emplace(id, QRNVolumeItem()).second)
+  // Looked up first: nearly every identifier is known already.
+  if (volumes.find(id) == volumes.end() && volumes.emplace(id, QRNVolumeItem()).second)
     QRNSkin::Message("Warning: the skin contains an invalid volumeId. Fixed.\n", QRNSkin::MESSAGE_WARNING);
 }
 
