@@ -12,8 +12,11 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNUSSCell.h>
 
+#include "../model/BucketWalk.h"
+
 #include <Basics/QRNComputation.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +33,49 @@ void fileInto(QRNUSSGrid& grid, const std::vector<int>& cells, Insert insert)
   for (std::size_t n = 0; n + 2 < cells.size(); n += 3)
     if (QRNUSSCell* cell = grid.cellAt(cells[n], cells[n + 1], cells[n + 2]))
       insert(*cell);
+}
+
+// Files each node in the distinct buckets of its cells; every bucket's
+// vector stays sorted by address without duplicates, as insNode keeps it.
+// The new entries are laid out bucket by bucket first (in the order of the
+// nodes' addresses, so that each bucket's run comes out sorted), then each
+// bucket takes its run at once.
+void fileNodesInBulk(QRNUSSGrid& grid, std::vector<QRNNode*> nodes)
+{
+  const std::less<QRNNode*> byAddress;
+  if (!std::is_sorted(nodes.begin(), nodes.end(), byAddress))
+    std::sort(nodes.begin(), nodes.end(), byAddress);
+  std::vector<std::uint32_t> buckets;
+  std::vector<std::size_t> first;
+  buckets.reserve(27 * nodes.size());
+  first.reserve(nodes.size() + 1);
+  for (QRNNode* node : nodes) {
+    first.push_back(buckets.size());
+    SkinBuckets::distinctBuckets(grid, node->celles, buckets);
+  }
+  first.push_back(buckets.size());
+  std::vector<std::size_t> start(grid.cells.size() + 1, 0);
+  for (std::uint32_t b : buckets)
+    ++start[b + 1];
+  for (std::size_t b = 0; b < grid.cells.size(); ++b)
+    start[b + 1] += start[b];
+  std::vector<QRNNode*> runs(buckets.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t k = 0; k < nodes.size(); ++k)
+    for (std::size_t m = first[k]; m < first[k + 1]; ++m)
+      runs[next[buckets[m]]++] = nodes[k];
+  for (std::size_t b = 0; b < grid.cells.size(); ++b) {
+    if (start[b] == start[b + 1])
+      continue;
+    std::vector<QRNNode*>& v = grid.cells[b].nodes;
+    const std::size_t kept = v.size();
+    v.insert(v.end(), runs.begin() + static_cast<std::ptrdiff_t>(start[b]),
+             runs.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(kept);
+    if (kept > 0)
+      std::inplace_merge(v.begin(), middle, v.end(), byAddress);
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  }
 }
 
 }  // namespace
@@ -89,12 +135,30 @@ int QRNSkin::fillUSSCelles(QRNComputation& progress, int kind, int group)
   if (kind == 2) {
     progress.setTotal(static_cast<double>(edgeList.size() + nodeList.size()));
     bool cancelled = false;
+    // Each node into the buckets insertIntoCelles would file it in; each
+    // bucket's new nodes sorted in once at the end, not one by one.
+    std::vector<QRNNode*> filed;
+    QRNUSSGrid* grid = SkinBuckets::bucketGrid(this);
+    // Bucket numbers fit 32 bits for any grid held in memory; beyond, one by one.
+    if (grid && grid->cells.size() >= 0xFFFFFFFFu)
+      grid = nullptr;
+    if (grid)
+      filed.reserve(nodeList.size());
     nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
       if (cancelled || (cancelled = progress.addProgress(1.0)))
         return;
-      if (auto* node = dynamic_cast<QRNNode*>(n))
+      auto* node = dynamic_cast<QRNNode*>(n);
+      if (!node)
+        return;
+      if (!grid) {
         node->insertIntoCelles(false);
+        return;
+      }
+      node->getCelles();
+      filed.push_back(node);
     });
+    if (grid)
+      fileNodesInBulk(*grid, std::move(filed));
     edgeList.forEach([&](QRNEdge* e) {
       if (cancelled || (cancelled = progress.addProgress(1.0)))
         return;
