@@ -164,8 +164,8 @@ std::map<int, Filled> referenceFill(const std::vector<QRNMeshElemFace>& faces, s
   return made;
 }
 
-// The fixture's triangles as one patch mesh of a fresh skin, sides linked
-// through a map of vertex pairs (as the volume benchmark builds it).
+// The fixture's triangles as one patch mesh of a fresh skin (as the volume
+// benchmark builds it).
 struct Meshed
 {
   QRNSkin skin;
@@ -175,30 +175,7 @@ struct Meshed
   Meshed(const FaceMesh& source, bool ground)
   {
     skin.setGroundFlag(ground);
-    patch = skin.insPatch();
-    skin.insertNewEntitiesWithoutComputation();
-    skin.clearTempList();
-    auto* mesh = new QRNMesh2D(patch);
-    patch->mesh = mesh;
-    std::map<const QRNMeshVert*, QRNMeshVert*> mine;
-    for (const auto& v : source.verts)
-      mine[v.get()] = mesh->insVert(v->coord(), false);
-    std::map<std::pair<QRNMeshVert*, QRNMeshVert*>, std::vector<std::pair<QRNMeshElem*, int>>> sides;
-    for (const auto& e : source.elems) {
-      QRNMeshElem* t = mesh->insTri(mine[e->verts[0]], mine[e->verts[1]], mine[e->verts[2]]);
-      t->frontVolume = e->frontVolume;
-      t->backVolume = e->backVolume;
-      elems.push_back(t);
-      for (int i = 0; i < 3; ++i) {
-        QRNMeshVert *r = t->verts[i], *q = t->verts[(i + 1) % 3];
-        sides[{std::min(r, q), std::max(r, q)}].emplace_back(t, i);
-      }
-    }
-    for (const auto& [key, list] : sides)
-      for (const auto& [a, i] : list)
-        for (const auto& [b, j] : list)
-          if (a != b)
-            a->insAdjElem(static_cast<char>(i), b);
+    elems = meshIntoPatch(skin, source, &patch);
   }
   // Both sides of each element in the mesh's order, as the fill takes them.
   std::vector<QRNMeshElemFace> faces() const

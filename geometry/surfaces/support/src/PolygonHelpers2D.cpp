@@ -48,6 +48,21 @@ QRNReal2D midpoint(const QRNReal2D& a, const QRNReal2D& b)
   return QRNReal2D((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
 }
 
+// One side of a triangle as the point-in-triangle test sees it: the unit
+// normal of start-end (zero for a side of no length) and where the third
+// vertex lies along it.
+struct TriangleSide
+{
+  QRNReal2D normal;
+  double other;
+};
+
+TriangleSide triangleSide(const QRNReal2D& start, const QRNReal2D& end, const QRNReal2D& other)
+{
+  const QRNReal2D normal = QRNReal2D(end.y - start.y, start.x - end.x).normalized();
+  return {normal, dot2(normal, other - start)};
+}
+
 }  // namespace
 
 namespace {
@@ -147,10 +162,7 @@ int triangleSlabs(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c, do
   const QRNReal2D* corners[3] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
     const QRNReal2D& start = *corners[i];
-    const QRNReal2D& end = *corners[(i + 1) % 3];
-    const QRNReal2D& other = *corners[(i + 2) % 3];
-    const QRNReal2D normal = QRNReal2D(end.y - start.y, start.x - end.x).normalized();
-    const double e = dot2(normal, other - start);
+    const auto [normal, e] = triangleSide(start, *corners[(i + 1) % 3], *corners[(i + 2) % 3]);
     const double at = dot2(normal, start);
     if (!(normal.x != 0.0 || normal.y != 0.0) || !std::isfinite(at))
       continue;
@@ -440,11 +452,8 @@ bool QRNMath::isPointInTriangle(const QRNReal2D& p, const QRNReal2D& a, const QR
   const QRNReal2D* corners[3] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
     const QRNReal2D& start = *corners[i];
-    const QRNReal2D& end = *corners[(i + 1) % 3];
-    const QRNReal2D& other = *corners[(i + 2) % 3];
-    const QRNReal2D normal = QRNReal2D(end.y - start.y, start.x - end.x).normalized();
+    const auto [normal, e] = triangleSide(start, *corners[(i + 1) % 3], *corners[(i + 2) % 3]);
     const double d = dot2(normal, p - start);
-    const double e = dot2(normal, other - start);
     if (e * d <= 0.0 && std::fabs(d) > t)
       return false;
   }
