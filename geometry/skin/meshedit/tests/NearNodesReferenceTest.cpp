@@ -75,6 +75,8 @@ struct Case
   double distance;
   // Done to the skin between the filing and the search.
   std::function<void(QRNSkin&, std::vector<QRNNode*>&)> after;
+  // Filed a second time into the grid that holds them already.
+  bool refiled = false;
 };
 
 std::vector<QRNReal3D> randomCube(int count, unsigned seed, double low, double high)
@@ -92,6 +94,7 @@ std::vector<Case> cases()
   std::vector<Case> out;
   // As the benchmark spreads them, fewer: about one node a bucket.
   out.push_back({"random cube", randomCube(8000, 135, 0.0, 20.0), 0.3, nullptr});
+  out.push_back({"filed twice", randomCube(2000, 8, 0.0, 10.0), 0.4, nullptr, true});
   // Across zero, where the bucket of index 0 spans two widths, and past
   // the grid's far side, where coordinates fold back.
   out.push_back({"around zero and past the far side", randomCube(3000, 7, -6.0, 6.0), 0.45, nullptr});
@@ -152,6 +155,8 @@ TEST(NearNodesReference, FilingAndSearchAsBefore)
     theirs.insertNewEntitiesWithoutComputation();
     QRNComputation progress;
     ASSERT_EQ(mine.initUSS(progress, 2, 0), 0) << c.name;
+    if (c.refiled)
+      ASSERT_EQ(mine.fillUSSCelles(progress, 2, 0), 0) << c.name;
     // The reference grid: sized by the same set-up, filed node by node.
     theirs.initUSSStepAndUSSN(2, 2);
     theirs.getNodeList().forEach([](QRN::CompGeom::Mesher::Node* n) {
