@@ -13,10 +13,13 @@
 
 namespace {
 
+// Vertex i of the element, the index taken modulo its count (without a
+// division for the indices one turn past either end).
 QRNReal3D at(const QRNMeshElem* e, int i)
 {
   const int n = e->numVerts;
-  const QRNMeshVert* v = e->verts[((i % n) + n) % n];
+  const int k = i >= 0 && i < n ? i : (i >= n && i - n < n ? i - n : ((i % n) + n) % n);
+  const QRNMeshVert* v = e->verts[k];
   return v ? v->coord() : QRNReal3D();
 }
 
@@ -139,13 +142,13 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
       continue;
     }
     const QRNMeshVert* vr = element->verts[i];
-    const QRNMeshVert* vs = element->verts[(i + 1) % element->numVerts];
+    const QRNMeshVert* vs = element->verts[i + 1 < element->numVerts ? i + 1 : 0];
     if (!list->next) {
       QRNMeshElem* q = list->elem;
       if (!q)
         continue;
       for (int j = 0; j < q->numVerts; ++j) {
-        const QRNMeshVert* prev = q->verts[(j + q->numVerts - 1) % q->numVerts];
+        const QRNMeshVert* prev = q->verts[j > 0 ? j - 1 : q->numVerts - 1];
         const QRNMeshVert* cur = q->verts[j];
         QRNMeshElemFace candidate;
         if (prev == vs && cur == vr)

@@ -55,7 +55,7 @@ double largestX(const QRNMeshElemFace& face)
   const int n = e->numVerts;
   double m = -std::numeric_limits<double>::max();
   for (int i = 0; i < n; ++i) {
-    const QRNMeshVert* v = e->verts[((i % n) + n) % n];
+    const QRNMeshVert* v = e->verts[i];
     m = std::max(m, v ? v->coord().x : 0.0);
   }
   return m;
@@ -71,28 +71,24 @@ void progress(int value)
 
 bool QRNVolumeTable::reconstructVolumes(QRNSkin* skin, bool clearShellsAfterwards)
 {
-  addMissingVolumes(skin);
-  clearVolumes();
-  progress(0);
+  // The faces are collected on the walk that adds the missing identifiers:
+  // the same meshes in the same order, the elements read once.
   std::vector<QRNMeshElemFace> faces;
   std::size_t elements = 0;
-  skin->getPatchList().forEach([&](QRNPatch* p) {
-    if (p->mesh && !p->mesh->patches.empty() && p->mesh->patches.front() == p)
-      elements += static_cast<std::size_t>(std::max(0, p->mesh->getNumElements()));
-  });
-  faces.reserve(2 * elements);
-  auto collect = [&](QRNMesh2D* mesh) {
-    for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next) {
-      faces.emplace_back(e, true);
-      faces.emplace_back(e, false);
-    }
+  auto count = [&](QRNMesh2D* mesh) {
+    if (mesh)
+      elements += static_cast<std::size_t>(std::max(0, mesh->getNumElements()));
   };
   skin->getPatchList().forEach([&](QRNPatch* p) {
     if (p->mesh && !p->mesh->patches.empty() && p->mesh->patches.front() == p)
-      collect(p->mesh);
+      count(p->mesh);
   });
+  skin->getGroupList().forEach([&](QRNGroup* g) { count(g->getSurfaceMesh()); });
+  faces.reserve(2 * elements);
+  addMissingVolumes(skin, &faces);
+  clearVolumes();
+  progress(0);
   progress(10);
-  skin->getGroupList().forEach([&](QRNGroup* g) { collect(g->getSurfaceMesh()); });
   progress(20);
   QRNMeshBlockList blocks;
   propagation(faces, blocks, skin->getGroundFlag(), skin->getGroundHeight());

@@ -166,10 +166,19 @@ void QRNVolumeTable::freeVolume(int id)
 
 void QRNVolumeTable::addMissingVolumes(QRNSkin* skin)
 {
+  addMissingVolumes(skin, nullptr);
+}
+
+void QRNVolumeTable::addMissingVolumes(QRNSkin* skin, std::vector<QRNMeshElemFace>* faces)
+{
   auto elements = [&](QRNMesh2D* mesh) {
     for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next) {
       insertVolumeId(e->frontVolume);
       insertVolumeId(e->backVolume);
+      if (faces) {
+        faces->emplace_back(e, true);
+        faces->emplace_back(e, false);
+      }
     }
   };
   auto wires = [&](QRNMesh1D* mesh) {
