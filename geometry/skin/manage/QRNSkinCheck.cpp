@@ -23,6 +23,7 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSurface.h>
 
+#include "AddressSet.h"
 #include "PointerSet.h"
 
 #include <algorithm>
@@ -551,7 +552,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   showProgress(70);
 
   // --- I: meshes and their vertices.
-  PointerSet seen;
+  AddressSet seen;
   // Named as near before their own mesh was walked: each must turn up.
   std::vector<const QRNMeshVert*> nearBeforeSeen;
   // Vertex-to-element and vertex-to-wire records; each must name a member
@@ -674,7 +675,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   showProgress(80);
 
   // --- K: wires, elements and cell trees.
-  PointerSet seenWires(static_cast<std::size_t>(wireRecords / 2)), seenElems(elementRecords / 3);
+  AddressSet seenWires, seenElems;
   std::size_t wireEnds = 0, elementCorners = 0;
   for (QRNMesh* mesh : meshes) {
     if (auto* m1 = dynamic_cast<QRNMesh1D*>(mesh)) {
@@ -826,7 +827,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   // Each wire end and element corner walked above has its record at its
   // vertex; a vertex holding more records names a wire or element of no
   // mesh, or one twice (which is no fault).
-  const auto recordsName = [&](auto records, const PointerSet& members) {
+  const auto recordsName = [&](auto records, const AddressSet& members) {
     for (QRNMesh* mesh : meshes)
       for (const QRNMeshVert* v = mesh->firstVertex; v; v = v->next)
         if (!records(v, members))
@@ -834,7 +835,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     return true;
   };
   if (wireRecords != wireEnds && !recordsName(
-                                     [](const QRNMeshVert* v, const PointerSet& members) {
+                                     [](const QRNMeshVert* v, const AddressSet& members) {
                                        for (const QRNMeshIncidentWire* n = v->incidentWires; n; n = n->next)
                                          if (!members.contains(n->wire))
                                            return false;
@@ -843,7 +844,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
                                      seenWires))
     return fail("Bad pointers detected (vertex->wire).");
   if (elementRecords != elementCorners && !recordsName(
-                                              [](const QRNMeshVert* v, const PointerSet& members) {
+                                              [](const QRNMeshVert* v, const AddressSet& members) {
                                                 for (const QRNMeshIncidentElem* n = v->incidentElements; n;
                                                      n = n->next)
                                                   if (!members.contains(n->elem))
