@@ -20,6 +20,8 @@
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTerminal.h>
 
+#include "InsertionIndex.h"
+
 #include <iterator>
 #include <set>
 #include <string>
@@ -242,6 +244,8 @@ QRNNode* QRNSkin::insNode(const QRNReal3D& point)
 {
   QRNNode* node = new QRNNode(this, point);
   tempNodeList.pushFront(node);
+  if (insertionIndex)
+    insertionIndex->addNode(node);
   widenBox(point);
   return node;
 }
@@ -250,6 +254,8 @@ QRNEdge* QRNSkin::insEdge(QRNNode* first, QRNNode* last)
 {
   QRNEdge* edge = new QRNEdge(this, first, last);
   tempEdgeList.pushFront(edge);
+  if (insertionIndex)
+    insertionIndex->addEdge(edge);
   return edge;
 }
 
