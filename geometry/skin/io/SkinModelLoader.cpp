@@ -272,27 +272,43 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
       minor = k;
   const std::string folder = folderOf(path);
   const long long size = static_cast<long long>(text.size());
+  // A file is refused before its header ends, by which time the tolerances
+  // are the file's: a refused load puts them back.
+  struct Tolerances
+  {
+    QRNSkin& skin;
+    const double tolerance = skin.tolerance, meshTolerance = skin.meshTolerance;
+    bool loaded = false;
+    ~Tolerances()
+    {
+      if (!loaded) {
+        skin.tolerance = tolerance;
+        skin.meshTolerance = meshTolerance;
+      }
+    }
+    bool operator()(bool ok) { return loaded = ok; }
+  } kept{*skin};
   try {
     switch (minor) {
     case 0:
     case 1:
-      return loadSkinModelV1(file, size, minor);
+      return kept(loadSkinModelV1(file, size, minor));
     case 2:
-      return loadSkinModelV2(file, size);
+      return kept(loadSkinModelV2(file, size));
     case 3:
-      return loadSkinModelV3(file, size);
+      return kept(loadSkinModelV3(file, size));
     case 4:
-      return loadSkinModelV4(file, size);
+      return kept(loadSkinModelV4(file, size));
     case 5:
-      return loadSkinModelV5(file, size);
+      return kept(loadSkinModelV5(file, size));
     case 6:
-      return loadSkinModelV6(file, folder, size);
+      return kept(loadSkinModelV6(file, folder, size));
     case 7:
-      return loadSkinModelV7(file, folder, size);
+      return kept(loadSkinModelV7(file, folder, size));
     case 8:
-      return loadSkinModelV8(file, folder, size);
+      return kept(loadSkinModelV8(file, folder, size));
     case 9:
-      return loadSkinModelV9(file, folder, size);
+      return kept(loadSkinModelV9(file, folder, size));
     default:
       ReadBudget::report("Skin model file", "the first line names no version from 1.0 to 1.9", "line 1",
                          path.c_str());

@@ -172,8 +172,8 @@ public:
 
 private:
   friend class SkinModelReaderProbe;
-  // One pass for the cell size and the last "G" value; false when the
-  // file cannot be opened.
+  // One pass for the cell size and the last "G" value, reading every frame;
+  // false, with nothing changed, when the file cannot be opened or is cut.
   bool prescanSRF(const char* path, double& tolerance);
   struct LoadState;
 

@@ -15,6 +15,7 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -281,5 +282,63 @@ TEST(SkinHostile, SideRecordsNamedByOneElementOnlyAreDropped)
       EXPECT_EQ(kept, c.kept[e->number - 1]) << c.name << ": element " << e->number;
     }
     EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str())) << c.name;
+  }
+}
+
+// A refused read leaves the skin as it was, whether it was empty or held a
+// model: the saved file and the lists a file leaves out (new entities,
+// groups, mesh vertices, ports, loads, objects) are the same before and
+// after. Skin model, SRF and SGM files cut at forty places each; SRF and SGM
+// files were once refused only after their records before the cut were in.
+TEST(SkinHostile, RefusedReadLeavesTheSkinAsItWas)
+{
+  Watchdog dog(240);
+  MessageLog quiet;
+  const auto state = [](QRNSkin& skin) {
+    const std::string out = scratchPath("refused_out.skin");
+    EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(out.c_str()));
+    std::string text = RichSkin::slurp(out);
+    for (std::size_t count :
+         {std::size_t(skin.getNodeList().size()), std::size_t(skin.getTempNodeList().size()),
+          std::size_t(skin.getEdgeList().size()), std::size_t(skin.getTempEdgeList().size()),
+          std::size_t(skin.getPatchList().size()), std::size_t(skin.getTempPatchList().size()),
+          std::size_t(skin.getGroupList().size()), std::size_t(skin.getGlobalMesh()->getNumVertices()),
+          skin.getPortList().size(), skin.getLoadList().size(), std::size_t(skin.getNCanonicalObjs()),
+          std::size_t(skin.getSolidList().size()), skin.getWedges().size(), skin.getMeshVertexes().size()})
+      text += " " + std::to_string(count);
+    return text;
+  };
+  struct Case
+  {
+    const char* file;  // in the readers' corpus, its first byte naming the reader
+    const char* extension;
+  };
+  const std::string corpus = std::string(SKIN_FILE_TEST_DIR) + "/fuzz/files-corpus/";
+  const std::string model = std::string(SKIN_FILE_TEST_DIR) + "/fixtures/square_v19.skin";
+  for (const Case c : {Case{"srf-triangles", ".srf"}, Case{"srf-records", ".srf"}, Case{"sgm-wires", ".sgm"},
+                       Case{"skin-v19", ".skin"}, Case{"skin-v15", ".skin"}}) {
+    const std::string bytes = RichSkin::slurp(corpus + c.file).substr(1);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    int refused = 0;
+    for (int k = 1; k < 40; ++k) {
+      const std::string path = writeFile(std::string("refused") + c.extension, bytes.substr(0, bytes.size() * k / 40));
+      for (const bool holding : {false, true}) {
+        QRNSkin skin;
+        if (holding)
+          ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(model.c_str()));
+        const std::string before = state(skin);
+        QRNSkinReader reader(&skin);
+        std::map<int, QRNMeshWire*> wires;
+        const std::string extension = c.extension;
+        const bool loaded = extension == ".srf"   ? reader.loadMeshSRF(path.c_str(), 'M', false, true)
+                            : extension == ".sgm" ? reader.loadMeshSGM(path.c_str(), wires, true)
+                                                  : reader.loadSkinModel(path.c_str());
+        if (loaded)
+          continue;
+        ++refused;
+        EXPECT_EQ(state(skin), before) << c.file << " cut at " << k << "/40" << (holding ? " into a model" : "");
+      }
+    }
+    EXPECT_GT(refused, 0) << c.file;
   }
 }
