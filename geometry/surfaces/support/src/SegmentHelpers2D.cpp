@@ -1,5 +1,7 @@
 #include <SurfKit/QRNMath.h>
 
+#include "SegmentDistance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -225,30 +227,5 @@ double QRNMath::segmentSegmentDistance2D(const QRNReal2D& a0, const QRNReal2D& a
     }
     return 0.0;
   }
-  QRNReal2D onOther;
-  double best = pointSegmentDistance2D(a0, b0, b1, &onOther);
-  QRNReal2D bestA = a0, bestB = onOther;
-  double d = pointSegmentDistance2D(a1, b0, b1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = a1;
-    bestB = onOther;
-  }
-  d = pointSegmentDistance2D(b0, a0, a1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = onOther;
-    bestB = b0;
-  }
-  d = pointSegmentDistance2D(b1, a0, a1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = onOther;
-    bestB = b1;
-  }
-  if (nearestA)
-    *nearestA = bestA;
-  if (nearestB)
-    *nearestB = bestB;
-  return best;
+  return SegmentDistance::nearestOverEnds(a0, a1, b0, b1, &QRNMath::pointSegmentDistance2D, nearestA, nearestB);
 }
