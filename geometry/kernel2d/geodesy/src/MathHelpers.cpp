@@ -3,7 +3,6 @@
 #include <SurfKit/QRNMath.h>
 
 #include <cmath>
-#include <memory>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -67,18 +66,13 @@ namespace {
 
 const int kBinomialSize = 20;
 
-// The table's storage: allocated zero-filled at load before the static QRNMath
-// object, released at unload.
-struct BinomialStorage
-{
-  std::unique_ptr<double[]> values{new double[kBinomialSize * kBinomialSize]()};
-};
-
-BinomialStorage binomialStorage;
-
 }  // namespace
 
-QRNMatrix QRNMath::m_binomial = {binomialStorage.values.get(), kBinomialSize, kBinomialSize};
+// One binomial table in the library: this view is on the storage of the surface
+// kit's table linked in with it, which is allocated zero-filled at load before
+// any ordinary static object (so before the view and the object below) and
+// released at unload.
+QRNMatrix QRNMath::m_binomial = {&::QRNMath::m_binomial(0, 0), kBinomialSize, kBinomialSize};
 
 QRNMath::QRNMath()
 {
