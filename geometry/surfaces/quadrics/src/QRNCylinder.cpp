@@ -1,5 +1,6 @@
 #include <SurfKit/QRNCylinder.h>
 
+#include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/Fitting.h>
@@ -430,8 +431,7 @@ bool QRNCylinder::saveGeometry(std::FILE* file) const
   RecordGrammar::writeKeyword(file, "CYLINDER");
   RecordGrammar::writePair(file, radius, height);
   RecordGrammar::writePoint(file, baseCenter);
-  for (int r = 0; r < 3; ++r)
-    RecordGrammar::writeTriple(file, QRNReal3D(orientation(r, 0), orientation(r, 1), orientation(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -443,14 +443,7 @@ QRNCylinder* QRNCylinder::readGeometry(std::FILE* file, QRNSkinParameters* param
   if (!RecordGrammar::readPair(file, cylinder->radius, cylinder->height) ||
       !RecordGrammar::readPoint(file, cylinder->baseCenter))
     return nullptr;
-  for (int r = 0; r < 3; ++r)
-  {
-    QRNReal3D row;
-    if (!RecordGrammar::readTriple(file, row))
-      return nullptr;
-    for (int c = 0; c < 3; ++c)
-      cylinder->orientation(r, c) = row[c];
-  }
-  orthonormalize(cylinder->orientation);
+  if (!RecordGrammar::readFrame(file, cylinder->orientation))
+    return nullptr;
   return cylinder.release();
 }

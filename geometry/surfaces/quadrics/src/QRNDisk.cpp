@@ -1,5 +1,6 @@
 #include <SurfKit/QRNDisk.h>
 
+#include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/Fitting.h>
@@ -486,8 +487,7 @@ bool QRNDisk::saveGeometry(std::FILE* file) const
   RecordGrammar::writeKeyword(file, "DISK");
   RecordGrammar::writePair(file, majorAxis, minorAxis);
   RecordGrammar::writePoint(file, center);
-  for (int r = 0; r < 3; ++r)
-    RecordGrammar::writeTriple(file, QRNReal3D(orientation(r, 0), orientation(r, 1), orientation(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -499,14 +499,7 @@ QRNDisk* QRNDisk::readGeometry(std::FILE* file, QRNSkinParameters* parameters)
   if (!RecordGrammar::readPair(file, disk->majorAxis, disk->minorAxis) ||
       !RecordGrammar::readPoint(file, disk->center))
     return nullptr;
-  for (int r = 0; r < 3; ++r)
-  {
-    QRNReal3D row;
-    if (!RecordGrammar::readTriple(file, row))
-      return nullptr;
-    for (int c = 0; c < 3; ++c)
-      disk->orientation(r, c) = row[c];
-  }
-  orthonormalize(disk->orientation);
+  if (!RecordGrammar::readFrame(file, disk->orientation))
+    return nullptr;
   return disk.release();
 }
