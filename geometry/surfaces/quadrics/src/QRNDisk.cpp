@@ -231,20 +231,13 @@ void QRNDisk::addCanonicalHorizontalBoundaryIntersections(double v, std::vector<
 
 void QRNDisk::getExternalBoundaryBox(QRNReal2D& min, QRNReal2D& max)
 {
-  const QRNBoundaryLoop* loop = getExternalBoundaryLoop();
-  if (!loop)
+  if (getExternalBoundaryLoop())
   {
-    min = QRNReal2D(-majorAxis, -minorAxis);
-    max = QRNReal2D(majorAxis, minorAxis);
+    QRNSurface::getExternalBoundaryBox(min, max);
     return;
   }
-  min = QRNReal2D(DBL_MAX, DBL_MAX);
-  max = QRNReal2D(-DBL_MAX, -DBL_MAX);
-  for (const QRNReal2D& p : loop->points)
-  {
-    min = QRNReal2D(std::min(min.x, p.x), std::min(min.y, p.y));
-    max = QRNReal2D(std::max(max.x, p.x), std::max(max.y, p.y));
-  }
+  min = QRNReal2D(-majorAxis, -minorAxis);
+  max = QRNReal2D(majorAxis, minorAxis);
 }
 
 int QRNDisk::getNumExternalBoundaryTracts()
