@@ -95,12 +95,7 @@ QRNCone* QRNCone::copy() const { return new QRNCone(*this); }
 
 void QRNCone::computeBoundingBox()
 {
-  const QRNReal3D top = baseCenter + height * axis();
-  const QRNReal3D widen(lowerBaseRadius, lowerBaseRadius, lowerBaseRadius);
-  boundingBox.min = QRNReal3D(std::min(baseCenter.x, top.x), std::min(baseCenter.y, top.y),
-                              std::min(baseCenter.z, top.z)) - widen;
-  boundingBox.max = QRNReal3D(std::max(baseCenter.x, top.x), std::max(baseCenter.y, top.y),
-                              std::max(baseCenter.z, top.z)) + widen;
+  boundingBox = QuadricHelpers::axialBox(baseCenter, baseCenter + height * axis(), lowerBaseRadius);
 }
 
 bool QRNCone::init(bool check)

@@ -91,12 +91,7 @@ QRNCylinder* QRNCylinder::copy() const { return new QRNCylinder(*this); }
 
 void QRNCylinder::computeBoundingBox()
 {
-  const QRNReal3D top = baseCenter + height * axis();
-  const QRNReal3D widen(radius, radius, radius);
-  boundingBox.min = QRNReal3D(std::min(baseCenter.x, top.x), std::min(baseCenter.y, top.y),
-                              std::min(baseCenter.z, top.z)) - widen;
-  boundingBox.max = QRNReal3D(std::max(baseCenter.x, top.x), std::max(baseCenter.y, top.y),
-                              std::max(baseCenter.z, top.z)) + widen;
+  boundingBox = QuadricHelpers::axialBox(baseCenter, baseCenter + height * axis(), radius);
 }
 
 bool QRNCylinder::init(bool check)

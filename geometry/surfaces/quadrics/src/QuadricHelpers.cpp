@@ -3,6 +3,7 @@
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/QRNMath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -98,6 +99,15 @@ int sideRayHit(const QRNReal3D& origin, const QRNReal3D& d, double a2, double ha
     result = classify(t2);
   }
   return result;
+}
+
+QRNBox axialBox(const QRNReal3D& base, const QRNReal3D& top, double r)
+{
+  const QRNReal3D widen(r, r, r);
+  QRNBox box;
+  box.min = QRNReal3D(std::min(base.x, top.x), std::min(base.y, top.y), std::min(base.z, top.z)) - widen;
+  box.max = QRNReal3D(std::max(base.x, top.x), std::max(base.y, top.y), std::max(base.z, top.z)) + widen;
+  return box;
 }
 
 }  // namespace QuadricHelpers

@@ -26,6 +26,9 @@ constexpr double fullTurn = 2.0 * halfTurn;
 // Every extent below tol and the squared diagonal below tol².
 bool isDegenerateBox(const QRNBox& box, double tol);
 
+// The box of the segment from `base` to `top`, widened by `r` on every side.
+QRNBox axialBox(const QRNReal3D& base, const QRNReal3D& top, double r);
+
 // Every component below 1e-8 in magnitude and the squared length below 1e-16.
 bool isZeroDirection(const QRNReal3D& d);
 
