@@ -288,6 +288,14 @@ std::vector<int> PolyLineEllipsoidic2D::lineCandidates(const LineEllipsoidic2D& 
   // The stretch of the line around the foot of the box centre, as long as the
   // box is wide (with a margin), but no longer than the geodesic model allows.
   const BoxEllipsoidic2D b = getBoundingBox();
+  // Round a pole, or with a side whose box takes every longitude, the centre
+  // and corners say nothing of where the chain lies: every side is asked.
+  if (b.getSweeps().x >= 90.0) {
+    std::vector<int> all(m_vertices.size() - 1);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      all[i] = static_cast<int>(i);
+    return all;
+  }
   const PointEllipsoidic2D m = b.center();
   double radius = 0.0;
   for (int c = 0; c < 4; ++c)

@@ -142,9 +142,15 @@ void SegmentEllipsoidic2D::computeBoundingBox()
   bool everyLongitude = false;
   double extraLow = 90.0;
   double extraHigh = -90.0;
-  // The long way round in longitude.
-  if ((m_end.longitude() > m_start.longitude() && m_startAzimuth > M_PI) ||
-      (m_end.longitude() < m_start.longitude() && m_startAzimuth < M_PI))
+  // The long way round in longitude: more than half a turn in the direction
+  // of travel. Longitudes are read eastwards from the start, so that a
+  // segment across the 180th meridian runs its short way, as the two corners
+  // already give it.
+  double eastwards = std::fmod(m_end.longitude() - m_start.longitude(), 360.0);
+  if (eastwards < 0.0)
+    eastwards += 360.0;
+  const double travelled = m_startAzimuth < M_PI ? eastwards : (eastwards == 0.0 ? 0.0 : 360.0 - eastwards);
+  if (m_startAzimuth != 0.0 && m_startAzimuth != M_PI && travelled > 180.0)
     everyLongitude = true;
   // A meridian over a pole.
   if ((m_startAzimuth == 0.0 || m_startAzimuth == M_PI) && m_endAzimuth != m_startAzimuth) {

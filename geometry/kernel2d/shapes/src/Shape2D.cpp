@@ -22,6 +22,7 @@
 #include "PlanarCurves.h"
 #include "BufferHooks.h"
 #include "HandleSupport.h"
+#include "GeodesicLoops.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -332,6 +333,8 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
       reversed.push_back(it->inverse());
     curves = reversed;
   }
+  // A loop round a pole holds it: the curves' boxes do not reach it.
+  impl->boundingBox = details::boxReachingPole(impl->boundingBox, details::poleOnLeft(curves));
   std::vector<details::PlaneTurn> turns;
   if (details::planeTurns(curves, turns)) {
     impl->setTurns(std::move(turns));

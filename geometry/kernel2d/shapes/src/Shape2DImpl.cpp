@@ -1,5 +1,7 @@
 #include "Shape2DImpl.h"
 
+#include "GeodesicLoops.h"
+
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 
@@ -12,7 +14,7 @@ const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
     CurveCaches c;
     for (const Curve2D& curve : boundary) {
       c.curveBoxes.push_back(curve.getBoundingBox());
-      c.curveBoxDiagonals.push_back(c.curveBoxes.back().minCoord().distance(c.curveBoxes.back().maxCoord()));
+      c.curveBoxDiagonals.push_back(details::boxDiagonal(c.curveBoxes.back()));
       c.curveStarts.push_back(curve.startPoint());
       c.curveEnds.push_back(curve.endPoint());
       if (c.curveBoxes.back().isEuclidean()) {

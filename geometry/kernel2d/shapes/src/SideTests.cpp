@@ -1,5 +1,6 @@
 #include "SideTests.h"
 
+#include "GeodesicLoops.h"
 #include "Shape2DImpl.h"
 
 #include <ShapeKernel/EllipsoidicEngine.h>
@@ -114,8 +115,7 @@ double testRayLength(const BoundaryView& view, const Line2D& ray)
     if (view.diagonals) {
       length += (*view.diagonals)[i];
     } else {
-      const Box2D box = curves[i].getBoundingBox();
-      length += box.minCoord().distance(box.maxCoord());
+      length += boxDiagonal(curves[i].getBoundingBox());
     }
   }
   if (curves.front().isEllipsoidic())

@@ -1,0 +1,39 @@
+#pragma once
+// What the shape code needs of a loop of the ellipsoid beyond its curves: the
+// pole it holds. A loop round a pole holds it on one side, and no box of its
+// curves reaches it; longitudes are read as they run along the loop, across
+// the 180th meridian and round the poles.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Box2D.h>
+#include <ShapeKernel/Curve2D.h>
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+// The pole on the left of a closed loop of the ellipsoid (its inside when it
+// runs counter-clockwise): +1 the north pole, -1 the south pole, 0 neither (or
+// both, for a loop holding all but a cap). The loop's longitude turns, each
+// step wrapped into [-180, 180]; a pole the loop passes through (within
+// ellipsoid.tol) lies on the loop and is taken as outside: its step turns the
+// way that leaves it on the right, GeographicLib's limit at a pole seen from
+// the loop's outer side. 0 for a plane loop.
+SHAPEKERNEL_EXPORT int poleOnLeft(const std::vector<Curve2D>& loop);
+
+// The length across a box: the distance between its lower and upper corners,
+// and for a box over half the longitudes or more (round a pole) also the
+// distance over the pole between its edge meridians, which the corners, on
+// one meridian, miss.
+SHAPEKERNEL_EXPORT double boxDiagonal(const Box2D& box);
+
+// The box widened to every longitude and to the pole (+1 north, -1 south);
+// unchanged for 0 or a plane box.
+SHAPEKERNEL_EXPORT Box2D boxReachingPole(const Box2D& box, int pole);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN
