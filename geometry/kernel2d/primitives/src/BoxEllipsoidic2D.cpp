@@ -364,14 +364,16 @@ void enlargeBoxEllipsoidic(BoxEllipsoidic2D& box, double distance)
   const double south = std::max(box.minCoord().latitude() - dLat, -90.0);
   const double north = std::min(box.maxCoord().latitude() + dLat, 90.0);
   const double m = std::max(std::fabs(south), std::fabs(north));
-  double west = -180.0, east = 180.0;
-  if (m < 89.99999999) {
-    const double dLon = dLat / std::cos(m * M_PI / 180.0);
-    west = std::max(box.minCoord().longitude() - dLon, -180.0);
-    east = std::min(box.maxCoord().longitude() + dLon, 180.0);
+  if (!(m < 89.99999999)) {
+    box = BoxEllipsoidic2D(QRNReal2D(-180.0, checkLatitude(south)), QRNReal2D(180.0, checkLatitude(north)));
+    return;
   }
-  box = BoxEllipsoidic2D(QRNReal2D(wrapTo180(west), checkLatitude(south)),
-                         QRNReal2D(wrapTo180(east), checkLatitude(north)));
+  // Widened about its own centre: rebuilt from its corners, a box near half the
+  // longitudes round (a geodesic passing close by a pole) took the other side
+  // of the meridians, and one reaching the 180th meridian stopped there.
+  const double dLon = dLat / std::cos(m * M_PI / 180.0);
+  box.setParameters(QRNReal2D(box.m_center.x, 0.5 * (checkLatitude(south) + checkLatitude(north))),
+                    QRNReal2D(std::min(box.m_sweeps.x + dLon, 180.0), 0.5 * (north - south)));
 }
 
 }  // namespace EllipsoidicEngine
