@@ -18,6 +18,7 @@
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
+#include "AuxiliarySphere.h"
 #include "CurveSupport.h"
 #include "NearestEnds.h"
 
@@ -388,6 +389,9 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectSegmentOnce(const
     return {};
   if (details::curvesEqual(*this, other))
     throwEllSegSuperposition();
+  // Far apart on the auxiliary sphere: nothing to search for.
+  if (details::segmentsApart(*this, other, 10.0 * ellipsoid.tol))
+    return {};
   const PointEllipsoidic2D& a0 = m_start;
   const PointEllipsoidic2D& a1 = m_end;
   const PointEllipsoidic2D& b0 = other.m_start;
@@ -430,7 +434,7 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectSegmentOnce(const
 std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::getFullIntersection(const SegmentEllipsoidic2D& other,
                                                                           bool flag) const
 {
-  if (!m_box.overlaps(other.m_box, -1.0))
+  if (!m_box.overlaps(other.m_box, -1.0) || details::segmentsApart(*this, other, 10.0 * ellipsoid.tol))
     return {};
   std::vector<PointEllipsoidic2D> points;
   if (details::segmentSharedEnds(*this, other, points))

@@ -117,6 +117,26 @@ int poleOnLeft(const std::vector<Curve2D>& loop)
   return w > 0 ? 1 : (w < 0 ? -1 : 0);
 }
 
+bool meetOnlyAtJoint(const Curve2D& first, const Curve2D& second)
+{
+  const auto segmentOf = [](const Curve2D& c) -> const SegmentEllipsoidic2D* {
+    const Interface_Curve2D* impl = c.implementation().get();
+    const Interface_Segment2D* s = impl ? impl->isSegment() : nullptr;
+    return s ? s->isEllipsoidic() : nullptr;
+  };
+  const SegmentEllipsoidic2D* a = segmentOf(first);
+  const SegmentEllipsoidic2D* b = segmentOf(second);
+  // A quarter of the girth: far below where geodesics from a point meet again.
+  constexpr double longest = 1.0e7;
+  if (!a || !b || !(a->length() < longest) || !(b->length() < longest) || !a->endPoint().equals(b->startPoint()))
+    return false;
+  if (std::fabs(a->endPoint().latitude()) > 89.999)
+    return false;
+  // The second leaving back along the first: their crossing is a stretch.
+  const double back = std::remainder(b->startAzimuth() - (a->endAzimuth() + M_PI), 2.0 * M_PI);
+  return std::fabs(back) > 1e-3;
+}
+
 double boxDiagonal(const Box2D& box)
 {
   const double corners = box.minCoord().distance(box.maxCoord());

@@ -24,6 +24,13 @@ namespace details {
 // the loop's outer side. 0 for a plane loop.
 SHAPEKERNEL_EXPORT int poleOnLeft(const std::vector<Curve2D>& loop);
 
+// Two geodesic segments of a loop, the first ending where the second starts,
+// that can meet nowhere but at that joint: shortest geodesics from one point
+// meet again only past half the earth's girth, or along a stretch where the
+// second turns back on the first. False when unsure (not two ellipsoidic
+// segments, a long one, a joint near a pole, a turn back within a milliradian).
+SHAPEKERNEL_EXPORT bool meetOnlyAtJoint(const Curve2D& first, const Curve2D& second);
+
 // The length across a box: the distance between its lower and upper corners,
 // and for a box over half the longitudes or more (round a pole) also the
 // distance over the pole between its edge meridians, which the corners, on

@@ -305,6 +305,10 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
       const std::size_t c = static_cast<std::size_t>(found);
       if (c <= b)
         continue;
+      // Neighbours on the ellipsoid that can meet only at their joint.
+      if ((c == b + 1 && details::meetOnlyAtJoint(curves[b], curves[c])) ||
+          (b == 0 && c == n - 1 && details::meetOnlyAtJoint(curves[c], curves[b])))
+        continue;
       for (const Point2D& p : intersectNoEx(curves[b], curves[c]))
         if (!allowed(b, c, p))
           return false;
