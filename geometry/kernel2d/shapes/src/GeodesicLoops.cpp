@@ -1,6 +1,9 @@
 #include "GeodesicLoops.h"
 
+#include "AuxiliarySphere.h"
+
 #include <ShapeKernel/BoxEllipsoidic2D.h>
+#include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/Interface_PolyLine2D.h>
 #include <ShapeKernel/Interface_Segment2D.h>
 #include <ShapeKernel/Point2D.h>
@@ -162,6 +165,145 @@ Box2D boxReachingPole(const Box2D& box, int pole)
   BoxEllipsoidic2D reaching;
   reaching.setParameters(QRNReal2D(0.0, 0.5 * (south + north)), QRNReal2D(180.0, 0.5 * (north - south)));
   return Box2D(reaching);
+}
+
+namespace {
+
+using Vec = PreparedGeodesicLoop::Vector;
+
+double dot3(const Vec& a, const Vec& b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec cross3(const Vec& a, const Vec& b)
+{
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double arc3(const Vec& a, const Vec& b)
+{
+  const Vec c = cross3(a, b);
+  return std::atan2(std::sqrt(dot3(c, c)), dot3(a, b));
+}
+
+// The arc from v to the great arc a-b (normal n), radians.
+double arcToSide(const Vec& v, const Vec& a, const Vec& b,
+                 const Vec& n)
+{
+  // The foot lies between the ends when v is ahead of a and behind b along the arc.
+  if (dot3(cross3(n, a), v) >= 0.0 && dot3(cross3(b, n), v) >= 0.0)
+    return std::fabs(std::asin(std::max(-1.0, std::min(1.0, dot3(v, n)))));
+  return std::min(arc3(v, a), arc3(v, b));
+}
+
+}  // namespace
+
+PreparedGeodesicLoop::Vector vectorOf(const PointEllipsoidic2D& p)
+{
+  const AuxiliaryVector v = auxiliaryOf(p);
+  return {v.x, v.y, v.z};
+}
+
+std::unique_ptr<const PreparedGeodesicLoop> PreparedGeodesicLoop::prepare(const std::vector<Curve2D>& loop,
+                                                                       const Box2D& box)
+{
+  if (loop.empty() || !box.isEllipsoidic())
+    return nullptr;
+  std::vector<PointEllipsoidic2D> vertices;
+  for (const Curve2D& c : loop) {
+    const Interface_Curve2D* impl = c.implementation().get();
+    if (const Interface_Segment2D* s = impl ? impl->isSegment() : nullptr; s && s->isEllipsoidic()) {
+      vertices.push_back(s->isEllipsoidic()->startPoint());
+      continue;
+    }
+    if (const Interface_PolyLine2D* p = impl ? impl->isPolyLine() : nullptr; p && p->isEllipsoidic()) {
+      const std::vector<PointEllipsoidic2D>& v = p->isEllipsoidic()->vertices();
+      vertices.insert(vertices.end(), v.begin(), v.end() - 1);
+      continue;
+    }
+    return nullptr;
+  }
+  std::unique_ptr<PreparedGeodesicLoop> prepared(new PreparedGeodesicLoop());
+  // Three times the lag of the side (its own and its ends' turn off the chord's
+  // circle), as the quick tests of AuxiliarySphere.h.
+  const double lagRate = 3.03 * 2.2 * std::min(std::fabs(EllipsoidicEngine::engineEllipsoid.f), 0.1);
+  double turned = 0.0;
+  const std::size_t n = vertices.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Side s;
+    s.a = vectorOf(vertices[i]);
+    s.b = vectorOf(vertices[(i + 1) % n]);
+    const Vector c = cross3(s.a, s.b);
+    const double length = std::sqrt(dot3(c, c));
+    const double span = arc3(s.a, s.b);
+    if (!(span < 2.0) || !(length > 0.0))
+      return nullptr;
+    s.normal = {c.x / length, c.y / length, c.z / length};
+    s.length = length;
+    s.ab = dot3(s.a, s.b);
+    s.margin = lagRate * span + 1e-9;
+    s.sinMargin = std::sin(std::min(s.margin, 1.0));
+    prepared->m_sides.push_back(s);
+  }
+  // The area on the left, 2 pi less the loop's turns at its corners (Gauss and
+  // Bonnet on the unit sphere): under 2 pi, the left is the smaller side.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Side& in = prepared->m_sides[i];
+    const Side& out = prepared->m_sides[(i + 1) % n];
+    // The turn at out.a from the direction along `in` to the one along `out`.
+    turned += std::atan2(dot3(out.a, cross3(in.normal, out.normal)), dot3(in.normal, out.normal));
+  }
+  // Well below half, past what the sides' lag from their arcs can change.
+  prepared->m_leftSmaller = 2.0 * M_PI - turned < 2.0 * M_PI - 0.5;
+  prepared->m_box = box;
+  return prepared;
+}
+
+bool PreparedGeodesicLoop::turnRound(const Side& s, const Vector& v, double near, double& turn) const
+{
+  const double keepOff = s.margin + near;
+  // Off the side's whole great circle (sin(m + n) <= sin m + n), v and its
+  // antipode are off the side.
+  const double across = dot3(v, s.normal);
+  if (std::fabs(across) <= s.sinMargin + near) {
+    const Vector w{-v.x, -v.y, -v.z};
+    if (arcToSide(v, s.a, s.b, s.normal) < keepOff || arcToSide(w, s.a, s.b, s.normal) < keepOff)
+      return false;
+  }
+  // The signed angle at v from the way to a to the way to b.
+  turn = std::atan2(s.length * across, s.ab - dot3(v, s.a) * dot3(v, s.b));
+  return true;
+}
+
+PreparedGeodesicLoop::Place PreparedGeodesicLoop::locate(const PointEllipsoidic2D& p, double near) const
+{
+  const Vector v = vectorOf(p);
+  // Metres as an arc of the sphere of the smaller semi-axis, the larger arc.
+  const double nearArc = near / EllipsoidicEngine::engineEllipsoid.b;
+  double total = 0.0;
+  for (const Side& s : m_sides) {
+    double turn = 0.0;
+    if (!turnRound(s, v, nearArc, turn))
+      return Place::Unknown;
+    total += turn;
+  }
+  const long whole = std::lround(total / (2.0 * M_PI));
+  if (std::fabs(total - 2.0 * M_PI * static_cast<double>(whole)) > 1e-6)
+    return Place::Unknown;
+  // A whole turn left: v on the left and its antipode on the right; right: the
+  // reverse. None: both on one side, which for a smaller left side lying in its
+  // box is the right when the antipode lies outside the box.
+  if (whole == 1)
+    return Place::Left;
+  if (whole == -1)
+    return Place::Right;
+  if (whole == 0 && m_leftSmaller) {
+    const PointEllipsoidic2D antipode(p.longitude() + (p.longitude() > 0.0 ? -180.0 : 180.0), -p.latitude());
+    if (!m_box.contains(Point2D(antipode), -1.0))
+      return Place::Right;
+  }
+  return Place::Unknown;
 }
 
 }  // namespace details

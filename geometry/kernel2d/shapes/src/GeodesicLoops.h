@@ -8,7 +8,9 @@
 
 #include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
 
+#include <memory>
 #include <vector>
 
 namespace QRN {
@@ -40,6 +42,58 @@ SHAPEKERNEL_EXPORT double boxDiagonal(const Box2D& box);
 // The box widened to every longitude and to the pole (+1 north, -1 south);
 // unchanged for 0 or a plane box.
 SHAPEKERNEL_EXPORT Box2D boxReachingPole(const Box2D& box, int pole);
+
+// A loop of geodesic sides prepared for many point questions on the
+// auxiliary sphere, where each side lies within its longitude lag of the great
+// arc between its ends. A point well off every side (and off every side's
+// antipodal image) is placed by the turn the loop makes round it: a whole turn
+// to the left holds it on the loop's left, one to the right on its right. What
+// lies near a side, or cannot be told this way, is left to the exact test.
+// Built once and read-only afterwards; any number of threads may ask.
+class SHAPEKERNEL_EXPORT PreparedGeodesicLoop
+{
+public:
+  enum class Place
+  {
+    Left,
+    Right,
+    Unknown
+  };
+
+  // Null unless every curve is a geodesic segment or polyline of the ellipsoid
+  // with sides below two radians of arc. box: the loop's box, in which its
+  // left side lies when it is the smaller side.
+  static std::unique_ptr<const PreparedGeodesicLoop> prepare(const std::vector<Curve2D>& loop, const Box2D& box);
+
+  // near: metres within which a point counts as near a side (at least the
+  // tolerance the exact test applies).
+  Place locate(const PointEllipsoidic2D& p, double near) const;
+
+  // A unit vector of the auxiliary sphere.
+  struct Vector
+  {
+    double x, y, z;
+  };
+
+private:
+  struct Side
+  {
+    Vector a, b, normal;           // ends, unit normal of their great circle
+    double length;                 // |a x b|
+    double ab;                     // a . b
+    double margin;                 // radians: the side's lag from its arc, and more
+    double sinMargin;
+  };
+
+  PreparedGeodesicLoop() = default;
+  // The side's turn round v (radians, left positive), or false when v or its
+  // antipode lies within margin + near of it.
+  bool turnRound(const Side& s, const Vector& v, double near, double& turn) const;
+
+  std::vector<Side> m_sides;
+  Box2D m_box;
+  bool m_leftSmaller = false;  // the left side is under half the sphere
+};
 
 }  // namespace details
 }  // namespace ShapeKernel

@@ -1,7 +1,5 @@
 #include "Shape2DImpl.h"
 
-#include "GeodesicLoops.h"
-
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 
@@ -34,6 +32,13 @@ const details::PreparedLoop* Shape2DImpl::preparedLoop() const
 {
   std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary); });
   return m_prepared.get();
+}
+
+const details::PreparedGeodesicLoop* Shape2DImpl::preparedGeodesicLoop() const
+{
+  std::call_once(m_geodesicOnce,
+                 [this] { m_geodesic = details::PreparedGeodesicLoop::prepare(boundary, boundingBox); });
+  return m_geodesic.get();
 }
 
 void Shape2DImpl::setVertexSets(TolerantPointSet concave, TolerantPointSet convex)
