@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <tuple>
 
 namespace QRN {
@@ -360,22 +362,70 @@ void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<in
 // A shape's side not asked yet for the piece (beside the located statuses).
 constexpr signed char kNotAsked = -2;
 
+// The valid shapes whose box may meet a piece's box, ascending and once each:
+// a grid over the boxes of the plane shapes; shapes off the plane always come.
+class ShapeCandidates
+{
+public:
+  ShapeCandidates(const IShape2DList& shapes, const std::vector<RegionLocator>& locators)
+  {
+    std::vector<std::pair<QRNReal2D, QRNReal2D>> boxes(shapes.size());
+    std::vector<char> placed(shapes.size(), 0);
+    QRNReal2D lo(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    QRNReal2D hi(-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max());
+    for (std::uint32_t k = 0; k < shapes.size(); ++k) {
+      if (!shapes.at(k).isValid())
+        continue;
+      if (!locators[k].reach(boxes[k].first, boxes[k].second)) {
+        m_always.push_back(k);
+        continue;
+      }
+      if (boxes[k].first.x > boxes[k].second.x || boxes[k].first.y > boxes[k].second.y)
+        continue;
+      placed[k] = 1;
+      lo = QRNReal2D(std::min(lo.x, boxes[k].first.x), std::min(lo.y, boxes[k].first.y));
+      hi = QRNReal2D(std::max(hi.x, boxes[k].second.x), std::max(hi.y, boxes[k].second.y));
+    }
+    if (lo.x > hi.x)
+      return;
+    m_grid = std::make_unique<BoxGrid>(lo, hi, shapes.size());
+    for (std::uint32_t k = 0; k < shapes.size(); ++k)
+      if (placed[k])
+        m_grid->add(k, boxes[k].first, boxes[k].second);
+  }
+
+  const std::vector<std::uint32_t>& near(const QRNReal2D& lo, const QRNReal2D& hi)
+  {
+    m_found = m_always;
+    if (m_grid)
+      m_grid->collect(lo, hi, m_found);
+    std::sort(m_found.begin(), m_found.end());
+    m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+    return m_found;
+  }
+
+private:
+  std::unique_ptr<BoxGrid> m_grid;
+  std::vector<std::uint32_t> m_always, m_found;
+};
+
 // The shapes on the piece's two sides where the prepared tests place it; the
 // shapes they cannot place (the piece runs along their boundary) go to
 // `undecided` for a later word. `carried` holds per shape the status known from
 // the curve's previous piece (kNotAsked where it must be asked); with `keep` the
 // statuses found are kept there for the next piece.
-void sideShapes(const Curve2D& piece, const IShape2DList& shapes, const std::vector<RegionLocator>& locators,
+void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::vector<RegionLocator>& locators,
                 int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<int>& left,
                 std::vector<int>& right, std::vector<int>& undecided)
 {
   const Box2D box = piece.getBoundingBox();
-  for (std::uint32_t k = 0; k < shapes.size(); ++k) {
-    if (static_cast<int>(k) == ownIndex || !shapes.at(k).isValid())
+  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+  for (const std::uint32_t k : candidates.near(lo, hi)) {
+    if (static_cast<int>(k) == ownIndex)
       continue;
     signed char s = carried[k];
     if (s == kNotAsked) {
-      s = static_cast<signed char>(locators[k].mayMeet(box) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
+      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
       if (keep && s != RegionLocator::Undecided)
         carried[k] = s;
     }
@@ -697,6 +747,7 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   }
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size());
+  ShapeCandidates candidates(shapes, locators);
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
   std::vector<Box2D> handleBoxes;
@@ -750,7 +801,7 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         settled.emplace_back();
         bool keep = false;
         std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        sideShapes(piece, shapes, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, record.leftShapes,
+        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, record.leftShapes,
                    record.rightShapes, undecided.back());
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
@@ -824,8 +875,10 @@ void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& piece
         bool decided = areas[i] != 0.0;
         if (decided)
           count += areas[i] < 0.0 ? 1 : 0;
+        const Box2D pieceBox = piece.getBoundingBox();
+        const QRNReal2D lo = pieceBox.minCoord().coord(), hi = pieceBox.maxCoord().coord();
         for (std::size_t k = 0; decided && k < shapes.size(); ++k) {
-          if (k == i || !locators[k].mayMeet(piece))
+          if (k == i || !locators[k].mayMeet(lo, hi))
             continue;
           const RegionLocator::Status s = locators[k].pieceStatus(piece);
           if (s == RegionLocator::Undecided)

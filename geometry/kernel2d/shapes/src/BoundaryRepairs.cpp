@@ -108,12 +108,14 @@ namespace details {
 bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns)
 {
   std::vector<PlanarCurve> views;
+  views.reserve(curves.size());
   for (const Curve2D& c : curves) {
     views.push_back(planarCurveOf(c));
     if (!views.back().planar)
       return false;
   }
   turns.clear();
+  turns.reserve(curves.size());
   walkCorners(PlaneCorners{curves, views}, curves.size(), [&](double a, const PointEuclidean2D& at) {
     if (a < -0.1)
       turns.push_back({at.coord(), true});

@@ -1,9 +1,14 @@
 #include "BoxSweep.h"
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Box2D.h>
+#include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/Point2D.h>
-
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
+
+#include "PlanarCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +20,21 @@ namespace details {
 
 PlaneBox planeBoxOf(const Curve2D& curve)
 {
-  const Box2D box = curve.getBoundingBox();
-  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-  return {lo.x, lo.y, hi.x, hi.y};
+  return planeBoxOf(curve, planarCurveOf(curve));
+}
+
+PlaneBox planeBoxOf(const Curve2D& curve, const PlanarCurve& view)
+{
+  BoxEuclidean2D b;
+  if (view.segment)
+    b = view.segment->getBoundingBox();
+  else if (view.polyline)
+    b = view.polyline->getBoundingBox();
+  else if (view.arc)
+    b = view.arc->getBoundingBox();
+  else
+    b = curve.getBoundingBox().toEuclidean();
+  return {b.minCoord().x(), b.minCoord().y(), b.maxCoord().x(), b.maxCoord().y()};
 }
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std::vector<PlaneBox>& boxes, double margin,

@@ -20,8 +20,12 @@ struct PlaneBox
   double x0, y0, x1, y1;
 };
 
-// The curve's box; the curve must be of the plane.
+struct PlanarCurve;
+
+// The curve's box; the curve must be of the plane. With its planar view, read
+// from the concrete object (no box handle).
 SHAPEKERNEL_EXPORT PlaneBox planeBoxOf(const Curve2D& curve);
+SHAPEKERNEL_EXPORT PlaneBox planeBoxOf(const Curve2D& curve, const PlanarCurve& view);
 
 // Every pair (i, j), i < j, of boxes within `margin` of each other, in no
 // particular order. With groups, only pairs of boxes of different groups.

@@ -6,6 +6,16 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
+void OpenCurves::reserve(std::size_t n)
+{
+  m_curves.reserve(n);
+  m_starts.reserve(n);
+  m_ends.reserve(n);
+  m_alive.reserve(n);
+  m_startBuckets.reserve(n);
+  m_endBuckets.reserve(n);
+}
+
 void OpenCurves::add(const Curve2D& c, const Point2D& start, const Point2D& end)
 {
   const std::uint32_t id = static_cast<std::uint32_t>(m_curves.size());
@@ -61,6 +71,15 @@ void OpenCurves::offer(std::size_t i, const Point2D& E, bool both, std::vector<s
     out.emplace_back(i, true);
   if ((both || !starts) && m_ends[i].equals(E))
     out.emplace_back(i, false);
+}
+
+void CurveChain::reserve(std::size_t n)
+{
+  m_curves.reserve(n);
+  m_starts.reserve(n);
+  m_serials.reserve(n);
+  m_positionOf.reserve(n);
+  m_buckets.reserve(n);
 }
 
 void CurveChain::push(const Curve2D& c, const Point2D& start)

@@ -22,6 +22,8 @@ namespace details {
 class SHAPEKERNEL_EXPORT OpenCurves
 {
 public:
+  // Room for n curves (a hint).
+  void reserve(std::size_t n);
   void add(const Curve2D& c, const Point2D& start, const Point2D& end);
 
   bool empty() const { return m_left == 0; }
@@ -60,6 +62,8 @@ public:
   const Curve2D& front() const { return m_curves.front(); }
   const std::vector<Curve2D>& curves() const { return m_curves; }
 
+  // Room for n curves (a hint).
+  void reserve(std::size_t n);
   void push(const Curve2D& c, const Point2D& start);
   // Positions 0 .. h - 1 stay.
   void cut(std::size_t h);

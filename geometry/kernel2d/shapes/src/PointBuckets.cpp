@@ -45,6 +45,12 @@ void PointBuckets::grow()
     }
 }
 
+void PointBuckets::reserve(std::size_t n)
+{
+  while (m_slots.size() < 2 * n)
+    grow();
+}
+
 void PointBuckets::add(std::uint32_t id, const PointEuclidean2D& p)
 {
   if (2 * (m_used + 1) > m_slots.size())

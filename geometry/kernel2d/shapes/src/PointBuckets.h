@@ -21,6 +21,8 @@ class SHAPEKERNEL_EXPORT PointBuckets
 public:
   PointBuckets();
 
+  // Room for n points without growing (a hint; more may still come).
+  void reserve(std::size_t n);
   void add(std::uint32_t id, const PointEuclidean2D& p);
   // The ids added with a point equal to p, in no particular order; an id added
   // twice comes twice. Ids are never removed: the caller skips those it dropped.

@@ -79,6 +79,9 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
     return false;
   std::vector<PlanarCurve> views;
   std::vector<QRNReal2D> starts;
+  views.reserve(loop.size());
+  starts.reserve(loop.size());
+  m_edges.reserve(loop.size());
   for (const Curve2D& c : loop) {
     views.push_back(planarCurveOf(c));
     if (!views.back().planar)

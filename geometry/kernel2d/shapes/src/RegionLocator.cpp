@@ -202,16 +202,28 @@ bool RegionLocator::pieceSides(const Curve2D& piece, Status& left, Status& right
 
 bool RegionLocator::mayMeet(const Curve2D& piece) const
 {
-  return !m_usable || mayMeet(piece.getBoundingBox());
+  if (!m_usable)
+    return true;
+  const Box2D box = piece.getBoundingBox();
+  return mayMeet(box.minCoord().coord(), box.maxCoord().coord());
 }
 
-bool RegionLocator::mayMeet(const Box2D& box) const
+bool RegionLocator::mayMeet(const QRNReal2D& lo, const QRNReal2D& hi) const
 {
   if (!m_usable)
     return true;
-  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
   const double t = 2.0 * tolerance;
   return !(hi.x < m_box[0] - t || lo.x > m_box[2] + t || hi.y < m_box[1] - t || lo.y > m_box[3] + t);
+}
+
+bool RegionLocator::reach(QRNReal2D& lo, QRNReal2D& hi) const
+{
+  if (!m_usable)
+    return false;
+  const double t = 2.0 * tolerance;
+  lo = QRNReal2D(m_box[0] - t, m_box[1] - t);
+  hi = QRNReal2D(m_box[2] + t, m_box[3] + t);
+  return true;
 }
 
 }  // namespace details

@@ -56,7 +56,11 @@ public:
   bool pieceSides(const Curve2D& piece, Status& left, Status& right) const;
   // Whether the piece's box comes within the tolerance of this shape's box.
   bool mayMeet(const Curve2D& piece) const;
-  bool mayMeet(const Box2D& pieceBox) const;
+  // The same for a box given by its corners (lo, hi).
+  bool mayMeet(const QRNReal2D& lo, const QRNReal2D& hi) const;
+  // The shape's box, widened by the margin mayMeet allows; false for a shape
+  // off the plane (which may meet anything). An empty shape's box is inverted.
+  bool reach(QRNReal2D& lo, QRNReal2D& hi) const;
 
 private:
   // The status of the piece's middle, within `near` of the boundary undecided.

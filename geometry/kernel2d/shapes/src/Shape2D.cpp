@@ -34,11 +34,6 @@ namespace ShapeKernel {
 
 namespace {
 
-void reverse(Curve2D& c)
-{
-  c = c.inverse();
-}
-
 // For each curve, the curves whose boxes the metric's own index finds for its box
 // (the concrete boxes: the handles' allocations would dominate a long loop).
 template <class Box, class Point>
@@ -122,6 +117,8 @@ public:
 private:
   void read()
   {
+    const std::size_t n = m_const->size();
+    m_views.reserve(n);
     for (const Curve2D& c : *m_const) {
       m_views.push_back(details::planarCurveOf(c));
       m_planar = m_planar && m_views.back().planar;
@@ -129,28 +126,19 @@ private:
     for (std::size_t i = 0; i < m_const->size(); ++i) {
       const Curve2D& c = (*m_const)[i];
       if (m_planar) {
+        if (i == 0) {
+          m_planeStarts.reserve(n);
+          m_planeEnds.reserve(n);
+          m_boxes.reserve(n);
+        }
         m_planeStarts.emplace_back(details::planarStart(c, m_views[i]));
         m_planeEnds.emplace_back(details::planarEnd(c, m_views[i]));
-        m_boxes.push_back(planeBox(c, m_views[i]));
+        m_boxes.push_back(details::planeBoxOf(c, m_views[i]));
       } else {
         m_starts.push_back(c.startPoint());
         m_ends.push_back(c.endPoint());
       }
     }
-  }
-
-  static details::PlaneBox planeBox(const Curve2D& c, const details::PlanarCurve& v)
-  {
-    BoxEuclidean2D b;
-    if (v.segment)
-      b = v.segment->getBoundingBox();
-    else if (v.polyline)
-      b = v.polyline->getBoundingBox();
-    else if (v.arc)
-      b = v.arc->getBoundingBox();
-    else
-      b = c.getBoundingBox().toEuclidean();
-    return {b.minCoord().x(), b.minCoord().y(), b.maxCoord().x(), b.maxCoord().y()};
   }
 
   std::vector<Curve2D>* m_curves;

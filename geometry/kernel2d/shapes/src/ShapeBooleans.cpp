@@ -128,6 +128,7 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
 {
   std::vector<Shape2D> result;
   details::OpenCurves list;
+  list.reserve(input.size());
   for (const Curve2D& c : input) {
     const Point2D s = c.startPoint(), e = c.endPoint();
     if (s.equals(e))
@@ -138,6 +139,7 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
   if (list.empty())
     return result;
   details::CurveChain chain;
+  chain.reserve(input.size());
   const auto takeFromList = [&](std::size_t i, bool forward) {
     if (forward) {
       chain.push(list.curve(i), list.start(i));

@@ -44,10 +44,12 @@ Candidate chooseCandidate(const std::vector<Candidate>& candidates, const Curve2
 std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curves)
 {
   details::OpenCurves pool;
+  pool.reserve(curves.size());
   for (const Curve2D& c : curves)
     pool.add(c, c.startPoint(), c.endPoint());
   std::vector<std::vector<Curve2D>> loops;
   details::CurveChain path;
+  path.reserve(curves.size());
   std::vector<std::pair<std::size_t, bool>> meeting;
   std::vector<std::size_t> closing;
   while (!pool.empty()) {

@@ -5,8 +5,11 @@
 // operand, shared boundary chains and slivers around the tolerance; both operand
 // orders of every operation, compared on area (relative 1e-9, arcs by their exact
 // segment areas), components and holes. A failure prints the seed and the pair
-// as exchange text. SHAPE_BOOLEAN_CASES sets the number of random cases (a
-// longer run than the default's); the inputs that once failed stay as fixed cases.
+// as exchange text. Seeded lists of 3 to 12 shapes check the n-ary union and
+// intersection, in both list orders, against GEOS's. SHAPE_BOOLEAN_CASES sets the
+// number of random pairs (a tenth as many lists; a longer run than the
+// default's), SHAPE_BOOLEAN_FIRST the first seed; the inputs that once failed
+// stay as fixed cases.
 
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/ComplexShape2D.h>
@@ -909,6 +912,88 @@ std::vector<Case> fixedCases()
   return cases;
 }
 
+// --- Lists of shapes ---------------------------------------------------------------
+
+// 3 to 12 shapes: stars scattered over one another, squares turned about one
+// centre (every pair crossing), grid histograms sharing sides and corners, and
+// triangles of one fan meeting at its apex.
+std::vector<MultiShape2D> makeList(std::uint64_t seed)
+{
+  Random r(seed * 0x9E3779B97F4A7C15ull + 7);
+  const int n = uniformInt(r, 3, 12);
+  std::vector<MultiShape2D> list;
+  const int family = static_cast<int>(seed % 4);
+  for (int i = 0; i < n; ++i) {
+    if (family == 0) {
+      const QRNReal2D c = {uniform(r, -4, 4), uniform(r, -4, 4)};
+      list.push_back(multi(polygon(randomStar(r, c, 1, 5, uniformInt(r, 3, 40)))));
+    } else if (family == 1) {
+      const double h = uniform(r, 3, 6);
+      list.push_back(multi(polygon(rotated({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, uniform(r, 0, M_PI / 2)))));
+    } else if (family == 2) {
+      list.push_back(multi(polygon(histogram(r, uniformInt(r, 0, 6), uniformInt(r, 1, 6), uniformInt(r, 0, 4)))));
+    } else {
+      const double a = uniform(r, 0, 2 * M_PI), sweep = uniform(r, 0.3, 2.5);
+      const double r0 = uniform(r, 2, 6), r1 = uniform(r, 2, 6);
+      list.push_back(multi(polygon({{0, 0}, {r0 * std::cos(a), r0 * std::sin(a)},
+                                    {r1 * std::cos(a + sweep), r1 * std::sin(a + sweep)}})));
+    }
+  }
+  return list;
+}
+
+// The n-ary union and intersection of the list, in its order and reversed,
+// against GEOS's union of the collection and its chain of intersections.
+std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<MultiShape2D>& list)
+{
+  std::ostringstream failures;
+  std::vector<GeosPtr> geometries;
+  std::vector<GEOSGeometry*> parts;
+  double scale = 0.0;
+  for (const MultiShape2D& m : list) {
+    geometries.push_back(geosOf(g, m, true));
+    scale = std::max(scale, measure(m).area);
+  }
+  for (const GeosPtr& p : geometries)
+    parts.push_back(GEOSGeom_clone_r(g.handle(), p.get()));
+  const GeosPtr all = own(g, GEOSGeom_createCollection_r(g.handle(), GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                          static_cast<unsigned>(parts.size())));
+  const GeosPtr unionRef = own(g, GEOSUnaryUnion_r(g.handle(), all.get()));
+  GeosPtr interRef = own(g, GEOSGeom_clone_r(g.handle(), geometries.front().get()));
+  for (std::size_t i = 1; i < geometries.size(); ++i)
+    interRef = own(g, GEOSIntersection_r(g.handle(), interRef.get(), geometries[i].get()));
+  const std::vector<MultiShape2D> reversed(list.rbegin(), list.rend());
+  for (const bool isUnion : {true, false}) {
+    const Measure ref = geosMeasure(g, isUnion ? unionRef.get() : interRef.get(), 0.0);
+    for (const std::vector<MultiShape2D>* order : {&list, static_cast<const std::vector<MultiShape2D>*>(&reversed)}) {
+      const std::string what = std::string(isUnion ? "union" : "intersection") + (order == &list ? "" : " reversed");
+      try {
+        const SK::IShape2DList shapes(*order);
+        const Measure got = measure(isUnion ? SK::makeUnion(shapes) : SK::makeIntersection(shapes));
+        if (std::fabs(got.area - ref.area) > 1e-9 * scale + 1e-12 || got.components != ref.components ||
+            got.holes != ref.holes) {
+          std::ostringstream s;
+          s.precision(17);
+          s << what << ": area " << got.area << ", " << got.components << " components with " << got.holes
+            << " holes; GEOS " << ref.area << ", " << ref.components << " with " << ref.holes;
+          failures << "list seed " << seed << ": " << s.str() << "\n";
+        }
+      } catch (const std::exception& e) {
+        failures << "list seed " << seed << ": " << what << " threw " << e.what() << "\n";
+      }
+    }
+  }
+  if (!failures.str().empty()) {
+    std::vector<SK::Object> objects;
+    for (const MultiShape2D& m : list)
+      objects.emplace_back(m);
+    std::ostringstream text;
+    SK::exportOnStream(text, objects);
+    failures << "the list as exchange text:\n" << text.str();
+  }
+  return failures.str();
+}
+
 std::uint64_t firstCase()
 {
   if (const char* v = std::getenv("SHAPE_BOOLEAN_FIRST"))
@@ -948,6 +1033,18 @@ TEST(BooleanDifferential, SeededPairsAgainstGeos)
       continue;
     }
     const std::string failures = checkCase(g, seed, c);
+    if (!failures.empty() && ++failed <= 20)
+      ADD_FAILURE() << failures;
+  }
+  EXPECT_EQ(failed, 0);
+}
+
+TEST(BooleanDifferential, SeededListsAgainstGeos)
+{
+  const Geos g;
+  int failed = 0;
+  for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
+    const std::string failures = checkList(g, seed, makeList(seed));
     if (!failures.empty() && ++failed <= 20)
       ADD_FAILURE() << failures;
   }
