@@ -16,11 +16,11 @@ namespace engine = EllipsoidicEngine;
 
 constexpr double kDegree = M_PI / 180.0;
 
-// Three times the lag of 1.01 f per radian run, for the engine's flattening
-// and any other a user sets below a tenth.
+// Three times the lag across of 0.51 f per radian run (half f, and its next
+// order), for the engine's flattening and any other a user sets below a tenth.
 double lagPerRadian()
 {
-  return 3.03 * std::min(std::fabs(engine::engineEllipsoid.f), 0.1) + 1e-9;
+  return 1.53 * std::min(std::fabs(engine::engineEllipsoid.f), 0.1) + 1e-9;
 }
 
 double dot(const AuxiliaryVector& a, const AuxiliaryVector& b)
@@ -97,8 +97,8 @@ bool GeodesicCircle::apartFrom(const PointEllipsoidic2D& a, const PointEllipsoid
     return false;
   // The shortest arc from a to b stays on the side both ends lie on; the
   // geodesic lies within twice the lag rate times its span of that arc (its own
-  // lag and its ends' turn), and the circle's geodesic within the lag rate times
-  // the reach to it.
+  // lag, and the turn of the chord's circle by its end's lag), and the circle's
+  // geodesic within the lag rate times the reach to it.
   const double reach = arc(m_origin, va) + span;
   const double margin = lagPerRadian() * (std::min(reach, M_PI) + 2.0 * span) + arcOf(distance) + 1e-9;
   const double sa = dot(va, m_normal), sb = dot(vb, m_normal);

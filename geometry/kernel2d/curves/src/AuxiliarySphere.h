@@ -2,10 +2,12 @@
 // Quick certain answers for geodesics on the engine's auxiliary sphere (reduced
 // latitude, longitude), where GeographicLib solves them: there a geodesic
 // leaving a point with an azimuth runs along the great circle with that
-// azimuth, off it only by the longitude's lag, below 1.01 f times the arc run.
+// azimuth but for the lag of its longitude, f sin(a0) times the arc run to
+// first order in f; across the circle that is at most half of f times the arc
+// (the lag times cos(b) cos(a), which sin(a0) = cos(b) sin(a) keeps below 1/2).
 // A geodesic's points lie on one side of another's great circle by more than
-// both lags can bridge: the two cannot meet. What these tests cannot settle
-// they leave to the exact computation.
+// both lags can bridge (taken three times over): the two cannot meet. What
+// these tests cannot settle they leave to the exact computation.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 

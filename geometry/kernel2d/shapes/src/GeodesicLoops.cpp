@@ -225,9 +225,10 @@ std::unique_ptr<const PreparedGeodesicLoop> PreparedGeodesicLoop::prepare(const 
     return nullptr;
   }
   std::unique_ptr<PreparedGeodesicLoop> prepared(new PreparedGeodesicLoop());
-  // Three times the lag of the side (its own and its ends' turn off the chord's
-  // circle), as the quick tests of AuxiliarySphere.h.
-  const double lagRate = 3.03 * 2.2 * std::min(std::fabs(EllipsoidicEngine::engineEllipsoid.f), 0.1);
+  // Three times the lag of the side across its chord's circle (its own, and the
+  // turn of that circle by its end's lag), as the quick tests of
+  // AuxiliarySphere.h.
+  const double lagRate = 3.0 * 1.1 * std::min(std::fabs(EllipsoidicEngine::engineEllipsoid.f), 0.1);
   double turned = 0.0;
   const std::size_t n = vertices.size();
   for (std::size_t i = 0; i < n; ++i) {
