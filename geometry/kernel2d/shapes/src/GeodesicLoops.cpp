@@ -256,7 +256,10 @@ std::unique_ptr<const PreparedGeodesicLoop> PreparedGeodesicLoop::prepare(const 
     turned += std::atan2(dot3(out.a, cross3(in.normal, out.normal)), dot3(in.normal, out.normal));
   }
   // Well below half, past what the sides' lag from their arcs can change.
-  prepared->m_leftSmaller = 2.0 * M_PI - turned < 2.0 * M_PI - 0.5;
+  const double leftArea = 2.0 * M_PI - turned;
+  prepared->m_leftSmaller = leftArea < 2.0 * M_PI - 0.5;
+  prepared->m_enclosed = prepared->m_leftSmaller ? Place::Left
+                                                 : (leftArea > 2.0 * M_PI + 0.5 ? Place::Right : Place::Unknown);
   prepared->m_box = box;
   return prepared;
 }

@@ -68,6 +68,9 @@ public:
   // near: metres within which a point counts as near a side (at least the
   // tolerance the exact test applies).
   Place locate(const PointEllipsoidic2D& p, double near) const;
+  // The side the loop encloses, the smaller one (what a side ray finds inside):
+  // Left or Right, Unknown for a loop near half the sphere.
+  Place enclosed() const { return m_enclosed; }
 
   // A unit vector of the auxiliary sphere.
   struct Vector
@@ -93,6 +96,7 @@ private:
   std::vector<Side> m_sides;
   Box2D m_box;
   bool m_leftSmaller = false;  // the left side is under half the sphere
+  Place m_enclosed = Place::Unknown;
 };
 
 }  // namespace details
