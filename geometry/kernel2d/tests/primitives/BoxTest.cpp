@@ -191,8 +191,9 @@ TEST(EllipsoidicBoxes, UnionsHoldBothBoxes)
       u.extend(swapped ? row.a : row.b);
       SCOPED_TRACE(std::string(row.name) + (swapped ? ", swapped" : ""));
       EXPECT_NEAR(2.0 * u.getSweeps().x, row.width, 1e-9);
-      if (row.width < 360.0)
+      if (row.width < 360.0) {
         EXPECT_NEAR(std::remainder(u.center().longitude() - u.getSweeps().x - row.west, 360.0), 0.0, 1e-9);
+      }
       for (const BoxEllipsoidic2D* part : {&row.a, &row.b})
         for (int c = 0; c < 4; ++c)
           EXPECT_TRUE(u.contains(part->corner(c), -1.0)) << c;
