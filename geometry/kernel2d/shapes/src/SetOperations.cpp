@@ -3,6 +3,7 @@
 #include <ShapeKernel/SetOperations.h>
 
 #include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
 #include <ShapeKernel/ShapeFunctions.h>
@@ -142,6 +143,8 @@ MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
 
 MultiShape2D MultiShape2D::bufferize(double d) const
 {
+  if (!std::isfinite(d))
+    throw QRN::EXCEPTION::InvalidGeometry();
   if (!isValid())
     return *this;
   if (Config::getMultiBufferizeAlgorithm() == Config::MULTI_BUFFER_BANDS) {
@@ -160,11 +163,16 @@ MultiShape2D MultiShape2D::bufferize(double d) const
       outline.insert(outline.end(), h.begin(), h.end());
     }
   }
+  // Every region shrunk away.
+  if (outline.empty())
+    return MultiShape2D();
   return MultiShape2D(outline);
 }
 
 MultiShape2D MultiShape2D::bufferize(double dInside, double dOutside, const IShape2D& region) const
 {
+  if (!std::isfinite(dInside) || !std::isfinite(dOutside))
+    throw QRN::EXCEPTION::InvalidGeometry();
   const MultiShape2D inside = makeIntersection(*this, region).bufferize(dInside);
   const MultiShape2D outside = makeDifference(*this, region).bufferize(dOutside);
   return makeUnion(inside, outside);
