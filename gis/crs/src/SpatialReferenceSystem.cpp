@@ -1,4 +1,5 @@
 #include "EpsgImport.h"
+#include "ProcessWide.h"
 
 #include <Basics/Lock.h>
 #include <Basics/Utility.h>
@@ -24,8 +25,8 @@ namespace GeoFrame {
 using EXCEPTION::GeoFrameException;
 
 OGRSpatialReference* builtinNAD27Definition = newSpatialReference();
-std::shared_ptr<SpatialReferenceSystem> builtinWGS84System;
-std::shared_ptr<SpatialReferenceSystem> builtinNAD83System;
+std::shared_ptr<SpatialReferenceSystem>& builtinWGS84System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& builtinNAD83System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
 
 namespace {
 

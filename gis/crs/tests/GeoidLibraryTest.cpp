@@ -3,6 +3,7 @@
 // bilinear and spline heights against an independent computation.
 #include "ErrorCode.h"
 #include "SplineReference.h"
+#include "ToolRunner.h"
 
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
@@ -117,6 +118,7 @@ double expectedSpline(int w, double lat, double lon)
 // parameters over it (GDAL and PROJ keep the system's own data).
 InitParam tablesAndParam(bool strict)
 {
+  GeoFrameTest::shutdownAtExit();
   for (const char* table : {"epsg2aixm.dat", "vertical.dat"})
     fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / table, libraryRoot() / table, fs::copy_options::overwrite_existing);
   InitParam param;
