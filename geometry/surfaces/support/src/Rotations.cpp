@@ -55,11 +55,20 @@ QRNMatrix3D horizontalFrameFromNormal(const QRNReal3D& direction)
 
 void orthonormalize(QRNMatrix3D& m)
 {
+  // What a column dependent on the earlier ones keeps after the projections
+  // is rounding, a few units of its last place: its direction is noise, and
+  // normalised it would make a frame that is not orthonormal (one that reads
+  // back as another). Such a column is zero, like one shorter than 1e-16.
+  constexpr double dependent = 1e-12;
   QRNReal3D c[3] = {m.column(0), m.column(1), m.column(2)};
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < i; ++j)
-      c[i] -= c[j] * c[i].dot(c[j]);
-    c[i] = c[i].versor();
+    const double length = c[i].norm();
+    // Twice: one pass leaves a nearly dependent column off square.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int j = 0; j < i; ++j)
+        c[i] -= c[j] * c[i].dot(c[j]);
+    const double rest = c[i].norm();
+    c[i] = rest > 1e-16 && rest > dependent * length && std::isfinite(rest) ? c[i] / rest : QRNReal3D();
     m.setColumn(i, c[i]);
   }
 }
