@@ -67,14 +67,15 @@ std::string egm2008FileName()
   return std::string(folder ? folder : "../../data") + kEgm2008FileName;
 }
 
+// Into [0, 2 pi]; a remainder, not steps of 2 pi, so that a far longitude
+// ends (a step is lost in its rounding).
 double wrapTwoPi(double longitude)
 {
   const double twoPi = 2.0 * M_PI;
-  while (longitude < 0.0)
-    longitude += twoPi;
-  while (longitude > twoPi)
-    longitude -= twoPi;
-  return longitude;
+  if (longitude >= 0.0 && longitude <= twoPi)
+    return longitude;
+  longitude = std::fmod(longitude, twoPi);
+  return longitude < 0.0 ? longitude + twoPi : longitude;
 }
 
 }  // namespace
@@ -110,12 +111,20 @@ bool Egm2008GeoidGrid::readHeader(const std::string& fileName)
   baseRows = counts[1];
   baseColumns = counts[2];
   // A header that cannot be a grid would make every seek go astray.
-  if (padNodes < 0 || padNodes > 1000 || baseRows < 2 || baseColumns < 2 || !(spacings[0] > 0) ||
+  if (padNodes < 0 || padNodes > 1000 || baseRows < 2 || baseColumns < 2 || baseRows > kEgm2008MaxNodes ||
+      baseColumns > kEgm2008MaxNodes || !(spacings[0] > 0) ||
       !(spacings[1] > 0) || spacings[0] > 90 || spacings[1] > 90)
     return false;
   rows = baseRows + 2 * padNodes;
   columns = baseColumns + 2 * padNodes + 1;
-  if (static_cast<long long>(rows) * columns > kEgm2008MaxNodes)
+  const long long nodes = static_cast<long long>(rows) * columns;
+  if (nodes > kEgm2008MaxNodes)
+    return false;
+  // Every node the header names must be in the file: the grids (the whole
+  // one, an area's window) are sized from these counts before they are read.
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size < 0 || size < kEgm2008HeaderBytes + 4 * nodes)
     return false;
   latitudeSpacing = spacings[0] * M_PI / 180.0;
   longitudeSpacing = spacings[1] * M_PI / 180.0;
@@ -198,7 +207,7 @@ Egm2008FullGrid::Egm2008FullGrid()
 int Egm2008FullGrid::geoidHeight(double latitude, double longitude, double& height)
 {
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   auto node = [this](int row, int column, double& value) {
@@ -213,7 +222,7 @@ int Egm2008FullGrid::geoidHeight(int windowSize, double latitude, double longitu
   if (windowSize < 3)
     return geoidHeight(latitude, longitude, height);
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   windowSize = std::min(windowSize, maxWindowSize);
@@ -281,7 +290,7 @@ bool Egm2008AoiGrid::loadWindow(int row, int column)
 int Egm2008AoiGrid::geoidHeight(double latitude, double longitude, double& height)
 {
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   const int row = std::min(padNodes + static_cast<int>((latitude + M_PI / 2) / latitudeSpacing), rows - 2);
@@ -300,7 +309,7 @@ int Egm2008AoiGrid::geoidHeight(int size, double latitude, double longitude, dou
   if (size < 3)
     return geoidHeight(latitude, longitude, height);
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   size = std::min(size, maxWindowSize);
