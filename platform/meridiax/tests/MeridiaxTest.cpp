@@ -3,37 +3,12 @@
 // memory is taken for it, and no exception leaves the module.
 #include "MeridiaxModule.h"
 
+#include <TestSupport/AddressSpaceLimit.h>
 #include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <string>
-
-namespace {
-
-// Keeps a load that would allocate gigabytes from doing so in an ordinary
-// build (a sanitizer's own mappings leave no room for the limit).
-class AddressSpaceLimit {
-public:
-    AddressSpaceLimit()
-    {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-        ::getrlimit(RLIMIT_AS, &_old);
-        rlimit limit = _old;
-        limit.rlim_cur = std::min<rlim_t>(_old.rlim_max, rlim_t(8) << 30);
-        ::setrlimit(RLIMIT_AS, &limit);
-#endif
-    }
-    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &_old); }
-
-private:
-    rlimit _old{RLIM_INFINITY, RLIM_INFINITY};
-};
-
-}  // namespace
 
 TEST(Meridiax, GridsAndFilesThatAreNone)
 {
@@ -61,7 +36,7 @@ TEST(Meridiax, GridsAndFilesThatAreNone)
         {"a word among the undulations", "45 7 1 1 2 2\n1 2 three 4\n"},
         {"no step", "45 7 1 0 2 2\n1 2 3 4\n"},
     };
-    const AddressSpaceLimit limit;
+    const TestSupport::AddressSpaceLimit limit;
     ASSERT_EQ(module.setPath(folder.path().c_str()), 1);
     for (const Case& c : cases) {
         folder.write("meridiax.grid", c.text);

@@ -3,11 +3,10 @@
 // grid read before stays.
 #include <Vertcon/Vertcon.h>
 
+#include <TestSupport/AddressSpaceLimit.h>
 #include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <string>
 
@@ -18,25 +17,6 @@ int initialize(const std::string& folder)
     std::string text = folder;
     return INITIALIZE(text.data(), static_cast<int>(text.size()));
 }
-
-// Keeps a load that would allocate gigabytes from doing so in an ordinary
-// build (a sanitizer's own mappings leave no room for the limit).
-class AddressSpaceLimit {
-public:
-    AddressSpaceLimit()
-    {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-        ::getrlimit(RLIMIT_AS, &_old);
-        rlimit limit = _old;
-        limit.rlim_cur = std::min<rlim_t>(_old.rlim_max, rlim_t(8) << 30);
-        ::setrlimit(RLIMIT_AS, &limit);
-#endif
-    }
-    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &_old); }
-
-private:
-    rlimit _old{RLIM_INFINITY, RLIM_INFINITY};
-};
 
 }  // namespace
 
@@ -64,7 +44,7 @@ TEST(Vertcon, GridsAndFilesThatAreNone)
         {"no step", "40 281 0 1 2 2\n1 2 3 4\n", 2},
         {"a header cut short", "40 281 1", 2},
     };
-    const AddressSpaceLimit limit;
+    const TestSupport::AddressSpaceLimit limit;
     for (const Case& c : cases) {
         folder.write(std::string("bad/vertcon.grid"), c.text);
         EXPECT_EQ(initialize(folder.path() + "/bad"), c.result) << c.name;
