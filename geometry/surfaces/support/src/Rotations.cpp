@@ -53,6 +53,26 @@ QRNMatrix3D horizontalFrameFromNormal(const QRNReal3D& direction)
   return frameAround(direction, true);
 }
 
+namespace {
+
+// Columns of unit length or zero, square to one another, to a few units in
+// their last place.
+bool orthonormalOrZero(const QRNReal3D c[3])
+{
+  constexpr double tolerance = 1e-14;
+  for (int i = 0; i < 3; ++i) {
+    const double n2 = c[i].squaredNorm();
+    if (n2 != 0.0 && !(std::fabs(n2 - 1.0) <= tolerance))
+      return false;
+    for (int j = 0; j < i; ++j)
+      if (!(std::fabs(c[i].dot(c[j])) <= tolerance))
+        return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void orthonormalize(QRNMatrix3D& m)
 {
   // What a column dependent on the earlier ones keeps after the projections
@@ -61,6 +81,10 @@ void orthonormalize(QRNMatrix3D& m)
   // back as another). Such a column is zero, like one shorter than 1e-16.
   constexpr double dependent = 1e-12;
   QRNReal3D c[3] = {m.column(0), m.column(1), m.column(2)};
+  // What is already a frame stays as it is to the bit: a record written and
+  // read again must not drift.
+  if (orthonormalOrZero(c))
+    return;
   for (int i = 0; i < 3; ++i) {
     const double length = c[i].norm();
     // Twice: one pass leaves a nearly dependent column off square.

@@ -78,6 +78,14 @@ double wrapTwoPi(double longitude)
   return longitude < 0.0 ? longitude + twoPi : longitude;
 }
 
+// The whole part of a quotient of an angle and a spacing, at most `limit`: a
+// spacing too fine for the angle (the header's own) gives a quotient beyond
+// every node, or infinity.
+int wholeSteps(double quotient, int limit)
+{
+  return quotient < limit ? static_cast<int>(quotient) : limit;
+}
+
 }  // namespace
 
 namespace CCS {
@@ -145,6 +153,8 @@ bool Egm2008GeoidGrid::splineWindow(int windowSize, double latitude, double long
 {
   const double row = (latitude - baseLatitude) / latitudeSpacing;
   const double column = (longitude - baseLongitude) / longitudeSpacing;
+  if (!(row >= 0 && row <= rows && column >= 0 && column <= columns))
+    return false;
   if (windowSize % 2) {
     windowRow = static_cast<int>(std::floor(row + 0.5)) - windowSize / 2;
     windowColumn = static_cast<int>(std::floor(column + 0.5)) - windowSize / 2;
@@ -160,8 +170,8 @@ bool Egm2008GeoidGrid::splineWindow(int windowSize, double latitude, double long
 template <class NodeReader>
 int Egm2008GeoidGrid::bilinearHeight(double latitude, double longitude, NodeReader node, double& height) const
 {
-  int row = padNodes + static_cast<int>((latitude + M_PI / 2) / latitudeSpacing);
-  int column = padNodes + static_cast<int>(longitude / longitudeSpacing);
+  int row = padNodes + wholeSteps((latitude + M_PI / 2) / latitudeSpacing, rows);
+  int column = padNodes + wholeSteps(longitude / longitudeSpacing, columns);
   row = std::min(row, rows - 2);
   column = std::min(column, columns - 2);
   double ll, lr, ul, ur;
@@ -242,7 +252,7 @@ Egm2008AoiGrid::Egm2008AoiGrid()
 {
   if (!readHeader(gridFileName))
     throw CoordinateConversionException("Error: Egm2008AoiGrid: constructor failed.");
-  windowSize = 1 - static_cast<int>(-277800.0 / (longitudeSpacing * 6378137.0));
+  windowSize = 1 + wholeSteps(277800.0 / (longitudeSpacing * 6378137.0), baseColumns);
   windowSize = std::max(windowSize, 25);
   windowSize = std::min(windowSize, baseColumns / 40);
 }
@@ -293,8 +303,8 @@ int Egm2008AoiGrid::geoidHeight(double latitude, double longitude, double& heigh
   if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
-  const int row = std::min(padNodes + static_cast<int>((latitude + M_PI / 2) / latitudeSpacing), rows - 2);
-  const int column = std::min(padNodes + static_cast<int>(longitude / longitudeSpacing), columns - 2);
+  const int row = std::min(padNodes + wholeSteps((latitude + M_PI / 2) / latitudeSpacing, rows), rows - 2);
+  const int column = std::min(padNodes + wholeSteps(longitude / longitudeSpacing, columns), columns - 2);
   if (!windowHolds(row, row + 1, column, column + 1) && (!loadWindow(row, column) || !windowHolds(row, row + 1, column, column + 1)))
     return 1;
   auto node = [this](int r, int c, double& value) {

@@ -2,6 +2,7 @@
 // (epsg2aixm.dat, vertical.dat), the coordinate readers, and the ".prj" and
 // CSV projection files. Byte 0 picks the reader. A projection file that
 // reads is written as WKT and read again to the same system.
+#include <Basics/FileUtility.h>
 #include <GeoFrame/CoordReader.h>
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/DatasetProjection.h>
@@ -92,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SpatialReferenceSystem srs;
             if (!DatasetProjection::loadFromPrj(path.wstring(), srs))
                 break;
-            const std::string wkt = srs.getHorizontalWKT();
+            // The wide form: the narrow one refuses a name outside ISO 8859-1
+            // (std::range_error), and the file is read as UTF-8.
+            const std::wstring wkt = srs.getHorizontalWKTW();
             if (wkt.empty())
                 break;
-            const auto written = folder().write("written.prj", wkt);
+            const auto written = folder().write("written.prj", QRN::FileUtility::utf8_encode(wkt));
             SpatialReferenceSystem again;
             GPR_FUZZ_CHECK(DatasetProjection::loadFromPrj(written.wstring(), again));
             GPR_FUZZ_CHECK(again.horizontalEquals(srs));

@@ -13,7 +13,9 @@ QRNMatrix3D frameFromNormal(const QRNReal3D& direction);
 QRNMatrix3D horizontalFrameFromNormal(const QRNReal3D& direction);
 // Gram-Schmidt on the columns, in place: every column comes out of unit length
 // and square to the others, or zero when it vanishes or lies in the span of the
-// earlier ones (up to rounding), so the result orthonormalises to itself.
+// earlier ones (up to rounding). A frame that is one already (to a few units
+// in the last place) is left unchanged, so the result orthonormalises to itself
+// bit for bit.
 void orthonormalize(QRNMatrix3D& m);
 // The mirror image of p - q in the plane through the origin with normal n; p
 // itself when n is shorter than 1e-10.
