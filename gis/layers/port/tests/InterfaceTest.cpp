@@ -33,6 +33,13 @@ protected:
     }
 };
 
+// The end of the run shuts down as the program does before it exits.
+class ShutdownAtExit : public ::testing::Environment {
+public:
+    void TearDown() override { LayerPort::shutdown(); }
+};
+::testing::Environment* const shutdownAtExit = ::testing::AddGlobalTestEnvironment(new ShutdownAtExit);
+
 Entity* addPoints(Workspace& w, Entity::Type type, std::vector<Point3d> points, const std::wstring& name = L"")
 {
     Entity* e = w.addEntity(type);
@@ -263,6 +270,20 @@ TEST_F(LayerPortInterface, ConversionRefusals)
     // The same system appends.
     EXPECT_EQ(source.convert2DTo(32632, busy, nullptr), LayerPort::Success);
     EXPECT_EQ(busy.getEntities().size(), 2u);
+}
+
+// A shutdown and a new initialize: the library starts afresh, and the same
+// point converts to the same place.
+TEST_F(LayerPortInterface, ANewInitializeAfterShutdownStartsAfresh)
+{
+    const Point3d point{9.5, 45.25, 0};
+    Point3d before, after;
+    ASSERT_EQ(point.convert2D(4326, 32632, &before), LayerPort::Success);
+    LayerPort::shutdown();
+    ASSERT_EQ(LayerPort::initialize(L"/tmp", L"/tmp", L"/tmp", L""), LayerPort::Success);
+    ASSERT_EQ(point.convert2D(4326, 32632, &after), LayerPort::Success);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
 }
 
 // A GeoJSON file of two points about a centre, summarised; its UTM code
