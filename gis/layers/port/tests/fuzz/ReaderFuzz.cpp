@@ -7,6 +7,7 @@
 
 #include <TestSupport/FuzzCheck.h>
 
+#include <cpl_conv.h>
 #include <cpl_vsi.h>
 
 #include <cstddef>
@@ -14,6 +15,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // GDAL 3.6's NAS driver (cadastral GML, chosen by a word in the file) leaks
+    // the reference system of what it opens: a leak of GDAL's, not of the reader.
+    CPLSetConfigOption("GDAL_SKIP", "NAS");
     LayerPort::initialize(L"/usr/share/gdal", L"/usr/share/proj", L"/tmp", L"");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <GeoFrame/InitGeoFrame.h>
 #include <TestSupport/FuzzCheck.h>
 
+#include <cpl_conv.h>
 #include <cpl_vsi.h>
 
 #include <cstddef>
@@ -19,6 +20,9 @@ using QRN::LayerStore::VectorInterface;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+  // GDAL 3.6's NAS driver (cadastral GML, chosen by a word in the file) leaks
+  // the reference system of what it opens: a leak of GDAL's, not of the reader.
+  CPLSetConfigOption("GDAL_SKIP", "NAS");
   QRN::GeoFrame::InitParam param;
   param.tablesFolder = L"/tmp";
   param.folders = {{1, L"/usr/share/gdal"}, {3, L"/usr/share/proj"}};
