@@ -20,9 +20,11 @@ using QRN::LayerStore::VectorInterface;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  // GDAL 3.6's NAS driver (cadastral GML, chosen by a word in the file) leaks
-  // the reference system of what it opens: a leak of GDAL's, not of the reader.
-  CPLSetConfigOption("GDAL_SKIP", "NAS");
+  // Two drivers of GDAL 3.6 fail on their own: NAS (cadastral GML, chosen by
+  // a word in the file) leaks the reference system of what it opens, and DXF
+  // loops without end on some damaged files (ogrinfo too). Their faults are
+  // GDAL's, and would hide the reader's.
+  CPLSetConfigOption("GDAL_SKIP", "NAS DXF");
   QRN::GeoFrame::InitParam param;
   param.tablesFolder = L"/tmp";
   param.folders = {{1, L"/usr/share/gdal"}, {3, L"/usr/share/proj"}};
