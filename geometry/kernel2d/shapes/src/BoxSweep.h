@@ -27,6 +27,14 @@ struct PlanarCurve;
 SHAPEKERNEL_EXPORT PlaneBox planeBoxOf(const Curve2D& curve);
 SHAPEKERNEL_EXPORT PlaneBox planeBoxOf(const Curve2D& curve, const PlanarCurve& view);
 
+// A box's left side and its index; sorted by both (distinct keys: one order).
+struct SweepKey
+{
+  double x0;
+  std::uint32_t index;
+};
+SHAPEKERNEL_EXPORT void sortSweepKeys(std::vector<SweepKey>& keys);
+
 // Every pair (i, j), i < j, of boxes within `margin` of each other, in no
 // particular order. With groups, only pairs of boxes of different groups.
 SHAPEKERNEL_EXPORT std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std::vector<PlaneBox>& boxes, double margin,
