@@ -48,11 +48,14 @@ std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
 // answers s's question), and each one's ends lying on the other.
 void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point2D>& points)
 {
+  // An overlap (told without the throw) or no answer gives no crossing: the
+  // ends below.
   std::vector<PointEuclidean2D> found;
   try {
-    found = t.intersectSegment(s, false);
+    bool overlapping = false;
+    found = t.crossingsOrOverlap(s, overlapping);
   } catch (const QRN::EXCEPTION::Exception&) {
-    // An overlap (Superposition) or no answer: the ends below.
+    found.clear();
   }
   PointEuclidean2D ends[4];
   int endCount = 0;
@@ -415,8 +418,8 @@ private:
 // the curve's previous piece (kNotAsked where it must be asked); with `keep` the
 // statuses found are kept there for the next piece.
 void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::vector<RegionLocator>& locators,
-                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<int>& left,
-                std::vector<int>& right, std::vector<int>& undecided)
+                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept,
+                std::vector<int>& left, std::vector<int>& right, std::vector<int>& undecided)
 {
   const Box2D box = piece.getBoundingBox();
   const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
@@ -426,8 +429,10 @@ void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::ve
     signed char s = carried[k];
     if (s == kNotAsked) {
       s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
-      if (keep && s != RegionLocator::Undecided)
+      if (keep && s != RegionLocator::Undecided) {
         carried[k] = s;
+        kept.push_back(k);
+      }
     }
     if (s == RegionLocator::Inside) {
       left.push_back(static_cast<int>(k));
@@ -451,7 +456,10 @@ public:
   // A new curve, with its meeting points and the shape each came from.
   void start(const Curve2D& curve, const std::vector<Point2D>& points, const std::vector<int>& metBy)
   {
-    std::fill(m_status.begin(), m_status.end(), kNotAsked);
+    // Only the statuses the last curve kept are reset: a curve meets few shapes.
+    for (const std::uint32_t k : m_kept)
+      m_status[k] = kNotAsked;
+    m_kept.clear();
     m_met.clear();
     m_asked = false;
     const PlanarCurve view = planarCurveOf(curve);
@@ -464,6 +472,9 @@ public:
       m_met.emplace_back(along(points[p].coord()), metBy[p]);
     std::sort(m_met.begin(), m_met.end());
   }
+
+  // The shapes whose statuses a piece kept (sideShapes adds them).
+  std::vector<std::uint32_t>& kept() { return m_kept; }
 
   // The statuses for the next asked piece, and whether to keep what it finds.
   std::vector<signed char>& forPiece(const Curve2D& piece, bool& keep)
@@ -491,6 +502,7 @@ private:
   }
 
   std::vector<signed char> m_status;
+  std::vector<std::uint32_t> m_kept;  // the shapes whose status may not be kNotAsked
   std::vector<std::pair<double, int>> m_met;
   QRNReal2D m_origin, m_direction;
   double m_lastStart = 0.0;
@@ -801,8 +813,8 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         settled.emplace_back();
         bool keep = false;
         std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, record.leftShapes,
-                   record.rightShapes, undecided.back());
+        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, carried.kept(),
+                   record.leftShapes, record.rightShapes, undecided.back());
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
         boxes.push_back(box);

@@ -220,41 +220,36 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       return PointEuclidean2D(planarStart(curves[i], views[i])).equals(PointEuclidean2D(planarEnd(curves[i - 1], views[i - 1])));
     return curves[i].startPoint().equals(curves[i - 1].endPoint());
   };
-  const auto replace = [&](std::size_t from, std::size_t to, const std::vector<Curve2D>& pieces) {
-    curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(from), curves.begin() + static_cast<std::ptrdiff_t>(to));
-    curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(from), pieces.begin(), pieces.end());
-    views.erase(views.begin() + static_cast<std::ptrdiff_t>(from), views.begin() + static_cast<std::ptrdiff_t>(to));
-    std::vector<PlanarCurve> added;
-    for (const Curve2D& c : pieces)
-      added.push_back(planarCurveOf(c));
-    views.insert(views.begin() + static_cast<std::ptrdiff_t>(from), added.begin(), added.end());
-  };
+  // The list is written anew, run after run: what a run becomes never changes
+  // how the runs after it are found.
+  std::vector<Curve2D> out;
+  out.reserve(curves.size());
+  const std::size_t n = curves.size();
   std::size_t s = 0;
-  while (s < curves.size()) {
+  while (s < n) {
     if (count(s) <= 0) {
+      out.push_back(curves[s]);
       ++s;
       continue;
     }
     std::size_t end = s + 1;
     int total = count(s);
     bool segmentsOnly = views[s].segment != nullptr;
-    while (end < curves.size() && count(end) > 0 && chained(end)) {
+    while (end < n && count(end) > 0 && chained(end)) {
       total += count(end);
       segmentsOnly = segmentsOnly && views[end].segment != nullptr;
       ++end;
     }
     if (total < limit || end - s == 1) {
-      for (std::size_t i = s; i < end;) {
+      for (std::size_t i = s; i < end; ++i) {
         if (curves[i].isPolyLine()) {
           const std::vector<Curve2D> pieces = selfSplitPieces(curves[i].toPolyLine());
           if (pieces.size() >= 2) {
-            replace(i, i + 1, pieces);
-            i += pieces.size();
-            end += pieces.size() - 1;
+            out.insert(out.end(), pieces.begin(), pieces.end());
             continue;
           }
         }
-        ++i;
+        out.push_back(curves[i]);
       }
       s = end;
       continue;
@@ -262,6 +257,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
     std::vector<Curve2D> pieces;
     if (segmentsOnly) {
       std::vector<SegmentEuclidean2D> segments;
+      segments.reserve(end - s);
       for (std::size_t i = s; i < end; ++i)
         segments.push_back(*views[i].segment);
       const PolyLineEuclidean2D merged(segments, true);
@@ -278,9 +274,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       }
       pieces = selfSplitPieces(makePolyLine(segments, true));
     }
-    replace(s, end, pieces);
-    s += pieces.size();
+    out.insert(out.end(), pieces.begin(), pieces.end());
+    s = end;
   }
+  curves.swap(out);
 }
 
 namespace {

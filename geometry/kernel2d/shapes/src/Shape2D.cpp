@@ -54,6 +54,10 @@ std::vector<std::vector<int>> overlappingBoxes(const std::vector<Curve2D>& curve
   return found;
 }
 
+}  // namespace
+
+namespace details {
+
 // A loop's curves with their ends and plane boxes, read from their concrete
 // objects on the plane: no handle per end.
 class PlaneLoop
@@ -180,6 +184,12 @@ private:
   bool m_planar = true;
   bool m_straight = true;
 };
+
+}  // namespace details
+
+namespace {
+
+using details::PlaneLoop;
 
 }  // namespace
 
@@ -370,6 +380,14 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   return checkLoop(curves, selfIntersectionCheck, plane);
 }
 
+Shape2D details::shapeOfCheckedLoop(const std::vector<Curve2D>& loop)
+{
+  std::vector<Curve2D> copy = loop;
+  Shape2D shape;
+  shape.initializeChecked(copy, true, 5);
+  return shape;
+}
+
 void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck)
 {
   PlaneLoop plane(curves);
@@ -377,6 +395,18 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
     Log::debug("Shape2D creation failed with the following boundary:", curves);
     details::throwInvalidGeometry();
   }
+  initializeRead(curves, plane, orient, repairLimit, selfIntersectionCheck);
+}
+
+void Shape2D::initializeChecked(std::vector<Curve2D>& curves, bool orient, int repairLimit)
+{
+  PlaneLoop plane(curves);
+  initializeRead(curves, plane, orient, repairLimit, true);
+}
+
+void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plane, bool orient, int repairLimit,
+                             bool selfIntersectionCheck)
+{
   auto impl = std::make_shared<Shape2DImpl>();
   if (plane.planar() && plane.finite()) {
     impl->boundingBox = plane.box();

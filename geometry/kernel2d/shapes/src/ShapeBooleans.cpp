@@ -124,6 +124,16 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
   }
 }
 
+// The shape of a loop checkBoundary has just passed: its check is not run twice.
+Shape2D shapeOfChecked(const std::vector<Curve2D>& loop)
+{
+  try {
+    return details::shapeOfCheckedLoop(loop);
+  } catch (const QRN::EXCEPTION::Exception&) {
+    throw LoopFailure();
+  }
+}
+
 std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
 {
   std::vector<Shape2D> result;
@@ -165,7 +175,7 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
       if (!Shape2D::checkBoundary(loop, true))
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
-        result.push_back(shapeOf(loop, true));
+        result.push_back(shapeOfChecked(loop));
       } catch (const LoopFailure&) {
         if (!leftmost || strict)
           throw;
