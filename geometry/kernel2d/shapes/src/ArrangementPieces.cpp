@@ -671,7 +671,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           }
         if (dropped)
           continue;
-        labels[static_cast<int>(pieces.size())] = sideLabels(otherLocator, other, piece, second);
+        // Keys grow with the pieces: the new one goes at the end.
+        labels.insert_or_assign(labels.end(), static_cast<int>(pieces.size()),
+                                sideLabels(otherLocator, other, piece, second));
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
         index.add(pieceBox);

@@ -25,9 +25,12 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::f
   details::PieceLabels labels;
   details::classifyBoundaryPieces(a, b, pieces, labels);
   std::vector<Curve2D> kept;
+  // The labels walked beside the pieces, both in index order.
+  auto it = labels.begin();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const auto it = labels.find(static_cast<int>(i));
-    if (it != labels.end() && keep(it->second.first, it->second.second))
+    while (it != labels.end() && it->first < static_cast<int>(i))
+      ++it;
+    if (it != labels.end() && it->first == static_cast<int>(i) && keep(it->second.first, it->second.second))
       kept.push_back(pieces[i]);
   }
   return kept;
