@@ -423,7 +423,12 @@ void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::ve
 {
   const Box2D box = piece.getBoundingBox();
   const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-  for (const std::uint32_t k : candidates.near(lo, hi)) {
+  const std::vector<std::uint32_t>& near = candidates.near(lo, hi);
+  // Room for every candidate and the own shape: a piece deep inside many
+  // shapes lists them all.
+  left.reserve(near.size() + 1);
+  right.reserve(near.size() + 1);
+  for (const std::uint32_t k : near) {
     if (static_cast<int>(k) == ownIndex)
       continue;
     signed char s = carried[k];
@@ -839,8 +844,8 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
       raySides(result[k].piece, shapes.at(static_cast<std::uint32_t>(shape)), shape, result[k].leftShapes,
                result[k].rightShapes);
     }
-    result[k].leftShapes = ascending(result[k].leftShapes);
-    result[k].rightShapes = ascending(result[k].rightShapes);
+    result[k].leftShapes = ascending(std::move(result[k].leftShapes));
+    result[k].rightShapes = ascending(std::move(result[k].rightShapes));
   }
   return result;
 }
