@@ -126,14 +126,29 @@ public:
     return true;
   }
 
+  // The box extended by both corners of every curve's box, as
+  // BoxEuclidean2D::extend does, in plain doubles.
   Box2D box() const
   {
-    BoxEuclidean2D box;
+    const double big = std::numeric_limits<double>::max();
+    QRNReal2D lo(big, big), hi(-big, -big);
+    const auto extend = [&](double x, double y) {
+      if (x < lo.x)
+        lo.x = x;
+      if (x > hi.x)
+        hi.x = x;
+      if (y < lo.y)
+        lo.y = y;
+      if (y > hi.y)
+        hi.y = y;
+    };
     for (const details::PlaneBox& b : m_boxes) {
-      box.extend(PointEuclidean2D(b.x0, b.y0));
-      box.extend(PointEuclidean2D(b.x1, b.y1));
+      extend(b.x0, b.y0);
+      extend(b.x1, b.y1);
     }
-    return Box2D(box);
+    if (m_boxes.empty())
+      return Box2D(BoxEuclidean2D());
+    return Box2D(BoxEuclidean2D(lo, hi));
   }
 
   void reverse(std::size_t i)
@@ -206,6 +221,7 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
   if (n < 3)
     throw QRN::EXCEPTION::DegenerateGeometry();
   std::vector<Curve2D> sides;
+  sides.reserve(n);
   for (std::size_t i = 0; i < n; ++i)
     sides.emplace_back(makeSegment(points[i], points[(i + 1) % n]));
   initialize(sides, orient, repair ? 5 : 1, true);
