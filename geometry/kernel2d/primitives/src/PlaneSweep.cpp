@@ -70,6 +70,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std:
   for (std::size_t k = 0; k < keys.size(); ++k)
     sorted[k] = boxes[keys[k].index];
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  // Neighbours along a boundary touch: about two pairs a box.
+  pairs.reserve(2 * boxes.size());
   for (std::size_t k = 0; k < sorted.size(); ++k) {
     const PlaneBox& a = sorted[k];
     const double reach = a.x1 + margin;

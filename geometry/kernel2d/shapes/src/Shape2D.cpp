@@ -467,7 +467,7 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
   initializeCircle(curves, impl->circleCentre, impl->circleRadius);
   if (curves.empty())
     details::throwInvalidGeometry();
-  impl->boundary = curves;
+  impl->boundary = std::move(curves);
   m_impl = std::move(impl);
 }
 
