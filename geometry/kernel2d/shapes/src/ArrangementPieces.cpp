@@ -584,6 +584,10 @@ std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& 
   const CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
   std::vector<CurveMeetings> records;
+  std::size_t total = 0;
+  for (const std::vector<Curve2D>& list : lists.lists())
+    total += list.size();
+  records.reserve(total);
   for (std::size_t r = 0; r < lists.lists().size(); ++r)
     for (std::size_t ci = 0; ci < lists.lists()[r].size(); ++ci) {
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
@@ -637,6 +641,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   PieceIndex index({boundaryA, boundaryB, pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
   // The boxes of pieces, which the caller may hand in already holding some.
   std::vector<MaybeBox> pieceBoxes;
+  const std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
+  pieces.reserve(expected);
+  pieceBoxes.reserve(expected);
   for (const Curve2D& existing : pieces) {
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());

@@ -25,6 +25,7 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::f
   details::PieceLabels labels;
   details::classifyBoundaryPieces(a, b, pieces, labels);
   std::vector<Curve2D> kept;
+  kept.reserve(pieces.size());
   // The labels walked beside the pieces, both in index order.
   auto it = labels.begin();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
