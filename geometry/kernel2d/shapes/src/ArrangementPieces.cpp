@@ -710,6 +710,7 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   std::vector<std::vector<Curve2D>> lists(shapes.size());
   std::vector<std::vector<char>> outer(shapes.size());
   std::vector<RegionLocator> locators;
+  locators.reserve(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i) {
     locators.emplace_back(shapes.at(i));
     for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
@@ -788,6 +789,11 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
       expected += cuts.size();
   PieceIndex index(lists, expected);
   result.reserve(expected);
+  boxes.reserve(expected);
+  handleBoxes.reserve(expected);
+  undecided.reserve(expected);
+  settled.reserve(expected);
+  origins.reserve(expected);
   const auto settle = [&](std::size_t k, int shape, bool onLeft) {
     ArrangementPiece& e = result[k];
     for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})

@@ -206,6 +206,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
 {
   // Kinds and ends through the concrete objects of the plane.
   std::vector<PlanarCurve> views;
+  views.reserve(curves.size());
   for (const Curve2D& c : curves)
     views.push_back(planarCurveOf(c));
   const auto count = [&](std::size_t i) {
