@@ -22,6 +22,7 @@
 #include "PlanarCurves.h"
 #include "BufferHooks.h"
 #include "HandleSupport.h"
+#include "GeodesicLoops.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -377,6 +378,10 @@ bool checkLoop(std::vector<Curve2D>& curves, bool selfIntersectionCheck, PlaneLo
       const std::size_t c = static_cast<std::size_t>(found);
       if (c <= b)
         continue;
+      // Neighbours on the ellipsoid that can meet only at their joint.
+      if ((c == b + 1 && details::meetOnlyAtJoint(curves[b], curves[c])) ||
+          (b == 0 && c == n - 1 && details::meetOnlyAtJoint(curves[c], curves[b])))
+        continue;
       for (const Point2D& p : intersectNoEx(curves[b], curves[c]))
         if (!allowed(b, c, p))
           return false;
@@ -444,6 +449,8 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
       curves = reversed;
     }
   }
+  // A loop round a pole holds it: the curves' boxes do not reach it.
+  impl->boundingBox = details::boxReachingPole(impl->boundingBox, details::poleOnLeft(curves));
   std::vector<details::PlaneTurn> turns;
   if (plane.straight()) {
     // The corners of segments and polylines are classified when first asked
