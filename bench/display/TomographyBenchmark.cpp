@@ -1,29 +1,39 @@
 // Costs of the acquisition window's display tick over the acquisition
 // engine, and of the engine's intake.
 //
+// Every tick is the acquisition window's own: a timer of the window's
+// interval (Scene::liveRefreshInterval) whose timeout runs
+// Scene::refreshLive on every view in the window's order (the plan view,
+// then the two B-scans), the paints that asks for through the event loop,
+// and glFinish in every view; its time runs from the timeout to the last
+// glFinish.
+//
 // Plan view alone, the engine holding 100,000 traces of every channel of one
 // antenna array (8 channels x 64 samples, a trace every centimetre: a 1 km
 // pass) and the view 1024 x 768:
-//   TomographyUpdateData - SceneTomography::updateData(false) after 20 new
-//                          traces per channel (what 100 ms bring at 2 m/s):
-//                          the engine's slice brought up to date, the
-//                          trajectory, and the plan-view mesh rebuilt;
+//   TomographyUpdateData - the tick's data step after 20 new traces per
+//                          channel (what 100 ms bring at 2 m/s): the
+//                          engine's slice brought up to date, the
+//                          trajectory, and the plan-view mesh;
 //   TomographyPaint      - one paint of the view (mesh, outline, overlays),
 //                          glFinish included;
-//   TomographyTick       - both: one 100 ms refresh tick.
+//   TomographyTick       - both: one tick.
 // The argument is the subsampling factor of the plan view.
 //
 // The whole tick of the acquisition window (16 channels x 512 samples, two
 // B-scans of 1000 x 600 and the plan view of 1024 x 768):
-//   RefreshTick          - after 20 new traces a channel: both B-scans' and
-//                          the plan view's updateData, then a paint of each
-//                          view and glFinish; the argument is the traces a
-//                          channel the engine already holds (1,000 to
-//                          1,000,000, the last with 64 samples);
-//   RefreshTickPaintOnly - the baseline of the same run: the three paints
-//                          and glFinish with nothing new.
+//   RefreshTick          - after 20 new traces a channel: one tick; the
+//                          argument is the traces a channel the engine
+//                          already holds (1,000 to 1,000,000, the last with
+//                          64 samples). Its same-run baseline, bareMs, draws
+//                          the pixels each view shows after that tick, taken
+//                          into a texture of its size, as one textured quad
+//                          in the view's own context, swaps and finishes:
+//                          what those pixels cost with no work of ours.
+//                          vsBare is the tick's median over the baseline's.
+//   RefreshTickPaintOnly - the three paints and glFinish with nothing new.
 // Their counters bscansMs, planMs and paintMs split a tick's time between
-// the B-scans' update, the plan view's and the paints (bscanPaintMs of it
+// the B-scans' refresh, the plan view's and the paints (bscanPaintMs of it
 // the two B-scans'); medianMs is a tick's median, residentMiB and
 // peakResidentMiB the process's memory at the end, planHeldMiB what the
 // plan view holds of its mesh.
@@ -56,8 +66,12 @@
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGLWidget>
+#include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +102,94 @@ struct SurveyShape {
 };
 
 bool g_haveDisplay = false;
+
+// Counts the paints a widget was sent; by the time the event loop returns
+// from delivering one, the paint is done.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// What a view shows, held as a texture of the view's size in its own
+// context, and drawn as one quad: the bare cost of those pixels.
+class BarePicture {
+public:
+    explicit BarePicture(QtFwk::GLGraphicsView& view) : _widget(view.glWidget()) {}
+    ~BarePicture()
+    {
+        if (_texture) {
+            _widget->makeCurrent();
+            glDeleteTextures(1, &_texture);
+        }
+    }
+
+    // The pixels the view shows now.
+    void take()
+    {
+        _widget->makeCurrent();
+        const QImage image = _widget->grabFrameBuffer().convertToFormat(QImage::Format_RGBA8888).mirrored();
+        _width = image.width();
+        _height = image.height();
+        if (!_texture)
+            glGenTextures(1, &_texture);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFinish();
+    }
+
+    // One textured quad over the whole view, the swap, glFinish.
+    void draw()
+    {
+        _widget->makeCurrent();
+        QOpenGLContext::currentContext()->functions()->glUseProgram(0);
+        QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, _width, _height);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(-1.0f, -1.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, -1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(-1.0f, 1.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glEnd();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        _widget->swapBuffers();
+        glFinish();
+    }
+
+private:
+    QGLWidget* _widget;
+    GLuint _texture = 0;
+    int _width = 0;
+    int _height = 0;
+};
 
 // A radar that hands the engine the sweeps queued.
 class QueuedRadar : public AppStewardTesting::QueuedRadar {
@@ -198,13 +300,31 @@ public:
         for (auto& b : _bscans)
             if (b)
                 b->onBeginAcquisition();
+        for (QtFwk::GLGraphicsView* v : views()) {
+            _counters.push_back(std::make_unique<PaintCounter>());
+            v->viewport()->installEventFilter(_counters.back().get());
+        }
         addTraces(shape.traces);
         update();
         paint();
+        // The window's data timer: every view refreshed and redrawn.
+        _timer.setInterval(CoreRT::Scene::liveRefreshInterval);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            _tickStart = std::chrono::steady_clock::now();
+            _paintsBefore.clear();
+            for (auto& c : _counters)
+                _paintsBefore.push_back(c->paints);
+            for (CoreRT::Scene* scene : scenes())
+                refresh(scene, true);
+            _fired = true;
+        });
+        _timer.start();
         _ready = true;
     }
     ~Survey()
     {
+        _timer.stop();
+        _pictures.clear();
         for (int b = 0; b < 2; ++b) {
             _bscans[b].reset();
             _bscanViews[b].reset();
@@ -222,19 +342,93 @@ public:
     bool isReady() const { return _ready; }
     CoreRT::SceneTomography& scene() { return *_scene; }
 
-    // The tick's data step: the B-scans' newest pages, then the plan view.
+    // The views in the acquisition window's order: the plan view, then the
+    // B-scans.
+    std::vector<CoreRT::Scene*> scenes()
+    {
+        std::vector<CoreRT::Scene*> result{_scene.get()};
+        for (auto& b : _bscans)
+            if (b)
+                result.push_back(b.get());
+        return result;
+    }
+    std::vector<QtFwk::GLGraphicsView*> views()
+    {
+        std::vector<QtFwk::GLGraphicsView*> result{_view.get()};
+        for (auto& v : _bscanViews)
+            if (v)
+                result.push_back(v.get());
+        return result;
+    }
+
+    // The tick's data step, as the window's refresh takes it, without the
+    // redraw.
     void update()
     {
+        for (CoreRT::Scene* scene : scenes())
+            refresh(scene, false);
+    }
+
+    // One tick of the window's data timer: waits for its timeout, whose
+    // slot refreshes every view (shown), then for the paints that asks for
+    // and glFinish in every view. The seconds from the timeout to the last
+    // glFinish.
+    double tick()
+    {
+        _fired = false;
+        while (!_fired)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto refreshed = std::chrono::steady_clock::now();
+        for (;;) {
+            bool painted = true;
+            for (size_t v = 0; v < _counters.size(); ++v)
+                painted = painted && _counters[v]->paints > _paintsBefore[v];
+            if (painted)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        for (QtFwk::GLGraphicsView* v : views()) {
+            v->makeCurrent();
+            glFinish();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        paintSeconds += std::chrono::duration<double>(end - refreshed).count();
+        return std::chrono::duration<double>(end - _tickStart).count();
+    }
+
+    // The views' paints alone, nothing new, glFinish in each.
+    void paint()
+    {
         const auto begin = std::chrono::steady_clock::now();
-        for (auto& b : _bscans)
-            if (b) {
-                b->updatePositionRange(0.0, 0.0);
-                b->updateData(true);
+        for (auto& v : _bscanViews)
+            if (v) {
+                v->viewport()->repaint();
+                v->makeCurrent();
+                glFinish();
             }
-        const auto bscans = std::chrono::steady_clock::now();
-        _scene->updateData(false);
-        bscanSeconds += std::chrono::duration<double>(bscans - begin).count();
-        planSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bscans).count();
+        bscanPaint += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        _view->viewport()->repaint();
+        _view->makeCurrent();
+        glFinish();
+        paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+
+    // The pixels every view shows now, as the bare baseline's textures.
+    void takePictures()
+    {
+        if (_pictures.empty())
+            for (QtFwk::GLGraphicsView* v : views())
+                _pictures.push_back(std::make_unique<BarePicture>(*v));
+        for (auto& p : _pictures)
+            p->take();
+    }
+    // The baseline: one textured quad a view, in the window's order.
+    double bareDraw()
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        for (auto& p : _pictures)
+            p->draw();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
     // Time spent in each step of the ticks so far.
@@ -256,27 +450,20 @@ public:
         waitDrained();
     }
 
-    void paint()
-    {
-        const auto begin = std::chrono::steady_clock::now();
-        for (auto& v : _bscanViews)
-            if (v) {
-                v->viewport()->repaint();
-                v->makeCurrent();
-                glFinish();
-            }
-        bscanPaint += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        _view->viewport()->repaint();
-        _view->makeCurrent();
-        glFinish();
-        paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    }
-
     // What the plan view holds of its mesh (asking for the lists would make
     // them).
     size_t planHeldBytes() const { return static_cast<CoreRT::CScanGL*>(_scene->getData())->heldBytes(); }
 
 private:
+    // Scene::refreshLive, timed by the kind of view.
+    void refresh(CoreRT::Scene* scene, bool shown)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        scene->refreshLive(shown);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        (scene == _scene.get() ? planSeconds : bscanSeconds) += seconds;
+    }
+
     bool initialised() const
     {
         for (const auto& b : _bscans)
@@ -304,6 +491,12 @@ private:
     std::vector<int16_t> _trace;
     int _traces = 0;
     bool _ready = false;
+    std::vector<std::unique_ptr<PaintCounter>> _counters;
+    std::vector<int> _paintsBefore;
+    std::vector<std::unique_ptr<BarePicture>> _pictures;
+    QTimer _timer;
+    bool _fired = false;
+    std::chrono::steady_clock::time_point _tickStart;
 };
 
 // A field of /proc/self/status, in MiB.
@@ -318,8 +511,12 @@ double statusMiB(const char* field)
     return -1.0;
 }
 
+// Runs the step once a benchmark iteration, with `newTraces` 20 new traces
+// a channel before each (untimed). The step returns the seconds it took
+// (the iteration's manual time). With `bare`, the same run's baseline
+// follows each step: the pixels the views show then, drawn bare.
 template <class Step>
-void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step)
+void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step, bool bare = false)
 {
     if (!g_haveDisplay) {
         state.SkipWithError("no X display (run under xvfb-run)");
@@ -330,30 +527,37 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         state.SkipWithError("the survey could not start");
         return;
     }
-    // One tick untimed: the first after the set-up makes what a running
+    // One step untimed: the first after the set-up makes what a running
     // acquisition has made long before (the measured ticks are the steady
     // ones of a survey under way).
-    if (newTraces) {
+    if (newTraces)
         survey.addTraces(kTracesPerTick);
-        step(survey);
-    }
+    step(survey);
     survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = survey.bscanPaint = 0.0;
-    std::vector<double> tickMs;
+    std::vector<double> tickMs, bareMs;
     for (auto _ : state) {
-        if (newTraces) {
-            state.PauseTiming();
+        if (newTraces)
             survey.addTraces(kTracesPerTick);
-            state.ResumeTiming();
+        const double seconds = step(survey);
+        state.SetIterationTime(seconds);
+        tickMs.push_back(1000.0 * seconds);
+        if (bare) {
+            survey.takePictures();
+            survey.bareDraw();  // once untimed: the first draw of new textures settles them
+            bareMs.push_back(1000.0 * survey.bareDraw());
         }
-        const auto begin = std::chrono::steady_clock::now();
-        step(survey);
-        tickMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
-    // A tick's median: the mean of a few ticks takes a stall of the shared
-    // machine whole.
-    if (!tickMs.empty()) {
-        std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
-        state.counters["medianMs"] = tickMs[tickMs.size() / 2];
+    // Medians: the mean of a few ticks takes a stall of the shared machine
+    // whole.
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    if (!tickMs.empty())
+        state.counters["medianMs"] = median(tickMs);
+    if (!bareMs.empty()) {
+        state.counters["bareMs"] = median(bareMs);
+        state.counters["vsBare"] = median(tickMs) / std::max(1e-9, median(bareMs));
     }
     state.counters["residentMiB"] = statusMiB("VmRSS:");
     state.counters["peakResidentMiB"] = statusMiB("VmHWM:");
@@ -366,6 +570,15 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
     state.counters["bscanPaintMs"] = 1000.0 * survey.bscanPaint / ticks;
 }
 
+// The wall time of a step.
+template <class Step>
+double timed(Step step)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 SurveyShape planView(benchmark::State& state)
 {
     SurveyShape shape;
@@ -375,7 +588,7 @@ SurveyShape planView(benchmark::State& state)
 
 void TomographyUpdateData(benchmark::State& state)
 {
-    run(state, planView(state), true, [](Survey& s) { s.scene().updateData(false); });
+    run(state, planView(state), true, [](Survey& s) { return timed([&s] { s.update(); }); });
 }
 
 // The second argument 0 draws every triangle (levels of detail off): the
@@ -385,16 +598,13 @@ void TomographyPaint(benchmark::State& state)
     const bool levels = state.range(1) != 0;
     run(state, planView(state), false, [levels](Survey& s) {
         static_cast<CoreRT::CScanGL*>(s.scene().getData())->enableLevelsOfDetail(levels);
-        s.paint();
+        return timed([&s] { s.paint(); });
     });
 }
 
 void TomographyTick(benchmark::State& state)
 {
-    run(state, planView(state), true, [](Survey& s) {
-        s.scene().updateData(false);
-        s.paint();
-    });
+    run(state, planView(state), true, [](Survey& s) { return s.tick(); });
 }
 
 // The acquisition window's survey: 16 channels of 512 samples (64 for a
@@ -411,15 +621,12 @@ SurveyShape acquisitionWindow(benchmark::State& state)
 
 void RefreshTick(benchmark::State& state)
 {
-    run(state, acquisitionWindow(state), true, [](Survey& s) {
-        s.update();
-        s.paint();
-    });
+    run(state, acquisitionWindow(state), true, [](Survey& s) { return s.tick(); }, true);
 }
 
 void RefreshTickPaintOnly(benchmark::State& state)
 {
-    run(state, acquisitionWindow(state), false, [](Survey& s) { s.paint(); });
+    run(state, acquisitionWindow(state), false, [](Survey& s) { return timed([&s] { s.paint(); }); });
 }
 
 // The engine's intake: sweeps of 16 channels x 512 samples queued on the
@@ -511,15 +718,16 @@ void IntakeMemcpy(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(TomographyUpdateData)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TomographyPaint)->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TomographyUpdateData)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(TomographyPaint)->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->UseManualTime();
+// Ticks of the window's timer: ten a second at most.
+BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(RefreshTickPaintOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
 // Ticks in one run: a second run would set the survey up again (minutes at
 // 100,000 traces).
 BENCHMARK(RefreshTick)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(IntakeMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineIntake)->Unit(benchmark::kMillisecond)->UseRealTime();
 
