@@ -89,15 +89,15 @@ bool ApplicationInterface::processing_updateChannelData(int channelId, DataType 
 }
 
 bool ApplicationInterface::processing_loadTomographyData(int arrayId, DataType type, float minDepth, float maxDepth,
-                                                         bool full, bool)
+                                                         bool, bool)
 {
-    return _engine->tomography(arrayId, type, minDepth, maxDepth, full);
+    return _engine->tomography(arrayId, type, minDepth, maxDepth);
 }
 
 bool ApplicationInterface::processing_updateTomographyData(int arrayId, DataType type, float minDepth,
-                                                           float maxDepth, bool full, bool)
+                                                           float maxDepth, bool, bool)
 {
-    return _engine->tomography(arrayId, type, minDepth, maxDepth, full);
+    return _engine->tomography(arrayId, type, minDepth, maxDepth);
 }
 
 void ApplicationInterface::setSwathWriteHook(std::function<void()> hook)
