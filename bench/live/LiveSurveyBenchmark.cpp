@@ -1,0 +1,146 @@
+// The live path over a long survey: an hour of recording with the shipped
+// radar configuration (6 channels of 256 samples) over the simulated unit's
+// ground (its pipes and cables, scripts/run's 40 ns window at 600 MHz), the
+// cart moving one 1 cm encoder step a trace. The sweeps go through the
+// engine (consumer, ingest, the swath file) and the acquisition window's
+// three views at their size in scripts/run's window (the plan view 286 x
+// 469 showing raw data thinned to every 10th sweep, two B-scans 286 x 216 of
+// processed data), ticked as the window's refresh ticks them
+// (Scene::refreshLive on each, the paints, glFinish) once per tenth of a
+// second of recording, faster than real time: the ticks follow each other
+// at once.
+//
+//   LiveSurvey/<traces a second a channel>: 30 (scripts/run's cart at
+//   0.3 m/s) and 60 (the configuration's speed limit, 0.60 m/s, at one
+//   trace an encoder step).
+//
+// Counters: cpuMinN, the process's CPU seconds spent on minute N of the
+// recording (1, 10, 30, 60) - the engine's threads and the ticks, without
+// the making and queueing of the sweeps; as a share of one core in real
+// time that is cpuMinN / 60. vsMin1 is cpuMin60 / cpuMin1; rssMinN the
+// resident memory in MiB at the end of minute N; tickMs a tick's median in
+// minute 60. Needs an X display (Xvfb with Mesa).
+
+#include "SurveyRig.h"
+
+#include <RadarSimulator/SyntheticScene.h>
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace DisplayBench;
+
+double processSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The ground of one period of the scene, a trace a centimetre, made once.
+class Ground {
+public:
+    explicit Ground(int samples)
+    {
+        const GPRSim::SyntheticScene scene(40.0, 600.0, 0.0025);
+        _traces = static_cast<int>(scene.period() / 0.01 + 0.5);
+        for (int channel = 0; channel < 6; ++channel)
+            for (int k = 0; k < _traces; ++k)
+                _samples.push_back(scene.trace(channel, static_cast<uint32_t>(4 * k), samples));
+    }
+    void trace(int channelId, int k, std::vector<int16_t>& out) const
+    {
+        const std::vector<int16_t>& t =
+            _samples[static_cast<size_t>((channelId - 1) % 6 * _traces + k % _traces)];
+        std::copy(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(t.size(), out.size())), out.begin());
+    }
+
+private:
+    int _traces = 0;
+    std::vector<std::vector<int16_t>> _samples;
+};
+
+void LiveSurvey(benchmark::State& state)
+{
+    if (!haveDisplay()) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    const int rate = static_cast<int>(state.range(0));
+    const int minutes = 60;
+    const Ground ground(256);
+    SurveyShape shape;
+    shape.configurationFile = GPR_SHIPPED_CONFIGURATION;
+    shape.traces = 0;
+    shape.bscans = true;
+    shape.windowTypes = true;
+    shape.subsampling = 10;
+    shape.planWidth = 286;
+    shape.planHeight = 469;
+    shape.bscanWidth = 286;
+    shape.bscanHeight = 216;
+    shape.traceOf = [&ground](int channel, int trace, std::vector<int16_t>& samples) {
+        ground.trace(channel, trace, samples);
+    };
+    Survey survey(shape);
+    if (!survey.isReady()) {
+        state.SkipWithError("the survey could not start");
+        return;
+    }
+    const int ticksPerMinute = 600;
+    for (auto _ : state) {
+        // Traces come in whole numbers: a tick takes what its tenth of a
+        // second brought so far.
+        long long traces = 0;
+        for (int minute = 1; minute <= minutes; ++minute) {
+            const double cpu0 = processSeconds();
+            double making = 0.0;
+            std::vector<double> tickMs;
+            for (int t = 0; t < ticksPerMinute; ++t) {
+                const long long due = (static_cast<long long>(minute - 1) * ticksPerMinute + t + 1) * rate / 10;
+                making += survey.addTraces(static_cast<int>(due - traces));
+                traces = due;
+                tickMs.push_back(1000.0 * survey.tickNow());
+            }
+            const double cpu = processSeconds() - cpu0 - making;
+            if (minute == 1 || minute == 10 || minute == 30 || minute == 60) {
+                const std::string n = std::to_string(minute);
+                state.counters["cpuMin" + n] = cpu;
+                state.counters["rssMin" + n] = statusMiB("VmRSS:");
+            }
+            if (minute == minutes) {
+                std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
+                state.counters["tickMs"] = tickMs[tickMs.size() / 2];
+            }
+        }
+        state.counters["vsMin1"] = state.counters["cpuMin60"] / std::max(1e-9, double(state.counters["cpuMin1"]));
+        state.SetItemsProcessed(traces * 6);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(LiveSurvey)->ArgName("tracesPerSecond")->Arg(30)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        haveDisplay() = QtFwk::GLGraphicsView::getSharedGLWidget() != nullptr;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
