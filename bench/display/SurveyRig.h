@@ -17,6 +17,8 @@
 
 #include <Framework/QtFwk/GLGraphicsView.h>
 
+#include <benchmark/benchmark.h>
+
 #include <GL/gl.h>
 
 #include <QApplication>
@@ -532,6 +534,23 @@ inline double statusMiB(const char* field)
         if (line.compare(0, length, field) == 0)
             return std::atof(line.c_str() + length) / 1024.0;
     return -1.0;
+}
+
+// The benchmarks' main: the QApplication on an X display (xcb) when there is
+// one, offscreen otherwise (the drawing cases then skip).
+inline int benchmarkMain(int argc, char** argv)
+{
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        haveDisplay() = QtFwk::GLGraphicsView::getSharedGLWidget() != nullptr;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace DisplayBench

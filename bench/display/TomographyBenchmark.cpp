@@ -293,19 +293,4 @@ BENCHMARK(RefreshTick)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
 BENCHMARK(IntakeMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineIntake)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
-        haveDisplay() = shared != nullptr;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return DisplayBench::benchmarkMain(argc, argv); }

@@ -19,7 +19,9 @@
 // the making and queueing of the sweeps; as a share of one core in real
 // time that is cpuMinN / 60. vsMin1 is cpuMin60 / cpuMin1; rssMinN the
 // resident memory in MiB at the end of minute N; tickMs a tick's median in
-// minute 60. Needs an X display (Xvfb with Mesa).
+// minute 60; planMsMinN, bscansMsMinN and paintMsMinN a tick's mean wall
+// time in the plan view's refresh, the B-scans' and the paints in minutes 1
+// and 60. Needs an X display (Xvfb with Mesa).
 
 #include "SurveyRig.h"
 
@@ -100,6 +102,7 @@ void LiveSurvey(benchmark::State& state)
         // second brought so far.
         long long traces = 0;
         for (int minute = 1; minute <= minutes; ++minute) {
+            survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = 0.0;
             const double cpu0 = processSeconds();
             double making = 0.0;
             std::vector<double> tickMs;
@@ -114,6 +117,13 @@ void LiveSurvey(benchmark::State& state)
                 const std::string n = std::to_string(minute);
                 state.counters["cpuMin" + n] = cpu;
                 state.counters["rssMin" + n] = statusMiB("VmRSS:");
+                // A tick's wall time by step: the plan view's refresh, the
+                // B-scans', the paints.
+                if (minute == 1 || minute == 60) {
+                    state.counters["planMsMin" + n] = 1000.0 * survey.planSeconds / ticksPerMinute;
+                    state.counters["bscansMsMin" + n] = 1000.0 * survey.bscanSeconds / ticksPerMinute;
+                    state.counters["paintMsMin" + n] = 1000.0 * survey.paintSeconds / ticksPerMinute;
+                }
             }
             if (minute == minutes) {
                 std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
@@ -130,17 +140,4 @@ void LiveSurvey(benchmark::State& state)
 BENCHMARK(LiveSurvey)->ArgName("tracesPerSecond")->Arg(30)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        haveDisplay() = QtFwk::GLGraphicsView::getSharedGLWidget() != nullptr;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return DisplayBench::benchmarkMain(argc, argv); }
