@@ -20,8 +20,9 @@
 // time that is cpuMinN / 60. vsMin1 is cpuMin60 / cpuMin1; rssMinN the
 // resident memory in MiB at the end of minute N; tickMs a tick's median in
 // minute 60; planMsMinN, bscansMsMinN and paintMsMinN a tick's mean wall
-// time in the plan view's refresh, the B-scans' and the paints in minutes 1
-// and 60. Needs an X display (Xvfb with Mesa).
+// time in the plan view's refresh, the B-scans' and the paints; guiMinN, llvmpipeMinN and engineMinN split cpuMinN between the
+// GUI thread, the software renderer's threads and the engine's threads.
+// Needs an X display (Xvfb with Mesa).
 
 #include "SurveyRig.h"
 
@@ -30,8 +31,13 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,41 @@ double processSeconds()
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The CPU seconds of the process's threads so far: the GUI thread (this one),
+// the software renderer's threads ("llvmpipe-*") and the others (the
+// engine's consumer, writer and position pump).
+struct ThreadSeconds {
+    double gui = 0.0, renderer = 0.0, engine = 0.0;
+};
+ThreadSeconds threadSecondsByKind()
+{
+    ThreadSeconds t;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // Fields after the name in parentheses: state is the 3rd, utime
+        // and stime the 14th and 15th.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double seconds = 0.0;
+        for (int k = 3; k <= 15 && fields >> field; ++k)
+            if (k >= 14)
+                seconds += std::atof(field.c_str()) / tick;
+        if (entry.path().filename() == self)
+            t.gui += seconds;
+        else if (name.rfind("llvmpipe", 0) == 0)
+            t.renderer += seconds;
+        else
+            t.engine += seconds;
+    }
+    return t;
 }
 
 // The ground of one period of the scene, a trace a centimetre, made once.
@@ -103,6 +144,7 @@ void LiveSurvey(benchmark::State& state)
         long long traces = 0;
         for (int minute = 1; minute <= minutes; ++minute) {
             survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = 0.0;
+            const ThreadSeconds threads0 = threadSecondsByKind();
             const double cpu0 = processSeconds();
             double making = 0.0;
             std::vector<double> tickMs;
@@ -116,14 +158,16 @@ void LiveSurvey(benchmark::State& state)
             if (minute == 1 || minute == 10 || minute == 30 || minute == 60) {
                 const std::string n = std::to_string(minute);
                 state.counters["cpuMin" + n] = cpu;
+                const ThreadSeconds threads = threadSecondsByKind();
+                state.counters["guiMin" + n] = threads.gui - threads0.gui - making;
+                state.counters["llvmpipeMin" + n] = threads.renderer - threads0.renderer;
+                state.counters["engineMin" + n] = threads.engine - threads0.engine;
                 state.counters["rssMin" + n] = statusMiB("VmRSS:");
                 // A tick's wall time by step: the plan view's refresh, the
                 // B-scans', the paints.
-                if (minute == 1 || minute == 60) {
-                    state.counters["planMsMin" + n] = 1000.0 * survey.planSeconds / ticksPerMinute;
-                    state.counters["bscansMsMin" + n] = 1000.0 * survey.bscanSeconds / ticksPerMinute;
-                    state.counters["paintMsMin" + n] = 1000.0 * survey.paintSeconds / ticksPerMinute;
-                }
+                state.counters["planMsMin" + n] = 1000.0 * survey.planSeconds / ticksPerMinute;
+                state.counters["bscansMsMin" + n] = 1000.0 * survey.bscanSeconds / ticksPerMinute;
+                state.counters["paintMsMin" + n] = 1000.0 * survey.paintSeconds / ticksPerMinute;
             }
             if (minute == minutes) {
                 std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
