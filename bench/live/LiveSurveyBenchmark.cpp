@@ -17,7 +17,10 @@
 // Counters: cpuMinN, the process's CPU seconds spent on minute N of the
 // recording (1, 10, 30, 60) - the engine's threads and the ticks, without
 // the making and queueing of the sweeps; as a share of one core in real
-// time that is cpuMinN / 60. vsMin1 is cpuMin60 / cpuMin1; rssMinN the
+// time that is cpuMinN / 60. vsMin1 is cpuMin60 / cpuMin1; refMinN the same
+// run's baseline at minute N, the CPU seconds of a fixed piece of work on
+// the GUI thread (the best of five): how fast the shared machine was then
+// (its load changes a thread's CPU time for the same work); rssMinN the
 // resident memory in MiB at the end of minute N; tickMs a tick's median in
 // minute 60; planMsMinN, bscansMsMinN and paintMsMinN a tick's mean wall
 // time in the plan view's refresh, the B-scans' and the paints; guiMinN, llvmpipeMinN and engineMinN split cpuMinN between the
@@ -34,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +89,23 @@ ThreadSeconds threadSecondsByKind()
             t.engine += seconds;
     }
     return t;
+}
+
+// The same run's baseline of the machine's speed: the CPU seconds of a
+// fixed piece of work (copies and arithmetic over 8 MiB) on this thread.
+double referenceSeconds()
+{
+    static std::vector<float> from(std::size_t(2) << 20, 1.0f), to(from.size());
+    const double begin = threadSeconds();
+    float sum = 0.0f;
+    for (int pass = 0; pass < 12; ++pass) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(float));
+        for (std::size_t i = 0; i < to.size(); i += 4)
+            sum += to[i] * 1.0001f;
+        from[static_cast<std::size_t>(pass)] = sum;
+    }
+    benchmark::DoNotOptimize(sum);
+    return threadSeconds() - begin;
 }
 
 // The ground of one period of the scene, a trace a centimetre, made once.
@@ -158,6 +179,10 @@ void LiveSurvey(benchmark::State& state)
             if (minute == 1 || minute == 10 || minute == 30 || minute == 60) {
                 const std::string n = std::to_string(minute);
                 state.counters["cpuMin" + n] = cpu;
+                double reference = referenceSeconds();
+                for (int k = 0; k < 4; ++k)
+                    reference = std::min(reference, referenceSeconds());
+                state.counters["refMin" + n] = reference;
                 const ThreadSeconds threads = threadSecondsByKind();
                 state.counters["guiMin" + n] = threads.gui - threads0.gui - making;
                 state.counters["llvmpipeMin" + n] = threads.renderer - threads0.renderer;
