@@ -5,6 +5,7 @@
 #include "CreateReportDialog.h"
 #include "Edition.h"
 #include "LayersWidget.h"
+#include "ModalBlocking.h"
 #include "SceneOverlays.h"
 #include "SettingsWindow.h"
 #include "StatusDetailsDialog.h"
@@ -42,6 +43,7 @@
 #include <SerialCommunication/SerialDeviceManager.h>
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -1008,6 +1010,13 @@ void AcquisitionWindow::onWarningMessage(QString text)
         return;
     acquisitionWarningAllowed = false;
     QMessageBox::warning(this, tr("Project warning"), text, QMessageBox::Ok);
+}
+
+void AcquisitionWindow::showEvent(QShowEvent* event)
+{
+    // A resumed survey's views were built behind the review window.
+    refreshModalBlocking();
+    QMainWindow::showEvent(event);
 }
 
 void AcquisitionWindow::closeEvent(QCloseEvent* event)

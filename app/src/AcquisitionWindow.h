@@ -32,6 +32,7 @@
 #include <vector>
 
 class QComboBox;
+class QShowEvent;
 class QGroupBox;
 class QLabel;
 class QSignalMapper;
@@ -146,6 +147,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setupWindow();

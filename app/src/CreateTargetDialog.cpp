@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -123,10 +125,6 @@ CreateTargetDialog::CreateTargetDialog(CoreRT::Project* project_, QWidget* paren
 
     const QString velocitySuffix = imperialVelocity() ? QStringLiteral(" in/ns") : QStringLiteral(" cm/ns");
     doubleSpinBoxPropVel->setSuffix(velocitySuffix);
-    // The velocity panel is narrow: the boxes keep room for their widest
-    // value with its unit, so that "cm/ns" is never cut.
-    for (QDoubleSpinBox* box : {doubleSpinBoxPropVel, doubleSpinBoxExpectedDepth})
-        box->setMinimumWidth(box->sizeHint().width());
     labelCurrentPropVelValue->setText(QString::number(velocityInUnit(currentVelocity.asM_S()), 'f', 1) + velocitySuffix);
 
     labelSwathValue->setText(QString::number(marker.swath()));
@@ -151,6 +149,36 @@ CreateTargetDialog::CreateTargetDialog(CoreRT::Project* project_, QWidget* paren
     showTarget(uint32_t(lastTargetId));
 
     refreshFields();
+    keepValuesWhole();
+}
+
+void CreateTargetDialog::keepValuesWhole()
+{
+    // The panels are narrow: each box keeps room for its widest value with
+    // its unit, so that no "cm/ns", "m" or "in" is ever cut. Once laid out,
+    // the room is measured on the box as styled (the program's style sheet
+    // puts a button at each end, which the size hint leaves out).
+    for (QDoubleSpinBox* box : {doubleSpinBoxPosition, doubleSpinBoxDepth, doubleSpinBoxPropVel,
+                                doubleSpinBoxExpectedDepth, doubleSpinBoxDielectricConstant}) {
+        int needed = box->sizeHint().width();
+        const QLineEdit* edit = box->findChild<QLineEdit*>();
+        if (edit && box->isVisible()) {
+            const QFontMetrics metrics = edit->fontMetrics();
+            int text = 0;
+            for (double value : {box->minimum(), box->maximum()})
+                text = std::max(text, metrics.horizontalAdvance(box->prefix() + box->textFromValue(value) + box->suffix()));
+            // The line edit's own margins and cursor, then what the box
+            // draws around it.
+            needed = std::max(needed, text + 8 + box->width() - edit->width());
+        }
+        box->setMinimumWidth(std::max(box->minimumWidth(), needed));
+    }
+}
+
+void CreateTargetDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    keepValuesWhole();
 }
 
 CreateTargetDialog::~CreateTargetDialog() = default;
@@ -429,7 +457,6 @@ void CreateTargetDialog::initRanges()
         const QSignalBlocker blocker(doubleSpinBoxPropVel);
         doubleSpinBoxPropVel->setRange(velocityInUnit(slowest.asM_S()), velocityInUnit(fastest.asM_S()));
         doubleSpinBoxPropVel->setSingleStep(0.1);
-        doubleSpinBoxPropVel->setMinimumWidth(doubleSpinBoxPropVel->sizeHint().width());
     }
     {
         const QSignalBlocker blocker(horizontalSliderPropVel);
@@ -465,11 +492,19 @@ void CreateTargetDialog::refreshFields()
         convertTargetLength(CoreRT::PropagationVelocity(CoreRT::PropagationVelocity::kMaximum).asDepth(delay), metres, depthUnit));
     doubleSpinBoxPropVel->setValue(velocityInUnit(velocity.asM_S()));
     doubleSpinBoxPosition->setValue(convertTargetLength(position, metres, distanceUnit));
-    doubleSpinBoxDepth->setValue(convertTargetLength(currentVelocity.asDepth(delay), metres, depthUnit));
+    // The depth the target gets on OK: at the velocity being fitted. The
+    // bottom of the scan lies at its two-way time at that velocity too.
+    if (overlay.depthExtent > 0.0)
+        doubleSpinBoxDepth->setRange(
+            0.0, convertTargetLength(velocity.asDepth(currentVelocity.asTime(overlay.depthExtent)), metres, depthUnit));
+    doubleSpinBoxDepth->setValue(convertTargetLength(velocity.asDepth(delay), metres, depthUnit));
     doubleSpinBoxDielectricConstant->setValue(velocity.asDielectricConstant());
     doubleSpinBoxExpectedDepth->setValue(convertTargetLength(velocity.asDepth(delay), metres, depthUnit));
     horizontalSliderPropVel->setValue(int(velocity.asM_S()));
     previewStale = true;
+    // The depth's range follows the velocity: its widest value too.
+    if (isVisible())
+        keepValuesWhole();
 }
 
 void CreateTargetDialog::showTarget(uint32_t id)
@@ -573,7 +608,7 @@ void CreateTargetDialog::on_doubleSpinBoxPosition_valueChanged(double v)
 
 void CreateTargetDialog::on_doubleSpinBoxDepth_valueChanged(double v)
 {
-    delay = currentVelocity.asTime(convertTargetLength(v, depthUnit, CoreRT::Distance::meters()));
+    delay = velocity.asTime(convertTargetLength(v, depthUnit, CoreRT::Distance::meters()));
     moveApex();
     refreshFields();
 }
@@ -684,9 +719,11 @@ void CreateTargetDialog::setScan(CoreRT::BScanGL* scan)
     const double minPosition = data ? data->minPosition() : 0.0;
     float maxX = float(minPosition);
     const CoreRT::CoordinateConverter* converter = project ? project->coordinateConverter() : nullptr;
-    if (!converter || !converter->getMaxX(marker.channel(), maxX))
+    // The end of the marker's own swath (the engine answers by swath), and
+    // never short of the marker itself.
+    if (!converter || !converter->getMaxX(marker.swath(), maxX))
         maxX = float(minPosition);
-    overlay.channelMaxPosition = double(maxX);
+    overlay.channelMaxPosition = std::max(double(maxX), marker.tCoord());
     overlay.projectMaxPosition = data ? data->maxPosition() : overlay.channelMaxPosition;
     {
         const QSignalBlocker blocker(doubleSpinBoxPosition);
@@ -700,6 +737,7 @@ void CreateTargetDialog::setScan(CoreRT::BScanGL* scan)
         doubleSpinBoxDepth->setRange(0.0, convertTargetLength(overlay.depthExtent, CoreRT::Distance::meters(), depthUnit));
     }
     refreshFields();
+    keepValuesWhole();
 
     if (scan) {
         const int w = scan->width();

@@ -38,6 +38,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QShowEvent;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -65,6 +66,9 @@ public:
     // The target built on OK; the caller takes it.
     CoreRT::Target* target() const { return newTarget; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void on_pushButtonOk_clicked();
     void on_pushButtonReset_clicked();
@@ -88,6 +92,8 @@ private:
     void fillUtilityTypes();
     void initRanges();
     void refreshFields();
+    // Widens the value boxes to their widest value with its unit.
+    void keepValuesWhole();
     void showTarget(uint32_t id);
     void moveApex();
     void showCoordinates(double x, double y);

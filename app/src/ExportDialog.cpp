@@ -42,14 +42,17 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent), _ui(new Ui::Expor
 
 ExportDialog::~ExportDialog() = default;
 
-void ExportDialog::setFormatEnabled(int format, bool enabled)
+void ExportDialog::setFormatEnabled(int format, bool enabled, const QString& why)
 {
     auto* model = qobject_cast<QStandardItemModel*>(_ui->comboBoxFormat->model());
     const int index = _ui->comboBoxFormat->findData(format, Qt::UserRole);
     if (!model || index < 0)
         return;
-    if (QStandardItem* item = model->item(index))
+    if (QStandardItem* item = model->item(index)) {
         item->setEnabled(enabled);
+        item->setToolTip(enabled ? QString() : why);
+        item->setStatusTip(enabled ? QString() : why);
+    }
 }
 
 void ExportDialog::setSourceEpsg(int32_t epsg)

@@ -28,7 +28,8 @@ public:
     ~ExportDialog() override;
 
     // The first item whose code is `format`; nothing when there is none.
-    void setFormatEnabled(int format, bool enabled);
+    // A disabled format shows `why` (its tool tip) in the format list.
+    void setFormatEnabled(int format, bool enabled, const QString& why = QString());
     // The project's code, 0 for a project without projection.
     void setSourceEpsg(int32_t epsg);
 

@@ -20,6 +20,9 @@ QVariant LayersModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return index.column() == 1 ? QVariant(item.name) : QVariant();
+    case Qt::ToolTipRole:
+        return index.column() == 1 ? QVariant(item.file.isEmpty() ? item.name : item.name + QStringLiteral("\n") + item.file)
+                                   : QVariant();
     case Qt::EditRole:
         return index.column() == 2 ? QVariant(item.opacity) : QVariant();
     case Qt::CheckStateRole:

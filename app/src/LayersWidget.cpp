@@ -40,7 +40,7 @@ int LayersWidget::nextKey = 0;
 
 namespace {
 
-constexpr int kOpacityColumnWidth = 80;
+constexpr int kOpacityColumnMinimum = 40;
 
 const char kLayersFolderKey[] = "Settings/Acquisition/LayersFolder";
 // The probe page: one page of a public web site, fetched without encryption.
@@ -168,18 +168,20 @@ void LayersWidget::setupView()
     _model = new LayersModel(this);
     _treeView->setModel(_model);
     _treeView->header()->hide();
+    // The names take what they need, never elided; the opacity sliders the
+    // rest, at least kOpacityColumnMinimum wide. A panel narrower than that
+    // scrolls sideways.
     _treeView->header()->setStretchLastSection(false);
+    _treeView->header()->setMinimumSectionSize(kOpacityColumnMinimum);
     _treeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    _treeView->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    _treeView->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    _treeView->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    _treeView->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     _treeView->setSelectionMode(QAbstractItemView::SingleSelection);
     _delegate = new LayerItemDelegate(this);
     connect(_delegate, &LayerItemDelegate::layerOpacityChanged, this, &LayersWidget::layerOpacityChanged);
     connect(_delegate, &LayerItemDelegate::layerSetEnabled, this, &LayersWidget::layerEnabled);
     _treeView->setItemDelegate(_delegate);
-    // The opacity column takes room only while a row has a slider, so the
-    // names of vector layers get the panel's width.
-    _treeView->header()->resizeSection(2, kOpacityColumnWidth);
+    // The opacity column is there only while a row has a slider.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(_model, signal, this, &LayersWidget::fitOpacityColumn);
     connect(_model, &QAbstractItemModel::modelReset, this, &LayersWidget::fitOpacityColumn);

@@ -1,6 +1,7 @@
 #include "RadarProgrammingDialog.h"
 
 #include <CoreRT/ProjectAcquisition.h>
+#include <RadarSetup/RadarConfiguration.h>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSplitter>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -145,13 +147,25 @@ void RadarProgrammingDialog::start()
         stop();
 }
 
+QString RadarProgrammingDialog::unitsAsked() const
+{
+    const std::shared_ptr<RadarSetup::RadarConfiguration> configuration =
+        _project ? _project->getRadarConfiguration() : nullptr;
+    if (!configuration || configuration->acus().empty())
+        return QString();
+    QStringList units;
+    for (const auto& entry : configuration->acus())
+        units << QStringLiteral("%1:%2").arg(QString::fromStdString(entry.second.ip())).arg(entry.second.port());
+    return QStringLiteral("\n") + tr("The radar was asked at %1.").arg(units.join(QStringLiteral(", ")));
+}
+
 void RadarProgrammingDialog::stop()
 {
     blinkTimer->stop();
     if (ended)
         return;
     if (!networkConnected) {
-        showError(tr("Connection Error"), tr("Please check LAN cable or radar power button."));
+        showError(tr("Connection Error"), tr("Please check LAN cable or radar power button.") + unitsAsked());
         return;
     }
     const bool failed = !_task || _task->failed;
@@ -166,7 +180,7 @@ void RadarProgrammingDialog::stop()
                       tr("This could be caused by unsupported or malfunctioning hardware. Please contact your "
                          "local dealer or customer care service. For more information look at the about menu."));
         else
-            showError(tr("Connection Error"), tr("Please check LAN cable or radar power button."));
+            showError(tr("Connection Error"), tr("Please check LAN cable or radar power button.") + unitsAsked());
         return;
     }
     if (progressBar->text().contains(QLatin1String("Error"))) {

@@ -54,6 +54,9 @@ private:
     void buildForm();
     void showWarning(const QString& title, const QString& details);
     void showError(const QString& title, const QString& details);
+    // A line that names where the radar's units were asked, for the
+    // connection failures; empty without units.
+    QString unitsAsked() const;
 
     QFrame* frameDetails = nullptr;
     QLabel* labelStatusIcon = nullptr;

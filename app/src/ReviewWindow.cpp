@@ -8,6 +8,7 @@
 #include "CreateTargetDialog.h"
 #include "ExportDialog.h"
 #include "LayersWidget.h"
+#include "ModalBlocking.h"
 #include "RadarProgrammingDialog.h"
 #include "SceneOverlays.h"
 #include "ScandorProjectWriter.h"
@@ -61,6 +62,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSignalMapper>
 #include <QThread>
 #include <QTimer>
@@ -972,6 +974,13 @@ bool ReviewWindow::saveProject(QString& error) const
     return false;
 }
 
+void ReviewWindow::showEvent(QShowEvent* event)
+{
+    // The views were built behind the loading dialog.
+    refreshModalBlocking();
+    QMainWindow::showEvent(event);
+}
+
 void ReviewWindow::closeEvent(QCloseEvent* event)
 {
     while (_modified && _project) {
@@ -1049,7 +1058,8 @@ void ReviewWindow::exportTargets()
     dialog.setFormatEnabled(0, true);
     dialog.setFormatEnabled(2, true);
     dialog.setFormatEnabled(1, true);
-    dialog.setFormatEnabled(3, _project->getSRS().hasProjection());
+    dialog.setFormatEnabled(3, _project->getSRS().hasProjection(),
+                            reviewText("KML needs the survey's coordinate system: this survey has no projection."));
     dialog.setSourceEpsg(sourceEpsg());
     if (dialog.exec() != QDialog::Accepted)
         return;

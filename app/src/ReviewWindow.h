@@ -33,6 +33,7 @@
 #include <memory>
 
 class QCloseEvent;
+class QShowEvent;
 class QComboBox;
 class QGroupBox;
 class QSignalMapper;
@@ -141,6 +142,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Runs the create-target dialog over the scan: the accepted velocity
     // (m/s) and the new target (null when the markers joined an existing

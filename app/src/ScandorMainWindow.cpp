@@ -35,6 +35,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QStringList>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
@@ -85,7 +86,32 @@ ScandorMainWindow::ScandorMainWindow(QWidget* parent, Qt::WindowFlags flags)
     applyEditionBranding();
 }
 
-ScandorMainWindow::~ScandorMainWindow() { CoreRT::TargetManager::reset(); }
+ScandorMainWindow::~ScandorMainWindow()
+{
+    discardUnusedProjectFolders();
+    CoreRT::TargetManager::reset();
+}
+
+void ScandorMainWindow::discardUnusedProjectFolders()
+{
+    // Survey folders made here for projects whose programming was cancelled
+    // and that nothing used since (no description file, nothing recorded:
+    // "Data" holds the configuration's copy alone): the next run would pass
+    // over their names.
+    for (const QString& folder : _preparedFolders) {
+        const QDir survey(folder);
+        if (survey.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != QStringList{QStringLiteral("Data")})
+            continue;
+        const QDir data(survey.filePath(QStringLiteral("Data")));
+        bool copyAlone = true;
+        for (const QFileInfo& entry : data.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            copyAlone = copyAlone && ((entry.isFile() && entry.suffix() == QLatin1String("xml")) ||
+                                      (entry.isDir() && entry.fileName() == QLatin1String("Antennas")));
+        if (copyAlone)
+            QDir(folder).removeRecursively();
+    }
+    _preparedFolders.clear();
+}
 
 void ScandorMainWindow::installStyleSheet()
 {
@@ -253,6 +279,8 @@ CoreRT::ProjectAcquisition* ScandorMainWindow::createAcquisitionProject()
 bool ScandorMainWindow::prepareProjectFolder(CoreRT::ProjectAcquisition* project)
 {
     const QString folder = QString::fromStdWString(project->folder());
+    if (!QFileInfo::exists(folder))
+        _preparedFolders << folder;
     if (!QDir().mkpath(folder + QStringLiteral("/Data"))) {
         QMessageBox::critical(this, tr("Error"), tr("Unable to create working folder."), QMessageBox::Ok);
         return false;
@@ -409,6 +437,14 @@ void ScandorMainWindow::openProject()
     if (!tracks->isEmpty())
         review->selectSwath(static_cast<int>(tracks->tracks().begin()->first));
     review->fitScenes();
+    if (!reader.warnings().empty()) {
+        QStringList left;
+        for (const std::wstring& warning : reader.warnings())
+            left << QString::fromStdWString(warning);
+        QMessageBox::warning(review, tr("Warning"),
+                             tr("The survey is open without these map layers:\n%1").arg(left.join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
+    }
 }
 
 void ScandorMainWindow::onSwathLoaded(int swathID)

@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -84,9 +85,16 @@ private:
     // Hands the project (ownership included) to a new acquisition window,
     // shows it and hides this window until it closes.
     void showAcquisitionWindow(CoreRT::ProjectAcquisition* project);
+    // The folders prepareProjectFolder made whose projects' programming was
+    // cancelled and that nothing used since: removed as the window goes, so
+    // that no empty survey takes up a name.
+    void discardUnusedProjectFolders();
 
     std::unique_ptr<Ui::ScandorMainWindow> _ui;
     QString _projectName;
+    // The project folders prepareProjectFolder made (they did not exist
+    // before).
+    QStringList _preparedFolders;
 };
 
 }  // namespace Scandor

@@ -113,12 +113,18 @@ QDomElement ScandorProjectReader::first(const char* name) const
     return _document.elementsByTagName(QLatin1String(name)).item(0).toElement();
 }
 
+QString ScandorProjectReader::fromProjectFolder(const QString& stored) const
+{
+    const QString given = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(given))
+        return QDir::cleanPath(given);
+    return QDir::cleanPath(QDir(_folder).absolutePath() + QLatin1Char('/') + given);
+}
+
 QString ScandorProjectReader::insideProject(const QString& stored)
 {
     const QString root = QDir::cleanPath(QDir(_folder).absolutePath());
-    const QString given = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString resolved =
-        QDir::cleanPath(QDir::isAbsolutePath(given) ? given : root + QLatin1Char('/') + given);
+    const QString resolved = fromProjectFolder(stored);
     if (!resolved.startsWith(root + QLatin1Char('/'))) {
         _lastError = L"Path outside the project folder refused: " + stored.toStdWString();
         return QString();
@@ -153,6 +159,7 @@ bool ScandorProjectReader::load(const std::wstring& path)
 CoreRT::Project* ScandorProjectReader::read(const std::wstring& path)
 {
     _lastError.clear();
+    _warnings.clear();
     if (!load(path))
         return nullptr;
     std::unique_ptr<CoreRT::ProjectReview> project(new CoreRT::ProjectReview());
@@ -369,23 +376,27 @@ bool ScandorProjectReader::readLayersNode(CoreRT::Project& project)
         _lastError = L"Invalid Cartography Node";
         return false;
     }
+    // A layer that cannot be opened is told and left out; the project opens
+    // without it and keeps naming it (Project::keepUnopenedLayer).
+    const auto leaveOut = [&](const std::wstring& why, const CoreRT::Project::UnopenedLayer& layer) {
+        _lastError = why;
+        _warnings.push_back(why);
+        project.keepUnopenedLayer(layer);
+    };
     const QDomNodeList list = layers.elementsByTagName(QStringLiteral("Layer"));
     for (int n = 0; n < list.count(); ++n) {
         const QDomElement layer = list.item(n).toElement();
         const QString stored = layer.text();
         if (layer.hasAttribute(QStringLiteral("EPSG"))) {
-            const QString file = insideProject(stored);
-            if (file.isEmpty())
-                return false;
             const int epsg = static_cast<int>(readerInteger(layer.attribute(QStringLiteral("EPSG"))));
             const CoreRT::SpatialReferenceSystem& srs = project.getSRS();
             const int projectCode = srs.hasProjection() ? static_cast<int>(srs.projection()->EPSGCode()) : 0;
             // Kept as the file stores it, so that the next save writes it so.
             if (!project.layerStore() ||
-                project.layerStore()->addLayer(stored.toStdWString(), projectCode, epsg, file.toStdWString()) < 0) {
-                _lastError = L"Unable to load vector layer '" + stored.toStdWString() + L"'";
-                return false;
-            }
+                project.layerStore()->addLayer(stored.toStdWString(), projectCode, epsg,
+                                               fromProjectFolder(stored).toStdWString()) < 0)
+                leaveOut(L"Unable to load vector layer '" + stored.toStdWString() + L"'",
+                         {stored.toStdWString(), true, epsg, false});
             continue;
         }
         const bool wms = layer.attribute(QStringLiteral("WMS")) == QLatin1String("true");
@@ -393,8 +404,9 @@ bool ScandorProjectReader::readLayersNode(CoreRT::Project& project)
         if (wms) {
             // A tile-source description of the program, by file name alone.
             if (stored.contains(QLatin1Char('/')) || stored.contains(QLatin1Char('\\')) || stored.contains(QStringLiteral(".."))) {
-                _lastError = L"Path outside the project folder refused: " + stored.toStdWString();
-                return false;
+                leaveOut(L"Path outside the project folder refused: " + stored.toStdWString(),
+                         {stored.toStdWString(), false, 0, true});
+                continue;
             }
             file = stored;
             for (const auto& entry : webMapNames)
@@ -402,17 +414,14 @@ bool ScandorProjectReader::readLayersNode(CoreRT::Project& project)
                     name = QLatin1String(entry[1]);
         } else {
             file = stored;
-            path = insideProject(stored);
-            if (path.isEmpty())
-                return false;
+            path = fromProjectFolder(stored);
             name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
         }
         if (!project.cartographyManager() ||
             !project.cartographyManager()->openLayer(file.toStdString(), name.toStdString(), wms, nullptr,
-                                                     path.toStdString())) {
-            _lastError = L"Unable to load raster layer '" + stored.toStdWString() + L"'";
-            return false;
-        }
+                                                     path.toStdString()))
+            leaveOut(L"Unable to load raster layer '" + stored.toStdWString() + L"'",
+                     {stored.toStdWString(), false, 0, wms});
     }
     return true;
 }

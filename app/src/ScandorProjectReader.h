@@ -9,10 +9,13 @@
 // returns a partly read project. A file that is not well-formed XML (a
 // truncated one too) is such a failure, with the parser's message.
 //
-// Paths the file names (the configuration copy, the line zero and target
-// files, layer files) are taken inside the project folder, the folder of
-// the ".svy" file; one that leads out of it is refused. A web map is named
-// by its tile-source file name alone.
+// Paths the file names are taken from the project folder, the folder of the
+// ".svy" file. The configuration copy and the line zero and target files
+// must lie inside it: one that leads out of it is refused. Map layers are
+// only read, so a layer file may lie anywhere (an absolute path, or one
+// relative to the project folder); a layer that cannot be opened is left
+// out and told in warnings(), and the read goes on. A web map is named by
+// its tile-source file name alone.
 //
 // GUI thread (it uses the application object and the target registry).
 
@@ -20,6 +23,9 @@
 
 #include <QDomDocument>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 namespace CoreRT {
 class Project;
@@ -36,6 +42,9 @@ public:
     CoreRT::Project* read(const std::wstring& path) override;
     // Reads only the Targets node of the file into the project.
     bool readTargetsFile(CoreRT::Project* project, const std::wstring& path);
+    // What the last read left out (map layers that could not be opened),
+    // one text each, as lastError() words them.
+    const std::vector<std::wstring>& warnings() const { return _warnings; }
 
 private:
     bool load(const std::wstring& path);
@@ -55,10 +64,14 @@ private:
     // The stored path as a file inside the project folder; empty (and the
     // last error set) when it leads out of it.
     QString insideProject(const QString& stored);
+    // A stored path as a file: absolute as it stands, relative from the
+    // project folder.
+    QString fromProjectFolder(const QString& stored) const;
     QDomElement first(const char* name) const;
 
     QString _folder;
     QDomDocument _document;
+    std::vector<std::wstring> _warnings;
 };
 
 }  // namespace Scandor

@@ -15,6 +15,7 @@
 
 #include <AppSteward/PositioningSystem.h>
 
+#include <QDir>
 #include <QSaveFile>
 #include <QString>
 #include <QXmlStreamWriter>
@@ -30,6 +31,38 @@ namespace {
 QString realText(double value) { return QString::number(std::isfinite(value) ? value : 0.0, 'f', 2); }
 
 QString integerText(long long value) { return QString::number(value); }
+
+// A layer file inside the project folder is stored relative to it, so that
+// the folder can move; any other path as it was given.
+QString storedLayerPath(const CoreRT::Project& project, const QString& file)
+{
+    const QString folder = QDir::cleanPath(QDir(QString::fromStdWString(project.folder())).absolutePath());
+    if (!QDir::isAbsolutePath(file) || project.folder().empty())
+        return file;
+    const QString clean = QDir::cleanPath(file);
+    if (!clean.startsWith(folder + QLatin1Char('/')))
+        return file;
+    return QDir(folder).relativeFilePath(clean);
+}
+
+void vectorLayerElement(QXmlStreamWriter& xml, int epsg, const QString& path)
+{
+    xml.writeStartElement(QStringLiteral("Layer"));
+    xml.writeAttribute(QStringLiteral("EPSG"), integerText(epsg));
+    xml.writeAttribute(QStringLiteral("Enabled"), QStringLiteral("true"));
+    xml.writeCharacters(path);
+    xml.writeEndElement();
+}
+
+void rasterLayerElement(QXmlStreamWriter& xml, bool wms, const QString& path)
+{
+    xml.writeStartElement(QStringLiteral("Layer"));
+    xml.writeAttribute(QStringLiteral("WMS"), wms ? QStringLiteral("true") : QStringLiteral("false"));
+    xml.writeAttribute(QStringLiteral("Transparency"), QStringLiteral("1.0"));
+    xml.writeAttribute(QStringLiteral("Enabled"), QStringLiteral("true"));
+    xml.writeCharacters(path);
+    xml.writeEndElement();
+}
 
 QString writerTrackTypeText(int type)
 {
@@ -213,25 +246,24 @@ void ScandorProjectWriter::writeBoundsNode(QXmlStreamWriter& xml, const CoreRT::
 void ScandorProjectWriter::writeLayersNode(QXmlStreamWriter& xml, const CoreRT::Project& project) const
 {
     xml.writeStartElement(QStringLiteral("Layers"));
+    // Layers the reader could not open keep their places in their kind.
+    const std::vector<CoreRT::Project::UnopenedLayer>& unopened = project.unopenedLayers();
     if (const CoreRT::LayerStore* store = project.layerStore())
-        for (const auto& entry : store->layers()) {
-            if (!entry.second)
-                continue;
-            xml.writeStartElement(QStringLiteral("Layer"));
-            xml.writeAttribute(QStringLiteral("EPSG"), integerText(entry.second->epsg()));
-            xml.writeAttribute(QStringLiteral("Enabled"), QStringLiteral("true"));
-            xml.writeCharacters(QString::fromStdWString(entry.second->filename()));
-            xml.writeEndElement();
-        }
+        for (const auto& entry : store->layers())
+            if (entry.second)
+                vectorLayerElement(xml, entry.second->epsg(),
+                                   storedLayerPath(project, QString::fromStdWString(entry.second->filename())));
+    for (const CoreRT::Project::UnopenedLayer& layer : unopened)
+        if (layer.vector)
+            vectorLayerElement(xml, layer.epsg, QString::fromStdWString(layer.file));
     if (const CoreRT::CartographyManager* cartography = project.cartographyManager())
-        for (const CoreRT::CartographyManager::Layer& layer : cartography->layers()) {
-            xml.writeStartElement(QStringLiteral("Layer"));
-            xml.writeAttribute(QStringLiteral("WMS"), layer.wms ? QStringLiteral("true") : QStringLiteral("false"));
-            xml.writeAttribute(QStringLiteral("Transparency"), QStringLiteral("1.0"));
-            xml.writeAttribute(QStringLiteral("Enabled"), QStringLiteral("true"));
-            xml.writeCharacters(QString::fromStdString(layer.file));
-            xml.writeEndElement();
-        }
+        for (const CoreRT::CartographyManager::Layer& layer : cartography->layers())
+            rasterLayerElement(xml, layer.wms,
+                               layer.wms ? QString::fromStdString(layer.file)
+                                         : storedLayerPath(project, QString::fromStdString(layer.file)));
+    for (const CoreRT::Project::UnopenedLayer& layer : unopened)
+        if (!layer.vector)
+            rasterLayerElement(xml, layer.wms, QString::fromStdWString(layer.file));
     xml.writeEndElement();
 }
 

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -56,7 +57,13 @@ TEST(ConfigurationChild, DISABLED_TriesEveryEntry)
                     modal->close();
             }
         },
-        [](Scandor::ScandorMainWindow* window) { say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0)); });
+        [](Scandor::ScandorMainWindow* window) {
+            // The first new survey's folder while the program runs.
+            const QString first = QDir::homePath() + QStringLiteral("/Documents/7310FX/Survey_") +
+                                  QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral("_001");
+            say(QStringLiteral("kept %1").arg(QFileInfo(first + QStringLiteral("/Data/Arcada.xml")).isFile() ? 1 : 0));
+            say(QStringLiteral("usable %1").arg(window->isVisible() ? 1 : 0));
+        });
     EXPECT_FALSE(run.timedOut);
 }
 
@@ -95,7 +102,7 @@ QStringList runWithConfiguration(ConfigurationState state, const ProgramFolders&
     }
     (void)folders;
     return runChildCase(applicationFolder.path(), QStringLiteral("ConfigurationChild.DISABLED_TriesEveryEntry"),
-                        {QStringLiteral("box "), QStringLiteral("dialog "), QStringLiteral("usable ")});
+                        {QStringLiteral("box "), QStringLiteral("dialog "), QStringLiteral("kept "), QStringLiteral("usable ")});
 }
 
 }  // namespace
@@ -107,6 +114,7 @@ TEST(Configuration, MissingOrUnreadableIsReportedAndTheProgramStaysUsable)
         QStringLiteral("box Error|Unable to create new project."),
         QStringLiteral("box Critical|Missing configuration file"),
         QStringLiteral("dialog About"),
+        QStringLiteral("kept 0"),
         QStringLiteral("usable 1"),
     };
     const struct {
@@ -132,16 +140,18 @@ TEST(Configuration, TheShippedOneGivesANewSurveyItsFolder)
 {
     ProgramFolders folders;
     const QStringList lines = runWithConfiguration(ConfigurationState::Shipped, folders);
-    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
-    // The new survey goes on to the radar programming, closed here.
+    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    // The new survey goes on to the radar programming, closed here; its
+    // folder, with the configuration's copy named after the configuration,
+    // stands while the program runs, for the next new survey.
     EXPECT_EQ(lines[0].toStdString(), "dialog Radar Programming");
     EXPECT_EQ(lines[1].toStdString(), "dialog Assisted Project Setup");
     EXPECT_EQ(lines[3].toStdString(), "dialog About");
-    EXPECT_EQ(lines[4].toStdString(), "usable 1");
+    EXPECT_EQ(lines[4].toStdString(), "kept 1");
+    EXPECT_EQ(lines[5].toStdString(), "usable 1");
 
+    // Unused when the program ended: gone, so that its number is free.
     const QString name = QStringLiteral("Survey_%1_001").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
     const QString survey = folders.home() + QStringLiteral("/Documents/7310FX/") + name;
-    EXPECT_TRUE(QFileInfo(survey + QStringLiteral("/Data")).isDir()) << survey.toStdString();
-    // The configuration's copy is named after the configuration.
-    EXPECT_TRUE(QFileInfo(survey + QStringLiteral("/Data/Arcada.xml")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(survey)) << survey.toStdString();
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -284,6 +285,7 @@ TEST_F(CreateTargetDialogTest, TheFourVelocityControlsFollowEachOther)
     auto* slider = child<QSlider>(&dialog, "horizontalSliderPropVel");
     auto* dielectric = child<QDoubleSpinBox>(&dialog, "doubleSpinBoxDielectricConstant");
     auto* expected = child<QDoubleSpinBox>(&dialog, "doubleSpinBoxExpectedDepth");
+    auto* details = child<QDoubleSpinBox>(&dialog, "doubleSpinBoxDepth");
     EXPECT_DOUBLE_EQ(expected->minimum(), 0.1);
     EXPECT_DOUBLE_EQ(expected->maximum(), 3.0);
     EXPECT_EQ(child<QLabel>(&dialog, "labelCurrentPropVelValue")->text(), "12.0 cm/ns");
@@ -313,6 +315,8 @@ TEST_F(CreateTargetDialogTest, TheFourVelocityControlsFollowEachOther)
         EXPECT_NEAR(velocityBox->value(), c.box, 1e-9);
         EXPECT_NEAR(dielectric->value(), c.er, 0.006);
         EXPECT_NEAR(expected->value(), c.depth, 0.006);
+        // The details tell the depth the target gets on OK.
+        EXPECT_NEAR(details->value(), c.depth, 0.006);
     }
 
     // The depth box moves the apex at the project's velocity: the fitted
@@ -322,15 +326,46 @@ TEST_F(CreateTargetDialogTest, TheFourVelocityControlsFollowEachOther)
     EXPECT_NEAR(expected->minimum(), 0.05, 1e-9);
     EXPECT_NEAR(expected->maximum(), 1.5, 1e-9);
 
-    // Shown, the velocity box has room for its value with the whole unit.
-    velocityBox->setValue(10.5);
-    dialog.show();
-    QCoreApplication::processEvents();
-    QLineEdit* edit = velocityBox->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), "10.5 cm/ns");
-    EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(edit->text()));
-    dialog.hide();
+}
+
+// Shown, every value box has room for its widest value with the whole unit,
+// in metric and in imperial units, styled as the program styles it (a
+// button at each end of a box).
+TEST_F(CreateTargetDialogTest, EveryValueBoxShowsItsWholeValueAndUnit)
+{
+    QFile styleSheet(QStringLiteral(":/qss/ScandorStyleSheet.qss"));
+    ASSERT_TRUE(styleSheet.open(QIODevice::ReadOnly));
+    const QString style = QString::fromLatin1(styleSheet.readAll());
+    struct Units {
+        const char* name;
+        CoreRT::Distance distance, depth;
+    };
+    for (const Units& units : {Units{"metres", CoreRT::Distance::meters(), CoreRT::Distance::meters()},
+                               Units{"feet and inches", CoreRT::Distance::feet(), CoreRT::Distance::inches()}}) {
+        SCOPED_TRACE(units.name);
+        CoreRT::Application::_sharedThis->localeSettings().setDistanceUnits(units.distance);
+        CoreRT::Application::_sharedThis->localeSettings().setDepthUnits(units.depth);
+        CoreRT::MarkerManager::clearMarkers();
+        collectMarker();
+        CreateTargetDialog dialog(&project, nullptr);
+        dialog.setStyleSheet(style);
+        CoreRT::BScanGL scan;
+        dialog.setScan(&scan);
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (const char* name : {"doubleSpinBoxPosition", "doubleSpinBoxDepth", "doubleSpinBoxPropVel",
+                                 "doubleSpinBoxExpectedDepth", "doubleSpinBoxDielectricConstant"}) {
+            auto* box = child<QDoubleSpinBox>(&dialog, name);
+            box->setValue(box->maximum());
+            QCoreApplication::processEvents();
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr) << name;
+            EXPECT_TRUE(edit->text().endsWith(box->suffix())) << name;
+            EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(edit->text()))
+                << name << ": " << edit->text().toStdString();
+        }
+        dialog.hide();
+    }
 }
 
 TEST_F(CreateTargetDialogTest, ImperialDepthsShowTheVelocityInInchesPerNanosecond)

@@ -94,23 +94,45 @@ TEST(LayersWidget, LoadsTheStoreRemovesAndSwitchesRows)
     EXPECT_EQ(removed.count(), 3);
 }
 
+// A layer's name is shown whole: beside no slider (a vector layer), and
+// beside a raster's opacity slider in a panel as narrow as the assisted
+// window's, which once showed "si...32".
 TEST(LayersWidget, ANameIsShownWholeWhereThePanelHasRoom)
 {
-    PanelProject project;
-    project.layerStore()->addLayer(vectorLayer(L"/data/channel32.shp"));
-    QWidget host;
-    host.resize(258, 480);
-    Scandor::LayersWidget panel(&host, &project);
-    panel.resize(258, 480);
-    panel.findChild<QGroupBox*>("groupBoxLayers")->show();
-    host.show();
-    QApplication::processEvents();
-    auto* view = panel.findChild<QTreeView*>("treeView");
-    const QModelIndex name = panel.model()->index(0, 1);
-    const int needed = view->fontMetrics().horizontalAdvance(QStringLiteral("channel32"));
-    EXPECT_GE(view->visualRect(name).width(), needed)
-        << "switch " << view->columnWidth(0) << ", name " << view->columnWidth(1) << ", opacity "
-        << view->columnWidth(2) << ", view " << view->viewport()->width();
+    struct Case {
+        const char* name;
+        bool raster;
+        int width;
+    };
+    for (const Case c : {Case{"channel32", false, 258}, Case{"site_utm32", true, 230}}) {
+        SCOPED_TRACE(c.name);
+        PanelProject project;
+        if (!c.raster)
+            project.layerStore()->addLayer(vectorLayer(L"/data/channel32.shp"));
+        QWidget host;
+        host.resize(c.width, 480);
+        Scandor::LayersWidget panel(&host, &project);
+        if (c.raster) {
+            Scandor::LayerItem row;
+            row.name = QString::fromLatin1(c.name);
+            row.file = QStringLiteral("/maps/site_utm32.tif");
+            row.raster = true;
+            panel.model()->addLayer(row);
+        }
+        panel.resize(c.width, 480);
+        panel.findChild<QGroupBox*>("groupBoxLayers")->show();
+        host.show();
+        QApplication::processEvents();
+        auto* view = panel.findChild<QTreeView*>("treeView");
+        const QModelIndex name = panel.model()->index(0, 1);
+        EXPECT_EQ(name.data().toString(), QString::fromLatin1(c.name));
+        const int needed = view->fontMetrics().horizontalAdvance(QString::fromLatin1(c.name));
+        EXPECT_GE(view->visualRect(name).width(), needed)
+            << "switch " << view->columnWidth(0) << ", name " << view->columnWidth(1) << ", opacity "
+            << view->columnWidth(2) << ", view " << view->viewport()->width();
+        if (c.raster)
+            EXPECT_GE(view->columnWidth(2), 40) << "the slider keeps room";
+    }
 }
 
 // Answers every connection with a 200 page.

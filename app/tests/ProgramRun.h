@@ -28,9 +28,9 @@ class ScandorMainWindow;
 
 namespace ScandorTest {
 
-// A home of its own: HOME (documents), XDG_CONFIG_HOME (settings) and
-// TMPDIR (the single-instance lock and socket), set in this process and
-// handed to children.
+// A home of its own: HOME (documents, and the single-instance lock and
+// socket in ~/.local/state/QRN/), XDG_CONFIG_HOME (settings) and TMPDIR,
+// set in this process and handed to children.
 class ProgramFolders {
 public:
     ProgramFolders();

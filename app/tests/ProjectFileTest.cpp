@@ -1,6 +1,7 @@
 // The project description file: written, read back and written again; a
 // fixture written by hand; every reader error from broken files; a save
-// interrupted half-way; paths that lead out of the project folder.
+// interrupted half-way; paths that lead out of the project folder; map
+// layers anywhere, and those that cannot be opened.
 #include "ProgramRun.h"
 
 #include "ScandorMainWindow.h"
@@ -302,10 +303,6 @@ TEST_F(ProjectFile, EveryReaderErrorFromABrokenFile)
          "Path outside the project folder refused: /etc/passwd"},
         {"target file missing", replaced("<Targets/>", "<Targets><Data File=\"targets.bin\"/></Targets>"),
          "Error opening target file targets.bin"},
-        {"vector layer outside", replaced("<Layers/>", "<Layers><Layer EPSG=\"4326\">../../roads.shp</Layer></Layers>"),
-         "Path outside the project folder refused: ../../roads.shp"},
-        {"web map with a path", replaced("<Layers/>", "<Layers><Layer WMS=\"true\">../google_t.xml</Layer></Layers>"),
-         "Path outside the project folder refused: ../google_t.xml"},
     };
     for (const Case& c : cases) {
         const QString path = survey() + QStringLiteral("/Broken.svy");
@@ -318,6 +315,61 @@ TEST_F(ProjectFile, EveryReaderErrorFromABrokenFile)
     std::wstring error;
     EXPECT_FALSE(read(survey() + QStringLiteral("/None.svy"), &error));
     EXPECT_EQ(QString::fromStdWString(error), QStringLiteral("Error opening file ") + survey() + QStringLiteral("/None.svy"));
+}
+
+// Map layers are only read: a layer file may lie anywhere, as the program
+// itself stores one added from another folder (an absolute path). One that
+// cannot be opened is told and left out, the project opens without it, and
+// the next save names it again. A layer inside the project folder is saved
+// relative to it.
+TEST_F(ProjectFile, LayersAnywhereOpenAndThoseThatCannotAreLeftOutAndKept)
+{
+    // A line in WGS 84 inside the project folder, named by its absolute path.
+    const QString kml = survey() + QStringLiteral("/roads.kml");
+    writeBytes(kml, "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Placemark>"
+                    "<LineString><coordinates>9.0,45.15 9.001,45.151</coordinates></LineString>"
+                    "</Placemark></Document></kml>\n");
+    struct Layer {
+        QString element;
+        std::wstring leftOut;  // empty: opened
+    };
+    const Layer layers[] = {
+        {QStringLiteral("<Layer EPSG=\"4326\">%1</Layer>").arg(kml), L""},
+        {QStringLiteral("<Layer EPSG=\"32632\">/nowhere/roads.shp</Layer>"),
+         L"Unable to load vector layer '/nowhere/roads.shp'"},
+        {QStringLiteral("<Layer WMS=\"false\">../maps/ortho.tif</Layer>"),
+         L"Unable to load raster layer '../maps/ortho.tif'"},
+        {QStringLiteral("<Layer WMS=\"true\">../google_t.xml</Layer>"),
+         L"Path outside the project folder refused: ../google_t.xml"},
+    };
+    QString list;
+    std::vector<std::wstring> expected;
+    for (const Layer& layer : layers) {
+        list += layer.element;
+        if (!layer.leftOut.empty())
+            expected.push_back(layer.leftOut);
+    }
+    QByteArray bytes = fileBytes(svy());
+    writeBytes(svy(), bytes.replace("<Layers/>", ("<Layers>" + list + "</Layers>").toUtf8()));
+
+    for (const QString& path : {svy(), survey() + QStringLiteral("/Again.svy")}) {
+        SCOPED_TRACE(path.toStdString());
+        Scandor::ScandorProjectReader reader;
+        std::unique_ptr<CoreRT::Project> project(reader.read(path.toStdWString()));
+        ASSERT_TRUE(project) << QString::fromStdWString(reader.lastError()).toStdString();
+        EXPECT_EQ(reader.warnings(), expected);
+        ASSERT_EQ(project->layerStore()->layers().size(), 1u);
+        EXPECT_EQ(project->unopenedLayers().size(), 3u);
+        // Saved again: every layer named, the one in the project relative.
+        const QString again = survey() + QStringLiteral("/Again.svy");
+        ASSERT_TRUE(Scandor::ScandorProjectWriter().write(project.get(), again.toStdWString()));
+        const QString written = QString::fromUtf8(fileBytes(again));
+        EXPECT_TRUE(written.contains(QStringLiteral("<Layer EPSG=\"4326\" Enabled=\"true\">roads.kml</Layer>")))
+            << written.toStdString();
+        EXPECT_TRUE(written.contains(QStringLiteral(">/nowhere/roads.shp</Layer>")));
+        EXPECT_TRUE(written.contains(QStringLiteral("<Layer WMS=\"false\" Transparency=\"1.0\" Enabled=\"true\">../maps/ortho.tif</Layer>")));
+        EXPECT_TRUE(written.contains(QStringLiteral("<Layer WMS=\"true\" Transparency=\"1.0\" Enabled=\"true\">../google_t.xml</Layer>")));
+    }
 }
 
 TEST_F(ProjectFile, AGridGivenByItsFileIsReadFromThatFile)

@@ -102,13 +102,15 @@ TEST(RadarProgrammingDialog, FailuresShowTheReasonAndCloseRejects)
         QString details;
         bool workerStarted;
         bool abortEnabled;
+        // The connection failures name where the unit was asked.
+        bool namesTheUnit;
     };
     const QString checkCable = QStringLiteral("Please check LAN cable or radar power button.");
     const Case cases[] = {
-        {"unit missing", true, false, false, QStringLiteral("Connection Error"), checkCable, false, true},
-        {"programming refused", false, true, false, QStringLiteral("Connection Error"), checkCable, true, false},
+        {"unit missing", true, false, false, QStringLiteral("Connection Error"), checkCable, false, true, true},
+        {"programming refused", false, true, false, QStringLiteral("Connection Error"), checkCable, true, false, true},
         {"aborted", false, true, true, QStringLiteral("Unexpected error"),
-         QStringLiteral("Operation canceled by the user."), true, false},
+         QStringLiteral("Operation canceled by the user."), true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +146,11 @@ TEST(RadarProgrammingDialog, FailuresShowTheReasonAndCloseRejects)
         EXPECT_EQ(dialog.exec(), QDialog::Rejected) << bench.project->errorMessage();
         ASSERT_TRUE(answered);
         EXPECT_EQ(view.barText, c.barText);
-        EXPECT_EQ(view.details, c.details);
+        const RadarSetup::ACU unit = bench.project->getRadarConfiguration()->acus().begin()->second;
+        const QString asked = QStringLiteral("\nThe radar was asked at %1:%2.")
+                                  .arg(QString::fromStdString(unit.ip()))
+                                  .arg(unit.port());
+        EXPECT_EQ(view.details, c.details + (c.namesTheUnit ? asked : QString()));
         EXPECT_EQ(view.okText, QStringLiteral("Close"));
         EXPECT_FALSE(view.cancelShown);
         EXPECT_EQ(view.workerStarted, c.workerStarted);

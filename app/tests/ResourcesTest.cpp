@@ -21,6 +21,8 @@ const std::map<QString, QStringList>& patternExpansions()
         {QStringLiteral(":/Icons/bars%1.png"), {"0", "1", "2", "3", "4"}},
         // The assisted project window's tool bar: one icon per drawing tool it adds.
         {QStringLiteral(":/Icons/CAD_%1.png"), {"PolyLine"}},
+        // The settings window's languages: the country of each.
+        {QStringLiteral(":/Languages/flags/%1.png"), {"BR", "DE", "ES", "FR", "GB", "IT", "NL", "US"}},
     };
     return expansions;
 }
@@ -33,7 +35,7 @@ struct NamedResources {
 
 NamedResources scanSources(const QString& root)
 {
-    static const QRegularExpression picture(QStringLiteral(":/Icons/[^\"<)'\\n]*\\.(png|gif|bmp|jpg)"));
+    static const QRegularExpression picture(QStringLiteral(":/[A-Za-z]+/[^\"<)'\\n]*\\.(png|gif|bmp|jpg)"));
     static const QRegularExpression file(QStringLiteral("\"(Resources/[^\"\\n]+\\.[a-z0-9]+)\""));
     NamedResources named;
     for (const char* folder : {"app", "core"}) {

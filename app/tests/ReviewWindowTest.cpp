@@ -6,6 +6,7 @@
 // main window. The views draw with OpenGL, so the cases need an X display
 // (xvfb-run).
 #include "ProgramRun.h"
+#include "RecordedReviewSurvey.h"
 #include <CoreTesting/ProjectSupport.h>
 #include "ReviewWindow.h"
 #include "ScandorMainWindow.h"
@@ -14,13 +15,17 @@
 #include "TargetDialogAnswer.h"
 #include "TestGeoTiff.h"
 #include "AcquisitionWindow.h"
+#include "CreateTargetDialog.h"
 #include "LayersModel.h"
 #include "LayersWidget.h"
 #include "LoadingThread.h"
+#include "ModalAnswer.h"
 #include "NextModalAnswer.h"
 
 #include <CoreRT/Application.h>
+#include <CoreRT/BScanGL.h>
 #include <CoreRT/CartographyManager.h>
+#include <CoreRT/CoordinateConverter.h>
 #include <CoreRT/LayerStore.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
@@ -56,6 +61,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -91,107 +97,9 @@
 #include <set>
 
 using namespace ScandorTest;
+using AppTest::ModalAnswer;
 
 namespace {
-
-bool reviewNeedsDisplay()
-{
-    return QGuiApplication::platformName() != QLatin1String("xcb");
-}
-
-GPRSim::UnitSettings reviewUnitSettings()
-{
-    GPRSim::UnitSettings settings;
-    settings.generation = 2;
-    settings.port = 0;
-    settings.windowNs = 40.0;
-    settings.traceRate = 200.0;
-    return settings;
-}
-
-// The survey recorded once for the whole program: three swaths of two
-// arrays (two channels of 500 MHz, one of 200 MHz) against the simulated
-// unit, then described by ScandorProjectWriter. Each case works on a copy.
-class RecordedSurvey {
-public:
-    static RecordedSurvey& instance()
-    {
-        static RecordedSurvey survey;
-        return survey;
-    }
-
-    bool isValid() const { return _valid; }
-    QString error() const { return _error; }
-    QString folder() const { return _root.path() + QStringLiteral("/Survey"); }
-    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const { return _configuration; }
-
-    // A copy of the recorded folder under `target` ("<target>/Survey").
-    bool copyTo(const QString& target) const
-    {
-        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), folder(), target}) == 0;
-    }
-
-private:
-    RecordedSurvey() { _valid = record(); }
-
-    bool record()
-    {
-        AppSteward::RadarDriver::setDefaultFactory([] { return AppSteward::RadarDriver::createRadarLink(0); });
-        GPRSim::SimulatedUnit unit(reviewUnitSettings());
-        const std::string config = (_root.path() + QStringLiteral("/config")).toStdString();
-        _configuration = ProjectTest::makeConfiguration(config, {{500, 2, 1}, {200, 1, 1}}, 0.01, 128, unit.port());
-        if (!_configuration)
-            return fail("no configuration");
-        QDir().mkpath(folder() + QStringLiteral("/Data"));
-        CoreRT::ProjectAcquisition project;
-        project.setName(L"Survey");
-        project.setFolder(folder().toStdWString());
-        project.setRadarConfiguration(_configuration);
-        project.setPositioningSystem(AppSteward::PositioningSystem::createByType(0));
-        project.setProjectSettings(CoreRT::ProjectSettings::defaultSettings());
-        if (!project.initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
-                                          &CoreRT::radarStatusCallback))
-            return fail("programming: " + QString::fromStdString(project.errorMessage()));
-        for (int swath = 0; swath < 3; ++swath) {
-            const uint64_t before = unit.tracesSent();
-            if (!project.startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
-                                               swath == 1 ? CoreRT::ProjectAcquisition::Pull
-                                                          : CoreRT::ProjectAcquisition::Push,
-                                               false, 1000))
-                return fail("start: " + QString::fromStdString(project.getAcquisitionError()));
-            if (!ProjectTest::waitFor([&] { return unit.tracesSent() > before + 300; }, 10000))
-                return fail("no traces");
-            project.stopRadarAcquisition();
-        }
-        const std::vector<int> saved = project.savedTrackIDs();
-        if (saved != std::vector<int>({1, 2, 3}))
-            return fail(QStringLiteral("saved %1 swaths").arg(saved.size()));
-        for (int id : saved)
-            project.trackManager()->addTrack(
-                CoreRT::Track::New(static_cast<unsigned int>(id), CoreRT::Track::GPS, CoreRT::Track::Push, -1));
-        CoreRT::Application* application = CoreRT::Application::_sharedThis;
-        if (!application->saveRadarConfiguration((folder() + QStringLiteral("/Data/")).toStdWString(), _configuration,
-                                                 true))
-            return fail("configuration copy");
-        Scandor::ScandorProjectWriter writer;
-        if (!writer.write(&project, (folder() + QStringLiteral("/Survey.svy")).toStdWString()))
-            return fail(QString::fromStdWString(writer.lastError()));
-        AppSteward::RadarDriver::setDefaultFactory(nullptr);
-        return true;
-    }
-
-    bool fail(const QString& why)
-    {
-        _error = why;
-        AppSteward::RadarDriver::setDefaultFactory(nullptr);
-        return false;
-    }
-
-    QTemporaryDir _root;
-    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
-    bool _valid = false;
-    QString _error;
-};
 
 QByteArray reviewFileBytes(const QString& path)
 {
@@ -259,32 +167,6 @@ bool answerModal(const std::function<bool(QWidget*)>& answer, int ms = 10000)
     return answered;
 }
 
-// Arms a poller that answers the next modal box while `run` executes.
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<bool(QWidget*)> answer) : _answer(std::move(answer))
-    {
-        _timer.setInterval(10);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            if (answered)
-                return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && _answer(modal)) {
-                answered = true;
-                if (auto* box = qobject_cast<QMessageBox*>(modal))
-                    seen = box->windowTitle() + QLatin1Char('|') + box->text();
-            }
-        });
-        _timer.start();
-    }
-    bool answered = false;
-    QString seen;
-
-private:
-    std::function<bool(QWidget*)> _answer;
-    QTimer _timer;
-};
-
 // Clicks the box's button with that text or standard button.
 std::function<bool(QWidget*)> clickBox(const QString& text)
 {
@@ -301,30 +183,18 @@ std::function<bool(QWidget*)> clickBox(const QString& text)
     };
 }
 
-class Review : public ::testing::Test {
+class Review : public RecordedSurveyCase {
 protected:
-    static void SetUpTestSuite() { folders = new ProgramFolders; }
-    static void TearDownTestSuite()
-    {
-        delete folders;
-        folders = nullptr;
-    }
-
     void SetUp() override
     {
         if (reviewNeedsDisplay())
             GTEST_SKIP() << "the views draw with OpenGL: run under xvfb-run";
-        CoreRT::TargetManager::reset();
-        CoreRT::MarkerManager::clearMarkers();
-        RecordedSurvey& survey = RecordedSurvey::instance();
-        ASSERT_TRUE(survey.isValid()) << survey.error().toStdString();
-        ASSERT_TRUE(survey.copyTo(copy.path()));
+        copySurvey();
     }
     void TearDown() override
     {
         delete window.data();
-        CoreRT::TargetManager::reset();
-        CoreRT::MarkerManager::clearMarkers();
+        clearTargets();
     }
 
     QString folder() const { return copy.path() + QStringLiteral("/Survey"); }
@@ -387,13 +257,9 @@ protected:
         return nullptr;
     }
 
-    static ProgramFolders* folders;
-    QTemporaryDir copy;
     QWidget previous;
     QPointer<ScriptedReviewWindow> window;
 };
-
-ProgramFolders* Review::folders = nullptr;
 
 }  // namespace
 
@@ -610,6 +476,31 @@ TEST_F(Review, MarkerFlowsThroughTheCreateTargetDialog)
         EXPECT_FALSE(remove->isChecked());
         EXPECT_TRUE(place->isEnabled());
     }
+}
+
+// The create-target dialog over a marker of the long first swath, taken on
+// the second channel: its position box reaches that swath's end (the engine
+// answers by swath, not by channel), and shows the marker where it lies.
+TEST_F(Review, TheTargetDialogsPositionRangeIsTheMarkersSwath)
+{
+    ScriptedReviewWindow* review = open();
+    ASSERT_NE(review, nullptr);
+    const CoreRT::CoordinateConverter* converter = review->project()->coordinateConverter();
+    float first = 0.f, second = 0.f;
+    ASSERT_TRUE(converter->getMaxX(1, first));
+    ASSERT_TRUE(converter->getMaxX(2, second));
+    ASSERT_GT(first, second + 1.0f) << "the first swath is the long one";
+    CoreRT::Marker marker(CoreRT::PropagationVelocity(1e8));
+    marker.setChannel(2);
+    marker.setSwath(1);
+    marker.setCoords(first - 0.5, 0.0, 0.5);
+    CoreRT::MarkerManager::collect(marker);
+    Scandor::CreateTargetDialog dialog(review->project(), review);
+    dialog.setScan(dynamic_cast<CoreRT::BScanGL*>(sceneNamed(*review, QStringLiteral("Deep"))->getData()));
+    auto* position = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxPosition"));
+    ASSERT_NE(position, nullptr);
+    EXPECT_NEAR(position->maximum(), first, 0.01);
+    EXPECT_NEAR(position->value(), first - 0.5, 0.01);
 }
 
 TEST_F(Review, ClosingWritesTheFileOnlyAfterAChange)
@@ -1249,6 +1140,7 @@ void addExportTargets(CoreRT::Project* project)
 struct ExportRun {
     bool dialogShown = false;
     bool kmlEnabled = false;
+    QString kmlWhyNot;  // the disabled KML entry's tool tip
     QString box;  // "title|text" of the box that followed; empty without one
 };
 
@@ -1262,6 +1154,8 @@ ExportRun runSaveTargets(QAction* save, const std::function<void(QWidget*)>& fil
         auto* formats = modal->findChild<QComboBox*>(QStringLiteral("comboBoxFormat"));
         if (auto* model = formats ? qobject_cast<QStandardItemModel*>(formats->model()) : nullptr)
             run->kmlEnabled = model->item(3) && model->item(3)->isEnabled();
+        if (auto* model = formats ? qobject_cast<QStandardItemModel*>(formats->model()) : nullptr)
+            run->kmlWhyNot = model->item(3) ? model->item(3)->toolTip() : QString();
         if (!fill) {
             modal->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
             return;
@@ -1321,6 +1215,7 @@ TEST_F(Review, SaveTargetsWritesEachFormatIntoExports)
     ExportRun run = runSaveTargets(save, {});
     EXPECT_TRUE(run.dialogShown);
     EXPECT_TRUE(run.kmlEnabled);
+    EXPECT_TRUE(run.kmlWhyNot.isEmpty());
     EXPECT_EQ(run.box, QString());
     EXPECT_FALSE(QFileInfo::exists(exports));
 
@@ -1401,6 +1296,7 @@ TEST_F(Review, SaveTargetsFailuresAndAProjectWithoutProjection)
     }
     ExportRun run = runSaveTargets(save, chooseFormat(0));
     EXPECT_FALSE(run.kmlEnabled);
+    EXPECT_EQ(run.kmlWhyNot, QStringLiteral("KML needs the survey's coordinate system: this survey has no projection."));
     EXPECT_EQ(run.box, QStringLiteral("Error|Unable to create exports folder."));
     ASSERT_TRUE(QFile::remove(exports));
 

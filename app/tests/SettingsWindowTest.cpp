@@ -897,6 +897,11 @@ TEST(SettingsEntryChild, DISABLED_NameChosenForTheNextSurvey)
                     name->setText(QStringLiteral("North"));
                     settings->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
                 } else {
+                    // The folder made for the closed programming, while the
+                    // program runs.
+                    const QString saving = QString::fromStdWString(CoreRT::Application::_sharedThis->savingFolder());
+                    std::printf("prepared %s\n",
+                                QFileInfo(saving + QStringLiteral("/North/Data/Arcada.xml")).isFile() ? "yes" : "no");
                     settings->findChild<QPushButton*>(QStringLiteral("pushButtonDiscard"))->click();
                 }
             } else {
@@ -915,17 +920,18 @@ TEST(SettingsEntry, TheNameChosenInTheSettingsNamesTheNextSurvey)
     copyShippedConfiguration(applicationFolder.path());
     const QStringList lines =
         runChildCase(applicationFolder.path(), QStringLiteral("SettingsEntryChild.DISABLED_NameChosenForTheNextSurvey"),
-                     {QStringLiteral("box "), QStringLiteral("settings ")});
+                     {QStringLiteral("box "), QStringLiteral("settings "), QStringLiteral("prepared ")});
     const QString generated =
         QStringLiteral("Survey_%1_001").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
     EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
               QStringList({QStringLiteral("settings ") + generated,
                            // The radar programming was closed: no acquisition
                            // started, so the name is still held.
-                           QStringLiteral("settings North")})
+                           QStringLiteral("settings North"), QStringLiteral("prepared yes")})
                   .join(QLatin1Char('\n'))
                   .toStdString());
+    // No survey was recorded into it: the folder goes with the program.
     const QString surveys = folders.home() + QStringLiteral("/Documents/7310FX/");
-    EXPECT_TRUE(QFileInfo(surveys + QStringLiteral("North/Data/Arcada.xml")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(surveys + QStringLiteral("North")));
     EXPECT_FALSE(QFileInfo::exists(surveys + generated));
 }

@@ -14,6 +14,8 @@
 #include <log4cxx/simplelayout.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -87,6 +89,24 @@ bool canAppendTo(const std::string& path)
   } catch (...) {
     return false;
   }
+}
+
+// The default file's folder when none is set: the user's state folder
+// ($XDG_STATE_HOME, else ~/.local/state) under QRN/, made on first use;
+// never the process's current folder. Empty when there is no such folder.
+std::string defaultFolder()
+{
+  std::string base;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+    base = state;
+  else if (const char* home = std::getenv("HOME"); home && *home == '/')
+    base = std::string(home) + "/.local/state";
+  if (base.empty())
+    return {};
+  const std::string folder = base + "/QRN";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error) ? folder : std::string();
 }
 
 bool canRead(const std::string& path)
@@ -182,8 +202,16 @@ bool configure(LogState& state)
       path.clear();
     if (path.empty()) {
       const std::string name = s.isHtmlFormat() ? HtmlFileName : TextFileName;
-      const std::string folder = FileUtility::utf8_encode(state.folder);
-      path = folder.empty() ? name : folder + "/" + name;
+      std::string folder = FileUtility::utf8_encode(state.folder);
+      if (folder.empty())
+        folder = defaultFolder();
+      if (folder.empty()) {
+        // No folder to write to: nothing is written, rather than a file
+        // wherever the caller stands.
+        state.appender.reset();
+        return true;
+      }
+      path = folder + "/" + name;
     }
 
     log4cxx::helpers::Pool pool;

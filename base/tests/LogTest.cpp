@@ -294,28 +294,48 @@ TEST(Log, RecordsFromSeveralThreadsStayWhole)
 }
 
 // The next cases need a process in which the logger was never used.
-TEST(LogDeathTest, DefaultsWriteHtmlToTheCurrentFolder)
+TEST(LogDeathTest, DefaultsWriteHtmlToTheStateFolder)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  TempFolder folder;
-  EXPECT_EXIT(
-    {
-      bool ok = ::chdir(folder.path().c_str()) == 0;
-      Log::getInstance().debug("GeoFrame", "first");
-      const std::string html = readFile(folder.file("Lumenolog.htm"));
-      ok = ok && html.find(Utf8Meta) != std::string::npos && html.find("first") != std::string::npos;
-      const auto appender = onlyRootAppender();
-      ok = ok && appender && !log4cxx::cast<log4cxx::rolling::RollingFileAppender>(appender);
-      // A flag given after the first configuration changes nothing.
-      Log::getInstance(false);
-      ok = ok && LogSettings::getSettings().isHtmlFormat();
-      // init with a flag does.
-      Log::init(folder.path(), false);
-      Log::getInstance().info("x", "text now");
-      ok = ok && readFile(folder.file("Lumenolog.txt")) == "INFO - text now\n";
-      std::_Exit(ok ? 0 : 1);
-    },
-    testing::ExitedWithCode(0), "");
+  // Without a folder the default file goes to $XDG_STATE_HOME/QRN, else to
+  // ~/.local/state/QRN (made on first use), never to the current folder.
+  struct Case
+  {
+    const char* name;
+    bool xdg;
+  };
+  for (const Case c : {Case{"XDG_STATE_HOME", true}, Case{"HOME", false}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string here = folder.file("here");
+    const std::string state = c.xdg ? folder.file("state") : folder.file("home") + "/.local/state";
+    std::filesystem::create_directories(here);
+    EXPECT_EXIT(
+      {
+        if (c.xdg) {
+          ::setenv("XDG_STATE_HOME", folder.file("state").c_str(), 1);
+        } else {
+          ::unsetenv("XDG_STATE_HOME");
+          ::setenv("HOME", folder.file("home").c_str(), 1);
+        }
+        bool ok = ::chdir(here.c_str()) == 0;
+        Log::getInstance().debug("GeoFrame", "first");
+        const std::string html = readFile(state + "/QRN/Lumenolog.htm");
+        ok = ok && html.find(Utf8Meta) != std::string::npos && html.find("first") != std::string::npos;
+        ok = ok && basics_test::entriesOf(here).empty();
+        const auto appender = onlyRootAppender();
+        ok = ok && appender && !log4cxx::cast<log4cxx::rolling::RollingFileAppender>(appender);
+        // A flag given after the first configuration changes nothing.
+        Log::getInstance(false);
+        ok = ok && LogSettings::getSettings().isHtmlFormat();
+        // init with a flag does.
+        Log::init(folder.path(), false);
+        Log::getInstance().info("x", "text now");
+        ok = ok && readFile(folder.file("Lumenolog.txt")) == "INFO - text now\n";
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(LogDeathTest, OneFileForRunInAFreshFolderLeavesOneFile)

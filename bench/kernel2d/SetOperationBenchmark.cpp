@@ -1,6 +1,9 @@
-// The n-ary union of 100 overlapping squares and the difference of two
-// 1,000-vertex polygons as multi-shapes, beside GEOS's GEOSUnaryUnion_r and
-// GEOSDifference_r and Boost.Geometry on the same data.
+// The n-ary set operations on 100 shapes as multi-shapes: the union of 100
+// squares along a spiral (each overlapping the one before it), the union of 100
+// wavy rings of 200 vertices (20,000 vertices in all) and the intersection of
+// 100 squares turned about a common centre, beside GEOS's GEOSUnaryUnion_r (a
+// chain of GEOSIntersection_r for the intersection) and Boost.Geometry (one
+// shape after the other) on the same data in the same run.
 
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -22,34 +25,37 @@ using BgMulti = bg::model::multi_polygon<BgPolygon>;
 
 namespace {
 
-const int kSquares = 100;
-const int kVertices = 1000;
+const int kShapes = 100;
+using Corners = std::vector<QRNReal2D>;
 
-// Squares of side 2 along a slow spiral, each overlapping the one before it.
-std::vector<std::vector<QRNReal2D>> squares()
+// 0: squares of side 2 along a slow spiral; 1: rings of 200 vertices, radius
+// about 100, 60 apart; 2: squares of side 10 turned by 0.9 degrees each about
+// the origin.
+std::vector<Corners> shapesOf(int set)
 {
-  std::vector<std::vector<QRNReal2D>> out;
-  for (int i = 0; i < kSquares; ++i) {
-    const double a = 0.15 * i, r = 0.08 * i;
-    const double x = r * std::cos(a) + 0.7 * i, y = r * std::sin(a);
-    out.push_back({{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}});
+  std::vector<Corners> out;
+  for (int i = 0; i < kShapes; ++i) {
+    Corners c;
+    if (set == 0) {
+      const double a = 0.15 * i, r = 0.08 * i;
+      const double x = r * std::cos(a) + 0.7 * i, y = r * std::sin(a);
+      c = {{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}};
+    } else if (set == 1) {
+      for (int k = 0; k < 200; ++k) {
+        const double t = 2.0 * M_PI * k / 200, r = 100.0 + 3.0 * std::sin(7.0 * t + i);
+        c.push_back({60.0 * i + r * std::cos(t), 10.0 * std::sin(0.3 * i) + r * std::sin(t)});
+      }
+    } else {
+      const double turn = i * 0.9 * M_PI / 180.0;
+      for (const QRNReal2D& p : Corners{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}})
+        c.push_back({p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)});
+    }
+    out.push_back(c);
   }
   return out;
 }
 
-// A wavy ring, counter-clockwise, centred at (cx, 0).
-std::vector<QRNReal2D> ring(double cx)
-{
-  std::vector<QRNReal2D> v;
-  for (int i = 0; i < kVertices; ++i) {
-    const double a = 2.0 * M_PI * i / kVertices;
-    const double r = 1000.0 + 20.0 * std::sin(37.0 * a);
-    v.push_back({cx + r * std::cos(a), r * std::sin(a)});
-  }
-  return v;
-}
-
-Shape2D shape(const std::vector<QRNReal2D>& corners)
+Shape2D shape(const Corners& corners)
 {
   std::vector<Point2D> points;
   for (const QRNReal2D& p : corners)
@@ -57,7 +63,7 @@ Shape2D shape(const std::vector<QRNReal2D>& corners)
   return Shape2D(points, true, false);
 }
 
-BgPolygon bgShape(const std::vector<QRNReal2D>& corners)
+BgPolygon bgShape(const Corners& corners)
 {
   BgPolygon polygon;
   for (const QRNReal2D& p : corners)
@@ -66,7 +72,7 @@ BgPolygon bgShape(const std::vector<QRNReal2D>& corners)
   return polygon;
 }
 
-GEOSGeometry* geosShape(GEOSContextHandle_t h, const std::vector<QRNReal2D>& corners)
+GEOSGeometry* geosShape(GEOSContextHandle_t h, const Corners& corners)
 {
   const unsigned n = static_cast<unsigned>(corners.size());
   GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, n + 1, 2);
@@ -75,90 +81,81 @@ GEOSGeometry* geosShape(GEOSContextHandle_t h, const std::vector<QRNReal2D>& cor
   return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
 }
 
-void BM_KernelUnionOfSquares(benchmark::State& state)
+// Arguments: the set (0 squares, 1 rings: unions; 2 turned squares: the intersection).
+void sets(benchmark::internal::Benchmark* b)
 {
+  b->Arg(0)->Arg(1)->Arg(2)->ArgName("set")->Unit(benchmark::kMillisecond);
+}
+
+void BM_KernelSetOperation(benchmark::State& state)
+{
+  const int set = static_cast<int>(state.range(0));
   std::vector<Shape2D> shapes;
-  for (const auto& s : squares())
-    shapes.push_back(shape(s));
+  for (const Corners& c : shapesOf(set))
+    shapes.push_back(shape(c));
   const IShape2DList list(shapes);
   for (auto _ : state) {
-    const MultiShape2D u = makeUnion(list);
-    benchmark::DoNotOptimize(u.isValid());
+    const MultiShape2D r = set == 2 ? makeIntersection(list) : makeUnion(list);
+    benchmark::DoNotOptimize(r.isValid());
   }
 }
-BENCHMARK(BM_KernelUnionOfSquares)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelSetOperation)->Apply(sets);
 
-void BM_GeosUnaryUnionOfSquares(benchmark::State& state)
+void BM_GeosSetOperation(benchmark::State& state)
 {
+  const int set = static_cast<int>(state.range(0));
   GEOSContextHandle_t h = GEOS_init_r();
   std::vector<GEOSGeometry*> parts;
-  for (const auto& s : squares())
-    parts.push_back(geosShape(h, s));
-  GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, parts.data(), kSquares);
+  for (const Corners& c : shapesOf(set))
+    parts.push_back(geosShape(h, c));
+  GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, parts.data(), kShapes);
   for (auto _ : state) {
-    GEOSGeometry* u = GEOSUnaryUnion_r(h, all);
-    benchmark::DoNotOptimize(u);
-    GEOSGeom_destroy_r(h, u);
+    GEOSGeometry* r = nullptr;
+    if (set == 2) {
+      r = GEOSGeom_clone_r(h, GEOSGetGeometryN_r(h, all, 0));
+      for (int i = 1; i < kShapes; ++i) {
+        GEOSGeometry* next = GEOSIntersection_r(h, r, GEOSGetGeometryN_r(h, all, i));
+        GEOSGeom_destroy_r(h, r);
+        r = next;
+      }
+    } else {
+      r = GEOSUnaryUnion_r(h, all);
+    }
+    benchmark::DoNotOptimize(r);
+    GEOSGeom_destroy_r(h, r);
   }
   GEOSGeom_destroy_r(h, all);
   GEOS_finish_r(h);
 }
-BENCHMARK(BM_GeosUnaryUnionOfSquares)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosSetOperation)->Apply(sets);
 
-// Boost.Geometry has no n-ary union: the squares are added one by one.
-void BM_BoostUnionOfSquares(benchmark::State& state)
+// Boost.Geometry has no n-ary operation: the shapes are added one by one.
+void BM_BoostSetOperation(benchmark::State& state)
 {
+  const int set = static_cast<int>(state.range(0));
   std::vector<BgPolygon> shapes;
-  for (const auto& s : squares())
-    shapes.push_back(bgShape(s));
+  for (const Corners& c : shapesOf(set))
+    shapes.push_back(bgShape(c));
   for (auto _ : state) {
-    BgMulti u;
-    for (const BgPolygon& p : shapes) {
-      BgMulti next;
-      bg::union_(u, p, next);
-      u.swap(next);
+    BgMulti r;
+    if (set == 2) {
+      r.push_back(shapes.front());
+      for (std::size_t i = 1; i < shapes.size(); ++i) {
+        BgMulti next;
+        bg::intersection(r, shapes[i], next);
+        r.swap(next);
+      }
+    } else {
+      for (const BgPolygon& p : shapes) {
+        BgMulti next;
+        bg::union_(r, p, next);
+        r.swap(next);
+      }
     }
-    benchmark::DoNotOptimize(u.size());
+    benchmark::DoNotOptimize(r.size());
   }
 }
-BENCHMARK(BM_BoostUnionOfSquares)->Unit(benchmark::kMillisecond);
-
-void BM_KernelDifference(benchmark::State& state)
-{
-  const Shape2D a = shape(ring(0.0)), b = shape(ring(700.0));
-  for (auto _ : state) {
-    const MultiShape2D d = makeDifference(a, b);
-    benchmark::DoNotOptimize(d.isValid());
-  }
-}
-BENCHMARK(BM_KernelDifference)->Unit(benchmark::kMillisecond);
-
-void BM_GeosDifference(benchmark::State& state)
-{
-  GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* a = geosShape(h, ring(0.0));
-  GEOSGeometry* b = geosShape(h, ring(700.0));
-  for (auto _ : state) {
-    GEOSGeometry* d = GEOSDifference_r(h, a, b);
-    benchmark::DoNotOptimize(d);
-    GEOSGeom_destroy_r(h, d);
-  }
-  GEOSGeom_destroy_r(h, a);
-  GEOSGeom_destroy_r(h, b);
-  GEOS_finish_r(h);
-}
-BENCHMARK(BM_GeosDifference)->Unit(benchmark::kMillisecond);
-
-void BM_BoostDifference(benchmark::State& state)
-{
-  const BgPolygon a = bgShape(ring(0.0)), b = bgShape(ring(700.0));
-  for (auto _ : state) {
-    BgMulti d;
-    bg::difference(a, b, d);
-    benchmark::DoNotOptimize(d.size());
-  }
-}
-BENCHMARK(BM_BoostDifference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostSetOperation)->Apply(sets);
 
 }  // namespace
 

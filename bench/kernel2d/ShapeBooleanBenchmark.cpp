@@ -1,8 +1,12 @@
-// Union, intersection and difference of two 1,000-vertex polygons and the inside
-// test of 100,000 points, beside Boost.Geometry and GEOS's C API on the same data.
+// Union, intersection and difference of two wavy rings of 200, 1,000 and 10,000
+// vertices, as the two-shape forms (simple shapes) and as multi-shapes, and the
+// inside test of 100,000 points against a prepared ring, beside Boost.Geometry
+// and GEOS's C API (GEOSUnion_r and the others, GEOSPreparedContains_r) on the
+// same data in the same run.
 
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/SetOperations.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
@@ -22,44 +26,44 @@ using BgMulti = bg::model::multi_polygon<BgPolygon>;
 
 namespace {
 
-const int kVertices = 1000;
 const int kPoints = 100000;
 
-// A wavy ring, counter-clockwise, centred at (cx, 0).
-std::vector<QRNReal2D> ring(double cx)
+// A wavy ring of n vertices, counter-clockwise, centred at (cx, 0): 37 waves
+// of 2 % of its radius, so two rings 700 apart cross some 80 times.
+std::vector<QRNReal2D> ring(int n, double cx)
 {
   std::vector<QRNReal2D> v;
-  for (int i = 0; i < kVertices; ++i) {
-    const double a = 2.0 * M_PI * i / kVertices;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * i / n;
     const double r = 1000.0 + 20.0 * std::sin(37.0 * a);
     v.push_back({cx + r * std::cos(a), r * std::sin(a)});
   }
   return v;
 }
 
-Shape2D shape(double cx)
+Shape2D shape(int n, double cx)
 {
   std::vector<Point2D> points;
-  for (const QRNReal2D& p : ring(cx))
+  for (const QRNReal2D& p : ring(n, cx))
     points.push_back(Point2D(PointEuclidean2D(p.x, p.y)));
   return Shape2D(points, true, false);
 }
 
-BgPolygon bgShape(double cx)
+BgPolygon bgShape(int n, double cx)
 {
   BgPolygon polygon;
-  for (const QRNReal2D& p : ring(cx))
+  for (const QRNReal2D& p : ring(n, cx))
     bg::append(polygon.outer(), BgPoint(p.x, p.y));
   bg::correct(polygon);
   return polygon;
 }
 
-GEOSGeometry* geosShape(GEOSContextHandle_t h, double cx)
+GEOSGeometry* geosShape(GEOSContextHandle_t h, int n, double cx)
 {
-  const std::vector<QRNReal2D> v = ring(cx);
-  GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, kVertices + 1, 2);
-  for (int i = 0; i <= kVertices; ++i)
-    GEOSCoordSeq_setXY_r(h, s, static_cast<unsigned>(i), v[i % kVertices].x, v[i % kVertices].y);
+  const std::vector<QRNReal2D> v = ring(n, cx);
+  GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, static_cast<unsigned>(n + 1), 2);
+  for (int i = 0; i <= n; ++i)
+    GEOSCoordSeq_setXY_r(h, s, static_cast<unsigned>(i), v[i % n].x, v[i % n].y);
   return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
 }
 
@@ -73,10 +77,16 @@ std::vector<QRNReal2D> queries()
   return q;
 }
 
-// 0 union, 1 intersection, 2 difference.
+// Arguments: operation (0 union, 1 intersection, 2 difference), vertices.
+void sizes(benchmark::internal::Benchmark* b)
+{
+  b->ArgsProduct({{0, 1, 2}, {200, 1000, 10000}})->ArgNames({"op", "n"})->Unit(benchmark::kMillisecond);
+}
+
 void BM_KernelBoolean(benchmark::State& state)
 {
-  const Shape2D a = shape(0.0), b = shape(700.0);
+  const int n = static_cast<int>(state.range(1));
+  const Shape2D a = shape(n, 0.0), b = shape(n, 700.0);
   for (auto _ : state) {
     std::vector<Shape2D> r;
     if (state.range(0) == 0)
@@ -88,11 +98,25 @@ void BM_KernelBoolean(benchmark::State& state)
     benchmark::DoNotOptimize(r.size());
   }
 }
-BENCHMARK(BM_KernelBoolean)->DenseRange(0, 2)->ArgName("op")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelBoolean)->Apply(sizes);
+
+void BM_KernelSetOperation(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(1));
+  const Shape2D a = shape(n, 0.0), b = shape(n, 700.0);
+  for (auto _ : state) {
+    const MultiShape2D r = state.range(0) == 0   ? makeUnion(a, b)
+                           : state.range(0) == 1 ? makeIntersection(a, b)
+                                                 : makeDifference(a, b);
+    benchmark::DoNotOptimize(r.isValid());
+  }
+}
+BENCHMARK(BM_KernelSetOperation)->Apply(sizes);
 
 void BM_BoostBoolean(benchmark::State& state)
 {
-  const BgPolygon a = bgShape(0.0), b = bgShape(700.0);
+  const int n = static_cast<int>(state.range(1));
+  const BgPolygon a = bgShape(n, 0.0), b = bgShape(n, 700.0);
   for (auto _ : state) {
     BgMulti r;
     if (state.range(0) == 0)
@@ -104,13 +128,14 @@ void BM_BoostBoolean(benchmark::State& state)
     benchmark::DoNotOptimize(r.size());
   }
 }
-BENCHMARK(BM_BoostBoolean)->DenseRange(0, 2)->ArgName("op")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostBoolean)->Apply(sizes);
 
 void BM_GeosBoolean(benchmark::State& state)
 {
+  const int n = static_cast<int>(state.range(1));
   GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* a = geosShape(h, 0.0);
-  GEOSGeometry* b = geosShape(h, 700.0);
+  GEOSGeometry* a = geosShape(h, n, 0.0);
+  GEOSGeometry* b = geosShape(h, n, 700.0);
   for (auto _ : state) {
     GEOSGeometry* r = state.range(0) == 0   ? GEOSUnion_r(h, a, b)
                       : state.range(0) == 1 ? GEOSIntersection_r(h, a, b)
@@ -122,14 +147,21 @@ void BM_GeosBoolean(benchmark::State& state)
   GEOSGeom_destroy_r(h, b);
   GEOS_finish_r(h);
 }
-BENCHMARK(BM_GeosBoolean)->DenseRange(0, 2)->ArgName("op")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosBoolean)->Apply(sizes);
 
+void containsSizes(benchmark::internal::Benchmark* b)
+{
+  b->Arg(200)->Arg(1000)->Arg(10000)->ArgName("n")->Unit(benchmark::kMillisecond);
+}
+
+// The shape is prepared by its first question (outside the timing).
 void BM_KernelContains(benchmark::State& state)
 {
-  const Shape2D a = shape(0.0);
+  const Shape2D a = shape(static_cast<int>(state.range(0)), 0.0);
   std::vector<Point2D> points;
   for (const QRNReal2D& p : queries())
     points.push_back(Point2D(PointEuclidean2D(p.x, p.y)));
+  benchmark::DoNotOptimize(a.contains(points.front()));
   for (auto _ : state) {
     int inside = 0;
     for (const Point2D& p : points)
@@ -137,11 +169,11 @@ void BM_KernelContains(benchmark::State& state)
     benchmark::DoNotOptimize(inside);
   }
 }
-BENCHMARK(BM_KernelContains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelContains)->Apply(containsSizes);
 
 void BM_BoostCoveredBy(benchmark::State& state)
 {
-  const BgPolygon a = bgShape(0.0);
+  const BgPolygon a = bgShape(static_cast<int>(state.range(0)), 0.0);
   std::vector<BgPoint> points;
   for (const QRNReal2D& p : queries())
     points.emplace_back(p.x, p.y);
@@ -152,16 +184,17 @@ void BM_BoostCoveredBy(benchmark::State& state)
     benchmark::DoNotOptimize(inside);
   }
 }
-BENCHMARK(BM_BoostCoveredBy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostCoveredBy)->Apply(containsSizes);
 
 void BM_GeosPreparedContains(benchmark::State& state)
 {
   GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* a = geosShape(h, 0.0);
+  GEOSGeometry* a = geosShape(h, static_cast<int>(state.range(0)), 0.0);
   const GEOSPreparedGeometry* prepared = GEOSPrepare_r(h, a);
   std::vector<GEOSGeometry*> points;
   for (const QRNReal2D& p : queries())
     points.push_back(GEOSGeom_createPointFromXY_r(h, p.x, p.y));
+  GEOSPreparedContains_r(h, prepared, points.front());
   for (auto _ : state) {
     int inside = 0;
     for (GEOSGeometry* p : points)
@@ -174,7 +207,7 @@ void BM_GeosPreparedContains(benchmark::State& state)
   GEOSGeom_destroy_r(h, a);
   GEOS_finish_r(h);
 }
-BENCHMARK(BM_GeosPreparedContains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosPreparedContains)->Apply(containsSizes);
 
 }  // namespace
 

@@ -229,8 +229,9 @@ bool Creator::build()
         insertNormalText(cursor, label, true);
         insertNormalText(cursor, " " + value + "\n", false);
     };
+    // With the time of day: a survey starts and ends on one day, mostly.
     const auto shortDate = [](int64_t seconds) {
-        return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toLocalTime().date(),
+        return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toLocalTime(),
                                           QLocale::ShortFormat);
     };
     fact(creatorText("Operator:"), QString::fromStdWString(survey->operatorName()));

@@ -9,7 +9,9 @@
 //     "[%c][%l][%p][%thread]: %m%n" when a template is set;
 //   * a rolling appender only when a maximum size, more than one backup or one
 //     file per run is set (see LogSettings).
-// With no folder set the default file is in the current folder. The logger name
+// With no folder set the default file is in the user's state folder,
+// $XDG_STATE_HOME or else ~/.local/state, under QRN/ (made on first use), never
+// the current folder; without either variable nothing is written. The logger name
 // passed with a record is not written. Errors of the back end while configuring
 // never reach a caller: the logger then writes nowhere until the next change.
 // All operations are thread-safe.

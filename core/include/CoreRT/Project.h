@@ -112,6 +112,19 @@ public:
     TrackManager* trackManager() const { return _trackManager.get(); }
     LayerStore* layerStore() const { return _layerStore.get(); }
 
+    // A map layer that the project file names but that could not be opened
+    // (a moved or unreadable file): kept so that the next save still names
+    // it. A vector layer carries its EPSG code, a raster one its web-map
+    // flag; the file is as the project file stores it.
+    struct UnopenedLayer {
+        std::wstring file;
+        bool vector = false;
+        int epsg = 0;
+        bool wms = false;
+    };
+    void keepUnopenedLayer(const UnopenedLayer& layer) { _unopenedLayers.push_back(layer); }
+    const std::vector<UnopenedLayer>& unopenedLayers() const { return _unopenedLayers; }
+
     SpatialReferenceSystem& getSRS() { return _srs; }
     const SpatialReferenceSystem& getSRS() const { return _srs; }
 
@@ -184,6 +197,7 @@ private:
     std::unique_ptr<AssistedTrajectory> _assistedTrajectory;
     std::unique_ptr<AppSteward::PositioningSystem> _positioningSystem;
     std::unique_ptr<ProjectSettings> _settings;
+    std::vector<UnopenedLayer> _unopenedLayers;
     SpatialReferenceSystem _srs;
     Bounds _bounds{10.0, -10.0, -10.0, 10.0};
     std::wstring _name;

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -31,6 +32,17 @@ QString instanceKey()
     hash.addData("\n", 1);
     hash.addData(QByteArray::number(static_cast<qulonglong>(::getuid())));
     return QStringLiteral("CoreRT-") + QString::fromLatin1(hash.result().toHex().left(32));
+}
+
+// The user's own folder for the lock and the socket: in the home folder,
+// not the temporary one, which another TMPDIR would change for the same
+// program and user. Made private to the user on first use.
+QString instanceFolder()
+{
+    const QString folder = QDir::homePath() + QStringLiteral("/.local/state/QRN");
+    if (QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
 }
 
 // Reads one frame from a client and answers it. The message itself asks for
@@ -60,7 +72,7 @@ void serveClient(QLocalSocket* socket)
 }  // namespace
 
 SingleInstance::SingleInstance()
-    : _key(instanceKey()), _lock(QDir::temp().absoluteFilePath(_key + QStringLiteral(".lock")))
+    : _key(instanceFolder() + QLatin1Char('/') + instanceKey()), _lock(_key + QStringLiteral(".lock"))
 {
     // Only a dead owner makes the lock stale, never its age.
     _lock.setStaleLockTime(0);

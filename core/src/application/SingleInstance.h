@@ -6,8 +6,9 @@
 // which it acknowledges and otherwise ignores. A program is identified by
 // its organisation and application names, its executable's path (letter
 // case ignored) and the user it runs as, so a copy started from another
-// folder, or by another user, is another program. A lock left by a process
-// that died is taken over.
+// folder, or by another user, is another program; the lock and the socket
+// lie in the user's home (~/.local/state/QRN/), so another TMPDIR changes
+// nothing. A lock left by a process that died is taken over.
 //
 // Kept to Qt's own primitives because the system's SingleApplication build
 // derives from QCoreApplication and cannot be the widget application here.
@@ -38,8 +39,7 @@ public:
     // that finds the first gone becomes the first itself.
     bool sendMessage(const QByteArray& message, int timeoutMs);
 
-    // The name of the socket; the lock file is the same name in the
-    // temporary folder, ending in ".lock".
+    // The socket's path; the lock file is the same path ending in ".lock".
     QString key() const { return _key; }
 
 private:

@@ -148,10 +148,15 @@ bool ProjectAcquisition::startRadarAcquisition(const AcquisitionMode&, const Acq
                                                bool swathType, unsigned int value)
 {
     AssistedTrajectory* trajectory = assistedTrajectory();
-    if (trajectory && trajectory->isEnabled())
+    if (trajectory && trajectory->isEnabled()) {
         trajectory->refreshSelection(true);
-    else
+        // No grid line chosen yet: the swath follows the reference line, so
+        // that it is placed on the grid (and in the world) all the same.
+        if (!trajectory->currentTrajectory() && trajectory->selectReferenceTrajectory(false))
+            trajectory->refreshSelection(false);
+    } else {
         _acquisition->processing_setSwathType(swathType);
+    }
     initProcessing();
     return _acquisition->system_startAcquisition(direction == Pull, value);
 }

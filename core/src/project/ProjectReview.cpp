@@ -91,6 +91,8 @@ ProjectAcquisition* ProjectReview::toProjectAcquisition() const
 
     for (const auto& entry : layerStore()->layers())
         project->layerStore()->addLayer(entry.second);
+    for (const UnopenedLayer& layer : unopenedLayers())
+        project->keepUnopenedLayer(layer);
 
     if (const AssistedTrajectory* trajectory = assistedTrajectory()) {
         AssistedTrajectory* resumed = project->enableAssistedTrajectoryManager();

@@ -73,24 +73,37 @@ TEST(VersionInformation, BuildValuesForThisProgramOnly)
         << system;
 }
 
-// Two processes of one program: the second finds the first.
+// Two processes of one program: the second finds the first, also with
+// another temporary folder (the user and the executable make the program).
 TEST(SingleInstance, SecondInstanceSeesTheFirst)
 {
     const QString name = "CoreProbe-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QTemporaryDir home, otherTemp;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
     QProcess first;
+    first.setProcessEnvironment(environment);
     first.start(CORE_APP_PROBE, {"instance", name});
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(first.waitForReadyRead(20000)) << first.readAllStandardError().toStdString();
     ASSERT_EQ(first.readLine().trimmed(), "ready");
 
-    QProcess second;
-    second.start(CORE_APP_PROBE, {"instance", name});
-    ASSERT_TRUE(second.waitForFinished(20000));
-    EXPECT_EQ(second.exitCode(), 3);
-    EXPECT_EQ(second.readAllStandardOutput().trimmed().toStdString(), (name + " is already running").toStdString());
+    for (const bool otherTmpdir : {false, true}) {
+        SCOPED_TRACE(otherTmpdir ? "another TMPDIR" : "the same TMPDIR");
+        QProcessEnvironment secondEnvironment = environment;
+        if (otherTmpdir)
+            secondEnvironment.insert("TMPDIR", otherTemp.path());
+        QProcess second;
+        second.setProcessEnvironment(secondEnvironment);
+        second.start(CORE_APP_PROBE, {"instance", name});
+        ASSERT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitCode(), 3);
+        EXPECT_EQ(second.readAllStandardOutput().trimmed().toStdString(), (name + " is already running").toStdString());
+    }
 
     // Another program name is another program.
     QProcess stranger;
+    stranger.setProcessEnvironment(environment);
     stranger.start(CORE_APP_PROBE, {"instance", name + "-other"});
     ASSERT_TRUE(stranger.waitForReadyRead(20000));
     EXPECT_EQ(stranger.readLine().trimmed(), "ready");
@@ -102,11 +115,13 @@ TEST(SingleInstance, SecondInstanceSeesTheFirst)
     first.kill();
     ASSERT_TRUE(first.waitForFinished(20000));
     QProcess next;
+    next.setProcessEnvironment(environment);
     next.start(CORE_APP_PROBE, {"instance", name});
     ASSERT_TRUE(next.waitForReadyRead(20000)) << next.readAllStandardError().toStdString();
     EXPECT_EQ(next.readLine().trimmed(), "ready");
     // ... and the new first instance is found like the old one.
     QProcess later;
+    later.setProcessEnvironment(environment);
     later.start(CORE_APP_PROBE, {"instance", name});
     ASSERT_TRUE(later.waitForFinished(20000));
     EXPECT_EQ(later.exitCode(), 3);

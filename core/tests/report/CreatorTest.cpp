@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -238,8 +240,13 @@ TEST_F(CreatorTest, NumberingAndPlacement)
         if (found >= 0)
             at = found;
     }
-    // The start date is 0: no line for it.
+    // The start date is 0: no line for it. The end has its time of day.
     EXPECT_FALSE(plain.contains("Start acquisition date:"));
+    const QString end = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC).toLocalTime(),
+                                                   QLocale::ShortFormat);
+    EXPECT_TRUE(plain.contains("End acquisition date: " + end)) << end.toStdString();
+    EXPECT_TRUE(end.contains(QLocale::system().toString(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC).toLocalTime().time(),
+                                                        QLocale::ShortFormat)));
     // Distances in feet: 10.5 m is 34.45 ft; depths in cm.
     EXPECT_TRUE(plain.contains("X [ft]"));
     EXPECT_TRUE(plain.contains("34.45"));

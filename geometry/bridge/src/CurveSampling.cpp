@@ -1,4 +1,6 @@
 #include "CurveSource.h"
+#include "QuickMeasures.h"
+#include "ShapeBridgeState.h"
 
 #include <ShapeBridge/ShapeBridge.h>
 
@@ -8,6 +10,8 @@
 #include <SurfKit/QRNLine.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace QRN {
 namespace ShapeBridge {
@@ -60,7 +64,9 @@ std::vector<double> CurveSource::sourceBreakpoints() const
 
 namespace {
 
-// One sampling run: the kept points, the heights met and the 3D points.
+// One sampling run, one sample at a time: the kept points, the heights met
+// and the 3D points. The batched run below falls back on it when a
+// conversion fails, so that the failure is the one this order meets first.
 struct Sampler
 {
   const ShapeBridge& bridge;
@@ -96,9 +102,42 @@ struct Sampler
       points3D->push_back(QRNReal3D(p.coord(0), p.coord(1), h));
   }
 
+  // Keeps the points the interval needs before its end point, then the end point.
+  void refineInterval(double t0, double t1, const Point2D& p0, const Point2D& p1, double h1, int depth)
+  {
+    if (--depth == 0) {
+      keep(p1, h1);
+      return;
+    }
+    const double tm = (t0 + t1) * 0.5;
+    double hm = 0.0;
+    const Point2D m = sample(tm, hm);
+    if (kernelDeviation(p0, p1, m, step) < step) {
+      keep(p1, h1);
+      return;
+    }
+    refineInterval(t0, tm, p0, m, hm, depth);
+    refineInterval(tm, t1, m, p1, h1, depth);
+  }
+
+  void run(const std::vector<double>& params)
+  {
+    double h0 = 0.0;
+    double t0 = params[0];
+    Point2D p0 = first(t0, h0);
+    for (std::size_t u = 1; u < params.size(); ++u) {
+      const double t1 = params[u];
+      double h1 = 0.0;
+      const Point2D p1 = sample(t1, h1);
+      refineInterval(t0, t1, p0, p1, h1, 20);
+      t0 = t1;
+      p0 = p1;
+    }
+  }
+
   // The farther end from the midpoint is measured only where it is the answer:
   // on a geographic working system each distance is a geodesic inverse.
-  double deviation(const Point2D& p0, const Point2D& p1, const Point2D& m) const
+  static double kernelDeviation(const Point2D& p0, const Point2D& p1, const Point2D& m, double step)
   {
     const auto far = [&] { return std::max(p1.distance(m), p0.distance(m)); };
     if (!(p0.distance(p1) > step))
@@ -110,51 +149,340 @@ struct Sampler
       return far();
     }
   }
-
-  // Keeps the points the interval needs before its end point, then the end point.
-  void refineInterval(double t0, double t1, const Point2D& p0, const Point2D& p1, double h1, int depth)
-  {
-    if (--depth == 0) {
-      keep(p1, h1);
-      return;
-    }
-    const double tm = (t0 + t1) * 0.5;
-    double hm = 0.0;
-    const Point2D m = sample(tm, hm);
-    if (deviation(p0, p1, m) < step) {
-      keep(p1, h1);
-      return;
-    }
-    refineInterval(t0, tm, p0, m, hm, depth);
-    refineInterval(tm, t1, m, p1, h1, depth);
-  }
 };
+
+// The same run with the samples of each halving converted together: the
+// breakpoints first, then the midpoints of every interval still open, level
+// by level, each level in one transformation (shared with other curves'
+// levels, see convertLevels). Each interval's answer needs only its own
+// ends and midpoint, so the intervals halved and kept are those of the run
+// above; the kept points and the height bounds are then read in that run's
+// order. Comparisons with the step that bounds settle (QuickMeasures.h) ask
+// no geodesic.
+class LevelSampler
+{
+public:
+  LevelSampler(const CurveSource& source, double step, bool geographic)
+    : source(source), step(step), geographic(geographic), measures(geographic)
+  {
+  }
+
+  void begin(const std::vector<double>& params)
+  {
+    wanted = params;
+    // Room for a few halvings about each breakpoint.
+    samples.reserve(8 * params.size());
+    nodes.reserve(8 * params.size());
+  }
+
+  bool done() const { return wanted.empty(); }
+
+  std::size_t wantedCount() const { return wanted.size(); }
+
+  // The local points of the parameters wanted next, as x, y, z triples.
+  void appendWanted(std::vector<double>& local) const
+  {
+    for (double t : wanted) {
+      const QRNReal3D p = source.evaluateSource(t);
+      local.push_back(p.x);
+      local.push_back(p.y);
+      local.push_back(p.z);
+    }
+  }
+
+  // The wanted points converted (working x, y, height triples); then the
+  // next level's midpoints become the ones wanted.
+  void take(const double* converted)
+  {
+    const int first = static_cast<int>(samples.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      samples.push_back(sampleOf(converted + 3 * i));
+    if (breakpoints == 0) {
+      breakpoints = wanted.size();
+      for (std::size_t u = 1; u < breakpoints; ++u) {
+        nodes.push_back(Node{wanted[u - 1], wanted[u], static_cast<int>(u - 1), static_cast<int>(u), 20});
+        open.push_back(static_cast<int>(nodes.size() - 1));
+      }
+    } else {
+      open.clear();
+      for (std::size_t k = 0; k < halved.size(); ++k) {
+        const int i = halved[k];
+        nodes[static_cast<std::size_t>(i)].middle = first + static_cast<int>(k);
+        const Node node = nodes[static_cast<std::size_t>(i)];
+        if (below(sampleAt(node.start), sampleAt(node.end), sampleAt(node.middle)))
+          continue;
+        const double tm = wanted[k];
+        nodes.push_back(Node{node.t0, tm, node.start, node.middle, node.depth});
+        nodes.push_back(Node{tm, node.t1, node.middle, node.end, node.depth});
+        nodes[static_cast<std::size_t>(i)].left = static_cast<int>(nodes.size() - 2);
+        open.push_back(static_cast<int>(nodes.size() - 2));
+        open.push_back(static_cast<int>(nodes.size() - 1));
+      }
+    }
+    wanted.clear();
+    halved.clear();
+    for (int i : open) {
+      Node& node = nodes[static_cast<std::size_t>(i)];
+      if (--node.depth == 0)
+        continue;
+      wanted.push_back((node.t0 + node.t1) * 0.5);
+      halved.push_back(i);
+    }
+  }
+
+  // The kept samples and the height bounds in the order of the run one
+  // sample at a time.
+  void read(std::vector<int>& kept, double& minHeight, double& maxHeight) const
+  {
+    minHeight = samples[0].h;
+    maxHeight = samples[0].h;
+    kept.push_back(0);
+    for (std::size_t u = 0; u + 1 < breakpoints; ++u) {
+      meet(samples[u + 1].h, minHeight, maxHeight);
+      visit(static_cast<int>(u), kept, minHeight, maxHeight);
+    }
+  }
+
+  const WorkingSample& sampleAt(int i) const { return samples[static_cast<std::size_t>(i)]; }
+
+  Point2D pointOf(const WorkingSample& s) const
+  {
+    if (geographic)
+      return Point2D(ShapeKernel::PointEllipsoidic2D(s.x, s.y));
+    return Point2D(ShapeKernel::PointEuclidean2D(s.x, s.y));
+  }
+
+  // True when the kernel would take every kept point for the first one, so
+  // that the curve through them is refused.
+  bool mayAllCoincide(const std::vector<int>& kept) const
+  {
+    for (std::size_t i = 1; i < kept.size(); ++i)
+      if (measures.apart(sampleAt(kept[0]), sampleAt(kept[i])))
+        return false;
+    return true;
+  }
+
+private:
+  struct Node
+  {
+    double t0;
+    double t1;
+    int start;
+    int end;
+    int depth;
+    int middle = -1;
+    int left = -1;  // the right half follows it
+  };
+
+  static void meet(double h, double& minHeight, double& maxHeight)
+  {
+    minHeight = std::min(minHeight, h);
+    maxHeight = std::max(maxHeight, h);
+  }
+
+  void visit(int i, std::vector<int>& kept, double& minHeight, double& maxHeight) const
+  {
+    const Node& node = nodes[static_cast<std::size_t>(i)];
+    if (node.middle < 0) {
+      kept.push_back(node.end);
+      return;
+    }
+    meet(sampleAt(node.middle).h, minHeight, maxHeight);
+    if (node.left < 0) {
+      kept.push_back(node.end);
+      return;
+    }
+    visit(node.left, kept, minHeight, maxHeight);
+    visit(node.left + 1, kept, minHeight, maxHeight);
+  }
+
+  WorkingSample sampleOf(const double* xyh) const
+  {
+    WorkingSample s;
+    s.x = xyh[0];
+    s.y = xyh[1];
+    s.h = xyh[2];
+    // The kernel's own coordinates of the point, as toWorking makes it.
+    if (geographic) {
+      const ShapeKernel::PointEllipsoidic2D p(s.x, s.y);
+      s.coord0 = p.coord(0);
+      s.coord1 = p.coord(1);
+    } else {
+      const ShapeKernel::PointEuclidean2D p(s.x, s.y);
+      s.coord0 = p.coord(0);
+      s.coord1 = p.coord(1);
+    }
+    measures.place(s);
+    return s;
+  }
+
+  bool below(const WorkingSample& p0, const WorkingSample& p1, const WorkingSample& m) const
+  {
+    switch (measures.deviation(p0, p1, m, step)) {
+    case Settled::Below: return true;
+    case Settled::NotBelow: return false;
+    case Settled::Open: break;
+    }
+    return Sampler::kernelDeviation(pointOf(p0), pointOf(p1), pointOf(m), step) < step;
+  }
+
+  const CurveSource& source;
+  double step;
+  bool geographic;
+  QuickMeasures measures;
+  std::vector<double> wanted;
+  std::vector<int> halved;  // the nodes whose midpoints are wanted
+  std::vector<int> open;
+  std::vector<WorkingSample> samples;
+  std::size_t breakpoints = 0;
+  std::vector<Node> nodes;
+};
+
+// Runs the samplers to their end, each level of all of them in one
+// transformation.
+void convertLevels(const ShapeBridge& bridge, const std::vector<LevelSampler*>& samplers)
+{
+  std::vector<double> points;
+  std::vector<LevelSampler*> active;
+  for (;;) {
+    points.clear();
+    active.clear();
+    for (LevelSampler* s : samplers)
+      if (!s->done()) {
+        s->appendWanted(points);
+        active.push_back(s);
+      }
+    if (active.empty())
+      return;
+    bridge.toWorkingPoints(points);
+    const double* next = points.data();
+    for (LevelSampler* s : active) {
+      const std::size_t n = s->wantedCount();
+      s->take(next);
+      next += 3 * n;
+    }
+  }
+}
+
+Curve2D curveThrough(const std::vector<Point2D>& kept)
+{
+  return kept.size() == 2 ? Curve2D(ShapeKernel::makeSegment(kept[0], kept[1]))
+                          : Curve2D(ShapeKernel::makePolyLine(kept));
+}
+
+}  // namespace
+
+namespace {
+
+// A finished run's curve, or where it is not wanted, the kernel's refusal of
+// it; and its 3D points.
+Curve2D finishLevels(const LevelSampler& levels, const std::vector<int>& keptSamples, bool wantCurve,
+                     std::vector<QRNReal3D>* points3D)
+{
+  Curve2D result;
+  if (wantCurve || levels.mayAllCoincide(keptSamples)) {
+    std::vector<Point2D> kept;
+    kept.reserve(keptSamples.size());
+    for (int i : keptSamples)
+      kept.push_back(levels.pointOf(levels.sampleAt(i)));
+    result = curveThrough(kept);
+  }
+  if (points3D) {
+    points3D->reserve(points3D->size() + keptSamples.size());
+    for (int i : keptSamples) {
+      const WorkingSample& s = levels.sampleAt(i);
+      points3D->push_back(QRNReal3D(s.coord0, s.coord1, s.h));
+    }
+  }
+  return result;
+}
 
 }  // namespace
 
 Curve2D ShapeBridge::sampleCurve(const CurveSource& source, double& minHeight, double& maxHeight,
-                                 std::vector<QRNReal3D>* points3D) const
+                                 std::vector<QRNReal3D>* points3D, bool wantCurve) const
 {
   const double step = effectiveStep(source.sourceBox());
   const std::vector<double> params = source.sourceBreakpoints();
+  std::vector<int> keptSamples;
+  std::unique_ptr<LevelSampler> levels;
+  try {
+    levels = std::make_unique<LevelSampler>(source, step, state->workingIsGeographic);
+    levels->begin(params);
+    convertLevels(*this, {levels.get()});
+    levels->read(keptSamples, minHeight, maxHeight);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    levels.reset();
+  }
+  if (levels)
+    return finishLevels(*levels, keptSamples, wantCurve, points3D);
   std::vector<QRNReal3D> local3D;
   Sampler sampler{*this, source, step, minHeight, maxHeight, {}, points3D ? &local3D : nullptr};
-  double h0 = 0.0;
-  double t0 = params[0];
-  Point2D p0 = sampler.first(t0, h0);
-  for (std::size_t u = 1; u < params.size(); ++u) {
-    const double t1 = params[u];
-    double h1 = 0.0;
-    const Point2D p1 = sampler.sample(t1, h1);
-    sampler.refineInterval(t0, t1, p0, p1, h1, 20);
-    t0 = t1;
-    p0 = p1;
-  }
-  Curve2D result = sampler.kept.size() == 2 ? Curve2D(ShapeKernel::makeSegment(sampler.kept[0], sampler.kept[1]))
-                                            : Curve2D(ShapeKernel::makePolyLine(sampler.kept));
+  sampler.run(params);
+  Curve2D result = curveThrough(sampler.kept);
   if (points3D)
     points3D->insert(points3D->end(), local3D.begin(), local3D.end());
   return result;
+}
+
+std::vector<CurvePoints> ShapeBridge::getCurvePoints(const std::vector<CurveRequest>& curves) const
+{
+  std::vector<CurvePoints> results(curves.size());
+  const auto one = [&](std::size_t i) {
+    try {
+      const CurveRequest& c = curves[i];
+      results[i].points = c.line || !c.curve.isValid() ? getCurvePoints(c.line) : getCurvePoints(c.curve, c.height);
+    } catch (...) {
+      results[i].failure = std::current_exception();
+    }
+  };
+  std::vector<CurveSource> sources(curves.size());
+  std::vector<std::unique_ptr<LevelSampler>> samplers(curves.size());
+  std::vector<LevelSampler*> running;
+  running.reserve(curves.size());
+  try {
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+      const CurveRequest& c = curves[i];
+      if (!c.line && !c.curve.isValid())
+        continue;  // refused one at a time below
+      sources[i].sourceLine = c.line;
+      if (!c.line) {
+        sources[i].sourceCurve = c.curve;
+        sources[i].sourceHeight = c.height;
+      }
+      samplers[i] = std::make_unique<LevelSampler>(sources[i], effectiveStep(sources[i].sourceBox()),
+                                                   state->workingIsGeographic);
+      samplers[i]->begin(sources[i].sourceBreakpoints());
+      running.push_back(samplers[i].get());
+    }
+    convertLevels(*this, running);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    // A conversion failed: one curve at a time, so that each fails as alone.
+    for (std::size_t i = 0; i < curves.size(); ++i)
+      one(i);
+    return results;
+  }
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (!samplers[i]) {
+      one(i);
+      continue;
+    }
+    try {
+      std::vector<int> kept;
+      double low = 0.0;
+      double high = 0.0;
+      samplers[i]->read(kept, low, high);
+      finishLevels(*samplers[i], kept, false, &results[i].points);
+    } catch (...) {
+      results[i].points.clear();
+      results[i].failure = std::current_exception();
+    }
+  }
+  return results;
 }
 
 Curve2D ShapeBridge::getCurveObstacle(QRNLine* line, double& minHeight, double& maxHeight) const
@@ -165,7 +493,7 @@ Curve2D ShapeBridge::getCurveObstacle(QRNLine* line, double& minHeight, double& 
   source.sourceLine = line;
   double low = 0.0;
   double high = 0.0;
-  Curve2D result = sampleCurve(source, low, high, nullptr);
+  Curve2D result = sampleCurve(source, low, high, nullptr, true);
   minHeight = low;
   maxHeight = high;
   return result;
@@ -184,7 +512,7 @@ Curve2D ShapeBridge::getCurve(const Curve2D& curve) const
   source.sourceCurve = curve;
   double low = 0.0;
   double high = 0.0;
-  return sampleCurve(source, low, high, nullptr);
+  return sampleCurve(source, low, high, nullptr, true);
 }
 
 std::vector<QRNReal3D> ShapeBridge::getCurvePoints(QRNLine* line) const
@@ -209,7 +537,7 @@ std::vector<QRNReal3D> ShapeBridge::curvePoints(const CurveSource& source) const
   std::vector<QRNReal3D> points;
   double low = 0.0;
   double high = 0.0;
-  sampleCurve(source, low, high, &points);
+  sampleCurve(source, low, high, &points, false);
   return points;
 }
 

@@ -160,6 +160,30 @@ ShapeKernel::Point2D ShapeBridge::toWorking(const QRNReal3D& local, double& heig
   return ShapeKernel::Point2D(ShapeKernel::PointEuclidean2D(X, Y));
 }
 
+void ShapeBridge::toWorkingPoints(std::vector<double>& points) const
+{
+  if (points.size() % 3 != 0)
+    throw EXCEPTION::GeoFrameException(EXCEPTION::GeoFrameException::ConversionFailed);
+  if (state->localIsSystem) {
+    checkGeoStatus(GeoFrame::SRSTransformation(*state->localSystem, *state->workingSystem, points));
+    return;
+  }
+  const double t = state->frameRotation * kDegree;
+  for (std::size_t i = 0; i < points.size(); i += 3) {
+    const double x = points[i];
+    const double y = points[i + 1];
+    const double east = x * std::cos(t) - y * std::sin(t);
+    const double north = x * std::sin(t) + y * std::cos(t);
+    double ex = 0.0;
+    double ey = 0.0;
+    double ez = 0.0;
+    checkGeoStatus(GeoFrame::fromENUToECEF(east, north, points[i + 2], state->originLongitude, state->originLatitude,
+                                           state->originHeight, ex, ey, ez));
+    checkGeoStatus(GeoFrame::fromECEFToWGS84(ex, ey, ez, points[i], points[i + 1], points[i + 2]));
+  }
+  checkGeoStatus(GeoFrame::SRSTransformation(*state->wgs84, *state->workingSystem, points));
+}
+
 QRNReal3D ShapeBridge::toLocal(const ShapeKernel::Point2D& working) const
 {
   const double px = working[0];

@@ -12,7 +12,14 @@
 #include <SkinForge/QRNTract.h>
 #include <Basics/QRNComputation.h>
 
+#include "SewingIndex.h"
 #include "SewingWalk.h"
+
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 
 bool QRNSkin::computeENIncidence(QRNEdge* edge, QRNNode* node)
@@ -28,22 +35,84 @@ bool QRNSkin::computeENIncidence(QRNEdge* edge, QRNNode* node)
   return splitEdge(edge, first, second, node) == 0;
 }
 
+namespace {
+
+using SkinSewing::BoxIndex;
+using SkinSewing::boxedItems;
+using SkinSewing::kAnyKey;
+
+std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesher::Node*>& list)
+{
+  std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> items;
+  list.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+    if (QRNNode* node = SkinSewing::asNode(n))
+      items.emplace_back(n, node->getBox());
+  });
+  return items;
+}
+
+}  // namespace
+
+// Each pairing walks its outer list live and asks an index of its inner list
+// which elements can pass the pair's box test, in the inner list's order;
+// the progress still counts every pair.
 void QRNSkin::computeENIncidence(QRNComputation& computation)
 {
   const double newNodes = tempNodeList.size();
   computation.setTotal(newNodes * tempEdgeList.size() + newNodes * edgeList.size() +
                        static_cast<double>(nodeList.size()) * tempEdgeList.size());
   computation.setProgress(0.0);
-  auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges) {
+  // The split edge leaves its list; its halves come at the front of the new
+  // edges, behind the walk: the new edges' index numbers them from the
+  // front downwards.
+  std::unique_ptr<BoxIndex<QRNEdge*>> fresh;
+  std::unordered_map<QRNEdge*, int> freshIds;
+  long long front = 0;
+  const auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges,
+                           BoxIndex<QRNEdge*>& index, bool growing) {
     return SkinSewing::walk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
       QRNNode* node = SkinSewing::asNode(n);
-      return SkinSewing::walk(edges, [&](QRNEdge* e) {
-        computeENIncidence(e, node);
-        return !computation.addProgress(1.0);
-      });
+      const double pairs = edges.size();
+      double tested = 0.0;
+      const long long start = growing ? front : 0;
+      for (int id : index.near(node ? node->getBox() : QRNBox(), start, kAnyKey)) {
+        QRNEdge* e = index.item(id).object;
+        if (!index.item(id).alive)
+          continue;
+        QRNEdge* first = nullptr;
+        QRNEdge* second = nullptr;
+        if (node && e->curve && boxesOverlap(e->getBox(), node->getBox(), tolerance) &&
+            node->belongsTo(e, tolerance) == 1 && splitEdge(e, first, second, node) == 0) {
+          // The split edge is gone (its address may come back for a half).
+          index.item(id).alive = false;
+          freshIds.erase(e);
+          if (growing) {
+            // What the split put at the front of the new edges: those the
+            // index does not hold yet, nearest the front last.
+            std::vector<QRNEdge*> added;
+            ListIteratorImpl<QRNEdge*> it;
+            for (it.first(tempEdgeList); !it.isEnd() && !freshIds.count(it.current()); it.advance())
+              if (it.current())
+                added.push_back(it.current());
+            for (auto half = added.rbegin(); half != added.rend(); ++half)
+              freshIds[*half] = index.add(*half, (*half)->getBox(), --front);
+          }
+        }
+        ++tested;
+        if (computation.addProgress(1.0))
+          return false;
+      }
+      return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempNodeList, edgeList) && pairing(tempNodeList, tempEdgeList) && pairing(nodeList, tempEdgeList);
+  BoxIndex<QRNEdge*> sewn(boxedItems(edgeList), tolerance);
+  if (!pairing(tempNodeList, edgeList, sewn, false))
+    return;
+  const auto items = boxedItems(tempEdgeList);
+  fresh = std::make_unique<BoxIndex<QRNEdge*>>(items, tolerance);
+  for (std::size_t k = 0; k < items.size(); ++k)
+    freshIds[items[k].first] = static_cast<int>(k);
+  pairing(tempNodeList, tempEdgeList, *fresh, true) && pairing(nodeList, tempEdgeList, *fresh, true);
 }
 
 void QRNSkin::computePEIncidence(QRNComputation& computation,
@@ -53,20 +122,27 @@ void QRNSkin::computePEIncidence(QRNComputation& computation,
   computation.setTotal(newEdges * tempPatchList.size() + newEdges * patchList.size() +
                        static_cast<double>(edgeList.size()) * tempPatchList.size());
   computation.setProgress(0.0);
-  auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, bool sewn) {
+  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance);
+  auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
-      return SkinSewing::walk(edges, [&](QRNEdge* e) {
-        if (computePEIncidence(p, e) && sewn) {
+      const double pairs = edges.size();
+      double tested = 0.0;
+      for (int id : index.near(p->getBox(), 0, kAnyKey)) {
+        if (computePEIncidence(p, index.item(id).object) && sewn) {
           clearMesh(p, true);
           if (patchesToRebuild)
             patchesToRebuild->pushBack(p);
         }
-        return !computation.addProgress(1.0);
-      });
+        ++tested;
+        if (computation.addProgress(1.0))
+          return false;
+      }
+      return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempPatchList, tempEdgeList, false) && pairing(patchList, tempEdgeList, true) &&
-      pairing(tempPatchList, edgeList, false);
+  pairing(tempPatchList, tempEdgeList, fresh, false) && pairing(patchList, tempEdgeList, fresh, true) &&
+      pairing(tempPatchList, edgeList, sewnEdges, false);
 }
 
 void QRNSkin::computePNIncidence(QRNComputation& computation)
@@ -75,17 +151,25 @@ void QRNSkin::computePNIncidence(QRNComputation& computation)
   computation.setTotal(newPatches * nodeList.size() + static_cast<double>(tempNodeList.size()) * newPatches +
                        static_cast<double>(tempNodeList.size()) * patchList.size());
   computation.setProgress(0.0);
-  auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, bool sewn) {
+  BoxIndex<QRN::CompGeom::Mesher::Node*> fresh(nodesBoxed(tempNodeList), tolerance);
+  BoxIndex<QRN::CompGeom::Mesher::Node*> sewnNodes(nodesBoxed(nodeList), tolerance);
+  auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,
+                     BoxIndex<QRN::CompGeom::Mesher::Node*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
-      return SkinSewing::walk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
-        if (computePNIncidence(p, SkinSewing::asNode(n)) && sewn)
+      const double pairs = nodes.size();
+      double tested = 0.0;
+      for (int id : index.near(p->getBox(), 0, kAnyKey)) {
+        if (computePNIncidence(p, SkinSewing::asNode(index.item(id).object)) && sewn)
           clearMesh(p, true);
-        return !computation.addProgress(1.0);
-      });
+        ++tested;
+        if (computation.addProgress(1.0))
+          return false;
+      }
+      return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempPatchList, tempNodeList, false) && pairing(tempPatchList, nodeList, false) &&
-      pairing(patchList, tempNodeList, true);
+  pairing(tempPatchList, tempNodeList, fresh, false) && pairing(tempPatchList, nodeList, sewnNodes, false) &&
+      pairing(patchList, tempNodeList, fresh, true);
 }
 
 int QRNSkin::getIncidenceRelations(QRNPatch* patch, std::vector<QRNNode*>& nodes, std::vector<QRNEdge*>& edges)

@@ -11,7 +11,12 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSubComputation.h>
 
+#include "SewingIndex.h"
 #include "SewingWalk.h"
+
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include <algorithm>
 #include <memory>
@@ -122,6 +127,13 @@ bool QRNSkin::computePPIntersections(QRNComputation& computation, QRNPatch* firs
   return !curves.empty();
 }
 
+using SkinSewing::BoxIndex;
+using SkinSewing::boxedItems;
+using SkinSewing::kAnyKey;
+
+// Each pairing walks its outer list live and asks an index of its inner list
+// which elements can pass the pair's box test, in the inner list's order
+// (a pair failing it changes nothing); the progress still counts every pair.
 void QRNSkin::computePEIntersections(QRNComputation& computation)
 {
   const double newEdges = tempEdgeList.size();
@@ -130,22 +142,30 @@ void QRNSkin::computePEIntersections(QRNComputation& computation)
   computation.setProgress(0.0);
   if (!peIntersections)
     return;
-  auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, bool sewn) {
+  // Only nodes come of this step: the edge lists stand still.
+  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance);
+  auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
-      return SkinSewing::walk(edges, [&](QRNEdge* e) {
+      const double pairs = edges.size();
+      double tested = 0.0;
+      for (int id : index.near(p->getBox(), 0, kAnyKey)) {
         bool made = false;
         {
           QRNSubComputation pair(computation, 1.0);
-          made = computePEIntersections(pair, p, e);
+          made = computePEIntersections(pair, p, index.item(id).object);
         }
         if (made && sewn)
           clearMesh(p, true);
-        return !computation.isCancelled();
-      });
+        ++tested;
+        if (computation.isCancelled())
+          return false;
+      }
+      return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempPatchList, tempEdgeList, false) && pairing(tempPatchList, edgeList, false) &&
-      pairing(patchList, tempEdgeList, true);
+  pairing(tempPatchList, tempEdgeList, fresh, false) && pairing(tempPatchList, edgeList, sewnEdges, false) &&
+      pairing(patchList, tempEdgeList, fresh, true);
 }
 
 void QRNSkin::computeEEIntersections(QRNComputation& computation)
@@ -162,9 +182,34 @@ void QRNSkin::computeEEIntersections(QRNComputation& computation)
     }
     return !computation.isCancelled();
   };
-  if (SkinSewing::eachLaterPair(tempEdgeList, pair))
-    SkinSewing::walk(tempEdgeList,
-                     [&](QRNEdge* a) { return SkinSewing::walk(edgeList, [&](QRNEdge* b) { return pair(a, b); }); });
+  // Only nodes come of this step: the edge lists stand still.
+  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance);
+  // Each unordered pair of new edges once, the second after the first.
+  long long place = 0;
+  const bool going = SkinSewing::walk(tempEdgeList, [&](QRNEdge* a) {
+    const long long at = place++;
+    const double pairs = static_cast<double>(n) - 1.0 - static_cast<double>(at);
+    double tested = 0.0;
+    for (int id : fresh.near(a->getBox(), at + 1, kAnyKey)) {
+      ++tested;
+      if (!pair(a, fresh.item(id).object))
+        return false;
+    }
+    return !computation.addProgress(pairs - tested);
+  });
+  if (!going)
+    return;
+  const double sewn = edgeList.size();
+  SkinSewing::walk(tempEdgeList, [&](QRNEdge* a) {
+    double tested = 0.0;
+    for (int id : sewnEdges.near(a->getBox(), 0, kAnyKey)) {
+      ++tested;
+      if (!pair(a, sewnEdges.item(id).object))
+        return false;
+    }
+    return !computation.addProgress(sewn - tested);
+  });
 }
 
 void QRNSkin::computePPIntersections(QRNComputation& computation,
@@ -179,20 +224,38 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
     QRNSubComputation slice(computation, 1.0);
     return computePPIntersections(slice, a, b, true);
   };
-  const bool going = SkinSewing::eachLaterPair(tempPatchList, [&](QRNPatch* a, QRNPatch* b) {
-    pair(a, b);
-    return !computation.isCancelled();
+  // Only edges come of this step: the patch lists stand still.
+  BoxIndex<QRNPatch*> fresh(boxedItems(tempPatchList), tolerance);
+  BoxIndex<QRNPatch*> sewnPatches(boxedItems(patchList), tolerance);
+  long long place = 0;
+  const bool going = SkinSewing::walk(tempPatchList, [&](QRNPatch* a) {
+    const long long at = place++;
+    const double pairs = static_cast<double>(n) - 1.0 - static_cast<double>(at);
+    double tested = 0.0;
+    for (int id : fresh.near(a->getBox(), at + 1, kAnyKey)) {
+      pair(a, fresh.item(id).object);
+      ++tested;
+      if (computation.isCancelled())
+        return false;
+    }
+    return !computation.addProgress(pairs - tested);
   });
   if (!going)
     return;
+  const double sewn = patchList.size();
   SkinSewing::walk(tempPatchList, [&](QRNPatch* a) {
-    return SkinSewing::walk(patchList, [&](QRNPatch* b) {
+    double tested = 0.0;
+    for (int id : sewnPatches.near(a->getBox(), 0, kAnyKey)) {
+      QRNPatch* b = sewnPatches.item(id).object;
       if (pair(a, b)) {
         clearMesh(b, true);
         if (patchesToRebuild)
           patchesToRebuild->pushBack(b);
       }
-      return !computation.isCancelled();
-    });
+      ++tested;
+      if (computation.isCancelled())
+        return false;
+    }
+    return !computation.addProgress(sewn - tested);
   });
 }

@@ -2,6 +2,7 @@
 // nodes of each element make a triangle of group 1.
 
 #include "ExchangeFiles.h"
+#include "ReadBudget.h"
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
@@ -37,8 +38,10 @@ bool QRNSkinReader::loadMeshGiD(const char* path, char solverLetter, double scal
   if (solverLetter == ' ')
     solverLetter = 'M';
   std::FILE* probe = std::fopen(path, "r");
-  if (!probe)
+  if (!probe) {
+    ReadBudget::report("GiD mesh", "the file cannot be opened", "", path);
     return false;
+  }
   std::fclose(probe);
   QRNGroup* group = skin->insGroup(1);
   if (!group)

@@ -2,6 +2,7 @@
 // large and free field forms in, the same cards (and TOLERANCE) out.
 
 #include "ExchangeFiles.h"
+#include "ReadBudget.h"
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
@@ -221,8 +222,10 @@ bool QRNSkinReader::loadMeshNASTRAN(const char* path, char solverLetter, double 
   std::unordered_map<long long, QRNMeshVert*> vertices;
   {
     InputFile file(std::fopen(path, "r"));
-    if (!file)
+    if (!file) {
+      ReadBudget::report("Nastran bulk data", "the file cannot be opened", "", path);
       return false;
+    }
     CardReader reader(file.get());
     Card card;
     QRNMesh* global = skin->getGlobalMesh();

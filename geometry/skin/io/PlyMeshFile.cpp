@@ -2,7 +2,9 @@
 // the file's vertex list and faces come back as stored); ASCII out.
 
 #include "ExchangeFiles.h"
+#include "PlyHeader.h"
 #include "PlyMeshData.h"
+#include "ReadBudget.h"
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
@@ -23,81 +25,9 @@
 
 namespace {
 
-int typeSize(const std::string& type)
+void fault(const std::string& path, const std::string& what, const std::string& where)
 {
-  if (type == "char" || type == "uchar" || type == "int8" || type == "uint8")
-    return 1;
-  if (type == "short" || type == "ushort" || type == "int16" || type == "uint16")
-    return 2;
-  if (type == "int" || type == "uint" || type == "int32" || type == "uint32" || type == "float" || type == "float32")
-    return 4;
-  if (type == "double" || type == "float64")
-    return 8;
-  return 0;
-}
-
-// The header's element counts against the file's size, before the importer
-// sizes anything by them: a binary body must hold every vertex and at
-// least three corners per face (a short one sends the importer into an
-// endless read), an ASCII body at least two bytes per element.
-bool countsFitFile(const char* path)
-{
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file)
-    return false;
-  std::string header;
-  int c = 0;
-  while (header.size() < (1u << 20) && (c = std::fgetc(file)) != EOF) {
-    header += static_cast<char>(c);
-    if (header.size() >= 11 && header.compare(header.size() - 11, 11, "end_header\n") == 0)
-      break;
-  }
-  std::fseek(file, 0, SEEK_END);
-  const long double size = static_cast<long double>(std::ftell(file));
-  std::fclose(file);
-  // A header cut short is no PLY file.
-  if (header.size() < 11 || header.compare(header.size() - 11, 11, "end_header\n") != 0)
-    return false;
-  const long double body = size - static_cast<long double>(header.size());
-  std::istringstream lines(header);
-  std::string line;
-  bool binary = false;
-  long double least = 0, count = 0, each = 0;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string keyword;
-    words >> keyword;
-    if (keyword == "format") {
-      std::string kind;
-      words >> kind;
-      binary = kind != "ascii";
-    } else if (keyword == "element") {
-      // A binary element of no known bytes cannot be read through.
-      if (binary && count > 0 && each <= 0)
-        return false;
-      least += count * each;
-      std::string name;
-      long long n = -1;
-      if (!(words >> name >> n) || n < 0)
-        return false;
-      count = static_cast<long double>(n);
-      each = binary ? 0 : 2;
-    } else if (keyword == "property" && binary) {
-      std::string type;
-      words >> type;
-      if (type == "list") {
-        std::string countType, itemType;
-        words >> countType >> itemType;
-        each += typeSize(countType) + 3 * typeSize(itemType);
-      } else {
-        each += typeSize(type);
-      }
-    }
-  }
-  if (binary && count > 0 && each <= 0)
-    return false;
-  least += count * each;
-  return least <= body;
+  ReadBudget::report("PLY", what, where, path.c_str());
 }
 
 }  // namespace
@@ -106,13 +36,26 @@ PlyMeshData::PlyMeshData(const char* path) : path(path ? path : "") {}
 
 bool PlyMeshData::read()
 {
-  if (path.empty() || !countsFitFile(path.c_str()))
+  // The header as the format defines it and counts the body can hold,
+  // before assimp sizes or reads anything by them; assimp then reads the
+  // bytes that were checked.
+  std::string bytes;
+  if (path.empty() || !ReadBudget::readFile(path.c_str(), bytes)) {
+    fault(path, "the file cannot be read", "");
     return false;
+  }
+  const PlyHeader::Fault header = PlyHeader::check(bytes);
+  if (!header.what.empty()) {
+    fault(path, header.what, "header line " + std::to_string(header.line));
+    return false;
+  }
   Assimp::Importer importer;
   // No flags: no triangulation and no joining of vertices.
-  const aiScene* scene = importer.ReadFile(path, 0);
-  if (!scene || scene->mNumMeshes == 0)
+  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, "ply");
+  if (!scene || scene->mNumMeshes == 0) {
+    fault(path, std::string("assimp read no mesh (") + importer.GetErrorString() + ")", "");
     return false;
+  }
   for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
     const aiMesh* mesh = scene->mMeshes[m];
     const int base = static_cast<int>(positions.size());
@@ -120,12 +63,16 @@ bool PlyMeshData::read()
       positions.emplace_back(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z);
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
       const aiFace& face = mesh->mFaces[f];
-      if (face.mNumIndices != 3 && face.mNumIndices != 4)
+      if (face.mNumIndices != 3 && face.mNumIndices != 4) {
+        fault(path, "a face of " + std::to_string(face.mNumIndices) + " corners", "face " + std::to_string(f));
         return false;
+      }
       counts.push_back(static_cast<int>(face.mNumIndices));
       for (unsigned k = 0; k < face.mNumIndices; ++k) {
-        if (face.mIndices[k] >= mesh->mNumVertices)
+        if (face.mIndices[k] >= mesh->mNumVertices) {
+          fault(path, "a corner past the vertex list", "face " + std::to_string(f));
           return false;
+        }
         indices.push_back(base + static_cast<int>(face.mIndices[k]));
         ++indicesRead;
       }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,32 @@ void QRNSkinReader::cleanup_mesh(QRNSkin* skin, QRNMeshVert** vertices, int vert
         e->elimAdjElem(static_cast<char>(s), d);
     }
   }
+  // A file's side lists are one element's word each: a neighbour that does
+  // not name the element back (or the element itself) would be left naming
+  // it once either goes, so only records both name stay.
+  {
+    std::set<std::pair<const QRNMeshElem*, const QRNMeshElem*>> named;
+    for (int i = 0; i < elementCount; ++i) {
+      const QRNMeshElem* e = elements[i];
+      if (e && !going.count(e))
+        for (int s = 0; s < 4; ++s)
+          for (const QRNMeshAdjElem* r = e->adjacent[s]; r; r = r->next)
+            named.emplace(e, r->elem);
+    }
+    for (int i = 0; i < elementCount; ++i) {
+      QRNMeshElem* e = elements[i];
+      if (!e || going.count(e))
+        continue;
+      for (int s = 0; s < 4; ++s) {
+        std::vector<QRNMeshElem*> drop;
+        for (QRNMeshAdjElem* r = e->adjacent[s]; r; r = r->next)
+          if (!r->elem || r->elem == e || !named.count({r->elem, e}))
+            drop.push_back(r->elem);
+        for (QRNMeshElem* d : drop)
+          e->elimAdjElem(static_cast<char>(s), d);
+      }
+    }
+  }
   for (int i = 0; i < elementCount; ++i) {
     QRNMeshElem* e = elements[i];
     if (!e)
@@ -115,7 +142,9 @@ void QRNSkinReader::cleanup_mesh(QRNSkin* skin, QRNMeshVert** vertices, int vert
     for (QRNMeshVert* v : w->verts)
       if (v)
         v->insIncWire(w);
-    if (!w->verts[0] || w->verts[0] == w->verts[1]) {
+    // A wire missing an end (its vertex number was out of the table) is as
+    // degenerate as one from a vertex to itself.
+    if (!w->verts[0] || !w->verts[1] || w->verts[0] == w->verts[1]) {
       dropWire(w);
       wires[i] = nullptr;
     }

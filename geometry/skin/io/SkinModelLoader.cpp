@@ -32,6 +32,7 @@
 #include <SurfKit/TextHelpers.h>
 
 #include "ExchangeFiles.h"
+#include "ReadBudget.h"
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
 
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <map>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -193,8 +195,10 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
   std::string text;
   {
     FilePtr raw(std::fopen(path.c_str(), "rb"));
-    if (!raw)
+    if (!raw) {
+      ReadBudget::report("Skin model file", "the file cannot be opened", "", path.c_str());
       return false;
+    }
     char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, raw.get())) > 0)
@@ -207,8 +211,10 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
       clean += text[i];
   text.swap(clean);
-  if (text.empty())
+  if (text.empty()) {
+    ReadBudget::report("Skin model file", "the file is empty", "", path.c_str());
     return false;
+  }
   FilePtr file(fmemopen(text.data(), text.size(), "r"));
   if (!file)
     return false;
@@ -242,9 +248,15 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
     case 9:
       return loadSkinModelV9(file.release(), folder, size);
     default:
+      ReadBudget::report("Skin model file", "the first line names no version from 1.0 to 1.9", "line 1",
+                         path.c_str());
       return false;
     }
+  } catch (const std::exception& e) {
+    ReadBudget::report("Skin model file", std::string("the load stopped: ") + e.what(), "", path.c_str());
+    return false;
   } catch (...) {
+    ReadBudget::report("Skin model file", "the load stopped", "", path.c_str());
     return false;
   }
 }
@@ -272,12 +284,16 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   log("Reading the numbers of objects", 0);
   char word[64] = {}, c1 = 0, c2 = 0, c3 = 0;
   double tolerance = 0, meshTolerance = 0;
-  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
+  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5) {
+    ReadBudget::report("Skin model file", "no tolerance line", "line 2", nullptr);
     return false;
+  }
   if (!skin->setTolerance(tolerance))
     return version.refusedToleranceLoads;
-  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &meshTolerance) != 5)
+  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &meshTolerance) != 5) {
+    ReadBudget::report("Skin model file", "no mesh tolerance line", "line 3", nullptr);
     return false;
+  }
   if (!skin->setMeshTolerance(meshTolerance))
     return version.refusedToleranceLoads;
   int counts[9] = {};
@@ -286,8 +302,13 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
       continue;
     char w1[64] = {}, w2[64] = {};
     const int read = i < 7 ? std::fscanf(f, "%d %63s\n", &counts[i], w1) : std::fscanf(f, "%d %63s %63s\n", &counts[i], w1, w2);
-    if (read < 2 || counts[i] < 0 || counts[i] > size)
+    if (read < 2 || counts[i] < 0 || counts[i] > size) {
+      // A count is checked against the bytes there before any table is made.
+      ReadBudget::report("Skin model file",
+                         read < 2 ? "a count line that holds no count" : "a count beyond what the file's size can hold",
+                         "line " + std::to_string(4 + i - (i > 3 && !version.solids ? 1 : 0)), nullptr);
       return false;
+    }
   }
   skipLine(f);
   const auto table = [](int count, auto& entries, auto make) {
@@ -608,10 +629,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
     skin->clearMesh(e);
     ++s.deletedMeshes;
   }
-  s.faults += completeEdges();
-  for (QRNPatch* p : SkinModelText::items(skin->getPatchList()))
-    if (!p->surface)
-      SkinReaderDetail::extractLoaded(*skin, p, true);
+  s.faults += SkinReaderDetail::dropUnbuilt(*skin, true);
   file.reset();
   if (s.deletedMeshes)
     QRNSkin::Message("Warning! The file contains an error.\nSome meshes have been deleted.", QRNSkin::Error);

@@ -613,12 +613,8 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
         e->setDoubleFace(true);
     c = nextInMesh();
   }
-  if (const int dropped = completeEdges(); old.faults)
+  if (const int dropped = SkinReaderDetail::dropUnbuilt(*skin, old.endPasses); old.faults)
     s.faults += dropped;
-  if (old.endPasses)
-    for (QRNPatch* p : SkinModelText::items(skin->getPatchList()))
-      if (!p->surface)
-        SkinReaderDetail::extractLoaded(*skin, p, true);
   file.reset();
   if (old.faults && s.faults > 0) {
     char text[160];

@@ -22,6 +22,7 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTract.h>
+#include <SkinForge/QRNVolumeTable.h>
 #include <SurfKit/AttributeImpl.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSolid.h>
@@ -667,6 +668,16 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
       saveNetworkPorts(f, n, true);
     }
   }
-  skin->getVolumeTable().saveOnSkinFile(f);
+  // A skin without volumes (the table holds only the free space of its
+  // construction) writes an empty table, which reads back to the same.
+  QRNVolumeTable& volumes = skin->getVolumeTable();
+  const auto& records = volumes.getVolumes();
+  const QRNMaterialInfo freeSpace;
+  const QRNVolumeItem* only = records.size() == 1 && records.begin()->first == 0 ? &records.begin()->second : nullptr;
+  if (only && !only->bulk && only->material.name == freeSpace.name && only->material.type == freeSpace.type &&
+      volumes.getBulkList().empty())
+    std::fputs("V:I0 B0\n", f);
+  else
+    volumes.saveOnSkinFile(f);
   return !std::ferror(f);
 }

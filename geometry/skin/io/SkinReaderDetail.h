@@ -22,12 +22,16 @@ class QRNSkin;
 
 namespace SkinReaderDetail {
 
-// Take a patch or an edge out of a loaded skin. A file's "inc" lists need
-// not agree with its loops and ends, so every node and edge first forgets
-// it; extraction alone would leave those that the loops do not reach
-// pointing at a freed object.
-void extractLoaded(QRNSkin& skin, QRNPatch* patch, bool withBoundary);
-void extractLoaded(QRNSkin& skin, QRNEdge* edge);
+// A file's incidence lists need not agree with its edges' ends and its
+// patches' loops (an edge record twice, an "inc" list of its own): each
+// list keeps what the ends and loops back and gains what they name, so
+// that taking an entity out leaves nothing pointing at it.
+void reconcileIncidences(QRNSkin& skin);
+// The load's end: an edge without a curve gets a segment between its ends;
+// one without both ends goes with the patches it bounds; with the flag,
+// every patch without a surface goes with its boundary. Linear in the
+// skin; the number of edges dropped.
+int dropUnbuilt(QRNSkin& skin, bool patchesWithoutSurface);
 
 // Up to and including the next line feed (or the end of the file).
 void skipLine(std::FILE* file);

@@ -2,6 +2,7 @@
 // corners merged; every element out as binary records.
 
 #include "ExchangeFiles.h"
+#include "ReadBudget.h"
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
@@ -213,8 +214,13 @@ bool QRNSkinReader::readBinaryStl(QRNMesh2D* target, const char* path)
   if (!binaryLayout(path, size, count))
     return false;
   // The count is the file's word: the bytes must be there before we size anything.
-  if (size < kHeader + 4 + kRecord * static_cast<long long>(count))
+  if (size < kHeader + 4 + kRecord * static_cast<long long>(count)) {
+    ReadBudget::report("STL", std::to_string(count) + " triangles need " +
+                                  std::to_string(kHeader + 4 + kRecord * static_cast<long long>(count)) +
+                                  " bytes, the file has " + std::to_string(size),
+                       "offset 80", path);
     return false;
+  }
   InputFile file(std::fopen(path, "rb"));
   if (!file || std::fseek(file.get(), kHeader + 4, SEEK_SET) != 0)
     return false;
@@ -223,10 +229,14 @@ bool QRNSkinReader::readBinaryStl(QRNMesh2D* target, const char* path)
   double sides = 0.0;
   unsigned char record[kRecord];
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (std::fread(record, 1, kRecord, file.get()) != static_cast<std::size_t>(kRecord))
+    if (std::fread(record, 1, kRecord, file.get()) != static_cast<std::size_t>(kRecord)) {
+      ReadBudget::report("STL", "the triangle record cannot be read",
+                         "offset " + std::to_string(kHeader + 4 + kRecord * static_cast<long long>(i)), path);
       return false;
-    if (record[48] != 0 || record[49] != 0)
-      return false;
+    }
+    // Bytes 48 and 49 count attribute bytes in the format's first form;
+    // the common writers (Blender among them) keep a colour there and the
+    // record stays 50 bytes, so they are passed over.
     Triangle t;
     for (int k = 0; k < 3; ++k) {
       const unsigned char* p = record + 12 + 12 * k;
@@ -247,16 +257,22 @@ bool QRNSkinReader::readAsciiStl(QRNMesh2D* target, const char* path)
   std::vector<QRNReal3D> pending;
   std::vector<std::string> tokens;
   double sides = 0.0;
+  long number = 0;
+  const auto refuse = [&](const char* what) {
+    ReadBudget::report("STL", what, "line " + std::to_string(number), path);
+    return false;
+  };
   for (std::string line = readLine(file.get()); !line.empty(); line = readLine(file.get())) {
+    ++number;
     splitTokens(line, tokens);
     if (tokens.empty())
       continue;
     if (tokens[0] == "facet") {
       if (!pending.empty())
-        return false;
+        return refuse("a facet begins inside another");
     } else if (tokens[0] == "vertex") {
       if (tokens.size() < 4)
-        return false;
+        return refuse("a vertex of fewer than three coordinates");
       pending.emplace_back(textToDouble(tokens[1]), textToDouble(tokens[2]), textToDouble(tokens[3]));
     } else if (tokens[0] == "endfacet") {
       if (pending.size() == 3) {
@@ -268,20 +284,33 @@ bool QRNSkinReader::readAsciiStl(QRNMesh2D* target, const char* path)
     }
   }
   // Text that never holds a facet is no STL file.
-  if (triangles.empty())
+  if (triangles.empty()) {
+    ReadBudget::report("STL", "no facet of three vertices", "", path);
     return false;
+  }
   return insertTriangles(skin, target, triangles, sides);
 }
 
 bool QRNSkinReader::loadMeshStl(const char* path, int groupId)
 {
   const int kind = detectStlKind(path);
-  if (!skin || (kind != 1 && kind != 2))
+  if (!skin)
     return false;
+  if (kind != 1 && kind != 2) {
+    ReadBudget::report("STL", kind == 0 ? "the file cannot be opened" : "the file ends before its first word", "",
+                       path);
+    return false;
+  }
+  const bool existed = skin->getGroup(groupId) != nullptr;
   QRNGroup* group = ExchangeFiles::importGroup(skin, groupId, "Imported STL Mesh");
   if (!group)
     return false;
-  return kind == 1 ? readAsciiStl(group->getSurfaceMesh(), path) : readBinaryStl(group->getSurfaceMesh(), path);
+  const bool read =
+      kind == 1 ? readAsciiStl(group->getSurfaceMesh(), path) : readBinaryStl(group->getSurfaceMesh(), path);
+  // A refused file leaves the skin as it was: no group of its own.
+  if (!read && !existed)
+    skin->deleteGroup(groupId);
+  return read;
 }
 
 bool QRNSkinReader::saveMeshStl(const char* path)

@@ -15,6 +15,9 @@
 #include <SurfKit/HtmlTag.h>
 
 #include <algorithm>
+#include <set>
+#include <unordered_set>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -27,12 +30,14 @@ bool inList(const QRNMeshAdjElem* head, const QRNMeshElem* e)
   return false;
 }
 
-int listLength(const QRNMeshAdjElem* head)
+// Whether the list holds more than `most` entries, walking at most that far.
+bool longerThan(const QRNMeshAdjElem* head, int most)
 {
   int n = 0;
   for (const QRNMeshAdjElem* r = head; r; r = r->next)
-    ++n;
-  return n;
+    if (++n > most)
+      return true;
+  return false;
 }
 
 void unlinkFirst(QRNMeshAdjElem*& head, const QRNMeshElem* e)
@@ -154,8 +159,13 @@ void QRNMeshElem::insAdjElem(char side, QRNMeshElem* element)
 {
   if (!element || !validSide(side) || inList(adjacent[static_cast<int>(side)], element))
     return;
-  QRNMeshAdjElem*& head = adjacent[static_cast<int>(side)];
-  if (listLength(head) > 20 && mesh)
+  pushAdjacent(static_cast<int>(side), element);
+}
+
+void QRNMeshElem::pushAdjacent(int side, QRNMeshElem* element)
+{
+  QRNMeshAdjElem*& head = adjacent[side];
+  if (mesh && longerThan(head, 20))
     mesh->aborted = true;
   QRNMeshAdjElem* record = new QRNMeshAdjElem;
   record->elem = element;
@@ -191,6 +201,28 @@ bool QRNMeshElem::isBoundaryEdge(char side) const
 void QRNMeshElem::reconstructAdjacencyRelations()
 {
   const int n = numVerts;
+  // An element that starts with no neighbour is named by no neighbour's
+  // list either (adjacency is kept both ways), so the records this call
+  // adds are the only ones to look for: sets of them stand in for walking
+  // whole lists, which elements sharing one side by the hundred (a
+  // non-manifold fan of triangles) made quadratic per insertion. The
+  // records and their order are those of the plain insertion.
+  bool alone = true;
+  for (int side = 0; side < 4; ++side)
+    alone = alone && !adjacent[side];
+  std::unordered_set<const QRNMeshElem*> own[4];
+  std::set<std::pair<const QRNMeshElem*, int>> theirs;
+  const auto link = [&](int i, QRNMeshElem* e, int j) {
+    if (!alone) {
+      insAdjElem(static_cast<char>(i), e);
+      e->insAdjElem(static_cast<char>(j), this);
+      return;
+    }
+    if (validSide(i) && own[i].insert(e).second)
+      pushAdjacent(i, e);
+    if (validSide(j) && theirs.emplace(e, j).second)
+      e->pushAdjacent(j, this);
+  };
   for (int i = 0; i < n; ++i) {
     QRNMeshVert* a = verts[i];
     const QRNMeshVert* b = verts[(i + 1) % n];
@@ -206,13 +238,10 @@ void QRNMeshElem::reconstructAdjacencyRelations()
         ++j;
       if (j == m)
         continue;
-      if (e->verts[(j + 1) % m] == b) {
-        insAdjElem(static_cast<char>(i), e);
-        e->insAdjElem(static_cast<char>(j), this);
-      } else if (e->verts[(j + m - 1) % m] == b) {
-        insAdjElem(static_cast<char>(i), e);
-        e->insAdjElem(static_cast<char>((j + m - 1) % m), this);
-      }
+      if (e->verts[(j + 1) % m] == b)
+        link(i, e, j);
+      else if (e->verts[(j + m - 1) % m] == b)
+        link(i, e, (j + m - 1) % m);
     }
   }
 }

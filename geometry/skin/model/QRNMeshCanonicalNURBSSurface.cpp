@@ -150,11 +150,14 @@ void QRNMeshCanonicalNURBSSurface::setShape(int number, const std::vector<double
   group = number;
   numUKnots = static_cast<std::int32_t>(u.size());
   numVKnots = static_cast<std::int32_t>(v.size());
-  nU = controlNet.size(0);
-  nV = controlNet.size(1);
+  // A net without points is 0 x 0 whatever its sizes said: its records
+  // carry no rows, so 9 x 0 would not read back as written.
+  const bool empty = controlNet.count() == 0;
+  nU = empty ? 0 : controlNet.size(0);
+  nV = empty ? 0 : controlNet.size(1);
   // Copies first: the sources may be this surface's own members.
   std::vector<double> uCopy(u), vCopy(v);
-  Net netCopy(controlNet);
+  Net netCopy = empty ? Net(0, 0) : Net(controlNet);
   QRNMatrix weightCopy(nU, nV);
   if (w.getRowCount() >= 1 && w.getColumnCount() >= 1) {
     weightCopy = w;

@@ -633,4 +633,36 @@ TEST_F(CanonicalObjectTest, HtmlDescriptions)
       << nurbs.str();
 }
 
+// A net with rows but no columns (or the reverse) holds no point: it reads
+// as 0 x 0, so the record written from it reads back to the same record.
+TEST_F(CanonicalObjectTest, EmptyNetRecordsReadBackAsWritten)
+{
+  for (const std::vector<int>& sizes : {std::vector<int>{9, 0}, std::vector<int>{0, 7}}) {
+    {
+      QRNBinaryStream out(path("empty").c_str(), "bin", false, true);
+      for (int v : {300000012, 1, sizes[0], sizes[1], 0, 0, 0, 0})
+        out.writeInt(v);
+      for (int pad = 0; pad < 4; ++pad)
+        out.writeInt(0);
+    }
+    std::unique_ptr<QRNMeshCanonicalObj> read;
+    {
+      QRNBinaryStream in(path("empty").c_str(), "bin", true, false);
+      read.reset(QRNMeshCanonicalObj::readGeometryAsBin(in, &record));
+    }
+    ASSERT_TRUE(read) << sizes[0] << " x " << sizes[1];
+    const auto* nurbs = dynamic_cast<const QRNMeshCanonicalNURBSSurface*>(read.get());
+    ASSERT_TRUE(nurbs);
+    EXPECT_EQ(nurbs->getNU(), 0);
+    EXPECT_EQ(nurbs->getNV(), 0);
+    {
+      QRNBinaryStream out(path("again").c_str(), "bin", false, true);
+      read->saveGeometryAsBin(out);
+    }
+    QRNBinaryStream in(path("again").c_str(), "bin", true, false);
+    std::unique_ptr<QRNMeshCanonicalObj> again(QRNMeshCanonicalObj::readGeometryAsBin(in, &record));
+    EXPECT_TRUE(again) << "the written record reads back";
+  }
+}
+
 }  // namespace canonical_object_test

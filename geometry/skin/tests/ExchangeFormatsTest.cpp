@@ -26,6 +26,8 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include "MessageRecorder.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,20 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The texts of the error messages recorded so far, one a line.
+std::string errorsSent()
+{
+  std::string out;
+  for (const auto& [type, text] : SkinMessages::recorded())
+    if (type == QRNSkin::Error)
+      out += text + "\n";
+  return out;
+}
+
+}  // namespace
 
 namespace {
 
@@ -391,16 +407,49 @@ TEST(StlImportTest, DamagedBinaryRefused)
   const std::string good = readAll(exportCube(folder, "stlb", "cube.stl"));
   std::string huge = good;
   huge[80] = '\x00', huge[81] = '\xca', huge[82] = '\x9a', huge[83] = '\x3b';  // 10^9 records
-  std::string attribute = good;
-  attribute[84 + 48] = 1;
-  const std::string cases[] = {huge, attribute, good.substr(0, good.size() - 7)};
+  const struct
+  {
+    std::string bytes;
+    const char* why;
+  } cases[] = {{huge, "1000000000 triangles need"},
+               {good.substr(0, good.size() - 7), "triangles need"},
+               {"solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0\n", "a vertex of fewer than three coordinates at line 4"},
+               {"solid x\nendsolid x\n", "no facet of three vertices"},
+               {"", "the file ends before its first word"}};
+  SkinMessages::Recorder messages;
   int i = 0;
-  for (const std::string& bytes : cases) {
-    const std::string path = folder.write("bad" + std::to_string(i++) + ".stl", bytes).string();
+  for (const auto& c : cases) {
+    SkinMessages::recorded().clear();
+    const std::string path = folder.write("bad" + std::to_string(i++) + ".stl", c.bytes).string();
     QRNSkin skin;
     EXPECT_FALSE(QRNSkinReader(&skin).loadMeshStl(path.c_str(), 1)) << i;
-    EXPECT_EQ(countElements(skin.getGroup(1) ? skin.getGroup(1)->getSurfaceMesh() : nullptr, 3), 0);
+    // As it was: not even the import group.
+    EXPECT_EQ(skin.getGroup(1), nullptr) << i;
+    EXPECT_NE(errorsSent().find(c.why), std::string::npos) << errorsSent();
   }
+}
+
+// Blender and other common writers keep a colour in each record's two
+// attribute bytes: the records stay 50 bytes and read as assimp reads them.
+TEST(StlImportTest, AttributeBytesOfCommonWritersReadAsAssimpReadsThem)
+{
+  TestSupport::TempFolder folder("skinforge-stl");
+  std::string coloured = readAll(exportCube(folder, "stlb", "cube.stl"));
+  for (std::size_t at = 84 + 48; at + 2 <= coloured.size(); at += 50) {
+    coloured[at] = '\x1f';
+    coloured[at + 1] = '\x80';
+  }
+  const std::string path = folder.write("coloured.stl", coloured).string();
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, 0);
+  ASSERT_NE(scene, nullptr);
+  unsigned faces = 0;
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+    faces += scene->mMeshes[m]->mNumFaces;
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadMeshStl(path.c_str(), 1));
+  EXPECT_EQ(countElements(skin.getGroup(1)->getSurfaceMesh(), 3), static_cast<int>(faces));
+  EXPECT_EQ(faces, 12u);
 }
 
 TEST(StlExportTest, ReadBackByAssimpAndOurReader)
@@ -468,6 +517,20 @@ std::string bigEndianPly()
 
 }  // namespace
 
+namespace {
+
+// The header's line ends as CR LF, the body as it was.
+std::string crlf(const std::string& ply)
+{
+  const std::size_t end = ply.find("end_header\n") + 11;
+  std::string out;
+  for (std::size_t i = 0; i < end; ++i)
+    out += ply[i] == '\n' ? std::string("\r\n") : std::string(1, ply[i]);
+  return out + ply.substr(end);
+}
+
+}  // namespace
+
 TEST(PlyImportTest, EncodingsAndRefusals)
 {
   TestSupport::TempFolder folder("skinforge-ply");
@@ -502,10 +565,32 @@ TEST(PlyImportTest, EncodingsAndRefusals)
                                             "end_header\n" + points + "3 0 1 2\n")
            .string(),
        false, 0, 0, 0},
+      // A header line run into the next one: assimp once never returned.
+      {folder.write("runon.ply", header + "element face 1end_header\nproperty list uchar int vertex_indices\n"
+                                          "end_header\n" + points + "3 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
+      // A body that is not what its header lays out: assimp lost what it
+      // had made of a vertex line of words.
+      {folder.write("words.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                                     "0 0 0\n1 0 0\nolid t\n1 1 0\n3 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
+      {folder.write("longlist.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                                        points + "4 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
+      // Header lines ended by CR LF, as several writers end them.
+      {folder.write("crlf.ply", crlf(bigEndianPly())).string(), true, 1, 1, 5},
   };
+  SkinMessages::Recorder messages;
   for (const Case& c : cases) {
+    SkinMessages::recorded().clear();
     QRNSkin skin;
     EXPECT_EQ(QRNSkinReader(&skin).loadMeshPly(c.path.c_str(), 3), c.loads) << c.path;
+    // A refusal says what and where.
+    if (!c.loads)
+      EXPECT_NE(errorsSent().find("PLY: "), std::string::npos) << c.path;
     QRNGroup* group = skin.getGroup(3);
     EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 3) : 0, c.triangles) << c.path;
     EXPECT_EQ(group ? countElements(group->getSurfaceMesh(), 4) : 0, c.quads) << c.path;
@@ -670,17 +755,131 @@ TEST(ThreeDSImportTest, PlacementAgreesWithAssimp)
   EXPECT_EQ(theirs, ours);
 }
 
+namespace {
+
+// A chunk: identifier, length with the header, then its body.
+std::string chunk3ds(unsigned id, const std::string& body)
+{
+  const std::uint32_t length = static_cast<std::uint32_t>(body.size() + 6);
+  std::string c;
+  c += static_cast<char>(id & 0xff);
+  c += static_cast<char>(id >> 8);
+  for (int k = 0; k < 4; ++k)
+    c += static_cast<char>((length >> (8 * k)) & 0xff);
+  return c + body;
+}
+
+std::string words3ds(std::initializer_list<unsigned> values)
+{
+  std::string out;
+  for (unsigned v : values) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>((v >> 8) & 0xff);
+  }
+  return out;
+}
+
+// One object "T" of three points and the given faces (a, b, c, flags).
+std::string triangleMesh3ds(std::initializer_list<unsigned> faces, const std::string& faceChunks = "")
+{
+  std::string points = words3ds({3});
+  const float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  points.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+  const std::string faceList = words3ds({static_cast<unsigned>(faces.size() / 4)}) + words3ds(faces) + faceChunks;
+  return chunk3ds(0x4000, std::string("T", 2) + chunk3ds(0x4100, chunk3ds(0x4110, points) + chunk3ds(0x4120, faceList)));
+}
+
+std::string main3ds(const std::string& editor)
+{
+  return chunk3ds(0x4D4D, chunk3ds(0x0002, words3ds({3, 0})) + chunk3ds(0x3D3D, editor));
+}
+
+}  // namespace
+
+// What lib3ds would trust is checked first: a damaged file fails with the
+// player's line on the console and the host told what failed and where,
+// and the skin is left as it was. A face naming a point past the list once
+// crashed lib3ds, a chunk of length 0 once never ended.
+TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
+{
+  TestSupport::TempFolder folder("skinforge-3ds");
+  const std::string top = chunk3ds(0xB010, std::string("N", 2) + words3ds({0, 0, 0xffff}));
+  const std::string cutKeys = chunk3ds(0xB002, top + chunk3ds(0xB020, words3ds({0, 0, 0, 0, 0, 0xffff, 0xffff})));
+  const std::string good = main3ds(triangleMesh3ds({0, 1, 2, 0}));
+  const struct
+  {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"not 3DS", "solid cube\nendsolid\n", "no 3DS main chunk"},
+      {"cut short", good.substr(0, good.size() - 5), "main chunk length outside the file"},
+      {"zero-length chunk", main3ds(std::string("\x10\x00\x00\x00\x00\x00", 6) + triangleMesh3ds({0, 1, 2, 0})),
+       "chunk shorter than its header"},
+      {"corner past the points", main3ds(triangleMesh3ds({0, 1, 65535, 0})), "face names a point past the mesh's list"},
+      {"material group past the faces",
+       main3ds(triangleMesh3ds({0, 1, 2, 0}, chunk3ds(0x4130, std::string("M", 2) + words3ds({1, 7})))),
+       "material group names a face past the mesh's list"},
+      {"face count past its chunk", main3ds(chunk3ds(0x4000, std::string("T", 2) + chunk3ds(0x4100, chunk3ds(0x4120, words3ds({9000}))))),
+       "face count beyond its chunk"},
+      {"key count past its chunk", chunk3ds(0x4D4D, chunk3ds(0xB000, cutKeys)), "key count beyond its chunk"},
+      // A node of no number chunk is number 0 under number 0: lib3ds once
+      // recursed round that for ever.
+      {"node under itself", chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, ""))),
+       "key frame node waits for its own number"},
+      // Without a number chunk a node is numbered by its place: the second
+      // node under number 1 hangs under itself.
+      {"node under its own place",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, top) +
+                                             chunk3ds(0xB002, chunk3ds(0xB010, std::string("B", 2) + words3ds({0, 0, 1}))))),
+       "key frame node waits for its own number"},
+      {"node adopting the node it hangs under",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, chunk3ds(0xB030, words3ds({1})) +
+                                                           chunk3ds(0xB010, std::string("A", 2) + words3ds({0, 0, 2}))) +
+                                             chunk3ds(0xB002, chunk3ds(0xB030, words3ds({2})) +
+                                                           chunk3ds(0xB010, std::string("B", 2) + words3ds({0, 0, 1}))))),
+       "key frame node adopts a node above it"},
+      // lib3ds fails on a name past its buffer and leaves its chunk level
+      // grown for every later file: enough of them once crashed the host.
+      {"key frame header name past 12 characters",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB00A, words3ds({5}) + std::string("averylongfilename.3ds", 22) +
+                                                              words3ds({100, 0})))),
+       "key frame header runs past its chunk"},
+      {"child longer than its parent", main3ds(chunk3ds(0x4000, std::string("T", 2) + std::string("\x00\x41\xff\x00\x00\x00", 6))),
+       "chunk longer than its parent"},
+  };
+  SkinMessages::Recorder messages;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkinMessages::recorded().clear();
+    const std::string path = folder.write("bad.3ds", c.bytes).string();
+    QRNSkin skin;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(QRNSkinReader(&skin).load3DSFile(path.c_str(), 1));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "3dsplayer: Error: Loading 3DS file failed.\n\n");
+    EXPECT_EQ(skin.getGroup(1), nullptr);
+    EXPECT_EQ(skin.getGlobalMesh()->getNumVertices(), 0);
+    EXPECT_NE(errorsSent().find(c.why), std::string::npos) << errorsSent();
+  }
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).load3DSFile(folder.write("good.3ds", good).string().c_str(), 1));
+  EXPECT_EQ(countElements(skin.getGroup(1)->getSurfaceMesh(), 3), 1);
+}
+
 TEST(ThreeDSImportTest, MissingFileLogsAndLeavesSkin)
 {
   static std::vector<std::string> lines;
   lines.clear();
   QRNSkin::setLogCB([](const char* line) { lines.emplace_back(line); });
+  SkinMessages::Recorder messages;
   QRNSkin skin;
   EXPECT_FALSE(QRNSkinReader(&skin).load3DSFile("/nonexistent/x.3ds", 1));
   QRNSkin::setLogCB(nullptr);
   EXPECT_EQ(skin.getGroup(1), nullptr);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("3dsplayer: Error: Loading 3DS file failed.", 0), 0u);
+  EXPECT_NE(errorsSent().find("/nonexistent/x.3ds"), std::string::npos);
 }
 
 // Every reader over every cut of a small good file: no crash, and a cut

@@ -625,3 +625,72 @@ TEST(MeshElemTest, CardsReadBackByMeshioAndGmsh)
 }
 
 }  // namespace
+
+// Sides shared by many elements (a "book" of triangles on one side, as some
+// exported meshes hold) get their adjacency records without walking whole
+// lists; the records and their order are those of the plain insertion,
+// which this test keeps as its reference: each new element looks at the
+// elements around its corners as they stood when it came, and a record
+// goes to the front of a side's list unless that list holds it already.
+TEST(MeshElemTest, AdjacencyOfManyElementsOnOneSideMatchesThePlainInsertion)
+{
+  Faces f;
+  QRNMeshVert* a = f.mesh.insVert(QRNReal3D(0, 0, 0), false);
+  QRNMeshVert* b = f.mesh.insVert(QRNReal3D(1, 0, 0), false);
+  std::vector<QRNMeshElem*> order;
+  std::vector<QRNMeshVert*> tips;
+  for (int k = 0; k < 40; ++k) {
+    tips.push_back(f.mesh.insVert(QRNReal3D(0.5, 1 + 0.01 * k, 0.1 * k), false));
+    // Every fifth the other way round; a strip of neighbours on the tips.
+    order.push_back(k % 5 == 4 ? f.mesh.insTri(b, a, tips.back()) : f.mesh.insTri(a, b, tips.back()));
+    if (k > 0)
+      order.push_back(f.mesh.insTri(tips[k - 1], tips[k], b));
+  }
+  std::map<const QRNMeshElem*, std::size_t> when;
+  for (std::size_t k = 0; k < order.size(); ++k)
+    when[order[k]] = k;
+  std::map<std::pair<const QRNMeshElem*, int>, std::vector<const QRNMeshElem*>> reference;
+  const auto insert = [&](const QRNMeshElem* x, int side, const QRNMeshElem* y) {
+    if (side < 0 || side > 3)
+      return;
+    std::vector<const QRNMeshElem*>& list = reference[{x, side}];
+    if (std::find(list.begin(), list.end(), y) == list.end())
+      list.insert(list.begin(), y);
+  };
+  for (const QRNMeshElem* t : order) {
+    const int n = t->numVerts;
+    for (int i = 0; i < n; ++i) {
+      const QRNMeshVert* p = t->verts[i];
+      const QRNMeshVert* q = t->verts[(i + 1) % n];
+      for (const QRNMeshIncidentElem* r = p->incidentElements; r; r = r->next) {
+        const QRNMeshElem* e = r->elem;
+        if (e == t || when.at(e) > when.at(t))
+          continue;
+        const int m = e->numVerts;
+        int j = 0;
+        while (j < m && e->verts[j] != p)
+          ++j;
+        if (j == m)
+          continue;
+        if (e->verts[(j + 1) % m] == q) {
+          insert(t, i, e);
+          insert(e, j, t);
+        } else if (e->verts[(j + m - 1) % m] == q) {
+          insert(t, i, e);
+          insert(e, (j + m - 1) % m, t);
+        }
+      }
+    }
+  }
+  for (const QRNMeshElem* t : order)
+    for (int side = 0; side < 4; ++side) {
+      std::vector<const QRNMeshElem*> held;
+      for (const auto* r = t->adjacent[side]; r; r = r->next)
+        held.push_back(r->elem);
+      const auto expected = reference.find({t, side});
+      EXPECT_EQ(held, expected == reference.end() ? std::vector<const QRNMeshElem*>{} : expected->second)
+          << "element " << when.at(t) << " side " << side;
+    }
+  // More than 20 on one side marks the mesh as a failed one, as before.
+  EXPECT_TRUE(f.mesh.aborted);
+}

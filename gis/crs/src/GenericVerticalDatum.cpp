@@ -5,6 +5,9 @@
 
 #include <ogr_spatialref.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace QRN {
 namespace GeoFrame {
 
@@ -55,6 +58,52 @@ double GenericVerticalDatum::getOndulation(const SpatialReferenceSystem* srs, do
     return -height;
   }
   throw GeoFrameException(GeoFrameException::NoUndulation);
+}
+
+void GenericVerticalDatum::getOndulations(const SpatialReferenceSystem* srs, const double* xs, const double* ys,
+                                          double* out, std::size_t n)
+{
+  if (kind == VD_MSL && msl) {
+    if (auto* generic = dynamic_cast<GenericVerticalDatum*>(msl.get())) {
+      generic->getOndulations(srs, xs, ys, out, n);
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      out[i] = msl->getOndulation(srs, xs[i], ys[i]);
+    return;
+  }
+  if (kind == VD_ELLIPSOIDAL) {
+    OGRSpatialReference* reference = referenceDefinition();
+    if (!reference || !srs) {
+      std::fill(out, out + n, 0.0);
+      return;
+    }
+    std::vector<double> x(xs, xs + n);
+    std::vector<double> y(ys, ys + n);
+    std::vector<double> heights(n, 0.0);
+    try {
+      srs->transform2DPointsTo(reference, x.data(), y.data(), heights.data(), n);
+    } catch (...) {
+      throw GeoFrameException(GeoFrameException::NoUndulation);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      out[i] = -heights[i];
+    return;
+  }
+  if (n > 0)
+    throw GeoFrameException(GeoFrameException::NoUndulation);
+}
+
+bool GenericVerticalDatum::undulationIsMinusZeroFrom(const OGRSpatialReference& source) const
+{
+  if (kind != VD_MSL)
+    return false;
+  const auto* model = dynamic_cast<const GenericVerticalDatum*>(msl.get());
+  if (!model || model->kind != VD_ELLIPSOIDAL)
+    return false;
+  const OGRSpatialReference* reference = model->referenceDefinition();
+  return reference && source.IsProjected() && !source.IsCompound() && source.GetAxesCount() == 2 &&
+         !reference->IsCompound() && reference->GetAxesCount() == 2 && source.IsSameGeogCS(reference);
 }
 
 std::string GenericVerticalDatum::getDescription() const { return "NONE"; }

@@ -1,6 +1,7 @@
 #include <Basics/Lock.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
+#include <GeoFrame/VerticalDatum.h>
 
 #include <ogr_spatialref.h>
 
@@ -52,6 +53,23 @@ std::vector<double> sampleBoxPoints(double xMin, double yMin, double zMin, doubl
   return points;
 }
 
+// The undulations of `datum` at the points, in one transformation where the
+// datum takes them together; each as getOndulation gives it.
+void addOndulations(VerticalDatum& datum, const SpatialReferenceSystem* srs, const std::vector<double>& xs,
+                    const std::vector<double>& ys, std::vector<double>& zs, bool subtract)
+{
+  const auto apply = [&](std::size_t i, double n) { zs[i] = subtract ? zs[i] - n : zs[i] + n; };
+  if (auto* generic = dynamic_cast<GenericVerticalDatum*>(&datum)) {
+    std::vector<double> n(xs.size());
+    generic->getOndulations(srs, xs.data(), ys.data(), n.data(), xs.size());
+    for (std::size_t i = 0; i < zs.size(); ++i)
+      apply(i, n[i]);
+    return;
+  }
+  for (std::size_t i = 0; i < zs.size(); ++i)
+    apply(i, datum.getOndulation(srs, xs[i], ys[i]));
+}
+
 }  // namespace
 
 int SpatialReferenceSystem::transformPointsTo(const SpatialReferenceSystem& target, std::vector<double>& points) const
@@ -95,18 +113,31 @@ int SpatialReferenceSystem::transformPointsTo(const SpatialReferenceSystem& targ
     } else {
       if (verticalDatum->isUnknown() || target.verticalDatum->isUnknown())
         throwTransformationError(GeoFrameException::ConversionFailed);
-      if (!verticalDatum->isEllipsoidal())
-        for (std::size_t i = 0; i < count; ++i)
-          zs[i] += verticalDatum->getOndulation(this, xs[i], ys[i]);
+      // Undulations that are all -0 add nothing. They are asked only when
+      // the move fails (the same inverse projection starts both), so that
+      // they fail first where they would have.
+      const auto* generic = dynamic_cast<const GenericVerticalDatum*>(verticalDatum.get());
+      const bool minusZero = generic && !local && !heightAxis && target.isGeographic() &&
+                             generic->undulationIsMinusZeroFrom(*definition);
+      std::vector<double> keptX, keptY;
+      if (minusZero) {
+        keptX = xs;
+        keptY = ys;
+      } else if (!verticalDatum->isEllipsoidal()) {
+        addOndulations(*verticalDatum, this, xs, ys, zs, false);
+      }
       transformed = cacheTransformation->Transform(n, xs.data(), ys.data(), zs.data());
+      if (!transformed && minusZero) {
+        std::vector<double> unused(count, 0.0);
+        addOndulations(*verticalDatum, this, keptX, keptY, unused, false);
+      }
     }
     if (!transformed)
       throwTransformationError(GeoFrameException::ConversionFailed);
   }
   // The target's undulations lock the target: outside this system's lock.
   if (!sameVertical && !target.verticalDatum->isEllipsoidal())
-    for (std::size_t i = 0; i < count; ++i)
-      zs[i] -= target.verticalDatum->getOndulation(&target, xs[i], ys[i]);
+    addOndulations(*target.verticalDatum, &target, xs, ys, zs, true);
   if (target.definition->IsGeographic() && !target.local && !geographicResultsInRange(xs, ys))
     throwTransformationError(GeoFrameException::ConversionFailed);
   for (std::size_t i = 0; i < count; ++i) {

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace QRN {
 namespace GeoFrame {
@@ -675,6 +677,36 @@ int SpatialReferenceSystem::transform2DPointTo(OGRSpatialReference* target, doub
   x = px;
   y = py;
   z = pz;
+  return 0;
+}
+
+int SpatialReferenceSystem::transform2DPointsTo(OGRSpatialReference* target, double* x, double* y, double* z,
+                                                std::size_t n) const
+{
+  Threads::Lock hold(lock);
+  if (!definition || !target)
+    throwSrsError(GeoFrameException::ConversionFailed);
+  if (n == 0 || target == definition || definition->IsSame(target))
+    return 0;
+  std::vector<double> px(x, x + n);
+  std::vector<double> py(y, y + n);
+  std::vector<double> pz(z, z + n);
+  if (local)
+    for (std::size_t i = 0; i < n; ++i) {
+      double height = 0.0;
+      localToGeographic(px[i], py[i], height);
+    }
+  createVerticalCache(target);
+  if (n > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+      !verticalCacheTransformation->Transform(static_cast<int>(n), px.data(), py.data(), pz.data()))
+    throwSrsError(GeoFrameException::ConversionFailed);
+  if (target->IsGeographic())
+    for (std::size_t i = 0; i < n; ++i)
+      if (!(px[i] >= -180.0 && px[i] <= 180.0 && py[i] >= -90.0 && py[i] <= 90.0))
+        throwSrsError(GeoFrameException::ConversionFailed);
+  std::copy(px.begin(), px.end(), x);
+  std::copy(py.begin(), py.end(), y);
+  std::copy(pz.begin(), pz.end(), z);
   return 0;
 }
 

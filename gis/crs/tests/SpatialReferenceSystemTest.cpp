@@ -8,6 +8,7 @@
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/ProjectionKinds.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
+#include <GeoFrame/VerticalDatum.h>
 
 #include <gtest/gtest.h>
 #include <cpl_conv.h>
@@ -319,4 +320,63 @@ TEST_F(SpatialReferenceSystemTest, HeightsMoveThroughTheUndulations)
   EXPECT_EQ(zone, 32);
   CPLFree(parameters);
   EXPECT_FALSE(SpatialReferenceSystem::SetLocalSystem(9, 45, 0, 0).exportToUSGS(&system, &zone, &parameters, &datum));
+}
+
+// A list moves as its points one at a time: heights through undulations that
+// are taken together (a mean sea level with no geoid here: the height change
+// of each point moved into WGS 84), each undulation that of the vertical
+// datum's own per-point form, and a point off the projection fails the list
+// with the undulation's code, as it fails alone.
+TEST_F(SpatialReferenceSystemTest, ListsMoveAsTheirPointsOneByOne)
+{
+  ASSERT_TRUE(VerticalDatum::setMSL(VD_ELLIPSOIDAL));
+  const auto msl = std::make_shared<GenericVerticalDatum>(VD_MSL);
+  const SpatialReferenceSystem ed50(SpatialReferenceSystem::FromEPSG(23031).getOGRSpatialReference(), msl);
+  const SpatialReferenceSystem wgs84 = SpatialReferenceSystem::FromEPSG(4326);
+  const SpatialReferenceSystem utm32(SpatialReferenceSystem::FromEPSG(32632).getOGRSpatialReference(), msl);
+  std::vector<double> list;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      list.insert(list.end(), {480000.0 + 7919.0 * i, 4600000.0 + 6007.0 * j, 10.0 * i - 3.0 * j});
+  list[2] = -0.0;  // both zeros, which -0 undulations keep apart
+  list[5] = 0.0;
+  for (const SpatialReferenceSystem* target : {&wgs84, &utm32}) {
+    std::vector<double> moved = list;
+    ASSERT_EQ(ed50.transformPointsTo(*target, moved), 0);
+    for (std::size_t k = 0; k < list.size(); k += 3) {
+      std::vector<double> one{list[k], list[k + 1], list[k + 2]};
+      ASSERT_EQ(ed50.transformPointsTo(*target, one), 0);
+      EXPECT_EQ(moved[k], one[0]);
+      EXPECT_EQ(moved[k + 1], one[1]);
+      EXPECT_EQ(moved[k + 2], one[2]);
+    }
+  }
+  std::vector<double> xs, ys, each, together(list.size() / 3);
+  for (std::size_t k = 0; k < list.size(); k += 3) {
+    xs.push_back(list[k]);
+    ys.push_back(list[k + 1]);
+    each.push_back(msl->getOndulation(&ed50, list[k], list[k + 1]));
+  }
+  msl->getOndulations(&ed50, xs.data(), ys.data(), together.data(), xs.size());
+  EXPECT_EQ(together, each);
+
+  // On WGS 84 itself the undulations are -0, left out of a move into a
+  // geographic system: the heights as the undulations leave them, and a
+  // point off the projection still fails with the undulation's code.
+  const SpatialReferenceSystem onWgs84(SpatialReferenceSystem::FromEPSG(32632).getOGRSpatialReference(), msl);
+  std::vector<double> moved = list;
+  ASSERT_EQ(onWgs84.transformPointsTo(wgs84, moved), 0);
+  for (std::size_t k = 0; k < list.size(); k += 3) {
+    const double n = msl->getOndulation(&onWgs84, list[k], list[k + 1]);
+    EXPECT_TRUE(n == 0.0 && std::signbit(n));
+    const double z = list[k + 2] + n;
+    EXPECT_TRUE(moved[k + 2] == z && std::signbit(moved[k + 2]) == std::signbit(z));
+  }
+  for (const SpatialReferenceSystem* from : {&ed50, &onWgs84}) {
+    std::vector<double> off = list;
+    off.insert(off.begin() + 30, {5e7, 4600000.0, 0.0});
+    std::vector<double> alone{5e7, 4600000.0, 0.0};
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { from->transformPointsTo(wgs84, alone); }), 4);
+    EXPECT_EQ(GeoFrameTest::errorCodeOf([&] { from->transformPointsTo(wgs84, off); }), 4);
+  }
 }

@@ -140,14 +140,19 @@ void StcSmoothMat(const float* window, const float*, const float*, const float* 
         const auto trace = [&](int64_t t) { return data + (t - 1) * ns; };
         std::vector<float> power(static_cast<std::size_t>(ns));
         if (!(*window > 0.1f)) {
-            for (int32_t j = 0; j < ns; ++j) {
-                double s = 0.0;
-                for (int32_t k = 1; k <= nt; ++k)
-                    s += static_cast<double>(trace(k)[j]) * trace(k)[j];
-                power[static_cast<std::size_t>(j)] = static_cast<float>(s / nt);
+            // Each sample's sum over the traces in trace order, the traces
+            // read one after the other; one gain for every trace.
+            std::vector<double> sums(static_cast<std::size_t>(ns), 0.0);
+            for (int32_t k = 1; k <= nt; ++k) {
+                const float* t = trace(k);
+                for (int32_t j = 0; j < ns; ++j)
+                    sums[static_cast<std::size_t>(j)] += static_cast<double>(t[j]) * t[j];
             }
+            for (int32_t j = 0; j < ns; ++j)
+                power[static_cast<std::size_t>(j)] = static_cast<float>(sums[static_cast<std::size_t>(j)] / nt);
+            const Legacy::SmoothGain gain(ns, *i0, power.data());
             for (int32_t i = 1; i <= nt; ++i)
-                Legacy::ApplySmoothGain(ns, *i0, trace(i), power.data());
+                gain.apply(trace(i));
             return;
         }
         const float step = *dx;

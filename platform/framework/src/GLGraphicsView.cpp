@@ -103,6 +103,13 @@ void GLGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
     QGraphicsView::drawBackground(painter, rect);
 }
 
+void GLGraphicsView::paintEvent(QPaintEvent* event)
+{
+    if (!m_gl->isValid())
+        return;
+    QGraphicsView::paintEvent(event);
+}
+
 void GLGraphicsView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);

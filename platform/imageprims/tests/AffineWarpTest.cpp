@@ -1,6 +1,8 @@
 // The backward affine warp against the implementation it replaced, kept here
 // as the reference: each position worked out whole per pixel, rounded once
 // to 1/32 pixel (or to the nearest pixel) and handed to OpenCV's remap.
+#include "ReferencePositions.h"
+
 #include <ImagePrims/ImagePrims.h>
 
 #include <gtest/gtest.h>
@@ -15,33 +17,6 @@ namespace {
 using namespace ImagePrims;
 
 constexpr std::uint8_t kUntouched = 77;
-
-int referenceFloor(double t)
-{
-    const int i = static_cast<int>(t);
-    return i - (t < i ? 1 : 0);
-}
-
-int referenceFixed(double u)
-{
-    const double t = u * cv::INTER_TAB_SIZE + 0.5;
-    constexpr double kLimit = 30000.0 * cv::INTER_TAB_SIZE;
-    if (!(t > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (!(t < kLimit))
-        return static_cast<int>(kLimit);
-    return referenceFloor(t);
-}
-
-int referenceNearest(double u)
-{
-    const double t = u + 0.5 + 1e-9;
-    if (!(t > -30000.0))
-        return -30000;
-    if (!(t < 30000.0))
-        return 30000;
-    return referenceFloor(t);
-}
 
 template <class T>
 void referenceWarp(const std::vector<T>& src, int w, int h, int cn, Rect roi, std::vector<T>& dst,
@@ -61,12 +36,12 @@ void referenceWarp(const std::vector<T>& src, int w, int h, int cn, Rect roi, st
             const double u = c[0][0] * x + c[0][1] * y + c[0][2] - roi.x;
             const double v = c[1][0] * x + c[1][1] * y + c[1][2] - roi.y;
             if (nearest) {
-                xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(referenceNearest(u)),
-                                                   static_cast<short>(referenceNearest(v)));
+                xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(ReferencePositions::nearest(u)),
+                                                   static_cast<short>(ReferencePositions::nearest(v)));
                 continue;
             }
-            const int fx = referenceFixed(u);
-            const int fy = referenceFixed(v);
+            const int fx = ReferencePositions::fixed(u);
+            const int fy = ReferencePositions::fixed(v);
             xy.at<cv::Vec2s>(j, i) = cv::Vec2s(static_cast<short>(fx >> cv::INTER_BITS),
                                                static_cast<short>(fy >> cv::INTER_BITS));
             fractions.at<std::uint16_t>(j, i) = static_cast<std::uint16_t>(
@@ -97,6 +72,17 @@ TEST(AffineWarp, MatchesThePerPixelPositionsItReplaced)
         // A tile of a larger destination, from a piece of the source.
         {"tile edge piece", 40, 40, {8, 8, 16, 16}, 32, 32, {5, 3, 20, 27}, {{0.5, 0.01, 7.3}, {0.02, 0.5, 6.1}}},
         {"far outside", 9, 9, {0, 0, 9, 9}, 9, 9, {0, 0, 9, 9}, {{1e6, 0, 0}, {0, -1e7, 0}}},
+        // Long rows, whose positions go eight at a time through fixed point:
+        // a turn like the benchmark's, steps that land on the edges of the
+        // 1/32 grid and of whole pixels (worked out whole), and positions
+        // that reach past where the fixed sums are used.
+        {"long rows, turned", 64, 48, {0, 0, 64, 48}, 90, 50, {3, 1, 83, 46}, {{1.09, -0.19, 4.2}, {0.19, 1.09, -7.4}}},
+        {"long rows on the grid", 64, 48, {0, 0, 64, 48}, 120, 60, {0, 0, 120, 60},
+         {{0.5 + 1.0 / 64, 1.0 / 128, 3.25}, {-1.0 / 64, 0.75, 1.5}}},
+        {"long rows just short of the grid", 64, 48, {0, 0, 64, 48}, 120, 60, {0, 0, 120, 60},
+         {{0.5 + (1 - 1e-9) / 64, 1.0 / 128, 3.25}, {-1.0 / 64, 0.75 - 1e-9, 1.5}}},
+        {"long rows past the fixed reach", 29100, 2, {0, 0, 29100, 2}, 640, 2, {0, 0, 640, 2},
+         {{50.0, 0.25, -2.0}, {1e-4, 0.5, 0.0}}},
         // Axis-aligned maps (no cross terms, the positions split by axis):
         // mirrored, negative zero products, a piece at a tile edge, overflow.
         {"mirrored", 19, 13, {0, 0, 19, 13}, 23, 15, {0, 0, 23, 15}, {{-0.75, -0.0, 17.2}, {-0.0, -0.8, 12.9}}},

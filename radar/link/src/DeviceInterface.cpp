@@ -205,7 +205,51 @@ bool DeviceInterface::testConnection(unsigned int timeoutMs)
         return false;
     const std::string ip = _configuration->acu(static_cast<uint32_t>(_acuId)).ip();
     logMessage(ip, 7);
-    return ping(ip, static_cast<int>(timeoutMs));
+    if (pingAllowed())
+        return ping(ip, static_cast<int>(timeoutMs));
+    return answersPresence(timeoutMs);
+}
+
+bool DeviceInterface::answersPresence(unsigned int timeoutMs)
+{
+    if (!isUsable())
+        return false;
+    const CommandList question = _protocol->presenceCommands();
+    if (question.empty() || question.front().empty())
+        return false;
+    const DeviceCommand& command = question.front();
+    const DeviceCommand followUp = _protocol->followUpCommand(command.id);
+    typedef std::chrono::steady_clock Clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    try {
+        // On the address the units are reached from, on a port of its own.
+        Poco::Net::DatagramSocket socket(Poco::Net::SocketAddress(_socket.address().host(), 0), true);
+        socket.sendTo(command.bytes.data(), static_cast<int>(command.bytes.size()), _unitAddress);
+        logMessage("presence #" + std::to_string(_acuId) + ": " + text(command.bytes.data(), command.bytes.size()), 7);
+        if (!followUp.empty()) {
+            pause();
+            socket.sendTo(followUp.bytes.data(), static_cast<int>(followUp.bytes.size()), _unitAddress);
+        }
+        char buffer[kAnswerSize];
+        for (;;) {
+            const long long left =
+                std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                break;
+            if (!socket.poll(Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(left)), Poco::Net::Socket::SELECT_READ))
+                break;
+            Poco::Net::SocketAddress sender;
+            const int received = socket.receiveFrom(buffer, kAnswerSize, sender);
+            if (received >= 0 && sender.host().toString() == _unitHost && sender.port() == _unitAddress.port())
+                return true;
+        }
+    } catch (const Poco::Exception& e) {
+        // A refused datagram (nobody on the unit's port) and the like.
+        logMessage("presence #" + std::to_string(_acuId) + ": " + e.displayText(), 6);
+        return false;
+    }
+    logMessage("presence #" + std::to_string(_acuId) + ": no answer", 3);
+    return false;
 }
 
 int DeviceInterface::run(const std::vector<CommandList>& lists, bool expectAnswers, std::vector<char>* lastAnswer)

@@ -91,6 +91,10 @@ CommandList DeviceProtocolType1::configurationCommands()
 
 CommandList DeviceProtocolType1::statusCommands() { return CommandList{command(ACU_STOP)}; }
 
+// The first generation has no question without an effect: the remote-control
+// switch as programmed, sent again.
+CommandList DeviceProtocolType1::presenceCommands() { return CommandList{command(TX_TLC)}; }
+
 CommandList DeviceProtocolType1::startCommands(int mode, unsigned int)
 {
     CommandList out;

@@ -194,6 +194,8 @@ CommandList DeviceProtocolType2::configurationCommands()
 
 CommandList DeviceProtocolType2::statusCommands() { return CommandList{command(ACU_STOP)}; }
 
+CommandList DeviceProtocolType2::presenceCommands() { return CommandList{command(TX_VER)}; }
+
 CommandList DeviceProtocolType2::startCommands(int mode, unsigned int)
 {
     CommandList out{command(mode == 1 && !unit().isSlave() ? TX_BURST_ENABLE : TX_BURST_DISABLE)};

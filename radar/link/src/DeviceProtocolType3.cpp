@@ -123,6 +123,8 @@ CommandList DeviceProtocolType3::versionCommands() { return CommandList{command(
 
 CommandList DeviceProtocolType3::statusCommands() { return CommandList{command(ACU_STATUS)}; }
 
+CommandList DeviceProtocolType3::presenceCommands() { return CommandList{command(ACU_STATUS)}; }
+
 CommandList DeviceProtocolType3::configurationCommands()
 {
     const RadarSetup::ACU acu = unit();

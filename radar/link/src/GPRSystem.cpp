@@ -227,6 +227,11 @@ bool GPRSystem::configure()
 bool GPRSystem::doConfigure()
 {
     std::lock_guard<std::mutex> control(_controlLock);
+    return configureLocked();
+}
+
+bool GPRSystem::configureLocked()
+{
     // A wheel calibration runs an acquisition: its own text first.
     if (wheelCalibrationRunning()) {
         setLastError(kWheelCalibrationRunning);
@@ -253,7 +258,19 @@ bool GPRSystem::doConfigure()
         setLastError(_radarInterface->lastError());
         return false;
     }
+    _programmingInDoubt = false;
     return resetSynchTime();
+}
+
+bool GPRSystem::programAgainWhereInDoubt()
+{
+    if (!_programmingInDoubt)
+        return true;
+    // A unit that went silent since it was programmed may have been
+    // switched off and on: it lost its programming, and its traces would
+    // not be those of the configuration.
+    logMessage("A unit went silent since it was programmed: programming the units again before the start", 5);
+    return configureLocked();
 }
 
 bool GPRSystem::isConfigured() const
@@ -352,7 +369,7 @@ bool GPRSystem::startAcquisition(unsigned int timeoutMs)
 {
     return guarded("startAcquisition", false, [&]() -> bool {
         std::lock_guard<std::mutex> control(_controlLock);
-        if (!checkStatusForStart())
+        if (!checkStatusForStart() || !programAgainWhereInDoubt())
             return false;
         buffer()->clear();
         if (!_radarInterface->startWheelTriggered(timeoutMs, false)) {
@@ -367,7 +384,7 @@ bool GPRSystem::startContinuousMode(unsigned int timeoutMs, unsigned int timerVa
 {
     return guarded("startContinuousMode", false, [&]() -> bool {
         std::lock_guard<std::mutex> control(_controlLock);
-        if (!checkStatusForStart())
+        if (!checkStatusForStart() || !programAgainWhereInDoubt())
             return false;
         buffer()->clear();
         if (!_radarInterface->startTimeTriggered(timeoutMs, false, timerValue)) {
@@ -560,18 +577,20 @@ void GPRSystem::updateStatus()
         if (_radarInterface->isRunning()) {
             if (!_radarInterface->receiverTimedOut())
                 return;
-            // Without the right to send an echo no unit can be checked: the
-            // check is not made, rather than every unit failed.
-            if (!pingAllowed()) {
-                if (!_pingRefusalLogged.exchange(true))
-                    logMessage("Units not checked after a receive time-out: ICMP echoes are not allowed "
-                               "(net.ipv4.ping_group_range)",
-                               3);
-                return;
-            }
+            // Where no ICMP echo may be sent each unit is asked over its own
+            // protocol instead (DeviceInterface::testConnection).
+            if (!pingAllowed() && !_pingRefusalLogged.exchange(true))
+                logMessage("ICMP echoes are not allowed (net.ipv4.ping_group_range): units are asked over UDP", 5);
             std::map<int, bool> acus;
             for (const auto& entry : c->acus())
                 acus[static_cast<int>(entry.first)] = testACUConnection(static_cast<int>(entry.first), kPingTimeoutMs);
+            // Traces that came while the units were asked: the radar lives,
+            // whatever a question that went unanswered says.
+            if (!_radarInterface->receiverTimedOut())
+                return;
+            for (const auto& unit : acus)
+                if (!unit.second)
+                    _programmingInDoubt = true;
             std::lock_guard<std::mutex> guard(_statusLock);
             _radarStatus.acus = acus;
             return;
@@ -592,6 +611,8 @@ void GPRSystem::updateStatus()
         const std::vector<int> order = unitOrder(*c);
         for (std::size_t i = 0; i < order.size() && i < unitStatus.size(); ++i) {
             const bool answered = unitStatus[i] != kNoAnswer;
+            if (!answered)
+                _programmingInDoubt = true;
             acus[order[i]] = answered;
             words[order[i]] = answered ? unitStatus[i] : 0;
         }

@@ -10,14 +10,9 @@
 #include <RadarLink/DeviceCalibrator.h>
 #include <RadarLink/SocketHelpers.h>
 
-#include <gtest/gtest.h>
+#include <TestSupport/NoPingNamespace.h>
 
-#include <fcntl.h>
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +20,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -346,83 +341,48 @@ TEST(RadarSystem, CalibrationAndPhasesReachTheStatus)
     EXPECT_TRUE(system.stopAcquisition());
 }
 
-// Writes `text` into a /proc file; whether it all went.
-bool writeProcFile(const char* path, const std::string& text)
+// A unit found silent between two swaths (switched off and on) may have
+// lost its programming: the next start programs the units again before it
+// starts them. Without such a sign a start goes without programming.
+TEST(RadarSystem, AStartAfterASilentUnitProgramsTheUnitsAgain)
 {
-    std::ofstream file(path);
-    file << text;
-    file.close();
-    return static_cast<bool>(file);
+    struct Case {
+        const char* name;
+        bool silentBetween;
+    };
+    for (const Case c : {Case{"answered throughout", false}, Case{"silent between the swaths", true}}) {
+        SCOPED_TRACE(c.name);
+        SimulatedSystem sim(LinkTest::loadFixture("single.xml"));
+        GPR::GPRSystem& system = sim.system();
+        ASSERT_TRUE(sim.configure());
+        ASSERT_TRUE(system.startAcquisition(1000)) << system.getLastError();
+        ASSERT_TRUE(system.stopAcquisition());
+        if (c.silentBetween) {
+            GPRSim::Faults off;
+            off.silent = true;
+            sim.unit(1).setFaults(off);
+            system.updateStatus();
+            EXPECT_FALSE(system.status().acus.at(1));
+            sim.unit(1).setFaults(GPRSim::Faults());
+        }
+        const std::size_t before = sim.unit(1).commands().size();
+        ASSERT_TRUE(system.startAcquisition(1000)) << system.getLastError();
+        const std::vector<std::string> sent = sim.unit(1).commands();
+        const bool programmed = std::any_of(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(),
+                                            [](const std::string& command) { return command.rfind("TX VSAMPLES", 0) == 0; });
+        EXPECT_EQ(programmed, c.silentBetween);
+        EXPECT_TRUE(system.stopAcquisition());
+    }
 }
 
-// This thread in a network namespace of its own where nobody may send ICMP
-// echoes (ping_group_range "1 0"), with its loopback up; back to the
-// original namespace when it goes. Threads started from this thread meanwhile
-// share the namespace. Without the right to make one (an unprivileged user,
-// as on CI machines) the namespace is owned by a user namespace of its own,
-// in which this user is root; that needs a process of one thread, and it
-// cannot be left, so the process's later cases run in it too (ctest runs
-// each case in a process of its own). Empty why() when it is in place.
-class NoPingNamespace {
-public:
-    NoPingNamespace()
-    {
-        if (!GPR::pingAllowed())
-            return;  // this machine forbids them already
-        _original = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        if (_original < 0) {
-            _why = std::string("no network namespace to come back to: ") + std::strerror(errno);
-            return;
-        }
-        if (::unshare(CLONE_NEWNET) != 0) {
-            const int privileged = errno;
-            const uid_t uid = ::getuid();
-            const gid_t gid = ::getgid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-                _why = std::string("no network namespace of our own: ") + std::strerror(privileged) +
-                       ", nor in a user namespace: " + std::strerror(errno);
-                return;
-            }
-            ::close(_original);
-            _original = -1;
-            if (!writeProcFile("/proc/self/setgroups", "deny") ||
-                !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
-                !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
-                _why = "the user namespace's identities cannot be mapped";
-                return;
-            }
-        }
-        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        ifreq request{};
-        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-        up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        const bool range = writeProcFile("/proc/sys/net/ipv4/ping_group_range", "1 0\n");
-        if (!up || !range || GPR::pingAllowed())
-            _why = "the namespace's loopback or ping_group_range cannot be set";
-    }
-    ~NoPingNamespace()
-    {
-        if (_original >= 0) {
-            ::setns(_original, CLONE_NEWNET);
-            ::close(_original);
-        }
-    }
-    NoPingNamespace(const NoPingNamespace&) = delete;
-    NoPingNamespace& operator=(const NoPingNamespace&) = delete;
-    const std::string& why() const { return _why; }
-
-private:
-    int _original = -1;
-    std::string _why;
-};
-
-TEST(RadarSystem, APauseWithoutPingRightsFailsNoUnit)
+// Without the right to send an ICMP echo, a running radar whose traces stop
+// asks its unit over the unit's own protocol: a cart that stands (no traces,
+// answers as ever) and a unit that stands for a moment as a stopped process
+// does (it answers once it goes on) are never failed; a unit that answers
+// nothing any more is failed within a few seconds.
+TEST(RadarSystem, WithoutPingRightsTheUnitIsAskedOverUdp)
 {
-    NoPingNamespace namespaceWithoutPing;
+    TestSupport::NoPingNamespace namespaceWithoutPing;
     if (!namespaceWithoutPing.why().empty())
         GTEST_SKIP() << "ICMP echoes are allowed here and " << namespaceWithoutPing.why();
 
@@ -445,27 +405,58 @@ TEST(RadarSystem, APauseWithoutPingRightsFailsNoUnit)
         const GPR::GPRSystem::RadarStatus status = system.status();
         return status.acus.count(1) && status.acus.at(1);
     };
+    // Polls the status as the acquisition window does, `seconds` long;
+    // whether the unit was reachable at every poll.
+    const auto reachableThroughout = [&](double seconds) {
+        bool always = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < end) {
+            system.updateStatus();
+            always = always && reachable();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return always;
+    };
     EXPECT_TRUE(eventually([&] { return sweeps > 20; }, 10.0));
-    EXPECT_TRUE(reachable());
 
-    // The unit pauses for longer than the receive time-out: the receiver
-    // times out, and the check that follows cannot ping.
-    GPRSim::Faults pause;
-    pause.silent = true;
-    sim.unit(1).setFaults(pause);
-    EXPECT_TRUE(eventually([&] { return system.timedOut(); }, 5.0));
-    for (int poll = 0; poll < 4; ++poll) {
-        system.updateStatus();
-        EXPECT_TRUE(reachable()) << "poll " << poll;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    struct Pause {
+        const char* name;
+        std::function<void()> begin, end;
+    };
+    const Pause pauses[] = {
+        {"the cart stands",
+         [&] {
+             GPRSim::Faults held;
+             held.holdTraces = true;
+             sim.unit(1).setFaults(held);
+         },
+         [&] { sim.unit(1).setFaults(GPRSim::Faults()); }},
+        {"the unit stands 1.5 s", [&] { sim.unit(1).stall(std::chrono::milliseconds(1500)); }, [] {}},
+    };
+    for (const Pause& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        pause.begin();
+        EXPECT_TRUE(eventually([&] { return system.timedOut(); }, 5.0));
+        EXPECT_TRUE(reachableThroughout(2.5));
+        pause.end();
+        const int before = sweeps;
+        EXPECT_TRUE(eventually([&] { return sweeps > before + 20; }, 10.0)) << "traces resume";
+        EXPECT_TRUE(reachable());
     }
 
-    // Traces resume, and the unit stays reachable.
-    sim.unit(1).setFaults(GPRSim::Faults());
-    const int before = sweeps;
-    EXPECT_TRUE(eventually([&] { return sweeps > before + 20; }, 10.0));
-    system.updateStatus();
-    EXPECT_TRUE(reachable());
+    // Gone for good: failed once its traces have stopped and a question
+    // has gone unanswered.
+    GPRSim::Faults gone;
+    gone.silent = true;
+    sim.unit(1).setFaults(gone);
+    const auto lost = std::chrono::steady_clock::now();
+    EXPECT_TRUE(eventually(
+        [&] {
+            system.updateStatus();
+            return !reachable();
+        },
+        5.0));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count(), 3.5);
 
     stopping = true;
     EXPECT_TRUE(system.stopAcquisition());

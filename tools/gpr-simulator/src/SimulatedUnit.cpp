@@ -170,6 +170,12 @@ void SimulatedUnit::setFaults(const Faults& faults)
     _state->faults = faults;
 }
 
+void SimulatedUnit::stall(std::chrono::milliseconds duration)
+{
+    const auto until = Clock::now() + duration;
+    _stalledUntil = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+}
+
 std::vector<std::string> SimulatedUnit::commands() const
 {
     std::lock_guard<std::mutex> guard(_lock);
@@ -193,10 +199,15 @@ void SimulatedUnit::run()
     pthread_setname_np(pthread_self(), "SimulatedUnit");
     std::vector<char> buffer(65536);
     while (!_stop) {
+        const Clock::time_point stalled{std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(_stalledUntil.load()))};
+        if (Clock::now() < stalled) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(stalled - Clock::now(), std::chrono::milliseconds(20)));
+            continue;
+        }
         long waitUs = 20000;
         const bool spent = _settings.traceLimit > 0 && _state->tracesThisRun >= _settings.traceLimit;
         if (_acquiring && !spent) {
-            const double due = static_cast<double>(_state->cycle) / _settings.traceRate;
+            const double due = static_cast<double>(_state->cycle) / (_settings.traceRate * _settings.timeScale);
             const Clock::time_point next =
                 _state->started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
             waitUs = std::max<long>(0, std::min<long>(waitUs, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -430,9 +441,9 @@ void SimulatedUnit::emitDue()
     }
     if (faults.silent)
         return;
-    // A slave's traces wait for its master's trigger: the schedule runs on,
-    // nothing is sent.
-    const bool triggered = !_slave || !master || master->load();
+    // A slave's traces wait for its master's trigger, a held cart's for the
+    // cart: the schedule runs on, nothing is sent.
+    const bool triggered = (!_slave || !master || master->load()) && !faults.holdTraces;
 
     auto send = [&](std::vector<char> datagram) {
         ++s.datagrams;
@@ -452,7 +463,7 @@ void SimulatedUnit::emitDue()
     const Clock::time_point now = Clock::now();
     uint64_t emitted = 0;
     for (;;) {
-        const std::chrono::duration<double> due(static_cast<double>(s.cycle) / _settings.traceRate);
+        const std::chrono::duration<double> due(static_cast<double>(s.cycle) / (_settings.traceRate * _settings.timeScale));
         const Clock::time_point at = s.started + std::chrono::duration_cast<Clock::duration>(due);
         if (at > now)
             break;
@@ -471,8 +482,8 @@ void SimulatedUnit::emitDue()
             break;
         const uint64_t clock =
             _settings.clockStart +
-            static_cast<uint64_t>(std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::microseconds>(at - s.clockReference).count()));
+            static_cast<uint64_t>(std::max<double>(
+                0.0, std::chrono::duration<double, std::micro>(at - s.clockReference).count() * _settings.timeScale));
         for (std::size_t c = 0; c < s.running.size(); ++c) {
             TraceStamp stamp;
             stamp.sequence = s.sequence++;

@@ -24,6 +24,8 @@ void usage(std::ostream& out)
            "  --host ADDRESS        address to listen on (127.0.0.1)\n"
            "  --port N              UDP port; 0 lets the system choose (0)\n"
            "  --rate R              traces per second of each channel (200)\n"
+           "  --time-scale S        simulated seconds per real second (1): traces S times faster, stamped in\n"
+           "                        simulated time\n"
            "  --window NS           time window of a trace in ns (100)\n"
            "  --frequency MHZ       centre frequency of the pulse (400)\n"
            "  --samples A,B,...     sample counts of the channels (learned from the programming)\n"
@@ -98,6 +100,8 @@ int main(int argc, char** argv)
                      (settings.port = static_cast<uint16_t>(number), true);
             else if (option == "--rate")
                 ok = (settings.traceRate = std::atof(value.c_str())) > 0;
+            else if (option == "--time-scale")
+                ok = (settings.timeScale = std::atof(value.c_str())) > 0;
             else if (option == "--window")
                 ok = (settings.windowNs = std::atof(value.c_str())) > 0;
             else if (option == "--frequency")

@@ -72,6 +72,11 @@ public:
   ShapeKernel::Curve2D getCurveObstacle(QRNLine* line, double& minHeight, double& maxHeight) const;
   std::vector<QRNReal3D> getCurvePoints(QRNLine* line) const;
   std::vector<QRNReal3D> getCurvePoints(const ShapeKernel::Curve2D& curve, double height) const;
+  // Many curves, each with the points (or the exception) of getCurvePoints
+  // of its line, or of its curve at its height when the line is null and
+  // the curve valid (else the null line's refusal); their samples are
+  // converted together, a level of halving of all of them at a time.
+  std::vector<CurvePoints> getCurvePoints(const std::vector<CurveRequest>& curves) const;
 
   // Shapes and footprints; only the external boundary of a surface counts.
   ShapeKernel::CompatibleShape2D getShape(QRNSurface* surface) const;
@@ -94,6 +99,9 @@ public:
 
   // Point services under the conversions.
   ShapeKernel::Point2D toWorking(const QRNReal3D& local, double& height) const;
+  // Local x, y, z triples to working x, y and height, in place, in one
+  // transformation; each point as toWorking converts it.
+  void toWorkingPoints(std::vector<double>& points) const;
   // The working point taken at height 0.
   QRNReal3D toLocal(const ShapeKernel::Point2D& working) const;
   // Around the 8 converted corners of a local box.
@@ -103,8 +111,9 @@ public:
   static GeoFrame::SpatialReferenceSystem wgs84System();
 
 private:
+  // wantCurve false: the curve is not built, but a refusal of it still throws.
   ShapeKernel::Curve2D sampleCurve(const CurveSource& source, double& minHeight, double& maxHeight,
-                                   std::vector<QRNReal3D>* points3D) const;
+                                   std::vector<QRNReal3D>* points3D, bool wantCurve) const;
   std::vector<QRNReal3D> curvePoints(const CurveSource& source) const;
 
   ShapeBridgeState* state;

@@ -3,10 +3,15 @@
 // one height slice of a surface as an obstacle, and a plane of the local
 // system.
 
+#include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/MultiShape2D.h>
+#include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
+#include <exception>
 #include <vector>
+
+class QRNLine;
 
 namespace QRN {
 namespace ShapeBridge {
@@ -24,6 +29,22 @@ struct Shape2DObstacle
   ShapeKernel::CompatibleShape2D obstacleShape;
   double obstacleMinHeight = 0.0;
   double obstacleMaxHeight = 0.0;
+};
+
+// One curve of a batch of getCurvePoints: a 3D line of the kit (the
+// caller's), or when it is null and `curve` is valid, a 2D curve at `height`.
+struct CurveRequest
+{
+  QRNLine* line = nullptr;
+  ShapeKernel::Curve2D curve;
+  double height = 0.0;
+};
+
+// Its points as getCurvePoints gives them, or what that throws.
+struct CurvePoints
+{
+  std::vector<QRNReal3D> points;
+  std::exception_ptr failure;
 };
 
 // The local points with x a + y b + z c + d = 0; c must not be 0.

@@ -11,6 +11,8 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
 
+#include "BufferSteps.h"
+
 #include <cmath>
 
 namespace QRN {
@@ -34,6 +36,29 @@ std::vector<Curve2D> hallWayBoundary(const HallWayElement& e, const Curve2D& min
   return boundary;
 }
 
+namespace {
+
+// The band bounded by the parallels and one cap at each end; empty when it cannot
+// be made.
+Shape2D wholeCapBand(const HallWayElement& e, const Curve2D& minus, const Curve2D& plus)
+{
+  try {
+    std::vector<Curve2D> whole;
+    if (!e.startPlus.equals(e.endPlus))
+      whole.push_back(plus);
+    whole.emplace_back(makeSegment(e.endPlus, e.endMinus));
+    if (!e.startMinus.equals(e.endMinus))
+      whole.push_back(minus.inverse());
+    whole.emplace_back(makeSegment(e.startMinus, e.startPlus));
+    return Shape2D(whole, true, false);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Left out of the union.
+    return Shape2D();
+  }
+}
+
+}  // namespace
+
 HallWayElement buildHallWayElement(const Curve2D& curve, double w)
 {
   HallWayElement e;
@@ -44,7 +69,16 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   e.endMinus = minus.endPoint();
   e.startPlus = plus.startPoint();
   e.endPlus = plus.endPoint();
-  const std::vector<Curve2D> boundary = hallWayBoundary(e, minus, plus);
+  // Half caps within the tolerance of their length (a half-width at its minimum)
+  // are no segments, or reach over the neighbouring half cap within the
+  // tolerance: whole caps bound the same band.
+  std::vector<Curve2D> boundary;
+  try {
+    boundary = hallWayBoundary(e, minus, plus);
+  } catch (const QRN::EXCEPTION::DegenerateGeometry&) {
+    e.shape = wholeCapBand(e, minus, plus);
+    return e;
+  }
   try {
     e.shape = Shape2D(boundary, true, false);
     return e;
@@ -59,9 +93,11 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   }
   try {
     e.shape = makeEasilySatisfiedShape(boundary);
+    return e;
   } catch (const QRN::EXCEPTION::GeometricException&) {
-    // The band stays empty and is left out of the union.
+    // Tried again with whole caps.
   }
+  e.shape = wholeCapBand(e, minus, plus);
   return e;
 }
 
@@ -106,33 +142,28 @@ HallWayElement addHallWayElement(std::vector<Shape2D>& shapes, double w, const C
 
 }  // namespace details
 
-std::vector<Curve2D> bufferizeCurves(const std::vector<Curve2D>& curves, double distance)
+std::vector<Curve2D> details::offsetLineOverHandles(const std::vector<Curve2D>& curves, double distance)
 {
-  if (!std::isfinite(distance))
-    throw QRN::EXCEPTION::InvalidGeometry();
+  refuseNonFinite(curves, distance);
   if (curves.empty())
     return {};
-  std::vector<Curve2D> v = details::explodePolyLines(curves);
-  std::vector<Curve2D> r = details::buildOffsetOutline(v, false, distance);
-  const bool closed = curves.front().startPoint().equals(curves.back().endPoint());
-  details::joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
-  details::removeZeroLengthSegments(r);
-  details::simplifyCurvesForBuffer(r, distance);
-  if (r.empty())
+  return steps::offsetLine(curves, distance);
+}
+
+std::vector<Curve2D> bufferizeCurves(const std::vector<Curve2D>& curves, double distance)
+{
+  details::refuseNonFinite(curves, distance);
+  if (curves.empty())
     return {};
-  double t = 0.0;
-  const unsigned i = details::findExtremePoint(r, t);
-  if (closed && r.front().startPoint().equals(r.back().endPoint()))
-    return details::closedOutline(curves, r, i, t, distance);
-  return details::traceOuterChain(i, r, closed, t);
+  return details::steps::overPlanarCurves(curves,
+                                          [&](const auto& c) { return details::steps::offsetLine(c, distance); });
 }
 
 CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
 {
   if (curves.empty())
     throw QRN::EXCEPTION::DegenerateGeometry();
-  if (!std::isfinite(w))
-    throw QRN::EXCEPTION::InvalidGeometry();
+  details::refuseNonFinite(curves, w);
   const double tol = curves.front().isEuclidean() ? tolerance : ellipsoid.tol;
   if (std::fabs(w) < tol)
     throw QRN::EXCEPTION::DegenerateGeometry(L"Error in makeHallWay: semi_width must not be zero");
@@ -161,7 +192,11 @@ CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
     const std::vector<Shape2D> closing = details::jointSectors(prev, first);
     shapes.insert(shapes.end(), closing.begin(), closing.end());
   }
-  return CompatibleShape2D(makeUnion(IShape2DList(shapes)));
+  // Every curve has a band of positive width: a corridor without one was not built.
+  const MultiShape2D corridor = shapes.empty() ? MultiShape2D() : makeUnion(IShape2DList(shapes));
+  if (!corridor.isValid())
+    throw QRN::EXCEPTION::InvalidGeometry();
+  return CompatibleShape2D(corridor);
 }
 
 }  // namespace ShapeKernel

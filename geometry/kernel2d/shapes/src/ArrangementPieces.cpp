@@ -3,12 +3,25 @@
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
+#include "BoxGrid.h"
+#include "BoxSweep.h"
+#include "PlanarCurves.h"
+#include "PreparedLoop.h"
+#include "RegionLocator.h"
+#include "Shape2DImpl.h"
 #include "SideTests.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <tuple>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -16,17 +29,106 @@ namespace details {
 
 namespace {
 
-// Where c meets d: their intersection, or on an overlap the vertices of a
-// polyline d lying on c; then d's ends lying on c.
-std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d)
+// Boxes farther apart than this cannot hold curves that meet, touch an end of
+// the other or are (quasi) equal: far wider than any tolerance those tests apply.
+double pairMargin()
+{
+  return 2000.0 * tolerance;
+}
+
+// The straight sides of a segment or polyline, for the side-by-side meetings.
+std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
+{
+  if (view.segment)
+    return {*view.segment};
+  return view.polyline->getSegments();
+}
+
+// Where two straight sides meet: their crossing (the handles' own path: t
+// answers s's question), and each one's ends lying on the other.
+void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point2D>& points)
+{
+  std::vector<PointEuclidean2D> found;
+  try {
+    found = t.intersectSegment(s, false);
+  } catch (const QRN::EXCEPTION::Exception&) {
+    // An overlap (Superposition) or no answer: the ends below.
+  }
+  PointEuclidean2D ends[4];
+  int endCount = 0;
+  for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
+    if (s.contains(p))
+      ends[endCount++] = p;
+  for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
+    if (t.contains(p))
+      ends[endCount++] = p;
+  // A crossing next to an end that the other side holds is that end's meeting
+  // found again, within the tolerance on one side and maybe just beyond it on
+  // the other: the end alone counts, so that both curves are cut at one point.
+  // Whether the other side holds the end decides, not where the crossing fell.
+  const double near = 2.0 * tolerance;
+  for (const PointEuclidean2D& x : found) {
+    bool duplicate = false;
+    for (int k = 0; k < endCount && !duplicate; ++k)
+      duplicate = x.distance(ends[k]) < near;
+    if (!duplicate)
+      points.emplace_back(x);
+  }
+  for (int k = 0; k < endCount; ++k)
+    points.emplace_back(ends[k]);
+}
+
+// Where two straight curves meet, side by side: the crossings of their sides,
+// every vertex of one lying on the other and the ends; a shared stretch is
+// then cut at every vertex either curve has on it. The sides meet in the
+// order of c's sides, then of d's.
+std::vector<Point2D> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, const std::vector<SegmentEuclidean2D>& sd)
 {
   std::vector<Point2D> points;
+  if (sc.size() * sd.size() <= 64) {
+    for (const SegmentEuclidean2D& s : sc)
+      for (const SegmentEuclidean2D& t : sd)
+        if (s.getBoundingBox().overlaps(t.getBoundingBox(), -1.0))
+          sideMeetings(s, t, points);
+    return points;
+  }
+  std::vector<PlaneBox> boxes;
+  std::vector<std::uint32_t> groups;
+  for (const auto* list : {&sc, &sd})
+    for (const SegmentEuclidean2D& s : *list) {
+      const BoxEuclidean2D b = s.getBoundingBox();
+      boxes.push_back({b.minCoord().x(), b.minCoord().y(), b.maxCoord().x(), b.maxCoord().y()});
+      groups.push_back(list == &sc ? 0u : 1u);
+    }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, 2.0 * tolerance, &groups);
+  for (auto& pair : pairs)
+    pair.second -= static_cast<std::uint32_t>(sc.size());
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& pair : pairs)
+    sideMeetings(sc[pair.first], sd[pair.second], points);
+  return points;
+}
+
+// Where c meets d: their intersection, or on an overlap the vertices of a
+// polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
+// d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
+// Segments and polylines meet side by side (straightMeetings).
+std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both)
+{
+  std::vector<Point2D> points;
+  const PlanarCurve pc = planarCurveOf(c), pd = planarCurveOf(d);
+  if (pc.straight() && pd.straight())
+    return straightMeetings(sidesOf(pc), sidesOf(pd));
   try {
     points = intersectNoEx(c, d);
   } catch (const QRN::EXCEPTION::Superposition&) {
     if (d.isPolyLine())
       for (const Point2D& v : d.toPolyLine().getPoints())
         if (c.contains(v))
+          points.push_back(v);
+    if (both && c.isPolyLine())
+      for (const Point2D& v : c.toPolyLine().getPoints())
+        if (d.contains(v))
           points.push_back(v);
   } catch (const QRN::EXCEPTION::Exception&) {
     // No meeting points for this pair; the others still count.
@@ -36,23 +138,12 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d)
     points.push_back(s);
   if (c.contains(e))
     points.push_back(e);
-  return points;
-}
-
-std::vector<Point2D> splitPointsOf(const std::vector<CurveMeetings>& records, int shape, int curve)
-{
-  const std::pair<int, int> key(shape, curve);
-  std::vector<Point2D> points;
-  for (const CurveMeetings& r : records) {
-    if (r.shape == shape && r.curve == curve) {
-      points.insert(points.end(), r.points.begin(), r.points.end());
-      break;
-    }
-    const auto at = std::find(r.partners.begin(), r.partners.end(), key);
-    if (at != r.partners.end()) {
-      const std::vector<Point2D>& found = r.partnerPoints[static_cast<std::size_t>(at - r.partners.begin())];
-      points.insert(points.end(), found.begin(), found.end());
-    }
+  if (both) {
+    const Point2D cs = c.startPoint(), ce = c.endPoint();
+    if (d.contains(cs))
+      points.push_back(cs);
+    if (d.contains(ce))
+      points.push_back(ce);
   }
   return points;
 }
@@ -68,29 +159,26 @@ bool lengthsClose(const Curve2D& existing, const Curve2D& piece)
   return ratio > 0.95 && ratio < 1.05;
 }
 
-// A curve's plane box as min x, min y, max x, max y; none for an ellipsoidic one.
-struct PlaneBox
+// A plane box, or none for an ellipsoidic curve.
+struct MaybeBox
 {
   bool plane;
-  double x0, y0, x1, y1;
+  PlaneBox box;
 };
 
-PlaneBox planeBoxOf(const Curve2D& c)
+MaybeBox maybeBoxOf(const Curve2D& c)
 {
-  const Box2D box = c.getBoundingBox();
-  if (!box.isEuclidean())
-    return {false, 0.0, 0.0, 0.0, 0.0};
-  const QRNReal2D lo = box.toEuclidean().minCoord().coord(), hi = box.toEuclidean().maxCoord().coord();
-  return {true, lo.x, lo.y, hi.x, hi.y};
+  if (!c.isEuclidean())
+    return {false, {0.0, 0.0, 0.0, 0.0}};
+  return {true, planeBoxOf(c)};
 }
 
-// Boxes far enough apart that their curves can neither meet, touch an end of
-// the other, nor be (quasi) equal: a margin far wider than any tolerance those
-// tests apply. Plane boxes only; ellipsoidic ones answer false.
-bool planarBoxesApart(const PlaneBox& a, const PlaneBox& b)
+bool planarBoxesApart(const MaybeBox& a, const MaybeBox& b)
 {
-  const double e = 2000.0 * tolerance;
-  return a.plane && b.plane && !(a.x0 - e <= b.x1 && b.x0 <= a.x1 + e && a.y0 - e <= b.y1 && b.y0 <= a.y1 + e);
+  const double e = pairMargin();
+  return a.plane && b.plane &&
+         !(a.box.x0 - e <= b.box.x1 && b.box.x0 <= a.box.x1 + e && a.box.y0 - e <= b.box.y1 &&
+           b.box.y0 <= a.box.y1 + e);
 }
 
 std::vector<int> ascending(std::vector<int> v)
@@ -100,81 +188,481 @@ std::vector<int> ascending(std::vector<int> v)
   return v;
 }
 
+// The curves of several lists (shapes) with their boxes: the pairs of curves of
+// different lists whose boxes come near, each pair (earlier list first) once,
+// through one sweep over the plane boxes; every pair where a box is not of the
+// plane.
+class CurveLists
+{
+public:
+  explicit CurveLists(std::vector<std::vector<Curve2D>> lists) : m_lists(std::move(lists))
+  {
+    m_planar = true;
+    for (const std::vector<Curve2D>& list : m_lists)
+      for (const Curve2D& c : list)
+        m_planar = m_planar && c.isEuclidean();
+    std::uint32_t flat = 0;
+    for (std::size_t l = 0; l < m_lists.size(); ++l) {
+      m_first.push_back(flat);
+      flat += static_cast<std::uint32_t>(m_lists[l].size());
+    }
+    m_first.push_back(flat);
+  }
+
+  const std::vector<std::vector<Curve2D>>& lists() const { return m_lists; }
+
+  // For every curve (list, index), the curves of other lists near it, sorted by
+  // (list, index); later: only those of later lists.
+  std::vector<std::vector<std::vector<std::pair<int, int>>>> partners(bool laterOnly) const
+  {
+    std::vector<std::vector<std::vector<std::pair<int, int>>>> out(m_lists.size());
+    for (std::size_t l = 0; l < m_lists.size(); ++l)
+      out[l].resize(m_lists[l].size());
+    const auto add = [&](int l0, int i0, int l1, int i1) {
+      out[static_cast<std::size_t>(l0)][static_cast<std::size_t>(i0)].emplace_back(l1, i1);
+      if (!laterOnly)
+        out[static_cast<std::size_t>(l1)][static_cast<std::size_t>(i1)].emplace_back(l0, i0);
+    };
+    if (m_planar) {
+      std::vector<PlaneBox> boxes;
+      std::vector<std::uint32_t> groups;
+      for (std::size_t l = 0; l < m_lists.size(); ++l)
+        for (const Curve2D& c : m_lists[l]) {
+          boxes.push_back(planeBoxOf(c));
+          groups.push_back(static_cast<std::uint32_t>(l));
+        }
+      for (const auto& pair : overlappingPairs(boxes, pairMargin(), &groups)) {
+        const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
+        add(a.first, a.second, b.first, b.second);
+      }
+    } else {
+      for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
+        for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
+          for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
+            for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
+              add(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
+    }
+    for (auto& list : out)
+      for (auto& p : list)
+        std::sort(p.begin(), p.end());
+    return out;
+  }
+
+private:
+  std::pair<int, int> locate(std::uint32_t flat) const
+  {
+    const auto at = std::upper_bound(m_first.begin(), m_first.end(), flat) - 1;
+    return {static_cast<int>(at - m_first.begin()), static_cast<int>(flat - *at)};
+  }
+
+  std::vector<std::vector<Curve2D>> m_lists;
+  std::vector<std::uint32_t> m_first;
+  bool m_planar = true;
+};
+
+// Earlier pieces near a new one, in the order they were produced: a grid over
+// the plane boxes of the pieces (all pieces where they are not of the plane).
+class PieceIndex
+{
+public:
+  PieceIndex(const std::vector<std::vector<Curve2D>>& lists, std::size_t expected)
+  {
+    bool planar = true;
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const std::vector<Curve2D>& list : lists)
+      for (const Curve2D& c : list) {
+        if (!c.isEuclidean()) {
+          planar = false;
+          break;
+        }
+        const PlaneBox b = planeBoxOf(c);
+        lo[0] = std::min(lo[0], b.x0);
+        lo[1] = std::min(lo[1], b.y0);
+        hi[0] = std::max(hi[0], b.x1);
+        hi[1] = std::max(hi[1], b.y1);
+      }
+    if (planar && lo[0] <= hi[0])
+      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+  }
+
+  void add(const MaybeBox& box)
+  {
+    const std::uint32_t index = static_cast<std::uint32_t>(m_count++);
+    if (m_grid && box.plane)
+      m_grid->add(index, QRNReal2D(box.box.x0, box.box.y0), QRNReal2D(box.box.x1, box.box.y1));
+    else
+      m_loose.push_back(index);
+  }
+
+  // Earlier pieces whose boxes may come near, ascending.
+  const std::vector<std::uint32_t>& near(const MaybeBox& box)
+  {
+    m_found.clear();
+    if (m_grid && box.plane) {
+      const double e = pairMargin();
+      m_grid->collect(QRNReal2D(box.box.x0 - e, box.box.y0 - e), QRNReal2D(box.box.x1 + e, box.box.y1 + e), m_found);
+      m_found.insert(m_found.end(), m_loose.begin(), m_loose.end());
+      std::sort(m_found.begin(), m_found.end());
+      m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+    } else {
+      for (std::size_t i = 0; i < m_count; ++i)
+        m_found.push_back(static_cast<std::uint32_t>(i));
+    }
+    return m_found;
+  }
+
+private:
+  std::unique_ptr<BoxGrid> m_grid;
+  std::size_t m_count = 0;
+  std::vector<std::uint32_t> m_loose;
+  std::vector<std::uint32_t> m_found;
+};
+
+// Labels from the prepared inside test of the other shape where it can place the
+// piece; the side ray tests otherwise.
+std::pair<int, int> sideLabels(const RegionLocator& other, const IShape2D& otherShape, const Curve2D& piece,
+                               bool second)
+{
+  RegionLocator::Status left = RegionLocator::Undecided, right = RegionLocator::Undecided;
+  if (other.pieceSides(piece, left, right))
+    return {left == RegionLocator::Inside ? 3 : (second ? 2 : 1),
+            right == RegionLocator::Inside ? (second ? 1 : 2) : 0};
+  return pieceSideLabels(otherShape, piece, second);
+}
+
+// Whether two coincident pieces run the same way: by their ends, or for closed
+// ones by their quarter points.
+bool runSameWay(const Curve2D& a, const Curve2D& b, bool sameWay, bool otherWay)
+{
+  if (sameWay != otherWay)
+    return sameWay;
+  const Point2D q = a.evaluateAt(0.25);
+  return q.distance(b.evaluateAt(0.25)) <= q.distance(b.evaluateAt(0.75));
+}
+
+// The ray tests of both sides of a piece against one shape, where the prepared
+// test could not place the piece.
+void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<int>& left, std::vector<int>& right)
+{
+  const double tol = metricTolerance(piece);
+  // Neither side of a piece away from the shape's box lies inside the shape.
+  if (!shape.getBoundingBox().overlaps(piece.getBoundingBox(), -1.0))
+    return;
+  const std::pair<Point2D, bool> test = sideTestPoint(piece, shape, tol);
+  const Line2D T = piece.tangent(test.first);
+  const Line2D N = T.rotate(90.0);
+  const std::vector<Curve2D> boundary = shape.getBoundary();
+  if (isSideInside(boundary, N, T, piece, test.second, tol))
+    right.push_back(k);
+  if (isSideInside(boundary, N.rotate(180.0), T, piece, test.second, tol))
+    left.push_back(k);
+}
+
+// A shape's side not asked yet for the piece (beside the located statuses).
+constexpr signed char kNotAsked = -2;
+
+// The valid shapes whose box may meet a piece's box, ascending and once each:
+// a grid over the boxes of the plane shapes; shapes off the plane always come.
+class ShapeCandidates
+{
+public:
+  ShapeCandidates(const IShape2DList& shapes, const std::vector<RegionLocator>& locators)
+  {
+    std::vector<std::pair<QRNReal2D, QRNReal2D>> boxes(shapes.size());
+    std::vector<char> placed(shapes.size(), 0);
+    QRNReal2D lo(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    QRNReal2D hi(-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max());
+    for (std::uint32_t k = 0; k < shapes.size(); ++k) {
+      if (!shapes.at(k).isValid())
+        continue;
+      if (!locators[k].reach(boxes[k].first, boxes[k].second)) {
+        m_always.push_back(k);
+        continue;
+      }
+      if (boxes[k].first.x > boxes[k].second.x || boxes[k].first.y > boxes[k].second.y)
+        continue;
+      placed[k] = 1;
+      lo = QRNReal2D(std::min(lo.x, boxes[k].first.x), std::min(lo.y, boxes[k].first.y));
+      hi = QRNReal2D(std::max(hi.x, boxes[k].second.x), std::max(hi.y, boxes[k].second.y));
+    }
+    if (lo.x > hi.x)
+      return;
+    m_grid = std::make_unique<BoxGrid>(lo, hi, shapes.size());
+    for (std::uint32_t k = 0; k < shapes.size(); ++k)
+      if (placed[k])
+        m_grid->add(k, boxes[k].first, boxes[k].second);
+  }
+
+  const std::vector<std::uint32_t>& near(const QRNReal2D& lo, const QRNReal2D& hi)
+  {
+    m_found = m_always;
+    if (m_grid)
+      m_grid->collect(lo, hi, m_found);
+    std::sort(m_found.begin(), m_found.end());
+    m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+    return m_found;
+  }
+
+private:
+  std::unique_ptr<BoxGrid> m_grid;
+  std::vector<std::uint32_t> m_always, m_found;
+};
+
+// The shapes on the piece's two sides where the prepared tests place it; the
+// shapes they cannot place (the piece runs along their boundary) go to
+// `undecided` for a later word. `carried` holds per shape the status known from
+// the curve's previous piece (kNotAsked where it must be asked); with `keep` the
+// statuses found are kept there for the next piece.
+void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::vector<RegionLocator>& locators,
+                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<int>& left,
+                std::vector<int>& right, std::vector<int>& undecided)
+{
+  const Box2D box = piece.getBoundingBox();
+  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+  for (const std::uint32_t k : candidates.near(lo, hi)) {
+    if (static_cast<int>(k) == ownIndex)
+      continue;
+    signed char s = carried[k];
+    if (s == kNotAsked) {
+      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
+      if (keep && s != RegionLocator::Undecided)
+        carried[k] = s;
+    }
+    if (s == RegionLocator::Inside) {
+      left.push_back(static_cast<int>(k));
+      right.push_back(static_cast<int>(k));
+    } else if (s == RegionLocator::Undecided) {
+      undecided.push_back(static_cast<int>(k));
+    }
+  }
+  (outer ? left : right).push_back(ownIndex);
+}
+
+// Along a segment the side of a shape changes only where the segment meets that
+// shape's boundary: a piece takes the statuses of the segment's previous asked
+// piece, except for the shapes met between the two (with room for merged
+// meeting points), which are asked again. Other curve kinds ask every piece.
+class CarriedSides
+{
+public:
+  explicit CarriedSides(std::size_t shapeCount) : m_status(shapeCount, kNotAsked) {}
+
+  // A new curve, with its meeting points and the shape each came from.
+  void start(const Curve2D& curve, const std::vector<Point2D>& points, const std::vector<int>& metBy)
+  {
+    std::fill(m_status.begin(), m_status.end(), kNotAsked);
+    m_met.clear();
+    m_asked = false;
+    const PlanarCurve view = planarCurveOf(curve);
+    m_carry = view.segment != nullptr;
+    if (!m_carry)
+      return;
+    m_origin = view.segment->startPoint().coord();
+    m_direction = (view.segment->endPoint().coord() - m_origin).normalized();
+    for (std::size_t p = 0; p < points.size(); ++p)
+      m_met.emplace_back(along(points[p].coord()), metBy[p]);
+    std::sort(m_met.begin(), m_met.end());
+  }
+
+  // The statuses for the next asked piece, and whether to keep what it finds.
+  std::vector<signed char>& forPiece(const Curve2D& piece, bool& keep)
+  {
+    keep = m_carry;
+    if (!m_carry)
+      return m_status;
+    const double end = along(piece.endPoint().coord());
+    if (m_asked) {
+      const double reach = 100.0 * tolerance;
+      auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
+      for (; it != m_met.end() && it->first <= end + reach; ++it)
+        m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
+    }
+    m_lastStart = along(piece.startPoint().coord());
+    m_asked = true;
+    return m_status;
+  }
+
+private:
+  double along(const QRNReal2D& p) const
+  {
+    const QRNReal2D w = p - m_origin;
+    return w.x * m_direction.x + w.y * m_direction.y;
+  }
+
+  std::vector<signed char> m_status;
+  std::vector<std::pair<double, int>> m_met;
+  QRNReal2D m_origin, m_direction;
+  double m_lastStart = 0.0;
+  bool m_carry = false;
+  bool m_asked = false;
+};
+
 }  // namespace
+
+// A segment cut at meeting points, its pieces ending at the points themselves
+// (as a polyline's do) rather than at their feet on the segment: the other curve
+// of each meeting is cut at the same point, and the two pieces then meet exactly.
+// Points within twice the tolerance of the segment count (a crossing moved onto
+// an end of the other curve), equal neighbours merge, the ends stay.
+namespace {
+
+std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
+                                   const std::vector<Point2D>& cuts)
+{
+  const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  const QRNReal2D u = (b.coord() - a.coord()).normalized();
+  const double length = segment.length();
+  std::vector<SplitPosition> items;
+  for (const Point2D& p : cuts) {
+    const QRNReal2D w = p.coord() - a.coord();
+    const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+    if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
+      continue;
+    if (along > tolerance && along < length - tolerance)
+      items.push_back({along / length, p});
+  }
+  if (items.empty())
+    return {curve};
+  items.push_back({0.0, Point2D(a)});
+  items.push_back({1.0, Point2D(b)});
+  sortAndMergeNeighbours(items);
+  if (items.size() <= 2)
+    return {curve};
+  std::vector<Curve2D> pieces;
+  for (std::size_t i = 0; i + 1 < items.size(); ++i)
+    if (!items[i].point.equals(items[i + 1].point))
+      pieces.emplace_back(SegmentEuclidean2D(items[i].point.toEuclidean(), items[i + 1].point.toEuclidean()));
+  return pieces;
+}
+
+}  // namespace
+
+// The pieces of a curve at its meeting points: the curve itself when nothing
+// cuts it. A point the curve does not hold is not cut at: a crossing found
+// just beyond the curve's end (the pair's tolerances meet there, not exactly
+// on both) is that end, which the other curve holds as a point of its own.
+std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Point2D>& cuts)
+{
+  if (cuts.empty())
+    return {curve};
+  const PlanarCurve view = planarCurveOf(curve);
+  if (view.segment)
+    return segmentPieces(curve, *view.segment, cuts);
+  std::vector<Point2D> held;
+  held.reserve(cuts.size());
+  for (const Point2D& p : cuts)
+    if (curve.contains(p))
+      held.push_back(p);
+  if (held.empty())
+    return {curve};
+  return curve.split(held);
+}
 
 std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes)
 {
   std::vector<std::vector<Curve2D>> boundaries;
-  std::vector<std::vector<PlaneBox>> boxes;
-  for (const IShape2D* s : shapes) {
+  for (const IShape2D* s : shapes)
     boundaries.push_back(s->getBoundary());
-    boxes.emplace_back();
-    for (const Curve2D& c : boundaries.back())
-      boxes.back().push_back(planeBoxOf(c));
-  }
+  const CurveLists lists(std::move(boundaries));
+  const auto partners = lists.partners(true);
   std::vector<CurveMeetings> records;
-  for (std::size_t r = 0; r < boundaries.size(); ++r)
-    for (std::size_t ci = 0; ci < boundaries[r].size(); ++ci) {
+  for (std::size_t r = 0; r < lists.lists().size(); ++r)
+    for (std::size_t ci = 0; ci < lists.lists()[r].size(); ++ci) {
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
-      for (std::size_t p = r + 1; p < boundaries.size(); ++p)
-        for (std::size_t di = 0; di < boundaries[p].size(); ++di) {
-          if (planarBoxesApart(boxes[r][ci], boxes[p][di]))
-            continue;
-          const std::vector<Point2D> points = meetingPoints(boundaries[r][ci], boundaries[p][di]);
-          if (points.empty())
-            continue;
-          record.partners.emplace_back(static_cast<int>(p), static_cast<int>(di));
-          record.partnerPoints.push_back(points);
-          record.points.insert(record.points.end(), points.begin(), points.end());
-        }
+      for (const std::pair<int, int>& key : partners[r][ci]) {
+        const Curve2D& d = lists.lists()[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)];
+        const std::vector<Point2D> points = meetingPoints(lists.lists()[r][ci], d, true);
+        if (points.empty())
+          continue;
+        record.partners.push_back(key);
+        record.partnerPoints.push_back(points);
+        record.points.insert(record.points.end(), points.begin(), points.end());
+      }
       records.push_back(std::move(record));
     }
   return records;
 }
 
+namespace {
+
+// The split points of every curve: its own record's points and what the
+// earlier records found under its key, the records walked once.
+std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<CurveMeetings>& records,
+                                                              const std::vector<std::size_t>& sizes)
+{
+  std::vector<std::vector<std::vector<Point2D>>> out(sizes.size());
+  for (std::size_t s = 0; s < sizes.size(); ++s)
+    out[s].resize(sizes[s]);
+  // Records are in shape-major order: a curve's own record comes after every
+  // record of an earlier shape, and the partners of a record are later shapes.
+  for (const CurveMeetings& r : records) {
+    std::vector<Point2D>& own = out[static_cast<std::size_t>(r.shape)][static_cast<std::size_t>(r.curve)];
+    own.insert(own.end(), r.points.begin(), r.points.end());
+    for (std::size_t k = 0; k < r.partners.size(); ++k) {
+      std::vector<Point2D>& theirs =
+        out[static_cast<std::size_t>(r.partners[k].first)][static_cast<std::size_t>(r.partners[k].second)];
+      theirs.insert(theirs.end(), r.partnerPoints[k].begin(), r.partnerPoints[k].end());
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
   const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b});
+  const std::vector<Curve2D> boundaryA = a.getBoundary(), boundaryB = b.getBoundary();
+  const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
+  const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
+  PieceIndex index({boundaryA, boundaryB, pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
   // The boxes of pieces, which the caller may hand in already holding some.
-  std::vector<PlaneBox> pieceBoxes;
-  for (const Curve2D& existing : pieces)
-    pieceBoxes.push_back(planeBoxOf(existing));
+  std::vector<MaybeBox> pieceBoxes;
+  for (const Curve2D& existing : pieces) {
+    pieceBoxes.push_back(maybeBoxOf(existing));
+    index.add(pieceBoxes.back());
+  }
   for (const bool second : {false, true}) {
-    const IShape2D& current = second ? b : a;
     const IShape2D& other = second ? a : b;
-    const std::vector<Curve2D> boundary = current.getBoundary();
+    const RegionLocator& otherLocator = second ? locatorA : locatorB;
+    const std::vector<Curve2D>& boundary = second ? boundaryB : boundaryA;
     for (std::size_t ci = 0; ci < boundary.size(); ++ci) {
-      const std::vector<Point2D> cuts = splitPointsOf(records, second ? 1 : 0, static_cast<int>(ci));
-      for (const Curve2D& piece : boundary[ci].split(cuts)) {
+      const std::vector<Point2D>& cuts = splits[second ? 1 : 0][ci];
+      for (const Curve2D& piece : piecesAtMeetings(boundary[ci], cuts)) {
         bool dropped = false;
-        const PlaneBox pieceBox = planeBoxOf(piece);
-        for (std::size_t i = 0; second && !dropped && i < pieces.size(); ++i) {
-          const Curve2D& existing = pieces[i];
-          if (planarBoxesApart(pieceBoxes[i], pieceBox))
-            continue;
-          if (sameObject(existing, piece) || existing.equals(piece)) {
-            dropped = true;
-          } else if (lengthsClose(existing, piece)) {
-            const bool startsMeet = piece.startPoint().equals(existing.startPoint());
-            const bool endsMeet = piece.endPoint().equals(existing.endPoint());
-            if (startsMeet && endsMeet) {
-              if (existing.quasiEquals(piece, quasi)) {
-                labels[static_cast<int>(i)] = {3, 0};
+        const MaybeBox pieceBox = maybeBoxOf(piece);
+        if (second)
+          for (const std::uint32_t i : index.near(pieceBox)) {
+            const Curve2D& existing = pieces[i];
+            if (planarBoxesApart(pieceBoxes[i], pieceBox))
+              continue;
+            if (sameObject(existing, piece) || existing.equals(piece)) {
+              dropped = true;
+            } else if (lengthsClose(existing, piece)) {
+              const bool startsMeet = piece.startPoint().equals(existing.startPoint());
+              const bool endsMeet = piece.endPoint().equals(existing.endPoint());
+              if (startsMeet && endsMeet) {
+                if (existing.quasiEquals(piece, quasi)) {
+                  labels[static_cast<int>(i)] = {3, 0};
+                  dropped = true;
+                }
+              } else if (piece.endPoint().equals(existing.startPoint()) &&
+                         piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
+                labels[static_cast<int>(i)] = {1, 2};
                 dropped = true;
               }
-            } else if (piece.endPoint().equals(existing.startPoint()) &&
-                       piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
-              labels[static_cast<int>(i)] = {1, 2};
-              dropped = true;
             }
+            if (dropped)
+              break;
           }
-        }
         if (dropped)
           continue;
-        labels[static_cast<int>(pieces.size())] = pieceSideLabels(other, piece, second);
+        labels[static_cast<int>(pieces.size())] = sideLabels(otherLocator, other, piece, second);
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
+        index.add(pieceBox);
       }
     }
   }
@@ -183,115 +671,225 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
 std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece, const IShape2DList& shapes,
                                                               int ownIndex, bool outer)
 {
-  const double tol = metricTolerance(piece);
-  const Box2D pieceBox = piece.getBoundingBox();
   std::vector<int> left, right;
-  for (std::uint32_t k = 0; k < shapes.size(); ++k) {
-    if (static_cast<int>(k) == ownIndex)
-      continue;
-    const IShape2D& shape = shapes.at(k);
-    // Neither side of a piece away from the shape's box lies inside the shape.
-    if (!shape.isValid() || !shape.getBoundingBox().overlaps(pieceBox, -1.0))
-      continue;
-    const std::pair<Point2D, bool> test = sideTestPoint(piece, shape, tol);
-    const Line2D T = piece.tangent(test.first);
-    const Line2D N = T.rotate(90.0);
-    const std::vector<Curve2D> boundary = shape.getBoundary();
-    if (isSideInside(boundary, N, T, piece, test.second, tol))
-      right.push_back(static_cast<int>(k));
-    if (isSideInside(boundary, N.rotate(180.0), T, piece, test.second, tol))
-      left.push_back(static_cast<int>(k));
-  }
+  for (std::uint32_t k = 0; k < shapes.size(); ++k)
+    if (static_cast<int>(k) != ownIndex && shapes.at(k).isValid())
+      raySides(piece, shapes.at(k), static_cast<int>(k), left, right);
   (outer ? left : right).push_back(ownIndex);
   return {ascending(left), ascending(right)};
 }
 
 std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
 {
-  struct ArrangementCurve
-  {
-    Curve2D curve;
-    bool outer;
-    std::vector<Point2D> points;
-    Box2D box;
-  };
-  std::vector<std::vector<ArrangementCurve>> curves(shapes.size());
-  for (std::uint32_t i = 0; i < shapes.size(); ++i)
+  std::vector<std::vector<Curve2D>> lists(shapes.size());
+  std::vector<std::vector<char>> outer(shapes.size());
+  std::vector<RegionLocator> locators;
+  for (std::uint32_t i = 0; i < shapes.size(); ++i) {
+    locators.emplace_back(shapes.at(i));
     for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
-      for (const Curve2D& c : component.external)
-        curves[i].push_back({c, true, {}, c.getBoundingBox()});
+      for (const Curve2D& c : component.external) {
+        lists[i].push_back(c);
+        outer[i].push_back(1);
+      }
       for (const std::vector<Curve2D>& hole : component.internals)
-        for (const Curve2D& c : hole)
-          curves[i].push_back({c, false, {}, c.getBoundingBox()});
-    }
-  for (std::size_t i = 0; i < curves.size(); ++i)
-    for (std::size_t j = i + 1; j < curves.size(); ++j)
-      for (ArrangementCurve& a : curves[i])
-        for (ArrangementCurve& b : curves[j]) {
-          // Curves whose boxes are apart (beyond the tolerance) cannot meet.
-          if (!a.box.overlaps(b.box, -1.0))
-            continue;
-          std::vector<Point2D> points = curveIntersectionPoints(a.curve, b.curve);
-          for (const Point2D& p : {b.curve.startPoint(), b.curve.endPoint()})
-            if (a.curve.contains(p))
-              points.push_back(p);
-          for (const Point2D& p : {a.curve.startPoint(), a.curve.endPoint()})
-            if (b.curve.contains(p))
-              points.push_back(p);
-          a.points.insert(a.points.end(), points.begin(), points.end());
-          b.points.insert(b.points.end(), points.begin(), points.end());
+        for (const Curve2D& c : hole) {
+          lists[i].push_back(c);
+          outer[i].push_back(0);
         }
+    }
+  }
+  std::size_t total = 0;
+  for (const auto& l : lists)
+    total += l.size();
+  const CurveLists curves(lists);
+  // The pairs in the order of the shapes, then of the first shape's curves, then
+  // of the second's: the order in which their points join the curves' lists.
+  std::vector<std::tuple<int, int, int, int>> pairs;
+  {
+    const auto partners = curves.partners(true);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+      for (std::size_t a = 0; a < lists[i].size(); ++a)
+        for (const std::pair<int, int>& p : partners[i][a])
+          pairs.emplace_back(static_cast<int>(i), p.first, static_cast<int>(a), p.second);
+    std::sort(pairs.begin(), pairs.end());
+  }
+  std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
+  // The shape each meeting point came from.
+  std::vector<std::vector<std::vector<int>>> metBy(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    points[i].resize(lists[i].size());
+    metBy[i].resize(lists[i].size());
+  }
+  for (const auto& pair : pairs) {
+    const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
+    const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
+    const Curve2D& ca = lists[i][a];
+    const Curve2D& cb = lists[j][b];
+    if (!ca.getBoundingBox().overlaps(cb.getBoundingBox(), -1.0))
+      continue;
+    const PlanarCurve pa = planarCurveOf(ca), pb = planarCurveOf(cb);
+    std::vector<Point2D> found;
+    if (pa.straight() && pb.straight()) {
+      found = straightMeetings(sidesOf(pa), sidesOf(pb));
+    } else {
+      found = curveIntersectionPoints(ca, cb);
+      for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
+        if (ca.contains(p))
+          found.push_back(p);
+      for (const Point2D& p : {ca.startPoint(), ca.endPoint()})
+        if (cb.contains(p))
+          found.push_back(p);
+    }
+    points[i][a].insert(points[i][a].end(), found.begin(), found.end());
+    points[j][b].insert(points[j][b].end(), found.begin(), found.end());
+    metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
+    metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
+  }
   const double quasi = 10.0 * tolerance;
+  CarriedSides carried(shapes.size());
+  ShapeCandidates candidates(shapes, locators);
   std::vector<ArrangementPiece> result;
-  std::vector<Box2D> boxes;
-  for (std::size_t i = 0; i < curves.size(); ++i)
-    for (const ArrangementCurve& a : curves[i])
-      for (const Curve2D& piece : a.curve.split(a.points)) {
-        const Box2D box = piece.getBoundingBox();
-        std::size_t k = 0;
-        const bool known = std::any_of(result.begin(), result.end(), [&](const ArrangementPiece& e) {
-          if (!boxes[k++].overlaps(box, -1.0))
-            return false;
-          if (sameObject(e.piece, piece) || e.piece.equals(piece))
-            return true;
-          const bool sameWay = e.piece.startPoint().equals(piece.startPoint()) &&
-                               e.piece.endPoint().equals(piece.endPoint());
-          const bool otherWay = e.piece.startPoint().equals(piece.endPoint()) &&
-                                e.piece.endPoint().equals(piece.startPoint());
-          return lengthsClose(e.piece, piece) && (sameWay || otherWay) && e.piece.quasiEquals(piece, quasi);
-        });
+  std::vector<MaybeBox> boxes;
+  std::vector<Box2D> handleBoxes;
+  // Per piece, the shapes whose side the prepared tests left open, and those
+  // its coincident twins settled.
+  std::vector<std::vector<int>> undecided, settled;
+  std::vector<int> origins;
+  // About one cell a piece: the curves and their meeting points.
+  std::size_t expected = total;
+  for (const auto& list : points)
+    for (const auto& cuts : list)
+      expected += cuts.size();
+  PieceIndex index(lists, expected);
+  result.reserve(expected);
+  const auto settle = [&](std::size_t k, int shape, bool onLeft) {
+    ArrangementPiece& e = result[k];
+    for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})
+      side->erase(std::remove(side->begin(), side->end(), shape), side->end());
+    (onLeft ? e.leftShapes : e.rightShapes).push_back(shape);
+    settled[k].push_back(shape);
+  };
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (std::size_t a = 0; a < lists[i].size(); ++a) {
+      carried.start(lists[i][a], points[i][a], metBy[i][a]);
+      for (const Curve2D& piece : piecesAtMeetings(lists[i][a], points[i][a])) {
+        const MaybeBox box = maybeBoxOf(piece);
+        const Box2D pieceBox = piece.getBoundingBox();
+        bool known = false;
+        for (const std::uint32_t k : index.near(box)) {
+          const ArrangementPiece& e = result[k];
+          if (planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
+            continue;
+          const bool sameWay =
+            e.piece.startPoint().equals(piece.startPoint()) && e.piece.endPoint().equals(piece.endPoint());
+          const bool otherWay =
+            e.piece.startPoint().equals(piece.endPoint()) && e.piece.endPoint().equals(piece.startPoint());
+          if (sameObject(e.piece, piece) || e.piece.equals(piece) ||
+              (lengthsClose(e.piece, piece) && (sameWay || otherWay) && e.piece.quasiEquals(piece, quasi))) {
+            // A stretch of this shape's boundary: its inside lies on the side of the
+            // piece it lies on for this shape's loop (left of an outer loop).
+            if (origins[k] != static_cast<int>(i))
+              settle(k, static_cast<int>(i), (outer[i][a] != 0) == runSameWay(e.piece, piece, sameWay, otherWay));
+            known = true;
+            break;
+          }
+        }
         if (known)
           continue;
-        std::pair<std::vector<int>, std::vector<int>> sides =
-          pieceSideShapes(piece, shapes, static_cast<int>(i), a.outer);
-        result.push_back({piece, std::move(sides.first), std::move(sides.second)});
+        ArrangementPiece record{piece, {}, {}};
+        undecided.emplace_back();
+        settled.emplace_back();
+        bool keep = false;
+        std::vector<signed char>& statuses = carried.forPiece(piece, keep);
+        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, record.leftShapes,
+                   record.rightShapes, undecided.back());
+        result.push_back(std::move(record));
+        origins.push_back(static_cast<int>(i));
         boxes.push_back(box);
+        handleBoxes.push_back(pieceBox);
+        index.add(box);
       }
+    }
+  for (std::size_t k = 0; k < result.size(); ++k) {
+    for (const int shape : undecided[k]) {
+      if (std::find(settled[k].begin(), settled[k].end(), shape) != settled[k].end())
+        continue;
+      RegionLocator::Status left = RegionLocator::Undecided, right = RegionLocator::Undecided;
+      if (locators[static_cast<std::size_t>(shape)].pieceSides(result[k].piece, left, right)) {
+        if (left == RegionLocator::Inside)
+          result[k].leftShapes.push_back(shape);
+        if (right == RegionLocator::Inside)
+          result[k].rightShapes.push_back(shape);
+        continue;
+      }
+      raySides(result[k].piece, shapes.at(static_cast<std::uint32_t>(shape)), shape, result[k].leftShapes,
+               result[k].rightShapes);
+    }
+    result[k].leftShapes = ascending(result[k].leftShapes);
+    result[k].rightShapes = ascending(result[k].rightShapes);
+  }
   return result;
 }
 
 void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
   std::vector<std::vector<Curve2D>> boundaries;
-  for (const Shape2D& s : shapes)
+  std::vector<RegionLocator> locators;
+  std::vector<double> areas;
+  for (const Shape2D& s : shapes) {
     boundaries.push_back(s.getBoundary());
+    locators.emplace_back(s);
+    areas.push_back(s.isValid() && s.implementation()->preparedLoop()
+                      ? s.implementation()->preparedLoop()->signedArea()
+                      : 0.0);
+  }
+  std::size_t total = 0;
+  for (const auto& b : boundaries)
+    total += b.size();
+  const CurveLists curves(boundaries);
+  const auto partners = curves.partners(false);
+  PieceIndex index(boundaries, total);
+  std::vector<MaybeBox> boxes;
   for (std::size_t i = 0; i < boundaries.size(); ++i)
-    for (const Curve2D& c : boundaries[i]) {
+    for (std::size_t ci = 0; ci < boundaries[i].size(); ++ci) {
+      const Curve2D& c = boundaries[i][ci];
       std::vector<Point2D> cuts;
-      for (std::size_t j = 0; j < boundaries.size(); ++j) {
-        if (j == i)
-          continue;
-        for (const Curve2D& d : boundaries[j]) {
-          const std::vector<Point2D> points = meetingPoints(c, d);
-          cuts.insert(cuts.end(), points.begin(), points.end());
-        }
+      for (const std::pair<int, int>& p : partners[i][ci]) {
+        const std::vector<Point2D> found =
+          meetingPoints(c, boundaries[static_cast<std::size_t>(p.first)][static_cast<std::size_t>(p.second)], false);
+        cuts.insert(cuts.end(), found.begin(), found.end());
       }
-      for (const Curve2D& piece : c.split(cuts)) {
-        if (std::any_of(pieces.begin(), pieces.end(),
-                        [&](const Curve2D& e) { return sameObject(e, piece) || e.equals(piece); }))
+      for (const Curve2D& piece : piecesAtMeetings(c, cuts)) {
+        const MaybeBox box = maybeBoxOf(piece);
+        bool known = false;
+        for (const std::uint32_t k : index.near(box))
+          if (!planarBoxesApart(boxes[k], box) && (sameObject(pieces[k], piece) || pieces[k].equals(piece))) {
+            known = true;
+            break;
+          }
+        if (known)
           continue;
-        labels[static_cast<int>(pieces.size())] = {-1, rightSideCount(piece, shapes)};
+        // The own shape holds the right side of its boundary only when its loop
+        // runs clockwise; the others where the prepared test places the piece.
+        int count = 0;
+        bool decided = areas[i] != 0.0;
+        if (decided)
+          count += areas[i] < 0.0 ? 1 : 0;
+        const Box2D pieceBox = piece.getBoundingBox();
+        const QRNReal2D lo = pieceBox.minCoord().coord(), hi = pieceBox.maxCoord().coord();
+        for (std::size_t k = 0; decided && k < shapes.size(); ++k) {
+          if (k == i || !locators[k].mayMeet(lo, hi))
+            continue;
+          const RegionLocator::Status s = locators[k].pieceStatus(piece);
+          if (s == RegionLocator::Undecided)
+            decided = false;
+          else
+            count += s == RegionLocator::Inside ? 1 : 0;
+        }
+        labels[static_cast<int>(pieces.size())] = {-1, decided ? count : rightSideCount(piece, shapes)};
         pieces.push_back(piece);
+        boxes.push_back(box);
+        index.add(box);
       }
     }
 }

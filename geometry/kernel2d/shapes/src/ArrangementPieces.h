@@ -37,6 +37,14 @@ struct CurveMeetings
   std::vector<std::vector<Point2D>> partnerPoints;
 };
 
+// Cut positions sorted by parameter (stable) with equal neighbours merged, the
+// first and last kept: the rule of itemsFromPoints.
+SHAPEKERNEL_EXPORT void sortAndMergeNeighbours(std::vector<SplitPosition>& items);
+// The pieces of a curve at meeting points found with other curves: points the
+// curve does not hold are not cut at, and a segment's pieces end at the points
+// themselves (as a polyline's do), so that both curves of a meeting end their
+// pieces at the very same point.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Point2D>& cuts);
 SHAPEKERNEL_EXPORT std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes);
 // The pieces of A's and B's boundaries, coincident stretches once.
 SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,

@@ -5,6 +5,14 @@
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 
+#include <ShapeKernel/LineEuclidean2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+
+#include "PlanarCurves.h"
+#include "Shape2DImpl.h"
+
 #include <cmath>
 
 namespace QRN {
@@ -12,20 +20,77 @@ namespace ShapeKernel {
 
 namespace {
 
-void classifyTurn(double a, const Point2D& at, TolerantPointSet& concave, TolerantPointSet& convex)
+// The corner walk of classifyBoundaryVertices over one kind of points and
+// lines: the handles, or the plane's concrete classes read through the
+// curves' concrete objects (no handle per point). `turn(a, point)` gets every
+// joint's and polyline vertex's turn in the order of the walk.
+template <class Access, class Turn>
+void walkCorners(const Access& access, std::size_t n, const Turn& turn)
 {
-  if (a < -0.1)
-    convex.insert(at);
-  else if (a > 0.1)
-    concave.insert(at);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t next = (i + 1) % n;
+    double te = 1.0, tp = 0.0;
+    double a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
+    double step = 1e-8;
+    while (std::fabs(a - 180.0) < 1e-8 || std::fabs(a + 180.0) < 1e-8) {
+      te -= step;
+      tp += step;
+      if (te < 0.0 || tp > 1.0)
+        throw QRN::EXCEPTION::InvalidGeometry(L"Error computing convex vertices for Shape2D");
+      a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
+      step *= 2.0;
+    }
+    turn(a, access.end(i));
+    if (!access.isPolyLine(i))
+      continue;
+    const auto v = access.vertices(i);
+    const std::size_t m = v.size();
+    for (std::size_t k = 1; k + 1 < m; ++k) {
+      const auto incoming = v[k].lineTo(v[k - 1]).rotate(180.0);
+      turn(incoming.angleBetween(v[k].lineTo(v[k + 1])), v[k]);
+    }
+    if (m >= 3 && v.front().equals(v.back())) {
+      const auto incoming = v[0].lineTo(v[m - 2]).rotate(180.0);
+      turn(incoming.angleBetween(v[0].lineTo(v[1])), v[0]);
+    }
+  }
 }
 
-// The turn at polyline vertex k, incoming from vertex `before`.
-double vertexTurn(const std::vector<Point2D>& v, std::size_t before, std::size_t k)
+struct HandleCorners
 {
-  const Line2D incoming = v[k].lineTo(v[before]).rotate(180.0);
-  const Line2D outgoing = v[k].lineTo(v[k + 1]);
-  return incoming.angleBetween(outgoing);
+  const std::vector<Curve2D>& curves;
+  Line2D tangent(std::size_t i, double t) const { return curves[i].tangent(t); }
+  Point2D end(std::size_t i) const { return curves[i].endPoint(); }
+  bool isPolyLine(std::size_t i) const { return curves[i].isPolyLine(); }
+  std::vector<Point2D> vertices(std::size_t i) const { return curves[i].toPolyLine().getPoints(); }
+};
+
+// Segments and polylines through their concrete objects, the other kinds of
+// the plane through their handles.
+struct PlaneCorners
+{
+  const std::vector<Curve2D>& curves;
+  const std::vector<details::PlanarCurve>& views;
+  LineEuclidean2D tangent(std::size_t i, double t) const
+  {
+    if (views[i].segment)
+      return views[i].segment->tangent(t);
+    if (views[i].polyline)
+      return views[i].polyline->tangent(t);
+    return curves[i].tangent(t).toEuclidean();
+  }
+  PointEuclidean2D end(std::size_t i) const { return PointEuclidean2D(details::planarEnd(curves[i], views[i])); }
+  bool isPolyLine(std::size_t i) const { return views[i].polyline != nullptr; }
+  const std::vector<PointEuclidean2D>& vertices(std::size_t i) const { return views[i].polyline->vertices(); }
+};
+
+template <class P>
+void classifyTurn(double a, const P& at, TolerantPointSet& concave, TolerantPointSet& convex)
+{
+  if (a < -0.1)
+    convex.insert(Point2D(at));
+  else if (a > 0.1)
+    concave.insert(Point2D(at));
 }
 
 }  // namespace
@@ -34,35 +99,33 @@ void classifyBoundaryVertices(const std::vector<Curve2D>& curves, TolerantPointS
 {
   concave.clear();
   convex.clear();
-  const std::size_t n = curves.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Curve2D& e = curves[i];
-    const Curve2D& p = curves[(i + 1) % n];
-    double te = 1.0, tp = 0.0;
-    double a = e.tangent(te).angleBetween(p.tangent(tp));
-    double step = 1e-8;
-    while (std::fabs(a - 180.0) < 1e-8 || std::fabs(a + 180.0) < 1e-8) {
-      te -= step;
-      tp += step;
-      if (te < 0.0 || tp > 1.0)
-        throw QRN::EXCEPTION::InvalidGeometry(L"Error computing convex vertices for Shape2D");
-      a = e.tangent(te).angleBetween(p.tangent(tp));
-      step *= 2.0;
-    }
-    classifyTurn(a, e.endPoint(), concave, convex);
-    if (!e.isPolyLine())
-      continue;
-    const std::vector<Point2D> v = e.toPolyLine().getPoints();
-    const std::size_t m = v.size();
-    for (std::size_t k = 1; k + 1 < m; ++k)
-      classifyTurn(vertexTurn(v, k - 1, k), v[k], concave, convex);
-    if (m >= 3 && v.front().equals(v.back())) {
-      const Line2D incoming = v[0].lineTo(v[m - 2]).rotate(180.0);
-      const Line2D outgoing = v[0].lineTo(v[1]);
-      classifyTurn(incoming.angleBetween(outgoing), v[0], concave, convex);
-    }
-  }
+  walkCorners(HandleCorners{curves}, curves.size(),
+              [&](double a, const Point2D& at) { classifyTurn(a, at, concave, convex); });
 }
+
+namespace details {
+
+bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns)
+{
+  std::vector<PlanarCurve> views;
+  views.reserve(curves.size());
+  for (const Curve2D& c : curves) {
+    views.push_back(planarCurveOf(c));
+    if (!views.back().planar)
+      return false;
+  }
+  turns.clear();
+  turns.reserve(curves.size());
+  walkCorners(PlaneCorners{curves, views}, curves.size(), [&](double a, const PointEuclidean2D& at) {
+    if (a < -0.1)
+      turns.push_back({at.coord(), true});
+    else if (a > 0.1)
+      turns.push_back({at.coord(), false});
+  });
+  return true;
+}
+
+}  // namespace details
 
 namespace details {
 
@@ -87,19 +150,45 @@ std::vector<Curve2D> selfSplitPieces(const PolyLine2D& polyline)
 
 }  // namespace
 
-void repairStraightRuns(std::vector<Curve2D>& curves, int limit)
+void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked)
 {
+  // Kinds and ends through the concrete objects of the plane.
+  std::vector<PlanarCurve> views;
+  for (const Curve2D& c : curves)
+    views.push_back(planarCurveOf(c));
+  const auto count = [&](std::size_t i) {
+    if (views[i].segment)
+      return 1;
+    if (views[i].polyline)
+      return static_cast<int>(views[i].polyline->vertices().size()) - 1;
+    return views[i].planar ? 0 : straightSegmentCount(curves[i]);
+  };
+  const auto chained = [&](std::size_t i) {
+    if (views[i].straight() && views[i - 1].straight())
+      return PointEuclidean2D(planarStart(curves[i], views[i])).equals(PointEuclidean2D(planarEnd(curves[i - 1], views[i - 1])));
+    return curves[i].startPoint().equals(curves[i - 1].endPoint());
+  };
+  const auto replace = [&](std::size_t from, std::size_t to, const std::vector<Curve2D>& pieces) {
+    curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(from), curves.begin() + static_cast<std::ptrdiff_t>(to));
+    curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(from), pieces.begin(), pieces.end());
+    views.erase(views.begin() + static_cast<std::ptrdiff_t>(from), views.begin() + static_cast<std::ptrdiff_t>(to));
+    std::vector<PlanarCurve> added;
+    for (const Curve2D& c : pieces)
+      added.push_back(planarCurveOf(c));
+    views.insert(views.begin() + static_cast<std::ptrdiff_t>(from), added.begin(), added.end());
+  };
   std::size_t s = 0;
   while (s < curves.size()) {
-    if (straightSegmentCount(curves[s]) <= 0) {
+    if (count(s) <= 0) {
       ++s;
       continue;
     }
     std::size_t end = s + 1;
-    int total = straightSegmentCount(curves[s]);
-    while (end < curves.size() && straightSegmentCount(curves[end]) > 0 &&
-           curves[end].startPoint().equals(curves[end - 1].endPoint())) {
-      total += straightSegmentCount(curves[end]);
+    int total = count(s);
+    bool segmentsOnly = views[s].segment != nullptr;
+    while (end < curves.size() && count(end) > 0 && chained(end)) {
+      total += count(end);
+      segmentsOnly = segmentsOnly && views[end].segment != nullptr;
       ++end;
     }
     if (total < limit || end - s == 1) {
@@ -107,8 +196,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit)
         if (curves[i].isPolyLine()) {
           const std::vector<Curve2D> pieces = selfSplitPieces(curves[i].toPolyLine());
           if (pieces.size() >= 2) {
-            curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(i));
-            curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(i), pieces.begin(), pieces.end());
+            replace(i, i + 1, pieces);
             i += pieces.size();
             end += pieces.size() - 1;
             continue;
@@ -119,18 +207,26 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit)
       s = end;
       continue;
     }
-    std::vector<Segment2D> segments;
-    for (std::size_t i = s; i < end; ++i) {
-      if (curves[i].isSegment()) {
-        segments.push_back(curves[i].toSegment());
-      } else {
-        const std::vector<Segment2D> own = curves[i].toPolyLine().getSegments();
-        segments.insert(segments.end(), own.begin(), own.end());
+    std::vector<Curve2D> pieces;
+    if (segmentsOnly) {
+      std::vector<SegmentEuclidean2D> segments;
+      for (std::size_t i = s; i < end; ++i)
+        segments.push_back(*views[i].segment);
+      const PolyLineEuclidean2D merged(segments, true);
+      pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(PolyLine2D(merged));
+    } else {
+      std::vector<Segment2D> segments;
+      for (std::size_t i = s; i < end; ++i) {
+        if (curves[i].isSegment()) {
+          segments.push_back(curves[i].toSegment());
+        } else {
+          const std::vector<Segment2D> own = curves[i].toPolyLine().getSegments();
+          segments.insert(segments.end(), own.begin(), own.end());
+        }
       }
+      pieces = selfSplitPieces(makePolyLine(segments, true));
     }
-    const std::vector<Curve2D> pieces = selfSplitPieces(makePolyLine(segments, true));
-    curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(s), curves.begin() + static_cast<std::ptrdiff_t>(end));
-    curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(s), pieces.begin(), pieces.end());
+    replace(s, end, pieces);
     s += pieces.size();
   }
 }

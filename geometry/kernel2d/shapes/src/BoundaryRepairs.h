@@ -21,11 +21,18 @@ SHAPEKERNEL_EXPORT void classifyBoundaryVertices(const std::vector<Curve2D>& cur
 
 namespace details {
 
+struct PlaneTurn;
+// The turns classifyBoundaryVertices finds, of a loop of the plane, in its
+// order (convex: a left turn); false, and nothing done, for a loop off the plane.
+SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns);
+
 // 1 for a segment, the segments of a polyline, 0 for every other kind.
 SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);
 // Self-intersecting straight runs split into their pieces; runs of `limit` or
-// more segments are merged into one polyline first.
-SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit);
+// more segments are merged into one polyline first. jointsChecked: the caller
+// has found that no two curves meet away from their joints, so a run of
+// segments alone has nothing to split.
+SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked = false);
 // Removes the cheapest joints (straightest, on the shortest sides) of a closed
 // chain of segments until m are left.
 SHAPEKERNEL_EXPORT void reducePolygonVertices(std::vector<Segment2D>& segments, int m);

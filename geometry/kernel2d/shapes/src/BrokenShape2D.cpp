@@ -64,9 +64,9 @@ int BrokenShape2D::getOriginalIndex(int segment) const
 
 bool BrokenShape2D::contains(const Point2D& p, const Point2D& nearest, const int& segment) const
 {
-  if (m_concaveVertices.count(nearest) != 0)
+  if (holdsEqual(m_concaveVertices, nearest))
     return true;
-  if (m_convexVertices.count(nearest) != 0)
+  if (holdsEqual(m_convexVertices, nearest))
     return false;
   return m_polyline.tractTangent(segment).getPointSide(p) >= 0;
 }

@@ -42,17 +42,23 @@ ComplexShape2D ComplexShape2D::makeShape(const Shape2D& outer, const std::vector
 
 bool ComplexShape2D::checkBoundaries(const Shape2D& outer, const std::vector<Shape2D>& holes)
 {
+  // Holes whose boxes lie apart (beyond the tolerance) neither cut each other
+  // nor hold each other's points: only the near ones are asked.
+  std::vector<Box2D> boxes;
+  for (const Shape2D& h : holes)
+    boxes.push_back(h.getBoundingBox());
+  const auto near = [&](std::size_t i, std::size_t j) { return boxes[i].overlaps(boxes[j], -1.0); };
   for (std::size_t i = 0; i < holes.size(); ++i) {
     std::vector<Curve2D> pieces = details::splitCurvesAtShape(holes[i].getBoundary(), outer);
     for (std::size_t j = 0; j < holes.size(); ++j)
-      if (j != i)
+      if (j != i && near(i, j))
         pieces = details::splitCurvesAtShape(pieces, holes[j]);
     for (const Curve2D& piece : pieces) {
       const Point2D m = piece.midPoint();
       if (!outer.contains(m) || outer.projectOnBoundary(m).equals(m))
         return false;
       for (std::size_t j = 0; j < holes.size(); ++j)
-        if (j != i && holes[j].contains(m))
+        if (j != i && near(i, j) && holes[j].contains(m))
           return false;
     }
   }

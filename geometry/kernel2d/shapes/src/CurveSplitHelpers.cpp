@@ -6,9 +6,12 @@
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>
 
+#include "ArrangementPieces.h"
+#include "BoxSweep.h"
 #include "HandleSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -49,6 +52,12 @@ std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, c
   }
   items.push_back({0.0, curve.evaluateAt(0.0)});
   items.push_back({1.0, curve.evaluateAt(1.0)});
+  sortAndMergeNeighbours(items);
+  return items;
+}
+
+void sortAndMergeNeighbours(std::vector<SplitPosition>& items)
+{
   std::stable_sort(items.begin(), items.end(),
                    [](const SplitPosition& a, const SplitPosition& b) { return a.t < b.t; });
   std::size_t e = 0;
@@ -58,7 +67,6 @@ std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, c
     else
       ++e;
   }
-  return items;
 }
 
 void refineExtremePoint(const Curve2D& target, const Curve2D& piece, bool largest, ExtremePoint& record)
@@ -114,11 +122,15 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
   }
   if (points.empty())
     return points;
+  // Both points of each equal pair of ends: the curves' own crossing there may
+  // lie within the tolerance of one and just beyond it from the other.
   std::vector<Point2D> shared;
   for (const Point2D& a : {c1.startPoint(), c1.endPoint()})
     for (const Point2D& b : {c2.startPoint(), c2.endPoint()})
-      if (a.equals(b))
+      if (a.equals(b)) {
         shared.push_back(a);
+        shared.push_back(b);
+      }
   points.erase(std::remove_if(points.begin(), points.end(), [&](const Point2D& p) { return holds(shared, p); }),
                points.end());
   return points;
@@ -136,10 +148,42 @@ std::vector<Point2D> shapeIntersectionPoints(const IShape2D& shape, const Curve2
 
 std::vector<Curve2D> splitCurvesAtShape(const std::vector<Curve2D>& curves, const IShape2D& shape)
 {
+  // For each curve the shape's curves whose boxes come near it, in the order of
+  // the shape's boundary (the others meet it nowhere).
+  const std::vector<Curve2D> boundary = shape.getBoundary();
+  std::vector<std::vector<std::uint32_t>> near(curves.size());
+  bool planar = true;
+  std::vector<PlaneBox> boxes;
+  for (const auto* list : {&curves, &boundary})
+    for (const Curve2D& c : *list) {
+      planar = planar && c.isEuclidean();
+      if (planar)
+        boxes.push_back(planeBoxOf(c));
+    }
+  for (const PlaneBox& b : boxes)
+    planar = planar && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+  if (planar) {
+    std::vector<std::uint32_t> groups(curves.size(), 0);
+    groups.resize(curves.size() + boundary.size(), 1);
+    for (const auto& pair : overlappingPairs(boxes, 4.0 * tolerance, &groups))
+      near[pair.first].push_back(pair.second - static_cast<std::uint32_t>(curves.size()));
+    for (auto& list : near)
+      std::sort(list.begin(), list.end());
+  } else {
+    for (auto& list : near)
+      for (std::size_t b = 0; b < boundary.size(); ++b)
+        list.push_back(static_cast<std::uint32_t>(b));
+  }
   std::vector<Curve2D> pieces;
-  for (const Curve2D& c : curves)
-    for (const Curve2D& piece : c.split(shapeIntersectionPoints(shape, c)))
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    std::vector<Point2D> points;
+    for (const std::uint32_t b : near[i])
+      for (const Point2D& p : curveIntersectionPoints(curves[i], boundary[b]))
+        if (!holds(points, p))
+          points.push_back(p);
+    for (const Curve2D& piece : curves[i].split(points))
       pieces.push_back(piece);
+  }
   return pieces;
 }
 
@@ -155,15 +199,38 @@ std::vector<Curve2D> splitLoopAtLine(const std::vector<Curve2D>& curves, const L
 std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves)
 {
   std::vector<std::vector<Point2D>> cuts(curves.size());
-  for (std::size_t i = 0; i < curves.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j) {
-      const std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
-      cuts[i].insert(cuts[i].end(), p.begin(), p.end());
-      cuts[j].insert(cuts[j].end(), p.begin(), p.end());
-    }
+  const auto meet = [&](std::size_t i, std::size_t j) {
+    const std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
+    cuts[i].insert(cuts[i].end(), p.begin(), p.end());
+    cuts[j].insert(cuts[j].end(), p.begin(), p.end());
+  };
+  // Plane curves: only the pairs whose boxes come near, in the order of every
+  // pair (i, then j < i), which is the order their points join the lists.
+  bool planar = true;
+  std::vector<PlaneBox> boxes;
+  for (const Curve2D& c : curves) {
+    planar = planar && c.isEuclidean();
+    if (!planar)
+      break;
+    boxes.push_back(planeBoxOf(c));
+  }
+  for (const PlaneBox& b : boxes)
+    planar = planar && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+  if (planar) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, 4.0 * tolerance);
+    for (auto& pair : pairs)
+      std::swap(pair.first, pair.second);  // (i, j), j < i
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& pair : pairs)
+      meet(pair.first, pair.second);
+  } else {
+    for (std::size_t i = 0; i < curves.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        meet(i, j);
+  }
   std::vector<Curve2D> pieces;
   for (std::size_t i = 0; i < curves.size(); ++i)
-    for (const Curve2D& piece : curves[i].split(cuts[i]))
+    for (const Curve2D& piece : piecesAtMeetings(curves[i], cuts[i]))
       pieces.push_back(piece);
   return pieces;
 }

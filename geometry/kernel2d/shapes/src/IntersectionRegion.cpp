@@ -119,15 +119,25 @@ std::vector<IntersectionRegion> getIntersectionRegions(const IShape2DList& shape
     std::vector<Curve2D> pieces;
   };
   std::vector<Group> groups;
+  // Each region's pieces run with the region on their left (a piece whose
+  // right side holds it is turned round): the loops then close about the
+  // region whatever way its pieces were traced, and holes that touch each
+  // other or the outer loop at a point come out as loops of their own.
   for (const ArrangementPiece& p : details::boundaryArrangement(shapes)) {
     bool leftFound = false, rightFound = false;
+    Curve2D reversed;
+    const auto turned = [&]() -> const Curve2D& {
+      if (!reversed.isValid())
+        reversed = p.piece.inverse();
+      return reversed;
+    };
     for (Group& g : groups) {
       if (sameRegionKey(p.leftShapes, g.key)) {
         g.pieces.push_back(p.piece);
         leftFound = true;
       }
       if (sameRegionKey(p.rightShapes, g.key)) {
-        g.pieces.push_back(p.piece);
+        g.pieces.push_back(turned());
         rightFound = true;
       }
     }
@@ -135,7 +145,7 @@ std::vector<IntersectionRegion> getIntersectionRegions(const IShape2DList& shape
     if (!leftFound && !p.leftShapes.empty())
       groups.push_back({p.leftShapes, {p.piece}});
     if (!rightFound && !p.rightShapes.empty())
-      groups.push_back({p.rightShapes, {p.piece}});
+      groups.push_back({p.rightShapes, {turned()}});
   }
   std::vector<IntersectionRegion> regions;
   for (Group& g : groups) {

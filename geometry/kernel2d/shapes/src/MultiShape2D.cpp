@@ -92,19 +92,25 @@ std::vector<ComplexShape2D> MultiShape2D::buildShapes(const std::vector<Curve2D>
   std::vector<Curve2D> copy = curves;
   details::repairStraightRuns(copy, 4);
   copy = details::splitAtMutualIntersections(copy);
-  // A piece two loops share (an edge between touching regions) goes with both copies.
-  for (std::size_t a = 0; a < copy.size();) {
-    std::size_t b = a + 1;
-    while (b < copy.size() && !(copy[a].implementation() == copy[b].implementation() || copy[a].equals(copy[b])))
-      ++b;
-    if (b < copy.size()) {
-      copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(b));
-      copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(a));
-    } else {
-      ++a;
-    }
+  // A piece two loops share (an edge between touching regions) goes with both
+  // copies: each curve in turn with the first later one equal to it. Only
+  // curves whose boxes come near can be equal.
+  std::vector<char> gone(copy.size(), 0);
+  const std::vector<std::vector<std::uint32_t>> near = details::laterNearCurves(copy);
+  for (std::size_t a = 0; a < copy.size(); ++a) {
+    if (gone[a])
+      continue;
+    for (const std::uint32_t b : near[a])
+      if (!gone[b] && (copy[a].implementation() == copy[b].implementation() || copy[a].equals(copy[b]))) {
+        gone[a] = gone[b] = 1;
+        break;
+      }
   }
-  return findConnectedComponents(buildShapesFromLoops(copy));
+  std::vector<Curve2D> kept;
+  for (std::size_t a = 0; a < copy.size(); ++a)
+    if (!gone[a])
+      kept.push_back(copy[a]);
+  return findConnectedComponents(buildShapesFromLoops(kept));
 }
 
 Point2D details::takeMatchingEnd(const Point2D& point, std::vector<Point2D>& list, double tolerance)

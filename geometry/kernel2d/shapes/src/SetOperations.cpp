@@ -3,6 +3,7 @@
 #include <ShapeKernel/SetOperations.h>
 
 #include <ShapeKernel/BufferCurve2D.h>
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
 #include <ShapeKernel/ShapeFunctions.h>
@@ -27,15 +28,39 @@ bool sameSet(const std::vector<int>& first, const std::vector<int>& second)
                      [&](int k) { return std::find(first.begin(), first.end(), k) != first.end(); });
 }
 
-MultiShape2D keptPieces(const IShape2DList& shapes, const std::function<bool(const ArrangementPiece&)>& keep)
+// Which side of a piece the result lies on, when the piece bounds it.
+enum class Kept
+{
+  No,
+  Left,
+  Right
+};
+
+// The kept pieces run with the result on their left (a piece whose right side
+// holds it is turned round): the loops then close about the result whatever way
+// each operand's pieces ran, and holes that touch each other or the outer loop
+// at a point come out as loops of their own, in either operand order.
+MultiShape2D keptPieces(const IShape2DList& shapes, const std::function<Kept(const ArrangementPiece&)>& keep)
 {
   std::vector<Curve2D> kept;
-  for (const ArrangementPiece& p : details::boundaryArrangement(shapes))
-    if (keep(p))
+  for (const ArrangementPiece& p : details::boundaryArrangement(shapes)) {
+    const Kept side = keep(p);
+    if (side == Kept::Left)
       kept.push_back(p.piece);
+    else if (side == Kept::Right)
+      kept.push_back(p.piece.inverse());
+  }
   if (kept.empty())
     return MultiShape2D();
   return MultiShape2D(kept);
+}
+
+// Kept when exactly one side qualifies, on that side.
+Kept oneSide(bool left, bool right)
+{
+  if (left == right)
+    return Kept::No;
+  return left ? Kept::Left : Kept::Right;
 }
 
 std::vector<int> allIndices(std::uint32_t n)
@@ -83,7 +108,8 @@ MultiShape2D loopBand(const std::vector<Curve2D>& loop, double w)
 
 MultiShape2D makeUnion(const IShape2DList& shapes)
 {
-  return keptPieces(shapes, [](const ArrangementPiece& p) { return p.leftShapes.empty() != p.rightShapes.empty(); });
+  return keptPieces(shapes,
+                    [](const ArrangementPiece& p) { return oneSide(!p.leftShapes.empty(), !p.rightShapes.empty()); });
 }
 
 MultiShape2D makeUnion(const IShape2D& a, const IShape2D& b)
@@ -96,7 +122,7 @@ MultiShape2D makeIntersection(const IShape2DList& shapes)
 {
   const std::vector<int> all = allIndices(shapes.size());
   return keptPieces(shapes, [&](const ArrangementPiece& p) {
-    return sameSet(p.leftShapes, all) != sameSet(p.rightShapes, all);
+    return oneSide(sameSet(p.leftShapes, all), sameSet(p.rightShapes, all));
   });
 }
 
@@ -111,12 +137,14 @@ MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
   const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
   const std::vector<int> first = {0};
   return keptPieces(IShape2DList(pair), [&](const ArrangementPiece& p) {
-    return sameSet(p.leftShapes, first) != sameSet(p.rightShapes, first);
+    return oneSide(sameSet(p.leftShapes, first), sameSet(p.rightShapes, first));
   });
 }
 
 MultiShape2D MultiShape2D::bufferize(double d) const
 {
+  if (!std::isfinite(d))
+    throw QRN::EXCEPTION::InvalidGeometry();
   if (!isValid())
     return *this;
   if (Config::getMultiBufferizeAlgorithm() == Config::MULTI_BUFFER_BANDS) {
@@ -135,11 +163,16 @@ MultiShape2D MultiShape2D::bufferize(double d) const
       outline.insert(outline.end(), h.begin(), h.end());
     }
   }
+  // Every region shrunk away.
+  if (outline.empty())
+    return MultiShape2D();
   return MultiShape2D(outline);
 }
 
 MultiShape2D MultiShape2D::bufferize(double dInside, double dOutside, const IShape2D& region) const
 {
+  if (!std::isfinite(dInside) || !std::isfinite(dOutside))
+    throw QRN::EXCEPTION::InvalidGeometry();
   const MultiShape2D inside = makeIntersection(*this, region).bufferize(dInside);
   const MultiShape2D outside = makeDifference(*this, region).bufferize(dOutside);
   return makeUnion(inside, outside);

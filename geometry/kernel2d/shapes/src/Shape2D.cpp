@@ -13,7 +13,13 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Tree2D.h>
 
+#include <ShapeKernel/ArcEuclidean2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+
 #include "BoundaryRepairs.h"
+#include "BoxSweep.h"
+#include "PlanarCurves.h"
 #include "BufferHooks.h"
 #include "HandleSupport.h"
 #include "Shape2DImpl.h"
@@ -26,11 +32,6 @@ namespace QRN {
 namespace ShapeKernel {
 
 namespace {
-
-void reverse(Curve2D& c)
-{
-  c = c.inverse();
-}
 
 // For each curve, the curves whose boxes the metric's own index finds for its box
 // (the concrete boxes: the handles' allocations would dominate a long loop).
@@ -51,6 +52,102 @@ std::vector<std::vector<int>> overlappingBoxes(const std::vector<Curve2D>& curve
     found.push_back(index.search(b));
   return found;
 }
+
+// A loop's curves with their ends and plane boxes, read from their concrete
+// objects on the plane: no handle per end.
+class PlaneLoop
+{
+public:
+  explicit PlaneLoop(std::vector<Curve2D>& curves) : m_curves(&curves), m_const(&curves) { read(); }
+  explicit PlaneLoop(const std::vector<Curve2D>& curves) : m_curves(nullptr), m_const(&curves) { read(); }
+
+  bool planar() const { return m_planar; }
+  const SegmentEuclidean2D* segment(std::size_t i) const { return m_views[i].segment; }
+  const std::vector<details::PlaneBox>& boxes() const { return m_boxes; }
+
+  // Ends: `start` false is the end point.
+  bool same(std::size_t i, bool iStart, std::size_t j, bool jStart) const
+  {
+    if (m_planar)
+      return (iStart ? m_planeStarts : m_planeEnds)[i].equals((jStart ? m_planeStarts : m_planeEnds)[j]);
+    return (iStart ? m_starts : m_ends)[i].equals((jStart ? m_starts : m_ends)[j]);
+  }
+  template <class P>
+  bool at(std::size_t i, bool start, const P& p) const
+  {
+    if constexpr (std::is_same<P, PointEuclidean2D>::value)
+      return (start ? m_planeStarts : m_planeEnds)[i].equals(p);
+    else
+      return m_planar ? p.isEuclidean() && (start ? m_planeStarts : m_planeEnds)[i].equals(p.toEuclidean())
+                      : (start ? m_starts : m_ends)[i].equals(p);
+  }
+
+  bool finite() const
+  {
+    if (!m_planar)
+      return true;
+    for (const details::PlaneBox& b : m_boxes)
+      if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
+        return false;
+    return true;
+  }
+
+  Box2D box() const
+  {
+    BoxEuclidean2D box;
+    for (const details::PlaneBox& b : m_boxes) {
+      box.extend(PointEuclidean2D(b.x0, b.y0));
+      box.extend(PointEuclidean2D(b.x1, b.y1));
+    }
+    return Box2D(box);
+  }
+
+  void reverse(std::size_t i)
+  {
+    Curve2D& c = (*m_curves)[i];
+    c = c.inverse();
+    m_views[i] = details::planarCurveOf(c);
+    if (m_planar)
+      std::swap(m_planeStarts[i], m_planeEnds[i]);
+    else
+      std::swap(m_starts[i], m_ends[i]);
+  }
+
+private:
+  void read()
+  {
+    const std::size_t n = m_const->size();
+    m_views.reserve(n);
+    for (const Curve2D& c : *m_const) {
+      m_views.push_back(details::planarCurveOf(c));
+      m_planar = m_planar && m_views.back().planar;
+    }
+    for (std::size_t i = 0; i < m_const->size(); ++i) {
+      const Curve2D& c = (*m_const)[i];
+      if (m_planar) {
+        if (i == 0) {
+          m_planeStarts.reserve(n);
+          m_planeEnds.reserve(n);
+          m_boxes.reserve(n);
+        }
+        m_planeStarts.emplace_back(details::planarStart(c, m_views[i]));
+        m_planeEnds.emplace_back(details::planarEnd(c, m_views[i]));
+        m_boxes.push_back(details::planeBoxOf(c, m_views[i]));
+      } else {
+        m_starts.push_back(c.startPoint());
+        m_ends.push_back(c.endPoint());
+      }
+    }
+  }
+
+  std::vector<Curve2D>* m_curves;
+  const std::vector<Curve2D>* m_const;
+  std::vector<details::PlanarCurve> m_views;
+  std::vector<PointEuclidean2D> m_planeStarts, m_planeEnds;
+  std::vector<Point2D> m_starts, m_ends;
+  std::vector<details::PlaneBox> m_boxes;
+  bool m_planar = true;
+};
 
 }  // namespace
 
@@ -141,27 +238,52 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   const std::size_t n = curves.size();
   if (n == 0)
     return false;
+  // The ends of each curve, through its concrete object on the plane: the chain
+  // is walked without a point handle per end.
+  PlaneLoop plane(curves);
   if (n >= 2) {
-    const Point2D e0 = curves[0].endPoint();
-    if (!e0.equals(curves[1].startPoint()) && !e0.equals(curves[1].endPoint())) {
-      const Point2D s0 = curves[0].startPoint();
-      if (s0.equals(curves[1].startPoint()) || s0.equals(curves[1].endPoint()))
-        reverse(curves[0]);
+    if (!plane.same(0, false, 1, true) && !plane.same(0, false, 1, false)) {
+      if (plane.same(0, true, 1, true) || plane.same(0, true, 1, false))
+        plane.reverse(0);
       else
         return false;
     }
   }
   for (std::size_t i = 1; i < n; ++i) {
-    const Point2D E = curves[i - 1].endPoint();
-    if (E.equals(curves[i].endPoint()))
-      reverse(curves[i]);
-    else if (!E.equals(curves[i].startPoint()))
+    if (plane.same(i - 1, false, i, false))
+      plane.reverse(i);
+    else if (!plane.same(i - 1, false, i, true))
       return false;
   }
-  if (!curves[n - 1].endPoint().equals(curves[0].startPoint()))
+  if (!plane.same(n - 1, false, 0, true))
     return false;
   if (!selfIntersectionCheck)
     return true;
+  // Coordinates that are not numbers are refused before any index is built.
+  if (!plane.finite())
+    return false;
+  // A point of two curves is allowed at the joint of neighbours only.
+  const auto allowed = [&](std::size_t b, std::size_t c, const auto& p) {
+    const bool nextJoint = c == b + 1 && (plane.at(b, false, p) || plane.at(c, true, p));
+    const bool closingJoint = b == 0 && c == n - 1 && (plane.at(c, false, p) || plane.at(0, true, p));
+    return nextJoint || closingJoint;
+  };
+  if (plane.planar()) {
+    for (const auto& pair : details::overlappingPairs(plane.boxes(), 2.0 * tolerance)) {
+      const std::size_t b = pair.first, c = pair.second;
+      if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
+        // The handles' own path: c's segment answers b's question.
+        for (const PointEuclidean2D& p : sc->intersectSegment(*plane.segment(b), false))
+          if (!allowed(b, c, p))
+            return false;
+        continue;
+      }
+      for (const Point2D& p : intersectNoEx(curves[b], curves[c]))
+        if (!allowed(b, c, p))
+          return false;
+    }
+    return true;
+  }
   const std::vector<std::vector<int>> candidates =
     curves[0].isEuclidean() ? overlappingBoxes<BoxEuclidean2D, PointEuclidean2D>(curves)
                             : overlappingBoxes<BoxEllipsoidic2D, PointEllipsoidic2D>(curves);
@@ -170,13 +292,9 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
       const std::size_t c = static_cast<std::size_t>(found);
       if (c <= b)
         continue;
-      for (const Point2D& p : intersectNoEx(curves[b], curves[c])) {
-        const bool nextJoint = c == b + 1 && (p.equals(curves[b].endPoint()) || p.equals(curves[c].startPoint()));
-        const bool closingJoint =
-          b == 0 && c == n - 1 && (p.equals(curves[c].endPoint()) || p.equals(curves[0].startPoint()));
-        if (!nextJoint && !closingJoint)
+      for (const Point2D& p : intersectNoEx(curves[b], curves[c]))
+        if (!allowed(b, c, p))
           return false;
-      }
     }
   return true;
 }
@@ -188,37 +306,38 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
     details::throwInvalidGeometry();
   }
   auto impl = std::make_shared<Shape2DImpl>();
-  impl->boundingBox = curves[0].getBoundingBox();
-  for (std::size_t i = 1; i < curves.size(); ++i)
-    impl->boundingBox.extend(curves[i].getBoundingBox());
+  const PlaneLoop plane(curves);
+  if (plane.planar() && plane.finite()) {
+    impl->boundingBox = plane.box();
+  } else {
+    impl->boundingBox = curves[0].getBoundingBox();
+    for (std::size_t i = 1; i < curves.size(); ++i)
+      impl->boundingBox.extend(curves[i].getBoundingBox());
+  }
   if (orient && !counterClockWiseOrientation(curves)) {
     std::vector<Curve2D> reversed;
     for (auto it = curves.rbegin(); it != curves.rend(); ++it)
       reversed.push_back(it->inverse());
     curves = reversed;
   }
-  classifyBoundaryVertices(curves, impl->concaveVertices, impl->convexVertices);
+  std::vector<details::PlaneTurn> turns;
+  if (details::planeTurns(curves, turns)) {
+    impl->setTurns(std::move(turns));
+  } else {
+    TolerantPointSet concave, convex;
+    classifyBoundaryVertices(curves, concave, convex);
+    impl->setVertexSets(std::move(concave), std::move(convex));
+  }
   if (repairLimit >= 2) {
     replaceBoundaryCurves(curves);
-    details::repairStraightRuns(curves, repairLimit);
+    // With the intersection test passed, runs of segments meet only at their
+    // joints: merged into a polyline they have no self-intersection to split.
+    details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck);
   }
   initializeCircle(curves, impl->circleCentre, impl->circleRadius);
   if (curves.empty())
     details::throwInvalidGeometry();
   impl->boundary = curves;
-  for (const Curve2D& c : curves) {
-    impl->curveBoxes.push_back(c.getBoundingBox());
-    impl->curveBoxDiagonals.push_back(impl->curveBoxes.back().minCoord().distance(impl->curveBoxes.back().maxCoord()));
-    impl->curveStarts.push_back(c.startPoint());
-    impl->curveEnds.push_back(c.endPoint());
-    if (impl->curveBoxes.back().isEuclidean()) {
-      const BoxEuclidean2D& b = impl->curveBoxes.back().toEuclidean();
-      const QRNReal2D lo = b.minCoord().coord(), hi = b.maxCoord().coord();
-      impl->curvePlaneBoxes.push_back({lo.x, lo.y, hi.x, hi.y});
-    }
-  }
-  if (impl->boundingBox.isEuclidean() && curves.size() >= 32)
-    impl->grid = std::make_shared<const details::BoxGrid>(impl->curveBoxes, impl->boundingBox);
   m_impl = std::move(impl);
 }
 

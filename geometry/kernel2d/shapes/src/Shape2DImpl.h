@@ -1,40 +1,83 @@
 #pragma once
 // The record a Shape2D shares with its copies, filled once by initialize and
-// never changed afterwards.
+// never changed afterwards. What only some questions need (the curves' boxes
+// and ends for the projections and ray tests, the corner sets of a plane loop,
+// the prepared boundary) is made on the first such question, once, under a
+// once-flag: the record stays read-only for every reader.
+
+#include <ShapeKernel/ShapeKernelExport.h>
 
 #include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
 
 #include "BoxGrid.h"
+#include "PreparedLoop.h"
 #include "TolerantPointSet.h"
 
 #include <array>
 #include <memory>
-
+#include <mutex>
 #include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
 
-class Shape2DImpl
+namespace details {
+
+// A joint of a plane loop that turns by more than 0.1 degree.
+struct PlaneTurn
+{
+  QRNReal2D at;
+  bool convex;  // a left turn
+};
+
+}  // namespace details
+
+class SHAPEKERNEL_EXPORT Shape2DImpl
 {
 public:
   std::vector<Curve2D> boundary;
-  // Per boundary curve, for the point projections and the side ray tests: its
-  // box, the box's diagonal, its ends.
-  std::vector<Box2D> curveBoxes;
-  std::vector<double> curveBoxDiagonals;
-  std::vector<Point2D> curveStarts;
-  std::vector<Point2D> curveEnds;
-  std::vector<std::array<double, 4>> curvePlaneBoxes;  // min x, min y, max x, max y; plane shapes only
-  // Over curveBoxes, for a plane shape of many curves only.
-  std::shared_ptr<const details::BoxGrid> grid;
   Box2D boundingBox;
-  TolerantPointSet convexVertices;
-  TolerantPointSet concaveVertices;
   Point2D circleCentre;
   double circleRadius = -1.0;
+
+  // Per boundary curve, for the point projections and the side ray tests: its
+  // box, the box's diagonal, its ends.
+  struct CurveCaches
+  {
+    std::vector<Box2D> curveBoxes;
+    std::vector<double> curveBoxDiagonals;
+    std::vector<Point2D> curveStarts;
+    std::vector<Point2D> curveEnds;
+    std::vector<std::array<double, 4>> curvePlaneBoxes;  // min x, min y, max x, max y; plane shapes only
+    // Over curveBoxes, for a plane shape of many curves only.
+    std::shared_ptr<const details::BoxGrid> grid;
+  };
+  const CurveCaches& caches() const;
+
+  // Joints where the boundary turns left (convex) or right (concave) by more
+  // than 0.1 degree, as classifyBoundaryVertices finds them.
+  const TolerantPointSet& convexVertices() const { return vertexSets().second; }
+  const TolerantPointSet& concaveVertices() const { return vertexSets().first; }
+
+  // The boundary prepared for point questions; null for a loop off the plane.
+  const details::PreparedLoop* preparedLoop() const;
+
+  // Construction: the corner sets themselves, or a plane loop's turns, from
+  // which the sets are made when first asked for.
+  void setVertexSets(TolerantPointSet concave, TolerantPointSet convex);
+  void setTurns(std::vector<details::PlaneTurn> turns);
+
+private:
+  const std::pair<TolerantPointSet, TolerantPointSet>& vertexSets() const;
+
+  mutable std::once_flag m_cachesOnce, m_setsOnce, m_preparedOnce;
+  mutable CurveCaches m_caches;
+  std::vector<details::PlaneTurn> m_turns;
+  bool m_setsGiven = false;
+  mutable std::pair<TolerantPointSet, TolerantPointSet> m_sets;  // concave, convex
+  mutable std::unique_ptr<const details::PreparedLoop> m_prepared;
 };
 
 }  // namespace ShapeKernel

@@ -41,7 +41,7 @@ Shape2D Shape2D::bufferize(double distance) const
 
 Shape2D Shape2D::bufferizeWithCircle(double dInside, double dOutside, const Arc2D& circle) const
 {
-  if (!isValid() || dInside < 0.0 || dOutside < 0.0)
+  if (!isValid() || !(dInside >= 0.0) || !(dOutside >= 0.0) || !std::isfinite(dInside) || !std::isfinite(dOutside))
     details::throwInvalidGeometry();
   const std::int32_t insideMark = std::fabs(dInside) > std::fabs(dOutside) ? 1 : 0;
   const std::int32_t outsideMark = 1 - insideMark;

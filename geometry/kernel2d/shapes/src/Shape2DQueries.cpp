@@ -102,6 +102,23 @@ bool Shape2D::contains(const Point2D& p) const
     return false;
   if (isCircle())
     return circleContains(p);
+  // The prepared boundary answers what the nearest-point test would: within the
+  // tolerance the boundary point itself, farther off the side of the boundary,
+  // which for a loop run clockwise (made with orient false) is its outside.
+  // With a broken shape attached the polygon decides, as before.
+  if (!m_broken && p.isEuclidean())
+    if (const details::PreparedLoop* loop = impl.preparedLoop(); loop && tolerance <= loop->margin()) {
+      switch (loop->locate(p.coord(), tolerance)) {
+      case details::PreparedLoop::Place::Near:
+        return true;
+      case details::PreparedLoop::Place::Enclosed:
+        return loop->signedArea() > 0.0;
+      case details::PreparedLoop::Place::Outside:
+        return loop->signedArea() < 0.0;
+      case details::PreparedLoop::Place::Unknown:
+        break;
+      }
+    }
   Point2D nearest;
   double distance = 0.0;
   int index = 0;
@@ -146,9 +163,9 @@ bool Shape2D::insideTest(const Point2D& p, Point2D& nearest, double& distance, i
 bool Shape2D::sideTest(const Point2D& p, const Point2D& q, int index, double parameter) const
 {
   const Shape2DImpl& impl = record();
-  if (impl.concaveVertices.count(q) != 0)
+  if (holdsEqual(impl.concaveVertices(), q))
     return true;
-  if (impl.convexVertices.count(q) != 0)
+  if (holdsEqual(impl.convexVertices(), q))
     return false;
   const Line2D tangent = impl.boundary.at(static_cast<std::size_t>(index)).tangent(parameter);
   return tangent.getPointSide(p) >= 0;

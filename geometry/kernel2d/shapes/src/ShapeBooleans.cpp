@@ -7,6 +7,7 @@
 #include <ShapeKernel/WholeTurns.h>
 
 #include "ArrangementPieces.h"
+#include "CurveChains.h"
 #include "SideTests.h"
 
 #include <algorithm>
@@ -126,40 +127,41 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
 std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
 {
   std::vector<Shape2D> result;
-  // The open curves with their ends, and the chain with its curves' starts:
-  // the scans below compare ends without asking the curves again.
-  std::vector<Curve2D> list;
-  std::vector<Point2D> listStarts, listEnds;
+  details::OpenCurves list;
+  list.reserve(input.size());
   for (const Curve2D& c : input) {
     const Point2D s = c.startPoint(), e = c.endPoint();
     if (s.equals(e))
       result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
-    else {
-      list.push_back(c);
-      listStarts.push_back(s);
-      listEnds.push_back(e);
-    }
+    else
+      list.add(c, s, e);
   }
   if (list.empty())
     return result;
-  std::vector<Curve2D> chain;
-  std::vector<Point2D> chainStarts;
+  details::CurveChain chain;
+  chain.reserve(input.size());
   const auto takeFromList = [&](std::size_t i, bool forward) {
-    chain.push_back(forward ? list[i] : list[i].inverse());
-    chainStarts.push_back(forward ? listStarts[i] : chain.back().startPoint());
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    listStarts.erase(listStarts.begin() + static_cast<std::ptrdiff_t>(i));
-    listEnds.erase(listEnds.begin() + static_cast<std::ptrdiff_t>(i));
+    if (forward) {
+      chain.push(list.curve(i), list.start(i));
+    } else {
+      const Curve2D turned = list.curve(i).inverse();
+      chain.push(turned, turned.startPoint());
+    }
+    list.take(i);
   };
-  takeFromList(0, true);
+  takeFromList(list.first(), true);
   const double tol = details::metricTolerance(chain.front());
+  std::vector<std::size_t> closing;
+  std::vector<std::pair<std::size_t, bool>> meeting;
   while (!list.empty()) {
     Point2D E = chain.back().endPoint();
     bool restarted = false;
-    for (int h = static_cast<int>(chain.size()) - 1; h >= 0; --h) {
-      if (!chainStarts[static_cast<std::size_t>(h)].equals(E))
+    // Every loop that closes at E, the one started last first.
+    chain.startingAt(E, closing);
+    for (const std::size_t h : closing) {
+      if (h >= chain.size())
         continue;
-      std::vector<Curve2D> loop(chain.begin() + h, chain.end());
+      std::vector<Curve2D> loop = chain.from(h);
       if (!Shape2D::checkBoundary(loop, true))
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
@@ -168,12 +170,11 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
         if (!leftmost || strict)
           throw;
       }
-      chain.resize(static_cast<std::size_t>(h));
-      chainStarts.resize(static_cast<std::size_t>(h));
+      chain.cut(h);
       if (chain.empty()) {
         if (list.empty())
           return result;
-        takeFromList(0, true);
+        takeFromList(list.first(), true);
         E = chain.back().endPoint();
         restarted = true;
         break;
@@ -181,41 +182,34 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
     }
     if (restarted)
       continue;
-    std::vector<Candidate> candidates;
-    std::vector<std::size_t> where;
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (listStarts[i].equals(E)) {
-        candidates.push_back({list[i], true});
-        where.push_back(i);
-      } else if (listEnds[i].equals(E)) {
-        candidates.push_back({list[i], false});
-        where.push_back(i);
-      }
-    if (!candidates.empty()) {
-      const Candidate chosen = chooseNextCurve(candidates, chain, tol, leftmost);
+    list.meeting(E, false, meeting);
+    if (!meeting.empty()) {
+      std::vector<Candidate> candidates;
+      for (const auto& m : meeting)
+        candidates.push_back({list.curve(m.first), m.second});
+      const Candidate chosen = chooseNextCurve(candidates, chain.curves(), tol, leftmost);
       bool taken = false;
       for (std::size_t k = 0; k < candidates.size(); ++k)
         if (sameObject(candidates[k].curve, chosen.curve) && candidates[k].forward == chosen.forward) {
-          takeFromList(where[k], chosen.forward);
+          takeFromList(meeting[k].first, chosen.forward);
           taken = true;
           break;
         }
       if (!taken) {
-        chain.push_back(chosen.forward ? chosen.curve : chosen.curve.inverse());
-        chainStarts.push_back(chain.back().startPoint());
+        const Curve2D next = chosen.forward ? chosen.curve : chosen.curve.inverse();
+        chain.push(next, next.startPoint());
       }
       continue;
     }
     if (strict)
       throw QRN::EXCEPTION::InvalidIntersection();
-    chain.clear();
-    chainStarts.clear();
+    chain.cut(0);
     if (list.empty())
       return result;
-    takeFromList(0, true);
+    takeFromList(list.first(), true);
   }
   try {
-    result.push_back(shapeOf(chain, true));
+    result.push_back(shapeOf(chain.curves(), true));
   } catch (const LoopFailure&) {
     if (!leftmost || strict)
       throw;
@@ -267,7 +261,10 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
     return loops;
   // A simple shape has no hole: a loop lying inside another result is left
   // out, so a minus a shape strictly inside it is a alone (complex shapes
-  // keep holes). The others keep their order.
+  // keep holes). The others keep their order. A loop is inside another when
+  // every vertex is, its polylines' vertices too: the loops come out of the
+  // straight-run repair as one polyline, whose start point alone may lie on a
+  // loop it only touches.
   std::vector<Shape2D> kept2;
   for (std::size_t i = 0; i < loops.size(); ++i) {
     bool nested = false;
@@ -275,8 +272,12 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
       if (i == j)
         continue;
       bool inside = true;
-      for (const Curve2D& c : loops[i].getBoundary())
+      for (const Curve2D& c : loops[i].getBoundary()) {
         inside = inside && loops[j].contains(c.startPoint());
+        if (inside && c.isPolyLine())
+          for (const Point2D& v : c.toPolyLine().getPoints())
+            inside = inside && loops[j].contains(v);
+      }
       nested = inside;
     }
     if (!nested)

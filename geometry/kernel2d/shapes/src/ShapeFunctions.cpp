@@ -7,6 +7,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "HandleSupport.h"
+#include "PreparedLoop.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -218,7 +219,8 @@ PointOnShapeBoundary nearestOnLoops(const std::vector<std::size_t>& loopSizes, c
 // the bound hold nothing that can win.
 PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, double tol)
 {
-  const details::BoxGrid& grid = *record.grid;
+  const Shape2DImpl::CurveCaches& caches = record.caches();
+  const details::BoxGrid& grid = *caches.grid;
   const QRNReal2D xy = p.coord();
   const int cx = grid.column(xy.x), cy = grid.row(xy.y);
   std::vector<char> seen(grid.size(), 0);
@@ -233,7 +235,7 @@ PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, 
         if (seen[j])
           continue;
         seen[j] = 1;
-        const double key = record.curveBoxes[j].approximatedDistance(p);
+        const double key = caches.curveBoxes[j].approximatedDistance(p);
         if (!cheapFound || key < cheapKey || (key == cheapKey && j < cj)) {
           cheapFound = true;
           cheapKey = key;
@@ -256,7 +258,7 @@ PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, 
         if (seen[j])
           continue;
         seen[j] = 1;
-        if (record.curveBoxes[j].approximatedDistance(p) > best.distance + tol)
+        if (caches.curveBoxes[j].approximatedDistance(p) > best.distance + tol)
           continue;
         const PointOnShapeBoundary candidate(p, record.boundary[j], 0, static_cast<int>(j));
         const bool tieWins = candidate.distance == best.distance &&
@@ -279,12 +281,14 @@ PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D
   // A Shape2D keeps its curves' boxes: nothing is copied or recomputed per point.
   if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
     const Shape2DImpl* record = simple->implementation();
-    if (record && record->grid && record->grid->size() == record->boundary.size() && p.isEuclidean())
-      return nearestOnGrid(*record, p, tol);
-    if (record && record->curveBoxes.size() == record->boundary.size())
+    if (record) {
+      const Shape2DImpl::CurveCaches& caches = record->caches();
+      if (caches.grid && caches.grid->size() == record->boundary.size() && p.isEuclidean())
+        return nearestOnGrid(*record, p, tol);
       return nearestOnLoops(
         {record->boundary.size()}, [&](std::size_t, std::size_t j) -> const Curve2D& { return record->boundary[j]; },
-        [&](std::size_t, std::size_t j) -> const Box2D& { return record->curveBoxes[j]; }, p, tol);
+        [&](std::size_t, std::size_t j) -> const Box2D& { return caches.curveBoxes[j]; }, p, tol);
+    }
   }
   const std::vector<std::vector<Curve2D>> loops = shape.getBoundaryLoops();
   std::vector<std::size_t> sizes;
@@ -380,6 +384,12 @@ bool counterClockWiseOrientation(const std::vector<Curve2D>& loop)
 {
   if (loop.empty())
     details::throwInvalidGeometry();
+  // A plane loop by the sign of its area: a ray along a grid of sides meets
+  // joints and runs along sides whichever way it is turned, and a closed loop's
+  // area answers at once.
+  double area = 0.0;
+  if (details::PreparedLoop::signedAreaOf(loop, area) && area != 0.0)
+    return area > 0.0;
   const double tol = details::metricTolerance(loop.front());
   const Line2D T = loop.front().tangent(0.5);
   const Line2D N = T.rotate(90.0);

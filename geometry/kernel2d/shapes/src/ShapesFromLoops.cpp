@@ -4,6 +4,7 @@
 #include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "CurveChains.h"
 #include "HandleSupport.h"
 
 namespace QRN {
@@ -19,7 +20,7 @@ struct Candidate
 
 // The leftmost turn from the path's end, so that loops sharing a vertex each
 // close on themselves; ties keep the earlier candidate.
-const Candidate& chooseCandidate(const std::vector<Candidate>& candidates, const Curve2D& last)
+Candidate chooseCandidate(const std::vector<Candidate>& candidates, const Curve2D& last)
 {
   if (candidates.empty())
     details::throwInvalidGeometry();
@@ -38,42 +39,40 @@ const Candidate& chooseCandidate(const std::vector<Candidate>& candidates, const
   return candidates[best];
 }
 
-Curve2D nextCurve(std::vector<Curve2D>& pool, const std::vector<Curve2D>& path)
+// The loops of the curves: the path grows by the leftmost curve meeting its
+// end and gives up a loop where its new end meets an earlier start.
+std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curves)
 {
-  if (pool.empty())
-    details::throwInvalidGeometry();
-  if (path.empty()) {
-    const Curve2D first = pool.front();
-    pool.erase(pool.begin());
-    return first;
-  }
-  const Point2D e = path.back().endPoint();
-  std::vector<Candidate> candidates;
-  for (std::size_t i = 0; i < pool.size(); ++i) {
-    if (pool[i].startPoint().equals(e))
-      candidates.push_back({pool[i], i});
-    if (pool[i].endPoint().equals(e))
-      candidates.push_back({pool[i].inverse(), i});
-  }
-  const Candidate chosen = chooseCandidate(candidates, path.back());
-  pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(chosen.index));
-  return chosen.curve;
-}
-
-std::vector<std::vector<Curve2D>> extractLoops(std::vector<Curve2D> pool)
-{
+  details::OpenCurves pool;
+  pool.reserve(curves.size());
+  for (const Curve2D& c : curves)
+    pool.add(c, c.startPoint(), c.endPoint());
   std::vector<std::vector<Curve2D>> loops;
-  std::vector<Curve2D> path;
+  details::CurveChain path;
+  path.reserve(curves.size());
+  std::vector<std::pair<std::size_t, bool>> meeting;
+  std::vector<std::size_t> closing;
   while (!pool.empty()) {
-    const Curve2D c = nextCurve(pool, path);
-    path.push_back(c);
-    const Point2D end = c.endPoint();
-    for (std::size_t k = path.size(); k-- > 0;)
-      if (path[k].startPoint().equals(end)) {
-        loops.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
-        path.resize(k);
-        break;
-      }
+    Curve2D c;
+    if (path.empty()) {
+      const std::size_t i = pool.first();
+      c = pool.curve(i);
+      pool.take(i);
+    } else {
+      pool.meeting(path.back().endPoint(), true, meeting);
+      std::vector<Candidate> candidates;
+      for (const auto& m : meeting)
+        candidates.push_back({m.second ? pool.curve(m.first) : pool.curve(m.first).inverse(), m.first});
+      const Candidate chosen = chooseCandidate(candidates, path.back());
+      pool.take(chosen.index);
+      c = chosen.curve;
+    }
+    path.push(c, c.startPoint());
+    path.startingAt(c.endPoint(), closing);
+    if (!closing.empty()) {
+      loops.push_back(path.from(closing.front()));
+      path.cut(closing.front());
+    }
   }
   if (!path.empty())
     details::throwInvalidGeometry();

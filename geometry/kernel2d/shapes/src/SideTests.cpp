@@ -304,11 +304,12 @@ bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& t
   if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
     const Shape2DImpl* record = simple->implementation();
     const std::size_t n = record ? record->boundary.size() : 0;
-    if (n > 0 && record->curveBoxDiagonals.size() == n && record->curveStarts.size() == n &&
-        record->curveEnds.size() == n)
-      return isSideInside(BoundaryView{record->boundary, &record->curveBoxDiagonals, &record->curveStarts,
-                                       &record->curveEnds, &record->curvePlaneBoxes, record->grid.get()},
+    if (n > 0) {
+      const Shape2DImpl::CurveCaches& c = record->caches();
+      return isSideInside(BoundaryView{record->boundary, &c.curveBoxDiagonals, &c.curveStarts, &c.curveEnds,
+                                       &c.curvePlaneBoxes, c.grid.get()},
                           ray, tangent, piece, moved, tol);
+    }
   }
   return isSideInside(shape.getBoundary(), ray, tangent, piece, moved, tol);
 }

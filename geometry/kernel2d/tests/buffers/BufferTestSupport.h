@@ -45,19 +45,19 @@ inline BgLine bgLine(const std::vector<XY>& points)
   return line;
 }
 
-// Round joins, and round or flat ends.
+// Round joins, and round or flat ends, of that many points a circle.
 template <class Geometry>
-BgMulti bgBuffer(const Geometry& g, double d, bool flatEnds)
+BgMulti bgBuffer(const Geometry& g, double d, bool flatEnds, int points = 360)
 {
   BgMulti out;
   const bg::strategy::buffer::distance_symmetric<double> distance(d);
-  const bg::strategy::buffer::join_round join(360);
-  const bg::strategy::buffer::point_circle circle(360);
+  const bg::strategy::buffer::join_round join(points);
+  const bg::strategy::buffer::point_circle circle(points);
   const bg::strategy::buffer::side_straight side;
   if (flatEnds)
     bg::buffer(g, out, distance, side, join, bg::strategy::buffer::end_flat(), circle);
   else
-    bg::buffer(g, out, distance, side, join, bg::strategy::buffer::end_round(360), circle);
+    bg::buffer(g, out, distance, side, join, bg::strategy::buffer::end_round(points), circle);
   return out;
 }
 

@@ -137,6 +137,26 @@ TEST(HallWay, HalfWidthChecks)
   };
   for (const Row& r : rows)
     EXPECT_EQ(messageOf(chain, r.w), r.outcome) << r.w;
+  // At the smallest half-width accepted the band is built (its half caps are at
+  // the tolerance and the six-piece outline was refused: an empty corridor came
+  // back). A corridor is never empty: where the union of bands cannot be made,
+  // the caller hears of it.
+  // Along a slanting segment the half caps come out just under the tolerance and
+  // are no segments at all.
+  const std::vector<std::vector<Curve2D>> chains = {chain, {seg(3.36076, 1.02763, 6.04029, -0.763452)},
+                                                    path({{0, 0}, {4, 0}, {4, 3}}),
+                                                    {Curve2D(makePolyLine({pt(0, 0), pt(3, 0), pt(3, 3)}))}};
+  for (const std::vector<Curve2D>& c : chains) {
+    double length = 0.0;
+    for (const Curve2D& curve : c)
+      length += curve.length();
+    try {
+      const CompatibleShape2D corridor = makeHallWay(c, tolerance);
+      EXPECT_NEAR(area(corridor), 2 * tolerance * length, 1e-3 * 2 * tolerance * length) << c.size();
+    } catch (const X::GeometricException& e) {
+      EXPECT_GT(c.size() + (c.front().isPolyLine() ? 1 : 0), 1u) << "a single band: " << e.what();
+    }
+  }
   EXPECT_EQ(messageOf({}, 1.0), L"Geometric object is degenerate");
   EXPECT_THROW(makeHallWay(chain, std::numeric_limits<double>::quiet_NaN()), X::InvalidGeometry);
   EXPECT_THROW(makeHallWay(chain, std::numeric_limits<double>::infinity()), X::InvalidGeometry);

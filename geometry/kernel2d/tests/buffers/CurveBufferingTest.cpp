@@ -1,8 +1,10 @@
 // The buffer outline of a chain: offsets, caps, joins, the clean-up passes and the
 // start point, and the zones against the exact areas and Boost.Geometry.
+#include <ShapeKernel/Corridors.h>
 #include <ShapeKernel/CurveBuffering.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
 
 #include "BufferTestSupport.h"
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace BufferTestSupport;
@@ -262,15 +266,94 @@ TEST(CurveBuffering, BadInput)
   } catch (const X::GeometricException& e) {
     EXPECT_EQ(e.getMessageW(), L"Shape2D MakeEasilySatisfiedShape failed.");
   }
-  for (const double d : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity()}) {
-    EXPECT_THROW(bufferizeCurveChain({seg(0, 0, 1, 0)}, d), X::InvalidGeometry) << d;
-    EXPECT_THROW(seg(0, 0, 1, 0).bufferize(d), X::InvalidGeometry) << d;
-  }
+  // Distances and coordinates that are not finite are refused at every entry,
+  // before the offsets (which failed deep inside, or built a corridor).
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Shape2D square1 = polygon(square(0, 0, 1));
+  const MultiShape2D multi(square1);
+  const Arc2D circle = makeCircle(pt(0, 0), 1.0, false);
+  struct Row
+  {
+    std::string name;
+    std::function<void(double)> call;
+  };
+  const std::vector<Row> rows = {
+    {"chain", [](double d) { bufferizeCurveChain({seg(0, 0, 1, 0)}, d); }},
+    {"curve", [](double d) { seg(0, 0, 1, 0).bufferize(d); }},
+    {"shape", [&](double d) { square1.bufferize(d); }},
+    {"multi-shape", [&](double d) { multi.bufferize(d); }},
+    {"empty multi-shape", [](double d) { MultiShape2D().bufferize(d); }},
+    {"multi-shape inside a region", [&](double d) { multi.bufferize(d, 1.0, square1); }},
+    {"multi-shape outside a region", [&](double d) { multi.bufferize(1.0, d, square1); }},
+    {"shape with a circle, inside", [&](double d) { square1.bufferizeWithCircle(d, 1.0, circle); }},
+    {"shape with a circle, outside", [&](double d) { square1.bufferizeWithCircle(1.0, d, circle); }},
+    {"offset line", [](double d) { bufferizeCurves({seg(0, 0, 1, 0)}, d); }},
+    {"hall way", [](double d) { makeHallWay({seg(0, 0, 1, 0)}, d); }},
+    {"start point", [](double v) { bufferizeCurveChain({seg(v, 0, 1, 0)}, 1.0); }},
+    {"end point", [](double v) { seg(0, 0, 1, v).bufferize(1.0); }},
+    {"polyline vertex", [](double v) { bufferizeToShape({Curve2D(makePolyLine({pt(0, 0), pt(1, v), pt(2, 0)}))}, 1.0); }},
+    {"arc radius", [](double v) { bufferizeCurves({Curve2D(makeArc(pt(0, 0), pt(v, 0), 2.0, false))}, 1.0); }},
+    {"hall way point", [](double v) { makeHallWay({seg(0, 0, 1, 0), seg(1, 0, v, 1)}, 1.0); }},
+    {"offset line point", [](double v) { bufferizeCurves({seg(0, v, 1, 0)}, 1.0); }},
+  };
+  for (const Row& r : rows)
+    for (const double v : {nan, inf, -inf}) {
+      SCOPED_TRACE(r.name + " " + std::to_string(v));
+      try {
+        r.call(v);
+        ADD_FAILURE() << "accepted";
+      } catch (const X::InvalidGeometry& e) {
+        EXPECT_EQ(e.getMessageW(), L"Invalid geometric object");
+      } catch (const X::GeometricException& e) {
+        // A curve the kernel refuses to build at all is refused as well.
+        const std::string name = r.name;
+        EXPECT_TRUE(name == "arc radius") << "threw " << e.what();
+      }
+    }
 }
 
-// On the ellipsoid the pipeline runs with the ellipsoid's tolerance: the zone of a
-// geodesic segment keeps every boundary point at the distance (metres) from it.
+TEST(CurveBuffering, RegionsShrunkAway)
+{
+  // A 10 x 1 rectangle shrunk by half its width or more is the empty set (the
+  // offsets crossed over and traced a loop the other way round, of area 0.12 at
+  // 0.6 and 28.8 at 2); by less, the inner rectangle.
+  const Shape2D rect = polygon({{0, 0}, {10, 0}, {10, 1}, {0, 1}});
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  struct Row
+  {
+    double d;
+    double area;  // 0: the empty set
+  };
+  for (const Row& r : std::vector<Row>{{0.4, 9.2 * 0.2}, {0.5, 0.0}, {0.6, 0.0}, {2.0, 0.0}}) {
+    SCOPED_TRACE(r.d);
+    const std::vector<Curve2D> outline = bufferizeCurveChain(rect.getBoundary(), -r.d);
+    const Shape2D shape = rect.bufferize(-r.d);
+    const std::vector<Curve2D> offset = bufferizeCurves(rect.getBoundary(), -r.d);
+    if (r.area == 0.0) {
+      EXPECT_TRUE(outline.empty());
+      EXPECT_FALSE(shape.isValid());
+      EXPECT_TRUE(offset.empty());
+    } else {
+      EXPECT_NEAR(loopArea(outline), r.area, 1e-9);
+      EXPECT_NEAR(loopArea(shape.getBoundary()), r.area, 1e-9);
+      EXPECT_NEAR(loopArea(offset), r.area, 1e-9);
+    }
+    for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+      Config::setMultiBufferizeAlgorithm(algorithm);
+      EXPECT_NEAR(area(MultiShape2D(rect).bufferize(-r.d)), r.area, 1e-9) << algorithm;
+    }
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+  // A hole shrunk away leaves the grown outer boundary alone.
+  Config::setMultiBufferizeAlgorithm(Config::MULTI_BUFFER_OFFSET);
+  const MultiShape2D holed(ComplexShape2D(polygon(square(0, 0, 10)), {polygon({{4, 4}, {6, 4}, {6, 4.5}, {4, 4.5}})}));
+  const MultiShape2D grown = holed.bufferize(0.5);
+  EXPECT_EQ(holeCount(grown), 0u);
+  EXPECT_NEAR(area(grown), 100 + 4 * 10 * 0.5 + M_PI * 0.25, 1e-3);
+  Config::setMultiBufferizeAlgorithm(before);
+}
+
 TEST(CurveBuffering, GeodesicSegmentZone)
 {
   const Curve2D s(makeSegment(Point2D(PointEllipsoidic2D(2.0, 48.0)), Point2D(PointEllipsoidic2D(2.02, 48.01))));
@@ -284,4 +367,56 @@ TEST(CurveBuffering, GeodesicSegmentZone)
     }
   EXPECT_GT(samples, 20u);
   EXPECT_TRUE(zone.contains(s.midPoint()));
+}
+
+TEST(CurveBuffering, PlanarCurvesAnswerAsHandles)
+{
+  // The entries run their steps over planar segments, arcs and polylines held by
+  // value; the same steps over handles are the reference, and every outline must
+  // come out the same to the last bit: kinds, order and end points.
+  const auto same = [](const std::vector<Curve2D>& a, const std::vector<Curve2D>& b) {
+    if (a.size() != b.size())
+      return ::testing::AssertionFailure() << a.size() << " curves against " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const QRNReal2D p = a[i].startPoint().coord(), q = b[i].startPoint().coord();
+      const QRNReal2D r = a[i].endPoint().coord(), u = b[i].endPoint().coord();
+      if (a[i].isSegment() != b[i].isSegment() || a[i].isArc() != b[i].isArc() || p.x != q.x || p.y != q.y ||
+          r.x != u.x || r.y != u.y)
+        return ::testing::AssertionFailure() << "curve " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+  };
+  for (unsigned seed = 0; seed < 60; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const int n = 3 + static_cast<int>(random() % 30);
+    std::vector<Point2D> p;
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < n; ++i) {
+      if (seed % 3 == 0) {
+        x += 0.5 + 4 * u(random);
+        y += 8 * (u(random) - 0.5);
+        p.push_back(pt(x, y));
+      } else {
+        const double a = 2 * M_PI * i / n, r = 10 + (seed % 3 == 1 ? 4 * u(random) : 8 * std::sin(5 * a));
+        p.push_back(pt(r * std::cos(a), r * std::sin(a)));
+      }
+    }
+    const double d = (0.1 + 3 * u(random)) * (random() % 2 ? 1 : -1);
+    std::vector<std::vector<Curve2D>> chains;
+    if (seed % 3 == 0) {
+      const Curve2D line(makePolyLine(p));
+      chains = {{line, line.inverse()}, {line}};
+      // An arc on the way, and a chain of segments that does not close.
+      chains.push_back({seg(x, y, x + 3, y), Curve2D(makeArc(pt(x + 3, y), pt(x + 5, y + 2), 2.0, false)), line.inverse()});
+      chains.push_back(path({{0, 0}, {x, y}, {x, 0}, {0.5 * x, 3}}));
+    } else {
+      chains.push_back(Shape2D(p, true, false).getBoundary());
+    }
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " chain " + std::to_string(c) + " d " + std::to_string(d));
+      EXPECT_TRUE(same(bufferizeCurveChain(chains[c], d), D::chainOutlineOverHandles(chains[c], d)));
+      EXPECT_TRUE(same(bufferizeCurves(chains[c], d), D::offsetLineOverHandles(chains[c], d)));
+    }
+  }
 }

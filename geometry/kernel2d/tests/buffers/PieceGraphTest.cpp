@@ -2,6 +2,7 @@
 // outlines through their self-intersections.
 #include <ShapeKernel/ComplexShape2D.h>
 #include <ShapeKernel/PieceGraph.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
 
 #include "RegionTestSupport.h"
 
@@ -64,6 +65,34 @@ TEST(PieceGraph, VerticesAndSplits)
   D::getVertex(g, pt(7, 5), far, false);
   EXPECT_TRUE(near(g.edges.back()->curve.startPoint(), 7, 5));
   EXPECT_TRUE(near(g.edges.back()->curve.endPoint(), 5, 5));
+}
+
+TEST(PieceGraph, EllipsoidalBoxesKeepTheCrossings)
+{
+  // Geodesic segments are tried for a crossing only where their boxes meet; the
+  // boxes straddle the 180th meridian where the segments do, and a crossing there,
+  // or at a vertex reached across it, is still found.
+  const auto geo = [](double lon, double lat) { return Point2D(PointEllipsoidic2D(QRNReal2D(lon, lat))); };
+  const auto geoSeg = [&](double a, double b, double c, double d) { return Curve2D(makeSegment(geo(a, b), geo(c, d))); };
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> curves;
+    std::size_t vertices;
+  };
+  const std::vector<Row> rows = {
+    {"a cross", {geoSeg(10.0, 45.0, 10.2, 45.2), geoSeg(10.0, 45.2, 10.2, 45.0)}, 5},
+    {"a cross on the 180th meridian", {geoSeg(179.9, 1.0, -179.9, 1.2), geoSeg(179.9, 1.2, -179.9, 1.0)}, 5},
+    {"apart", {geoSeg(10.0, 45.0, 10.2, 45.2), geoSeg(11.0, 45.2, 11.2, 45.0)}, 4},
+    {"a touch at a vertex across the meridian", {geoSeg(179.9, 1.0, -179.9, 1.0), geoSeg(180.0, 0.5, 180.0, 1.5)}, 5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Graph g;
+    for (const Curve2D& c : r.curves)
+      D::addEdge(g, c, nullptr, nullptr);
+    EXPECT_EQ(g.vertices.size(), r.vertices);
+  }
 }
 
 TEST(PieceGraph, MostClockwiseContinuation)

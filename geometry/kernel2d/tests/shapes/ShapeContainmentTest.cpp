@@ -364,3 +364,53 @@ TEST(ShapeContainment, ManySidesAgainstBoostGeometry)
     }
   }
 }
+
+// The prepared boundary (bands of the loop's sides and chords) against the
+// nearest-point test, which a broken shape of a tiny chord tolerance still
+// answers for every point: long spikes over many bands, points on an arc's
+// chord and at the vertices' heights, a loop run clockwise, a polyline loop.
+TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
+{
+  std::vector<XY> spikes;
+  for (int i = 0; i < 60; ++i) {
+    const double a = 2 * M_PI * i / 60, r = i % 2 ? 1.0 : 9.0;
+    spikes.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  std::vector<Point2D> run;
+  for (const XY& xy : spikes)
+    run.push_back(pt(xy.first, xy.second));
+  run.push_back(run.front());
+  struct Case
+  {
+    const char* name;
+    Shape2D shape;
+  };
+  const std::vector<Case> cases = {
+    {"spiky star", Shape2D(points(spikes), true, false)},
+    {"arched square", archedSquare()},
+    {"clockwise square", Shape2D(points({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), false, false)},
+    {"closed polyline", Shape2D({Curve2D(makePolyLine(run))}, true, false)},
+  };
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape2D reference = c.shape;
+    reference.breakShape(1e-9);
+    std::vector<Point2D> probes;
+    std::uniform_real_distribution<double> u(-10, 16);
+    for (int i = 0; i < 3000; ++i)
+      probes.push_back(pt(u(random), u(random)));
+    // On the sides' vertices' heights, and across each side a little off it.
+    for (const Curve2D& side : c.shape.getBoundary())
+      for (const Point2D& v : side.approxByPoints(1e-3)) {
+        probes.push_back(pt(u(random), v.coord().y));
+        for (const double off : {-2.0 * tol, -0.5 * tol, 0.5 * tol, 2.0 * tol})
+          probes.push_back(pt(v.coord().x + off, v.coord().y + 3 * off));
+      }
+    // The arc's chord, from (10, 10) to (0, 10).
+    for (int i = 1; i < 20; ++i)
+      probes.push_back(pt(i * 0.5, 10));
+    for (const Point2D& p : probes)
+      ASSERT_EQ(c.shape.contains(p), reference.contains(p)) << p.coord().x << ", " << p.coord().y;
+  }
+}

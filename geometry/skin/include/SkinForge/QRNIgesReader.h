@@ -23,6 +23,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <SurfKit/QRNBox.h>
+
+#include <map>
 #include <vector>
 
 class QRNArc;
@@ -287,4 +290,12 @@ private:
   int skipped = 0;
   // Entities whose parameter lines the file cut short.
   int truncated = 0;
+  // Geometry entities of types (or forms) the reader does not read, by type.
+  std::map<int, int> notRead;
+  // Entities the skin made nothing of, and the box of what was handed to it.
+  mutable int dropped = 0;
+  mutable QRNBox handed;
+  void hand(const QRNBox& box) const;
+  // Dropped and unread entities named in one message to the host.
+  void reportLosses() const;
 };

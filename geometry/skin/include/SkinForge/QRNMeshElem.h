@@ -165,6 +165,8 @@ public:
 private:
   void copyFields(const QRNMeshElem& other);
   void freeAdjacent();
+  // A record of the element at the front of the side's list, unchecked.
+  void pushAdjacent(int side, QRNMeshElem* element);
   QRNSkin* skin() const;
 };
 

@@ -196,9 +196,6 @@ private:
   bool loadSkinModelV3(std::FILE* file, long long size);
   bool loadSkinModelV4(std::FILE* file, long long size);
   bool loadSkinModelV5(std::FILE* file, long long size);
-  // A straight segment for each edge without curve; one without both end
-  // nodes leaves the skin with the patches on it; gives how many left.
-  int completeEdges();
   // Version 1.8 "PP" lines: one per network port in port order, whatever
   // number they carry; an unknown port or load name raises.
   char loadNetworkPortsInOrder(std::FILE* file, QRNNetwork& network, QRNMeshWire** wires, int wireCount,

@@ -4,9 +4,11 @@
 // applies its scale and base point and rotates its array offsets.
 
 #include "DxfRecords.h"
+#include "../iges/IgesKnotClamping.h"
 
 #include <SkinForge/DxfFrame.h>
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNLine.h>
 
@@ -31,8 +33,47 @@ void DXFReader::extrudeOutline(const std::vector<QRNReal3D>& outline, double hei
   }
 }
 
-void DXFReader::build(const std::string& kind, Fields& f, QRNSkin* target, int group)
+// A SPLINE as the curve of its domain [t_p, t_(m-p)]: its knots are made
+// clamped there by knot insertion (the curve does not move) and scaled to
+// [0, 1], the parameter range the skin's curves run over; DXF writers use
+// any range (ezdxf 0 to the span count).
+bool DXFReader::spline(Fields& f, QRNSkin* target, int group)
 {
+  const long long n = static_cast<long long>(f.points.size()), m = static_cast<long long>(f.knots.size());
+  const long long degree = f.degree >= 1 && m == n + f.degree + 1 ? f.degree : m - n - 1;
+  // Degrees past what CAD programs write would only buy work.
+  if (degree < 1 || degree > 25 || degree >= n)
+    return false;
+  std::vector<std::vector<IgesKnotClamping::Homogeneous>> lines(1);
+  for (long long i = 0; i < n; ++i) {
+    const double w = f.weights.empty() ? 1.0 : f.weights[static_cast<std::size_t>(i)];
+    if (!(w > 0.0))
+      return false;
+    const QRNReal3D& p = f.points[static_cast<std::size_t>(i)];
+    lines[0].push_back({w * p.x, w * p.y, w * p.z, w});
+  }
+  std::vector<double> knots = f.knots;
+  if (!IgesKnotClamping::clamp(knots, static_cast<int>(degree), lines))
+    return false;
+  const double first = knots.front(), span = knots.back() - knots.front();
+  if (!(span > 0.0))
+    return false;
+  for (double& k : knots)
+    k = (k - first) / span;
+  std::vector<QRNReal3D> points;
+  std::vector<double> weights;
+  for (const IgesKnotClamping::Homogeneous& h : lines[0]) {
+    points.emplace_back(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+    weights.push_back(h[3]);
+  }
+  const QRNEdge* edge = f.weights.empty() ? target->insNURBSCurve(knots, points, group)
+                                          : target->insNURBSCurve(knots, weights, points, group);
+  return edge != nullptr;
+}
+
+void DXFReader::build(const DxfRecord& record, Fields& f, QRNSkin* target, int group)
+{
+  const std::string& kind = record.name;
   const double tol = target->getTolerance();
   const QRNReal3D n = f.extrusion.versor();
   const QRNMatrix3D F = arbitraryAxisFrame(f.extrusion);
@@ -132,38 +173,60 @@ void DXFReader::build(const std::string& kind, Fields& f, QRNSkin* target, int g
         extrudeOutline(corners, h, n, target, group);
     }
   } else if (kind == "SPLINE") {
-    if (f.weights.empty())
-      target->insNURBSCurve(f.knots, f.points, group);
-    else
-      target->insNURBSCurve(f.knots, f.weights, f.points, group);
+    if (!spline(f, target, group))
+      skip(record, "its knots and control points make no curve");
   } else if (kind == "INSERT") {
-    const auto found = blocks.find(f.block);
-    if (found == blocks.end()) {
-      QRNSkin::Message("Error loading a INSERT from DXF File", QRNSkin::ImportTrace);
-      return;
-    }
-    const double angle = f.start * (kDxfPi / 180.0);
-    const QRNMatrix3D R(std::cos(angle), -std::sin(angle), 0, std::sin(angle), std::cos(angle), 0, 0, 0, 1);
-    const QRNMatrix3D FR = F * R;
-    // A uniform positive scale keeps circles circles; any other goes into
-    // the matrix.
-    const bool uniform = f.scale.x > 0 && f.scale.x == f.scale.y && f.scale.y == f.scale.z;
-    const QRNMatrix3D S(uniform ? 1.0 : f.scale.x, 0, 0, 0, uniform ? 1.0 : f.scale.y, 0, 0, 0,
-                        uniform ? 1.0 : f.scale.z);
-    const QRNMatrix3D M = FR * S;
-    const double s = uniform ? f.scale.x : 1.0;
-    const QRNReal3D base = blockBase[f.block];
-    for (long long i = 0; i < f.rows; ++i)
-      for (long long j = 0; j < f.columns; ++j) {
-        const QRNReal3D offset(static_cast<double>(j) * f.columnSpacing, static_cast<double>(i) * f.rowSpacing,
-                               0.0);
-        const QRNReal3D t = F * f.p[0] + FR * offset - base;
-        std::unique_ptr<QRNSkin> copy(found->second->clone(false));
-        if (!copy)
-          continue;
-        copy->moveSkin(t, M, base, s);
-        target->copySkinInThis(copy.get());
-      }
+    insert(record, f, target);
   }
 }
 
+void DXFReader::insert(const DxfRecord& record, Fields& f, QRNSkin* target)
+{
+  const auto found = blocks.find(f.block);
+  if (found == blocks.end()) {
+    QRNSkin::Message("Error loading a INSERT from DXF File", QRNSkin::ImportTrace);
+    skip(record, "no block \"" + f.block + "\" defined before it");
+    return;
+  }
+  // A block copied into itself (directly or through the blocks being
+  // defined around it) would grow with every copy.
+  for (const std::string& open : defining)
+    if (open == f.block) {
+      skip(record, "block \"" + f.block + "\" inserts itself");
+      return;
+    }
+  QRNSkin& block = *found->second;
+  const long long each = 1LL + block.getNNodes() + block.getNEdges() + block.getNPatches();
+  if (!budget.spend(each * f.rows * f.columns)) {
+    skip(record, std::to_string(f.rows * f.columns) + " copies of block \"" + f.block + "\" (" +
+                     std::to_string(each - 1) + " entities each) exceed what the file's size allows");
+    return;
+  }
+  const QRNMatrix3D F = arbitraryAxisFrame(f.extrusion);
+  const double angle = f.start * (kDxfPi / 180.0);
+  const QRNMatrix3D R(std::cos(angle), -std::sin(angle), 0, std::sin(angle), std::cos(angle), 0, 0, 0, 1);
+  const QRNMatrix3D FR = F * R;
+  // A uniform positive scale keeps circles circles; any other goes into
+  // the matrix.
+  const bool uniform = f.scale.x > 0 && f.scale.x == f.scale.y && f.scale.y == f.scale.z;
+  const QRNMatrix3D S(uniform ? 1.0 : f.scale.x, 0, 0, 0, uniform ? 1.0 : f.scale.y, 0, 0, 0,
+                      uniform ? 1.0 : f.scale.z);
+  const QRNMatrix3D M = FR * S;
+  const double s = uniform ? f.scale.x : 1.0;
+  const QRNReal3D base = blockBase[f.block];
+  for (long long i = 0; i < f.rows; ++i)
+    for (long long j = 0; j < f.columns; ++j) {
+      const QRNReal3D offset(static_cast<double>(j) * f.columnSpacing, static_cast<double>(i) * f.rowSpacing, 0.0);
+      const QRNReal3D t = F * f.p[0] + FR * offset - base;
+      std::unique_ptr<QRNSkin> copy(block.clone(false));
+      if (!copy)
+        continue;
+      copy->moveSkin(t, M, base, s);
+      target->copySkinInThis(copy.get());
+    }
+  // The copies keep their group numbers; the target gets those groups.
+  block.getGroupList().forEach([&](QRNGroup* g) {
+    if (g)
+      target->insGroup(g->getId());
+  });
+}

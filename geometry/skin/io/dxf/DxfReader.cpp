@@ -135,6 +135,30 @@ bool DXFReader::readRecord(DxfRecord& record)
   return !failed;
 }
 
+void DXFReader::skip(const DxfRecord& record, const std::string& why)
+{
+  ++notRead[record.name];
+  std::string text = "Skipped " + record.name + " at line " + std::to_string(record.line) + " of DXF File";
+  if (!why.empty())
+    text += ": " + why;
+  QRNSkin::Message(text.c_str(), QRNSkin::ImportTrace);
+}
+
+void DXFReader::reportSkipped() const
+{
+  int total = 0;
+  std::string kinds;
+  for (const auto& [kind, count] : notRead) {
+    total += count;
+    kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+  }
+  if (total == 0)
+    return;
+  const std::string text = "DXF File: " + std::to_string(total) + (total == 1 ? " entity" : " entities") +
+                           " not read (" + kinds + ")";
+  QRNSkin::Message(text.c_str(), QRNSkin::Error);
+}
+
 bool DXFReader::readEntities(QRNSkin* target, int group)
 {
   int code = 0;
@@ -147,7 +171,7 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
       pushBack(code, value);
       return true;
     }
-    DxfRecord record{kind, {}};
+    DxfRecord record{kind, lineNumber, {}};
     if (!readRecord(record))
       break;
     Fields f;
@@ -180,15 +204,22 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
     if (taken) {
       if (usable && !failed) {
         dxfTrace("Read", kind);
-        build(kind, f, target, group);
+        build(record, f, target, group);
+      } else if (!failed) {
+        skip(record, f.why.empty() ? "its groups make no " + kind : f.why);
       }
       continue;
     }
+    bool listed = false;
     for (const char* skipped : kDxfSkipped)
       if (kind == skipped) {
         dxfTrace("Skipped", kind);
+        listed = true;
         break;
       }
+    // Kinds that carry nothing for the skin are counted as not read too.
+    ++notRead[kind];
+    (void)listed;
   }
   return !failed;
 }
@@ -224,12 +255,24 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
       auto* block = new QRNSkin();
       block->setCADskin(skin->isCADskin());
       addBlock(name, block);
+      defining.push_back(name);
       readEntities(block, group);
+      defining.pop_back();
       dxfSew(block);
       blockBase[name] = base;
     }
   }
   dxfSew(skin);
+  reportSkipped();
+  return !failed;
+}
+
+bool DXFReader::parsesWhole()
+{
+  int code = 0;
+  std::string value;
+  while (next(code, value)) {
+  }
   return !failed;
 }
 
@@ -237,12 +280,32 @@ bool QRNSkinReader::loadDXFModel(const char* path, int groupId)
 {
   if (!path || !skin)
     return false;
-  std::FILE* file = std::fopen(path, "rb");
+  std::string bytes;
+  if (!ReadBudget::readFile(path, bytes))
+    return false;
+  const long long size = static_cast<long long>(bytes.size());
+  // Every line is read once before anything is built: a file that fails
+  // (with its message and line) leaves the skin as it was.
+  const auto input = [&] { return fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb"); };
+  if (!bytes.empty()) {
+    std::FILE* file = input();
+    if (!file)
+      return false;
+    bool whole = false;
+    {
+      DXFReader check(file, size);
+      whole = check.parsesWhole();
+    }
+    std::fclose(file);
+    if (!whole)
+      return false;
+  }
+  std::FILE* file = bytes.empty() ? std::fopen(path, "rb") : input();
   if (!file)
     return false;
   bool read = false;
   {
-    DXFReader reader(file);
+    DXFReader reader(file, size);
     read = reader.readFile(skin, groupId);
   }
   std::fclose(file);

@@ -3,6 +3,8 @@
 // pairs (lines read whole, "\r" line ends and padded codes accepted) and the
 // block table, which owns its skins.
 
+#include "../ReadBudget.h"
+
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 
@@ -19,13 +21,15 @@ class QRNSkin;
 struct DxfRecord
 {
   std::string name;
+  long line = 0;  // of the name
   std::vector<std::pair<int, std::string>> groups;
 };
 
 class DXFReader
 {
 public:
-  explicit DXFReader(std::FILE* file) : file(file) {}
+  // `bytes`: the file's size, which bounds what its block inserts may make.
+  DXFReader(std::FILE* file, long long bytes) : file(file), budget(bytes) {}
   ~DXFReader();
   DXFReader(const DXFReader&) = delete;
   DXFReader& operator=(const DXFReader&) = delete;
@@ -33,6 +37,9 @@ public:
   // The whole file into the skin; false with a message when a line could
   // not be read (what was read stays).
   bool readFile(QRNSkin* skin, int group);
+  // Every pair of the input read through; false (with the message of the
+  // failure) at a line that cannot be read.
+  bool parsesWhole();
   // Entity records into the target up to ENDSEC, ENDBLK or the end.
   bool readEntities(QRNSkin* target, int group);
   // The block table takes the skin (replacing an entry of that name).
@@ -65,8 +72,17 @@ private:
   bool readLineText(std::string& line);
   // The record after its name up to the next code 0 (pushed back).
   bool readRecord(DxfRecord& record);
-  void build(const std::string& kind, Fields& f, QRNSkin* target, int group);
+  void build(const DxfRecord& record, Fields& f, QRNSkin* target, int group);
+  // False when the knots and points make no curve.
+  static bool spline(Fields& f, QRNSkin* target, int group);
   void fail(const std::string& why);
+  // A record not read: traced with its line and why, counted by kind.
+  void skip(const DxfRecord& record, const std::string& why);
+  // The count of what was not read, as one message to the host.
+  void reportSkipped() const;
+  // The copies of an INSERT; refused (with its line) for a block being
+  // defined or copies past the budget.
+  void insert(const DxfRecord& record, Fields& f, QRNSkin* target);
 
   std::FILE* file;
   long lineNumber = 0;
@@ -77,4 +93,10 @@ private:
   std::map<std::string, std::unique_ptr<QRNSkin>> blocks;
   // The base point of each block, which its inserts put at their point.
   std::map<std::string, QRNReal3D> blockBase;
+  // The blocks being defined, innermost last: an insert of one of them
+  // would copy a block into itself.
+  std::vector<std::string> defining;
+  // Entities that inserts may still make.
+  ReadBudget budget;
+  std::map<std::string, int> notRead;
 };

@@ -177,6 +177,8 @@ bool DXFReader::readLwPolyline(const DxfRecord& r, Fields& f)
     } else if (code >= 210 && code <= 230)
       g.point(code, value);
   }
+  if (!f.bad && count >= 0 && static_cast<std::size_t>(count) != f.points.size())
+    f.why = std::to_string(f.points.size()) + " vertices where its count (group 90) says " + std::to_string(count);
   if (f.bad || f.points.empty() || (count >= 0 && static_cast<std::size_t>(count) != f.points.size()))
     return false;
   if ((f.flags & 1) && f.points.size() > 1) {
@@ -195,6 +197,8 @@ bool DXFReader::readSpline(const DxfRecord& r, Fields& f)
     double x = 0;
     if (code == 73)
       g.integer(value, count);
+    else if (code == 71)
+      g.integer(value, f.degree);
     else if (code == 40 && g.number(value, x))
       f.knots.push_back(x);
     else if (code == 41 && g.number(value, x))
@@ -207,11 +211,19 @@ bool DXFReader::readSpline(const DxfRecord& r, Fields& f)
       (code == 20 ? f.points.back().y : f.points.back().z) = x;
     }
   }
+  if (!f.bad && count >= 0 && static_cast<std::size_t>(count) != f.points.size())
+    f.why = std::to_string(f.points.size()) + " control points where its count (group 73) says " + std::to_string(count);
   if (f.bad || f.points.size() < 2 || (count >= 0 && static_cast<std::size_t>(count) != f.points.size()))
     return false;
-  if (f.knots.size() <= f.points.size())
+  if (f.knots.size() <= f.points.size()) {
+    f.why = "fewer knots than a curve of its control points needs";
     return false;
-  return f.weights.empty() || f.weights.size() == f.points.size();
+  }
+  if (!f.weights.empty() && f.weights.size() != f.points.size()) {
+    f.why = "a weight count other than its control points'";
+    return false;
+  }
+  return true;
 }
 
 bool DXFReader::readInsert(const DxfRecord& r, Fields& f)
@@ -242,8 +254,11 @@ bool DXFReader::readInsert(const DxfRecord& r, Fields& f)
       g.number(value, f.rowSpacing);
   }
   // An array beyond ten thousand copies is taken for a damaged record.
-  return !f.bad && f.rows >= 1 && f.columns >= 1 && f.rows <= 10000 && f.columns <= 10000 &&
-         f.rows * f.columns <= 10000;
+  const bool usable = !f.bad && f.rows >= 1 && f.columns >= 1 && f.rows <= 10000 && f.columns <= 10000 &&
+                      f.rows * f.columns <= 10000;
+  if (!usable && !f.bad)
+    f.why = "an array of " + std::to_string(f.rows) + " x " + std::to_string(f.columns) + " copies";
+  return usable;
 }
 
 bool DXFReader::readVertex(const DxfRecord& r, Fields& f)

@@ -32,6 +32,7 @@ struct DXFReader::Fields
   std::vector<QRNReal3D> points;
   std::vector<double> knots;
   std::vector<double> weights;
+  long long degree = -1;  // SPLINE group 71
   std::vector<std::vector<long long>> faces;
   // INSERT
   std::string block;
@@ -39,4 +40,5 @@ struct DXFReader::Fields
   long long rows = 1, columns = 1;
   double rowSpacing = 0.0, columnSpacing = 0.0;
   bool bad = false;
+  std::string why;  // of a record that is not usable, for the host
 };

@@ -113,8 +113,12 @@ int QRNIgesReader::insertPlanarEntitiesInTheSkin(QRNSkin* target)
     std::vector<QRNLine*> list;
     for (const auto& curve : owned)
       list.push_back(curve.get());
+    for (const QRNLine* curve : list)
+      hand(curve->getBoundingBox());
     if (target->insComplexShape(list, planarItems[p].level))
       ++count;
+    else
+      ++dropped;
   }
   return count;
 }
@@ -134,8 +138,11 @@ int QRNIgesReader::insertCopiousEntitiesInTheSkin(QRNSkin* target)
         // A zero-length step of the path makes no edge.
         if (!segment->init(true))
           continue;
+        hand(segment->getBoundingBox());
         if (target->insCurve(segment.get(), item.level, nullptr, nullptr, nullptr))
           ++count;
+        else
+          ++dropped;
         segment.release();
       }
     } else if (entity.form == 63 && entity.points.size() >= 4) {
@@ -145,9 +152,12 @@ int QRNIgesReader::insertCopiousEntitiesInTheSkin(QRNSkin* target)
       auto polygon = std::make_unique<QRNPolygon>(skin, vertices);
       if (!polygon->init(true))
         continue;
+      hand(polygon->getBoundingBox());
       if (target->insSurface(polygon.get(), item.level, true)) {
         polygon.release();
         ++count;
+      } else {
+        ++dropped;
       }
     }
   }
@@ -192,8 +202,12 @@ int QRNIgesReader::insertFreeCurvesInTheSkin(QRNSkin* target)
   for (size_t i = curves.size(); i-- > 0;) {
     if (curves[i] && curveItems[i].isFree) {
       place(*curves[i], curveItems[i]);
+      curves[i]->computeBoundingBox();
+      hand(curves[i]->getBoundingBox());
       if (target->insNURBSCurve(*curves[i], curveItems[i].level))
         ++count;
+      else
+        ++dropped;
     }
     curves[i].reset();
   }
@@ -206,9 +220,12 @@ int QRNIgesReader::insertFreeArcsInTheSkin(QRNSkin* target)
     if (arcs[i] && arcItems[i].isFree) {
       const Placement at = placementOf(*this, arcItems[i]);
       const QRNArc& arc = *arcs[i];
-      target->insArc(arc.getMajorAxis() * scale, arc.getMinorAxis() * scale, arc.getStartAngle(),
-                     arc.getSweepAngle(), at.point(arc.getCenter()), at.frame(arc.getOrientation()),
-                     arcItems[i].level);
+      const double r = std::max(arc.getMajorAxis(), arc.getMinorAxis()) * scale;
+      const QRNReal3D c = at.point(arc.getCenter());
+      hand(QRNBox(c - QRNReal3D(r, r, r), c + QRNReal3D(r, r, r)));
+      if (!target->insArc(arc.getMajorAxis() * scale, arc.getMinorAxis() * scale, arc.getStartAngle(),
+                          arc.getSweepAngle(), c, at.frame(arc.getOrientation()), arcItems[i].level))
+        ++dropped;
     }
     arcs[i].reset();
   }

@@ -346,14 +346,19 @@ void QRNIgesReader::insertSurface(QRNSkin* target, QRNNURBSSurface& surface, int
   }
   // A trimmed surface is bounded by its loops: it goes in whole. The skin
   // splits closed untrimmed surfaces, and its halves would lose the loops.
+  hand(surface.getBoundingBox());
   if (!surface.boundaryLoops.empty()) {
     std::unique_ptr<QRNNURBSSurface> copy(surface.copy());
     if (copy && copy->init(true) && target->insSurface(copy.get(), level, true))
       copy.release();
+    else
+      ++dropped;
     return;
   }
   std::vector<QRNPatch*> made;
   target->insNURBSSurface(surface, level, made);
+  if (made.empty())
+    ++dropped;
 }
 
 int QRNIgesReader::reconstructRuledSurfaces(QRNSkin* target)

@@ -159,6 +159,7 @@ bool QRNIgesReader::readDictionary(const char* path)
 
 void QRNIgesReader::indexDictionary(const std::vector<std::string>& lines)
 {
+  notRead.clear();
   std::string global;
   for (size_t i = 0; i < lines.size(); ++i) {
     const char section = column(lines[i], 73);
@@ -177,10 +178,14 @@ void QRNIgesReader::indexDictionary(const std::vector<std::string>& lines)
     case Kind::Copious:
       if (item.form == 11 || item.form == 12 || item.form == 63)
         copiousItems.push_back(item);
+      else
+        ++notRead[type];
       break;
     case Kind::Planar:
       if (item.form == 1)
         planarItems.push_back(item);
+      else
+        ++notRead[type];
       break;
     case Kind::Curve: curveItems.push_back(item); break;
     case Kind::Point: pointItems.push_back(item); break;
@@ -199,7 +204,13 @@ void QRNIgesReader::indexDictionary(const std::vector<std::string>& lines)
     case Kind::Sphere: sphereItems.push_back(item); break;
     case Kind::Extrusion: extrusionItems.push_back(item); break;
     case Kind::Collector: collectorItems.push_back(item); break;
-    case Kind::None: break;
+    case Kind::None:
+      // Curves, surfaces and solids (100 to 199) and the B-rep entities
+      // (500 to 599) hold geometry; annotation, structure and property
+      // entities hold none for the skin.
+      if ((type >= 100 && type <= 199) || (type >= 500 && type <= 599))
+        ++notRead[type];
+      break;
     }
   }
   scale = unitsScale(global);
@@ -549,7 +560,8 @@ bool QRNIgesReader::readIgesModel(const char* path, QRNSkin* target)
                 static_cast<int>(cylinderItems.size()), static_cast<int>(coneItems.size()),
                 static_cast<int>(sphereItems.size()), static_cast<int>(loopItems.size()),
                 static_cast<int>(collectorItems.size()));
-  QRNSkin::Message(text, QRNSkin::ImportTrace);
+  // The dictionary is shown to the user, as the import's first result.
+  QRNSkin::Message(text, QRNSkin::Error);
   readParameterData(lines);
   // The text is not needed past here.
   std::vector<std::string>().swap(lines);
@@ -578,5 +590,47 @@ bool QRNIgesReader::readIgesModel(const char* path, QRNSkin* target)
                   refused, skipped, truncated);
     QRNSkin::Message(text, QRNSkin::Notice);
   }
+  reportLosses();
   return true;
+}
+
+void QRNIgesReader::hand(const QRNBox& box) const
+{
+  if (box.isEmpty() || !box.isFinite())
+    return;
+  for (int axis = 0; axis < 3; ++axis) {
+    handed.min[axis] = std::min(handed.min[axis], box.min[axis]);
+    handed.max[axis] = std::max(handed.max[axis], box.max[axis]);
+  }
+}
+
+void QRNIgesReader::reportLosses() const
+{
+  std::string text;
+  int unread = 0;
+  std::string kinds;
+  for (const auto& [type, count] : notRead) {
+    unread += count;
+    kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " of type " + std::to_string(type);
+  }
+  if (unread > 0)
+    text += std::to_string(unread) + " entities not read (" + kinds + ")";
+  if (dropped > 0) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%s%d entities made nothing in the skin", text.empty() ? "" : "; ", dropped);
+    text += line;
+    const double tolerance = skin->getTolerance();
+    if (!handed.isEmpty()) {
+      const QRNReal3D d = handed.max - handed.min;
+      const double span = std::max({d.x, d.y, d.z});
+      if (span < tolerance) {
+        std::snprintf(line, sizeof line,
+                      ": in metres (%g per unit of the file) the model spans %g m, below the skin's tolerance of %g m",
+                      scale, span, tolerance);
+        text += line;
+      }
+    }
+  }
+  if (!text.empty())
+    QRNSkin::Message(("IGES import: " + text).c_str(), QRNSkin::Error);
 }

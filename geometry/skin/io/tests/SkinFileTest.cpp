@@ -133,11 +133,10 @@ TEST(SkinFile, EmptySkinIsHeaderSeparatorsAndVolumes)
       "0 Solids",          "0 Elements",               "0 Segments",
       "0 Vertices",        "0 Common Vertices",        "0 Canonical Objects",
       std::string(39, '*'), std::string(39, '*'),      std::string(39, '*')};
-  ASSERT_GE(lines.size(), head.size() + 1);
-  for (std::size_t i = 0; i < head.size(); ++i)
-    EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
-  // The volume table writes itself (its free-space volume included).
-  EXPECT_TRUE(std::regex_match(lines[head.size()], std::regex(R"(V:I\d+ B0)")));
+  // No volumes: the table line counts none (the free space is no volume).
+  std::vector<std::string> whole = head;
+  whole.push_back("V:I0 B0");
+  EXPECT_EQ(lines, whole);
   QRNSkin back;
   EXPECT_TRUE(QRNSkinReader(&back).loadSkinModel(path.c_str()));
   EXPECT_EQ(back.getNNodes(), 0);
@@ -209,30 +208,38 @@ TEST(SkinFile, FirstLineAndHeaderDecideTheLoad)
 {
   const std::string rich = richFile();
   const std::string body = rich.substr(rich.find('\n') + 1);
+  // A refusal tells the host what and where; a refused tolerance is the
+  // skin's own message and loads nothing more.
   const struct
   {
     const char* name;
     std::string text;
     bool loads;
+    const char* says;
   } cases[] = {
-      {"version 1.9", rich, true},
-      {"trailing blank", "Skin_Model_v1.9 \n" + body, false},
-      {"one line without line break", "Skin_Model_v1.9", false},
-      {"older version", "Skin_Model_v1.5\n" + body, false},
-      {"unknown", "Skin_Model_v2.0\n" + body, false},
-      {"empty file", "", false},
-      {"tolerance refused", "Skin_Model_v1.9\nTOLERANCE = 1.000000e-09\n" + body.substr(body.find('\n') + 1), false},
+      {"version 1.9", rich, true, nullptr},
+      {"trailing blank", "Skin_Model_v1.9 \n" + body, false,
+       "Skin model file: the first line names no version from 1.0 to 1.9 at line 1 of "},
+      {"one line without line break", "Skin_Model_v1.9", false, "Skin model file: the first line names no version"},
+      {"older version", "Skin_Model_v1.5\n" + body, false, nullptr},
+      {"unknown", "Skin_Model_v2.0\n" + body, false, "Skin model file: the first line names no version"},
+      {"empty file", "", false, "Skin model file: the file is empty in "},
+      {"tolerance refused", "Skin_Model_v1.9\nTOLERANCE = 1.000000e-09\n" + body.substr(body.find('\n') + 1), false,
+       nullptr},
       {"count above the file size", "Skin_Model_v1.9\nTOLERANCE = 1.000000e-03\nMESH_TOLERANCE = 1.000000e-05\n"
                                     "1000000000 Nodes\n",
-       false},
+       false, "Skin model file: a count beyond what the file's size can hold at line 4"},
       {"negative count", "Skin_Model_v1.9\nTOLERANCE = 1.000000e-03\nMESH_TOLERANCE = 1.000000e-05\n-1 Nodes\n",
-       false},
+       false, "Skin model file: a count beyond what the file's size can hold at line 4"},
   };
   for (const auto& c : cases) {
     const std::string path = writeFile("first_line.skin", c.text);
     QRNSkin skin;
     MessageLog quiet;
     EXPECT_EQ(QRNSkinReader(&skin).loadSkinModel(path.c_str()), c.loads) << c.name;
+    if (c.says) {
+      EXPECT_TRUE(quiet.has(c.says)) << c.name;
+    }
   }
   // The extension is added as for saving.
   const std::string path = writeFile("noext.skin", rich);

@@ -7,7 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNMesh1D.h>
+#include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNMeshWire.h>
+#include <SkinForge/QRNNode.h>
+#include <SkinForge/QRNPatch.h>
+
 #include <regex>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -126,4 +135,130 @@ TEST(SkinHostile, LongNamesAndMixedLineEnds)
   for (std::size_t at = lone.find("\n\t"); at != std::string::npos; at = lone.find("\n\t", at + 2))
     lone[at] = '\r';
   loadAndSaveAgain(lone, "lone carriage returns");
+}
+
+namespace {
+
+std::string header(const char* version, int nodes, int edges, int patches)
+{
+  return std::string("Skin_Model_v") + version + "\nTOLERANCE = 1e-3\nMESH_TOLERANCE = 1e-5\n" +
+         std::to_string(nodes) + " Nodes\n" + std::to_string(edges) + " Edges\n" + std::to_string(patches) +
+         " Patches\n" + (std::string(version) == "1.9" ? "0 Solids\n" : "") +
+         "0 Elements\n0 Segments\n0 Vertices\n0 Common Vertices\n0 Canonical Objects\n*\n";
+}
+
+// Every incidence names a live entity that names it back.
+void expectIncidencesAgree(QRNSkin& skin)
+{
+  std::set<const void*> edges, patches;
+  skin.getEdgeList().forEach([&](QRNEdge* e) { edges.insert(e); });
+  skin.getPatchList().forEach([&](QRNPatch* p) { patches.insert(p); });
+  skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* item) {
+    auto* n = dynamic_cast<QRNNode*>(item);
+    ASSERT_NE(n, nullptr);
+    n->incEdges.forEach([&](QRNEdge* e) {
+      ASSERT_TRUE(edges.count(e)) << "a node names an edge that is gone";
+      EXPECT_TRUE(e->firstNode == n || e->lastNode == n);
+    });
+    n->incPatches.forEach([&](QRNPatch* p) { EXPECT_TRUE(patches.count(p)) << "a node names a patch that is gone"; });
+  });
+  for (const void* e : edges)
+    static_cast<const QRNEdge*>(e)->incPatches.forEach(
+        [&](QRNPatch* p) { EXPECT_TRUE(patches.count(p)) << "an edge names a patch that is gone"; });
+}
+
+}  // namespace
+
+// A patch without a surface leaves the skin with the edges only it used.
+// An edge named twice in the topology, or a node listing an edge it does
+// not end, once left a node naming the freed edge; a header declaring far
+// more objects than records once made the clean-up quadratic.
+TEST(SkinHostile, DroppedEntitiesLeaveNothingNamingThem)
+{
+  Watchdog dog(60);
+  MessageLog quiet;
+  const std::string nodes = "N1: (0, 0, 0)\nN2: (1, 0, 0)\nN3: (0, 1, 0)\n*\n";
+  std::string manyNodes;
+  for (int n = 1; n <= 2000; ++n)
+    manyNodes += "N" + std::to_string(n) + ": (0, 0, 0)\n";
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::size_t edgesLeft, patchesLeft;
+  } cases[] = {
+      {"1.7 edge record twice", header("1.7", 3, 1, 1) + nodes +
+                                    "E1 g-1:\tN1-N2\n A:\nE1 g-1:\tN2-N3\n A:\nP1 g1:\tor: +\textL: (B0) +E1\n A:\n*\n",
+       0, 0},
+      {"1.8 edge record twice", header("1.8", 3, 1, 1) + nodes +
+                                    "E1 g-1:\tN1-N2\n A:\nE1 g-1:\tN2-N3\n A:\nP1 g1:\tor: +\textL: (B0) +E1\n A:\n*\n",
+       0, 0},
+      {"1.9 edge record twice", header("1.9", 3, 1, 1) + nodes +
+                                    "E1 g-1:\tN1-N2\n A:\nE1 g-1:\tN2-N3\n A:\nP1 g1:\tor: +\textL: (B0) +E1\n A:\n*\n",
+       0, 0},
+      {"1.0 node lists an edge it does not end",
+       "Skin_Model_v1.0\nTOLERANCE = 1e-3\n3 Nodes\n1 Edges\n1 Patches\n0 Elements\n0 Vertices\n0 Common Vertices\n*\n" +
+           nodes + "N1:\tinc E1 P1\nN2:\tinc E1\nN3:\tinc E1\nE1 g-1:\tN2-N3\tinc P1\nP1 g1:\tor: +\textL: +E1\n*\n",
+       1, 1},
+      {"1.9 edge without ends under a bare patch",
+       header("1.9", 3, 2, 1) + nodes + "E2 g-1:\tN1-N2\n A:\nP1 g1:\tor: +\textL: (B0) +E1 +E2\n A:\n*\n", 1, 0},
+      {"1.9 header of 20000 each", header("1.9", 20000, 20000, 20000) + manyNodes + "*\n*\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("dropped.skin", c.text).c_str()));
+    expectIncidencesAgree(skin);
+    EXPECT_EQ(skin.getEdgeList().size(), c.edgesLeft);
+    EXPECT_EQ(skin.getPatchList().size(), c.patchesLeft);
+    EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("dropped_out.skin").c_str()));
+  }
+}
+
+// A wire whose end names a vertex past the table has no such end: it goes
+// with the degenerate wires, so no edge's vertex list holds a missing vertex
+// (once read as a null vertex by the next save).
+TEST(SkinHostile, WireMissingAnEndIsDropped)
+{
+  Watchdog dog(30);
+  MessageLog quiet;
+  const std::string text = std::string("Skin_Model_v1.9\nTOLERANCE = 1e-3\nMESH_TOLERANCE = 1e-5\n") +
+                           "2 Nodes\n1 Edges\n0 Patches\n0 Solids\n0 Elements\n2 Segments\n3 Vertices\n"
+                           "0 Common Vertices\n0 Canonical Objects\n*\nN1: (0, 0, 0)\nN2: (1, 0, 0)\n"
+                           "E1:\tSEGMENT\n\t(0,0,0)\n\t(1,0,0)\n A:\n*\nN1:\n A:\nN2:\n A:\nE1 g-1:\tN1-N2\n A:\n*\n"
+                           "E1:\t3V 2S\n\tV1: (0,0,0) 0:\n\tV2: (0.5,0,0) 0:\n\tV3: (1,0,0) 0:\n"
+                           "\tS1: V1 V2\n A:\n\tS2: V2 V9\n A:\n";
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("wire_end.skin", text).c_str()));
+  ASSERT_EQ(skin.getEdgeList().size(), 1u);
+  skin.getEdgeList().front()->meshVertices.forEach([](QRNMeshVert* v) { EXPECT_NE(v, nullptr); });
+  // The whole wire stays; the one missing its end is gone.
+  const QRNEdge* edge = skin.getEdgeList().front();
+  ASSERT_NE(edge->mesh, nullptr);
+  int wires = 0;
+  for (const QRNMeshWire* w = edge->mesh->firstWire; w; w = w->next)
+    ++wires;
+  EXPECT_EQ(wires, 1);
+  EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("wire_end_out.skin").c_str()));
+}
+
+// Side lists are each element's word: an element naming itself, or a
+// neighbour that does not name it back, keeps no such record (once left
+// naming an element the clearing of its patch's mesh had freed).
+TEST(SkinHostile, SideRecordsNamedByOneElementOnlyAreDropped)
+{
+  Watchdog dog(30);
+  MessageLog quiet;
+  const std::string square = std::string("Skin_Model_v1.9\nTOLERANCE = 1e-3\nMESH_TOLERANCE = 1e-5\n") +
+                             "0 Nodes\n0 Edges\n1 Patches\n0 Solids\n3 Elements\n0 Segments\n4 Vertices\n"
+                             "0 Common Vertices\n0 Canonical Objects\n*\nP1:\tPOLYGON\n\t4\n\t(0,0,0)\n\t(1,0,0)\n"
+                             "\t(1,1,0)\n\t(0,1,0)\n A:\n*\nP1 g1:\tor: +\n A:\n*\n"
+                             "P1:\t4V 3E\n\tV1: (0,0,0) 0:\n\tV2: (1,0,0) 0:\n\tV3: (1,1,0) 0:\n\tV4: (0,1,0) 0:\n";
+  const std::string text = square + "\tT1: V1 V2 V3\t,,T1\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n";
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("sides.skin", text).c_str()));
+  for (QRNMeshElem* e : skin.getMeshElements(0))
+    for (int s = 0; s < 4; ++s)
+      EXPECT_EQ(e->adjacent[s], nullptr) << "element " << e->number << " side " << s;
+  EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str()));
 }

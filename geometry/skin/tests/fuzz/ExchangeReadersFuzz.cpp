@@ -11,6 +11,8 @@
 #include <TestSupport/FuzzCheck.h>
 #include <TestSupport/FuzzInputFile.h>
 
+#include "GlobalMeshCheck.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -39,12 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       reader.loadMeshPly(name, 1);
       break;
     }
-    std::set<QRNMeshVert*> vertices;
-    for (QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex(); v; v = v->next)
-      vertices.insert(v);
-    for (QRNMeshElem* e : skin.getMeshElements(0))
-      for (int k = 0; k < e->numVerts; ++k)
-        GPR_FUZZ_CHECK(vertices.count(e->verts[k]) == 1);
+    checkElementsOnGlobalVertices(skin);
     QRNSkin::setMessageCB(nullptr);
   }
   return 0;

@@ -298,6 +298,27 @@ std::vector<QRNReal3D> QRNNUBSCurve::sample(double chord, double maxChord)
   }
 }
 
+// Whether length * step * 20 may pass maxChord, so that the length (costly:
+// a sum of many derivatives) must be asked. Without a bound on the chords
+// only a length near the largest double would pass it; with control points
+// within 1e100 and knot spans of 1e-100 or more, each derivative is below
+// degree * 2e200, and so is the length.
+bool QRNNUBSCurve::lengthMayMatter(double step, double maxChord) const
+{
+  if (maxChord < std::numeric_limits<double>::max() || !(step <= 1.0))
+    return true;
+  for (const QRNReal3D& p : controlPoints)
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(p[i]) <= 1e100))
+        return true;
+  for (std::size_t i = 1; i < knots.size(); ++i) {
+    const double span = knots[i] - knots[i - 1];
+    if (span != 0.0 && !(span >= 1e-100))
+      return true;
+  }
+  return degree > 1000000;
+}
+
 std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord)
 {
   const int cap = parameters->maxNumTriPerPatch;
@@ -399,7 +420,7 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
   if (!(maxChord > 1e-8))
     maxChord = std::numeric_limits<double>::max();
   double step = 0.1 / computeOptimalNumSteps();
-  if (getLength() * step * 20.0 > maxChord)
+  if (lengthMayMatter(step, maxChord) && getLength() * step * 20.0 > maxChord)
     step = maxChord / (getLength() * 20.0);
   // No walk needs a step finer than the cap can use (an endless or infinite
   // curve would give a zero step).

@@ -158,4 +158,6 @@ private:
   int walk(double chord, double step, double start, double end, int wanted, std::vector<double>* params,
            std::vector<QRNReal3D>* points, QRNReal3D* last);
   void replace(std::vector<double> newKnots, std::vector<QRNReal3D> newPoints);
+  // Whether minSample's gap filling needs the curve's length to choose its step.
+  bool lengthMayMatter(double step, double maxChord) const;
 };

@@ -151,6 +151,9 @@ public:
   // One point into a bare definition, through the single-point cache; z is an
   // ellipsoidal height and comes back changed. Code 1 on failure.
   int transform2DPointTo(OGRSpatialReference* target, double& x, double& y, double& z) const;
+  // n points at once, each as transform2DPointTo moves it, in one OGR call;
+  // code 1 when one of them fails (the arrays are then left as they were).
+  int transform2DPointsTo(OGRSpatialReference* target, double* x, double* y, double* z, std::size_t n) const;
 
   // Azimuth (degrees, [0, 360)) at (x, y) of the geodesic towards
   // (x + dx, y + dy). Code 5 without a definition, 7 when it cannot be found.

@@ -24,6 +24,7 @@
 #include <Basics/CriticalSection.h>
 #include <GeoFrame/GeoFrameExport.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,17 @@ public:
   std::string getDateTime() const override;
 
   std::shared_ptr<VerticalDatum> getMSL() const { return msl; }
+
+  // getOndulation at n points, the same values and failures; kind 1 moves
+  // the points in one transformation.
+  void getOndulations(const SpatialReferenceSystem* srs, const double* xs, const double* ys, double* out,
+                      std::size_t n);
+  // True when every undulation getOndulation gives at a point of `source` (a
+  // two-dimensional projected definition) that can be moved into WGS 84 is
+  // -0: a mean sea level whose model is the ellipsoid, and `source` on the
+  // model's own geographic system, so that the move is the inverse
+  // projection alone and keeps the height.
+  bool undulationIsMinusZeroFrom(const OGRSpatialReference& source) const;
 
 private:
   int kind;

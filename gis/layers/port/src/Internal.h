@@ -11,6 +11,19 @@
 #include <string>
 
 namespace LayerPort {
+
+class Workspace;
+struct Entity;
+
+// The library's own reach into a workspace: its count, and dropping the
+// entities after the first n (an interrupted read takes back what it added).
+struct WorkspaceAccess {
+    static std::size_t size(const Workspace& workspace);
+    static void truncate(Workspace& workspace, std::size_t n);
+    // Appends the entity itself, as addEntity appends a copy of it.
+    static void add(Workspace& workspace, Entity&& entity);
+};
+
 namespace detail {
 
 // "LayerPort: <text>" on the standard output, one UTF-8 line.

@@ -14,12 +14,15 @@
 #include <LayerStore/VectorInterface.h>
 #include <ShapeBridge/ShapeBridge.h>
 
+#include <algorithm>
 #include <array>
+#include <exception>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace LayerPort {
@@ -85,6 +88,17 @@ struct ReadContext {
         }
         return lastSource;
     }
+
+    SharedSystem sharedWorking()
+    {
+        if (!bridgeWorking)
+            bridgeWorking = std::make_shared<const SpatialReferenceSystem>(working);
+        return bridgeWorking;
+    }
+
+    // The curves of the features ahead, converted together (see
+    // convertCurvesAhead): the points or the failure of each.
+    std::unordered_map<const LS::VecCurve*, QRN::ShapeBridge::CurvePoints> curvesAhead;
 };
 
 double heightOrZero(double height) { return std::isfinite(height) ? height : 0.0; }
@@ -113,9 +127,7 @@ template <class Convert>
 ErrorCode throughBridge(ReadContext& context, const SpatialReferenceSystem& system, Convert convert)
 {
     try {
-        if (!context.bridgeWorking)
-            context.bridgeWorking = std::make_shared<const SpatialReferenceSystem>(context.working);
-        const QRN::ShapeBridge::ShapeBridge bridge(context.bridgeWorking, context.bridgeSource(system),
+        const QRN::ShapeBridge::ShapeBridge bridge(context.sharedWorking(), context.bridgeSource(system),
                                                    kApproximationStep);
         return convert(bridge) ? Success : TransformFailed;
     } catch (const std::bad_alloc&) {
@@ -125,9 +137,36 @@ ErrorCode throughBridge(ReadContext& context, const SpatialReferenceSystem& syst
     }
 }
 
+// The request a curve makes of the converter.
+QRN::ShapeBridge::CurveRequest curveRequest(const LS::VecCurve& curve)
+{
+    QRN::ShapeBridge::CurveRequest request;
+    const auto* curve3D = dynamic_cast<const LS::VecCurve3D*>(&curve);
+    if (curve3D && curve3D->line) {
+        request.line = curve3D->line.get();
+    } else {
+        request.curve = curve.curve;
+        request.height = heightOrZero(curve.height);
+    }
+    return request;
+}
+
 ErrorCode curvePoints(ReadContext& context, const SpatialReferenceSystem& system, const LS::VecCurve& curve,
                       std::vector<Point3d>& out)
 {
+    const auto ahead = context.curvesAhead.find(&curve);
+    if (ahead != context.curvesAhead.end()) {
+        try {
+            if (ahead->second.failure)
+                std::rethrow_exception(ahead->second.failure);
+            appendPoints(ahead->second.points, out);
+            return Success;
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        } catch (...) {
+            return TransformFailed;
+        }
+    }
     return throughBridge(context, system, [&](const QRN::ShapeBridge::ShapeBridge& bridge) {
         const auto* curve3D = dynamic_cast<const LS::VecCurve3D*>(&curve);
         if (curve3D && curve3D->line)
@@ -154,6 +193,12 @@ ErrorCode shapePoints(ReadContext& context, const SpatialReferenceSystem& system
     });
 }
 
+// A geometry's own system, else the file's fallback.
+const SpatialReferenceSystem* systemOf(const ReadContext& context, const LS::VecGeometry& geometry)
+{
+    return geometry.srsAttribute && geometry.srsAttribute->srs ? geometry.srsAttribute->srs.get() : &context.fallback;
+}
+
 ErrorCode convertGeometry(ReadContext& context, const LS::VecGeometry* geometry, std::vector<Entity>& list)
 {
     if (!geometry)
@@ -164,8 +209,7 @@ ErrorCode convertGeometry(ReadContext& context, const LS::VecGeometry* geometry,
                 return e;
         return Success;
     }
-    const SpatialReferenceSystem& system =
-        geometry->srsAttribute && geometry->srsAttribute->srs ? *geometry->srsAttribute->srs : context.fallback;
+    const SpatialReferenceSystem& system = *systemOf(context, *geometry);
     if (system == SpatialReferenceSystem())
         return NotGeoreferenced;
 
@@ -212,23 +256,84 @@ ErrorCode convertFeature(ReadContext& context, const LS::Feature& feature, Works
         for (Entity& entity : list)
             for (const auto& value : feature.attribute->values)
                 entity.attributes[value.first] = QRN::FileUtility::utf8_decode(value.second);
-    for (const Entity& entity : list)
-        workspace.addEntity(entity);
+    for (Entity& entity : list)
+        WorkspaceAccess::add(workspace, std::move(entity));
     return Success;
 }
 
-ErrorCode readLayers(ReadContext& context, LS::VectorInterface& data, Workspace& workspace)
+struct CurveAhead {
+    const LS::VecCurve* curve;
+    const SpatialReferenceSystem* system;
+};
+
+void gatherCurves(const ReadContext& context, const LS::VecGeometry* geometry, std::vector<CurveAhead>& curves)
+{
+    if (!geometry)
+        return;
+    if (const LS::VecGeometryCollection* collection = geometry->toCollection()) {
+        for (const std::shared_ptr<LS::VecGeometry>& member : collection->members)
+            gatherCurves(context, member.get(), curves);
+        return;
+    }
+    if (geometry->toPoint() || !geometry->toCurve())
+        return;
+    curves.push_back(CurveAhead{geometry->toCurve(), systemOf(context, *geometry)});
+}
+
+// Features converted together, so that the curves among them share the
+// converter's transformations.
+constexpr std::size_t kFeaturesAhead = 256;
+
+// The curves of features [begin, end) through one converter for each run of
+// curves in one system, their results kept for convertGeometry. The points
+// are those each curve would get alone; a failure is kept and counts when
+// its curve is reached, as it would have.
+void convertCurvesAhead(ReadContext& context, const std::vector<std::shared_ptr<LS::Feature>>& features,
+                        std::size_t begin, std::size_t end)
+{
+    context.curvesAhead.clear();
+    std::vector<CurveAhead> curves;
+    for (std::size_t i = begin; i < end; ++i)
+        if (features[i])
+            gatherCurves(context, features[i]->geometry.get(), curves);
+    for (std::size_t first = 0; first < curves.size();) {
+        std::size_t last = first + 1;
+        while (last < curves.size() && curves[last].system == curves[first].system)
+            ++last;
+        const SpatialReferenceSystem& system = *curves[first].system;
+        if (system != SpatialReferenceSystem()) {
+            std::vector<QRN::ShapeBridge::CurveRequest> requests;
+            for (std::size_t k = first; k < last; ++k)
+                requests.push_back(curveRequest(*curves[k].curve));
+            const QRN::ShapeBridge::ShapeBridge bridge(context.sharedWorking(), context.bridgeSource(system),
+                                                       kApproximationStep);
+            std::vector<QRN::ShapeBridge::CurvePoints> results = bridge.getCurvePoints(requests);
+            for (std::size_t k = first; k < last; ++k)
+                context.curvesAhead[curves[k].curve] = std::move(results[k - first]);
+        }
+        first = last;
+    }
+}
+
+// One run of a layer's features, in order; the first failure is returned
+// and the entities of the features before it stay.
+ErrorCode readRun(ReadContext& context, const std::vector<std::shared_ptr<LS::Feature>>& features,
+                  Workspace& workspace)
 {
     try {
-        for (int i = 0; i < data.getLayerCount(); ++i)
-            for (const std::shared_ptr<LS::Feature>& feature : data.getFeatureManager(i).getFeatures())
-                if (feature)
-                    if (const ErrorCode e = convertFeature(context, *feature, workspace))
-                        return e;
-        return Success;
+        convertCurvesAhead(context, features, 0, features.size());
+        ErrorCode result = Success;
+        for (const std::shared_ptr<LS::Feature>& feature : features)
+            if (feature)
+                if ((result = convertFeature(context, *feature, workspace)) != Success)
+                    break;
+        context.curvesAhead.clear();
+        return result;
     } catch (const std::bad_alloc&) {
+        context.curvesAhead.clear();
         return OutOfMemory;
     } catch (...) {
+        context.curvesAhead.clear();
         return IOFailed;
     }
 }
@@ -303,19 +408,27 @@ ErrorCode Reader::readFile(const std::wstring& path, Workspace& workspace, int e
         } catch (...) {
             return LayerInitFailed;
         }
-        std::unique_ptr<LS::VectorInterface> data;
+        // Features are converted run by run as the layer library reads them.
+        // A failure of the reading itself counts as one of opening, as when
+        // the whole file was read first: what this read added is taken back.
+        // After a failed conversion the rest is still read, unconverted.
+        const std::size_t before = WorkspaceAccess::size(workspace);
+        ErrorCode result = Success;
         try {
-            data.reset(LS::VectorInterface::openFile(path));
+            LS::VectorInterface::readFile(path, kFeaturesAhead,
+                                          [&](int, const LS::Layer&, const std::vector<std::shared_ptr<LS::Feature>>& run) {
+                                              if (result == Success)
+                                                  result = readRun(context, run, workspace);
+                                              return true;
+                                          });
         } catch (const std::bad_alloc&) {
+            WorkspaceAccess::truncate(workspace, before);
             throw;
         } catch (...) {
-        }
-        if (!data) {
+            WorkspaceAccess::truncate(workspace, before);
             detail::message("Error opening " + detail::narrow(path));
             return IOFailed;
         }
-        const ErrorCode result = readLayers(context, *data, workspace);
-        data.reset();
         count = context.discarded;
         if (result != Success) {
             detail::message("Error reading " + detail::narrow(path));

@@ -16,6 +16,24 @@ struct Workspace::State {
 
 Workspace::Workspace() : _state(std::make_unique<State>()) {}
 
+std::size_t WorkspaceAccess::size(const Workspace& workspace)
+{
+    return workspace._state ? workspace._state->entities.size() : 0;
+}
+
+void WorkspaceAccess::add(Workspace& workspace, Entity&& entity)
+{
+    if (!workspace._state)
+        workspace._state = std::make_unique<Workspace::State>();
+    workspace._state->entities.push_back(std::make_unique<Entity>(std::move(entity)));
+}
+
+void WorkspaceAccess::truncate(Workspace& workspace, std::size_t n)
+{
+    if (workspace._state && workspace._state->entities.size() > n)
+        workspace._state->entities.resize(n);
+}
+
 Workspace::~Workspace() = default;
 
 Workspace::Workspace(const Workspace& other) : _state(std::make_unique<State>())

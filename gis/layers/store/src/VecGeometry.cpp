@@ -21,8 +21,8 @@ VecGeometry::~VecGeometry() = default;
 
 int VecGeometry::saveOnFile(OGRFeature* feature, double tolerance) const
 {
-  const std::unique_ptr<OGRGeometry> geometry = getOGRGeometry(tolerance);
-  feature->SetGeometry(geometry.get());
+  // The feature takes the new geometry itself rather than a copy of it.
+  feature->SetGeometryDirectly(getOGRGeometry(tolerance).release());
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <Basics/FileUtility.h>
 #include <GeoFrame/Conversions.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace QRN {
@@ -32,10 +33,22 @@ VectorInterface* VectorInterface::openFile(const std::string& path)
 
 VectorInterface* VectorInterface::openFile(const std::wstring& path)
 {
+  auto result = std::make_unique<VectorInterface>();
+  // Each layer whole, in one run.
+  readFile(path, std::numeric_limits<std::size_t>::max(), [&](int, const Layer& layer, const auto&) {
+    result->layers.push_back(layer);
+    return true;
+  });
+  return result.release();
+}
+
+void VectorInterface::readFile(const std::wstring& path, std::size_t run, const FeatureRun& take)
+{
   const DatasetHandle source = openVector(GeoFrame::toGDalFormat(path));
   if (!source)
     throw EXCEPTION::LayerStoreException(EXCEPTION::LayerStoreException::CannotOpen);
-  auto result = std::make_unique<VectorInterface>();
+  const std::size_t most = run > 0 ? run : 1;
+  int index = 0;
   for (int i = 0; i < source->GetLayerCount(); ++i) {
     OGRLayer* ogrLayer = source->GetLayer(i);
     if (!ogrLayer)
@@ -44,11 +57,21 @@ VectorInterface* VectorInterface::openFile(const std::wstring& path)
     layer.setLayerSRS(ogrLayer);
     layer.collectTypeAttribute(ogrLayer);
     ogrLayer->ResetReading();
-    while (FeatureHandle feature{ogrLayer->GetNextFeature()})
-      layer.setFeature(feature.get());
-    result->layers.push_back(layer);
+    FeatureManager& features = layer.getFeatureManager();
+    bool more = true;
+    while (more) {
+      FeatureHandle feature{ogrLayer->GetNextFeature()};
+      if (feature)
+        layer.setFeature(feature.get());
+      more = feature != nullptr;
+      if (features.features.size() >= most || !more) {
+        if (!take(index, layer, features.features))
+          return;
+        features.features.clear();
+      }
+    }
+    ++index;
   }
-  return result.release();
 }
 
 int VectorInterface::getLayerCount() const { return static_cast<int>(layers.size()); }

@@ -83,8 +83,15 @@ public:
     // A raw exchange: true when sent and, with timeoutMs >= 1, when at least
     // one byte came back (appended to answer).
     bool sendTestCommand(const std::vector<char>& bytes, std::vector<char>& answer, int timeoutMs);
-    // One ICMP echo to the unit's address.
+    // Whether the unit is there: one ICMP echo to its address, or, where the
+    // system refuses ICMP datagram sockets (net.ipv4.ping_group_range), the
+    // unit's presence command (DeviceProtocol::presenceCommands) sent from a
+    // socket of this call's own, so that neither a running receiver nor a
+    // late answer meets it: any datagram from the unit's address and port
+    // within timeoutMs is its answer. Safe while the unit acquires.
     bool testConnection(unsigned int timeoutMs);
+    // The presence question alone, as above.
+    bool answersPresence(unsigned int timeoutMs);
 
     int readVersion();
     int configure();

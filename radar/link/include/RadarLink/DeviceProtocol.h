@@ -54,6 +54,11 @@ public:
     virtual CommandList versionCommands() = 0;
     virtual CommandList configurationCommands() = 0;
     virtual CommandList statusCommands() = 0;
+    // A command the unit answers whatever it is doing, without changing
+    // what it does (the status command of generations 1 and 2 is "STOP"):
+    // the question whether it is there at all, asked where no ICMP echo may
+    // be sent. Its answer is fetched with followUpCommand.
+    virtual CommandList presenceCommands() = 0;
     // mode 1: wheel-triggered; any other: time-triggered with timerValue.
     virtual CommandList startCommands(int mode, unsigned int timerValue) = 0;
     virtual CommandList stopCommands() = 0;

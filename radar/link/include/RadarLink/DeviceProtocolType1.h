@@ -45,6 +45,7 @@ public:
     CommandList versionCommands() override;
     CommandList configurationCommands() override;
     CommandList statusCommands() override;
+    CommandList presenceCommands() override;
     CommandList startCommands(int mode, unsigned int timerValue) override;
     CommandList stopCommands() override;
     // Sends nothing; restarts the host time scale.

@@ -78,6 +78,7 @@ public:
     CommandList versionCommands() override;
     CommandList configurationCommands() override;
     CommandList statusCommands() override;
+    CommandList presenceCommands() override;
     CommandList startCommands(int mode, unsigned int timerValue) override;
     CommandList stopCommands() override;
     CommandList resetTimestampCommands() override;

@@ -67,6 +67,7 @@ public:
     CommandList versionCommands() override;
     CommandList configurationCommands() override;
     CommandList statusCommands() override;
+    CommandList presenceCommands() override;
     // Stores timerValue for "TIMER".
     CommandList startCommands(int mode, unsigned int timerValue) override;
     CommandList stopCommands() override;

@@ -16,6 +16,14 @@
 //      status, updateStatus, getCurrentSpeed and timedOut;
 //   7. stopAcquisition; then start again, reconfigure or destroy.
 //
+// A start after a unit was found silent (an unanswered status query, a
+// unit found unreachable while running) programs the units again first:
+// such a unit may have been switched off and on and lost its programming.
+// While running, a receive time-out has each unit asked whether it is
+// there: an ICMP echo, or where the system refuses those the unit's own
+// presence command over UDP; a unit is reported unreachable only when no
+// trace came meanwhile.
+//
 // Results: bool operations answer false on failure and int operations a
 // negative code; either way getLastError() tells why. No exception leaves
 // the object: each operation turns one into its failure result and the last
@@ -200,6 +208,12 @@ private:
 
     bool doSetRadarConfiguration(const Configuration& configuration);
     bool doConfigure();
+    // configure() with the control lock held.
+    bool configureLocked();
+    // Programs the units again before a start when one went silent since
+    // it was programmed (it may have been switched off and on); true when
+    // that was not needed or succeeded.
+    bool programAgainWhereInDoubt();
     Sweep* doGetSweep(bool pop);
     int doCalibration(std::vector<float>& phases, std::vector<int>& codes);
 
@@ -240,6 +254,10 @@ private:
     std::unique_ptr<Sweep> _newest;
     // The unchecked units after a time-out are logged once.
     std::atomic<bool> _pingRefusalLogged{false};
+    // Set when a unit was found silent (a status query unanswered, a unit
+    // found unreachable) since the last programming; the next start
+    // programs the units again first.
+    std::atomic<bool> _programmingInDoubt{false};
 };
 
 }  // namespace GPR

@@ -23,6 +23,7 @@
 #include <Poco/Net/SocketAddress.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,9 @@ namespace GPRSim {
 struct RADARSIMULATOR_EXPORT Faults {
     // Answers nothing, sends nothing.
     bool silent = false;
+    // Sends no traces, answers as ever: a cart that stands while the wheel
+    // triggers the traces.
+    bool holdTraces = false;
     // Commands whose text begins with one of these are answered with a
     // refusal, or not answered at all.
     std::vector<std::string> refuse;
@@ -60,6 +64,10 @@ struct RADARSIMULATOR_EXPORT UnitSettings {
     uint16_t port = 0;
     // Traces per second of each channel while acquiring.
     double traceRate = 200.0;
+    // Simulated seconds per real second: the traces go out this many times
+    // faster, and their clock stamps count simulated time, so that a host
+    // measures the speed of a cart walking at traceRate.
+    double timeScale = 1.0;
     // Sample count per channel index; empty: learned from the programming.
     std::vector<int> channelSamples;
     unsigned int fwMajor = 6, fwMinor = 0, fpgaMajor = 2, fpgaMinor = 13;
@@ -105,6 +113,11 @@ public:
 
     // Replaces the faults from the next datagram on.
     void setFaults(const Faults& faults);
+    // The unit's thread stands for that long, as a stopped process does:
+    // it reads nothing and sends nothing, and what comes meanwhile waits in
+    // its socket; then it answers what waited and catches up with its
+    // traces.
+    void stall(std::chrono::milliseconds duration);
     // The unit whose acquisition triggers this one while it is a slave.
     void followMaster(const SimulatedUnit& master);
     // Whether the programming made the unit a slave.
@@ -143,6 +156,8 @@ private:
     std::atomic<bool> _highVoltage{true};
     std::atomic<uint64_t> _tracesSent{0};
     std::atomic<uint64_t> _datagramsSent{0};
+    // Steady-clock time (ns since its epoch) until which the thread stands.
+    std::atomic<int64_t> _stalledUntil{0};
     std::thread _thread;
 };
 

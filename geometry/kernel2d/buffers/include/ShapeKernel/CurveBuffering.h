@@ -16,6 +16,8 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
+// InvalidGeometry for a distance or a coordinate of the chain that is not finite.
+SHAPEKERNEL_EXPORT void refuseNonFinite(const std::vector<Curve2D>& chain, double distance);
 // The chain with every polyline replaced by its segments.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> explodePolyLines(const std::vector<Curve2D>& chain);
 // The parallel; for one the curve calls invalid, the chord of its offset ends, or
@@ -38,12 +40,20 @@ SHAPEKERNEL_EXPORT PolyLine2D simplifyPointRun(const std::vector<Point2D>& point
 // The piece and parameter of the point of a closed outline farthest along the
 // first piece's start tangent; 0 and 0 for an open one.
 SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces, double& parameter);
-// The widest loop of a closed outline of the chain that runs the chain's sense
-// (the distance's for a chain without one), the loop through the start point
-// where it is as wide as any; that loop when no loop runs that way.
+// The widest loop of a closed outline of the chain that runs the closed chain's
+// sense (the distance's for an open chain or one without a sense), the loop
+// through the start point where it is as wide as any; that loop when no loop
+// runs that way. Of a region shrunk, only loops that keep the distance from its
+// boundary count, and none may be left (the region shrunk away).
 SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);
+
+// bufferizeCurveChain and bufferizeCurves over curve handles throughout, never
+// over the planar curves the entries use where they can: the reference of the
+// tests.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> chainOutlineOverHandles(const std::vector<Curve2D>& chain, double distance);
+SHAPEKERNEL_EXPORT std::vector<Curve2D> offsetLineOverHandles(const std::vector<Curve2D>& curves, double distance);
 
 }  // namespace details
 }  // namespace ShapeKernel

@@ -3,64 +3,153 @@
 // and touching point becomes a vertex, every curve is cut into pieces between its
 // vertices, and walks taking the most clockwise continuation give the chains of
 // the outline. Internal to the library; exported for its tests.
+//
+// The graph is a template over its curve type: Curve2D handles here, and inside
+// the library planar curves held by value that answer as the handles do.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
+#include <ShapeKernel/BoxEllipsoidic2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/QRNReal2D.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
-// Owns its records; they keep their addresses for the graph's life and name each
-// other directly.
-class SHAPEKERNEL_EXPORT PieceGraph
+// The point type of a curve type.
+template <class C>
+using PointOf = decltype(std::declval<const C&>().startPoint());
+
+// Records made one after the other in blocks, which keep their addresses while
+// the list grows; element i is a pointer to the i-th record.
+template <class T>
+class RecordList
 {
 public:
-  struct Piece;
-
-  struct Vertex
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  T* operator[](std::size_t i) const { return const_cast<T*>(&m_blocks[i / kBlock][i % kBlock]); }
+  T* front() const { return (*this)[0]; }
+  T* back() const { return (*this)[m_size - 1]; }
+  template <class... A>
+  T* emplace(A&&... args)
   {
-    std::uint32_t id = 0;  // position in the vertex list
-    Point2D point;
-    QRNReal2D xy;  // the point's coordinates, for the quick tests
-    bool planar = false;
-    std::vector<Piece*> incoming;
-    std::vector<Piece*> outgoing;
-  };
+    if (m_size % kBlock == 0) {
+      m_blocks.emplace_back();
+      m_blocks.back().reserve(kBlock);
+    }
+    m_blocks.back().emplace_back(std::forward<A>(args)...);
+    ++m_size;
+    return back();
+  }
 
-  struct Edge
+private:
+  static constexpr std::size_t kBlock = 256;
+  std::vector<std::vector<T>> m_blocks;
+  std::size_t m_size = 0;
+};
+
+// The pieces at a vertex: mostly one or two, held in place.
+template <class P>
+class PieceList
+{
+public:
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  P* begin() { return data(); }
+  P* end() { return data() + m_size; }
+  const P* begin() const { return data(); }
+  const P* end() const { return data() + m_size; }
+  P front() const { return data()[0]; }
+  P back() const { return data()[m_size - 1]; }
+  P operator[](std::size_t i) const { return data()[i]; }
+  void push_back(P p)
   {
-    std::uint32_t id = 0;  // position in the edge list
-    Curve2D curve;
-    // Planar edges keep their bounding box: points and edges away from it are not
-    // tested against the curve.
-    bool planar = false;
-    QRNReal2D lo, hi;
-    // In increasing parameter order, covering [0, 1] without gaps.
-    std::vector<Piece*> pieces;
-  };
+    if (m_size < kInPlace) {
+      m_inPlace[m_size++] = p;
+      return;
+    }
+    if (m_size == kInPlace)
+      m_more.assign(m_inPlace, m_inPlace + kInPlace);
+    m_more.push_back(p);
+    ++m_size;
+  }
 
-  struct Piece
-  {
-    Edge* edge = nullptr;
-    Vertex* start = nullptr;
-    Vertex* end = nullptr;
-    double t0 = 0.0;
-    double t1 = 1.0;
-  };
+private:
+  static constexpr std::size_t kInPlace = 2;
+  P* data() { return m_size <= kInPlace ? m_inPlace : m_more.data(); }
+  const P* data() const { return m_size <= kInPlace ? m_inPlace : m_more.data(); }
+  P m_inPlace[kInPlace] = {};
+  std::vector<P> m_more;
+  std::size_t m_size = 0;
+};
 
-  PieceGraph();
-  ~PieceGraph();
-  PieceGraph(const PieceGraph&) = delete;
-  PieceGraph& operator=(const PieceGraph&) = delete;
+template <class C>
+struct GraphPiece;
+
+template <class C>
+struct GraphVertex
+{
+  std::uint32_t id = 0;  // position in the vertex list
+  PointOf<C> point;
+  QRNReal2D xy;  // the point's coordinates, for the quick tests
+  bool planar = false;
+  bool onSphere = false;  // an ellipsoidal point, xy its longitude and latitude
+  PieceList<GraphPiece<C>*> incoming;
+  PieceList<GraphPiece<C>*> outgoing;
+};
+
+template <class C>
+struct GraphEdge
+{
+  explicit GraphEdge(const C& c) : curve(c) {}
+
+  std::uint32_t id = 0;  // position in the edge list
+  C curve;
+  // Planar edges keep their bounding box: points and edges away from it are not
+  // tested against the curve.
+  bool planar = false;
+  QRNReal2D lo, hi;
+  // Ellipsoidal edges keep theirs likewise.
+  bool onSphere = false;
+  BoxEllipsoidic2D sphereBox;
+  // In increasing parameter order, covering [0, 1] without gaps.
+  std::vector<GraphPiece<C>*> pieces;
+};
+
+template <class C>
+struct GraphPiece
+{
+  GraphEdge<C>* edge = nullptr;
+  GraphVertex<C>* start = nullptr;
+  GraphVertex<C>* end = nullptr;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  std::uint32_t id = 0;  // position in the piece list
+};
+
+// Owns its records; they keep their addresses for the graph's life and name each
+// other directly.
+template <class C>
+class SHAPEKERNEL_EXPORT BasicPieceGraph
+{
+public:
+  using Vertex = GraphVertex<C>;
+  using Edge = GraphEdge<C>;
+  using Piece = GraphPiece<C>;
+
+  BasicPieceGraph();
+  ~BasicPieceGraph();
+  BasicPieceGraph(const BasicPieceGraph&) = delete;
+  BasicPieceGraph& operator=(const BasicPieceGraph&) = delete;
 
   // Grids over the planar vertices and edge boxes, which spare the vertex and
   // crossing searches the records far away; the searches keep list order.
@@ -68,20 +157,45 @@ public:
   struct Index;
   std::unique_ptr<Index> index;
 
-  Vertex* newVertex(const Point2D& point);
-  Edge* newEdge(const Curve2D& curve);
+  Vertex* newVertex(const PointOf<C>& point);
+  Edge* newEdge(const C& curve);
   // Appended to the piece list only; the caller registers it.
   Piece* newPiece(Edge* edge, Vertex* start, Vertex* end, double t0, double t1);
   // A whole-curve piece from start to end, registered in the edge and the vertices.
   Piece* addWholePiece(Edge* edge, Vertex* start, Vertex* end);
 
-  std::vector<std::unique_ptr<Vertex>> vertices;
-  std::vector<std::unique_ptr<Piece>> pieces;
-  std::vector<std::unique_ptr<Edge>> edges;
+  RecordList<Vertex> vertices;
+  RecordList<Piece> pieces;
+  RecordList<Edge> edges;
 };
 
-using PieceChain = std::vector<PieceGraph::Piece*>;
-using PieceSet = std::unordered_set<const PieceGraph::Piece*>;
+extern template class BasicPieceGraph<Curve2D>;
+
+template <class C>
+using BasicPieceChain = std::vector<GraphPiece<C>*>;
+// Pieces of one graph marked by their position in its piece list.
+template <class C>
+class BasicPieceSet
+{
+public:
+  // Room for the pieces of a graph of n pieces.
+  explicit BasicPieceSet(std::size_t n = 0) : m_marks(n, false) {}
+
+  void insert(const GraphPiece<C>* p)
+  {
+    if (p->id >= m_marks.size())
+      m_marks.resize(std::max<std::size_t>(p->id + 1, 2 * m_marks.size()), false);
+    m_marks[p->id] = true;
+  }
+  std::size_t count(const GraphPiece<C>* p) const { return p->id < m_marks.size() && m_marks[p->id] ? 1 : 0; }
+
+private:
+  std::vector<bool> m_marks;
+};
+
+using PieceGraph = BasicPieceGraph<Curve2D>;
+using PieceChain = BasicPieceChain<Curve2D>;
+using PieceSet = BasicPieceSet<Curve2D>;
 
 // One edge per curve, in order, each linked to the one before it; the last is
 // linked to the first when closed.

@@ -30,11 +30,13 @@ public:
 };
 
 // The buffer zone at distance r around a chain of curves: the outline of
-// bufferizeCurveChain made a shape by makeEasilySatisfiedShape.
+// bufferizeCurveChain made a shape by makeEasilySatisfiedShape; the empty shape
+// where a region is shrunk away, GeometricException for an empty chain.
 SHAPEKERNEL_EXPORT Shape2D bufferizeToShape(const std::vector<Curve2D>& curves, double r);
 // The traced outer boundary of the chain's buffer zone at a signed distance (flat
-// caps on an open chain); empty for an empty chain, InvalidGeometry for a
-// distance that is not finite.
+// caps on an open chain); empty for an empty chain and where a closed chain's
+// region is shrunk away, InvalidGeometry for a distance or a coordinate that is
+// not finite.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, double distance);
 
 }  // namespace ShapeKernel

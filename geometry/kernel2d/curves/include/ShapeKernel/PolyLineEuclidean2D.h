@@ -57,6 +57,8 @@ public:
 
   int getPointCount() const { return static_cast<int>(m_vertices.size()); }
   std::vector<PointEuclidean2D> getPoints() const { return m_vertices; }
+  // The vertices without a copy, for the shape code's planar paths.
+  const std::vector<PointEuclidean2D>& vertices() const { return m_vertices; }
   double length() const { return m_lengths.back(); }
   PointEuclidean2D startPoint() const { return m_vertices.front(); }
   PointEuclidean2D endPoint() const { return m_vertices.back(); }

@@ -145,6 +145,34 @@ TEST(DxfImport, AgreesWithEzdxfWorldPoints)
   }
 }
 
+// A SPLINE is the curve of its control points and knots over its domain,
+// whatever the knots' range (ezdxf writes 0 to the span count): SciPy's
+// B-spline on the same values gives the points the edge must pass through,
+// with the ends where ezdxf puts them. Knots outside [0, 1] once gave a
+// piece of the curve only.
+TEST(DxfImport, SplinesAgreeWithSciPy)
+{
+  TestSupport::TempFolder folder("dxf");
+  for (const char* scenario : {"open_spline", "clamped_spline", "rational_spline"}) {
+    SCOPED_TRACE(scenario);
+    const std::string path = folder.path() + "/" + scenario + ".dxf";
+    const auto expected = fixture(scenario, path);
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+    ASSERT_EQ(edges(skin).size(), 1u);
+    QRNLine* curve = edges(skin)[0]->getLine();
+    std::vector<QRNReal3D> on;
+    for (const std::string& line : expected)
+      if (words(line).size() == 4 && words(line)[0] == "ON")
+        on.push_back(pointAt(words(line), 1));
+    ASSERT_EQ(on.size(), 41u);
+    EXPECT_LT(distance(curve->evaluateAt(0.0), on.front()), 1e-9);
+    EXPECT_LT(distance(curve->evaluateAt(1.0), on.back()), 1e-9);
+    for (const QRNReal3D& p : on)
+      EXPECT_LT(distance(curve->evaluateAt(curve->parameterAt(p)), p), 1e-6) << p.x << " " << p.y << " " << p.z;
+  }
+}
+
 // Values never start records: a TEXT reading "LINE" and a solid HATCH
 // build nothing.
 TEST(DxfImport, SkippedRecordsAreSkippedWhole)
@@ -226,13 +254,17 @@ TEST(DxfImport, HostileFiles)
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"bad number after a line", oneLine + "  0\nLINE\n 10\n1x\n  0\nENDSEC\n  0\nEOF\n", false, 1,
+      // A file that fails leaves the skin as it was: not even the line
+      // before the failure.
+      {"bad number after a line", oneLine + "  0\nLINE\n 10\n1x\n  0\nENDSEC\n  0\nEOF\n", false, 0,
        "2:Bad value at line 22 of DXF File"},
       {"bad group code", oneLine + "  X\nLINE\n", false, 0, "2:Bad group code at line 19 of DXF File"},
       {"count 10^9", "  0\nLWPOLYLINE\n 90\n1000000000\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n  0\nENDSEC\n", true, 0,
-       nullptr},
-      {"array of 10^9 copies", "  0\nINSERT\n  2\nX\n 70\n1000000000\n 71\n1\n  0\nENDSEC\n", true, 0, nullptr},
-      {"count -1", "  0\nSPLINE\n 73\n-1\n 10\n0\n 20\n0\n  0\nENDSEC\n", true, 0, nullptr},
+       "6:Skipped LWPOLYLINE at line 6 of DXF File: 2 vertices where its count (group 90) says 1000000000"},
+      {"array of 10^9 copies", "  0\nINSERT\n  2\nX\n 70\n1000000000\n 71\n1\n  0\nENDSEC\n", true, 0,
+       "6:Skipped INSERT at line 6 of DXF File: an array of 1 x 1000000000 copies"},
+      {"count -1", "  0\nSPLINE\n 73\n-1\n 10\n0\n 20\n0\n  0\nENDSEC\n", true, 0,
+       "2:DXF File: 1 entity not read (1 SPLINE)"},
       {"1 MB line", oneLine + "  0\nTEXT\n  1\n" + std::string(1 << 20, 'x') + "\n  0\nENDSEC\n", true, 1,
        "6:Skipped TEXT from DXF File"},
   };
@@ -300,4 +332,102 @@ TEST(DxfImport, RecordsOfEveryKind)
         EXPECT_TRUE(pointInSkin(skin, corner));
     }
   }
+}
+
+namespace {
+
+std::string dxfLine(double x0, double x1)
+{
+  return "  0\nLINE\n  8\n0\n 10\n" + std::to_string(x0) + "\n 20\n0\n 30\n0\n 11\n" + std::to_string(x1) +
+         "\n 21\n0\n 31\n0\n";
+}
+
+std::string dxfInsert(const std::string& block, int rows, int columns)
+{
+  return "  0\nINSERT\n  2\n" + block + "\n 10\n0\n 20\n0\n 30\n0\n 70\n" + std::to_string(columns) + "\n 71\n" +
+         std::to_string(rows) + "\n 44\n2\n 45\n2\n";
+}
+
+std::string dxfBlock(const std::string& name, const std::string& entities)
+{
+  return "  0\nBLOCK\n  2\n" + name + "\n 10\n0\n 20\n0\n 30\n0\n" + entities + "  0\nENDBLK\n";
+}
+
+std::string dxfFile(const std::string& blocks, const std::string& entities)
+{
+  return "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities +
+         "  0\nENDSEC\n  0\nEOF\n";
+}
+
+}  // namespace
+
+// Block inserts are bounded by the file: a block inserting itself is
+// refused by name (a stack of the blocks being defined, as GDAL keeps), and
+// copies past what the file's size allows are refused with their line;
+// what is not read is counted in one message. Four levels of 4 x 4 inserts
+// in 600 bytes once ran for minutes, a 100 x 100 array for 22 s.
+TEST(DxfImport, BlockInsertsAreBoundedByTheFile)
+{
+  TestSupport::TempFolder folder("dxf");
+  std::string nested = dxfBlock("L1", dxfLine(0, 1));
+  for (int level = 2; level <= 4; ++level)
+    nested += dxfBlock("L" + std::to_string(level), dxfInsert("L" + std::to_string(level - 1), 4, 4));
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::size_t edgesLeft;
+    const char* trace;
+    const char* summary;
+  } cases[] = {
+      {"block inserting itself", dxfFile(dxfBlock("A", dxfLine(0, 1) + dxfInsert("A", 1, 1)), dxfInsert("A", 1, 1)),
+       1, "6:Skipped INSERT at line 32 of DXF File: block \"A\" inserts itself", "2:DXF File: 1 entity not read (1 INSERT)"},
+      {"array past the budget", dxfFile(dxfBlock("B", dxfLine(0, 1)), dxfInsert("B", 100, 100)), 0,
+       "6:Skipped INSERT at line 40 of DXF File: 10000 copies of block \"B\" (3 entities each) exceed what the file's "
+       "size allows",
+       "2:DXF File: 1 entity not read (1 INSERT)"},
+      {"four levels of 4 x 4", dxfFile(nested, dxfInsert("L4", 1, 1)), 0, nullptr,
+       "2:DXF File: 1 entity not read (1 INSERT)"},
+      {"array within the budget", dxfFile(dxfBlock("C", dxfLine(0, 1)), dxfInsert("C", 2, 3)), 6,
+       "6:Read INSERT from DXF File", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path() + "/blocks.dxf";
+    writeAll(path, c.text);
+    Messages messages;
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+    EXPECT_EQ(edges(skin).size(), c.edgesLeft);
+    if (c.trace) {
+      EXPECT_TRUE(messages.has(c.trace)) << messages.all();
+    }
+    if (c.summary) {
+      EXPECT_TRUE(messages.has(c.summary)) << messages.all();
+    }
+    // The copies' group is the skin's too.
+    if (c.edgesLeft > 0) {
+      EXPECT_NE(skin.getGroup(1), nullptr);
+      for (QRNEdge* e : edges(skin))
+        EXPECT_EQ(e->getGroupId(), 1);
+    }
+  }
+}
+
+// An LWPOLYLINE whose vertex count disagrees with its vertices is not read,
+// and the import says so and counts it: two patches of area 6 once went
+// without a word.
+TEST(DxfImport, PolylineOfTheWrongCountIsNamed)
+{
+  TestSupport::TempFolder folder("dxf");
+  const std::string poly = "  0\nLWPOLYLINE\n 90\n3\n 70\n1\n 10\n0\n 20\n0\n 10\n3\n 20\n0\n 10\n3\n 20\n2\n 10\n0\n 20\n2\n";
+  const std::string path = folder.path() + "/count.dxf";
+  writeAll(path, dxfFile("", poly + poly));
+  Messages messages;
+  QRNSkin skin;
+  ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+  EXPECT_EQ(patches(skin).size(), 0u);
+  EXPECT_TRUE(messages.has("6:Skipped LWPOLYLINE at line 12 of DXF File: 4 vertices where its count (group 90) says 3"))
+      << messages.all();
+  EXPECT_TRUE(messages.has("2:DXF File: 2 entities not read (2 LWPOLYLINE)")) << messages.all();
 }

@@ -462,8 +462,9 @@ TEST(IgesImportTest, TrimmedByModelSpaceCurve)
   }
 }
 
-// Messages: the dictionary as an information line, a Boundary counted as
-// trimmed and loop, an unreadable file refused with the path named.
+// Messages: the dictionary shown as an error-type message (type 2, the
+// user's), a Boundary counted as trimmed and loop, an unreadable file
+// refused with the path named.
 TEST(IgesImportTest, Messages)
 {
   {
@@ -473,7 +474,7 @@ TEST(IgesImportTest, Messages)
     Imported in(file);
     ASSERT_FALSE(Messages::list().empty());
     const std::string& first = Messages::list().front();
-    EXPECT_EQ(first.rfind("6:Dictionary:\n", 0), 0u) << first;
+    EXPECT_EQ(first.rfind("2:Dictionary:\n", 0), 0u) << first;
     EXPECT_NE(first.find("\n1 trimmed\n"), std::string::npos) << first;
     EXPECT_NE(first.find("\n1 loops\n"), std::string::npos) << first;
   }
@@ -492,6 +493,43 @@ TEST(IgesImportTest, Messages)
     EXPECT_EQ(in.nodes.size(), 1u);
     ASSERT_EQ(Messages::list().size(), 2u);
     EXPECT_EQ(Messages::list()[1], "4:IGES import: 1 entities refused, 0 skipped for a bad directory pointer, 0 cut short by the file");
+  }
+}
+
+// Nothing read is dropped without a word: entity types the reader does not
+// read are counted by type, and geometry the skin makes nothing of is
+// counted, with the model's span when the file's units put it below the
+// skin's tolerance (a part drawn in millimetres 0.1 across: once true, 0
+// patches and no message but the dictionary).
+TEST(IgesImportTest, UnreadAndDroppedEntitiesAreNamed)
+{
+  const struct
+  {
+    const char* name;
+    int units;
+    std::function<void(IgesFixture&)> build;
+    const char* message;
+  } cases[] = {
+      {"parametric spline surfaces", 6,
+       [](IgesFixture& f) {
+         for (int k = 0; k < 4; ++k)
+           f.add(114, "114,1,1,1,1,0.,1.,0.,1.;");
+         f.add(110, kLineX);
+       },
+       "2:IGES import: 4 entities not read (4 of type 114)"},
+      {"a part below the tolerance", 2, [](IgesFixture& f) { f.add(110, "110,0.,0.,0.,0.1,0.,0.;"); },
+       "2:IGES import: 1 entities made nothing in the skin: in metres (0.001 per unit of the file) the model spans "
+       "0.0001 m, below the skin's tolerance of 0.001 m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages messages;
+    IgesFixture file(c.units);
+    c.build(file);
+    Imported in(file);
+    const auto& list = Messages::list();
+    EXPECT_NE(std::find(list.begin(), list.end(), std::string(c.message)), list.end())
+        << ::testing::PrintToString(list);
   }
 }
 

@@ -67,6 +67,7 @@ public:
     ErrorCode convert3DTo(int epsg, Workspace& target, int* discarded) const;
 
 private:
+    friend struct WorkspaceAccess;
     struct State;
     ErrorCode convertTo(int epsg, Workspace& target, int* discarded, int dimension) const;
 

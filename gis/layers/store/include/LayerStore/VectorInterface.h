@@ -17,7 +17,9 @@
 #include <GeoFrame/SpatialReferenceSystem.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,14 @@ public:
   // without geometry, or whose geometry cannot be converted, are skipped.
   static VectorInterface* openFile(const std::wstring& path);
   static VectorInterface* openFile(const std::string& path);
+  // The same reading, handed over as it goes: the features of each layer
+  // (index among the layers read, as openFile numbers them) in runs of at
+  // most `run`, the last run of a layer (empty for a layer without features)
+  // when its end is reached, each released once `take` returns; `take`
+  // returning false ends the reading. LayerStoreException 3 when no driver
+  // opens it.
+  using FeatureRun = std::function<bool(int layer, const Layer&, const std::vector<std::shared_ptr<Feature>>&)>;
+  static void readFile(const std::wstring& path, std::size_t run, const FeatureRun& take);
   // The summary without reading features; `force` is handed to OGR's counts
   // and extents. LayerStoreException 3 when no driver opens the file.
   static VectorFileInfo getFileInfo(const std::wstring& path, bool force);

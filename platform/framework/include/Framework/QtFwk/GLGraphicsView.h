@@ -48,6 +48,9 @@ public:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    // Paints nothing without a valid OpenGL context (a platform without
+    // OpenGL, such as "offscreen"): Qt's GL paint engine would crash there.
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

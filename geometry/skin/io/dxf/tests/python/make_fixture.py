@@ -53,6 +53,28 @@ def main(scenario, path):
         for v in ins.multi_insert():
             for e in v.virtual_entities():
                 out.append("SEG " + vec(e.dxf.start) + " " + vec(e.dxf.end))
+    elif scenario in ("open_spline", "clamped_spline", "rational_spline"):
+        # SciPy's B-spline over the same control points and knots, on the
+        # curve's domain [t_p, t_(m-p)], is the curve the import must make.
+        import numpy as np
+        from scipy.interpolate import BSpline
+        pts = [(0, 0, 0), (1, 2, 0.5), (3, -1, 0), (4, 1.5, 1), (6, 0, 0), (7, 2, 0)]
+        if scenario == "open_spline":
+            s = msp.add_open_spline(pts, degree=3)
+        elif scenario == "clamped_spline":
+            s = msp.add_spline(dxfattribs={"degree": 3})
+            s.control_points = pts
+            s.knots = [0, 0, 0, 0, 1, 2, 3, 3, 3, 3]
+        else:
+            s = msp.add_rational_spline(pts, weights=[1, 2, 1, 0.5, 1, 1], degree=2)
+        k = np.array(list(s.knots), dtype=float)
+        p = s.dxf.degree
+        w = np.array(list(s.weights) or [1.0] * len(pts))
+        c = np.array(pts, dtype=float) * w[:, None]
+        num = BSpline(k, c, p)
+        den = BSpline(k, w, p)
+        for t in np.linspace(k[p], k[len(k) - p - 1], 41):
+            out.append("ON " + vec(num(t) / den(t)))
     elif scenario == "text_line":
         msp.add_text("LINE")
         hatch = msp.add_hatch()

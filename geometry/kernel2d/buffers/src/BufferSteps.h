@@ -1,0 +1,667 @@
+#pragma once
+// The steps of the buffer outline over a curve type: Curve2D handles, or the
+// planar curves of PlanarCurveValue.h, which answer as the handles do. One body
+// serves both; CurveBuffering.h declares the handle forms.
+
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/Settings.h>
+
+#include "PieceGraphSteps.h"
+#include "PlanarCurveValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+namespace steps {
+
+// Chords of the polyline error, the flatness test and the extreme-point search.
+constexpr int kPolyLineChords = 50;
+constexpr int kFlatnessChords = 8;
+constexpr int kExtremeChords = 30;
+// Floor of an approximation tolerance, absolute.
+constexpr double kApproximationFloor = 1e-6;
+constexpr double kSpikeAngle = 150.0;
+constexpr double kStraightAngle = 10.0;
+const double kCosSpikeAngle = std::cos(kSpikeAngle * M_PI / 180.0);
+const double kCosStraightAngle = std::cos(kStraightAngle * M_PI / 180.0);
+constexpr std::size_t kShortestRun = 5;
+
+template <class C>
+double chainTolerance(const std::vector<C>& curves)
+{
+  return curves.front().isEuclidean() ? tolerance : ellipsoid.tol;
+}
+
+// The offset normal of the curve at u: the tangent turned to the right.
+template <class C>
+auto offsetNormal(const C& curve, double u)
+{
+  return curve.tangent(u).rotate(90.0);
+}
+
+template <class C, class P>
+C segmentCurve(const P& a, const P& b)
+{
+  return C(makeSegment(a, b));
+}
+
+// The polyline through the points (repeats dropped), as the factory builds it.
+inline Curve2D polyLineCurve(const std::vector<Point2D>& points)
+{
+  return Curve2D(makePolyLine(points));
+}
+
+inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& points)
+{
+  return PlanarCurveValue::of(polyLineCurve(std::vector<Point2D>(points.begin(), points.end())));
+}
+
+template <class C>
+void flatten(std::vector<C>& pieces, double simpTol)
+{
+  std::vector<C> out;
+  out.reserve(pieces.size());
+  for (C& c : pieces) {
+    if (c.isSegment()) {
+      out.push_back(std::move(c));
+    } else if (c.isPolyLine()) {
+      for (const auto& s : c.toPolyLine().getSegments())
+        out.emplace_back(s);
+    } else {
+      try {
+        if (c.getChordApproximationError(kFlatnessChords) < simpTol) {
+          const auto segments = c.segmentize(simpTol);
+          out.insert(out.end(), segments.begin(), segments.end());
+          continue;
+        }
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+        // The curve stays as it is.
+      }
+      out.push_back(std::move(c));
+    }
+  }
+  pieces.swap(out);
+}
+
+template <class C>
+double turnAngle(const C& a, const C& b)
+{
+  return a.tangent(1.0).angleBetween(b.tangent(0.0));
+}
+
+// Whether abs(turnAngle(a, b)) > limit (degrees, cosine given). Between two planar
+// segments the cosine of their directions decides where it lies farther from the
+// limit's than the rounding of the tangents' directions could move it (they
+// come from points far out on short segments); turnAngle decides elsewhere.
+template <class C>
+bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
+{
+  if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+    if (a.isSegment() && b.isSegment()) {
+      const SegmentEuclidean2D& s = a.toSegment();
+      const SegmentEuclidean2D& u = b.toSegment();
+      const QRNReal2D p0 = s.startPoint().coord(), p1 = s.endPoint().coord();
+      const QRNReal2D q0 = u.startPoint().coord(), q1 = u.endPoint().coord();
+      const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = q1.x - q0.x, by = q1.y - q0.y;
+      const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+      if (la > 0.0 && lb > 0.0) {
+        const double far = 1.0 + std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(q0.x), std::fabs(q0.y)});
+        const double margin = 1e-12 + 1e-14 * far * (1.0 / la + 1.0 / lb);
+        const double c = (ax * bx + ay * by) / (la * lb);
+        if (c > cosLimit + margin)
+          return false;
+        if (c < cosLimit - margin)
+          return true;
+      }
+    }
+  }
+  return std::fabs(turnAngle(a, b)) > limit;
+}
+
+// The pass runs over the list with erasures and steps back; the list is kept as
+// the pieces before the index and, reversed, those from it on, so that every
+// erasure and step is a push or a pop.
+template <class C>
+void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
+{
+  std::vector<C> before;
+  before.reserve(v.size());
+  std::vector<C> from(std::make_move_iterator(v.rbegin()), std::make_move_iterator(v.rend()));
+  // Piece j of the whole list.
+  const auto at = [&](std::size_t j) -> C& {
+    return j < before.size() ? before[j] : from[from.size() - 1 - (j - before.size())];
+  };
+  const auto advance = [&]() {
+    before.push_back(std::move(from.back()));
+    from.pop_back();
+  };
+  while (!from.empty()) {
+    const std::size_t i = before.size();
+    const std::size_t n = i + from.size();
+    C& piece = from.back();
+    C* next = from.size() > 1 ? &from[from.size() - 2] : nullptr;
+    if (piece.isSegment() && piece.length() < minLen) {
+      const bool prevSeg = i > 0 && before.back().isSegment();
+      const bool nextSeg = next && next->isSegment();
+      if (prevSeg && nextSeg) {
+        const auto j = piece.midPoint();
+        before.back() = segmentCurve<C>(before.back().startPoint(), j);
+        *next = segmentCurve<C>(j, next->endPoint());
+      } else if (prevSeg) {
+        before.back() = segmentCurve<C>(before.back().startPoint(), piece.endPoint());
+      } else if (nextSeg) {
+        *next = segmentCurve<C>(piece.startPoint(), next->endPoint());
+      } else {
+        advance();
+        continue;
+      }
+      from.pop_back();
+      continue;
+    }
+    if (next && piece.isSegment() && next->isSegment() && turnsMoreThan(piece, *next, kSpikeAngle, kCosSpikeAngle) &&
+        (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
+      const auto e = i == 0 ? at(n - 1).endPoint() : before.back().endPoint();
+      const auto s = at((i + 2) % n).startPoint();
+      from.pop_back();
+      from.pop_back();
+      if (!e.equals(s))
+        from.push_back(segmentCurve<C>(e, s));
+      if (i > 0) {
+        from.push_back(std::move(before.back()));
+        before.pop_back();
+      }
+      continue;
+    }
+    advance();
+  }
+  v.swap(before);
+}
+
+// The points kept by the greedy reduction within the tolerance of the chords.
+template <class C, class P>
+std::vector<P> pointRun(const std::vector<P>& points, double tol)
+{
+  if (points.size() < 3)
+    return points;
+  std::vector<P> taken{points.front()};
+  std::size_t s = 0;
+  const std::size_t last = points.size() - 1;
+  while (s < last) {
+    std::size_t a = s + 2;
+    for (; a <= last; ++a) {
+      bool within = true;
+      if (points[s].equals(points[a])) {
+        for (std::size_t j = s + 1; j < a && within; ++j)
+          within = points[j].distance(points[s]) <= tol;
+      } else {
+        const C chord = segmentCurve<C>(points[s], points[a]);
+        for (std::size_t j = s + 1; j < a && within; ++j)
+          within = chord.distance(points[j]) <= tol;
+      }
+      if (!within)
+        break;
+    }
+    s = a - 1;
+    taken.push_back(points[s]);
+  }
+  return taken;
+}
+
+template <class C>
+void joinStraightRuns(std::vector<C>& v, double simpTol)
+{
+  // Into a new list: a run replaced leaves the pieces after it where they were.
+  std::vector<C> out;
+  out.reserve(v.size());
+  std::size_t k = 0;
+  while (v.size() >= k + kShortestRun) {
+    if (!v[k].isSegment()) {
+      out.push_back(std::move(v[k++]));
+      continue;
+    }
+    std::size_t m = k + 1;
+    while (m < v.size() && v[m].isSegment() && !turnsMoreThan(v[m - 1], v[m], kStraightAngle, kCosStraightAngle))
+      ++m;
+    if (m < k + kShortestRun) {
+      out.insert(out.end(), std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(k)),
+                 std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(m)));
+      k = m;
+      continue;
+    }
+    std::vector<PointOf<C>> points{v[k].startPoint()};
+    for (std::size_t j = k; j < m; ++j)
+      points.push_back(v[j].endPoint());
+    out.push_back(polyLineCurve(pointRun<C>(points, simpTol)));
+    k = m;
+  }
+  out.insert(out.end(), std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(k)),
+             std::make_move_iterator(v.end()));
+  v.swap(out);
+}
+
+// Twice the signed area of the loop's sampled polygon, positive counter-clockwise.
+// f(p) for each point of the curve's approximation by points; a planar segment's
+// are its ends.
+template <class C, class F>
+void forApproximationPoints(const C& c, double chordError, const F& f)
+{
+  if (c.isEuclidean() && c.isSegment()) {
+    f(c.startPoint());
+    f(c.endPoint());
+    return;
+  }
+  for (const auto& p : c.approxByPoints(chordError))
+    f(p);
+}
+
+template <class C>
+double twiceSignedArea(const std::vector<C>& loop, double chordError)
+{
+  double twice = 0.0;
+  for (const C& c : loop) {
+    bool first = true;
+    QRNReal2D a;
+    forApproximationPoints(c, chordError, [&](const PointOf<C>& p) {
+      const QRNReal2D b(p.coord(0), p.coord(1));
+      if (!first)
+        twice += a.x * b.y - b.x * a.y;
+      a = b;
+      first = false;
+    });
+  }
+  return twice;
+}
+
+template <class C>
+double loopLength(const std::vector<C>& loop)
+{
+  double length = 0.0;
+  for (const C& c : loop) {
+    const QRNReal2D size = c.getBoundingBox().size();
+    length += std::fabs(size.x) + std::fabs(size.y);
+  }
+  return length;
+}
+
+template <class C>
+int sense(const std::vector<C>& loop, double chordError)
+{
+  const double twice = twiceSignedArea(loop, chordError);
+  const double size = loopLength(loop);
+  if (std::fabs(twice) <= 1e-9 * size * size)
+    return 0;
+  return twice > 0.0 ? 1 : -1;
+}
+
+// The same over a chain of the graph, from its vertices and, along other pieces
+// than segments, points of the edge's curve (two a vertex along polylines).
+template <class C>
+double twiceSignedArea(const BasicPieceChain<C>& chain)
+{
+  constexpr int kCurveSamples = 16;
+  double twice = 0.0;
+  for (const GraphPiece<C>* p : chain) {
+    QRNReal2D a = p->start->xy;
+    const C& curve = p->edge->curve;
+    if (!curve.isSegment()) {
+      int samples = kCurveSamples;
+      if (curve.isPolyLine())
+        samples =
+          std::max(samples, static_cast<int>(std::ceil(2.0 * curve.toPolyLine().getPointCount() * (p->t1 - p->t0))));
+      try {
+        for (int k = 1; k < samples; ++k) {
+          const QRNReal2D b = curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord();
+          twice += a.x * b.y - b.x * a.y;
+          a = b;
+        }
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+        // The rest of the piece counts as its chord.
+      }
+    }
+    const QRNReal2D b = p->end->xy;
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice;
+}
+
+template <class C>
+int sense(const BasicPieceChain<C>& chain)
+{
+  const double twice = twiceSignedArea(chain);
+  QRNReal2D lo = chain.front()->start->xy, hi = lo;
+  for (const GraphPiece<C>* p : chain) {
+    const QRNReal2D b = p->end->xy;
+    lo = {std::min(lo.x, b.x), std::min(lo.y, b.y)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+  }
+  const double size = (hi.x - lo.x) + (hi.y - lo.y);
+  if (std::fabs(twice) <= 1e-9 * size * size)
+    return 0;
+  return twice > 0.0 ? 1 : -1;
+}
+
+// Whether the loop lies the distance away from the chain, less the clean-up's
+// tolerance: whether the middles of most of its three longest pieces do. Along a
+// piece the distance from the chain can change only where another side's offset
+// crosses it, at a vertex of the graph.
+template <class C>
+bool keepsDistance(const BasicPieceChain<C>& loop, const std::vector<C>& chain, double distance)
+{
+  const double simpTol = std::max(10.0 * chainTolerance(chain), 0.001 * distance);
+  const double reach = distance - 2.0 * simpTol;
+  std::vector<const GraphPiece<C>*> longest(loop.begin(), loop.end());
+  const auto chord = [](const GraphPiece<C>* p) {
+    return std::hypot(p->end->xy.x - p->start->xy.x, p->end->xy.y - p->start->xy.y);
+  };
+  const std::size_t n = std::min<std::size_t>(3, longest.size());
+  std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
+                    [&](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chord(a) > chord(b); });
+  // A planar curve whose box lies farther than the reach cannot come nearer.
+  const auto within = [&](const C& c, const PointOf<C>& q) {
+    if (c.isEuclidean()) {
+      const auto box = c.getBoundingBox();
+      const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord(), xy = q.coord();
+      if (xy.x < lo.x - reach || xy.x > hi.x + reach || xy.y < lo.y - reach || xy.y > hi.y + reach)
+        return false;
+    }
+    return c.distance(q) < reach;
+  };
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const GraphPiece<C>* p = longest[k];
+    const auto middle = p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1));
+    if (std::none_of(chain.begin(), chain.end(), [&](const C& c) { return within(c, middle); }))
+      ++kept;
+  }
+  return 2 * kept > n;
+}
+
+// The outline of a region shrunk by the distance: its widest loop of the region's
+// sense that keeps the distance from the region's boundary (the traced one where
+// it is as wide as any); none when no loop does, the region shrunk away. Where
+// offsets of a narrow part cross, they close loops of either sense inside
+// another side's band, which come that close.
+template <class C>
+std::vector<C> shrunkOutline(const std::vector<C>& chain, const std::vector<BasicPieceChain<C>>& chains,
+                             const BasicPieceChain<C>* traced, int expected, double distance)
+{
+  std::vector<std::pair<double, const BasicPieceChain<C>*>> loops;
+  for (const BasicPieceChain<C>& c : chains)
+    if (c.front()->start == c.back()->end && sense(c) == expected)
+      loops.emplace_back(twiceSignedArea(c) * expected, &c);
+  std::stable_sort(loops.begin(), loops.end(), [&](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second == traced && b.second != traced);
+  });
+  for (const auto& loop : loops)
+    if (keepsDistance(*loop.second, chain, std::fabs(distance)))
+      return steps::chainCurves(*loop.second);
+  return {};
+}
+
+template <class C>
+std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& outline, unsigned index, double t,
+                             double distance)
+{
+  if (outline.empty())
+    return {};
+  // One graph serves the trace and the search among its loops.
+  BasicPieceGraph<C> graph;
+  const std::vector<GraphEdge<C>*> edges = steps::buildEdges(graph, outline, true);
+  t = index < edges.size() ? std::min(1.0, std::max(0.0, t)) : 0.0;
+  GraphPiece<C>* start = nullptr;
+  for (GraphPiece<C>* p : edges[index < edges.size() ? index : 0]->pieces)
+    if (p->t0 <= t && t <= p->t1) {
+      start = p;
+      break;
+    }
+  const std::vector<BasicPieceChain<C>> chains = steps::extractChains(graph, start);
+  const BasicPieceChain<C>* traced = nullptr;
+  for (const BasicPieceChain<C>& c : chains)
+    if (start && std::find(c.begin(), c.end(), start) != c.end()) {
+      traced = &c;
+      break;
+    }
+  // The offsets keep the chain's sense (a chain there and back: counter-clockwise
+  // to the right), and so does the zone's boundary; the loops the joins leave at
+  // corners run the other way. Not so at the corners of a lobe that runs against
+  // the rest (a figure-eight): there they run the zone's way and may stick out
+  // farthest and hold the start point. The boundary is so the widest loop of the
+  // zone's sense, the traced one where it is as wide as any.
+  // An open chain's outline (caps, the other side back) runs the distance's way.
+  const bool closedChain = chain.front().startPoint().equals(chain.back().endPoint());
+  const double chordError = std::max(kApproximationFloor, 0.01 * std::fabs(distance));
+  const int chainSense = closedChain ? sense(chain, chordError) : 0;
+  const int expected = chainSense != 0 ? chainSense : distance > 0.0 ? 1 : -1;
+  if (chainSense != 0 && chainSense * distance < 0.0)
+    return shrunkOutline(chain, chains, traced, expected, distance);
+  const BasicPieceChain<C>* best = nullptr;
+  double widest = 0.0;
+  if (traced && sense(*traced) == expected) {
+    best = traced;
+    widest = twiceSignedArea(*traced) * expected;
+  }
+  for (const BasicPieceChain<C>& c : chains) {
+    if (&c == traced || c.front()->start != c.back()->end)
+      continue;
+    const double twice = twiceSignedArea(c) * expected;
+    if (twice > widest) {
+      widest = twice;
+      best = &c;
+    }
+  }
+  if (!best)
+    best = traced;
+  return best ? steps::chainCurves(*best) : std::vector<C>();
+}
+
+template <class C>
+std::vector<C> explodePolyLines(const std::vector<C>& chain)
+{
+  std::vector<C> out;
+  for (const C& c : chain) {
+    if (!c.isPolyLine()) {
+      out.push_back(c);
+      continue;
+    }
+    const double e = std::max(c.getChordApproximationError(kPolyLineChords), kApproximationFloor);
+    for (const auto& s : c.segmentize(e))
+      out.emplace_back(s);
+  }
+  return out;
+}
+
+template <class C>
+C safeParallel(const C& curve, double distance)
+{
+  try {
+    return curve.parallel(distance);
+  } catch (const QRN::EXCEPTION::InvalidGeometry&) {
+    // Replaced by the chord of the offset ends below.
+  }
+  const auto start = offsetNormal(curve, 0.0).pointFromOrigin(distance);
+  try {
+    const auto end = offsetNormal(curve, 1.0).pointFromOrigin(distance);
+    return segmentCurve<C>(start, end);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    return degenerateCurve(start);
+  }
+}
+
+template <class C>
+std::vector<C> buildOffsetOutline(const std::vector<C>& chain, bool withCaps, double distance)
+{
+  std::vector<C> out;
+  out.reserve(withCaps ? 2 * chain.size() + 2 : chain.size());
+  for (const C& c : chain)
+    out.push_back(safeParallel(c, distance));
+  if (!withCaps || chain.empty() || chain.front().startPoint().equals(chain.back().endPoint()))
+    return out;
+  const auto endNormal = offsetNormal(chain.back(), 1.0);
+  out.push_back(segmentCurve<C>(endNormal.pointFromOrigin(distance), endNormal.pointFromOrigin(-distance)));
+  for (std::size_t i = chain.size(); i-- > 0;)
+    out.push_back(safeParallel(chain[i].inverse(), distance));
+  const auto startNormal = offsetNormal(chain.front(), 0.0);
+  out.push_back(segmentCurve<C>(startNormal.pointFromOrigin(-distance), startNormal.pointFromOrigin(distance)));
+  return out;
+}
+
+template <class C>
+void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast, double radius)
+{
+  // Each piece but the skipped last is joined to the one after it (the last to
+  // the first), into a new list rather than by insertions.
+  const std::size_t n = pieces.size();
+  if (n == 0)
+    return;
+  // The pieces move into the new list; the first one's start is kept for the last.
+  const auto firstStart = skipLast == 0 ? pieces.front().startPoint() : PointOf<C>();
+  std::vector<C> out;
+  out.reserve(2 * n);
+  for (std::size_t c = 0; c < n; ++c) {
+    out.push_back(std::move(pieces[c]));
+    if (c + skipLast >= n)
+      continue;
+    const auto a = out.back().endPoint();
+    const auto b = c + 1 < n ? pieces[c + 1].startPoint() : firstStart;
+    if (a.equals(b))
+      continue;
+    try {
+      out.push_back(C(makeArc(a, b, clockwise ? radius : -radius, clockwise)));
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      out.push_back(segmentCurve<C>(a, b));
+    }
+  }
+  pieces.swap(out);
+}
+
+template <class C>
+void removeZeroLengthSegments(std::vector<C>& pieces)
+{
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                              [](const C& c) { return c.isSegment() && c.toSegment().length() == 0.0; }),
+               pieces.end());
+}
+
+template <class C>
+void simplifyCurvesForBuffer(std::vector<C>& pieces, double distance)
+{
+  if (pieces.empty())
+    return;
+  const double minLen = 10.0 * chainTolerance(pieces);
+  const double simpTol = std::max(minLen, 0.001 * std::fabs(distance));
+  flatten(pieces, simpTol);
+  removeTinySegmentsAndSpikes(pieces, minLen);
+  joinStraightRuns(pieces, simpTol);
+}
+
+template <class C>
+unsigned findExtremePoint(const std::vector<C>& pieces, double& parameter)
+{
+  parameter = 0.0;
+  if (pieces.empty() || !pieces.front().startPoint().equals(pieces.back().endPoint()))
+    return 0;
+  const auto l = pieces.front().tangent(pieces.front().startPoint());
+  double best = -std::numeric_limits<double>::infinity();
+  PointOf<C> candidate;
+  std::size_t found = pieces.size();
+  const auto test = [&](const PointOf<C>& p, std::size_t b) {
+    const double s = l.parameterAt(p);
+    if (s > best) {
+      best = s;
+      candidate = p;
+      found = b;
+    }
+  };
+  for (std::size_t b = 0; b < pieces.size(); ++b) {
+    const C& piece = pieces[b];
+    const double e = std::max(piece.getChordApproximationError(kExtremeChords), kApproximationFloor);
+    forApproximationPoints(piece, e, [&](const PointOf<C>& p) { test(p, b); });
+    if (piece.isArc())
+      for (const auto& p : piece.toArc().tangencyPointsOfParallel(l.rotate(90.0)))
+        if (piece.contains(p))
+          test(p, b);
+  }
+  if (found == pieces.size())
+    return 0;
+  parameter = pieces[found].parameterAt(candidate);
+  return static_cast<unsigned>(found);
+}
+
+// The outline traced through the cleaned-up pieces from their extreme point: of
+// a closed outline (of a closed chain) the loop closedOutline chooses, else the
+// chain through that point.
+template <class C>
+std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& pieces, bool closed, double distance)
+{
+  if (pieces.empty())
+    return {};
+  double t = 0.0;
+  const unsigned i = findExtremePoint(pieces, t);
+  if (closed && pieces.front().startPoint().equals(pieces.back().endPoint()))
+    return closedOutline(chain, pieces, i, t, distance);
+  return steps::traceOuterChain(i, pieces, closed, t);
+}
+
+// bufferizeCurveChain after its checks, on a chain that is not empty.
+template <class C>
+std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
+{
+  std::vector<C> v = explodePolyLines(chain);
+  v = buildOffsetOutline(v, true, distance);
+  joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance));
+  removeZeroLengthSegments(v);
+  simplifyCurvesForBuffer(v, distance);
+  const bool closed = !v.empty() && v.front().startPoint().equals(v.back().endPoint());
+  return tracedOutline(chain, v, closed, distance);
+}
+
+// bufferizeCurves after its checks, on a chain that is not empty.
+template <class C>
+std::vector<C> offsetLine(const std::vector<C>& curves, double distance)
+{
+  std::vector<C> v = explodePolyLines(curves);
+  std::vector<C> r = buildOffsetOutline(v, false, distance);
+  const bool closed = curves.front().startPoint().equals(curves.back().endPoint());
+  joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
+  removeZeroLengthSegments(r);
+  simplifyCurvesForBuffer(r, distance);
+  return tracedOutline(curves, r, closed, distance);
+}
+
+// f over the planar curves of a chain whose curves PlanarCurveValue takes, the curves
+// coming back as handles; f over the handles where it does not, or where a step
+// meets a curve it does not take.
+template <class F>
+std::vector<Curve2D> overPlanarCurves(const std::vector<Curve2D>& chain, const F& f)
+{
+  if (!std::all_of(chain.begin(), chain.end(), [](const Curve2D& c) { return PlanarCurveValue::takes(c); }))
+    return f(chain);
+  try {
+    std::vector<PlanarCurveValue> planar;
+    planar.reserve(chain.size());
+    for (const Curve2D& c : chain)
+      planar.push_back(PlanarCurveValue::of(c));
+    const std::vector<PlanarCurveValue> result = f(planar);
+    std::vector<Curve2D> curves;
+    curves.reserve(result.size());
+    for (const PlanarCurveValue& c : result)
+      curves.push_back(c.toCurve());
+    return curves;
+  } catch (const NotPlanar&) {
+    return f(chain);
+  }
+}
+
+}  // namespace steps
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,614 @@
+#pragma once
+// The piece graph's steps over its curve type (PieceGraph.h): one body for the
+// handles and the planar curves.
+
+#include <ShapeKernel/PieceGraph.h>
+
+#include <ShapeKernel/Box2D.h>
+#include <ShapeKernel/BoxEuclidean2D.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/WholeTurns.h>
+
+#include "BoxGrid.h"
+#include "PlanarCurveValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+// Records off the grids (on the ellipsoid) are candidates of every search.
+template <class C>
+struct BasicPieceGraph<C>::Index
+{
+  Index(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t curves)
+    : edgeCells(lo, hi, curves), vertexCells(lo, hi, curves)
+  {
+  }
+
+  BoxGrid edgeCells;
+  BoxGrid vertexCells;
+  std::vector<std::uint32_t> offGridEdges;
+  std::vector<std::uint32_t> offGridVertices;
+  // Lists for the searches' answers, used again.
+  std::vector<std::vector<std::uint32_t>> spareLists;
+};
+
+namespace steps {
+
+// A list of ids lent by the graph's index for one search and given back after it
+// (the searches nest: a crossing makes a vertex, which searches again).
+template <class C>
+class NearIds
+{
+public:
+  explicit NearIds(const BasicPieceGraph<C>& graph) : m_index(graph.index.get())
+  {
+    if (m_index && !m_index->spareLists.empty()) {
+      ids.swap(m_index->spareLists.back());
+      m_index->spareLists.pop_back();
+    }
+  }
+  ~NearIds()
+  {
+    if (m_index) {
+      ids.clear();
+      m_index->spareLists.push_back(std::move(ids));
+    }
+  }
+  NearIds(const NearIds&) = delete;
+  NearIds& operator=(const NearIds&) = delete;
+
+  std::vector<std::uint32_t> ids;
+
+private:
+  typename BasicPieceGraph<C>::Index* m_index;
+};
+
+// Far wider than the tolerance of the tests the boxes stand in front of.
+inline double boxMargin()
+{
+  return 10.0 * tolerance;
+}
+
+inline bool finite(const QRNReal2D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The margin of the ellipsoidal boxes' tests, metres.
+inline double sphereMargin()
+{
+  return 10.0 * ellipsoid.tol;
+}
+
+// False only where the vertex surely lies off the edge: outside the planar box, or
+// the ellipsoidal one (a vertex of the other metric is left to the curve).
+template <class C>
+bool mayHold(const GraphEdge<C>* e, const GraphVertex<C>* v)
+{
+  const QRNReal2D& p = v->xy;
+  if (e->planar) {
+    if (!v->planar)
+      return true;
+    const double m = boxMargin();
+    return p.x >= e->lo.x - m && p.x <= e->hi.x + m && p.y >= e->lo.y - m && p.y <= e->hi.y + m;
+  }
+  if (e->onSphere && v->onSphere)
+    return e->sphereBox.contains(p, sphereMargin());
+  return true;
+}
+
+template <class C>
+bool mayMeet(const GraphEdge<C>* a, const GraphEdge<C>* b)
+{
+  if (a->onSphere && b->onSphere)
+    return a->sphereBox.overlaps(b->sphereBox, sphereMargin());
+  if (!a->planar || !b->planar)
+    return true;
+  const double m = boxMargin();
+  return a->lo.x <= b->hi.x + m && b->lo.x <= a->hi.x + m && a->lo.y <= b->hi.y + m && b->lo.y <= a->hi.y + m;
+}
+
+template <class C>
+bool mayBeEqual(const GraphVertex<C>* v, bool planar, const QRNReal2D& xy)
+{
+  if (!planar || !v->planar)
+    return true;
+  const double m = boxMargin();
+  return std::fabs(v->xy.x - xy.x) <= m && std::fabs(v->xy.y - xy.y) <= m;
+}
+
+template <class C>
+void registerPiece(GraphPiece<C>* piece)
+{
+  piece->edge->pieces.push_back(piece);
+  piece->start->outgoing.push_back(piece);
+  piece->end->incoming.push_back(piece);
+}
+
+inline void sortOnce(std::vector<std::uint32_t>& ids)
+{
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// f(lo, hi) for each box of a planar edge: one a segment along a polyline (a long
+// polyline's box holds far more than lies near it), else the edge's.
+template <class C, class F>
+void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
+{
+  if (!e->curve.isPolyLine()) {
+    f(e->lo, e->hi);
+    return;
+  }
+  const auto points = e->curve.toPolyLine().getPoints();
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const QRNReal2D a = points[i].coord(), b = points[i + 1].coord();
+    f(QRNReal2D(std::min(a.x, b.x), std::min(a.y, b.y)), QRNReal2D(std::max(a.x, b.x), std::max(a.y, b.y)));
+  }
+}
+
+// The ids, ascending, of the records of the grid (and those off it) that may meet
+// the boxes given to `boxes` widened by the margin; false when every record must
+// be tried.
+template <class C, class Boxes>
+bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes, std::vector<std::uint32_t>& out)
+{
+  if (!graph.index)
+    return false;
+  const BoxGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
+  const double m = boxMargin();
+  bool finiteBoxes = true;
+  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
+    if (!finite(lo) || !finite(hi))
+      finiteBoxes = false;
+    else
+      cells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
+  });
+  if (!finiteBoxes)
+    return false;
+  const std::vector<std::uint32_t>& off = edges ? graph.index->offGridEdges : graph.index->offGridVertices;
+  out.insert(out.end(), off.begin(), off.end());
+  sortOnce(out);
+  return true;
+}
+
+template <class C>
+bool edgesNear(const BasicPieceGraph<C>& graph, const QRNReal2D& p, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, true, [&](const auto& f) { f(p, p); }, out);
+}
+
+template <class C>
+bool verticesNear(const BasicPieceGraph<C>& graph, const QRNReal2D& p, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, false, [&](const auto& f) { f(p, p); }, out);
+}
+
+template <class C>
+bool edgesNear(const BasicPieceGraph<C>& graph, const GraphEdge<C>* e, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, true, [&](const auto& f) { forEdgeBoxes(e, f); }, out);
+}
+
+template <class C>
+bool verticesNear(const BasicPieceGraph<C>& graph, const GraphEdge<C>* e, std::vector<std::uint32_t>& out)
+{
+  return collectNear(graph, false, [&](const auto& f) { forEdgeBoxes(e, f); }, out);
+}
+
+// Grids over the curves' common box when every curve is planar.
+template <class C>
+void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
+{
+  if (graph.index || !graph.vertices.empty() || !graph.edges.empty() || curves.empty())
+    return;
+  QRNReal2D lo(HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL);
+  double sides = 0.0;
+  for (const C& c : curves) {
+    if (!c.isEuclidean())
+      return;
+    const auto box = c.getBoundingBox();
+    const QRNReal2D a = box.minCoord().coord(), b = box.maxCoord().coord();
+    if (!finite(a) || !finite(b))
+      continue;
+    lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+    sides += std::max(b.x - a.x, b.y - a.y);
+  }
+  // An extent whose sides overflow gets no grid.
+  if (!(lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y)))
+    return;
+  // Cells about twice as wide as the curves on average, so that an outline that
+  // runs through its box (a ring) does not pile up in the few cells it crosses;
+  // no more than 16 a curve.
+  const std::size_t n = curves.size();
+  const double side = 2.0 * sides / static_cast<double>(n);
+  const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
+  const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
+                              ? static_cast<std::size_t>(std::min(fill, 16.0 * static_cast<double>(n)))
+                              : n;
+  graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells);
+}
+
+template <class C>
+GraphPiece<C>* splitPiece(BasicPieceGraph<C>& graph, GraphPiece<C>* piece, GraphVertex<C>* vertex, double t)
+{
+  if (vertex == piece->start || vertex == piece->end)
+    return nullptr;
+  GraphPiece<C>* n = graph.newPiece(piece->edge, vertex, piece->end, t, piece->t1);
+  std::vector<GraphPiece<C>*>& list = piece->edge->pieces;
+  list.insert(std::find(list.begin(), list.end(), piece) + 1, n);
+  auto& arriving = piece->end->incoming;
+  std::replace(arriving.begin(), arriving.end(), piece, n);
+  vertex->incoming.push_back(piece);
+  vertex->outgoing.push_back(n);
+  piece->t1 = t;
+  piece->end = vertex;
+  return n;
+}
+
+template <class C>
+void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>* edge)
+{
+  if (!mayHold(edge, vertex))
+    return;
+  try {
+    if (!edge->curve.contains(vertex->point))
+      return;
+    const double t = edge->curve.parameterAt(vertex->point);
+    // The list grows while it is walked only after the split that ends the walk.
+    for (std::size_t i = 0; i < edge->pieces.size(); ++i) {
+      GraphPiece<C>* q = edge->pieces[i];
+      if (q->t0 <= t && t <= q->t1 && steps::splitPiece(graph, q, vertex, t))
+        return;
+    }
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // A point the curve cannot place leaves the edge whole.
+  }
+}
+
+template <class C>
+GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, GraphVertex<C>* neighbour,
+                          bool fromNeighbour);
+
+template <class C>
+void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
+{
+  const auto meet = [&](GraphEdge<C>* other) {
+    if (other == edge || !mayMeet(edge, other))
+      return;
+    try {
+      for (const auto& x : edge->curve.intersect(other->curve, false))
+        steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      // Overlapping or unsolvable pairs share no vertex here.
+    }
+  };
+  // Bridges are made only by getVertex with a neighbour, so no edge is added here.
+  NearIds<C> near(graph);
+  if (edge->planar && edgesNear(graph, edge, near.ids)) {
+    for (const std::uint32_t f : near.ids)
+      meet(graph.edges[f]);
+  } else {
+    for (std::size_t f = 0; f < graph.edges.size(); ++f)
+      meet(graph.edges[f]);
+  }
+  near.ids.clear();
+  if (edge->planar && verticesNear(graph, edge, near.ids)) {
+    for (const std::uint32_t v : near.ids)
+      steps::splitEdgeAt(graph, graph.vertices[v], edge);
+  } else {
+    for (std::size_t v = 0; v < graph.vertices.size(); ++v)
+      steps::splitEdgeAt(graph, graph.vertices[v], edge);
+  }
+}
+
+template <class C>
+GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, GraphVertex<C>* neighbour,
+                          bool fromNeighbour)
+{
+  if (neighbour && neighbour->point.equals(point))
+    return neighbour;
+  GraphVertex<C>* found = nullptr;
+  const QRNReal2D xy = point.coord();
+  const bool planar = isPlanarPoint(point);
+  const auto equal = [&](GraphVertex<C>* v) { return mayBeEqual(v, planar, xy) && v->point.equals(point); };
+  NearIds<C> near(graph);
+  if (planar && verticesNear(graph, xy, near.ids)) {
+    for (const std::uint32_t v : near.ids)
+      if (equal(graph.vertices[v])) {
+        found = graph.vertices[v];
+        break;
+      }
+  } else {
+    for (std::size_t v = 0; v < graph.vertices.size(); ++v)
+      if (equal(graph.vertices[v])) {
+        found = graph.vertices[v];
+        break;
+      }
+  }
+  if (!found) {
+    found = graph.newVertex(point);
+    near.ids.clear();
+    if (found->planar && edgesNear(graph, xy, near.ids)) {
+      for (const std::uint32_t e : near.ids)
+        steps::splitEdgeAt(graph, found, graph.edges[e]);
+    } else {
+      for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        steps::splitEdgeAt(graph, found, graph.edges[e]);
+    }
+  }
+  if (neighbour) {
+    GraphVertex<C>* from = fromNeighbour ? neighbour : found;
+    GraphVertex<C>* to = fromNeighbour ? found : neighbour;
+    GraphEdge<C>* bridge = graph.newEdge(C(makeSegment(from->point, to->point)));
+    graph.addWholePiece(bridge, from, to);
+    steps::insertIntersections(graph, bridge);
+  }
+  return found;
+}
+
+template <class C>
+GraphEdge<C>* addEdge(BasicPieceGraph<C>& graph, const C& curve, GraphEdge<C>* previous, GraphEdge<C>* next)
+{
+  GraphVertex<C>* vs =
+    steps::getVertex(graph, curve.startPoint(), previous ? previous->pieces.back()->end : nullptr, true);
+  GraphVertex<C>* ve = steps::getVertex(graph, curve.endPoint(), next ? next->pieces.front()->start : nullptr, false);
+  GraphEdge<C>* edge = graph.newEdge(curve);
+  graph.addWholePiece(edge, vs, ve);
+  steps::insertIntersections(graph, edge);
+  return edge;
+}
+
+template <class C>
+std::vector<GraphEdge<C>*> buildEdges(BasicPieceGraph<C>& graph, const std::vector<C>& curves, bool closed)
+{
+  prepareIndex(graph, curves);
+  std::vector<GraphEdge<C>*> made;
+  made.reserve(curves.size());
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    GraphEdge<C>* previous = i > 0 ? made.back() : nullptr;
+    GraphEdge<C>* next = closed && i + 1 == curves.size() && i > 0 ? made.front() : nullptr;
+    made.push_back(steps::addEdge(graph, curves[i], previous, next));
+  }
+  return made;
+}
+
+template <class C>
+double arrivalAzimuth(const GraphPiece<C>* piece)
+{
+  return piece->edge->curve.tangent(piece->t1).azimuth();
+}
+
+template <class C>
+GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C>& visited)
+{
+  // With one way on there is nothing to compare.
+  GraphPiece<C>* only = nullptr;
+  std::size_t open = 0;
+  for (GraphPiece<C>* candidate : piece->end->outgoing)
+    if (!visited.count(candidate)) {
+      only = candidate;
+      ++open;
+    }
+  if (open <= 1)
+    return only;
+  const double arrival = steps::arrivalAzimuth(piece);
+  GraphPiece<C>* best = nullptr;
+  double bestDiff = 0.0;
+  for (GraphPiece<C>* candidate : piece->end->outgoing) {
+    if (visited.count(candidate))
+      continue;
+    double diff = candidate->edge->curve.tangent(candidate->t0).azimuth() - arrival;
+    diff = dropWholeTurns(diff, 360.0);
+    while (diff > 180.0)
+      diff -= 360.0;
+    while (diff < -180.0)
+      diff += 360.0;
+    if (!best || diff > bestDiff) {
+      best = candidate;
+      bestDiff = diff;
+    }
+  }
+  return best;
+}
+
+template <class C>
+void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
+{
+  if (visited.count(start))
+    return;
+  BasicPieceChain<C> path{start};
+  visited.insert(start);
+  // The start vertices of the path's pieces, by position in the vertex list.
+  std::vector<bool> pathVertices;
+  const auto mark = [&](const GraphVertex<C>* v, bool on) {
+    if (v->id >= pathVertices.size())
+      pathVertices.resize(std::max<std::size_t>(v->id + 1, 2 * pathVertices.size()), false);
+    pathVertices[v->id] = on;
+  };
+  const auto onPath = [&](const GraphVertex<C>* v) { return v->id < pathVertices.size() && pathVertices[v->id]; };
+  mark(start->start, true);
+  while (!path.empty()) {
+    GraphPiece<C>* g = path.back();
+    if (!onPath(g->end)) {
+      GraphPiece<C>* h = steps::chooseNextPiece(g, visited);
+      if (!h) {
+        chains.push_back(path);
+        return;
+      }
+      path.push_back(h);
+      visited.insert(h);
+      mark(h->start, true);
+      continue;
+    }
+    // A loop has closed at g's end: cut it off the path.
+    std::size_t k = path.size();
+    while (k > 0) {
+      --k;
+      mark(path[k]->start, false);
+      if (path[k]->start == g->end)
+        break;
+    }
+    chains.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
+    path.resize(k);
+  }
+}
+
+template <class C>
+std::vector<BasicPieceChain<C>> extractChains(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
+{
+  std::vector<BasicPieceChain<C>> chains;
+  BasicPieceSet<C> visited(graph.pieces.size());
+  if (start)
+    steps::walkChains(start, chains, visited);
+  for (std::size_t p = 0; p < graph.pieces.size(); ++p)
+    steps::walkChains(graph.pieces[p], chains, visited);
+  return chains;
+}
+
+template <class C>
+BasicPieceChain<C> chainThrough(BasicPieceGraph<C>& graph, GraphPiece<C>* piece)
+{
+  for (const BasicPieceChain<C>& chain : steps::extractChains(graph, piece))
+    if (std::find(chain.begin(), chain.end(), piece) != chain.end())
+      return chain;
+  return {};
+}
+
+template <class C>
+BasicPieceChain<C> chainFromParameter(GraphEdge<C>* edge, BasicPieceGraph<C>& graph, double t)
+{
+  for (GraphPiece<C>* p : edge->pieces)
+    if (p->t0 <= t && t <= p->t1)
+      return steps::chainThrough(graph, p);
+  return {};
+}
+
+template <class C>
+C pieceCurve(const GraphPiece<C>* piece)
+{
+  const C& curve = piece->edge->curve;
+  // A segment cut at its own ends is the segment.
+  if (piece->t0 == 0.0 && piece->t1 == 1.0 && curve.isSegment())
+    return curve;
+  const auto p0 = curve.evaluateAt(piece->t0);
+  const auto p1 = curve.evaluateAt(piece->t1);
+  for (const C& part : curve.split({p0, p1}))
+    if (part.startPoint().equals(p0) && part.endPoint().equals(p1))
+      return part;
+  throw QRN::EXCEPTION::InvalidGeometry();
+}
+
+template <class C>
+std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
+{
+  std::vector<C> curves;
+  curves.reserve(chain.size());
+  for (const GraphPiece<C>* p : chain) {
+    try {
+      curves.push_back(steps::pieceCurve(p));
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      // The piece is left out; the result has a gap there.
+    }
+  }
+  return curves;
+}
+
+template <class C>
+std::vector<C> traceOuterChain(unsigned index, const std::vector<C>& pieces, bool closed, double t)
+{
+  if (pieces.empty())
+    return {};
+  t = std::min(1.0, std::max(0.0, t));
+  BasicPieceGraph<C> graph;
+  const std::vector<GraphEdge<C>*> edges = steps::buildEdges(graph, pieces, closed);
+  const BasicPieceChain<C> chain = index < edges.size() ? steps::chainFromParameter(edges[index], graph, t)
+                                                        : steps::chainFromParameter(edges[0], graph, 0.0);
+  return steps::chainCurves(chain);
+}
+
+}  // namespace steps
+
+template <class C>
+BasicPieceGraph<C>::BasicPieceGraph() = default;
+template <class C>
+BasicPieceGraph<C>::~BasicPieceGraph() = default;
+
+template <class C>
+GraphVertex<C>* BasicPieceGraph<C>::newVertex(const PointOf<C>& point)
+{
+  Vertex* v = vertices.emplace();
+  v->id = static_cast<std::uint32_t>(vertices.size() - 1);
+  v->point = point;
+  v->xy = point.coord();
+  v->planar = isPlanarPoint(point);
+  v->onSphere = isSpherePoint(point);
+  if (index) {
+    if (!v->planar)
+      index->offGridVertices.push_back(v->id);
+    else if (steps::finite(v->xy))
+      index->vertexCells.add(v->id, v->xy, v->xy);
+    // A planar point with a non-finite coordinate is never near anything.
+  }
+  return v;
+}
+
+template <class C>
+GraphEdge<C>* BasicPieceGraph<C>::newEdge(const C& curve)
+{
+  Edge* e = edges.emplace(curve);
+  if (curve.isEuclidean()) {
+    const auto box = curve.getBoundingBox();
+    e->lo = box.minCoord().coord();
+    e->hi = box.maxCoord().coord();
+    e->planar = steps::finite(e->lo) && steps::finite(e->hi);
+  }
+  if constexpr (std::is_same<C, Curve2D>::value) {
+    if (curve.isEllipsoidic()) {
+      e->sphereBox = curve.getBoundingBox().toEllipsoidic();
+      e->onSphere = e->sphereBox.finite();
+    }
+  }
+  e->id = static_cast<std::uint32_t>(edges.size() - 1);
+  if (index) {
+    if (e->planar)
+      steps::forEdgeBoxes(e, [&](const QRNReal2D& lo, const QRNReal2D& hi) { index->edgeCells.add(e->id, lo, hi); });
+    else
+      index->offGridEdges.push_back(e->id);
+  }
+  return e;
+}
+
+template <class C>
+GraphPiece<C>* BasicPieceGraph<C>::newPiece(Edge* edge, Vertex* start, Vertex* end, double t0, double t1)
+{
+  Piece* p = pieces.emplace();
+  p->edge = edge;
+  p->start = start;
+  p->end = end;
+  p->t0 = t0;
+  p->t1 = t1;
+  p->id = static_cast<std::uint32_t>(pieces.size() - 1);
+  return p;
+}
+
+template <class C>
+GraphPiece<C>* BasicPieceGraph<C>::addWholePiece(Edge* edge, Vertex* start, Vertex* end)
+{
+  Piece* p = newPiece(edge, start, end, 0.0, 1.0);
+  steps::registerPiece(p);
+  return p;
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

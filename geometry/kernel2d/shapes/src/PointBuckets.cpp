@@ -1,0 +1,90 @@
+#include "PointBuckets.h"
+
+#include <ShapeKernel/Settings.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+PointBuckets::PointBuckets() : m_cell(64.0 * tolerance), m_slots(64) {}
+
+std::int64_t PointBuckets::cellOf(double v) const
+{
+  const double c = std::floor(v / m_cell);
+  // Far coordinates share the outermost cells; equality still decides.
+  return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, c)));
+}
+
+std::uint64_t PointBuckets::keyOf(std::int64_t cx, std::int64_t cy)
+{
+  return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
+}
+
+std::uint64_t PointBuckets::mix(std::uint64_t key)
+{
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdull;
+  key ^= key >> 33;
+  return key;
+}
+
+void PointBuckets::grow()
+{
+  std::vector<Slot> old(m_slots.size() * 2);
+  old.swap(m_slots);
+  const std::size_t mask = m_slots.size() - 1;
+  for (const Slot& s : old)
+    if (s.used) {
+      std::size_t i = mix(s.key) & mask;
+      while (m_slots[i].used)
+        i = (i + 1) & mask;
+      m_slots[i] = s;
+    }
+}
+
+void PointBuckets::reserve(std::size_t n)
+{
+  while (m_slots.size() < 2 * n)
+    grow();
+}
+
+void PointBuckets::add(std::uint32_t id, const PointEuclidean2D& p)
+{
+  if (2 * (m_used + 1) > m_slots.size())
+    grow();
+  const std::uint64_t key = keyOf(cellOf(p.x()), cellOf(p.y()));
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = mix(key) & mask;
+  while (m_slots[i].used)
+    i = (i + 1) & mask;
+  m_slots[i] = {key, id, true, p};
+  ++m_used;
+}
+
+void PointBuckets::lookUp(std::uint64_t key, const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+{
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = mix(key) & mask; m_slots[i].used; i = (i + 1) & mask)
+    if (m_slots[i].key == key && m_slots[i].point.equals(p))
+      out.push_back(m_slots[i].id);
+}
+
+void PointBuckets::equalTo(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+{
+  const std::int64_t cx = cellOf(p.x()), cy = cellOf(p.y());
+  // The cells across a side lying within the tolerance (with room for rounding).
+  const double reach = 1.01 * tolerance;
+  const double fx = p.x() - static_cast<double>(cx) * m_cell, fy = p.y() - static_cast<double>(cy) * m_cell;
+  const int dx0 = fx < reach ? -1 : 0, dx1 = fx > m_cell - reach ? 1 : 0;
+  const int dy0 = fy < reach ? -1 : 0, dy1 = fy > m_cell - reach ? 1 : 0;
+  for (int dx = dx0; dx <= dx1; ++dx)
+    for (int dy = dy0; dy <= dy1; ++dy)
+      lookUp(keyOf(cx + dx, cy + dy), p, out);
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

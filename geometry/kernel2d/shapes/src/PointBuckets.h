@@ -1,0 +1,52 @@
+#pragma once
+// Plane points in cells of 64 tolerances, for the questions "which of these
+// points equal this one" (the kernel's point equality) without comparing every
+// pair: each point sits in one cell, found by open addressing in one flat
+// table, and an equal point lies in its cell or, for a point within the
+// tolerance of a cell's side, in the cell across.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/PointEuclidean2D.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+class SHAPEKERNEL_EXPORT PointBuckets
+{
+public:
+  PointBuckets();
+
+  // Room for n points without growing (a hint; more may still come).
+  void reserve(std::size_t n);
+  void add(std::uint32_t id, const PointEuclidean2D& p);
+  // The ids added with a point equal to p, in no particular order; an id added
+  // twice comes twice. Ids are never removed: the caller skips those it dropped.
+  void equalTo(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
+
+private:
+  struct Slot
+  {
+    std::uint64_t key;
+    std::uint32_t id;
+    bool used;
+    PointEuclidean2D point;
+  };
+  std::int64_t cellOf(double v) const;
+  static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy);
+  static std::uint64_t mix(std::uint64_t key);
+  void grow();
+  void lookUp(std::uint64_t key, const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
+
+  double m_cell;
+  std::vector<Slot> m_slots;
+  std::size_t m_used = 0;
+};
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

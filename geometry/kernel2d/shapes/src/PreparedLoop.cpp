@@ -1,0 +1,330 @@
+#include "PreparedLoop.h"
+
+#include <ShapeKernel/ArcEuclidean2D.h>
+#include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
+
+#include "PlanarCurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+namespace {
+
+// Edges over more bands than this are asked by every point instead.
+constexpr std::int64_t kLongEdgeBands = 16;
+// The margin the bands are widened by, in tolerances: the nearness any
+// question of the shape code asks.
+constexpr double kMarginTolerances = 16.0;
+
+double cross(double ax, double ay, double bx, double by)
+{
+  return ax * by - ay * bx;
+}
+
+bool withinDistance(double dx, double dy, double near)
+{
+  if (near == tolerance)  // the kernel's point equality
+    return std::fabs(dx) <= near && std::fabs(dy) <= near && dx * dx + dy * dy < near * near;
+  return dx * dx + dy * dy < near * near;
+}
+
+// The region between an arc and its chord, positive for a counter-clockwise arc.
+double arcSegmentArea(double r, double sweep)
+{
+  const double a = std::fabs(sweep);
+  const double area = 0.5 * r * r * (a - std::sin(a));
+  return sweep > 0.0 ? area : -area;
+}
+
+}  // namespace
+
+std::unique_ptr<const PreparedLoop> PreparedLoop::prepare(const std::vector<Curve2D>& loop)
+{
+  std::unique_ptr<PreparedLoop> prepared(new PreparedLoop());
+  try {
+    if (!prepared->build(loop))
+      return nullptr;
+  } catch (const std::exception&) {
+    // A curve that cannot be read: the curves' own operations answer instead.
+    return nullptr;
+  }
+  return prepared;
+}
+
+bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
+{
+  PreparedLoop scratch;
+  try {
+    if (!scratch.build(loop, true))
+      return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  area = scratch.m_area;
+  return true;
+}
+
+bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
+{
+  if (loop.empty())
+    return false;
+  std::vector<PlanarCurve> views;
+  std::vector<QRNReal2D> starts;
+  views.reserve(loop.size());
+  starts.reserve(loop.size());
+  m_edges.reserve(loop.size());
+  for (const Curve2D& c : loop) {
+    views.push_back(planarCurveOf(c));
+    if (!views.back().planar)
+      return false;
+    starts.push_back(planarStart(c, views.back()));
+  }
+  const std::size_t n = loop.size();
+  double twiceArea = 0.0;
+  const auto addEdge = [&](const QRNReal2D& a, const QRNReal2D& b, std::int32_t round) {
+    m_edges.push_back({a.x, a.y, b.x, b.y, round});
+    twiceArea += cross(a.x, a.y, b.x, b.y);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    // One vertex per joint: each curve ends where the next one starts.
+    const QRNReal2D& a = starts[i];
+    const QRNReal2D& b = starts[(i + 1) % n];
+    const PlanarCurve& v = views[i];
+    if (v.segment) {
+      addEdge(a, b, -1);
+      continue;
+    }
+    if (v.polyline) {
+      const std::vector<PointEuclidean2D>& p = v.polyline->vertices();
+      QRNReal2D from = a;
+      for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+        addEdge(from, p[k].coord(), -1);
+        from = p[k].coord();
+      }
+      addEdge(from, b, -1);
+      continue;
+    }
+    Round r;
+    r.curve = loop[i];
+    const Box2D box = loop[i].getBoundingBox();
+    const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+    r.x0 = lo.x;
+    r.y0 = lo.y;
+    r.x1 = hi.x;
+    r.y1 = hi.y;
+    r.arc = v.arc != nullptr;
+    r.arcImpl = v.arc;
+    r.cx = r.cy = r.r = 0.0;
+    r.ccw = r.circle = false;
+    r.sideOfArc = 0.0;
+    if (v.arc) {
+      r.cx = v.arc->centerPoint().x();
+      r.cy = v.arc->centerPoint().y();
+      r.r = v.arc->radius();
+      r.ccw = v.arc->sweepRad() > 0.0;
+      r.circle = v.arc->isCircle() || n == 1;
+      const QRNReal2D m = v.arc->midPoint().coord();
+      r.sideOfArc = cross(b.x - a.x, b.y - a.y, m.x - a.x, m.y - a.y);
+      twiceArea += 2.0 * (r.circle ? (r.ccw ? 1.0 : -1.0) * M_PI * r.r * r.r : arcSegmentArea(r.r, v.arc->sweepRad()));
+    } else {
+      // The region between the curve and its chord, from its approximation.
+      const std::vector<Point2D> points = loop[i].approxByPoints(1e-3 * std::hypot(hi.x - lo.x, hi.y - lo.y));
+      for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const QRNReal2D p = points[k].coord(), q = points[k + 1].coord();
+        twiceArea += cross(p.x, p.y, q.x, q.y);
+      }
+      if (!points.empty()) {
+        const QRNReal2D p = points.back().coord(), q = points.front().coord();
+        twiceArea += cross(p.x, p.y, q.x, q.y);
+      }
+    }
+    m_rounds.push_back(r);
+    addEdge(a, b, static_cast<std::int32_t>(m_rounds.size() - 1));
+  }
+  m_area = 0.5 * twiceArea;
+  if (areaOnly)
+    return true;
+
+  m_box[0] = m_box[1] = std::numeric_limits<double>::max();
+  m_box[2] = m_box[3] = -std::numeric_limits<double>::max();
+  const auto extend = [&](double x0, double y0, double x1, double y1) {
+    m_box[0] = std::min(m_box[0], x0);
+    m_box[1] = std::min(m_box[1], y0);
+    m_box[2] = std::max(m_box[2], x1);
+    m_box[3] = std::max(m_box[3], y1);
+  };
+  for (const Edge& e : m_edges)
+    extend(std::min(e.ax, e.bx), std::min(e.ay, e.by), std::max(e.ax, e.bx), std::max(e.ay, e.by));
+  for (const Round& r : m_rounds)
+    extend(r.x0, r.y0, r.x1, r.y1);
+  if (!std::isfinite(m_box[0]) || !std::isfinite(m_box[1]) || !std::isfinite(m_box[2]) || !std::isfinite(m_box[3]))
+    return false;
+
+  m_margin = kMarginTolerances * tolerance;
+  m_y0 = m_box[1] - m_margin;
+  const double height = m_box[3] + m_margin - m_y0;
+  m_bands = std::max<std::int64_t>(1, std::min<std::int64_t>(static_cast<std::int64_t>(m_edges.size()), 1 << 20));
+  m_bandHeight = height / static_cast<double>(m_bands);
+  if (!(m_bandHeight > 0.0) || !std::isfinite(m_bandHeight)) {
+    m_bands = 1;
+    m_bandHeight = 1.0;
+  }
+  const auto spanOf = [&](std::size_t i, std::int64_t& first, std::int64_t& last) {
+    const Edge& e = m_edges[i];
+    double lo = std::min(e.ay, e.by), hi = std::max(e.ay, e.by);
+    if (e.round >= 0) {
+      lo = std::min(lo, m_rounds[static_cast<std::size_t>(e.round)].y0);
+      hi = std::max(hi, m_rounds[static_cast<std::size_t>(e.round)].y1);
+    }
+    bandsOf(lo - m_margin, hi + m_margin, first, last);
+  };
+  // Short edges sit in each band they cross; long ones in the few nodes of a
+  // segment tree over the bands that cover their span, so that a point reads
+  // its band and the nodes above it.
+  m_treeSize = 1;
+  while (m_treeSize < m_bands)
+    m_treeSize *= 2;
+  std::vector<std::uint32_t> bandCounts(static_cast<std::size_t>(m_bands) + 1, 0);
+  std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(2 * m_treeSize) + 1, 0);
+  const auto place = [&](const auto& addBand, const auto& addNode) {
+    for (std::size_t i = 0; i < m_edges.size(); ++i) {
+      std::int64_t first = 0, last = 0;
+      spanOf(i, first, last);
+      if (last - first + 1 <= kLongEdgeBands) {
+        for (std::int64_t b = first; b <= last; ++b)
+          addBand(b, static_cast<std::uint32_t>(i));
+        continue;
+      }
+      for (std::int64_t l = first + m_treeSize, r = last + m_treeSize + 1; l < r; l /= 2, r /= 2) {
+        if (l & 1)
+          addNode(l++, static_cast<std::uint32_t>(i));
+        if (r & 1)
+          addNode(--r, static_cast<std::uint32_t>(i));
+      }
+    }
+  };
+  place([&](std::int64_t b, std::uint32_t) { ++bandCounts[static_cast<std::size_t>(b) + 1]; },
+        [&](std::int64_t n, std::uint32_t) { ++nodeCounts[static_cast<std::size_t>(n) + 1]; });
+  for (std::size_t b = 1; b < bandCounts.size(); ++b)
+    bandCounts[b] += bandCounts[b - 1];
+  for (std::size_t n = 1; n < nodeCounts.size(); ++n)
+    nodeCounts[n] += nodeCounts[n - 1];
+  m_offsets = bandCounts;
+  m_nodeOffsets = nodeCounts;
+  m_entries.resize(bandCounts.back());
+  m_nodeEntries.resize(nodeCounts.back());
+  place([&](std::int64_t b, std::uint32_t i) { m_entries[bandCounts[static_cast<std::size_t>(b)]++] = i; },
+        [&](std::int64_t n, std::uint32_t i) { m_nodeEntries[nodeCounts[static_cast<std::size_t>(n)]++] = i; });
+  return true;
+}
+
+void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const
+{
+  const auto band = [&](double y) {
+    const double b = std::floor((y - m_y0) / m_bandHeight);
+    if (!(b > 0.0))
+      return std::int64_t(0);
+    return std::min<std::int64_t>(m_bands - 1, static_cast<std::int64_t>(std::min(b, 9e15)));
+  };
+  first = band(lo);
+  last = band(hi);
+}
+
+bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near) const
+{
+  if (p.x < std::min(e.ax, e.bx) - near || p.x > std::max(e.ax, e.bx) + near || p.y < std::min(e.ay, e.by) - near ||
+      p.y > std::max(e.ay, e.by) + near)
+    return false;
+  const double dx = e.bx - e.ax, dy = e.by - e.ay;
+  const double ll = dx * dx + dy * dy;
+  double t = ll > 0.0 ? ((p.x - e.ax) * dx + (p.y - e.ay) * dy) / ll : 0.0;
+  t = std::max(0.0, std::min(1.0, t));
+  return withinDistance(p.x - (e.ax + t * dx), p.y - (e.ay + t * dy), near);
+}
+
+PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
+{
+  if (p.x < m_box[0] - near || p.x > m_box[2] + near || p.y < m_box[1] - near || p.y > m_box[3] + near)
+    return Place::Outside;
+  std::int64_t band = 0, same = 0;
+  bandsOf(p.y, p.y, band, same);
+  int winding = 0;
+  bool unknown = false;
+  const auto visit = [&](std::uint32_t i) {
+    const Edge& e = m_edges[i];
+    // The side of p against the edge, by the crossing when the ray meets it, so
+    // that a point on a chord counts the same way in the chord's crossing and in
+    // the arc's region beyond the chord.
+    bool spans = false, crossedAhead = false;
+    if ((e.ay <= p.y) != (e.by <= p.y)) {
+      const double x = e.ax + (p.y - e.ay) * (e.bx - e.ax) / (e.by - e.ay);
+      spans = true;
+      crossedAhead = x > p.x;
+      if (crossedAhead)
+        winding += e.by > e.ay ? 1 : -1;
+    }
+    if (e.round < 0)
+      return nearEdge(e, p, near);
+    const Round& r = m_rounds[static_cast<std::size_t>(e.round)];
+    if (p.x < r.x0 - near || p.x > r.x1 + near || p.y < r.y0 - near || p.y > r.y1 + near)
+      return false;
+    if (!r.arc) {
+      unknown = true;
+      return false;
+    }
+    const double dx = p.x - r.cx, dy = p.y - r.cy;
+    // The arc's nearest point: on the circle where p's angle lies within the
+    // sweep, else the nearer end (at the centre every arc point is as near).
+    const double sweep = r.arcImpl->sweepRad();
+    double turned = (dx == 0.0 && dy == 0.0) ? 0.0 : std::atan2(dy, dx) - r.arcImpl->startRad();
+    if (sweep < 0.0)
+      turned = -turned;
+    turned = std::fmod(turned, 2.0 * M_PI);
+    if (turned < 0.0)
+      turned += 2.0 * M_PI;
+    if (r.circle || turned <= std::fabs(sweep)) {
+      const double d = std::hypot(dx, dy);
+      const double scale = d > 0.0 ? (d - r.r) / d : 0.0;
+      if (d > 0.0 ? withinDistance(dx * scale, dy * scale, near) : r.r < near)
+        return true;
+    } else if (withinDistance(p.x - e.ax, p.y - e.ay, near) || withinDistance(p.x - e.bx, p.y - e.by, near)) {
+      return true;
+    }
+    // Between the arc and its chord the arc winds once more than the chord.
+    if (dx * dx + dy * dy < r.r * r.r) {
+      // Left of an upward chord is where the ray meets it ahead, of a downward
+      // one where it does not.
+      const bool left = spans ? crossedAhead == (e.by > e.ay)
+                              : cross(e.bx - e.ax, e.by - e.ay, p.x - e.ax, p.y - e.ay) > 0.0;
+      const bool beyondChord = r.circle || left == (r.sideOfArc > 0.0);
+      if (beyondChord)
+        winding += r.ccw ? 1 : -1;
+    }
+    return false;
+  };
+  for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
+       ++k)
+    if (visit(m_entries[k]))
+      return Place::Near;
+  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
+    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
+         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
+      if (visit(m_nodeEntries[k]))
+        return Place::Near;
+  if (unknown)
+    return Place::Unknown;
+  return winding != 0 ? Place::Enclosed : Place::Outside;
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,100 @@
+#pragma once
+// A plane loop of curves prepared for many point questions: its chain of
+// straight edges (segments, polyline sides, and the chords of the other kinds)
+// with one vertex per joint, in horizontal bands of the loop's box. A point is
+// answered from its band alone: within a distance of a straight edge or an arc,
+// enclosed or not (winding of a ray to +x over the edges, arcs corrected by the
+// region between arc and chord), or unknown inside the box of a curve of
+// another kind, where the curve's own operations must decide.
+//
+// Built once and read-only afterwards; any number of threads may ask.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/QRNReal2D.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+class ArcEuclidean2D;
+
+namespace details {
+
+class SHAPEKERNEL_EXPORT PreparedLoop
+{
+public:
+  enum class Place
+  {
+    Near,      // within the asked distance of a segment, polyline or arc
+    Enclosed,  // off the boundary, winding number not 0
+    Outside,   // off the boundary, winding number 0
+    Unknown    // within the asked distance of the box of a curve of another kind
+  };
+
+  // Null when a curve is not of the plane or the loop cannot be read.
+  static std::unique_ptr<const PreparedLoop> prepare(const std::vector<Curve2D>& loop);
+
+  // near: the distance that counts as on the boundary; with near equal to
+  // `tolerance` the kernel's point equality decides. At most margin().
+  Place locate(const QRNReal2D& p, double near) const;
+  // The widest near the bands were built for.
+  double margin() const { return m_margin; }
+  // Exact for segments, polylines and arcs, the others by their chord
+  // approximation; positive counter-clockwise.
+  double signedArea() const { return m_area; }
+  // The loop's box (min x, min y, max x, max y).
+  const double* box() const { return m_box; }
+
+  // The signed area of a closed plane loop (as signedArea); false when a curve
+  // is not of the plane.
+  static bool signedAreaOf(const std::vector<Curve2D>& loop, double& area);
+
+private:
+  struct Edge
+  {
+    double ax, ay, bx, by;
+    // -1 straight; otherwise the index of the round curve whose chord this is.
+    std::int32_t round;
+  };
+  struct Round
+  {
+    Curve2D curve;           // keeps the concrete arc alive
+    const ArcEuclidean2D* arcImpl;
+    double x0, y0, x1, y1;  // its box
+    bool arc;
+    double cx, cy, r;       // arcs: centre, radius
+    bool ccw, circle;
+    double sideOfArc;       // arcs: the sign of the arc's middle against its chord
+  };
+
+  PreparedLoop() = default;
+  // areaOnly: the area alone, no bands.
+  bool build(const std::vector<Curve2D>& loop, bool areaOnly = false);
+  void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
+  bool nearEdge(const Edge& e, const QRNReal2D& p, double near) const;
+
+  std::vector<Edge> m_edges;
+  std::vector<Round> m_rounds;
+  double m_box[4] = {0.0, 0.0, 0.0, 0.0};
+  double m_area = 0.0;
+  double m_margin = 0.0;
+  double m_y0 = 0.0, m_bandHeight = 1.0;
+  std::int64_t m_bands = 1;
+  // Band b holds the edges m_entries[m_offsets[b] .. m_offsets[b + 1]); edges
+  // over many bands are in the nodes of a segment tree over the bands (node n's
+  // in m_nodeEntries[m_nodeOffsets[n] .. m_nodeOffsets[n + 1]), leaves from
+  // m_treeSize on.
+  std::vector<std::uint32_t> m_offsets;
+  std::vector<std::uint32_t> m_entries;
+  std::int64_t m_treeSize = 1;
+  std::vector<std::uint32_t> m_nodeOffsets;
+  std::vector<std::uint32_t> m_nodeEntries;
+};
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

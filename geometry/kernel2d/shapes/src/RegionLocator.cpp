@@ -1,0 +1,231 @@
+#include "RegionLocator.h"
+
+#include <ShapeKernel/ComplexShape2D.h>
+#include <ShapeKernel/MultiShape2D.h>
+#include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+
+#include "PlanarCurves.h"
+#include "PreparedLoop.h"
+#include "Shape2DImpl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+namespace {
+
+const PreparedLoop* preparedOf(const Shape2D& s)
+{
+  const Shape2DImpl* record = s.implementation();
+  return record ? record->preparedLoop() : nullptr;
+}
+
+bool inBox(const double* box, const QRNReal2D& p, double m)
+{
+  return p.x >= box[0] - m && p.x <= box[2] + m && p.y >= box[1] - m && p.y <= box[3] + m;
+}
+
+// Twentieths of a piece, nearest the middle first.
+const std::array<int, 20>& samplesFromTheMiddle()
+{
+  static const std::array<int, 20> order = {10, 11, 9, 12, 8, 13, 7, 14, 6, 15, 5, 16, 4, 17, 3, 18, 2, 19, 1, 20};
+  return order;
+}
+
+}  // namespace
+
+RegionLocator::RegionLocator(const IShape2D& shape)
+{
+  if (!shape.isValid() || !shape.isEuclidean())
+    return;
+  m_box[0] = m_box[1] = std::numeric_limits<double>::max();
+  m_box[2] = m_box[3] = -std::numeric_limits<double>::max();
+  for (const ComplexShape2D& c : shape.toMultiShape2D().getComponents()) {
+    Component component;
+    component.outer = {c.getExternalBoundary(), nullptr, false};
+    component.outer.prepared = preparedOf(component.outer.shape);
+    if (!component.outer.prepared)
+      return;
+    for (const Shape2D& h : c.getInternalBoundaries()) {
+      component.holes.push_back({h, preparedOf(h), true});
+      if (!component.holes.back().prepared)
+        return;
+    }
+    std::copy(component.outer.prepared->box(), component.outer.prepared->box() + 4, component.box);
+    m_box[0] = std::min(m_box[0], component.box[0]);
+    m_box[1] = std::min(m_box[1], component.box[1]);
+    m_box[2] = std::max(m_box[2], component.box[2]);
+    m_box[3] = std::max(m_box[3], component.box[3]);
+    m_components.push_back(std::move(component));
+  }
+  m_usable = true;
+}
+
+RegionLocator::Status RegionLocator::status(const QRNReal2D& p) const
+{
+  return status(p, tolerance);
+}
+
+RegionLocator::Status RegionLocator::status(const QRNReal2D& p, double near) const
+{
+  if (!m_usable)
+    return Undecided;
+  Status result = Outside;
+  for (const Component& c : m_components) {
+    if (!inBox(c.box, p, near))
+      continue;
+    if (near > c.outer.prepared->margin())
+      return Undecided;
+    const PreparedLoop::Place outer = c.outer.prepared->locate(p, near);
+    if (outer == PreparedLoop::Place::Near || outer == PreparedLoop::Place::Unknown)
+      return Undecided;
+    if (outer == PreparedLoop::Place::Outside)
+      continue;
+    Status here = Inside;
+    for (const Loop& h : c.holes) {
+      const PreparedLoop::Place hole = h.prepared->locate(p, near);
+      if (hole == PreparedLoop::Place::Near || hole == PreparedLoop::Place::Unknown)
+        return Undecided;
+      if (hole == PreparedLoop::Place::Enclosed)
+        here = Outside;
+    }
+    if (here == Inside)
+      result = Inside;
+  }
+  return result;
+}
+
+RegionLocator::Status RegionLocator::middleStatus(const Curve2D& piece, double near) const
+{
+  if (!m_usable)
+    return Undecided;
+  const PlanarCurve view = planarCurveOf(piece);
+  if (!view.planar)
+    return Undecided;
+  return status(planarPointAt(piece, view, 0.5), near);
+}
+
+RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece) const
+{
+  const Status middle = middleStatus(piece, tolerance);
+  if (middle != Undecided || !m_usable)
+    return middle;
+  const PlanarCurve view = planarCurveOf(piece);
+  for (const int i : samplesFromTheMiddle()) {
+    const Status s = status(planarPointAt(piece, view, i / 21.0));
+    if (s != Undecided)
+      return s;
+  }
+  return Undecided;
+}
+
+bool RegionLocator::sidesAlong(const Curve2D& piece, Status& left, Status& right) const
+{
+  if (!m_usable)
+    return false;
+  const PlanarCurve view = planarCurveOf(piece);
+  if (!view.planar)
+    return false;
+  const Point2D middle{PointEuclidean2D(planarPointAt(piece, view, 0.5))};
+  const Loop* nearest = nullptr;
+  PointOnShapeBoundary best;
+  const auto offer = [&](const Loop& loop) {
+    const PointOnShapeBoundary r = projectPointOnBoundary(loop.shape, middle);
+    if (!nearest || r.distance < best.distance) {
+      nearest = &loop;
+      best = r;
+    }
+  };
+  for (const Component& c : m_components) {
+    offer(c.outer);
+    for (const Loop& h : c.holes)
+      offer(h);
+  }
+  if (!nearest)
+    return false;
+  // Along the boundary: both ends of the piece on the same straight side (or
+  // curve) as its middle. A short piece across a narrow spike meets two sides.
+  const PlanarCurve side = planarCurveOf(best.curve);
+  const PointEuclidean2D ends[2] = {PointEuclidean2D(planarStart(piece, view)), PointEuclidean2D(planarEnd(piece, view))};
+  if (side.polyline) {
+    double d = 0.0;
+    int tract = 0;
+    side.polyline->nearestPointAndTract(middle.toEuclidean(), d, tract);
+    const SegmentEuclidean2D s = side.polyline->getSegmentFromIndex(tract);
+    if (!s.contains(ends[0]) || !s.contains(ends[1]))
+      return false;
+  } else if (!best.curve.contains(Point2D(ends[0])) || !best.curve.contains(Point2D(ends[1]))) {
+    return false;
+  }
+  const Line2D along = best.curve.tangent(best.parameter);
+  const Line2D mine = piece.tangent(0.5);
+  const QRNReal2D a = along.pointFromOrigin(1.0).coord() - along.origin().coord();
+  const QRNReal2D b = mine.pointFromOrigin(1.0).coord() - mine.origin().coord();
+  const double cosine = (a.x * b.x + a.y * b.y) / (a.norm() * b.norm());
+  if (!(std::fabs(cosine) > std::sqrt(0.5)))
+    return false;
+  // The region lies left of a loop run counter-clockwise, right of a hole's.
+  const bool regionLeftOfLoop = (nearest->prepared->signedArea() > 0.0) != nearest->hole;
+  const bool leftInside = (cosine > 0.0) == regionLeftOfLoop;
+  left = leftInside ? Inside : Outside;
+  right = leftInside ? Outside : Inside;
+  return true;
+}
+
+RegionLocator::Status RegionLocator::pieceStatusExactly(const Curve2D& piece) const
+{
+  // A thousandth of the tolerance: off the boundary by more than rounding.
+  return middleStatus(piece, 1e-3 * tolerance);
+}
+
+bool RegionLocator::pieceSides(const Curve2D& piece, Status& left, Status& right) const
+{
+  Status s = pieceStatus(piece);
+  if (s == Undecided && sidesAlong(piece, left, right))
+    return true;
+  if (s == Undecided)
+    s = pieceStatusExactly(piece);
+  left = right = s;
+  return s != Undecided;
+}
+
+bool RegionLocator::mayMeet(const Curve2D& piece) const
+{
+  if (!m_usable)
+    return true;
+  const Box2D box = piece.getBoundingBox();
+  return mayMeet(box.minCoord().coord(), box.maxCoord().coord());
+}
+
+bool RegionLocator::mayMeet(const QRNReal2D& lo, const QRNReal2D& hi) const
+{
+  if (!m_usable)
+    return true;
+  const double t = 2.0 * tolerance;
+  return !(hi.x < m_box[0] - t || lo.x > m_box[2] + t || hi.y < m_box[1] - t || lo.y > m_box[3] + t);
+}
+
+bool RegionLocator::reach(QRNReal2D& lo, QRNReal2D& hi) const
+{
+  if (!m_usable)
+    return false;
+  const double t = 2.0 * tolerance;
+  lo = QRNReal2D(m_box[0] - t, m_box[1] - t);
+  hi = QRNReal2D(m_box[2] + t, m_box[3] + t);
+  return true;
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,89 @@
+#pragma once
+// Whether points, and the regions beside boundary pieces, lie inside a shape of
+// the plane: one prepared boundary per loop of the shape (made once and kept
+// with the loop's record), so each question costs one band of each loop near
+// the point. Points within the tolerance of the shape's boundary, and points
+// near a curve whose kind the prepared loops cannot place, stay undecided: the
+// caller asks the curves themselves there.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/QRNReal2D.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+class PreparedLoop;
+
+class SHAPEKERNEL_EXPORT RegionLocator
+{
+public:
+  enum Status
+  {
+    Undecided = -1,
+    Outside = 0,
+    Inside = 1
+  };
+
+  // Undecided everywhere for a shape off the plane (or not valid).
+  explicit RegionLocator(const IShape2D& shape);
+
+  // Within `near` of the boundary undecided; near is the tolerance by default.
+  Status status(const QRNReal2D& p) const;
+  Status status(const QRNReal2D& p, double near) const;
+  // The side of a piece that meets this boundary at most at its ends (both of
+  // its sides then lie on the same side of the shape): from its middle, else
+  // from the first of its twentieth points nearest the middle that is off the
+  // boundary.
+  Status pieceStatus(const Curve2D& piece) const;
+  // For a piece running along this shape's boundary (pieceStatus undecided):
+  // which of its sides the shape lies on, from the direction of the nearest
+  // boundary curve at the piece's middle. False when the two do not run along
+  // each other (more than 45 degrees apart) or the shape is off the plane.
+  bool sidesAlong(const Curve2D& piece, Status& left, Status& right) const;
+  // The side of a piece the tolerance cannot place that runs across the
+  // boundary's band (a piece about as short as the tolerance): its middle by
+  // the loops' winding, undecided only on the boundary itself.
+  Status pieceStatusExactly(const Curve2D& piece) const;
+  // The shape on each side of a piece: pieceStatus, else sidesAlong, else
+  // pieceStatusExactly; false when none can tell (the piece lies on the
+  // boundary itself, or near a curve the prepared loops cannot place).
+  bool pieceSides(const Curve2D& piece, Status& left, Status& right) const;
+  // Whether the piece's box comes within the tolerance of this shape's box.
+  bool mayMeet(const Curve2D& piece) const;
+  // The same for a box given by its corners (lo, hi).
+  bool mayMeet(const QRNReal2D& lo, const QRNReal2D& hi) const;
+  // The shape's box, widened by the margin mayMeet allows; false for a shape
+  // off the plane (which may meet anything). An empty shape's box is inverted.
+  bool reach(QRNReal2D& lo, QRNReal2D& hi) const;
+
+private:
+  // The status of the piece's middle, within `near` of the boundary undecided.
+  Status middleStatus(const Curve2D& piece, double near) const;
+
+  struct Loop
+  {
+    Shape2D shape;  // keeps the prepared loop alive
+    const PreparedLoop* prepared;
+    bool hole;
+  };
+  struct Component
+  {
+    Loop outer;
+    std::vector<Loop> holes;
+    double box[4];
+  };
+
+  std::vector<Component> m_components;
+  bool m_usable = false;
+  double m_box[4] = {0.0, 0.0, -1.0, -1.0};
+};
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

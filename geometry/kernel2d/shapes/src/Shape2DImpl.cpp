@@ -1,0 +1,63 @@
+#include "Shape2DImpl.h"
+
+#include <ShapeKernel/BoxEuclidean2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
+
+namespace QRN {
+namespace ShapeKernel {
+
+const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
+{
+  std::call_once(m_cachesOnce, [this] {
+    CurveCaches c;
+    for (const Curve2D& curve : boundary) {
+      c.curveBoxes.push_back(curve.getBoundingBox());
+      c.curveBoxDiagonals.push_back(c.curveBoxes.back().minCoord().distance(c.curveBoxes.back().maxCoord()));
+      c.curveStarts.push_back(curve.startPoint());
+      c.curveEnds.push_back(curve.endPoint());
+      if (c.curveBoxes.back().isEuclidean()) {
+        const BoxEuclidean2D& b = c.curveBoxes.back().toEuclidean();
+        const QRNReal2D lo = b.minCoord().coord(), hi = b.maxCoord().coord();
+        c.curvePlaneBoxes.push_back({lo.x, lo.y, hi.x, hi.y});
+      }
+    }
+    if (boundingBox.isEuclidean() && boundary.size() >= 32)
+      c.grid = std::make_shared<const details::BoxGrid>(c.curveBoxes, boundingBox);
+    m_caches = std::move(c);
+  });
+  return m_caches;
+}
+
+const details::PreparedLoop* Shape2DImpl::preparedLoop() const
+{
+  std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary); });
+  return m_prepared.get();
+}
+
+void Shape2DImpl::setVertexSets(TolerantPointSet concave, TolerantPointSet convex)
+{
+  m_sets = {std::move(concave), std::move(convex)};
+  m_setsGiven = true;
+}
+
+void Shape2DImpl::setTurns(std::vector<details::PlaneTurn> turns)
+{
+  m_turns = std::move(turns);
+  m_setsGiven = false;
+}
+
+const std::pair<TolerantPointSet, TolerantPointSet>& Shape2DImpl::vertexSets() const
+{
+  std::call_once(m_setsOnce, [this] {
+    if (m_setsGiven)
+      return;
+    // In the order the joints were met: of points equal within the tolerance
+    // the first one stays, as when inserted at construction.
+    for (const details::PlaneTurn& t : m_turns)
+      (t.convex ? m_sets.second : m_sets.first).insert(Point2D(PointEuclidean2D(t.at)));
+  });
+  return m_sets;
+}
+
+}  // namespace ShapeKernel
+}  // namespace QRN

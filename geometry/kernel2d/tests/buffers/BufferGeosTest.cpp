@@ -1,0 +1,290 @@
+// The buffer zones, hall ways and multi-shape buffers against GEOS's buffer (its
+// C API, the checker of these tests only) on seeded random polylines and polygons,
+// compared on area: the kernel's outline with its arcs' exact areas, GEOS's
+// polygon as it comes.
+#include <ShapeKernel/ArcEuclidean2D.h>
+#include <ShapeKernel/ComplexShape2D.h>
+#include <ShapeKernel/Corridors.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/MultiShape2D.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include "BufferTestSupport.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+
+using namespace BufferTestSupport;
+
+namespace {
+
+// Twice the signed area the loop encloses: the shoelace over its vertices, and
+// between each arc and its chord the circular segment r^2 (a - sin a) / 2 of its
+// counter-clockwise sweep a.
+double twiceExactArea(const std::vector<Curve2D>& loop)
+{
+  double twice = 0.0;
+  for (const Curve2D& c : loop) {
+    std::vector<Point2D> p = c.isPolyLine() ? c.toPolyLine().getPoints()
+                                            : std::vector<Point2D>{c.startPoint(), c.endPoint()};
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      const QRNReal2D a = p[i].coord(), b = p[i + 1].coord();
+      twice += a.x * b.y - b.x * a.y;
+    }
+    if (c.isArc()) {
+      const ArcEuclidean2D& arc = c.toArc().toEuclidean();
+      const double sweep = arc.sweepRad();
+      twice += arc.radius() * arc.radius() * (sweep - std::sin(sweep));
+    }
+  }
+  return twice;
+}
+
+double perimeter(const std::vector<Curve2D>& loop)
+{
+  double length = 0.0;
+  for (const Curve2D& c : loop)
+    length += c.length();
+  return length;
+}
+
+// The multi-shape's area, holes taken out, and its boundaries' total length.
+double exactArea(const MultiShape2D& m, double& length)
+{
+  double area = 0.0;
+  length = 0.0;
+  for (const ComplexShape2D& c : m.getComponents()) {
+    area += std::fabs(0.5 * twiceExactArea(c.getExternalBoundary().getBoundary()));
+    length += perimeter(c.getExternalBoundary().getBoundary());
+    for (const Shape2D& hole : c.getInternalBoundaries()) {
+      area -= std::fabs(0.5 * twiceExactArea(hole.getBoundary()));
+      length += perimeter(hole.getBoundary());
+    }
+  }
+  return area;
+}
+
+// GEOS's context, freed at the end of the test.
+struct Geos
+{
+  GEOSContextHandle_t h = GEOS_init_r();
+  ~Geos() { GEOS_finish_r(h); }
+
+  GEOSGeometry* line(const std::vector<XY>& v) const
+  {
+    GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, static_cast<unsigned>(v.size()), 2);
+    for (unsigned i = 0; i < v.size(); ++i)
+      GEOSCoordSeq_setXY_r(h, s, i, v[i].first, v[i].second);
+    return GEOSGeom_createLineString_r(h, s);
+  }
+
+  GEOSGeometry* polygon(const std::vector<XY>& v) const
+  {
+    GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, static_cast<unsigned>(v.size() + 1), 2);
+    for (unsigned i = 0; i <= v.size(); ++i)
+      GEOSCoordSeq_setXY_r(h, s, i, v[i % v.size()].first, v[i % v.size()].second);
+    return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
+  }
+
+  // Areas of the parts' outer rings, largest first; consumes the geometry.
+  std::vector<double> outerAreas(GEOSGeometry* g) const
+  {
+    std::vector<double> areas;
+    for (int i = 0; i < GEOSGetNumGeometries_r(h, g); ++i) {
+      const GEOSGeometry* part = GEOSGetGeometryN_r(h, g, i);
+      if (GEOSGeomTypeId_r(h, part) != GEOS_POLYGON || GEOSisEmpty_r(h, part))
+        continue;
+      GEOSGeometry* shell = GEOSGeom_createPolygon_r(h, GEOSGeom_clone_r(h, GEOSGetExteriorRing_r(h, part)), nullptr, 0);
+      double a = 0.0;
+      GEOSArea_r(h, shell, &a);
+      GEOSGeom_destroy_r(h, shell);
+      areas.push_back(a);
+    }
+    GEOSGeom_destroy_r(h, g);
+    std::sort(areas.rbegin(), areas.rend());
+    return areas;
+  }
+
+  // The total area, holes taken out; consumes the geometry.
+  double area(GEOSGeometry* g) const
+  {
+    double a = 0.0;
+    GEOSArea_r(h, g, &a);
+    GEOSGeom_destroy_r(h, g);
+    return a;
+  }
+};
+
+// GEOS turns a quarter circle into this many chords.
+const int kQuadrantSegments = 256;
+
+std::string describe(const std::vector<XY>& v, double d)
+{
+  std::ostringstream out;
+  out.precision(17);
+  out << "d " << d << " points";
+  for (const XY& p : v)
+    out << " (" << p.first << ", " << p.second << ")";
+  return out.str();
+}
+
+// A polyline that walks to the right, or a star-shaped (so simple) polygon, one
+// in three flattened (shrunk, it falls apart or vanishes).
+std::vector<XY> randomPoints(std::mt19937& random, bool polygon)
+{
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const int n = 3 + static_cast<int>(random() % 40);
+  const double flat = random() % 3 == 0 ? 0.2 : 1.0;
+  std::vector<XY> v;
+  double x = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (polygon) {
+      const double a = 2 * M_PI * (i + 0.8 * u(random)) / n, r = 4 + 12 * u(random);
+      v.push_back({r * std::cos(a), flat * r * std::sin(a)});
+    } else {
+      x += 0.5 + 4 * u(random);
+      v.push_back({x, 10 * (u(random) - 0.5)});
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(BufferAgainstGeos, RandomPolylinesAndPolygons)
+{
+  // The kernel flattens arcs that bend less than, and joins nearly straight runs
+  // within, max(10 tol, 0.001 |d|) of the exact outline (its own tolerance for the
+  // zone); GEOS's chords lie within r (1 - cos(pi / 4Q)) of its arcs. A zone's
+  // area may so differ from the exact one by those distances times its perimeter,
+  // and never more. A region shrunk away is empty in both; where GEOS's shrunk
+  // region falls apart, the kernel's zone is its widest part (one loop).
+  Geos geos;
+  for (unsigned seed = 0; seed < 300; ++seed) {
+    std::mt19937 random(seed);
+    const bool polygon = seed % 2 == 1;
+    const std::vector<XY> v = randomPoints(random, polygon);
+    const double d = (0.2 + 3 * std::uniform_real_distribution<double>(0.0, 1.0)(random)) *
+                     (polygon && random() % 2 ? -1.0 : 1.0);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " " + describe(v, d));
+    const Shape2D zone = polygon ? Shape2D(points(v), true, false).bufferize(d)
+                                 : Curve2D(makePolyLine(points(v))).bufferize(d);
+    const std::vector<double> expected = geos.outerAreas(
+      GEOSBuffer_r(geos.h, polygon ? geos.polygon(v) : geos.line(v), d, kQuadrantSegments));
+    if (expected.empty()) {
+      EXPECT_FALSE(zone.isValid());
+      continue;
+    }
+    ASSERT_TRUE(zone.isValid());
+    const std::vector<Curve2D> loop = zone.getBoundary();
+    const double ours = std::fabs(0.5 * twiceExactArea(loop));
+    const double bound = (std::max(10 * tolerance, 0.001 * std::fabs(d)) +
+                          std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) *
+                           perimeter(loop) + 1e-9 * ours;
+    EXPECT_NEAR(ours, expected.front(), bound) << expected.size() << " parts";
+  }
+}
+
+TEST(BufferAgainstGeos, HallWays)
+{
+  // The union of bands and corner sectors is GEOS's buffer with flat ends and
+  // round joins; at the smallest half-width the kernel accepts, a band of width
+  // 2 tol along the whole path. Where an end segment is shorter than twice the
+  // half-width, GEOS's flat end leaves out some of the next band, which the
+  // union keeps: there Boost.Geometry's buffer (a union of the same bands and
+  // sectors) answers.
+  Geos geos;
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<XY> v = randomPoints(random, false);
+    v.resize(std::min<std::size_t>(v.size(), 8));
+    if (v.size() < 2)
+      continue;
+    const double w = seed % 5 == 0 ? tolerance : 0.2 + 2 * std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " " + describe(v, w));
+    GEOSBufferParams* params = GEOSBufferParams_create_r(geos.h);
+    GEOSBufferParams_setEndCapStyle_r(geos.h, params, GEOSBUF_CAP_FLAT);
+    GEOSBufferParams_setJoinStyle_r(geos.h, params, GEOSBUF_JOIN_ROUND);
+    GEOSBufferParams_setQuadrantSegments_r(geos.h, params, kQuadrantSegments);
+    GEOSGeometry* line = geos.line(v);
+    const double geosArea = geos.area(GEOSBufferWithParams_r(geos.h, line, params, w));
+    GEOSGeom_destroy_r(geos.h, line);
+    GEOSBufferParams_destroy_r(geos.h, params);
+    const auto longEnd = [&](const XY& a, const XY& b) { return std::hypot(a.first - b.first, a.second - b.second) >= 2 * w; };
+    const int joinPoints = 16 * kQuadrantSegments;
+    const double expected =
+      longEnd(v[0], v[1]) && longEnd(v[v.size() - 2], v.back())
+        ? geosArea
+        : bg::area(bgBuffer(bgLine(v), w, true, joinPoints));
+    CompatibleShape2D corridor;
+    try {
+      corridor = makeHallWay({Curve2D(makePolyLine(points(v)))}, w);
+    } catch (const QRN::EXCEPTION::GeometricException& e) {
+      // Only the union of bands this thin may be out of the Booleans' reach; then
+      // the caller hears of it, and never gets an empty corridor.
+      EXPECT_EQ(w, tolerance) << e.what();
+      continue;
+    }
+    double length = 0.0;
+    const double ours = exactArea(corridor, length);
+    EXPECT_NEAR(ours, expected, (10 * tolerance + w * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length +
+                                  1e-9 * expected);
+  }
+}
+
+
+TEST(BufferAgainstGeos, MultiShapesWithHoles)
+{
+  // A star-shaped region with a star-shaped hole, grown (the hole shrinks, and may
+  // vanish) or shrunk (the hole grows), by either algorithm of the multi-shape
+  // buffer: GEOS's buffer of the polygon with its hole, holes taken out of both
+  // areas. The bands' union and difference, and the offset loops, keep the arcs
+  // exact; the offset loops' clean-up moves them by its tolerance at most.
+  Geos geos;
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  const auto star = [](std::mt19937& random, double r0, double r1, int n) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<XY> v;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * (i + 0.8 * u(random)) / n, r = r0 + (r1 - r0) * u(random);
+      v.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return v;
+  };
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::mt19937 random(seed);
+    const std::vector<XY> outer = star(random, 12, 20, 5 + static_cast<int>(random() % 20));
+    const std::vector<XY> hole = star(random, 3, 7, 4 + static_cast<int>(random() % 10));
+    const double d = (0.2 + 2.5 * std::uniform_real_distribution<double>(0.0, 1.0)(random)) * (random() % 2 ? 1 : -1);
+    GEOSGeometry* outerPolygon = geos.polygon(outer);
+    GEOSGeometry* holePolygon = geos.polygon(hole);
+    GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outerPolygon));
+    GEOSGeometry* holes[1] = {GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, holePolygon))};
+    GEOSGeom_destroy_r(geos.h, outerPolygon);
+    GEOSGeom_destroy_r(geos.h, holePolygon);
+    GEOSGeometry* holed = GEOSGeom_createPolygon_r(geos.h, shell, holes, 1);
+    const double expected = geos.area(GEOSBuffer_r(geos.h, holed, d, kQuadrantSegments));
+    GEOSGeom_destroy_r(geos.h, holed);
+    const MultiShape2D region(ComplexShape2D(polygon(outer), {polygon(hole)}));
+    for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " algorithm " + std::to_string(algorithm) + " d " +
+                   std::to_string(d));
+      Config::setMultiBufferizeAlgorithm(algorithm);
+      const MultiShape2D zone = region.bufferize(d);
+      double length = 0.0;
+      const double ours = exactArea(zone, length);
+      EXPECT_NEAR(ours, expected,
+                  (2 * std::max(10 * tolerance, 0.001 * std::fabs(d)) +
+                   std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * expected);
+    }
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+}

@@ -1,0 +1,1052 @@
+// The Booleans of shapes against GEOS's C API on seeded random pairs: random
+// simple polygons, stars, discs and shapes with arcs (densified for GEOS on
+// both sides of each arc, so that GEOS brackets the exact area), shapes with
+// holes, pairs with shared edges and vertices on a grid, holes equal to the other
+// operand, shared boundary chains and slivers around the tolerance; both operand
+// orders of every operation, compared on area (relative 1e-9, arcs by their exact
+// segment areas), components and holes. A failure prints the seed and the pair
+// as exchange text. Seeded lists of 3 to 12 shapes check the n-ary union and
+// intersection, in both list orders, against GEOS's. SHAPE_BOOLEAN_CASES sets the
+// number of random pairs (a tenth as many lists; a longer run than the
+// default's), SHAPE_BOOLEAN_FIRST the first seed; the inputs that once failed
+// stay as fixed cases.
+
+#include <ShapeKernel/Arc2D.h>
+#include <ShapeKernel/ComplexShape2D.h>
+#include <ShapeKernel/Exchange.h>
+#include <ShapeKernel/Factories.h>
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/MultiShape2D.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/SetOperations.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include "ShapeTestSupport.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+using namespace ShapeTestSupport;
+namespace SK = QRN::ShapeKernel;
+
+namespace {
+
+// --- Exact areas of the kernel's regions -------------------------------------
+
+// The signed area of a loop: its vertices' shoelace, and each arc's segment
+// between chord and arc.
+double loopArea(const std::vector<Curve2D>& loop)
+{
+  double twice = 0.0;
+  const auto add = [&](const QRNReal2D& a, const QRNReal2D& b) { twice += a.x * b.y - b.x * a.y; };
+  for (const Curve2D& c : loop) {
+    if (c.isPolyLine()) {
+      const std::vector<Point2D> v = c.toPolyLine().getPoints();
+      for (std::size_t i = 0; i + 1 < v.size(); ++i)
+        add(v[i].coord(), v[i + 1].coord());
+      continue;
+    }
+    add(c.startPoint().coord(), c.endPoint().coord());
+    if (c.isArc()) {
+      const Arc2D arc = c.toArc();
+      const double sweep = arc.sweepAngle() * M_PI / 180.0;  // positive clockwise
+      const double r = arc.radius(), a = std::fabs(sweep);
+      twice += (sweep < 0.0 ? 1.0 : -1.0) * r * r * (a - std::sin(a));
+    }
+  }
+  return 0.5 * twice;
+}
+
+struct Measure
+{
+  double area = 0.0;
+  int components = 0;
+  int holes = 0;
+};
+
+Measure measure(const MultiShape2D& m)
+{
+  Measure out;
+  for (const ComplexShape2D& c : m.getComponents()) {
+    ++out.components;
+    out.area += std::fabs(loopArea(c.getExternalBoundary().getBoundary()));
+    for (const Shape2D& h : c.getInternalBoundaries()) {
+      ++out.holes;
+      out.area -= std::fabs(loopArea(h.getBoundary()));
+    }
+  }
+  return out;
+}
+
+// Simple shapes from the two-shape forms: a loop inside an odd number of others
+// is a hole of the set.
+double nestedArea(const std::vector<Shape2D>& loops)
+{
+  struct Loop
+  {
+    double area;
+    QRNReal2D lo, hi;
+  };
+  std::vector<Loop> measured;
+  for (const Shape2D& l : loops) {
+    const Box2D box = l.getBoundingBox();
+    measured.push_back({std::fabs(loopArea(l.getBoundary())), box.minCoord().coord(), box.maxCoord().coord()});
+  }
+  double sum = 0.0;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    int depth = 0;
+    for (std::size_t j = 0; j < loops.size(); ++j) {
+      const Loop &in = measured[i], &out = measured[j];
+      if (i == j || out.area <= in.area || in.lo.x < out.lo.x || in.lo.y < out.lo.y || in.hi.x > out.hi.x ||
+          in.hi.y > out.hi.y)
+        continue;
+      if (loops[j].contains(loops[i]))
+        ++depth;
+    }
+    sum += (depth % 2 ? -1.0 : 1.0) * measured[i].area;
+  }
+  return sum;
+}
+
+// --- GEOS ----------------------------------------------------------------------
+
+class Geos
+{
+public:
+  Geos() : m_h(GEOS_init_r()) {}
+  ~Geos() { GEOS_finish_r(m_h); }
+  Geos(const Geos&) = delete;
+  Geos& operator=(const Geos&) = delete;
+  GEOSContextHandle_t handle() const { return m_h; }
+
+private:
+  GEOSContextHandle_t m_h;
+};
+
+using GeosPtr = std::unique_ptr<GEOSGeometry, std::function<void(GEOSGeometry*)>>;
+
+GeosPtr own(const Geos& g, GEOSGeometry* p)
+{
+  GEOSContextHandle_t h = g.handle();
+  return GeosPtr(p, [h](GEOSGeometry* q) {
+    if (q)
+      GEOSGeom_destroy_r(h, q);
+  });
+}
+
+// The loop's vertices for GEOS; each arc by its points (inner: the chords where
+// the region lies on the arc's centre side, else the tangents) or the other way.
+std::vector<QRNReal2D> ringOf(const std::vector<Curve2D>& loop, bool regionLeft, bool inner, int perTurn)
+{
+  std::vector<QRNReal2D> v;
+  for (const Curve2D& c : loop) {
+    if (c.isPolyLine()) {
+      const std::vector<Point2D> p = c.toPolyLine().getPoints();
+      for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        v.push_back(p[i].coord());
+      continue;
+    }
+    v.push_back(c.startPoint().coord());
+    if (!c.isArc())
+      continue;
+    const Arc2D arc = c.toArc();
+    const double sweep = arc.sweepAngle() * M_PI / 180.0;
+    const bool centreLeft = sweep < 0.0;  // counter-clockwise
+    const bool chords = inner == (centreLeft == regionLeft);
+    const int m = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * perTurn)));
+    const QRNReal2D centre = arc.centerPoint().coord();
+    const double half = std::fabs(sweep) / m / 2;
+    for (int k = chords ? 1 : 0; k < m; ++k) {
+      if (chords) {
+        v.push_back(c.evaluateAt(static_cast<double>(k) / m).coord());
+      } else {
+        const QRNReal2D p = c.evaluateAt((k + 0.5) / m).coord();
+        v.push_back(centre + (p - centre) * (1.0 / std::cos(half)));
+      }
+    }
+  }
+  return v;
+}
+
+GEOSGeometry* ringGeometry(const Geos& g, const std::vector<QRNReal2D>& v)
+{
+  GEOSCoordSequence* s = GEOSCoordSeq_create_r(g.handle(), static_cast<unsigned>(v.size() + 1), 2);
+  for (std::size_t i = 0; i <= v.size(); ++i)
+    GEOSCoordSeq_setXY_r(g.handle(), s, static_cast<unsigned>(i), v[i % v.size()].x, v[i % v.size()].y);
+  return GEOSGeom_createLinearRing_r(g.handle(), s);
+}
+
+GeosPtr geosOf(const Geos& g, const MultiShape2D& m, bool inner)
+{
+  std::vector<GEOSGeometry*> polygons;
+  for (const ComplexShape2D& c : m.getComponents()) {
+    GEOSGeometry* shell = ringGeometry(g, ringOf(c.getExternalBoundary().getBoundary(), true, inner, 4096));
+    std::vector<GEOSGeometry*> holes;
+    for (const Shape2D& h : c.getInternalBoundaries())
+      holes.push_back(ringGeometry(g, ringOf(h.getBoundary(), false, inner, 4096)));
+    polygons.push_back(GEOSGeom_createPolygon_r(g.handle(), shell, holes.data(), static_cast<unsigned>(holes.size())));
+  }
+  return own(g, GEOSGeom_createCollection_r(g.handle(), GEOS_MULTIPOLYGON, polygons.data(),
+                                            static_cast<unsigned>(polygons.size())));
+}
+
+// Components and holes of a GEOS result, leaving out slivers narrower than `thin`.
+Measure geosMeasure(const Geos& g, const GEOSGeometry* r, double thin)
+{
+  Measure out;
+  GEOSArea_r(g.handle(), r, &out.area);
+  const std::function<void(const GEOSGeometry*)> walk = [&](const GEOSGeometry* x) {
+    const int type = GEOSGeomTypeId_r(g.handle(), x);
+    if (type == GEOS_POLYGON) {
+      double area = 0.0, length = 0.0;
+      GEOSArea_r(g.handle(), x, &area);
+      GEOSLength_r(g.handle(), x, &length);
+      if (area <= thin * length)
+        return;
+      ++out.components;
+      for (int i = 0; i < GEOSGetNumInteriorRings_r(g.handle(), x); ++i) {
+        const GEOSGeometry* ring = GEOSGetInteriorRingN_r(g.handle(), x, i);
+        auto hole = own(g, GEOSGeom_createPolygon_r(g.handle(), GEOSGeom_clone_r(g.handle(), ring), nullptr, 0));
+        double ha = 0.0, hl = 0.0;
+        GEOSArea_r(g.handle(), hole.get(), &ha);
+        GEOSLength_r(g.handle(), hole.get(), &hl);
+        if (ha > thin * hl)
+          ++out.holes;
+      }
+    } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
+      for (int i = 0; i < GEOSGetNumGeometries_r(g.handle(), x); ++i)
+        walk(GEOSGetGeometryN_r(g.handle(), x, i));
+    }
+  };
+  walk(r);
+  return out;
+}
+
+// --- Cases -----------------------------------------------------------------------
+
+struct Case
+{
+  std::string family;
+  MultiShape2D a, b;
+  // The simple shapes behind a and b, for the two-shape forms (empty otherwise).
+  Shape2D simpleA, simpleB;
+  bool arcs = false;
+  // The width of the thinnest sliver the pair can make (0: none): results may
+  // differ from GEOS's by such slivers, which the kernel's tolerance merges.
+  double sliver = 0.0;
+  // False where the sliver lies within the kernel's tolerance: there the
+  // kernel joins what GEOS keeps apart, and only the areas compare.
+  bool countsComparable = true;
+};
+
+Shape2D polygon(const std::vector<QRNReal2D>& v)
+{
+  std::vector<Point2D> p;
+  for (const QRNReal2D& q : v)
+    p.push_back(pt(q.x, q.y));
+  return Shape2D(p, true, false);
+}
+
+using Random = std::mt19937_64;
+
+double uniform(Random& r, double lo, double hi)
+{
+  return std::uniform_real_distribution<double>(lo, hi)(r);
+}
+
+int uniformInt(Random& r, int lo, int hi)
+{
+  return std::uniform_int_distribution<int>(lo, hi)(r);
+}
+
+// A polygon star-shaped about its centre: random angles and radii. The angles
+// leave no gap of half a turn, or the closing side could cross the others.
+std::vector<QRNReal2D> randomStar(Random& r, QRNReal2D centre, double rMin, double rMax, int n)
+{
+  std::vector<double> angles;
+  for (;;) {
+    angles.clear();
+    for (int i = 0; i < std::max(n, 3); ++i)
+      angles.push_back(uniform(r, 0, 2 * M_PI));
+    std::sort(angles.begin(), angles.end());
+    double gap = angles.front() + 2 * M_PI - angles.back();
+    for (std::size_t i = 1; i < angles.size(); ++i)
+      gap = std::max(gap, angles[i] - angles[i - 1]);
+    if (gap < 2.5)
+      break;
+  }
+  std::vector<QRNReal2D> v;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    if (i > 0 && angles[i] - angles[i - 1] < 1e-3)
+      continue;
+    const double rad = uniform(r, rMin, rMax);
+    v.push_back({centre.x + rad * std::cos(angles[i]), centre.y + rad * std::sin(angles[i])});
+  }
+  return v;
+}
+
+// Star-shaped with angles near even steps (n >= 8): its sides keep at least
+// 0.8 rMin from the centre, room for a hole of half rMin there.
+std::vector<QRNReal2D> roundStar(Random& r, QRNReal2D centre, double rMin, double rMax, int n)
+{
+  std::vector<QRNReal2D> v;
+  for (int k = 0; k < n; ++k) {
+    const double t = 2 * M_PI * (k + uniform(r, -0.3, 0.3)) / n, rad = uniform(r, rMin, rMax);
+    v.push_back({centre.x + rad * std::cos(t), centre.y + rad * std::sin(t)});
+  }
+  return v;
+}
+
+std::vector<QRNReal2D> regularStar(QRNReal2D centre, double r0, double r1, int n, double phase)
+{
+  std::vector<QRNReal2D> v;
+  for (int i = 0; i < n; ++i) {
+    const double a = phase + 2 * M_PI * i / n, rad = i % 2 ? r1 : r0;
+    v.push_back({centre.x + rad * std::cos(a), centre.y + rad * std::sin(a)});
+  }
+  return v;
+}
+
+Shape2D disc(QRNReal2D centre, double radius)
+{
+  return Shape2D({Curve2D(makeCircle(pt(centre.x, centre.y), radius, false))}, true, false);
+}
+
+// A circular sector: two radii and the arc between them.
+Shape2D sector(QRNReal2D c, double radius, double from, double sweep)
+{
+  const Point2D centre = pt(c.x, c.y);
+  const Point2D p0 = pt(c.x + radius * std::cos(from), c.y + radius * std::sin(from));
+  const Point2D p1 = pt(c.x + radius * std::cos(from + sweep), c.y + radius * std::sin(from + sweep));
+  const Curve2D arc(makeArc(centre, p0, p1, false));
+  const Curve2D first(makeSegment(centre, p0));
+  const Curve2D back(makeSegment(arc.endPoint(), centre));
+  return Shape2D({first, arc, back}, true, false);
+}
+
+std::vector<QRNReal2D> histogram(Random& r, int x0, int width, int y0)
+{
+  std::vector<QRNReal2D> top;
+  for (int i = 0; i < width; ++i) {
+    const double h = y0 + uniformInt(r, 1, 4);
+    top.push_back({static_cast<double>(x0 + i), h});
+    top.push_back({static_cast<double>(x0 + i + 1), h});
+  }
+  std::vector<QRNReal2D> v = {{static_cast<double>(x0), static_cast<double>(y0)},
+                              {static_cast<double>(x0 + width), static_cast<double>(y0)}};
+  for (auto it = top.rbegin(); it != top.rend(); ++it)
+    if (!(it->x == v.back().x && it->y == v.back().y))
+      v.push_back(*it);
+  // Drop the vertices inside straight runs.
+  std::vector<QRNReal2D> out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const QRNReal2D& a = v[(i + v.size() - 1) % v.size()];
+    const QRNReal2D& b = v[i];
+    const QRNReal2D& c = v[(i + 1) % v.size()];
+    if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) != 0.0)
+      out.push_back(b);
+  }
+  return out;
+}
+
+std::vector<QRNReal2D> rotated(const std::vector<QRNReal2D>& v, double angle)
+{
+  std::vector<QRNReal2D> out;
+  for (const QRNReal2D& p : v)
+    out.push_back({p.x * std::cos(angle) - p.y * std::sin(angle), p.x * std::sin(angle) + p.y * std::cos(angle)});
+  return out;
+}
+
+MultiShape2D multi(const IShape2D& s)
+{
+  return s.toMultiShape2D();
+}
+
+Case makeCase(std::uint64_t seed)
+{
+  Random r(seed * 0x9E3779B97F4A7C15ull + 12345);
+  Case c;
+  const int family = static_cast<int>(seed % 10);
+  const auto simplePair = [&](const Shape2D& a, const Shape2D& b) {
+    c.simpleA = a;
+    c.simpleB = b;
+    c.a = multi(a);
+    c.b = multi(b);
+  };
+  const int big = seed % 97 == 0 ? 300 : 40;
+  switch (family) {
+  case 0: {
+    c.family = "random polygons";
+    simplePair(polygon(randomStar(r, {0, 0}, 1, 5, uniformInt(r, 3, big))),
+               polygon(randomStar(r, {uniform(r, -3, 3), uniform(r, -3, 3)}, 1, 5, uniformInt(r, 3, big))));
+    break;
+  }
+  case 1: {
+    c.family = "stars";
+    const int n = 2 * uniformInt(r, 3, big / 2);
+    simplePair(polygon(regularStar({0, 0}, uniform(r, 3, 5), uniform(r, 0.5, 3), n, uniform(r, 0, 1))),
+               polygon(regularStar({uniform(r, -2, 2), uniform(r, -2, 2)}, uniform(r, 3, 5), uniform(r, 0.5, 3), n,
+                                   uniform(r, 0, 1))));
+    break;
+  }
+  case 2: {
+    c.family = "discs";
+    c.arcs = true;
+    const Shape2D a = disc({uniform(r, -1, 1), uniform(r, -1, 1)}, uniform(r, 1, 4));
+    const Shape2D b = seed % 3 == 0 ? disc({uniform(r, -3, 3), uniform(r, -3, 3)}, uniform(r, 0.5, 4))
+                                    : polygon(randomStar(r, {uniform(r, -2, 2), uniform(r, -2, 2)}, 1, 5,
+                                                         uniformInt(r, 3, big)));
+    simplePair(a, b);
+    break;
+  }
+  case 3: {
+    c.family = "sectors";
+    c.arcs = true;
+    const Shape2D a = sector({0, 0}, uniform(r, 2, 5), uniform(r, 0, 6), uniform(r, 0.3, 4.5));
+    const Shape2D b = seed % 2 ? sector({uniform(r, -2, 2), uniform(r, -2, 2)}, uniform(r, 2, 5), uniform(r, 0, 6),
+                                        uniform(r, 0.3, 4.5))
+                               : polygon(randomStar(r, {uniform(r, -2, 2), uniform(r, -2, 2)}, 1, 4,
+                                                    uniformInt(r, 3, big)));
+    simplePair(a, b);
+    break;
+  }
+  case 4: {
+    c.family = "holes";
+    const Shape2D outer = polygon(roundStar(r, {0, 0}, 3, 5, uniformInt(r, 8, std::max(8, big))));
+    const Shape2D h1 = polygon(randomStar(r, {-1.2, 0}, 0.3, 0.8, uniformInt(r, 3, 12)));
+    const Shape2D h2 = polygon(randomStar(r, {1.2, 0.3}, 0.3, 0.8, uniformInt(r, 3, 12)));
+    c.a = multi(ComplexShape2D(outer, {h1, h2}));
+    const QRNReal2D bc{uniform(r, -3, 3), uniform(r, -3, 3)};
+    const Shape2D b = polygon(roundStar(r, bc, 1, 4, uniformInt(r, 8, std::max(8, big))));
+    c.b = seed % 3 == 0 ? multi(ComplexShape2D(b, {polygon(randomStar(r, bc, 0.1, 0.4, 5))})) : multi(b);
+    break;
+  }
+  case 5: {
+    c.family = "grid";
+    const std::vector<QRNReal2D> a = histogram(r, 0, uniformInt(r, 1, 8), 0);
+    std::vector<QRNReal2D> b = histogram(r, uniformInt(r, -3, 5), uniformInt(r, 1, 8), uniformInt(r, -2, 3));
+    if (seed % 2)
+      for (QRNReal2D& p : b)  // a quarter turn, exactly
+        p = {-p.y + 3.0, p.x};
+    simplePair(polygon(a), polygon(b));
+    break;
+  }
+  case 6: {
+    c.family = "hole equal to the other";
+    const double s = uniform(r, 10, 30), h = uniform(r, 2, s / 2 - 1);
+    const Shape2D outer = polygon({{0, 0}, {s, 0}, {s, s}, {0, s}});
+    const std::vector<QRNReal2D> hole = {{h, h}, {s - h, h}, {s - h, s - h}, {h, s - h}};
+    c.a = multi(ComplexShape2D(outer, {polygon(hole)}));
+    const int variant = static_cast<int>((seed / 10) % 3);
+    if (variant == 0)
+      c.b = multi(polygon(hole));
+    else if (variant == 1)
+      c.b = multi(polygon({{h, h}, {s, h}, {s, s - h}, {h, s - h}}));  // the hole and the ring's right side
+    else
+      c.b = multi(polygon({hole[2], hole[3], hole[0], hole[1]}));      // the hole, started elsewhere
+    break;
+  }
+  case 7: {
+    c.family = "shared chain";
+    const std::vector<QRNReal2D> a = randomStar(r, {0, 0}, 2, 4, uniformInt(r, 8, big));
+    const std::size_t n = a.size();
+    const std::size_t i = static_cast<std::size_t>(uniformInt(r, 0, static_cast<int>(n) - 1));
+    const std::size_t m = static_cast<std::size_t>(uniformInt(r, 1, std::max<int>(1, static_cast<int>(n) / 3)));
+    std::vector<QRNReal2D> chain;
+    for (std::size_t k = 0; k <= m; ++k)
+      chain.push_back(a[(i + k) % n]);
+    const bool outside = seed % 2 == 0;
+    std::vector<QRNReal2D> b = chain;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const double f = outside ? 6.0 / std::hypot(it->x, it->y) : 1.0 / std::hypot(it->x, it->y);
+      b.push_back({it->x * f, it->y * f});
+    }
+    simplePair(polygon(a), polygon(b));
+    break;
+  }
+  case 8: {
+    c.family = "sliver";
+    // Gaps (negative) and overlaps about the tolerance (1e-6) and ten times it.
+    const double deltas[] = {0.0, 1e-7, 5e-7, 0.999e-6, 1.001e-6, 2e-6, 5e-6, 9.99e-6, 1.001e-5, 1e-4};
+    const double d = deltas[(seed / 10) % 10] * ((seed / 100) % 2 ? 1.0 : -1.0);
+    const double w = uniform(r, 1, 3), hgt = uniform(r, 1, 3);
+    const double y0 = uniform(r, -1, hgt - 0.1), y1 = uniform(r, y0 + 0.05, hgt + 1);
+    const double turn = seed % 3 == 0 ? 0.0 : uniform(r, 0, M_PI);
+    c.sliver = std::fabs(d);
+    // Pieces whose ends meet and whose points lie within 10 tolerances of each
+    // other are one stretch of both boundaries: slivers up to that width close,
+    // and a turned pair's shared side lies only within rounding of both.
+    c.countsComparable = c.sliver > 10.0 * SK::tolerance || (c.sliver == 0.0 && turn == 0.0);
+    simplePair(polygon(rotated({{0, 0}, {w, 0}, {w, hgt}, {0, hgt}}, turn)),
+               polygon(rotated({{w - d, y0}, {w + 2, y0}, {w + 2, y1}, {w - d, y1}}, turn)));
+    break;
+  }
+  default: {
+    c.family = "vertex touch";
+    // b star-shaped about a centre beyond one of a's vertices, with that vertex
+    // as its own nearest the origin.
+    const std::vector<QRNReal2D> a = randomStar(r, {0, 0}, 1, 3, uniformInt(r, 3, big));
+    const QRNReal2D v = a[static_cast<std::size_t>(uniformInt(r, 0, static_cast<int>(a.size()) - 1))];
+    const double reach = std::hypot(v.x, v.y);
+    const QRNReal2D centre{2.0 * v.x, 2.0 * v.y};
+    const double toward = std::atan2(-v.y, -v.x);
+    std::vector<double> angles;
+    for (bool open = true; open;) {
+      angles = {toward};
+      for (int k = uniformInt(r, 2, 11); k > 0; --k)
+        angles.push_back(toward + uniform(r, 0.2, 2 * M_PI - 0.2));
+      std::sort(angles.begin() + 1, angles.end());
+      double gap = toward + 2 * M_PI - angles.back();
+      for (std::size_t i = 1; i < angles.size(); ++i)
+        gap = std::max(gap, angles[i] - angles[i - 1]);
+      open = gap >= 2.5;
+    }
+    std::vector<QRNReal2D> b;
+    for (const double t : angles) {
+      const double rad = t == toward ? reach : uniform(r, 0.3, 0.9) * reach;
+      b.push_back(t == toward ? v : QRNReal2D{centre.x + rad * std::cos(t), centre.y + rad * std::sin(t)});
+    }
+    simplePair(polygon(a), polygon(b));
+    break;
+  }
+  }
+  return c;
+}
+
+std::string exchangeText(const Case& c)
+{
+  std::ostringstream out;
+  SK::exportOnStream(out, std::vector<SK::Object>{SK::Object(c.a), SK::Object(c.b)});
+  return out.str();
+}
+
+// --- The comparison ----------------------------------------------------------------
+
+enum Op
+{
+  Union,
+  Intersection,
+  Difference
+};
+
+const char* opName(Op op)
+{
+  return op == Union ? "union" : op == Intersection ? "intersection" : "difference";
+}
+
+GeosPtr geosOp(const Geos& g, Op op, const GEOSGeometry* a, const GEOSGeometry* b)
+{
+  return own(g, op == Union          ? GEOSUnion_r(g.handle(), a, b)
+                : op == Intersection ? GEOSIntersection_r(g.handle(), a, b)
+                                     : GEOSDifference_r(g.handle(), a, b));
+}
+
+MultiShape2D kernelOp(Op op, const MultiShape2D& a, const MultiShape2D& b)
+{
+  return op == Union ? SK::makeUnion(a, b) : op == Intersection ? SK::makeIntersection(a, b) : SK::makeDifference(a, b);
+}
+
+// The bracket of the exact result from GEOS: the operation on the inner and on
+// the outer approximations (the difference takes the subtrahend's other one).
+struct Reference
+{
+  double low = 0.0, high = 0.0;
+  Measure counts;
+  bool countsKnown = true;
+  bool hasHoles = false;
+};
+
+Reference reference(const Geos& g, Op op, const MultiShape2D& a, const MultiShape2D& b, bool arcs, double thin)
+{
+  const GeosPtr ai = geosOf(g, a, true), bi = geosOf(g, b, true);
+  Reference out;
+  const GeosPtr r1 = geosOp(g, op, ai.get(), bi.get());
+  const Measure m1 = geosMeasure(g, r1.get(), thin);
+  out.low = out.high = m1.area;
+  out.counts = m1;
+  out.hasHoles = m1.holes > 0;
+  if (!arcs)
+    return out;
+  // Union and intersection grow with their operands, a difference with its
+  // first operand and against its second.
+  const GeosPtr ao = geosOf(g, a, false), bo = geosOf(g, b, false);
+  const GeosPtr low = op == Difference ? geosOp(g, op, ai.get(), bo.get()) : nullptr;
+  const GeosPtr high = op == Difference ? geosOp(g, op, ao.get(), bi.get()) : geosOp(g, op, ao.get(), bo.get());
+  const Measure mLow = low ? geosMeasure(g, low.get(), thin) : m1;
+  const Measure mHigh = geosMeasure(g, high.get(), thin);
+  out.low = std::min(mLow.area, mHigh.area);
+  out.high = std::max(mLow.area, mHigh.area);
+  out.countsKnown = mLow.components == mHigh.components && mLow.holes == mHigh.holes && m1.components == mHigh.components &&
+                    m1.holes == mHigh.holes;
+  out.hasHoles = out.hasHoles || mHigh.holes > 0;
+  return out;
+}
+
+// The length of a's boundary within `width` of b's: where the kernel's
+// quasi-equal pieces (points within 10 tolerances) make one stretch of both
+// boundaries, the results differ from GEOS's by at most that band.
+double nearLength(const Geos& g, const MultiShape2D& a, const MultiShape2D& b, double width)
+{
+  const GeosPtr ga = geosOf(g, a, true), gb = geosOf(g, b, true);
+  const GeosPtr la = own(g, GEOSBoundary_r(g.handle(), ga.get())), lb = own(g, GEOSBoundary_r(g.handle(), gb.get()));
+  const GeosPtr band = own(g, GEOSBuffer_r(g.handle(), lb.get(), width, 2));
+  const GeosPtr near = own(g, GEOSIntersection_r(g.handle(), la.get(), band.get()));
+  double length = 0.0;
+  GEOSLength_r(g.handle(), near.get(), &length);
+  return length;
+}
+
+double perimeter(const Case& c)
+{
+  double sum = 0.0;
+  for (const MultiShape2D* m : {&c.a, &c.b})
+    for (const Curve2D& curve : m->getBoundary())
+      sum += curve.length();
+  return sum;
+}
+
+double scaleOf(const MultiShape2D& a, const MultiShape2D& b)
+{
+  return std::max(measure(a).area, measure(b).area);
+}
+
+// The failures of one case, as text; empty when it passes.
+std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c)
+{
+  std::ostringstream failures;
+  const double scale = scaleOf(c.a, c.b);
+  // GEOS's slivers narrower than the tolerance are no components of the
+  // kernel's where the pair makes them (elsewhere narrow spike tips are).
+  const double thin = c.sliver > 0.0 ? 0.5 * SK::tolerance : 0.0;
+  // Where the boundaries come within 10 tolerances the kernel takes them as one,
+  // and a piece ending on a vertex within the tolerance of its line tilts by it.
+  const double quasi = 10.0 * SK::tolerance;
+  const double near = std::max(nearLength(g, c.a, c.b, quasi), nearLength(g, c.b, c.a, quasi));
+  const double slack = 1e-9 * scale + (near > 0.0 ? quasi * near + 2.0 * SK::tolerance * perimeter(c) : 0.0) + 1e-12;
+  const auto fail = [&](const std::string& what) {
+    failures << c.family << " seed " << seed << ": " << what << "\n";
+  };
+  for (const bool swapped : {false, true}) {
+    const MultiShape2D& a = swapped ? c.b : c.a;
+    const MultiShape2D& b = swapped ? c.a : c.b;
+    const std::string order = swapped ? " (b, a)" : " (a, b)";
+    for (const Op op : {Union, Intersection, Difference}) {
+      const Reference ref = reference(g, op, a, b, c.arcs, thin);
+      try {
+        const Measure got = measure(kernelOp(op, a, b));
+        if (got.area < ref.low - slack || got.area > ref.high + slack) {
+          std::ostringstream s;
+          s.precision(17);
+          s << opName(op) << order << ": area " << got.area << ", GEOS " << ref.low << " .. " << ref.high
+            << " (within " << slack << ")";
+          fail(s.str());
+        }
+        if (c.countsComparable && ref.countsKnown && (got.components != ref.counts.components || got.holes != ref.counts.holes)) {
+          std::ostringstream s;
+          s << opName(op) << order << ": " << got.components << " components with " << got.holes << " holes, GEOS "
+            << ref.counts.components << " with " << ref.counts.holes;
+          fail(s.str());
+        }
+      } catch (const std::exception& e) {
+        fail(std::string(opName(op)) + order + " threw " + e.what());
+      }
+      // The two-shape forms of simple shapes.
+      const Shape2D& sa = swapped ? c.simpleB : c.simpleA;
+      const Shape2D& sb = swapped ? c.simpleA : c.simpleB;
+      if (!sa.isValid() || !sb.isValid() || (op == Difference && ref.hasHoles))
+        continue;
+      try {
+        const std::vector<Shape2D> loops =
+          op == Union ? SK::unionShapeNoEx(sa, sb) : op == Intersection ? SK::intersectNoEx(sa, sb) : SK::differenceNoEx(sa, sb);
+        const double area = nestedArea(loops);
+        if (area < ref.low - slack || area > ref.high + slack) {
+          std::ostringstream s;
+          s.precision(17);
+          s << "two-shape " << opName(op) << order << ": area " << area << ", GEOS " << ref.low << " .. " << ref.high;
+          fail(s.str());
+        }
+      } catch (const std::exception& e) {
+        fail(std::string("two-shape ") + opName(op) + order + " threw " + e.what());
+      }
+    }
+  }
+  // The symmetric difference from both differences, in both orders, against GEOS's.
+  try {
+    const MultiShape2D ab = SK::makeDifference(c.a, c.b), ba = SK::makeDifference(c.b, c.a);
+    const Measure m1 = measure(SK::makeUnion(ab, ba)), m2 = measure(SK::makeUnion(ba, ab));
+    double low = 0.0, high = 0.0;
+    Measure counts;
+    {
+      const GeosPtr ai = geosOf(g, c.a, true), bi = geosOf(g, c.b, true);
+      const GeosPtr r1 = own(g, GEOSSymDifference_r(g.handle(), ai.get(), bi.get()));
+      counts = geosMeasure(g, r1.get(), thin);
+      low = high = counts.area;
+      if (c.arcs) {
+        // Only the sum of both differences' brackets holds it.
+        const Reference d1 = reference(g, Difference, c.a, c.b, true, thin);
+        const Reference d2 = reference(g, Difference, c.b, c.a, true, thin);
+        low = d1.low + d2.low;
+        high = d1.high + d2.high;
+      }
+    }
+    for (const Measure* m : {&m1, &m2})
+      if (m->area < low - slack || m->area > high + slack) {
+        std::ostringstream s;
+        s.precision(17);
+        s << "symmetric difference" << (m == &m1 ? " (a - b) + (b - a)" : " (b - a) + (a - b)") << ": area " << m->area
+          << ", GEOS " << low << " .. " << high;
+        fail(s.str());
+      }
+    if (m1.components != m2.components || m1.holes != m2.holes)
+      fail("symmetric difference: the operand orders differ in components or holes");
+    else if (c.countsComparable && !c.arcs && (m1.components != counts.components || m1.holes != counts.holes))
+      fail("symmetric difference: " + std::to_string(m1.components) + " components with " + std::to_string(m1.holes) +
+           " holes, GEOS " + std::to_string(counts.components) + " with " + std::to_string(counts.holes));
+  } catch (const std::exception& e) {
+    fail(std::string("symmetric difference threw ") + e.what());
+  }
+  if (!failures.str().empty())
+    failures << "the pair as exchange text:\n" << exchangeText(c);
+  return failures.str();
+}
+
+
+// --- Inputs that once failed ----------------------------------------------------
+
+Case fromExchange(const std::string& family, const std::string& text, double sliver)
+{
+  std::istringstream in(text);
+  std::vector<SK::Object> objects;
+  SK::importFromStream(in, objects);
+  Case c;
+  c.family = family;
+  c.a = objects.at(0).toMultiShape();
+  c.b = objects.at(1).toMultiShape();
+  for (const auto* m : {&c.a, &c.b})
+    for (const Curve2D& curve : m->getBoundary())
+      c.arcs = c.arcs || curve.isArc();
+  const auto simple = [](const MultiShape2D& m) {
+    return m.isSimple() ? m.getFirstExternalShape() : Shape2D();
+  };
+  c.simpleA = simple(c.a);
+  c.simpleB = simple(c.b);
+  c.sliver = sliver;
+  c.countsComparable = sliver == 0.0 || sliver > 11.0 * SK::tolerance;
+  return c;
+}
+
+Case fromShapes(const std::string& family, const IShape2D& a, const IShape2D& b, double sliver)
+{
+  Case c;
+  c.family = family;
+  c.a = a.toMultiShape2D();
+  c.b = b.toMultiShape2D();
+  if (const auto* s = dynamic_cast<const Shape2D*>(&a))
+    c.simpleA = *s;
+  if (const auto* s = dynamic_cast<const Shape2D*>(&b))
+    c.simpleB = *s;
+  c.sliver = sliver;
+  c.countsComparable = sliver == 0.0 || sliver > 11.0 * SK::tolerance;
+  return c;
+}
+
+const char* const kSliverUnderTolerance = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	0	0	1.2509925582868815	0
+seg	1.2509925582868815	0	1.2509925582868815	2.5278283333395426
+seg	1.2509925582868815	2.5278283333395426	0	2.5278283333395426
+seg	0	2.5278283333395426	0	0
+#
+multishape
+euc
+external
+seg	1.2509915582868816	0.96954068103407764	3.2509925582868817	0.96954068103407764
+seg	3.2509925582868817	0.96954068103407764	3.2509925582868817	1.8552088651420688
+seg	3.2509925582868817	1.8552088651420688	1.2509915582868816	1.8552088651420688
+seg	1.2509915582868816	1.8552088651420688	1.2509915582868816	0.96954068103407764
+#
+)";
+
+const char* const kTurnedGapUnderTolerance = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	0	0	0.065177497904681636	2.0678688238316374
+seg	0.065177497904681636	2.0678688238316374	-1.8000928203461153	2.1266605860838421
+seg	-1.8000928203461153	2.1266605860838421	-1.8652703182507968	0.058791762252204872
+seg	-1.8652703182507968	0.058791762252204872	0	0
+#
+multishape
+euc
+external
+seg	0.92394057359480997	2.0408023295619655	0.98694758171767871	4.0398086119253813
+seg	0.98694758171767871	4.0398086119253813	-0.39390001665884877	4.0833317747162905
+seg	-0.39390001665884877	4.0833317747162905	-0.45690702478171752	2.0843254923528751
+seg	-0.45690702478171752	2.0843254923528751	0.92394057359480997	2.0408023295619655
+#
+)";
+
+const char* const kShortSideJustOffTolerance = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	0	0	0.7775873273817826	0.92199972413892273
+seg	0.7775873273817826	0.92199972413892273	-1.0409096179603121	2.4556663213834073
+seg	-1.0409096179603121	2.4556663213834073	-1.8184969453420947	1.5336665972444845
+seg	-1.8184969453420947	1.5336665972444845	0	0
+#
+multishape
+euc
+external
+seg	-0.14545649336753341	1.7004689186031279	1.1439457473596251	3.2293370834913837
+seg	1.1439457473596251	3.2293370834913837	1.0862859964173848	3.2779656139115514
+seg	1.0862859964173848	3.2779656139115514	-0.20311624430977371	1.7490974490232958
+seg	-0.20311624430977371	1.7490974490232958	-0.14545649336753341	1.7004689186031279
+#
+)";
+
+// A side of the polygon is the chord of the disc's piece inside the polygon.
+const char* const kDiscChordOnASide = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+arc	0.78306556477217959	-0.27307155217376167	1.7758083262048416	0	-360
+#
+multishape
+euc
+external
+seg	0.39541092529780109	4.3017399263821332	-2.9226212918315158	6.0089285297411452
+seg	-2.9226212918315158	6.0089285297411452	-3.8065930554458958	3.3925923541917511
+seg	-3.8065930554458958	3.3925923541917511	-3.3639348239181315	0.79522116591474745
+seg	-3.3639348239181315	0.79522116591474745	-3.3849260663381711	-2.042927371187869
+seg	-3.3849260663381711	-2.042927371187869	-1.4265521059997841	-2.120280851151719
+seg	-1.4265521059997841	-2.120280851151719	-0.018334458520694596	1.8203664474116168
+seg	-0.018334458520694596	1.8203664474116168	0.39541092529780109	4.3017399263821332
+#
+)";
+
+Shape2D polygonOf(const std::vector<QRNReal2D>& v)
+{
+  return polygon(v);
+}
+
+std::vector<Case> fixedCases()
+{
+  std::vector<Case> cases;
+  {
+    // The symmetric difference of a square and a rectangle overlapping it by 1e-5.
+    const Shape2D a = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Shape2D b = polygonOf({{1 - 1e-5, 0.2}, {2, 0.2}, {2, 0.8}, {1 - 1e-5, 0.8}});
+    cases.push_back(fromShapes("overlap of 1e-5", a, b, 1e-5));
+  }
+  {
+    // A 20 x 20 square with a 14 x 14 hole, and the hole itself.
+    const std::vector<QRNReal2D> hole = {{3, 3}, {17, 3}, {17, 17}, {3, 17}};
+    const ComplexShape2D a(polygonOf({{0, 0}, {20, 0}, {20, 20}, {0, 20}}), {polygonOf(hole)});
+    cases.push_back(fromShapes("hole equal to the other", a, polygonOf(hole), 0.0));
+  }
+  {
+    // Three triangular holes touching at their corners around a triangle of the
+    // square, minus a triangle elsewhere: the island is a component of its own.
+    const ComplexShape2D a(polygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                           {polygonOf({{2, 2}, {5, 2}, {3.5, 4}}), polygonOf({{5, 2}, {8, 2}, {6.5, 4}}),
+                            polygonOf({{3.5, 4}, {6.5, 4}, {5, 6}})});
+    cases.push_back(fromShapes("holes touching at corners", a, polygonOf({{1, 7}, {3, 7}, {2, 9}}), 0.0));
+    cases.push_back(fromShapes("holes touching at corners, minus the island", a,
+                               polygonOf({{3.5, 4}, {5, 2}, {6.5, 4}}), 0.0));
+  }
+  {
+    // A strip 3.8e-5 wide whose top side lies 1e-7 above the square's.
+    const Shape2D a = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Shape2D b = polygonOf({{0.2, 1 - 3.8e-5 + 1e-7}, {0.8, 1 - 3.8e-5 + 1e-7}, {0.8, 1 + 1e-7}, {0.2, 1 + 1e-7}});
+    cases.push_back(fromShapes("strip along a near-coincident side", a, b, 1e-7));
+  }
+  {
+    // 800-vertex polygons with many crossings beside joints: rays from pieces
+    // beside a spike tip crossed both its sides within the tolerance.
+    std::mt19937 g(0);
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto shape = [&](double cx, double cy) {
+      std::vector<double> angles;
+      for (int i = 0; i < 800; ++i)
+        angles.push_back(u(g) * 2 * M_PI);
+      std::sort(angles.begin(), angles.end());
+      std::vector<QRNReal2D> v;
+      for (const double t : angles) {
+        const double rad = 3 + 7 * u(g);
+        v.push_back({cx + rad * std::cos(t), cy + rad * std::sin(t)});
+      }
+      return polygonOf(v);
+    };
+    const Shape2D a = shape(0, 0), b = shape(2, 1);
+    cases.push_back(fromShapes("800-vertex polygons", a, b, 0.0));
+  }
+  {
+    // Grid polygons: corners touching; an L touching a comb's corner.
+    const Shape2D l = polygonOf({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+    const Shape2D comb = polygonOf({{5, 1}, {5, 6}, {3, 6}, {3, 5}, {2, 5}, {2, 4}, {4, 4}, {4, 3}, {2, 3}, {2, 2}, {4, 2}, {4, 1}});
+    cases.push_back(fromShapes("grid corners touching", l, comb, 0.0));
+    const Shape2D h = polygonOf({{0, 0}, {8, 0}, {8, 1}, {6, 1}, {6, 3}, {5, 3}, {5, 4}, {4, 4}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 4}, {1, 4}, {1, 1}, {0, 1}});
+    const Shape2D c = polygonOf({{5, -3}, {5, 5}, {4, 5}, {4, 4}, {2, 4}, {2, 1}, {4, 1}, {4, 0}, {1, 0}, {1, -1}, {4, -1}, {4, -2}, {1, -2}, {1, -3}});
+    cases.push_back(fromShapes("grid regions touching at a corner", h, c, 0.0));
+    const Shape2D shared = polygonOf({{0, 0}, {6, 0}, {6, 4}, {5, 4}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 4}, {2, 4}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
+    const Shape2D above = polygonOf({{1, 3}, {1, 7}, {0, 7}, {0, 6}, {-3, 6}, {-3, 5}, {-1, 5}, {-1, 4}, {0, 4}, {0, 3}});
+    cases.push_back(fromShapes("grid side shared", shared, above, 0.0));
+  }
+  cases.push_back(fromExchange("sliver just under the tolerance", kSliverUnderTolerance, 1e-6));
+  cases.push_back(fromExchange("turned gap at the tolerance", kTurnedGapUnderTolerance, 1e-6));
+  cases.push_back(fromExchange("short side just off the tolerance", kShortSideJustOffTolerance, 1.001e-6));
+  cases.push_back(fromExchange("disc chord on a side", kDiscChordOnASide, 0.0));
+  return cases;
+}
+
+// --- Lists of shapes ---------------------------------------------------------------
+
+// 3 to 12 shapes: stars scattered over one another, squares turned about one
+// centre (every pair crossing), grid histograms sharing sides and corners, and
+// triangles of one fan meeting at its apex.
+std::vector<MultiShape2D> makeList(std::uint64_t seed)
+{
+  Random r(seed * 0x9E3779B97F4A7C15ull + 7);
+  const int n = uniformInt(r, 3, 12);
+  std::vector<MultiShape2D> list;
+  const int family = static_cast<int>(seed % 4);
+  for (int i = 0; i < n; ++i) {
+    if (family == 0) {
+      const QRNReal2D c = {uniform(r, -4, 4), uniform(r, -4, 4)};
+      list.push_back(multi(polygon(randomStar(r, c, 1, 5, uniformInt(r, 3, 40)))));
+    } else if (family == 1) {
+      const double h = uniform(r, 3, 6);
+      list.push_back(multi(polygon(rotated({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, uniform(r, 0, M_PI / 2)))));
+    } else if (family == 2) {
+      list.push_back(multi(polygon(histogram(r, uniformInt(r, 0, 6), uniformInt(r, 1, 6), uniformInt(r, 0, 4)))));
+    } else {
+      const double a = uniform(r, 0, 2 * M_PI), sweep = uniform(r, 0.3, 2.5);
+      const double r0 = uniform(r, 2, 6), r1 = uniform(r, 2, 6);
+      list.push_back(multi(polygon({{0, 0}, {r0 * std::cos(a), r0 * std::sin(a)},
+                                    {r1 * std::cos(a + sweep), r1 * std::sin(a + sweep)}})));
+    }
+  }
+  return list;
+}
+
+// The n-ary union and intersection of the list, in its order and reversed,
+// against GEOS's union of the collection and its chain of intersections.
+std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<MultiShape2D>& list)
+{
+  std::ostringstream failures;
+  std::vector<GeosPtr> geometries;
+  std::vector<GEOSGeometry*> parts;
+  double scale = 0.0;
+  for (const MultiShape2D& m : list) {
+    geometries.push_back(geosOf(g, m, true));
+    scale = std::max(scale, measure(m).area);
+  }
+  for (const GeosPtr& p : geometries)
+    parts.push_back(GEOSGeom_clone_r(g.handle(), p.get()));
+  const GeosPtr all = own(g, GEOSGeom_createCollection_r(g.handle(), GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                          static_cast<unsigned>(parts.size())));
+  const GeosPtr unionRef = own(g, GEOSUnaryUnion_r(g.handle(), all.get()));
+  GeosPtr interRef = own(g, GEOSGeom_clone_r(g.handle(), geometries.front().get()));
+  for (std::size_t i = 1; i < geometries.size(); ++i)
+    interRef = own(g, GEOSIntersection_r(g.handle(), interRef.get(), geometries[i].get()));
+  const std::vector<MultiShape2D> reversed(list.rbegin(), list.rend());
+  for (const bool isUnion : {true, false}) {
+    const Measure ref = geosMeasure(g, isUnion ? unionRef.get() : interRef.get(), 0.0);
+    for (const std::vector<MultiShape2D>* order : {&list, static_cast<const std::vector<MultiShape2D>*>(&reversed)}) {
+      const std::string what = std::string(isUnion ? "union" : "intersection") + (order == &list ? "" : " reversed");
+      try {
+        const SK::IShape2DList shapes(*order);
+        const Measure got = measure(isUnion ? SK::makeUnion(shapes) : SK::makeIntersection(shapes));
+        if (std::fabs(got.area - ref.area) > 1e-9 * scale + 1e-12 || got.components != ref.components ||
+            got.holes != ref.holes) {
+          std::ostringstream s;
+          s.precision(17);
+          s << what << ": area " << got.area << ", " << got.components << " components with " << got.holes
+            << " holes; GEOS " << ref.area << ", " << ref.components << " with " << ref.holes;
+          failures << "list seed " << seed << ": " << s.str() << "\n";
+        }
+      } catch (const std::exception& e) {
+        failures << "list seed " << seed << ": " << what << " threw " << e.what() << "\n";
+      }
+    }
+  }
+  if (!failures.str().empty()) {
+    std::vector<SK::Object> objects;
+    for (const MultiShape2D& m : list)
+      objects.emplace_back(m);
+    std::ostringstream text;
+    SK::exportOnStream(text, objects);
+    failures << "the list as exchange text:\n" << text.str();
+  }
+  return failures.str();
+}
+
+std::uint64_t firstCase()
+{
+  if (const char* v = std::getenv("SHAPE_BOOLEAN_FIRST"))
+    return std::strtoull(v, nullptr, 10);
+  return 0;
+}
+
+std::uint64_t caseCount()
+{
+  if (const char* v = std::getenv("SHAPE_BOOLEAN_CASES"))
+    return std::strtoull(v, nullptr, 10);
+  return 3000;
+}
+
+}  // namespace
+
+TEST(BooleanDifferential, InputsThatOnceFailed)
+{
+  const Geos g;
+  for (const Case& c : fixedCases()) {
+    SCOPED_TRACE(c.family);
+    const std::string failures = checkCase(g, 0, c);
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+}
+
+TEST(BooleanDifferential, SeededPairsAgainstGeos)
+{
+  const Geos g;
+  int failed = 0;
+  for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount(); ++seed) {
+    Case c;
+    try {
+      c = makeCase(seed);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "seed " << seed << ": the case could not be built: " << e.what();
+      continue;
+    }
+    const std::string failures = checkCase(g, seed, c);
+    if (!failures.empty() && ++failed <= 20)
+      ADD_FAILURE() << failures;
+  }
+  EXPECT_EQ(failed, 0);
+}
+
+TEST(BooleanDifferential, SeededListsAgainstGeos)
+{
+  const Geos g;
+  int failed = 0;
+  for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
+    const std::string failures = checkList(g, seed, makeList(seed));
+    if (!failures.empty() && ++failed <= 20)
+      ADD_FAILURE() << failures;
+  }
+  EXPECT_EQ(failed, 0);
+}

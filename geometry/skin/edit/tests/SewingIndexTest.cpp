@@ -1,0 +1,256 @@
+// The sewing steps find their candidate pairs through a box index and visit
+// them in their lists' order; the plain walks over every pair, which the
+// steps were before, are kept here as the reference. Two skins built alike
+// (random segments over one another, crossing squares, loose nodes) go
+// through the same steps, one by the index and one by the walks, and after
+// each step their lists hold the same entities in the same order.
+
+#include "EditShapes.h"
+
+#include <Basics/QRNComputation.h>
+#include <SkinForge/ListImpl.h>
+#include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNNode.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <SurfKit/QRNLine.h>
+#include <SurfKit/QRNSubComputation.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using P = QRNReal3D;
+
+// f(element) front to back over a live list (the element under the walk may
+// go; what comes at the front stays behind it); false stops.
+template <typename T, typename F>
+bool liveWalk(ListImpl<T>& list, F f)
+{
+  ListIteratorImpl<T> it;
+  for (it.first(list); !it.isEnd(); it.advance())
+    if (it.current() && !f(it.current()))
+      return false;
+  return true;
+}
+
+template <typename T, typename F>
+void laterPairs(ListImpl<T>& list, F f)
+{
+  ListIteratorImpl<T> outer;
+  for (outer.first(list); !outer.isEnd(); outer.advance()) {
+    ListIteratorImpl<T> inner;
+    for (inner.firstAfter(outer); !inner.isEnd(); inner.advance())
+      if (outer.current() && inner.current())
+        f(outer.current(), inner.current());
+  }
+}
+
+QRNNode* node(QRN::CompGeom::Mesher::Node* n)
+{
+  return dynamic_cast<QRNNode*>(n);
+}
+
+// The steps as they were: every pair of their pairings, in order.
+struct Reference
+{
+  QRNSkin& s;
+  QRNComputation c;
+
+  void en()
+  {
+    const auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges) {
+      liveWalk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
+        return liveWalk(edges, [&](QRNEdge* e) {
+          s.computeENIncidence(e, node(n));
+          return true;
+        });
+      });
+    };
+    pairing(s.getTempNodeList(), s.getEdgeList());
+    pairing(s.getTempNodeList(), s.getTempEdgeList());
+    pairing(s.getNodeList(), s.getTempEdgeList());
+  }
+  void pe()
+  {
+    const auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, bool sewn) {
+      liveWalk(patches, [&](QRNPatch* p) {
+        return liveWalk(edges, [&](QRNEdge* e) {
+          if (s.computePEIncidence(p, e) && sewn)
+            s.clearMesh(p, true);
+          return true;
+        });
+      });
+    };
+    pairing(s.getTempPatchList(), s.getTempEdgeList(), false);
+    pairing(s.getPatchList(), s.getTempEdgeList(), true);
+    pairing(s.getTempPatchList(), s.getEdgeList(), false);
+  }
+  void pn()
+  {
+    const auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes) {
+      liveWalk(patches, [&](QRNPatch* p) {
+        return liveWalk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
+          s.computePNIncidence(p, node(n));
+          return true;
+        });
+      });
+    };
+    pairing(s.getTempPatchList(), s.getTempNodeList());
+    pairing(s.getTempPatchList(), s.getNodeList());
+    pairing(s.getPatchList(), s.getTempNodeList());
+  }
+  void peCross()
+  {
+    const auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges) {
+      liveWalk(patches, [&](QRNPatch* p) {
+        return liveWalk(edges, [&](QRNEdge* e) {
+          QRNSubComputation pair(c, 1.0);
+          s.computePEIntersections(pair, p, e);
+          return true;
+        });
+      });
+    };
+    pairing(s.getTempPatchList(), s.getTempEdgeList());
+    pairing(s.getTempPatchList(), s.getEdgeList());
+    pairing(s.getPatchList(), s.getTempEdgeList());
+  }
+  void ee()
+  {
+    const auto pair = [&](QRNEdge* a, QRNEdge* b) {
+      QRNSubComputation slice(c, 1.0);
+      s.computeEEIntersections(slice, a, b);
+    };
+    laterPairs(s.getTempEdgeList(), pair);
+    liveWalk(s.getTempEdgeList(), [&](QRNEdge* a) {
+      return liveWalk(s.getEdgeList(), [&](QRNEdge* b) {
+        pair(a, b);
+        return true;
+      });
+    });
+  }
+  void pp()
+  {
+    const auto pair = [&](QRNPatch* a, QRNPatch* b) {
+      QRNSubComputation slice(c, 1.0);
+      return s.computePPIntersections(slice, a, b, true);
+    };
+    laterPairs(s.getTempPatchList(), pair);
+    liveWalk(s.getTempPatchList(), [&](QRNPatch* a) {
+      return liveWalk(s.getPatchList(), [&](QRNPatch* b) {
+        if (pair(a, b))
+          s.clearMesh(b, true);
+        return true;
+      });
+    });
+  }
+};
+
+std::string text(const P& p)
+{
+  char out[96];
+  std::snprintf(out, sizeof out, "(%.9g %.9g %.9g)", p.x, p.y, p.z);
+  return out;
+}
+
+// Every list in its order, each entity by its geometry and its incidences.
+std::string picture(QRNSkin& s)
+{
+  std::string out;
+  for (auto* nodes : {&s.getNodeList(), &s.getTempNodeList()}) {
+    out += "nodes:";
+    nodes->forEach([&](QRN::CompGeom::Mesher::Node* n) {
+      QRNNode* v = node(n);
+      out += " " + text(v->coord) + "/" + std::to_string(v->incEdges.size()) + "/" + std::to_string(v->incPatches.size());
+    });
+    out += "\n";
+  }
+  for (auto* edges : {&s.getEdgeList(), &s.getTempEdgeList()}) {
+    out += "edges:";
+    edges->forEach([&](QRNEdge* e) {
+      out += " " + text(e->getLine()->evaluateAt(0.0)) + "-" + text(e->getLine()->evaluateAt(1.0)) + "/" +
+             std::to_string(e->incPatches.size());
+    });
+    out += "\n";
+  }
+  for (auto* patches : {&s.getPatchList(), &s.getTempPatchList()}) {
+    out += "patches:";
+    patches->forEach([&](QRNPatch* p) {
+      out += " " + std::to_string(p->incNodes.size()) + "/" + std::to_string(p->loops.size());
+      std::vector<QRNEdge*> boundary = p->getBoundary();
+      out += "/" + std::to_string(boundary.size());
+    });
+    out += "\n";
+  }
+  return out;
+}
+
+// Segments at random over a 10 x 10 square (many crossing, some on the
+// squares), squares crossing one another, loose nodes on segments.
+void build(QRNSkin& skin, unsigned seed, bool sewnFirst)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> at(0.0, 10.0), step(-1.5, 1.5);
+  const auto scatter = [&](int segments, double z) {
+    for (int k = 0; k < segments; ++k) {
+      const P a(at(random), at(random), z);
+      skin.insSegment(a, a + P(step(random), step(random), 0.0), 1);
+    }
+  };
+  scatter(40, 0.0);
+  for (int k = 0; k < 3; ++k)
+    skin.insPolygon(SkinEditShapes::square(P(2.0 * k, 1.0, 0.0), P(3, 0, 0), P(0, 3, 0)), 1);
+  skin.insPolygon(SkinEditShapes::square(P(1, 2, -1), P(0, 0, 3), P(0, 3, 0)), 1);
+  if (sewnFirst)
+    skin.insertNewEntitiesWithoutComputation();
+  scatter(40, 0.0);
+  scatter(10, 1.0);
+  for (int k = 0; k < 10; ++k)
+    skin.insNode(P(at(random), at(random), 0.0), false);
+  skin.insPolygon(SkinEditShapes::square(P(5, 5, -1), P(0, 0, 3), P(3, 0, 0)), 1);
+}
+
+}  // namespace
+
+TEST(SewingIndex, StepsMatchThePlainWalks)
+{
+  for (unsigned seed : {1u, 2u, 3u})
+    for (bool sewnFirst : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (sewnFirst ? ", half sewn" : ""));
+      QRNSkin indexed, plain;
+      build(indexed, seed, sewnFirst);
+      build(plain, seed, sewnFirst);
+      ASSERT_EQ(picture(indexed), picture(plain));
+      Reference reference{plain};
+      QRNComputation c;
+      // The driver's order of steps.
+      const struct
+      {
+        const char* step;
+        std::function<void()> byIndex, byWalk;
+      } steps[] = {
+          {"edge-node", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
+          {"patch-edge", [&] { indexed.computePEIncidence(c, nullptr); }, [&] { reference.pe(); }},
+          {"patch-edge crossings", [&] { indexed.computePEIntersections(c); }, [&] { reference.peCross(); }},
+          {"edge-node again", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
+          {"patch-patch crossings", [&] { indexed.computePPIntersections(c, nullptr); }, [&] { reference.pp(); }},
+          {"patch-edge crossings again", [&] { indexed.computePEIntersections(c); }, [&] { reference.peCross(); }},
+          {"edge-edge crossings", [&] { indexed.computeEEIntersections(c); }, [&] { reference.ee(); }},
+          {"patch-node", [&] { indexed.computePNIncidence(c); }, [&] { reference.pn(); }},
+          {"edge-node last", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
+          {"patch-edge last", [&] { indexed.computePEIncidence(c, nullptr); }, [&] { reference.pe(); }},
+      };
+      for (const auto& s : steps) {
+        s.byIndex();
+        s.byWalk();
+        ASSERT_EQ(picture(indexed), picture(plain)) << s.step;
+      }
+      // Something happened: the crossings split edges.
+      EXPECT_GT(indexed.getTempEdgeList().size() + indexed.getEdgeList().size(), 90u);
+    }
+}
