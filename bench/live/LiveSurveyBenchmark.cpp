@@ -15,7 +15,7 @@
 //   trace an encoder step).
 //
 // Counters: cpuMinN, the process's CPU seconds spent on minute N of the
-// recording (1, 10, 30, 60) - the engine's threads and the ticks, without
+// recording (1, 2, 5, 10, 30, 60) - the engine's threads and the ticks, without
 // the making and queueing of the sweeps; as a share of one core in real
 // time that is cpuMinN / 60. vsMin1 is cpuMin60 / cpuMin1; refMinN the same
 // run's baseline at minute N, the CPU seconds of a fixed piece of work on
@@ -25,6 +25,12 @@
 // minute 60; planMsMinN, bscansMsMinN and paintMsMinN a tick's mean wall
 // time in the plan view's refresh, the B-scans' and the paints; guiMinN, llvmpipeMinN and engineMinN split cpuMinN between the
 // GUI thread, the software renderer's threads and the engine's threads.
+// bareMinN is the same run's baseline of the drawing at minute N: the
+// process's CPU seconds of a minute's worth of ticks (600) that draw only the
+// pixels the views show then (one textured quad a view, glFinish, as
+// bench/display's bare draw); vsBareMinN is cpuMinN / bareMinN, and
+// vsMin1Bare is vsBareMin60 / vsBareMin1, the growth of a recorded minute's
+// CPU net of how fast the shared machine drew at the time.
 // Needs an X display (Xvfb with Mesa).
 
 #include "SurveyRig.h"
@@ -108,6 +114,18 @@ double referenceSeconds()
     return threadSeconds() - begin;
 }
 
+// The baseline of the drawing: the process's CPU seconds of `ticks` bare
+// draws of the pixels the views show now.
+double bareSeconds(Survey& survey, int ticks)
+{
+    survey.takePictures();
+    survey.bareDraw();  // once untimed: the first draw of new textures settles them
+    const double begin = processSeconds();
+    for (int t = 0; t < ticks; ++t)
+        survey.bareDraw();
+    return processSeconds() - begin;
+}
+
 // The ground of one period of the scene, a trace a centimetre, made once.
 class Ground {
 public:
@@ -176,14 +194,15 @@ void LiveSurvey(benchmark::State& state)
                 tickMs.push_back(1000.0 * survey.tickNow());
             }
             const double cpu = processSeconds() - cpu0 - making;
-            if (minute == 1 || minute == 10 || minute == 30 || minute == 60) {
+            if (minute == 1 || minute == 2 || minute == 5 || minute == 10 || minute == 30 || minute == 60) {
                 const std::string n = std::to_string(minute);
                 state.counters["cpuMin" + n] = cpu;
+                // The threads' split before the baselines run on this one.
+                const ThreadSeconds threads = threadSecondsByKind();
                 double reference = referenceSeconds();
                 for (int k = 0; k < 4; ++k)
                     reference = std::min(reference, referenceSeconds());
                 state.counters["refMin" + n] = reference;
-                const ThreadSeconds threads = threadSecondsByKind();
                 state.counters["guiMin" + n] = threads.gui - threads0.gui - making;
                 state.counters["llvmpipeMin" + n] = threads.renderer - threads0.renderer;
                 state.counters["engineMin" + n] = threads.engine - threads0.engine;
@@ -193,6 +212,9 @@ void LiveSurvey(benchmark::State& state)
                 state.counters["planMsMin" + n] = 1000.0 * survey.planSeconds / ticksPerMinute;
                 state.counters["bscansMsMin" + n] = 1000.0 * survey.bscanSeconds / ticksPerMinute;
                 state.counters["paintMsMin" + n] = 1000.0 * survey.paintSeconds / ticksPerMinute;
+                const double bare = bareSeconds(survey, ticksPerMinute);
+                state.counters["bareMin" + n] = bare;
+                state.counters["vsBareMin" + n] = cpu / std::max(1e-9, bare);
             }
             if (minute == minutes) {
                 std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
@@ -200,6 +222,8 @@ void LiveSurvey(benchmark::State& state)
             }
         }
         state.counters["vsMin1"] = state.counters["cpuMin60"] / std::max(1e-9, double(state.counters["cpuMin1"]));
+        state.counters["vsMin1Bare"] =
+            state.counters["vsBareMin60"] / std::max(1e-9, double(state.counters["vsBareMin1"]));
         state.SetItemsProcessed(traces * 6);
     }
 }
