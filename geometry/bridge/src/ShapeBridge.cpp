@@ -238,7 +238,9 @@ double ShapeBridge::effectiveStep(const QRNBox& box) const
 
 SpatialReferenceSystem ShapeBridge::wgs84System()
 {
-  static const SpatialReferenceSystem system(
+  // Never destroyed with the library's statics: releasing its definition needs
+  // PROJ's own state, which may be gone by then.
+  static const SpatialReferenceSystem& system = *new SpatialReferenceSystem(
       GeoFrame::Datum(GeoFrame::GeodeticDatum("WGE"), GeoFrame::VerticalDatum::FromAIXM("ELL")), nullptr);
   // Copies clone the OGR definition, which must not be read by two threads at once.
   static std::mutex copyLock;

@@ -1,9 +1,13 @@
+#include "VerticalDatumTable.h"
+#include "geoids/GeoidFamilies.h"
+
 #include <Basics/FileUtility.h>
 #include <Basics/Utility.h>
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeodeticDatum.h>
 #include <GeoFrame/InitGeoFrame.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
 #include <cpl_conv.h>
@@ -65,6 +69,15 @@ int initGeoFrame(const InitParam& p)
   throwIfFailed(setEffectiveTime(p.effectiveTime));
   g_GeoFrameInitialised = true;
   return 0;
+}
+
+void shutdownGeoFrame()
+{
+  g_GeoFrameInitialised = false;
+  releaseProcessVerticalDatums();
+  releaseGeoidFamilySystems();
+  builtinWGS84System.reset();
+  builtinNAD83System.reset();
 }
 
 int initGeoFrame(const std::wstring& dataFolder, double effectiveTime)

@@ -1,6 +1,7 @@
 // Geoid models over grids generated here: the national models against an
 // independent bilinear computation, the GeographicLib models against GeoidEval
 // on the same file, the factory and the library initialisation.
+#include "ErrorCode.h"
 #include "GeoidFixture.h"
 #include "ToolRunner.h"
 
@@ -203,6 +204,7 @@ void writeGeoidData(const fs::path& root)
 
 int initErrorCode(const InitParam& param)
 {
+  GeoFrameTest::shutdownAtExit();
   try {
     initGeoFrame(param);
   } catch (const GeoFrameException& e) {
@@ -296,6 +298,32 @@ TEST(GeoFrameInitTest, FailedCallsLeaveItUninitialisedAndTheFirstSuccessHolds)
   EXPECT_EQ(initGeoFrame(std::wstring(L"/elsewhere"), 1990.0), 0);
   EXPECT_EQ(getDataFolder(Binaries), data);
   EXPECT_EQ(getEffectiveTime(), 2010.0);
+}
+
+TEST(GeoFrameInitTest, ShutdownReleasesTheProcessWideSystemsAndANewStartMakesThemAgain)
+{
+  GeoFrameTest::initGeoidLibrary();
+  const std::weak_ptr<VerticalDatum> msl = VerticalDatum::g_InitialMSLDatum;
+  const std::weak_ptr<SpatialReferenceSystem> wgs84 = builtinWGS84System, nad83 = builtinNAD83System;
+  const std::shared_ptr<VerticalDatum> british = VerticalDatum::FromVerticalDatumEnumerator(VD_OSGM02_GB);
+  ASSERT_TRUE(british && !msl.expired() && !wgs84.expired() && !nad83.expired());
+  const SpatialReferenceSystem geographic(4326);
+  const double before = british->getOndulation(&geographic, -1.5, 52.0);
+  const std::vector<std::wstring> codes = getVerticalDatumListW();
+
+  shutdownGeoFrame();
+  EXPECT_FALSE(isGeoFrameInitialised());
+  EXPECT_TRUE(msl.expired() && wgs84.expired() && nad83.expired());
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { VerticalDatum::FromAIXM("ELL"); }), 5);
+  // A model made before keeps its own grid and system.
+  EXPECT_EQ(british->getOndulation(&geographic, -1.5, 52.0), before);
+
+  GeoFrameTest::initGeoidLibrary();
+  ASSERT_TRUE(isGeoFrameInitialised() && builtinWGS84System && VerticalDatum::g_InitialMSLDatum);
+  EXPECT_EQ(getVerticalDatumListW(), codes);
+  const auto again = VerticalDatum::FromVerticalDatumEnumerator(VD_OSGM02_GB);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getOndulation(&geographic, -1.5, 52.0), before);
 }
 
 TEST_F(GeoidModelTest, GeographicLibModelAgreesWithGeoidEval)

@@ -120,6 +120,10 @@ QRNLine* QRNArc::readGeometry(std::FILE* file, QRNSkinParameters* record)
   if (!(std::fabs(frame.determinant()) > 1e-6 * volume))
     return nullptr;
   orthonormalize(frame);
+  // A column too short to keep (1e-17 beside a unit one passes the test
+  // above) orthonormalises to zero: that frame would be written and refused.
+  if (!(std::fabs(frame.determinant()) > 0.5))
+    return nullptr;
   return new QRNArc(record, a, b, start, sweep, c, frame);
 }
 

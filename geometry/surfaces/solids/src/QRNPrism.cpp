@@ -56,7 +56,8 @@ QRNPrism* QRNPrism::readGeometry(std::FILE* file, QRNSkinParameters* parameters)
   char separator[2];
   if (RecordGrammar::scanC(file, "\t%d%c%lf%c%lf\n", &prism->numberOfSides, &separator[0], &prism->sideLength,
                            &separator[1], &prism->height) != 5 ||
-      !RecordGrammar::readPoint(file, prism->lowerBaseCenter) || !RecordGrammar::readFrame(file, prism->orientation))
+      prism->numberOfSides > maxRecordSides || !RecordGrammar::readPoint(file, prism->lowerBaseCenter) ||
+      !RecordGrammar::readFrame(file, prism->orientation))
     return nullptr;
   return prism.release();
 }
