@@ -19,8 +19,10 @@ namespace {
 
 // Below this radius the arc length comes from the Gaussian-radius sphere.
 const double kCircleSmallRadius = 129640.0;
-// Doublings of the integration pieces: 16 x 2^19 pieces at the last pass.
-const int kCircleLengthPasses = 20;
+// Doublings of the integration pieces: 16 x 2^13 pieces at the last pass.
+// Circles of the earth settle within a few passes; a radius no circle of the
+// ellipsoid has never settles, and 2^19 pieces took 20 s to say so.
+const int kCircleLengthPasses = 14;
 
 double circleDistance(const LLPoint& p, const LLPoint& q)
 {
