@@ -3,7 +3,11 @@
 // CGAL's does_self_intersect on a Surface_mesh of the same triangles, in the
 // same run. The skin, its vertex grid (filled by hand, about four triangles
 // per cell, as the mesher leaves it) and the CGAL mesh are built once,
-// outside the timing.
+// outside the timing. The same self-test on a large model meshed by the
+// skin's own mesher: 10 x 10 unit squares sharing their edges, paved at
+// L = 0.02 (about 6 x 10^5 triangles), beside CGAL on its triangles.
+
+#include "../../geometry/skin/meshedit/tests/MeshingFixture.h"
 
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -17,6 +21,7 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 
@@ -144,8 +149,64 @@ void BM_CgalDoesSelfIntersect(benchmark::State& state)
   state.counters["crossings"] = crossing;
 }
 
+// The 10 x 10 squares meshed once by the whole-skin mesher.
+QRNSkin& meshedGrid()
+{
+  static const std::unique_ptr<QRNSkin> skin = [] {
+    auto s = std::make_unique<QRNSkin>();
+    MeshingFixture::squareGrid(*s, 10, 10);
+    int meshed = 0, failed = 0;
+    if (s->mesh()->mesh(0, "MoM", 0, 0.02, 0.0, 0.001, meshed, failed) != 0 || failed != 0)
+      std::fprintf(stderr, "the grid was not meshed\n");
+    return s;
+  }();
+  return *skin;
+}
+
+void BM_SkinCheckMeshedModel(benchmark::State& state)
+{
+  QRNSkin& skin = meshedGrid();
+  bool passed = false;
+  const char* message = "";
+  for (auto _ : state) {
+    QRNObject* object = nullptr;
+    passed = skin.check(&message, &object);
+    benchmark::DoNotOptimize(object);
+  }
+  if (!passed)
+    std::fprintf(stderr, "check failed: %s\n", message);
+  state.counters["elements"] = static_cast<double>(skin.getMeshElements(0).size());
+  state.counters["passed"] = passed;
+}
+
+void BM_CgalDoesSelfIntersectMeshedModel(benchmark::State& state)
+{
+  Mesh mesh;
+  std::unordered_map<const QRNMeshVert*, Mesh::Vertex_index> index;
+  auto vertex = [&](const QRNMeshVert* v) {
+    auto [it, added] = index.try_emplace(v);
+    if (added)
+      it->second = mesh.add_vertex(Kernel::Point_3(v->position.x, v->position.y, v->position.z));
+    return it->second;
+  };
+  for (QRNMeshElem* e : meshedGrid().getMeshElements(0)) {
+    if (e->numVerts == 3)
+      mesh.add_face(vertex(e->verts[0]), vertex(e->verts[1]), vertex(e->verts[2]));
+    else
+      mesh.add_face(vertex(e->verts[0]), vertex(e->verts[1]), vertex(e->verts[2]), vertex(e->verts[3]));
+  }
+  CGAL::Polygon_mesh_processing::triangulate_faces(mesh);
+  bool crossing = true;
+  for (auto _ : state)
+    crossing = CGAL::Polygon_mesh_processing::does_self_intersect(mesh);
+  state.counters["elements"] = static_cast<double>(mesh.number_of_faces());
+  state.counters["crossings"] = crossing;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SkinCheckMeshedModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CgalDoesSelfIntersectMeshedModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SkinCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SkinTriangleIntersections)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CgalDoesSelfIntersect)->Unit(benchmark::kMillisecond)->Iterations(3);

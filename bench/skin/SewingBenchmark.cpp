@@ -1,8 +1,9 @@
-// glueAll of a 20 x 20 grid of unit squares inserted unsewn (each by
-// insPolygon, which already reuses the nodes and edges of its neighbours),
-// beside Open CASCADE's BRepBuilderAPI_Sewing of the same 400 planar faces,
-// each built apart from the others, in the same run. Building the inputs is
-// outside the timing. The counters give the pairs each sewing step sees.
+// glueAll of a grid of unit squares inserted unsewn (each by insPolygon,
+// which already reuses the nodes and edges of its neighbours), beside Open
+// CASCADE's BRepBuilderAPI_Sewing of the same planar faces, each built apart
+// from the others, in the same run: 20 x 20 squares and a large model of
+// 50 x 50. Building the inputs is outside the timing. The counters give the
+// pairs each sewing step sees.
 
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
@@ -19,18 +20,16 @@
 
 namespace {
 
-constexpr int kSide = 20;
-
 std::vector<QRNReal3D> cell(int i, int j)
 {
   return {QRNReal3D(i, j, 0), QRNReal3D(i + 1, j, 0), QRNReal3D(i + 1, j + 1, 0), QRNReal3D(i, j + 1, 0)};
 }
 
-std::unique_ptr<QRNSkin> unsewnGrid()
+std::unique_ptr<QRNSkin> unsewnGrid(int side)
 {
   auto skin = std::make_unique<QRNSkin>();
-  for (int i = 0; i < kSide; ++i)
-    for (int j = 0; j < kSide; ++j)
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
       skin->insPolygon(cell(i, j), 1);
   return skin;
 }
@@ -40,7 +39,7 @@ void BM_SkinGlueAll(benchmark::State& state)
   double nodes = 0, edges = 0, patches = 0, sewnPatches = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<QRNSkin> skin = unsewnGrid();
+    std::unique_ptr<QRNSkin> skin = unsewnGrid(static_cast<int>(state.range(0)));
     nodes = skin->getTempNodeList().size();
     edges = skin->getTempEdgeList().size();
     patches = skin->getTempPatchList().size();
@@ -65,8 +64,9 @@ void BM_SkinGlueAll(benchmark::State& state)
 void BM_OcctSewing(benchmark::State& state)
 {
   std::vector<TopoDS_Face> faces;
-  for (int i = 0; i < kSide; ++i)
-    for (int j = 0; j < kSide; ++j) {
+  const int side = static_cast<int>(state.range(0));
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
       BRepBuilderAPI_MakePolygon ring;
       for (const QRNReal3D& p : cell(i, j))
         ring.Add(gp_Pnt(p.x, p.y, p.z));
@@ -85,8 +85,8 @@ void BM_OcctSewing(benchmark::State& state)
   state.counters["free_edges"] = free;
 }
 
-BENCHMARK(BM_SkinGlueAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OcctSewing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinGlueAll)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OcctSewing)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

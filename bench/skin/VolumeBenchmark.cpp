@@ -84,35 +84,14 @@ void CgalSideOfTriangleMesh(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * static_cast<long>(s.points.size()));
 }
 
-// The same triangles as one patch mesh of a skin, sides linked through a
-// map of vertex pairs.
+// The same triangles as one patch mesh of a skin, with no volumes yet.
 struct MeshedScene
 {
   QRNSkin skin;
   MeshedScene()
   {
     skin.setGroundFlag(false);
-    QRNPatch* patch = skin.insPatch();
-    skin.insertNewEntitiesWithoutComputation();
-    skin.clearTempList();
-    auto* mesh = new QRNMesh2D(patch);
-    patch->mesh = mesh;
-    std::map<const QRNMeshVert*, QRNMeshVert*> mine;
-    for (const auto& v : scene().mesh.verts)
-      mine[v.get()] = mesh->insVert(v->coord(), false);
-    std::map<std::pair<QRNMeshVert*, QRNMeshVert*>, std::vector<std::pair<QRNMeshElem*, int>>> sides;
-    for (const auto& e : scene().mesh.elems) {
-      QRNMeshElem* t = mesh->insTri(mine[e->verts[0]], mine[e->verts[1]], mine[e->verts[2]]);
-      for (int i = 0; i < 3; ++i) {
-        QRNMeshVert *r = t->verts[i], *q = t->verts[(i + 1) % 3];
-        sides[{std::min(r, q), std::max(r, q)}].emplace_back(t, i);
-      }
-    }
-    for (const auto& [key, list] : sides)
-      for (const auto& [a, i] : list)
-        for (const auto& [b, j] : list)
-          if (a != b)
-            a->insAdjElem(static_cast<char>(i), b);
+    meshIntoPatch(skin, scene().mesh, nullptr, false);
   }
 };
 

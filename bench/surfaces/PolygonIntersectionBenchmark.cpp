@@ -1,9 +1,13 @@
-// Surface intersections at the tolerance 1e-3: a polygon's plane with the
-// analytic paraboloid z = u^2 + v^2 on [-1, 1]^2 (24 x 24 grid) and with the
-// analytic cylinder patch (24 x 16 grid), through QRNPolygon::intersects,
-// beside Open CASCADE's GeomAPI_IntSS on the same plane and surfaces.
+// Surface intersections at the tolerance 1e-3, through QRNPolygon::intersects,
+// beside Open CASCADE's GeomAPI_IntSS on the same plane and surfaces: a
+// polygon's plane with the analytic paraboloid z = u^2 + v^2 on [-1, 1]^2
+// (24 x 24 grid) and with the kit's cylinder (QRNCylinder), which meets a
+// plane in closed form as OCCT's cylinder does. The same plane with a
+// cylinder patch that knows no closed form (24 x 16 grid) takes the general
+// sampled intersection; it runs beside the same OCCT section.
 #include "GriddedSurfaces.h"
 
+#include <SurfKit/QRNCylinder.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -86,29 +90,54 @@ void OcctPlaneParaboloid(benchmark::State& state)
 }
 BENCHMARK(OcctPlaneParaboloid)->Unit(benchmark::kMillisecond);
 
+// The kit's cylinder of radius 1 about the y axis from y = -1 to 1, its
+// frame's first axis along z as OCCT's.
 void PolygonCylinder(benchmark::State& state)
 {
+  int curves = 0;
+  QRNSkinParameters record;
+  QRNPolygon plane(&record, square(0.8, 0.5));
+  plane.init(true);
+  for (auto _ : state)
+  {
+    QRNCylinder cylinder(&record, 1.0, 2.0, QRNReal3D(0, -1, 0), QRNMatrix3D(0, 1, 0, 0, 0, 1, 1, 0, 0));
+    cylinder.init(true);
+    curves = intersect(plane, cylinder);
+    benchmark::DoNotOptimize(curves);
+  }
+  state.counters["curves"] = curves;
+}
+BENCHMARK(PolygonCylinder)->Unit(benchmark::kMillisecond);
+
+void PolygonCylinderPatch(benchmark::State& state)
+{
+  int curves = 0;
   QRNSkinParameters record;
   QRNPolygon plane(&record, square(0.8, 0.5));
   plane.init(true);
   for (auto _ : state)
   {
     GridCylinder cylinder(&record, -1.2, 1.2, -1, 1, 24, 16, 1.0);
-    benchmark::DoNotOptimize(intersect(plane, cylinder));
+    curves = intersect(plane, cylinder);
+    benchmark::DoNotOptimize(curves);
   }
+  state.counters["curves"] = curves;
 }
-BENCHMARK(PolygonCylinder)->Unit(benchmark::kMillisecond);
+BENCHMARK(PolygonCylinderPatch)->Unit(benchmark::kMillisecond);
 
 void OcctPlaneCylinder(benchmark::State& state)
 {
+  int curves = 0;
   Handle(Geom_Plane) plane = new Geom_Plane(gp_Pln(gp_Pnt(0, 0, 0.8), gp_Dir(0, 0.5, 1)));
   Handle(Geom_CylindricalSurface) cylinder =
       new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)), 1.0);
   for (auto _ : state)
   {
     GeomAPI_IntSS section(plane, cylinder, kTol);
-    benchmark::DoNotOptimize(section.NbLines());
+    curves = section.NbLines();
+    benchmark::DoNotOptimize(curves);
   }
+  state.counters["curves"] = curves;
 }
 BENCHMARK(OcctPlaneCylinder)->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,82 @@ bool insideTriangle(const QRNReal2D& x, const QRNReal2D& a, const QRNReal2D& b, 
 bool insideQuad(const QRNReal2D& x, const QRNReal2D* corners);
 // The two segments cross at a point inside both.
 bool segmentsCross(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1, const QRNReal2D& q2);
+// The plane region where insideTriangle can say inside, grown a little
+// (enough for rounding): a segment with both ends beyond one of its sides
+// has no point inside the triangle, crosses none of its sides and passes no
+// corner within 1e-8. A triangle of no extent misses nothing.
+class TriangleReach
+{
+public:
+  TriangleReach(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c);
+  bool misses(const QRNReal2D& s, const QRNReal2D& t) const;
+
+private:
+  struct Side
+  {
+    QRNReal2D normal;
+    double limit;
+  } sides[3];
+  int count = 0;
+};
+
+// The points within a radius of a centre, grown a little: a segment with
+// both ends beyond it along one axis is farther than the radius.
+class BallReach
+{
+public:
+  BallReach(const QRNReal3D& centre, double radius);
+  bool misses(const QRNReal3D& s, const QRNReal3D& t) const;
+
+private:
+  QRNReal3D centre;
+  double reach;
+};
+
+inline TriangleReach::TriangleReach(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+{
+  const QRNReal2D corners[3] = {a, b, c};
+  const double orientation = cross2(b - a, c - a) > 0.0 ? 1.0 : -1.0;
+  // The inside test's 1e-8, doubled, and room for rounding at these coordinates.
+  const double grow = 2e-8 + 1e-12 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) +
+                                      std::fabs(c.x) + std::fabs(c.y));
+  for (int k = 0; k < 3; ++k) {
+    const QRNReal2D d = corners[(k + 1) % 3] - corners[k];
+    const double length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(grow))
+      continue;
+    // Inward: the triangle lies where normal . x >= normal . corner.
+    const QRNReal2D inward(-orientation * d.y / length, orientation * d.x / length);
+    sides[count++] = {inward, inward.x * corners[k].x + inward.y * corners[k].y - grow};
+  }
+}
+
+inline bool TriangleReach::misses(const QRNReal2D& s, const QRNReal2D& t) const
+{
+  for (int k = 0; k < count; ++k) {
+    const Side& side = sides[k];
+    if (side.normal.x * s.x + side.normal.y * s.y < side.limit && side.normal.x * t.x + side.normal.y * t.y < side.limit)
+      return true;
+  }
+  return false;
+}
+
+inline BallReach::BallReach(const QRNReal3D& centre, double radius) : centre(centre)
+{
+  reach = radius * (1.0 + 1e-9) + 1e-12 * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
+}
+
+inline bool BallReach::misses(const QRNReal3D& s, const QRNReal3D& t) const
+{
+  if (!std::isfinite(reach))
+    return false;
+  for (int axis = 0; axis < 3; ++axis)
+    if ((s[axis] > centre[axis] + reach && t[axis] > centre[axis] + reach) ||
+        (s[axis] < centre[axis] - reach && t[axis] < centre[axis] - reach))
+      return true;
+  return false;
+}
+
 // Edges of the ring from `start`, counted up to limit + 1.
 int ringSize(const QRNMeshEdge* start, int limit);
 

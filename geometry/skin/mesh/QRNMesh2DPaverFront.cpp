@@ -359,7 +359,12 @@ bool QRNMesh2D::checkFrontProximity(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMeshE
   const double q0 = QRNMeshElem::getTriangleQuality(A, B, P.position);
   const QRNReal3D N0 = triangleNormal(A, B, P.position);
   auto close = [&](double w) { return w < 0.05 * V || (w < 0.7 * V && L > w + V); };
+  // A near edge lies within 0.7 V of P: an edge wholly farther along one
+  // axis is passed over unmeasured.
+  const BallReach reach(P.position, 0.7 * V);
   if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+    if (reach.misses(f->start->position, f->end->position))
+      return false;
     const double w = pointSegmentDistance(P.position, f->start->position, f->end->position, nullptr);
     if (close(w)) {
       const double q2 = sameSideQuality(A, B, f->start->position, N0);
@@ -407,9 +412,15 @@ int QRNMesh2D::checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMes
     return sideP * cross2(d, x - ua) / std::sqrt(d.x * d.x + d.y * d.y);
   };
   auto at = [](const QRNMeshVert* v, const QRNMeshVert* w) { return v == w || coincide(v->position, w->position); };
+  // Every hit below needs the edge to meet the triangle grown by the 1e-8
+  // of the inside test (a point inside, a crossing side, P within 1e-8 of
+  // the edge): an edge wholly beyond one of its sides is passed over unread.
+  const TriangleReach reach(ub, ua, up);
   if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     QRNMeshVert* s = f->start;
     QRNMeshVert* t = f->end;
+    if (reach.misses(s->surfaceParameters, t->surfaceParameters))
+      return false;
     QRNMeshVert* hit = nullptr;
     QRNMeshEdge* hitEdge = nullptr;
     const bool sa = at(s, a), ta = at(t, a), sb = at(s, b), tb = at(t, b);

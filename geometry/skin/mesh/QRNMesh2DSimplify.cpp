@@ -190,16 +190,18 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
           kept->quadric = new QuadricMatrix;
         *kept->quadric = saved[0] + saved[1];
       }
-      const std::set<QRNMeshVert*> gone(affected.begin(), affected.end());
-      std::set<const Edge*> dropped;
-      std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
+      // A handful each: plain vectors searched in place.
+      const std::vector<QRNMeshVert*>& gone = affected;
+      std::vector<const Edge*> dropped;
+      std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
       for (const auto& [vertex, entries] : lists) {
         for (const EdgeIterator& entry : entries) {
           const auto where = entry.position;
-          if (!dropped.insert(&*where).second)
+          if (std::find(dropped.begin(), dropped.end(), &*where) != dropped.end())
             continue;
+          dropped.push_back(&*where);
           QRNMeshVert* other = where->first == vertex ? where->second : where->first;
-          const bool otherAlive = !gone.count(other);
+          const bool otherAlive = std::find(gone.begin(), gone.end(), other) == gone.end();
           if (otherAlive)
             forget(other, where);
           candidates.erase(where);
@@ -207,8 +209,9 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
           if (!kept || !otherAlive || other == kept || (innerOnly && !inner(kept) && !inner(other)))
             continue;
           const auto pair = std::minmax(kept, other);
-          if (!rebuilt.insert(pair).second)
+          if (std::find(rebuilt.begin(), rebuilt.end(), std::make_pair(pair.first, pair.second)) != rebuilt.end())
             continue;
+          rebuilt.emplace_back(pair.first, pair.second);
           const auto [made, added] = candidates.insert(Edge(pair.first, pair.second, this));
           if (added) {
             candidatesOf(pair.first).emplace_back(made);

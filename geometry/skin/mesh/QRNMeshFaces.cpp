@@ -1,3 +1,5 @@
+#include "FaceBoxTree.h"
+
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshFaces.h>
 #include <SkinForge/QRNMeshVert.h>
@@ -6,14 +8,18 @@
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
+// Vertex i of the element, the index taken modulo its count (without a
+// division for the indices one turn past either end).
 QRNReal3D at(const QRNMeshElem* e, int i)
 {
   const int n = e->numVerts;
-  const QRNMeshVert* v = e->verts[((i % n) + n) % n];
+  const int k = i >= 0 && i < n ? i : (i >= n && i - n < n ? i - n : ((i % n) + n) % n);
+  const QRNMeshVert* v = e->verts[k];
   return v ? v->coord() : QRNReal3D();
 }
 
@@ -58,6 +64,27 @@ double segmentSegmentDistance(const QRNReal3D& p0, const QRNReal3D& p1, const QR
   return ((p0 + s * d1) - (q0 + t * d2)).norm();
 }
 
+// True when every side's line passes at least 2e-8 from p in plan view:
+// then the vertical ray from p keeps farther than 1e-8 from the sides, as
+// the distances would find. Only for a small spread of coordinates, where
+// rounding stays far below the margin.
+bool raySurelyClearOfSides(const QRNReal3D& p, const QRNReal3D& a, const QRNReal3D& b, const QRNReal3D& c,
+                           double spread)
+{
+  if (!(spread < 1e5))
+    return false;
+  const QRNReal3D* ends[3][2] = {{&a, &b}, {&a, &c}, {&b, &c}};
+  for (const auto& side : ends) {
+    const QRNReal3D& s = *side[0];
+    const double dx = side[1]->x - s.x, dy = side[1]->y - s.y;
+    const double cross = dx * (p.y - s.y) - dy * (p.x - s.x);
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0) || !(cross * cross >= 4e-16 * length2))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 QRNReal3D QRNMeshElemFace::getNormal() const
@@ -94,11 +121,20 @@ bool QRNMeshElemFace::compare(const QRNMeshElemFace& other) const
 
 void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool ground, double groundHeight) const
 {
-  const double mt = meshTolerance(element);
-  const QRNReal3D normal = getNormal();
+  // Coordinates, the tolerance and the normal only where a rule reads them:
+  // ground sides and sides of several neighbours.
+  const double groundTop = ground ? groundHeight + meshTolerance(element) : 0.0;
+  QRNReal3D cachedNormal;
+  bool haveNormal = false;
+  auto orientedNormal = [&]() -> const QRNReal3D& {
+    if (!haveNormal) {
+      cachedNormal = getNormal();
+      haveNormal = true;
+    }
+    return cachedNormal;
+  };
   for (int i = 0; i < element->numVerts; ++i) {
-    const QRNReal3D r = at(element, i), s = at(element, i + 1);
-    const bool onGround = ground && r.z < groundHeight + mt && s.z < groundHeight + mt;
+    const bool onGround = ground && at(element, i).z < groundTop && at(element, i + 1).z < groundTop;
     const QRNMeshAdjElem* list = element->adjacent[i];
     if (!list) {
       if (!onGround)
@@ -106,13 +142,13 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
       continue;
     }
     const QRNMeshVert* vr = element->verts[i];
-    const QRNMeshVert* vs = element->verts[(i + 1) % element->numVerts];
+    const QRNMeshVert* vs = element->verts[i + 1 < element->numVerts ? i + 1 : 0];
     if (!list->next) {
       QRNMeshElem* q = list->elem;
       if (!q)
         continue;
       for (int j = 0; j < q->numVerts; ++j) {
-        const QRNMeshVert* prev = q->verts[(j + q->numVerts - 1) % q->numVerts];
+        const QRNMeshVert* prev = q->verts[j > 0 ? j - 1 : q->numVerts - 1];
         const QRNMeshVert* cur = q->verts[j];
         QRNMeshElemFace candidate;
         if (prev == vs && cur == vr)
@@ -121,16 +157,18 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
           candidate = QRNMeshElemFace(q, !side);
         else
           continue;
-        if (!onGround || normal.dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
+        if (!onGround || orientedNormal().dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
           out.push_back(candidate);
       }
       continue;
     }
+    const QRNReal3D r = at(element, i), s = at(element, i + 1);
     QRNReal3D d = s - r;
     const double length = d.norm();
     d = length > 1e-16 ? d / length : QRNReal3D();
     if (!side)
       d = -d;
+    const QRNReal3D& normal = orientedNormal();
     const QRNReal3D b = normal.cross(d);
     QRNMeshElemFace best = getOppositeFace();
     double bestAngle = 2.0 * M_PI;
@@ -168,8 +206,9 @@ int verticalHitTest(const QRNReal3D& p, const QRNReal3D& a, const QRNReal3D& b, 
   if (p.x < minX - e || p.x > maxX + e || p.y < minY - e || p.y > maxY + e || p.z > maxZ + e)
     return 0;
   const QRNReal3D top(p.x, p.y, maxZ + e);
-  if (segmentSegmentDistance(p, top, a, b) < e || segmentSegmentDistance(p, top, a, c) < e ||
-      segmentSegmentDistance(p, top, b, c) < e)
+  if (!raySurelyClearOfSides(p, a, b, c, maxX - minX + maxY - minY + (maxZ + e - p.z)) &&
+      (segmentSegmentDistance(p, top, a, b) < e || segmentSegmentDistance(p, top, a, c) < e ||
+       segmentSegmentDistance(p, top, b, c) < e))
     return -2;
   const double g = (b.y - c.y) * (a.x - c.x) - (b.x - c.x) * (a.y - c.y);
   // Seen edge-on from above the weights are undefined: let perturbation decide.
@@ -187,6 +226,7 @@ int verticalHitTest(const QRNReal3D& p, const QRNReal3D& a, const QRNReal3D& b, 
 
 void QRNFaceList::addFace(QRNMeshElemFace face)
 {
+  tree.reset();
   faces.push_back(face);
   const QRNMeshElem* e = face.getElement();
   QRNReal3D mean;
@@ -204,6 +244,7 @@ void QRNFaceList::addFace(QRNMeshElemFace face)
 
 void QRNFaceList::merge(const QRNFaceList& other)
 {
+  tree.reset();
   faces.insert(faces.end(), other.faces.begin(), other.faces.end());
   for (int axis = 0; axis < 3; ++axis) {
     box.min[axis] = std::min(box.min[axis], other.box.min[axis]);
@@ -225,7 +266,8 @@ int QRNFaceList::containsPointNoRandomMove(const QRNReal3D& p) const
       return 0;
   }
   int hits = 0;
-  for (const QRNMeshElemFace& face : faces) {
+  // False when the face makes the answer undecided.
+  auto count = [&](const QRNMeshElemFace& face) {
     const QRNMeshElem* el = face.getElement();
     int r[2] = {0, 0};
     if (el->numVerts == 4) {
@@ -236,10 +278,29 @@ int QRNFaceList::containsPointNoRandomMove(const QRNReal3D& p) const
     }
     for (int k = 0; k < (el->numVerts == 4 ? 2 : 1); ++k) {
       if (r[k] < 0)
-        return -1;
+        return false;
       hits += r[k];
     }
+    return true;
+  };
+  // Any undecided face decides the answer and the count is a parity: the
+  // faces may be met in any order, and the tree leaves out only faces the
+  // test would pass over. A point that is not finite slips past every range
+  // comparison, so it meets every face.
+  constexpr std::size_t kFacesWorthATree = 32;
+  if (faces.size() < kFacesWorthATree || !p.isFinite()) {
+    for (const QRNMeshElemFace& face : faces)
+      if (!count(face))
+        return -1;
+    return hits % 2;
   }
+  std::shared_ptr<const FaceBoxTree> index = std::atomic_load(&tree);
+  if (!index) {
+    index = std::make_shared<const FaceBoxTree>(faces);
+    std::atomic_store(&tree, index);
+  }
+  if (!index->visitUnder(p, [&](int f) { return count(faces[static_cast<std::size_t>(f)]); }))
+    return -1;
   return hits % 2;
 }
 

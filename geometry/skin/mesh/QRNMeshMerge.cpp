@@ -68,9 +68,24 @@ bool rebuiltCorners(const QRNMeshElem* e, const QRNMeshVert* a, const QRNMeshVer
   return c[0] && c[1] && c[2] && c[0] != c[1] && c[1] != c[2] && c[0] != c[2];
 }
 
-std::set<QRNMeshVert*> cornerSet(const std::array<QRNMeshVert*, 4>& c, int count)
+// The distinct corners, ordered by address: equal for elements on one set of corners.
+struct CornerSet
 {
-  return std::set<QRNMeshVert*>(c.begin(), c.begin() + count);
+  std::array<QRNMeshVert*, 4> corners{};
+  int count = 0;
+  bool operator==(const CornerSet& o) const
+  {
+    return count == o.count && std::equal(corners.begin(), corners.begin() + count, o.corners.begin());
+  }
+};
+
+CornerSet cornerSet(const std::array<QRNMeshVert*, 4>& c, int count)
+{
+  CornerSet out;
+  std::copy(c.begin(), c.begin() + count, out.corners.begin());
+  std::sort(out.corners.begin(), out.corners.begin() + count, std::less<QRNMeshVert*>());
+  out.count = static_cast<int>(std::unique(out.corners.begin(), out.corners.begin() + count) - out.corners.begin());
+  return out;
 }
 
 bool allOld(const QRNMeshVert* v, const std::vector<QRNMeshElem*>& elems, const std::vector<QRNMeshWire*>& wires)
@@ -142,13 +157,13 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
   appendDistinct<QRNMeshWire>(oldWires, a->incidentWires);
   appendDistinct<QRNMeshWire>(oldWires, b->incidentWires);
 
-  std::vector<std::set<QRNMeshVert*>> built;
+  std::vector<CornerSet> built;
   for (QRNMeshElem* e : oldElems) {
     std::array<QRNMeshVert*, 4> c;
     int count = 0;
     if (!e->mesh || !rebuiltCorners(e, a, b, m, c, count))
       continue;
-    std::set<QRNMeshVert*> corners = cornerSet(c, count);
+    const CornerSet corners = cornerSet(c, count);
     if (std::find(built.begin(), built.end(), corners) != built.end())
       continue;
     auto* made = new QRNMeshElem(e->getParameters());
@@ -157,7 +172,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
       made->verts[i] = c[i];
     made->setDoubleFace(e->isDoubleFace());
     if (e->mesh->insElem(made, withFSS))
-      built.push_back(std::move(corners));
+      built.push_back(corners);
     else
       delete made;
   }
@@ -177,24 +192,30 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
       joined.emplace_back(u, v);
   }
 
-  std::set<QRNMeshVert*> orphans{m, a, b};
+  // The vertices the rebuilt elements and wires no longer hold, by address.
+  std::vector<QRNMeshVert*> orphans{m, a, b};
   for (QRNMeshElem* e : oldElems)
     for (int i = 0; i < e->numVerts && i < 4; ++i)
       if (e->verts[i])
-        orphans.insert(e->verts[i]);
+        orphans.push_back(e->verts[i]);
   for (QRNMeshWire* w : oldWires)
     for (QRNMeshVert* v : w->verts)
       if (v)
-        orphans.insert(v);
-  for (auto it = orphans.begin(); it != orphans.end();) {
-    if (allOld(*it, oldElems, oldWires)) {
-      ++it;
-      continue;
-    }
-    if (*it == m && kept)
-      *kept = m;
-    it = orphans.erase(it);
-  }
+        orphans.push_back(v);
+  std::sort(orphans.begin(), orphans.end(), std::less<QRNMeshVert*>());
+  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+  orphans.erase(std::remove_if(orphans.begin(), orphans.end(),
+                               [&](QRNMeshVert* v) {
+                                 if (allOld(v, oldElems, oldWires))
+                                   return false;
+                                 if (v == m && kept)
+                                   *kept = m;
+                                 return true;
+                               }),
+                orphans.end());
+  auto orphaned = [&](QRNMeshVert* v) {
+    return std::binary_search(orphans.begin(), orphans.end(), v, std::less<QRNMeshVert*>());
+  };
   if (removed) {
     for (QRNMeshVert* v : orphans) {
       if (v == m)
@@ -220,7 +241,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     }
     std::vector<QRNMeshVert*> kept_entries;
     for (QRNMeshVert* v : next) {
-      if (orphans.count(v) || (!kept_entries.empty() && kept_entries.back() == v))
+      if (orphaned(v) || (!kept_entries.empty() && kept_entries.back() == v))
         continue;
       kept_entries.push_back(v);
     }

@@ -15,9 +15,13 @@
 #include <SurfKit/QRNLine.h>
 
 #include "MeshWalks.h"
+#include "../model/BucketWalk.h"
 
 #include <Basics/QRNComputation.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -173,9 +177,232 @@ std::vector<double> QRNSkin::getSidesSatisfyingCriterium(double lower, double up
   return out;
 }
 
+namespace {
+
+// One number per (node, bucket) filing, summed over a whole grid: equal sums
+// tell that the grid holds what filing those nodes into those buckets gives.
+std::uint64_t filingMark(const QRNNode* node, std::size_t bucket)
+{
+  std::uint64_t x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull ^
+                    (static_cast<std::uint64_t>(bucket) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  return x ^ (x >> 29);
+}
+
+// The search of getNodesNearerThan without reading every bucket around each
+// node, for the usual state: a distance short of the next bucket and a grid
+// holding just the nodes of the node list filed in their own 27 buckets.
+// Then node C is among the nodes around N exactly when one of C's buckets
+// is one of N's, and a pair that coincides lies within the distance, so a
+// sorted grid of the nodes' positions at about that distance finds every
+// such pair. False, with nothing done, when the state is not that one.
+class NearNodeSearch
+{
+public:
+  NearNodeSearch(QRNSkin& skin, ListImpl<QRN::CompGeom::Mesher::Node*>& list, double d) : distance(d)
+  {
+    grid = SkinBuckets::bucketGrid(&skin);
+    if (!grid || grid->cells.size() >= 0xFFFFFFFFu || !(d > 0.0) || !std::isfinite(d) ||
+        SkinBuckets::searchRadius(d, *grid) > 1)
+      return;
+    order.reserve(list.size());
+    first.reserve(list.size() + 1);
+    buckets.reserve(27 * list.size());
+    std::uint64_t listed = 0, held = 0;
+    list.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+      auto* node = dynamic_cast<QRNNode*>(n);
+      order.push_back(node);
+      if (!node)
+        return;
+      first.push_back(buckets.size());
+      SkinBuckets::distinctBuckets(*grid, node->celles, buckets);
+      for (std::size_t k = first.back(); k < buckets.size(); ++k)
+        listed += filingMark(node, buckets[k]);
+    });
+    first.push_back(buckets.size());
+    for (std::size_t b = 0; b < grid->cells.size(); ++b)
+      for (const QRNNode* node : grid->cells[b].nodes)
+        held += filingMark(node, b);
+    usable = listed == held;
+  }
+
+  bool isUsable() const { return usable; }
+
+  // Each node with those it finds, column by column of the position cells
+  // (nearby nodes together), then the nodes without a place; false when the
+  // progress is cancelled (what was found stays in `found`).
+  template <typename Found>
+  bool run(QRNComputation& progress, Found& found)
+  {
+    prepareCells();
+    // The coinciding pairs first, position cell by position cell, reading
+    // only the cells; then those whose nodes share a bucket.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<bool> seen(nodes.size(), false);
+    bool cancelled = false;
+    const Column* around[9];
+    for (const Column& column : columns) {
+      int count = 0;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (const Column* c = columnAt(column.x + dx, column.y + dy))
+            around[count++] = c;
+      for (std::size_t m = column.begin; m < column.end && !cancelled; ++m) {
+        if ((cancelled = progress.addProgress(1.0)))
+          break;
+        const Placed& self = placed[m];
+        seen[self.node] = true;
+        for (int c = 0; c < count; ++c)
+          for (std::size_t n = around[c]->begin; n < around[c]->end; ++n) {
+            const Placed& at = placed[n];
+            if (at.key.z >= self.key.z - 1 && at.key.z <= self.key.z + 1 && at.node != self.node &&
+                QRNSkin::coincide(at.coord, self.coord, distance))
+              pairs.emplace_back(self.node, at.node);
+          }
+      }
+      if (cancelled)
+        break;
+    }
+    // What the cell search leaves on a node: its buckets when it had none.
+    // Those are the ones it asks, and no node of the grid is filed there.
+    std::vector<std::vector<std::uint32_t>> late(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      if (!seen[k]) {
+        if (cancelled || (cancelled = progress.addProgress(1.0)))
+          continue;
+        seen[k] = true;
+      }
+      if (first[k] == first[k + 1] && nodes[k]->celles.empty()) {
+        nodes[k]->getCelles();
+        SkinBuckets::distinctBuckets(*grid, nodes[k]->celles, late[k]);
+      }
+    }
+    for (const auto& [self, other] : pairs) {
+      const bool filedSelf = first[self] < first[self + 1];
+      const std::uint32_t* own = filedSelf ? &buckets[first[self]] : late[self].data();
+      const std::size_t ownCount = filedSelf ? first[self + 1] - first[self] : late[self].size();
+      bool shared = false;
+      for (std::size_t m = first[other]; m < first[other + 1] && !shared; ++m)
+        shared = std::find(own, own + ownCount, buckets[m]) != own + ownCount;
+      if (shared) {
+        found.add(nodes[self]);
+        found.add(nodes[other]);
+      }
+    }
+    // Entries that are not nodes count too.
+    for (std::size_t k = nodes.size(); k < order.size() && !cancelled; ++k)
+      cancelled = progress.addProgress(1.0);
+    return !cancelled;
+  }
+
+private:
+  struct Key
+  {
+    long long x, y, z;
+    bool operator<(const Key& o) const { return x != o.x ? x < o.x : (y != o.y ? y < o.y : z < o.z); }
+  };
+  struct Placed
+  {
+    Key key;
+    std::size_t node; // index among the list's nodes
+    QRNReal3D coord;
+  };
+  // The placed nodes of one column of cells (one x and y), in z order.
+  struct Column
+  {
+    long long x, y;
+    std::size_t begin, end;
+  };
+
+  static std::size_t slotOf(long long x, long long y, std::size_t mask)
+  {
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) & mask;
+  }
+  const Column* columnAt(long long x, long long y) const
+  {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = slotOf(x, y, mask);; at = (at + 1) & mask) {
+      const std::size_t c = slots[at];
+      if (c == kEmpty)
+        return nullptr;
+      if (columns[c].x == x && columns[c].y == y)
+        return &columns[c];
+    }
+  }
+  static constexpr std::size_t kEmpty = ~std::size_t(0);
+
+  Key keyOf(const QRNReal3D& p) const
+  {
+    return {static_cast<long long>(std::floor(p.x / step)), static_cast<long long>(std::floor(p.y / step)),
+            static_cast<long long>(std::floor(p.z / step))};
+  }
+
+  // The list's nodes by position in cells a little wider than the distance,
+  // so that two coinciding nodes lie in neighbouring cells.
+  void prepareCells()
+  {
+    step = distance * 1.001;
+    for (QRNNode* node : order)
+      if (node)
+        nodes.push_back(node);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      const QRNReal3D& p = nodes[k]->coord;
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        continue;
+      // Far beyond any cell count: such a node meets nothing within the distance.
+      if (std::fabs(p.x / step) > 1e15 || std::fabs(p.y / step) > 1e15 || std::fabs(p.z / step) > 1e15)
+        continue;
+      placed.push_back({keyOf(p), k, p});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
+    for (std::size_t m = 0; m < placed.size(); ++m) {
+      const Key& key = placed[m].key;
+      if (columns.empty() || columns.back().x != key.x || columns.back().y != key.y)
+        columns.push_back({key.x, key.y, m, m});
+      columns.back().end = m + 1;
+    }
+    std::size_t size = 1;
+    while (size < 2 * columns.size() + 1)
+      size *= 2;
+    slots.assign(size, kEmpty);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      std::size_t at = slotOf(columns[c].x, columns[c].y, size - 1);
+      while (slots[at] != kEmpty)
+        at = (at + 1) & (size - 1);
+      slots[at] = c;
+    }
+  }
+
+  const double distance;
+  QRNUSSGrid* grid = nullptr;
+  bool usable = false;
+  double step = 0.0;
+  std::vector<QRNNode*> order;       // the node list, null where an entry is not a node
+  std::vector<QRNNode*> nodes;       // its nodes
+  std::vector<std::size_t> first;    // node k's buckets: buckets[first[k] .. first[k + 1])
+  std::vector<std::uint32_t> buckets; // as filed, before the search gives unfiled nodes theirs
+  std::vector<Placed> placed;
+  std::vector<Column> columns;
+  std::vector<std::size_t> slots; // open addressing over the columns
+};
+
+}  // namespace
+
 std::vector<QRNNode*> QRNSkin::getNodesNearerThan(double d, QRNComputation& progress)
 {
   Found<QRNNode> found;
+  {
+    NearNodeSearch search(*this, nodeList, d);
+    if (search.isUsable()) {
+      progress.setTotal(nodeList.size());
+      search.run(progress, found);
+      return found.list;
+    }
+  }
   progress.setTotal(nodeList.size());
   bool cancelled = false;
   std::vector<QRNNode*> around;

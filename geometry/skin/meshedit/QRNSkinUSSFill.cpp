@@ -12,8 +12,12 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNUSSCell.h>
 
+#include "../model/BucketWalk.h"
+
 #include <Basics/QRNComputation.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -30,6 +34,94 @@ void fileInto(QRNUSSGrid& grid, const std::vector<int>& cells, Insert insert)
   for (std::size_t n = 0; n + 2 < cells.size(); n += 3)
     if (QRNUSSCell* cell = grid.cellAt(cells[n], cells[n + 1], cells[n + 2]))
       insert(*cell);
+}
+
+// The triples QRNNode::getCelles lists for a node of this skin (the 3 x 3 x 3
+// buckets around the one its coordinates fold onto), written into the node's
+// cells; the axis indices, wrapped, in `axes`.
+void nodeCelles(const QRNSkin& skin, const QRNUSSGrid& grid, QRNNode& node, int axes[3][3])
+{
+  const QRNReal3D& p = node.coord;
+  const int b[3] = {skin.reduce(p.x, 2), skin.reduce(p.y, 2), skin.reduce(p.z, 2)};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int m = 0; m < 3; ++m)
+      axes[axis][m] = SkinBuckets::wrap(b[axis] + m - 1, grid.count[axis]);
+  node.celles.resize(81);
+  std::int32_t* c = node.celles.data();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) {
+        *c++ = axes[0][i];
+        *c++ = axes[1][j];
+        *c++ = axes[2][k];
+      }
+}
+
+// The distinct buckets of a node's cells: those of each axis's distinct indices.
+template <typename Act>
+void eachDistinctBucket(const QRNUSSGrid& grid, const int axes[3][3], Act act)
+{
+  int distinct[3][3], counts[3] = {0, 0, 0};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int m = 0; m < 3; ++m)
+      if (std::find(distinct[axis], distinct[axis] + counts[axis], axes[axis][m]) == distinct[axis] + counts[axis])
+        distinct[axis][counts[axis]++] = axes[axis][m];
+  const std::size_t ny = static_cast<std::size_t>(grid.count[1]), nz = static_cast<std::size_t>(grid.count[2]);
+  for (int a = 0; a < counts[0]; ++a)
+    for (int b = 0; b < counts[1]; ++b) {
+      const std::size_t row = (static_cast<std::size_t>(distinct[0][a]) * ny + static_cast<std::size_t>(distinct[1][b])) * nz;
+      for (int k = 0; k < counts[2]; ++k)
+        act(row + static_cast<std::size_t>(distinct[2][k]));
+    }
+}
+
+// Files each node of this skin in the distinct buckets of the cells
+// getCelles gives it (setting them as getCelles does); every bucket's vector
+// stays sorted by address without duplicates, as insNode keeps it. Nodes go
+// in the order of their addresses, each bucket's new entries counted first
+// so that its vector grows once; a bucket that held nodes already merges
+// its new run in.
+void fileNodesInBulk(const QRNSkin& skin, QRNUSSGrid& grid, std::vector<QRNNode*> nodes)
+{
+  const std::less<QRNNode*> byAddress;
+  if (!std::is_sorted(nodes.begin(), nodes.end(), byAddress))
+    std::sort(nodes.begin(), nodes.end(), byAddress);
+  // Each node's wrapped axis indices, nine to a node.
+  std::vector<std::array<std::array<int, 3>, 3>> axes(nodes.size());
+  std::vector<std::uint32_t> added(grid.cells.size(), 0);
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    int a[3][3];
+    nodeCelles(skin, grid, *nodes[n], a);
+    for (int axis = 0; axis < 3; ++axis)
+      for (int m = 0; m < 3; ++m)
+        axes[n][axis][m] = a[axis][m];
+    eachDistinctBucket(grid, a, [&](std::size_t b) { ++added[b]; });
+  }
+  std::vector<QRNNode**> next(grid.cells.size(), nullptr);
+  std::vector<std::size_t> kept(grid.cells.size(), 0);
+  for (std::size_t b = 0; b < grid.cells.size(); ++b) {
+    if (added[b] == 0)
+      continue;
+    std::vector<QRNNode*>& v = grid.cells[b].nodes;
+    kept[b] = v.size();
+    v.resize(kept[b] + added[b]);
+    next[b] = v.data() + kept[b];
+  }
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    int a[3][3];
+    for (int axis = 0; axis < 3; ++axis)
+      for (int m = 0; m < 3; ++m)
+        a[axis][m] = axes[n][axis][m];
+    QRNNode* node = nodes[n];
+    eachDistinctBucket(grid, a, [&](std::size_t b) { *next[b]++ = node; });
+  }
+  for (std::size_t b = 0; b < grid.cells.size(); ++b) {
+    if (added[b] == 0 || kept[b] == 0)
+      continue;
+    std::vector<QRNNode*>& v = grid.cells[b].nodes;
+    std::inplace_merge(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(kept[b]), v.end(), byAddress);
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  }
 }
 
 }  // namespace
@@ -89,12 +181,30 @@ int QRNSkin::fillUSSCelles(QRNComputation& progress, int kind, int group)
   if (kind == 2) {
     progress.setTotal(static_cast<double>(edgeList.size() + nodeList.size()));
     bool cancelled = false;
+    // Each node into the buckets insertIntoCelles would file it in; each
+    // bucket's new nodes sorted in once at the end, not one by one.
+    std::vector<QRNNode*> filed;
+    QRNUSSGrid* grid = SkinBuckets::bucketGrid(this);
+    // Bucket numbers fit 32 bits for any grid held in memory; beyond, one by one.
+    if (grid && grid->cells.size() >= 0xFFFFFFFFu)
+      grid = nullptr;
+    if (grid)
+      filed.reserve(nodeList.size());
     nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
       if (cancelled || (cancelled = progress.addProgress(1.0)))
         return;
-      if (auto* node = dynamic_cast<QRNNode*>(n))
+      auto* node = dynamic_cast<QRNNode*>(n);
+      if (!node)
+        return;
+      // A node of another skin's parameters folds by that skin's grid.
+      if (!grid || node->getParameters() != static_cast<QRNSkinParameters*>(this)) {
         node->insertIntoCelles(false);
+        return;
+      }
+      filed.push_back(node);
     });
+    if (grid)
+      fileNodesInBulk(*this, *grid, std::move(filed));
     edgeList.forEach([&](QRNEdge* e) {
       if (cancelled || (cancelled = progress.addProgress(1.0)))
         return;

@@ -17,6 +17,8 @@ inline int wrap(int v, int n)
 {
   if (n < 1)
     return 0;
+  if (v >= 0 && v < n)
+    return v;
   return v >= 0 ? v % n : n - 1 - ((-v) % n);
 }
 
@@ -40,6 +42,56 @@ inline int searchRadius(double distance, const QRNUSSGrid& grid)
   if (!(size > 0.0) || !(std::fabs(distance) < 1e9 * size))
     return most;
   return std::min(static_cast<int>(distance / size) + 1, most);
+}
+
+// The linear index of the bucket a triple names, each index wrapped as
+// Walk::visit wraps it.
+inline std::size_t bucketIndex(const QRNUSSGrid& grid, int i, int j, int k)
+{
+  const int a = wrap(i, grid.count[0]), b = wrap(j, grid.count[1]), c = wrap(k, grid.count[2]);
+  return (static_cast<std::size_t>(a) * static_cast<std::size_t>(grid.count[1]) + static_cast<std::size_t>(b)) *
+             static_cast<std::size_t>(grid.count[2]) +
+         static_cast<std::size_t>(c);
+}
+
+// The distinct buckets of the cells listed as index triples (those a Walk
+// over them acts on), appended to `out` in no fixed order.
+template <typename Index>
+void distinctBuckets(const QRNUSSGrid& grid, const std::vector<std::int32_t>& celles, std::vector<Index>& out)
+{
+  const std::size_t first = out.size();
+  // The 27 triples of QRNNode::getCelles (i, then j, then k around one
+  // bucket): their distinct buckets are those of each axis's distinct indices.
+  if (celles.size() == 81) {
+    const std::int32_t* c = celles.data();
+    bool product = true;
+    for (int n = 0; n < 27 && product; ++n)
+      product = c[3 * n] == c[3 * (9 * (n / 9))] && c[3 * n + 1] == c[3 * (3 * ((n / 3) % 3)) + 1] &&
+                c[3 * n + 2] == c[3 * (n % 3) + 2];
+    if (product) {
+      int axes[3][3], counts[3] = {0, 0, 0};
+      for (int axis = 0; axis < 3; ++axis)
+        for (int m = 0; m < 3; ++m) {
+          const int stride = axis == 0 ? 9 : (axis == 1 ? 3 : 1);
+          const int v = wrap(c[3 * (stride * m) + axis], grid.count[axis]);
+          if (std::find(axes[axis], axes[axis] + counts[axis], v) == axes[axis] + counts[axis])
+            axes[axis][counts[axis]++] = v;
+        }
+      // The axis indices are wrapped already.
+      const std::size_t ny = static_cast<std::size_t>(grid.count[1]), nz = static_cast<std::size_t>(grid.count[2]);
+      for (int a = 0; a < counts[0]; ++a)
+        for (int b = 0; b < counts[1]; ++b)
+          for (int k = 0; k < counts[2]; ++k)
+            out.push_back(static_cast<Index>((static_cast<std::size_t>(axes[0][a]) * ny + static_cast<std::size_t>(axes[1][b])) * nz +
+                                             static_cast<std::size_t>(axes[2][k])));
+      return;
+    }
+  }
+  for (std::size_t n = 0; n + 2 < celles.size(); n += 3) {
+    const Index b = static_cast<Index>(bucketIndex(grid, celles[n], celles[n + 1], celles[n + 2]));
+    if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), b) == out.end())
+      out.push_back(b);
+  }
 }
 
 class Walk

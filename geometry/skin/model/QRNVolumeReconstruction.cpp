@@ -11,6 +11,7 @@
 #include <SurfKit/QRNSurface.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -40,6 +41,26 @@ struct MaterialTally
   }
 };
 
+// The face's volume identifier, read in place.
+std::int32_t& volumeOf(const QRNMeshElemFace& face)
+{
+  QRNMeshElem* e = face.getElement();
+  return face.getSide() ? e->frontVolume : e->backVolume;
+}
+
+// The largest x of the face's element's vertices, as compare() takes it.
+double largestX(const QRNMeshElemFace& face)
+{
+  const QRNMeshElem* e = face.getElement();
+  const int n = e->numVerts;
+  double m = -std::numeric_limits<double>::max();
+  for (int i = 0; i < n; ++i) {
+    const QRNMeshVert* v = e->verts[i];
+    m = std::max(m, v ? v->coord().x : 0.0);
+  }
+  return m;
+}
+
 void progress(int value)
 {
   if (QRNSkin::showProgress)
@@ -50,22 +71,24 @@ void progress(int value)
 
 bool QRNVolumeTable::reconstructVolumes(QRNSkin* skin, bool clearShellsAfterwards)
 {
-  addMissingVolumes(skin);
-  clearVolumes();
-  progress(0);
+  // The faces are collected on the walk that adds the missing identifiers:
+  // the same meshes in the same order, the elements read once.
   std::vector<QRNMeshElemFace> faces;
-  auto collect = [&](QRNMesh2D* mesh) {
-    for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next) {
-      faces.emplace_back(e, true);
-      faces.emplace_back(e, false);
-    }
+  std::size_t elements = 0;
+  auto count = [&](QRNMesh2D* mesh) {
+    if (mesh)
+      elements += static_cast<std::size_t>(std::max(0, mesh->getNumElements()));
   };
   skin->getPatchList().forEach([&](QRNPatch* p) {
     if (p->mesh && !p->mesh->patches.empty() && p->mesh->patches.front() == p)
-      collect(p->mesh);
+      count(p->mesh);
   });
+  skin->getGroupList().forEach([&](QRNGroup* g) { count(g->getSurfaceMesh()); });
+  faces.reserve(2 * elements);
+  addMissingVolumes(skin, &faces);
+  clearVolumes();
+  progress(0);
   progress(10);
-  skin->getGroupList().forEach([&](QRNGroup* g) { collect(g->getSurfaceMesh()); });
   progress(20);
   QRNMeshBlockList blocks;
   propagation(faces, blocks, skin->getGroundFlag(), skin->getGroundHeight());
@@ -105,7 +128,7 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
 {
   std::vector<QRNMeshElemFace> stack, adjacent;
   for (const QRNMeshElemFace& start : faces) {
-    const auto current = volumes.find(start.getVolumeId());
+    const auto current = volumes.find(volumeOf(start));
     if (current != volumes.end() && current->second.shell)
       continue;
     const auto record = allocVolume();
@@ -114,28 +137,48 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
     record->second.shell = shell;
     blocks.newBlock(shell);
     MaterialTally tally;
+    // Runs of faces from one old volume are counted together.
+    int runVolume = 0;
+    long run = 0;
+    auto flush = [&]() {
+      if (run == 0)
+        return;
+      const auto old = volumes.find(runVolume);
+      tally.add(old != volumes.end() ? old->second.material : QRNMaterialInfo(), run);
+      run = 0;
+    };
+    double extremeReach = 0.0;
     stack.assign(1, start);
     while (!stack.empty()) {
       const QRNMeshElemFace g = stack.back();
       stack.pop_back();
-      if (g.getVolumeId() == n)
+      std::int32_t& id = volumeOf(g);
+      if (id == n)
         continue;
       adjacent.clear();
       g.getAdjacentFaces(adjacent, ground, groundHeight);
       for (const QRNMeshElemFace& a : adjacent) {
-        if (a.getVolumeId() != n)
+        if (volumeOf(a) != n)
           stack.push_back(a);
       }
-      const auto old = volumes.find(g.getVolumeId());
-      tally.add(old != volumes.end() ? old->second.material : QRNMaterialInfo(), 1);
-      g.setVolumeId(n);
-      if (shell->faces.empty() || g.compare(shell->extremeFace))
+      if (run > 0 && runVolume != id)
+        flush();
+      runVolume = id;
+      ++run;
+      id = n;
+      // compare() with the extreme face's reach towards +x kept aside.
+      const double reach = largestX(g);
+      if (shell->faces.empty() || reach > extremeReach ||
+          (reach == extremeReach && g.compare(shell->extremeFace))) {
         shell->extremeFace = g;
+        extremeReach = reach;
+      }
       shell->faces.addFace(g);
-      const auto other = volumes.find(g.getOppositeFace().getVolumeId());
+      const auto other = volumes.find(volumeOf(g.getOppositeFace()));
       if (other != volumes.end() && other->second.shell)
         blocks.mergeShells(shell, other->second.shell);
     }
+    flush();
     if (const QRNMaterialInfo* m = tally.best())
       volumes[n].material = *m;
   }

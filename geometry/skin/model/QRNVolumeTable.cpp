@@ -140,7 +140,8 @@ std::map<int, QRNVolumeItem>::iterator QRNVolumeTable::allocVolume()
 
 void QRNVolumeTable::insertVolumeId(int id)
 {
-  if (volumes.emplace(id, QRNVolumeItem()).second)
+  // Looked up first: nearly every identifier is known already.
+  if (volumes.find(id) == volumes.end() && volumes.emplace(id, QRNVolumeItem()).second)
     QRNSkin::Message("Warning: the skin contains an invalid volumeId. Fixed.\n", QRNSkin::MESSAGE_WARNING);
 }
 
@@ -165,10 +166,19 @@ void QRNVolumeTable::freeVolume(int id)
 
 void QRNVolumeTable::addMissingVolumes(QRNSkin* skin)
 {
+  addMissingVolumes(skin, nullptr);
+}
+
+void QRNVolumeTable::addMissingVolumes(QRNSkin* skin, std::vector<QRNMeshElemFace>* faces)
+{
   auto elements = [&](QRNMesh2D* mesh) {
     for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next) {
       insertVolumeId(e->frontVolume);
       insertVolumeId(e->backVolume);
+      if (faces) {
+        faces->emplace_back(e, true);
+        faces->emplace_back(e, false);
+      }
     }
   };
   auto wires = [&](QRNMesh1D* mesh) {

@@ -5,12 +5,18 @@
 // generalised winding number of a closed triangle set as the reference
 // answer to point containment.
 
+#include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNSkinParameters.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct FaceMesh
@@ -82,6 +88,44 @@ struct FaceMesh
       }
   }
 };
+
+// The fixture's triangles as the mesh of one new patch of the skin, with
+// their volume identifiers unless told otherwise, sides linked through a map
+// of vertex pairs (fast for large meshes); the elements in the fixture's order.
+inline std::vector<QRNMeshElem*> meshIntoPatch(QRNSkin& skin, const FaceMesh& source, QRNPatch** made = nullptr,
+                                               bool volumes = true)
+{
+  QRNPatch* patch = skin.insPatch();
+  skin.insertNewEntitiesWithoutComputation();
+  skin.clearTempList();
+  auto* mesh = new QRNMesh2D(patch);
+  patch->mesh = mesh;
+  if (made)
+    *made = patch;
+  std::map<const QRNMeshVert*, QRNMeshVert*> mine;
+  for (const auto& v : source.verts)
+    mine[v.get()] = mesh->insVert(v->coord(), false);
+  std::vector<QRNMeshElem*> elems;
+  std::map<std::pair<QRNMeshVert*, QRNMeshVert*>, std::vector<std::pair<QRNMeshElem*, int>>> sides;
+  for (const auto& e : source.elems) {
+    QRNMeshElem* t = mesh->insTri(mine[e->verts[0]], mine[e->verts[1]], mine[e->verts[2]]);
+    if (volumes) {
+      t->frontVolume = e->frontVolume;
+      t->backVolume = e->backVolume;
+    }
+    elems.push_back(t);
+    for (int i = 0; i < 3; ++i) {
+      QRNMeshVert *r = t->verts[i], *q = t->verts[(i + 1) % 3];
+      sides[{std::min(r, q), std::max(r, q)}].emplace_back(t, i);
+    }
+  }
+  for (const auto& [key, list] : sides)
+    for (const auto& [a, i] : list)
+      for (const auto& [b, j] : list)
+        if (a != b)
+          a->insAdjElem(static_cast<char>(i), b);
+  return elems;
+}
 
 // Van Oosterom-Strackee solid angles summed over the triangles, over 4 pi.
 inline double windingNumber(const std::vector<QRNMeshElem*>& triangles, const QRNReal3D& p)

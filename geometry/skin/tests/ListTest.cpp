@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -371,3 +372,47 @@ TEST(ListTest, PtrListOwnsWithACursor)
 }
 
 }  // namespace
+
+// Erasure moves every forward iterator standing on the erased element to the
+// next one, flagged, and leaves the others; with no, one and several live
+// iterators (one alone takes a shorter way).
+TEST(ListTest, ErasureMovesEveryIteratorOnTheElement)
+{
+  struct Case
+  {
+    std::vector<int> at; // the iterators' positions
+    int erased;          // the position erased
+  };
+  const Case cases[] = {{{}, 2}, {{2}, 2}, {{1}, 2}, {{2, 2}, 2}, {{0, 2, 4}, 2}, {{4, 3, 4}, 4}, {{0, 1}, 3}};
+  for (const Case& c : cases) {
+    ListImpl<int*> list = makeList(5);
+    const std::vector<int*> initial = contents(list);
+    std::vector<std::unique_ptr<ListIteratorImpl<int*>>> its;
+    for (int p : c.at) {
+      its.push_back(std::make_unique<ListIteratorImpl<int*>>());
+      its.back()->first(list);
+      for (int k = 0; k < p; ++k)
+        its.back()->advance();
+    }
+    ListIteratorImpl<int*> eraser;
+    eraser.first(list);
+    for (int k = 0; k < c.erased; ++k)
+      eraser.advance();
+    EXPECT_EQ(list.eraseAt(eraser), initial[static_cast<std::size_t>(c.erased)]);
+    for (std::size_t k = 0; k < its.size(); ++k) {
+      const int p = c.at[k];
+      const bool on = p == c.erased;
+      EXPECT_EQ(its[k]->erased(), on) << k;
+      EXPECT_EQ(its[k]->isEnd(), on && p == 4) << k;
+      if (!its[k]->isEnd())
+        EXPECT_EQ(its[k]->current(), initial[static_cast<std::size_t>(on ? p + 1 : p)]) << k;
+      its[k]->advance();
+      // The element after p that is left.
+      const int after = p + 1 == c.erased ? p + 2 : p + 1;
+      EXPECT_EQ(its[k]->isEnd(), after > 4) << k;
+      if (!its[k]->isEnd())
+        EXPECT_EQ(its[k]->current(), initial[static_cast<std::size_t>(after)]) << k;
+    }
+    EXPECT_TRUE(eraser.erased());
+  }
+}

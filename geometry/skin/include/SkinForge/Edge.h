@@ -7,6 +7,11 @@
 
 #include <SkinForge/SkinForgeExport.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <set>
 
 class QRNMeshVert;
@@ -40,6 +45,41 @@ public:
   QRNMeshVert* second = nullptr;
   QRNMesh2D* mesh = nullptr;
 };
+
+// Inline: the candidate set compares edges in every insertion and erasure.
+inline double Edge::rank(double cost)
+{
+  if (std::isnan(cost))
+    return std::numeric_limits<double>::infinity();
+  if (cost < 1e-8)
+    return 0.0;
+  if (std::isinf(cost))
+    return cost;
+  // Round the 52 stored mantissa bits to the upper 26 (a carry moves into
+  // the exponent, which keeps the order).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &cost, sizeof bits);
+  constexpr std::uint64_t dropped = (std::uint64_t(1) << 26) - 1;
+  bits = (bits + (std::uint64_t(1) << 25)) & ~dropped;
+  double rounded = 0.0;
+  std::memcpy(&rounded, &bits, sizeof rounded);
+  return rounded;
+}
+
+inline bool Edge::operator<(const Edge& other) const
+{
+  if (flag != other.flag)
+    return !flag;
+  const double mine = rank(cost), theirs = rank(other.cost);
+  if (mine != theirs)
+    return mine < theirs;
+  if (length != other.length)
+    return length < other.length;
+  std::less<const QRNMeshVert*> before;
+  if (first != other.first)
+    return before(first, other.first);
+  return before(second, other.second);
+}
 
 class SKINFORGE_EXPORT EdgeIterator
 {

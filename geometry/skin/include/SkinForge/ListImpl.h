@@ -82,10 +82,19 @@ public:
       return T();
     if (m_backward)
       throw "Non si pu\xF2";
-    for (Iterator* it : m_live) {
+    // Most lists are walked by one iterator at a time: no walk of the set then.
+    if (m_live.size() == 1) {
+      Iterator* it = *m_live.begin();
       if (it->m_node == node) {
         it->m_node = node->next;
         it->m_erased = true;
+      }
+    } else {
+      for (Iterator* it : m_live) {
+        if (it->m_node == node) {
+          it->m_node = node->next;
+          it->m_erased = true;
+        }
       }
     }
     const T element = node->element;

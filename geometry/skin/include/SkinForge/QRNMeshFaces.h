@@ -8,8 +8,10 @@
 #include <SurfKit/QRNReal3D.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class FaceBoxTree;
 class QRNMeshElem;
 class QRNMeshWire;
 
@@ -55,7 +57,9 @@ public:
   QRNReal3D getCenter() const;
   const std::vector<QRNMeshElemFace>& getFaces() const { return faces; }
 
-  // 1 inside, 0 outside, -1 undecided.
+  // 1 inside, 0 outside, -1 undecided. The first test of a list of many
+  // faces files them in a box tree from their vertex positions of that
+  // moment: a list whose vertices move is made anew, as its box would be.
   int containsPointNoRandomMove(const QRNReal3D& point) const;
   // Tries up to 56 nearby points when the point itself is undecided.
   int containsPoint(const QRNReal3D& point, double step) const;
@@ -66,6 +70,8 @@ private:
   std::vector<QRNMeshElemFace> faces;
   QRNBox box;
   QRNReal3D centroidSum;
+  // Built on the first point test, dropped by every addition; shared by copies.
+  mutable std::shared_ptr<const FaceBoxTree> tree;
 };
 
 struct SKINFORGE_EXPORT QRNMeshShell

@@ -73,6 +73,10 @@ public:
   bool reconstructVolumes(QRNSkin* skin, bool clearShellsAfterwards);
 
 private:
+  // The same, appending the front and then the back face of each surface
+  // element it meets to `faces` (when given), in the order reconstruction
+  // collects them.
+  void addMissingVolumes(QRNSkin* skin, std::vector<QRNMeshElemFace>* faces);
   void propagation(const std::vector<QRNMeshElemFace>& faces, QRNMeshBlockList& blocks, bool ground,
                    double groundHeight);
   bool containment(QRNMeshBlockList& blocks);

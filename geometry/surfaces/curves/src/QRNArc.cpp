@@ -122,20 +122,31 @@ QRNLine* QRNArc::readGeometry(std::FILE* file, QRNSkinParameters* record)
   return new QRNArc(record, a, b, start, sweep, c, frame);
 }
 
+namespace {
+
+// The polar radius of the ellipse for the cosine and sine of the angle.
+double radiusFor(double a, double b, double c, double s)
+{
+  const double r = a * b / std::sqrt(b * b * c * c + a * a * s * s);
+  return std::isfinite(r) ? r : (a + b) / 2.0;
+}
+
+}  // namespace
+
 double QRNArc::radiusAt(double theta) const
 {
-  const double c = std::cos(theta), s = std::sin(theta);
-  const double r = majorAxis * minorAxis / std::sqrt(minorAxis * minorAxis * c * c + majorAxis * majorAxis * s * s);
-  return std::isfinite(r) ? r : (majorAxis + minorAxis) / 2.0;
+  return radiusFor(majorAxis, minorAxis, std::cos(theta), std::sin(theta));
 }
 
 void QRNArc::ellipseXY(double theta, double* x, double* y) const
 {
-  const double r = radiusAt(theta);
+  // One cosine and one sine serve the radius and the point.
+  const double c = std::cos(theta), s = std::sin(theta);
+  const double r = radiusFor(majorAxis, minorAxis, c, s);
   if (x)
-    *x = r * std::cos(theta);
+    *x = r * c;
   if (y)
-    *y = r * std::sin(theta);
+    *y = r * s;
 }
 
 QRNReal3D QRNArc::place(double x, double y) const

@@ -352,12 +352,14 @@ QRNTensor<double, 3> QRNNUBSCurve::computeBlending(const std::vector<double>& k,
   const int spans = size - 2 * order + 1;
   if (order < 1 || numBasis < 1 || spans < 1)
     return QRNTensor<double, 3>();
-  // Every level for every index: [index][power][span].
+  // Every level for every index: [index][power][span]. Two tables in
+  // turn, each cleared before it takes the next level (a fresh one is zero).
   QRNTensor<double, 3> level(size, order, spans);
+  QRNTensor<double, 3> next(size, order, spans);
   for (int r = 0; r < spans; ++r)
     level(order - 1 + r, 0, r) = 1.0;
   for (int g = 1; g < order; ++g) {
-    QRNTensor<double, 3> next(size, order, spans);
+    std::fill(next.data(), next.data() + next.count(), 0.0);
     for (int h = 0; h <= size - g - 2; ++h) {
       const double a = k[h], b = k[h + g], c = k[h + 1], d = k[h + g + 1];
       const double left = b - a >= 1e-8 ? 1.0 / (b - a) : 0.0;
@@ -373,7 +375,7 @@ QRNTensor<double, 3> QRNNUBSCurve::computeBlending(const std::vector<double>& k,
         }
       }
     }
-    level = next;
+    level.swap(next);
   }
   QRNTensor<double, 3> result(numBasis, order, spans);
   for (int i = 0; i < numBasis; ++i)

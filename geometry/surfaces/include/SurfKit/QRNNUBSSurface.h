@@ -296,6 +296,9 @@ protected:
   bool computevBlendingPrime(double v, int span);
   bool computeuBlendingSecond(double u, int span);
   bool computevBlendingSecond(double v, int span);
+  // init without the sample grid: degrees, tables, clamped end knots and
+  // the refusals. For working surfaces whose samples nobody reads.
+  virtual bool prepareEvaluation(bool check);
   // (nu + 1) x (nv + 1) points at i / nu, j / nv through the virtual evaluateAt.
   void computeSamples();
   // Two triangles a cell over an nu x nv parameter grid; false below 1.

@@ -44,7 +44,6 @@ public:
   QRNNURBSSurface* copy() const override;
   // The "NURBS" record, keyword line included.
   bool saveGeometry(std::FILE* file) const override;
-  bool init(bool check) override;
 
   QRNReal3D evaluateAt(double u, double v) override;
   QRNReal3D uDerivativeAt(double u, double v) override;
@@ -171,5 +170,8 @@ public:
   const QRNMatrix& getWeights() const { return weights; }
 
 protected:
+  // Also one finite, positive weight per control point (with `check`).
+  bool prepareEvaluation(bool check) override;
+
   QRNMatrix weights;
 };

@@ -255,10 +255,13 @@ protected:
   static int dispatchPlaneIntersection(QRNSurface* target, const QRNReal3D& point, const QRNReal3D& normal,
                                        QRNSurface* planar, double tol, QRNLine**& curves,
                                        const std::vector<QRNReal3D>& seeds, QRNComputation& computation);
-
-private:
+  // The soup of the general intersection: the segments where the two grids'
+  // triangles cross, every triangle of this grid against every triangle of
+  // the other in their order, with the seeds' short pairs and splits.
   int coarseSurfaceIntersection(QRNSurface* other, std::vector<QRNReal3D>& segments,
                                 const std::vector<QRNReal3D>& seeds, double tol, QRNComputation& computation);
+
+private:
   std::vector<QRNReal3D> refineIntersection(QRNSurface* other, int n, const QRNReal3D* points, bool extendStart,
                                             bool extendEnd, const std::vector<QRNReal3D>& seeds, double tol,
                                             QRNComputation& computation);

@@ -126,15 +126,29 @@ void QRNNUBSSurface::computeBoundingBox()
   const double big = std::numeric_limits<double>::max();
   boundingBox.min = QRNReal3D(big, big, big);
   boundingBox.max = QRNReal3D(-big, -big, -big);
+  double x0 = big, y0 = big, z0 = big, x1 = -big, y1 = -big, z1 = -big;
   const QRNReal3D* p = controlPoints.data();
-  for (long long k = 0; k < controlPoints.count(); ++k)
-    for (int i = 0; i < 3; ++i) {
-      boundingBox.min[i] = std::min(boundingBox.min[i], p[k][i]);
-      boundingBox.max[i] = std::max(boundingBox.max[i], p[k][i]);
-    }
+  for (long long k = 0; k < controlPoints.count(); ++k) {
+    x0 = std::min(x0, p[k].x);
+    y0 = std::min(y0, p[k].y);
+    z0 = std::min(z0, p[k].z);
+    x1 = std::max(x1, p[k].x);
+    y1 = std::max(y1, p[k].y);
+    z1 = std::max(z1, p[k].z);
+  }
+  boundingBox.min = QRNReal3D(x0, y0, z0);
+  boundingBox.max = QRNReal3D(x1, y1, z1);
 }
 
 bool QRNNUBSSurface::init(bool check)
+{
+  if (!prepareEvaluation(check))
+    return false;
+  computeSamples();
+  return true;
+}
+
+bool QRNNUBSSurface::prepareEvaluation(bool check)
 {
   computeBoundingBox();
   uDegree = numUKnots - numUControlPoints - 1;
@@ -151,8 +165,15 @@ bool QRNNUBSSurface::init(bool check)
   // a few points under many knots would ask for a table quadratic in them.
   if (numUKnots < 2 * uDegree + 2 || numVKnots < 2 * vDegree + 2)
     return false;
-  uBlending.allocate(numUKnots - 1, uDegree + 1);
-  vBlending.allocate(numVKnots - 1, vDegree + 1);
+  // Kept when their sizes stay (a knot insertion changes one direction's).
+  if (uBlending.size(0) != numUKnots - 1 || uBlending.size(1) != uDegree + 1)
+    uBlending.allocate(numUKnots - 1, uDegree + 1);
+  else
+    std::fill(uBlending.data(), uBlending.data() + uBlending.count(), 0.0);
+  if (vBlending.size(0) != numVKnots - 1 || vBlending.size(1) != vDegree + 1)
+    vBlending.allocate(numVKnots - 1, vDegree + 1);
+  else
+    std::fill(vBlending.data(), vBlending.data() + vBlending.count(), 0.0);
   uBlendingPrime.assign(numUKnots - 1, 0.0);
   uBlendingSecond.assign(numUKnots - 1, 0.0);
   vBlendingPrime.assign(numVKnots - 1, 0.0);
@@ -171,7 +192,6 @@ bool QRNNUBSSurface::init(bool check)
     if (std::fabs(e.x) < t && std::fabs(e.y) < t && std::fabs(e.z) < t && e.squaredNorm() < t * t)
       return false;
   }
-  computeSamples();
   return true;
 }
 

@@ -104,12 +104,12 @@ bool QRNNURBSSurface::saveGeometry(std::FILE* file) const
   return true;
 }
 
-bool QRNNURBSSurface::init(bool check)
+bool QRNNURBSSurface::prepareEvaluation(bool check)
 {
-  // An empty direction fails the plain init; refusing it here first keeps a
-  // record of many empty rows from a walk over its weight rows.
+  // An empty direction fails the plain checks; refusing it here first keeps
+  // a record of many empty rows from a walk over its weight rows.
   if (numUControlPoints < 1 || numVControlPoints < 1)
-    return QRNNUBSSurface::init(check);
+    return QRNNUBSSurface::prepareEvaluation(check);
   // Evaluation (and so the samples) reads one weight per control point.
   if (weights.getRowCount() != numUControlPoints || weights.getColumnCount() != numVControlPoints)
     return false;
@@ -120,7 +120,7 @@ bool QRNNURBSSurface::init(bool check)
       for (int j = 0; j < numVControlPoints; ++j)
         if (!std::isfinite(weights(i, j)) || !(weights(i, j) > 0.0))
           return false;
-  return QRNNUBSSurface::init(check);
+  return QRNNUBSSurface::prepareEvaluation(check);
 }
 
 QRNReal3D QRNNURBSSurface::evaluateAt(double u, double v)

@@ -318,25 +318,46 @@ bool insertKnot(std::vector<double>& U, int p, bool alongU, double t, QRNTensor<
   knots.push_back(t);
   knots.insert(knots.end(), U.begin() + k, U.end());
 
+  // Per new point i: the old point it copies (source >= 0) or the blend of
+  // old points i and i - 1; the same for every line.
+  constexpr int kOnStack = 128;
+  double blendStack[kOnStack];
+  int sourceStack[kOnStack];
+  std::vector<double> blendHeap;
+  std::vector<int> sourceHeap;
+  if (n + 1 > kOnStack) {
+    blendHeap.resize(static_cast<std::size_t>(n) + 1);
+    sourceHeap.resize(static_cast<std::size_t>(n) + 1);
+  }
+  double* blend = n + 1 > kOnStack ? blendHeap.data() : blendStack;
+  int* source = n + 1 > kOnStack ? sourceHeap.data() : sourceStack;
+  std::fill(blend, blend + n + 1, 0.0);
+  std::fill(source, source + n + 1, -1);
+  for (int i = 0; i <= n; ++i) {
+    if (i <= s - p)
+      source[i] = i;
+    else if (i > s || U[i + p] - U[i] < kZero)
+      source[i] = i - 1;
+    else
+      blend[i] = (t - U[i]) / (U[i + p] - U[i]);
+  }
   GrownNet grown(alongU, n + 1, other, weights != nullptr);
+  const QRNReal3D* points = net.data();
+  const long long columns = net.size(1);
   for (int j = 0; j < other; ++j) {
     // Homogeneous old point i of this line.
     auto old = [&](int i, double& w) {
-      const auto [a, b] = netIndex(alongU, i, j);
+      const int a = alongU ? i : j, b = alongU ? j : i;
       w = weights ? (*weights)(a, b) : 1.0;
-      return net(a, b) * w;
+      return points[a * columns + b] * w;
     };
     for (int i = 0; i <= n; ++i) {
       double w = 1.0, w0 = 1.0;
       QRNReal3D q;
-      if (i <= s - p) {
-        q = old(i, w);
-      } else if (i > s) {
-        q = old(i - 1, w);
-      } else if (U[i + p] - U[i] < kZero) {
-        q = old(i - 1, w);
+      const double a = blend[i];
+      if (source[i] >= 0) {
+        q = old(source[i], w);
       } else {
-        const double a = (t - U[i]) / (U[i + p] - U[i]);
         const QRNReal3D q1 = old(i, w), q0 = old(i - 1, w0);
         q = a * q1 + (1.0 - a) * q0;
         w = a * w + (1.0 - a) * w0;
@@ -366,6 +387,12 @@ bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTenso
   const int t = r - p;
   const int m = numKnots / (p + 1) - 1;
   const int count = m * (r + 1);
+  // The elevation coefficients, one (f, i) pair each, once for every segment and line.
+  std::vector<double> coefficients(static_cast<std::size_t>(r + 1) * static_cast<std::size_t>(p + 1), 0.0);
+  for (int f = 0; f <= r; ++f)
+    for (int i = std::max(0, f - t); i <= std::min(p, f); ++i)
+      coefficients[static_cast<std::size_t>(f) * static_cast<std::size_t>(p + 1) + static_cast<std::size_t>(i)] =
+          binomial(p, i) * binomial(t, f - i) / binomial(p + t, f);
   GrownNet grown(alongU, count, other, weights != nullptr);
   for (int c = 0; c < m; ++c)
     for (int j = 0; j < other; ++j)
@@ -373,7 +400,8 @@ bool elevateSegments(std::vector<double>& U, int p, int r, bool alongU, QRNTenso
         QRNReal3D q(0.0, 0.0, 0.0);
         double w = 0.0;
         for (int i = std::max(0, f - t); i <= std::min(p, f); ++i) {
-          const double coefficient = binomial(p, i) * binomial(t, f - i) / binomial(p + t, f);
+          const double coefficient =
+              coefficients[static_cast<std::size_t>(f) * static_cast<std::size_t>(p + 1) + static_cast<std::size_t>(i)];
           const auto [a, b] = netIndex(alongU, c * (p + 1) + i, j);
           const double wi = weights ? (*weights)(a, b) : 1.0;
           q += (coefficient * wi) * net(a, b);

@@ -2,11 +2,14 @@
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
+#include "OutlineTree.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <list>
+#include <memory>
 
 namespace {
 
@@ -45,7 +48,177 @@ QRNReal2D midpoint(const QRNReal2D& a, const QRNReal2D& b)
   return QRNReal2D((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
 }
 
+// One side of a triangle as the point-in-triangle test sees it: the unit
+// normal of start-end (zero for a side of no length) and where the third
+// vertex lies along it.
+struct TriangleSide
+{
+  QRNReal2D normal;
+  double other;
+};
+
+TriangleSide triangleSide(const QRNReal2D& start, const QRNReal2D& end, const QRNReal2D& other)
+{
+  const QRNReal2D normal = QRNReal2D(end.y - start.y, start.x - end.x).normalized();
+  return {normal, dot2(normal, other - start)};
+}
+
 }  // namespace
+
+namespace {
+
+using Slab = OutlineTree::Slab;
+
+bool finitePoint(const QRNReal2D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The slab of the points' projections on direction (x, y), widened by `grow`.
+Slab slabAlong(double x, double y, std::initializer_list<QRNReal2D> points, double grow)
+{
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (const QRNReal2D& p : points) {
+    const double s = x * p.x + y * p.y;
+    low = std::min(low, s);
+    high = std::max(high, s);
+  }
+  return {x, y, low - grow, high + grow};
+}
+
+// Each edge b-p, p in order, against the edges c-c' that follow p up to the
+// end of the list or b. Only edges within `margin` of b-p can be untangled
+// (untangleSegments moves nothing otherwise): the tree gives those in their
+// order, and a call that moves points widens the boxes that hold them.
+void untangleNear(std::vector<QRNReal2D>& v, double margin)
+{
+  const int n = static_cast<int>(v.size());
+  OutlineTree edges(v, 1); // item k: the edge from vertex k to vertex k + 1
+  for (int i = 0; i < n; ++i) {
+    const int b = i == 0 ? n - 1 : i - 1;
+    const int last = i == 0 ? n - 3 : n - 2; // the last c whose c' is neither past the end nor b
+    QRNReal2D& pb = v[static_cast<std::size_t>(b)];
+    QRNReal2D& pi = v[static_cast<std::size_t>(i)];
+    for (int after = i; after < last;) {
+      const QRNReal2D d = pi - pb;
+      const double length = std::sqrt(d.x * d.x + d.y * d.y);
+      // Across the edge first: that parts it from its neighbours soonest.
+      Slab slabs[4];
+      int count = 0;
+      if (length > 0.0) {
+        slabs[count++] = slabAlong(-d.y / length, d.x / length, {pb, pi}, margin);
+        slabs[count++] = slabAlong(d.x / length, d.y / length, {pb, pi}, margin);
+      }
+      slabs[count++] = slabAlong(1, 0, {pb, pi}, margin);
+      slabs[count++] = slabAlong(0, 1, {pb, pi}, margin);
+      // Edges met in order; a call that moves points stops the walk, which
+      // goes on past that edge with the new points.
+      bool moved = false;
+      edges.nearLeaves(slabs, count, after + 1, last, [&](int first, int end) {
+        for (int c = first; c <= end; ++c) {
+          const QRNReal2D &q0 = v[static_cast<std::size_t>(c)], &q1 = v[static_cast<std::size_t>(c + 1)];
+          bool apart = false;
+          for (int k = 0; k < count && !apart; ++k) {
+            const double s0 = slabs[k].x * q0.x + slabs[k].y * q0.y, s1 = slabs[k].x * q1.x + slabs[k].y * q1.y;
+            apart = std::max(s0, s1) < slabs[k].low || std::min(s0, s1) > slabs[k].high;
+          }
+          after = c;
+          if (!apart && QRNMath::untangleSegments(pb, pi, v[static_cast<std::size_t>(c)], v[static_cast<std::size_t>(c + 1)])) {
+            for (int point : {b, i, c, c + 1})
+              edges.widen(point);
+            moved = true;
+            return false;
+          }
+        }
+        return true;
+      });
+      if (!moved)
+        break;
+    }
+  }
+}
+
+// The same pass over every pair, for outlines with points that are not finite.
+void untangleAll(std::vector<QRNReal2D>& v)
+{
+  const int n = static_cast<int>(v.size());
+  for (int i = 0; i < n; ++i) {
+    const int b = i == 0 ? n - 1 : i - 1;
+    const int last = i == 0 ? n - 3 : n - 2;
+    for (int c = i + 1; c <= last; ++c)
+      QRNMath::untangleSegments(v[static_cast<std::size_t>(b)], v[static_cast<std::size_t>(i)],
+                                v[static_cast<std::size_t>(c)], v[static_cast<std::size_t>(c + 1)]);
+  }
+}
+
+// The slabs that hold every point QRNMath::isPointInTriangle(p, a, b, c, t)
+// accepts, with twice the tolerance: its extent and, for each side, the
+// half-plane (or strip) that its side test leaves; computed as that test
+// computes them, so each side's third vertex falls on the same side.
+int triangleSlabs(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c, double t, Slab slabs[5])
+{
+  // The sides first: they part a thin ear from its neighbours soonest.
+  int count = 0;
+  const QRNReal2D* corners[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    const QRNReal2D& start = *corners[i];
+    const auto [normal, e] = triangleSide(start, *corners[(i + 1) % 3], *corners[(i + 2) % 3]);
+    const double at = dot2(normal, start);
+    if (!(normal.x != 0.0 || normal.y != 0.0) || !std::isfinite(at))
+      continue;
+    if (e > 0.0)
+      slabs[count++] = {normal.x, normal.y, at - 2 * t, HUGE_VAL};
+    else if (e < 0.0)
+      slabs[count++] = {normal.x, normal.y, -HUGE_VAL, at + 2 * t};
+    else if (e == 0.0)
+      slabs[count++] = {normal.x, normal.y, at - 2 * t, at + 2 * t};
+  }
+  slabs[count++] = slabAlong(1, 0, {a, b, c}, 2 * t);
+  slabs[count++] = slabAlong(0, 1, {a, b, c}, 2 * t);
+  return count;
+}
+
+// The ring's live vertices in ring order, filed in a tree: filed anew once
+// half of them are gone, so that the boxes stay those of live vertices.
+class EarIndex
+{
+public:
+  EarIndex(const std::vector<QRNReal2D>& v, const std::vector<int>& next, int head, std::size_t size)
+      : itemOf(v.size(), -1)
+  {
+    ids.reserve(size);
+    points.reserve(size);
+    for (std::size_t m = 0, k = static_cast<std::size_t>(head); m < size; ++m, k = static_cast<std::size_t>(next[k])) {
+      itemOf[k] = static_cast<int>(ids.size());
+      ids.push_back(static_cast<int>(k));
+      points.push_back(v[k]);
+    }
+    tree = std::make_unique<OutlineTree>(points, 0);
+  }
+  bool wantsRefiling(std::size_t live) const { return live >= 32 && 2 * live < ids.size(); }
+  void remove(int vertex) { tree->remove(itemOf[static_cast<std::size_t>(vertex)]); }
+  // visit(vertex) for live vertices near the region around `near`; stops
+  // when a visit returns true (and then returns true).
+  template <typename Visit>
+  bool anyNear(int near, const Slab* slabs, int count, Visit visit) const
+  {
+    bool found = false;
+    tree->nearLeavesAround(itemOf[static_cast<std::size_t>(near)], slabs, count, [&](int first, int last) {
+      for (int k = first; k <= last && !found; ++k)
+        found = !tree->isGone(k) && visit(ids[static_cast<std::size_t>(k)]);
+      return !found;
+    });
+    return found;
+  }
+
+private:
+  std::vector<int> itemOf;
+  std::vector<int> ids;
+  std::vector<QRNReal2D> points;
+  std::unique_ptr<OutlineTree> tree;
+};
+
+} // namespace
 
 std::vector<QRNReal2D> triangulatePolygon2D(const std::vector<QRNReal2D>& outline)
 {
@@ -57,45 +230,80 @@ std::vector<QRNReal2D> triangulatePolygon2D(const std::vector<QRNReal2D>& outlin
     return result;
 
   // The working outline runs counter-clockwise from the first input vertex.
-  std::list<QRNReal2D> ring;
-  ring.push_back(outline[0]);
+  std::vector<QRNReal2D> v;
+  v.reserve(outline.size());
+  v.push_back(outline[0]);
   const std::size_t n = outline.size();
   for (std::size_t k = 1; k < n; ++k) {
-    const QRNReal2D& v = area > 0.0 ? outline[k] : outline[n - k];
-    if (!samePoint(v, ring.back()))
-      ring.push_back(v);
+    const QRNReal2D& p = area > 0.0 ? outline[k] : outline[n - k];
+    if (!samePoint(p, v.back()))
+      v.push_back(p);
   }
-  if (ring.size() < 3)
+  if (v.size() < 3)
     return result;
 
-  // Edges that cut or overlap each other are pulled onto their meeting points.
-  for (auto p = ring.begin(); p != ring.end(); ++p) {
-    const auto b = p == ring.begin() ? std::prev(ring.end()) : std::prev(p);
-    for (auto c = std::next(p); c != ring.end();) {
-      const auto c2 = std::next(c);
-      if (c2 == ring.end() || c2 == b)
-        break;
-      QRNMath::untangleSegments(*b, *p, *c, *c2);
-      c = c2;
+  // Edges that cut or overlap each other are pulled onto their meeting
+  // points. Two edges that untangleSegments moves lie within 2e-8 of the
+  // longer's length of each other, give or take rounding: the margin holds
+  // both. Points that are not finite take the pass over every pair.
+  const bool finite = std::all_of(v.begin(), v.end(), finitePoint);
+  if (finite) {
+    QRNReal2D low = v.front(), high = v.front();
+    double largest = 0.0;
+    for (const QRNReal2D& p : v) {
+      low = QRNReal2D(std::min(low.x, p.x), std::min(low.y, p.y));
+      high = QRNReal2D(std::max(high.x, p.x), std::max(high.y, p.y));
+      largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
     }
+    const double diagonal = std::hypot(high.x - low.x, high.y - low.y);
+    untangleNear(v, 4e-8 * diagonal + 1e-12 * (largest + diagonal));
+  } else {
+    untangleAll(v);
   }
 
+  // The clipping walks a ring of vertex indices; moving the first vertex to
+  // the back is a step of the head. An ear is blocked by any other vertex of
+  // the ring inside it: the tree gives the vertices near it (all of them
+  // when some point is not finite).
+  const int count = static_cast<int>(v.size());
+  std::vector<int> next(v.size()), prev(v.size());
+  for (int k = 0; k < count; ++k) {
+    next[static_cast<std::size_t>(k)] = (k + 1) % count;
+    prev[static_cast<std::size_t>(k)] = (k + count - 1) % count;
+  }
+  int head = 0;
+  std::size_t size = v.size();
+  std::vector<bool> gone(v.size(), false);
+  std::unique_ptr<EarIndex> index;
+  if (finite)
+    index = std::make_unique<EarIndex>(v, next, head, size);
+  auto drop = [&](int k) {
+    next[static_cast<std::size_t>(prev[static_cast<std::size_t>(k)])] = next[static_cast<std::size_t>(k)];
+    prev[static_cast<std::size_t>(next[static_cast<std::size_t>(k)])] = prev[static_cast<std::size_t>(k)];
+    gone[static_cast<std::size_t>(k)] = true;
+    if (index)
+      index->remove(k);
+    --size;
+  };
+  const double t = 1e-8;
   std::size_t attempts = 0;
-  while (ring.size() > 2) {
-    if (attempts > ring.size())
+  while (size > 2) {
+    if (attempts > size)
       break;
     ++attempts;
-    const auto ia = ring.begin();
-    const auto ib = std::next(ia);
-    const auto ic = std::next(ib);
-    const QRNReal2D a = *ia, b = *ib, c = *ic;
+    const int ia = head;
+    const int ib = next[static_cast<std::size_t>(ia)];
+    const int ic = next[static_cast<std::size_t>(ib)];
+    const QRNReal2D a = v[static_cast<std::size_t>(ia)], b = v[static_cast<std::size_t>(ib)],
+                    c = v[static_cast<std::size_t>(ic)];
     if (samePoint(a, b) || samePoint(b, c)) {
-      ring.erase(ib);
+      drop(ib);
       attempts = 0;
       continue;
     }
     if (samePoint(a, c)) {
-      ring.erase(ib, std::next(ic));
+      drop(ib);
+      drop(ic);
       attempts = 0;
       continue;
     }
@@ -103,28 +311,41 @@ std::vector<QRNReal2D> triangulatePolygon2D(const std::vector<QRNReal2D>& outlin
     const QRNReal2D w = (c - b).normalized();
     const double s = u.y * w.x - w.y * u.x;
     if (s < -1e-8) {
-      ring.splice(ring.end(), ring, ia);
+      head = next[static_cast<std::size_t>(head)];
       continue;
     }
     if (s < 1e-8) {
-      ring.erase(ib);
+      drop(ib);
       attempts = 0;
       continue;
     }
     bool blocked = false;
-    for (auto p = std::next(ic); p != ring.end() && !blocked; ++p)
-      blocked = QRNMath::isPointInTriangle(*p, b, c, a, 1e-8) && !samePoint(*p, b) && !samePoint(*p, a) &&
-                !samePoint(*p, c);
+    auto blocks = [&](int k) {
+      if (k == ia || k == ib || k == ic || gone[static_cast<std::size_t>(k)])
+        return false;
+      const QRNReal2D& p = v[static_cast<std::size_t>(k)];
+      return QRNMath::isPointInTriangle(p, b, c, a, t) && !samePoint(p, b) && !samePoint(p, a) && !samePoint(p, c);
+    };
+    if (index) {
+      Slab slabs[5];
+      const int slabCount = triangleSlabs(b, c, a, t, slabs);
+      blocked = index->anyNear(ib, slabs, slabCount, blocks);
+    } else {
+      for (int k = next[static_cast<std::size_t>(ic)]; k != ia && !blocked; k = next[static_cast<std::size_t>(k)])
+        blocked = blocks(k);
+    }
     if (blocked) {
-      ring.splice(ring.end(), ring, ia);
+      head = next[static_cast<std::size_t>(head)];
       continue;
     }
     result.push_back(a);
     result.push_back(b);
     result.push_back(c);
-    ring.erase(ib);
-    ring.splice(ring.end(), ring, ia);
+    drop(ib);
+    head = next[static_cast<std::size_t>(head)];
     attempts = 0;
+    if (index && index->wantsRefiling(size))
+      index = std::make_unique<EarIndex>(v, next, head, size);
   }
   return result;
 }
@@ -231,11 +452,8 @@ bool QRNMath::isPointInTriangle(const QRNReal2D& p, const QRNReal2D& a, const QR
   const QRNReal2D* corners[3] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
     const QRNReal2D& start = *corners[i];
-    const QRNReal2D& end = *corners[(i + 1) % 3];
-    const QRNReal2D& other = *corners[(i + 2) % 3];
-    const QRNReal2D normal = QRNReal2D(end.y - start.y, start.x - end.x).normalized();
+    const auto [normal, e] = triangleSide(start, *corners[(i + 1) % 3], *corners[(i + 2) % 3]);
     const double d = dot2(normal, p - start);
-    const double e = dot2(normal, other - start);
     if (e * d <= 0.0 && std::fabs(d) > t)
       return false;
   }

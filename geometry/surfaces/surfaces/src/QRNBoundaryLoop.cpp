@@ -103,7 +103,13 @@ int QRNBoundaryLoop::contains(double u, double v, double tol) const
   const QRNReal2D q(u, v);
   QRNReal2D nearest;
   double best = 0.0;
-  double angle = 0.0;
+  // The angle the loop turns about q is 2 pi times its winding number about
+  // q, which the signed crossings of the ray to +u count. Only where q lies
+  // within rounding of the loop can the two disagree: there, and for values
+  // that are not finite, the angle is summed as the test defines it.
+  int winding = 0;
+  bool finite = std::isfinite(u) && std::isfinite(v);
+  double scale = std::fabs(u) + std::fabs(v);
   for (std::size_t i = 1; i <= n; ++i)
   {
     const QRNReal2D& A = points[i - 1];
@@ -123,6 +129,27 @@ int QRNBoundaryLoop::contains(double u, double v, double tol) const
       best = d2;
       nearest = A * (1.0 - t) + B * t;
     }
+    const double left = e.x * w.y - e.y * w.x;
+    if (A.y <= v) {
+      if (B.y > v && left > 0.0)
+        ++winding;
+    } else if (B.y <= v && left < 0.0) {
+      --winding;
+    }
+    finite = finite && std::isfinite(A.x) && std::isfinite(A.y);
+    scale = std::max(scale, std::fabs(A.x) + std::fabs(A.y));
+  }
+  const QRNReal3D d = surface->evaluateAt(nearest) - surface->evaluateAt(q);
+  if (std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol)
+    return 2;
+  const double near = 1e-9 * scale;
+  if (finite && best >= near * near)
+    return winding != 0 ? 1 : 0;
+  double angle = 0.0;
+  for (std::size_t i = 1; i <= n; ++i)
+  {
+    const QRNReal2D& A = points[i - 1];
+    const QRNReal2D& B = points[i == n ? 0 : i];
     const QRNReal2D a = A - q, b = B - q;
     const QRNReal2D ua = a.normalized(), ub = b.normalized();
     const double s = ua.x * ub.y - ua.y * ub.x;
@@ -134,9 +161,6 @@ int QRNBoundaryLoop::contains(double u, double v, double tol) const
     else
       angle += -(M_PI + theta);
   }
-  const QRNReal3D d = surface->evaluateAt(nearest) - surface->evaluateAt(q);
-  if (std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol)
-    return 2;
   return std::fabs(angle) > M_PI ? 1 : 0;
 }
 

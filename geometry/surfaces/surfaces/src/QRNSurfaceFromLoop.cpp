@@ -319,14 +319,25 @@ bool makeCompatible(CurvePtr& a, CurvePtr& b)
   return true;
 }
 
+// The patch's three working surfaces: only their nets are read, so their
+// inits (their own and those that end each elevation and insertion) leave
+// out the sample grid and do everything else.
+template <class Surface>
+class Working : public Surface
+{
+public:
+  using Surface::Surface;
+  bool init(bool check) override { return this->prepareEvaluation(check); }
+};
+
 SurfacePtr makeSurface(QRNSkinParameters* record, bool rational, const std::vector<double>& uk,
                        const std::vector<double>& vk, const QRNTensor<QRNReal3D, 2>& net, const QRNMatrix& weights)
 {
   SurfacePtr s;
   if (rational)
-    s.reset(new QRNNURBSSurface(record, uk, vk, net, weights));
+    s.reset(new Working<QRNNURBSSurface>(record, uk, vk, net, weights));
   else
-    s.reset(new QRNNUBSSurface(record, uk, vk, net, QRNGeometricalObject::NUBS_SURFACE));
+    s.reset(new Working<QRNNUBSSurface>(record, uk, vk, net, QRNGeometricalObject::NUBS_SURFACE));
   s->init(true);
   return s;
 }

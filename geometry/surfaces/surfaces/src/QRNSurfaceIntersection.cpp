@@ -30,6 +30,124 @@ bool strictlyCoincide(const QRNReal3D& a, const QRNReal3D& b, double tol)
   return std::fabs(d.x) < tol && std::fabs(d.y) < tol && std::fabs(d.z) < tol && d.squaredNorm() < tol * tol;
 }
 
+// The other grid's triangles filed by their boxes in a uniform grid of
+// cells; a triangle's candidates are those whose boxes, widened by a margin
+// far above the rounding of QRNMath::surfaceIntersection, meet its own, in
+// their grid order. Two triangles that the intersection joins share a point.
+class TriangleCells
+{
+public:
+  TriangleCells(const std::vector<QRNSurfaceGrid::Triangle>& theirs, double margin) : grow(margin)
+  {
+    low = QRNReal3D(DBL_MAX, DBL_MAX, DBL_MAX);
+    high = QRNReal3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    boxes.reserve(theirs.size());
+    for (const QRNSurfaceGrid::Triangle& t : theirs) {
+      Box b = boxOf(t);
+      for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], b.low[axis]);
+        high[axis] = std::max(high[axis], b.high[axis]);
+      }
+      boxes.push_back(b);
+    }
+    const double cells = std::max(1.0, static_cast<double>(theirs.size()));
+    const QRNReal3D extent = high - low;
+    const double volume = std::max(extent.x, 1e-300) * std::max(extent.y, 1e-300) * std::max(extent.z, 1e-300);
+    const double side = std::cbrt(volume / cells);
+    for (int axis = 0; axis < 3; ++axis) {
+      count[axis] = extent[axis] > 0.0 && side > 0.0 ? static_cast<int>(std::clamp(extent[axis] / side, 1.0, 64.0)) : 1;
+      scale[axis] = extent[axis] > 0.0 ? count[axis] / extent[axis] : 0.0;
+    }
+    cell.resize(static_cast<std::size_t>(count[0]) * count[1] * count[2]);
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+      eachCell(boxes[k], [&](std::vector<int>& c) { c.push_back(static_cast<int>(k)); });
+    seen.assign(boxes.size(), -1);
+  }
+
+  // The candidates of triangle `mine`, ascending.
+  const std::vector<int>& candidates(const QRNSurfaceGrid::Triangle& mine)
+  {
+    found.clear();
+    ++stamp;
+    const Box b = boxOf(mine);
+    eachCell(b, [&](std::vector<int>& c) {
+      for (int k : c) {
+        if (seen[static_cast<std::size_t>(k)] == stamp)
+          continue;
+        seen[static_cast<std::size_t>(k)] = stamp;
+        const Box& o = boxes[static_cast<std::size_t>(k)];
+        bool meets = true;
+        for (int axis = 0; axis < 3 && meets; ++axis)
+          meets = o.low[axis] <= b.high[axis] && b.low[axis] <= o.high[axis];
+        if (meets)
+          found.push_back(k);
+      }
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+private:
+  struct Box
+  {
+    QRNReal3D low, high;
+  };
+  Box boxOf(const QRNSurfaceGrid::Triangle& t) const
+  {
+    Box b{t.points[0], t.points[0]};
+    for (int i = 1; i < 3; ++i)
+      for (int axis = 0; axis < 3; ++axis) {
+        b.low[axis] = std::min(b.low[axis], t.points[i][axis]);
+        b.high[axis] = std::max(b.high[axis], t.points[i][axis]);
+      }
+    for (int axis = 0; axis < 3; ++axis) {
+      b.low[axis] -= grow;
+      b.high[axis] += grow;
+    }
+    return b;
+  }
+  int index(double v, int axis) const
+  {
+    const double k = std::floor((v - low[axis]) * scale[axis]);
+    if (!(k > 0.0))
+      return 0;
+    return k < count[axis] - 1 ? static_cast<int>(k) : count[axis] - 1;
+  }
+  template <typename Act>
+  void eachCell(const Box& b, Act act)
+  {
+    int from[3], to[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      from[axis] = index(b.low[axis], axis);
+      to[axis] = std::max(from[axis], index(b.high[axis], axis));
+    }
+    for (int i = from[0]; i <= to[0]; ++i)
+      for (int j = from[1]; j <= to[1]; ++j)
+        for (int k = from[2]; k <= to[2]; ++k)
+          act(cell[(static_cast<std::size_t>(i) * count[1] + j) * count[2] + k]);
+  }
+
+  const double grow;
+  QRNReal3D low, high;
+  int count[3] = {1, 1, 1};
+  double scale[3] = {0.0, 0.0, 0.0};
+  std::vector<Box> boxes;
+  std::vector<std::vector<int>> cell;
+  std::vector<int> seen, found;
+  int stamp = 0;
+};
+
+bool finiteGrid(const std::vector<QRNSurfaceGrid::Triangle>& triangles, double& largest)
+{
+  for (const QRNSurfaceGrid::Triangle& t : triangles)
+    for (const QRNReal3D& p : t.points) {
+      if (!p.isFinite())
+        return false;
+      largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+  return true;
+}
+
 double polylineLength(const std::vector<QRNReal3D>& points)
 {
   double length = 0.0;
@@ -130,10 +248,21 @@ int QRNSurface::coarseSurfaceIntersection(QRNSurface* other, std::vector<QRNReal
   double lengthSum = 0.0;
   const std::vector<QRNSurfaceGrid::Triangle>& mine = grid.triangles;
   const std::vector<QRNSurfaceGrid::Triangle>& theirs = other->grid.triangles;
+  // Every triangle against every other, in their order; for larger grids of
+  // finite points only those whose boxes meet are asked, in that order.
+  double largest = 0.0;
+  std::unique_ptr<TriangleCells> cells;
+  if (mine.size() * theirs.size() > 4096 && finiteGrid(mine, largest) && finiteGrid(theirs, largest))
+    cells = std::make_unique<TriangleCells>(theirs, 1e-6 * largest + 1e-300);
+  std::vector<int> all;
+  if (!cells)
+    for (std::size_t k = 0; k < theirs.size(); ++k)
+      all.push_back(static_cast<int>(k));
   for (const QRNSurfaceGrid::Triangle& A : mine)
   {
-    for (const QRNSurfaceGrid::Triangle& B : theirs)
+    for (int b : cells ? cells->candidates(A) : all)
     {
+      const QRNSurfaceGrid::Triangle& B = theirs[static_cast<std::size_t>(b)];
       QRNReal3D p, q;
       if (!QRNMath::surfaceIntersection(A.points, B.points, p, q))
         continue;

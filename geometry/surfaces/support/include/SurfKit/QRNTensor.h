@@ -46,6 +46,13 @@ public:
     return *this;
   }
   ~QRNTensor() = default;
+  // Exchanges elements and sizes without copying.
+  void swap(QRNTensor& other) noexcept
+  {
+    m_elements.swap(other.m_elements);
+    std::swap(m_count, other.m_count);
+    m_sizes.swap(other.m_sizes);
+  }
 
   // Frees the old elements and allocates the product of the sizes, every element
   // zero (no array when the count is 0); a negative size counts as 0.
