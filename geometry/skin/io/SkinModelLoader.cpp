@@ -218,7 +218,7 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
   FilePtr file(fmemopen(text.data(), text.size(), "r"));
   if (!file)
     return false;
-  SkinModelText::CLocaleScope c;
+  const QRN::CLocaleScope c;
   const std::string first = readLine(file.get());
   int minor = -1;
   for (int k = 0; k < 10; ++k)
