@@ -550,29 +550,35 @@ endfunction()
 
 # Fuzzing: GPR_FUZZ=ON under clang builds every fuzz target as a libFuzzer
 # program with ASan and UBSan (the libraries it links gain the coverage
-# instrumentation too); every build replays the corpora as tests.
+# instrumentation too); every build replays the corpora as tests. A UBSan
+# report ends the run like a crash, so libFuzzer keeps the input that made it.
 option(GPR_FUZZ "Build the fuzz targets as libFuzzer programs (clang)" OFF)
 if(GPR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "GPR_FUZZ=ON needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # "<target> <corpus>" per line for scripts/fuzz, written afresh by each
-  # configure (the replay tests name no program until it is built).
+  # "<target> <corpus> <program>" per line for scripts/fuzz, written afresh
+  # by each configure (the replay tests name no program until it is built).
   set(GPR_FUZZ_TARGETS_FILE "${CMAKE_BINARY_DIR}/fuzz/targets.txt")
   file(WRITE "${GPR_FUZZ_TARGETS_FILE}" "")
 endif()
 
-# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir> [INCLUDES <dir>...])
+# gpr_add_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir> [INCLUDES <dir>...]
+#              [APP_FOLDER] [REPLAY_ONLY])
 # A fuzz target: SOURCES define LLVMFuzzerTestOneInput (and may define
 # LLVMFuzzerInitialize). Every build makes <name>Replay, which runs each file
 # of CORPUS (a folder beside the sources) through that entry, registered as
 # the test <name>.Corpus; with GPR_FUZZ=ON, <name> is also the libFuzzer
 # program, run as `build/fuzz/<name> <corpus folder>`. INCLUDES: folders of
-# private headers (a library's src/) that both programs read.
+# private headers (a library's src/) that both programs read. APP_FOLDER: the
+# reader needs the application's data (its folder is the executable's), so
+# both programs are built into the application folder beside 7310FX.
+# REPLAY_ONLY: a check of the replay itself, never run as a fuzz target.
 function(gpr_add_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "APP_FOLDER;REPLAY_ONLY" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
   if(NOT ARG_CORPUS)
     message(FATAL_ERROR "gpr_add_fuzz(${name}): CORPUS is required")
   endif()
@@ -580,18 +586,27 @@ function(gpr_add_fuzz name)
   if(NOT IS_DIRECTORY "${corpus}")
     message(FATAL_ERROR "gpr_add_fuzz(${name}): no corpus folder ${corpus}")
   endif()
+  set(replay_dir "${CMAKE_BINARY_DIR}/tests")
+  set(fuzz_dir "${CMAKE_BINARY_DIR}/fuzz")
+  if(ARG_APP_FOLDER)
+    set(replay_dir "${GPR_BIN_DIR}")
+    set(fuzz_dir "${GPR_BIN_DIR}")
+  endif()
   add_executable(${name}Replay ${ARG_SOURCES} "${GPR_CMAKE_DIR}/FuzzReplayMain.cpp"
                  "${GPR_CMAKE_DIR}/TestSanitizerOptions.cpp")
   target_link_libraries(${name}Replay PRIVATE ${ARG_LIBS})
   if(ARG_INCLUDES)
     target_include_directories(${name}Replay PRIVATE ${ARG_INCLUDES})
   endif()
-  set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${replay_dir}")
   target_compile_definitions(${name}Replay PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name}.Corpus COMMAND ${name}Replay "${corpus}")
   set_tests_properties(${name}.Corpus PROPERTIES LABELS fuzz)
-  if(GPR_FUZZ)
-    add_executable(${name} ${ARG_SOURCES})
+  if(ARG_APP_FOLDER)
+    add_dependencies(${name}Replay ApplicationFolder)
+  endif()
+  if(GPR_FUZZ AND NOT ARG_REPLAY_ONLY)
+    add_executable(${name} ${ARG_SOURCES} "${GPR_CMAKE_DIR}/FuzzSanitizerOptions.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     if(ARG_INCLUDES)
       target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
@@ -599,8 +614,11 @@ function(gpr_add_fuzz name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(${name} PRIVATE GPR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
-    file(APPEND "${GPR_FUZZ_TARGETS_FILE}" "${name} ${corpus}\n")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${fuzz_dir}")
+    if(ARG_APP_FOLDER)
+      add_dependencies(${name} ApplicationFolder)
+    endif()
+    file(APPEND "${GPR_FUZZ_TARGETS_FILE}" "${name} ${corpus} ${fuzz_dir}/${name}\n")
   endif()
 endfunction()
 

@@ -134,9 +134,13 @@ public:
             return false;
         for (int i = 0; i < 200 && !scene.getData(); ++i)
             QTest::qWait(10);
+        // Activation comes from the X server: under load it may take longer
+        // than a fixed pause, and the scene draws its cross-hair only with focus.
         view.activateWindow();
         view.setFocus();
-        QTest::qWait(20);
+        QTest::qWaitForWindowActive(&view, 2000);
+        for (int i = 0; i < 200 && !scene.hasFocus(); ++i)
+            QTest::qWait(10);
         return scene.getData() != nullptr;
     }
 

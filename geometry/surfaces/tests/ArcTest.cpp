@@ -618,6 +618,8 @@ TEST_F(ArcTest, RecordRoundTripsThroughTheDispatcher)
       {"\t3,1\n\t0.2,4\n\t(0,1,0)\n\t1,0,-1\n\t0,0,0\n\t1,1,11\n", false},
       {"\t3,1\n\t0.2,4\n\t(0,1,0)\n\t1,0,0\n\t0,1,0\n\t2,2,0\n", false},
       {"\t3,1\n\t0.2,4\n\t(0,1,0)\n\t1,0,0\n\t0,1,0\n\t0,7106781180,1\n", false},
+      // A third column of 1e-17: it orthonormalises to zero, a frame that would be written and refused.
+      {"\t3,1\n\t0.2,4\n\t(0,1,0)\n\t1,0,0\n\t0,1,0\n\t5,0,-1e-17\n", false},
   };
   for (const auto& r : records) {
     std::FILE* in = std::tmpfile();

@@ -3,6 +3,8 @@
 // mirroring with trimming loops, records.
 #include "QuadricFixtures.h"
 
+#include <SurfKit/QRNCone.h>
+#include <SurfKit/QRNEllipsoid.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -242,6 +246,56 @@ TEST_F(CylinderTest, RecordsRoundTripBitForBit)
   std::ostringstream html;
   c.getHTMLInfo(html);
   EXPECT_NE(html.str().find("<h3>CYLINDER</h3><b>Radius: </b>"), std::string::npos);
+}
+
+// A frame whose third column lies in the plane of the first two: what the
+// projections leave of it is rounding. Read, written and read again, each
+// record keeps frames of unit or zero columns, square to one another.
+TEST(QuadricRecord, DegenerateFramesReadBackAsTheyWereWritten)
+{
+  const std::string rows = "\t5,0,1\n\t0,0,0\n\t1,1,0\n";
+  const std::string identity = "\t1,0,0\n\t0,1,0\n\t0,0,1\n";
+  auto frames = [](QRNSurface& s) {
+    if (s.getType() == QRNGeometricalObject::CONE_SURFACE)
+      return std::vector<QRNMatrix3D>{static_cast<const QRNCone&>(s).orientation};
+    if (s.getType() == QRNGeometricalObject::CYLINDER_SURFACE)
+      return std::vector<QRNMatrix3D>{static_cast<const QRNCylinder&>(s).orientation};
+    const auto& e = static_cast<const QRNEllipsoid&>(s);
+    return std::vector<QRNMatrix3D>{e.orientation, e.projectionOrientation};
+  };
+  QRNSkinParameters record;
+  for (const std::string& text : {"\tCYLINDER\n\t1,5\n\t(0,0,0)\n" + rows, "\tCONE\n\t2,1,3\n\t(0,0,0)\n" + rows,
+                                  "\tELLIPSOID\n\t(0,0,0)\n\t(1,2,3)\n" + rows + identity,
+                                  "\tELLIPSOID\n\t(0,0,0)\n\t(1,2,3)\n" + identity + rows})
+  {
+    std::unique_ptr<QRNSurface> surface;
+    std::string written = text;
+    std::vector<QRNMatrix3D> before;
+    for (int round = 0; round < 2; ++round)
+    {
+      TextFile in(written);
+      char keyword[16];
+      ASSERT_EQ(std::fscanf(in.file, "\t%15s", keyword), 1);
+      surface.reset(QRNSurface::readGeometry(in.file, keyword, &record));
+      ASSERT_TRUE(surface) << round << "\n" << written;
+      const std::vector<QRNMatrix3D> now = frames(*surface);
+      for (const QRNMatrix3D& m : now)
+        for (int i = 0; i < 3; ++i)
+        {
+          const double length = m.column(i).norm();
+          EXPECT_TRUE(length == 0.0 || std::fabs(length - 1.0) < 1e-15) << text << " column " << i;
+          for (int j = 0; j < i; ++j)
+            EXPECT_LT(std::fabs(m.column(i).dot(m.column(j))), 1e-15) << text << " columns " << j << ", " << i;
+        }
+      for (std::size_t k = 0; k < before.size(); ++k)
+        for (int i = 0; i < 3; ++i)
+          expectNear(now[k].column(i), before[k].column(i), 1e-15);
+      before = now;
+      TextFile out;
+      ASSERT_TRUE(surface->saveGeometry(out.file));
+      written = out.text();
+    }
+  }
 }
 
 TEST_F(CylinderTest, OutlineEqualityAndTheDrawingRecord)

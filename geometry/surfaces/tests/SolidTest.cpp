@@ -381,12 +381,16 @@ TEST(SolidTest, RecordsThatDoNotReadGiveNull)
       {"surface keyword", "\tCYLINDER\n\t1,1\n\t(0,0,0)\n\t1,0,0\n\t0,1,0\n\t0,0,1\n"},
       {"torus cut in its frame", good.substr(0, good.size() - 8)},
       {"prism without height", "\tPRISM\n\t4\t\t1\t\t"},
+      // One corner per side in the box and the faces: 70 bytes would ask for 411,777,777.
+      {"prism of more sides than a record may name", "\tPRISM\n\t10001\t\t1\t\t1\t\t(0,0,0)\n\t1,0,0\n\t0,1,0\n\t0,0,1\n"},
       {"sphere with a word for a radius", "\tSOLID_SPHERE\n\tbig\t\t(0,0,0)\n"},
       {"cylinder without centre", "\tSOLID_CYLINDER\n\t1\t\t2\t\n"},
       {"complex solid without count", "\tCOMPLEX_SOLID\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(readBack(c.record, &record), nullptr) << c.name;
+
+  EXPECT_NE(readBack("\tPRISM\n\t10000\t\t1\t\t1\t\t(0,0,0)\n\t1,0,0\n\t0,1,0\n\t0,0,1\n", &record), nullptr);
 
   // A complex solid's count is read and dropped: no surfaces, an empty box.
   std::unique_ptr<QRNSolid> complex = readBack("\tCOMPLEX_SOLID\t5\n", &record);

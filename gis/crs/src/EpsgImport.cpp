@@ -37,26 +37,19 @@ void releaseSpatialReference(OGRSpatialReference* definition)
     definition->Release();
 }
 
-namespace {
-
-// PROJ takes a definition that carries its EPSG code for that code's own
-// operations and would ignore the TOWGS84 given here; without the code of the
-// geographic system the shift is applied.
-OGRErr setOwnTOWGS84(OGRSpatialReference& target, double dx, double dy, double dz, double rx, double ry, double rz,
-                     double scale)
+OGRSpatialReference* cloneForTransformation(const OGRSpatialReference* source)
 {
-  const OGRErr result = target.SetTOWGS84(dx, dy, dz, rx, ry, rz, scale);
-  if (result != OGRERR_NONE)
-    return result;
-  if (OGR_SRSNode* geogcs = target.GetAttrNode("GEOGCS")) {
-    const int authority = geogcs->FindChild("AUTHORITY");
-    if (authority >= 0)
-      geogcs->DestroyChild(authority);
+  OGRSpatialReference* clone = cloneSpatialReference(source);
+  double shift[7];
+  if (clone && clone->GetTOWGS84(shift, 7) == OGRERR_NONE) {
+    if (OGR_SRSNode* geogcs = clone->GetAttrNode("GEOGCS")) {
+      const int authority = geogcs->FindChild("AUTHORITY");
+      if (authority >= 0)
+        geogcs->DestroyChild(authority);
+    }
   }
-  return OGRERR_NONE;
+  return clone;
 }
-
-}  // namespace
 
 OGRErr importEPSGDefinition(int epsg, OGRSpatialReference& target)
 {
@@ -81,19 +74,19 @@ OGRErr importEPSGDefinition(int epsg, OGRSpatialReference& target)
       for (int i = 0; i < 7; ++i)
         p[i] = (t - 1997.0) * rate[i] + base[i];
       // Translations and scale change sign, rotations keep theirs.
-      result = setOwnTOWGS84(target, -p[0], -p[1], -p[2], p[3], p[4], p[5], -p[6]);
+      result = target.SetTOWGS84(-p[0], -p[1], -p[2], p[3], p[4], p[5], -p[6]);
     }
     break;
   }
   case 4922:
     result = target.importFromEPSG(4740);
     if (result == OGRERR_NONE)
-      result = setOwnTOWGS84(target, -0.36, 0.08, 0.18, 0, 0, 0, 0);
+      result = target.SetTOWGS84(-0.36, 0.08, 0.18, 0, 0, 0, 0);
     break;
   case 4923:
     result = target.importFromEPSG(4740);
     if (result == OGRERR_NONE)
-      result = setOwnTOWGS84(target, -0.013, 0.106, 0.022, -2.3, 3.54, 4.21, -0.008);
+      result = target.SetTOWGS84(-0.013, 0.106, 0.022, -2.3, 3.54, 4.21, -0.008);
     break;
   default:
     result = target.importFromEPSG(epsg);

@@ -17,6 +17,12 @@ OGRSpatialReference* cloneSpatialReference(const OGRSpatialReference* source);
 OGRSpatialReference* cloneGeogCS(const OGRSpatialReference* source);
 // Release of a definition that may be null.
 void releaseSpatialReference(OGRSpatialReference* definition);
+// A clone to make transformations from: PROJ takes a definition that carries
+// the EPSG code of its geographic system for that code's own operations and
+// ignores a TOWGS84 it also carries, so a definition with a TOWGS84 loses
+// that code in the clone (the definition itself keeps it, for getEPSG and
+// the WKT). Null for null.
+OGRSpatialReference* cloneForTransformation(const OGRSpatialReference* source);
 
 // Fills `target` from an EPSG code with the library's own cases (WGS84, NAD27,
 // WGS72, NAD83 with its time-dependent shift, the PZ-90 codes 4922 and 4923).

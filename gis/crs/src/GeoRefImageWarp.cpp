@@ -1,3 +1,5 @@
+#include "EpsgImport.h"
+
 #include <Basics/Log.h>
 #include <Basics/Utility.h>
 #include <GeoFrame/Conversions.h>
@@ -80,6 +82,23 @@ bool sameWarpSystem(const SpatialReferenceSystem& a, const SpatialReferenceSyste
   return da && db && (da == db || da->IsSame(db));
 }
 
+// The WKT GDAL's transformers are made from: the system's own, with the
+// TOWGS84 it names applied (cloneForTransformation).
+std::string transformationWkt(const SpatialReferenceSystem& srs)
+{
+  if (srs.isLocal() || !srs.getOGRSpatialReference())
+    return srs.getHorizontalWKT();
+  OGRSpatialReference* clone = cloneForTransformation(srs.getOGRSpatialReference());
+  char* wkt = nullptr;
+  const bool ok = clone->exportToWkt(&wkt) == OGRERR_NONE;
+  const std::string text = ok && wkt ? wkt : "";
+  CPLFree(wkt);
+  clone->Release();
+  if (!ok)
+    throw EXCEPTION::GeoFrameException(EXCEPTION::GeoFrameException::BadDefinition);
+  return text;
+}
+
 bool copyWarpFile(const std::string& source, const std::string& target)
 {
   std::ifstream in(source, std::ios::binary);
@@ -116,8 +135,9 @@ std::int32_t warpGeoRefImageUnguarded(const std::wstring& source, const std::wst
     return 0;
   }
 
-  const std::string sourceHorizontal = sourceSrs.getHorizontalWKT();
-  const std::string targetHorizontal = targetSrs.getHorizontalWKT();
+  const std::string sourceHorizontal = transformationWkt(sourceSrs);
+  const std::string targetHorizontal = transformationWkt(targetSrs);
+  const std::string targetWkt = targetSrs.getHorizontalWKT();
   double geoTransform[6];
   int width = 0, height = 0;
   {
@@ -137,7 +157,7 @@ std::int32_t warpGeoRefImageUnguarded(const std::wstring& source, const std::wst
     WarpDataset dst(driver->Create(targetPath.c_str(), width, height, bands, type, nullptr));
     if (!dst)
       return kWarpFailed;
-    dst->SetProjection(targetHorizontal.c_str());
+    dst->SetProjection(targetWkt.c_str());
     dst->SetGeoTransform(geoTransform);
     if (GDALColorTable* colours = src->GetRasterBand(1)->GetColorTable())
       dst->GetRasterBand(1)->SetColorTable(colours);
@@ -155,8 +175,8 @@ std::int32_t warpGeoRefImageUnguarded(const std::wstring& source, const std::wst
     options->eResampleAlg = GRA_NearestNeighbour;
     options->papszWarpOptions = CSLSetNameValue(options->papszWarpOptions, "INIT_DEST", "-1");
     options->pfnProgress = GDALTermProgress;
-    WarpTransformer transformer(GDALCreateGenImgProjTransformer(src.get(), src->GetProjectionRef(), dst.get(),
-                                                                dst->GetProjectionRef(), FALSE, 0.0, 1));
+    WarpTransformer transformer(GDALCreateGenImgProjTransformer(src.get(), sourceHorizontal.c_str(), dst.get(),
+                                                                targetHorizontal.c_str(), FALSE, 0.0, 1));
     if (!transformer)
       return kWarpFailed;
     options->pfnTransformer = GDALGenImgProjTransform;

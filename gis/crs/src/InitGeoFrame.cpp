@@ -1,3 +1,6 @@
+#include "VerticalDatumTable.h"
+#include "geoids/GeoidFamilies.h"
+
 #include <Basics/FileUtility.h>
 #include <Basics/Utility.h>
 #include <GeoFrame/DataFolder.h>
@@ -5,6 +8,7 @@
 #include <GeoFrame/GeodeticDatum.h>
 #include <GeoFrame/GeoidLibrary.h>
 #include <GeoFrame/InitGeoFrame.h>
+#include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
 #include <cpl_conv.h>
@@ -84,6 +88,16 @@ int initGeoFrame(const InitParam& p)
   runInitialisation(p);
   g_initialised.store(true, std::memory_order_release);
   return 0;
+}
+
+void shutdownGeoFrame()
+{
+  const std::lock_guard<std::mutex> hold(g_initLock);
+  g_initialised.store(false, std::memory_order_release);
+  releaseProcessVerticalDatums();
+  releaseGeoidFamilySystems();
+  builtinWGS84System.reset();
+  builtinNAD83System.reset();
 }
 
 int initGeoFrame(const std::wstring& dataFolder, double effectiveTime)

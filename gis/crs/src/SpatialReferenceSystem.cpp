@@ -1,4 +1,5 @@
 #include "EpsgImport.h"
+#include "ProcessWide.h"
 
 #include <Basics/Lock.h>
 #include <Basics/Utility.h>
@@ -26,8 +27,8 @@ namespace GeoFrame {
 using EXCEPTION::GeoFrameException;
 
 OGRSpatialReference* builtinNAD27Definition = newSpatialReference();
-std::shared_ptr<SpatialReferenceSystem> builtinWGS84System;
-std::shared_ptr<SpatialReferenceSystem> builtinNAD83System;
+std::shared_ptr<SpatialReferenceSystem>& builtinWGS84System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& builtinNAD83System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
 
 namespace {
 
@@ -409,11 +410,11 @@ int SpatialReferenceSystem::setVerticalAxis(const char* node, bool up)
 }
 
 // A new definition the transformations of this system start from: the
-// definition itself, promoted to three dimensions when the height is an axis.
-// The caller releases it.
+// definition itself (its TOWGS84 applied, cloneForTransformation), promoted to
+// three dimensions when the height is an axis. The caller releases it.
 OGRSpatialReference* SpatialReferenceSystem::transformationSource() const
 {
-  OGRSpatialReference* source = cloneSpatialReference(definition);
+  OGRSpatialReference* source = cloneForTransformation(definition);
   if (heightAxis && source->GetAxesCount() == 2) {
     source->PromoteTo3D(nullptr);
     source->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -598,8 +599,10 @@ void SpatialReferenceSystem::createVerticalCache(OGRSpatialReference* target) co
   invalidateVerticalCache();
   verticalCacheTarget = cloneSpatialReference(target);
   OGRSpatialReference* source = transformationSource();
-  verticalCacheTransformation = OGRCreateCoordinateTransformation(source, verticalCacheTarget);
+  OGRSpatialReference* destination = cloneForTransformation(target);
+  verticalCacheTransformation = OGRCreateCoordinateTransformation(source, destination);
   releaseSpatialReference(source);
+  releaseSpatialReference(destination);
   if (!verticalCacheTransformation)
     throwSrsError(GeoFrameException::ConversionFailed);
 }

@@ -1,4 +1,5 @@
 #include "EpsgImport.h"
+#include "ProcessWide.h"
 #include "geoids/GeoidFamilies.h"
 #include "TextLines.h"
 #include "VerticalDatumTable.h"
@@ -33,14 +34,25 @@ std::map<int, VerticalDatumMaker>& verticalDatumMakers()
   return makers;
 }
 
+struct LazyEGM96
+{
+  std::mutex guard;
+  std::shared_ptr<VerticalDatum> datum;
+};
+
+LazyEGM96& lazyEGM96()
+{
+  static LazyEGM96& egm96 = processWide<LazyEGM96>();
+  return egm96;
+}
+
 std::shared_ptr<VerticalDatum> lazyEGM96Datum()
 {
-  static std::mutex guard;
-  static std::shared_ptr<VerticalDatum> egm96;
-  std::lock_guard<std::mutex> hold(guard);
-  if (!egm96)
-    egm96 = VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15);
-  return egm96;
+  LazyEGM96& egm96 = lazyEGM96();
+  std::lock_guard<std::mutex> hold(egm96.guard);
+  if (!egm96.datum)
+    egm96.datum = VerticalDatum::FromVerticalDatumEnumerator(VD_EGM96_15);
+  return egm96.datum;
 }
 
 // The second element of a node's UNIT child as a number, 1 when missing.
@@ -205,7 +217,7 @@ int initVerticalDatum(const std::wstring& tablesFolder, const std::wstring& data
 }
 
 VerticalDatumEnumerator VerticalDatum::g_MSLCode = VD_ELLIPSOIDAL;
-std::shared_ptr<VerticalDatum> VerticalDatum::g_InitialMSLDatum;
+std::shared_ptr<VerticalDatum>& VerticalDatum::g_InitialMSLDatum = processWide<std::shared_ptr<VerticalDatum>>();
 
 VerticalDatum::VerticalDatum() : enumerator(VD_UNKNOWN), referenceDatum(nullptr), factorToMeters(1.0) {}
 
@@ -430,6 +442,18 @@ double VerticalDatum::getDefaultOndulation(VerticalDatum* datum, const SpatialRe
     }
   }
   throw GeoFrameException(GeoFrameException::NoUndulation);
+}
+
+void releaseProcessVerticalDatums()
+{
+  VerticalDatum::g_InitialMSLDatum.reset();
+  {
+    LazyEGM96& egm96 = lazyEGM96();
+    std::lock_guard<std::mutex> hold(egm96.guard);
+    egm96.datum.reset();
+  }
+  verticalDatumTable().clear();
+  VerticalDatum::g_MSLCode = VD_ELLIPSOIDAL;
 }
 
 int VerticalDatum::initVerticalDatum(const std::wstring& tablesFolder, const std::wstring& dataFolder, bool strict)

@@ -32,6 +32,10 @@ const VerticalDatumRecord* findVerticalRecordByEpsg(int epsg);
 void readVerticalDatumLines(const std::vector<std::string>& lines, std::vector<VerticalDatumRecord>& records,
                             std::wstring& defaultMSLCode);
 
+// Empties the table and the process-wide datums (initial mean sea level,
+// EGM96 fallback); the mean sea level goes back to ellipsoidal heights.
+void releaseProcessVerticalDatums();
+
 using VerticalDatumMaker = std::function<std::shared_ptr<VerticalDatum>()>;
 // A maker for one enumerator value; it may throw, the factory turns that into
 // an empty pointer.

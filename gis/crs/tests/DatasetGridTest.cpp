@@ -84,6 +84,8 @@ TEST(DatasetGridTest, FilesThatAreNoGridThrowCode4)
       {"empty.txt", "", true, -1},
       // Three rows whose smallest gap asks for 12501 x 12501 nodes.
       {"tinygap.txt", "0;0;1\n0.00008;0.00008;1\n1;1;1\n", true, -1},
+      // A coordinate that reads as infinity: range and spacing both infinite.
+      {"infinite.txt", "0;0;1\n14.e1171;0;1\n0;1;1\n", true, -1},
   };
   for (const Case& c : cases) {
     const std::string path = writeGridFixture(c.name, c.text);

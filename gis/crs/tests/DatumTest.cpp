@@ -40,6 +40,8 @@ TEST_F(DatumTest, EpsgAndAixmLookupsAsATable)
     {4230, "EUR", 4230}, {4277, "OGB", 4277}, {4301, "TOY", 4301},
     {4258, "UNKNOWNDATUM", 4258},  // no AIXM code: the GEOGCS authority answers
     {4312, "UNKNOWNDATUM", 4312},
+    // PZ-90 with its shifts: the code of the geographic system imported (not its datum's 6740).
+    {4922, "UNKNOWNDATUM", 4740}, {4923, "UNKNOWNDATUM", 4740},
   };
   for (const auto& c : cases) {
     const GeodeticDatum datum = GeodeticDatum::FromEPSG(c.epsg);
@@ -134,6 +136,34 @@ TEST_F(DatumTest, Nad83ShiftDependsOnTheEffectiveTime)
   double x = -100, y = 40, z = 0;
   ASSERT_EQ(nad83At2010->transform2DPointTo(&wgs84, x, y, z), 0);
   EXPECT_GT(std::abs(x + 100.0), 5e-6);  // about a metre
+}
+
+// The PZ-90 systems keep the EPSG code of the system they import and still
+// move by their own seven parameters (not by PROJ's operation for that code):
+// compared with cs2cs given the same parameters.
+TEST_F(DatumTest, PZ90SystemsApplyTheirOwnShift)
+{
+  struct Case
+  {
+    int epsg;
+    const char* towgs84;
+  } cases[] = {{4922, "+towgs84=-0.36,0.08,0.18,0,0,0,0"},
+               {4923, "+towgs84=-0.013,0.106,0.022,-2.3,3.54,4.21,-0.008"}};
+  for (const Case& c : cases) {
+    const SpatialReferenceSystem pz90(c.epsg);
+    EXPECT_NE(pz90.getWKT().find("AUTHORITY[\"EPSG\",\"4740\"]]"), std::string::npos) << c.epsg;
+    const auto reference = GeoFrameTest::parseNumbers(GeoFrameTest::runTool(
+      {"cs2cs", "-f", "%.10f", "+proj=longlat", "+a=6378136", "+rf=298.257839303", c.towgs84, "+to", "+proj=longlat",
+       "+datum=WGS84"},
+      "30 50\n-120.5 -33.25\n"));
+    ASSERT_EQ(reference.size(), 6u);
+    std::vector<double> points{30, 50, 0, -120.5, -33.25, 0};
+    ASSERT_EQ(pz90.transformPointsTo(*builtinWGS84System, points), 0) << c.epsg;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(points[3 * i], reference[3 * i], 1e-9) << c.epsg << " " << i;
+      EXPECT_NEAR(points[3 * i + 1], reference[3 * i + 1], 1e-9) << c.epsg << " " << i;
+    }
+  }
 }
 
 TEST_F(DatumTest, EqualityCopiesAndTexts)

@@ -3,6 +3,7 @@
 // bilinear and spline heights against an independent computation.
 #include "ErrorCode.h"
 #include "SplineReference.h"
+#include "ToolRunner.h"
 
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
@@ -117,6 +118,7 @@ double expectedSpline(int w, double lat, double lon)
 // parameters over it (GDAL and PROJ keep the system's own data).
 InitParam tablesAndParam(bool strict)
 {
+  GeoFrameTest::shutdownAtExit();
   for (const char* table : {"epsg2aixm.dat", "vertical.dat"})
     fs::copy_file(fs::path(GEOFRAME_TEST_TABLES) / table, libraryRoot() / table, fs::copy_options::overwrite_existing);
   InitParam param;
@@ -143,6 +145,26 @@ TEST(GeoidLibraryTest, AllGridsMissing)
   // Strict initialisation fails with 6.
   EXPECT_EQ(GeoFrameTest::errorCodeOf([] { initGeoFrame(tablesAndParam(true)); }), 6);
   EXPECT_FALSE(isGeoFrameInitialised());
+}
+
+// A header naming more nodes than the file holds: neither kind is made, and
+// the full grid asks for no memory first (2e8 nodes would be 800 MB).
+TEST(GeoidLibraryTest, Egm2008HeaderBeyondTheFileIsRefused)
+{
+  const fs::path grids = libraryRoot() / "short";
+  fs::create_directories(grids);
+  ::setenv("MSPCCS_DATA", grids.c_str(), 1);
+  for (const std::int32_t baseRows : {3, 20000}) {
+    std::string data;
+    for (std::int32_t v : {std::int32_t(0), baseRows, std::int32_t(10000)})
+      appendBigEndian(data, v);
+    appendBigEndian(data, 0.01);
+    appendBigEndian(data, 0.01);
+    data.append(4 * 10, '\0');  // ten nodes of the 3 x 10001 or 20000 x 10001 named
+    std::ofstream(grids / "Und_min2.5x2.5_egm2008_WGS84_TideFree_reformatted", std::ios::binary) << data;
+    EXPECT_EQ(messageOf([] { MSP::Egm2008FullGrid grid; }), "Error: Egm2008GeoidGrid: constructor failed.") << baseRows;
+    EXPECT_EQ(messageOf([] { MSP::Egm2008AoiGrid grid; }), "Error: Egm2008AoiGrid: constructor failed.") << baseRows;
+  }
 }
 
 TEST(GeoidLibraryTest, Egm2008GridsInterpolate)

@@ -1,6 +1,7 @@
 // Geoid models over grids generated here: the national models against an
 // independent bilinear computation, the GeographicLib models against GeoidEval
 // on the same file, the factory and the library initialisation.
+#include "ErrorCode.h"
 #include "GeoidFixture.h"
 #include "ToolRunner.h"
 
@@ -231,6 +232,7 @@ std::vector<std::string> projSearchPaths()
 
 int initErrorCode(const InitParam& param)
 {
+  GeoFrameTest::shutdownAtExit();
   try {
     initGeoFrame(param);
   } catch (const GeoFrameException& e) {
@@ -360,6 +362,32 @@ TEST(GeoFrameInitTest, CallsFromTwoThreadsAtOnceInitialiseOnce)
   const double time = getEffectiveTime();
   ASSERT_TRUE(time == 2000.0 || time == 2010.0) << time;
   EXPECT_EQ(getDataFolder(Vertcon), time == 2000.0 ? L"/opt/vertcon-2000" : L"/opt/vertcon-2010");
+}
+
+TEST(GeoFrameInitTest, ShutdownReleasesTheProcessWideSystemsAndANewStartMakesThemAgain)
+{
+  GeoFrameTest::initGeoidLibrary();
+  const std::weak_ptr<VerticalDatum> msl = VerticalDatum::g_InitialMSLDatum;
+  const std::weak_ptr<SpatialReferenceSystem> wgs84 = builtinWGS84System, nad83 = builtinNAD83System;
+  const std::shared_ptr<VerticalDatum> british = VerticalDatum::FromVerticalDatumEnumerator(VD_OSGM02_GB);
+  ASSERT_TRUE(british && !msl.expired() && !wgs84.expired() && !nad83.expired());
+  const SpatialReferenceSystem geographic(4326);
+  const double before = british->getOndulation(&geographic, -1.5, 52.0);
+  const std::vector<std::wstring> codes = getVerticalDatumListW();
+
+  shutdownGeoFrame();
+  EXPECT_FALSE(isGeoFrameInitialised());
+  EXPECT_TRUE(msl.expired() && wgs84.expired() && nad83.expired());
+  EXPECT_EQ(GeoFrameTest::errorCodeOf([] { VerticalDatum::FromAIXM("ELL"); }), 5);
+  // A model made before keeps its own grid and system.
+  EXPECT_EQ(british->getOndulation(&geographic, -1.5, 52.0), before);
+
+  GeoFrameTest::initGeoidLibrary();
+  ASSERT_TRUE(isGeoFrameInitialised() && builtinWGS84System && VerticalDatum::g_InitialMSLDatum);
+  EXPECT_EQ(getVerticalDatumListW(), codes);
+  const auto again = VerticalDatum::FromVerticalDatumEnumerator(VD_OSGM02_GB);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getOndulation(&geographic, -1.5, 52.0), before);
 }
 
 TEST_F(GeoidModelTest, GeographicLibModelAgreesWithGeoidEval)

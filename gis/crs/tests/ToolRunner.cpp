@@ -2,9 +2,12 @@
 
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeodeticDatum.h>
+#include <GeoFrame/InitGeoFrame.h>
 #include <GeoFrame/VerticalDatum.h>
 
 #include <TestSupport/RunTool.h>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cmath>
@@ -39,12 +42,31 @@ std::vector<double> parseNumbers(const std::string& text)
   return numbers;
 }
 
+namespace {
+
+class ShutdownAtExit : public ::testing::Environment
+{
+public:
+  void TearDown() override { QRN::GeoFrame::shutdownGeoFrame(); }
+};
+
+}  // namespace
+
+void shutdownAtExit()
+{
+  static bool added = false;
+  if (!added)
+    ::testing::AddGlobalTestEnvironment(new ShutdownAtExit);
+  added = true;
+}
+
 void initTables(bool withTables)
 {
   static bool done = false;
   if (done)
     return;
   done = true;
+  shutdownAtExit();
   const std::wstring folder = withTables ? std::wstring(L"" GEOFRAME_TEST_TABLES) : std::wstring(L"/nonexistent");
   QRN::GeoFrame::setDefaultDataFolders(folder, folder);
   QRN::GeoFrame::initEPSGCode(folder, false);

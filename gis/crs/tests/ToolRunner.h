@@ -17,4 +17,8 @@ std::vector<double> parseNumbers(const std::string& text);
 // Sets up GeoFrame's tables from the fixture folder, once per process.
 void initTables(bool withTables = true);
 
+// Releases GeoFrame's process-wide systems when the tests end, as a host
+// does before it exits (once per process, whatever the number of calls).
+void shutdownAtExit();
+
 }  // namespace GeoFrameTest

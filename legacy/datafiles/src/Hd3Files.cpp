@@ -48,7 +48,8 @@ bool readLine(int32_t* record, int32_t words[8], std::vector<int16_t>& codes)
     }
     std::memcpy(words, raw, 32);
     codes.resize(static_cast<std::size_t>(n));
-    std::memcpy(codes.data(), raw + 32, codes.size() * 2);
+    if (n > 0)  // an empty vector's data() may be null, which memcpy may not take
+        std::memcpy(codes.data(), raw + 32, codes.size() * 2);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -153,7 +154,9 @@ void WriteGSWorkSteps(const std::string& name)
     out.keyword("scanoffset", FF::real(h.X_OFFSET));
     out.keyword("bscanoffset", FF::real(0.0f));
     out.line("shape");
-    out.line(FF::integer(h.N_SAMPLES - soil + 1));
+    // In 64 bits: a header's sample count may be anything, and the soil sample up to 1e9.
+    out.line(FF::integer(static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(h.N_SAMPLES) - soil + 1,
+                                                                   INT32_MIN, INT32_MAX))));
     out.line(FF::integer(h.N_SWEEPS));
     out.line("data");
     const int32_t n = std::clamp(h.N_SAMPLES, 0, kMaxSamples);

@@ -79,8 +79,9 @@ void DecimationStep(std::string_view line)
     std::vector<double> sum(in.size());
     std::vector<float> out(in.size());
     int32_t count = 0;
-    // Every complete group, the last one ending at trace N too.
-    for (int64_t k = 1; k + M - 1 <= nsw; k += M) {
+    // Groups start at 1, 1 + M, ... up to N - M: floor((N - 1) / M) of them,
+    // so a group that would end at trace N is dropped with the leftovers.
+    for (int64_t k = 1; k <= static_cast<int64_t>(nsw) - M; k += M) {
         std::fill(sum.begin(), sum.end(), 0.0);
         for (int32_t t = 0; t < M; ++t) {
             ReadTrace(static_cast<int32_t>(k + t), in.data());
@@ -92,8 +93,10 @@ void DecimationStep(std::string_view line)
         WriteTrace(++count, out.data());
     }
     h.N_SWEEPS = count;
-    if (nsw > M)
-        h.X_CELL *= static_cast<float>(M);
+    // The profile's extent over the new count; without a group the spacing
+    // stays (it would divide by zero).
+    if (count > 0)
+        h.X_CELL = (h.X_END - h.X_OFFSET) / static_cast<float>(count);
 }
 
 }  // namespace TraceMath

@@ -136,6 +136,10 @@ bool CTiff::ReadHeader()
         TIFFGetField(m_handle, TIFFTAG_TILEWIDTH, &tw);
         TIFFGetField(m_handle, TIFFTAG_TILELENGTH, &tl);
         const tmsize_t size = TIFFTileSize(m_handle);
+        // The first tile is read before anything of the file is: its size is
+        // the header's word alone.
+        if (size > maxTileBytes)
+            return false;
         bool whole = false;
         if (size > 0) {
             if (m_buffer.size() < static_cast<std::size_t>(size))
@@ -270,7 +274,7 @@ bool CTiff::ReadTileFile(void* destination, int stride, std::uint32_t maxRows)
         TIFFGetField(m_handle, TIFFTAG_TILELENGTH, &tl);
         const tmsize_t tileBytes = TIFFTileSize(m_handle);
         const std::size_t pixelBytes = static_cast<std::size_t>(bitsPerSample / 8) * samplesPerPixel;
-        ok = tw > 0 && tl > 0 && tileBytes > 0 && pixelBytes > 0 &&
+        ok = tw > 0 && tl > 0 && tileBytes > 0 && tileBytes <= maxTileBytes && pixelBytes > 0 &&
              static_cast<std::size_t>(width) * pixelBytes <= static_cast<std::size_t>(stride);
         if (ok && m_buffer.size() < static_cast<std::size_t>(tileBytes))
             m_buffer.resize(static_cast<std::size_t>(tileBytes));

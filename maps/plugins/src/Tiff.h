@@ -41,8 +41,10 @@ public:
     // when a file is already open.
     virtual bool Open(const char* mode);
     // Reads the fields below from the open file; whether ImageWidth and
-    // ImageLength were both there.
+    // ImageLength were both there, and false for a tiled file whose tiles are
+    // larger than maxTileBytes (no tile this driver writes comes near).
     virtual bool ReadHeader();
+    static constexpr std::int64_t maxTileBytes = std::int64_t(64) << 20;
     virtual void Close();
 
     bool ReadHeaderFile();
@@ -52,7 +54,8 @@ public:
     // Writes `height` rows of a tile from data (rows stride bytes apart).
     bool WriteTileFile(const void* data, int stride);
     // Reads a tile into destination (rows stride bytes apart), at most
-    // maxRows rows; a file whose rows do not fit the stride is refused.
+    // maxRows rows; a file whose rows do not fit the stride, or whose own
+    // tiles are larger than maxTileBytes, is refused.
     bool ReadTileFile(void* destination, int stride, std::uint32_t maxRows);
 
     std::uint32_t width = 0;

@@ -1,6 +1,10 @@
 #include "GbrTestSupport.h"
 
+#include "Tiff.h"
+
 #include <PixStore/PixStore.h>
+#include <TestSupport/AddressSpaceLimit.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tiffio.h>
 
 using namespace gbrtest;
 
@@ -30,6 +35,36 @@ std::string readBytes(const std::string& path)
 }
 
 }  // namespace
+
+// A tile file that is a tiled TIFF naming 65536 x 65536 pixels a tile: refused
+// before a buffer of that size is asked for (16 GB for four bytes a pixel).
+TEST(GbrTiles, TileFilesOfHugeInternalTilesAreRefused)
+{
+    TestSupport::TempFolder folder("gbr-huge-tile");
+    const std::string path = folder.file("tile.tif");
+    TIFF* out = TIFFOpen(path.c_str(), "w");
+    ASSERT_TRUE(out);
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, 16u);
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, 16u);
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(out, TIFFTAG_TILEWIDTH, 65536u);
+    TIFFSetField(out, TIFFTAG_TILELENGTH, 65536u);
+    TIFFSetField(out, TIFFTAG_EXTRASAMPLES, 1, std::vector<std::uint16_t>{EXTRASAMPLE_ASSOCALPHA}.data());
+    const char raw[16] = {};
+    TIFFWriteRawTile(out, 0, const_cast<char*>(raw), sizeof raw);  // a tile of 16 bytes in the file
+    TIFFWriteDirectory(out);
+    TIFFClose(out);
+
+    const TestSupport::AddressSpaceLimit limit;
+    std::vector<unsigned char> pixels(16 * 16 * 4);
+    CTiff tile;
+    tile.fileName = path;
+    EXPECT_FALSE(tile.ReadTileFile(pixels.data(), 16 * 4, 16));
+    EXPECT_FALSE(tile.ReadHeaderFile());
+}
 
 TEST(GbrTiles, EveryLayoutReadsBackThroughGdal)
 {

@@ -1,11 +1,11 @@
 #include "PortReader.h"
 
+#include "LineCutter.h"
+
 #include <QSerialPort>
 
 namespace SerialCommunication {
 namespace {
-
-const std::size_t maxLineLength = 1024;
 
 QSerialPort::Parity toQt(int parity)
 {
@@ -94,8 +94,7 @@ void PortReader::run()
     _open = true;
     setOpenResult(true, std::string());
 
-    std::string line;
-    bool discarding = false;  // inside an over-long line: drop it up to its end
+    LineCutter lines;
     while (!_stop) {
         if (!port.waitForReadyRead(50)) {
             QSerialPort::SerialPortError e = port.error();
@@ -109,20 +108,8 @@ void PortReader::run()
         QByteArray bytes = port.readAll();
         if (bytes.isEmpty()) continue;
         _manager->noteData();
-        for (char c : bytes) {
-            if (c == '\n') {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (!discarding) _manager->processLine(line);
-                line.clear();
-                discarding = false;
-            } else if (!discarding) {
-                line.push_back(c);
-                if (line.size() > maxLineLength) {
-                    line.clear();
-                    discarding = true;
-                }
-            }
-        }
+        lines.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                   [this](const std::string& line) { _manager->processLine(line); });
     }
     _open = false;
     port.close();

@@ -31,7 +31,17 @@ public:
     if (layout.rows < 2 || layout.columns < 2 || layout.rows > 20000 || layout.columns > 20000 ||
         !(layout.dLat > 0) || !(layout.dLon > 0))
       return 2;
-    std::vector<double> shifts(static_cast<std::size_t>(layout.rows) * layout.columns);
+    // Each shift takes at least a digit and a separator: a header asking for
+    // more than the rest of the file holds, or for more than maxNodes, is
+    // refused before anything is allocated.
+    const std::size_t nodes = static_cast<std::size_t>(layout.rows) * static_cast<std::size_t>(layout.columns);
+    const std::streamoff start = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(start);
+    if (start < 0 || end < start || nodes > maxNodes || nodes > static_cast<std::size_t>(end - start + 1) / 2)
+      return 2;
+    std::vector<double> shifts(nodes);
     for (double& shift : shifts)
       if (!(in >> shift))
         return 3;
@@ -61,6 +71,7 @@ public:
   }
 
 private:
+  static constexpr std::size_t maxNodes = std::size_t(1) << 24;
   struct Layout
   {
     double south = 0, west = 0, dLat = 0, dLon = 0;
@@ -90,7 +101,11 @@ int VERTCON(double* longitude, double* latitude, double* shift)
 {
   if (!longitude || !latitude || !shift)
     return 1;
-  return VertconShiftGrid::instance().shiftAt(*longitude, *latitude, *shift);
+  try {
+    return VertconShiftGrid::instance().shiftAt(*longitude, *latitude, *shift);
+  } catch (...) {
+    return 1;
+  }
 }
 
 }  // extern "C"

@@ -19,6 +19,7 @@
 
 #include "GeodesicPoints.h"
 #include "NearestEnds.h"
+#include "RoundPoleBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +246,14 @@ void ArcEllipsoidic2D::finish()
     m_boundingBox.extend(geoArcDegrees(p));
   m_boundingBox.extend(pointAtAzimuth(m_startAngle));
   m_boundingBox.extend(pointAtAzimuth(m_startAngle + m_sweepAngle));
+  // A circle round a pole: its longitudes from start to end round the pole.
+  for (const double pole : {90.0, -90.0})
+    if (m_center.distance(PointEllipsoidic2D(m_center.longitude(), pole)) < m_radius) {
+      const bool whole = m_isCircle || std::fabs(m_sweepAngle) >= kGeoArcTwoPi - ellipsoid.tol3;
+      details::widenRoundPole(m_boundingBox, pointAtAzimuth(m_startAngle),
+                              pointAtAzimuth(m_startAngle + m_sweepAngle / 2.0),
+                              pointAtAzimuth(m_startAngle + m_sweepAngle), whole);
+    }
 }
 
 PointEllipsoidic2D ArcEllipsoidic2D::pointAtAzimuth(double azimuth) const

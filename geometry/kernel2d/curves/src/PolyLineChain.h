@@ -6,7 +6,10 @@
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/Settings.h>
 
+#include "AuxiliarySphere.h"
 #include "MetricTraits.h"
 
 #include <algorithm>
@@ -209,6 +212,29 @@ P pointOf(const Point2D& q)
     return q.toEllipsoidic();
 }
 
+// On the ellipsoid, a side of a chain that certainly lies apart from a segment
+// (AuxiliarySphere.h) is passed over before it is built; in the plane every
+// side is asked.
+template <class P>
+struct ApartTest
+{
+  template <class Segment>
+  explicit ApartTest(const Segment&) {}
+  bool operator()(const P&, const P&) const { return false; }
+};
+
+template <>
+struct ApartTest<PointEllipsoidic2D>
+{
+  template <class Segment>
+  explicit ApartTest(const Segment& s) : circle(s.startPoint(), s.startAzimuth()) {}
+  bool operator()(const PointEllipsoidic2D& a, const PointEllipsoidic2D& b) const
+  {
+    return circle.apartFrom(a, b, 10.0 * ellipsoid.tol);
+  }
+  GeodesicCircle circle;
+};
+
 // The operations both polylines run the same way on their vertices, lengths and
 // box tree. Poly gives tol(), planarIndex, footOf(record), segmentAt(i) and
 // segmentBox(i); points measure their own distances.
@@ -263,8 +289,11 @@ struct ChainAlgorithms
   static std::vector<P> intersectSegment(const Poly& c, const typename Poly::Segment& other, bool flag)
   {
     std::vector<ChainCrossing<P>> list;
+    const ApartTest<P> apart(other);
     for (const int j : c.m_index.search(other.getBoundingBox())) {
       const std::size_t k = static_cast<std::size_t>(j);
+      if (apart(c.m_vertices[k], c.m_vertices[k + 1]))
+        continue;
       enterChainCrossings(list, other.getFullIntersection(c.segmentAt(j), flag), c.m_lengths[k], c.m_vertices[k],
                           Poly::tol());
     }
@@ -278,9 +307,14 @@ struct ChainAlgorithms
     for (const int j : c.m_index.search(other.getBoundingBox())) {
       const std::size_t k = static_cast<std::size_t>(j);
       const auto mine = c.segmentAt(j);
-      for (const int q : other.m_index.search(c.segmentBox(j)))
+      const ApartTest<P> apart(mine);
+      for (const int q : other.m_index.search(c.segmentBox(j))) {
+        const std::size_t r = static_cast<std::size_t>(q);
+        if (apart(other.m_vertices[r], other.m_vertices[r + 1]))
+          continue;
         enterChainCrossings(list, mine.getFullIntersection(other.segmentAt(q), flag), c.m_lengths[k],
                             c.m_vertices[k], Poly::tol());
+      }
     }
     return chainCrossingPoints(list, Poly::tol());
   }

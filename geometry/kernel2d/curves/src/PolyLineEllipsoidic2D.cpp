@@ -161,10 +161,31 @@ PolyLineEllNearestPoint PolyLineEllipsoidic2D::findNearest(const PointEllipsoidi
 {
   PolyLineEllNearestPoint r;
   r.distance = DBL_MAX;
-  for (const int i : m_index.nearestSearch(p, false)) {
+  const std::vector<int> candidates = m_index.nearestSearch(p, false);
+  // The candidates' ends bound the least distance from above, each side's from
+  // below (an end's distance less the side's length): a side whose bound lies
+  // past the nearest end cannot be nearest, nor tie, and is not projected on.
+  std::vector<double> toVertex;
+  double nearestEnd = DBL_MAX;
+  if (candidates.size() > 1) {
+    toVertex.assign(m_vertices.size(), -1.0);
+    const auto vertexDistance = [&](std::size_t v) {
+      if (toVertex[v] < 0.0)
+        toVertex[v] = details::geodesicDistance(p, m_vertices[v]);
+      return toVertex[v];
+    };
+    for (const int i : candidates)
+      for (const std::size_t v : {static_cast<std::size_t>(i), static_cast<std::size_t>(i) + 1})
+        nearestEnd = std::min(nearestEnd, vertexDistance(v));
+  }
+  // Far above the projections' own error.
+  const double slack = 1e-3 + 1e3 * ellipsoid.tol;
+  for (const int i : candidates) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const LineEllipsoidic2D line = lineAt(k);
     const double len = m_lengths[k + 1] - m_lengths[k];
+    if (!toVertex.empty() && std::max(toVertex[k], toVertex[k + 1]) - len > nearestEnd + slack)
+      continue;
+    const LineEllipsoidic2D line = lineAt(k);
     double u = 0.0;
     try {
       u = std::min(std::max(line.parameterAt(p), 0.0), len);
@@ -288,6 +309,14 @@ std::vector<int> PolyLineEllipsoidic2D::lineCandidates(const LineEllipsoidic2D& 
   // The stretch of the line around the foot of the box centre, as long as the
   // box is wide (with a margin), but no longer than the geodesic model allows.
   const BoxEllipsoidic2D b = getBoundingBox();
+  // Round a pole, or with a side whose box takes every longitude, the centre
+  // and corners say nothing of where the chain lies: every side is asked.
+  if (b.getSweeps().x >= 90.0) {
+    std::vector<int> all(m_vertices.size() - 1);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      all[i] = static_cast<int>(i);
+    return all;
+  }
   const PointEllipsoidic2D m = b.center();
   double radius = 0.0;
   for (int c = 0; c < 4; ++c)

@@ -18,6 +18,7 @@
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 
+#include "AuxiliarySphere.h"
 #include "CurveSupport.h"
 #include "NearestEnds.h"
 
@@ -142,9 +143,15 @@ void SegmentEllipsoidic2D::computeBoundingBox()
   bool everyLongitude = false;
   double extraLow = 90.0;
   double extraHigh = -90.0;
-  // The long way round in longitude.
-  if ((m_end.longitude() > m_start.longitude() && m_startAzimuth > M_PI) ||
-      (m_end.longitude() < m_start.longitude() && m_startAzimuth < M_PI))
+  // The long way round in longitude: more than half a turn in the direction
+  // of travel. Longitudes are read eastwards from the start, so that a
+  // segment across the 180th meridian runs its short way, as the two corners
+  // already give it.
+  double eastwards = std::fmod(m_end.longitude() - m_start.longitude(), 360.0);
+  if (eastwards < 0.0)
+    eastwards += 360.0;
+  const double travelled = m_startAzimuth < M_PI ? eastwards : (eastwards == 0.0 ? 0.0 : 360.0 - eastwards);
+  if (m_startAzimuth != 0.0 && m_startAzimuth != M_PI && travelled > 180.0)
     everyLongitude = true;
   // A meridian over a pole.
   if ((m_startAzimuth == 0.0 || m_startAzimuth == M_PI) && m_endAzimuth != m_startAzimuth) {
@@ -382,6 +389,9 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectSegmentOnce(const
     return {};
   if (details::curvesEqual(*this, other))
     throwEllSegSuperposition();
+  // Far apart on the auxiliary sphere: nothing to search for.
+  if (details::segmentsApart(*this, other, 10.0 * ellipsoid.tol))
+    return {};
   const PointEllipsoidic2D& a0 = m_start;
   const PointEllipsoidic2D& a1 = m_end;
   const PointEllipsoidic2D& b0 = other.m_start;
@@ -424,7 +434,7 @@ std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::intersectSegmentOnce(const
 std::vector<PointEllipsoidic2D> SegmentEllipsoidic2D::getFullIntersection(const SegmentEllipsoidic2D& other,
                                                                           bool flag) const
 {
-  if (!m_box.overlaps(other.m_box, -1.0))
+  if (!m_box.overlaps(other.m_box, -1.0) || details::segmentsApart(*this, other, 10.0 * ellipsoid.tol))
     return {};
   std::vector<PointEllipsoidic2D> points;
   if (details::segmentSharedEnds(*this, other, points))

@@ -1,7 +1,8 @@
 #include <ShapeKernel/MathHelpers.h>
 
+#include <SurfKit/QRNMath.h>
+
 #include <cmath>
-#include <memory>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -38,83 +39,17 @@ int sign(double x)
   return -1;
 }
 
-namespace {
-
-double mathDot(const QRNReal2D& a, const QRNReal2D& b)
-{
-  return a.x * b.x + a.y * b.y;
-}
-
-double mathCross(const QRNReal2D& a, const QRNReal2D& b)
-{
-  return a.x * b.y - a.y * b.x;
-}
-
-}  // namespace
-
+// The segment distances are the surface kit's, one implementation for both
+// libraries.
 double distancePointToSegment(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& b, QRNReal2D* nearest)
 {
-  const QRNReal2D d = b - a;
-  const QRNReal2D w = p - a;
-  const double t = mathDot(d, w);
-  if (t < 0.0) {
-    if (nearest)
-      *nearest = a;
-    return (p - a).norm();
-  }
-  const double length2 = mathDot(d, d);
-  if (length2 > t) {
-    if (nearest)
-      *nearest = a + d * (t / length2);
-    return std::fabs(w.x * d.y - d.x * w.y) / std::sqrt(length2);
-  }
-  if (nearest)
-    *nearest = b;
-  return (p - b).norm();
+  return ::QRNMath::pointSegmentDistance2D(p, a, b, nearest);
 }
 
 double distanceSegmentToSegment(const QRNReal2D& p0, const QRNReal2D& p1, const QRNReal2D& q0,
                                 const QRNReal2D& q1, QRNReal2D* onP, QRNReal2D* onQ)
 {
-  const QRNReal2D dP = p1 - p0;
-  const QRNReal2D dQ = q1 - q0;
-  if (mathCross(dP, q0 - p0) * mathCross(dP, q1 - p0) < 0.0 && mathCross(dQ, p0 - q0) * mathCross(dQ, p1 - q0) < 0.0) {
-    const double c1 = mathCross(p0, p1);
-    const double c2 = mathCross(q0, q1);
-    const double D = dQ.y * dP.x - dP.y * dQ.x;
-    const QRNReal2D x((c2 * dP.x - c1 * dQ.x) / D, (c2 * dP.y - c1 * dQ.y) / D);
-    if (onP)
-      *onP = x;
-    if (onQ)
-      *onQ = x;
-    return 0.0;
-  }
-  QRNReal2D nearest;
-  double best = distancePointToSegment(p0, q0, q1, &nearest);
-  QRNReal2D bestP = p0, bestQ = nearest;
-  double d = distancePointToSegment(p1, q0, q1, &nearest);
-  if (d < best) {
-    best = d;
-    bestP = p1;
-    bestQ = nearest;
-  }
-  d = distancePointToSegment(q0, p0, p1, &nearest);
-  if (d < best) {
-    best = d;
-    bestP = nearest;
-    bestQ = q0;
-  }
-  d = distancePointToSegment(q1, p0, p1, &nearest);
-  if (d < best) {
-    best = d;
-    bestP = nearest;
-    bestQ = q1;
-  }
-  if (onP)
-    *onP = bestP;
-  if (onQ)
-    *onQ = bestQ;
-  return best;
+  return ::QRNMath::segmentSegmentDistance2D(p0, p1, q0, q1, onP, onQ);
 }
 
 bool isFinite(double x)
@@ -131,18 +66,13 @@ namespace {
 
 const int kBinomialSize = 20;
 
-// The table's storage: allocated zero-filled at load before the static QRNMath
-// object, released at unload.
-struct BinomialStorage
-{
-  std::unique_ptr<double[]> values{new double[kBinomialSize * kBinomialSize]()};
-};
-
-BinomialStorage binomialStorage;
-
 }  // namespace
 
-QRNMatrix QRNMath::m_binomial = {binomialStorage.values.get(), kBinomialSize, kBinomialSize};
+// One binomial table in the library: this view is on the storage of the surface
+// kit's table linked in with it, which is allocated zero-filled at load before
+// any ordinary static object (so before the view and the object below) and
+// released at unload.
+QRNMatrix QRNMath::m_binomial = {&::QRNMath::m_binomial(0, 0), kBinomialSize, kBinomialSize};
 
 QRNMath::QRNMath()
 {

@@ -20,6 +20,49 @@ double boxEllWrap(double x)
   return engine::wrapToRange(x, -180.0, 180.0);
 }
 
+// Longitudes as eastward offsets in [0, 360).
+double eastOf(double from, double to)
+{
+  const double d = std::fmod(to - from, 360.0);
+  return d < 0.0 ? d + 360.0 : d;
+}
+
+// The west edge and the eastward extent of a box's longitudes.
+struct LongitudeSpan
+{
+  double west;
+  double width;
+};
+
+LongitudeSpan spanOf(const QRNReal2D& center, const QRNReal2D& sweeps)
+{
+  return {center.x - sweeps.x, 2.0 * sweeps.x};
+}
+
+bool covers(const LongitudeSpan& outer, const LongitudeSpan& inner)
+{
+  // Far below any tolerance a box is compared with.
+  constexpr double slack = 1e-9;
+  if (outer.width >= 360.0 - slack)
+    return true;
+  double from = eastOf(outer.west, inner.west);
+  if (from > 360.0 - slack)
+    from -= 360.0;
+  return from >= -slack && from + inner.width <= outer.width + slack;
+}
+
+// The narrower of the two eastward runs covering both spans (the first's on a
+// tie), every longitude when neither is below a whole turn.
+LongitudeSpan coverOf(const LongitudeSpan& a, const LongitudeSpan& b)
+{
+  if (a.width >= 360.0 || b.width >= 360.0)
+    return {-180.0, 360.0};
+  const double fromA = std::max(a.width, eastOf(a.west, b.west) + b.width);
+  const double fromB = std::max(b.width, eastOf(b.west, a.west) + a.width);
+  const LongitudeSpan c = fromA <= fromB ? LongitudeSpan{a.west, fromA} : LongitudeSpan{b.west, fromB};
+  return c.width >= 360.0 ? LongitudeSpan{-180.0, 360.0} : c;
+}
+
 
 }  // namespace
 
@@ -143,7 +186,9 @@ BoxEllipsoidic2D BoxEllipsoidic2D::extend(const QRNReal2D& p)
       hi.x = maxC.longitude();
     }
   }
+  const BoxEllipsoidic2D before = *this;
   *this = BoxEllipsoidic2D(lo, hi, across);
+  keepCovering(before, BoxEllipsoidic2D(q));
   return *this;
 }
 
@@ -157,8 +202,23 @@ BoxEllipsoidic2D BoxEllipsoidic2D::extend(const BoxEllipsoidic2D& b)
   BoxEllipsoidic2D copy(*this);
   copy.extend(b.minCoord().coord());
   copy.extend(b.maxCoord().coord());
+  copy.keepCovering(*this, b);
   *this = copy;
   return *this;
+}
+
+void BoxEllipsoidic2D::keepCovering(const BoxEllipsoidic2D& a, const BoxEllipsoidic2D& b)
+{
+  // The corners alone lose longitudes where the union runs most of the way
+  // round or the parts span every longitude: the union is then the narrower
+  // eastward run over both parts.
+  const LongitudeSpan sa = spanOf(a.m_center, a.m_sweeps), sb = spanOf(b.m_center, b.m_sweeps);
+  const LongitudeSpan mine = spanOf(m_center, m_sweeps);
+  if (covers(mine, sa) && covers(mine, sb))
+    return;
+  const LongitudeSpan c = coverOf(sa, sb);
+  m_center.x = boxEllWrap(c.west + 0.5 * c.width);
+  m_sweeps.x = 0.5 * c.width;
 }
 
 BoxEllipsoidic2D BoxEllipsoidic2D::fatten(double d)
@@ -304,14 +364,16 @@ void enlargeBoxEllipsoidic(BoxEllipsoidic2D& box, double distance)
   const double south = std::max(box.minCoord().latitude() - dLat, -90.0);
   const double north = std::min(box.maxCoord().latitude() + dLat, 90.0);
   const double m = std::max(std::fabs(south), std::fabs(north));
-  double west = -180.0, east = 180.0;
-  if (m < 89.99999999) {
-    const double dLon = dLat / std::cos(m * M_PI / 180.0);
-    west = std::max(box.minCoord().longitude() - dLon, -180.0);
-    east = std::min(box.maxCoord().longitude() + dLon, 180.0);
+  if (!(m < 89.99999999)) {
+    box = BoxEllipsoidic2D(QRNReal2D(-180.0, checkLatitude(south)), QRNReal2D(180.0, checkLatitude(north)));
+    return;
   }
-  box = BoxEllipsoidic2D(QRNReal2D(wrapTo180(west), checkLatitude(south)),
-                         QRNReal2D(wrapTo180(east), checkLatitude(north)));
+  // Widened about its own centre: rebuilt from its corners, a box near half the
+  // longitudes round (a geodesic passing close by a pole) took the other side
+  // of the meridians, and one reaching the 180th meridian stopped there.
+  const double dLon = dLat / std::cos(m * M_PI / 180.0);
+  box.setParameters(QRNReal2D(box.m_center.x, 0.5 * (checkLatitude(south) + checkLatitude(north))),
+                    QRNReal2D(std::min(box.m_sweeps.x + dLon, 180.0), 0.5 * (north - south)));
 }
 
 }  // namespace EllipsoidicEngine

@@ -216,15 +216,19 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(PolyLine2D(merged));
     } else {
       std::vector<Segment2D> segments;
+      bool onlySegments = true;
       for (std::size_t i = s; i < end; ++i) {
         if (curves[i].isSegment()) {
           segments.push_back(curves[i].toSegment());
         } else {
+          onlySegments = false;
           const std::vector<Segment2D> own = curves[i].toPolyLine().getSegments();
           segments.insert(segments.end(), own.begin(), own.end());
         }
       }
-      pieces = selfSplitPieces(makePolyLine(segments, true));
+      // As in the plane: segments whose joints were checked have nothing to split.
+      const PolyLine2D merged = makePolyLine(segments, true);
+      pieces = jointsChecked && onlySegments ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(merged);
     }
     replace(s, end, pieces);
     s += pieces.size();

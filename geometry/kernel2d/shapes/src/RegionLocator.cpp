@@ -11,6 +11,7 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 
 #include "PlanarCurves.h"
+#include "GeodesicLoops.h"
 #include "PreparedLoop.h"
 #include "Shape2DImpl.h"
 
@@ -31,6 +32,20 @@ const PreparedLoop* preparedOf(const Shape2D& s)
   return record ? record->preparedLoop() : nullptr;
 }
 
+// A geodesic loop whose enclosed side is known.
+const PreparedGeodesicLoop* preparedGeodesicOf(const Shape2D& s)
+{
+  const Shape2DImpl* record = s.implementation();
+  const PreparedGeodesicLoop* loop = record ? record->preparedGeodesicLoop() : nullptr;
+  return loop && loop->enclosed() != PreparedGeodesicLoop::Place::Unknown ? loop : nullptr;
+}
+
+// Far above the tolerance: what the side ray test counts as off the boundary.
+double geodesicNear()
+{
+  return 16.0 * ellipsoid.tol;
+}
+
 bool inBox(const double* box, const QRNReal2D& p, double m)
 {
   return p.x >= box[0] - m && p.x <= box[2] + m && p.y >= box[1] - m && p.y <= box[3] + m;
@@ -47,6 +62,19 @@ const std::array<int, 20>& samplesFromTheMiddle()
 
 RegionLocator::RegionLocator(const IShape2D& shape)
 {
+  if (shape.isValid() && shape.isEllipsoidic()) {
+    for (const ComplexShape2D& c : shape.toMultiShape2D().getComponents()) {
+      GeodesicComponent component{c.getExternalBoundary(), c.getInternalBoundaries()};
+      if (!preparedGeodesicOf(component.outer))
+        return;
+      for (const Shape2D& h : component.holes)
+        if (!preparedGeodesicOf(h))
+          return;
+      m_geodesic.push_back(std::move(component));
+    }
+    m_onEllipsoid = true;
+    return;
+  }
   if (!shape.isValid() || !shape.isEuclidean())
     return;
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
@@ -106,8 +134,50 @@ RegionLocator::Status RegionLocator::status(const QRNReal2D& p, double near) con
   return result;
 }
 
+RegionLocator::Status RegionLocator::geodesicStatus(const Point2D& p) const
+{
+  if (!m_onEllipsoid || !p.isEllipsoidic())
+    return Undecided;
+  // Enclosed by a loop: on its smaller side, where a side ray finds it inside.
+  const auto enclosedBy = [&](const Shape2D& loop, bool& known) {
+    if (!loop.getBoundingBox().contains(p, geodesicNear()))
+      return false;
+    const PreparedGeodesicLoop* prepared = preparedGeodesicOf(loop);
+    const PreparedGeodesicLoop::Place place = prepared->locate(p.toEllipsoidic(), geodesicNear());
+    known = known && place != PreparedGeodesicLoop::Place::Unknown;
+    return place == prepared->enclosed();
+  };
+  Status result = Outside;
+  for (const GeodesicComponent& c : m_geodesic) {
+    bool known = true;
+    bool inside = enclosedBy(c.outer, known);
+    for (const Shape2D& h : c.holes)
+      inside = inside && !enclosedBy(h, known);
+    if (!known)
+      return Undecided;
+    if (inside)
+      result = Inside;
+  }
+  return result;
+}
+
+RegionLocator::Status RegionLocator::geodesicPieceStatus(const Curve2D& piece) const
+{
+  const Status middle = geodesicStatus(piece.midPoint());
+  if (middle != Undecided)
+    return middle;
+  for (const int i : samplesFromTheMiddle()) {
+    const Status s = geodesicStatus(piece.evaluateAt(i / 21.0));
+    if (s != Undecided)
+      return s;
+  }
+  return Undecided;
+}
+
 RegionLocator::Status RegionLocator::middleStatus(const Curve2D& piece, double near) const
 {
+  if (m_onEllipsoid)
+    return geodesicStatus(piece.midPoint());
   if (!m_usable)
     return Undecided;
   const PlanarCurve view = planarCurveOf(piece);
@@ -118,6 +188,8 @@ RegionLocator::Status RegionLocator::middleStatus(const Curve2D& piece, double n
 
 RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece) const
 {
+  if (m_onEllipsoid)
+    return geodesicPieceStatus(piece);
   const Status middle = middleStatus(piece, tolerance);
   if (middle != Undecided || !m_usable)
     return middle;
@@ -185,6 +257,9 @@ bool RegionLocator::sidesAlong(const Curve2D& piece, Status& left, Status& right
 
 RegionLocator::Status RegionLocator::pieceStatusExactly(const Curve2D& piece) const
 {
+  // The auxiliary sphere places nothing within the geodesics' lag of a side.
+  if (m_onEllipsoid)
+    return Undecided;
   // A thousandth of the tolerance: off the boundary by more than rounding.
   return middleStatus(piece, 1e-3 * tolerance);
 }

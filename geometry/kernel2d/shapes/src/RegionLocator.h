@@ -81,6 +81,17 @@ private:
 
   std::vector<Component> m_components;
   bool m_usable = false;
+  // On the ellipsoid: each component's loops prepared on the auxiliary sphere
+  // (GeodesicLoops.h), which place points well off the boundary only.
+  struct GeodesicComponent
+  {
+    Shape2D outer;  // keeps the prepared loops alive
+    std::vector<Shape2D> holes;
+  };
+  std::vector<GeodesicComponent> m_geodesic;
+  bool m_onEllipsoid = false;
+  Status geodesicStatus(const Point2D& p) const;
+  Status geodesicPieceStatus(const Curve2D& piece) const;
   double m_box[4] = {0.0, 0.0, -1.0, -1.0};
 };
 

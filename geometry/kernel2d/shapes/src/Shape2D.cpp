@@ -22,6 +22,7 @@
 #include "PlanarCurves.h"
 #include "BufferHooks.h"
 #include "HandleSupport.h"
+#include "GeodesicLoops.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -292,6 +293,10 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
       const std::size_t c = static_cast<std::size_t>(found);
       if (c <= b)
         continue;
+      // Neighbours on the ellipsoid that can meet only at their joint.
+      if ((c == b + 1 && details::meetOnlyAtJoint(curves[b], curves[c])) ||
+          (b == 0 && c == n - 1 && details::meetOnlyAtJoint(curves[c], curves[b])))
+        continue;
       for (const Point2D& p : intersectNoEx(curves[b], curves[c]))
         if (!allowed(b, c, p))
           return false;
@@ -320,6 +325,8 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
       reversed.push_back(it->inverse());
     curves = reversed;
   }
+  // A loop round a pole holds it: the curves' boxes do not reach it.
+  impl->boundingBox = details::boxReachingPole(impl->boundingBox, details::poleOnLeft(curves));
   std::vector<details::PlaneTurn> turns;
   if (details::planeTurns(curves, turns)) {
     impl->setTurns(std::move(turns));

@@ -12,7 +12,7 @@ const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
     CurveCaches c;
     for (const Curve2D& curve : boundary) {
       c.curveBoxes.push_back(curve.getBoundingBox());
-      c.curveBoxDiagonals.push_back(c.curveBoxes.back().minCoord().distance(c.curveBoxes.back().maxCoord()));
+      c.curveBoxDiagonals.push_back(details::boxDiagonal(c.curveBoxes.back()));
       c.curveStarts.push_back(curve.startPoint());
       c.curveEnds.push_back(curve.endPoint());
       if (c.curveBoxes.back().isEuclidean()) {
@@ -32,6 +32,13 @@ const details::PreparedLoop* Shape2DImpl::preparedLoop() const
 {
   std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary); });
   return m_prepared.get();
+}
+
+const details::PreparedGeodesicLoop* Shape2DImpl::preparedGeodesicLoop() const
+{
+  std::call_once(m_geodesicOnce,
+                 [this] { m_geodesic = details::PreparedGeodesicLoop::prepare(boundary, boundingBox); });
+  return m_geodesic.get();
 }
 
 void Shape2DImpl::setVertexSets(TolerantPointSet concave, TolerantPointSet convex)

@@ -12,6 +12,7 @@
 #include <ShapeKernel/Point2D.h>
 
 #include "BoxGrid.h"
+#include "GeodesicLoops.h"
 #include "PreparedLoop.h"
 #include "TolerantPointSet.h"
 
@@ -63,6 +64,8 @@ public:
 
   // The boundary prepared for point questions; null for a loop off the plane.
   const details::PreparedLoop* preparedLoop() const;
+  // The same on the ellipsoid; null unless the loop is of geodesic sides.
+  const details::PreparedGeodesicLoop* preparedGeodesicLoop() const;
 
   // Construction: the corner sets themselves, or a plane loop's turns, from
   // which the sets are made when first asked for.
@@ -72,12 +75,13 @@ public:
 private:
   const std::pair<TolerantPointSet, TolerantPointSet>& vertexSets() const;
 
-  mutable std::once_flag m_cachesOnce, m_setsOnce, m_preparedOnce;
+  mutable std::once_flag m_cachesOnce, m_setsOnce, m_preparedOnce, m_geodesicOnce;
   mutable CurveCaches m_caches;
   std::vector<details::PlaneTurn> m_turns;
   bool m_setsGiven = false;
   mutable std::pair<TolerantPointSet, TolerantPointSet> m_sets;  // concave, convex
   mutable std::unique_ptr<const details::PreparedLoop> m_prepared;
+  mutable std::unique_ptr<const details::PreparedGeodesicLoop> m_geodesic;
 };
 
 }  // namespace ShapeKernel

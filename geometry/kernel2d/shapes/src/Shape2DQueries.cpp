@@ -119,6 +119,13 @@ bool Shape2D::contains(const Point2D& p) const
         break;
       }
     }
+  // On the ellipsoid the same far from the boundary: the left side of the loop.
+  if (!m_broken && p.isEllipsoidic())
+    if (const details::PreparedGeodesicLoop* loop = impl.preparedGeodesicLoop()) {
+      const details::PreparedGeodesicLoop::Place place = loop->locate(p.toEllipsoidic(), 16.0 * ellipsoid.tol);
+      if (place != details::PreparedGeodesicLoop::Place::Unknown)
+        return place == details::PreparedGeodesicLoop::Place::Left;
+    }
   Point2D nearest;
   double distance = 0.0;
   int index = 0;

@@ -1,5 +1,7 @@
 #include "SideTests.h"
 
+#include "AuxiliarySphere.h"
+#include "GeodesicLoops.h"
 #include "Shape2DImpl.h"
 
 #include <ShapeKernel/EllipsoidicEngine.h>
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <memory>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -114,8 +117,7 @@ double testRayLength(const BoundaryView& view, const Line2D& ray)
     if (view.diagonals) {
       length += (*view.diagonals)[i];
     } else {
-      const Box2D box = curves[i].getBoundingBox();
-      length += box.minCoord().distance(box.maxCoord());
+      length += boxDiagonal(curves[i].getBoundingBox());
     }
   }
   if (curves.front().isEllipsoidic())
@@ -162,6 +164,12 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const BoundaryView& view, double t
 {
   const double t = metricTolerance(ray);
   const RayCorridor corridor(view, ray, tol);
+  // On the ellipsoid, points far off the ray's great circle are passed over
+  // before any projection onto the ray.
+  std::unique_ptr<const GeodesicCircle> circle;
+  if (ray.isEllipsoidic())
+    circle.reset(new GeodesicCircle(ray.origin().toEllipsoidic(), ray.azimuth() * M_PI / 180.0));
+  const auto far = [&](const Point2D& p) { return circle && circle->farFrom(p.toEllipsoidic(), 10.0 * t); };
   for (std::size_t k = 0; k < corridor.count(view.curves.size()); ++k) {
     const std::size_t i = corridor.at(k);
     if (corridor.passesBy(i))
@@ -170,12 +178,14 @@ bool rayMeetsBoundaryJoint(const Line2D& ray, const BoundaryView& view, double t
     if (c.isPolyLine()) {
       const std::vector<Point2D> vertices = c.toPolyLine().getPoints();
       for (const Point2D& v : vertices)
-        if (onRayAhead(ray, v, tol, t))
+        if (!far(v) && onRayAhead(ray, v, tol, t))
           return true;
       continue;
     }
     const Point2D ends[2] = {view.starts ? (*view.starts)[i] : c.startPoint(),
                              view.ends ? (*view.ends)[i] : c.endPoint()};
+    if (far(ends[0]) && far(ends[1]))
+      continue;
     for (const Point2D& end : ends) {
       if (ray.parameterAt(end) < -tol)
         break;

@@ -121,7 +121,8 @@ TEST(GeodesicSegment, BoxesHoldDenseGeodSolveSamples)
   std::vector<Row> rows = {
     {E(0, 10), E(90, 10), false, 0.0},
     {E(0, 80), E(180, 80), true, 90.0},
-    {E(170, 0), E(-170, 0), true, 0.0},
+    // Across the 180th meridian the short way: the box crosses it too.
+    {E(170, 0), E(-170, 0), false, 0.0},
   };
   std::mt19937 random(17);
   std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-80.0, 80.0);
@@ -146,6 +147,11 @@ TEST(GeodesicSegment, BoxesHoldDenseGeodSolveSamples)
   }
   // The vertex of (0, 10)-(90, 10) lies well above 10 degrees.
   EXPECT_GT(G(E(0, 10), E(90, 10)).getBoundingBox().maxCoord().latitude(), 14.0);
+  // 20 degrees of longitude across the 180th meridian, not every longitude:
+  // read without the wrap, the segment heading east to a smaller longitude
+  // looked like the long way round.
+  for (const auto& ends : {std::make_pair(E(170, 0), E(-170, 0)), std::make_pair(E(-170, 0), E(170, 0))})
+    EXPECT_NEAR(G(ends.first, ends.second).getBoundingBox().getSweeps().x, 10.0, 1e-3);
 }
 
 TEST(GeodesicSegment, PointsOnAndBesideTheSegment)

@@ -4,6 +4,7 @@
 #include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/BoxEllipsoidic2D.h>
 #include <ShapeKernel/BoxEuclidean2D.h>
+#include <ShapeKernel/EllipsoidicEngine.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/Settings.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace QRN::ShapeKernel;
 
@@ -160,6 +162,65 @@ TEST(EllipsoidicBoxes, Enlarge)
   EllipsoidicEngine::enlargeBoxEllipsoidic(ordinary, 1000.0);
   const double dLat = 1000.0 / ellipsoid.b * 180.0 / M_PI * 1.01;
   EXPECT_NEAR(ordinary.getSweeps().y, 1.0 + dLat, 1e-12);
+}
+
+// The union holds both boxes: from their corners alone it lost the longitudes
+// of a box over every longitude, and of a union running most of the way round.
+TEST(EllipsoidicBoxes, UnionsHoldBothBoxes)
+{
+  struct Row
+  {
+    const char* name;
+    BoxEllipsoidic2D a, b;
+    double west, width;  // the union's longitudes, eastwards from its west edge (degrees)
+  };
+  const Row rows[] = {
+    // The corners of a box over every longitude lie on one meridian.
+    {"a box over every longitude", ellBox(-90, -89.99, 45, 0.001), ellBox(0, -89.995, 180, 0.001), -180, 360},
+    // 0 to 170 and -170 to -10: the narrower run is from -170 east to 170, 340
+    // degrees (from 0 east to -10 it would be 350); the corners gave 0 east to
+    // -170, 190 degrees, without the second box.
+    {"most of the way round", ellBox(85, 0, 85, 1), ellBox(-90, 0, 80, 1), -170, 340},
+    // Across the 180th meridian, as the corners already gave it.
+    {"across the 180th meridian", ellBox(175, 0, 4, 1), ellBox(-175, 0, 4, 1), 171, 18},
+    {"one inside the other", ellBox(10, 0, 20, 2), ellBox(15, 1, 2, 0.5), -10, 40},
+  };
+  for (const Row& row : rows) {
+    for (const bool swapped : {false, true}) {
+      BoxEllipsoidic2D u = swapped ? row.b : row.a;
+      u.extend(swapped ? row.a : row.b);
+      SCOPED_TRACE(std::string(row.name) + (swapped ? ", swapped" : ""));
+      EXPECT_NEAR(2.0 * u.getSweeps().x, row.width, 1e-9);
+      if (row.width < 360.0) {
+        EXPECT_NEAR(std::remainder(u.center().longitude() - u.getSweeps().x - row.west, 360.0), 0.0, 1e-9);
+      }
+      for (const BoxEllipsoidic2D* part : {&row.a, &row.b})
+        for (int c = 0; c < 4; ++c)
+          EXPECT_TRUE(u.contains(part->corner(c), -1.0)) << c;
+    }
+  }
+  // A point beyond a box over every longitude keeps every longitude.
+  BoxEllipsoidic2D all = ellBox(0, 10, 180, 1);
+  all.extend(QRNReal2D(50, 20));
+  EXPECT_EQ(all.getSweeps().x, 180.0);
+  EXPECT_NEAR(all.maxCoord().latitude(), 20.0, 1e-12);
+}
+
+// Widening keeps the box on its own side of the meridians: rebuilt from its
+// widened corners, a box a little over half the longitudes round (the box of a
+// geodesic passing close by a pole) took the other, narrower side.
+TEST(EllipsoidicBoxes, WideningKeepsTheSide)
+{
+  BoxEllipsoidic2D nearlyHalf = ellBox(-161.834, -89.9988, 90.05, 0.0006);
+  EllipsoidicEngine::enlargeBoxEllipsoidic(nearlyHalf, 1e-3);
+  EXPECT_NEAR(nearlyHalf.center().longitude(), -161.834, 1e-9);
+  EXPECT_GT(nearlyHalf.getSweeps().x, 90.05);
+  EXPECT_TRUE(nearlyHalf.contains(QRNReal2D(-161.9, -89.999), -1.0));
+  EXPECT_FALSE(nearlyHalf.contains(QRNReal2D(18.0, -89.999), -1.0));
+  // Up to the 180th meridian and across it.
+  BoxEllipsoidic2D atTheMeridian = ellBox(175, 0, 5, 1);
+  EllipsoidicEngine::enlargeBoxEllipsoidic(atTheMeridian, 1000.0);
+  EXPECT_TRUE(atTheMeridian.contains(QRNReal2D(-179.995, 0.0), -1.0));
 }
 
 TEST(BoxHandles, SharedChangesAndIndependentResults)

@@ -8,6 +8,8 @@
 #include <SurfKit/RecordGrammar.h>
 #include <SurfKit/Rotations.h>
 
+#include "RecordFrame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -95,8 +97,7 @@ bool QRNArc::saveGeometry(std::FILE* file) const
   RecordGrammar::writePair(file, majorAxis, minorAxis);
   RecordGrammar::writePair(file, startAngle, sweepAngle);
   RecordGrammar::writePoint(file, center);
-  for (int r = 0; r < 3; ++r)
-    RecordGrammar::writeTriple(file, QRNReal3D(orientation(r, 0), orientation(r, 1), orientation(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -119,6 +120,10 @@ QRNLine* QRNArc::readGeometry(std::FILE* file, QRNSkinParameters* record)
   if (!(std::fabs(frame.determinant()) > 1e-6 * volume))
     return nullptr;
   orthonormalize(frame);
+  // A column too short to keep (1e-17 beside a unit one passes the test
+  // above) orthonormalises to zero: that frame would be written and refused.
+  if (!(std::fabs(frame.determinant()) > 0.5))
+    return nullptr;
   return new QRNArc(record, a, b, start, sweep, c, frame);
 }
 

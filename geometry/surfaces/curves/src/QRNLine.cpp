@@ -2,7 +2,6 @@
 
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSkinParameters.h>
-#include <SurfKit/QRNSurface.h>
 
 #include <cmath>
 #include <limits>
@@ -182,21 +181,6 @@ double QRNLine::computeGap(QRNLine& a, QRNLine& b)
   for (int i = 0; i <= nb; ++i)
     worst = std::max(worst, a.squaredDistanceFrom(b.evaluateAt(static_cast<double>(i) / nb)));
   return std::sqrt(worst);
-}
-
-std::vector<QRNReal3D> QRNLine::suppressedMinSample(double tolerance, double maxStep, QRNSurface* first,
-                                                    QRNSurface* second)
-{
-  if (!first || !second || first == second)
-    return {evaluateAt(0), evaluateAt(1)};
-  const auto normalOf = [](QRNSurface* surface) {
-    return [surface](const QRNReal3D& p) {
-      double u = 0.0, v = 0.0;
-      surface->parametersAt(p, u, v);
-      return surface->normalAt(u, v);
-    };
-  };
-  return sampleAlongSurfaces(tolerance, maxStep, normalOf(first), normalOf(second));
 }
 
 std::vector<QRNReal3D> QRNLine::sampleAlongSurfaces(double tol, double maxStep, const NormalAt& first,

@@ -1,6 +1,8 @@
 #include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/SurfaceBasis.h>
 
+#include "KnotRefinement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -467,17 +469,7 @@ bool interpolateNet(const QRNTensor<QRNReal3D, 2>& grid, int p, int q, QRNSkinPa
   return true;
 }
 
-double binomial(int n, int k)
-{
-  if (n < 0 || k < 0 || k > n)
-    return 0.0;
-  // One row of Pascal's triangle; exact in 64 bits well past any usable degree.
-  std::vector<unsigned long long> row(static_cast<size_t>(n) + 1, 0);
-  row[0] = 1;
-  for (int r = 1; r <= n; ++r)
-    for (int c = r; c > 0; --c)
-      row[c] += row[c - 1];
-  return static_cast<double>(row[k]);
-}
+// The curves' one, exact in 64 bits while the coefficient fits them.
+double binomial(int n, int k) { return KnotRefinement::binomial(n, k); }
 
 }  // namespace SurfaceBasis

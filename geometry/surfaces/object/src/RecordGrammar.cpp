@@ -1,6 +1,9 @@
 #include <SurfKit/RecordGrammar.h>
 
+#include "RecordFrame.h"
+
 #include <Basics/CLocaleScope.h>
+#include <SurfKit/Rotations.h>
 
 #include <cstdarg>
 
@@ -161,6 +164,27 @@ bool readNumberList(std::FILE* file, int count, std::vector<double>& values)
   }
   scanC(file, "\n");
   values.swap(read);
+  return true;
+}
+
+void writeFrame(std::FILE* file, const QRNMatrix3D& frame)
+{
+  for (int r = 0; r < 3; ++r)
+    RecordGrammar::writeTriple(file, QRNReal3D(frame(r, 0), frame(r, 1), frame(r, 2)));
+}
+
+bool readFrame(std::FILE* file, QRNMatrix3D& frame)
+{
+  QRNMatrix3D read;
+  for (int r = 0; r < 3; ++r) {
+    QRNReal3D row;
+    if (!RecordGrammar::readTriple(file, row))
+      return false;
+    for (int c = 0; c < 3; ++c)
+      read(r, c) = row[c];
+  }
+  orthonormalize(read);
+  frame = read;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNCone.h>
 
+#include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/Fitting.h>
@@ -94,12 +95,7 @@ QRNCone* QRNCone::copy() const { return new QRNCone(*this); }
 
 void QRNCone::computeBoundingBox()
 {
-  const QRNReal3D top = baseCenter + height * axis();
-  const QRNReal3D widen(lowerBaseRadius, lowerBaseRadius, lowerBaseRadius);
-  boundingBox.min = QRNReal3D(std::min(baseCenter.x, top.x), std::min(baseCenter.y, top.y),
-                              std::min(baseCenter.z, top.z)) - widen;
-  boundingBox.max = QRNReal3D(std::max(baseCenter.x, top.x), std::max(baseCenter.y, top.y),
-                              std::max(baseCenter.z, top.z)) + widen;
+  boundingBox = QuadricHelpers::axialBox(baseCenter, baseCenter + height * axis(), lowerBaseRadius);
 }
 
 bool QRNCone::init(bool check)
@@ -614,8 +610,7 @@ bool QRNCone::saveGeometry(std::FILE* file) const
   RecordGrammar::writeKeyword(file, "CONE");
   RecordGrammar::printC(file, "\t%.30g,%.30g,%.30g\n", lowerBaseRadius, upperBaseRadius, height);
   RecordGrammar::writePoint(file, baseCenter);
-  for (int r = 0; r < 3; ++r)
-    RecordGrammar::writeTriple(file, QRNReal3D(orientation(r, 0), orientation(r, 1), orientation(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -630,14 +625,7 @@ QRNCone* QRNCone::readGeometry(std::FILE* file, QRNSkinParameters* parameters)
   cone->lowerBaseRadius = radii.x;
   cone->upperBaseRadius = radii.y;
   cone->height = radii.z;
-  for (int r = 0; r < 3; ++r)
-  {
-    QRNReal3D row;
-    if (!RecordGrammar::readTriple(file, row))
-      return nullptr;
-    for (int c = 0; c < 3; ++c)
-      cone->orientation(r, c) = row[c];
-  }
-  orthonormalize(cone->orientation);
+  if (!RecordGrammar::readFrame(file, cone->orientation))
+    return nullptr;
   return cone.release();
 }

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNCylinder.h>
 
+#include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/Fitting.h>
@@ -90,12 +91,7 @@ QRNCylinder* QRNCylinder::copy() const { return new QRNCylinder(*this); }
 
 void QRNCylinder::computeBoundingBox()
 {
-  const QRNReal3D top = baseCenter + height * axis();
-  const QRNReal3D widen(radius, radius, radius);
-  boundingBox.min = QRNReal3D(std::min(baseCenter.x, top.x), std::min(baseCenter.y, top.y),
-                              std::min(baseCenter.z, top.z)) - widen;
-  boundingBox.max = QRNReal3D(std::max(baseCenter.x, top.x), std::max(baseCenter.y, top.y),
-                              std::max(baseCenter.z, top.z)) + widen;
+  boundingBox = QuadricHelpers::axialBox(baseCenter, baseCenter + height * axis(), radius);
 }
 
 bool QRNCylinder::init(bool check)
@@ -430,8 +426,7 @@ bool QRNCylinder::saveGeometry(std::FILE* file) const
   RecordGrammar::writeKeyword(file, "CYLINDER");
   RecordGrammar::writePair(file, radius, height);
   RecordGrammar::writePoint(file, baseCenter);
-  for (int r = 0; r < 3; ++r)
-    RecordGrammar::writeTriple(file, QRNReal3D(orientation(r, 0), orientation(r, 1), orientation(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -443,14 +438,7 @@ QRNCylinder* QRNCylinder::readGeometry(std::FILE* file, QRNSkinParameters* param
   if (!RecordGrammar::readPair(file, cylinder->radius, cylinder->height) ||
       !RecordGrammar::readPoint(file, cylinder->baseCenter))
     return nullptr;
-  for (int r = 0; r < 3; ++r)
-  {
-    QRNReal3D row;
-    if (!RecordGrammar::readTriple(file, row))
-      return nullptr;
-    for (int c = 0; c < 3; ++c)
-      cylinder->orientation(r, c) = row[c];
-  }
-  orthonormalize(cylinder->orientation);
+  if (!RecordGrammar::readFrame(file, cylinder->orientation))
+    return nullptr;
   return cylinder.release();
 }

@@ -141,30 +141,9 @@ int QRNCylinder::computeReflectedRay(const QRNReal3D& origin, const QRNReal3D& d
   const double delta = half1 * half1 - (nb.squaredNorm() - radius * radius) * a2;
   if (delta < 0.0)
     return 0;
-  const double e = sign(a2);
-  const auto classify = [&](double t) -> int
-  {
-    hit = origin + t * d;
-    const double z = (hit - baseCenter).dot(n);
-    if (tol < z && z < height - tol)
-      return 1;
-    if (std::fabs(z) < tol || std::fabs(height - z) < tol)
-      return 2;
-    return 0;
-  };
-  int result = 0;
-  const double t1 = (-half1 - e * std::sqrt(delta)) / a2;
-  if (t1 >= 0.0)
-    result = classify(t1);
+  const int result = QuadricHelpers::sideRayHit(origin, d, a2, half1, delta, baseCenter, n, height, tol, hit);
   if (result == 0)
-  {
-    const double t2 = (e * std::sqrt(delta) - half1) / a2;
-    if (t2 < 0.0)
-      return 0;
-    result = classify(t2);
-    if (result == 0)
-      return 0;
-  }
+    return 0;
   const QRNReal3D inward = n.cross(n.cross(hit - baseCenter)).versor();
   reflected = reflectAcrossPlane(d, QRNReal3D(), inward);
   return result;

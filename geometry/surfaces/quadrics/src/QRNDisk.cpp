@@ -1,5 +1,6 @@
 #include <SurfKit/QRNDisk.h>
 
+#include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/Fitting.h>
@@ -230,20 +231,13 @@ void QRNDisk::addCanonicalHorizontalBoundaryIntersections(double v, std::vector<
 
 void QRNDisk::getExternalBoundaryBox(QRNReal2D& min, QRNReal2D& max)
 {
-  const QRNBoundaryLoop* loop = getExternalBoundaryLoop();
-  if (!loop)
+  if (getExternalBoundaryLoop())
   {
-    min = QRNReal2D(-majorAxis, -minorAxis);
-    max = QRNReal2D(majorAxis, minorAxis);
+    QRNSurface::getExternalBoundaryBox(min, max);
     return;
   }
-  min = QRNReal2D(DBL_MAX, DBL_MAX);
-  max = QRNReal2D(-DBL_MAX, -DBL_MAX);
-  for (const QRNReal2D& p : loop->points)
-  {
-    min = QRNReal2D(std::min(min.x, p.x), std::min(min.y, p.y));
-    max = QRNReal2D(std::max(max.x, p.x), std::max(max.y, p.y));
-  }
+  min = QRNReal2D(-majorAxis, -minorAxis);
+  max = QRNReal2D(majorAxis, minorAxis);
 }
 
 int QRNDisk::getNumExternalBoundaryTracts()
@@ -486,8 +480,7 @@ bool QRNDisk::saveGeometry(std::FILE* file) const
   RecordGrammar::writeKeyword(file, "DISK");
   RecordGrammar::writePair(file, majorAxis, minorAxis);
   RecordGrammar::writePoint(file, center);
-  for (int r = 0; r < 3; ++r)
-    RecordGrammar::writeTriple(file, QRNReal3D(orientation(r, 0), orientation(r, 1), orientation(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -499,14 +492,7 @@ QRNDisk* QRNDisk::readGeometry(std::FILE* file, QRNSkinParameters* parameters)
   if (!RecordGrammar::readPair(file, disk->majorAxis, disk->minorAxis) ||
       !RecordGrammar::readPoint(file, disk->center))
     return nullptr;
-  for (int r = 0; r < 3; ++r)
-  {
-    QRNReal3D row;
-    if (!RecordGrammar::readTriple(file, row))
-      return nullptr;
-    for (int c = 0; c < 3; ++c)
-      disk->orientation(r, c) = row[c];
-  }
-  orthonormalize(disk->orientation);
+  if (!RecordGrammar::readFrame(file, disk->orientation))
+    return nullptr;
   return disk.release();
 }

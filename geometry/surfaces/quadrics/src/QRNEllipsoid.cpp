@@ -1,5 +1,6 @@
 #include <SurfKit/QRNEllipsoid.h>
 
+#include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -452,9 +453,8 @@ bool QRNEllipsoid::saveGeometry(std::FILE* file) const
   RecordGrammar::writeKeyword(file, "ELLIPSOID");
   RecordGrammar::writePoint(file, center);
   RecordGrammar::writePoint(file, axes);
-  for (const QRNMatrix3D* m : {&orientation, &projectionOrientation})
-    for (int r = 0; r < 3; ++r)
-      RecordGrammar::writeTriple(file, QRNReal3D((*m)(r, 0), (*m)(r, 1), (*m)(r, 2)));
+  RecordGrammar::writeFrame(file, orientation);
+  RecordGrammar::writeFrame(file, projectionOrientation);
   return true;
 }
 
@@ -465,17 +465,7 @@ QRNEllipsoid* QRNEllipsoid::readGeometry(std::FILE* file, QRNSkinParameters* par
   std::unique_ptr<QRNEllipsoid> e(new QRNEllipsoid(parameters));
   if (!RecordGrammar::readPoint(file, e->center) || !RecordGrammar::readPoint(file, e->axes))
     return nullptr;
-  for (QRNMatrix3D* m : {&e->orientation, &e->projectionOrientation})
-  {
-    for (int r = 0; r < 3; ++r)
-    {
-      QRNReal3D row;
-      if (!RecordGrammar::readTriple(file, row))
-        return nullptr;
-      for (int c = 0; c < 3; ++c)
-        (*m)(r, c) = row[c];
-    }
-    orthonormalize(*m);
-  }
+  if (!RecordGrammar::readFrame(file, e->orientation) || !RecordGrammar::readFrame(file, e->projectionOrientation))
+    return nullptr;
   return e.release();
 }

@@ -186,20 +186,13 @@ void QRNSphere::addCanonicalHorizontalBoundaryIntersections(double v, std::vecto
 
 void QRNSphere::getExternalBoundaryBox(QRNReal2D& min, QRNReal2D& max)
 {
-  const QRNBoundaryLoop* loop = getExternalBoundaryLoop();
-  if (!loop)
+  if (getExternalBoundaryLoop())
   {
-    min = QRNReal2D(-radius, -radius);
-    max = QRNReal2D(radius, radius);
+    QRNSurface::getExternalBoundaryBox(min, max);
     return;
   }
-  min = QRNReal2D(DBL_MAX, DBL_MAX);
-  max = QRNReal2D(-DBL_MAX, -DBL_MAX);
-  for (const QRNReal2D& p : loop->points)
-  {
-    min = QRNReal2D(std::min(min.x, p.x), std::min(min.y, p.y));
-    max = QRNReal2D(std::max(max.x, p.x), std::max(max.y, p.y));
-  }
+  min = QRNReal2D(-radius, -radius);
+  max = QRNReal2D(radius, radius);
 }
 
 bool QRNSphere::contains(double u, double v)

@@ -26,6 +26,9 @@ constexpr double fullTurn = 2.0 * halfTurn;
 // Every extent below tol and the squared diagonal below tol².
 bool isDegenerateBox(const QRNBox& box, double tol);
 
+// The box of the segment from `base` to `top`, widened by `r` on every side.
+QRNBox axialBox(const QRNReal3D& base, const QRNReal3D& top, double r);
+
 // Every component below 1e-8 in magnitude and the squared length below 1e-16.
 bool isZeroDirection(const QRNReal3D& d);
 
@@ -41,6 +44,14 @@ bool coaxial(const QRNReal3D& n, const QRNReal3D& otherAxis, const QRNReal3D& ce
 // null when that fails.
 QRNArc* closedArc(QRNSkinParameters* parameters, double a, double b, const QRNReal3D& centre,
                   const QRNMatrix3D& frame, bool initialise);
+
+// The first hit at t >= 0 of the ray origin + t d on the side of an axial
+// quadric whose ray equation is a2 t² + 2 half1 t + c = 0 (delta = half1² - a2 c,
+// not negative): 1 for a hit strictly between the base and the top (tol
+// inside), 2 for one within tol of either rim, 0 for none; `hit` gets the last
+// point tried.
+int sideRayHit(const QRNReal3D& origin, const QRNReal3D& d, double a2, double half1, double delta,
+               const QRNReal3D& baseCenter, const QRNReal3D& n, double height, double tol, QRNReal3D& hit);
 
 // A new one-element array holding the curve, or 0 with nothing handed over.
 int handOver(QRNLine* curve, QRNLine**& curves);

@@ -4,7 +4,7 @@
 #include <SurfKit/QRNCone.h>
 #include <SurfKit/QRNCylinder.h>
 
-#include "../../tessellation/src/TessellationDrawing.h"
+#include "TessellationDrawing.h"
 #include "QuadricHelpers.h"
 
 #include <SurfKit/QRNMath.h>

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNPrism.h>
 
+#include "RecordFrame.h"
 #include "SolidHelpers.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -43,7 +44,7 @@ bool QRNPrism::saveGeometry(std::FILE* file) const
   RecordGrammar::printC(file, "\t%.30g\t", sideLength);
   RecordGrammar::printC(file, "\t%.30g\t", height);
   RecordGrammar::writePoint(file, lowerBaseCenter);
-  SolidHelpers::writeFrame(file, orientation);
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -55,7 +56,8 @@ QRNPrism* QRNPrism::readGeometry(std::FILE* file, QRNSkinParameters* parameters)
   char separator[2];
   if (RecordGrammar::scanC(file, "\t%d%c%lf%c%lf\n", &prism->numberOfSides, &separator[0], &prism->sideLength,
                            &separator[1], &prism->height) != 5 ||
-      !RecordGrammar::readPoint(file, prism->lowerBaseCenter) || !SolidHelpers::readFrame(file, prism->orientation))
+      prism->numberOfSides > maxRecordSides || !RecordGrammar::readPoint(file, prism->lowerBaseCenter) ||
+      !RecordGrammar::readFrame(file, prism->orientation))
     return nullptr;
   return prism.release();
 }

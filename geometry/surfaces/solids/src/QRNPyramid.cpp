@@ -1,5 +1,6 @@
 #include <SurfKit/QRNPyramid.h>
 
+#include "RecordFrame.h"
 #include "SolidHelpers.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -45,7 +46,7 @@ bool QRNPyramid::saveGeometry(std::FILE* file) const
   for (double value : {lowerBaseLength, lowerBaseWidth, upperBaseLength, upperBaseWidth, height})
     RecordGrammar::printC(file, "\t%.30g\t", value);
   RecordGrammar::writePoint(file, lowerBaseCenter);
-  SolidHelpers::writeFrame(file, orientation);
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -59,7 +60,7 @@ QRNPyramid* QRNPyramid::readGeometry(std::FILE* file, QRNSkinParameters* paramet
                            &pyramid->lowerBaseWidth, &s[1], &pyramid->upperBaseLength, &s[2],
                            &pyramid->upperBaseWidth, &s[3], &pyramid->height) != 9 ||
       !RecordGrammar::readPoint(file, pyramid->lowerBaseCenter) ||
-      !SolidHelpers::readFrame(file, pyramid->orientation))
+      !RecordGrammar::readFrame(file, pyramid->orientation))
     return nullptr;
   return pyramid.release();
 }

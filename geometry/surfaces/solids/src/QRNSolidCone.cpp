@@ -1,5 +1,6 @@
 #include <SurfKit/QRNSolidCone.h>
 
+#include "RecordFrame.h"
 #include "SolidHelpers.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -49,7 +50,7 @@ bool QRNSolidCone::saveGeometry(std::FILE* file) const
                        upperBaseTilt})
     RecordGrammar::printC(file, "\t%.30g\t", value);
   RecordGrammar::writePoint(file, lowerBaseCenter);
-  SolidHelpers::writeFrame(file, orientation);
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -62,7 +63,7 @@ QRNSolidCone* QRNSolidCone::readGeometry(std::FILE* file, QRNSkinParameters* par
   if (RecordGrammar::scanC(file, "\t%lf%c%lf%c%lf%c%lf%c%lf%c%lf%c%lf\n", &cone->lowerBaseAxisX, &s[0],
                            &cone->lowerBaseAxisY, &s[1], &cone->upperBaseAxisX, &s[2], &cone->upperBaseAxisY, &s[3],
                            &cone->height, &s[4], &cone->lowerBaseTilt, &s[5], &cone->upperBaseTilt) != 13 ||
-      !RecordGrammar::readPoint(file, cone->lowerBaseCenter) || !SolidHelpers::readFrame(file, cone->orientation))
+      !RecordGrammar::readPoint(file, cone->lowerBaseCenter) || !RecordGrammar::readFrame(file, cone->orientation))
     return nullptr;
   return cone.release();
 }

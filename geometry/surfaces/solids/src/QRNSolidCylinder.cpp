@@ -1,5 +1,6 @@
 #include <SurfKit/QRNSolidCylinder.h>
 
+#include "RecordFrame.h"
 #include "SolidHelpers.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -40,7 +41,7 @@ bool QRNSolidCylinder::saveGeometry(std::FILE* file) const
   RecordGrammar::printC(file, "\t%.30g\t", radius);
   RecordGrammar::printC(file, "\t%.30g\t", height);
   RecordGrammar::writePoint(file, lowerBaseCenter);
-  SolidHelpers::writeFrame(file, orientation);
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -52,7 +53,7 @@ QRNSolidCylinder* QRNSolidCylinder::readGeometry(std::FILE* file, QRNSkinParamet
   char separator;
   if (RecordGrammar::scanC(file, "\t%lf%c%lf\n", &cylinder->radius, &separator, &cylinder->height) != 3 ||
       !RecordGrammar::readPoint(file, cylinder->lowerBaseCenter) ||
-      !SolidHelpers::readFrame(file, cylinder->orientation))
+      !RecordGrammar::readFrame(file, cylinder->orientation))
     return nullptr;
   return cylinder.release();
 }

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNTorus.h>
 
+#include "RecordFrame.h"
 #include "SolidHelpers.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -41,7 +42,7 @@ bool QRNTorus::saveGeometry(std::FILE* file) const
   RecordGrammar::printC(file, "\t%.30g\t", innerRadius);
   RecordGrammar::printC(file, "\t%.30g\t", sectionRadius);
   RecordGrammar::writePoint(file, center);
-  SolidHelpers::writeFrame(file, orientation);
+  RecordGrammar::writeFrame(file, orientation);
   return true;
 }
 
@@ -52,7 +53,7 @@ QRNTorus* QRNTorus::readGeometry(std::FILE* file, QRNSkinParameters* parameters)
   std::unique_ptr<QRNTorus> torus(new QRNTorus(parameters));
   char separator;
   if (RecordGrammar::scanC(file, "\t%lf%c%lf\n", &torus->innerRadius, &separator, &torus->sectionRadius) != 3 ||
-      !RecordGrammar::readPoint(file, torus->center) || !SolidHelpers::readFrame(file, torus->orientation))
+      !RecordGrammar::readPoint(file, torus->center) || !RecordGrammar::readFrame(file, torus->orientation))
     return nullptr;
   return torus.release();
 }

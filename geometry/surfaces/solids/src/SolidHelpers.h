@@ -1,6 +1,6 @@
 #pragma once
-// Pieces shared by the solids: the frame turn that stays right-handed, the
-// orientation rows of the records and the box of a set of points.
+// Pieces shared by the solids: the frame turn that stays right-handed and the
+// box of a set of points.
 
 #include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNMatrix3D.h>
@@ -13,10 +13,6 @@ namespace SolidHelpers {
 
 // rotation . frame, then the second column negated when the rotation reflects.
 void turnFrame(QRNMatrix3D& frame, const QRNMatrix3D& rotation);
-// Three "\t%.30g,%.30g,%.30g\n" rows.
-void writeFrame(std::FILE* file, const QRNMatrix3D& frame);
-// The three rows, then orthonormalised; false (frame untouched) when a row falls short.
-bool readFrame(std::FILE* file, QRNMatrix3D& frame);
 // The box of the points, starting from the empty box.
 QRNBox boxOf(std::initializer_list<QRNReal3D> points);
 void extend(QRNBox& box, const QRNReal3D& point);

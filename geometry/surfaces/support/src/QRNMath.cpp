@@ -12,8 +12,10 @@ const int kBinomialSize = 20;
 }  // namespace
 
 // Defined before the instance below, so the table exists (zero-filled) when
-// the instance's constructor fills it.
-QRNMatrix QRNMath::m_binomial(kBinomialSize, kBinomialSize);
+// the instance's constructor fills it; and before every ordinary static object
+// of the library that links this one, so that a library may keep its own view
+// of the table on this storage (the kernel's QRN::ShapeKernel::QRNMath does).
+__attribute__((init_priority(200))) QRNMatrix QRNMath::m_binomial(kBinomialSize, kBinomialSize);
 
 QRNMath::QRNMath()
 {

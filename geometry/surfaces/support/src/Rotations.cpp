@@ -53,13 +53,46 @@ QRNMatrix3D horizontalFrameFromNormal(const QRNReal3D& direction)
   return frameAround(direction, true);
 }
 
+namespace {
+
+// Columns of unit length or zero, square to one another, to a few units in
+// their last place.
+bool orthonormalOrZero(const QRNReal3D c[3])
+{
+  constexpr double tolerance = 1e-14;
+  for (int i = 0; i < 3; ++i) {
+    const double n2 = c[i].squaredNorm();
+    if (n2 != 0.0 && !(std::fabs(n2 - 1.0) <= tolerance))
+      return false;
+    for (int j = 0; j < i; ++j)
+      if (!(std::fabs(c[i].dot(c[j])) <= tolerance))
+        return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void orthonormalize(QRNMatrix3D& m)
 {
+  // What a column dependent on the earlier ones keeps after the projections
+  // is rounding, a few units of its last place: its direction is noise, and
+  // normalised it would make a frame that is not orthonormal (one that reads
+  // back as another). Such a column is zero, like one shorter than 1e-16.
+  constexpr double dependent = 1e-12;
   QRNReal3D c[3] = {m.column(0), m.column(1), m.column(2)};
+  // What is already a frame stays as it is to the bit: a record written and
+  // read again must not drift.
+  if (orthonormalOrZero(c))
+    return;
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < i; ++j)
-      c[i] -= c[j] * c[i].dot(c[j]);
-    c[i] = c[i].versor();
+    const double length = c[i].norm();
+    // Twice: one pass leaves a nearly dependent column off square.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int j = 0; j < i; ++j)
+        c[i] -= c[j] * c[i].dot(c[j]);
+    const double rest = c[i].norm();
+    c[i] = rest > 1e-16 && rest > dependent * length && std::isfinite(rest) ? c[i] / rest : QRNReal3D();
     m.setColumn(i, c[i]);
   }
 }

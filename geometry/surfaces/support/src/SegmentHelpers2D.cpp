@@ -1,5 +1,7 @@
 #include <SurfKit/QRNMath.h>
 
+#include "SegmentDistance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -216,8 +218,12 @@ double QRNMath::segmentSegmentDistance2D(const QRNReal2D& a0, const QRNReal2D& a
   const QRNReal2D dB = b1 - b0;
   if (cross2(dA, b0 - a0) * cross2(dA, b1 - a0) < 0.0 && cross2(dB, a0 - b0) * cross2(dB, a1 - b0) < 0.0) {
     if (nearestA || nearestB) {
-      const double s = cross2(b0 - a0, dB) / cross2(dA, dB);
-      const QRNReal2D x = a0 + dA * s;
+      // The lines' crossing from the two cross products of the ends; the
+      // kernel's distanceSegmentToSegment answers this point to the bit.
+      const double cA = cross2(a0, a1);
+      const double cB = cross2(b0, b1);
+      const double D = dB.y * dA.x - dA.y * dB.x;
+      const QRNReal2D x((cB * dA.x - cA * dB.x) / D, (cB * dA.y - cA * dB.y) / D);
       if (nearestA)
         *nearestA = x;
       if (nearestB)
@@ -225,30 +231,5 @@ double QRNMath::segmentSegmentDistance2D(const QRNReal2D& a0, const QRNReal2D& a
     }
     return 0.0;
   }
-  QRNReal2D onOther;
-  double best = pointSegmentDistance2D(a0, b0, b1, &onOther);
-  QRNReal2D bestA = a0, bestB = onOther;
-  double d = pointSegmentDistance2D(a1, b0, b1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = a1;
-    bestB = onOther;
-  }
-  d = pointSegmentDistance2D(b0, a0, a1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = onOther;
-    bestB = b0;
-  }
-  d = pointSegmentDistance2D(b1, a0, a1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = onOther;
-    bestB = b1;
-  }
-  if (nearestA)
-    *nearestA = bestA;
-  if (nearestB)
-    *nearestB = bestB;
-  return best;
+  return SegmentDistance::nearestOverEnds(a0, a1, b0, b1, &QRNMath::pointSegmentDistance2D, nearestA, nearestB);
 }

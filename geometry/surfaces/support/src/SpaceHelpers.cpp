@@ -1,5 +1,7 @@
 #include <SurfKit/QRNMath.h>
 
+#include "SegmentDistance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -344,32 +346,7 @@ double QRNMath::segmentSegmentDistance(const QRNReal3D& a0, const QRNReal3D& a1,
       *nearestB = b0 + (b1 - b0) * t;
     return c.norm() * std::fabs(w);
   }
-  QRNReal3D onOther;
-  double best = pointSegmentDistance(a0, b0, b1, &onOther);
-  QRNReal3D bestA = a0, bestB = onOther;
-  double d = pointSegmentDistance(a1, b0, b1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = a1;
-    bestB = onOther;
-  }
-  d = pointSegmentDistance(b0, a0, a1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = onOther;
-    bestB = b0;
-  }
-  d = pointSegmentDistance(b1, a0, a1, &onOther);
-  if (d < best) {
-    best = d;
-    bestA = onOther;
-    bestB = b1;
-  }
-  if (nearestA)
-    *nearestA = bestA;
-  if (nearestB)
-    *nearestB = bestB;
-  return best;
+  return SegmentDistance::nearestOverEnds(a0, a1, b0, b1, &pointSegmentDistance, nearestA, nearestB);
 }
 
 bool QRNMath::intersectsCylinder(const QRNReal3D a[2], const QRNReal3D b[2], QRNReal3D& point, double tol)

@@ -85,6 +85,18 @@ TEST(RotationsTest, EigenvectorsOrthonormalizeAndReflect)
   QRNMatrix3D skew(QRNReal3D(1, 0.1, 0), QRNReal3D(0.2, 1, 0.3), QRNReal3D(0.1, 0.1, 1));
   orthonormalize(skew);
   EXPECT_TRUE(QRNMatrix(skew).isOrthonormal());
+  // A third column in the plane of the first two keeps only rounding after
+  // the projections: zero. A result orthonormalises to itself bit for bit.
+  QRNMatrix3D flat(QRNReal3D(5, 0, 1), QRNReal3D(0, 0, 1), QRNReal3D(1, 0, 0));
+  orthonormalize(flat);
+  EXPECT_EQ(flat.column(2), QRNReal3D());
+  EXPECT_NEAR(flat.column(0).dot(flat.column(1)), 0.0, 1e-16);
+  for (const QRNMatrix3D& frame : {flat, skew}) {
+    QRNMatrix3D again = frame;
+    orthonormalize(again);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(again.column(i), frame.column(i)) << i;
+  }
 
   expectNear(reflectAcrossPlane(QRNReal3D(1, 1, 1), QRNReal3D(), QRNReal3D(0, 0, 2)), QRNReal3D(1, 1, -1));
   expectNear(reflectAcrossPlane(QRNReal3D(1, 1, 1), QRNReal3D(), QRNReal3D(0, 0, 1e-11)), QRNReal3D(1, 1, 1));

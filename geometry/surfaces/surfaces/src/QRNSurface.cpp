@@ -1,20 +1,10 @@
 #include <SurfKit/QRNSurface.h>
 
-#include <SurfKit/QRNCone.h>
-#include <SurfKit/QRNCylinder.h>
-#include <SurfKit/QRNDisk.h>
-#include <SurfKit/QRNEllipsoid.h>
-#include <SurfKit/QRNNUBSSurface.h>
-#include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNPainter.h>
-#include <SurfKit/QRNComplexShape.h>
-#include <SurfKit/QRNPolygon.h>
-#include <SurfKit/QRNSphere.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 QRNPainter* QRNSurface::painter = nullptr;
 
@@ -214,7 +204,7 @@ int QRNSurface::planeIntersection(const QRNReal3D&, const QRNReal3D&, QRNSurface
 }
 
 // The quadrics derive from QRNSurface alone, so their QRNSurface part sits at
-// their own address; their headers are not part of the kit yet.
+// their own address; their headers are in an area above this one.
 int QRNSurface::intersectsCylinder(QRNCylinder* cylinder, double tol, QRNLine**& curves,
                                    const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
 {
@@ -230,7 +220,7 @@ int QRNSurface::intersectsCone(QRNCone* cone, double tol, QRNLine**& curves, con
 int QRNSurface::intersectsSphere(QRNSphere* sphere, double tol, QRNLine**& curves,
                                  const std::vector<QRNReal3D>& seeds, QRNComputation& computation)
 {
-  return genericIntersection(sphere, tol, curves, seeds, computation);
+  return genericIntersection(reinterpret_cast<QRNSurface*>(sphere), tol, curves, seeds, computation);
 }
 
 std::vector<double> QRNSurface::rayBoundaryIntersections(const QRNReal3D&, const QRNReal3D&, double) { return {}; }
@@ -276,69 +266,6 @@ QRNSurface* QRNSurface::copy_transform(const QRNReal3D& offset, const QRNMatrix3
   s->transform(center, factor, rotation, offset, false);
   s->init(false);
   return s;
-}
-
-namespace
-{
-
-QRNSurface* readNubs(std::FILE* file, QRNSkinParameters* parameters)
-{
-  return QRNNUBSSurface::readGeometry(file, parameters);
-}
-
-QRNSurface* readNurbs(std::FILE* file, QRNSkinParameters* parameters)
-{
-  return QRNNURBSSurface::readGeometry(file, parameters);
-}
-
-QRNSurface* readCone(std::FILE* file, QRNSkinParameters* parameters) { return QRNCone::readGeometry(file, parameters); }
-
-QRNSurface* readCylinder(std::FILE* file, QRNSkinParameters* parameters)
-{
-  return QRNCylinder::readGeometry(file, parameters);
-}
-
-QRNSurface* readDisk(std::FILE* file, QRNSkinParameters* parameters) { return QRNDisk::readGeometry(file, parameters); }
-
-QRNSurface* readEllipsoid(std::FILE* file, QRNSkinParameters* parameters)
-{
-  return QRNEllipsoid::readGeometry(file, parameters);
-}
-
-QRNSurface* readSphere(std::FILE* file, QRNSkinParameters* parameters)
-{
-  return QRNSphere::readGeometry(file, parameters);
-}
-
-}  // namespace
-
-QRNSurface* QRNSurface::readGeometry(std::FILE* file, const char* keyword, QRNSkinParameters* parameters)
-{
-  using Reader = QRNSurface* (*)(std::FILE*, QRNSkinParameters*);
-  static const struct
-  {
-    const char* keyword;
-    Reader reader;
-  } readers[] = {{"COMPLEX_SHAPE", &QRNComplexShape::readGeometry}, {"CONE", readCone},  {"CYLINDER", readCylinder},
-                 {"DISK", readDisk},          {"NUBS", readNubs}, {"NURBS", readNurbs},
-                 {"POLYGON", &QRNPolygon::readGeometry}, {"SPHERE", readSphere}, {"ELLIPSOID", readEllipsoid}};
-  if (!keyword)
-    return nullptr;
-  for (const auto& entry : readers)
-  {
-    if (std::strcmp(keyword, entry.keyword) != 0)
-      continue;
-    QRNSurface* surface = entry.reader(file, parameters);
-    if (!surface)
-      return nullptr;
-    if (!surface->init(true))
-    {
-      delete surface;
-      return nullptr;
-    }
-    return surface;
-  }
-  return nullptr;
 }
 
 void QRNSurface::saveBoundary(std::FILE* file) const

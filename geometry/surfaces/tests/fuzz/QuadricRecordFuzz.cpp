@@ -22,6 +22,20 @@ namespace {
 bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 bool same(const QRNReal3D& a, const QRNReal3D& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
 
+// Every column of unit length or zero, and square to the others.
+bool orthonormalOrZero(const QRNMatrix3D& m)
+{
+  for (int i = 0; i < 3; ++i) {
+    const double length = m.column(i).norm();
+    if (length != 0.0 && !(std::fabs(length - 1.0) < 1e-12))
+      return false;
+    for (int j = 0; j < i; ++j)
+      if (!(std::fabs(m.column(i).dot(m.column(j))) < 1e-12))
+        return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,17 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       GPR_FUZZ_CHECK(same(a.upperBaseRadius, b.upperBaseRadius));
       GPR_FUZZ_CHECK(same(a.height, b.height));
       GPR_FUZZ_CHECK(same(a.baseCenter, b.baseCenter));
+      GPR_FUZZ_CHECK(orthonormalOrZero(a.orientation));
     } else if (read->getType() == QRNGeometricalObject::ELLIPSOID) {
       const auto& a = static_cast<QRNEllipsoid&>(*read);
       const auto& b = static_cast<QRNEllipsoid&>(*copy);
       GPR_FUZZ_CHECK(same(a.center, b.center));
       GPR_FUZZ_CHECK(same(a.axes, b.axes));
+      GPR_FUZZ_CHECK(orthonormalOrZero(a.orientation) && orthonormalOrZero(a.projectionOrientation));
     } else if (read->getType() == QRNGeometricalObject::DISK) {
       const auto& a = static_cast<QRNDisk&>(*read);
       const auto& b = static_cast<QRNDisk&>(*copy);
       GPR_FUZZ_CHECK(same(a.majorAxis, b.majorAxis));
       GPR_FUZZ_CHECK(same(a.minorAxis, b.minorAxis));
       GPR_FUZZ_CHECK(same(a.center, b.center));
+      GPR_FUZZ_CHECK(orthonormalOrZero(a.orientation));
     } else if (read->getType() == QRNGeometricalObject::SPHERE_SURFACE) {
       const auto& a = static_cast<QRNSphere&>(*read);
       const auto& b = static_cast<QRNSphere&>(*copy);
@@ -80,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       GPR_FUZZ_CHECK(same(a.radius, b.radius));
       GPR_FUZZ_CHECK(same(a.height, b.height));
       GPR_FUZZ_CHECK(same(a.baseCenter, b.baseCenter));
+      GPR_FUZZ_CHECK(orthonormalOrZero(a.orientation));
     }
     double u = 0.0, v = 0.0;
     std::vector<QRNReal2D> pairs;

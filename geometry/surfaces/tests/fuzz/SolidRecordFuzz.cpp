@@ -1,6 +1,6 @@
 // Reads untrusted bytes as solid records through the solid dispatcher. A
-// solid read back must survive its own writer and reader, and a record
-// without a frame reads back to the same text.
+// solid read back must survive its own writer and reader and write the same
+// text again.
 #include <SurfKit/QRNSkinParameters.h>
 #include <SurfKit/QRNSolid.h>
 
@@ -57,10 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<QRNSolid> copy = read(again, &record);
     std::fclose(again);
     GPR_FUZZ_CHECK(copy && copy->getType() == solid->getType());
-    // Without a frame to orthonormalise again the record is a fixed point.
-    if (solid->getType() == QRNGeometricalObject::SOLID_SPHERE ||
-        solid->getType() == QRNGeometricalObject::COMPLEX_SOLID)
-      GPR_FUZZ_CHECK(written(*copy) == first);
+    // A frame read is orthonormal already, and stays so bit for bit: the
+    // record is a fixed point.
+    GPR_FUZZ_CHECK(written(*copy) == first);
   }
   std::fclose(in);
   return 0;

@@ -1,6 +1,7 @@
-// Reads untrusted bytes as B-spline surface records through the surface
-// dispatcher. A surface read back must survive its own writer and reader bit
-// for bit and evaluate anywhere without leaving its tables.
+// Reads untrusted bytes as surface records through the surface dispatcher
+// and checks the B-spline ones: a surface read back must survive its own
+// writer and reader bit for bit and evaluate anywhere without leaving its
+// tables.
 #include <SurfKit/QRNNURBSSurface.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -35,11 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read)
       break;
     const std::int32_t kind = read->getType();
-    // The polygon's and the quadrics' records have their own targets.
-    if (kind == QRNGeometricalObject::POLYGON || kind == QRNGeometricalObject::CONE_SURFACE ||
-        kind == QRNGeometricalObject::CYLINDER_SURFACE)
+    // The dispatcher reads every surface kind; the polygon's, the complex
+    // shape's and the quadrics' records have their own targets.
+    if (kind != QRNGeometricalObject::NUBS_SURFACE && kind != QRNGeometricalObject::NURBS_SURFACE)
       continue;
-    GPR_FUZZ_CHECK(kind == QRNGeometricalObject::NUBS_SURFACE || kind == QRNGeometricalObject::NURBS_SURFACE);
     auto& a = static_cast<QRNNUBSSurface&>(*read);
     std::FILE* out = std::tmpfile();
     GPR_FUZZ_CHECK(out && a.saveGeometry(out));

@@ -52,7 +52,8 @@ public:
 
   virtual ~Egm2008GeoidGrid();
   // 0 and the bilinear height at (latitude, longitude); 1 outside +-pi/2 in
-  // latitude or when the grid cannot be read there.
+  // latitude, for a longitude that is not finite, or when the grid cannot be
+  // read there.
   virtual int geoidHeight(double latitude, double longitude, double& height) = 0;
   // The same with a natural bicubic spline over a w x w window (w at most
   // 20; below 3 the bilinear lookup).

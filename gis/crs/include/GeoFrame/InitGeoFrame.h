@@ -57,8 +57,17 @@ GEOFRAME_EXPORT int initGeoFrame(const std::wstring& tablesFolder, const std::ws
 GEOFRAME_EXPORT int initGeoFrame(const std::string& tablesFolder, const std::string& dataFolder,
                                  const std::string& binFolder, double effectiveTime);
 
-// True after the first successful initialisation.
+// True after the first successful initialisation (and until shutdownGeoFrame).
 GEOFRAME_EXPORT bool isGeoFrameInitialised();
+
+// Releases the library's process-wide reference systems and vertical datums
+// (the built-in WGS84 and NAD83 systems, the geoid models' systems, the mean
+// sea level) and empties the vertical datum table. Called once the last use
+// is over, before the process ends: releasing an OGR definition needs PROJ's
+// own state, which is gone once the process's static objects are being
+// destroyed. Objects made before keep their own shares; the library is then
+// uninitialised, and a later initGeoFrame prepares it afresh.
+GEOFRAME_EXPORT void shutdownGeoFrame();
 
 }  // namespace GeoFrame
 }  // namespace QRN

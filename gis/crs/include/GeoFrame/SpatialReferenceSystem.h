@@ -264,8 +264,9 @@ GEOFRAME_EXPORT int datumTransformation(const Datum& from, const Datum& to, doub
 GEOFRAME_EXPORT int initSRS();
 
 GEOFRAME_EXPORT extern OGRSpatialReference* builtinNAD27Definition;
-GEOFRAME_EXPORT extern std::shared_ptr<SpatialReferenceSystem> builtinWGS84System;
-GEOFRAME_EXPORT extern std::shared_ptr<SpatialReferenceSystem> builtinNAD83System;
+// Emptied by shutdownGeoFrame (<GeoFrame/InitGeoFrame.h>).
+GEOFRAME_EXPORT extern std::shared_ptr<SpatialReferenceSystem>& builtinWGS84System;
+GEOFRAME_EXPORT extern std::shared_ptr<SpatialReferenceSystem>& builtinNAD83System;
 
 }  // namespace GeoFrame
 }  // namespace QRN

@@ -146,7 +146,8 @@ public:
                                      OndulationSource* source = nullptr);
 
   static VerticalDatumEnumerator g_MSLCode;
-  static std::shared_ptr<VerticalDatum> g_InitialMSLDatum;
+  // Emptied by shutdownGeoFrame (<GeoFrame/InitGeoFrame.h>).
+  static std::shared_ptr<VerticalDatum>& g_InitialMSLDatum;
 
 protected:
   VerticalDatum();

@@ -35,18 +35,19 @@ std::vector<std::string> readGridLines(const std::wstring& path)
 
 bool gridLineIsBlank(const std::string& line) { return line.find_first_not_of(" \t;,") == std::string::npos; }
 
-// Number of grid steps of `range` in steps of `step`: nearest whole count, so
-// that a range of 2.9999999 steps counts 3; more than 0.1 % off a whole count
-// is no grid.
 // How many grid nodes a free dataset may hold for each of its rows: room
 // for nodes no row names (sea, gaps) without a grid the rows do not describe.
 constexpr double kNodesPerRow = 16.0;
 
+// Number of grid steps of `range` in steps of `step`: nearest whole count, so
+// that a range of 2.9999999 steps counts 3; more than 0.1 % off a whole count
+// is no grid, and neither is a quotient that is no number (a coordinate that
+// reads as infinity makes both range and step infinite).
 int gridStepCount(double range, double step)
 {
   const double quotient = range / step;
   const double whole = std::floor(quotient + 0.5);
-  if (whole < 1.0 || std::fabs(quotient - whole) / whole > 0.001 || whole > 1.0e8)
+  if (!(whole >= 1.0 && whole <= 1.0e8) || std::fabs(quotient - whole) / whole > 0.001)
     throwNotAGrid();
   return static_cast<int>(whole);
 }

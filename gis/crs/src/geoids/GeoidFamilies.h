@@ -16,6 +16,8 @@ void prepareGHAReferenceSystem();
 void prepareAUSReferenceSystem();
 void prepareGCGReferenceSystem();
 void prepareBALTICReferenceSystem();
+// Empties them (models made before keep their own share).
+void releaseGeoidFamilySystems();
 
 // Adds the makers of every geoid class of this library to the factory.
 void registerGeoidModelMakers();

@@ -61,14 +61,23 @@ std::string egm2008FileName()
   return (named ? folder : std::string("../../data")) + kEgm2008FileName;
 }
 
+// Into [0, 2 pi]; a remainder, not steps of 2 pi, so that a far longitude
+// ends (a step is lost in its rounding).
 double wrapTwoPi(double longitude)
 {
   const double twoPi = 2.0 * M_PI;
-  while (longitude < 0.0)
-    longitude += twoPi;
-  while (longitude > twoPi)
-    longitude -= twoPi;
-  return longitude;
+  if (longitude >= 0.0 && longitude <= twoPi)
+    return longitude;
+  longitude = std::fmod(longitude, twoPi);
+  return longitude < 0.0 ? longitude + twoPi : longitude;
+}
+
+// The whole part of a quotient of an angle and a spacing, at most `limit`: a
+// spacing too fine for the angle (the header's own) gives a quotient beyond
+// every node, or infinity.
+int wholeSteps(double quotient, int limit)
+{
+  return quotient < limit ? static_cast<int>(quotient) : limit;
 }
 
 }  // namespace
@@ -104,12 +113,20 @@ bool Egm2008GeoidGrid::readHeader(const std::string& fileName)
   baseRows = counts[1];
   baseColumns = counts[2];
   // A header that cannot be a grid would make every seek go astray.
-  if (padNodes < 0 || padNodes > 1000 || baseRows < 2 || baseColumns < 2 || !(spacings[0] > 0) ||
+  if (padNodes < 0 || padNodes > 1000 || baseRows < 2 || baseColumns < 2 || baseRows > kEgm2008MaxNodes ||
+      baseColumns > kEgm2008MaxNodes || !(spacings[0] > 0) ||
       !(spacings[1] > 0) || spacings[0] > 90 || spacings[1] > 90)
     return false;
   rows = baseRows + 2 * padNodes;
   columns = baseColumns + 2 * padNodes + 1;
-  if (static_cast<long long>(rows) * columns > kEgm2008MaxNodes)
+  const long long nodes = static_cast<long long>(rows) * columns;
+  if (nodes > kEgm2008MaxNodes)
+    return false;
+  // Every node the header names must be in the file: the grids (the whole
+  // one, an area's window) are sized from these counts before they are read.
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size < 0 || size < kEgm2008HeaderBytes + 4 * nodes)
     return false;
   latitudeSpacing = spacings[0] * M_PI / 180.0;
   longitudeSpacing = spacings[1] * M_PI / 180.0;
@@ -130,6 +147,8 @@ bool Egm2008GeoidGrid::splineWindow(int windowSize, double latitude, double long
 {
   const double row = (latitude - baseLatitude) / latitudeSpacing;
   const double column = (longitude - baseLongitude) / longitudeSpacing;
+  if (!(row >= 0 && row <= rows && column >= 0 && column <= columns))
+    return false;
   if (windowSize % 2) {
     windowRow = static_cast<int>(std::floor(row + 0.5)) - windowSize / 2;
     windowColumn = static_cast<int>(std::floor(column + 0.5)) - windowSize / 2;
@@ -145,8 +164,8 @@ bool Egm2008GeoidGrid::splineWindow(int windowSize, double latitude, double long
 template <class NodeReader>
 int Egm2008GeoidGrid::bilinearHeight(double latitude, double longitude, NodeReader node, double& height) const
 {
-  int row = padNodes + static_cast<int>((latitude + M_PI / 2) / latitudeSpacing);
-  int column = padNodes + static_cast<int>(longitude / longitudeSpacing);
+  int row = padNodes + wholeSteps((latitude + M_PI / 2) / latitudeSpacing, rows);
+  int column = padNodes + wholeSteps(longitude / longitudeSpacing, columns);
   row = std::min(row, rows - 2);
   column = std::min(column, columns - 2);
   double ll, lr, ul, ur;
@@ -192,7 +211,7 @@ Egm2008FullGrid::Egm2008FullGrid()
 int Egm2008FullGrid::geoidHeight(double latitude, double longitude, double& height)
 {
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   auto node = [this](int row, int column, double& value) {
@@ -207,7 +226,7 @@ int Egm2008FullGrid::geoidHeight(int windowSize, double latitude, double longitu
   if (windowSize < 3)
     return geoidHeight(latitude, longitude, height);
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   windowSize = std::min(windowSize, maxWindowSize);
@@ -227,7 +246,7 @@ Egm2008AoiGrid::Egm2008AoiGrid()
 {
   if (!readHeader(gridFileName))
     throw CoordinateConversionException("Error: Egm2008AoiGrid: constructor failed.");
-  windowSize = 1 - static_cast<int>(-277800.0 / (longitudeSpacing * 6378137.0));
+  windowSize = 1 + wholeSteps(277800.0 / (longitudeSpacing * 6378137.0), baseColumns);
   windowSize = std::max(windowSize, 25);
   windowSize = std::min(windowSize, baseColumns / 40);
 }
@@ -275,11 +294,11 @@ bool Egm2008AoiGrid::loadWindow(int row, int column)
 int Egm2008AoiGrid::geoidHeight(double latitude, double longitude, double& height)
 {
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
-  const int row = std::min(padNodes + static_cast<int>((latitude + M_PI / 2) / latitudeSpacing), rows - 2);
-  const int column = std::min(padNodes + static_cast<int>(longitude / longitudeSpacing), columns - 2);
+  const int row = std::min(padNodes + wholeSteps((latitude + M_PI / 2) / latitudeSpacing, rows), rows - 2);
+  const int column = std::min(padNodes + wholeSteps(longitude / longitudeSpacing, columns), columns - 2);
   if (!windowHolds(row, row + 1, column, column + 1) && (!loadWindow(row, column) || !windowHolds(row, row + 1, column, column + 1)))
     return 1;
   auto node = [this](int r, int c, double& value) {
@@ -294,7 +313,7 @@ int Egm2008AoiGrid::geoidHeight(int size, double latitude, double longitude, dou
   if (size < 3)
     return geoidHeight(latitude, longitude, height);
   std::lock_guard<std::mutex> hold(mutex);
-  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2))
+  if (!(latitude >= -M_PI / 2 && latitude <= M_PI / 2) || !std::isfinite(longitude))
     return 1;
   longitude = wrapTwoPi(longitude);
   size = std::min(size, maxWindowSize);

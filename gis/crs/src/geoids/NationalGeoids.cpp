@@ -1,4 +1,5 @@
 #include "GeoidFamilies.h"
+#include "../ProcessWide.h"
 
 #include <Basics/Log.h>
 #include <GeoFrame/DataFolder.h>
@@ -20,13 +21,13 @@ using EXCEPTION::GeoFrameException;
 
 namespace {
 
-std::shared_ptr<SpatialReferenceSystem> g_BritishSystem;
-std::shared_ptr<SpatialReferenceSystem> g_IrishSystem;
-std::shared_ptr<SpatialReferenceSystem> g_GDA94System;
-std::shared_ptr<SpatialReferenceSystem> g_AGM08System;
-std::shared_ptr<SpatialReferenceSystem> g_GHASystem;
-std::shared_ptr<SpatialReferenceSystem> g_ETRS89System;
-std::shared_ptr<SpatialReferenceSystem> g_BalticSystem;
+std::shared_ptr<SpatialReferenceSystem>& g_BritishSystem = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& g_IrishSystem = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& g_GDA94System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& g_AGM08System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& g_GHASystem = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& g_ETRS89System = processWide<std::shared_ptr<SpatialReferenceSystem>>();
+std::shared_ptr<SpatialReferenceSystem>& g_BalticSystem = processWide<std::shared_ptr<SpatialReferenceSystem>>();
 
 // One shared grid per data file; a failed load leaves it empty.
 struct NationalGridSlot
@@ -197,6 +198,13 @@ void prepareGCGReferenceSystem()
 }
 
 void prepareBALTICReferenceSystem() { prepareBalticSystem(g_BalticSystem); }
+
+void releaseGeoidFamilySystems()
+{
+  for (std::shared_ptr<SpatialReferenceSystem>* system : {&g_BritishSystem, &g_IrishSystem, &g_GDA94System, &g_AGM08System,
+                                                          &g_GHASystem, &g_ETRS89System, &g_BalticSystem})
+    system->reset();
+}
 
 // --- AGM08 -------------------------------------------------------------------
 

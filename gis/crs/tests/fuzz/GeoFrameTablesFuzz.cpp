@@ -2,6 +2,7 @@
 // (epsg2aixm.dat, vertical.dat), the coordinate readers, and the ".prj" and
 // CSV projection files. Byte 0 picks the reader. A projection file that
 // reads is written as WKT and read again to the same system.
+#include <Basics/FileUtility.h>
 #include <GeoFrame/CoordReader.h>
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/DatasetProjection.h>
@@ -13,6 +14,8 @@
 #include <TestSupport/FuzzCheck.h>
 #include <TestSupport/TempFolder.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +43,34 @@ std::vector<std::string> split(const std::string& text, char separator)
             fields.back() += c;
     }
     return fields;
+}
+
+// The same system, or one of the same coordinates: WKT 1 cannot name every
+// method of the EPSG tables (the spherical form of Lambert's equal-area
+// projection reads back as the ellipsoidal one on a sphere), so a written
+// .prj may be another definition of the same system.
+bool sameSystem(const SpatialReferenceSystem& a, const SpatialReferenceSystem& b)
+{
+    if (a.horizontalEquals(b))
+        return true;
+    for (const auto& p : {std::pair<double, double>{-98.0, 39.0}, {10.0, 45.0}, {151.0, -33.0}}) {
+        std::vector<double> pa{p.first, p.second, 0.0}, pb = pa;
+        bool oka = false, okb = false;
+        try {
+            oka = builtinWGS84System->transformPointsTo(a, pa) == 0;
+        } catch (const QRN::EXCEPTION::GeoFrameException&) {
+        }
+        try {
+            okb = builtinWGS84System->transformPointsTo(b, pb) == 0;
+        } catch (const QRN::EXCEPTION::GeoFrameException&) {
+        }
+        if (oka != okb)
+            return false;
+        for (int k = 0; oka && k < 2; ++k)
+            if (!(std::fabs(pa[k] - pb[k]) <= 1e-6 * std::max(1.0, std::fabs(pa[k]))))
+                return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -92,13 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SpatialReferenceSystem srs;
             if (!DatasetProjection::loadFromPrj(path.wstring(), srs))
                 break;
-            const std::string wkt = srs.getHorizontalWKT();
+            // The wide form: the narrow one refuses a name outside ISO 8859-1
+            // (std::range_error), and the file is read as UTF-8.
+            const std::wstring wkt = srs.getHorizontalWKTW();
             if (wkt.empty())
                 break;
-            const auto written = folder().write("written.prj", wkt);
+            const auto written = folder().write("written.prj", QRN::FileUtility::utf8_encode(wkt));
             SpatialReferenceSystem again;
             GPR_FUZZ_CHECK(DatasetProjection::loadFromPrj(written.wstring(), again));
-            GPR_FUZZ_CHECK(again.horizontalEquals(srs));
+            GPR_FUZZ_CHECK(sameSystem(again, srs));
             break;
         }
         default: {

@@ -5,6 +5,7 @@
 #include <Basics/FileUtility.h>
 #include <GeoFrame/InitGeoFrame.h>
 #include <GeoFrame/VerticalDatum.h>
+#include <LayerStore/GeoParameters.h>
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
@@ -275,6 +276,13 @@ ErrorCode initialize(const std::u16string& folder1, const std::u16string& folder
     } catch (...) {
         return InitFailed;
     }
+}
+
+void shutdown()
+{
+    g_layerPortInitialized = false;
+    QRN::LayerStore::releaseLayerStore();
+    QRN::GeoFrame::shutdownGeoFrame();
 }
 
 bool isEpsgValid(int epsg)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,6 +33,13 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 };
+
+// The end of the run shuts down as the program does before it exits.
+class ShutdownAtExit : public ::testing::Environment {
+public:
+    void TearDown() override { LayerPort::shutdown(); }
+};
+::testing::Environment* const shutdownAtExit = ::testing::AddGlobalTestEnvironment(new ShutdownAtExit);
 
 Entity* addPoints(Workspace& w, Entity::Type type, std::vector<Point3d> points, const std::wstring& name = L"")
 {
@@ -263,6 +271,43 @@ TEST_F(LayerPortInterface, ConversionRefusals)
     // The same system appends.
     EXPECT_EQ(source.convert2DTo(32632, busy, nullptr), LayerPort::Success);
     EXPECT_EQ(busy.getEntities().size(), 2u);
+}
+
+// A shutdown and a new initialize: the library starts afresh, and the same
+// point converts to the same place.
+TEST_F(LayerPortInterface, ANewInitializeAfterShutdownStartsAfresh)
+{
+    const Point3d point{9.5, 45.25, 0};
+    Point3d before, after;
+    ASSERT_EQ(point.convert2D(4326, 32632, &before), LayerPort::Success);
+    LayerPort::shutdown();
+    ASSERT_EQ(LayerPort::initialize(L"/tmp", L"/tmp", L"/tmp", L""), LayerPort::Success);
+    ASSERT_EQ(point.convert2D(4326, 32632, &after), LayerPort::Success);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+}
+
+// A host that ends without a shutdown, as one that never heard of it: the
+// systems that initialize (with a PROJ folder holding no proj.db), a
+// conversion and a read made are left to the exit, which releases none of
+// them after PROJ's own state (one was, reading freed memory).
+[[noreturn]] void exitAfterUse(const std::string& file)
+{
+    Point3d out;
+    LayerPort::FileInfo info;
+    const bool used = Point3d{9.5, 45.25, 0}.convert2D(4326, 32632, &out) == LayerPort::Success
+                      && LayerPort::Reader::getInfo(std::wstring(file.begin(), file.end()), &info) == 0;
+    std::exit(used ? 0 : 3);
+}
+
+TEST_F(LayerPortInterface, AnExitWithoutShutdownReleasesNothingAfterProj)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestSupport::TempFolder folder;
+    const std::string file = folder.path() + "/point.geojson";
+    std::ofstream(file) << R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
+                        << R"("geometry":{"type":"Point","coordinates":[9.5,45.25]}}]})";
+    EXPECT_EXIT(exitAfterUse(file), ::testing::ExitedWithCode(0), "");
 }
 
 // A GeoJSON file of two points about a centre, summarised; its UTM code

@@ -19,7 +19,7 @@ GeoParameters::GeoParameters() : parameters(std::make_unique<QRNSkinParameters>(
 
 GeoParameters::~GeoParameters() = default;
 
-GeoParameters g_geoParameters;
+GeoParameters& g_geoParameters = *new GeoParameters();
 
 bool initLayerStore(const GeoFrame::SpatialReferenceSystem& srs)
 {
@@ -32,6 +32,8 @@ bool initLayerStore(const GeoFrame::Datum& datum, const GeoFrame::Projection* pr
 {
   return initLayerStore(GeoFrame::SpatialReferenceSystem(datum, projection));
 }
+
+void releaseLayerStore() { g_geoParameters.srs.reset(); }
 
 }  // namespace LayerStore
 }  // namespace QRN

@@ -84,20 +84,21 @@ class DecimationTest(StepTest):
 
     def test_complete_groups_against_reshape_mean(self):
         rng = np.random.default_rng(3)
-        for n, groups in [(21, 4), (20, 4), (5, 1)]:
+        # Groups start up to trace N - M: floor((N - 1) / M) of them, so the
+        # group 16-20 of 20 traces is dropped; the spacing is the extent
+        # ((N - 1) x 0.1) over the count, kept when no group results.
+        for n, groups, spacing in [(21, 4, 0.5), (20, 3, 1.9 / 3), (6, 1, 0.5), (5, 0, 0.1)]:
             x = stored(0.3 * rng.standard_normal((n, 16)))
             nsw, got, (prop_vel, x_cell) = self.decimate(x, 0.5)
             self.assertEqual((nsw, len(got)), (groups, groups), n)
-            want = x[:groups * 5].reshape(groups, 5, 16).mean(axis=1)
-            self.assertVolts(got, want, f"N {n}")
+            if groups:
+                want = x[:groups * 5].reshape(groups, 5, 16).mean(axis=1)
+                self.assertVolts(got, want, f"N {n}")
             self.assertAlmostEqual(prop_vel, 1e8, delta=1)
-            self.assertAlmostEqual(x_cell, 0.5 if n > 5 else 0.1, places=5)
-        # M = 1: nothing written; N < M: no group, the spacing kept.
+            self.assertAlmostEqual(x_cell, spacing, places=5, msg=f"N {n}")
+        # M = 1: nothing written.
         x = stored(0.3 * rng.standard_normal((4, 16)))
         self.assertEqual(len(self.decimate(x, 0.1)[1]), 0)
-        nsw, got, (_, x_cell) = self.decimate(x, 0.5)
-        self.assertEqual((nsw, len(got)), (0, 0))
-        self.assertAlmostEqual(x_cell, 0.1, places=5)
 
 
 if __name__ == "__main__":

@@ -114,6 +114,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                                        std::filesystem::copy_options::overwrite_existing);
         };
         seed("header-grey16.bin", 0, folder().file("header.gbr"));
+        // A header of each other layout the driver writes.
+        const struct {
+            const char* file;
+            pxs::SImageInfo layout;
+        } headers[] = {{"header-grey8.bin", info(pxs::ePixelDepth8, 1, pxs::eColorGrey)},
+                       {"header-float.bin", info(pxs::ePixelDepth32F, 1, pxs::eColorGrey)},
+                       {"header-rgb.bin", info(pxs::ePixelDepth8, 3, pxs::eColorRGB)},
+                       {"header-rgba.bin", info(pxs::ePixelDepth8, 4, pxs::eColorRGBA)}};
+        for (const auto& header : headers) {
+            make(folder().file("layout.gbr"), header.layout, 0);
+            seed(header.file, 0, folder().file("layout.gbr"));
+        }
         seed("tile-rgb.bin", 1, tilePath(folder().file("tiff.gbr")));
         seed("tile-rgb-jpeg.bin", 2, tilePath(folder().file("jpeg.gbr")));
     }

@@ -9,6 +9,10 @@
 #include <TestSupport/FuzzCheck.h>
 #include <TestSupport/TempFolder.h>
 
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +42,18 @@ ProjectionPtr writtenAndRead(const mrc::CProjection& projection, const char* nam
     return back;
 }
 
+// GDAL writes a WKT 1 prime meridian in degrees but reads it in the
+// system's angular unit, so under any other unit each reading moves it
+// (gdalsrsinfo does the same): such a system is no fixed point of GDAL's.
+bool primeMeridianMoves(const std::string& wkt)
+{
+    OGRSpatialReference srs;
+    if (srs.importFromWkt(wkt.c_str()) != OGRERR_NONE)
+        return false;
+    const double degree = CPLAtof(SRS_UA_DEGREE_CONV);
+    return srs.GetPrimeMeridian() != 0.0 && std::fabs(srs.GetAngularUnits() / degree - 1.0) > 1e-12;
+}
+
 // What the projection writes reads back; from there on (the first writing
 // may round the last digits of a number) writing and reading change nothing.
 void checkWritten(const mrc::CProjection& projection)
@@ -45,11 +61,14 @@ void checkWritten(const mrc::CProjection& projection)
     const ProjectionPtr back = writtenAndRead(projection, "written.prj");
     if (!back)
         return;
+    std::string first, second;
+    GPR_FUZZ_CHECK(back->WriteToString(first));
+    if (primeMeridianMoves(first))
+        return;
     const ProjectionPtr again = writtenAndRead(*back, "rewritten.prj");
     GPR_FUZZ_CHECK(again);
     GPR_FUZZ_CHECK(again->IsTheSame(back.get()));
-    std::string first, second;
-    GPR_FUZZ_CHECK(back->WriteToString(first) && again->WriteToString(second));
+    GPR_FUZZ_CHECK(again->WriteToString(second));
     GPR_FUZZ_CHECK(first == second);
 }
 

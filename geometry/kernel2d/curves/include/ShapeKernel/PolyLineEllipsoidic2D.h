@@ -57,6 +57,7 @@ public:
 
   int getPointCount() const { return static_cast<int>(m_vertices.size()); }
   std::vector<PointEllipsoidic2D> getPoints() const { return m_vertices; }
+  const std::vector<PointEllipsoidic2D>& vertices() const { return m_vertices; }
   double length() const { return m_lengths.back(); }
   PointEllipsoidic2D startPoint() const { return m_vertices.front(); }
   PointEllipsoidic2D endPoint() const { return m_vertices.back(); }

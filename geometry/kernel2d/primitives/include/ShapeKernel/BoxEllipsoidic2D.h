@@ -62,6 +62,8 @@ public:
 private:
   BoxEllipsoidic2D(const QRNReal2D& p, const QRNReal2D& q, bool across);
   void init(const QRNReal2D& p, const QRNReal2D& q, bool decide, bool across);
+  // Widens the longitudes to hold those of a and b where they do not already.
+  void keepCovering(const BoxEllipsoidic2D& a, const BoxEllipsoidic2D& b);
   bool isInvert() const;
 };
 

@@ -11,7 +11,11 @@ QRNMatrix3D rotationMatrix(double a1, double a2, double a3);
 QRNMatrix3D frameFromNormal(const QRNReal3D& direction);
 // As frameFromNormal, with a horizontal first axis unless the direction is nearly vertical.
 QRNMatrix3D horizontalFrameFromNormal(const QRNReal3D& direction);
-// Modified Gram-Schmidt on the columns, in place; a vanishing column becomes zero.
+// Gram-Schmidt on the columns, in place: every column comes out of unit length
+// and square to the others, or zero when it vanishes or lies in the span of the
+// earlier ones (up to rounding). A frame that is one already (to a few units
+// in the last place) is left unchanged, so the result orthonormalises to itself
+// bit for bit.
 void orthonormalize(QRNMatrix3D& m);
 // The mirror image of p - q in the plane through the origin with normal n; p
 // itself when n is shorter than 1e-10.

@@ -47,6 +47,14 @@ LAYERPORT_EXPORT ErrorCode initialize(const std::wstring& folder1, const std::ws
 LAYERPORT_EXPORT ErrorCode initialize(const std::u16string& folder1, const std::u16string& folder2,
                                       const std::u16string& folder3, const std::u16string& folder4);
 
+// Releases what initialize and the reads made process-wide (GeoFrame's
+// reference systems, the default system of read layers): called by the host
+// once the last use is over, before the process ends, since releasing them
+// needs PROJ's own state, which goes with the process's static objects.
+// Workspaces and systems made before keep their own shares; a later
+// initialize starts afresh.
+LAYERPORT_EXPORT void shutdown();
+
 // Whether the code names a system GeoFrame can build (a failure prints the
 // lookup's message).
 LAYERPORT_EXPORT bool isEpsgValid(int epsg);

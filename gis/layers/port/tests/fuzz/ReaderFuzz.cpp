@@ -1,5 +1,5 @@
 // Fuzz target of the vector file reader: the bytes are a file in memory that
-// any OGR driver may open (GeoJSON, KML, DXF and GML in the corpus), read into
+// any OGR driver may open (GeoJSON, KML and GML in the corpus), read into
 // a workspace in UTM 32N with WGS 84 for geometries without a system. The
 // read gives one of the library's codes and only entities with points.
 #include <LayerPort/Reader.h>
@@ -7,6 +7,7 @@
 
 #include <TestSupport/FuzzCheck.h>
 
+#include <cpl_conv.h>
 #include <cpl_vsi.h>
 
 #include <cstddef>
@@ -14,6 +15,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Two drivers of GDAL 3.6 fail on their own: NAS (cadastral GML, chosen by
+    // a word in the file) leaks the reference system of what it opens, and DXF
+    // loops without end on some damaged files (ogrinfo too). Their faults are
+    // GDAL's, and would hide the reader's.
+    CPLSetConfigOption("GDAL_SKIP", "NAS DXF");
     LayerPort::initialize(L"/usr/share/gdal", L"/usr/share/proj", L"/tmp", L"");
     return 0;
 }

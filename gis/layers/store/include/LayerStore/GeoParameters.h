@@ -35,12 +35,17 @@ struct LAYERSTORE_EXPORT GeoParameters
   std::unique_ptr<QRNSkinParameters> parameters;
 };
 
-LAYERSTORE_EXPORT extern GeoParameters g_geoParameters;
+// Never destroyed with the library's statics (releasing a system needs
+// PROJ's own state, which may be gone by then); releaseLayerStore empties it.
+LAYERSTORE_EXPORT extern GeoParameters& g_geoParameters;
 
 // Registers the OGR drivers and makes a copy of `srs` the default system.
 LAYERSTORE_EXPORT bool initLayerStore(const GeoFrame::SpatialReferenceSystem& srs);
 // The same with the system of the datum, projected when `projection` is given.
 LAYERSTORE_EXPORT bool initLayerStore(const GeoFrame::Datum& datum, const GeoFrame::Projection* projection);
+// Drops the default system (layers read before keep their own share); for the
+// end of the process, before GeoFrame's own shutdown.
+LAYERSTORE_EXPORT void releaseLayerStore();
 
 }  // namespace LayerStore
 }  // namespace QRN

@@ -8,6 +8,7 @@
 #include <GeoFrame/InitGeoFrame.h>
 #include <TestSupport/FuzzCheck.h>
 
+#include <cpl_conv.h>
 #include <cpl_vsi.h>
 
 #include <cstddef>
@@ -19,6 +20,11 @@ using QRN::LayerStore::VectorInterface;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+  // Two drivers of GDAL 3.6 fail on their own: NAS (cadastral GML, chosen by
+  // a word in the file) leaks the reference system of what it opens, and DXF
+  // loops without end on some damaged files (ogrinfo too). Their faults are
+  // GDAL's, and would hide the reader's.
+  CPLSetConfigOption("GDAL_SKIP", "NAS DXF");
   QRN::GeoFrame::InitParam param;
   param.tablesFolder = L"/tmp";
   param.folders = {{1, L"/usr/share/gdal"}, {3, L"/usr/share/proj"}};

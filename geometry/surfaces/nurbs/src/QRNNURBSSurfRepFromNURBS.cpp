@@ -44,17 +44,6 @@ bool QRNNURBSSurfRep::buildFromNURBS(QRNNUBSSurface* surface)
   return true;
 }
 
-bool QRNNURBSSurfRep::buildCanonicalBoundary()
-{
-  trimLoops.clear();
-  QRNNURBSCurveRep square;
-  square.knots = {0.0f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f};
-  square.controlPoints = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-  square.stride = 2;
-  trimLoops.emplace_back(1, square);
-  return true;
-}
-
 bool QRNNUBSSurface::buildNURBSRep()
 {
   if (!nurbsRep.buildFromNURBS(this))

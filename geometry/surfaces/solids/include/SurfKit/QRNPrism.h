@@ -32,7 +32,10 @@ public:
   void rotate(const QRNMatrix3D& rotation) override;
   void scale(double factor) override;
 
+  // Null for a record of more sides than maxRecordSides: the box and the
+  // faces take a corner per side, and a record names its count in 10 bytes.
   static QRNPrism* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
+  static constexpr int maxRecordSides = 10000;
 
   double sideLength = 0.0;
   int numberOfSides = 0;
