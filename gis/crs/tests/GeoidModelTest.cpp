@@ -339,7 +339,10 @@ TEST(GeoFrameInitTest, CallsFromTwoThreadsAtOnceInitialiseOnce)
   // Run under ThreadSanitizer too. Each thread's successful call brings a
   // time and a folder of its own: what holds afterwards is one call's pair,
   // never a mix. The failing call either runs first and throws, or comes
-  // after the success and answers 0.
+  // after the success and answers 0. The library starts uninitialised, as in
+  // a process of its own.
+  GeoFrameTest::shutdownAtExit();
+  shutdownGeoFrame();
   writeGeoidData(geoidDataFolder());
   auto param = [](double time, const wchar_t* vertcon) {
     InitParam p;
