@@ -170,7 +170,7 @@ void AcquisitionWindow::setupWindow()
     _statusTimer = new QTimer(this);
     _statusTimer->setInterval(500);
     _dataTimer = new QTimer(this);
-    _dataTimer->setInterval(100);
+    _dataTimer->setInterval(CoreRT::Scene::liveRefreshInterval);
 
     connectToolActions();
     createViews();
@@ -726,13 +726,8 @@ void AcquisitionWindow::onRefreshData()
     if (!running && _idleRefreshed)
         return;
     _idleRefreshed = !running;
-    for (const auto& entry : _viewControls) {
-        CoreRT::Scene* scene = entry.second->scene;
-        scene->updatePositionRange(0.0, 0.0);
-        scene->updateData(true);
-        if (entry.second->isVisible())
-            scene->invalidate(QRectF(), QGraphicsScene::AllLayers);
-    }
+    for (const auto& entry : _viewControls)
+        entry.second->scene->refreshLive(entry.second->isVisible());
 }
 
 bool AcquisitionWindow::qrnFlagActive()

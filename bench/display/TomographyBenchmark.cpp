@@ -1,29 +1,41 @@
 // Costs of the acquisition window's display tick over the acquisition
 // engine, and of the engine's intake.
 //
+// Every tick is the acquisition window's own: a timer of the window's
+// interval (Scene::liveRefreshInterval) whose timeout runs
+// Scene::refreshLive on every view in the window's order (the plan view,
+// then the two B-scans), the paints that asks for through the event loop,
+// and glFinish in every view; its time runs from the timeout to the last
+// glFinish.
+//
 // Plan view alone, the engine holding 100,000 traces of every channel of one
 // antenna array (8 channels x 64 samples, a trace every centimetre: a 1 km
 // pass) and the view 1024 x 768:
-//   TomographyUpdateData - SceneTomography::updateData(false) after 20 new
-//                          traces per channel (what 100 ms bring at 2 m/s):
-//                          the engine's slice brought up to date, the
-//                          trajectory, and the plan-view mesh rebuilt;
+//   TomographyUpdateData - the tick's data step after 20 new traces per
+//                          channel (what 100 ms bring at 2 m/s): the
+//                          engine's slice brought up to date, the
+//                          trajectory, and the plan-view mesh;
 //   TomographyPaint      - one paint of the view (mesh, outline, overlays),
 //                          glFinish included;
-//   TomographyTick       - both: one 100 ms refresh tick.
+//   TomographyTick       - both: one tick.
 // The argument is the subsampling factor of the plan view.
 //
 // The whole tick of the acquisition window (16 channels x 512 samples, two
-// B-scans of 1000 x 600 and the plan view of 1024 x 768):
-//   RefreshTick          - after 20 new traces a channel: both B-scans' and
-//                          the plan view's updateData, then a paint of each
-//                          view and glFinish; the argument is the traces a
-//                          channel the engine already holds (1,000 to
-//                          1,000,000, the last with 64 samples);
-//   RefreshTickPaintOnly - the baseline of the same run: the three paints
-//                          and glFinish with nothing new.
+// B-scans of 1000 x 600 and the plan view of 1024 x 768, set up as the
+// window sets them up: the plan view showing raw data thinned to every 10th
+// sweep, the B-scans processed data):
+//   RefreshTick          - after 20 new traces a channel: one tick; the
+//                          argument is the traces a channel the engine
+//                          already holds (1,000 to 1,000,000, the last with
+//                          64 samples). Its same-run baseline, bareMs, draws
+//                          the pixels each view shows after that tick, taken
+//                          into a texture of its size, as one textured quad
+//                          in the view's own context, swaps and finishes:
+//                          what those pixels cost with no work of ours.
+//                          vsBare is the tick's median over the baseline's.
+//   RefreshTickPaintOnly - the three paints and glFinish with nothing new.
 // Their counters bscansMs, planMs and paintMs split a tick's time between
-// the B-scans' update, the plan view's and the paints (bscanPaintMs of it
+// the B-scans' refresh, the plan view's and the paints (bscanPaintMs of it
 // the two B-scans'); medianMs is a tick's median, residentMiB and
 // peakResidentMiB the process's memory at the end, planHeldMiB what the
 // plan view holds of its mesh.
@@ -37,291 +49,34 @@
 // New traces are handed to the engine outside the timing of the tick cases.
 // Needs an X display (Xvfb with Mesa) for the drawing cases; without one
 // they skip.
-
-#include <CoreRT/RadarProgrammingDialog.h>
-#include <CoreRT/CScanGL.h>
-#include <CoreRT/ProjectAcquisition.h>
-#include <CoreRT/SceneBScan.h>
-#include <CoreRT/SceneTomography.h>
-
-#include <AppSteward/RadarDriver.h>
-#include <AppStewardTesting/QueuedRadar.h>
-
-#include <RadarSetup/RadarConfigurationReader.h>
-
-#include <Framework/QtFwk/GLGraphicsView.h>
+#include "SurveyRig.h"
 
 #include <benchmark/benchmark.h>
-
-#include <GL/gl.h>
-
-#include <QApplication>
-#include <QGLWidget>
-#include <QOpenGLContext>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using namespace DisplayBench;
+
 const int kTracesPerTick = 20;
 const double kLineRate = 113000.0;  // 1040-byte sweeps a second on 1 GbE
 
-// The survey a case runs on.
-struct SurveyShape {
-    int channels = 8;
-    int samples = 64;
-    int traces = 100000;
-    unsigned int subsampling = 1;
-    bool bscans = false;  // the two B-scan views too
-};
-
-bool g_haveDisplay = false;
-
-// A radar that hands the engine the sweeps queued.
-class QueuedRadar : public AppStewardTesting::QueuedRadar {
-public:
-    float currentSpeed() override { return 2.0f; }
-    float maxSpeed() override { return 2.5f; }
-};
-
-// One unit, one antenna with an element pair per channel, one array, a
-// 1 cm encoder step; written to `folder` and read back.
-std::shared_ptr<RadarSetup::RadarConfiguration> configuration(const std::string& folder, int channels,
-                                                              int samples)
-{
-    std::filesystem::create_directories(folder + "/Antennas");
-    std::ostringstream antenna;
-    antenna << "<AntennaConfiguration Name=\"Bench\" Version=\"2\">\n"
-            << "  <Antenna MUXType=\"1\" Width=\"0.9\" Height=\"0.3\">\n";
-    for (const char* group : {"TX", "RX"}) {
-        antenna << "    <" << group << "Group Count=\"" << channels << "\">\n";
-        for (int e = 1; e <= channels; ++e)
-            antenna << "      <" << group << " Id=\"" << e << "\" Frequency=\"600\" Orientation=\"0\" xy=\""
-                    << (group[0] == 'T' ? -0.05 : 0.05) << ";" << 0.1 * e << "\"/>\n";
-        antenna << "    </" << group << "Group>\n";
-    }
-    antenna << "  </Antenna>\n</AntennaConfiguration>\n";
-    std::ofstream(folder + "/Antennas/Bench.xml") << antenna.str();
-
-    std::ostringstream radar;
-    radar << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          << "<RadarConfiguration Version=\"2\" Name=\"Bench\" Type=\"KVR\">\n  <Radar>\n"
-          << "    <ACUs Count=\"1\">\n"
-          << "      <ACU Id=\"1\" Type=\"2\" IP_Addr=\"127.0.0.1\" Port=\"5000\" Delay_ns=\"0\" SOS_High=\"100\""
-          << " PhaseTX=\"0\" PhaseRX=\"0\" HWStacking=\"4\" PRF=\"400\" ADF=\"200\" Slave=\"false\""
-          << " Interleaving=\"false\" InternalMux=\"0\"/>\n"
-          << "    </ACUs>\n"
-          << "    <Antennas Count=\"1\">\n"
-          << "      <Antenna Id=\"1\" Type=\"Bench\" AcuId=\"1\" Orientation=\"0\" xyz=\"0;0;0\"/>\n"
-          << "    </Antennas>\n"
-          << "    <Channels Count=\"" << channels << "\">\n";
-    for (int e = 1; e <= channels; ++e)
-        radar << "      <Channel Id=\"" << e << "\" AcuId=\"1\" EncoderStack=\"1\" Range_ns=\"40\" Samples=\""
-              << samples << "\" TX=\"1;" << e << "\" RX=\"1;" << e << "\"/>\n";
-    radar << "    </Channels>\n"
-          << "    <Encoders Count=\"1\">\n"
-          << "      <Encoder Bidirectional=\"false\" XStep=\"0.01\" Clockwise=\"true\" xy=\"0;0\"/>\n"
-          << "    </Encoders>\n  </Radar>\n</RadarConfiguration>\n";
-    const std::string path = folder + "/Bench.xml";
-    std::ofstream(path) << radar.str();
-    std::shared_ptr<RadarSetup::RadarConfiguration> result;
-    RadarSetup::RadarConfigurationReader::read(std::wstring(path.begin(), path.end()), result);
-    return result;
-}
-
-// A survey under way: the project, its radar and a shown plan view.
-class Survey {
-public:
-    explicit Survey(const SurveyShape& shape) : _shape(shape), _trace(static_cast<size_t>(shape.samples))
-    {
-        char pattern[] = "/tmp/tomography-bench-XXXXXX";
-        if (!::mkdtemp(pattern))
-            return;
-        _folder = pattern;
-        AppSteward::RadarDriver::setDefaultFactory([this] {
-            auto radar = std::make_unique<QueuedRadar>();
-            _radar = radar.get();
-            return std::unique_ptr<AppSteward::RadarDriver>(std::move(radar));
-        });
-        _project = std::make_unique<CoreRT::ProjectAcquisition>();
-        AppSteward::RadarDriver::setDefaultFactory(nullptr);
-        _project->setName(L"Bench");
-        _project->setFolder(std::wstring(_folder.begin(), _folder.end()));
-        const auto radarConfiguration = configuration(_folder + "/config", shape.channels, shape.samples);
-        if (!radarConfiguration)
-            return;
-        _project->setRadarConfiguration(radarConfiguration);
-        if (!_project->initRadarAcquisition(&CoreRT::radarProgressCallback, &CoreRT::radarMessageCallback,
-                                             &CoreRT::radarStatusCallback) ||
-            !_project->startRadarAcquisition(CoreRT::ProjectAcquisition::DefaultMode,
-                                             CoreRT::ProjectAcquisition::Push, false, 1000))
-            return;
-
-        _view = std::make_unique<QtFwk::GLGraphicsView>();
-        _scene = std::make_unique<CoreRT::SceneTomography>(_view.get());
-        _scene->setProject(_project.get());
-        _view->resize(1024, 768);
-        _view->setScene(_scene.get());
-        _view->show();
-        if (shape.bscans) {
-            for (int b = 0; b < 2; ++b) {
-                _bscanViews[b] = std::make_unique<QtFwk::GLGraphicsView>();
-                _bscans[b] = std::make_unique<CoreRT::SceneBScan>(_bscanViews[b].get());
-                _bscans[b]->setProject(_project.get());
-                _bscans[b]->setChannel(static_cast<unsigned int>(b + 1));
-                _bscanViews[b]->resize(1000, 600);
-                _bscanViews[b]->setScene(_bscans[b].get());
-                _bscanViews[b]->show();
-            }
-        }
-        for (int i = 0; i < 200 && !initialised(); ++i) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!initialised())
-            return;
-        _scene->setArray(1);
-        _scene->setSubsamplingFactor(shape.subsampling);
-        _scene->onBeginAcquisition();
-        for (auto& b : _bscans)
-            if (b)
-                b->onBeginAcquisition();
-        addTraces(shape.traces);
-        update();
-        paint();
-        _ready = true;
-    }
-    ~Survey()
-    {
-        for (int b = 0; b < 2; ++b) {
-            _bscans[b].reset();
-            _bscanViews[b].reset();
-        }
-        _scene.reset();
-        _view.reset();
-        if (_project)
-            _project->stopRadarAcquisition();
-        _project.reset();
-        std::error_code ec;
-        if (!_folder.empty())
-            std::filesystem::remove_all(_folder, ec);
-    }
-
-    bool isReady() const { return _ready; }
-    CoreRT::SceneTomography& scene() { return *_scene; }
-
-    // The tick's data step: the B-scans' newest pages, then the plan view.
-    void update()
-    {
-        const auto begin = std::chrono::steady_clock::now();
-        for (auto& b : _bscans)
-            if (b) {
-                b->updatePositionRange(0.0, 0.0);
-                b->updateData(true);
-            }
-        const auto bscans = std::chrono::steady_clock::now();
-        _scene->updateData(false);
-        bscanSeconds += std::chrono::duration<double>(bscans - begin).count();
-        planSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bscans).count();
-    }
-
-    // Time spent in each step of the ticks so far.
-    double bscanSeconds = 0.0, planSeconds = 0.0, paintSeconds = 0.0, bscanPaint = 0.0;
-
-    // `count` more traces of every channel, taken in by the engine.
-    void addTraces(int count)
-    {
-        for (int k = 0; k < count; ++k, ++_traces) {
-            for (int id = 1; id <= _shape.channels; ++id) {
-                for (int i = 0; i < _shape.samples; ++i)
-                    _trace[i] = static_cast<int16_t>(((i * 37 + _traces * 11 + id * 101) % 4001) - 2000);
-                _radar->queue(id, static_cast<uint16_t>((4 * _traces) & 0xFFFF), _trace);
-            }
-            // Below half the wheel counter between the engine's looks.
-            if (k % 2000 == 1999)
-                waitDrained();
-        }
-        waitDrained();
-    }
-
-    void paint()
-    {
-        const auto begin = std::chrono::steady_clock::now();
-        for (auto& v : _bscanViews)
-            if (v) {
-                v->viewport()->repaint();
-                v->makeCurrent();
-                glFinish();
-            }
-        bscanPaint += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        _view->viewport()->repaint();
-        _view->makeCurrent();
-        glFinish();
-        paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    }
-
-    // What the plan view holds of its mesh (asking for the lists would make
-    // them).
-    size_t planHeldBytes() const { return static_cast<CoreRT::CScanGL*>(_scene->getData())->heldBytes(); }
-
-private:
-    bool initialised() const
-    {
-        for (const auto& b : _bscans)
-            if (b && !b->getData())
-                return false;
-        return _scene->getData() != nullptr;
-    }
-
-    // Until the engine has filed the newest trace.
-    void waitDrained()
-    {
-        const float newest = static_cast<float>((_traces - 1) * 0.01);
-        while (!_radar->drained() || _project->getCurrentX(1) < newest - 1e-3f)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    std::string _folder;
-    QueuedRadar* _radar = nullptr;
-    std::unique_ptr<CoreRT::ProjectAcquisition> _project;
-    std::unique_ptr<QtFwk::GLGraphicsView> _view;
-    std::unique_ptr<CoreRT::SceneTomography> _scene;
-    std::unique_ptr<QtFwk::GLGraphicsView> _bscanViews[2];
-    std::unique_ptr<CoreRT::SceneBScan> _bscans[2];
-    SurveyShape _shape;
-    std::vector<int16_t> _trace;
-    int _traces = 0;
-    bool _ready = false;
-};
-
-// A field of /proc/self/status, in MiB.
-double statusMiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0)
-            return std::atof(line.c_str() + length) / 1024.0;
-    return -1.0;
-}
-
+// Runs the step once a benchmark iteration, with `newTraces` 20 new traces
+// a channel before each (untimed). The step returns the seconds it took
+// (the iteration's manual time). With `bare`, the same run's baseline
+// follows each step: the pixels the views show then, drawn bare.
 template <class Step>
-void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step)
+void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step step, bool bare = false)
 {
-    if (!g_haveDisplay) {
+    if (!haveDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }
@@ -330,30 +85,37 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
         state.SkipWithError("the survey could not start");
         return;
     }
-    // One tick untimed: the first after the set-up makes what a running
+    // One step untimed: the first after the set-up makes what a running
     // acquisition has made long before (the measured ticks are the steady
     // ones of a survey under way).
-    if (newTraces) {
+    if (newTraces)
         survey.addTraces(kTracesPerTick);
-        step(survey);
-    }
+    step(survey);
     survey.bscanSeconds = survey.planSeconds = survey.paintSeconds = survey.bscanPaint = 0.0;
-    std::vector<double> tickMs;
+    std::vector<double> tickMs, bareMs;
     for (auto _ : state) {
-        if (newTraces) {
-            state.PauseTiming();
+        if (newTraces)
             survey.addTraces(kTracesPerTick);
-            state.ResumeTiming();
+        const double seconds = step(survey);
+        state.SetIterationTime(seconds);
+        tickMs.push_back(1000.0 * seconds);
+        if (bare) {
+            survey.takePictures();
+            survey.bareDraw();  // once untimed: the first draw of new textures settles them
+            bareMs.push_back(1000.0 * survey.bareDraw());
         }
-        const auto begin = std::chrono::steady_clock::now();
-        step(survey);
-        tickMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
-    // A tick's median: the mean of a few ticks takes a stall of the shared
-    // machine whole.
-    if (!tickMs.empty()) {
-        std::nth_element(tickMs.begin(), tickMs.begin() + tickMs.size() / 2, tickMs.end());
-        state.counters["medianMs"] = tickMs[tickMs.size() / 2];
+    // Medians: the mean of a few ticks takes a stall of the shared machine
+    // whole.
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    if (!tickMs.empty())
+        state.counters["medianMs"] = median(tickMs);
+    if (!bareMs.empty()) {
+        state.counters["bareMs"] = median(bareMs);
+        state.counters["vsBare"] = median(tickMs) / std::max(1e-9, median(bareMs));
     }
     state.counters["residentMiB"] = statusMiB("VmRSS:");
     state.counters["peakResidentMiB"] = statusMiB("VmHWM:");
@@ -366,6 +128,15 @@ void run(benchmark::State& state, const SurveyShape& shape, bool newTraces, Step
     state.counters["bscanPaintMs"] = 1000.0 * survey.bscanPaint / ticks;
 }
 
+// The wall time of a step.
+template <class Step>
+double timed(Step step)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 SurveyShape planView(benchmark::State& state)
 {
     SurveyShape shape;
@@ -375,7 +146,7 @@ SurveyShape planView(benchmark::State& state)
 
 void TomographyUpdateData(benchmark::State& state)
 {
-    run(state, planView(state), true, [](Survey& s) { s.scene().updateData(false); });
+    run(state, planView(state), true, [](Survey& s) { return timed([&s] { s.update(); }); });
 }
 
 // The second argument 0 draws every triangle (levels of detail off): the
@@ -385,16 +156,13 @@ void TomographyPaint(benchmark::State& state)
     const bool levels = state.range(1) != 0;
     run(state, planView(state), false, [levels](Survey& s) {
         static_cast<CoreRT::CScanGL*>(s.scene().getData())->enableLevelsOfDetail(levels);
-        s.paint();
+        return timed([&s] { s.paint(); });
     });
 }
 
 void TomographyTick(benchmark::State& state)
 {
-    run(state, planView(state), true, [](Survey& s) {
-        s.scene().updateData(false);
-        s.paint();
-    });
+    run(state, planView(state), true, [](Survey& s) { return s.tick(); });
 }
 
 // The acquisition window's survey: 16 channels of 512 samples (64 for a
@@ -406,20 +174,21 @@ SurveyShape acquisitionWindow(benchmark::State& state)
     shape.traces = static_cast<int>(state.range(0));
     shape.samples = shape.traces >= 1000000 ? 64 : 512;
     shape.bscans = true;
+    // As the window sets its views up (the plan view thinned to every 10th
+    // sweep).
+    shape.windowTypes = true;
+    shape.subsampling = 10;
     return shape;
 }
 
 void RefreshTick(benchmark::State& state)
 {
-    run(state, acquisitionWindow(state), true, [](Survey& s) {
-        s.update();
-        s.paint();
-    });
+    run(state, acquisitionWindow(state), true, [](Survey& s) { return s.tick(); }, true);
 }
 
 void RefreshTickPaintOnly(benchmark::State& state)
 {
-    run(state, acquisitionWindow(state), false, [](Survey& s) { s.paint(); });
+    run(state, acquisitionWindow(state), false, [](Survey& s) { return timed([&s] { s.paint(); }); });
 }
 
 // The engine's intake: sweeps of 16 channels x 512 samples queued on the
@@ -511,31 +280,17 @@ void IntakeMemcpy(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(TomographyUpdateData)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TomographyPaint)->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TomographyUpdateData)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(TomographyPaint)->Args({1, 0})->Args({1, 1})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->UseManualTime();
+// Ticks of the window's timer: ten a second at most.
+BENCHMARK(TomographyTick)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(RefreshTickPaintOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
 // Ticks in one run: a second run would set the survey up again (minutes at
 // 100,000 traces).
 BENCHMARK(RefreshTick)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(IntakeMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineIntake)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
-        g_haveDisplay = shared != nullptr;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return DisplayBench::benchmarkMain(argc, argv); }

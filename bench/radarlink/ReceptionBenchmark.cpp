@@ -227,16 +227,20 @@ private:
     std::thread _thread;
 };
 
-// The host's side of the reception: a thread that pops every sweep.
+// The host's side of the reception: a thread that takes every sweep as the
+// radar system's getSweeps does (all that is queued at once, a
+// millisecond's more when few are).
 class Consumer {
 public:
     explicit Consumer(GPR::SweepBuffer& buffer) : _buffer(buffer)
     {
         _thread = std::thread([this] {
+            std::vector<std::unique_ptr<GPR::Sweep>> sweeps;
             while (!_stop) {
-                std::unique_ptr<GPR::Sweep> sweep(_buffer.pop());
-                if (sweep)
-                    _count.fetch_add(1, std::memory_order_relaxed);
+                sweeps.clear();
+                const int taken =
+                    _buffer.popAll(sweeps, GPR::SweepBuffer::kGatherSweeps, GPR::SweepBuffer::kGatherPause);
+                _count.fetch_add(taken, std::memory_order_relaxed);
             }
         });
     }

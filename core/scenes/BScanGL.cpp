@@ -137,14 +137,6 @@ void BScanGL::updateData()
         _changed = true;
 }
 
-int BScanGL::colourStep() const
-{
-    // The table's index is (a - minimum) / r x 255 with a = v x the
-    // amplitude factor (single precision, hence the margin).
-    const double units = contrastWidth(_minContrast, _maxContrast) / (255.0 * AmplitudeFactor) * (1.0 - 1e-6);
-    return static_cast<int>(std::clamp(std::floor(units), 1.0, 65535.0));
-}
-
 bool BScanGL::refreshColourTable()
 {
     // Every sample value maps to one texel colour: a table over the 65536

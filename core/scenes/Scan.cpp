@@ -80,4 +80,12 @@ bool Scan::update(Field* data)
 
 double Scan::sweepZSize() const { return roundToInt(_sweepZSize * 100.0) / 100.0; }
 
+int Scan::colourStep() const
+{
+    // The colour index is (a - minimum) / r x 255 with a = v x the
+    // amplitude factor (single precision, hence the margin).
+    const double units = contrastWidth(_minContrast, _maxContrast) / (255.0 * AmplitudeFactor) * (1.0 - 1e-6);
+    return static_cast<int>(std::clamp(std::floor(units), 1.0, 65535.0));
+}
+
 }  // namespace CoreRT

@@ -336,6 +336,14 @@ void Scene::updateData(bool) {}
 
 void Scene::updatePositionRange(double, double) {}
 
+void Scene::refreshLive(bool shown)
+{
+    updatePositionRange(0.0, 0.0);
+    updateData(true);
+    if (shown)
+        invalidate(QRectF(), QGraphicsScene::AllLayers);
+}
+
 glm::box3 Scene::worldBox() const
 {
     const glm::ivec4 viewport = renderer()->viewport();

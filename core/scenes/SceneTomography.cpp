@@ -444,6 +444,10 @@ void SceneTomography::updateData(bool full)
     ProjectData* data = _project ? _project->data() : nullptr;
     if (!data || !scan)
         return;
+    // A value that depends on the background may keep an older one while
+    // it stays within a step of the slice's colours.
+    if (AppSteward::Tomography* tomography = data->getTomography())
+        tomography->setBackgroundTolerance(scan->colourStep());
     data->updateTomographyData(_array, scan->getDataType(), full);
     data->updateTrajectoryData(0.3);
     const ProjectAcquisition* acquisition = dynamic_cast<const ProjectAcquisition*>(_project);
@@ -456,9 +460,9 @@ void SceneTomography::updateData(bool full)
     if (acquisition)
         scan->setMarkerPosition(acquisition->getCursorValue());
     if (AppSteward::Tomography* tomography = data->getTomography()) {
-        // The sweeps the engine left as they were keep their mesh.
-        if (!full)
-            scan->setKeptSweeps(tomography->keptColumns());
+        // The sweeps the engine left as they were keep their mesh (the
+        // engine builds a full slice on what it has, too).
+        scan->setKeptSweeps(tomography->keptColumns());
         scan->update(tomography->data());
     }
 }

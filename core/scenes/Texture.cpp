@@ -2,24 +2,52 @@
 
 #include "GLState.h"
 
+#include <Framework/QtFwk/GLGraphicsView.h>
+
+#include <QCoreApplication>
+#include <QGLContext>
+#include <QGLWidget>
+#include <QOpenGLContext>
+
 namespace OpenGL {
 
 Texture::~Texture() { deleteObject(); }
 
+void Texture::generateName()
+{
+    glGenTextures(1, &_name);
+    const QOpenGLContext* context = QOpenGLContext::currentContext();
+    _shareGroup = context ? context->shareGroup() : nullptr;
+}
+
 void Texture::deleteObject()
 {
-    // Without a context the object cannot be deleted; it dies with its
-    // context.
-    if (_name != 0 && CoreRT::gl::hasContext())
-        glDeleteTextures(1, &_name);
+    if (_name != 0) {
+        const QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (context && context->shareGroup() == _shareGroup) {
+            glDeleteTextures(1, &_name);
+        } else if (!context && !QCoreApplication::closingDown()) {
+            // A texture of the views outlives the views (the project's, say):
+            // their shared context, which stays, takes it back, else it
+            // would stay with that context for good.
+            QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
+            if (shared && shared->context() && shared->context()->contextHandle() &&
+                shared->context()->contextHandle()->shareGroup() == _shareGroup) {
+                shared->makeCurrent();
+                glDeleteTextures(1, &_name);
+                shared->doneCurrent();
+            }
+        }
+    }
     _name = 0;
+    _shareGroup = nullptr;
     _created = false;
 }
 
 void Texture::create()
 {
     release();
-    glGenTextures(1, &_name);
+    generateName();
     glBindTexture(target(), _name);
 }
 

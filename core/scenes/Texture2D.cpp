@@ -23,7 +23,7 @@ void Texture2D::create(int internalFormat, GLenum pixelFormat, GLenum pixelType,
                        int height, const void* pixels)
 {
     release();
-    glGenTextures(1, &_name);
+    generateName();
     glBindTexture(GL_TEXTURE_2D, _name);
     _pixelFormat = pixelFormat;
     _pixelType = pixelType;

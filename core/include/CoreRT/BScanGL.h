@@ -58,11 +58,6 @@ public:
     // in the grid); 0 or less, or any other change, colours it whole.
     void setPageShift(int sweeps) { _pageShift = sweeps; }
 
-    // The sample units one step of the colours spans at the contrast range
-    // (1 to 65535): values that differ by no more keep their colour or take
-    // a neighbouring one.
-    int colourStep() const;
-
     // Takes effect at the next update (values below 1 count as 1).
     void setSubsampling(int factor) { _subsampling = factor; }
     int subsampling() const { return _subsampling; }

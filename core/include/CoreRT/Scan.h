@@ -88,6 +88,11 @@ public:
     double markerPosition() const { return _markerPosition; }
     float minContrast() const { return static_cast<float>(_minContrast); }
     float maxContrast() const { return static_cast<float>(_maxContrast); }
+    // The sample units one step of the colours spans at the contrast range
+    // (1 to 65535; a step is 1/255 of the range, the 8 bits of a display's
+    // colour): values that differ by no more keep their colour or take a
+    // neighbouring one.
+    int colourStep() const;
 
 protected:
     ColorMap _colorMap;

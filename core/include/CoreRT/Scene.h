@@ -149,6 +149,13 @@ public:
     virtual void updatePositionRange(double start, double end);
     virtual SceneType getType() const = 0;
 
+    // The live display's tick, every liveRefreshInterval ms of a survey
+    // window: the scene takes what is new (updatePositionRange(0, 0), then
+    // updateData(true)) and, when shown, is redrawn whole. The window and
+    // the display benchmark both tick through here.
+    static constexpr int liveRefreshInterval = 100;
+    void refreshLive(bool shown);
+
     void setWireframeRendering() { _wireframe = !_wireframe; }
     bool isWireframe() const { return _wireframe; }
     void setRadarVisible(bool visible) { _radarVisible = visible; }

@@ -50,10 +50,16 @@ public:
     GLenum pixelType() const { return _pixelType; }
 
 protected:
-    // Deletes the object (if any) without virtual dispatch.
+    // Deletes the object (if any) without virtual dispatch: in the current
+    // context when it shares the object, else (no context current) in the
+    // shared context of the views when the object is one of theirs; an
+    // object of a context that is gone dies with it.
     void deleteObject();
+    // A new texture name in the current context.
+    void generateName();
 
     GLuint _name = 0;
+    const void* _shareGroup = nullptr;  // of the context the name was made in
     GLenum _pixelFormat = 0;
     GLenum _pixelType = 0;
     bool _created = false;

@@ -4,6 +4,10 @@
 
 #include <CoreRT/Texture2D.h>
 
+#include <Framework/QtFwk/GLGraphicsView.h>
+
+#include <QGLWidget>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 
 #include <GL/gl.h>
@@ -164,4 +168,21 @@ TEST_F(Texture, BindingRemembersTheUnit)
     texture->release();
     EXPECT_FALSE(texture->isCreated());
     EXPECT_EQ(texture->id(), 0u);
+}
+
+// A texture of the views that outlives them (the project's, say) goes back
+// to their shared context when no context is current: its name is free
+// again there, not kept by a context that stays for good.
+TEST_F(Texture, ATextureDeletedWithoutAContextGoesBackToTheViewsContext)
+{
+    QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
+    ASSERT_NE(shared, nullptr);
+    auto texture = Texture2D::New(4, GL_RGBA, GL_UNSIGNED_BYTE, 0, false, 8, 8, nullptr);
+    const GLuint name = texture->id();
+    ASSERT_TRUE(glIsTexture(name));
+    shared->doneCurrent();
+    ASSERT_EQ(QOpenGLContext::currentContext(), nullptr);
+    texture.reset();
+    shared->makeCurrent();
+    EXPECT_FALSE(glIsTexture(name));
 }

@@ -13,6 +13,7 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSurface.h>
 
+#include "../manage/InsertionIndex.h"
 #include "SewingWalk.h"
 #include "SkinPlacement.h"
 
@@ -49,6 +50,8 @@ std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
       return copy;
     auto* copy = new QRNNode(this, source->coord);
     tempNodeList.pushBack(copy);
+    if (insertionIndex)
+      insertionIndex->addNode(copy);
     nodes[source] = copy;
     nodeOrder.push_back(source);
     return copy;
@@ -67,6 +70,8 @@ std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
     copy->group = source->group;
     copy->suppressed = source->suppressed;
     tempEdgeList.pushBack(copy);
+    if (insertionIndex)
+      insertionIndex->addEdge(copy);
     edges[source] = copy;
     edgeOrder.push_back(source);
     return copy;

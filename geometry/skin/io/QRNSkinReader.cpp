@@ -7,6 +7,8 @@
 #include <SurfKit/RecordGrammar.h>
 #include <SurfKit/TextHelpers.h>
 
+#include "SkinScan.h"
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -57,6 +59,11 @@ int QRNSkinReader::readCanonicalObj(std::FILE* file, bool withAttributes)
   }
   skin->addMeshCanonicalObject(object.release());
   return 0;
+}
+
+int QRNSkinReader::readCanonicalObj(SkinScan& file, bool withAttributes)
+{
+  return file.viaStream([&](std::FILE* stream) { return readCanonicalObj(stream, withAttributes); });
 }
 
 void QRNSkinReader::noteCall(std::initializer_list<std::string> call)

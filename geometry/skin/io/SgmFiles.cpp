@@ -76,7 +76,7 @@ bool QRNSkinReader::saveMeshSGM(const char* path, const char* name, bool withVol
 bool QRNSkinReader::loadMeshSGM(const char* path, std::map<int, QRNMeshWire*>& wires, bool mapPorts)
 {
   noteCall({"loadMeshSGM", path ? path : "", mapPorts ? "1" : "0"});
-  if (!skin || !path || !*path)
+  if (!skin || !path || !*path || !SrfMesh::framesWhole(path))
     return false;
   SRF_File* file = SRF_OpenReadFile(path);
   if (!file)

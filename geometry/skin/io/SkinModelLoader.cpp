@@ -35,16 +35,22 @@
 #include "ReadBudget.h"
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
+#include "SkinScan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <map>
 #include <cstring>
+#include <map>
 #include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace SkinReaderDetail;
 
@@ -56,6 +62,61 @@ const char* const kVersions[] = {"Skin_Model_v1.0\n", "Skin_Model_v1.1\n", "Skin
 
 using FilePtr = ExchangeFiles::InputFile;
 
+// A file's bytes, read whole (a regular file in one buffer of its size); a
+// Windows line end reads as a plain one everywhere.
+class FileText
+{
+public:
+  explicit FileText(const std::string& path)
+  {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      return;
+    found = true;
+    struct stat info;
+    std::size_t capacity = 1 << 16;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+      capacity = static_cast<std::size_t>(info.st_size) + 1;
+    for (;;) {
+      if (length == capacity)
+        grow(capacity *= 2);
+      else if (!bytes)
+        grow(capacity);
+      const ssize_t n = ::read(fd, bytes.get() + length, capacity - length);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        break;
+      length += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!length || !std::memchr(bytes.get(), '\r', length))
+      return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i)
+      if (!(bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n'))
+        bytes[kept++] = bytes[i];
+    length = kept;
+  }
+
+  bool opened() const { return found; }
+  const char* data() const { return bytes.get(); }
+  std::size_t size() const { return length; }
+
+private:
+  void grow(std::size_t capacity)
+  {
+    std::unique_ptr<char[]> more(new char[capacity]);
+    if (length)
+      std::memcpy(more.get(), bytes.get(), length);
+    bytes = std::move(more);
+  }
+
+  bool found = false;
+  std::unique_ptr<char[]> bytes;
+  std::size_t length = 0;
+};
+
 // The mesh reference the loader makes (the reference's constructors are the
 // skin's and its subclasses').
 class LoadedMeshRef : public QRNMeshRef
@@ -64,9 +125,9 @@ public:
   explicit LoadedMeshRef(QRNSkinParameters* parameters) : QRNMeshRef(parameters, MESH_REF) {}
 };
 
-int next(std::FILE* f)
+int next(SkinScan& f)
 {
-  return std::fgetc(f);
+  return f.get();
 }
 
 std::string folderOf(const std::string& path)
@@ -161,9 +222,9 @@ bool markedSuppressed(QRNNode* n)
   return found != n->attributeSet().end() && AttributeImpl::getString(found->second) == "1";
 }
 
-std::string recordName(std::FILE* f)
+std::string recordName(SkinScan& f)
 {
-  std::string name = boundedLine(f, 4096);
+  std::string name = f.boundedLine(4096);
   trim(name, ":\n");
   return name;
 }
@@ -192,61 +253,62 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
   if (!skin || !fileName)
     return false;
   const std::string path = withExtension(fileName, "skin");
-  std::string text;
-  {
-    FilePtr raw(std::fopen(path.c_str(), "rb"));
-    if (!raw) {
-      ReadBudget::report("Skin model file", "the file cannot be opened", "", path.c_str());
-      return false;
-    }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, raw.get())) > 0)
-      text.append(buffer, n);
+  const FileText text(path);
+  if (!text.opened()) {
+    ReadBudget::report("Skin model file", "the file cannot be opened", "", path.c_str());
+    return false;
   }
-  // A Windows line end reads as a plain one everywhere.
-  std::string clean;
-  clean.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-      clean += text[i];
-  text.swap(clean);
-  if (text.empty()) {
+  if (text.size() == 0) {
     ReadBudget::report("Skin model file", "the file is empty", "", path.c_str());
     return false;
   }
-  FilePtr file(fmemopen(text.data(), text.size(), "r"));
-  if (!file)
-    return false;
+  SkinScan file(text.data(), text.size());
+  elementsPlaced = 0;
   const QRN::CLocaleScope c;
-  const std::string first = readLine(file.get());
+  const std::string first = file.line();
   int minor = -1;
   for (int k = 0; k < 10; ++k)
     if (first == kVersions[k])
       minor = k;
   const std::string folder = folderOf(path);
   const long long size = static_cast<long long>(text.size());
+  // A file is refused before its header ends, by which time the tolerances
+  // are the file's: a refused load puts them back.
+  struct Tolerances
+  {
+    QRNSkin& skin;
+    const double tolerance = skin.tolerance, meshTolerance = skin.meshTolerance;
+    bool loaded = false;
+    ~Tolerances()
+    {
+      if (!loaded) {
+        skin.tolerance = tolerance;
+        skin.meshTolerance = meshTolerance;
+      }
+    }
+    bool operator()(bool ok) { return loaded = ok; }
+  } kept{*skin};
   try {
     switch (minor) {
     case 0:
     case 1:
-      return loadSkinModelV1(file.release(), size, minor);
+      return kept(loadSkinModelV1(file, size, minor));
     case 2:
-      return loadSkinModelV2(file.release(), size);
+      return kept(loadSkinModelV2(file, size));
     case 3:
-      return loadSkinModelV3(file.release(), size);
+      return kept(loadSkinModelV3(file, size));
     case 4:
-      return loadSkinModelV4(file.release(), size);
+      return kept(loadSkinModelV4(file, size));
     case 5:
-      return loadSkinModelV5(file.release(), size);
+      return kept(loadSkinModelV5(file, size));
     case 6:
-      return loadSkinModelV6(file.release(), folder, size);
+      return kept(loadSkinModelV6(file, folder, size));
     case 7:
-      return loadSkinModelV7(file.release(), folder, size);
+      return kept(loadSkinModelV7(file, folder, size));
     case 8:
-      return loadSkinModelV8(file.release(), folder, size);
+      return kept(loadSkinModelV8(file, folder, size));
     case 9:
-      return loadSkinModelV9(file.release(), folder, size);
+      return kept(loadSkinModelV9(file, folder, size));
     default:
       ReadBudget::report("Skin model file", "the first line names no version from 1.0 to 1.9", "line 1",
                          path.c_str());
@@ -261,11 +323,9 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
   }
 }
 
-bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder, long long size,
+bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, long long size,
                                      const SkinModelVersion& version)
 {
-  FilePtr file(raw);
-  std::FILE* f = raw;
   LoadState s;
   s.folder = folder;
   s.size = size;
@@ -284,13 +344,13 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   log("Reading the numbers of objects", 0);
   char word[64] = {}, c1 = 0, c2 = 0, c3 = 0;
   double tolerance = 0, meshTolerance = 0;
-  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5) {
+  if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5) {
     ReadBudget::report("Skin model file", "no tolerance line", "line 2", nullptr);
     return false;
   }
   if (!skin->setTolerance(tolerance))
     return version.refusedToleranceLoads;
-  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &meshTolerance) != 5) {
+  if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &meshTolerance) != 5) {
     ReadBudget::report("Skin model file", "no mesh tolerance line", "line 3", nullptr);
     return false;
   }
@@ -301,7 +361,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
     if (i == 3 && !version.solids)
       continue;
     char w1[64] = {}, w2[64] = {};
-    const int read = i < 7 ? std::fscanf(f, "%d %63s\n", &counts[i], w1) : std::fscanf(f, "%d %63s %63s\n", &counts[i], w1, w2);
+    const int read = i < 7 ? f.scan("%d %63s\n", &counts[i], w1) : f.scan("%d %63s %63s\n", &counts[i], w1, w2);
     if (read < 2 || counts[i] < 0 || counts[i] > size) {
       // A count is checked against the bytes there before any table is made.
       ReadBudget::report("Skin model file",
@@ -310,7 +370,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
       return false;
     }
   }
-  skipLine(f);
+  f.skipLine();
   const auto table = [](int count, auto& entries, auto make) {
     entries.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -358,10 +418,10 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   // A line that is cut short or names nothing: read to its end, one fault.
   const auto badLine = [&] {
     ++s.faults;
-    skipLine(f);
+    f.skipLine();
   };
 
-  skipLine(f);
+  f.skipLine();
   c = next(f);
 
   log("Loading the topological relations ", 40);
@@ -374,13 +434,13 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
       // The file's line is the whole attribute set.
       if (version.attributes) {
         n->attributeSet().clear();
-        n->readAttributes(f);
+        f.readAttributes(n->attributeSet());
       }
     } else {
       ++s.faults;
       scratch.clear();
       if (version.attributes)
-        readAttributes(f, scratch);
+        f.readAttributes(scratch);
     }
     c = next(f);
   }
@@ -391,7 +451,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
       edgeOrder[number] = listedIncidences;
       if (version.attributes) {
         e->attributeSet().clear();
-        e->readAttributes(f);
+        f.readAttributes(e->attributeSet());
         if (version.links)
           e->postReadAttributes(edges, edgeCount);
         if (e->mesh)
@@ -400,7 +460,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
     } else {
       scratch.clear();
       if (version.attributes)
-        readAttributes(f, scratch);
+        f.readAttributes(scratch);
     }
     c = next(f);
   }
@@ -410,7 +470,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
                                            version.forceBorder));
     if (p && version.attributes) {
       p->attributeSet().clear();
-      p->readAttributes(f);
+      f.readAttributes(p->attributeSet());
       if (version.links)
         p->postReadAttributes(patches, patchCount);
       if (p->mesh)
@@ -423,18 +483,18 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
       }
     } else if (version.attributes) {
       scratch.clear();
-      readAttributes(f, scratch);
+      f.readAttributes(scratch);
     }
     c = next(f);
   }
   while (version.solids && c == 'S') {
     int n = 0, group = 0, count = 0;
     char blank = 0, g = 0, colon = 0, colon2 = 0;
-    if (std::fscanf(f, "%d%c%c%d%c", &n, &blank, &g, &group, &colon) != 5 ||
-        std::fscanf(f, "%d%c ", &count, &colon2) != 2 || !entry(s.solids, n)) {
+    if (f.scan("%d%c%c%d%c", &n, &blank, &g, &group, &colon) != 5 ||
+        f.scan("%d%c ", &count, &colon2) != 2 || !entry(s.solids, n)) {
       badLine();
       scratch.clear();
-      readAttributes(f, scratch);
+      f.readAttributes(scratch);
       c = next(f);
       continue;
     }
@@ -444,7 +504,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
     for (int k = 0; k < count; ++k) {
       char letter = 0;
       int number = 0;
-      if (std::fscanf(f, "%c%d ", &letter, &number) != 2) {
+      if (f.scan("%c%d ", &letter, &number) != 2) {
         ++s.faults;
         break;
       }
@@ -458,7 +518,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
       if (complex && p->surface)
         complex->surfaces.push_back(p->surface->copy());
     }
-    solid->readAttributes(f);
+    f.readAttributes(solid->attributeSet());
     if (solid->getSolid())
       solid->getSolid()->computeBoundingBox();
     c = next(f);
@@ -499,7 +559,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   }
 
   log("Reading the mesh", 60);
-  skipLine(f);
+  f.skipLine();
   c = next(f);
   const auto nextInMesh = [&] {
     const int r = next(f);
@@ -508,6 +568,14 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   if (c == EOF)
     c = '\n';
   const int vertexCount = s.vertexCount(), wireCount = s.wireCount(), elementCount = s.elementCount();
+  // The element lines tell whether their side records are all named back,
+  // which spares the clean-up asking each neighbour.
+  sidesWatched = true;
+  sidesNamedBack = true;
+  sideGroups.assign(static_cast<std::size_t>(elementCount), {0, 0});
+  sideNeighbours.clear();
+  elementsPlaced = 0;
+  elementsWhole = true;
   while (c == 'C') {
     s.faults += readCommonVert(f, s.vertexTable(), vertexCount);
     c = nextInMesh();
@@ -551,7 +619,12 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
                               s.wireTable(), version.attributes);
     c = nextInMesh();
   }
-  cleanup_mesh(skin, s.vertexTable(), vertexCount, s.wireTable(), wireCount, s.elementTable(), elementCount);
+  sidesWatched = false;
+  const bool namedBack = sidePairsNamedBack();
+  sideGroups = {};
+  sideNeighbours = {};
+  cleanupLoadedMesh(skin, s.vertexTable(), vertexCount, s.wireTable(), wireCount, s.elementTable(), elementCount,
+                    elementsWhole && elementsPlaced == elementCount, namedBack);
   while (c == 'B') {
     s.faults += readBoundaryEdge(f, s.vertexTable(), vertexCount);
     c = nextInMesh();
@@ -611,8 +684,10 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   if (!version.volumeTable) {
     // Files of this version end with their last named section.
   } else if (s.current == 'V') {
-    std::ungetc(s.current, f);
-    if (!skin->getVolumeTable().loadFromSkinFile(f, skin, elementCount, s.elementTable()))
+    f.unget(s.current);
+    if (!f.viaStream([&](std::FILE* stream) {
+          return skin->getVolumeTable().loadFromSkinFile(stream, skin, elementCount, s.elementTable());
+        }))
       ++s.faults;
   } else {
     // Every file ends with its volume table: this one was cut short (or
@@ -630,7 +705,6 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
     ++s.deletedMeshes;
   }
   s.faults += SkinReaderDetail::dropUnbuilt(*skin, true);
-  file.reset();
   if (s.deletedMeshes)
     QRNSkin::Message("Warning! The file contains an error.\nSome meshes have been deleted.", QRNSkin::Error);
   if (s.faults > 0) {
@@ -645,7 +719,7 @@ bool QRNSkinReader::readSkinModelFile(std::FILE* raw, const std::string& folder,
   return true;
 }
 
-int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
+int QRNSkinReader::readGeometrySection(SkinScan& f, LoadState& s)
 {
   const SkinModelVersion& version = *s.version;
   const long long size = s.size;
@@ -657,7 +731,7 @@ int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
   };
   const auto badLine = [&] {
     ++s.faults;
-    skipLine(f);
+    f.skipLine();
   };
   AttributeImpl scratch;
   int c = next(f);
@@ -668,7 +742,7 @@ int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
     int n = 0;
     char colon = 0, blank = 0, open = 0, a = 0, b = 0, close = 0;
     QRNReal3D p;
-    if (std::fscanf(f, "%d%c%c%c%lf%c%lf%c%lf%c\n", &n, &colon, &blank, &open, &p.x, &a, &p.y, &b, &p.z, &close) !=
+    if (f.scan("%d%c%c%c%lf%c%lf%c%lf%c\n", &n, &colon, &blank, &open, &p.x, &a, &p.y, &b, &p.z, &close) !=
             10 ||
         !entry(s.nodes, n)) {
       badLine();
@@ -686,29 +760,29 @@ int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
   while (c == 'E') {
     int n = 0;
     char colon = 0, keyword[64] = {};
-    if (std::fscanf(f, "%d%c\t%63s\n", &n, &colon, keyword) != 3) {
+    if (f.scan("%d%c\t%63s\n", &n, &colon, keyword) != 3) {
       badLine();
       c = next(f);
       continue;
     }
-    QRNLine* curve = QRNLine::readGeometry(f, keyword, skin);
+    QRNLine* curve = f.viaStream([&](std::FILE* stream) { return QRNLine::readGeometry(stream, keyword, skin); });
     QRNEdge* e = entry(s.edges, n);
     if (e && !e->curve && curve) {
       e->id = n;
       e->curve = curve;
       skin->updateBoundingBoxWith(e->getBox());
       if (version.attributes)
-        curve->readAttributes(f);
+        f.readAttributes(curve->attributeSet());
     } else {
       // A record the file's end cut short is a fault; an unknown curve is not.
-      if (!e || curve || std::feof(f))
+      if (!e || curve || f.ended())
         ++s.faults;
       if (e)
         e->id = n;
       delete curve;
       scratch.clear();
       if (version.attributes)
-        readAttributes(f, scratch);
+        f.readAttributes(scratch);
     }
     c = next(f);
   }
@@ -720,23 +794,23 @@ int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
     if (c == 'B') {
       char colon = 0, kind[64] = {};
       int tracts = 0;
-      bool good = std::fscanf(f, "%c\t%63s", &colon, kind) == 2 && std::fscanf(f, "\t%d", &tracts) == 1 &&
+      bool good = f.scan("%c\t%63s", &colon, kind) == 2 && f.scan("\t%d", &tracts) == 1 &&
                   tracts >= 0 && tracts <= size;
       std::vector<int> sizes;
       long long total = 0;
       for (int t = 0; good && t < tracts; ++t) {
         int k = 0;
-        good = std::fscanf(f, "\t%d", &k) == 1 && k >= 0 && k <= size;
+        good = f.scan("\t%d", &k) == 1 && k >= 0 && k <= size;
         sizes.push_back(k);
         total += k;
       }
       good = good && total <= size;
-      std::fscanf(f, "\n");
+      f.scan("\n");
       std::vector<QRNReal2D> points;
       for (long long k = 0; good && k < total; ++k) {
         char open = 0, comma = 0, close = 0;
         QRNReal2D uv;
-        good = std::fscanf(f, "\t%c%lf%c%lf%c\n", &open, &uv.x, &comma, &uv.y, &close) == 5;
+        good = f.scan("\t%c%lf%c%lf%c\n", &open, &uv.x, &comma, &uv.y, &close) == 5;
         points.push_back(uv);
       }
       if (!good)
@@ -748,40 +822,42 @@ int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
     }
     int n = 0;
     char colon = 0, keyword[64] = {};
-    if (std::fscanf(f, "%d%c\t%63s\n", &n, &colon, keyword) != 3) {
+    if (f.scan("%d%c\t%63s\n", &n, &colon, keyword) != 3) {
       badLine();
       c = next(f);
       continue;
     }
     if (c == 'P') {
-      QRNSurface* surface = QRNSurface::readGeometry(f, keyword, skin);
+      QRNSurface* surface =
+          f.viaStream([&](std::FILE* stream) { return QRNSurface::readGeometry(stream, keyword, skin); });
       QRNPatch* p = entry(s.patches, n);
       last = p;
       if (p && !p->surface && surface) {
         p->fileIndex = n;
         p->surface = surface;
         if (version.attributes)
-          surface->readAttributes(f);
+          f.readAttributes(surface->attributeSet());
       } else {
-        if (!p || surface || std::feof(f))
+        if (!p || surface || f.ended())
           ++s.faults;
         delete surface;
         scratch.clear();
         if (version.attributes)
-          readAttributes(f, scratch);
+          f.readAttributes(scratch);
       }
     } else {
       solidsStarted = true;
-      QRNSolid* geometry = QRNSolid::readGeometry(f, keyword, skin);
+      QRNSolid* geometry =
+          f.viaStream([&](std::FILE* stream) { return QRNSolid::readGeometry(stream, keyword, skin); });
       QRNSkinSolid* solid = entry(s.solids, n);
       if (solid && geometry && !solid->getSolid()) {
         solid->setSolid(geometry);
-        geometry->readAttributes(f);
+        f.readAttributes(geometry->attributeSet());
       } else {
         ++s.faults;
         delete geometry;
         scratch.clear();
-        readAttributes(f, scratch);
+        f.readAttributes(scratch);
       }
     }
     c = next(f);
@@ -789,7 +865,7 @@ int QRNSkinReader::readGeometrySection(std::FILE* f, LoadState& s)
   return c;
 }
 
-void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
+void QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
 {
   int& c = s.current;
   AttributeImpl scratch;
@@ -799,13 +875,13 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
     next(f);
     char sep[10] = {};
     double v[6] = {};
-    const int read = std::fscanf(f, "%c%c%lf%c%lf%c%lf%c%c%c%lf%c%lf%c%lf%c\n", &sep[0], &sep[1], &v[0], &sep[2],
+    const int read = f.scan("%c%c%lf%c%lf%c%lf%c%c%c%lf%c%lf%c%lf%c\n", &sep[0], &sep[1], &v[0], &sep[2],
                                  &v[1], &sep[3], &v[2], &sep[4], &sep[5], &sep[6], &v[3], &sep[7], &v[4], &sep[8],
                                  &v[5], &sep[9]);
     int pairs = 0;
-    if (read != 16 || std::fscanf(f, "\t%d\n", &pairs) != 1 || pairs < 0) {
+    if (read != 16 || f.scan("\t%d\n", &pairs) != 1 || pairs < 0) {
       ++s.faults;
-      skipLine(f);
+      f.skipLine();
       c = next(f);
       continue;
     }
@@ -813,14 +889,14 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
     for (int k = 0; k < pairs; ++k) {
       int a = 0, b = 0;
       char comma = 0;
-      if (std::fscanf(f, "\t%d%c%d\n", &a, &comma, &b) != 3) {
+      if (f.scan("\t%d%c%d\n", &a, &comma, &b) != 3) {
         ++s.faults;
         break;
       }
       groups.emplace(a, b);
     }
     scratch.clear();
-    readAttributes(f, scratch);
+    f.readAttributes(scratch);
     std::string model;
     const auto found = scratch.find("EQUIPMENT_MODEL_PATH");
     if (found != scratch.end())
@@ -850,9 +926,9 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
   auto& sections = skin->getAttributeSections();
   while (version.namedSections && c == 'A') {
     next(f);
-    const std::string name = boundedLine(f, 4096);
+    const std::string name = f.boundedLine(4096);
     scratch.clear();
-    readAttributes(f, scratch);
+    f.readAttributes(scratch);
     if (!name.empty()) {
       std::map<std::string, std::string>& section = sections[name];
       section.clear();
@@ -903,7 +979,7 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
       const bool defined = ports[at].defined;
       while ((c = next(f)) == '\t') {
         const int letter = next(f);
-        const std::vector<std::string> w = wordsOf(boundedLine(f, 4096));
+        const std::vector<std::string> w = wordsOf(f.boundedLine(4096));
         // Older files name no network place and keep the connected flag.
         if (!version.fullModelRecords && letter == 'N')
           continue;
@@ -928,7 +1004,7 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
       const bool lastOne = at + 1 == loads.size();
       while ((c = next(f)) == '\t') {
         const int letter = next(f);
-        const std::string rest = boundedLine(f, 4096);
+        const std::string rest = f.boundedLine(4096);
         std::vector<std::string> w = wordsOf(rest);
         QRNLoad& load = loads[at];
         if (!version.fullModelRecords && letter == 'N')
@@ -964,7 +1040,7 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
       const std::string name = recordName(f);
       int ports = 0;
       char word[64] = {};
-      if (std::fscanf(f, "%d %63s\n", &ports, word) != 2 || ports < 0 || ports > QRNNetwork::kMostPorts) {
+      if (f.scan("%d %63s\n", &ports, word) != 2 || ports < 0 || ports > QRNNetwork::kMostPorts) {
         ++s.faults;
         c = next(f);
         continue;
@@ -977,25 +1053,25 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
         network.setSkin(skin);
         int floating = 0;
         char w1[64] = {}, w2[64] = {}, w3[64] = {};
-        bool good = std::fscanf(f, "%d %63s %63s\n", &floating, w1, w2) == 3 && floating >= 0 && floating <= ports;
+        bool good = f.scan("%d %63s %63s\n", &floating, w1, w2) == 3 && floating >= 0 && floating <= ports;
         for (int k = 0; good && k < floating; ++k) {
           int position = 0;
-          good = std::fscanf(f, "%d ", &position) == 1;
+          good = f.scan("%d ", &position) == 1;
           if (good && position >= 0 && position < static_cast<int>(network.ports.size()))
             network.ports[position].floating = true;
           else
             ++s.faults;
         }
         int rows = 0, columns = 0;
-        good = good && std::fscanf(f, "%d %d %63s %63s %63s\n", &rows, &columns, w1, w2, w3) == 5 && rows >= 0 &&
+        good = good && f.scan("%d %d %63s %63s %63s\n", &rows, &columns, w1, w2, w3) == 5 && rows >= 0 &&
                columns >= 0 && static_cast<long long>(rows) * columns <= s.size;
         for (int i = 0; good && i < rows; ++i)
           for (int j = 0; good && j < columns; ++j) {
             int r = 0, k = 0;
             char tab = 0;
             QRNNetwork::Record record{};
-            good = std::fscanf(f, "%d %d", &r, &k) == 2 && std::fscanf(f, "%c", &tab) == 1 &&
-                   std::fscanf(f, "%lf %lf %lf %lf\n", &record[0], &record[1], &record[2], &record[3]) == 4;
+            good = f.scan("%d %d", &r, &k) == 2 && f.scan("%c", &tab) == 1 &&
+                   f.scan("%lf %lf %lf %lf\n", &record[0], &record[1], &record[2], &record[3]) == 4;
             if (good)
               network.matrix[{i, j}] = record;
           }
@@ -1016,11 +1092,11 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
         next(f);
         if (next(f) != 'Z')
           ++s.faults;
-        std::fscanf(f, "%lf %lf", &network.lineAdmittance[0], &network.lineAdmittance[1]);
+        f.scan("%lf %lf", &network.lineAdmittance[0], &network.lineAdmittance[1]);
         next(f);
         if (next(f) != 'V')
           ++s.faults;
-        std::fscanf(f, "%lf", &network.lineFactor);
+        f.scan("%lf", &network.lineFactor);
         next(f);
         c = version.fullModelRecords
                 ? loadNetworkPorts(f, static_cast<char>(c), network, s.wireTable(), s.wireCount(), true, s.faults)
@@ -1038,13 +1114,13 @@ void QRNSkinReader::readModelRecords(std::FILE* f, LoadState& s)
           break;
         }
     } else {
-      skipLine(f);
+      f.skipLine();
       c = next(f);
     }
   }
 }
 
-char QRNSkinReader::loadNetworkPorts(std::FILE* f, char, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
+char QRNSkinReader::loadNetworkPorts(SkinScan& f, char, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
                                      bool withLengths, int& faults)
 {
   int c = next(f);
@@ -1052,16 +1128,16 @@ char QRNSkinReader::loadNetworkPorts(std::FILE* f, char, QRNNetwork& network, QR
     next(f);
     int i = 0;
     double length = 0;
-    if (std::fscanf(f, "%d", &i) != 1) {
+    if (f.scan("%d", &i) != 1) {
       ++faults;
-      skipLine(f);
+      f.skipLine();
       c = next(f);
       continue;
     }
     next(f);
     if (withLengths) {
       next(f);
-      if (std::fscanf(f, "%lf", &length) != 1)
+      if (f.scan("%lf", &length) != 1)
         ++faults;
       next(f);
     }
@@ -1075,7 +1151,7 @@ char QRNSkinReader::loadNetworkPorts(std::FILE* f, char, QRNNetwork& network, QR
       next(f);
       int w = 0, end = 0;
       char blanks[3] = {};
-      if (std::fscanf(f, "%d%c%c%c%d", &w, &blanks[0], &blanks[1], &blanks[2], &end) != 5) {
+      if (f.scan("%d%c%c%c%d", &w, &blanks[0], &blanks[1], &blanks[2], &end) != 5) {
         ++faults;
       } else if (w < 1 || w > wireCount) {
         ++faults;
@@ -1085,7 +1161,7 @@ char QRNSkinReader::loadNetworkPorts(std::FILE* f, char, QRNNetwork& network, QR
     } else if (letter == 'P' || letter == 'L') {
       next(f);
       char name[1024] = {};
-      if (std::fscanf(f, "%1023s", name) != 1) {
+      if (f.scan("%1023s", name) != 1) {
         ++faults;
       } else if (valid && letter == 'P') {
         network.connectPort(i, &namedItem<QRNPort>(
@@ -1097,7 +1173,7 @@ char QRNSkinReader::loadNetworkPorts(std::FILE* f, char, QRNNetwork& network, QR
                                    [&](const QRNLoad& item) { skin->insLoad(item, false); }));
       }
     }
-    skipLine(f);
+    f.skipLine();
     c = next(f);
   }
   return static_cast<char>(c);

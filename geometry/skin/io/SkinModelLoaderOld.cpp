@@ -24,6 +24,7 @@
 #include "ExchangeFiles.h"
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
+#include "SkinScan.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,8 +62,6 @@ struct OldVersion
   bool doubleFaceLists;      // "D" lists at the end
 };
 
-using FilePtr = ExchangeFiles::InputFile;
-
 template <typename T>
 void linkAtFront(T*& head, T* item)
 {
@@ -73,10 +72,10 @@ void linkAtFront(T*& head, T* item)
   head = item;
 }
 
-bool readPoint(std::FILE* f, const char* format, QRNReal3D& p)
+bool readPoint(SkinScan& f, const char* format, QRNReal3D& p)
 {
   char open = 0, c1 = 0, c2 = 0, close = 0;
-  return std::fscanf(f, format, &open, &p.x, &c1, &p.y, &c2, &p.z, &close) == 7;
+  return f.scan(format, &open, &p.x, &c1, &p.y, &c2, &p.z, &close) == 7;
 }
 
 // A 1.0 patch record written as 1.1 does: a boundary reference of 0 after
@@ -102,10 +101,8 @@ std::string withLoopReferences(const std::string& line)
 
 }  // namespace
 
-bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
+bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
 {
-  FilePtr file(raw);
-  std::FILE* f = raw;
   const OldVersion old(minor);
   LoadState s;
   s.size = size;
@@ -116,12 +113,12 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
 
   char word[64] = {}, c1 = 0, c2 = 0, c3 = 0;
   double tolerance = 0;
-  if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
+  if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
     return false;
   if (!skin->setTolerance(tolerance))
     return true;
   if (old.meshTolerance) {
-    if (std::fscanf(f, "%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
+    if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
       return false;
     if (!skin->setMeshTolerance(tolerance))
       return true;
@@ -133,7 +130,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     if (i == 4 && !old.wireTable)
       continue;
     char w[64] = {};
-    if (std::fscanf(f, "%d %63s\n", &counts[i], w) != 2 || counts[i] > size)
+    if (f.scan("%d %63s\n", &counts[i], w) != 2 || counts[i] > size)
       return false;
     if (counts[i] < 0)
       counts[i] = 0;
@@ -141,10 +138,10 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
   for (int i = old.canonicalObjects ? 2 : 1; i > 0; --i) {
     int unused = 0;
     char w1[64] = {}, w2[64] = {};
-    if (std::fscanf(f, "%d %63s %63s\n", &unused, w1, w2) != 3)
+    if (f.scan("%d %63s %63s\n", &unused, w1, w2) != 3)
       return false;
   }
-  skipLine(f);
+  f.skipLine();
   for (int i = 0; i < counts[0]; ++i) {
     s.nodes.push_back(new QRNNode(skin));
     skin->getNodeList().pushBack(s.nodes.back());
@@ -174,8 +171,8 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
   int c = readGeometrySection(f, s);
   // The faults that count start with the mesh section.
   s.faults = 0;
-  skipLine(f);
-  c = std::fgetc(f);
+  f.skipLine();
+  c = f.get();
 
   while (c == 'N') {
     QRNNode* n = entry(s.nodes, readNodeTopology(f, nodes, nodeCount, edges, edgeCount, patches, patchCount));
@@ -186,7 +183,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
         else if (letter == 'P' && entry(s.patches, k))
           n->insIncPatch(s.patches[k - 1]);
       }
-    c = std::fgetc(f);
+    c = f.get();
   }
   while (c == 'E') {
     QRNEdge* e = entry(s.edges, readEdgeTopology(f, nodes, nodeCount, edges, edgeCount, patches, patchCount));
@@ -199,24 +196,23 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       e->curve = new QRNSegment(skin, e->firstNode->coord, e->lastNode->coord);
       e->curve->computeBoundingBox();
     }
-    c = std::fgetc(f);
+    c = f.get();
   }
   while (c == 'P') {
     if (old.loopReference) {
       readPatchTopology(f, nodes, nodeCount, edges, edgeCount, patches, patchCount, true);
     } else {
-      std::string line = withLoopReferences(boundedLine(f, std::string::npos)) + "\n";
-      FilePtr record(fmemopen(line.data(), line.size(), "r"));
-      if (record)
-        readPatchTopology(record.get(), nodes, nodeCount, edges, edgeCount, patches, patchCount, true);
+      const std::string line = withLoopReferences(f.boundedLine(std::string::npos)) + "\n";
+      SkinScan record(line);
+      readPatchTopology(record, nodes, nodeCount, edges, edgeCount, patches, patchCount, true);
     }
-    c = std::fgetc(f);
+    c = f.get();
   }
   recordFaults = 0;
 
   // The mesh section. A point given inline is the global mesh's vertex there.
-  skipLine(f);
-  c = std::fgetc(f);
+  f.skipLine();
+  c = f.get();
   std::set<QRNMeshVert*> known(s.vertices.begin(), s.vertices.end());
   // A number names a vertex of the file's table, never one made from a point.
   const auto tableVertex = [&](int k) { return k >= 1 && k <= tableVertices ? s.vertices[k - 1] : nullptr; };
@@ -257,7 +253,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       if (r == -1) {
         // Neither T nor Q: nothing tells its vertex count.
         fault();
-        skipLine(f);
+        f.skipLine();
         return true;
       }
       if (r >= 0 && old.faults)
@@ -266,7 +262,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     }
     char t = 0, colon = 0;
     int number = 0;
-    if (std::fscanf(f, "\t%c%d%c", &t, &number, &colon) != 3)
+    if (f.scan("\t%c%d%c", &t, &number, &colon) != 3)
       return false;
     QRNMeshElem* e = entry(s.elements, number);
     if (e && e->mesh)
@@ -275,22 +271,22 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     for (QRNMeshVert*& v : corners) {
       char blank = 0, letter = 0;
       int k = 0;
-      if (std::fscanf(f, "%c%c%d", &blank, &letter, &k) != 3)
+      if (f.scan("%c%c%d", &blank, &letter, &k) != 3)
         return false;
       v = tableVertex(k);
       if (!v)
         fault();
     }
     char separator = 0;
-    if (std::fscanf(f, "%c", &separator) != 1)
+    if (f.scan("%c", &separator) != 1)
       return false;
     int neighbours[3] = {};
     for (int& n : neighbours) {
       char a = 0, b = 0;
-      if (std::fscanf(f, "%c%d%c", &a, &n, &b) != 3)
+      if (f.scan("%c%d%c", &a, &n, &b) != 3)
         return false;
     }
-    std::fscanf(f, "\n");
+    f.scan("\n");
     if (!e || !owner) {
       fault();
       return true;
@@ -315,17 +311,17 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
   // The near list of a vertex line; the clean-up rebuilds it from the mesh.
   const auto nearList = [&](int& count) {
     char blank = 0, colon = 0;
-    if (std::fscanf(f, "%c%d%c", &blank, &count, &colon) != 3 || count < 0 || count > size)
+    if (f.scan("%c%d%c", &blank, &count, &colon) != 3 || count < 0 || count > size)
       return false;
     for (int i = 0; i < count; ++i) {
       char b = 0, letter = 0;
       int h = 0;
-      if (std::fscanf(f, "%c%c%d", &b, &letter, &h) != 3)
+      if (f.scan("%c%c%d", &b, &letter, &h) != 3)
         return false;
       if (!tableVertex(h))
         fault();
     }
-    std::fscanf(f, "\n");
+    f.scan("\n");
     return true;
   };
   // The mesh section ends at a record cut short.
@@ -347,16 +343,16 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     int number = 0, ns = 0, ne = 0;
     char colon = 0, type = 0, S = 0, E = 0;
     double step = 0, radius = 0;
-    if (std::fscanf(f, "%d%c\t%c\t%d%c\t%d%c\t%lf\t%lf", &number, &colon, &type, &ns, &S, &ne, &E, &step, &radius) !=
+    if (f.scan("%d%c\t%c\t%d%c\t%d%c\t%lf\t%lf", &number, &colon, &type, &ns, &S, &ne, &E, &step, &radius) !=
             9 ||
         ns < 0 || ne < 0 || ns > size || ne > size) {
       c = stop();
       break;
     }
-    if (std::fgetc(f) != '\t')
+    if (f.get() != '\t')
       fault();
     // The rest of the line, whatever its length (1.0 to 1.2: one word).
-    std::string material = boundedLine(f, 4096);
+    std::string material = f.boundedLine(4096);
     if (!old.wholeMaterial)
       material = material.substr(0, material.find_first_of(" \t"));
     QRNGroup* group = skin->insGroup(number);
@@ -375,7 +371,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       char letter = 0, colon2 = 0;
       int n = 0;
       QRNReal3D a, b;
-      if (std::fscanf(f, "\t%c%d%c", &letter, &n, &colon2) != 3 || !readPoint(f, "\t%c%lf%c%lf%c%lf%c", a) ||
+      if (f.scan("\t%c%d%c", &letter, &n, &colon2) != 3 || !readPoint(f, "\t%c%lf%c%lf%c%lf%c", a) ||
           !readPoint(f, "\t%c%lf%c%lf%c%lf%c\n", b)) {
         c = stop();
         break;
@@ -397,13 +393,13 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     if (surface && (ne > 0 || old.fileOrder))
       surface->clearCells(true);
     if (!cut)
-      c = std::fgetc(f);
+      c = f.get();
   }
   while (!cut && c == 'C') {
     char v = 0, colon = 0, letter = 0, colon2 = 0;
     int k = 0, count = 0;
     QRNReal3D p;
-    if (std::fscanf(f, "%c%c\t%c%d%c\t", &v, &colon, &letter, &k, &colon2) != 5 ||
+    if (f.scan("%c%c\t%c%d%c\t", &v, &colon, &letter, &k, &colon2) != 5 ||
         !readPoint(f, "%c%lf%c%lf%c%lf%c", p) || !nearList(count)) {
       c = stop();
       break;
@@ -423,12 +419,12 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       ++global->numVertices;
       vertex->position = p;
     }
-    c = std::fgetc(f);
+    c = f.get();
   }
   while (!cut && c == 'P') {
     int p = 0, nv = 0, ne = 0;
     char colon = 0, v = 0, blank = 0, e = 0;
-    if (std::fscanf(f, "%d%c\t%d%c%c%d%c\n", &p, &colon, &nv, &v, &blank, &ne, &e) != 7 || nv < 0 || ne < 0 ||
+    if (f.scan("%d%c\t%d%c%c%d%c\n", &p, &colon, &nv, &v, &blank, &ne, &e) != 7 || nv < 0 || ne < 0 ||
         nv > size || ne > size) {
       c = stop();
       break;
@@ -451,8 +447,8 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       double u = 0, w = 0;
       QRNReal3D point;
       // The (u, v) pair is not kept.
-      if (std::fscanf(f, "\t%c%d%c%c", &letter, &k, &colon2, &b1) != 4 ||
-          std::fscanf(f, "%c%lf%c%lf%c", &open, &u, &comma, &w, &close) != 5 ||
+      if (f.scan("\t%c%d%c%c", &letter, &k, &colon2, &b1) != 4 ||
+          f.scan("%c%lf%c%lf%c", &open, &u, &comma, &w, &close) != 5 ||
           !readPoint(f, " %c%lf%c%lf%c%lf%c", point) || !nearList(count)) {
         c = stop();
         break;
@@ -476,12 +472,12 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       if (!elementLine(mesh))
         c = stop();
     if (!cut)
-      c = std::fgetc(f);
+      c = f.get();
   }
   while (!cut && c == 'E') {
     int i = 0, n = 0;
     char colon = 0;
-    if (std::fscanf(f, "%d%c\t", &i, &colon) != 2) {
+    if (f.scan("%d%c\t", &i, &colon) != 2) {
       c = stop();
       break;
     }
@@ -496,7 +492,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     const bool points = edge->group == -1 || !old.wireTable;
     char w[64] = {};
     char letter = 0;
-    if ((points ? std::fscanf(f, "%d%63s\n", &n, w) : std::fscanf(f, "%d%c\n", &n, &letter)) != 2 || n < 0 ||
+    if ((points ? f.scan("%d%63s\n", &n, w) : f.scan("%d%c\n", &n, &letter)) != 2 || n < 0 ||
         n > size) {
       c = stop();
       break;
@@ -518,7 +514,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
         // A second block for an edge whose block replaces its mesh: the
         // first one stays (its wires are in the tables).
         fault();
-        c = std::fgetc(f);
+        c = f.get();
         continue;
       }
       // The chain keeps its order in front of what the mesh had.
@@ -547,7 +543,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
         char S = 0, colon2 = 0;
         int number = 0;
         QRNReal3D a, b;
-        if (std::fscanf(f, "\t%c%d%c", &S, &number, &colon2) != 3 || !readPoint(f, "\t%c%lf%c%lf%c%lf%c", a) ||
+        if (f.scan("\t%c%d%c", &S, &number, &colon2) != 3 || !readPoint(f, "\t%c%lf%c%lf%c%lf%c", a) ||
             !readPoint(f, "\t%c%lf%c%lf%c%lf%c\n", b)) {
           c = stop();
           break;
@@ -559,13 +555,13 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
       }
     }
     if (!cut)
-      c = std::fgetc(f);
+      c = f.get();
   }
   // Links elements and wires into their vertices and drops what no record
   // placed (1.0 to 1.3 too: nothing is left loose or half-linked).
   cleanup_mesh(skin, s.vertexTable(), s.vertexCount(), s.wireTable(), s.wireCount(), s.elementTable(), elementCount);
   const auto nextInMesh = [&] {
-    const int r = std::fgetc(f);
+    const int r = f.get();
     return r == EOF ? '\n' : r;
   };
   if (c == EOF)
@@ -594,7 +590,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
   while (old.doubleFaceLists && c == 'D') {
     char w1[64] = {}, w2[64] = {};
     int n = 0;
-    if (std::fscanf(f, "%63s %63s %d\n", w1, w2, &n) != 3 || n < 0 || n > size) {
+    if (f.scan("%63s %63s %d\n", w1, w2, &n) != 3 || n < 0 || n > size) {
       fault();
       break;
     }
@@ -602,7 +598,7 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
     for (int k = 0; k < n; ++k) {
       char letter = 0;
       int e = 0;
-      if (std::fscanf(f, "%c%d\n", &letter, &e) != 2) {
+      if (f.scan("%c%d\n", &letter, &e) != 2) {
         fault();
         break;
       }
@@ -615,7 +611,6 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
   }
   if (const int dropped = SkinReaderDetail::dropUnbuilt(*skin, old.endPasses); old.faults)
     s.faults += dropped;
-  file.reset();
   if (old.faults && s.faults > 0) {
     char text[160];
     std::snprintf(text, sizeof text,
@@ -626,27 +621,27 @@ bool QRNSkinReader::loadSkinModelOld(std::FILE* raw, long long size, int minor)
   return true;
 }
 
-bool QRNSkinReader::loadSkinModelV1(std::FILE* file, long long size, int minor)
+bool QRNSkinReader::loadSkinModelV1(SkinScan& file, long long size, int minor)
 {
   return loadSkinModelOld(file, size, minor == 0 ? 0 : 1);
 }
 
-bool QRNSkinReader::loadSkinModelV2(std::FILE* file, long long size)
+bool QRNSkinReader::loadSkinModelV2(SkinScan& file, long long size)
 {
   return loadSkinModelOld(file, size, 2);
 }
 
-bool QRNSkinReader::loadSkinModelV3(std::FILE* file, long long size)
+bool QRNSkinReader::loadSkinModelV3(SkinScan& file, long long size)
 {
   return loadSkinModelOld(file, size, 3);
 }
 
-bool QRNSkinReader::loadSkinModelV4(std::FILE* file, long long size)
+bool QRNSkinReader::loadSkinModelV4(SkinScan& file, long long size)
 {
   return loadSkinModelOld(file, size, 4);
 }
 
-bool QRNSkinReader::loadSkinModelV5(std::FILE* file, long long size)
+bool QRNSkinReader::loadSkinModelV5(SkinScan& file, long long size)
 {
   return loadSkinModelOld(file, size, 5);
 }

@@ -13,6 +13,7 @@
 
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
+#include "SkinScan.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -57,61 +58,61 @@ const SkinModelVersion& SkinModelVersion::of(int minor)
   throw std::logic_error("no skin model reader for version 1." + std::to_string(minor));
 }
 
-bool QRNSkinReader::loadSkinModelV6(std::FILE* file, const std::string& folder, long long size)
+bool QRNSkinReader::loadSkinModelV6(SkinScan& file, const std::string& folder, long long size)
 {
   return readSkinModelFile(file, folder, size, SkinModelVersion::of(6));
 }
 
-bool QRNSkinReader::loadSkinModelV7(std::FILE* file, const std::string& folder, long long size)
+bool QRNSkinReader::loadSkinModelV7(SkinScan& file, const std::string& folder, long long size)
 {
   return readSkinModelFile(file, folder, size, SkinModelVersion::of(7));
 }
 
-bool QRNSkinReader::loadSkinModelV8(std::FILE* file, const std::string& folder, long long size)
+bool QRNSkinReader::loadSkinModelV8(SkinScan& file, const std::string& folder, long long size)
 {
   return readSkinModelFile(file, folder, size, SkinModelVersion::of(8));
 }
 
-bool QRNSkinReader::loadSkinModelV9(std::FILE* file, const std::string& folder, long long size)
+bool QRNSkinReader::loadSkinModelV9(SkinScan& file, const std::string& folder, long long size)
 {
   return readSkinModelFile(file, folder, size, SkinModelVersion::of(9));
 }
 
-char QRNSkinReader::loadNetworkPortsInOrder(std::FILE* f, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
+char QRNSkinReader::loadNetworkPortsInOrder(SkinScan& f, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
                                             bool withLengths, int& faults)
 {
-  int c = std::fgetc(f);
+  int c = f.get();
   for (std::size_t i = 0; i < network.ports.size(); ++i) {
     if (c != 'P') {
       // Fewer lines than ports: the file was cut short.
       ++faults;
       return static_cast<char>(c);
     }
-    std::fgetc(f);
+    f.get();
     int unused = 0;
-    if (std::fscanf(f, "%d", &unused) != 1)
+    if (f.scan("%d", &unused) != 1)
       ++faults;
-    std::fgetc(f);
+    f.get();
     if (withLengths) {
-      std::fgetc(f);
-      if (std::fscanf(f, "%lf", &network.ports[i].lenght) != 1)
+      f.get();
+      if (f.scan("%lf", &network.ports[i].lenght) != 1)
         ++faults;
-      std::fgetc(f);
+      f.get();
     }
-    const int letter = std::fgetc(f);
+    const int letter = f.get();
     if (letter == 'W') {
-      std::fgetc(f);
+      f.get();
       int w = 0, end = 0;
       char blanks[3] = {};
-      if (std::fscanf(f, "%d%c%c%c%d", &w, &blanks[0], &blanks[1], &blanks[2], &end) != 5 || w < 1 ||
+      if (f.scan("%d%c%c%c%d", &w, &blanks[0], &blanks[1], &blanks[2], &end) != 5 || w < 1 ||
           w > wireCount)
         ++faults;
       else
         network.connectPort(static_cast<int>(i), wires[w - 1], end);
     } else if (letter == 'P' || letter == 'L') {
-      std::fgetc(f);
+      f.get();
       char name[1024] = {};
-      if (std::fscanf(f, "%1023s", name) != 1) {
+      if (f.scan("%1023s", name) != 1) {
         ++faults;
       } else {
         // A name the skin does not know fails the load; the user is told which.
@@ -126,8 +127,8 @@ char QRNSkinReader::loadNetworkPortsInOrder(std::FILE* f, QRNNetwork& network, Q
         }
       }
     }
-    SkinReaderDetail::skipLine(f);
-    c = std::fgetc(f);
+    f.skipLine();
+    c = f.get();
   }
   return static_cast<char>(c);
 }

@@ -19,6 +19,7 @@ class QRNEdge;
 class QRNObject;
 class QRNPatch;
 class QRNSkin;
+class SkinScan;
 
 namespace SkinReaderDetail {
 
@@ -33,14 +34,10 @@ void reconcileIncidences(QRNSkin& skin);
 // skin; the number of edges dropped.
 int dropUnbuilt(QRNSkin& skin, bool patchesWithoutSurface);
 
-// Up to and including the next line feed (or the end of the file).
-void skipLine(std::FILE* file);
-// The rest of the line without its line feed, at most `most` characters kept.
-std::string boundedLine(std::FILE* file, std::size_t most);
 // At the end of the mesh's vertex list; `tail` is its last vertex.
 void appendVertex(QRNMesh* mesh, QRNMeshVert* v, QRNMeshVert*& tail);
 // The letters and numbers of an "inc" list, the rest of the line.
-std::vector<std::pair<char, int>> readIncidenceOrder(std::FILE* file);
+std::vector<std::pair<char, int>> readIncidenceOrder(SkinScan& file);
 // "BULK" (one or two integers) into the volume numbers, then removed.
 void readBulk(QRNObject& object, int* first, int* second);
 

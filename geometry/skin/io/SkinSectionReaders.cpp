@@ -24,7 +24,11 @@
 #include <SurfKit/TextHelpers.h>
 
 #include "SkinReaderDetail.h"
+#include "SkinScan.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,23 +36,6 @@
 using namespace SkinReaderDetail;
 
 namespace SkinReaderDetail {
-
-void skipLine(std::FILE* file)
-{
-  int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') {
-  }
-}
-
-std::string boundedLine(std::FILE* file, std::size_t most)
-{
-  std::string line;
-  int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n')
-    if (line.size() < most)
-      line += static_cast<char>(c);
-  return line;
-}
 
 void appendVertex(QRNMesh* mesh, QRNMeshVert* v, QRNMeshVert*& tail)
 {
@@ -72,11 +59,11 @@ void readBulk(QRNObject& object, int* first, int* second)
   a.remove("BULK");
 }
 
-std::vector<std::pair<char, int>> readIncidenceOrder(std::FILE* file)
+std::vector<std::pair<char, int>> readIncidenceOrder(SkinScan& file)
 {
   // The rest of the line: "inc", then letters with numbers.
   std::vector<std::pair<char, int>> listed;
-  const std::string line = boundedLine(file, std::string::npos);
+  const std::string line = file.boundedLine(std::string::npos);
   std::vector<std::string> words;
   split(line, " \t", words);
   for (const std::string& w : words)
@@ -90,19 +77,20 @@ std::vector<std::pair<char, int>> readIncidenceOrder(std::FILE* file)
 namespace {
 
 // The near list of a vertex line: " %d:" and " V%d" per near vertex. False
-// when the line falls short.
-bool readNearList(std::FILE* file, QRNMeshVert* v, QRNMeshVert** vertices, int vertexCount, int& faults)
+// when the line falls short. Each listed vertex goes to the front in turn,
+// once: the list holds them in the order of their last mention.
+bool readNearList(SkinScan& file, QRNMeshVert* v, QRNMeshVert** vertices, int vertexCount, int& faults,
+                  std::vector<QRNMeshVert*>& listed)
 {
-  char blank = 0, colon = 0;
+  char blank = 0, colon = 0, b = 0, letter = 0;
   int n = 0;
-  if (std::fscanf(file, "%c%d%c", &blank, &n, &colon) != 3)
+  if (file.character(blank) != 1 || file.integer(n) != 1 || file.character(colon) != 1)
     return false;
-  std::vector<QRNMeshVert*> listed;
+  listed.clear();
   bool complete = true;
   for (int i = 0; i < n; ++i) {
-    char b = 0, letter = 0;
     int h = 0;
-    if (std::fscanf(file, "%c%c%d", &b, &letter, &h) != 3) {
+    if (file.character(b) != 1 || file.character(letter) != 1 || file.integer(h) != 1) {
       complete = false;
       break;
     }
@@ -111,27 +99,46 @@ bool readNearList(std::FILE* file, QRNMeshVert* v, QRNMeshVert** vertices, int v
     else
       ++faults;
   }
-  // Newest first: inserted backwards, the list keeps the file's order.
-  if (v)
-    for (auto it = listed.rbegin(); it != listed.rend(); ++it)
-      v->insNearVert(*it);
+  if (v && !listed.empty()) {
+    if (v->nearVertices || listed.size() > 16) {
+      for (auto it = listed.rbegin(); it != listed.rend(); ++it)
+        v->insNearVert(*it);
+    } else {
+      // A short list of a vertex met for the first time: the same records
+      // without a walk per insertion.
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        QRNMeshVert* x = listed[i];
+        bool later = x == v;
+        for (std::size_t j = i + 1; j < listed.size() && !later; ++j)
+          later = listed[j] == x;
+        if (!later)
+          listed[kept++] = x;
+      }
+      listed.resize(kept);
+      v->replaceNearVertices(listed);
+    }
+  }
   if (!complete)
     return false;
-  std::fscanf(file, "\n");
+  file.space();
   return true;
 }
 
 // "\t%c%d%c%c" and the rest of a mesh vertex line: vertex k goes to the end
 // of the mesh's list. False when the line falls short.
-bool readVertexLine(std::FILE* file, QRNMesh* mesh, QRNMeshVert*& tail, QRNMeshVert** vertices, int vertexCount,
-                    int& faults)
+bool readVertexLine(SkinScan& file, QRNMesh* mesh, QRNMeshVert*& tail, QRNMeshVert** vertices, int vertexCount,
+                    int& faults, std::vector<QRNMeshVert*>& listed)
 {
   char letter = 0, colon = 0, blank = 0, open = 0, c1 = 0, c2 = 0, close = 0;
   int k = 0;
   QRNReal3D p;
-  if (std::fscanf(file, "\t%c%d%c%c", &letter, &k, &colon, &blank) != 4)
+  file.space();
+  if (file.character(letter) != 1 || file.integer(k) != 1 || file.character(colon) != 1 ||
+      file.character(blank) != 1)
     return false;
-  if (std::fscanf(file, "%c%lf%c%lf%c%lf%c", &open, &p.x, &c1, &p.y, &c2, &p.z, &close) != 7)
+  if (file.character(open) != 1 || file.real(p.x) != 1 || file.character(c1) != 1 || file.real(p.y) != 1 ||
+      file.character(c2) != 1 || file.real(p.z) != 1 || file.character(close) != 1)
     return false;
   QRNMeshVert* v = nullptr;
   if (k >= 1 && k <= vertexCount && vertices[k - 1] && !vertices[k - 1]->mesh) {
@@ -141,18 +148,18 @@ bool readVertexLine(std::FILE* file, QRNMesh* mesh, QRNMeshVert*& tail, QRNMeshV
   } else {
     ++faults;
   }
-  return readNearList(file, v, vertices, vertexCount, faults);
+  return readNearList(file, v, vertices, vertexCount, faults, listed);
 }
 
 // A wire line after its "\tS%d:" head, into `mesh` (appended); -1 when it
 // falls short.
-int readWireBody(std::FILE* file, QRNMesh1D* mesh, QRNMeshWire* w, QRNMeshWire*& tail,
+int readWireBody(SkinScan& file, QRNMesh1D* mesh, QRNMeshWire* w, QRNMeshWire*& tail,
                  QRNMeshVert** vertices, int vertexCount, bool withAttributes)
 {
   int faults = 0;
   char v1 = 0, blank = 0, v2 = 0;
   int a = 0, b = 0;
-  if (std::fscanf(file, "\t%c%d", &v1, &a) != 2 || std::fscanf(file, "%c%c%d\n", &blank, &v2, &b) != 3)
+  if (file.scan("\t%c%d", &v1, &a) != 2 || file.scan("%c%c%d\n", &blank, &v2, &b) != 3)
     return -1;
   if (w) {
     w->mesh = mesh;
@@ -172,13 +179,13 @@ int readWireBody(std::FILE* file, QRNMesh1D* mesh, QRNMeshWire* w, QRNMeshWire*&
   }
   if (withAttributes) {
     if (w) {
-      w->readAttributes(file);
+      file.readAttributes(w->attributeSet());
       int volume = w->volume;
       readBulk(*w, &volume, nullptr);
       w->volume = volume;
     } else {
       AttributeImpl scratch;
-      readAttributes(file, scratch);
+      file.readAttributes(scratch);
     }
   }
   return faults;
@@ -193,15 +200,15 @@ QRNMeshWire* freshWire(int w, QRNMeshWire** wires, int wireCount)
 
 }  // namespace
 
-int QRNSkinReader::readNodeTopology(std::FILE* file, QRNNode**, int nodeCount, QRNEdge**, int, QRNPatch**, int)
+int QRNSkinReader::readNodeTopology(SkinScan& file, QRNNode**, int nodeCount, QRNEdge**, int, QRNPatch**, int)
 {
   int n = 0;
   char colon = 0, next = 0;
-  const int read = std::fscanf(file, "%d%c%c", &n, &colon, &next);
+  const int read = file.scan("%d%c%c", &n, &colon, &next);
   // Incidences are rebuilt from the edge and patch records.
   if (read != 3) {
     ++recordFaults;
-    skipLine(file);
+    file.skipLine();
     return 0;
   }
   listedIncidences.clear();
@@ -210,15 +217,15 @@ int QRNSkinReader::readNodeTopology(std::FILE* file, QRNNode**, int nodeCount, Q
   return n >= 1 && n <= nodeCount ? n : 0;
 }
 
-int QRNSkinReader::readEdgeTopology(std::FILE* file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
+int QRNSkinReader::readEdgeTopology(SkinScan& file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
                                     QRNPatch**, int)
 {
   int i = 0, group = 0, a = 0, b = 0;
   char blank = 0, g = 0, colon = 0, l1 = 0, dash = 0, l2 = 0, next = 0;
-  if (std::fscanf(file, "%d%c%c%d%c\t", &i, &blank, &g, &group, &colon) != 5 ||
-      std::fscanf(file, "%c%d%c", &l1, &a, &dash) != 3 || std::fscanf(file, "%c%d%c", &l2, &b, &next) != 3) {
+  if (file.scan("%d%c%c%d%c\t", &i, &blank, &g, &group, &colon) != 5 ||
+      file.scan("%c%d%c", &l1, &a, &dash) != 3 || file.scan("%c%d%c", &l2, &b, &next) != 3) {
     ++recordFaults;
-    skipLine(file);
+    file.skipLine();
     return 0;
   }
   listedIncidences.clear();
@@ -245,42 +252,42 @@ int QRNSkinReader::readEdgeTopology(std::FILE* file, QRNNode** nodes, int nodeCo
   return i;
 }
 
-int QRNSkinReader::readPatchTopology(std::FILE* file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
+int QRNSkinReader::readPatchTopology(SkinScan& file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
                                      QRNPatch** patches, int patchCount, bool force)
 {
   int p = 0, group = 0;
   char blank = 0, g = 0, colon = 0;
-  if (std::fscanf(file, "%d%c%c%d%c", &p, &blank, &g, &group, &colon) != 5) {
+  if (file.scan("%d%c%c%d%c", &p, &blank, &g, &group, &colon) != 5) {
     ++recordFaults;
-    skipLine(file);
+    file.skipLine();
     return 0;
   }
   QRNPatch* patch = p >= 1 && p <= patchCount ? patches[p - 1] : nullptr;
   if (!patch) {
     ++recordFaults;
-    skipLine(file);
+    file.skipLine();
     return 0;
   }
   patch->group = group;
   char word[1024] = {};
   char next = 0, sign = 0;
-  if (std::fscanf(file, "%1023s%c", word, &next) != 2 || std::fscanf(file, "%c", &sign) != 1) {
+  if (file.scan("%1023s%c", word, &next) != 2 || file.scan("%c", &sign) != 1) {
     ++recordFaults;
-    skipLine(file);
+    file.skipLine();
     return p;
   }
   if (patch->surface)
     patch->surface->setCoOriented(sign != '-');
 
-  int c = std::fgetc(file);
+  int c = file.get();
   while (c != '\n' && c != EOF) {
     if (c != '\t') {
       // Anything but a tab here ends the record.
-      skipLine(file);
+      file.skipLine();
       break;
     }
     char following = 0;
-    if (std::fscanf(file, "%1023s%c", word, &following) != 2) {
+    if (file.scan("%1023s%c", word, &following) != 2) {
       ++recordFaults;
       c = EOF;
       break;
@@ -288,10 +295,10 @@ int QRNSkinReader::readPatchTopology(std::FILE* file, QRNNode** nodes, int nodeC
     c = static_cast<unsigned char>(following);
     if (std::strcmp(word, "inc") == 0 && c == ' ') {
       while (c == ' ') {
-        const int letter = std::fgetc(file);
+        const int letter = file.get();
         int k = 0;
         char after = 0;
-        if ((letter != 'N' && letter != 'E') || std::fscanf(file, "%d%c", &k, &after) != 2) {
+        if ((letter != 'N' && letter != 'E') || file.scan("%d%c", &k, &after) != 2) {
           ++recordFaults;
           c = letter;
           break;
@@ -309,7 +316,7 @@ int QRNSkinReader::readPatchTopology(std::FILE* file, QRNNode** nodes, int nodeC
     } else if (std::strlen(word) >= 4 && word[3] == 'L') {
       char open = 0, b = 0, close = 0, after = 0;
       int k = 0;
-      if (std::fscanf(file, "%c%c%d%c%c", &open, &b, &k, &close, &after) != 5) {
+      if (file.scan("%c%c%d%c%c", &open, &b, &k, &close, &after) != 5) {
         ++recordFaults;
         c = EOF;
         break;
@@ -329,7 +336,7 @@ int QRNSkinReader::readPatchTopology(std::FILE* file, QRNNode** nodes, int nodeC
       while (c == ' ') {
         char sense = 0, letter = 0, end = 0;
         int e = 0;
-        if (std::fscanf(file, "%c", &sense) != 1 || std::fscanf(file, "%c%d%c", &letter, &e, &end) != 3) {
+        if (file.scan("%c", &sense) != 1 || file.scan("%c%d%c", &letter, &e, &end) != 3) {
           ++recordFaults;
           c = EOF;
           break;
@@ -413,15 +420,15 @@ int QRNSkinReader::readPatchTopology(std::FILE* file, QRNNode** nodes, int nodeC
   return p;
 }
 
-int QRNSkinReader::readCommonVert(std::FILE* file, QRNMeshVert** vertices, int vertexCount)
+int QRNSkinReader::readCommonVert(SkinScan& file, QRNMeshVert** vertices, int vertexCount)
 {
   int faults = 0;
   char v = 0, colon = 0, letter = 0, colon2 = 0, open = 0, c1 = 0, c2 = 0, close = 0;
   int k = 0;
   QRNReal3D p;
-  if (std::fscanf(file, "%c%c\t%c%d%c\t", &v, &colon, &letter, &k, &colon2) != 5 ||
-      std::fscanf(file, "%c%lf%c%lf%c%lf%c", &open, &p.x, &c1, &p.y, &c2, &p.z, &close) != 7) {
-    skipLine(file);
+  if (file.scan("%c%c\t%c%d%c\t", &v, &colon, &letter, &k, &colon2) != 5 ||
+      file.scan("%c%lf%c%lf%c%lf%c", &open, &p.x, &c1, &p.y, &c2, &p.z, &close) != 7) {
+    file.skipLine();
     return 1;
   }
   QRNMeshVert* vertex = nullptr;
@@ -435,37 +442,43 @@ int QRNSkinReader::readCommonVert(std::FILE* file, QRNMeshVert** vertices, int v
   } else {
     ++faults;
   }
-  if (!readNearList(file, vertex, vertices, vertexCount, faults)) {
-    skipLine(file);
+  if (!readNearList(file, vertex, vertices, vertexCount, faults, nearListed)) {
+    file.skipLine();
     ++faults;
   }
   return faults;
 }
 
-int QRNSkinReader::readElementLine(std::FILE* file, QRNMesh2D* owner, QRNMeshElem** elements, int elementCount,
+int QRNSkinReader::readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem** elements, int elementCount,
                                    QRNMeshVert** vertices, int vertexCount, bool withAttributes)
 {
   int faults = 0;
   char letter = 0;
   bool doubleFace = false;
-  if (std::fscanf(file, "\t%c", &letter) != 1)
+  file.space();
+  if (file.character(letter) != 1)
     return -2;
   if (letter == 'D') {
     doubleFace = true;
-    if (std::fscanf(file, "%c", &letter) != 1)
+    if (file.character(letter) != 1)
       return -2;
   }
   if (letter != 'T' && letter != 'Q')
     return -1;
   int t = 0;
   char colon = 0;
-  if (std::fscanf(file, "%d%c", &t, &colon) != 2)
+  if (file.integer(t) != 1 || file.character(colon) != 1)
     return -2;
   QRNMeshElem* e = t >= 1 && t <= elementCount && elements[t - 1] && !elements[t - 1]->mesh ? elements[t - 1] : nullptr;
   const int n = letter == 'T' ? 3 : 4;
   if (e) {
+    ++elementsPlaced;
     e->numVerts = n;
-    e->setDoubleFace(doubleFace);
+    // The skin's face check is invalidated once for all the load's elements.
+    if (doubleFace || elementsPlaced == 1)
+      e->setDoubleFace(doubleFace);
+    else
+      e->doubleFace = false;
     e->mesh = owner;
     linkAtEnd(owner->firstElement, elementTail, e);
     if (n == 3)
@@ -478,8 +491,10 @@ int QRNSkinReader::readElementLine(std::FILE* file, QRNMesh2D* owner, QRNMeshEle
   for (int i = 0; i < n; ++i) {
     char blank = 0, v = 0;
     int k = 0;
-    if (std::fscanf(file, "%c%c%d", &blank, &v, &k) != 3)
+    if (file.character(blank) != 1 || file.character(v) != 1 || file.integer(k) != 1) {
+      elementsWhole = elementsWhole && !e;
       return -2;
+    }
     // Incidences and near lists come from the clean-up, once every
     // element is placed.
     if (k >= 1 && k <= vertexCount && vertices[k - 1]) {
@@ -489,8 +504,25 @@ int QRNSkinReader::readElementLine(std::FILE* file, QRNMesh2D* owner, QRNMeshEle
       ++faults;
     }
   }
+  // A corner missing or repeated sends the element with the clean-up.
+  for (int i = 0; e && i < n && elementsWhole; ++i)
+    for (int j = 0; j <= i && elementsWhole; ++j)
+      elementsWhole = e->verts[i] && (j == i || e->verts[j] != e->verts[i]);
+  // The neighbours of each side as listed; they go to the element's side
+  // lists as they would one by one, also when the line is cut short.
+  for (std::vector<QRNMeshElem*>& list : sideListed)
+    list.clear();
+  sideNamed.clear();
+  const auto place = [&] {
+    if (!e)
+      return;
+    for (int i = 0; i < n; ++i)
+      e->insAdjElems(static_cast<char>(i), sideListed[static_cast<std::size_t>(i)]);
+    if (sidesWatched && sidesNamedBack)
+      watchSides(t - 1);
+  };
   char tab = 0, c = 0;
-  if (std::fscanf(file, "%c%c", &tab, &c) != 2)
+  if (file.character(tab) != 1 || file.character(c) != 1)
     return -2;
   int side = 0;
   while (c != '\n') {
@@ -498,40 +530,93 @@ int QRNSkinReader::readElementLine(std::FILE* file, QRNMesh2D* owner, QRNMeshEle
       ++side;
     } else if (c != ' ') {
       int m = 0;
-      if (std::fscanf(file, "%d", &m) != 1)
+      if (file.integer(m) != 1) {
+        place();
         return -2;
+      }
       if (m >= 1 && m <= elementCount && elements[m - 1] && side < n) {
-        if (e)
-          e->insAdjElem(static_cast<char>(side), elements[m - 1]);
+        sideListed[static_cast<std::size_t>(side)].push_back(elements[m - 1]);
+        sideNamed.push_back(m - 1);
       } else {
         ++faults;
       }
     }
-    if (std::fscanf(file, "%c", &c) != 1)
+    if (file.character(c) != 1) {
+      place();
       return -2;
+    }
   }
+  place();
   if (withAttributes) {
     if (e) {
-      e->readAttributes(file);
-      int front = e->frontVolume, back = e->backVolume;
-      readBulk(*e, &front, &back);
-      e->frontVolume = front;
-      e->backVolume = back;
+      file.readAttributes(e->attributeSet());
+      if (!e->attributeSet().empty()) {
+        int front = e->frontVolume, back = e->backVolume;
+        readBulk(*e, &front, &back);
+        e->frontVolume = front;
+        e->backVolume = back;
+      }
     } else {
       AttributeImpl scratch;
-      readAttributes(file, scratch);
+      file.readAttributes(scratch);
     }
   }
   return faults;
 }
 
-int QRNSkinReader::readGroupMesh(std::FILE* file, QRNMeshElem** elements, int elementCount, QRNMeshVert** vertices,
+void QRNSkinReader::watchSides(int at)
+{
+  // Each neighbour once, after the element's earlier neighbours.
+  std::vector<int>& named = sideNamed;
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    if (std::find(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(distinct), named[i]) ==
+        named.begin() + static_cast<std::ptrdiff_t>(distinct))
+      named[distinct++] = named[i];
+  if (at < 0 || at >= static_cast<int>(sideGroups.size())) {
+    sidesNamedBack = false;
+    return;
+  }
+  sideGroups[static_cast<std::size_t>(at)] = {static_cast<std::uint32_t>(sideNeighbours.size()),
+                                             static_cast<std::uint32_t>(distinct)};
+  for (std::size_t i = 0; i < distinct; ++i) {
+    if (named[i] == at)
+      sidesNamedBack = false;
+    sideNeighbours.push_back(named[i]);
+  }
+}
+
+bool QRNSkinReader::sidePairsNamedBack()
+{
+  if (!sidesNamedBack)
+    return false;
+  // Neighbours lie near one another in the lists, so the element's list is
+  // asked where it lies in the one array of every element's neighbours.
+  const int table = static_cast<int>(sideGroups.size());
+  for (int a = 0; a < table; ++a) {
+    const auto [first, count] = sideGroups[static_cast<std::size_t>(a)];
+    for (std::uint32_t i = first; i < first + count; ++i) {
+      const int b = sideNeighbours[i];
+      if (b < 0 || b >= table)
+        return false;
+      const auto [theirs, many] = sideGroups[static_cast<std::size_t>(b)];
+      bool back = false;
+      for (std::uint32_t j = theirs; j < theirs + many && !back; ++j)
+        back = sideNeighbours[j] == a;
+      if (!back)
+        return false;
+    }
+  }
+  return true;
+}
+
+int QRNSkinReader::readGroupMesh(SkinScan& file, QRNMeshElem** elements, int elementCount, QRNMeshVert** vertices,
                                  int vertexCount, QRNMeshWire** wires, int wireCount, bool withAttributes)
 {
   char words[6][1024] = {};
-  if (std::fscanf(file, "%1023s%1023s%1023s%1023s%1023s%1023s\t", words[0], words[1], words[2], words[3], words[4],
+  if (file.scan("%1023s%1023s%1023s%1023s%1023s%1023s\t", words[0], words[1], words[2], words[3], words[4],
                   words[5]) != 6) {
-    skipLine(file);
+    file.skipLine();
     return 1;
   }
   const int number = textToInt(words[0]);
@@ -542,14 +627,14 @@ int QRNSkinReader::readGroupMesh(std::FILE* file, QRNMeshElem** elements, int el
   const double radius = textToDouble(words[5]);
   std::string material, name;
   bool hasName = false;
-  SkinModelText::splitGroupField(boundedLine(file, 1023), material, name, hasName);
+  SkinModelText::splitGroupField(file.boundedLine(1023), material, name, hasName);
   if (!hasName)
     name = "Group" + std::to_string(number);
   if (name == "HideAntennasGroupSDES") {
     if (wireTotal == 0 && elementTotal == 0) {
       if (withAttributes) {
         AttributeImpl scratch;
-        readAttributes(file, scratch);
+        file.readAttributes(scratch);
       }
       return 0;
     }
@@ -565,7 +650,7 @@ int QRNSkinReader::readGroupMesh(std::FILE* file, QRNMeshElem** elements, int el
   group->material = material;
   group->name = name;
   if (withAttributes) {
-    group->readAttributes(file);
+    file.readAttributes(group->attributeSet());
     group->settings.copy_attributes_to_settings(*group);
   }
   int faults = 0;
@@ -574,7 +659,7 @@ int QRNSkinReader::readGroupMesh(std::FILE* file, QRNMeshElem** elements, int el
   for (int i = 0; i < wireTotal; ++i) {
     char letter = 0, colon = 0;
     int w = 0;
-    if (std::fscanf(file, "\t%c%d%c", &letter, &w, &colon) != 3 || letter != 'S')
+    if (file.scan("\t%c%d%c", &letter, &w, &colon) != 3 || letter != 'S')
       return faults + 1;
     const int more = readWireBody(file, wireMesh, freshWire(w, wires, wireCount), tail, vertices, vertexCount,
                                   withAttributes);
@@ -584,24 +669,26 @@ int QRNSkinReader::readGroupMesh(std::FILE* file, QRNMeshElem** elements, int el
   }
   QRNMesh2D* surface = group->getSurfaceMesh();
   elementTail = lastElement(surface);
+  // New elements hold no cell: only a mesh that had elements has cells to reset.
+  const bool hadElements = surface->firstElement || surface->cellRoot;
   for (int i = 0; i < elementTotal; ++i) {
     const int more = readElementLine(file, surface, elements, elementCount, vertices, vertexCount, withAttributes);
     if (more < 0)
       return faults + 1;
     faults += more;
   }
-  surface->clearCells(true);
+  surface->clearCells(hadElements);
   return faults;
 }
 
-int QRNSkinReader::readPatchMesh(std::FILE* file, QRNPatch** patches, int patchCount, QRNMeshElem** elements,
+int QRNSkinReader::readPatchMesh(SkinScan& file, QRNPatch** patches, int patchCount, QRNMeshElem** elements,
                                  int elementCount, QRNMeshVert** vertices, int vertexCount, QRNMeshWire**,
                                  bool withAttributes)
 {
   int p = 0, nv = 0, ne = 0;
   char colon = 0, v = 0, blank = 0, e = 0;
-  if (std::fscanf(file, "%d%c\t%d%c%c%d%c\n", &p, &colon, &nv, &v, &blank, &ne, &e) != 7) {
-    skipLine(file);
+  if (file.scan("%d%c\t%d%c%c%d%c\n", &p, &colon, &nv, &v, &blank, &ne, &e) != 7) {
+    file.skipLine();
     return 1;
   }
   if (p < 1 || p > patchCount || !patches[p - 1] || !patches[p - 1]->mesh) {
@@ -613,9 +700,10 @@ int QRNSkinReader::readPatchMesh(std::FILE* file, QRNPatch** patches, int patchC
   int faults = 0;
   QRNMeshVert* tail = lastVertex(mesh);
   for (int i = 0; i < nv; ++i)
-    if (!readVertexLine(file, mesh, tail, vertices, vertexCount, faults))
+    if (!readVertexLine(file, mesh, tail, vertices, vertexCount, faults, nearListed))
       return faults + 1;
   elementTail = lastElement(mesh);
+  const bool hadElements = mesh->firstElement || mesh->cellRoot;
   for (int i = 0; i < ne; ++i) {
     const int more = readElementLine(file, mesh, elements, elementCount, vertices, vertexCount, withAttributes);
     if (more < 0)
@@ -625,17 +713,17 @@ int QRNSkinReader::readPatchMesh(std::FILE* file, QRNPatch** patches, int patchC
   if (mesh->settings.kind == QRNMesh2DSettings::UNMESHED)
     if (QRNGroup* g = skin->getGroup(mesh->getGroup()))
       mesh->settings = g->settings;
-  mesh->clearCells(true);
+  mesh->clearCells(hadElements);
   return faults;
 }
 
-int QRNSkinReader::readEdgeMesh(std::FILE* file, QRNEdge** edges, int edgeCount, QRNMeshVert** vertices,
+int QRNSkinReader::readEdgeMesh(SkinScan& file, QRNEdge** edges, int edgeCount, QRNMeshVert** vertices,
                                 int vertexCount, QRNMeshWire** wires, int wireCount, bool withAttributes)
 {
   int e = 0, nv = 0, ns = 0;
   char colon = 0, v = 0, blank = 0, s = 0;
-  if (std::fscanf(file, "%d%c\t%d%c%c%d%c\n", &e, &colon, &nv, &v, &blank, &ns, &s) != 7) {
-    skipLine(file);
+  if (file.scan("%d%c\t%d%c%c%d%c\n", &e, &colon, &nv, &v, &blank, &ns, &s) != 7) {
+    file.skipLine();
     return 1;
   }
   if (e < 1 || e > edgeCount || !edges[e - 1] || !edges[e - 1]->mesh)
@@ -644,13 +732,13 @@ int QRNSkinReader::readEdgeMesh(std::FILE* file, QRNEdge** edges, int edgeCount,
   int faults = 0;
   QRNMeshVert* tail = lastVertex(mesh);
   for (int i = 0; i < nv; ++i)
-    if (!readVertexLine(file, mesh, tail, vertices, vertexCount, faults))
+    if (!readVertexLine(file, mesh, tail, vertices, vertexCount, faults, nearListed))
       return faults + 1;
   QRNMeshWire* wireTail = lastWire(mesh);
   for (int i = 0; i < ns; ++i) {
     char letter = 0, c = 0;
     int w = 0;
-    if (std::fscanf(file, "\t%c%d%c", &letter, &w, &c) != 3 || w < 1 || w > wireCount)
+    if (file.scan("\t%c%d%c", &letter, &w, &c) != 3 || w < 1 || w > wireCount)
       return faults + 1;
     const int more = readWireBody(file, mesh, freshWire(w, wires, wireCount), wireTail, vertices, vertexCount,
                                   withAttributes);
@@ -663,26 +751,26 @@ int QRNSkinReader::readEdgeMesh(std::FILE* file, QRNEdge** edges, int edgeCount,
 
 namespace {
 
-bool readVector(std::FILE* file, QRNReal3D& p, bool lineEnd)
+bool readVector(SkinScan& file, QRNReal3D& p, bool lineEnd)
 {
   char open = 0, c1 = 0, c2 = 0, close = 0;
-  return std::fscanf(file, lineEnd ? "\t%c%lf%c%lf%c%lf%c\n" : "\t%c%lf%c%lf%c%lf%c", &open, &p.x, &c1, &p.y, &c2,
+  return file.scan(lineEnd ? "\t%c%lf%c%lf%c%lf%c\n" : "\t%c%lf%c%lf%c%lf%c", &open, &p.x, &c1, &p.y, &c2,
                      &p.z, &close) == 7;
 }
 
 }  // namespace
 
-int QRNSkinReader::readBoundaryEdge(std::FILE* file, QRNMeshVert**, int)
+int QRNSkinReader::readBoundaryEdge(SkinScan& file, QRNMeshVert**, int)
 {
   QRNMeshWedge wedge(skin);
   char e = 0, colon = 0;
   int number = 0, group = 0;
-  if (std::fscanf(file, "%c%d%c\t", &e, &number, &colon) != 3 || std::fscanf(file, "%d", &group) != 1) {
-    skipLine(file);
+  if (file.scan("%c%d%c\t", &e, &number, &colon) != 3 || file.scan("%d", &group) != 1) {
+    file.skipLine();
     return 1;
   }
   wedge.group = wedge.adjacentGroup = group;
-  wedge.readAttributes(file);
+  file.readAttributes(wedge.attributeSet());
   if (!readVector(file, wedge.first, false) || !readVector(file, wedge.second, true) ||
       !readVector(file, wedge.normal, true))
     return 1;
@@ -691,17 +779,17 @@ int QRNSkinReader::readBoundaryEdge(std::FILE* file, QRNMeshVert**, int)
   return 0;
 }
 
-int QRNSkinReader::readWedge(std::FILE* file, QRNMeshVert**, int)
+int QRNSkinReader::readWedge(SkinScan& file, QRNMeshVert**, int)
 {
   QRNMeshWedge wedge(skin);
   char colon = 0;
   int number = 0;
-  if (std::fscanf(file, "%d%c\t", &number, &colon) != 2 ||
-      std::fscanf(file, "%d\t%d", &wedge.group, &wedge.adjacentGroup) != 2) {
-    skipLine(file);
+  if (file.scan("%d%c\t", &number, &colon) != 2 ||
+      file.scan("%d\t%d", &wedge.group, &wedge.adjacentGroup) != 2) {
+    file.skipLine();
     return 1;
   }
-  wedge.readAttributes(file);
+  file.readAttributes(wedge.attributeSet());
   if (!readVector(file, wedge.first, false) || !readVector(file, wedge.second, true) ||
       !readVector(file, wedge.normal, false) || !readVector(file, wedge.adjacentNormal, true))
     return 1;

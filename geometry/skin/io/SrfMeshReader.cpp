@@ -149,12 +149,25 @@ bool reportCut(SRF_File* file, long long records, const char* path)
 {
   if (!SRF_ReadFailed(file))
     return false;
-  // What was read stays; a cut file must not pass for a whole one.
+  // A cut file must not pass for a whole one.
   QRNSkin::Message(
       ("Error: the SRF file " + std::string(path) + " is damaged after " + std::to_string(records) + " records.")
           .c_str(),
       QRNSkin::Error);
   return true;
+}
+
+bool framesWhole(const char* path)
+{
+  SRF_File* file = SRF_OpenReadFile(path);
+  if (!file)
+    return false;
+  long long records = 0;
+  while (SRF_GetRecord(file))
+    ++records;
+  const bool cut = reportCut(file, records, path);
+  SRF_CloseFile(file);
+  return !cut;
 }
 
 }  // namespace SrfMesh
@@ -185,14 +198,15 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
   SRF_File* file = SRF_OpenReadFile(path);
   if (!file)
     return false;
-  skin->getCellGrid().wrapCount = 40;
   double sum = 0.0;
-  long long sides = 0;
+  long long sides = 0, records = 0;
+  double fileTolerance = tolerance;
   auto squared = [](const float* a, const float* b) {
     const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return dx * dx + dy * dy + dz * dz;
   };
   while (SRF_GetRecord(file)) {
+    ++records;
     const int type = SRF_GetRecordType(file);
     int corners = 0;
     if (type == SRF_TYPE_TRIANGLE || type == SRF_TYPE_VOLUME_TRIANGLE || type == SRF_TYPE_ATTRIBUTE_TRIANGLE)
@@ -215,10 +229,16 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
     } else if (type == 'G') {
       float value = 0;
       if (SRF_GetTolerance(file, &value))
-        tolerance = value;
+        fileTolerance = value;
     }
   }
+  // Every frame is read here first: a cut file changes nothing.
+  const bool cut = SrfMesh::reportCut(file, records, path);
   SRF_CloseFile(file);
+  if (cut)
+    return false;
+  tolerance = fileTolerance;
+  skin->getCellGrid().wrapCount = 40;
   skin->setUSSCellSize(std::sqrt(sum / static_cast<double>(sides + 1)) / 40.0);
   return true;
 }
@@ -237,6 +257,8 @@ bool QRNSkinReader::loadMeshSRF(const char* path, char solverLetter, std::map<in
       return false;
     if (skin->isEmpty())
       skin->setMeshTolerance(tolerance);
+  } else if (!SrfMesh::framesWhole(path)) {
+    return false;
   }
   SRF_File* file = SRF_OpenReadFile(path);
   if (!file)

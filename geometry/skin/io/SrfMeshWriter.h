@@ -54,6 +54,9 @@ bool readMacroGroup(SRF_File* file, QRNSkin& skin);
 void reportIgnored(int ignored, const char* path);
 // True, with an error naming the records read, when reading met a damaged frame.
 bool reportCut(SRF_File* file, long long records, const char* path);
+// Every frame of the file read before anything is built, so that a cut or
+// damaged file is refused (with reportCut's error) leaving the skin as it was.
+bool framesWhole(const char* path);
 
 // A segment record into the group's free wire mesh on the global mesh's
 // vertices, numbered from 1 in file order; only keys already in the map

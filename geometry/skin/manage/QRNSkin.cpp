@@ -16,8 +16,11 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNShell.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNPoolAlloc.h>
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTerminal.h>
+
+#include "InsertionIndex.h"
 
 #include <iterator>
 #include <set>
@@ -59,6 +62,9 @@ QRNSkin::QRNSkin(int, void*) : QRNSkin() {}
 
 QRNSkin::~QRNSkin()
 {
+  // A large mesh frees its link records in no useful order: they go back
+  // to the pool sorted, for the next one to take them side by side.
+  const LinkRecordBatch records;
   try {
     cellGrid.freeCells();
     bucketGrid.freeCells();
@@ -238,6 +244,8 @@ QRNNode* QRNSkin::insNode(const QRNReal3D& point)
 {
   QRNNode* node = new QRNNode(this, point);
   tempNodeList.pushFront(node);
+  if (insertionIndex)
+    insertionIndex->addNode(node);
   widenBox(point);
   return node;
 }
@@ -246,6 +254,8 @@ QRNEdge* QRNSkin::insEdge(QRNNode* first, QRNNode* last)
 {
   QRNEdge* edge = new QRNEdge(this, first, last);
   tempEdgeList.pushFront(edge);
+  if (insertionIndex)
+    insertionIndex->addEdge(edge);
   return edge;
 }
 

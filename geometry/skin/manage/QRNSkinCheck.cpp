@@ -23,6 +23,9 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSurface.h>
 
+#include "AddressSet.h"
+#include "PointerSet.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -122,6 +125,51 @@ bool hasPatch(const QRNMesh2D* m)
 {
   return m && std::any_of(m->patches.begin(), m->patches.end(), [](const QRNPatch* p) { return p != nullptr; });
 }
+
+// Distinct vertices, first added first; a set answers for long lists.
+class SmallSet
+{
+public:
+  void clear()
+  {
+    list.clear();
+    null = false;
+    if (set.size())
+      set = PointerSet();
+  }
+  bool has(const QRNMeshVert* v) const
+  {
+    if (!v)
+      return null;
+    if (list.size() > kShort)
+      return set.contains(v);
+    for (const QRNMeshVert* x : list)
+      if (x == v)
+        return true;
+    return false;
+  }
+  // False when it was there.
+  bool add(const QRNMeshVert* v)
+  {
+    if (has(v))
+      return false;
+    null = null || !v;
+    list.push_back(v);
+    if (list.size() == kShort + 1)
+      for (const QRNMeshVert* x : list)
+        set.insert(x);
+    else if (list.size() > kShort)
+      set.insert(v);
+    return true;
+  }
+  const std::vector<const QRNMeshVert*>& items() const { return list; }
+
+private:
+  static constexpr std::size_t kShort = 16;
+  std::vector<const QRNMeshVert*> list;
+  PointerSet set;
+  bool null = false;
+};
 
 template <typename T>
 bool chainBroken(const T* item, const T* first)
@@ -504,10 +552,13 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   showProgress(70);
 
   // --- I: meshes and their vertices.
-  std::set<const QRNMeshVert*> seen;
-  std::set<const QRNMeshVert*> pendingNear;
-  std::set<const QRNMeshWire*> referredWires;
-  std::set<const QRNMeshElem*> referredElems;
+  AddressSet seen;
+  // Named as near before their own mesh was walked: each must turn up.
+  std::vector<const QRNMeshVert*> nearBeforeSeen;
+  // Vertex-to-element and vertex-to-wire records; each must name a member
+  // of a mesh walked below.
+  std::size_t elementRecords = 0, wireRecords = 0;
+  SmallSet expected, listed;
   for (QRNMesh* mesh : meshes) {
     if (mesh->getSkin() != this)
       return failWith("A mesh belongs to the wrong skin object.", mesh);
@@ -525,9 +576,8 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     }
     int walked = 0;
     for (QRNMeshVert* v = mesh->firstVertex; v; v = v->next) {
-      if (!seen.insert(v).second)
+      if (!seen.insert(v))
         return failWith("Duplicate mesh vertex.", v);
-      pendingNear.erase(v);
       ++walked;
       if (!pointFinite(v->coord()))
         return failWith("Invalid mesh vertex coordinates.", v);
@@ -535,7 +585,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
         return failWith("Bad pointer detected (vertex->mesh).", v);
       if (chainBroken(v, mesh->firstVertex))
         return failWith("Inconsistent mesh vertex list.", v);
-      std::set<const QRNMeshVert*> expected;
+      expected.clear();
       for (const QRNMeshIncidentElem* n = v->incidentElements; n; n = n->next) {
         QRNMeshElem* e = n->elem;
         const int count = e ? e->numVerts : 0;
@@ -545,9 +595,9 @@ bool QRNSkin::check(const char** message, QRNObject** object)
             at = i;
         if (at < 0)
           return failWith("Invalid vertex->element incidence.", e);
-        expected.insert(e->verts[(at + 1) % count]);
-        expected.insert(e->verts[(at + count - 1) % count]);
-        referredElems.insert(e);
+        expected.add(e->verts[(at + 1) % count]);
+        expected.add(e->verts[(at + count - 1) % count]);
+        ++elementRecords;
         if (dim == 2 && e->mesh != mesh)
           return failWith("2D mesh vertex is adjacent to an element belonging to another mesh.", e);
         if (dim == 1 && !hasPatch(e->mesh))
@@ -557,8 +607,8 @@ bool QRNSkin::check(const char** message, QRNObject** object)
         QRNMeshWire* w = n->wire;
         if (!w || (w->verts[0] != v && w->verts[1] != v))
           return failWith("Invalid vertex->wire incidence.", v);
-        expected.insert(w->verts[0] == v ? w->verts[1] : w->verts[0]);
-        referredWires.insert(w);
+        expected.add(w->verts[0] == v ? w->verts[1] : w->verts[0]);
+        ++wireRecords;
         if (dim == 2) {
           QRNEdge* first = firstEdgeOf(w->mesh);
           if (!first)
@@ -567,23 +617,23 @@ bool QRNSkin::check(const char** message, QRNObject** object)
             return failWith("Non-suppressed edge is adjacent to a 2D vertex.", w);
         }
       }
-      std::set<const QRNMeshVert*> listed;
+      listed.clear();
       int numListed = 0;
       for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next) {
         if (n->vert == v)
           return fail("Bad pointer (vertex->vertex).");
-        if (!seen.count(n->vert))
-          pendingNear.insert(n->vert);
-        if (!expected.count(n->vert))
+        if (!seen.contains(n->vert))
+          nearBeforeSeen.push_back(n->vert);
+        if (!expected.has(n->vert))
           return fail("Missing near vertex pointer.");
-        if (!listed.insert(n->vert).second)
+        if (!listed.add(n->vert))
           return fail("Duplicate near vertex pointer.");
         ++numListed;
       }
       if (numListed != v->numNearVertices)
         return fail("Near vertex count is wrong.");
-      for (const QRNMeshVert* x : expected) {
-        if (!listed.count(x)) {
+      for (const QRNMeshVert* x : expected.items()) {
+        if (!listed.has(x)) {
           QRNObject* o = v;
           if (v->incidentElements)
             o = v->incidentElements->elem;
@@ -596,8 +646,9 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     if (walked != mesh->numVertices)
       return failWith("Mesh vertex count is wrong.", mesh);
   }
-  if (!pendingNear.empty())
-    return fail("Bad pointers detected (vertex->vertex).");
+  for (const QRNMeshVert* x : nearBeforeSeen)
+    if (!seen.contains(x))
+      return fail("Bad pointers detected (vertex->vertex).");
 
   // --- J: edge vertices.
   for (QRNEdge* edge : edges.items) {
@@ -606,7 +657,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     edge->meshVertices.forEach([&](QRNMeshVert* v) {
       if (text)
         return;
-      if (!seen.count(v)) {
+      if (!seen.contains(v)) {
         text = "Wrong mesh vertex detected in an edge.";
         return;
       }
@@ -624,8 +675,8 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   showProgress(80);
 
   // --- K: wires, elements and cell trees.
-  std::set<const QRNMeshWire*> seenWires;
-  std::set<const QRNMeshElem*> seenElems;
+  AddressSet seenWires, seenElems;
+  std::size_t wireEnds = 0, elementCorners = 0;
   for (QRNMesh* mesh : meshes) {
     if (auto* m1 = dynamic_cast<QRNMesh1D*>(mesh)) {
       if (m1->getGroupPointer() && firstEdgeOf(m1))
@@ -638,10 +689,9 @@ bool QRNSkin::check(const char** message, QRNObject** object)
       }
       int walked = 0;
       for (QRNMeshWire* w = m1->firstWire; w; w = w->next) {
-        if (!seenWires.insert(w).second)
+        if (!seenWires.insert(w))
           return failWith("Duplicate mesh wire.", w);
         ++walked;
-        referredWires.erase(w);
         if (w->getParameters() != self)
           return failWith("A mesh wire belongs to the wrong skin object.", w);
         if (w->mesh != m1)
@@ -652,13 +702,14 @@ bool QRNSkin::check(const char** message, QRNObject** object)
           return failWith("Degenerate wire.", w);
         for (int k = 0; k < 2; ++k) {
           QRNMeshVert* end = w->verts[k];
-          if (!end || !seen.count(end))
+          if (!end || !seen.contains(end))
             return failWith("Bad pointer detected (wire->vertex).", w);
           if (!hasIncidentWire(end, w))
             return fail("Missing vertex->wire incidence.");
           if (!hasNear(end, w->verts[1 - k]))
             return fail("Missing near vertex incidence along a wire.");
         }
+        wireEnds += 2;
       }
       if (walked != m1->numWires)
         return failWith("Mesh wire count is wrong.", mesh);
@@ -681,7 +732,7 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     for (double c : m2->boundingRectangle)
       if (!std::isfinite(c))
         return failWith("Invalid mesh bounding box.", mesh);
-    std::set<const QRNMesh2DCell*> cells;
+    PointerSet cells;
     if (QRNMesh2DCell* root = m2->cellRoot) {
       std::deque<QRNMesh2DCell*> queue{root};
       bool first = true;
@@ -730,9 +781,8 @@ bool QRNSkin::check(const char** message, QRNObject** object)
       const int n = e->numVerts;
       if (n != 3 && n != 4)
         return failWith("Mesh element with an incorrect number of sides.", e);
-      if (!seenElems.insert(e).second)
+      if (!seenElems.insert(e))
         return failWith("Duplicate mesh element.", e);
-      referredElems.erase(e);
       (n == 3 ? triangles : quads) += 1;
       if (e->getParameters() != self)
         return failWith("A mesh element belongs to the wrong skin object.", e);
@@ -740,14 +790,14 @@ bool QRNSkin::check(const char** message, QRNObject** object)
         return failWith("Bad pointer detected (element->mesh).", e);
       if (chainBroken(e, m2->firstElement))
         return failWith("Inconsistent mesh element list.", e);
-      if (m2->cellRoot ? !cells.count(e->cell) : e->cell != nullptr)
+      if (m2->cellRoot ? !cells.contains(e->cell) : e->cell != nullptr)
         return failWith("Invalid elem->cell pointer.", e);
       for (int i = 0; i < n; ++i) {
         QRNMeshVert* v = e->verts[i];
         QRNMeshVert* w = e->verts[(i + 1) % n];
         if (v == w || v == e->verts[(i + 2) % n] || (n == 4 && v == e->verts[(i + n - 1) % n]))
           return failWith("Degenerate element.", e);
-        if (!v || !seen.count(v))
+        if (!v || !seen.contains(v))
           return failWith("Bad pointer detected (element->vertex).", e);
         if (!hasIncidentElem(v, e))
           return failWith("Missing vertex->element incidence.", e);
@@ -767,15 +817,41 @@ bool QRNSkin::check(const char** message, QRNObject** object)
             return failWith("Missing element-element incidence relation.", e);
         }
       }
+      elementCorners += static_cast<std::size_t>(n);
     }
     if (triangles != m2->numTriangles)
       return failWith("Mesh triangle count is wrong.", mesh);
     if (quads != m2->numQuadrilaterals)
       return failWith("Mesh quadrilateral count is wrong.", mesh);
   }
-  if (!referredWires.empty())
+  // Each wire end and element corner walked above has its record at its
+  // vertex; a vertex holding more records names a wire or element of no
+  // mesh, or one twice (which is no fault).
+  const auto recordsName = [&](auto records, const AddressSet& members) {
+    for (QRNMesh* mesh : meshes)
+      for (const QRNMeshVert* v = mesh->firstVertex; v; v = v->next)
+        if (!records(v, members))
+          return false;
+    return true;
+  };
+  if (wireRecords != wireEnds && !recordsName(
+                                     [](const QRNMeshVert* v, const AddressSet& members) {
+                                       for (const QRNMeshIncidentWire* n = v->incidentWires; n; n = n->next)
+                                         if (!members.contains(n->wire))
+                                           return false;
+                                       return true;
+                                     },
+                                     seenWires))
     return fail("Bad pointers detected (vertex->wire).");
-  if (!referredElems.empty())
+  if (elementRecords != elementCorners && !recordsName(
+                                              [](const QRNMeshVert* v, const AddressSet& members) {
+                                                for (const QRNMeshIncidentElem* n = v->incidentElements; n;
+                                                     n = n->next)
+                                                  if (!members.contains(n->elem))
+                                                    return false;
+                                                return true;
+                                              },
+                                              seenElems))
     return fail("Bad pointers detected (vertex->element).");
   showProgress(100);
   return true;

@@ -22,8 +22,11 @@
 #include <SurfKit/QRNSegment.h>
 #include <SurfKit/QRNSphere.h>
 
+#include "InsertionIndex.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -93,18 +96,60 @@ bool QRNSkin::coincide(const QRNReal3D& a, const QRNReal3D& b, double t)
   return std::fabs(dx) <= t && std::fabs(dy) <= t && std::fabs(dz) <= t && dx * dx + dy * dy + dz * dz < t * t;
 }
 
+QRNSkin::InsertionBatch::InsertionBatch(QRNSkin& skin) : skin(skin)
+{
+  if (!skin.insertionIndex && std::isfinite(skin.tolerance) && skin.tolerance > 0) {
+    own = std::make_unique<InsertionIndex>(skin, skin.tolerance);
+    skin.insertionIndex = own.get();
+  }
+}
+
+QRNSkin::InsertionBatch::~InsertionBatch()
+{
+  if (own)
+    skin.insertionIndex = nullptr;
+}
+
+namespace {
+
+// The batch's grid when it serves this tolerance, caught up with the lists.
+InsertionIndex* servingIndex(InsertionIndex* index, double tolerance)
+{
+  if (!index || index->servedTolerance() != tolerance)
+    return nullptr;
+  index->follow();
+  return index;
+}
+
+}  // namespace
+
 QRNNode* QRNSkin::insNode(const QRNReal3D& point, bool search)
 {
   if (search || !cadSkin) {
     QRNNode* found = nullptr;
+    bool walk = true;
+    if (InsertionIndex* index = servingIndex(insertionIndex, tolerance)) {
+      // One coinciding node is the walk's answer; of several, the walk picks.
+      int matches = 0;
+      for (QRNNode* node : index->nodesNear(point))
+        if (coincide(node->coord, point, tolerance)) {
+          found = node;
+          ++matches;
+        }
+      walk = matches > 1;
+      if (walk)
+        found = nullptr;
+    }
     auto match = [&](QRN::CompGeom::Mesher::Node* n) {
       auto* node = dynamic_cast<QRNNode*>(n);
       if (!found && node && coincide(node->coord, point, tolerance))
         found = node;
     };
-    nodeList.forEach(match);
-    if (!found)
-      tempNodeList.forEach(match);
+    if (walk) {
+      nodeList.forEach(match);
+      if (!found)
+        tempNodeList.forEach(match);
+    }
     if (found)
       return found;
   }
@@ -122,6 +167,8 @@ QRNEdge* QRNSkin::insEdge(int group)
   auto* edge = new QRNEdge(this);
   edge->group = group;
   tempEdgeList.pushFront(edge);
+  if (insertionIndex)
+    insertionIndex->addEdge(edge);
   return edge;
 }
 
@@ -145,9 +192,31 @@ QRNEdge* QRNSkin::insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* l
       found = e;
       answer = eq;
     };
-    edgeList.forEach(match);
-    if (!found)
-      tempEdgeList.forEach(match);
+    bool walk = true;
+    if (InsertionIndex* index = servingIndex(insertionIndex, tolerance)) {
+      // One matching edge is the walk's answer; of several, the walk picks.
+      QRNEdge* only = nullptr;
+      int onlyAnswer = 0, matches = 0;
+      for (QRNEdge* e : index->edgesNear(*curve)) {
+        match(e);
+        if (found) {
+          only = found;
+          onlyAnswer = answer;
+          found = nullptr;
+          ++matches;
+        }
+      }
+      walk = matches > 1;
+      if (!walk) {
+        found = only;
+        answer = onlyAnswer;
+      }
+    }
+    if (walk) {
+      edgeList.forEach(match);
+      if (!found)
+        tempEdgeList.forEach(match);
+    }
     if (found) {
       if (reversed)
         *reversed = answer == 2;
@@ -171,6 +240,8 @@ QRNEdge* QRNSkin::insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* l
     last->insIncEdge(edge);
   edge->curve = curve;
   edge->group = group;
+  if (insertionIndex)
+    insertionIndex->addEdge(edge);
   updateBoundingBoxWith(curve->getBoundingBox());
   if (reversed)
     *reversed = false;

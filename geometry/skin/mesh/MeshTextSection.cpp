@@ -9,11 +9,37 @@
 #include <boost/any.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 namespace SkinMeshSections {
+
+TextOut& TextOut::integer(long long value)
+{
+  if (sizeof buffer - used < 24)
+    flush();
+  used = static_cast<std::size_t>(std::to_chars(buffer + used, buffer + sizeof buffer, value).ptr - buffer);
+  return *this;
+}
+
+TextOut& TextOut::real(double value)
+{
+  // Thirty significant digits need at most 38 characters.
+  if (sizeof buffer - used < 64)
+    flush();
+  used = static_cast<std::size_t>(
+      std::to_chars(buffer + used, buffer + sizeof buffer, value, std::chars_format::general, 30).ptr - buffer);
+  return *this;
+}
+
+void TextOut::flush()
+{
+  if (used && file)
+    std::fwrite(buffer, 1, used, file);
+  used = 0;
+}
 
 bool reportBadPointer()
 {

@@ -17,6 +17,41 @@ class QRNSkinParameters;
 
 namespace SkinMeshSections {
 
+// Text for a stream gathered in a buffer and written in blocks; numbers as
+// the C library prints them with "%d" and "%.30g". Whatever is gathered is
+// written before the stream is handed to another writer (flush) and when
+// this goes.
+class TextOut
+{
+public:
+  explicit TextOut(std::FILE* file) : file(file) {}
+  ~TextOut() { flush(); }
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  TextOut& text(const char* s)
+  {
+    while (*s)
+      character(*s++);
+    return *this;
+  }
+  TextOut& character(char c)
+  {
+    if (used == sizeof buffer)
+      flush();
+    buffer[used++] = c;
+    return *this;
+  }
+  TextOut& integer(long long value);
+  TextOut& real(double value);
+  void flush();
+
+private:
+  std::FILE* file;
+  char buffer[1 << 14];
+  std::size_t used = 0;
+};
+
 // The host's question on a bad reference; true when it answers yes.
 bool reportBadPointer();
 // The number as a "BULK" attribute text, or the attribute removed for "".

@@ -1,3 +1,5 @@
+#include "MeshTextSection.h"
+
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -118,23 +120,34 @@ bool vertexGridActive(QRNSkin* skin)
 
 // The one to eight cells of the vertex grid that p belongs to: per axis the
 // cell of the coordinate and, on a cell boundary, the cell below it; x
-// slowest, the coordinate's own cell first on each axis.
-std::vector<QRNUSSCell*> candidateCells(QRNSkin* skin, const QRNReal3D& p)
+// slowest, the coordinate's own cell first on each axis. Asked for every
+// vertex a reader inserts, so held in place.
+struct CandidateCells
 {
-  std::array<std::vector<int>, 3> perAxis;
+  std::array<QRNUSSCell*, 8> cells{};
+  int count = 0;
+  QRNUSSCell* const* begin() const { return cells.data(); }
+  QRNUSSCell* const* end() const { return cells.data() + count; }
+  bool empty() const { return count == 0; }
+};
+
+CandidateCells candidateCells(QRNSkin* skin, const QRNReal3D& p)
+{
+  int perAxis[3][2] = {};
+  int counts[3] = {};
   for (int axis = 0; axis < 3; ++axis) {
-    perAxis[axis].push_back(skin->reduce(p[axis], 0));
+    perAxis[axis][counts[axis]++] = skin->reduce(p[axis], 0);
     int below = 0;
     if (skin->reduceOnBoundary(p[axis], below, 0))
-      perAxis[axis].push_back(below);
+      perAxis[axis][counts[axis]++] = below;
   }
   QRNUSSGrid& grid = skin->getCellGrid();
-  std::vector<QRNUSSCell*> out;
-  for (int i : perAxis[0])
-    for (int j : perAxis[1])
-      for (int k : perAxis[2])
-        if (QRNUSSCell* cell = grid.cellAt(i, j, k))
-          out.push_back(cell);
+  CandidateCells out;
+  for (int a = 0; a < counts[0]; ++a)
+    for (int b = 0; b < counts[1]; ++b)
+      for (int c = 0; c < counts[2]; ++c)
+        if (QRNUSSCell* cell = grid.cellAt(perAxis[0][a], perAxis[1][b], perAxis[2][c]))
+          out.cells[static_cast<std::size_t>(out.count++)] = cell;
   return out;
 }
 
@@ -160,7 +173,7 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
 {
   QRNSkin* skin = getSkin();
   const bool cells = useCells && vertexGridActive(skin);
-  std::vector<QRNUSSCell*> around;
+  CandidateCells around;
   if (reuse) {
     if (cells) {
       around = candidateCells(skin, p);
@@ -332,9 +345,12 @@ void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
 {
   if (!file)
     return;
+  SkinMeshSections::TextOut out(file);
+  std::vector<int> good;
+  std::vector<QRNMeshVert*> bad;
   for (QRNMeshVert* v = firstVertex; v; v = v->next) {
-    std::vector<int> good;
-    std::vector<QRNMeshVert*> bad;
+    good.clear();
+    bad.clear();
     for (const QRNMeshNearVert* n = v->nearVertices; n; n = n->next) {
       const int index = n->vert ? n->vert->number : 0;
       if (index > maxIndex || index < 1)
@@ -347,12 +363,12 @@ void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
                            QRNSkin::MESSAGE_ERROR))
         v->elimNearVert(b);
     }
-    std::fprintf(file, "%s\tV%d: (%.30g,%.30g,%.30g)", prefix, v->number, v->position.x, v->position.y,
-                 v->position.z);
-    std::fprintf(file, " %d:", static_cast<int>(good.size()));
+    out.text(prefix).text("\tV").integer(v->number).text(": (").real(v->position.x).character(',');
+    out.real(v->position.y).character(',').real(v->position.z).character(')');
+    out.character(' ').integer(static_cast<int>(good.size())).character(':');
     for (int index : good)
-      std::fprintf(file, " V%d", index);
-    std::fprintf(file, "\n");
+      out.text(" V").integer(index);
+    out.character('\n');
   }
 }
 

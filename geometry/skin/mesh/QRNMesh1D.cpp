@@ -563,18 +563,24 @@ void QRNMesh1D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
 void QRNMesh1D::saveMesh(std::FILE* file, int maxNumber)
 {
   saveVertexLines(file, maxNumber, "");
+  SkinMeshSections::TextOut out(file);
   for (QRNMeshWire* w = firstWire; w; w = w->next) {
-    std::fprintf(file, "\tS%d:", w->number);
+    out.text("\tS").integer(w->number).character(':');
     for (const QRNMeshVert* x : w->verts) {
       const int k = x ? x->number : 0;
       // A bad end is never written: a reader would follow it.
       if (k >= 1 && k <= maxNumber)
-        std::fprintf(file, " V%d", k);
+        out.text(" V").integer(k);
       else
         SkinMeshSections::reportBadPointer();
     }
-    std::fputc('\n', file);
+    out.character('\n');
+    if (w->value == 0 && w->attributeSet().empty()) {
+      out.text(" A:\n");
+      continue;
+    }
     SkinMeshSections::setBulk(*w, w->value != 0 ? std::to_string(w->value) : std::string());
+    out.flush();
     w->writeAttributes(file);
   }
 }

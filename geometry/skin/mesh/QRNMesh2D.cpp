@@ -804,34 +804,43 @@ void QRNMesh2D::symmetrizeMesh(const QRNReal3D& P, const QRNReal3D& N, double to
 void QRNMesh2D::saveMesh(std::FILE* file, int maxNumber)
 {
   saveVertexLines(file, maxNumber, "");
+  SkinMeshSections::TextOut out(file);
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
-    std::fputs(e->isDoubleFace() ? "\tD" : "\t", file);
-    std::fprintf(file, e->numVerts == 4 ? "Q%d:" : "T%d:", e->number);
+    out.text(e->isDoubleFace() ? "\tD" : "\t").character(e->numVerts == 4 ? 'Q' : 'T').integer(e->number);
+    out.character(':');
     const int n = e->numVerts < 4 ? e->numVerts : 4;
     for (int i = 0; i < n; ++i) {
       const int k = e->verts[i] ? e->verts[i]->number : 0;
       // A bad end is never written: a reader would follow it.
       if (k >= 1 && k <= maxNumber)
-        std::fprintf(file, " V%d", k);
+        out.text(" V").integer(k);
       else
         SkinMeshSections::reportBadPointer();
     }
-    std::fputc('\t', file);
+    out.character('\t');
     for (int s = 0; s < n; ++s) {
       bool firstOfSide = true;
       for (const QRNMeshAdjElem* r = e->adjacent[s]; r; r = r->next) {
         if (!r->elem)
           continue;
-        std::fprintf(file, r->elem->numVerts == 4 ? "%sQ%d" : "%sT%d", firstOfSide ? "" : " ", r->elem->number);
+        if (!firstOfSide)
+          out.character(' ');
+        out.character(r->elem->numVerts == 4 ? 'Q' : 'T').integer(r->elem->number);
         firstOfSide = false;
       }
       if (s + 1 < n)
-        std::fputc(',', file);
+        out.character(',');
     }
-    std::fputc('\n', file);
+    out.character('\n');
     const bool bulk = e->frontVolume != 0 || e->backVolume != 0;
+    // An element without attributes has no "BULK" to drop and an empty line.
+    if (!bulk && e->attributeSet().empty()) {
+      out.text(" A:\n");
+      continue;
+    }
     SkinMeshSections::setBulk(
         *e, bulk ? std::to_string(e->frontVolume) + " " + std::to_string(e->backVolume) : std::string());
+    out.flush();
     e->writeAttributes(file);
   }
 }

@@ -162,6 +162,34 @@ void QRNMeshElem::insAdjElem(char side, QRNMeshElem* element)
   pushAdjacent(static_cast<int>(side), element);
 }
 
+void QRNMeshElem::insAdjElems(char side, const std::vector<QRNMeshElem*>& listed)
+{
+  if (!validSide(side))
+    return;
+  if (listed.size() <= 16) {
+    for (QRNMeshElem* e : listed)
+      insAdjElem(side, e);
+    return;
+  }
+  // A long list: what is on the side already is looked up in a set.
+  QRNMeshAdjElem*& head = adjacent[static_cast<int>(side)];
+  std::unordered_set<const QRNMeshElem*> present;
+  std::size_t length = 0;
+  for (const QRNMeshAdjElem* r = head; r; r = r->next, ++length)
+    present.insert(r->elem);
+  for (QRNMeshElem* e : listed) {
+    if (!e || !present.insert(e).second)
+      continue;
+    if (mesh && length > 20)
+      mesh->aborted = true;
+    QRNMeshAdjElem* record = new QRNMeshAdjElem;
+    record->elem = e;
+    record->next = head;
+    head = record;
+    ++length;
+  }
+}
+
 void QRNMeshElem::pushAdjacent(int side, QRNMeshElem* element)
 {
   QRNMeshAdjElem*& head = adjacent[side];

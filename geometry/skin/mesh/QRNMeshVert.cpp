@@ -107,6 +107,11 @@ void QRNMeshVert::insIncElem(QRNMeshElem* element)
     pushRecord(incidentElements, &QRNMeshIncidentElem::elem, element);
 }
 
+void QRNMeshVert::pushIncElem(QRNMeshElem* element)
+{
+  pushRecord(incidentElements, &QRNMeshIncidentElem::elem, element);
+}
+
 void QRNMeshVert::elimIncElem(QRNMeshElem* element)
 {
   dropRecord(incidentElements, &QRNMeshIncidentElem::elem, element);
@@ -168,6 +173,14 @@ void QRNMeshVert::delNearVert(QRNMeshNearVert*& head)
     --numNearVertices;
     head = following;
   }
+}
+
+void QRNMeshVert::replaceNearVertices(const std::vector<QRNMeshVert*>& inOrder)
+{
+  delNearVert(nearVertices);
+  for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it)
+    pushRecord(nearVertices, &QRNMeshNearVert::vert, *it);
+  numNearVertices += static_cast<std::int32_t>(inOrder.size());
 }
 
 void QRNMeshVert::delIncElem(QRNMeshIncidentElem*& head)

@@ -289,7 +289,9 @@ bool QRNVolumeTable::loadFromSkinFile(std::FILE* file, QRNSkin* skin, int count,
     else
       record.material = items[k].second.material;
   }
-  for (int k = 0; elements && k < count; ++k) {
+  // Faces go only to the bulks the table holds.
+  const bool anyBulk = std::any_of(volumes.begin(), volumes.end(), [](const auto& v) { return v.second.bulk; });
+  for (int k = 0; anyBulk && elements && k < count; ++k) {
     QRNMeshElem* e = elements[k];
     if (!e)
       continue;

@@ -21,11 +21,16 @@
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
+#include "../mesh/RadixSort.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -571,3 +576,30 @@ TEST(MeshRecordsTest, QuadricsAndCollapseCandidates)
 }
 
 }  // namespace
+
+// The sort of freed link records by address gives std::sort's order: block
+// addresses sharing their low bits over a wide range, repeated keys, keys
+// across the whole 64-bit range, all equal, one and none.
+TEST(RadixSortTest, SortsAsStdSort)
+{
+  std::mt19937_64 random(158);
+  std::vector<std::vector<std::uint64_t>> cases;
+  std::vector<std::uint64_t> blocks, repeated, wide;
+  for (int i = 0; i < 50000; ++i) {
+    blocks.push_back(0x7f0000000000ull + 16 * (random() % (1u << 26)));
+    repeated.push_back(random() % 100);
+    wide.push_back(random() | (i % 2 ? 0 : std::numeric_limits<std::uint64_t>::max() - 3));
+  }
+  cases.push_back(blocks);
+  cases.push_back(repeated);
+  cases.push_back(wide);
+  cases.push_back(std::vector<std::uint64_t>(10, 42));
+  cases.push_back({7});
+  cases.push_back({});
+  for (std::vector<std::uint64_t>& keys : cases) {
+    std::vector<std::uint64_t> expected = keys;
+    std::sort(expected.begin(), expected.end());
+    RadixSort::sortKeys(keys);
+    EXPECT_EQ(keys, expected) << expected.size();
+  }
+}

@@ -145,9 +145,14 @@ void AcquisitionInterface::consume()
     // Nothing may leave the thread: a failure stops the intake, keeps the
     // sweeps recorded and says why in the last error.
     try {
+        // What the radar has queued goes on to the engine at once: one
+        // hand-off for all, not one a sweep.
+        std::vector<RadarSweep> sweeps;
+        while (!_stopConsumer) {
+            sweeps.clear();
+            if (_driver->waitSweeps(sweeps)) engine().addSweeps(sweeps);
+        }
         RadarSweep sweep;
-        while (!_stopConsumer)
-            if (_driver->waitSweep(sweep)) engine().addSweep(std::move(sweep));
         while (_driver->pendingSweeps() > 0 && _driver->takeSweep(sweep)) engine().addSweep(std::move(sweep));
     } catch (const std::exception& e) {
         threadFailed(std::string("Acquisition failed: ") + e.what());

@@ -4,6 +4,8 @@
 
 #include <Poco/UnicodeConverter.h>
 
+#include <malloc.h>
+
 #include <SerialCommunication/SerialDeviceManager.h>
 
 namespace AppSteward {
@@ -23,7 +25,14 @@ std::string utf8(const std::wstring& text)
 
 ApplicationInterface::ApplicationInterface() : _engine(new Engine(false)) {}
 ApplicationInterface::ApplicationInterface(bool acquisition) : _engine(new Engine(acquisition)) {}
-ApplicationInterface::~ApplicationInterface() = default;
+ApplicationInterface::~ApplicationInterface()
+{
+    _engine.reset();
+    // A survey's samples and products were many blocks of the allocator's
+    // own heaps, which keep the pages of freed blocks: they go back to the
+    // system with the survey.
+    malloc_trim(0);
+}
 
 bool ApplicationInterface::loadProcessingModule(const std::string& name)
 {
@@ -89,15 +98,15 @@ bool ApplicationInterface::processing_updateChannelData(int channelId, DataType 
 }
 
 bool ApplicationInterface::processing_loadTomographyData(int arrayId, DataType type, float minDepth, float maxDepth,
-                                                         bool full, bool)
+                                                         bool, bool)
 {
-    return _engine->tomography(arrayId, type, minDepth, maxDepth, full);
+    return _engine->tomography(arrayId, type, minDepth, maxDepth);
 }
 
 bool ApplicationInterface::processing_updateTomographyData(int arrayId, DataType type, float minDepth,
-                                                           float maxDepth, bool full, bool)
+                                                           float maxDepth, bool, bool)
 {
-    return _engine->tomography(arrayId, type, minDepth, maxDepth, full);
+    return _engine->tomography(arrayId, type, minDepth, maxDepth);
 }
 
 void ApplicationInterface::setSwathWriteHook(std::function<void()> hook)

@@ -1,228 +1,187 @@
 #pragma once
 // The processing engine behind ApplicationInterface and AcquisitionInterface:
-// the configuration, the survey's data folder and its swaths, the current
-// swath (recorded live or loaded for review) and everything derived from it.
-//
-// Jobs and locks: the consumer thread's ingest hands each sweep to a queue
-// of its own (a short lock) and applies the queue to the swath only when the
-// engine's mutex is free; whoever takes the mutex next (a builder taking its
-// view, the position pump, the end of the swath) applies what waits first.
-// The builders of the products (channel pages, depth slice, section,
-// trajectory, disk, alarm map) hold the mutex only to take a view: an
-// immutable snapshot of the swath (copied once after each change, sharing
-// the sweeps) and the settings. They build from it under a lock of their
-// own, so ingest never waits for a rebuild. The swath file is written by
-// the recorder's thread from a queue (see SwathRecorder), so neither ingest
-// nor the builders wait for the disk; the samples stay in the file behind
-// a bounded cache (see SampleCache).
-//
-// Lock order: the builders' lock, then the mutex, then ingest's.
+// a facade over the engine's jobs, each a class of its own:
+//   SwathLibrary       - the data folder, its swaths, the current swath and
+//                        its recording, the snapshots the builders read;
+//   AcquisitionControl - configuration and channels, processing settings,
+//                        start and end of a swath, the channels' status;
+//   ChannelPages       - the channels' pages (B-scans) and newest sweeps;
+//   DepthSlices        - depth slices, sections and disks;
+//   PositionKeeper     - positioning, the path, plan coordinates, placement;
+//   AlarmWatch         - the alarm map.
+// The builders hold the library's products lock while they build; see
+// SwathLibrary for the locks and their order.
 
-#include "AlarmDetector.h"
-#include "NmeaTracker.h"
-#include "SwathStore.h"
+#include "AcquisitionControl.h"
+#include "AlarmWatch.h"
+#include "ChannelPages.h"
+#include "DepthSlices.h"
+#include "PositionKeeper.h"
+#include "SwathLibrary.h"
 
-#include <AppSteward/AlarmMap.h>
 #include <AppSteward/AssistedTrajectoryManager.h>
-#include <AppSteward/ChannelData.h>
-#include <AppSteward/Disk.h>
-#include <AppSteward/PositioningSystem.h>
-#include <AppSteward/RadarDriver.h>
-#include <AppSteward/Tomography.h>
-#include <AppSteward/Trajectory.h>
-#include <AppSteward/Transversal.h>
 
-#include <DataManager/Sweep.h>
-
-#include <RadarSetup/RadarConfiguration.h>
-
-#include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace AppSteward {
-
-struct Background;
 
 class Engine {
 public:
     explicit Engine(bool acquisition);
     ~Engine();
 
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
     // Configuration and channels.
-    void setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration);
-    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const;
-    int channelCount() const;
-    ChannelData* channel(int id) const;
-    std::vector<ChannelData*> channels() const;
-    float maxDepth() const;
+    void setConfiguration(const std::shared_ptr<RadarSetup::RadarConfiguration>& configuration)
+    {
+        _control.setConfiguration(configuration);
+    }
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration() const { return _library.configuration(); }
+    int channelCount() const { return _control.channelCount(); }
+    ChannelData* channel(int id) const { return _control.channel(id); }
+    std::vector<ChannelData*> channels() const { return _control.channels(); }
+    float maxDepth() const { return _control.maxDepth(); }
 
     // Folder and swaths.
-    bool init(const std::string& folder, const std::string& name, const std::string& dataFolder);
-    std::string lastError() const;
-    void setError(const std::string& error);
-    float velocity() const;
-    void setVelocity(float v);
-    int currentSwathId() const;
-    bool setCurrentSwath(int id, bool inverted);
-    bool eraseSwath(int id);
-    std::vector<int> savedSwaths() const;
-    bool isInverted() const;
+    bool init(const std::string& folder, const std::string& name, const std::string& dataFolder)
+    {
+        return _library.init(folder, name, dataFolder);
+    }
+    std::string lastError() const { return _library.lastError(); }
+    float velocity() const { return _library.velocity(); }
+    void setVelocity(float v) { _library.setVelocity(v); }
+    int currentSwathId() const { return _library.currentSwathId(); }
+    bool setCurrentSwath(int id, bool inverted) { return _library.setCurrentSwath(id, inverted); }
+    bool eraseSwath(int id) { return _library.eraseSwath(id); }
+    std::vector<int> savedSwaths() const { return _library.savedSwaths(); }
+    bool isInverted() const { return _library.isInverted(); }
+    bool maxX(int swath, float& x) { return _library.maxX(swath, x); }
 
     // Channel pages (called through ChannelData).
-    void channelInfo(ChannelData& channel);
-    bool channelNewestPage(ChannelData& channel, int type, bool onlyNew);
-    bool channelRangePage(ChannelData& channel, int type, float start, float end);
-    void clearChannelPage(ChannelData& channel);
-    bool channelRange(int id, double& minPosition, double& maxPosition);
+    void channelInfo(ChannelData& channel) { _pages.info(channel); }
+    bool channelNewestPage(ChannelData& channel, int type, bool onlyNew)
+    {
+        return _pages.newestPage(channel, type, onlyNew);
+    }
+    bool channelRangePage(ChannelData& channel, int type, float start, float end)
+    {
+        return _pages.rangePage(channel, type, start, end);
+    }
+    void clearChannelPage(ChannelData& channel) { _pages.clearPage(channel); }
+    bool channelRange(int id, double& minPosition, double& maxPosition)
+    {
+        return _pages.range(id, minPosition, maxPosition);
+    }
+    DataManager::Sweep sweep(int channelId, int type) const { return _pages.newestSweep(channelId, type); }
 
-    bool tomography(int arrayId, int type, float minDepth, float maxDepth, bool full);
-    bool resetTomography(int arrayId, int type, float minDepth, float maxDepth);
-    bool transversal(int arrayId, int type, float position, bool newest);
-    bool trajectory(double minStep);
-    bool updateDisk(int type, float along, float lateral, float radius, float depth, float& maxValue, float threshold);
+    // Depth slices, sections, disks.
+    bool tomography(int arrayId, int type, float minDepth, float maxDepth)
+    {
+        return _slices.tomography(arrayId, type, minDepth, maxDepth);
+    }
+    bool resetTomography(int arrayId, int type, float minDepth, float maxDepth)
+    {
+        return _slices.resetTomography(arrayId, type, minDepth, maxDepth);
+    }
+    bool transversal(int arrayId, int type, float position, bool newest)
+    {
+        return _slices.transversal(arrayId, type, position, newest);
+    }
+    bool updateDisk(int type, float along, float lateral, float radius, float depth, float& maxValue,
+                    float threshold)
+    {
+        return _slices.updateDisk(type, along, lateral, radius, depth, maxValue, threshold);
+    }
     Disk diskData(int type, float along, float lateral, float radius, float minDepth, float maxDepth,
-                  float threshold);
-    void lastDiskTargets(std::vector<double>& along, std::vector<double>& lateral, std::vector<int>& channels) const;
-    bool updateAlarmMap();
+                  float threshold)
+    {
+        return _slices.diskData(type, along, lateral, radius, minDepth, maxDepth, threshold);
+    }
+    void lastDiskTargets(std::vector<double>& along, std::vector<double>& lateral, std::vector<int>& channels) const
+    {
+        _slices.lastDiskTargets(along, lateral, channels);
+    }
 
-    DataManager::Sweep sweep(int channelId, int type) const;
-    bool xFromSweep(int channelId, int sweep, float& x) const;
-    bool maxX(int swath, float& x);
-    bool planCoordinates(float along, float lateral, double& x, double& y) const;
+    bool updateAlarmMap() { return _alarms.update(); }
 
-    // Positioning.
-    void setPositioningSystem(PositioningSystem* system);
-    PositioningSystem* positioningSystem() const;
-    PositionTag lastPosition();
+    // Positions.
+    bool trajectory(double minStep) { return _positions.trajectory(minStep); }
+    bool xFromSweep(int channelId, int sweep, float& x) const { return _positions.xFromSweep(channelId, sweep, x); }
+    bool planCoordinates(float along, float lateral, double& x, double& y) const
+    {
+        return _positions.planCoordinates(along, lateral, x, y);
+    }
+    void setPositioningSystem(PositioningSystem* system) { _positions.setPositioningSystem(system); }
+    PositioningSystem* positioningSystem() const { return _positions.positioningSystem(); }
+    PositionTag lastPosition()
+    {
+        _library.applyQueued();
+        return _positions.lastPosition();
+    }
+    // Applies what ingest queued, then the positions that arrived.
     void pumpPositions();
-    void setDataTimeout(int ms);
+    void setDataTimeout(int ms) { _positions.setDataTimeout(ms); }
+    void channelPosition(int channelId, float& x, float& y, float& d) const
+    {
+        _positions.channelPosition(channelId, x, y, d);
+    }
+    float arrayPosition(int arrayId) const { return _positions.arrayPosition(arrayId); }
+    float markingPosition() const { return _positions.markingPosition(); }
+    float currentAngle() const { return _positions.currentAngle(); }
+    void setPositionDirectionBackward(bool backward) { _positions.setPositionDirectionBackward(backward); }
+    void setPositionOffset(double offset) { _positions.setPositionOffset(offset); }
+
+    // Assisted trajectories.
+    bool currentGridPlacement(int& swathId, Placement& placement) const
+    {
+        return _positions.currentGridPlacement(swathId, placement);
+    }
+    bool setCurrentGridPlacement(bool backward, double offsetX, double offsetY, bool restore)
+    {
+        return _positions.setCurrentGridPlacement(backward, offsetX, offsetY, restore);
+    }
+    double currentAlong() const { return _positions.currentAlong(); }
 
     // Acquisition.
     bool beginSwath(bool pull);
     // Never waits for the builders or the disk.
-    void addSweep(RadarSweep&& sweep);
-    void flush();
-    void endSwath();
-    bool isRecording() const;
-    void updateChannelsStatus();
-    void channelPosition(int channelId, float& x, float& y, float& d) const;
-    float arrayPosition(int arrayId) const;
-    float markingPosition() const;
-    float currentAngle() const;
-    void setSwathType(bool transversal);
-    void resetCalibration();
-    void setProcessingMask(unsigned mask);
-    void setPositionDirectionBackward(bool backward);
-    void setPositionOffset(double offset);
+    void addSweep(RadarSweep&& sweep) { _library.addSweep(std::move(sweep)); }
+    // The sweeps are moved on (`sweeps` left empty).
+    void addSweeps(std::vector<RadarSweep>& sweeps) { _library.addSweeps(sweeps); }
+    void flush() { _library.flush(); }
+    void endSwath() { _control.endSwath(); }
+    bool isRecording() const { return _library.isRecording(); }
+    void updateChannelsStatus() { _control.updateChannelsStatus(); }
+    void setSwathType(bool transversal) { _control.setSwathType(transversal); }
+    void resetCalibration() { _control.resetCalibration(); }
+    void setProcessingMask(unsigned mask) { _control.setProcessingMask(mask); }
 
-    // Assisted trajectories.
-    bool currentGridPlacement(int& swathId, Placement& placement) const;
-    bool setCurrentGridPlacement(bool backward, double offsetX, double offsetY, bool restore);
-    double currentAlong() const;
-
-    Tomography* tomographyObject() const { return _tomography.get(); }
-    Transversal* transversalObject() const { return _transversal.get(); }
-    Trajectory* trajectoryObject() const { return _trajectory.get(); }
-    Disk* diskObject() const { return _disk.get(); }
-    AlarmMap* alarmMapObject() const { return _alarmMap.get(); }
+    Tomography* tomographyObject() const { return _slices.tomographyObject(); }
+    Transversal* transversalObject() const { return _slices.transversalObject(); }
+    Trajectory* trajectoryObject() const { return _positions.trajectoryObject(); }
+    Disk* diskObject() const { return _slices.diskObject(); }
+    AlarmMap* alarmMapObject() const { return _alarms.alarmMapObject(); }
     AssistedTrajectoryManager* trajectoryManager() const { return _manager.get(); }
 
     // Called by the recorder's thread before each pass over the disk, for
     // the swaths begun from now on (tests slow the disk down with it).
-    void setBeforeWrite(std::function<void()> hook);
+    void setBeforeWrite(std::function<void()> hook) { _library.setBeforeWrite(std::move(hook)); }
     // For the swaths begun or loaded from now on.
-    void setSampleCacheBytes(std::size_t bytes);
+    void setSampleCacheBytes(std::size_t bytes) { _library.setSampleCacheBytes(bytes); }
 
 private:
-    // What a builder reads.
-    struct View {
-        std::shared_ptr<const SwathStore> swath;  // null without a current swath
-        std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
-        uint64_t generation = 0;
-        unsigned mask = 0;
-        float velocity = 1e8f;
-        bool recording = false;
-
-        const ChannelRecord* record(int channelId) const;
-        std::vector<int> arrayChannels(int arrayId) const;
-        double depthRange(const ChannelRecord& channel) const;
-        int sampleAt(const ChannelRecord& channel, double depth) const;
-    };
-    // Takes the mutex, applies what ingest queued and gives the view.
-    View view();
-    // Makes a failure to read sweeps back from the swath file the last error.
-    void keepReadError(const View& view);
-    // The current swath's record, under the mutex.
-    const ChannelRecord* record(int channelId) const;
-    // Under the mutex: appends the sweeps that ingest queued.
-    void applyPending();
-    void append(RadarSweep& sweep);
-    void buildPage(ChannelData& channel, const View& view, const ChannelRecord& record, int type, int first, int end,
-                   int step);
-    // Columns from..Q - 1 of the channel's page (already sized), column j
-    // from sweep first + j * step.
-    void buildColumns(ChannelData& channel, const View& view, const ChannelRecord& record, int type, int first,
-                      int step, int from, const Background& background);
-    void changeCurrent(std::shared_ptr<SwathStore> swath);
-    void pumpPositionsLocked();
-    std::string swathPath(int id) const;
-    Placement newPlacement() const;
-
-    const bool _acquisition;
-    // The builders' lock: the product objects and the channels' pages.
-    mutable std::mutex _buildMutex;
-    mutable std::mutex _mutex;
-    // Ingest's queue: sweeps not yet in the swath.
-    std::mutex _ingestMutex;
-    std::vector<RadarSweep> _pending;
-    std::vector<RadarSweep> _applying;
-    std::shared_ptr<RadarSetup::RadarConfiguration> _configuration;
-    std::map<int, std::unique_ptr<ChannelData>> _channelObjects;  // every channel ever configured
-    std::vector<int> _channelIds;                                  // those of the current configuration
-
-    float _velocity = 1e8f;
-    // A velocity the caller gave (the survey file's, a fitted one) wins over
-    // the one the newest swath was recorded with.
-    bool _velocityGiven = false;
-    unsigned _mask = 7;
-    double _positionOffset = 0.0;
-    bool _directionBackward = false;
-    bool _transversalSwath = false;
-
-    bool _initialized = false;
-    std::string _dataFolder;
-    std::string _name;
-    std::set<int> _saved;
-    std::map<int, float> _maxX;  // cached last positions of saved swaths
-    std::shared_ptr<SwathStore> _current;
-    std::shared_ptr<const SwathStore> _snapshot;  // of _current; null once it changed
-    bool _recording = false;
-    uint64_t _generation = 1;
-    std::string _error;
-
-    PositioningSystem* _positioning = nullptr;
-    int _positioningType = 0;
-    std::unique_ptr<NmeaTracker> _tracker;
-    int _dataTimeoutMs = 3000;
-
-    std::unique_ptr<Tomography> _tomography;
-    std::unique_ptr<Transversal> _transversal;
-    std::unique_ptr<Trajectory> _trajectory;
-    std::unique_ptr<Disk> _disk;
-    std::vector<double> _diskAlong, _diskLateral;
-    std::vector<int> _diskChannels;
-    std::unique_ptr<AlarmMap> _alarmMap;
-    std::unique_ptr<AlarmDetector> _detector;
-    uint64_t _detectorGeneration = 0;
+    SwathLibrary _library;
+    AcquisitionControl _control;
+    ChannelPages _pages;
+    DepthSlices _slices;
+    PositionKeeper _positions;
+    AlarmWatch _alarms;
     std::unique_ptr<AssistedTrajectoryManager> _manager;
-    std::function<void()> _beforeWrite;
-    std::size_t _sampleCacheBytes;
 };
 
 }  // namespace AppSteward

@@ -39,16 +39,16 @@ void ChannelData::clear()
     _engine->clearChannelPage(*this);
 }
 
-Tomography::Tomography(Engine* engine) : _engine(engine) {}
+Tomography::Tomography() = default;
 Tomography::~Tomography() = default;
 
-Transversal::Transversal(Engine* engine) : _engine(engine) {}
+Transversal::Transversal() = default;
 Transversal::~Transversal() = default;
 
-Trajectory::Trajectory(Engine* engine) : _engine(engine) {}
+Trajectory::Trajectory() = default;
 Trajectory::~Trajectory() = default;
 
-AlarmMap::AlarmMap(Engine* engine) : _engine(engine) {}
+AlarmMap::AlarmMap() = default;
 AlarmMap::~AlarmMap() = default;
 
 }  // namespace AppSteward

@@ -32,6 +32,14 @@ bool RadarDriver::waitSweep(RadarSweep& sweep)
     return false;
 }
 
+bool RadarDriver::waitSweeps(std::vector<RadarSweep>& sweeps)
+{
+    RadarSweep sweep;
+    if (!waitSweep(sweep)) return false;
+    sweeps.push_back(std::move(sweep));
+    return true;
+}
+
 void RadarDriver::wake() {}
 
 void RadarDriver::setDefaultFactory(Factory factory)

@@ -60,13 +60,19 @@ public:
     {
         std::unique_ptr<GPR::Sweep> sweep(_system.getSweep(true));
         if (!sweep) return false;
-        // The one conversion of the samples; the engine moves them on.
-        out.channelId = _system.getChannelFromSweep(sweep.get());
-        out.wheelCount = sweep->header.wheelCount;
-        out.timestamp = sweep->header.timestamp;
-        out.code = sweep->header.statusBits;
-        out.samples.resize(sweep->samples.size());
-        for (std::size_t i = 0; i < sweep->samples.size(); ++i) out.samples[i] = toSigned(sweep->samples[i]);
+        convert(*sweep, out);
+        return true;
+    }
+
+    bool waitSweeps(std::vector<RadarSweep>& out) override
+    {
+        // All that is queued in one take (see GPRSystem::getSweeps).
+        _taken.clear();
+        if (_system.getSweeps(_taken) == 0) return false;
+        const std::size_t first = out.size();
+        out.resize(first + _taken.size());
+        for (std::size_t k = 0; k < _taken.size(); ++k) convert(*_taken[k], out[first + k]);
+        _taken.clear();
         return true;
     }
 
@@ -152,9 +158,22 @@ public:
     std::string lastError() const override { return _system.getLastError(); }
 
 private:
+    // The one conversion of the samples; the engine moves them on.
+    void convert(const GPR::Sweep& sweep, RadarSweep& out)
+    {
+        out.channelId = _system.getChannelFromSweep(const_cast<GPR::Sweep*>(&sweep));
+        out.wheelCount = sweep.header.wheelCount;
+        out.timestamp = sweep.header.timestamp;
+        out.code = sweep.header.statusBits;
+        out.samples.resize(sweep.samples.size());
+        for (std::size_t i = 0; i < sweep.samples.size(); ++i) out.samples[i] = toSigned(sweep.samples[i]);
+    }
+
     // The radar's own locks guard it; the driver's const questions still
     // reach its non-const accessors.
     mutable GPR::GPRSystem _system;
+    // The consumer's take (one thread).
+    std::vector<std::unique_ptr<GPR::Sweep>> _taken;
 };
 
 }  // namespace

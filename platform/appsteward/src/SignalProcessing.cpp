@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace AppSteward {
@@ -29,6 +30,28 @@ Background backgroundOf(const ChannelRecord& ch, unsigned mask)
         b.total += b.mean[i];
     }
     return b;
+}
+
+namespace {
+
+double largestChange(const std::vector<float>& built, const std::vector<float>& now)
+{
+    if (built.size() != now.size()) return std::numeric_limits<double>::infinity();
+    float drift = 0.f;
+    for (std::size_t i = 0; i < now.size(); ++i) drift = std::max(drift, std::fabs(now[i] - built[i]));
+    return drift;
+}
+
+}  // namespace
+
+double processedDrift(const std::vector<float>& built, const std::vector<float>& now)
+{
+    return 2.0 * (1.0 + timeGain) * largestChange(built, now) + 2.0;
+}
+
+double groundDrift(const std::vector<float>& built, const std::vector<float>& now)
+{
+    return largestChange(built, now) + 1.0;
 }
 
 void sweepWindowOfType(const ChannelRecord& ch, const int16_t* t, int type, unsigned mask, const Background& bg,

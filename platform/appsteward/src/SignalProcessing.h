@@ -28,6 +28,17 @@ struct Background {
 };
 Background backgroundOf(const ChannelRecord& channel, unsigned mask);
 
+// How far a value built with a channel's background `built` can lie from
+// one built with `now` (sample units; a larger bound than the truth is
+// safe). A processed value is g_i (t_i - b_i - dc), dc = mean(t) - mean(b),
+// rounded, with g_i at most 1 + timeGain (the envelope a 1024th of it): a
+// background moved by d moves it by at most 2 g max|d|, and one more for the
+// rounding (and float's own). A raw band's largest magnitude |t_i - b_i|,
+// rounded, moves by at most max|d| and the rounding. Infinite when the two
+// are not of one channel.
+double processedDrift(const std::vector<float>& built, const std::vector<float>& now);
+double groundDrift(const std::vector<float>& built, const std::vector<float>& now);
+
 // Samples first..last (inclusive, within the sweep) of a sweep of the
 // channel (its raw samples `trace`) in that type into out[0 .. last -
 // first]. Unknown types give the raw samples.

@@ -16,6 +16,7 @@ GLGraphicsScene::GLGraphicsScene(GLGraphicsView* view)
     : QGraphicsScene(), m_view(view), m_renderer(new OpenGL::Renderer()), m_uim(new UserInteractionManager())
 {
     if (view) {
+        view->m_scenes.push_back(this);
         const QSize size = view->viewport()->size();
         m_width = size.width();
         m_height = size.height();

@@ -59,7 +59,12 @@ GLGraphicsView::GLGraphicsView(QWidget* parent, bool shareContext)
     viewport()->setMouseTracking(true);
 }
 
-GLGraphicsView::~GLGraphicsView() = default;
+GLGraphicsView::~GLGraphicsView()
+{
+    m_gl->makeCurrent();
+    for (QPointer<GLGraphicsScene>& scene : m_scenes)
+        delete scene.data();
+}
 
 void GLGraphicsView::setScene(QGraphicsScene* scene)
 {

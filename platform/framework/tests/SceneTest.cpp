@@ -317,3 +317,42 @@ TEST_F(Scene, BackgroundIsPaintedWithOpenGLAndItemsFloatOnTop)
             text = text || rgb(x, y).red() < 60;
     EXPECT_TRUE(text);
 }
+
+// A scene built on a view goes with the view, with the view's context
+// current (it releases what it made there); one that went first is not
+// deleted again, and one without a view belongs to nobody.
+TEST_F(Scene, AViewDeletesTheScenesBuiltOnItWithItsContextCurrent)
+{
+    struct Watched : TestScene {
+        using TestScene::TestScene;
+        ~Watched() override
+        {
+            *gone = true;
+            *contextAtEnd = QOpenGLContext::currentContext() == context;
+        }
+        bool* gone = nullptr;
+        bool* contextAtEnd = nullptr;
+        QOpenGLContext* context = nullptr;
+    };
+    bool shownGone = false, shownContext = false, otherGone = false, otherContext = false;
+    auto* view = new QtFwk::GLGraphicsView;
+    auto* shown = new Watched(view);
+    shown->gone = &shownGone;
+    shown->contextAtEnd = &shownContext;
+    auto* other = new Watched(view);
+    other->gone = &otherGone;
+    other->contextAtEnd = &otherContext;
+    auto* early = new TestScene(view);
+    show(*view, *shown);
+    shown->context = other->context = view->glWidget()->context()->contextHandle();
+    delete early;
+    QtFwk::GLGraphicsView::getSharedGLWidget()->makeCurrent();
+    delete view;
+    EXPECT_TRUE(shownGone);
+    EXPECT_TRUE(shownContext);
+    EXPECT_TRUE(otherGone);
+    EXPECT_TRUE(otherContext);
+
+    TestScene alone(nullptr);
+    EXPECT_EQ(alone.view(), nullptr);
+}

@@ -450,6 +450,24 @@ Sweep* GPRSystem::doGetSweep(bool pop)
     return sweep;
 }
 
+int GPRSystem::getSweeps(std::vector<std::unique_ptr<Sweep>>& out)
+{
+    return guarded("getSweeps", 0, [&]() -> int {
+        const std::shared_ptr<SweepBuffer> queue = buffer();
+        if (!queue)
+            return 0;
+        const std::size_t first = out.size();
+        const int taken = queue->popAll(out, SweepBuffer::kGatherSweeps, SweepBuffer::kGatherPause);
+        if (taken == 0) {
+            if (_radarInterface->receiverFailed())
+                setLastError(_radarInterface->receiverFailure());
+            return 0;
+        }
+        updateStatusFromSweeps(out, first);
+        return taken;
+    });
+}
+
 int GPRSystem::getBufferSize() const
 {
     return guarded("getBufferSize", 0, [&]() -> int {
@@ -609,6 +627,55 @@ void GPRSystem::updateStatus()
         _radarStatus.battery = battery;
         _radarStatus.acus = acus;
     });
+}
+
+void GPRSystem::updateStatusFromSweeps(const std::vector<std::unique_ptr<Sweep>>& sweeps, std::size_t first)
+{
+    // As one sweep after the other, under one lock: each unit ends with its
+    // last sweep's bits and every error bit any of them carried.
+    const Configuration c = configuration();
+    if (!c || first >= sweeps.size())
+        return;
+    struct Seen {
+        int unit;
+        int bits;
+        int errors;
+        uint16_t battery;
+    };
+    std::vector<Seen> seen;
+    uint16_t battery = 0;
+    bool any = false;
+    const Sweep* previous = nullptr;
+    int unit = -1;
+    for (std::size_t k = first; k < sweeps.size(); ++k) {
+        Sweep* sweep = sweeps[k].get();
+        // Sweeps come in runs of one unit.
+        if (!previous || sweep->port != previous->port || sweep->host != previous->host)
+            unit = getACUFromSweep(sweep);
+        previous = sweep;
+        if (unit < 0)
+            continue;
+        auto it = std::find_if(seen.begin(), seen.end(), [unit](const Seen& s) { return s.unit == unit; });
+        if (it == seen.end())
+            it = seen.insert(seen.end(), Seen{unit, 0, 0, 0});
+        it->bits = sweep->header.statusBits;
+        it->errors |= sweep->header.statusBits & kAntennaErrorBit;
+        battery = sweep->header.battery;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::lock_guard<std::mutex> guard(_statusLock);
+    for (const Seen& unit : seen) {
+        for (const auto& entry : c->antennas()) {
+            if (static_cast<int>(entry.second.acuID()) != unit.unit)
+                continue;
+            int& word = _radarStatus.antennas[static_cast<int>(entry.first)];
+            word = keepErrorBit(unit.bits, word | unit.errors);
+        }
+        _radarStatus.acus[unit.unit] = true;
+    }
+    _radarStatus.battery = static_cast<float>(battery) * kVoltsPerReading;
 }
 
 void GPRSystem::updateStatusFromSweep(Sweep* sweep)

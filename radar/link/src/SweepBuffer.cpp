@@ -1,5 +1,7 @@
 #include <RadarLink/SweepBuffer.h>
 
+#include <thread>
+
 namespace GPR {
 
 namespace {
@@ -101,21 +103,26 @@ std::shared_ptr<const Sweep> SweepBuffer::settleNewest() const
     return copy;
 }
 
+bool SweepBuffer::waitForSweeps(std::unique_lock<std::mutex>& lock)
+{
+    if (!_queue.empty())
+        return true;
+    if (_closed)
+        return false;
+    ++_waiting;
+    _condition.wait(lock, [this] { return _wakeups > 0 || _closed; });
+    if (_wakeups > 0)
+        --_wakeups;
+    --_waiting;
+    return !_queue.empty();
+}
+
 Sweep* SweepBuffer::pop()
 {
     std::shared_ptr<const Sweep> replaced;
     std::unique_lock<std::mutex> lock(_mutex);
-    if (_queue.empty()) {
-        if (_closed)
-            return nullptr;
-        ++_waiting;
-        _condition.wait(lock, [this] { return _wakeups > 0 || _closed; });
-        if (_wakeups > 0)
-            --_wakeups;
-        --_waiting;
-        if (_queue.empty())
-            return nullptr;
-    }
+    if (!waitForSweeps(lock))
+        return nullptr;
     Sweep* sweep = _queue.front();
     // The caller may change the sweep it owns: the newest copy is made
     // before it leaves.
@@ -124,6 +131,29 @@ Sweep* SweepBuffer::pop()
     _queue.pop_front();
     lock.unlock();
     return sweep;
+}
+
+int SweepBuffer::popAll(std::vector<std::unique_ptr<Sweep>>& out, int gather, std::chrono::microseconds pause)
+{
+    std::shared_ptr<const Sweep> replaced;
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (!waitForSweeps(lock))
+        return 0;
+    if (static_cast<int>(_queue.size()) < gather && pause.count() > 0 && !_closed) {
+        lock.unlock();
+        std::this_thread::sleep_for(pause);
+        lock.lock();
+    }
+    // The newest copy is made before its sweep leaves (see pop).
+    if (_newestQueued)
+        replaced = settleNewest();
+    const int taken = static_cast<int>(_queue.size());
+    out.reserve(out.size() + _queue.size());
+    for (Sweep* sweep : _queue)
+        out.emplace_back(sweep);
+    _queue.clear();
+    lock.unlock();
+    return taken;
 }
 
 void SweepBuffer::clear()

@@ -79,17 +79,29 @@ TEST(RadarSystem, AcquisitionFromProgrammingToDestruction)
         std::atomic<bool> stopping(false);
         std::atomic<std::size_t> count(0);
         Received received;
+        // The first run takes one sweep at a time, the second all that is
+        // queued at once: the same sweeps in the same order either way.
         std::thread consumer([&] {
+            std::vector<std::unique_ptr<GPR::Sweep>> taken;
             for (;;) {
-                std::unique_ptr<GPR::Sweep> sweep(system.getSweep(true));
-                if (!sweep) {
+                taken.clear();
+                if (run == 0) {
+                    taken.emplace_back(system.getSweep(true));
+                    if (!taken.back())
+                        taken.clear();
+                } else {
+                    system.getSweeps(taken);
+                }
+                if (taken.empty()) {
                     if (stopping)
                         return;
                     continue;
                 }
-                received.channels.push_back(system.getChannelFromSweep(sweep.get()));
-                received.sweeps.push_back(std::move(sweep));
-                ++count;
+                for (std::unique_ptr<GPR::Sweep>& sweep : taken) {
+                    received.channels.push_back(system.getChannelFromSweep(sweep.get()));
+                    received.sweeps.push_back(std::move(sweep));
+                    ++count;
+                }
             }
         });
         std::vector<float> speeds;

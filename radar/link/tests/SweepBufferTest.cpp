@@ -205,4 +205,50 @@ TEST(SweepBuffer, HeldBackWakeUpsComeWithTheAnnouncementOrHalfTheCapacity)
     }
 }
 
+// Taking all at once: every queued sweep in order, the newest copy made
+// before they leave; a consumer that pauses because few were queued gets
+// what came meanwhile, and no wake-up is owed to it (it was not waiting).
+TEST(SweepBuffer, ATakeOfAllHandsOverTheQueueAndAPauseGathersWithoutWakeUps)
+{
+    GPR::SweepBuffer buffer(64);
+    std::vector<std::unique_ptr<GPR::Sweep>> taken;
+    for (uint16_t k = 1; k <= 3; ++k)
+        ASSERT_TRUE(buffer.push(sweepOf(k)));
+    ASSERT_EQ(buffer.popAll(taken), 3);
+    ASSERT_EQ(taken.size(), 3u);
+    for (uint16_t k = 0; k < 3; ++k)
+        EXPECT_EQ(taken[k]->header.wheelCount, k + 1);
+    taken.back()->samples.clear();
+    EXPECT_EQ(buffer.newest()->samples, std::vector<uint16_t>(4, 3));
+    EXPECT_TRUE(buffer.isEmpty());
+
+    ASSERT_TRUE(buffer.push(sweepOf(4)));
+    std::thread producer([&] {
+        ASSERT_TRUE(LinkTest::eventually([&] { return buffer.size() == 1 && buffer.waitingReaders() == 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(buffer.waitingReaders(), 0);
+        buffer.push(sweepOf(5));
+    });
+    taken.clear();
+    EXPECT_EQ(buffer.popAll(taken, 8, std::chrono::milliseconds(500)), 2);
+    producer.join();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1]->header.wheelCount, 5);
+
+    // Enough queued: no pause; an empty queue waits like pop, and a wake-up
+    // without sweeps takes none.
+    taken.clear();
+    for (uint16_t k = 0; k < 8; ++k)
+        ASSERT_TRUE(buffer.push(sweepOf(k)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(buffer.popAll(taken, 8, std::chrono::seconds(5)), 8);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    std::thread waker([&] {
+        ASSERT_TRUE(LinkTest::eventually([&] { return buffer.waitingReaders() == 1; }));
+        buffer.resetNewest();
+    });
+    EXPECT_EQ(buffer.popAll(taken), 0);
+    waker.join();
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <ShapeKernel/Shape2D.h>
 
 #include "CurveSupport.h"
+#include "PlaneSweep.h"
 #include "PolyLineChain.h"
 
 #include <algorithm>
@@ -433,7 +434,71 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::split(const std::vector<Po
   return details::ChainAlgorithms<PolyLineEuclidean2D>::split(*this, points);
 }
 
-std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const { return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(*this); }
+namespace {
+
+// Neighbouring sides a -> b -> c that share their vertex b alone, by the rules
+// of selfSplit: each far end lies farther than four tolerances from the other
+// side's line (so neither holds it and the two far ends differ), with room for
+// the rounding of coordinates this far out.
+bool sharesOnlyVertex(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+{
+  const QRNReal2D u = b - a, v = c - b;
+  const double lu = std::sqrt(u.x * u.x + u.y * u.y), lv = std::sqrt(v.x * v.x + v.y * v.y);
+  const double scale = std::max(std::fabs(b.x), std::fabs(b.y)) + lu + lv;
+  return std::fabs(u.x * v.y - u.y * v.x) > 4.0 * tolerance * std::max(lu, lv) &&
+         64.0 * DBL_EPSILON * scale < tolerance;
+}
+
+}  // namespace
+
+bool PolyLineEuclidean2D::cutsItself() const
+{
+  // The pairs of sides whose boxes come near (a margin over the index's own),
+  // each asked both ways round as selfSplit asks it; a cut counts where its
+  // position lies strictly inside the chain.
+  const int m = getPointCount();
+  std::vector<details::PlaneBox> boxes;
+  boxes.reserve(static_cast<std::size_t>(m));
+  for (int i = 0; i + 1 < m; ++i) {
+    const QRNReal2D a = m_vertices[static_cast<std::size_t>(i)].coord();
+    const QRNReal2D b = m_vertices[static_cast<std::size_t>(i) + 1].coord();
+    boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+  }
+  const double total = m_lengths.back();
+  const auto cuts = [&](int i, int j) {
+    const SegmentEuclidean2D s = segmentAt(i);
+    const SegmentEuclidean2D other = segmentAt(j);
+    const std::size_t vi = static_cast<std::size_t>(i);
+    const std::size_t vj = static_cast<std::size_t>(j);
+    for (const PointEuclidean2D& q : other.getFullIntersection(s, false)) {
+      if (j == i - 1 && q.equals(m_vertices[vi]) && !other.contains(m_vertices[vi + 1]))
+        continue;
+      if (j == i + 1 && q.equals(m_vertices[vj]) && !other.contains(m_vertices[vi]))
+        continue;
+      const double position = m_lengths[vj] + q.distance(m_vertices[vj]);
+      if (position > 0.0 && position < total)
+        return true;
+    }
+    return false;
+  };
+  for (const auto& pair : details::overlappingPairs(boxes, 2.5 * tolerance)) {
+    const int i = static_cast<int>(pair.first), j = static_cast<int>(pair.second);
+    if (j == i + 1 && sharesOnlyVertex(m_vertices[pair.first].coord(), m_vertices[pair.second].coord(),
+                                       m_vertices[pair.second + 1].coord()))
+      continue;
+    if (cuts(i, j) || cuts(j, i))
+      return true;
+  }
+  return false;
+}
+
+// A chain that meets itself nowhere comes back whole without its index built.
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const
+{
+  if (!cutsItself())
+    return {*this};
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(*this);
+}
 
 PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const
 {

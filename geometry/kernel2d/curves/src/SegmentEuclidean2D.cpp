@@ -270,38 +270,46 @@ std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectLine(const LineEuclid
 
 std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectSegment(const SegmentEuclidean2D& other, bool) const
 {
+  bool overlapping = false;
+  std::vector<PointEuclidean2D> points = crossingsOrOverlap(other, overlapping);
+  if (overlapping)
+    throwPlanarSuperposition();
+  return points;
+}
+
+std::vector<PointEuclidean2D> SegmentEuclidean2D::crossingsOrOverlap(const SegmentEuclidean2D& other,
+                                                                    bool& overlapping) const
+{
+  overlapping = false;
   if (!m_box.overlaps(other.m_box, -1.0))
     return {};
-  if (details::curvesEqual(*this, other))
-    throwPlanarSuperposition();
+  if (details::curvesEqual(*this, other)) {
+    overlapping = true;
+    return {};
+  }
   const PointEuclidean2D& a0 = m_start;
   const PointEuclidean2D& a1 = m_end;
   const PointEuclidean2D& b0 = other.m_start;
   const PointEuclidean2D& b1 = other.m_end;
   if (isLyingOn(LineEuclidean2D(b0, b1)) || other.isLyingOn(LineEuclidean2D(a0, a1))) {
     if (a0.equals(b0)) {
-      if (a1.equals(b1) || other.contains(a1) || contains(b1))
-        throwPlanarSuperposition();
-      return {a0};
+      overlapping = a1.equals(b1) || other.contains(a1) || contains(b1);
+      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a0};
     }
     if (a1.equals(b1)) {
-      if (other.contains(a0) || contains(b0))
-        throwPlanarSuperposition();
-      return {a1};
+      overlapping = other.contains(a0) || contains(b0);
+      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a1};
     }
     if (a0.equals(b1)) {
-      if (b0.equals(a1) || other.contains(a1) || contains(b0))
-        throwPlanarSuperposition();
-      return {a0};
+      overlapping = b0.equals(a1) || other.contains(a1) || contains(b0);
+      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a0};
     }
     if (b0.equals(a1)) {
-      if (other.contains(a0) || contains(b1))
-        throwPlanarSuperposition();
-      return {a1};
+      overlapping = other.contains(a0) || contains(b1);
+      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a1};
     }
     // Collinear without a shared end: an overlap has infinitely many points.
-    if (contains(b0) || contains(b1) || other.contains(a0) || other.contains(a1))
-      throwPlanarSuperposition();
+    overlapping = contains(b0) || contains(b1) || other.contains(a0) || other.contains(a1);
     return {};
   }
   double alongThis = 0.0;

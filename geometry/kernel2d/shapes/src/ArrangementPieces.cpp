@@ -48,11 +48,14 @@ std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
 // answers s's question), and each one's ends lying on the other.
 void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point2D>& points)
 {
+  // An overlap (told without the throw) or no answer gives no crossing: the
+  // ends below.
   std::vector<PointEuclidean2D> found;
   try {
-    found = t.intersectSegment(s, false);
+    bool overlapping = false;
+    found = t.crossingsOrOverlap(s, overlapping);
   } catch (const QRN::EXCEPTION::Exception&) {
-    // An overlap (Superposition) or no answer: the ends below.
+    found.clear();
   }
   PointEuclidean2D ends[4];
   int endCount = 0;
@@ -415,19 +418,26 @@ private:
 // the curve's previous piece (kNotAsked where it must be asked); with `keep` the
 // statuses found are kept there for the next piece.
 void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::vector<RegionLocator>& locators,
-                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<int>& left,
-                std::vector<int>& right, std::vector<int>& undecided)
+                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept,
+                std::vector<int>& left, std::vector<int>& right, std::vector<int>& undecided)
 {
   const Box2D box = piece.getBoundingBox();
   const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-  for (const std::uint32_t k : candidates.near(lo, hi)) {
+  const std::vector<std::uint32_t>& near = candidates.near(lo, hi);
+  // Room for every candidate and the own shape: a piece deep inside many
+  // shapes lists them all.
+  left.reserve(near.size() + 1);
+  right.reserve(near.size() + 1);
+  for (const std::uint32_t k : near) {
     if (static_cast<int>(k) == ownIndex)
       continue;
     signed char s = carried[k];
     if (s == kNotAsked) {
       s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
-      if (keep && s != RegionLocator::Undecided)
+      if (keep && s != RegionLocator::Undecided) {
         carried[k] = s;
+        kept.push_back(k);
+      }
     }
     if (s == RegionLocator::Inside) {
       left.push_back(static_cast<int>(k));
@@ -451,7 +461,10 @@ public:
   // A new curve, with its meeting points and the shape each came from.
   void start(const Curve2D& curve, const std::vector<Point2D>& points, const std::vector<int>& metBy)
   {
-    std::fill(m_status.begin(), m_status.end(), kNotAsked);
+    // Only the statuses the last curve kept are reset: a curve meets few shapes.
+    for (const std::uint32_t k : m_kept)
+      m_status[k] = kNotAsked;
+    m_kept.clear();
     m_met.clear();
     m_asked = false;
     const PlanarCurve view = planarCurveOf(curve);
@@ -464,6 +477,9 @@ public:
       m_met.emplace_back(along(points[p].coord()), metBy[p]);
     std::sort(m_met.begin(), m_met.end());
   }
+
+  // The shapes whose statuses a piece kept (sideShapes adds them).
+  std::vector<std::uint32_t>& kept() { return m_kept; }
 
   // The statuses for the next asked piece, and whether to keep what it finds.
   std::vector<signed char>& forPiece(const Curve2D& piece, bool& keep)
@@ -491,6 +507,7 @@ private:
   }
 
   std::vector<signed char> m_status;
+  std::vector<std::uint32_t> m_kept;  // the shapes whose status may not be kNotAsked
   std::vector<std::pair<double, int>> m_met;
   QRNReal2D m_origin, m_direction;
   double m_lastStart = 0.0;
@@ -567,6 +584,10 @@ std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& 
   const CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
   std::vector<CurveMeetings> records;
+  std::size_t total = 0;
+  for (const std::vector<Curve2D>& list : lists.lists())
+    total += list.size();
+  records.reserve(total);
   for (std::size_t r = 0; r < lists.lists().size(); ++r)
     for (std::size_t ci = 0; ci < lists.lists()[r].size(); ++ci) {
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
@@ -620,6 +641,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   PieceIndex index({boundaryA, boundaryB, pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
   // The boxes of pieces, which the caller may hand in already holding some.
   std::vector<MaybeBox> pieceBoxes;
+  const std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
+  pieces.reserve(expected);
+  pieceBoxes.reserve(expected);
   for (const Curve2D& existing : pieces) {
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());
@@ -659,7 +683,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           }
         if (dropped)
           continue;
-        labels[static_cast<int>(pieces.size())] = sideLabels(otherLocator, other, piece, second);
+        // Keys grow with the pieces: the new one goes at the end.
+        labels.insert_or_assign(labels.end(), static_cast<int>(pieces.size()),
+                                sideLabels(otherLocator, other, piece, second));
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
         index.add(pieceBox);
@@ -684,6 +710,7 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   std::vector<std::vector<Curve2D>> lists(shapes.size());
   std::vector<std::vector<char>> outer(shapes.size());
   std::vector<RegionLocator> locators;
+  locators.reserve(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i) {
     locators.emplace_back(shapes.at(i));
     for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
@@ -762,6 +789,11 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
       expected += cuts.size();
   PieceIndex index(lists, expected);
   result.reserve(expected);
+  boxes.reserve(expected);
+  handleBoxes.reserve(expected);
+  undecided.reserve(expected);
+  settled.reserve(expected);
+  origins.reserve(expected);
   const auto settle = [&](std::size_t k, int shape, bool onLeft) {
     ArrangementPiece& e = result[k];
     for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})
@@ -801,8 +833,8 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         settled.emplace_back();
         bool keep = false;
         std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, record.leftShapes,
-                   record.rightShapes, undecided.back());
+        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, carried.kept(),
+                   record.leftShapes, record.rightShapes, undecided.back());
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
         boxes.push_back(box);
@@ -825,8 +857,8 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
       raySides(result[k].piece, shapes.at(static_cast<std::uint32_t>(shape)), shape, result[k].leftShapes,
                result[k].rightShapes);
     }
-    result[k].leftShapes = ascending(result[k].leftShapes);
-    result[k].rightShapes = ascending(result[k].rightShapes);
+    result[k].leftShapes = ascending(std::move(result[k].leftShapes));
+    result[k].rightShapes = ascending(std::move(result[k].rightShapes));
   }
   return result;
 }

@@ -24,22 +24,31 @@ namespace {
 // lines: the handles, or the plane's concrete classes read through the
 // curves' concrete objects (no handle per point). `turn(a, point)` gets every
 // joint's and polyline vertex's turn in the order of the walk.
+// The turn at the joint of curve i and the next: where the two fold back on
+// each other, from points moved away from the joint until they do not.
+template <class Access>
+double jointTurn(const Access& access, std::size_t i, std::size_t next)
+{
+  double te = 1.0, tp = 0.0;
+  double a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
+  double step = 1e-8;
+  while (std::fabs(a - 180.0) < 1e-8 || std::fabs(a + 180.0) < 1e-8) {
+    te -= step;
+    tp += step;
+    if (te < 0.0 || tp > 1.0)
+      throw QRN::EXCEPTION::InvalidGeometry(L"Error computing convex vertices for Shape2D");
+    a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
+    step *= 2.0;
+  }
+  return a;
+}
+
 template <class Access, class Turn>
 void walkCorners(const Access& access, std::size_t n, const Turn& turn)
 {
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t next = (i + 1) % n;
-    double te = 1.0, tp = 0.0;
-    double a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
-    double step = 1e-8;
-    while (std::fabs(a - 180.0) < 1e-8 || std::fabs(a + 180.0) < 1e-8) {
-      te -= step;
-      tp += step;
-      if (te < 0.0 || tp > 1.0)
-        throw QRN::EXCEPTION::InvalidGeometry(L"Error computing convex vertices for Shape2D");
-      a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
-      step *= 2.0;
-    }
+    const double a = jointTurn(access, i, next);
     turn(a, access.end(i));
     if (!access.isPolyLine(i))
       continue;
@@ -125,6 +134,49 @@ bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turn
   return true;
 }
 
+void checkPlaneJoints(const std::vector<Curve2D>& curves)
+{
+  std::vector<PlanarCurve> views;
+  views.reserve(curves.size());
+  for (const Curve2D& c : curves)
+    views.push_back(planarCurveOf(c));
+  const PlaneCorners access{curves, views};
+  // The side ending at a joint and the side leaving it.
+  const auto lastSide = [&](std::size_t i, QRNReal2D& a, QRNReal2D& b) {
+    if (views[i].segment) {
+      a = views[i].segment->startPoint().coord();
+      b = views[i].segment->endPoint().coord();
+    } else {
+      const std::vector<PointEuclidean2D>& v = views[i].polyline->vertices();
+      a = v[v.size() - 2].coord();
+      b = v.back().coord();
+    }
+  };
+  const auto firstSide = [&](std::size_t i, QRNReal2D& a, QRNReal2D& b) {
+    if (views[i].segment) {
+      a = views[i].segment->startPoint().coord();
+      b = views[i].segment->endPoint().coord();
+    } else {
+      const std::vector<PointEuclidean2D>& v = views[i].polyline->vertices();
+      a = v[0].coord();
+      b = v[1].coord();
+    }
+  };
+  const std::size_t n = curves.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t next = (i + 1) % n;
+    QRNReal2D a0, a1, b0, b1;
+    lastSide(i, a0, a1);
+    firstSide(next, b0, b1);
+    const QRNReal2D u = a1 - a0, v = b1 - b0;
+    // A turn below 120 degrees is far from folding back whatever the rounding.
+    const double dot = u.x * v.x + u.y * v.y;
+    if (dot > 0.0 || (dot > -1e150 && 4.0 * dot * dot < (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y)))
+      continue;
+    jointTurn(access, i, next);
+  }
+}
+
 }  // namespace details
 
 namespace details {
@@ -154,6 +206,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
 {
   // Kinds and ends through the concrete objects of the plane.
   std::vector<PlanarCurve> views;
+  views.reserve(curves.size());
   for (const Curve2D& c : curves)
     views.push_back(planarCurveOf(c));
   const auto count = [&](std::size_t i) {
@@ -168,41 +221,36 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       return PointEuclidean2D(planarStart(curves[i], views[i])).equals(PointEuclidean2D(planarEnd(curves[i - 1], views[i - 1])));
     return curves[i].startPoint().equals(curves[i - 1].endPoint());
   };
-  const auto replace = [&](std::size_t from, std::size_t to, const std::vector<Curve2D>& pieces) {
-    curves.erase(curves.begin() + static_cast<std::ptrdiff_t>(from), curves.begin() + static_cast<std::ptrdiff_t>(to));
-    curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(from), pieces.begin(), pieces.end());
-    views.erase(views.begin() + static_cast<std::ptrdiff_t>(from), views.begin() + static_cast<std::ptrdiff_t>(to));
-    std::vector<PlanarCurve> added;
-    for (const Curve2D& c : pieces)
-      added.push_back(planarCurveOf(c));
-    views.insert(views.begin() + static_cast<std::ptrdiff_t>(from), added.begin(), added.end());
-  };
+  // The list is written anew, run after run: what a run becomes never changes
+  // how the runs after it are found.
+  std::vector<Curve2D> out;
+  out.reserve(curves.size());
+  const std::size_t n = curves.size();
   std::size_t s = 0;
-  while (s < curves.size()) {
+  while (s < n) {
     if (count(s) <= 0) {
+      out.push_back(curves[s]);
       ++s;
       continue;
     }
     std::size_t end = s + 1;
     int total = count(s);
     bool segmentsOnly = views[s].segment != nullptr;
-    while (end < curves.size() && count(end) > 0 && chained(end)) {
+    while (end < n && count(end) > 0 && chained(end)) {
       total += count(end);
       segmentsOnly = segmentsOnly && views[end].segment != nullptr;
       ++end;
     }
     if (total < limit || end - s == 1) {
-      for (std::size_t i = s; i < end;) {
+      for (std::size_t i = s; i < end; ++i) {
         if (curves[i].isPolyLine()) {
           const std::vector<Curve2D> pieces = selfSplitPieces(curves[i].toPolyLine());
           if (pieces.size() >= 2) {
-            replace(i, i + 1, pieces);
-            i += pieces.size();
-            end += pieces.size() - 1;
+            out.insert(out.end(), pieces.begin(), pieces.end());
             continue;
           }
         }
-        ++i;
+        out.push_back(curves[i]);
       }
       s = end;
       continue;
@@ -210,6 +258,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
     std::vector<Curve2D> pieces;
     if (segmentsOnly) {
       std::vector<SegmentEuclidean2D> segments;
+      segments.reserve(end - s);
       for (std::size_t i = s; i < end; ++i)
         segments.push_back(*views[i].segment);
       const PolyLineEuclidean2D merged(segments, true);
@@ -230,9 +279,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       const PolyLine2D merged = makePolyLine(segments, true);
       pieces = jointsChecked && onlySegments ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(merged);
     }
-    replace(s, end, pieces);
-    s += pieces.size();
+    out.insert(out.end(), pieces.begin(), pieces.end());
+    s = end;
   }
+  curves.swap(out);
 }
 
 namespace {

@@ -25,6 +25,10 @@ struct PlaneTurn;
 // The turns classifyBoundaryVertices finds, of a loop of the plane, in its
 // order (convex: a left turn); false, and nothing done, for a loop off the plane.
 SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns);
+// What planeTurns refuses of a loop of plane segments and polylines (a joint
+// that folds back for good), without the turns: InvalidGeometry "Error
+// computing convex vertices for Shape2D".
+SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves);
 
 // 1 for a segment, the segments of a polyline, 0 for every other kind.
 SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);

@@ -4,10 +4,12 @@
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
 #include "ArrangementPieces.h"
 #include "BoxSweep.h"
+#include "PlanarCurves.h"
 #include "HandleSupport.h"
 
 #include <algorithm>
@@ -112,9 +114,21 @@ std::vector<Point2D> lineIntersectionPoints(const Curve2D& curve, const Line2D& 
 std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c2)
 {
   std::vector<Point2D> points;
-  try {
-    points = c1.intersect(c2, false);
-  } catch (const QRN::EXCEPTION::Superposition&) {
+  bool overlapping = false;
+  const PlanarCurve v1 = planarCurveOf(c1), v2 = planarCurveOf(c2);
+  if (v1.segment && v2.segment) {
+    // The handles' own crossing of two plane segments (c2's answers c1's), an
+    // overlap told without the throw.
+    for (const PointEuclidean2D& p : v2.segment->crossingsOrOverlap(*v1.segment, overlapping))
+      points.emplace_back(p);
+  } else {
+    try {
+      points = c1.intersect(c2, false);
+    } catch (const QRN::EXCEPTION::Superposition&) {
+      overlapping = true;
+    }
+  }
+  if (overlapping) {
     std::vector<Point2D> lying;
     appendLyingOn(c1, c2, lying);
     appendLyingOn(c2, c1, lying);

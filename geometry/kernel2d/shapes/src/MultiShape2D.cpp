@@ -9,6 +9,7 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include "BoundaryRepairs.h"
+#include "BoxSweep.h"
 #include "HandleSupport.h"
 
 namespace QRN {

@@ -47,6 +47,15 @@ void PointBuckets::grow()
 
 void PointBuckets::reserve(std::size_t n)
 {
+  if (m_used == 0) {
+    // Nothing to move: the table of the size the doublings would reach, at once.
+    std::size_t size = m_slots.size();
+    while (size < 2 * n)
+      size *= 2;
+    if (size != m_slots.size())
+      std::vector<Slot>(size).swap(m_slots);
+    return;
+  }
   while (m_slots.size() < 2 * n)
     grow();
 }

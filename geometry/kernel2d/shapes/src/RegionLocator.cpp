@@ -51,14 +51,13 @@ bool inBox(const double* box, const QRNReal2D& p, double m)
   return p.x >= box[0] - m && p.x <= box[2] + m && p.y >= box[1] - m && p.y <= box[3] + m;
 }
 
-// Twentieths of a piece, nearest the middle first.
-const std::array<int, 20>& samplesFromTheMiddle()
+}  // namespace
+
+const std::array<int, 20>& RegionLocator::samplesFromTheMiddle()
 {
   static const std::array<int, 20> order = {10, 11, 9, 12, 8, 13, 7, 14, 6, 15, 5, 16, 4, 17, 3, 18, 2, 19, 1, 20};
   return order;
 }
-
-}  // namespace
 
 RegionLocator::RegionLocator(const IShape2D& shape)
 {
@@ -190,16 +189,12 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece) const
 {
   if (m_onEllipsoid)
     return geodesicPieceStatus(piece);
-  const Status middle = middleStatus(piece, tolerance);
-  if (middle != Undecided || !m_usable)
-    return middle;
+  if (!m_usable)
+    return Undecided;
   const PlanarCurve view = planarCurveOf(piece);
-  for (const int i : samplesFromTheMiddle()) {
-    const Status s = status(planarPointAt(piece, view, i / 21.0));
-    if (s != Undecided)
-      return s;
-  }
-  return Undecided;
+  const auto at = [&](double t) { return planarPointAt(piece, view, t); };
+  // A piece off the plane has no middle to place; its twentieths are asked.
+  return view.planar ? pieceStatusAlong(at) : samplesStatus(at);
 }
 
 bool RegionLocator::sidesAlong(const Curve2D& piece, Status& left, Status& right) const

@@ -10,7 +10,10 @@
 
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/QRNReal2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
+
+#include <array>
 
 #include <vector>
 
@@ -41,6 +44,16 @@ public:
   // from the first of its twentieth points nearest the middle that is off the
   // boundary.
   Status pieceStatus(const Curve2D& piece) const;
+  // The same for a piece given by its point at a parameter (a plane curve's
+  // evaluateAt): pieceStatus's answer for that curve.
+  template <class PointAt>
+  Status pieceStatusAlong(const PointAt& pointAt) const
+  {
+    if (!m_usable)
+      return Undecided;
+    const Status middle = status(pointAt(0.5), tolerance);
+    return middle != Undecided ? middle : samplesStatus(pointAt);
+  }
   // For a piece running along this shape's boundary (pieceStatus undecided):
   // which of its sides the shape lies on, from the direction of the nearest
   // boundary curve at the piece's middle. False when the two do not run along
@@ -63,6 +76,19 @@ public:
   bool reach(QRNReal2D& lo, QRNReal2D& hi) const;
 
 private:
+  // Twentieths of a piece, nearest the middle first.
+  static const std::array<int, 20>& samplesFromTheMiddle();
+  // The first of the twentieths off the boundary.
+  template <class PointAt>
+  Status samplesStatus(const PointAt& pointAt) const
+  {
+    for (const int i : samplesFromTheMiddle()) {
+      const Status s = status(pointAt(i / 21.0));
+      if (s != Undecided)
+        return s;
+    }
+    return Undecided;
+  }
   // The status of the piece's middle, within `near` of the boundary undecided.
   Status middleStatus(const Curve2D& piece, double near) const;
 

@@ -27,6 +27,7 @@
 #include "SideTests.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace QRN {
@@ -54,6 +55,10 @@ std::vector<std::vector<int>> overlappingBoxes(const std::vector<Curve2D>& curve
   return found;
 }
 
+}  // namespace
+
+namespace details {
+
 // A loop's curves with their ends and plane boxes, read from their concrete
 // objects on the plane: no handle per end.
 class PlaneLoop
@@ -63,6 +68,35 @@ public:
   explicit PlaneLoop(const std::vector<Curve2D>& curves) : m_curves(nullptr), m_const(&curves) { read(); }
 
   bool planar() const { return m_planar; }
+  // Every curve a plane segment or polyline.
+  bool straight() const { return m_planar && m_straight; }
+  const details::PlanarCurve& view(std::size_t i) const { return m_views[i]; }
+
+  // The signed area of a straight loop, summed as PreparedLoop::signedAreaOf
+  // sums it (the same edges in the same order): one vertex per joint, each
+  // curve's start.
+  double straightArea() const
+  {
+    const std::size_t n = m_views.size();
+    double twiceArea = 0.0;
+    const auto add = [&](const QRNReal2D& a, const QRNReal2D& b) { twiceArea += a.x * b.y - a.y * b.x; };
+    for (std::size_t i = 0; i < n; ++i) {
+      const QRNReal2D a = m_planeStarts[i].coord();
+      const QRNReal2D b = m_planeStarts[(i + 1) % n].coord();
+      if (m_views[i].segment) {
+        add(a, b);
+        continue;
+      }
+      const std::vector<PointEuclidean2D>& p = m_views[i].polyline->vertices();
+      QRNReal2D from = a;
+      for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+        add(from, p[k].coord());
+        from = p[k].coord();
+      }
+      add(from, b);
+    }
+    return 0.5 * twiceArea;
+  }
   const SegmentEuclidean2D* segment(std::size_t i) const { return m_views[i].segment; }
   const std::vector<details::PlaneBox>& boxes() const { return m_boxes; }
 
@@ -93,14 +127,29 @@ public:
     return true;
   }
 
+  // The box extended by both corners of every curve's box, as
+  // BoxEuclidean2D::extend does, in plain doubles.
   Box2D box() const
   {
-    BoxEuclidean2D box;
+    const double big = std::numeric_limits<double>::max();
+    QRNReal2D lo(big, big), hi(-big, -big);
+    const auto extend = [&](double x, double y) {
+      if (x < lo.x)
+        lo.x = x;
+      if (x > hi.x)
+        hi.x = x;
+      if (y < lo.y)
+        lo.y = y;
+      if (y > hi.y)
+        hi.y = y;
+    };
     for (const details::PlaneBox& b : m_boxes) {
-      box.extend(PointEuclidean2D(b.x0, b.y0));
-      box.extend(PointEuclidean2D(b.x1, b.y1));
+      extend(b.x0, b.y0);
+      extend(b.x1, b.y1);
     }
-    return Box2D(box);
+    if (m_boxes.empty())
+      return Box2D(BoxEuclidean2D());
+    return Box2D(BoxEuclidean2D(lo, hi));
   }
 
   void reverse(std::size_t i)
@@ -122,6 +171,7 @@ private:
     for (const Curve2D& c : *m_const) {
       m_views.push_back(details::planarCurveOf(c));
       m_planar = m_planar && m_views.back().planar;
+      m_straight = m_straight && m_views.back().straight();
     }
     for (std::size_t i = 0; i < m_const->size(); ++i) {
       const Curve2D& c = (*m_const)[i];
@@ -148,7 +198,14 @@ private:
   std::vector<Point2D> m_starts, m_ends;
   std::vector<details::PlaneBox> m_boxes;
   bool m_planar = true;
+  bool m_straight = true;
 };
+
+}  // namespace details
+
+namespace {
+
+using details::PlaneLoop;
 
 }  // namespace
 
@@ -165,6 +222,7 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
   if (n < 3)
     throw QRN::EXCEPTION::DegenerateGeometry();
   std::vector<Curve2D> sides;
+  sides.reserve(n);
   for (std::size_t i = 0; i < n; ++i)
     sides.emplace_back(makeSegment(points[i], points[(i + 1) % n]));
   initialize(sides, orient, repair ? 5 : 1, true);
@@ -234,14 +292,38 @@ const Shape2D& Shape2D::shape() const
   return *this;
 }
 
-bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionCheck)
+namespace {
+
+// Whether first's crossings with second (second.intersectSegment(first), or the
+// other way) can hold nothing but their joint: first ends where second starts,
+// at the very same point J, and they turn there by enough that neither lies on
+// the other's line (no overlap to refuse) and that the crossing of their lines,
+// which both pass through J, is computed within a fraction of the tolerance
+// of J (a point equal to the joint, which the loop allows).
+bool meetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second)
+{
+  const QRNReal2D j = first.endPoint().coord();
+  if (!(j.x == second.startPoint().x() && j.y == second.startPoint().y()))
+    return false;
+  const QRNReal2D u = j - first.startPoint().coord();
+  const QRNReal2D v = second.endPoint().coord() - j;
+  const double lu = std::sqrt(u.x * u.x + u.y * u.y), lv = std::sqrt(v.x * v.x + v.y * v.y);
+  const double cross = std::fabs(u.x * v.y - u.y * v.x);
+  // The far end of each off the other's line: min(lu, lv) sin(turn) > 4 tol.
+  if (!(cross > 4.0 * tolerance * std::max(lu, lv)))
+    return false;
+  // The rounding of the lines' directions and of their crossing, as a bound.
+  const double scale = std::max(std::fabs(j.x), std::fabs(j.y)) + lu + lv;
+  const double eps = std::numeric_limits<double>::epsilon();
+  return 64.0 * eps * scale * (1.0 + lu * lv / cross) < 0.5 * tolerance;
+}
+
+// checkBoundary over a loop already read (the reversals go through it).
+bool checkLoop(std::vector<Curve2D>& curves, bool selfIntersectionCheck, PlaneLoop& plane)
 {
   const std::size_t n = curves.size();
   if (n == 0)
     return false;
-  // The ends of each curve, through its concrete object on the plane: the chain
-  // is walked without a point handle per end.
-  PlaneLoop plane(curves);
   if (n >= 2) {
     if (!plane.same(0, false, 1, true) && !plane.same(0, false, 1, false)) {
       if (plane.same(0, true, 1, true) || plane.same(0, true, 1, false))
@@ -273,6 +355,9 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
     for (const auto& pair : details::overlappingPairs(plane.boxes(), 2.0 * tolerance)) {
       const std::size_t b = pair.first, c = pair.second;
       if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
+        const SegmentEuclidean2D* sb = plane.segment(b);
+        if ((c == b + 1 && meetOnlyAtJoint(*sb, *sc)) || (b == 0 && c == n - 1 && meetOnlyAtJoint(*sc, *sb)))
+          continue;
         // The handles' own path: c's segment answers b's question.
         for (const PointEuclidean2D& p : sc->intersectSegment(*plane.segment(b), false))
           if (!allowed(b, c, p))
@@ -304,14 +389,46 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   return true;
 }
 
+}  // namespace
+
+bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionCheck)
+{
+  if (curves.empty())
+    return false;
+  // The ends of each curve, through its concrete object on the plane: the chain
+  // is walked without a point handle per end.
+  PlaneLoop plane(curves);
+  return checkLoop(curves, selfIntersectionCheck, plane);
+}
+
+Shape2D details::shapeOfCheckedLoop(const std::vector<Curve2D>& loop)
+{
+  std::vector<Curve2D> copy = loop;
+  Shape2D shape;
+  shape.initializeChecked(copy, true, 5);
+  return shape;
+}
+
 void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck)
 {
-  if (!checkBoundary(curves, selfIntersectionCheck)) {
+  PlaneLoop plane(curves);
+  if (!checkLoop(curves, selfIntersectionCheck, plane)) {
     Log::debug("Shape2D creation failed with the following boundary:", curves);
     details::throwInvalidGeometry();
   }
+  initializeRead(curves, plane, orient, repairLimit, selfIntersectionCheck);
+}
+
+void Shape2D::initializeChecked(std::vector<Curve2D>& curves, bool orient, int repairLimit)
+{
+  PlaneLoop plane(curves);
+  initializeRead(curves, plane, orient, repairLimit, true);
+}
+
+void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plane, bool orient, int repairLimit,
+                             bool selfIntersectionCheck)
+{
   auto impl = std::make_shared<Shape2DImpl>();
-  const PlaneLoop plane(curves);
   if (plane.planar() && plane.finite()) {
     impl->boundingBox = plane.box();
   } else {
@@ -319,16 +436,29 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
     for (std::size_t i = 1; i < curves.size(); ++i)
       impl->boundingBox.extend(curves[i].getBoundingBox());
   }
-  if (orient && !counterClockWiseOrientation(curves)) {
-    std::vector<Curve2D> reversed;
-    for (auto it = curves.rbegin(); it != curves.rend(); ++it)
-      reversed.push_back(it->inverse());
-    curves = reversed;
+  if (orient) {
+    // A straight loop's area from the ends already read; the same sum as
+    // counterClockWiseOrientation's, which answers a loop of no area.
+    const double area = plane.straight() ? plane.straightArea() : 0.0;
+    const bool counterClockWise = area != 0.0 ? area > 0.0 : counterClockWiseOrientation(curves);
+    if (!counterClockWise) {
+      std::vector<Curve2D> reversed;
+      reversed.reserve(curves.size());
+      for (auto it = curves.rbegin(); it != curves.rend(); ++it)
+        reversed.push_back(it->inverse());
+      curves = reversed;
+    }
   }
   // A loop round a pole holds it: the curves' boxes do not reach it.
   impl->boundingBox = details::boxReachingPole(impl->boundingBox, details::poleOnLeft(curves));
   std::vector<details::PlaneTurn> turns;
-  if (details::planeTurns(curves, turns)) {
+  if (plane.straight()) {
+    // The corners of segments and polylines are classified when first asked
+    // for, from the curves as they are now; only a joint that folds back,
+    // which the classification refuses, is looked at here.
+    details::checkPlaneJoints(curves);
+    impl->setTurnCurves(curves);
+  } else if (details::planeTurns(curves, turns)) {
     impl->setTurns(std::move(turns));
   } else {
     TolerantPointSet concave, convex;
@@ -344,7 +474,7 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
   initializeCircle(curves, impl->circleCentre, impl->circleRadius);
   if (curves.empty())
     details::throwInvalidGeometry();
-  impl->boundary = curves;
+  impl->boundary = std::move(curves);
   m_impl = std::move(impl);
 }
 

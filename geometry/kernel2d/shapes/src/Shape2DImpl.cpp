@@ -1,5 +1,7 @@
 #include "Shape2DImpl.h"
 
+#include "BoundaryRepairs.h"
+
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 
@@ -53,14 +55,25 @@ void Shape2DImpl::setTurns(std::vector<details::PlaneTurn> turns)
   m_setsGiven = false;
 }
 
+void Shape2DImpl::setTurnCurves(std::vector<Curve2D> curves)
+{
+  m_turnCurves = std::move(curves);
+  m_turns.clear();
+  m_setsGiven = false;
+}
+
 const std::pair<TolerantPointSet, TolerantPointSet>& Shape2DImpl::vertexSets() const
 {
   std::call_once(m_setsOnce, [this] {
     if (m_setsGiven)
       return;
+    std::vector<details::PlaneTurn> found;
+    if (!m_turnCurves.empty())
+      details::planeTurns(m_turnCurves, found);
+    const std::vector<details::PlaneTurn>& turns = m_turnCurves.empty() ? m_turns : found;
     // In the order the joints were met: of points equal within the tolerance
     // the first one stays, as when inserted at construction.
-    for (const details::PlaneTurn& t : m_turns)
+    for (const details::PlaneTurn& t : turns)
       (t.convex ? m_sets.second : m_sets.first).insert(Point2D(PointEuclidean2D(t.at)));
   });
   return m_sets;

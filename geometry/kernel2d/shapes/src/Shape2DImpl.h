@@ -71,6 +71,9 @@ public:
   // which the sets are made when first asked for.
   void setVertexSets(TolerantPointSet concave, TolerantPointSet convex);
   void setTurns(std::vector<details::PlaneTurn> turns);
+  // Or the curves of a plane loop whose turns give the sets (planeTurns), as
+  // they were when the record was made.
+  void setTurnCurves(std::vector<Curve2D> curves);
 
 private:
   const std::pair<TolerantPointSet, TolerantPointSet>& vertexSets() const;
@@ -78,6 +81,7 @@ private:
   mutable std::once_flag m_cachesOnce, m_setsOnce, m_preparedOnce, m_geodesicOnce;
   mutable CurveCaches m_caches;
   std::vector<details::PlaneTurn> m_turns;
+  std::vector<Curve2D> m_turnCurves;
   bool m_setsGiven = false;
   mutable std::pair<TolerantPointSet, TolerantPointSet> m_sets;  // concave, convex
   mutable std::unique_ptr<const details::PreparedLoop> m_prepared;

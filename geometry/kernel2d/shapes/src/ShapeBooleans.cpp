@@ -25,9 +25,13 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::f
   details::PieceLabels labels;
   details::classifyBoundaryPieces(a, b, pieces, labels);
   std::vector<Curve2D> kept;
+  kept.reserve(pieces.size());
+  // The labels walked beside the pieces, both in index order.
+  auto it = labels.begin();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const auto it = labels.find(static_cast<int>(i));
-    if (it != labels.end() && keep(it->second.first, it->second.second))
+    while (it != labels.end() && it->first < static_cast<int>(i))
+      ++it;
+    if (it != labels.end() && it->first == static_cast<int>(i) && keep(it->second.first, it->second.second))
       kept.push_back(pieces[i]);
   }
   return kept;
@@ -124,6 +128,16 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
   }
 }
 
+// The shape of a loop checkBoundary has just passed: its check is not run twice.
+Shape2D shapeOfChecked(const std::vector<Curve2D>& loop)
+{
+  try {
+    return details::shapeOfCheckedLoop(loop);
+  } catch (const QRN::EXCEPTION::Exception&) {
+    throw LoopFailure();
+  }
+}
+
 std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
 {
   std::vector<Shape2D> result;
@@ -165,7 +179,7 @@ std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmos
       if (!Shape2D::checkBoundary(loop, true))
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
-        result.push_back(shapeOf(loop, true));
+        result.push_back(shapeOfChecked(loop));
       } catch (const LoopFailure&) {
         if (!leftmost || strict)
           throw;

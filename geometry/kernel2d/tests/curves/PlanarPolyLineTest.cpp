@@ -17,6 +17,8 @@
 
 #include <ogr_geometry.h>
 
+#include "PolyLineChain.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -334,6 +336,52 @@ TEST(PlanarPolyLine, SelfSplitAgainstGeosNodes)
     for (const PL& piece : pieces)
       total += piece.length();
     EXPECT_NEAR(total, a.length(), 1e-9);
+  }
+}
+
+// A chain that meets itself nowhere comes back whole without the index's pair
+// search: the pieces are those of the search over every pair of sides, on
+// chains that cross, touch, fold back, close on themselves or turn by next to
+// nothing, near the origin and at map coordinates.
+TEST(PlanarPolyLine, SelfSplitAsEveryPairSearch)
+{
+  std::mt19937 rng(156);
+  std::vector<PL> chains;
+  for (int round = 0; round < 40; ++round)
+    chains.push_back(randomPolyLine(rng, 3 + round % 9, 10.0));
+  for (const double offset : {0.0, 5.0e6})
+    for (const int n : {3, 50, 2000})
+      for (const double wave : {0.0, 1e-7, 1e-3}) {
+        // A ring closed on its first vertex, a wavy line, and the ring past its start.
+        std::vector<P> ring, line, past;
+        for (int i = 0; i <= n; ++i) {
+          const double a = 2.0 * M_PI * i / n;
+          const double r = 100.0 + wave * std::sin(37.0 * a);
+          ring.emplace_back(offset + r * std::cos(a), offset + r * std::sin(a));
+          line.emplace_back(offset + i, offset + wave * std::sin(0.3 * i));
+        }
+        past = ring;
+        past.emplace_back(ring[1].x() + 1e-3, ring[1].y());
+        for (const auto* points : {&ring, &line, &past})
+          chains.emplace_back(*points);
+      }
+  // Folds, touches and crossings at about the tolerance.
+  for (const double d : {0.0, 5e-7, 1e-6, 2e-6, 1e-4}) {
+    chains.push_back(polyOf({{0, 0}, {2, 0}, {1, d}}));
+    chains.push_back(polyOf({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, d}}));
+    chains.push_back(polyOf({{0, 0}, {1, 0}, {1, 1}, {0.5, 1}, {0.5, -d}}));
+  }
+  for (const PL& chain : chains) {
+    const std::vector<PL> fast = chain.selfSplit();
+    const std::vector<PL> reference = QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain);
+    ASSERT_EQ(fast.size(), reference.size());
+    for (std::size_t k = 0; k < fast.size(); ++k) {
+      ASSERT_EQ(fast[k].getPointCount(), reference[k].getPointCount());
+      for (int v = 0; v < fast[k].getPointCount(); ++v) {
+        EXPECT_EQ(fast[k].vertices()[static_cast<std::size_t>(v)].x(), reference[k].vertices()[static_cast<std::size_t>(v)].x());
+        EXPECT_EQ(fast[k].vertices()[static_cast<std::size_t>(v)].y(), reference[k].vertices()[static_cast<std::size_t>(v)].y());
+      }
+    }
   }
 }
 

@@ -93,6 +93,8 @@ public:
   // Adjacency. Null and duplicates are ignored; a side holding more than 20
   // elements sets the mesh's aborted flag.
   void insAdjElem(char side, QRNMeshElem* element);
+  // insAdjElem of each listed element in turn, without a walk per element.
+  void insAdjElems(char side, const std::vector<QRNMeshElem*>& listed);
   void elimAdjElem(char side, QRNMeshElem* element);
   void elimAdjElem(QRNMeshElem* element);
   // No element across the side (modulo the side count) of the same mesh.

@@ -72,6 +72,9 @@ public:
   bool isNear(const QRNMeshVert* other) const;
   bool isConnectedTo(const QRNMeshVert* other) const { return isNear(other); }
   void insIncElem(QRNMeshElem* element);
+  // Records the element at the front without looking for it: for a caller
+  // that knows the list does not hold it.
+  void pushIncElem(QRNMeshElem* element);
   void elimIncElem(QRNMeshElem* element);
   void insIncWire(QRNMeshWire* wire);
   void elimIncWire(QRNMeshWire* wire);
@@ -85,6 +88,9 @@ public:
   // Frees every record of the list and nulls the head; the neighbour form
   // counts the neighbours down.
   void delNearVert(QRNMeshNearVert*& head);
+  // The near list becomes `inOrder` (distinct, none null or this vertex),
+  // first to last.
+  void replaceNearVertices(const std::vector<QRNMeshVert*>& inOrder);
   static void delIncElem(QRNMeshIncidentElem*& head);
   static void delIncWire(QRNMeshIncidentWire*& head);
   // This vertex is a vertex of one of the first three elements incident to v.

@@ -1,11 +1,14 @@
 #pragma once
 // Storage of the small link records of mesh vertices: fixed blocks of two
 // pointers from one process-wide pool shared by every record type, which
-// grows by 32 blocks when empty and never hands memory back. Unlocked.
+// grows by 32 blocks when first empty, then by twice its last growth, and
+// never hands memory back. Unlocked.
 
 #include <SkinForge/SkinForgeExport.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 #include <new>
 
 // The pool's failure to grow.
@@ -19,6 +22,22 @@ constexpr std::size_t kLinkRecordBlock = 2 * sizeof(void*);
 
 SKINFORGE_EXPORT void* allocateLinkRecord();
 SKINFORGE_EXPORT void freeLinkRecord(void* block);
+
+// While one lives, freed records are held back; when the first one goes
+// they return to the pool in address order, so that the records taken next
+// lie side by side whatever order a large teardown freed them in. Nested
+// batches join the outermost.
+class SKINFORGE_EXPORT LinkRecordBatch
+{
+public:
+  LinkRecordBatch();
+  ~LinkRecordBatch();
+  LinkRecordBatch(const LinkRecordBatch&) = delete;
+  LinkRecordBatch& operator=(const LinkRecordBatch&) = delete;
+
+private:
+  std::vector<std::uint64_t>* held = nullptr;
+};
 
 template <typename T>
 class QRNPoolAlloc

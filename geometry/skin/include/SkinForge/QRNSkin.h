@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+class InsertionIndex;
 class QRNBody;
 // Primitives and solids.
 class QRNComplexSolid;
@@ -253,6 +254,23 @@ public:
   double getGroundHeight() const { return groundHeight; }
   QRNVolumeTable& getVolumeTable() { return volumeTable; }
   void setGroundHeight(double value) { groundHeight = value; }
+
+  // While one lives, the insertions below find equal nodes and edges through
+  // a grid of the tolerance instead of walking the lists, with the same
+  // answers. Meanwhile the skin may only grow by insertions and copies into
+  // it: nothing deleted, moved or sewn. Batches nest; the outer one serves.
+  class SKINFORGE_EXPORT InsertionBatch
+  {
+  public:
+    explicit InsertionBatch(QRNSkin& skin);
+    ~InsertionBatch();
+    InsertionBatch(const InsertionBatch&) = delete;
+    InsertionBatch& operator=(const InsertionBatch&) = delete;
+
+  private:
+    QRNSkin& skin;
+    std::unique_ptr<InsertionIndex> own;
+  };
 
   // New entities, put at the front of the temporary lists, with no search.
   QRNNode* insNode(const QRNReal3D& point);
@@ -1626,4 +1644,6 @@ private:
   double cellTransform[12] = {};
   bool hasCellTransform = false;
   std::set<QRNPatch*> chainRoots;
+  // The grid of the insertion batch under way, if any (never copied).
+  InsertionIndex* insertionIndex = nullptr;
 };

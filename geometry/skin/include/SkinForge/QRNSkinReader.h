@@ -9,6 +9,8 @@
 #include <SkinForge/QRNIgesReader.h>
 #include <SkinForge/SkinForgeExport.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -34,6 +36,7 @@ typedef struct Lib3dsFile Lib3dsFile;
 typedef struct Lib3dsNode Lib3dsNode;
 class QRNSkin;
 class QRNSurface;
+class SkinScan;
 
 class SKINFORGE_EXPORT QRNSkinReader
 {
@@ -169,8 +172,8 @@ public:
 
 private:
   friend class SkinModelReaderProbe;
-  // One pass for the cell size and the last "G" value; false when the
-  // file cannot be opened.
+  // One pass for the cell size and the last "G" value, reading every frame;
+  // false, with nothing changed, when the file cannot be opened or is cut.
   bool prescanSRF(const char* path, double& tolerance);
   struct LoadState;
 
@@ -178,55 +181,69 @@ private:
   void countSkinElements(int& nodes, int& edges, int& patches, int& solids, int& commonVertices, int& vertices,
                          int& segments, int& elements, int& canonicalObjects);
   bool writeSkinModel(std::FILE* file);
-  bool loadSkinModelV9(std::FILE* file, const std::string& folder, long long size);
+  bool loadSkinModelV9(SkinScan& file, const std::string& folder, long long size);
   // Skin model files of versions 1.6 to 1.8: the version 1.9 steps, each
   // taken or left out by the version's traits.
-  bool loadSkinModelV6(std::FILE* file, const std::string& folder, long long size);
-  bool loadSkinModelV7(std::FILE* file, const std::string& folder, long long size);
-  bool loadSkinModelV8(std::FILE* file, const std::string& folder, long long size);
-  bool readSkinModelFile(std::FILE* file, const std::string& folder, long long size,
+  bool loadSkinModelV6(SkinScan& file, const std::string& folder, long long size);
+  bool loadSkinModelV7(SkinScan& file, const std::string& folder, long long size);
+  bool loadSkinModelV8(SkinScan& file, const std::string& folder, long long size);
+  bool readSkinModelFile(SkinScan& file, const std::string& folder, long long size,
                          const SkinModelVersion& version);
   // Node, edge and patch geometry with their boundary loops (and solids);
   // gives the character after the section.
-  int readGeometrySection(std::FILE* file, LoadState& state);
+  int readGeometrySection(SkinScan& file, LoadState& state);
   // Versions 1.0 to 1.5 (`minor`): own topology and mesh records.
-  bool loadSkinModelOld(std::FILE* file, long long size, int minor);
-  bool loadSkinModelV1(std::FILE* file, long long size, int minor);
-  bool loadSkinModelV2(std::FILE* file, long long size);
-  bool loadSkinModelV3(std::FILE* file, long long size);
-  bool loadSkinModelV4(std::FILE* file, long long size);
-  bool loadSkinModelV5(std::FILE* file, long long size);
+  bool loadSkinModelOld(SkinScan& file, long long size, int minor);
+  bool loadSkinModelV1(SkinScan& file, long long size, int minor);
+  bool loadSkinModelV2(SkinScan& file, long long size);
+  bool loadSkinModelV3(SkinScan& file, long long size);
+  bool loadSkinModelV4(SkinScan& file, long long size);
+  bool loadSkinModelV5(SkinScan& file, long long size);
   // Version 1.8 "PP" lines: one per network port in port order, whatever
   // number they carry; an unknown port or load name raises.
-  char loadNetworkPortsInOrder(std::FILE* file, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
+  char loadNetworkPortsInOrder(SkinScan& file, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
                                bool withLengths, int& faults);
   // Section readers: each reads one record after its letter. Topology
   // readers give the record's number (0 when it names nothing of the
   // tables), mesh readers the faults they met.
-  int readNodeTopology(std::FILE* file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
+  int readNodeTopology(SkinScan& file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
                        QRNPatch** patches, int patchCount);
-  int readEdgeTopology(std::FILE* file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
+  int readEdgeTopology(SkinScan& file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
                        QRNPatch** patches, int patchCount);
-  int readPatchTopology(std::FILE* file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
+  int readPatchTopology(SkinScan& file, QRNNode** nodes, int nodeCount, QRNEdge** edges, int edgeCount,
                         QRNPatch** patches, int patchCount, bool force);
-  int readCommonVert(std::FILE* file, QRNMeshVert** vertices, int vertexCount);
-  int readGroupMesh(std::FILE* file, QRNMeshElem** elements, int elementCount, QRNMeshVert** vertices,
+  int readCommonVert(SkinScan& file, QRNMeshVert** vertices, int vertexCount);
+  int readGroupMesh(SkinScan& file, QRNMeshElem** elements, int elementCount, QRNMeshVert** vertices,
                     int vertexCount, QRNMeshWire** wires, int wireCount, bool withAttributes);
-  int readPatchMesh(std::FILE* file, QRNPatch** patches, int patchCount, QRNMeshElem** elements, int elementCount,
+  int readPatchMesh(SkinScan& file, QRNPatch** patches, int patchCount, QRNMeshElem** elements, int elementCount,
                     QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires, bool withAttributes);
-  int readEdgeMesh(std::FILE* file, QRNEdge** edges, int edgeCount, QRNMeshVert** vertices, int vertexCount,
+  int readEdgeMesh(SkinScan& file, QRNEdge** edges, int edgeCount, QRNMeshVert** vertices, int vertexCount,
                    QRNMeshWire** wires, int wireCount, bool withAttributes);
-  int readBoundaryEdge(std::FILE* file, QRNMeshVert** vertices, int vertexCount);
-  int readWedge(std::FILE* file, QRNMeshVert** vertices, int vertexCount);
+  int readBoundaryEdge(SkinScan& file, QRNMeshVert** vertices, int vertexCount);
+  int readWedge(SkinScan& file, QRNMeshVert** vertices, int vertexCount);
+  // The side records an element line placed on table position `at`, to
+  // the positions in sideNamed, kept for sidePairsNamedBack.
+  void watchSides(int at);
+  // Every side record kept since the mesh section began is named back.
+  bool sidePairsNamedBack();
   // One element line into `owner`; -1 for a type letter other than T and Q.
-  int readElementLine(std::FILE* file, QRNMesh2D* owner, QRNMeshElem** elements, int elementCount,
+  int readElementLine(SkinScan& file, QRNMesh2D* owner, QRNMeshElem** elements, int elementCount,
                       QRNMeshVert** vertices, int vertexCount, bool withAttributes);
   // Ports and loads recorded by number onto mesh objects, per-edge keys into
   // ports and loads, network ports onto wires (from 0). Throws MappingError.
+  // The "O" record of readCanonicalObj from the scanned text.
+  int readCanonicalObj(SkinScan& file, bool withAttributes);
   void mapPortsAndLoad(QRNMeshElem** elements, int elementCount, QRNMeshWire** wires, int wireCount);
+  // cleanup_mesh; `elementsWhole` when every element of the table is known
+  // to be placed with distinct corners, `sidesNamedBack` when every side
+  // record is known to be named back by its neighbour, none naming its own
+  // element.
+  static void cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires,
+                                int wireCount, QRNMeshElem** elements, int elementCount, bool elementsWhole,
+                                bool sidesNamedBack);
   // The records after the mesh ("M", "A", "LP", "LL", "LN").
-  void readModelRecords(std::FILE* file, LoadState& state);
-  char loadNetworkPorts(std::FILE* file, char current, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
+  void readModelRecords(SkinScan& file, LoadState& state);
+  char loadNetworkPorts(SkinScan& file, char current, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
                         bool withLengths, int& faults);
 
   bool readAsciiStl(QRNMesh2D* target, const char* path);
@@ -250,5 +267,19 @@ private:
   QRNMeshVert* commonTail = nullptr;
   // The "inc" list of the last node or edge topology record, in file order.
   std::vector<std::pair<char, int>> listedIncidences;
+  // The near vertices and side neighbours of the line being read.
+  std::vector<QRNMeshVert*> nearListed;
+  std::array<std::vector<QRNMeshElem*>, 4> sideListed;
+  // The side records of the element lines (kept only while `sidesWatched`):
+  // per table element where its neighbours lie in `sideNeighbours` and how
+  // many; false once one names its own element.
+  bool sidesWatched = false;
+  bool sidesNamedBack = true;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sideGroups;
+  std::vector<int> sideNeighbours;
+  // Elements the element lines placed, and whether each with distinct corners.
+  int elementsPlaced = 0;
+  bool elementsWhole = true;
+  std::vector<int> sideNamed;
 };
 

@@ -161,6 +161,8 @@ void DXFReader::reportSkipped() const
 
 bool DXFReader::readEntities(QRNSkin* target, int group)
 {
+  // Entities only add to the skin until the sewing after the section.
+  QRNSkin::InsertionBatch batch(*target);
   int code = 0;
   std::string value;
   while (next(code, value)) {

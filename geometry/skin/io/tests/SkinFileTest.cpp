@@ -6,6 +6,9 @@
 #include "SkinFileHelpers.h"
 
 #include <SkinForge/QRNEdge.h>
+#include <SkinForge/QRNMesh2D.h>
+#include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNPatch.h>
 
 #include <SkinForge/QRNSkinReader.h>
 
@@ -13,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -118,6 +122,32 @@ TEST(SkinFile, EveryRecordKindHasItsLine)
     for (const std::string& line : lines)
       found = found || std::regex_match(line, re);
     EXPECT_TRUE(found) << g.kind << ": no line matches " << g.pattern;
+  }
+}
+
+// The writer prints coordinates without the C library: each vertex line is
+// the one "%.30g" gives for doubles of every kind of digit string.
+TEST(SkinFile, VertexLinesHoldWhatPrintfWrites)
+{
+  const double values[] = {0.1, 1.0 / 3.0, -0.0, 1e-300, 4.9406564584124654e-324, 1.7976931348623157e308,
+                           123456789.123456789, -2.5e-7, 1e22, 9007199254740993.0, 0.30000000000000004, 7.0};
+  QRNSkin skin;
+  QRNPatch* patch = skin.insPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1);
+  skin.insertNewEntitiesWithoutComputation();
+  std::vector<QRNMeshVert*> corners;
+  for (std::size_t i = 0; i + 2 < std::size(values); i += 3)
+    corners.push_back(patch->mesh->insVert(QRNReal3D(values[i], values[i + 1], values[i + 2]), false));
+  patch->mesh->insElemAsGiven({corners[0], corners[1], corners[2]});
+  patch->mesh->insElemAsGiven({corners[0], corners[2], corners[3]});
+  MessageLog answers;
+  const std::string path = scratchPath("printf_digits.skin");
+  ASSERT_TRUE(QRNSkinReader(&skin).saveSkinModel(path.c_str()));
+  const std::string text = RichSkin::slurp(path);
+  for (const QRNMeshVert* v : corners) {
+    char line[256];
+    std::snprintf(line, sizeof line, "\tV%d: (%.30g,%.30g,%.30g) ", v->number, v->position.x, v->position.y,
+                  v->position.z);
+    EXPECT_NE(text.find(line), std::string::npos) << line;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -254,11 +255,90 @@ TEST(SkinHostile, SideRecordsNamedByOneElementOnlyAreDropped)
                              "0 Common Vertices\n0 Canonical Objects\n*\nP1:\tPOLYGON\n\t4\n\t(0,0,0)\n\t(1,0,0)\n"
                              "\t(1,1,0)\n\t(0,1,0)\n A:\n*\nP1 g1:\tor: +\n A:\n*\n"
                              "P1:\t4V 3E\n\tV1: (0,0,0) 0:\n\tV2: (1,0,0) 0:\n\tV3: (1,1,0) 0:\n\tV4: (0,1,0) 0:\n";
-  const std::string text = square + "\tT1: V1 V2 V3\t,,T1\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n";
-  QRNSkin skin;
-  ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("sides.skin", text).c_str()));
-  for (QRNMeshElem* e : skin.getMeshElements(0))
-    for (int s = 0; s < 4; ++s)
-      EXPECT_EQ(e->adjacent[s], nullptr) << "element " << e->number << " side " << s;
-  EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str()));
+  // The element lines, and how many side records stay on T1, T2 and T3.
+  const struct
+  {
+    const char* name;
+    const char* lines;
+    int kept[3];
+  } cases[] = {
+      {"itself and backwards", "\tT1: V1 V2 V3\t,,T1\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n",
+       {0, 0, 0}},
+      {"forwards", "\tT1: V1 V2 V3\t,,T2\n A:\n\tT2: V1 V3 V4\t,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n", {0, 0, 0}},
+      {"both ways beside one way", "\tT1: V1 V2 V3\t,,T2\n A:\n\tT2: V1 V3 V4\tT1,,T3\n A:\n\tT3: V2 V3 V4\t,,\n A:\n",
+       {1, 1, 0}},
+      {"both ways", "\tT1: V1 V2 V3\t,,T2\n A:\n\tT2: V1 V3 V4\tT1,,\n A:\n\tT3: V2 V3 V4\t,,\n A:\n", {1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(writeFile("sides.skin", square + c.lines).c_str())) << c.name;
+    const std::vector<QRNMeshElem*> elements = skin.getMeshElements(0);
+    ASSERT_EQ(elements.size(), 3u) << c.name;
+    for (QRNMeshElem* e : elements) {
+      int kept = 0;
+      for (const QRNMeshAdjElem* head : e->adjacent)
+        for (const QRNMeshAdjElem* r = head; r; r = r->next)
+          ++kept;
+      EXPECT_EQ(kept, c.kept[e->number - 1]) << c.name << ": element " << e->number;
+    }
+    EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(scratchPath("sides_out.skin").c_str())) << c.name;
+  }
+}
+
+// A refused read leaves the skin as it was, whether it was empty or held a
+// model: the saved file and the lists a file leaves out (new entities,
+// groups, mesh vertices, ports, loads, objects) are the same before and
+// after. Skin model, SRF and SGM files cut at forty places each; SRF and SGM
+// files were once refused only after their records before the cut were in.
+TEST(SkinHostile, RefusedReadLeavesTheSkinAsItWas)
+{
+  Watchdog dog(240);
+  MessageLog quiet;
+  const auto state = [](QRNSkin& skin) {
+    const std::string out = scratchPath("refused_out.skin");
+    EXPECT_TRUE(QRNSkinReader(&skin).saveSkinModel(out.c_str()));
+    std::string text = RichSkin::slurp(out);
+    for (std::size_t count :
+         {std::size_t(skin.getNodeList().size()), std::size_t(skin.getTempNodeList().size()),
+          std::size_t(skin.getEdgeList().size()), std::size_t(skin.getTempEdgeList().size()),
+          std::size_t(skin.getPatchList().size()), std::size_t(skin.getTempPatchList().size()),
+          std::size_t(skin.getGroupList().size()), std::size_t(skin.getGlobalMesh()->getNumVertices()),
+          skin.getPortList().size(), skin.getLoadList().size(), std::size_t(skin.getNCanonicalObjs()),
+          std::size_t(skin.getSolidList().size()), skin.getWedges().size(), skin.getMeshVertexes().size()})
+      text += " " + std::to_string(count);
+    return text;
+  };
+  struct Case
+  {
+    const char* file;  // in the readers' corpus, its first byte naming the reader
+    const char* extension;
+  };
+  const std::string corpus = std::string(SKIN_FILE_TEST_DIR) + "/fuzz/files-corpus/";
+  const std::string model = std::string(SKIN_FILE_TEST_DIR) + "/fixtures/square_v19.skin";
+  for (const Case c : {Case{"srf-triangles", ".srf"}, Case{"srf-records", ".srf"}, Case{"sgm-wires", ".sgm"},
+                       Case{"skin-v19", ".skin"}, Case{"skin-v15", ".skin"}}) {
+    const std::string bytes = RichSkin::slurp(corpus + c.file).substr(1);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    int refused = 0;
+    for (int k = 1; k < 40; ++k) {
+      const std::string path = writeFile(std::string("refused") + c.extension, bytes.substr(0, bytes.size() * k / 40));
+      for (const bool holding : {false, true}) {
+        QRNSkin skin;
+        if (holding)
+          ASSERT_TRUE(QRNSkinReader(&skin).loadSkinModel(model.c_str()));
+        const std::string before = state(skin);
+        QRNSkinReader reader(&skin);
+        std::map<int, QRNMeshWire*> wires;
+        const std::string extension = c.extension;
+        const bool loaded = extension == ".srf"   ? reader.loadMeshSRF(path.c_str(), 'M', false, true)
+                            : extension == ".sgm" ? reader.loadMeshSGM(path.c_str(), wires, true)
+                                                  : reader.loadSkinModel(path.c_str());
+        if (loaded)
+          continue;
+        ++refused;
+        EXPECT_EQ(state(skin), before) << c.file << " cut at " << k << "/40" << (holding ? " into a model" : "");
+      }
+    }
+    EXPECT_GT(refused, 0) << c.file;
+  }
 }

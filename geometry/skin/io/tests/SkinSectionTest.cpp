@@ -2,6 +2,7 @@
 // on a small record or table.
 
 #include "SkinFileHelpers.h"
+#include "../SkinScan.h"
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
@@ -32,32 +33,32 @@ class SkinModelReaderProbe
 {
 public:
   explicit SkinModelReaderProbe(QRNSkin* skin) : reader(skin) {}
-  int element(std::FILE* f, QRNMesh2D* owner, std::vector<QRNMeshElem*>& e, std::vector<QRNMeshVert*>& v)
+  int element(SkinScan& f, QRNMesh2D* owner, std::vector<QRNMeshElem*>& e, std::vector<QRNMeshVert*>& v)
   {
     reader.elementTail = nullptr;
     return reader.readElementLine(f, owner, e.data(), static_cast<int>(e.size()), v.data(),
                                   static_cast<int>(v.size()), true);
   }
-  int group(std::FILE* f, std::vector<QRNMeshElem*>& e, std::vector<QRNMeshVert*>& v, std::vector<QRNMeshWire*>& w)
+  int group(SkinScan& f, std::vector<QRNMeshElem*>& e, std::vector<QRNMeshVert*>& v, std::vector<QRNMeshWire*>& w)
   {
     return reader.readGroupMesh(f, e.data(), static_cast<int>(e.size()), v.data(), static_cast<int>(v.size()),
                                 w.data(), static_cast<int>(w.size()), true);
   }
-  int patchMesh(std::FILE* f, std::vector<QRNPatch*>& p, std::vector<QRNMeshVert*>& v)
+  int patchMesh(SkinScan& f, std::vector<QRNPatch*>& p, std::vector<QRNMeshVert*>& v)
   {
     return reader.readPatchMesh(f, p.data(), static_cast<int>(p.size()), nullptr, 0, v.data(),
                                 static_cast<int>(v.size()), nullptr, true);
   }
-  int edgeMesh(std::FILE* f, std::vector<QRNEdge*>& e, std::vector<QRNMeshVert*>& v)
+  int edgeMesh(SkinScan& f, std::vector<QRNEdge*>& e, std::vector<QRNMeshVert*>& v)
   {
     return reader.readEdgeMesh(f, e.data(), static_cast<int>(e.size()), v.data(), static_cast<int>(v.size()),
                                nullptr, 0, true);
   }
-  int common(std::FILE* f, std::vector<QRNMeshVert*>& v)
+  int common(SkinScan& f, std::vector<QRNMeshVert*>& v)
   {
     return reader.readCommonVert(f, v.data(), static_cast<int>(v.size()));
   }
-  int node(std::FILE* f, int nodes) { return reader.readNodeTopology(f, nullptr, nodes, nullptr, 0, nullptr, 0); }
+  int node(SkinScan& f, int nodes) { return reader.readNodeTopology(f, nullptr, nodes, nullptr, 0, nullptr, 0); }
   void map(std::vector<QRNMeshElem*>* e, std::vector<QRNMeshWire*>& w)
   {
     reader.mapPortsAndLoad(e ? e->data() : nullptr, e ? static_cast<int>(e->size()) : 0, w.data(),
@@ -72,19 +73,9 @@ namespace {
 
 struct Text
 {
-  explicit Text(const std::string& content) : text(content)
-  {
-    file = fmemopen(text.data(), text.size(), "r");
-  }
-  ~Text()
-  {
-    if (file)
-      std::fclose(file);
-  }
-  Text(const Text&) = delete;
-  Text& operator=(const Text&) = delete;
+  explicit Text(const std::string& content) : text(content), file(text) {}
   std::string text;
-  std::FILE* file = nullptr;
+  SkinScan file;
 };
 
 // Elements and wires numbered 1..n in no mesh (the caller's to place or
@@ -159,7 +150,7 @@ TEST(SkinSections, ElementLines)
     EXPECT_EQ(e->numVerts, c.corners) << c.name;
     for (int side = 0; side < c.corners; ++side)
       EXPECT_EQ(neighbours(e, side).size(), side == c.sideWithNeighbour ? 1u : 0u) << c.name << " side " << side;
-    EXPECT_EQ(std::fgetc(text.file), EOF) << c.name << ": the record is read to its end";
+    EXPECT_EQ(text.file.get(), EOF) << c.name << ": the record is read to its end";
   }
   QRNSkin skin;
   Tables t(skin, 2, 3);
@@ -211,7 +202,7 @@ TEST(SkinSections, GroupRecords)
   Text hidden("6:\tM\t0S\t0E\t0.25\t0.001\tx\\HideAntennasGroupSDES\n A:\n");
   EXPECT_EQ(probe.group(hidden.file, t.elements, t.vertices, t.wires), 0);
   EXPECT_EQ(skin.getGroup(6), nullptr);
-  EXPECT_EQ(std::fgetc(hidden.file), EOF);
+  EXPECT_EQ(hidden.file.get(), EOF);
   Text outside("200:\tM\t0S\t0E\t0.25\t0.001\tx\\y\n A:\n");
   EXPECT_EQ(probe.group(outside.file, t.elements, t.vertices, t.wires), 1);
   Text wire("7:\tP\t1S\t0E\t0.25\t0.001\tx\\y\n A:\n\tS1: V1 V3\n A:\"BULK\"=\"4\"\n");
@@ -250,7 +241,7 @@ TEST(SkinSections, MeshBlocksAndVertexRecords)
   Text common("V:\tV3: (7,8,9) 0:\nCV");
   EXPECT_EQ(probe.common(common.file, fresh), 0);
   EXPECT_EQ(fresh[2]->mesh, skin.getGlobalMesh());
-  EXPECT_EQ(std::fgetc(common.file), 'C') << "the line end is read";
+  EXPECT_EQ(common.file.get(), 'C') << "the line end is read";
   Text badNear("V:\tV3: (7,8,9) 2: V0 V4\n");
   EXPECT_EQ(probe.common(badNear.file, fresh), 3) << "vertex 3 placed twice, near 0 and 4 outside";
 
@@ -258,7 +249,7 @@ TEST(SkinSections, MeshBlocksAndVertexRecords)
   EXPECT_EQ(probe.node(node.file, 8), 5);
   Text nodeWithList("5:\tinc E1 E2 P3\nN");
   EXPECT_EQ(probe.node(nodeWithList.file, 8), 5);
-  EXPECT_EQ(std::fgetc(nodeWithList.file), 'N');
+  EXPECT_EQ(nodeWithList.file.get(), 'N');
   for (QRNEdge* e : edges)
     delete e;
 }

@@ -14,11 +14,16 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTract.h>
 
+#include "../AddressSet.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,3 +206,31 @@ TEST(CheckTest, NullPointersStoreNothing)
 }
 
 }  // namespace
+
+// The check's set of visited objects answers as an exact set of pointers:
+// neighbours 8 bytes apart, either side of a page of bits, off the 8-byte
+// grid, far apart in the address space, and null.
+TEST(CheckTest, AddressSetIsAnExactSetOfPointers)
+{
+  const std::uintptr_t page = std::uintptr_t(1) << 20;
+  std::vector<std::uintptr_t> addresses;
+  for (std::uintptr_t base : {std::uintptr_t(0x10000000), 0x10000000 + page, std::uintptr_t(0x7f0000000000)})
+    for (std::uintptr_t offset : {std::uintptr_t(0), std::uintptr_t(8), std::uintptr_t(4), std::uintptr_t(9),
+                                  page - 8, page - 1, std::uintptr_t(16), std::uintptr_t(24)})
+      addresses.push_back(base + offset);
+  addresses.push_back(0);
+  std::mt19937 random(5);
+  std::shuffle(addresses.begin(), addresses.end(), random);
+  AddressSet set;
+  std::set<std::uintptr_t> reference;
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    // Each address twice, the second time refused.
+    for (int again = 0; again < 2; ++again) {
+      const void* p = reinterpret_cast<const void*>(addresses[i]);
+      EXPECT_EQ(set.insert(p), p && reference.insert(addresses[i]).second) << addresses[i];
+    }
+    for (std::uintptr_t a : addresses)
+      EXPECT_EQ(set.contains(reinterpret_cast<const void*>(a)), reference.count(a) == 1 && a) << a;
+  }
+  EXPECT_EQ(set.size(), reference.size());
+}

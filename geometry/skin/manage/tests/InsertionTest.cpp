@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -434,3 +436,90 @@ TEST(InsertionTest, TorusGivesItsPatchAndSixCircles)
 }
 
 }  // namespace
+
+// The batch's grid against the walk: the same seeded insertions into two
+// skins, one inside a batch, must return the same entities (by order of
+// first appearance) and leave the same lists. Points are jittered around a
+// lattice at the tolerance so that several nodes or edges often match one
+// insertion; curves come forwards, reversed, as straight NUBS curves over
+// segments and as arcs; copies of another skin come in; some points are not
+// finite or lie far out; halfway the tolerance changes.
+TEST(InsertionTest, BatchFindsWhatTheWalkFinds)
+{
+  struct Case
+  {
+    const char* name;
+    double spacing;  // lattice step in tolerances
+    bool cad;
+  };
+  for (const Case c : {Case{"crowded", 1.5, false}, Case{"sparse", 40.0, false}, Case{"cad", 1.5, true}}) {
+    QRNSkin walked, batched;
+    walked.setCADskin(c.cad);
+    batched.setCADskin(c.cad);
+    QRNSkin source;
+    source.insPolygon(square(0, 0, 1), 2);
+    source.insertNewEntitiesWithoutComputation();
+
+    std::map<const void*, int> walkedIds, batchedIds;
+    const auto id = [](std::map<const void*, int>& ids, const void* p) {
+      return p ? ids.emplace(p, static_cast<int>(ids.size())).first->second : -1;
+    };
+    std::vector<int> walkedAnswers, batchedAnswers;
+    const auto run = [&](QRNSkin& skin, std::map<const void*, int>& ids, std::vector<int>& answers) {
+      std::mt19937 random(157);
+      const double t = skin.getTolerance();
+      std::uniform_int_distribution<int> lattice(0, 5), op(0, 9);
+      std::uniform_real_distribution<double> jitter(-1.2, 1.2);
+      const auto point = [&] {
+        return QRNReal3D(lattice(random) * c.spacing * t + jitter(random) * t,
+                         lattice(random) * c.spacing * t + jitter(random) * t, jitter(random) * t);
+      };
+      for (int i = 0; i < 600; ++i) {
+        if (i == 300)
+          skin.setTolerance(2 * t);
+        const int kind = op(random);
+        if (kind <= 2) {
+          answers.push_back(id(ids, skin.insNode(point(), kind == 0)));
+        } else if (kind <= 5) {
+          const QRNReal3D p = point(), q = point();
+          answers.push_back(id(ids, skin.insSegment(p, q, kind)));
+        } else if (kind == 6) {
+          const QRNReal3D p = point(), q = point();
+          answers.push_back(id(ids, skin.insNURBSCurve({0, 0, 0, 1, 1, 1}, {p, (p + q) * 0.5, q}, 3)));
+        } else if (kind == 7) {
+          const QRNReal3D p = point(), q = point(), r = point();
+          answers.push_back(id(ids, skin.insArc(p, q, r, 3)));
+        } else if (kind == 8) {
+          const double odd[] = {std::nan(""), HUGE_VAL, -1e300, 1e300, 1e17};
+          const double v = odd[lattice(random) % 5];
+          answers.push_back(id(ids, skin.insNode(QRNReal3D(v, 0, v), true)));
+          answers.push_back(id(ids, skin.insSegment(QRNReal3D(v, 0, 0), QRNReal3D(v, 1, 0), 1)));
+        } else if (i % 50 == 9) {
+          for (QRNPatch* patch : skin.copySkinInThis(&source))
+            answers.push_back(id(ids, patch));
+        }
+      }
+      for (const auto* list : {&skin.getNodeList(), &skin.getTempNodeList()})
+        list->forEach([&](QRN::CompGeom::Mesher::Node* n) { answers.push_back(id(ids, n)); });
+      for (const auto* list : {&skin.getEdgeList(), &skin.getTempEdgeList()})
+        list->forEach([&](QRNEdge* e) {
+          answers.push_back(id(ids, e));
+          answers.push_back(id(ids, e->firstNode));
+          answers.push_back(id(ids, e->lastNode));
+        });
+    };
+    run(walked, walkedIds, walkedAnswers);
+    {
+      QRNSkin::InsertionBatch batch(batched);
+      QRNSkin::InsertionBatch inner(batched);
+      run(batched, batchedIds, batchedAnswers);
+    }
+    EXPECT_EQ(batchedAnswers, walkedAnswers) << c.name;
+    EXPECT_EQ(batched.getTempNodeList().size(), walked.getTempNodeList().size()) << c.name;
+    EXPECT_EQ(batched.getTempEdgeList().size(), walked.getTempEdgeList().size()) << c.name;
+    // The crowded lattice reuses entities a lot: the batch met those cases,
+    // not only new ones.
+    if (!c.cad && c.spacing < 2)
+      EXPECT_LT(walked.getTempNodeList().size(), 300u) << c.name;
+  }
+}

@@ -248,20 +248,49 @@ void writeEscaped(std::FILE* file, const std::string& text)
   }
 }
 
+// The characters of a stream, or of a text in memory, one at a time.
+struct StreamSource
+{
+  std::FILE* file;
+  int get() { return std::fgetc(file); }
+  void unget(int c) { std::ungetc(c, file); }
+};
+
+struct TextSource
+{
+  const char*& at;
+  const char* end;
+  bool metEnd = false;
+  int get()
+  {
+    if (at == end) {
+      metEnd = true;
+      return EOF;
+    }
+    return static_cast<unsigned char>(*at++);
+  }
+  void unget(int c)
+  {
+    if (c != EOF)
+      --at;
+  }
+};
+
 // Until a double quote or a line feed, which is pushed back for the caller.
-std::string readEscaped(std::FILE* file)
+template <typename Source>
+std::string readEscaped(Source& in)
 {
   std::string text;
   for (;;) {
-    int c = std::fgetc(file);
+    int c = in.get();
     if (c == EOF)
       break;
     if (c == '"' || c == '\n') {
-      std::ungetc(c, file);
+      in.unget(c);
       break;
     }
     if (c == '\\') {
-      c = std::fgetc(file);
+      c = in.get();
       if (c == EOF)
         break;
       text.push_back(c == 'n' ? '\n' : static_cast<char>(c));
@@ -302,13 +331,16 @@ void writeAttributes(std::FILE* file, const AttributeImpl& attributes)
   std::fputc('\n', file);
 }
 
-void readAttributes(std::FILE* file, AttributeImpl& attributes)
+namespace {
+
+template <typename Source>
+void readAttributeLine(Source& in, AttributeImpl& attributes)
 {
   enum class Looking { Marker, Separator } looking = Looking::Marker;
   int matched = 0;
   std::string name;
   for (;;) {
-    const int c = std::fgetc(file);
+    const int c = in.get();
     if (c == EOF || c == '\n')
       return;
     const char* pattern = looking == Looking::Marker ? kMarker : kSeparator;
@@ -322,11 +354,11 @@ void readAttributes(std::FILE* file, AttributeImpl& attributes)
       continue;
     matched = 0;
     if (looking == Looking::Marker) {
-      name = readEscaped(file);
+      name = readEscaped(in);
       looking = Looking::Separator;
       continue;
     }
-    const std::string value = readEscaped(file);
+    const std::string value = readEscaped(in);
     if (name == "THICKNESS")
       attributes.setAttribute(name.c_str(), textToDouble(value));
     else if (name == "TUBE_JUNCTION_NUMBER")
@@ -335,6 +367,21 @@ void readAttributes(std::FILE* file, AttributeImpl& attributes)
       attributes.setAttribute(name.c_str(), value.c_str());
     looking = Looking::Marker;
   }
+}
+
+}  // namespace
+
+void readAttributes(std::FILE* file, AttributeImpl& attributes)
+{
+  StreamSource in{file};
+  readAttributeLine(in, attributes);
+}
+
+bool readAttributes(const char*& at, const char* end, AttributeImpl& attributes)
+{
+  TextSource in{at, end};
+  readAttributeLine(in, attributes);
+  return in.metEnd;
 }
 
 void writeAttributesBin(QRNBinaryStream& stream, const AttributeImpl& attributes)

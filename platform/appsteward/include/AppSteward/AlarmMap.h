@@ -10,7 +10,7 @@
 
 namespace AppSteward {
 
-class Engine;
+class AlarmWatch;
 
 struct AlarmPoint {
     double lateral = 0.0;
@@ -31,10 +31,9 @@ public:
     AlarmMap& operator=(const AlarmMap&) = delete;
 
 private:
-    friend class Engine;
-    explicit AlarmMap(Engine* engine);
+    friend class AlarmWatch;
+    AlarmMap();
 
-    Engine* _engine;
     std::vector<AlarmPoint> _points;
 };
 

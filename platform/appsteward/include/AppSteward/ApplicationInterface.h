@@ -83,7 +83,13 @@ public:
     bool processing_loadChannelData(int channelId, DataType type, double& minPosition, double& maxPosition);
     bool processing_updateChannelData(int channelId, DataType type, bool onlyNew);
 
-    // The last flag is accepted and has no effect.
+    // The depth slice of the array over the whole current swath, brought up
+    // to date: the sweeps that came since the last call are added (and those
+    // whose plan position moved); what changes every sweep (array, type,
+    // band, mask, velocity, placement, swath) builds it whole. Both flags
+    // are accepted and have no effect: a slice built on equals one built
+    // whole (see Tomography for values that depend on the background).
+    // reset builds it whole.
     bool processing_loadTomographyData(int arrayId, DataType type, float minDepth, float maxDepth, bool full, bool);
     bool processing_updateTomographyData(int arrayId, DataType type, float minDepth, float maxDepth, bool full, bool);
     bool processing_resetTomographyData(int arrayId, DataType type, float minDepth, float maxDepth);

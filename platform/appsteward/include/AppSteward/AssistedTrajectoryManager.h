@@ -22,6 +22,7 @@
 namespace AppSteward {
 
 class Engine;
+class PositionKeeper;
 
 class APPSTEWARD_EXPORT AssistedTrajectoryManager {
 public:
@@ -66,6 +67,7 @@ public:
 
 private:
     friend class Engine;
+    friend class PositionKeeper;
     explicit AssistedTrajectoryManager(Engine* engine);
 
     Engine* _engine;

@@ -19,6 +19,8 @@
 
 namespace AppSteward {
 
+class AcquisitionControl;
+class ChannelPages;
 class Engine;
 
 class APPSTEWARD_EXPORT ChannelData {
@@ -81,7 +83,8 @@ public:
     ChannelData& operator=(const ChannelData&) = delete;
 
 private:
-    friend class Engine;
+    friend class AcquisitionControl;
+    friend class ChannelPages;
     ChannelData(Engine* engine, int id);
 
     Engine* _engine;

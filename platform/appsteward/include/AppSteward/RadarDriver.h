@@ -62,6 +62,10 @@ public:
     // receive time-out) comes without one. This default, for radars without
     // a wake-up of their own, looks again every 2 ms.
     virtual bool waitSweep(RadarSweep& sweep);
+    // Waits as waitSweep does, then appends to `sweeps` what is queued (a
+    // radar may gather a little first); false when it appended none. This
+    // default appends what one waitSweep gives.
+    virtual bool waitSweeps(std::vector<RadarSweep>& sweeps);
     // Wakes a waitSweep() that waits now; one that has not begun to wait is
     // not woken (call again).
     virtual void wake();

@@ -14,7 +14,7 @@
 
 namespace AppSteward {
 
-class Engine;
+class PositionKeeper;
 
 class APPSTEWARD_EXPORT Trajectory {
 public:
@@ -30,10 +30,9 @@ public:
     Trajectory& operator=(const Trajectory&) = delete;
 
 private:
-    friend class Engine;
-    explicit Trajectory(Engine* engine);
+    friend class PositionKeeper;
+    Trajectory();
 
-    Engine* _engine;
     std::vector<DataManager::Position<double>> _points;
     PositionTag _last;
     double _heading = 0.0;

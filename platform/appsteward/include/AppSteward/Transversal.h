@@ -12,7 +12,7 @@
 
 namespace AppSteward {
 
-class Engine;
+class DepthSlices;
 
 class APPSTEWARD_EXPORT Transversal {
 public:
@@ -30,10 +30,9 @@ public:
     Transversal& operator=(const Transversal&) = delete;
 
 private:
-    friend class Engine;
-    explicit Transversal(Engine* engine);
+    friend class DepthSlices;
+    Transversal();
 
-    Engine* _engine;
     int _arrayId = -1;
     float _t = 0.f;
     Grid _grid;

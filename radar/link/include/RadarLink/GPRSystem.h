@@ -12,7 +12,7 @@
 //      stopWheelCalibration;
 //   5. startAcquisition (wheel-triggered) or startContinuousMode
 //      (time-triggered);
-//   6. a consumer thread loops on getSweep(true) while another polls
+//   6. a consumer thread loops on getSweep(true) or getSweeps while another polls
 //      status, updateStatus, getCurrentSpeed and timedOut;
 //   7. stopAcquisition; then start again, reconfigure or destroy.
 //
@@ -147,6 +147,12 @@ public:
     // lock; it stays until the next getSweep(false) or the destruction.
     // Null before the first configuration.
     Sweep* getSweep(bool pop);
+    // Every queued sweep (the caller's), oldest first, appended to `out`:
+    // one take instead of one a sweep, waiting as getSweep(true) does while
+    // none is queued; with few queued, what a millisecond brings comes too
+    // (SweepBuffer::kGatherSweeps, kGatherPause). Returns the number taken
+    // (0 as getSweep's null).
+    int getSweeps(std::vector<std::unique_ptr<Sweep>>& out);
     int getBufferSize() const;
     bool clearBuffers();
     bool disableHV();
@@ -225,6 +231,8 @@ private:
     bool testACUConnection(int acuId, unsigned int timeoutMs);
     bool testSystemConnection(unsigned int timeoutMs);
     void updateStatusFromSweep(Sweep* sweep);
+    // updateStatusFromSweep of sweeps[first..] in turn.
+    void updateStatusFromSweeps(const std::vector<std::unique_ptr<Sweep>>& sweeps, std::size_t first);
     void destroy();
 
     mutable std::mutex _statusLock;

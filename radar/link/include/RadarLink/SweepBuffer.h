@@ -10,8 +10,13 @@
 // (pushBatch with wake false) until a later batch, announce(), or until
 // half the capacity (at most kMostUnannounced sweeps) waits unannounced.
 //
+// A consumer that takes what is queued all at once (popAll) pays one lock a
+// take instead of one a sweep; when few sweeps wait it may first pause
+// (not waiting, so the producer gives it no wake-up) and take what the pause
+// brought: while sweeps flow, such a consumer is woken by no one.
+//
 // Ownership: the buffer owns its queued sweeps; push takes a sweep only when
-// it returns true; pop hands the sweep to the caller. The newest sweep is an
+// it returns true; pop and popAll hand the sweeps to the caller. The newest sweep is an
 // immutable copy shared with its readers: it is made when it is first read
 // or when the sweep leaves the queue (so the producer never copies), and a
 // later push replaces the pointer, never a sweep that a reader holds.
@@ -19,6 +24,7 @@
 #include <RadarLink/RadarLinkExport.h>
 #include <RadarLink/Sweep.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -50,6 +56,12 @@ public:
     // The oldest sweep, waiting without limit while the queue is empty; null
     // when a wake-up leaves it empty.
     Sweep* pop();
+    // Every queued sweep, oldest first, appended to `out`; waits as pop does
+    // while none is queued (0 when a wake-up leaves the queue empty). When
+    // fewer than `gather` are queued, first pauses for `pause` and then
+    // takes what is queued. Returns the number taken.
+    int popAll(std::vector<std::unique_ptr<Sweep>>& out, int gather = 0,
+               std::chrono::microseconds pause = std::chrono::microseconds(0));
     // Deletes the queued sweeps; the newest copy becomes an empty sweep; a
     // closed buffer opens again.
     void clear();
@@ -74,11 +86,18 @@ public:
 
     // Sweeps that a producer may push without waking a consumer.
     static constexpr int kMostUnannounced = 256;
+    // The radar system's takes (GPRSystem::getSweeps): with fewer sweeps
+    // queued than kGatherSweeps, what kGatherPause brings comes too.
+    static constexpr int kGatherSweeps = 64;
+    static constexpr std::chrono::microseconds kGatherPause{1000};
 
 private:
     // Under the mutex: whether a waiting consumer is to be woken (notify
     // after the unlock).
     bool wakeOne();
+    // Under the mutex: waits while the queue is empty and open, until a
+    // wake-up; whether sweeps are queued then.
+    bool waitForSweeps(std::unique_lock<std::mutex>& lock);
     // Under the mutex: the copy of the newest sweep while it is queued
     // becomes the newest; returns the replaced one, to be freed after the
     // unlock.

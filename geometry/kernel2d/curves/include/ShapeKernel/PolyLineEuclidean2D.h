@@ -148,6 +148,8 @@ private:
   int getSegmentIndex(double s) const;
   SegmentEuclidean2D segmentAt(int i) const;
   BoxEuclidean2D segmentBox(int i) const;
+  // Whether selfSplit cuts the chain anywhere.
+  bool cutsItself() const;
   std::vector<int> lineCandidates(const LineEuclidean2D& line) const;
   std::vector<PointEuclidean2D> intersectCandidates(const std::vector<int>& candidates,
                                                     const LineEuclidean2D& line) const;

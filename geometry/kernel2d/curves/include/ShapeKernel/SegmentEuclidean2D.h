@@ -76,6 +76,9 @@ public:
   std::vector<PointEuclidean2D> intersectLine(const LineEuclidean2D& line) const;
   // Superposition for overlying segments (equal, or collinear and overlapping).
   std::vector<PointEuclidean2D> intersectSegment(const SegmentEuclidean2D& other, bool flag) const;
+  // intersectSegment with the overlap reported in `overlapping` (no points
+  // then) instead of thrown.
+  std::vector<PointEuclidean2D> crossingsOrOverlap(const SegmentEuclidean2D& other, bool& overlapping) const;
   // As intersectSegment, but a collinear overlap gives its two end points.
   std::vector<PointEuclidean2D> getFullIntersection(const SegmentEuclidean2D& other, bool flag) const;
   std::vector<PointEuclidean2D> intersectSegLocus(const SegLocusEuclidean2D& locus, bool flag) const;

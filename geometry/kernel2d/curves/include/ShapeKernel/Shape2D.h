@@ -34,6 +34,13 @@ class Shape2D;
 SHAPEKERNEL_EXPORT Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
 SHAPEKERNEL_EXPORT std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
 
+namespace details {
+class PlaneLoop;
+// The shape Shape2D(loop, true, true) makes of a loop that checkBoundary(loop,
+// true) has just passed (chained, so its check would pass again unchanged).
+SHAPEKERNEL_EXPORT Shape2D shapeOfCheckedLoop(const std::vector<Curve2D>& loop);
+}  // namespace details
+
 // What every region answers; the declaration order is the order of the virtual slots.
 class SHAPEKERNEL_EXPORT IShape2D
 {
@@ -274,6 +281,7 @@ public:
 private:
   friend Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
   friend std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
+  friend Shape2D details::shapeOfCheckedLoop(const std::vector<Curve2D>& loop);
 
   // Offset pieces of bufferizeWithCircle: the side of the circle, the piece.
   using MarkedCurves = std::vector<std::pair<std::int32_t, Curve2D>>;
@@ -289,6 +297,11 @@ private:
   // Validates and normalises the curves and replaces this handle's record; on a
   // failure the handle keeps its previous record.
   void initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck);
+  // The same for curves already checked with the intersection test (the check
+  // is not run again).
+  void initializeChecked(std::vector<Curve2D>& curves, bool orient, int repairLimit);
+  void initializeRead(std::vector<Curve2D>& curves, const details::PlaneLoop& plane, bool orient, int repairLimit,
+                      bool selfIntersectionCheck);
   static void initializeCircle(const std::vector<Curve2D>& curves, Point2D& centre, double& radius);
   static void replaceBoundaryCurves(std::vector<Curve2D>& curves);
   static void simplify(std::vector<Curve2D>& curves);

@@ -255,8 +255,9 @@ TEST_F(SrfImport, MatchModeReportsPolygonsNotFound)
   EXPECT_EQ(elementCount(partial), 1);
 }
 
-// A cut file fails with the count of records read, what was read staying;
-// a record the reader cannot use is counted once at the end.
+// A cut file fails with the count of records read before anything is built,
+// the skin left as it was; a record the reader cannot use is counted once at
+// the end.
 TEST_F(SrfImport, CutFilesAndIgnoredRecords)
 {
   const std::string path = folder.file("whole.srf");
@@ -276,7 +277,7 @@ TEST_F(SrfImport, CutFilesAndIgnoredRecords)
                 std::string::npos)
           << messages.texts()[0];
     }
-    EXPECT_EQ(elementCount(skin), size < whole.size() / 2 ? 0 : 1) << size;
+    EXPECT_EQ(elementCount(skin), atFrame ? 1 : 0) << size;
   }
 
   // A record of a letter the reader does not know, beside a macro group.

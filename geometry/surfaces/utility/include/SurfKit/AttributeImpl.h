@@ -85,6 +85,9 @@ SURFKIT_EXPORT void writeAttributes(std::FILE* file, const AttributeImpl& attrib
 // Reads one such line; THICKNESS is stored as a double, TUBE_JUNCTION_NUMBER as
 // an int, every other value as a text.
 SURFKIT_EXPORT void readAttributes(std::FILE* file, AttributeImpl& attributes);
+// The same from the text at `at` (before `end`), which moves past what was
+// read; true when the reading met `end`.
+SURFKIT_EXPORT bool readAttributes(const char*& at, const char* end, AttributeImpl& attributes);
 // The binary form: a count, then name and value strings (non-text values as empty texts).
 SURFKIT_EXPORT void writeAttributesBin(QRNBinaryStream& stream, const AttributeImpl& attributes);
 SURFKIT_EXPORT void readAttributesBin(QRNBinaryStream& stream, AttributeImpl& attributes);

@@ -6,7 +6,8 @@
 // the BOTTOM left, or in world units through the renderer's matrices.
 //
 // Life cycle:
-// - Built on its view, given to it with GLGraphicsView::setScene().
+// - Built on its view, given to it with GLGraphicsView::setScene(); deleted
+//   with the view unless it goes first.
 // - postInitialization(): once the view's OpenGL context exists. The
 //   framework calls it before the first paint unless it has run already (a
 //   window may call it itself earlier, e.g. after setting a project).
@@ -49,8 +50,9 @@ public:
     // that zooms.
     enum ZoomMode { ZoomAtPointer = 0, ZoomAtCenter = 1 };
 
-    // The view is not owned; after it is destroyed view() answers null and
-    // the scene draws nothing more.
+    // The scene belongs to the view it is built on: the view deletes it when
+    // it goes (see GLGraphicsView). Without a view, view() answers null and
+    // the scene draws nothing.
     explicit GLGraphicsScene(GLGraphicsView* view);
     ~GLGraphicsScene() override;
 

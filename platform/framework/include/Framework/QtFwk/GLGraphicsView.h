@@ -4,6 +4,11 @@
 // (origin top left), the scene rectangle follows the viewport's size, there
 // are no scroll bars and every repaint redraws the whole viewport.
 //
+// A scene built on a view belongs to it: the view's destruction deletes the
+// scenes built on it that are still alive, with the view's OpenGL context
+// current (so that they release what they made in it), before the context
+// goes.
+//
 // All views built with shareContext true share their OpenGL objects with one
 // hidden QGLWidget of the process (getSharedGLWidget()), so textures, fonts
 // and programs made in one view work in every other and in off-screen
@@ -13,6 +18,9 @@
 #include "Framework/FrameworkExport.h"
 
 #include <QGraphicsView>
+#include <QPointer>
+
+#include <vector>
 
 class QGLWidget;
 
@@ -47,9 +55,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class GLGraphicsScene;
     void syncSceneRect();
 
     QGLWidget* m_gl;
+    std::vector<QPointer<GLGraphicsScene>> m_scenes;  // built on this view
 };
 
 }  // namespace QtFwk

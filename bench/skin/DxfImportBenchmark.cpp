@@ -1,0 +1,99 @@
+// DXF import of a flat drawing of separate lines (each insertion asks for
+// equal nodes and edges among all before it, then the sewing) beside
+// assimp's DXF import of the same file, in the same run.
+
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNSkinReader.h>
+
+#include "BenchFiles.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+// n lines on a square grid of points 1 apart, none touching another.
+std::string linesFile(int n)
+{
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  int side = 1;
+  while (side * side < n)
+    ++side;
+  char line[256];
+  for (int i = 0; i < n; ++i) {
+    const double x = i % side, y = i / side;
+    std::snprintf(line, sizeof line, "0\nLINE\n8\n0\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n", x,
+                  y, x + 0.5, y + 0.25);
+    text += line;
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  return text;
+}
+
+const BenchFiles::ScratchFile& fileFor(int n)
+{
+  static std::map<int, BenchFiles::ScratchFile> files;
+  auto found = files.find(n);
+  if (found == files.end()) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("dxf-lines-bench-" + std::to_string(n) + ".dxf")).string();
+    found = files.emplace(std::piecewise_construct, std::forward_as_tuple(n), std::forward_as_tuple(path)).first;
+    const std::string text = linesFile(n);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
+  return found->second;
+}
+
+void DxfLinesImport(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  const BenchFiles::ScratchFile& file = fileFor(n);
+  std::size_t edges = 0;
+  for (auto _ : state) {
+    QRNSkin skin;
+    QRNSkinReader reader(&skin);
+    if (!reader.loadDXFModel(file.c_str(), 1)) {
+      state.SkipWithError("DXF import failed");
+      return;
+    }
+    edges = skin.getEdgeList().size();
+  }
+  state.counters["edges"] = static_cast<double>(edges);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void AssimpDxfImportBaseline(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  const BenchFiles::ScratchFile& file = fileFor(n);
+  std::size_t primitives = 0;
+  for (auto _ : state) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(file.path(), 0);
+    if (!scene) {
+      state.SkipWithError(importer.GetErrorString());
+      return;
+    }
+    primitives = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+      primitives += scene->mMeshes[m]->mNumFaces;
+  }
+  state.counters["primitives"] = static_cast<double>(primitives);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+}  // namespace
+
+BENCHMARK(DxfLinesImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssimpDxfImportBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,95 @@
+#include "PlaneSweep.h"
+
+#include <algorithm>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+namespace {
+
+bool keyLess(const SweepKey& a, const SweepKey& b)
+{
+  return a.x0 < b.x0 || (a.x0 == b.x0 && a.index < b.index);
+}
+
+}  // namespace
+
+void sortSweepKeys(std::vector<SweepKey>& keys)
+{
+  // The boundaries of a shape come in runs along which the left sides grow or
+  // shrink: the runs, ascending, merged pairwise. Every key is distinct (the
+  // indices are), so this is the one order std::sort would give.
+  const std::size_t n = keys.size();
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < n;) {
+    starts.push_back(i);
+    std::size_t j = i + 1;
+    if (j < n && keyLess(keys[j], keys[i])) {
+      while (j < n && keyLess(keys[j], keys[j - 1]))
+        ++j;
+      std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j));
+    } else {
+      while (j < n && !keyLess(keys[j], keys[j - 1]))
+        ++j;
+    }
+    i = j;
+    if (starts.size() > n / 16 + 1) {
+      std::sort(keys.begin(), keys.end(), keyLess);
+      return;
+    }
+  }
+  std::vector<SweepKey> buffer(n);
+  while (starts.size() > 1) {
+    std::vector<std::size_t> merged;
+    for (std::size_t r = 0; r < starts.size(); r += 2) {
+      const std::size_t from = starts[r];
+      const std::size_t middle = r + 1 < starts.size() ? starts[r + 1] : n;
+      const std::size_t to = r + 2 < starts.size() ? starts[r + 2] : n;
+      std::merge(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.begin() + static_cast<std::ptrdiff_t>(middle),
+                 keys.begin() + static_cast<std::ptrdiff_t>(middle), keys.begin() + static_cast<std::ptrdiff_t>(to),
+                 buffer.begin() + static_cast<std::ptrdiff_t>(from), keyLess);
+      merged.push_back(from);
+    }
+    keys.swap(buffer);
+    starts.swap(merged);
+  }
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std::vector<PlaneBox>& boxes, double margin,
+                                                                      const std::vector<std::uint32_t>* groups)
+{
+  // The boxes in the order of their left sides (then of their indices: one
+  // order, so the pairs come out the same way every time), copied so that the
+  // sweep reads them one after the other.
+  std::vector<SweepKey> keys(boxes.size());
+  for (std::uint32_t i = 0; i < keys.size(); ++i)
+    keys[i] = {boxes[i].x0, i};
+  sortSweepKeys(keys);
+  std::vector<PlaneBox> sorted(boxes.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    sorted[k] = boxes[keys[k].index];
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  // Neighbours along a boundary touch: about two pairs a box.
+  pairs.reserve(2 * boxes.size());
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    const PlaneBox& a = sorted[k];
+    const double reach = a.x1 + margin;
+    for (std::size_t m = k + 1; m < sorted.size(); ++m) {
+      const PlaneBox& b = sorted[m];
+      if (b.x0 > reach)
+        break;
+      if (b.y0 > a.y1 + margin || a.y0 > b.y1 + margin)
+        continue;
+      const std::uint32_t i = std::min(keys[k].index, keys[m].index), j = std::max(keys[k].index, keys[m].index);
+      if (groups && (*groups)[i] == (*groups)[j])
+        continue;
+      pairs.emplace_back(i, j);
+    }
+  }
+  return pairs;
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

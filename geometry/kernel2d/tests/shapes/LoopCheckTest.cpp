@@ -1,0 +1,172 @@
+// The loop check's short cuts against the check that asks every pair: two
+// segments meeting at a joint that turns by enough are passed without their
+// crossing computed, the area of a loop of segments and polylines is summed
+// from the ends the check read, and the corner sets are made when first asked
+// for. The answers (valid, refused, the exception and its text, the orientation,
+// the corner sets) stay those of every pair asked and of the eager sets, on
+// rings far from the origin, nearly straight joints, spikes, folds and touches.
+
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include "BoundaryRepairs.h"
+#include "BoxSweep.h"
+#include "PlanarCurves.h"
+#include "Shape2DImpl.h"
+#include "ShapeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+using namespace ShapeTestSupport;
+namespace X = QRN::EXCEPTION;
+
+namespace {
+
+// What a check answered: "valid", "refused", or the exception's text.
+std::string outcome(const std::function<bool()>& check)
+{
+  try {
+    return check() ? "valid" : "refused";
+  } catch (const X::Exception& e) {
+    return std::string("throws ") + e.what();
+  }
+}
+
+// The check as it asks every pair of curves whose boxes come near, in the
+// sweep's order: the crossings of segments from c's segment, the others from
+// the handles.
+bool everyPairChecked(std::vector<Curve2D>& curves)
+{
+  if (!Shape2D::checkBoundary(curves, false))
+    return false;
+  const std::size_t n = curves.size();
+  std::vector<details::PlaneBox> boxes;
+  for (const Curve2D& c : curves)
+    boxes.push_back(details::planeBoxOf(c));
+  const auto allowed = [&](std::size_t b, std::size_t c, const Point2D& p) {
+    const bool nextJoint = c == b + 1 && (curves[b].endPoint().equals(p) || curves[c].startPoint().equals(p));
+    const bool closingJoint = b == 0 && c == n - 1 && (curves[c].endPoint().equals(p) || curves[0].startPoint().equals(p));
+    return nextJoint || closingJoint;
+  };
+  for (const auto& pair : details::overlappingPairs(boxes, 2.0 * tolerance)) {
+    const std::size_t b = pair.first, c = pair.second;
+    const details::PlanarCurve vb = details::planarCurveOf(curves[b]), vc = details::planarCurveOf(curves[c]);
+    std::vector<Point2D> points;
+    if (vb.segment && vc.segment) {
+      for (const PointEuclidean2D& p : vc.segment->intersectSegment(*vb.segment, false))
+        points.emplace_back(p);
+    } else {
+      points = intersectNoEx(curves[b], curves[c]);
+    }
+    for (const Point2D& p : points)
+      if (!allowed(b, c, p))
+        return false;
+  }
+  return true;
+}
+
+std::vector<XY> setOf(const TolerantPointSet& set)
+{
+  std::vector<XY> out;
+  for (const Point2D& p : set)
+    out.emplace_back(p.coord().x, p.coord().y);
+  return out;
+}
+
+// A star of n corners about (cx, cy): radii from r0 to r1 at random, turned
+// corners at random angles.
+std::vector<XY> star(std::mt19937& random, int n, double cx, double cy, double r0, double r1)
+{
+  std::uniform_real_distribution<double> radius(r0, r1);
+  std::vector<XY> out;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * i / n;
+    const double r = radius(random);
+    out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
+{
+  std::mt19937 random(155);
+  std::vector<std::pair<std::string, std::vector<Curve2D>>> loops;
+  // Stars and rings, small and large, near the origin and at map coordinates.
+  for (const double offset : {0.0, 4.0e5, 6.0e6})
+    for (const double size : {1e-3, 1.0, 1e3, 1e5})
+      for (const int n : {3, 7, 40, 400}) {
+        loops.emplace_back("star", sides(star(random, n, offset, -offset, 0.5 * size, size)));
+        loops.emplace_back("ring", sides(star(random, n, offset, offset, size, size * (1.0 + 1e-9))));
+      }
+  // Nearly straight joints: sides split with their middles moved off the line.
+  for (const double off : {0.0, 1e-12, 1e-9, 1e-7, 1e-6, 2e-6, 5e-6, 1e-5, 1e-3}) {
+    loops.emplace_back("bent side", sides({{0, 0}, {1, off}, {2, 0}, {2, 2}, {0, 2}}));
+    loops.emplace_back("bent long side", sides({{0, 0}, {5e3, off}, {1e4, 0}, {1e4, 10}, {0, 10}}));
+  }
+  // Sides so long and so nearly straight that their lines' crossing is rounded
+  // far from the joint.
+  for (const double length : {1e5, 1e6})
+    for (const double off : {3e-6, 1e-5, 1e-4})
+      loops.emplace_back("bent very long side", sides({{0, 0}, {length, off}, {2 * length, 0}, {2 * length, 10}, {0, 10}}));
+  // Spikes down to a fold, and sides that come back onto an earlier one.
+  for (const double h : {9.0, 1e-2, 1e-3})
+    for (const double w : {1.0, 1e-3, 1e-5, 4e-6, 2e-6, 1e-6, 5e-7, 0.0}) {
+      loops.emplace_back("spike", sides({{0, 0}, {10, 0}, {10, 1}, {5, 1}, {5, 1 + h}, {5 - w, 1}, {0, 1}}));
+      loops.emplace_back("closing spike", sides({{5, 1 + h}, {5 - w, 1}, {0, 1}, {0, 0}, {10, 0}, {10, 1}, {5, 1}}));
+    }
+  // A needle whose two sides are the first pair the sweep asks.
+  for (const double h : {1.0, 1e-2, 1e-3})
+    for (const double w : {1e-5, 4e-6, 1e-6, 5e-7, 1e-7})
+      loops.emplace_back("needle", sides({{1, -1}, {0, 0}, {-h, 0}, {0, w}, {1, 1 + w}}));
+  loops.emplace_back("fold", sides({{0, 0}, {2, 0}, {1, 0}, {1, 1}}));
+  loops.emplace_back("two sides", std::vector<Curve2D>{seg(0, 0, 1, 0), seg(1, 0, 0, 0)});
+  for (const double gap : {1e-3, 2e-6, 1e-6, 5e-7, 0.0, -1e-3})
+    loops.emplace_back("touch", sides({{0, 0}, {4, 0}, {4, 3}, {2, 3}, {2, 1 + gap}, {1, 1}, {1, 3}, {0, 3}}));
+  // Polylines beside segments.
+  loops.emplace_back("polyline and segment",
+                     std::vector<Curve2D>{Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {2, 0.5}, {2, 2}}))), seg(2, 2, 0, 0)});
+  for (auto& [name, curves] : loops) {
+    std::vector<Curve2D> a = curves, b = curves;
+    const std::string reference = outcome([&] { return everyPairChecked(a); });
+    ASSERT_EQ(outcome([&] { return Shape2D::checkBoundary(b, true); }), reference) << name;
+    if (reference != "valid")
+      continue;
+    // The orientation, and the corner sets of the curves as the shape took them
+    // (or the refusal of a joint that folds back).
+    std::vector<Curve2D> oriented = curves;
+    Shape2D::checkBoundary(oriented, false);
+    if (!counterClockWiseOrientation(oriented)) {
+      std::vector<Curve2D> reversed;
+      for (auto it = oriented.rbegin(); it != oriented.rend(); ++it)
+        reversed.push_back(it->inverse());
+      oriented = reversed;
+    }
+    TolerantPointSet concave, convex;
+    const std::string corners = outcome([&] {
+      classifyBoundaryVertices(oriented, concave, convex);
+      return true;
+    });
+    Shape2D shape;
+    ASSERT_EQ(outcome([&] {
+                shape = Shape2D(curves, true, false);
+                return true;
+              }),
+              corners)
+      << name;
+    if (corners != "valid")
+      continue;
+    EXPECT_TRUE(shape.getBoundary().front().startPoint().equals(oriented.front().startPoint())) << name;
+    EXPECT_EQ(setOf(shape.implementation()->convexVertices()), setOf(convex)) << name;
+    EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(concave)) << name;
+  }
+}
