@@ -14,7 +14,10 @@
 #include <Framework/Cad/CadToolPolygon.h>
 #include <Framework/Cad/CadToolRectangle.h>
 
+#include <CoreRT/ColorButtonWidget.h>
+
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 
 #include <limits>
 
@@ -126,9 +129,32 @@ QString CadGUI::toolName() const
     return QString::fromStdString(_tool->attribute("Name"));
 }
 
-void CadGUI::unboundBox(QDoubleSpinBox* box)
+void CadGUI::showForm(std::initializer_list<QDoubleSpinBox*> boxes, ColorButtonWidget* colour, QLineEdit* name)
 {
-    box->setRange(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    for (QDoubleSpinBox* box : boxes)
+        box->setRange(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    colour->setColor(toolColor());
+    name->setText(toolName());
+}
+
+void CadGUI::on_colorButton_colorChanged(const QColor& color)
+{
+    setToolColor(color);
+}
+
+void CadGUI::on_lineEditName_textChanged(const QString& text)
+{
+    _name = text;
+}
+
+void CadGUI::on_pushButtonOk_clicked(bool)
+{
+    confirm();
+}
+
+void CadGUI::on_pushButtonReset_clicked(bool)
+{
+    cancel();
 }
 
 bool CadGUI::shownFigurePoint(glm::dvec3& point) const

@@ -14,8 +14,12 @@
 
 #include <glm/vec3.hpp>
 
+#include <initializer_list>
+
 class CadTool;
+class ColorButtonWidget;
 class QDoubleSpinBox;
+class QLineEdit;
 
 class CadGUI : public QWidget {
     Q_OBJECT
@@ -57,8 +61,13 @@ protected:
     void setToolColor(const QColor& color);
     void writeName(const QString& name);
     QString toolName() const;
-    // Any value is accepted.
-    static void unboundBox(QDoubleSpinBox* box);
+    // Once the panel's form is built (its slots connected by name): each
+    // coordinate box accepts any value, the colour button shows the tool's
+    // creation colour and the name box the tool's name, which the name slot
+    // keeps for the next tick.
+    void showForm(std::initializer_list<QDoubleSpinBox*> boxes, ColorButtonWidget* colour, QLineEdit* name);
+    // The name as typed; it goes into the tool on every tick.
+    const QString& typedName() const { return _name; }
     // The control point that a polyline or polygon panel shows: the current
     // one, or (with no current point inside the list) the next-to-last;
     // false when there is none of these, and the panel keeps its point.
@@ -66,8 +75,16 @@ protected:
     // Writes the point as the current control point, when there is one.
     void writeFigurePoint(const glm::dvec3& point);
 
+private slots:
+    // The widgets every panel's form has, connected by object name.
+    void on_colorButton_colorChanged(const QColor& color);
+    void on_lineEditName_textChanged(const QString& text);
+    void on_pushButtonOk_clicked(bool checked = false);
+    void on_pushButtonReset_clicked(bool checked = false);
+
 private:
     CadTool* const _tool;
     bool _editing = false;
     QTimer _timer;
+    QString _name;
 };

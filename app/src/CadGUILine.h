@@ -3,7 +3,7 @@
 // the end point, which the length-and-angle flag enters as a length and an
 // angle (degrees from the x axis towards the y axis) from the start.
 
-#include "CadGUI.h"
+#include "CadGUITwoPoint.h"
 
 #include <memory>
 
@@ -13,34 +13,22 @@ namespace Ui {
 class CadToolLine;
 }
 
-class CadGUILine : public CadGUI {
+class CadGUILine : public CadGUITwoPoint {
     Q_OBJECT
 public:
     CadGUILine(QWidget* parent, CadTool* tool);
     ~CadGUILine() override;
 
-    void updateFromTool() override;
-    void cancel() override;
-
-public slots:
-    void sync() override;
-
 private slots:
-    void on_colorButton_colorChanged(const QColor& color);
-    void on_lineEditName_textChanged(const QString& text);
     void on_checkBoxUseLen_toggled(bool checked);
-    void on_doubleSpinBoxXCoordStart_valueChanged(double value);
-    void on_doubleSpinBoxXCoordStart_editingFinished();
-    void on_doubleSpinBoxYCoordStart_valueChanged(double value);
-    void on_doubleSpinBoxYCoordStart_editingFinished();
-    void on_doubleSpinBoxXCoordEnd_valueChanged(double value);
-    void on_doubleSpinBoxXCoordEnd_editingFinished();
-    void on_doubleSpinBoxYCoordEnd_valueChanged(double value);
-    void on_doubleSpinBoxYCoordEnd_editingFinished();
-    void on_pushButtonOk_clicked(bool checked = false);
-    void on_pushButtonReset_clicked(bool checked = false);
 
 private:
+    // In length-and-angle mode the end boxes are the tool's length and angle,
+    // and the end point follows the start.
+    void startMoved() override;
+    void enterEndX(double value) override;
+    void enterEndY(double value) override;
+    void showEnd() override;
     // The end point from the start, the tool's length and angle.
     void placeEndByLengthAndAngle();
     bool modeFlag() const;
@@ -48,7 +36,4 @@ private:
     std::unique_ptr<Ui::CadToolLine> _ui;
     // The tool as its kind; null for a tool of another kind (no mode).
     CadToolLine* const _kindTool;
-    QString _name;
-    glm::dvec3 _startPoint{0.0};
-    glm::dvec3 _endPoint{0.0};
 };

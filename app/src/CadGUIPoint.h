@@ -1,7 +1,7 @@
 #pragma once
 // The panel of the point tool: the name, the creation colour and the point.
 
-#include "CadGUI.h"
+#include "CadGUIOnePoint.h"
 
 #include <memory>
 
@@ -9,30 +9,12 @@ namespace Ui {
 class CadToolPoint;
 }
 
-class CadGUIPoint : public CadGUI {
+class CadGUIPoint : public CadGUIOnePoint {
     Q_OBJECT
 public:
     CadGUIPoint(QWidget* parent, CadTool* tool);
     ~CadGUIPoint() override;
 
-    void updateFromTool() override;
-    void cancel() override;
-
-public slots:
-    void sync() override;
-
-private slots:
-    void on_colorButton_colorChanged(const QColor& color);
-    void on_lineEditName_textChanged(const QString& text);
-    void on_doubleSpinBoxXCoord_valueChanged(double value);
-    void on_doubleSpinBoxXCoord_editingFinished();
-    void on_doubleSpinBoxYCoord_valueChanged(double value);
-    void on_doubleSpinBoxYCoord_editingFinished();
-    void on_pushButtonOk_clicked(bool checked = false);
-    void on_pushButtonReset_clicked(bool checked = false);
-
 private:
     std::unique_ptr<Ui::CadToolPoint> _ui;
-    QString _name;
-    glm::dvec3 _point{0.0};
 };

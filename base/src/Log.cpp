@@ -1,6 +1,7 @@
 #include "LogState.h"
 #include "Utf8HtmlLayout.h"
 
+#include <Basics/CLocaleScope.h>
 #include <Basics/Exception.h>
 #include <Basics/FileUtility.h>
 #include <Basics/Lock.h>
@@ -13,14 +14,12 @@
 #include <log4cxx/rolling/rollingfileappender.h>
 #include <log4cxx/simplelayout.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 
-#include <locale.h>
 
 namespace QRN {
 namespace Lumeno {
@@ -58,27 +57,7 @@ log4cxx::LevelPtr backendLevel(int level)
 
 // log4cxx turns file names into bytes through the calling thread's C locale;
 // paths here are UTF-8 whatever the process locale is, so the back end is called
-// with a UTF-8 locale on this thread only.
-class Utf8FileNames
-{
-public:
-  Utf8FileNames()
-  {
-    static const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    if (utf8 != static_cast<locale_t>(nullptr))
-      previous = uselocale(utf8);
-  }
-  ~Utf8FileNames()
-  {
-    if (previous != static_cast<locale_t>(nullptr))
-      uselocale(previous);
-  }
-  Utf8FileNames(const Utf8FileNames&) = delete;
-  Utf8FileNames& operator=(const Utf8FileNames&) = delete;
-
-private:
-  locale_t previous = static_cast<locale_t>(nullptr);
-};
+// under CLocaleScope::Utf8, on this thread only.
 
 // A configured file must be writable; the default file is used otherwise.
 bool canAppendTo(const std::string& path)
@@ -131,7 +110,7 @@ void writeRecord(Log::LogLevel level, const std::string& utf8)
     const log4cxx::LevelPtr backend = backendLevel(level);
     if (!state.logger->isEnabledFor(backend))
       return;
-    const Utf8FileNames names;  // the record may roll the file over
+    const CLocaleScope names(CLocaleScope::Utf8);  // the record may roll the file over
     state.logger->forcedLogLS(backend, utf8, LOG4CXX_LOCATION);
   } catch (...) {
     // A record that cannot be written is the back end's affair.
@@ -169,7 +148,7 @@ LogState& logState()
 
 bool configure(LogState& state)
 {
-  const Utf8FileNames names;
+  const CLocaleScope names(CLocaleScope::Utf8);
   try {
     const LogSettings& s = state.settings;
     if (!state.logger)

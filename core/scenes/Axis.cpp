@@ -5,7 +5,7 @@
 
 #include <Framework/OpenGL/Font.h>
 #include <Framework/OpenGL/Renderer.h>
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <glm/geometric.hpp>
 

@@ -4,7 +4,7 @@
 
 #include <CoreRT/RoundToInt.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <glm/vec2.hpp>
 

@@ -15,6 +15,14 @@
 // passed with a record is not written. Errors of the back end while configuring
 // never reach a caller: the logger then writes nowhere until the next change.
 // All operations are thread-safe.
+//
+// Threads and process-wide state of Basics: each process-wide piece has one
+// lock of its own, and any thread may call it: the logger's state (here), the
+// temporary folder (TemporaryPath.h), the stack capture (StackTrace.h) and
+// the module check's question handler (VerifyModule.h). The C-locale handles
+// (CLocaleScope.h) are constants made once. Everything else belongs to the
+// object that holds it, used by one thread at a time unless its header says
+// otherwise.
 
 #include <Basics/BasicsExport.h>
 

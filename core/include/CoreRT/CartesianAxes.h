@@ -10,7 +10,7 @@
 #include <CoreRT/Axis.h>
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 namespace CoreRT {
 

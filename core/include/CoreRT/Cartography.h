@@ -7,7 +7,7 @@
 #include <CoreRT/CartographyManager.h>
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 #include <DataManager/Position.h>
 
 #include <Framework/OpenGL/Color.h>
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 #include <CoreRT/VectorLayer.h>
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <cstdint>
 #include <map>

@@ -24,7 +24,7 @@
 #include <CoreRT/MarkerManager.h>
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 namespace CoreRT {
 

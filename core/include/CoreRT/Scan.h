@@ -21,7 +21,7 @@
 
 #include <DataManager/DataType.h>
 #include <DataManager/ScalarField.h>
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 namespace OpenGL {
 class Renderer;

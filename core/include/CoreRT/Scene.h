@@ -30,7 +30,7 @@
 #include <DataManager/DataType.h>
 
 #include <Framework/QtFwk/GLGraphicsScene.h>
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 
 #include <map>

@@ -47,7 +47,7 @@
 #include <CoreRT/Scene.h>
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <QString>
 

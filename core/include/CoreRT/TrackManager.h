@@ -24,7 +24,7 @@
 #include <CoreRT/CoreExport.h>
 
 #include <Framework/OpenGL/Color.h>
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <map>
 #include <memory>

@@ -14,7 +14,7 @@
 
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <memory>
 #include <string>

@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 namespace QRN {
 namespace ShapeBridge {
@@ -238,14 +237,10 @@ double ShapeBridge::effectiveStep(const QRNBox& box) const
 
 SpatialReferenceSystem ShapeBridge::wgs84System()
 {
-  // Never destroyed with the library's statics: releasing its definition needs
-  // PROJ's own state, which may be gone by then.
-  static const SpatialReferenceSystem& system = *new SpatialReferenceSystem(
+  // Built for each caller, so that no OGR definition is shared between
+  // threads; a converter builds it once and keeps it with its local frame.
+  return SpatialReferenceSystem(
       GeoFrame::Datum(GeoFrame::GeodeticDatum("WGE"), GeoFrame::VerticalDatum::FromAIXM("ELL")), nullptr);
-  // Copies clone the OGR definition, which must not be read by two threads at once.
-  static std::mutex copyLock;
-  std::lock_guard<std::mutex> hold(copyLock);
-  return system;
 }
 
 }  // namespace ShapeBridge

@@ -12,7 +12,10 @@ namespace ShapeBridge {
 
 namespace {
 
-// One tessellation at a time: the kit's pooled lists are process-wide.
+// One tessellation at a time. The lock guards SurfKit's state, not ours: the
+// node pools behind its tessellation lists (TessellationPoolAllocator in
+// <SurfKit/PainterVertexList.h>, Boost singleton pools shared by every
+// thread). It stays here until the kit states and owns that guard itself.
 std::mutex& tessellationLock()
 {
   static std::mutex lock;

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace QRN::ShapeBridge;
 using namespace QRN::ShapeKernel;
@@ -171,6 +173,27 @@ TEST(BridgeFrameTest, CopyKeepsItsSystemWhenTheOriginalSwitches)
     EXPECT_DOUBLE_EQ(h, before);
     EXPECT_DOUBLE_EQ(b->getApprox(), 0.5);
   }
+}
+
+TEST(BridgeFrameTest, ConvertersOnTwoThreadsBuildTheirFramesAtOnce)
+{
+  // Run under ThreadSanitizer too: each converter builds the WGS 84 system
+  // of its frame itself, and the two first uses meet. (The fixture's tables
+  // are read first, on this thread.)
+  BridgeTest::initTables();
+  const QRNReal3D local(-250.0, 400.0, -12.0);
+  auto convert = [&local] {
+    const ShapeBridge bridge(BridgeTest::geographic(), ellipsoidalOrigin(30.0), kH0, 0.01);
+    double h = 0.0;
+    const Point2D p = bridge.toWorking(local, h);
+    return std::vector<double>{p[0], p[1], h};
+  };
+  std::vector<double> other;
+  std::thread thread([&] { other = convert(); });
+  const std::vector<double> here = convert();
+  thread.join();
+  EXPECT_EQ(other, here);
+  EXPECT_EQ(convert(), here);
 }
 
 TEST(BridgeFrameTest, DerivedStepAndWorkingBox)

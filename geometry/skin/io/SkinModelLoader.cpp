@@ -264,7 +264,7 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
   }
   SkinScan file(text.data(), text.size());
   elementsPlaced = 0;
-  SkinModelText::CLocaleScope c;
+  const QRN::CLocaleScope c;
   const std::string first = file.line();
   int minor = -1;
   for (int k = 0; k < 10; ++k)

@@ -1,14 +1,14 @@
 #pragma once
-// What the skin model writer and its readers share: the C locale for the
-// duration of one save or load, list snapshots, the group line's name
-// escapes and the load tables of one load.
+// What the skin model writer and its readers share: list snapshots, the group
+// line's name escapes and the load tables of one load. A save or a load runs in
+// the C locale (Basics' CLocaleScope).
 
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNSkinReader.h>
 
-#include <clocale>
-#include <locale.h>
+#include <Basics/CLocaleScope.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -24,31 +24,6 @@ class QRNSkin;
 class QRNSkinSolid;
 
 namespace SkinModelText {
-
-// Switches the calling thread to the "C" locale until it goes, whatever the
-// host set (a comma locale would corrupt every number).
-class CLocaleScope
-{
-public:
-  CLocaleScope() : c(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
-  {
-    if (c)
-      previous = uselocale(c);
-  }
-  ~CLocaleScope()
-  {
-    if (c) {
-      uselocale(previous);
-      freelocale(c);
-    }
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-  locale_t c;
-  locale_t previous = static_cast<locale_t>(nullptr);
-};
 
 template <typename T>
 std::vector<T> items(const ListImpl<T>& list)

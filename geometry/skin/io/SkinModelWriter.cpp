@@ -391,7 +391,7 @@ bool QRNSkinReader::saveSkinModel(const char* fileName)
     return false;
   bool written = false;
   try {
-    CLocaleScope c;
+    const QRN::CLocaleScope c;
     written = writeSkinModel(out.get());
   } catch (...) {
     written = false;

@@ -1,3 +1,4 @@
+#include <Basics/CLocaleScope.h>
 #include <Basics/Utility.h>
 #include <GeoFrame/CoordReader.h>
 
@@ -5,8 +6,6 @@
 #include <cstdlib>
 #include <cwctype>
 #include <climits>
-#include <clocale>
-#include <locale.h>
 
 namespace QRN {
 namespace GeoFrame {
@@ -17,8 +16,8 @@ namespace {
 // numbers, "inf" and "nan"; a text that does not start with a number is 0.
 double coordAtof(const std::string& text)
 {
-  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return ::strtod_l(text.c_str(), nullptr, c);
+  const CLocaleScope c;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 }  // namespace

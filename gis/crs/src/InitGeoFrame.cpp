@@ -6,13 +6,18 @@
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeodeticDatum.h>
+#include <GeoFrame/GeoidLibrary.h>
 #include <GeoFrame/InitGeoFrame.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
 
 #include <cpl_conv.h>
+#include <ogr_srs_api.h>
 
-#include <cstdlib>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
 
 namespace QRN {
 namespace GeoFrame {
@@ -21,16 +26,26 @@ using EXCEPTION::GeoFrameException;
 
 namespace {
 
-bool g_GeoFrameInitialised = false;
+// Initialisation runs once per process: the first call that succeeds holds,
+// and one that throws leaves the library as uninitialised as it found it, so
+// the next call starts again. Calls from several threads wait for each other
+// on the lock. (A lock and a flag, not std::call_once: GCC's ThreadSanitizer
+// run time never releases a once flag whose function threw, and the next call
+// waits for ever.)
+std::mutex g_initLock;
+std::atomic<bool> g_initialised{false};
 
-// One process environment serves every library here, GDAL's included; GDAL
-// also gets the value as a configuration option, which it consults first.
-void setGeoFrameEnvironment(const char* name, const std::wstring& value, bool forGdal)
+// GDAL and PROJ take their folders as parameters: GDAL reads its
+// configuration before the environment, and GDAL hands its search paths to
+// every PROJ context it makes. The process environment stays the program's.
+void handFoldersToGdalAndProj()
 {
-  const std::string narrow = FileUtility::utf8_encode(value);
-  ::setenv(name, narrow.c_str(), 1);
-  if (forGdal)
-    CPLSetConfigOption(name, narrow.c_str());
+  for (const auto& option : {std::make_pair("GDAL_DATA", GdalData), std::make_pair("GDAL_DRIVER_PATH", GdalPlugins),
+                             std::make_pair("PROJ_LIB", ProjData)})
+    CPLSetConfigOption(option.first, FileUtility::utf8_encode(getDataFolder(option.second)).c_str());
+  const std::string proj = FileUtility::utf8_encode(getDataFolder(ProjData));
+  const char* const paths[] = {proj.c_str(), nullptr};
+  OSRSetPROJSearchPaths(paths);
 }
 
 void throwIfFailed(int result)
@@ -39,14 +54,8 @@ void throwIfFailed(int result)
     throw GeoFrameException(result);
 }
 
-}  // namespace
-
-bool isGeoFrameInitialised() { return g_GeoFrameInitialised; }
-
-int initGeoFrame(const InitParam& p)
+void runInitialisation(const InitParam& p)
 {
-  if (g_GeoFrameInitialised)
-    return 0;
   if (p.tablesFolder.empty() && p.dataFolder.empty())
     throw GeoFrameException(GeoFrameException::InitialisationFailed);
   const std::wstring tablesFolder = p.tablesFolder.empty() ? p.dataFolder : p.tablesFolder;
@@ -57,23 +66,34 @@ int initGeoFrame(const InitParam& p)
   for (const auto& entry : p.folders)
     if (!entry.second.empty())
       setDataFolder(entry.first, entry.second);
-
-  setGeoFrameEnvironment("MSPCCS_DATA", getDataFolder(Geotrans), false);
-  setGeoFrameEnvironment("GEOTRANS_DATA", getDataFolder(Geotrans), false);
-  setGeoFrameEnvironment("GDAL_DATA", getDataFolder(GdalData), true);
-  setGeoFrameEnvironment("GDAL_DRIVER_PATH", getDataFolder(GdalPlugins), true);
-  setGeoFrameEnvironment("PROJ_LIB", getDataFolder(ProjData), true);
+  handFoldersToGdalAndProj();
+  MSP::CCS::GeoidLibrary::setGridFolder(FileUtility::utf8_encode(getDataFolder(Geotrans)));
 
   throwIfFailed(initEPSGCode(tablesFolder, p.strict));
   throwIfFailed(VerticalDatum::initVerticalDatum(tablesFolder, dataFolder, p.strict));
   throwIfFailed(setEffectiveTime(p.effectiveTime));
-  g_GeoFrameInitialised = true;
+}
+
+}  // namespace
+
+bool isGeoFrameInitialised() { return g_initialised.load(std::memory_order_acquire); }
+
+int initGeoFrame(const InitParam& p)
+{
+  if (g_initialised.load(std::memory_order_acquire))
+    return 0;
+  const std::lock_guard<std::mutex> hold(g_initLock);
+  if (g_initialised.load(std::memory_order_relaxed))
+    return 0;
+  runInitialisation(p);
+  g_initialised.store(true, std::memory_order_release);
   return 0;
 }
 
 void shutdownGeoFrame()
 {
-  g_GeoFrameInitialised = false;
+  const std::lock_guard<std::mutex> hold(g_initLock);
+  g_initialised.store(false, std::memory_order_release);
   releaseProcessVerticalDatums();
   releaseGeoidFamilySystems();
   builtinWGS84System.reset();

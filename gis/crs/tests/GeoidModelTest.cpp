@@ -8,6 +8,7 @@
 #include <GeoFrame/DataFolder.h>
 #include <GeoFrame/GeoFrameException.h>
 #include <GeoFrame/GeoTransGeoid.h>
+#include <GeoFrame/GeoidLibrary.h>
 #include <GeoFrame/GeographicLibGeoid.h>
 #include <GeoFrame/IGMGeoid.h>
 #include <GeoFrame/InitGeoFrame.h>
@@ -18,7 +19,9 @@
 #include <GeoFrame/VerticalDatum.h>
 
 #include <cpl_conv.h>
+#include <cpl_string.h>
 #include <gtest/gtest.h>
+#include <ogr_srs_api.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +31,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 using namespace QRN::GeoFrame;
@@ -202,6 +208,28 @@ void writeGeoidData(const fs::path& root)
   writeText(root / "osgm02" / "OSTN02_OSGM02_GB.txt", gb);
 }
 
+// The variables the library once set itself, as "NAME=value" (or the bare
+// name when unset).
+std::vector<std::string> geoFrameEnvironment()
+{
+  std::vector<std::string> values;
+  for (const char* name : {"MSPCCS_DATA", "GEOTRANS_DATA", "GDAL_DATA", "GDAL_DRIVER_PATH", "PROJ_LIB"}) {
+    const char* value = std::getenv(name);
+    values.push_back(value ? std::string(name) + "=" + value : std::string(name));
+  }
+  return values;
+}
+
+std::vector<std::string> projSearchPaths()
+{
+  std::vector<std::string> list;
+  char** paths = OSRGetPROJSearchPaths();
+  for (char** p = paths; p && *p; ++p)
+    list.emplace_back(*p);
+  CSLDestroy(paths);
+  return list;
+}
+
 int initErrorCode(const InitParam& param)
 {
   GeoFrameTest::shutdownAtExit();
@@ -281,6 +309,7 @@ TEST(GeoFrameInitTest, FailedCallsLeaveItUninitialisedAndTheFirstSuccessHolds)
   param.folders[Ngs] = L"";  // an empty override keeps the default
   param.folders[Vertcon] = L"/opt/vertcon";
   param.effectiveTime = 2010.0;
+  const std::vector<std::string> environment = geoFrameEnvironment();
   ASSERT_EQ(initErrorCode(param), 0);
   EXPECT_TRUE(isGeoFrameInitialised());
   EXPECT_EQ(getDataFolder(GdalPlugins), data + L"/gdal/plugins");
@@ -288,16 +317,54 @@ TEST(GeoFrameInitTest, FailedCallsLeaveItUninitialisedAndTheFirstSuccessHolds)
   EXPECT_EQ(getDataFolder(Ngs), data + L"/ngs/");
   EXPECT_EQ(getDataFolder(Vertcon), L"/opt/vertcon");
   EXPECT_EQ(getEffectiveTime(), 2010.0);
+  // GDAL, PROJ and the grid code get the folders as parameters; the
+  // environment stays the program's.
   const std::string narrow = geoidDataFolder().string();
-  EXPECT_STREQ(std::getenv("GDAL_DATA"), "/usr/share/gdal");
-  EXPECT_STREQ(std::getenv("GDAL_DRIVER_PATH"), (narrow + "/gdal/plugins").c_str());
-  EXPECT_STREQ(std::getenv("GEOTRANS_DATA"), (narrow + "/geotrans").c_str());
+  EXPECT_STREQ(CPLGetConfigOption("GDAL_DATA", ""), "/usr/share/gdal");
+  EXPECT_STREQ(CPLGetConfigOption("GDAL_DRIVER_PATH", ""), (narrow + "/gdal/plugins").c_str());
   EXPECT_STREQ(CPLGetConfigOption("PROJ_LIB", ""), "/usr/share/proj");
+  EXPECT_EQ(projSearchPaths(), std::vector<std::string>{"/usr/share/proj"});
+  bool named = false;
+  EXPECT_EQ(MSP::CCS::GeoidLibrary::gridFolder("GEOTRANS_DATA", named), narrow + "/geotrans");
+  EXPECT_EQ(geoFrameEnvironment(), environment);
 
   // Later calls change nothing.
   EXPECT_EQ(initGeoFrame(std::wstring(L"/elsewhere"), 1990.0), 0);
   EXPECT_EQ(getDataFolder(Binaries), data);
   EXPECT_EQ(getEffectiveTime(), 2010.0);
+}
+
+TEST(GeoFrameInitTest, CallsFromTwoThreadsAtOnceInitialiseOnce)
+{
+  // Run under ThreadSanitizer too. Each thread's successful call brings a
+  // time and a folder of its own: what holds afterwards is one call's pair,
+  // never a mix. The failing call either runs first and throws, or comes
+  // after the success and answers 0. The library starts uninitialised, as in
+  // a process of its own.
+  GeoFrameTest::shutdownAtExit();
+  shutdownGeoFrame();
+  writeGeoidData(geoidDataFolder());
+  auto param = [](double time, const wchar_t* vertcon) {
+    InitParam p;
+    p.dataFolder = geoidDataFolder().wstring();
+    p.folders[GdalData] = L"/usr/share/gdal";
+    p.folders[ProjData] = L"/usr/share/proj";
+    p.folders[Vertcon] = vertcon;
+    p.effectiveTime = time;
+    return p;
+  };
+  int failing = -1, first = -1, second = -1;
+  std::thread other([&] { first = initErrorCode(param(2000.0, L"/opt/vertcon-2000")); });
+  failing = initErrorCode(InitParam());
+  second = initErrorCode(param(2010.0, L"/opt/vertcon-2010"));
+  other.join();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_TRUE(failing == 0 || failing == 6) << failing;
+  EXPECT_TRUE(isGeoFrameInitialised());
+  const double time = getEffectiveTime();
+  ASSERT_TRUE(time == 2000.0 || time == 2010.0) << time;
+  EXPECT_EQ(getDataFolder(Vertcon), time == 2000.0 ? L"/opt/vertcon-2000" : L"/opt/vertcon-2010");
 }
 
 TEST(GeoFrameInitTest, ShutdownReleasesTheProcessWideSystemsAndANewStartMakesThemAgain)

@@ -54,10 +54,9 @@ public:
 
 void shutdownAtExit()
 {
-  static bool added = false;
-  if (!added)
-    ::testing::AddGlobalTestEnvironment(new ShutdownAtExit);
-  added = true;
+  // Once, whichever thread asks first (the initialisation tests call it from two).
+  static const bool added = (::testing::AddGlobalTestEnvironment(new ShutdownAtExit), true);
+  (void)added;
 }
 
 void initTables(bool withTables)

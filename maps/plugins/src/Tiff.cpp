@@ -33,11 +33,18 @@ void tiffGbrExtender(TIFF* tif)
         tiffPreviousExtender(tif);
 }
 
-// One extender for the process, chained to whatever was installed before.
-void tiffInstallExtender()
+// libtiff's handlers are process-wide: they are set once, by whichever
+// thread makes the first codec, never again on an open (which would race with
+// libtiff reading them on another thread). The Gbr tags' extender is chained
+// to whatever was installed before; warnings are switched off; errors keep
+// libtiff's default handler.
+void tiffSetUpProcess()
 {
     static std::once_flag once;
-    std::call_once(once, [] { tiffPreviousExtender = TIFFSetTagExtender(tiffGbrExtender); });
+    std::call_once(once, [] {
+        tiffPreviousExtender = TIFFSetTagExtender(tiffGbrExtender);
+        TIFFSetWarningHandler(nullptr);
+    });
 }
 
 bool tiffFileExists(const std::string& name)
@@ -57,7 +64,7 @@ void tiffFill(unsigned char* row, std::size_t samples, T value)
 
 }  // namespace
 
-CTiff::CTiff() { tiffInstallExtender(); }
+CTiff::CTiff() { tiffSetUpProcess(); }
 
 CTiff::~CTiff() { CTiff::Close(); }
 
@@ -71,7 +78,6 @@ bool CTiff::Open(const char* mode)
         return false;
     if (mode[0] == 'r' && !tiffFileExists(fileName))
         return false;
-    TIFFSetWarningHandler(nullptr);
     m_handle = OpenHandle(mode);
     return m_handle != nullptr;
 }

@@ -10,6 +10,17 @@
 // name + ".tmp" and moved over it), so a failed write keeps the old tile.
 // Every tile file access holds the plug-in's I/O lock. One object serves
 // one image; its tile manager serialises the calls.
+//
+// Threads and process-wide state of the plug-in (any thread may call it):
+// - the three driver objects, made on first use and registered by the
+//   plug-in's entry point, which the raster library calls once;
+// - libtiff's handlers (the Gbr tags' extender, no warning handler), set
+//   once per process by the first CTiff through std::call_once, never on an
+//   open (Tiff.cpp);
+// - the plug-in's recursive I/O lock (GbrIoLock.h), held around every
+//   libtiff and libjpeg use of a header or tile file;
+// - libgeotiff's table file-name hook, installed by the entry point; reading
+//   a projection definition holds a lock of its own (GeoTileDriver.cpp).
 
 #include "PxsDriver.h"
 

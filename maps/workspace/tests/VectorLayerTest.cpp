@@ -6,6 +6,7 @@
 #include <BurnKit/VectorRenderer.h>
 #include <BurnKit/Workspace.h>
 #include <MapImage/LinearTransform.h>
+#include <TestSupport/TempFolder.h>
 
 #include <gdal_alg.h>
 #include <gdal_priv.h>
@@ -21,16 +22,6 @@
 using namespace burnkit_test;
 
 namespace {
-
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder()
-    {
-        char pattern[] = "/tmp/burnkit-vector-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 // A shapefile of the given WKT geometries; epsg 0 writes no ".prj".
 std::string WriteShapefile(const std::filesystem::path& folder, const std::string& name,
@@ -117,8 +108,8 @@ const std::vector<std::string> kShapes = {
 
 TEST(VectorLayer, FillMatchesGdalAndHolesStayEmpty)
 {
-    TempFolder tmp;
-    const std::string file = WriteShapefile(tmp.path, "shapes", kShapes, wkbPolygon, 4326);
+    const TestSupport::TempFolder tmp("burnkit-vector");
+    const std::string file = WriteShapefile(tmp.dir(), "shapes", kShapes, wkbPolygon, 4326);
     brn::CWorkspace ws;
     ws.ResizeImg(600, 400);
     std::string id;
@@ -147,11 +138,11 @@ TEST(VectorLayer, FillMatchesGdalAndHolesStayEmpty)
 
 TEST(VectorLayer, DefaultStyleColours)
 {
-    TempFolder tmp;
+    const TestSupport::TempFolder tmp("burnkit-vector");
     const std::string polygons =
-        WriteShapefile(tmp.path, "square", {"POLYGON ((2 2, 18 2, 18 18, 2 18, 2 2))"}, wkbPolygon, 4326);
-    const std::string points = WriteShapefile(tmp.path, "points", {"POINT (25 10)"}, wkbPoint, 4326);
-    const std::string lines = WriteShapefile(tmp.path, "lines", {"LINESTRING (21 1, 21 19)"}, wkbLineString, 4326);
+        WriteShapefile(tmp.dir(), "square", {"POLYGON ((2 2, 18 2, 18 18, 2 18, 2 2))"}, wkbPolygon, 4326);
+    const std::string points = WriteShapefile(tmp.dir(), "points", {"POINT (25 10)"}, wkbPoint, 4326);
+    const std::string lines = WriteShapefile(tmp.dir(), "lines", {"LINESTRING (21 1, 21 19)"}, wkbLineString, 4326);
     brn::CWorkspace ws;
     ws.ResizeImg(300, 200);
     std::string a, b, c;
@@ -179,10 +170,10 @@ TEST(VectorLayer, DefaultStyleColours)
 
 TEST(VectorLayer, UtmShapefileInAGeographicView)
 {
-    TempFolder tmp;
+    const TestSupport::TempFolder tmp("burnkit-vector");
     const std::vector<std::string> square = {
         "POLYGON ((495000 4995000, 505000 4995000, 505000 5005000, 495000 5005000, 495000 4995000))"};
-    const std::string file = WriteShapefile(tmp.path, "utm", square, wkbPolygon, 32632);
+    const std::string file = WriteShapefile(tmp.dir(), "utm", square, wkbPolygon, 32632);
     brn::CWorkspace ws;
     ws.ResizeImg(400, 400);
     std::string id;
@@ -215,9 +206,9 @@ TEST(VectorLayer, UtmShapefileInAGeographicView)
 
 TEST(VectorLayer, KeptPictureOutlivesTheFileUntilTheStyleChanges)
 {
-    TempFolder tmp;
+    const TestSupport::TempFolder tmp("burnkit-vector");
     const std::string file =
-        WriteShapefile(tmp.path, "square", {"POLYGON ((2 2, 18 2, 18 18, 2 18, 2 2))"}, wkbPolygon, 4326);
+        WriteShapefile(tmp.dir(), "square", {"POLYGON ((2 2, 18 2, 18 18, 2 18, 2 2))"}, wkbPolygon, 4326);
     brn::CWorkspace ws;
     ws.ResizeImg(100, 100);
     std::string id;
@@ -228,7 +219,7 @@ TEST(VectorLayer, KeptPictureOutlivesTheFileUntilTheStyleChanges)
     EXPECT_EQ(inside, Rgba(0, 200, 0, 255));
 
     for (const char* ext : {".shp", ".shx", ".dbf", ".prj"})
-        std::filesystem::remove(tmp.path / (std::string("square") + ext));
+        std::filesystem::remove(tmp.dir() / (std::string("square") + ext));
     ASSERT_EQ(ws.Draw(), brn::eNoError);  // reused: no query
     EXPECT_EQ(DrawnPixel(ws, 50, 50), inside);
 
@@ -246,8 +237,8 @@ TEST(VectorLayer, KeptPictureOutlivesTheFileUntilTheStyleChanges)
 
 TEST(VectorLayer, WithoutProjectionAndUnreadable)
 {
-    TempFolder tmp;
-    const std::string file = WriteShapefile(tmp.path, "bare", {"POINT (1 1)"}, wkbPoint, 0);
+    const TestSupport::TempFolder tmp("burnkit-vector");
+    const std::string file = WriteShapefile(tmp.dir(), "bare", {"POINT (1 1)"}, wkbPoint, 0);
     brn::CWorkspace ws;
     std::string id;
     EXPECT_EQ(ws.CreateLayer(file.c_str(), id), brn::eWarnProjectionMissing);
@@ -258,9 +249,9 @@ TEST(VectorLayer, WithoutProjectionAndUnreadable)
     EXPECT_EQ(ws.LayerHasProjection(id), brn::eNoError);
 
     std::string none;
-    EXPECT_EQ(ws.CreateLayer((tmp.path / "missing.shp").string().c_str(), none), brn::eCantCreateLayer);
+    EXPECT_EQ(ws.CreateLayer((tmp.dir() / "missing.shp").string().c_str(), none), brn::eCantCreateLayer);
     brn::CLayer* layer = nullptr;
-    EXPECT_GT(brn::CVectorLayer::Create(&layer, (tmp.path / "missing.shp").string().c_str()), 1000);
+    EXPECT_GT(brn::CVectorLayer::Create(&layer, (tmp.dir() / "missing.shp").string().c_str()), 1000);
     EXPECT_EQ(layer, nullptr);
 }
 

@@ -7,7 +7,7 @@
 #include <CoreRT/Report/Element.h>
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <memory>
 

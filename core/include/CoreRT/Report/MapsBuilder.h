@@ -14,7 +14,7 @@
 
 #include <AppSteward/ChannelData.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <QPoint>
 #include <QRect>

@@ -5,7 +5,7 @@
 // lays its report out once: use a fresh one for each print or write.
 #include <CoreRT/CoreExport.h>
 
-#include <Framework/glm/box3.h>
+#include <GlmBox/box3.h>
 
 #include <QSizeF>
 #include <QString>

@@ -6,9 +6,16 @@
 // curves and shapes read in local coordinates; results are 2D kernel objects
 // in the working system with working heights.
 //
-// Conversions leave the converter unchanged and take no lock, except the
-// surface mesh, which tessellates under one process-wide mutex. Failed
-// GeoFrame calls throw GeoFrameException with their status.
+// Conversions leave the converter unchanged. Failed GeoFrame calls throw
+// GeoFrameException with their status.
+//
+// Threads and process-wide state: a converter owns its reference systems
+// (its WGS 84 system too, built when it first needs one); converters that
+// share systems (the shared-pointer constructor) are used from one thread at
+// a time, copies may go to other threads. The library holds one process-wide
+// piece: the lock around the surface mesh's tessellation (SurfaceMesh.cpp),
+// which guards the surface kit's pooled tessellation lists on the kit's
+// behalf. Conversions take no other lock.
 
 #include <ShapeBridge/ShapeBridgeException.h>
 #include <ShapeBridge/ShapeBridgeExport.h>
@@ -107,7 +114,8 @@ public:
   // Around the 8 converted corners of a local box.
   ShapeKernel::Box2D workingBox(const QRNBox& box) const;
   double effectiveStep(const QRNBox& box) const;
-  // Geographic WGS 84 with ellipsoidal heights; built once per process.
+  // Geographic WGS 84 with ellipsoidal heights, a new system on each call
+  // (the caller's own, to use on its thread).
   static GeoFrame::SpatialReferenceSystem wgs84System();
 
 private:

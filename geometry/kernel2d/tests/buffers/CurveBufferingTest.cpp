@@ -7,6 +7,8 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
 
+#include <GeometryTestSupport/Tolerance.h>
+
 #include "BufferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +39,9 @@ Curve2D zeroLength(double x, double y)
   return makeDegenerateCurve(pt(x, y));
 }
 
-bool near(const Point2D& p, double x, double y, double tol = 1e-9)
+::testing::AssertionResult near(const Point2D& p, double x, double y, double tol = 1e-9)
 {
-  return p.distance(pt(x, y)) < tol;
+  return GeometryTestSupport::nearerThan(p.toEuclidean(), PointEuclidean2D(x, y), tol);
 }
 
 }  // namespace

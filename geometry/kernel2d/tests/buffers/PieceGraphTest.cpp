@@ -4,6 +4,8 @@
 #include <ShapeKernel/PieceGraph.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 
+#include <GeometryTestSupport/Tolerance.h>
+
 #include "RegionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,9 @@ using Graph = D::PieceGraph;
 
 namespace {
 
-bool near(const Point2D& p, double x, double y)
+::testing::AssertionResult near(const Point2D& p, double x, double y)
 {
-  return p.distance(pt(x, y)) < 1e-9;
+  return GeometryTestSupport::nearerThan(p.toEuclidean(), PointEuclidean2D(x, y), 1e-9);
 }
 
 bool isClosedChain(const std::vector<Curve2D>& c)

@@ -17,6 +17,8 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
+#include <GeometryTestSupport/Tolerance.h>
+
 #include <CGAL/Exact_circular_kernel_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 
@@ -122,8 +124,7 @@ void expectSamePoints(const std::vector<P>& ours, const std::vector<P>& theirs, 
 
 void expectNear(const P& a, const P& b, double tol = 1e-9)
 {
-  EXPECT_NEAR(a.x(), b.x(), tol);
-  EXPECT_NEAR(a.y(), b.y(), tol);
+  EXPECT_TRUE(GeometryTestSupport::near(a, b, tol));
 }
 
 // True when p lies within `gap` of an end of either arc: a crossing there is

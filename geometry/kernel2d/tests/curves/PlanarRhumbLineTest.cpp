@@ -13,6 +13,8 @@
 #include <ShapeKernel/RhumbLineEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 
+#include <GeometryTestSupport/Tolerance.h>
+
 #include "KernelOutcome.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +29,7 @@ using P = PointEuclidean2D;
 
 void expectPlanarNear(const P& a, double x, double y)
 {
-  EXPECT_NEAR(a.coord().x, x, 1e-12);
-  EXPECT_NEAR(a.coord().y, y, 1e-12);
+  EXPECT_TRUE(GeometryTestSupport::near(a, P(x, y), 1e-12));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
+#include <GeometryTestSupport/Tolerance.h>
+
 #include "KernelOutcome.h"
 
 #include <geos_c.h>
@@ -34,9 +36,9 @@ using P = PointEuclidean2D;
 using SL = SegLocusEuclidean2D;
 
 
-bool near(const P& a, const P& b, double eps = 1e-9)
+::testing::AssertionResult near(const P& a, const P& b, double eps = 1e-9)
 {
-  return std::hypot(a.x() - b.x(), a.y() - b.y()) < eps;
+  return GeometryTestSupport::nearerThan(a, b, eps);
 }
 
 // Signed offset of p from the nominal line of the locus, positive to the right.

@@ -2,39 +2,14 @@
 
 #include "RecordFrame.h"
 
+#include <Basics/CLocaleScope.h>
 #include <SurfKit/Rotations.h>
 
-#include <clocale>
 #include <cstdarg>
-#include <locale.h>
 
 namespace RecordGrammar {
 
 namespace {
-
-// Switches this thread to the C locale for one conversion; other threads and
-// the global locale are untouched.
-class CLocale
-{
-public:
-  CLocale() : m_previous(c() ? uselocale(c()) : nullptr) {}
-  ~CLocale()
-  {
-    if (m_previous)
-      uselocale(m_previous);
-  }
-  CLocale(const CLocale&) = delete;
-  CLocale& operator=(const CLocale&) = delete;
-
-private:
-  static locale_t c()
-  {
-    // Built once, never changed: the classic locale as a handle.
-    static const locale_t handle = newlocale(LC_ALL_MASK, "C", nullptr);
-    return handle;
-  }
-  locale_t m_previous;
-};
 
 // Room for the largest count a line may announce: each element takes at least
 // two characters, so a count beyond the file's remaining bytes is a lie.
@@ -54,7 +29,7 @@ bool plausibleCount(std::FILE* file, int count)
 
 int printC(std::FILE* file, const char* format, ...)
 {
-  const CLocale scope;
+  const QRN::CLocaleScope scope;
   va_list args;
   va_start(args, format);
   const int result = std::vfprintf(file, format, args);
@@ -64,7 +39,7 @@ int printC(std::FILE* file, const char* format, ...)
 
 int scanC(std::FILE* file, const char* format, ...)
 {
-  const CLocale scope;
+  const QRN::CLocaleScope scope;
   va_list args;
   va_start(args, format);
   const int result = std::vfscanf(file, format, args);

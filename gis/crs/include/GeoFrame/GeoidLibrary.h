@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide geoid grid library of the EGM models: the EGM96 15-minute
 // grid, the EGM84 10-degree and 30-minute grids and an EGM2008 grid object,
-// loaded from the folder named by MSPCCS_DATA ("../../data/" when it is not
-// set) on the first getInstance.
+// loaded on the first getInstance from the grid folder: the one GeoFrame's
+// initialisation names (setGridFolder), else the environment variable
+// MSPCCS_DATA as the program set it, else "../../data/".
 //
 // Files (all numbers big-endian; rows from 90N southwards, columns from 0E
 // eastwards through 360E): egm96.grd (six header floats -90 90 0 360 0.25
@@ -15,8 +16,9 @@
 //
 // Errors are CoordinateConversionException with a fixed English message. A
 // loader that fails leaves its grid out; only when all four fail does loading
-// throw. One process-wide mutex guards the instance and every loader; each
-// EGM2008 grid has its own mutex around a lookup. Angles are radians.
+// throw. One process-wide mutex guards the instance, every loader and the
+// grid folder; each EGM2008 grid has its own mutex around a lookup. Angles
+// are radians.
 
 #include <GeoFrame/GeoFrameExport.h>
 
@@ -135,6 +137,13 @@ public:
   static GeoidLibrary* getInstance();
   // One user less; the instance itself lives until the process ends.
   static void removeInstance();
+  // The grid folder, handed over by GeoFrame's initialisation (the library
+  // never sets an environment variable for it).
+  static void setGridFolder(const std::string& folder);
+  // The folder that setGridFolder named, else the value of the environment
+  // variable `variable`; `named` false (and the text empty) when neither is
+  // there.
+  static std::string gridFolder(const char* variable, bool& named);
 
   ~GeoidLibrary();
   GeoidLibrary(const GeoidLibrary&) = delete;

@@ -1,12 +1,32 @@
 #pragma once
 // Library initialisation: once per process, before any reference system,
-// datum or geoid is used and before other threads use the library. It fills
-// the data folder table, hands the GDAL, PROJ and geoid folders to those
-// components (process environment and GDAL configuration), reads
-// epsg2aixm.dat and vertical.dat, prepares the geoid models and sets the
-// effective time. A later call after a success changes nothing; a failed call
-// leaves the library uninitialised. Failures throw GeoFrameException (code 6
-// when no folder is given or a table is missing in strict mode).
+// datum or geoid is used. It fills the data folder table, hands the GDAL and
+// PROJ folders to those components (GDAL's configuration options GDAL_DATA,
+// GDAL_DRIVER_PATH and PROJ_LIB, and the PROJ search path that GDAL gives
+// its contexts) and the EGM grid folder (entry Geotrans) to the geoid code,
+// reads epsg2aixm.dat and vertical.dat, prepares the geoid models and sets
+// the effective time. It never changes the process environment: environment
+// variables are the program's, set at its start before other threads run
+// (the geoid code falls back on MSPCCS_DATA and GEOTRANS_DATA there when no
+// initialisation has named the grid folder). A later call after a success
+// changes nothing; a failed call leaves the library uninitialised, and the
+// next call starts again. Failures throw GeoFrameException (code 6 when no
+// folder is given or a table is missing in strict mode).
+//
+// Threads and process-wide state of GeoFrame:
+// - initialisation: any thread may call it, at any time; concurrent calls
+//   wait for each other on one lock, and exactly one successful call does
+//   the work. isGeoFrameInitialised may be asked from any thread.
+// - written by initialisation only, then read without a lock: the data folder
+//   table, the EPSG/AIXM code maps, the vertical datum table, the geoid
+//   families' systems and the built-in WGS84, NAD83 and NAD27 systems.
+//   setDataFolder and setEffectiveTime change them too, and are for a program
+//   that calls them before other threads use the library.
+// - the EGM grid library: one process-wide instance behind its own mutex
+//   (GeoidLibrary.h).
+// - every reference system, projection and vertical datum has a re-entrant
+//   lock of its own around its caches; an OGR definition itself is used by
+//   one thread at a time, which is why copies of a system clone it.
 
 #include <GeoFrame/GeoFrameExport.h>
 

@@ -42,10 +42,14 @@ std::size_t readBigEndianFloats(std::ifstream& file, float* values, std::size_t 
   return done;
 }
 
+// In the grid folder that initialisation named (or GEOTRANS_DATA from the
+// program's environment), else directly in `dataFolder`.
 std::string geoTransGridPath(const std::wstring& dataFolder, const char* name)
 {
-  if (const char* folder = std::getenv("GEOTRANS_DATA"))
-    return std::string(folder) + "/" + name;
+  bool named = false;
+  const std::string folder = MSP::CCS::GeoidLibrary::gridFolder("GEOTRANS_DATA", named);
+  if (named)
+    return folder + "/" + name;
   return FileUtility::utf8_encode(dataFolder) + name;
 }
 

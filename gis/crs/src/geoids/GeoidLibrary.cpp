@@ -22,10 +22,12 @@ const int kEgm2008HeaderBytes = 3 * 4 + 2 * 8;
 const long long kEgm2008MaxNodes = 500000000LL;
 const char* const kEgm2008FileName = "/Und_min2.5x2.5_egm2008_WGS84_TideFree_reformatted";
 
-// Guards the instance and every loader; the same thread re-enters it while
-// loading.
+// Guards the instance, every loader and the grid folder; the same thread
+// re-enters it while loading.
 std::recursive_mutex g_GeoidLibraryMutex;
 std::unique_ptr<CCS::GeoidLibrary> g_GeoidLibrary;
+// Named by GeoFrame's initialisation; empty until then.
+std::string g_GridFolder;
 
 // Reads `count` big-endian numbers of type T; the count actually read.
 template <class T>
@@ -40,22 +42,13 @@ std::size_t readBigEndian(std::istream& in, T* values, std::size_t count)
   return done;
 }
 
-// The folder of the grid files with its separator, or null when MSPCCS_DATA is
-// not set (the relative fallback is then used).
-std::string geoidLibraryFolder(bool& fromEnvironment)
-{
-  const char* folder = std::getenv("MSPCCS_DATA");
-  fromEnvironment = folder != nullptr;
-  return fromEnvironment ? std::string(folder) + "/" : std::string("../../data/");
-}
-
 void openGeoidFile(std::ifstream& file, const char* name)
 {
-  bool fromEnvironment = false;
-  const std::string folder = geoidLibraryFolder(fromEnvironment);
-  file.open(folder + name, std::ios::binary);
+  bool named = false;
+  const std::string folder = CCS::GeoidLibrary::gridFolder("MSPCCS_DATA", named);
+  file.open((named ? folder + "/" : std::string("../../data/")) + name, std::ios::binary);
   if (!file) {
-    if (!fromEnvironment)
+    if (!named)
       throw CoordinateConversionException("Environment variable undefined: MSPCCS_DATA.");
     throw CoordinateConversionException(("Unable to locate geoid data file\n: " + std::string(name) + "\n").c_str());
   }
@@ -63,8 +56,9 @@ void openGeoidFile(std::ifstream& file, const char* name)
 
 std::string egm2008FileName()
 {
-  const char* folder = std::getenv("MSPCCS_DATA");
-  return std::string(folder ? folder : "../../data") + kEgm2008FileName;
+  bool named = false;
+  const std::string folder = CCS::GeoidLibrary::gridFolder("MSPCCS_DATA", named);
+  return (named ? folder : std::string("../../data")) + kEgm2008FileName;
 }
 
 // Into [0, 2 pi]; a remainder, not steps of 2 pi, so that a far longitude
@@ -359,6 +353,24 @@ GeoidLibrary* GeoidLibrary::getInstance()
   }
   ++g_GeoidLibrary->users;
   return g_GeoidLibrary.get();
+}
+
+void GeoidLibrary::setGridFolder(const std::string& folder)
+{
+  std::lock_guard<std::recursive_mutex> hold(g_GeoidLibraryMutex);
+  g_GridFolder = folder;
+}
+
+std::string GeoidLibrary::gridFolder(const char* variable, bool& named)
+{
+  std::lock_guard<std::recursive_mutex> hold(g_GeoidLibraryMutex);
+  if (!g_GridFolder.empty()) {
+    named = true;
+    return g_GridFolder;
+  }
+  const char* value = std::getenv(variable);
+  named = value != nullptr;
+  return named ? std::string(value) : std::string();
 }
 
 void GeoidLibrary::removeInstance()

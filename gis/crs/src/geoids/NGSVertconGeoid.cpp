@@ -21,23 +21,24 @@ using EXCEPTION::GeoFrameException;
 
 namespace {
 
-// Vertcon is prepared once per process; its result holds for every later
-// construction. Written without a lock: first constructions do not overlap.
-bool g_VertconInitialised = false;
-int g_VertconInitResult = -1;
+// Vertcon is prepared once per process, by the first construction whichever
+// thread makes it; its result holds for every later one.
+int initialiseVertcon()
+{
+  int result = -1;
+#ifdef GEOFRAME_HAVE_VERTCON
+  std::string folder = FileUtility::utf8_encode(getDataFolder(Vertcon));
+  std::vector<char> buffer(folder.begin(), folder.end());
+  buffer.push_back('\0');
+  result = INITIALIZE(buffer.data(), static_cast<int>(folder.size()));
+#endif
+  return result;
+}
 
 int initialiseVertconOnce()
 {
-  if (!g_VertconInitialised) {
-    g_VertconInitialised = true;
-#ifdef GEOFRAME_HAVE_VERTCON
-    std::string folder = FileUtility::utf8_encode(getDataFolder(Vertcon));
-    std::vector<char> buffer(folder.begin(), folder.end());
-    buffer.push_back('\0');
-    g_VertconInitResult = INITIALIZE(buffer.data(), static_cast<int>(folder.size()));
-#endif
-  }
-  return g_VertconInitResult;
+  static const int result = initialiseVertcon();
+  return result;
 }
 
 }  // namespace

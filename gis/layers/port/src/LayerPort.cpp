@@ -13,7 +13,6 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -34,29 +33,51 @@ bool folderHolds(const std::wstring& folder, const char* file)
            std::filesystem::is_regular_file(std::filesystem::u8path(detail::narrow(folder)) / file, ec);
 }
 
-// GeoFrame sets GDAL's and PROJ's folders in the environment whatever it is
-// given; the ones the caller did not hand over get back their old values.
+// GeoFrame hands GDAL and PROJ the folders of its table whatever it is
+// given (GDAL's configuration options, PROJ's search paths); the ones the
+// caller did not hand over get back their old values.
 class SavedSetting {
 public:
     explicit SavedSetting(const char* name) : _name(name)
     {
-        if (const char* value = std::getenv(name))
-            _env = value;
         if (const char* value = CPLGetConfigOption(name, nullptr))
             _config = value;
     }
-    void restore() const
-    {
-        if (_env)
-            ::setenv(_name, _env->c_str(), 1);
-        else
-            ::unsetenv(_name);
-        CPLSetConfigOption(_name, _config ? _config->c_str() : nullptr);
-    }
+    void restore() const { CPLSetConfigOption(_name, _config ? _config->c_str() : nullptr); }
 
 private:
     const char* _name;
-    std::optional<std::string> _env, _config;
+    std::optional<std::string> _config;
+};
+
+class SavedProjSearchPaths {
+public:
+    SavedProjSearchPaths() : _paths(current()) {}
+    // Only when they changed: GDAL hands paths it is given to every thread's
+    // PROJ context anew.
+    void restore() const
+    {
+        if (current() == _paths)
+            return;
+        std::vector<const char*> paths;
+        for (const std::string& path : _paths)
+            paths.push_back(path.c_str());
+        paths.push_back(nullptr);
+        OSRSetPROJSearchPaths(paths.data());
+    }
+
+private:
+    static std::vector<std::string> current()
+    {
+        std::vector<std::string> list;
+        char** paths = OSRGetPROJSearchPaths();
+        for (char** p = paths; p && *p; ++p)
+            list.emplace_back(*p);
+        CSLDestroy(paths);
+        return list;
+    }
+
+    std::vector<std::string> _paths;
 };
 
 // The folder of the platform's PROJ database, empty when none is found.
@@ -91,6 +112,7 @@ ErrorCode runInitialize(const std::wstring& folder1, const std::wstring& folder2
     param.folders[3] = projGiven ? folder2 : platformProjFolder();
     param.strict = false;
     const SavedSetting gdalData("GDAL_DATA"), driverPath("GDAL_DRIVER_PATH"), projLib("PROJ_LIB");
+    const SavedProjSearchPaths projPaths;
     int result = 0;
     try {
         result = QRN::GeoFrame::initGeoFrame(param);
@@ -101,8 +123,10 @@ ErrorCode runInitialize(const std::wstring& folder1, const std::wstring& folder2
         gdalData.restore();
         driverPath.restore();
     }
-    if (!projGiven)
+    if (!projGiven) {
         projLib.restore();
+        projPaths.restore();
+    }
     if (result == -1)
         return InitFailed;
     if (result != 0) {

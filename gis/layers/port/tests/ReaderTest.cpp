@@ -8,7 +8,10 @@
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
+#include <cpl_conv.h>
+#include <cpl_string.h>
 #include <gtest/gtest.h>
+#include <ogr_srs_api.h>
 
 #include <cctype>
 #include <cmath>
@@ -21,6 +24,17 @@
 #include <vector>
 
 namespace {
+
+// The folders PROJ is looking in, as GDAL hands them to its contexts.
+std::vector<std::string> projSearchPaths()
+{
+    std::vector<std::string> list;
+    char** paths = OSRGetPROJSearchPaths();
+    for (char** p = paths; p && *p; ++p)
+        list.emplace_back(*p);
+    CSLDestroy(paths);
+    return list;
+}
 
 using LayerPort::BBox2d;
 using LayerPort::Entity;
@@ -51,14 +65,12 @@ TEST(LayerPortStart, OnlyMissingTablesFailAndTheFirstSuccessHolds)
     datadir.erase(datadir.find_last_not_of("\n") + 1);
     for (const char* name : {"header.dxf", "trailer.dxf"})
         std::filesystem::copy_file(datadir + "/" + name, gdal.path() + "/" + name);
-    const char* before = std::getenv("PROJ_LIB");
-    const std::string projBefore = before ? before : "(unset)";
+    const std::vector<std::string> projBefore = projSearchPaths();
     const std::wstring here = L"/tmp", missing = L"/tmp/no such folder";
     EXPECT_EQ(LayerPort::initialize(std::wstring(gdal.path().begin(), gdal.path().end()), here, here, missing),
               LayerPort::Success);
-    EXPECT_EQ(std::getenv("GDAL_DATA"), gdal.path());
-    const char* after = std::getenv("PROJ_LIB");
-    EXPECT_EQ(after ? after : "(unset)", projBefore);
+    EXPECT_STREQ(CPLGetConfigOption("GDAL_DATA", ""), gdal.path().c_str());
+    EXPECT_EQ(projSearchPaths(), projBefore);
     EXPECT_EQ(LayerPort::initialize(L"", L"", L"", L""), LayerPort::Success);
     testing::internal::CaptureStdout();
     EXPECT_EQ(p.convert2D(4326, 999999, &p), LayerPort::InvalidEpsg);

@@ -167,4 +167,30 @@ private:
     std::unique_ptr<TraceAssembler> _traces;
 };
 
+// The generation number and the operations that each generation class
+// implements, declared once for the three of them; what a generation does in
+// them is told in its header and, operation by operation, above in
+// DeviceProtocol.
+#define GPR_DEVICE_PROTOCOL_GENERATION(number)                                   \
+    int type() const override { return number; }                                 \
+    CommandList versionCommands() override;                                      \
+    CommandList configurationCommands() override;                                \
+    CommandList statusCommands() override;                                       \
+    CommandList presenceCommands() override;                                     \
+    CommandList startCommands(int mode, unsigned int timerValue) override;       \
+    CommandList stopCommands() override;                                         \
+    CommandList resetTimestampCommands() override;                               \
+    CommandList disableWheelResetCommands() override;                            \
+    CommandList setPhaseCommands(int channelId, float degrees) override;         \
+    CommandList setPhasesCommands(const std::vector<float>& phases) override;    \
+    CommandList syncRoleCommands(bool override) override;                        \
+    CommandList timeSyncCommands(int mode, int flag) override;                   \
+    CommandList serialPortCommands(int baud, int parity, int stopBits) override; \
+    CommandList sprayCommands(int durationMs) override;                          \
+    int answerTimeout(int id) const override;                                    \
+    DeviceCommand followUpCommand(int id) const override;                        \
+    bool checkAnswer(int id, const std::vector<char>& answer) override;          \
+    int64_t parseTime(const std::vector<char>& answer) const override;           \
+    std::string versionText() const override;
+
 }  // namespace GPR

@@ -3,7 +3,9 @@
 // polls of generation 2 with fewer commands, no version query, no phase,
 // synchronisation or serial-port commands and no time synchronisation. Its
 // traces carry no time stamp: the host time since the time reference (set
-// at construction and by resetTimestampCommands) stands in.
+// at construction and by resetTimestampCommands, which sends nothing)
+// stands in. parseTime is always 0 (the unit has no readable clock) and the
+// version text "FW - ?".
 
 #include <RadarLink/DeviceProtocol.h>
 
@@ -41,29 +43,7 @@ public:
 
     DeviceProtocolType1(const RadarSetup::RadarConfiguration* configuration, int acuId);
 
-    int type() const override { return 1; }
-    CommandList versionCommands() override;
-    CommandList configurationCommands() override;
-    CommandList statusCommands() override;
-    CommandList presenceCommands() override;
-    CommandList startCommands(int mode, unsigned int timerValue) override;
-    CommandList stopCommands() override;
-    // Sends nothing; restarts the host time scale.
-    CommandList resetTimestampCommands() override;
-    CommandList disableWheelResetCommands() override;
-    CommandList setPhaseCommands(int channelId, float degrees) override;
-    CommandList setPhasesCommands(const std::vector<float>& phases) override;
-    CommandList syncRoleCommands(bool override) override;
-    CommandList timeSyncCommands(int mode, int flag) override;
-    CommandList serialPortCommands(int baud, int parity, int stopBits) override;
-    CommandList sprayCommands(int durationMs) override;
-    int answerTimeout(int id) const override;
-    DeviceCommand followUpCommand(int id) const override;
-    bool checkAnswer(int id, const std::vector<char>& answer) override;
-    // Always 0: the unit has no readable clock.
-    int64_t parseTime(const std::vector<char>& answer) const override;
-    // "FW - ?".
-    std::string versionText() const override;
+    GPR_DEVICE_PROTOCOL_GENERATION(1)
 
     // The exact command of one id; empty for an id without text.
     DeviceCommand command(int id) const;

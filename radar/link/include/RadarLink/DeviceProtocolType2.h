@@ -11,6 +11,15 @@
 // the unit time-stamps itself. Until then the unit counts as having reset
 // support and nothing else. Time-outs: 2500 ms for TIMESYNC, 1000 ms for
 // the others, the multiplexer's own for multiplexer commands.
+//
+// In the operations: setPhasesCommands writes a warning to standard output
+// when the count differs from the unit's channels, and builds the command
+// anyway; timeSyncCommands is empty unless the unit supports PPS and mode
+// and flag are 0 or 1; serialPortCommands is empty unless the unit supports
+// PPS, baud is 4800, 9600, 19200, 38400 or 57600, parity 0, 1 or 2 and
+// stopBits 1 or 2. parseTime reads "RX OK,UTC YY.MM.DD HH:MM:SS" (UTC;
+// two-digit years 69-99 are 19xx); the version text is "FW a.b FPGA c.d",
+// a to c in lower-case hexadecimal, d decimal.
 
 #include <RadarLink/DeviceProtocol.h>
 
@@ -74,33 +83,7 @@ public:
 
     DeviceProtocolType2(const RadarSetup::RadarConfiguration* configuration, int acuId);
 
-    int type() const override { return 2; }
-    CommandList versionCommands() override;
-    CommandList configurationCommands() override;
-    CommandList statusCommands() override;
-    CommandList presenceCommands() override;
-    CommandList startCommands(int mode, unsigned int timerValue) override;
-    CommandList stopCommands() override;
-    CommandList resetTimestampCommands() override;
-    CommandList disableWheelResetCommands() override;
-    CommandList setPhaseCommands(int channelId, float degrees) override;
-    // Writes a warning to standard output when the count differs from the
-    // unit's channels, and builds the command anyway.
-    CommandList setPhasesCommands(const std::vector<float>& phases) override;
-    CommandList syncRoleCommands(bool override) override;
-    // Empty unless the unit supports PPS and mode and flag are 0 or 1.
-    CommandList timeSyncCommands(int mode, int flag) override;
-    // Empty unless the unit supports PPS, baud is 4800, 9600, 19200, 38400
-    // or 57600, parity 0, 1 or 2 and stopBits 1 or 2.
-    CommandList serialPortCommands(int baud, int parity, int stopBits) override;
-    CommandList sprayCommands(int durationMs) override;
-    int answerTimeout(int id) const override;
-    DeviceCommand followUpCommand(int id) const override;
-    bool checkAnswer(int id, const std::vector<char>& answer) override;
-    // "RX OK,UTC YY.MM.DD HH:MM:SS" (UTC; two-digit years 69-99 are 19xx).
-    int64_t parseTime(const std::vector<char>& answer) const override;
-    // "FW a.b FPGA c.d", a to c in lower-case hexadecimal, d decimal.
-    std::string versionText() const override;
+    GPR_DEVICE_PROTOCOL_GENERATION(2)
 
     // The exact command of one id; empty for an id without text (and for
     // TX_HPHTX, which only setPhaseCommands builds).

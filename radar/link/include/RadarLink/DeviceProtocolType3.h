@@ -10,6 +10,11 @@
 // poll whose answer (5, 1, length, reply...) goes to the multiplexer's check
 // of that command. Time-outs: 4 x the unit's multiplexer wait for
 // multiplexer commands, 2500 ms for TIMESYNC, 1000 ms for the others.
+//
+// In the operations: startCommands stores timerValue for "TIMER";
+// timeSyncCommands does not use mode and is empty unless flag is 0 or 1.
+// parseTime reads record 10, 1, year - 2000, month, day, hour, minute,
+// second (UTC); the version text is "FW a.b FPGA c.d", all decimal.
 
 #include <RadarLink/DeviceProtocol.h>
 
@@ -63,32 +68,9 @@ public:
 
     DeviceProtocolType3(const RadarSetup::RadarConfiguration* configuration, int acuId);
 
-    int type() const override { return 3; }
-    CommandList versionCommands() override;
-    CommandList configurationCommands() override;
-    CommandList statusCommands() override;
-    CommandList presenceCommands() override;
-    // Stores timerValue for "TIMER".
-    CommandList startCommands(int mode, unsigned int timerValue) override;
-    CommandList stopCommands() override;
-    CommandList resetTimestampCommands() override;
-    CommandList disableWheelResetCommands() override;
-    CommandList setPhaseCommands(int channelId, float degrees) override;
-    CommandList setPhasesCommands(const std::vector<float>& phases) override;
-    CommandList syncRoleCommands(bool override) override;
-    // mode is not used; empty unless flag is 0 or 1.
-    CommandList timeSyncCommands(int mode, int flag) override;
-    CommandList serialPortCommands(int baud, int parity, int stopBits) override;
-    CommandList sprayCommands(int durationMs) override;
-    int answerTimeout(int id) const override;
-    DeviceCommand followUpCommand(int id) const override;
-    bool checkAnswer(int id, const std::vector<char>& answer) override;
-    // Record 10, 1, year - 2000, month, day, hour, minute, second (UTC).
-    int64_t parseTime(const std::vector<char>& answer) const override;
+    GPR_DEVICE_PROTOCOL_GENERATION(3)
     // The 14-byte STATUS record: status 0, battery from bytes 9-10 (big-endian).
     bool parseStatus(const std::vector<char>& answer, uint8_t& status, uint16_t& battery) const override;
-    // "FW a.b FPGA c.d", all decimal.
-    std::string versionText() const override;
 
     // The exact command of one id; empty for an id without text (and for
     // ACU_HPHTX, which only setPhaseCommands builds).

@@ -9,7 +9,7 @@
 
 #include "Framework/FrameworkExport.h"
 #include "Framework/Objects/VStyle.h"
-#include "Framework/glm/box3.h"
+#include <GlmBox/box3.h>
 
 #include <glm/vec3.hpp>
 

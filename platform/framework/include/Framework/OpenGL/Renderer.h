@@ -29,7 +29,7 @@
 
 #include "Framework/FrameworkExport.h"
 #include "Framework/OpenGL/Color.h"
-#include "Framework/glm/box3.h"
+#include <GlmBox/box3.h>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

@@ -1,5 +1,6 @@
-// Axis-aligned box of double 3-vectors, shared by the survey model, the
-// display and the reports.
+// Axis-aligned box of double 3-vectors, shared by the drawing framework, the
+// survey model, the display and the reports: a header-only value below both
+// the framework and the core library (target GlmBox).
 //
 // Units are those of the points put in (metres, map units or pixels); the box
 // never converts. The empty box (default construction) has the minimum corner

@@ -1,4 +1,4 @@
-#include "Framework/glm/box3.h"
+#include <GlmBox/box3.h>
 
 #include <gtest/gtest.h>
 
