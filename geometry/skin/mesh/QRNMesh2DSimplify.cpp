@@ -19,10 +19,10 @@
 
 namespace {
 
-std::list<EdgeIterator>& candidatesOf(QRNMeshVert* v)
+EdgeIteratorList& candidatesOf(QRNMeshVert* v)
 {
   if (!v->quadricList)
-    v->quadricList = new std::list<EdgeIterator>;
+    v->quadricList = new EdgeIteratorList;
   return *v->quadricList;
 }
 
@@ -30,7 +30,9 @@ void forget(QRNMeshVert* v, std::set<Edge>::const_iterator where)
 {
   if (!v || !v->quadricList)
     return;
-  v->quadricList->remove_if([&](const EdgeIterator& it) { return it.position == where; });
+  EdgeIteratorList& list = *v->quadricList;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const EdgeIterator& it) { return it.position == where; }),
+             list.end());
 }
 
 bool inner(const QRNMeshVert* v)

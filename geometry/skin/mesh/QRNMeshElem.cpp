@@ -14,6 +14,8 @@
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 
+#include <boost/pool/pool.hpp>
+
 #include <algorithm>
 #include <set>
 #include <unordered_set>
@@ -57,7 +59,47 @@ bool validSide(int side)
   return side >= 0 && side < 4;
 }
 
+// The elements' pool, never destroyed: an element freed during the
+// program's exit still finds it.
+struct ElementPool
+{
+  boost::pool<boost::default_user_allocator_new_delete> blocks{sizeof(QRNMeshElem), 64, 4096};
+  std::size_t live = 0;
+};
+
+ElementPool& elementPool()
+{
+  static ElementPool* pool = new ElementPool;
+  return *pool;
+}
+
 }  // namespace
+
+void* QRNMeshElem::operator new(std::size_t size)
+{
+  if (size != sizeof(QRNMeshElem))
+    return ::operator new(size);
+  ElementPool& pool = elementPool();
+  void* block = pool.blocks.malloc();
+  if (!block)
+    throw std::bad_alloc();
+  ++pool.live;
+  return block;
+}
+
+void QRNMeshElem::operator delete(void* block, std::size_t size)
+{
+  if (!block)
+    return;
+  if (size != sizeof(QRNMeshElem)) {
+    ::operator delete(block);
+    return;
+  }
+  ElementPool& pool = elementPool();
+  pool.blocks.free(block);
+  if (--pool.live == 0)
+    pool.blocks.purge_memory();
+}
 
 std::ostream& writeAttributesHTML(std::ostream& out)
 {

@@ -222,7 +222,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
         continue;
       removed->push_back(v);
       if (edgeMap)
-        (*edgeMap)[v] = v->quadricList ? *v->quadricList : std::list<EdgeIterator>();
+        (*edgeMap)[v] = v->quadricList ? *v->quadricList : EdgeIteratorList();
     }
   }
 

@@ -216,7 +216,7 @@ TEST_F(MeshTest, ResetQuadricsReleasesPerVertexRecords)
 {
   QRNMeshVert* v = mesh.insVert(QRNReal3D(), false);
   v->quadric = new QuadricMatrix;
-  v->quadricList = new std::list<EdgeIterator>;
+  v->quadricList = new EdgeIteratorList;
   mesh.quadricsComputed = true;
   mesh.resetQuadrics();
   EXPECT_FALSE(mesh.quadricsComputed);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <vector>
 
 class QRNMeshVert;
 class QRNMesh2D;
@@ -93,3 +94,7 @@ public:
 
   std::set<Edge>::const_iterator position;
 };
+
+// A vertex's candidates: a handful, searched and erased on every collapse
+// around the vertex, so kept side by side in memory.
+using EdgeIteratorList = std::vector<EdgeIterator>;

@@ -12,6 +12,7 @@
 // when every coordinate differs by at most t and the squared distance is
 // strictly below t². Only vertices owned by this mesh are ever matched.
 
+#include <SkinForge/Edge.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNMeshObject.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -92,7 +93,7 @@ public:
   static int computeMidPoint(const QRNMeshVert* a, const QRNMeshVert* b, QRNReal3D& p, QRNReal2D& uv, double& t,
                              QRNPatch*& patch, QRNEdge*& edge, bool lenient);
   // The candidate lists of the vertices a merge removed, by vertex identity.
-  using EdgeMap = std::map<QRNMeshVert*, std::list<EdgeIterator>>;
+  using EdgeMap = std::map<QRNMeshVert*, EdgeIteratorList>;
   // Collapses a and b into one vertex and rebuilds every element and wire
   // around them: 0 merged, 1 refused (no merge place, or with modes 0 and 1
   // an element would turn over), 2 invalid. Mode 0 needs a shared element or

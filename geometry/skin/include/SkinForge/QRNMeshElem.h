@@ -17,6 +17,7 @@
 #include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNReal3D.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -44,6 +45,13 @@ public:
   // Frees the adjacency lists, the FSS orientation and data; the skin's
   // volumes are forgotten.
   ~QRNMeshElem() override;
+  // Elements live in one process-wide pool, in chunks of up to 4096, so
+  // that the elements made one after another lie one after another in
+  // memory and the walks over a mesh stay in few cache lines; freed blocks
+  // are reused, and the chunks go back to the system with the last element.
+  // A derived class of another size takes the global heap. Unlocked.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
 
   QRN::CompGeom::Mesher::MeshVert* getVert(int index) override;
   int getNSides() override { return numVerts; }

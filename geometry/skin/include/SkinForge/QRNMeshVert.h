@@ -128,7 +128,7 @@ public:
   QRNMeshVert* workLink = nullptr;
   std::int32_t number = 0;
   QuadricMatrix* quadric = nullptr;
-  std::list<EdgeIterator>* quadricList = nullptr;
+  EdgeIteratorList* quadricList = nullptr;
 
 private:
   void refreshOwnerAndWires();
