@@ -225,6 +225,12 @@ Fault check(const std::string& bytes)
     const std::string& keyword = w[0];
     if (keyword == "comment" || keyword == "obj_info")
       continue;
+    // The format's words are printable ASCII; assimp splits other bytes
+    // its own way (an element name of digits and 0xff bytes became a count
+    // of 4e19 vertices).
+    for (char c : text)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || static_cast<unsigned char>(c) > 0x7e)
+        return fail("a header byte that is no printable ASCII");
     if (keyword == "format") {
       if (haveFormat || line != 2 || w.size() != 3 ||
           (w[1] != "ascii" && w[1] != "binary_little_endian" && w[1] != "binary_big_endian") || w[2] != "1.0")

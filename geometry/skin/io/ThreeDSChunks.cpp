@@ -124,6 +124,12 @@ private:
         fail("chunk longer than its parent", from);
         return;
       }
+      // lib3ds reads a chunk of id 0 as the end of its parent and skips the
+      // rest (a node's header after it was never read: a node under itself).
+      if (word16(b, from) == 0) {
+        fail("chunk of id 0", from);
+        return;
+      }
       chunk(from, length, depth + 1);
       from += length;
     }

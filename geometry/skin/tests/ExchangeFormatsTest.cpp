@@ -570,6 +570,13 @@ TEST(PlyImportTest, EncodingsAndRefusals)
                                           "end_header\n" + points + "3 0 1 2\n")
            .string(),
        false, 0, 0, 0},
+      // An element name of digits and bytes past ASCII: assimp read a count
+      // of 4e19 vertices from it.
+      {folder.write("namebytes.ply", header + "element 44444444444444444444ver\xff\xfftex 0\n"
+                                              "property short x\nelement face 1\nproperty list uchar int vertex_indices\n"
+                                              "end_header\n" + points + "3 0 1 2\n")
+           .string(),
+       false, 0, 0, 0},
       // A body that is not what its header lays out: assimp lost what it
       // had made of a vertex line of words.
       {folder.write("words.ply", header + "element face 1\nproperty list uchar int vertex_indices\nend_header\n" +
@@ -839,6 +846,11 @@ TEST(ThreeDSImportTest, DamagedFilesFailWithWhatAndWhere)
                                              chunk3ds(0xB002, chunk3ds(0xB030, words3ds({2})) +
                                                            chunk3ds(0xB010, std::string("B", 2) + words3ds({0, 0, 1}))))),
        "key frame node adopts a node above it"},
+      // lib3ds reads a chunk of id 0 as its parent's end, so it never read
+      // the header after it and hung the node under itself.
+      {"chunk of id 0 before a node's header",
+       chunk3ds(0x4D4D, chunk3ds(0xB000, chunk3ds(0xB002, chunk3ds(0x0000, words3ds({0})) + top))),
+       "chunk of id 0"},
       // lib3ds fails on a name past its buffer and leaves its chunk level
       // grown for every later file: enough of them once crashed the host.
       {"key frame header name past 12 characters",

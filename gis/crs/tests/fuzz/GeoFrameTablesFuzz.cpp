@@ -75,12 +75,29 @@ bool sameSystem(const SpatialReferenceSystem& a, const SpatialReferenceSystem& b
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// The shipped tables, which every input starts from: an input that loads
+// tables of its own would otherwise change what the next inputs read, and
+// a finding would not replay alone.
+static void loadShippedTables()
 {
     const std::wstring tables = wide(GPR_TEST_SOURCE_DIR "/../data");
     setDefaultDataFolders(tables, tables);
     initEPSGCode(tables, false);
     initVerticalDatum(tables, tables, false);
+}
+
+// Puts the shipped tables back however the input's own load ended.
+struct ShippedTablesAfter
+{
+    ShippedTablesAfter() = default;
+    ShippedTablesAfter(const ShippedTablesAfter&) = delete;
+    ShippedTablesAfter& operator=(const ShippedTablesAfter&) = delete;
+    ~ShippedTablesAfter() { loadShippedTables(); }
+};
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    loadShippedTables();
     setEffectiveTime(1986.0);
     return 0;
 }
@@ -93,12 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         switch (data[0] % 5) {
         case 0: {
+            const ShippedTablesAfter restore;
             folder().write("epsg2aixm.dat", text);
             initEPSGCode(wide(folder().path()), false);
             getGeodeticDatumListW();
             break;
         }
         case 1: {
+            const ShippedTablesAfter restore;
             folder().write("vertical.dat", text);
             initVerticalDatum(wide(folder().path()), wide(folder().path()), false);
             break;
