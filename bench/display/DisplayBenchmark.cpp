@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkMain.h"
+
 #include <GL/gl.h>
 
 #include <QApplication>
@@ -216,20 +218,10 @@ BENCHMARK(SwathMergerDraw)->Arg(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
+    return DisplayBench::benchmarkMain(argc, argv, [](QGLWidget* shared) {
         if (shared) {
             shared->makeCurrent();
             g_haveContext = QOpenGLContext::currentContext() != nullptr;
         }
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -17,6 +17,8 @@
 
 #include <Framework/QtFwk/GLGraphicsView.h>
 
+#include "BenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -536,21 +538,11 @@ inline double statusMiB(const char* field)
     return -1.0;
 }
 
-// The benchmarks' main: the QApplication on an X display (xcb) when there is
-// one, offscreen otherwise (the drawing cases then skip).
+// The survey benchmarks' main: a display when the views' shared GL widget
+// could be made.
 inline int benchmarkMain(int argc, char** argv)
 {
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        haveDisplay() = QtFwk::GLGraphicsView::getSharedGLWidget() != nullptr;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return benchmarkMain(argc, argv, [](QGLWidget* shared) { haveDisplay() = shared != nullptr; });
 }
 
 }  // namespace DisplayBench
