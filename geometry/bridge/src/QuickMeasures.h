@@ -98,7 +98,8 @@ public:
     if (!usable || !inRange(p0) || !inRange(p1) || !inRange(m))
       return Settled::Open;
     const double c = straight(p0, p1);
-    const double scale = slackScale(p0, p1, m);
+    // The planar roundings scale with the coordinates; the geographic slack is fixed.
+    const double scale = geographic ? 1.0 : slackScale(p0, p1, m);
     // The kernel's distance of p0 and p1 lies in [c - below, c + above].
     const double below = geographic ? kSpaceSlack : planarSlack(scale);
     const double above = geographic ? longer(c) + kSpaceSlack : planarSlack(scale);
