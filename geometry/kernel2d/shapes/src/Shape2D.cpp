@@ -401,11 +401,10 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   return checkLoop(curves, selfIntersectionCheck, plane);
 }
 
-Shape2D details::shapeOfCheckedLoop(const std::vector<Curve2D>& loop)
+Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop)
 {
-  std::vector<Curve2D> copy = loop;
   Shape2D shape;
-  shape.initializeChecked(copy, true, 5);
+  shape.initializeChecked(loop, true, 5);
   return shape;
 }
 

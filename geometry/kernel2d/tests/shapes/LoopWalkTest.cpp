@@ -1,0 +1,289 @@
+// The loop reconstruction against the walk it replaced, kept here as the
+// reference: every curve met at each chain end asked of point buckets, the
+// chain's starts in buckets of their own. The walk that goes straight on over
+// plain joints (the next curve starts there and no other end comes near) must
+// give the same loops (the same curves, in the same order and directions) or
+// the same exception, on the kept pieces of the Booleans of seeded pairs and on
+// curve lists given in any order and direction, with junctions, dangling
+// curves, closed curves and ellipsoidic curves (compared one by one).
+
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include "ArrangementPieces.h"
+#include "CurveChains.h"
+#include "LoopWalk.h"
+#include "SideTests.h"
+#include "ShapeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+using namespace ShapeTestSupport;
+namespace X = QRN::EXCEPTION;
+namespace SKD = QRN::ShapeKernel::details;
+
+namespace {
+
+// The walk before plain joints.
+namespace reference {
+
+struct LoopFailure
+{
+};
+
+bool sameObject(const Curve2D& a, const Curve2D& b)
+{
+  return a.implementation() && a.implementation() == b.implementation();
+}
+
+Shape2D shapeOf(const std::vector<Curve2D>& curves)
+{
+  try {
+    return Shape2D(curves, true, true);
+  } catch (const X::Exception&) {
+    throw LoopFailure();
+  }
+}
+
+Shape2D shapeOfChecked(const std::vector<Curve2D>& loop)
+{
+  try {
+    return SKD::shapeOfCheckedLoop(loop);
+  } catch (const X::Exception&) {
+    throw LoopFailure();
+  }
+}
+
+std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
+{
+  std::vector<Shape2D> result;
+  SKD::OpenCurves list;
+  list.reserve(input.size());
+  for (const Curve2D& c : input) {
+    const Point2D s = c.startPoint(), e = c.endPoint();
+    if (s.equals(e))
+      result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
+    else
+      list.add(c, s, e);
+  }
+  if (list.empty())
+    return result;
+  SKD::CurveChain chain;
+  chain.reserve(input.size());
+  const auto takeFromList = [&](std::size_t i, bool forward) {
+    if (forward) {
+      chain.push(list.curve(i), list.start(i));
+    } else {
+      const Curve2D turned = list.curve(i).inverse();
+      chain.push(turned, turned.startPoint());
+    }
+    list.take(i);
+  };
+  takeFromList(list.first(), true);
+  const double tol = SKD::metricTolerance(chain.front());
+  std::vector<std::size_t> closing;
+  std::vector<std::pair<std::size_t, bool>> meeting;
+  while (!list.empty()) {
+    Point2D E = chain.back().endPoint();
+    bool restarted = false;
+    chain.startingAt(E, closing);
+    for (const std::size_t h : closing) {
+      if (h >= chain.size())
+        continue;
+      std::vector<Curve2D> loop = chain.from(h);
+      if (!Shape2D::checkBoundary(loop, true))
+        throw X::InvalidGeometry();
+      try {
+        result.push_back(shapeOfChecked(loop));
+      } catch (const LoopFailure&) {
+        if (!leftmost || strict)
+          throw;
+      }
+      chain.cut(h);
+      if (chain.empty()) {
+        if (list.empty())
+          return result;
+        takeFromList(list.first(), true);
+        E = chain.back().endPoint();
+        restarted = true;
+        break;
+      }
+    }
+    if (restarted)
+      continue;
+    list.meeting(E, false, meeting);
+    if (!meeting.empty()) {
+      std::vector<SKD::LoopCandidate> candidates;
+      for (const auto& m : meeting)
+        candidates.push_back({list.curve(m.first), m.second});
+      const SKD::LoopCandidate chosen =
+        candidates.size() == 1 ? candidates.front() : SKD::chooseNextLoopCurve(candidates, chain.curves(), tol, leftmost);
+      bool taken = false;
+      for (std::size_t k = 0; k < candidates.size(); ++k)
+        if (sameObject(candidates[k].curve, chosen.curve) && candidates[k].forward == chosen.forward) {
+          takeFromList(meeting[k].first, chosen.forward);
+          taken = true;
+          break;
+        }
+      if (!taken) {
+        const Curve2D next = chosen.forward ? chosen.curve : chosen.curve.inverse();
+        chain.push(next, next.startPoint());
+      }
+      continue;
+    }
+    if (strict)
+      throw X::InvalidIntersection();
+    chain.cut(0);
+    if (list.empty())
+      return result;
+    takeFromList(list.first(), true);
+  }
+  try {
+    result.push_back(shapeOf(chain.curves()));
+  } catch (const LoopFailure&) {
+    if (!leftmost || strict)
+      throw;
+  }
+  return result;
+}
+
+std::vector<Shape2D> walkBefore(const std::vector<Curve2D>& curves, bool leftmost, bool strict)
+{
+  if (curves.empty())
+    return {};
+  try {
+    return reconstruct(curves, leftmost, strict);
+  } catch (const LoopFailure&) {
+    if (!leftmost)
+      return walkBefore(curves, true, strict);
+    throw X::InvalidGeometry();
+  }
+}
+
+}  // namespace reference
+
+// The loops as text: each curve's kind and ends to the last bit, or the
+// exception's text.
+std::string loopsText(const std::function<std::vector<Shape2D>()>& run)
+{
+  try {
+    std::string text;
+    char buffer[160];
+    for (const Shape2D& s : run()) {
+      text += "loop:";
+      for (const Curve2D& c : s.getBoundary()) {
+        const QRNReal2D a = c.startPoint().coord(), b = c.endPoint().coord();
+        std::snprintf(buffer, sizeof buffer, " %s(%.17g %.17g, %.17g %.17g)", c.isPolyLine() ? "p" : c.isArc() ? "a" : "s",
+                      a.x, a.y, b.x, b.y);
+        text += buffer;
+      }
+      text += "\n";
+    }
+    return text;
+  } catch (const X::Exception& e) {
+    return std::string("throws ") + e.what();
+  }
+}
+
+void expectSameLoops(const std::vector<Curve2D>& curves, const std::string& what)
+{
+  for (const bool leftmost : {false, true})
+    for (const bool strict : {true, false}) {
+      const std::string expected =
+        loopsText([&] { return reference::walkBefore(curves, leftmost, strict); });
+      const std::string got = loopsText([&] { return reconstructBoundaries2(curves, leftmost, strict); });
+      ASSERT_EQ(got, expected) << what << " leftmost " << leftmost << " strict " << strict;
+    }
+}
+
+// A star of n corners about c, radii drawn in [r0, r1]: a simple polygon.
+Shape2D walkStar(std::mt19937& random, QRNReal2D c, double r0, double r1, int n)
+{
+  std::uniform_real_distribution<double> radius(r0, r1);
+  std::vector<Point2D> corners;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * i / n;
+    const double r = radius(random);
+    corners.push_back(pt(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+  }
+  return Shape2D(corners, true, false);
+}
+
+// The kept pieces of union, intersection and difference, as the Booleans keep them.
+std::vector<std::vector<Curve2D>> booleanPieces(const Shape2D& a, const Shape2D& b)
+{
+  std::vector<Curve2D> pieces;
+  SKD::PieceLabels labels;
+  SKD::classifyBoundaryPieces(a, b, pieces, labels);
+  std::vector<std::vector<Curve2D>> kept(3);
+  for (const auto& [i, label] : labels) {
+    const Curve2D& piece = pieces[static_cast<std::size_t>(i)];
+    if (label.second == 0)
+      kept[0].push_back(piece);
+    if (label.first == 3 || label.second == 3)
+      kept[1].push_back(piece);
+    if (label.first == 1 || label.second == 1)
+      kept[2].push_back(piece);
+  }
+  return kept;
+}
+
+TEST(LoopWalk, BooleanPiecesAsTheBucketWalk)
+{
+  std::mt19937 random(155);
+  for (int round = 0; round < 60; ++round) {
+    const int n = 6 + round * 7;
+    const Shape2D a = walkStar(random, {0.0, 0.0}, 5.0, 10.0, n);
+    const Shape2D b = walkStar(random, {round % 3 == 0 ? 0.0 : 6.0, 1.0}, 5.0, 10.0, n + round % 5);
+    const std::vector<std::vector<Curve2D>> kept = booleanPieces(a, b);
+    for (std::size_t op = 0; op < kept.size(); ++op)
+      expectSameLoops(kept[op], "round " + std::to_string(round) + " operation " + std::to_string(op));
+    // The same pieces in another order, some reversed: junctions everywhere.
+    std::vector<Curve2D> shuffled = kept[0];
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (std::size_t i = 0; i < shuffled.size(); i += 3)
+      shuffled[i] = shuffled[i].inverse();
+    expectSameLoops(shuffled, "round " + std::to_string(round) + " shuffled");
+  }
+}
+
+TEST(LoopWalk, CurveListsAsTheBucketWalk)
+{
+  const std::vector<Curve2D> square = sides(ShapeTestSupport::square(0, 0, 10));
+  const std::vector<Curve2D> touching = sides(ShapeTestSupport::square(10, 10, 5));
+  struct Case
+  {
+    const char* name;
+    std::vector<Curve2D> curves;
+  };
+  std::vector<Case> cases = {
+    {"square", square},
+    {"square reversed side", {square[0], square[1].inverse(), square[2], square[3]}},
+    {"square out of order", {square[2], square[0], square[3], square[1]}},
+    {"figure eight at a corner", {square[0], square[1], touching[0], touching[1], touching[2], touching[3], square[2],
+                                  square[3]}},
+    {"dangling side", {square[0], square[1], square[2], square[3], seg(10, 10, 20, 25)}},
+    {"open chain", {square[0], square[1], square[2]}},
+    {"closed curve among sides", {square[0], Curve2D(makeCircle(pt(30, 0), 2.0, true)), square[1], square[2], square[3]}},
+    {"arc side", {square[0], square[1], square[2], Curve2D(makeArc(pt(0, 10), pt(-5, 5), pt(0, 0)))}},
+    {"self-crossing loop", {seg(0, 0, 10, 10), seg(10, 10, 10, 0), seg(10, 0, 0, 10), seg(0, 10, 0, 0)}},
+  };
+  // Sides on the ellipsoid: every end compared one by one.
+  const auto geo = [](double lon, double lat) { return Point2D(PointEllipsoidic2D(lon, lat)); };
+  cases.push_back({"ellipsoidic square",
+                   {Curve2D(makeSegment(geo(0, 0), geo(1, 0))), Curve2D(makeSegment(geo(1, 1), geo(1, 0))),
+                    Curve2D(makeSegment(geo(1, 1), geo(0, 1))), Curve2D(makeSegment(geo(0, 1), geo(0, 0)))}});
+  for (const Case& c : cases)
+    expectSameLoops(c.curves, c.name);
+}
+
+}  // namespace
