@@ -289,6 +289,9 @@ public:
       m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
   }
 
+  // A piece no later one is compared with: its id is taken, its box not held.
+  void skip() { ++m_count; }
+
   void add(const MaybeBox& box)
   {
     const std::uint32_t index = static_cast<std::uint32_t>(m_count++);
@@ -576,13 +579,25 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
   return curve.split(held);
 }
 
-std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes)
+std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
+                                             std::vector<std::vector<char>>* near)
 {
   std::vector<std::vector<Curve2D>> boundaries;
   for (const IShape2D* s : shapes)
     boundaries.push_back(s->getBoundary());
   const CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
+  if (near) {
+    near->assign(partners.size(), {});
+    for (std::size_t r = 0; r < partners.size(); ++r)
+      (*near)[r].assign(partners[r].size(), 0);
+    for (std::size_t r = 0; r < partners.size(); ++r)
+      for (std::size_t ci = 0; ci < partners[r].size(); ++ci)
+        for (const std::pair<int, int>& key : partners[r][ci]) {
+          (*near)[r][ci] = 1;
+          (*near)[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)] = 1;
+        }
+  }
   std::vector<CurveMeetings> records;
   std::size_t total = 0;
   for (const std::vector<Curve2D>& list : lists.lists())
@@ -633,13 +648,15 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
-  const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b});
+  std::vector<std::vector<char>> near;
+  const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b}, &near);
   const std::vector<Curve2D> boundaryA = a.getBoundary(), boundaryB = b.getBoundary();
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
   PieceIndex index({boundaryA, boundaryB, pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
   // The boxes of pieces, which the caller may hand in already holding some.
+  const bool fresh = pieces.empty();
   std::vector<MaybeBox> pieceBoxes;
   const std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
   pieces.reserve(expected);
@@ -652,12 +669,20 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
     const std::vector<Curve2D>& boundary = second ? boundaryB : boundaryA;
+    // A run of curves that no curve of the other boundary comes near lies on
+    // one side of it: the run's first piece is placed, the others take its labels.
+    bool inRun = false;
+    std::pair<int, int> runLabels;
+    PointEuclidean2D runEnd;
     for (std::size_t ci = 0; ci < boundary.size(); ++ci) {
       const std::vector<Point2D>& cuts = splits[second ? 1 : 0][ci];
+      const bool alone = !near[second ? 1 : 0][ci];
       for (const Curve2D& piece : piecesAtMeetings(boundary[ci], cuts)) {
         bool dropped = false;
         const MaybeBox pieceBox = maybeBoxOf(piece);
-        if (second)
+        // A piece of a curve far from the other boundary has no twin there (and
+        // a valid boundary none of its own).
+        if (second && !(fresh && alone))
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox))
@@ -681,14 +706,29 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             if (dropped)
               break;
           }
-        if (dropped)
+        if (dropped) {
+          inRun = false;
           continue;
+        }
+        std::pair<int, int> pieceLabels;
+        const PlanarCurve view = alone ? planarCurveOf(piece) : PlanarCurve();
+        if (alone && view.planar && inRun && runEnd.equals(PointEuclidean2D(planarStart(piece, view)))) {
+          pieceLabels = runLabels;
+        } else {
+          pieceLabels = sideLabels(otherLocator, other, piece, second);
+          inRun = alone && view.planar;
+          runLabels = pieceLabels;
+        }
+        if (inRun)
+          runEnd = PointEuclidean2D(planarEnd(piece, view));
         // Keys grow with the pieces: the new one goes at the end.
-        labels.insert_or_assign(labels.end(), static_cast<int>(pieces.size()),
-                                sideLabels(otherLocator, other, piece, second));
+        labels.insert_or_assign(labels.end(), static_cast<int>(pieces.size()), pieceLabels);
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
-        index.add(pieceBox);
+        if (fresh && alone && !second)
+          index.skip();
+        else
+          index.add(pieceBox);
       }
     }
   }

@@ -257,10 +257,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
     }
     std::vector<Curve2D> pieces;
     if (segmentsOnly) {
-      std::vector<SegmentEuclidean2D> segments;
+      std::vector<const SegmentEuclidean2D*> segments;
       segments.reserve(end - s);
       for (std::size_t i = s; i < end; ++i)
-        segments.push_back(*views[i].segment);
+        segments.push_back(views[i].segment);
       const PolyLineEuclidean2D merged(segments, true);
       pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(PolyLine2D(merged));
     } else {

@@ -1,11 +1,12 @@
-// The loop reconstruction against the walk it replaced, kept here as the
-// reference: every curve met at each chain end asked of point buckets, the
-// chain's starts in buckets of their own. The walk that goes straight on over
-// plain joints (the next curve starts there and no other end comes near) must
-// give the same loops (the same curves, in the same order and directions) or
-// the same exception, on the kept pieces of the Booleans of seeded pairs and on
-// curve lists given in any order and direction, with junctions, dangling
-// curves, closed curves and ellipsoidic curves (compared one by one).
+// The Booleans' steps against the forms they replaced, kept here as the
+// references. The loop walk against the walk that asked point buckets for every
+// curve met at each chain end: going straight on over plain joints (the next
+// curve starts there and no other end comes near) must give the same loops (the
+// same curves, in the same order and directions) or the same exception, on the
+// kept pieces of the Booleans of seeded pairs and on curve lists given in any
+// order and direction, with junctions, dangling curves, closed curves and
+// ellipsoidic curves (compared one by one). The pieces' labels against each
+// piece placed on its own.
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
@@ -15,6 +16,7 @@
 #include "ArrangementPieces.h"
 #include "CurveChains.h"
 #include "LoopWalk.h"
+#include "RegionLocator.h"
 #include "SideTests.h"
 #include "ShapeTestSupport.h"
 
@@ -284,6 +286,58 @@ TEST(LoopWalk, CurveListsAsTheBucketWalk)
                     Curve2D(makeSegment(geo(1, 1), geo(0, 1))), Curve2D(makeSegment(geo(0, 1), geo(0, 0)))}});
   for (const Case& c : cases)
     expectSameLoops(c.curves, c.name);
+}
+
+// The labels of the pieces against each piece placed on its own (the prepared
+// inside test of the other shape, the ray tests where it cannot tell), as the
+// classification placed them before runs of curves far from the other boundary
+// took the labels of their first piece: pairs overlapping a little and much,
+// one inside the other, apart, and touching along a side.
+TEST(LoopWalk, PieceLabelsAsEachPiecePlacedAlone)
+{
+  std::mt19937 random(156);
+  struct Pair
+  {
+    std::string name;
+    Shape2D a, b;
+  };
+  std::vector<Pair> pairs;
+  for (int round = 0; round < 12; ++round) {
+    const int n = 20 + 40 * round;
+    pairs.push_back({"star pair " + std::to_string(round), walkStar(random, {0.0, 0.0}, 8.0, 10.0, n),
+                     walkStar(random, {round % 2 ? 15.0 : 4.0, 0.5}, 8.0, 10.0, n + 3)});
+  }
+  pairs.push_back({"inside", walkStar(random, {0.0, 0.0}, 8.0, 10.0, 50), walkStar(random, {0.0, 0.0}, 2.0, 3.0, 40)});
+  pairs.push_back({"apart", walkStar(random, {0.0, 0.0}, 8.0, 10.0, 50), walkStar(random, {40.0, 0.0}, 2.0, 3.0, 40)});
+  pairs.push_back({"shared side", Shape2D(points(ShapeTestSupport::square(0, 0, 10)), true, false),
+                   Shape2D(points({{10, 2}, {20, 2}, {20, 8}, {10, 8}}), true, false)});
+  for (const Pair& p : pairs) {
+    std::vector<Curve2D> pieces;
+    SKD::PieceLabels labels;
+    SKD::classifyBoundaryPieces(p.a, p.b, pieces, labels);
+    ASSERT_EQ(labels.size(), pieces.size()) << p.name;
+    // a's pieces come first, closing at a's start.
+    const Point2D aStart = pieces.front().startPoint();
+    std::size_t fromB = 1;
+    while (fromB < pieces.size() && !pieces[fromB - 1].endPoint().equals(aStart))
+      ++fromB;
+    const SKD::RegionLocator locatorA(p.a), locatorB(p.b);
+    for (const auto& [i, label] : labels) {
+      const bool second = static_cast<std::size_t>(i) >= fromB;
+      const Curve2D& piece = pieces[static_cast<std::size_t>(i)];
+      SKD::RegionLocator::Status left = SKD::RegionLocator::Undecided, right = SKD::RegionLocator::Undecided;
+      std::pair<int, int> alone;
+      if ((second ? locatorA : locatorB).pieceSides(piece, left, right))
+        alone = {left == SKD::RegionLocator::Inside ? 3 : (second ? 2 : 1),
+                 right == SKD::RegionLocator::Inside ? (second ? 1 : 2) : 0};
+      else
+        alone = SKD::pieceSideLabels(second ? static_cast<const IShape2D&>(p.a) : p.b, piece, second);
+      // Coincident stretches carry the labels their twin settled.
+      if (label == std::make_pair(3, 0) || label == std::make_pair(1, 2))
+        continue;
+      ASSERT_EQ(label, alone) << p.name << " piece " << i << (second ? " of b" : " of a");
+    }
+  }
 }
 
 }  // namespace
