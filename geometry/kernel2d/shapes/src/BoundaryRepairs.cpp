@@ -140,6 +140,11 @@ void checkPlaneJoints(const std::vector<Curve2D>& curves)
   views.reserve(curves.size());
   for (const Curve2D& c : curves)
     views.push_back(planarCurveOf(c));
+  checkPlaneJoints(curves, views);
+}
+
+void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views)
+{
   const PlaneCorners access{curves, views};
   // The side ending at a joint and the side leaving it.
   const auto lastSide = [&](std::size_t i, QRNReal2D& a, QRNReal2D& b) {
