@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -270,23 +271,15 @@ class PieceIndex
 public:
   PieceIndex(const std::vector<std::vector<Curve2D>>& lists, std::size_t expected)
   {
-    bool planar = true;
-    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    std::vector<const std::vector<Curve2D>*> held;
     for (const std::vector<Curve2D>& list : lists)
-      for (const Curve2D& c : list) {
-        if (!c.isEuclidean()) {
-          planar = false;
-          break;
-        }
-        const PlaneBox b = planeBoxOf(c);
-        lo[0] = std::min(lo[0], b.x0);
-        lo[1] = std::min(lo[1], b.y0);
-        hi[0] = std::max(hi[0], b.x1);
-        hi[1] = std::max(hi[1], b.y1);
-      }
-    if (planar && lo[0] <= hi[0])
-      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+      held.push_back(&list);
+    init(held, expected);
+  }
+  // The same of lists held elsewhere (not copied).
+  PieceIndex(std::initializer_list<const std::vector<Curve2D>*> lists, std::size_t expected)
+  {
+    init(std::vector<const std::vector<Curve2D>*>(lists), expected);
   }
 
   // A piece no later one is compared with: its id is taken, its box not held.
@@ -319,6 +312,27 @@ public:
   }
 
 private:
+  void init(const std::vector<const std::vector<Curve2D>*>& lists, std::size_t expected)
+  {
+    bool planar = true;
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const std::vector<Curve2D>* list : lists)
+      for (const Curve2D& c : *list) {
+        if (!c.isEuclidean()) {
+          planar = false;
+          break;
+        }
+        const PlaneBox b = planeBoxOf(c);
+        lo[0] = std::min(lo[0], b.x0);
+        lo[1] = std::min(lo[1], b.y0);
+        hi[0] = std::max(hi[0], b.x1);
+        hi[1] = std::max(hi[1], b.y1);
+      }
+    if (planar && lo[0] <= hi[0])
+      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+  }
+
   std::unique_ptr<BoxGrid> m_grid;
   std::size_t m_count = 0;
   std::vector<std::uint32_t> m_loose;
@@ -654,7 +668,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
-  PieceIndex index({boundaryA, boundaryB, pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
+  PieceIndex index({&boundaryA, &boundaryB, &pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
   // The boxes of pieces, which the caller may hand in already holding some.
   const bool fresh = pieces.empty();
   std::vector<MaybeBox> pieceBoxes;

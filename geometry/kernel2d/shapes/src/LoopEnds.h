@@ -23,15 +23,22 @@ class SHAPEKERNEL_EXPORT LoopEnds
 public:
   // Room for n curves (a hint).
   void reserve(std::size_t n);
-  void add(const Curve2D& c, const Point2D& start, const Point2D& end);
+  // Adds an open curve; false, and nothing added, for a closed one (its start
+  // equals its end).
+  bool add(const Curve2D& c);
 
   std::size_t size() const { return m_curves.size(); }
   bool empty() const { return m_curves.empty(); }
-  // Every end of the plane: near() answers.
+  // Every end of the plane: near() answers, the plane ends are held.
   bool planar() const { return m_planar; }
   const Curve2D& curve(std::size_t i) const { return m_curves[i]; }
+  // Only where planar().
+  const PointEuclidean2D& planeStart(std::size_t i) const { return m_planeEnds[2 * i]; }
+  // Only where not planar().
   const Point2D& start(std::size_t i) const { return m_starts[i]; }
-  const Point2D& end(std::size_t i) const { return m_ends[i]; }
+  // Whether curve i starts (ends) at p, by the kernel's point equality.
+  bool startsAt(std::size_t i, const Point2D& p) const;
+  bool endsAt(std::size_t i, const Point2D& p) const;
 
   // The ids of the plane ends within twice the tolerance of p in x and in y:
   // every end equal to p, and every end equal to a point computed within
@@ -45,7 +52,9 @@ public:
 
 private:
   std::vector<Curve2D> m_curves;
+  // Off the plane: the ends as handles.
   std::vector<Point2D> m_starts, m_ends;
+  // In the plane: start and end of curve i at 2 i and 2 i + 1.
   std::vector<PointEuclidean2D> m_planeEnds;
   bool m_planar = true;
   PointBuckets m_buckets;

@@ -145,7 +145,7 @@ Shape2D shapeOfChecked(std::vector<Curve2D> loop)
 class LoopChain
 {
 public:
-  explicit LoopChain(std::size_t curves) : m_positionOf(curves, 0) { reserve(curves); }
+  LoopChain(std::size_t curves, bool planar) : m_positionOf(curves, 0), m_planar(planar) { reserve(curves); }
 
   std::size_t size() const { return m_curves.size(); }
   bool empty() const { return m_curves.empty(); }
@@ -154,15 +154,26 @@ public:
   const std::vector<Curve2D>& curves() const { return m_curves; }
   std::uint32_t backId() const { return m_ids.back(); }
   bool backForward() const { return m_forward.back() != 0; }
-  const Point2D& start(std::size_t h) const { return m_starts[h]; }
+  bool isForward(std::size_t h) const { return m_forward[h] != 0; }
+  // Whether the curve at h starts at E, by the kernel's point equality.
+  bool startsAt(std::size_t h, const Point2D& E) const
+  {
+    return m_planar ? m_planeStarts[h].equals(E.toEuclidean()) : m_starts[h].equals(E);
+  }
 
+  // The start as a point of the plane where the chain is (all its curves are).
+  void push(const Curve2D& c, const PointEuclidean2D& start, std::uint32_t id, bool forward)
+  {
+    m_planeStarts.push_back(start);
+    place(c, id, forward);
+  }
   void push(const Curve2D& c, const Point2D& start, std::uint32_t id, bool forward)
   {
-    m_positionOf[id] = static_cast<std::uint32_t>(m_curves.size());
-    m_curves.push_back(c);
-    m_starts.push_back(start);
-    m_ids.push_back(id);
-    m_forward.push_back(forward ? 1 : 0);
+    if (m_planar)
+      m_planeStarts.push_back(start.toEuclidean());
+    else
+      m_starts.push_back(start);
+    place(c, id, forward);
   }
   // The position of open curve id, or size() when it is not in the chain.
   std::size_t positionOf(std::uint32_t id) const
@@ -181,25 +192,40 @@ public:
   void cut(std::size_t h)
   {
     m_curves.resize(h);
-    m_starts.resize(h);
+    if (m_planar)
+      m_planeStarts.resize(h);
+    else
+      m_starts.resize(h);
     m_ids.resize(h);
     m_forward.resize(h);
   }
 
 private:
+  void place(const Curve2D& c, std::uint32_t id, bool forward)
+  {
+    m_positionOf[id] = static_cast<std::uint32_t>(m_curves.size());
+    m_curves.push_back(c);
+    m_ids.push_back(id);
+    m_forward.push_back(forward ? 1 : 0);
+  }
   void reserve(std::size_t n)
   {
     m_curves.reserve(n);
-    m_starts.reserve(n);
+    if (m_planar)
+      m_planeStarts.reserve(n);
+    else
+      m_starts.reserve(n);
     m_ids.reserve(n);
     m_forward.reserve(n);
   }
 
   std::vector<Curve2D> m_curves;
   std::vector<Point2D> m_starts;
+  std::vector<PointEuclidean2D> m_planeStarts;
   std::vector<std::uint32_t> m_ids;
   std::vector<char> m_forward;
   std::vector<std::uint32_t> m_positionOf;
+  bool m_planar;
 };
 
 // The loop walk over the open curves: at each chain end E, the loops closing
@@ -213,13 +239,9 @@ public:
   LoopWalk(const std::vector<Curve2D>& input, std::vector<Shape2D>& result) : m_result(result)
   {
     m_ends.reserve(input.size());
-    for (const Curve2D& c : input) {
-      const Point2D s = c.startPoint(), e = c.endPoint();
-      if (s.equals(e))
+    for (const Curve2D& c : input)
+      if (!m_ends.add(c))
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
-      else
-        m_ends.add(c, s, e);
-    }
     m_alive.assign(m_ends.size(), 1);
     m_left = m_ends.size();
     m_plain = m_ends.plainJoints();
@@ -239,7 +261,9 @@ private:
   }
   void take(LoopChain& chain, std::size_t i, bool forward)
   {
-    if (forward) {
+    if (forward && m_ends.planar()) {
+      chain.push(m_ends.curve(i), m_ends.planeStart(i), static_cast<std::uint32_t>(i), true);
+    } else if (forward) {
       chain.push(m_ends.curve(i), m_ends.start(i), static_cast<std::uint32_t>(i), true);
     } else {
       const Curve2D turned = m_ends.curve(i).inverse();
@@ -256,7 +280,7 @@ private:
       m_ends.near(E.toEuclidean(), m_found);
       for (const std::uint32_t id : m_found) {
         const std::size_t h = chain.positionOf(id / 2);
-        if (h < chain.size() && chain.start(h).equals(E))
+        if (h < chain.size() && chain.startsAt(h, E))
           out.push_back(h);
       }
       std::sort(out.rbegin(), out.rend());
@@ -264,7 +288,7 @@ private:
       return;
     }
     for (std::size_t h = chain.size(); h-- > 0;)
-      if (chain.start(h).equals(E))
+      if (chain.startsAt(h, E))
         out.push_back(h);
   }
   // The open curves left meeting E in list order: (index, true) for one
@@ -286,9 +310,9 @@ private:
     for (const std::uint32_t i : m_curvesFound) {
       if (!m_alive[i])
         continue;
-      if (m_ends.start(i).equals(E))
+      if (m_ends.startsAt(i, E))
         out.emplace_back(i, true);
-      else if (m_ends.end(i).equals(E))
+      else if (m_ends.endsAt(i, E))
         out.emplace_back(i, false);
     }
   }
@@ -302,21 +326,22 @@ private:
 
 void LoopWalk::run(bool leftmost, bool strict)
 {
-  LoopChain chain(m_ends.size());
+  LoopChain chain(m_ends.size(), m_ends.planar());
   take(chain, first(), true);
   const double tol = details::metricTolerance(chain.front());
   std::vector<std::size_t> closing;
   std::vector<std::pair<std::size_t, bool>> meeting;
   while (m_left > 0) {
-    // A plain joint: E is the next curve's start, equal to nothing else.
+    // A plain joint: the chain ends where the next curve starts, at a point
+    // no other end equals; a loop closes there only on that curve, forward.
     const std::size_t k = chain.backId();
     const bool plain = chain.backForward() && m_plain[k];
-    const Point2D E = plain ? m_ends.start(k + 1) : chain.back().endPoint();
+    const Point2D E = plain ? Point2D() : chain.back().endPoint();
     if (plain) {
       closing.clear();
       if (!m_alive[k + 1]) {
         const std::size_t h = chain.positionOf(static_cast<std::uint32_t>(k + 1));
-        if (h < chain.size() && chain.start(h).equals(E))
+        if (h < chain.size() && chain.isForward(h))
           closing.push_back(h);
       }
     } else {
