@@ -662,6 +662,17 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
+  std::vector<std::pair<int, int>> sides;
+  classifyBoundaryPieces(a, b, pieces, sides);
+  // A piece handed in keeps the label it had unless a twin of it settled one.
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    if (sides[i].first >= 0)
+      labels.insert_or_assign(static_cast<int>(i), sides[i]);
+}
+
+void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
+                            std::vector<std::pair<int, int>>& labels)
+{
   std::vector<std::vector<char>> near;
   const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b}, &near);
   const std::vector<Curve2D> boundaryA = a.getBoundary(), boundaryB = b.getBoundary();
@@ -675,6 +686,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   const std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
   pieces.reserve(expected);
   pieceBoxes.reserve(expected);
+  labels.assign(pieces.size(), {-1, -1});
+  labels.reserve(expected);
   for (const Curve2D& existing : pieces) {
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());
@@ -708,12 +721,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               const bool endsMeet = piece.endPoint().equals(existing.endPoint());
               if (startsMeet && endsMeet) {
                 if (existing.quasiEquals(piece, quasi)) {
-                  labels[static_cast<int>(i)] = {3, 0};
+                  labels[i] = {3, 0};
                   dropped = true;
                 }
               } else if (piece.endPoint().equals(existing.startPoint()) &&
                          piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
-                labels[static_cast<int>(i)] = {1, 2};
+                labels[i] = {1, 2};
                 dropped = true;
               }
             }
@@ -735,8 +748,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         }
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
-        // Keys grow with the pieces: the new one goes at the end.
-        labels.insert_or_assign(labels.end(), static_cast<int>(pieces.size()), pieceLabels);
+        labels.push_back(pieceLabels);
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
         if (fresh && alone && !second)

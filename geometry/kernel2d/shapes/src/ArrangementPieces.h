@@ -53,6 +53,10 @@ SHAPEKERNEL_EXPORT std::vector<CurveMeetings> boundaryMeetings(const std::vector
 // The pieces of A's and B's boundaries, coincident stretches once.
 SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
                                                PieceLabels& labels);
+// The same with the labels beside the pieces, index for index ((-1, -1) for a
+// piece handed in that has none).
+SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
+                                               std::vector<std::pair<int, int>>& sides);
 SHAPEKERNEL_EXPORT std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece,
                                                                                  const IShape2DList& shapes,
                                                                                  int ownIndex, bool outer);

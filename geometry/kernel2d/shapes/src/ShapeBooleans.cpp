@@ -24,18 +24,13 @@ namespace {
 std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::function<bool(int, int)>& keep)
 {
   std::vector<Curve2D> pieces;
-  details::PieceLabels labels;
+  std::vector<std::pair<int, int>> labels;
   details::classifyBoundaryPieces(a, b, pieces, labels);
   std::vector<Curve2D> kept;
   kept.reserve(pieces.size());
-  // The labels walked beside the pieces, both in index order.
-  auto it = labels.begin();
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    while (it != labels.end() && it->first < static_cast<int>(i))
-      ++it;
-    if (it != labels.end() && it->first == static_cast<int>(i) && keep(it->second.first, it->second.second))
-      kept.push_back(pieces[i]);
-  }
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second))
+      kept.push_back(std::move(pieces[i]));
   return kept;
 }
 
