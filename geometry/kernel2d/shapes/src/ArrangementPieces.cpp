@@ -235,7 +235,10 @@ public:
           boxes.push_back(planeBoxOf(c));
           groups.push_back(static_cast<std::uint32_t>(l));
         }
-      for (const auto& pair : overlappingPairs(boxes, pairMargin(), &groups)) {
+      // Two lists: each swept against the other alone.
+      const auto pairs = m_lists.size() == 2 ? crossPairs(boxes, m_first[1], pairMargin())
+                                             : overlappingPairs(boxes, pairMargin(), &groups);
+      for (const auto& pair : pairs) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
         add(a.first, a.second, b.first, b.second);
       }

@@ -6,7 +6,8 @@
 // kept pieces of the Booleans of seeded pairs and on curve lists given in any
 // order and direction, with junctions, dangling curves, closed curves and
 // ellipsoidic curves (compared one by one). The pieces' labels against each
-// piece placed on its own.
+// piece placed on its own. The sweep of two groups against each other alone
+// against the sweep over both that skips the pairs of one group.
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
@@ -16,6 +17,7 @@
 #include "ArrangementPieces.h"
 #include "CurveChains.h"
 #include "LoopWalk.h"
+#include "PlaneSweep.h"
 #include "RegionLocator.h"
 #include "SideTests.h"
 #include "ShapeTestSupport.h"
@@ -337,6 +339,47 @@ TEST(LoopWalk, PieceLabelsAsEachPiecePlacedAlone)
         continue;
       ASSERT_EQ(label, alone) << p.name << " piece " << i << (second ? " of b" : " of a");
     }
+  }
+}
+
+TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
+{
+  std::mt19937 random(157);
+  std::uniform_real_distribution<double> at(0.0, 10.0), size(0.0, 1.5);
+  // Random boxes, boxes sharing left sides and edges across the groups (ties of
+  // the sweep's order), degenerate boxes, boxes just within and beyond the margin.
+  const double margin = 0.01;
+  struct Case
+  {
+    const char* name;
+    std::vector<SKD::PlaneBox> boxes;
+    std::uint32_t split;
+  };
+  std::vector<Case> cases;
+  for (const int n : {0, 1, 7, 200}) {
+    Case c{"random", {}, static_cast<std::uint32_t>(n / 3)};
+    for (int i = 0; i < n; ++i) {
+      const double x = at(random), y = at(random);
+      c.boxes.push_back({x, y, x + size(random), y + size(random)});
+    }
+    cases.push_back(c);
+  }
+  Case ties{"ties", {}, 4};
+  for (int i = 0; i < 8; ++i)
+    ties.boxes.push_back({1.0, 0.5 * i, 2.0 - 0.1 * i, 0.5 * i + 1.0});
+  cases.push_back(ties);
+  cases.push_back({"margin", {{0, 0, 1, 1}, {0, 0, 0, 0}, {1.0 + margin, 0, 2, 1}, {1.0 + 1.5 * margin, 0, 2, 1},
+                              {0, 1.0 + margin, 1, 2}, {0.5, 0.5, 0.5, 0.5}},
+                   2});
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> groups;
+    for (std::uint32_t i = 0; i < c.boxes.size(); ++i)
+      groups.push_back(i < c.split ? 0u : 1u);
+    auto expected = SKD::overlappingPairs(c.boxes, margin, &groups);
+    auto got = SKD::crossPairs(c.boxes, c.split, margin);
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << c.name << " of " << c.boxes.size();
   }
 }
 
