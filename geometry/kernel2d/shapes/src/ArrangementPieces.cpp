@@ -707,9 +707,18 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     for (std::size_t ci = 0; ci < boundary.size(); ++ci) {
       const std::vector<Point2D>& cuts = splits[second ? 1 : 0][ci];
       const bool alone = !near[second ? 1 : 0][ci];
-      for (const Curve2D& piece : piecesAtMeetings(boundary[ci], cuts)) {
+      // An uncut curve is its own piece (no list made for it).
+      std::vector<Curve2D> cutPieces;
+      if (!cuts.empty())
+        cutPieces = piecesAtMeetings(boundary[ci], cuts);
+      const Curve2D* const first = cuts.empty() ? &boundary[ci] : cutPieces.data();
+      const std::size_t count = cuts.empty() ? 1 : cutPieces.size();
+      for (std::size_t pi = 0; pi < count; ++pi) {
+        const Curve2D& piece = first[pi];
         bool dropped = false;
-        const MaybeBox pieceBox = maybeBoxOf(piece);
+        // A piece of a far curve of the first boundary is never asked for its box.
+        const bool unindexed = fresh && alone && !second;
+        const MaybeBox pieceBox = unindexed ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}} : maybeBoxOf(piece);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
         if (second && !(fresh && alone))
@@ -754,7 +763,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         labels.push_back(pieceLabels);
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
-        if (fresh && alone && !second)
+        if (unindexed)
           index.skip();
         else
           index.add(pieceBox);
