@@ -17,6 +17,7 @@
 #include "SideTests.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -176,12 +177,28 @@ MaybeBox maybeBoxOf(const Curve2D& c)
   return {true, planeBoxOf(c)};
 }
 
+// The corners of a curve's box: the plane box's where there is one (the same
+// numbers as its Box2D's), else the Box2D's.
+std::pair<QRNReal2D, QRNReal2D> cornersOf(const Curve2D& c, const MaybeBox& box)
+{
+  if (box.plane)
+    return {QRNReal2D(box.box.x0, box.box.y0), QRNReal2D(box.box.x1, box.box.y1)};
+  const Box2D b = c.getBoundingBox();
+  return {b.minCoord().coord(), b.maxCoord().coord()};
+}
+
 bool planarBoxesApart(const MaybeBox& a, const MaybeBox& b)
 {
   const double e = pairMargin();
   return a.plane && b.plane &&
          !(a.box.x0 - e <= b.box.x1 && b.box.x0 <= a.box.x1 + e && a.box.y0 - e <= b.box.y1 &&
            b.box.y0 <= a.box.y1 + e);
+}
+
+// Plane boxes within e of each other (a Box2D's overlaps at tolerance e / 2).
+bool planeBoxesMeet(const PlaneBox& a, const PlaneBox& b, double e)
+{
+  return a.x0 - e <= b.x1 && b.x0 <= a.x1 + e && a.y0 - e <= b.y1 && b.y0 <= a.y1 + e;
 }
 
 std::vector<int> ascending(std::vector<int> v)
@@ -392,9 +409,13 @@ public:
     if (lo.x > hi.x)
       return;
     m_grid = std::make_unique<BoxGrid>(lo, hi, shapes.size());
+    m_cells.assign(shapes.size(), {1, 1, 0, 0});
+    m_placed = placed;
     for (std::uint32_t k = 0; k < shapes.size(); ++k)
-      if (placed[k])
+      if (placed[k]) {
         m_grid->add(k, boxes[k].first, boxes[k].second);
+        m_cells[k] = cellsOf(boxes[k].first, boxes[k].second);
+      }
   }
 
   const std::vector<std::uint32_t>& near(const QRNReal2D& lo, const QRNReal2D& hi)
@@ -407,9 +428,67 @@ public:
     return m_found;
   }
 
+  // The shapes near a curve (its box widened by `margin`), from which the
+  // pieces of the curve take theirs.
+  void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
+  {
+    const QRNReal2D l(lo.x - margin, lo.y - margin), h(hi.x + margin, hi.y + margin);
+    m_curve = near(l, h);
+    if (m_grid)
+      m_curveCells = cellsOf(l, h);
+  }
+
+  // f(k, near) in ascending order for the shapes of near(lo, hi) of a piece of
+  // the current curve (near true), and for the curve's other shapes (near false:
+  // they share no cell with the piece's box), while f returns true; false when
+  // f stopped the walk. The curve's shapes stand for the grid's own answer,
+  // without its collection and sort, unless the piece leaves the curve's cells.
+  template <class F>
+  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f)
+  {
+    const Cells c = m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
+    const Cells& w = m_curveCells;
+    if (!m_grid || c[0] < w[0] || c[1] < w[1] || c[2] > w[2] || c[3] > w[3]) {
+      for (const std::uint32_t k : near(lo, hi))
+        if (!f(k, true))
+          return false;
+      return true;
+    }
+    for (const std::uint32_t k : m_curve) {
+      const Cells& s = m_cells[k];
+      // Shapes off the plane have no cells and always come.
+      const bool near = !m_placed[k] || (s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3]);
+      if (!f(k, near))
+        return false;
+    }
+    return true;
+  }
+
+  // Whether shape k is among near(lo, hi).
+  bool isNear(std::uint32_t k, const QRNReal2D& lo, const QRNReal2D& hi) const
+  {
+    if (std::binary_search(m_always.begin(), m_always.end(), k))
+      return true;
+    if (!m_grid || !m_placed[k])
+      return false;
+    const Cells c = cellsOf(lo, hi);
+    const Cells& s = m_cells[k];
+    return s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3];
+  }
+
 private:
+  // Columns and rows (x0, y0, x1, y1) of the cells a box meets.
+  using Cells = std::array<int, 4>;
+  Cells cellsOf(const QRNReal2D& lo, const QRNReal2D& hi) const
+  {
+    return {m_grid->column(lo.x), m_grid->row(lo.y), m_grid->column(hi.x), m_grid->row(hi.y)};
+  }
+
   std::unique_ptr<BoxGrid> m_grid;
-  std::vector<std::uint32_t> m_always, m_found;
+  std::vector<std::uint32_t> m_always, m_found, m_curve;
+  std::vector<Cells> m_cells;
+  std::vector<char> m_placed;
+  Cells m_curveCells = {0, 0, -1, -1};
 };
 
 // The shapes on the piece's two sides where the prepared tests place it; the
@@ -417,20 +496,18 @@ private:
 // `undecided` for a later word. `carried` holds per shape the status known from
 // the curve's previous piece (kNotAsked where it must be asked); with `keep` the
 // statuses found are kept there for the next piece.
-void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::vector<RegionLocator>& locators,
-                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept,
-                std::vector<int>& left, std::vector<int>& right, std::vector<int>& undecided)
+//
+// With a question other than Sets the walk stops once the answer is known to
+// leave the piece out (returning false): for the union at the first other shape
+// holding both sides, for the intersection at the first shape holding neither
+// (or when some shape's box is away from the piece). Only a later twin settling
+// a shape on the piece can change that answer.
+bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, ShapeCandidates& candidates,
+                const std::vector<RegionLocator>& locators, int ownIndex, bool outer, SideQuestion question,
+                std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
+                std::vector<int>& right, std::vector<int>& undecided, int& witness)
 {
-  const Box2D box = piece.getBoundingBox();
-  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-  const std::vector<std::uint32_t>& near = candidates.near(lo, hi);
-  // Room for every candidate and the own shape: a piece deep inside many
-  // shapes lists them all.
-  left.reserve(near.size() + 1);
-  right.reserve(near.size() + 1);
-  for (const std::uint32_t k : near) {
-    if (static_cast<int>(k) == ownIndex)
-      continue;
+  const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
     if (s == kNotAsked) {
       s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
@@ -439,14 +516,55 @@ void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::ve
         kept.push_back(k);
       }
     }
+    return s;
+  };
+  // The shape that stopped the last walk stops this one too, most often: it is
+  // asked first (any shape that stops the walk gives the same answer).
+  if (question != SideQuestion::Sets && witness >= 0 && witness != ownIndex) {
+    const std::uint32_t w = static_cast<std::uint32_t>(witness);
+    const bool near = candidates.isNear(w, lo, hi);
+    if (question == SideQuestion::Intersection && !near)
+      return false;
+    if (near) {
+      const signed char s = statusOf(w);
+      if (s == (question == SideQuestion::Union ? RegionLocator::Inside : RegionLocator::Outside))
+        return false;
+    }
+  }
+  // Shapes of the list other than the own one that the walk met near the piece:
+  // every shape away from it lies outside, so that fewer than all of them
+  // leave the intersection without a side holding the whole list.
+  std::size_t met = 0;
+  const bool walked = candidates.forEachNear(lo, hi, [&](std::uint32_t k, bool near) {
+    if (!near) {
+      if (question != SideQuestion::Intersection)
+        return true;
+      witness = static_cast<int>(k);
+      return false;
+    }
+    if (static_cast<int>(k) == ownIndex)
+      return true;
+    ++met;
+    const signed char s = statusOf(k);
     if (s == RegionLocator::Inside) {
+      if (question == SideQuestion::Union) {
+        witness = static_cast<int>(k);
+        return false;
+      }
       left.push_back(static_cast<int>(k));
       right.push_back(static_cast<int>(k));
     } else if (s == RegionLocator::Undecided) {
       undecided.push_back(static_cast<int>(k));
+    } else if (question == SideQuestion::Intersection) {
+      witness = static_cast<int>(k);
+      return false;
     }
-  }
+    return true;
+  });
+  if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
+    return false;
   (outer ? left : right).push_back(ownIndex);
+  return true;
 }
 
 // Along a segment the side of a shape changes only where the segment meets that
@@ -705,7 +823,9 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
   return {ascending(left), ascending(right)};
 }
 
-std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
+namespace {
+
+std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question)
 {
   std::vector<std::vector<Curve2D>> lists(shapes.size());
   std::vector<std::vector<char>> outer(shapes.size());
@@ -740,6 +860,10 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
           pairs.emplace_back(static_cast<int>(i), p.first, static_cast<int>(a), p.second);
     std::sort(pairs.begin(), pairs.end());
   }
+  std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (const Curve2D& c : lists[i])
+      curveBoxes[i].push_back(maybeBoxOf(c));
   std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
@@ -752,7 +876,10 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
     const Curve2D& ca = lists[i][a];
     const Curve2D& cb = lists[j][b];
-    if (!ca.getBoundingBox().overlaps(cb.getBoundingBox(), -1.0))
+    const MaybeBox& ba = curveBoxes[i][a];
+    const MaybeBox& bb = curveBoxes[j][b];
+    if (ba.plane && bb.plane ? !planeBoxesMeet(ba.box, bb.box, 2.0 * tolerance)
+                             : !ca.getBoundingBox().overlaps(cb.getBoundingBox(), -1.0))
       continue;
     const PlanarCurve pa = planarCurveOf(ca), pb = planarCurveOf(cb);
     std::vector<Point2D> found;
@@ -778,10 +905,12 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
   std::vector<Box2D> handleBoxes;
+  std::vector<std::pair<QRNReal2D, QRNReal2D>> pieceCorners;
   // Per piece, the shapes whose side the prepared tests left open, and those
   // its coincident twins settled.
   std::vector<std::vector<int>> undecided, settled;
   std::vector<int> origins;
+  std::vector<std::pair<Point2D, Point2D>> ends;
   // About one cell a piece: the curves and their meeting points.
   std::size_t expected = total;
   for (const auto& list : points)
@@ -794,7 +923,19 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   undecided.reserve(expected);
   settled.reserve(expected);
   origins.reserve(expected);
+  // Per piece, whether its sets are whole; the twins' word on pieces whose
+  // walk stopped short, in the order it came (piece, shape, on the left).
+  std::vector<char> whole;
+  whole.reserve(expected);
+  std::vector<std::tuple<std::size_t, int, bool>> later;
+  std::vector<char> outerOf;
+  outerOf.reserve(expected);
+  int witness = -1;
   const auto settle = [&](std::size_t k, int shape, bool onLeft) {
+    if (!whole[k]) {
+      later.emplace_back(k, shape, onLeft);
+      return;
+    }
     ArrangementPiece& e = result[k];
     for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})
       side->erase(std::remove(side->begin(), side->end(), shape), side->end());
@@ -804,20 +945,30 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   for (std::size_t i = 0; i < lists.size(); ++i)
     for (std::size_t a = 0; a < lists[i].size(); ++a) {
       carried.start(lists[i][a], points[i][a], metBy[i][a]);
+      {
+        const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
+        candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
+      }
       for (const Curve2D& piece : piecesAtMeetings(lists[i][a], points[i][a])) {
         const MaybeBox box = maybeBoxOf(piece);
-        const Box2D pieceBox = piece.getBoundingBox();
+        const auto corners = cornersOf(piece, box);
+        // Only pieces off the plane need their Box2D.
+        const Box2D pieceBox = box.plane ? Box2D() : piece.getBoundingBox();
         bool known = false;
+        const Point2D start = piece.startPoint(), end = piece.endPoint();
         for (const std::uint32_t k : index.near(box)) {
           const ArrangementPiece& e = result[k];
-          if (planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
+          if (boxes[k].plane && box.plane ? !planeBoxesMeet(boxes[k].box, box.box, 2.0 * tolerance)
+                                          : planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
             continue;
-          const bool sameWay =
-            e.piece.startPoint().equals(piece.startPoint()) && e.piece.endPoint().equals(piece.endPoint());
-          const bool otherWay =
-            e.piece.startPoint().equals(piece.endPoint()) && e.piece.endPoint().equals(piece.startPoint());
-          if (sameObject(e.piece, piece) || e.piece.equals(piece) ||
-              (lengthsClose(e.piece, piece) && (sameWay || otherWay) && e.piece.quasiEquals(piece, quasi))) {
+          bool same = sameObject(e.piece, piece) || e.piece.equals(piece);
+          bool sameWay = false, otherWay = false;
+          if (same || lengthsClose(e.piece, piece)) {
+            sameWay = ends[k].first.equals(start) && ends[k].second.equals(end);
+            otherWay = ends[k].first.equals(end) && ends[k].second.equals(start);
+            same = same || ((sameWay || otherWay) && e.piece.quasiEquals(piece, quasi));
+          }
+          if (same) {
             // A stretch of this shape's boundary: its inside lies on the side of the
             // piece it lies on for this shape's loop (left of an outer loop).
             if (origins[k] != static_cast<int>(i))
@@ -833,16 +984,41 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         settled.emplace_back();
         bool keep = false;
         std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, carried.kept(),
-                   record.leftShapes, record.rightShapes, undecided.back());
+        whole.push_back(sideShapes(piece, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
+                                   question, statuses, keep, carried.kept(), record.leftShapes, record.rightShapes,
+                                   undecided.back(), witness));
+        outerOf.push_back(outer[i][a]);
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
+        ends.emplace_back(start, end);
         boxes.push_back(box);
         handleBoxes.push_back(pieceBox);
+        pieceCorners.push_back(corners);
         index.add(box);
       }
     }
+  // A piece whose walk stopped short and that a twin then spoke for is walked
+  // whole, each shape asked afresh, and takes the twins' word in its order.
+  std::stable_sort(later.begin(), later.end(),
+                   [](const auto& x, const auto& y) { return std::get<0>(x) < std::get<0>(y); });
+  std::vector<signed char> fresh(shapes.size(), kNotAsked);
+  std::vector<std::uint32_t> unused;
+  auto next = later.begin();
   for (std::size_t k = 0; k < result.size(); ++k) {
+    if (!whole[k]) {
+      if (next == later.end() || std::get<0>(*next) != k)
+        continue;
+      ArrangementPiece& e = result[k];
+      e.leftShapes.clear();
+      e.rightShapes.clear();
+      undecided[k].clear();
+      candidates.startCurve(pieceCorners[k].first, pieceCorners[k].second, 0.0);
+      sideShapes(e.piece, pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
+                 false, unused, e.leftShapes, e.rightShapes, undecided[k], witness);
+      whole[k] = 1;
+      for (; next != later.end() && std::get<0>(*next) == k; ++next)
+        settle(k, std::get<1>(*next), std::get<2>(*next));
+    }
     for (const int shape : undecided[k]) {
       if (std::find(settled[k].begin(), settled[k].end(), shape) != settled[k].end())
         continue;
@@ -860,8 +1036,27 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     result[k].leftShapes = ascending(std::move(result[k].leftShapes));
     result[k].rightShapes = ascending(std::move(result[k].rightShapes));
   }
-  return result;
+  if (question == SideQuestion::Sets)
+    return result;
+  std::vector<ArrangementPiece> decided;
+  for (std::size_t k = 0; k < result.size(); ++k)
+    if (whole[k])
+      decided.push_back(std::move(result[k]));
+  return decided;
 }
+
+}  // namespace
+
+std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
+{
+  return arrangement(shapes, SideQuestion::Sets);
+}
+
+std::vector<ArrangementPiece> decidedArrangement(const IShape2DList& shapes, SideQuestion question)
+{
+  return arrangement(shapes, question);
+}
+
 
 void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
