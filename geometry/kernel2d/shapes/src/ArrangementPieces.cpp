@@ -268,6 +268,35 @@ public:
     return out;
   }
 
+  // Every pair of near curves of different lists as (earlier list, later list,
+  // its curve, the other's curve), sorted: partners(true) walked in order.
+  std::vector<std::tuple<int, int, int, int>> laterPairs() const
+  {
+    std::vector<std::tuple<int, int, int, int>> pairs;
+    if (m_planar) {
+      std::vector<PlaneBox> boxes;
+      std::vector<std::uint32_t> groups;
+      for (std::size_t l = 0; l < m_lists.size(); ++l)
+        for (const Curve2D& c : m_lists[l]) {
+          boxes.push_back(planeBoxOf(c));
+          groups.push_back(static_cast<std::uint32_t>(l));
+        }
+      for (const auto& pair : overlappingPairs(boxes, pairMargin(), &groups)) {
+        const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
+        pairs.emplace_back(a.first, b.first, a.second, b.second);
+      }
+      std::sort(pairs.begin(), pairs.end());
+      return pairs;
+    }
+    for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
+      for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
+        for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
+          for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
+            pairs.emplace_back(static_cast<int>(l0), static_cast<int>(l1), static_cast<int>(i0), static_cast<int>(i1));
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }
+
 private:
   std::pair<int, int> locate(std::uint32_t flat) const
   {
@@ -851,19 +880,14 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   const CurveLists curves(lists);
   // The pairs in the order of the shapes, then of the first shape's curves, then
   // of the second's: the order in which their points join the curves' lists.
-  std::vector<std::tuple<int, int, int, int>> pairs;
-  {
-    const auto partners = curves.partners(true);
-    for (std::size_t i = 0; i < lists.size(); ++i)
-      for (std::size_t a = 0; a < lists[i].size(); ++a)
-        for (const std::pair<int, int>& p : partners[i][a])
-          pairs.emplace_back(static_cast<int>(i), p.first, static_cast<int>(a), p.second);
-    std::sort(pairs.begin(), pairs.end());
-  }
+  const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
   std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
+  std::vector<std::vector<PlanarCurve>> views(lists.size());
   for (std::size_t i = 0; i < lists.size(); ++i)
-    for (const Curve2D& c : lists[i])
+    for (const Curve2D& c : lists[i]) {
       curveBoxes[i].push_back(maybeBoxOf(c));
+      views[i].push_back(planarCurveOf(c));
+    }
   std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
@@ -881,7 +905,8 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
     if (ba.plane && bb.plane ? !planeBoxesMeet(ba.box, bb.box, 2.0 * tolerance)
                              : !ca.getBoundingBox().overlaps(cb.getBoundingBox(), -1.0))
       continue;
-    const PlanarCurve pa = planarCurveOf(ca), pb = planarCurveOf(cb);
+    const PlanarCurve& pa = views[i][a];
+    const PlanarCurve& pb = views[j][b];
     std::vector<Point2D> found;
     if (pa.straight() && pb.straight()) {
       found = straightMeetings(sidesOf(pa), sidesOf(pb));
@@ -1039,6 +1064,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   if (question == SideQuestion::Sets)
     return result;
   std::vector<ArrangementPiece> decided;
+  decided.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), 1)));
   for (std::size_t k = 0; k < result.size(); ++k)
     if (whole[k])
       decided.push_back(std::move(result[k]));
