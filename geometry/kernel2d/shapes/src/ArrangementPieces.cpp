@@ -243,25 +243,7 @@ public:
       if (!laterOnly)
         out[static_cast<std::size_t>(l1)][static_cast<std::size_t>(i1)].emplace_back(l0, i0);
     };
-    if (m_planar) {
-      std::vector<PlaneBox> boxes;
-      std::vector<std::uint32_t> groups;
-      for (std::size_t l = 0; l < m_lists.size(); ++l)
-        for (const Curve2D& c : m_lists[l]) {
-          boxes.push_back(planeBoxOf(c));
-          groups.push_back(static_cast<std::uint32_t>(l));
-        }
-      for (const auto& pair : overlappingPairs(boxes, pairMargin(), &groups)) {
-        const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
-        add(a.first, a.second, b.first, b.second);
-      }
-    } else {
-      for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
-        for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
-          for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
-            for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
-              add(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
-    }
+    forEachPair(add);
     for (auto& list : out)
       for (auto& p : list)
         std::sort(p.begin(), p.end());
@@ -273,6 +255,17 @@ public:
   std::vector<std::tuple<int, int, int, int>> laterPairs() const
   {
     std::vector<std::tuple<int, int, int, int>> pairs;
+    forEachPair([&](int l0, int i0, int l1, int i1) { pairs.emplace_back(l0, l1, i0, i1); });
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }
+
+private:
+  // f(list, index, later list, index) for every pair of near curves of
+  // different lists: through one sweep over the plane boxes, else every pair.
+  template <class F>
+  void forEachPair(const F& f) const
+  {
     if (m_planar) {
       std::vector<PlaneBox> boxes;
       std::vector<std::uint32_t> groups;
@@ -283,21 +276,17 @@ public:
         }
       for (const auto& pair : overlappingPairs(boxes, pairMargin(), &groups)) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
-        pairs.emplace_back(a.first, b.first, a.second, b.second);
+        f(a.first, a.second, b.first, b.second);
       }
-      std::sort(pairs.begin(), pairs.end());
-      return pairs;
+      return;
     }
     for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
       for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
         for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
           for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
-            pairs.emplace_back(static_cast<int>(l0), static_cast<int>(l1), static_cast<int>(i0), static_cast<int>(i1));
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
+            f(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
   }
 
-private:
   std::pair<int, int> locate(std::uint32_t flat) const
   {
     const auto at = std::upper_bound(m_first.begin(), m_first.end(), flat) - 1;
