@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -333,6 +334,28 @@ public:
       m_loose.push_back(index);
   }
 
+  // The same pieces as near, once each but in no order: for a search that
+  // takes the least index passing its test.
+  const std::vector<std::uint32_t>& nearOnce(const MaybeBox& box)
+  {
+    if (!m_grid || !box.plane)
+      return near(box);
+    m_found.clear();
+    const double e = pairMargin();
+    m_grid->collect(QRNReal2D(box.box.x0 - e, box.box.y0 - e), QRNReal2D(box.box.x1 + e, box.box.y1 + e), m_found);
+    m_found.insert(m_found.end(), m_loose.begin(), m_loose.end());
+    m_stamps.resize(m_count, 0);
+    ++m_stamp;
+    std::size_t kept = 0;
+    for (const std::uint32_t k : m_found)
+      if (m_stamps[k] != m_stamp) {
+        m_stamps[k] = m_stamp;
+        m_found[kept++] = k;
+      }
+    m_found.resize(kept);
+    return m_found;
+  }
+
   // Earlier pieces whose boxes may come near, ascending.
   const std::vector<std::uint32_t>& near(const MaybeBox& box)
   {
@@ -355,6 +378,8 @@ private:
   std::size_t m_count = 0;
   std::vector<std::uint32_t> m_loose;
   std::vector<std::uint32_t> m_found;
+  std::vector<std::uint32_t> m_stamps;
+  std::uint32_t m_stamp = 0;
 };
 
 // Labels from the prepared inside test of the other shape where it can place the
@@ -432,15 +457,33 @@ public:
     for (std::uint32_t k = 0; k < shapes.size(); ++k)
       if (placed[k]) {
         m_grid->add(k, boxes[k].first, boxes[k].second);
-        m_cells[k] = cellsOf(boxes[k].first, boxes[k].second);
+        const Cells& c = m_cells[k] = cellsOf(boxes[k].first, boxes[k].second);
+        m_entries += static_cast<double>(c[2] - c[0] + 1) * (c[3] - c[1] + 1);
       }
   }
 
   const std::vector<std::uint32_t>& near(const QRNReal2D& lo, const QRNReal2D& hi)
   {
     m_found = m_always;
-    if (m_grid)
-      m_grid->collect(lo, hi, m_found);
+    if (!m_grid)
+      return m_found;
+    // Where the cells of the box hold more entries than there are shapes (shapes
+    // that overlap each other widely), the shapes' cell ranges are asked one by
+    // one: the same answer, ascending, without the collection.
+    const Cells c = cellsOf(lo, hi);
+    const double cells = static_cast<double>(c[2] - c[0] + 1) * (c[3] - c[1] + 1);
+    if (cells * m_entries / m_grid->cellCount() > static_cast<double>(m_cells.size())) {
+      m_scan.clear();
+      for (std::uint32_t k = 0; k < m_cells.size(); ++k) {
+        const Cells& r = m_cells[k];
+        if (m_placed[k] && r[0] <= c[2] && c[0] <= r[2] && r[1] <= c[3] && c[1] <= r[3])
+          m_scan.push_back(k);
+      }
+      m_found.clear();
+      std::merge(m_always.begin(), m_always.end(), m_scan.begin(), m_scan.end(), std::back_inserter(m_found));
+      return m_found;
+    }
+    m_grid->collect(lo, hi, m_found);
     std::sort(m_found.begin(), m_found.end());
     m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
     return m_found;
@@ -503,7 +546,8 @@ private:
   }
 
   std::unique_ptr<BoxGrid> m_grid;
-  std::vector<std::uint32_t> m_always, m_found, m_curve;
+  std::vector<std::uint32_t> m_always, m_found, m_curve, m_scan;
+  double m_entries = 0.0;  // the grid's entries, one a shape and cell
   std::vector<Cells> m_cells;
   std::vector<char> m_placed;
   Cells m_curveCells = {0, 0, -1, -1};
@@ -925,6 +969,9 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   std::vector<std::vector<int>> undecided, settled;
   std::vector<int> origins;
   std::vector<std::pair<Point2D, Point2D>> ends;
+  // The ends' coordinates of the pieces whose kind lets them tell equality.
+  std::vector<std::pair<QRNReal2D, QRNReal2D>> endXY;
+  std::vector<char> byEnds;
   // About one cell a piece: the curves and their meeting points.
   std::size_t expected = total;
   for (const auto& list : points)
@@ -970,7 +1017,25 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         const Box2D pieceBox = box.plane ? Box2D() : piece.getBoundingBox();
         bool known = false;
         const Point2D start = piece.startPoint(), end = piece.endPoint();
-        for (const std::uint32_t k : index.near(box)) {
+        // The earliest twin: the least index that passes.
+        std::uint32_t twin = std::numeric_limits<std::uint32_t>::max();
+        bool twinSameWay = false, twinOtherWay = false;
+        const bool endsTell = box.plane && (views[i][a].straight() || views[i][a].arc);
+        const QRNReal2D s0 = endsTell ? start.coord() : QRNReal2D(), s1 = endsTell ? end.coord() : QRNReal2D();
+        for (const std::uint32_t k : index.nearOnce(box)) {
+          if (k >= twin)
+            continue;
+          // Pieces of the plane kinds equal (or pass for twins) only with their
+          // ends on each other's ends, in one order or the other.
+          if (endsTell && byEnds[k]) {
+            const auto close = [](const QRNReal2D& p, const QRNReal2D& q) {
+              return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+            };
+            const QRNReal2D& e0 = endXY[k].first;
+            const QRNReal2D& e1 = endXY[k].second;
+            if (!((close(e0, s0) && close(e1, s1)) || (close(e0, s1) && close(e1, s0))))
+              continue;
+          }
           const ArrangementPiece& e = result[k];
           if (boxes[k].plane && box.plane ? !planeBoxesMeet(boxes[k].box, box.box, 2.0 * tolerance)
                                           : planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
@@ -983,13 +1048,18 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
             same = same || ((sameWay || otherWay) && e.piece.quasiEquals(piece, quasi));
           }
           if (same) {
-            // A stretch of this shape's boundary: its inside lies on the side of the
-            // piece it lies on for this shape's loop (left of an outer loop).
-            if (origins[k] != static_cast<int>(i))
-              settle(k, static_cast<int>(i), (outer[i][a] != 0) == runSameWay(e.piece, piece, sameWay, otherWay));
-            known = true;
-            break;
+            twin = k;
+            twinSameWay = sameWay;
+            twinOtherWay = otherWay;
           }
+        }
+        if (twin != std::numeric_limits<std::uint32_t>::max()) {
+          // A stretch of this shape's boundary: its inside lies on the side of the
+          // piece it lies on for this shape's loop (left of an outer loop).
+          if (origins[twin] != static_cast<int>(i))
+            settle(twin, static_cast<int>(i),
+                   (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay));
+          known = true;
         }
         if (known)
           continue;
@@ -1005,6 +1075,8 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
         ends.emplace_back(start, end);
+        endXY.emplace_back(s0, s1);
+        byEnds.push_back(endsTell);
         boxes.push_back(box);
         handleBoxes.push_back(pieceBox);
         pieceCorners.push_back(corners);
