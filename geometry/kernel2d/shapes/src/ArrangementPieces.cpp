@@ -202,6 +202,16 @@ bool planeBoxesMeet(const PlaneBox& a, const PlaneBox& b, double e)
   return a.x0 - e <= b.x1 && b.x0 <= a.x1 + e && a.y0 - e <= b.y1 && b.y0 <= a.y1 + e;
 }
 
+// Two plane points as PointEuclidean2D::equals sees them.
+bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
+{
+  const double t = tolerance;
+  const double dx = p.x - q.x, dy = p.y - q.y;
+  if (std::fabs(dx) > t || std::fabs(dy) > t)
+    return false;
+  return dx * dx + dy * dy < t * t;
+}
+
 std::vector<int> ascending(std::vector<int> v)
 {
   std::sort(v.begin(), v.end());
@@ -525,6 +535,10 @@ public:
     return true;
   }
 
+  // Room the side walks reuse from piece to piece.
+  std::vector<int>& insideScratch() { return m_inside; }
+  std::vector<int>& openScratch() { return m_open; }
+
   // Whether shape k is among near(lo, hi).
   bool isNear(std::uint32_t k, const QRNReal2D& lo, const QRNReal2D& hi) const
   {
@@ -548,6 +562,7 @@ private:
   std::unique_ptr<BoxGrid> m_grid;
   std::vector<std::uint32_t> m_always, m_found, m_curve, m_scan;
   double m_entries = 0.0;  // the grid's entries, one a shape and cell
+  std::vector<int> m_inside, m_open;
   std::vector<Cells> m_cells;
   std::vector<char> m_placed;
   Cells m_curveCells = {0, 0, -1, -1};
@@ -597,6 +612,12 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
   // every shape away from it lies outside, so that fewer than all of them
   // leave the intersection without a side holding the whole list.
   std::size_t met = 0;
+  // The shapes holding both sides and those left open, kept aside until the
+  // walk is whole: a walk that stops leaves the piece's lists empty.
+  std::vector<int>& inside = candidates.insideScratch();
+  std::vector<int>& open = candidates.openScratch();
+  inside.clear();
+  open.clear();
   const bool walked = candidates.forEachNear(lo, hi, [&](std::uint32_t k, bool near) {
     if (!near) {
       if (question != SideQuestion::Intersection)
@@ -613,10 +634,9 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
         witness = static_cast<int>(k);
         return false;
       }
-      left.push_back(static_cast<int>(k));
-      right.push_back(static_cast<int>(k));
+      inside.push_back(static_cast<int>(k));
     } else if (s == RegionLocator::Undecided) {
-      undecided.push_back(static_cast<int>(k));
+      open.push_back(static_cast<int>(k));
     } else if (question == SideQuestion::Intersection) {
       witness = static_cast<int>(k);
       return false;
@@ -625,6 +645,9 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
   });
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
+  left.insert(left.end(), inside.begin(), inside.end());
+  right.insert(right.end(), inside.begin(), inside.end());
+  undecided.insert(undecided.end(), open.begin(), open.end());
   (outer ? left : right).push_back(ownIndex);
   return true;
 }
@@ -968,10 +991,11 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   // its coincident twins settled.
   std::vector<std::vector<int>> undecided, settled;
   std::vector<int> origins;
+  // The ends of the pieces: coordinates for those of the plane kinds (endAt
+  // -1), else the end points in `ends` at endAt.
   std::vector<std::pair<Point2D, Point2D>> ends;
-  // The ends' coordinates of the pieces whose kind lets them tell equality.
   std::vector<std::pair<QRNReal2D, QRNReal2D>> endXY;
-  std::vector<char> byEnds;
+  std::vector<int> endAt;
   // About one cell a piece: the curves and their meeting points.
   std::size_t expected = total;
   for (const auto& list : points)
@@ -1016,18 +1040,31 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         // Only pieces off the plane need their Box2D.
         const Box2D pieceBox = box.plane ? Box2D() : piece.getBoundingBox();
         bool known = false;
-        const Point2D start = piece.startPoint(), end = piece.endPoint();
         // The earliest twin: the least index that passes.
         std::uint32_t twin = std::numeric_limits<std::uint32_t>::max();
         bool twinSameWay = false, twinOtherWay = false;
+        // Pieces of the plane kinds (segments, polylines, arcs) keep the
+        // coordinates of their ends, which answer as their points would; the
+        // others their end points.
         const bool endsTell = box.plane && (views[i][a].straight() || views[i][a].arc);
-        const QRNReal2D s0 = endsTell ? start.coord() : QRNReal2D(), s1 = endsTell ? end.coord() : QRNReal2D();
+        PlanarCurve pieceView;
+        if (endsTell)
+          pieceView = planarCurveOf(piece);
+        const QRNReal2D s0 = endsTell ? planarStart(piece, pieceView) : QRNReal2D();
+        const QRNReal2D s1 = endsTell ? planarEnd(piece, pieceView) : QRNReal2D();
+        std::unique_ptr<std::pair<Point2D, Point2D>> points;
+        const auto pointsOf = [&]() -> const std::pair<Point2D, Point2D>& {
+          if (!points)
+            points = std::make_unique<std::pair<Point2D, Point2D>>(piece.startPoint(), piece.endPoint());
+          return *points;
+        };
         for (const std::uint32_t k : index.nearOnce(box)) {
           if (k >= twin)
             continue;
+          const bool byCoordinates = endsTell && endAt[k] < 0;
           // Pieces of the plane kinds equal (or pass for twins) only with their
           // ends on each other's ends, in one order or the other.
-          if (endsTell && byEnds[k]) {
+          if (byCoordinates) {
             const auto close = [](const QRNReal2D& p, const QRNReal2D& q) {
               return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
             };
@@ -1043,8 +1080,19 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
           bool same = sameObject(e.piece, piece) || e.piece.equals(piece);
           bool sameWay = false, otherWay = false;
           if (same || lengthsClose(e.piece, piece)) {
-            sameWay = ends[k].first.equals(start) && ends[k].second.equals(end);
-            otherWay = ends[k].first.equals(end) && ends[k].second.equals(start);
+            if (byCoordinates) {
+              const QRNReal2D& e0 = endXY[k].first;
+              const QRNReal2D& e1 = endXY[k].second;
+              sameWay = planePointsEqual(e0, s0) && planePointsEqual(e1, s1);
+              otherWay = planePointsEqual(e0, s1) && planePointsEqual(e1, s0);
+            } else {
+              const std::pair<Point2D, Point2D> theirs =
+                endAt[k] >= 0 ? ends[static_cast<std::size_t>(endAt[k])]
+                              : std::make_pair(e.piece.startPoint(), e.piece.endPoint());
+              const std::pair<Point2D, Point2D>& mine = pointsOf();
+              sameWay = theirs.first.equals(mine.first) && theirs.second.equals(mine.second);
+              otherWay = theirs.first.equals(mine.second) && theirs.second.equals(mine.first);
+            }
             same = same || ((sameWay || otherWay) && e.piece.quasiEquals(piece, quasi));
           }
           if (same) {
@@ -1074,9 +1122,10 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         outerOf.push_back(outer[i][a]);
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
-        ends.emplace_back(start, end);
         endXY.emplace_back(s0, s1);
-        byEnds.push_back(endsTell);
+        endAt.push_back(endsTell ? -1 : static_cast<int>(ends.size()));
+        if (!endsTell)
+          ends.push_back(pointsOf());
         boxes.push_back(box);
         handleBoxes.push_back(pieceBox);
         pieceCorners.push_back(corners);
