@@ -392,6 +392,50 @@ private:
   std::uint32_t m_stamp = 0;
 };
 
+// Earlier pieces by their start points, for lists whose curves are all plane
+// segments, polylines and arcs: a twin of such a piece has its ends on the
+// piece's ends, so its start lies within the tolerance of one of them.
+class EndIndex
+{
+public:
+  EndIndex(const std::vector<std::vector<PlaneBox>>& boxes, std::size_t expected)
+  {
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const auto& list : boxes)
+      for (const PlaneBox& b : list) {
+        lo[0] = std::min(lo[0], b.x0);
+        lo[1] = std::min(lo[1], b.y0);
+        hi[0] = std::max(hi[0], b.x1);
+        hi[1] = std::max(hi[1], b.y1);
+      }
+    if (lo[0] <= hi[0])
+      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+  }
+
+  void add(std::uint32_t index, const QRNReal2D& start)
+  {
+    if (m_grid)
+      m_grid->add(index, start, start);
+  }
+
+  // The pieces whose start may lie within the tolerance of a or b, some twice.
+  const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b)
+  {
+    m_found.clear();
+    if (!m_grid)
+      return m_found;
+    const double t = 2.0 * tolerance;
+    m_grid->collect(QRNReal2D(a.x - t, a.y - t), QRNReal2D(a.x + t, a.y + t), m_found);
+    m_grid->collect(QRNReal2D(b.x - t, b.y - t), QRNReal2D(b.x + t, b.y + t), m_found);
+    return m_found;
+  }
+
+private:
+  std::unique_ptr<BoxGrid> m_grid;
+  std::vector<std::uint32_t> m_found;
+};
+
 // Labels from the prepared inside test of the other shape where it can place the
 // piece; the side ray tests otherwise.
 std::pair<int, int> sideLabels(const RegionLocator& other, const IShape2D& otherShape, const Curve2D& piece,
@@ -690,14 +734,16 @@ public:
     keep = m_carry;
     if (!m_carry)
       return m_status;
-    const double end = along(piece.endPoint().coord());
+    // The pieces of a segment are segments: their ends without end points.
+    const PlanarCurve view = planarCurveOf(piece);
+    const double end = along(planarEnd(piece, view));
     if (m_asked) {
       const double reach = 100.0 * tolerance;
       auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
       for (; it != m_met.end() && it->first <= end + reach; ++it)
         m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
     }
-    m_lastStart = along(piece.startPoint().coord());
+    m_lastStart = along(planarStart(piece, view));
     m_asked = true;
     return m_status;
   }
@@ -1001,13 +1047,28 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   for (const auto& list : points)
     for (const auto& cuts : list)
       expected += cuts.size();
-  PieceIndex index(lists, expected);
+  // Lists of plane segments, polylines and arcs only find twins by their ends.
+  bool byEndsOnly = true;
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (std::size_t a = 0; a < lists[i].size(); ++a)
+      byEndsOnly = byEndsOnly && curveBoxes[i][a].plane && (views[i][a].straight() || views[i][a].arc);
+  PieceIndex index(byEndsOnly ? std::vector<std::vector<Curve2D>>() : lists, expected);
+  std::vector<std::vector<PlaneBox>> planeBoxes;
+  if (byEndsOnly)
+    for (const auto& list : curveBoxes) {
+      planeBoxes.emplace_back();
+      for (const MaybeBox& b : list)
+        planeBoxes.back().push_back(b.box);
+    }
+  EndIndex endIndex(planeBoxes, expected);
   result.reserve(expected);
   boxes.reserve(expected);
   handleBoxes.reserve(expected);
   undecided.reserve(expected);
   settled.reserve(expected);
   origins.reserve(expected);
+  endXY.reserve(expected);
+  endAt.reserve(expected);
   // Per piece, whether its sets are whole; the twins' word on pieces whose
   // walk stopped short, in the order it came (piece, shape, on the left).
   std::vector<char> whole;
@@ -1058,7 +1119,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
             points = std::make_unique<std::pair<Point2D, Point2D>>(piece.startPoint(), piece.endPoint());
           return *points;
         };
-        for (const std::uint32_t k : index.nearOnce(box)) {
+        for (const std::uint32_t k : byEndsOnly ? endIndex.near(s0, s1) : index.nearOnce(box)) {
           if (k >= twin)
             continue;
           const bool byCoordinates = endsTell && endAt[k] < 0;
@@ -1129,7 +1190,10 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         boxes.push_back(box);
         handleBoxes.push_back(pieceBox);
         pieceCorners.push_back(corners);
-        index.add(box);
+        if (byEndsOnly)
+          endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0);
+        else
+          index.add(box);
       }
     }
   // A piece whose walk stopped short and that a twin then spoke for is walked
