@@ -17,8 +17,10 @@
 #include "SideTests.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <initializer_list>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -177,12 +179,38 @@ MaybeBox maybeBoxOf(const Curve2D& c)
   return {true, planeBoxOf(c)};
 }
 
+// The corners of a curve's box: the plane box's where there is one (the same
+// numbers as its Box2D's), else the Box2D's.
+std::pair<QRNReal2D, QRNReal2D> cornersOf(const Curve2D& c, const MaybeBox& box)
+{
+  if (box.plane)
+    return {QRNReal2D(box.box.x0, box.box.y0), QRNReal2D(box.box.x1, box.box.y1)};
+  const Box2D b = c.getBoundingBox();
+  return {b.minCoord().coord(), b.maxCoord().coord()};
+}
+
 bool planarBoxesApart(const MaybeBox& a, const MaybeBox& b)
 {
   const double e = pairMargin();
   return a.plane && b.plane &&
          !(a.box.x0 - e <= b.box.x1 && b.box.x0 <= a.box.x1 + e && a.box.y0 - e <= b.box.y1 &&
            b.box.y0 <= a.box.y1 + e);
+}
+
+// Plane boxes within e of each other (a Box2D's overlaps at tolerance e / 2).
+bool planeBoxesMeet(const PlaneBox& a, const PlaneBox& b, double e)
+{
+  return a.x0 - e <= b.x1 && b.x0 <= a.x1 + e && a.y0 - e <= b.y1 && b.y0 <= a.y1 + e;
+}
+
+// Two plane points as PointEuclidean2D::equals sees them.
+bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
+{
+  const double t = tolerance;
+  const double dx = p.x - q.x, dy = p.y - q.y;
+  if (std::fabs(dx) > t || std::fabs(dy) > t)
+    return false;
+  return dx * dx + dy * dy < t * t;
 }
 
 std::vector<int> ascending(std::vector<int> v)
@@ -227,6 +255,29 @@ public:
       if (!laterOnly)
         out[static_cast<std::size_t>(l1)][static_cast<std::size_t>(i1)].emplace_back(l0, i0);
     };
+    forEachPair(add);
+    for (auto& list : out)
+      for (auto& p : list)
+        std::sort(p.begin(), p.end());
+    return out;
+  }
+
+  // Every pair of near curves of different lists as (earlier list, later list,
+  // its curve, the other's curve), sorted: partners(true) walked in order.
+  std::vector<std::tuple<int, int, int, int>> laterPairs() const
+  {
+    std::vector<std::tuple<int, int, int, int>> pairs;
+    forEachPair([&](int l0, int i0, int l1, int i1) { pairs.emplace_back(l0, l1, i0, i1); });
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }
+
+private:
+  // f(list, index, later list, index) for every pair of near curves of
+  // different lists: through one sweep over the plane boxes, else every pair.
+  template <class F>
+  void forEachPair(const F& f) const
+  {
     if (m_planar) {
       std::vector<PlaneBox> boxes;
       std::vector<std::uint32_t> groups;
@@ -240,22 +291,17 @@ public:
                                              : overlappingPairs(boxes, pairMargin(), &groups);
       for (const auto& pair : pairs) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
-        add(a.first, a.second, b.first, b.second);
+        f(a.first, a.second, b.first, b.second);
       }
-    } else {
-      for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
-        for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
-          for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
-            for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
-              add(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
+      return;
     }
-    for (auto& list : out)
-      for (auto& p : list)
-        std::sort(p.begin(), p.end());
-    return out;
+    for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
+      for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
+        for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
+          for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
+            f(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
   }
 
-private:
   std::pair<int, int> locate(std::uint32_t flat) const
   {
     const auto at = std::upper_bound(m_first.begin(), m_first.end(), flat) - 1;
@@ -295,6 +341,28 @@ public:
       m_grid->add(index, QRNReal2D(box.box.x0, box.box.y0), QRNReal2D(box.box.x1, box.box.y1));
     else
       m_loose.push_back(index);
+  }
+
+  // The same pieces as near, once each but in no order: for a search that
+  // takes the least index passing its test.
+  const std::vector<std::uint32_t>& nearOnce(const MaybeBox& box)
+  {
+    if (!m_grid || !box.plane)
+      return near(box);
+    m_found.clear();
+    const double e = pairMargin();
+    m_grid->collect(QRNReal2D(box.box.x0 - e, box.box.y0 - e), QRNReal2D(box.box.x1 + e, box.box.y1 + e), m_found);
+    m_found.insert(m_found.end(), m_loose.begin(), m_loose.end());
+    m_stamps.resize(m_count, 0);
+    ++m_stamp;
+    std::size_t kept = 0;
+    for (const std::uint32_t k : m_found)
+      if (m_stamps[k] != m_stamp) {
+        m_stamps[k] = m_stamp;
+        m_found[kept++] = k;
+      }
+    m_found.resize(kept);
+    return m_found;
   }
 
   // Earlier pieces whose boxes may come near, ascending.
@@ -339,6 +407,52 @@ private:
   std::unique_ptr<BoxGrid> m_grid;
   std::size_t m_count = 0;
   std::vector<std::uint32_t> m_loose;
+  std::vector<std::uint32_t> m_found;
+  std::vector<std::uint32_t> m_stamps;
+  std::uint32_t m_stamp = 0;
+};
+
+// Earlier pieces by their start points, for lists whose curves are all plane
+// segments, polylines and arcs: a twin of such a piece has its ends on the
+// piece's ends, so its start lies within the tolerance of one of them.
+class EndIndex
+{
+public:
+  EndIndex(const std::vector<std::vector<PlaneBox>>& boxes, std::size_t expected)
+  {
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const auto& list : boxes)
+      for (const PlaneBox& b : list) {
+        lo[0] = std::min(lo[0], b.x0);
+        lo[1] = std::min(lo[1], b.y0);
+        hi[0] = std::max(hi[0], b.x1);
+        hi[1] = std::max(hi[1], b.y1);
+      }
+    if (lo[0] <= hi[0])
+      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+  }
+
+  void add(std::uint32_t index, const QRNReal2D& start)
+  {
+    if (m_grid)
+      m_grid->add(index, start, start);
+  }
+
+  // The pieces whose start may lie within the tolerance of a or b, some twice.
+  const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b)
+  {
+    m_found.clear();
+    if (!m_grid)
+      return m_found;
+    const double t = 2.0 * tolerance;
+    m_grid->collect(QRNReal2D(a.x - t, a.y - t), QRNReal2D(a.x + t, a.y + t), m_found);
+    m_grid->collect(QRNReal2D(b.x - t, b.y - t), QRNReal2D(b.x + t, b.y + t), m_found);
+    return m_found;
+  }
+
+private:
+  std::unique_ptr<BoxGrid> m_grid;
   std::vector<std::uint32_t> m_found;
 };
 
@@ -412,24 +526,110 @@ public:
     if (lo.x > hi.x)
       return;
     m_grid = std::make_unique<BoxGrid>(lo, hi, shapes.size());
+    m_cells.assign(shapes.size(), {1, 1, 0, 0});
+    m_placed = placed;
     for (std::uint32_t k = 0; k < shapes.size(); ++k)
-      if (placed[k])
+      if (placed[k]) {
         m_grid->add(k, boxes[k].first, boxes[k].second);
+        const Cells& c = m_cells[k] = cellsOf(boxes[k].first, boxes[k].second);
+        m_entries += static_cast<double>(c[2] - c[0] + 1) * (c[3] - c[1] + 1);
+      }
   }
 
   const std::vector<std::uint32_t>& near(const QRNReal2D& lo, const QRNReal2D& hi)
   {
     m_found = m_always;
-    if (m_grid)
-      m_grid->collect(lo, hi, m_found);
+    if (!m_grid)
+      return m_found;
+    // Where the cells of the box hold more entries than there are shapes (shapes
+    // that overlap each other widely), the shapes' cell ranges are asked one by
+    // one: the same answer, ascending, without the collection.
+    const Cells c = cellsOf(lo, hi);
+    const double cells = static_cast<double>(c[2] - c[0] + 1) * (c[3] - c[1] + 1);
+    if (cells * m_entries / m_grid->cellCount() > static_cast<double>(m_cells.size())) {
+      m_scan.clear();
+      for (std::uint32_t k = 0; k < m_cells.size(); ++k) {
+        const Cells& r = m_cells[k];
+        if (m_placed[k] && r[0] <= c[2] && c[0] <= r[2] && r[1] <= c[3] && c[1] <= r[3])
+          m_scan.push_back(k);
+      }
+      m_found.clear();
+      std::merge(m_always.begin(), m_always.end(), m_scan.begin(), m_scan.end(), std::back_inserter(m_found));
+      return m_found;
+    }
+    m_grid->collect(lo, hi, m_found);
     std::sort(m_found.begin(), m_found.end());
     m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
     return m_found;
   }
 
+  // The shapes near a curve (its box widened by `margin`), from which the
+  // pieces of the curve take theirs.
+  void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
+  {
+    const QRNReal2D l(lo.x - margin, lo.y - margin), h(hi.x + margin, hi.y + margin);
+    m_curve = near(l, h);
+    if (m_grid)
+      m_curveCells = cellsOf(l, h);
+  }
+
+  // f(k, near) in ascending order for the shapes of near(lo, hi) of a piece of
+  // the current curve (near true), and for the curve's other shapes (near false:
+  // they share no cell with the piece's box), while f returns true; false when
+  // f stopped the walk. The curve's shapes stand for the grid's own answer,
+  // without its collection and sort, unless the piece leaves the curve's cells.
+  template <class F>
+  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f)
+  {
+    const Cells c = m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
+    const Cells& w = m_curveCells;
+    if (!m_grid || c[0] < w[0] || c[1] < w[1] || c[2] > w[2] || c[3] > w[3]) {
+      for (const std::uint32_t k : near(lo, hi))
+        if (!f(k, true))
+          return false;
+      return true;
+    }
+    for (const std::uint32_t k : m_curve) {
+      const Cells& s = m_cells[k];
+      // Shapes off the plane have no cells and always come.
+      const bool near = !m_placed[k] || (s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3]);
+      if (!f(k, near))
+        return false;
+    }
+    return true;
+  }
+
+  // Room the side walks reuse from piece to piece.
+  std::vector<int>& insideScratch() { return m_inside; }
+  std::vector<int>& openScratch() { return m_open; }
+
+  // Whether shape k is among near(lo, hi).
+  bool isNear(std::uint32_t k, const QRNReal2D& lo, const QRNReal2D& hi) const
+  {
+    if (std::binary_search(m_always.begin(), m_always.end(), k))
+      return true;
+    if (!m_grid || !m_placed[k])
+      return false;
+    const Cells c = cellsOf(lo, hi);
+    const Cells& s = m_cells[k];
+    return s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3];
+  }
+
 private:
+  // Columns and rows (x0, y0, x1, y1) of the cells a box meets.
+  using Cells = std::array<int, 4>;
+  Cells cellsOf(const QRNReal2D& lo, const QRNReal2D& hi) const
+  {
+    return {m_grid->column(lo.x), m_grid->row(lo.y), m_grid->column(hi.x), m_grid->row(hi.y)};
+  }
+
   std::unique_ptr<BoxGrid> m_grid;
-  std::vector<std::uint32_t> m_always, m_found;
+  std::vector<std::uint32_t> m_always, m_found, m_curve, m_scan;
+  double m_entries = 0.0;  // the grid's entries, one a shape and cell
+  std::vector<int> m_inside, m_open;
+  std::vector<Cells> m_cells;
+  std::vector<char> m_placed;
+  Cells m_curveCells = {0, 0, -1, -1};
 };
 
 // The shapes on the piece's two sides where the prepared tests place it; the
@@ -437,20 +637,18 @@ private:
 // `undecided` for a later word. `carried` holds per shape the status known from
 // the curve's previous piece (kNotAsked where it must be asked); with `keep` the
 // statuses found are kept there for the next piece.
-void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::vector<RegionLocator>& locators,
-                int ownIndex, bool outer, std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept,
-                std::vector<int>& left, std::vector<int>& right, std::vector<int>& undecided)
+//
+// With a question other than Sets the walk stops once the answer is known to
+// leave the piece out (returning false): for the union at the first other shape
+// holding both sides, for the intersection at the first shape holding neither
+// (or when some shape's box is away from the piece). Only a later twin settling
+// a shape on the piece can change that answer.
+bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, ShapeCandidates& candidates,
+                const std::vector<RegionLocator>& locators, int ownIndex, bool outer, SideQuestion question,
+                std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
+                std::vector<int>& right, std::vector<int>& undecided, int& witness)
 {
-  const Box2D box = piece.getBoundingBox();
-  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-  const std::vector<std::uint32_t>& near = candidates.near(lo, hi);
-  // Room for every candidate and the own shape: a piece deep inside many
-  // shapes lists them all.
-  left.reserve(near.size() + 1);
-  right.reserve(near.size() + 1);
-  for (const std::uint32_t k : near) {
-    if (static_cast<int>(k) == ownIndex)
-      continue;
+  const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
     if (s == kNotAsked) {
       s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
@@ -459,14 +657,63 @@ void sideShapes(const Curve2D& piece, ShapeCandidates& candidates, const std::ve
         kept.push_back(k);
       }
     }
-    if (s == RegionLocator::Inside) {
-      left.push_back(static_cast<int>(k));
-      right.push_back(static_cast<int>(k));
-    } else if (s == RegionLocator::Undecided) {
-      undecided.push_back(static_cast<int>(k));
+    return s;
+  };
+  // The shape that stopped the last walk stops this one too, most often: it is
+  // asked first (any shape that stops the walk gives the same answer).
+  if (question != SideQuestion::Sets && witness >= 0 && witness != ownIndex) {
+    const std::uint32_t w = static_cast<std::uint32_t>(witness);
+    const bool near = candidates.isNear(w, lo, hi);
+    if (question == SideQuestion::Intersection && !near)
+      return false;
+    if (near) {
+      const signed char s = statusOf(w);
+      if (s == (question == SideQuestion::Union ? RegionLocator::Inside : RegionLocator::Outside))
+        return false;
     }
   }
+  // Shapes of the list other than the own one that the walk met near the piece:
+  // every shape away from it lies outside, so that fewer than all of them
+  // leave the intersection without a side holding the whole list.
+  std::size_t met = 0;
+  // The shapes holding both sides and those left open, kept aside until the
+  // walk is whole: a walk that stops leaves the piece's lists empty.
+  std::vector<int>& inside = candidates.insideScratch();
+  std::vector<int>& open = candidates.openScratch();
+  inside.clear();
+  open.clear();
+  const bool walked = candidates.forEachNear(lo, hi, [&](std::uint32_t k, bool near) {
+    if (!near) {
+      if (question != SideQuestion::Intersection)
+        return true;
+      witness = static_cast<int>(k);
+      return false;
+    }
+    if (static_cast<int>(k) == ownIndex)
+      return true;
+    ++met;
+    const signed char s = statusOf(k);
+    if (s == RegionLocator::Inside) {
+      if (question == SideQuestion::Union) {
+        witness = static_cast<int>(k);
+        return false;
+      }
+      inside.push_back(static_cast<int>(k));
+    } else if (s == RegionLocator::Undecided) {
+      open.push_back(static_cast<int>(k));
+    } else if (question == SideQuestion::Intersection) {
+      witness = static_cast<int>(k);
+      return false;
+    }
+    return true;
+  });
+  if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
+    return false;
+  left.insert(left.end(), inside.begin(), inside.end());
+  right.insert(right.end(), inside.begin(), inside.end());
+  undecided.insert(undecided.end(), open.begin(), open.end());
   (outer ? left : right).push_back(ownIndex);
+  return true;
 }
 
 // Along a segment the side of a shape changes only where the segment meets that
@@ -507,14 +754,16 @@ public:
     keep = m_carry;
     if (!m_carry)
       return m_status;
-    const double end = along(piece.endPoint().coord());
+    // The pieces of a segment are segments: their ends without end points.
+    const PlanarCurve view = planarCurveOf(piece);
+    const double end = along(planarEnd(piece, view));
     if (m_asked) {
       const double reach = 100.0 * tolerance;
       auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
       for (; it != m_met.end() && it->first <= end + reach; ++it)
         m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
     }
-    m_lastStart = along(piece.startPoint().coord());
+    m_lastStart = along(planarStart(piece, view));
     m_asked = true;
     return m_status;
   }
@@ -783,7 +1032,9 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
   return {ascending(left), ascending(right)};
 }
 
-std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
+namespace {
+
+std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question)
 {
   std::vector<std::vector<Curve2D>> lists(shapes.size());
   std::vector<std::vector<char>> outer(shapes.size());
@@ -809,15 +1060,14 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   const CurveLists curves(lists);
   // The pairs in the order of the shapes, then of the first shape's curves, then
   // of the second's: the order in which their points join the curves' lists.
-  std::vector<std::tuple<int, int, int, int>> pairs;
-  {
-    const auto partners = curves.partners(true);
-    for (std::size_t i = 0; i < lists.size(); ++i)
-      for (std::size_t a = 0; a < lists[i].size(); ++a)
-        for (const std::pair<int, int>& p : partners[i][a])
-          pairs.emplace_back(static_cast<int>(i), p.first, static_cast<int>(a), p.second);
-    std::sort(pairs.begin(), pairs.end());
-  }
+  const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
+  std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
+  std::vector<std::vector<PlanarCurve>> views(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (const Curve2D& c : lists[i]) {
+      curveBoxes[i].push_back(maybeBoxOf(c));
+      views[i].push_back(planarCurveOf(c));
+    }
   std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
@@ -830,9 +1080,13 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
     const Curve2D& ca = lists[i][a];
     const Curve2D& cb = lists[j][b];
-    if (!ca.getBoundingBox().overlaps(cb.getBoundingBox(), -1.0))
+    const MaybeBox& ba = curveBoxes[i][a];
+    const MaybeBox& bb = curveBoxes[j][b];
+    if (ba.plane && bb.plane ? !planeBoxesMeet(ba.box, bb.box, 2.0 * tolerance)
+                             : !ca.getBoundingBox().overlaps(cb.getBoundingBox(), -1.0))
       continue;
-    const PlanarCurve pa = planarCurveOf(ca), pb = planarCurveOf(cb);
+    const PlanarCurve& pa = views[i][a];
+    const PlanarCurve& pb = views[j][b];
     std::vector<Point2D> found;
     if (pa.straight() && pb.straight()) {
       found = straightMeetings(sidesOf(pa), sidesOf(pb));
@@ -856,23 +1110,56 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
   std::vector<Box2D> handleBoxes;
+  std::vector<std::pair<QRNReal2D, QRNReal2D>> pieceCorners;
   // Per piece, the shapes whose side the prepared tests left open, and those
   // its coincident twins settled.
   std::vector<std::vector<int>> undecided, settled;
   std::vector<int> origins;
+  // The ends of the pieces: coordinates for those of the plane kinds (endAt
+  // -1), else the end points in `ends` at endAt.
+  std::vector<std::pair<Point2D, Point2D>> ends;
+  std::vector<std::pair<QRNReal2D, QRNReal2D>> endXY;
+  std::vector<int> endAt;
   // About one cell a piece: the curves and their meeting points.
   std::size_t expected = total;
   for (const auto& list : points)
     for (const auto& cuts : list)
       expected += cuts.size();
-  PieceIndex index(lists, expected);
+  // Lists of plane segments, polylines and arcs only find twins by their ends.
+  bool byEndsOnly = true;
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (std::size_t a = 0; a < lists[i].size(); ++a)
+      byEndsOnly = byEndsOnly && curveBoxes[i][a].plane && (views[i][a].straight() || views[i][a].arc);
+  PieceIndex index(byEndsOnly ? std::vector<std::vector<Curve2D>>() : lists, expected);
+  std::vector<std::vector<PlaneBox>> planeBoxes;
+  if (byEndsOnly)
+    for (const auto& list : curveBoxes) {
+      planeBoxes.emplace_back();
+      for (const MaybeBox& b : list)
+        planeBoxes.back().push_back(b.box);
+    }
+  EndIndex endIndex(planeBoxes, expected);
   result.reserve(expected);
   boxes.reserve(expected);
   handleBoxes.reserve(expected);
   undecided.reserve(expected);
   settled.reserve(expected);
   origins.reserve(expected);
+  endXY.reserve(expected);
+  endAt.reserve(expected);
+  // Per piece, whether its sets are whole; the twins' word on pieces whose
+  // walk stopped short, in the order it came (piece, shape, on the left).
+  std::vector<char> whole;
+  whole.reserve(expected);
+  std::vector<std::tuple<std::size_t, int, bool>> later;
+  std::vector<char> outerOf;
+  outerOf.reserve(expected);
+  int witness = -1;
   const auto settle = [&](std::size_t k, int shape, bool onLeft) {
+    if (!whole[k]) {
+      later.emplace_back(k, shape, onLeft);
+      return;
+    }
     ArrangementPiece& e = result[k];
     for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})
       side->erase(std::remove(side->begin(), side->end(), shape), side->end());
@@ -882,27 +1169,84 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
   for (std::size_t i = 0; i < lists.size(); ++i)
     for (std::size_t a = 0; a < lists[i].size(); ++a) {
       carried.start(lists[i][a], points[i][a], metBy[i][a]);
+      {
+        const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
+        candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
+      }
       for (const Curve2D& piece : piecesAtMeetings(lists[i][a], points[i][a])) {
         const MaybeBox box = maybeBoxOf(piece);
-        const Box2D pieceBox = piece.getBoundingBox();
+        const auto corners = cornersOf(piece, box);
+        // Only pieces off the plane need their Box2D.
+        const Box2D pieceBox = box.plane ? Box2D() : piece.getBoundingBox();
         bool known = false;
-        for (const std::uint32_t k : index.near(box)) {
-          const ArrangementPiece& e = result[k];
-          if (planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
+        // The earliest twin: the least index that passes.
+        std::uint32_t twin = std::numeric_limits<std::uint32_t>::max();
+        bool twinSameWay = false, twinOtherWay = false;
+        // Pieces of the plane kinds (segments, polylines, arcs) keep the
+        // coordinates of their ends, which answer as their points would; the
+        // others their end points.
+        const bool endsTell = box.plane && (views[i][a].straight() || views[i][a].arc);
+        PlanarCurve pieceView;
+        if (endsTell)
+          pieceView = planarCurveOf(piece);
+        const QRNReal2D s0 = endsTell ? planarStart(piece, pieceView) : QRNReal2D();
+        const QRNReal2D s1 = endsTell ? planarEnd(piece, pieceView) : QRNReal2D();
+        std::unique_ptr<std::pair<Point2D, Point2D>> points;
+        const auto pointsOf = [&]() -> const std::pair<Point2D, Point2D>& {
+          if (!points)
+            points = std::make_unique<std::pair<Point2D, Point2D>>(piece.startPoint(), piece.endPoint());
+          return *points;
+        };
+        for (const std::uint32_t k : byEndsOnly ? endIndex.near(s0, s1) : index.nearOnce(box)) {
+          if (k >= twin)
             continue;
-          const bool sameWay =
-            e.piece.startPoint().equals(piece.startPoint()) && e.piece.endPoint().equals(piece.endPoint());
-          const bool otherWay =
-            e.piece.startPoint().equals(piece.endPoint()) && e.piece.endPoint().equals(piece.startPoint());
-          if (sameObject(e.piece, piece) || e.piece.equals(piece) ||
-              (lengthsClose(e.piece, piece) && (sameWay || otherWay) && e.piece.quasiEquals(piece, quasi))) {
-            // A stretch of this shape's boundary: its inside lies on the side of the
-            // piece it lies on for this shape's loop (left of an outer loop).
-            if (origins[k] != static_cast<int>(i))
-              settle(k, static_cast<int>(i), (outer[i][a] != 0) == runSameWay(e.piece, piece, sameWay, otherWay));
-            known = true;
-            break;
+          const bool byCoordinates = endsTell && endAt[k] < 0;
+          // Pieces of the plane kinds equal (or pass for twins) only with their
+          // ends on each other's ends, in one order or the other.
+          if (byCoordinates) {
+            const auto close = [](const QRNReal2D& p, const QRNReal2D& q) {
+              return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+            };
+            const QRNReal2D& e0 = endXY[k].first;
+            const QRNReal2D& e1 = endXY[k].second;
+            if (!((close(e0, s0) && close(e1, s1)) || (close(e0, s1) && close(e1, s0))))
+              continue;
           }
+          const ArrangementPiece& e = result[k];
+          if (boxes[k].plane && box.plane ? !planeBoxesMeet(boxes[k].box, box.box, 2.0 * tolerance)
+                                          : planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
+            continue;
+          bool same = sameObject(e.piece, piece) || e.piece.equals(piece);
+          bool sameWay = false, otherWay = false;
+          if (same || lengthsClose(e.piece, piece)) {
+            if (byCoordinates) {
+              const QRNReal2D& e0 = endXY[k].first;
+              const QRNReal2D& e1 = endXY[k].second;
+              sameWay = planePointsEqual(e0, s0) && planePointsEqual(e1, s1);
+              otherWay = planePointsEqual(e0, s1) && planePointsEqual(e1, s0);
+            } else {
+              const std::pair<Point2D, Point2D> theirs =
+                endAt[k] >= 0 ? ends[static_cast<std::size_t>(endAt[k])]
+                              : std::make_pair(e.piece.startPoint(), e.piece.endPoint());
+              const std::pair<Point2D, Point2D>& mine = pointsOf();
+              sameWay = theirs.first.equals(mine.first) && theirs.second.equals(mine.second);
+              otherWay = theirs.first.equals(mine.second) && theirs.second.equals(mine.first);
+            }
+            same = same || ((sameWay || otherWay) && e.piece.quasiEquals(piece, quasi));
+          }
+          if (same) {
+            twin = k;
+            twinSameWay = sameWay;
+            twinOtherWay = otherWay;
+          }
+        }
+        if (twin != std::numeric_limits<std::uint32_t>::max()) {
+          // A stretch of this shape's boundary: its inside lies on the side of the
+          // piece it lies on for this shape's loop (left of an outer loop).
+          if (origins[twin] != static_cast<int>(i))
+            settle(twin, static_cast<int>(i),
+                   (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay));
+          known = true;
         }
         if (known)
           continue;
@@ -911,16 +1255,47 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
         settled.emplace_back();
         bool keep = false;
         std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        sideShapes(piece, candidates, locators, static_cast<int>(i), outer[i][a] != 0, statuses, keep, carried.kept(),
-                   record.leftShapes, record.rightShapes, undecided.back());
+        whole.push_back(sideShapes(piece, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
+                                   question, statuses, keep, carried.kept(), record.leftShapes, record.rightShapes,
+                                   undecided.back(), witness));
+        outerOf.push_back(outer[i][a]);
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
+        endXY.emplace_back(s0, s1);
+        endAt.push_back(endsTell ? -1 : static_cast<int>(ends.size()));
+        if (!endsTell)
+          ends.push_back(pointsOf());
         boxes.push_back(box);
         handleBoxes.push_back(pieceBox);
-        index.add(box);
+        pieceCorners.push_back(corners);
+        if (byEndsOnly)
+          endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0);
+        else
+          index.add(box);
       }
     }
+  // A piece whose walk stopped short and that a twin then spoke for is walked
+  // whole, each shape asked afresh, and takes the twins' word in its order.
+  std::stable_sort(later.begin(), later.end(),
+                   [](const auto& x, const auto& y) { return std::get<0>(x) < std::get<0>(y); });
+  std::vector<signed char> fresh(shapes.size(), kNotAsked);
+  std::vector<std::uint32_t> unused;
+  auto next = later.begin();
   for (std::size_t k = 0; k < result.size(); ++k) {
+    if (!whole[k]) {
+      if (next == later.end() || std::get<0>(*next) != k)
+        continue;
+      ArrangementPiece& e = result[k];
+      e.leftShapes.clear();
+      e.rightShapes.clear();
+      undecided[k].clear();
+      candidates.startCurve(pieceCorners[k].first, pieceCorners[k].second, 0.0);
+      sideShapes(e.piece, pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
+                 false, unused, e.leftShapes, e.rightShapes, undecided[k], witness);
+      whole[k] = 1;
+      for (; next != later.end() && std::get<0>(*next) == k; ++next)
+        settle(k, std::get<1>(*next), std::get<2>(*next));
+    }
     for (const int shape : undecided[k]) {
       if (std::find(settled[k].begin(), settled[k].end(), shape) != settled[k].end())
         continue;
@@ -938,8 +1313,28 @@ std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
     result[k].leftShapes = ascending(std::move(result[k].leftShapes));
     result[k].rightShapes = ascending(std::move(result[k].rightShapes));
   }
-  return result;
+  if (question == SideQuestion::Sets)
+    return result;
+  std::vector<ArrangementPiece> decided;
+  decided.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), 1)));
+  for (std::size_t k = 0; k < result.size(); ++k)
+    if (whole[k])
+      decided.push_back(std::move(result[k]));
+  return decided;
 }
+
+}  // namespace
+
+std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
+{
+  return arrangement(shapes, SideQuestion::Sets);
+}
+
+std::vector<ArrangementPiece> decidedArrangement(const IShape2DList& shapes, SideQuestion question)
+{
+  return arrangement(shapes, question);
+}
+
 
 void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {

@@ -61,6 +61,20 @@ SHAPEKERNEL_EXPORT std::pair<std::vector<int>, std::vector<int>> pieceSideShapes
                                                                                  const IShape2DList& shapes,
                                                                                  int ownIndex, bool outer);
 SHAPEKERNEL_EXPORT std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes);
+// What an operation asks of the pieces' side sets: all of them, or only those
+// of the pieces a union (one side empty) or an intersection (one side the whole
+// list) may keep.
+enum class SideQuestion
+{
+  Sets,
+  Union,
+  Intersection
+};
+// The arrangement's pieces in its order, without those the question's
+// operation leaves out for certain (a shape of the list holds both their sides,
+// for the union; a shape holds neither, for the intersection); the pieces given
+// carry the same sets as in boundaryArrangement.
+SHAPEKERNEL_EXPORT std::vector<ArrangementPiece> decidedArrangement(const IShape2DList& shapes, SideQuestion question);
 SHAPEKERNEL_EXPORT void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& pieces,
                                     PieceLabels& labels);
 SHAPEKERNEL_EXPORT int rightSideCount(const Curve2D& piece, const std::vector<Shape2D>& shapes);

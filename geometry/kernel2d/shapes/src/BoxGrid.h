@@ -26,6 +26,7 @@ public:
   void collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const;
 
   std::size_t size() const { return m_count; }
+  std::size_t cellCount() const { return m_cells.size(); }
   // The cell of (x, y), the nearest one for a point outside.
   int column(double x) const;
   int row(double y) const;

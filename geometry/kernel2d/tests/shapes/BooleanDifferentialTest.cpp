@@ -22,6 +22,7 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
+#include "ArrangementPieces.h"
 #include "ShapeTestSupport.h"
 
 #include <geos_c.h>
@@ -994,6 +995,48 @@ std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<Multi
   return failures.str();
 }
 
+// The pieces the n-ary union or intersection keeps, as the operations picked
+// them from every piece's whole side sets before the arrangement learnt to stop
+// a piece's walk once its answer was known: the reference for the decided walk.
+std::vector<std::pair<SK::Curve2D, bool>> keptFromAllSides(const std::vector<SK::ArrangementPiece>& pieces,
+                                                          bool isUnion, std::size_t n)
+{
+  std::vector<int> all;
+  for (std::size_t i = 0; i < n; ++i)
+    all.push_back(static_cast<int>(i));
+  std::vector<std::pair<SK::Curve2D, bool>> kept;
+  for (const SK::ArrangementPiece& p : pieces) {
+    const bool left = isUnion ? !p.leftShapes.empty() : p.leftShapes == all;
+    const bool right = isUnion ? !p.rightShapes.empty() : p.rightShapes == all;
+    if (left != right)
+      kept.emplace_back(p.piece, left);
+  }
+  return kept;
+}
+
+// The decided walk against the reference on one list: the same pieces, in the
+// same order and on the same side.
+std::string compareDecided(const std::vector<MultiShape2D>& list)
+{
+  std::ostringstream failures;
+  const SK::IShape2DList shapes(list);
+  const std::vector<SK::ArrangementPiece> whole = SK::details::boundaryArrangement(shapes);
+  for (const bool isUnion : {true, false}) {
+    const auto want = keptFromAllSides(whole, isUnion, list.size());
+    const auto got = keptFromAllSides(
+      SK::details::decidedArrangement(shapes, isUnion ? SK::details::SideQuestion::Union
+                                                      : SK::details::SideQuestion::Intersection),
+      isUnion, list.size());
+    bool same = got.size() == want.size();
+    for (std::size_t k = 0; same && k < got.size(); ++k)
+      same = got[k].second == want[k].second && got[k].first.equals(want[k].first);
+    if (!same)
+      failures << (isUnion ? "union" : "intersection") << ": " << got.size() << " pieces kept, " << want.size()
+               << " from the whole sets\n";
+  }
+  return failures.str();
+}
+
 std::uint64_t firstCase()
 {
   if (const char* v = std::getenv("SHAPE_BOOLEAN_FIRST"))
@@ -1049,4 +1092,28 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
       ADD_FAILURE() << failures;
   }
   EXPECT_EQ(failed, 0);
+}
+
+// Stopping a piece's walk once the union or intersection is known to leave it
+// out keeps every piece those operations keep: seeded lists (stars, turned
+// squares, histograms sharing edges, triangles sharing a corner), and a shared edge that a third
+// shape covers, whose walk stops short before the twin from the other side of
+// the edge speaks for it.
+TEST(BooleanDifferential, DecidedArrangementKeepsThePiecesOfTheWholeSets)
+{
+  const std::vector<std::vector<std::vector<QRNReal2D>>> fixed = {
+    {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{2, 0}, {4, 0}, {4, 2}, {2, 2}}, {{1, -1}, {3, -1}, {3, 3}, {1, 3}}},
+    {{{1, -1}, {3, -1}, {3, 3}, {1, 3}}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+    {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{-1, 1}, {5, 1}, {5, 3}, {-1, 3}}}};
+  for (const auto& rings : fixed) {
+    std::vector<MultiShape2D> list;
+    for (const auto& ring : rings)
+      list.push_back(multi(polygon(ring)));
+    const std::string failures = compareDecided(list);
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+  for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
+    const std::string failures = compareDecided(makeList(seed));
+    EXPECT_TRUE(failures.empty()) << "list seed " << seed << ": " << failures;
+  }
 }
