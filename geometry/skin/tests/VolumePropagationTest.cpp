@@ -7,6 +7,7 @@
 // on the volume benchmark's sphere in a box and on small meshes with ground
 // sides, non-manifold and folded sides, materials and free sides.
 
+#include "../model/FaceGraph.h"
 #include "FaceMeshFixture.h"
 
 #include <SkinForge/QRNMesh2D.h>
@@ -296,6 +297,49 @@ TEST(VolumePropagation, AdjacentFacesAsBefore)
           QRNMeshElemFace::getAdjacentFacesOfBoth(f.getElement(), front, back, ground, height);
           ASSERT_EQ(f.getSide() ? front : back, theirs) << c.name << " ground " << ground << " height " << height;
         }
+      }
+    }
+  }
+}
+
+// The graph the fill walks, given every face, part of them (the rest joins
+// as the sides lead there) or the faces in reverse: each face's neighbours
+// are the faces getAdjacentFaces gives, and the numbers borrowed come back.
+TEST(VolumePropagation, FaceGraphHoldsTheAdjacentFaces)
+{
+  for (const Case& c : cases()) {
+    FaceMesh source;
+    c.build(source);
+    Meshed m(source, c.ground);
+    const std::vector<QRNMeshElemFace> all = m.faces();
+    const std::vector<std::pair<const char*, std::vector<QRNMeshElemFace>>> given{
+        {"all", all},
+        {"first tenth", {all.begin(), all.begin() + static_cast<long>(all.size() / 10 + 1)}},
+        {"reversed", {all.rbegin(), all.rend()}},
+    };
+    for (const auto& [what, faces] : given) {
+      for (std::size_t k = 0; k < m.elems.size(); ++k)
+        m.elems[k]->number = static_cast<int>(3 * k) - 5;
+      const FaceGraph graph(faces, c.ground, 0.0);
+      for (std::size_t k = 0; k < m.elems.size(); ++k)
+        ASSERT_EQ(m.elems[k]->number, static_cast<int>(3 * k) - 5) << c.name << " " << what;
+      ASSERT_EQ(graph.starts().size(), faces.size()) << c.name << " " << what;
+      for (std::size_t k = 0; k < faces.size(); ++k)
+        ASSERT_EQ(graph.face(graph.starts()[k]), faces[k]) << c.name << " " << what << " face " << k;
+      // Every element once; from part of the faces, those their sides reach.
+      if (faces.size() == all.size())
+        ASSERT_EQ(graph.volumes().size(), all.size()) << c.name << " " << what;
+      else
+        ASSERT_GT(graph.volumes().size(), faces.size()) << c.name << " " << what;
+      for (std::uint32_t f = 0; f < graph.volumes().size(); ++f) {
+        const QRNMeshElemFace face = graph.face(f);
+        EXPECT_EQ(graph.volumes()[f], face.getVolumeId()) << c.name << " " << what << " face " << f;
+        EXPECT_EQ(graph.face(FaceGraph::opposite(f)), face.getOppositeFace()) << c.name << " " << what;
+        std::vector<QRNMeshElemFace> expected, listed;
+        face.getAdjacentFaces(expected, c.ground, 0.0);
+        for (const std::uint32_t a : graph.neighbours(f))
+          listed.push_back(graph.face(a));
+        ASSERT_EQ(listed, expected) << c.name << " " << what << " face " << f;
       }
     }
   }
