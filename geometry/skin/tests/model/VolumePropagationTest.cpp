@@ -7,7 +7,7 @@
 // on the volume benchmark's sphere in a box and on small meshes with ground
 // sides, non-manifold and folded sides, materials and free sides.
 
-#include "../model/FaceGraph.h"
+#include "FaceGraph.h"
 #include "FaceMeshFixture.h"
 
 #include <SkinForge/QRNMesh2D.h>
