@@ -276,21 +276,31 @@ void QRNMeshElem::reconstructAdjacencyRelations()
   // adds are the only ones to look for: sets of them stand in for walking
   // whole lists, which elements sharing one side by the hundred (a
   // non-manifold fan of triangles) made quadratic per insertion. The
-  // records and their order are those of the plain insertion.
+  // records and their order are those of the plain insertion. The sets
+  // are sorted vectors: a few entries for most elements, one allocation each.
   bool alone = true;
   for (int side = 0; side < 4; ++side)
     alone = alone && !adjacent[side];
-  std::unordered_set<const QRNMeshElem*> own[4];
-  std::set<std::pair<const QRNMeshElem*, int>> theirs;
+  using Link = std::pair<const QRNMeshElem*, int>;
+  std::vector<Link> own, theirs;
+  const auto added = [](std::vector<Link>& set, const Link& entry) {
+    const auto at = std::lower_bound(set.begin(), set.end(), entry, [](const Link& x, const Link& y) {
+      return std::less<const QRNMeshElem*>()(x.first, y.first) || (x.first == y.first && x.second < y.second);
+    });
+    if (at != set.end() && *at == entry)
+      return false;
+    set.insert(at, entry);
+    return true;
+  };
   const auto link = [&](int i, QRNMeshElem* e, int j) {
     if (!alone) {
       insAdjElem(static_cast<char>(i), e);
       e->insAdjElem(static_cast<char>(j), this);
       return;
     }
-    if (validSide(i) && own[i].insert(e).second)
+    if (validSide(i) && added(own, {e, i}))
       pushAdjacent(i, e);
-    if (validSide(j) && theirs.emplace(e, j).second)
+    if (validSide(j) && added(theirs, {e, j}))
       e->pushAdjacent(j, this);
   };
   for (int i = 0; i < n; ++i) {

@@ -119,34 +119,50 @@ bool QRNMeshElemFace::compare(const QRNMeshElemFace& other) const
   return getNormal().x > other.getNormal().x;
 }
 
-void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool ground, double groundHeight) const
+namespace {
+
+// The tolerance and this side's normal of one face, read only where a rule
+// needs them: ground sides and sides of several neighbours.
+class SideRules
 {
-  // Coordinates, the tolerance and the normal only where a rule reads them:
-  // ground sides and sides of several neighbours.
-  const double groundTop = ground ? groundHeight + meshTolerance(element) : 0.0;
-  QRNReal3D cachedNormal;
-  bool haveNormal = false;
-  auto orientedNormal = [&]() -> const QRNReal3D& {
+public:
+  SideRules(const QRNMeshElemFace& f, bool ground, double groundHeight)
+      : face(f), ground(ground), groundTop(ground ? groundHeight + meshTolerance(f.getElement()) : 0.0)
+  {
+  }
+
+  bool onGround(int i) const
+  {
+    const QRNMeshElem* e = face.getElement();
+    return ground && at(e, i).z < groundTop && at(e, i + 1).z < groundTop;
+  }
+
+  const QRNReal3D& normal()
+  {
     if (!haveNormal) {
-      cachedNormal = getNormal();
+      cachedNormal = face.getNormal();
       haveNormal = true;
     }
     return cachedNormal;
-  };
-  for (int i = 0; i < element->numVerts; ++i) {
-    const bool onGround = ground && at(element, i).z < groundTop && at(element, i + 1).z < groundTop;
+  }
+
+  // The faces that continue the face's boundary across side i.
+  void across(int i, bool grounded, std::vector<QRNMeshElemFace>& out)
+  {
+    QRNMeshElem* element = face.getElement();
+    const bool side = face.getSide();
     const QRNMeshAdjElem* list = element->adjacent[i];
     if (!list) {
-      if (!onGround)
-        out.push_back(getOppositeFace());
-      continue;
+      if (!grounded)
+        out.push_back(face.getOppositeFace());
+      return;
     }
     const QRNMeshVert* vr = element->verts[i];
     const QRNMeshVert* vs = element->verts[i + 1 < element->numVerts ? i + 1 : 0];
     if (!list->next) {
       QRNMeshElem* q = list->elem;
       if (!q)
-        continue;
+        return;
       for (int j = 0; j < q->numVerts; ++j) {
         const QRNMeshVert* prev = q->verts[j > 0 ? j - 1 : q->numVerts - 1];
         const QRNMeshVert* cur = q->verts[j];
@@ -157,10 +173,10 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
           candidate = QRNMeshElemFace(q, !side);
         else
           continue;
-        if (!onGround || orientedNormal().dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
+        if (!grounded || normal().dot(at(q, j + 1) - at(element, i + 2)) > 0.0)
           out.push_back(candidate);
       }
-      continue;
+      return;
     }
     const QRNReal3D r = at(element, i), s = at(element, i + 1);
     QRNReal3D d = s - r;
@@ -168,9 +184,9 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
     d = length > 1e-16 ? d / length : QRNReal3D();
     if (!side)
       d = -d;
-    const QRNReal3D& normal = orientedNormal();
-    const QRNReal3D b = normal.cross(d);
-    QRNMeshElemFace best = getOppositeFace();
+    const QRNReal3D& n = normal();
+    const QRNReal3D b = n.cross(d);
+    QRNMeshElemFace best = face.getOppositeFace();
     double bestAngle = 2.0 * M_PI;
     for (const QRNMeshAdjElem* a = list; a; a = a->next) {
       QRNMeshElem* q = a->elem;
@@ -184,16 +200,54 @@ void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool g
         continue;
       const QRNReal3D v = at(q, k) - r;
       // On the side's line the angle is atan2(0, 0): no direction to turn to.
-      if (std::fabs(v.dot(normal)) <= 1e-16 && std::fabs(v.dot(b)) <= 1e-16)
+      if (std::fabs(v.dot(n)) <= 1e-16 && std::fabs(v.dot(b)) <= 1e-16)
         continue;
-      const double angle = polarAngle(v.dot(normal), v.dot(b));
+      const double angle = polarAngle(v.dot(n), v.dot(b));
       if (angle < bestAngle) {
         bestAngle = angle;
         best = QRNMeshElemFace(q, v.cross(q->getNormal()).dot(d) < 0.0);
       }
     }
-    if (!onGround || bestAngle < M_PI)
+    if (!grounded || bestAngle < M_PI)
       out.push_back(best);
+  }
+
+private:
+  QRNMeshElemFace face;
+  bool ground;
+  double groundTop;
+  QRNReal3D cachedNormal;
+  bool haveNormal = false;
+};
+
+} // namespace
+
+void QRNMeshElemFace::getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool ground, double groundHeight) const
+{
+  SideRules rules(*this, ground, groundHeight);
+  for (int i = 0; i < element->numVerts; ++i)
+    rules.across(i, rules.onGround(i), out);
+}
+
+void QRNMeshElemFace::getAdjacentFacesOfBoth(QRNMeshElem* element, std::vector<QRNMeshElemFace>& front,
+                                            std::vector<QRNMeshElemFace>& back, bool ground, double groundHeight)
+{
+  SideRules frontRules(QRNMeshElemFace(element, true), ground, groundHeight);
+  SideRules backRules(QRNMeshElemFace(element, false), ground, groundHeight);
+  for (int i = 0; i < element->numVerts; ++i) {
+    const bool grounded = frontRules.onGround(i);
+    const QRNMeshAdjElem* list = element->adjacent[i];
+    // One neighbour off the ground: the back face meets the same sides of it
+    // as the front face, from the other side.
+    if (!grounded && list && !list->next) {
+      const std::size_t from = front.size();
+      frontRules.across(i, false, front);
+      for (std::size_t k = from; k < front.size(); ++k)
+        back.push_back(front[k].getOppositeFace());
+      continue;
+    }
+    frontRules.across(i, grounded, front);
+    backRules.across(i, grounded, back);
   }
 }
 
@@ -224,22 +278,37 @@ int verticalHitTest(const QRNReal3D& p, const QRNReal3D& a, const QRNReal3D& b, 
   return p.z <= h ? 1 : 0;
 }
 
-void QRNFaceList::addFace(QRNMeshElemFace face)
+QRNFaceList::Share QRNFaceList::shareOf(const QRNMeshElem* e)
 {
-  tree.reset();
-  faces.push_back(face);
-  const QRNMeshElem* e = face.getElement();
-  QRNReal3D mean;
+  Share share;
   for (int i = 0; i < e->numVerts; ++i) {
     const QRNReal3D v = at(e, i);
     for (int axis = 0; axis < 3; ++axis) {
-      box.min[axis] = std::min(box.min[axis], v[axis]);
-      box.max[axis] = std::max(box.max[axis], v[axis]);
+      share.box.min[axis] = std::min(share.box.min[axis], v[axis]);
+      share.box.max[axis] = std::max(share.box.max[axis], v[axis]);
     }
-    mean += v;
+    share.mean += v;
   }
-  if (e->numVerts > 0)
-    centroidSum += mean / e->numVerts;
+  if (e->numVerts > 0) {
+    share.mean = share.mean / e->numVerts;
+    share.hasVertices = true;
+  }
+  return share;
+}
+
+void QRNFaceList::addFace(QRNMeshElemFace face) { addFace(face, shareOf(face.getElement())); }
+
+void QRNFaceList::addFace(QRNMeshElemFace face, const Share& share)
+{
+  tree.reset();
+  faces.push_back(face);
+  // The first of equal bounds stays, as it would vertex by vertex.
+  for (int axis = 0; axis < 3; ++axis) {
+    box.min[axis] = std::min(box.min[axis], share.box.min[axis]);
+    box.max[axis] = std::max(box.max[axis], share.box.max[axis]);
+  }
+  if (share.hasVertices)
+    centroidSum += share.mean;
 }
 
 void QRNFaceList::merge(const QRNFaceList& other)

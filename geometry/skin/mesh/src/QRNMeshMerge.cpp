@@ -358,11 +358,14 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
     QRNReal3D moved[4];
     for (int i = 0; i < n; ++i)
       moved[i] = (e->verts[i] == &a || e->verts[i] == &b) ? p : v[i];
-    std::vector<QRNReal3D> c;
+    // The corners that stay apart, in a fixed array: this runs for every
+    // element around both ends of every collapse tried.
+    QRNReal3D c[4];
+    int count = 0;
     for (int i = 0; i < n; ++i)
       if (!nearlySame(moved[i], moved[(i + 1) % n]))
-        c.push_back(moved[i]);
-    if (c.size() == 3) {
+        c[count++] = moved[i];
+    if (count == 3) {
       if (((c[1] - c[0]).cross(c[2] - c[1])).versor().dot(N) < 0.5) {
         const QRNReal3D own = e->getNormal();
         int folded = 0;
@@ -373,7 +376,7 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
         if (folded != n)
           return true;
       }
-    } else if (c.size() == 4) {
+    } else if (count == 4) {
       for (int k = 1; k <= 4; ++k)
         if (((c[k % 4] - c[k - 1]).cross(c[(k + 1) % 4] - c[k % 4])).versor().dot(N) < 0.5)
           return true;

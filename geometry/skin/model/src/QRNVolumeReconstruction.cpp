@@ -1,3 +1,5 @@
+#include "FaceGraph.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -40,26 +42,6 @@ struct MaterialTally
     return top ? &top->first : nullptr;
   }
 };
-
-// The face's volume identifier, read in place.
-std::int32_t& volumeOf(const QRNMeshElemFace& face)
-{
-  QRNMeshElem* e = face.getElement();
-  return face.getSide() ? e->frontVolume : e->backVolume;
-}
-
-// The largest x of the face's element's vertices, as compare() takes it.
-double largestX(const QRNMeshElemFace& face)
-{
-  const QRNMeshElem* e = face.getElement();
-  const int n = e->numVerts;
-  double m = -std::numeric_limits<double>::max();
-  for (int i = 0; i < n; ++i) {
-    const QRNMeshVert* v = e->verts[i];
-    m = std::max(m, v ? v->coord().x : 0.0);
-  }
-  return m;
-}
 
 void progress(int value)
 {
@@ -126,9 +108,11 @@ bool QRNVolumeTable::reconstructVolumes(QRNSkin* skin, bool clearShellsAfterward
 void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNMeshBlockList& blocks, bool ground,
                                  double groundHeight)
 {
-  std::vector<QRNMeshElemFace> stack, adjacent;
-  for (const QRNMeshElemFace& start : faces) {
-    const auto current = volumes.find(volumeOf(start));
+  const FaceGraph graph(faces, ground, groundHeight);
+  std::vector<std::int32_t> volume = graph.volumes();
+  std::vector<std::uint32_t> stack;
+  for (const std::uint32_t start : graph.starts()) {
+    const auto current = volumes.find(volume[start]);
     if (current != volumes.end() && current->second.shell)
       continue;
     const auto record = allocVolume();
@@ -147,18 +131,21 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
       tally.add(old != volumes.end() ? old->second.material : QRNMaterialInfo(), run);
       run = 0;
     };
+    // No volume is made during one fill: the shell of the last volume met
+    // across a face stays the shell of that identifier, and once merged it
+    // stays in this shell's block.
+    int lastOther = n;
+    const QRNMeshShell* lastShell = nullptr;
     double extremeReach = 0.0;
     stack.assign(1, start);
     while (!stack.empty()) {
-      const QRNMeshElemFace g = stack.back();
+      const std::uint32_t g = stack.back();
       stack.pop_back();
-      std::int32_t& id = volumeOf(g);
+      std::int32_t& id = volume[g];
       if (id == n)
         continue;
-      adjacent.clear();
-      g.getAdjacentFaces(adjacent, ground, groundHeight);
-      for (const QRNMeshElemFace& a : adjacent) {
-        if (volumeOf(a) != n)
+      for (const std::uint32_t a : graph.neighbours(g)) {
+        if (volume[a] != n)
           stack.push_back(a);
       }
       if (run > 0 && runVolume != id)
@@ -166,22 +153,30 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
       runVolume = id;
       ++run;
       id = n;
+      const QRNMeshElemFace face = graph.face(g);
       // compare() with the extreme face's reach towards +x kept aside.
-      const double reach = largestX(g);
+      const double reach = graph.reach(g);
       if (shell->faces.empty() || reach > extremeReach ||
-          (reach == extremeReach && g.compare(shell->extremeFace))) {
-        shell->extremeFace = g;
+          (reach == extremeReach && face.compare(shell->extremeFace))) {
+        shell->extremeFace = face;
         extremeReach = reach;
       }
-      shell->faces.addFace(g);
-      const auto other = volumes.find(volumeOf(g.getOppositeFace()));
-      if (other != volumes.end() && other->second.shell)
-        blocks.mergeShells(shell, other->second.shell);
+      shell->faces.addFace(face, graph.share(g));
+      const int across = volume[FaceGraph::opposite(g)];
+      if (across != lastOther || !lastShell) {
+        const auto other = volumes.find(across);
+        QRNMeshShell* otherShell = other != volumes.end() ? other->second.shell : nullptr;
+        if (otherShell)
+          blocks.mergeShells(shell, otherShell);
+        lastOther = across;
+        lastShell = otherShell;
+      }
     }
     flush();
     if (const QRNMaterialInfo* m = tally.best())
       volumes[n].material = *m;
   }
+  graph.store(volume);
 }
 
 bool QRNVolumeTable::containment(QRNMeshBlockList& blocks)

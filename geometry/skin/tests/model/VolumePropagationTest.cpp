@@ -1,11 +1,13 @@
-// The volume flood fill as it was before its faster walk, kept here as the
+// The volume flood fill as it was before its faster walks, kept here as the
 // reference: the faces each face's boundary continues on (every coordinate,
-// the tolerance and the normal read up front) and the fill that counted
-// materials face by face and compared every face with the shell's extreme
-// face in full. The library's answers must be the same on the volume
-// benchmark's sphere in a box and on small meshes with ground sides,
-// non-manifold sides, materials and free sides.
+// the tolerance and the normal read up front) and the fill over the
+// elements themselves that counted materials face by face, compared every
+// face with the shell's extreme face in full and added each face to its
+// shell's list from its vertices. The library's answers must be the same
+// on the volume benchmark's sphere in a box and on small meshes with ground
+// sides, non-manifold and folded sides, materials and free sides.
 
+#include "FaceGraph.h"
 #include "FaceMeshFixture.h"
 
 #include <SkinForge/QRNMesh2D.h>
@@ -101,12 +103,33 @@ void referenceAdjacent(const QRNMeshElemFace& face, std::vector<QRNMeshElemFace>
   }
 }
 
-// What the fill leaves behind for one volume it made.
+// What the fill leaves behind for one volume it made: the faces in the
+// order met, their box and the sum of their elements' vertex means.
 struct Filled
 {
   std::string material;
   QRNMeshElemFace extreme;
   unsigned faces = 0;
+  std::vector<QRNMeshElemFace> order;
+  QRNBox box;
+  QRNReal3D centroidSum;
+
+  void add(const QRNMeshElemFace& f)
+  {
+    const QRNMeshElem* e = f.getElement();
+    order.push_back(f);
+    QRNReal3D mean;
+    for (int i = 0; i < e->numVerts; ++i) {
+      const QRNReal3D v = at(e, i);
+      for (int axis = 0; axis < 3; ++axis) {
+        box.min[axis] = std::min(box.min[axis], v[axis]);
+        box.max[axis] = std::max(box.max[axis], v[axis]);
+      }
+      mean += v;
+    }
+    if (e->numVerts > 0)
+      centroidSum += mean / e->numVerts;
+  }
 };
 
 struct ReferenceVolume
@@ -153,6 +176,7 @@ std::map<int, Filled> referenceFill(const std::vector<QRNMeshElemFace>& faces, s
       if (shell.faces == 0 || g.compare(shell.extreme))
         shell.extreme = g;
       ++shell.faces;
+      shell.add(g);
     }
     const std::pair<std::string, long>* top = nullptr;
     for (const auto& t : tally)
@@ -233,6 +257,21 @@ std::vector<Case> cases()
        },
        true,
        {{1, "copper"}}},
+      // Two triangles on one side of a square, one folded flat onto it
+      // (in its plane, turning by 0 or a half turn) and a flap out of it.
+      {"a triangle folded flat onto a square and a flap",
+       [](FaceMesh& m) {
+         m.vertex(0, 0, 0);
+         m.vertex(1, 0, 0);
+         m.vertex(1, 1, 0);
+         m.vertex(0, 1, 0);
+         m.vertex(0.5, -1, 0.5);
+         m.vertex(0.5, 0.5, 0);
+         m.element({0, 1, 2});
+         m.element({0, 2, 3});
+         m.element({1, 0, 5});
+         m.element({1, 0, 4});
+       }},
   };
 }
 
@@ -253,7 +292,54 @@ TEST(VolumePropagation, AdjacentFacesAsBefore)
           f.getAdjacentFaces(mine, ground, height);
           referenceAdjacent(f, theirs, ground, height);
           ASSERT_EQ(mine, theirs) << c.name << " ground " << ground << " height " << height;
+          // Both faces of the element in one pass.
+          std::vector<QRNMeshElemFace> front, back;
+          QRNMeshElemFace::getAdjacentFacesOfBoth(f.getElement(), front, back, ground, height);
+          ASSERT_EQ(f.getSide() ? front : back, theirs) << c.name << " ground " << ground << " height " << height;
         }
+      }
+    }
+  }
+}
+
+// The graph the fill walks, given every face, part of them (the rest joins
+// as the sides lead there) or the faces in reverse: each face's neighbours
+// are the faces getAdjacentFaces gives, and the numbers borrowed come back.
+TEST(VolumePropagation, FaceGraphHoldsTheAdjacentFaces)
+{
+  for (const Case& c : cases()) {
+    FaceMesh source;
+    c.build(source);
+    Meshed m(source, c.ground);
+    const std::vector<QRNMeshElemFace> all = m.faces();
+    const std::vector<std::pair<const char*, std::vector<QRNMeshElemFace>>> given{
+        {"all", all},
+        {"first tenth", {all.begin(), all.begin() + static_cast<long>(all.size() / 10 + 1)}},
+        {"reversed", {all.rbegin(), all.rend()}},
+    };
+    for (const auto& [what, faces] : given) {
+      for (std::size_t k = 0; k < m.elems.size(); ++k)
+        m.elems[k]->number = static_cast<int>(3 * k) - 5;
+      const FaceGraph graph(faces, c.ground, 0.0);
+      for (std::size_t k = 0; k < m.elems.size(); ++k)
+        ASSERT_EQ(m.elems[k]->number, static_cast<int>(3 * k) - 5) << c.name << " " << what;
+      ASSERT_EQ(graph.starts().size(), faces.size()) << c.name << " " << what;
+      for (std::size_t k = 0; k < faces.size(); ++k)
+        ASSERT_EQ(graph.face(graph.starts()[k]), faces[k]) << c.name << " " << what << " face " << k;
+      // Every element once; from part of the faces, those their sides reach.
+      if (faces.size() == all.size())
+        ASSERT_EQ(graph.volumes().size(), all.size()) << c.name << " " << what;
+      else
+        ASSERT_GT(graph.volumes().size(), faces.size()) << c.name << " " << what;
+      for (std::uint32_t f = 0; f < graph.volumes().size(); ++f) {
+        const QRNMeshElemFace face = graph.face(f);
+        EXPECT_EQ(graph.volumes()[f], face.getVolumeId()) << c.name << " " << what << " face " << f;
+        EXPECT_EQ(graph.face(FaceGraph::opposite(f)), face.getOppositeFace()) << c.name << " " << what;
+        std::vector<QRNMeshElemFace> expected, listed;
+        face.getAdjacentFaces(expected, c.ground, 0.0);
+        for (const std::uint32_t a : graph.neighbours(f))
+          listed.push_back(graph.face(a));
+        ASSERT_EQ(listed, expected) << c.name << " " << what << " face " << f;
       }
     }
   }
@@ -279,7 +365,13 @@ TEST(VolumePropagation, VolumesMaterialsAndExtremeFacesAsBefore)
       start[id].material = name;
     }
     const std::map<int, Filled> expected = referenceFill(theirs.faces(), start, c.ground, 0.0);
+    // The fill borrows the elements' numbers: they come back as they were.
+    std::vector<std::int32_t> numbers;
+    for (std::size_t k = 0; k < mine.elems.size(); ++k)
+      numbers.push_back(mine.elems[k]->number = k % 3 == 0 ? -1 - static_cast<int>(k) : static_cast<int>(7 * k));
     ASSERT_TRUE(mine.skin.getVolumeTable().reconstructVolumes(&mine.skin, false)) << c.name;
+    for (std::size_t k = 0; k < mine.elems.size(); ++k)
+      ASSERT_EQ(mine.elems[k]->number, numbers[k]) << c.name << " element " << k;
     for (std::size_t k = 0; k < mine.elems.size(); ++k) {
       ASSERT_EQ(mine.elems[k]->frontVolume, theirs.elems[k]->frontVolume) << c.name << " element " << k;
       ASSERT_EQ(mine.elems[k]->backVolume, theirs.elems[k]->backVolume) << c.name << " element " << k;
@@ -296,6 +388,18 @@ TEST(VolumePropagation, VolumesMaterialsAndExtremeFacesAsBefore)
       };
       EXPECT_EQ(place(mine.elems, it->second.shell->extremeFace), place(theirs.elems, filled.extreme))
           << c.name << " volume " << id;
+      const QRNFaceList& list = it->second.shell->faces;
+      ASSERT_EQ(list.getFaces().size(), filled.order.size()) << c.name << " volume " << id;
+      for (std::size_t k = 0; k < filled.order.size(); ++k)
+        ASSERT_EQ(place(mine.elems, list.getFaces()[k]), place(theirs.elems, filled.order[k]))
+            << c.name << " volume " << id << " face " << k;
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(list.getBox().min[axis], filled.box.min[axis]) << c.name << " volume " << id;
+        EXPECT_EQ(list.getBox().max[axis], filled.box.max[axis]) << c.name << " volume " << id;
+        EXPECT_EQ(list.getCenter()[axis],
+                  (filled.centroidSum / static_cast<double>(std::max<std::size_t>(1, filled.order.size())))[axis])
+            << c.name << " volume " << id;
+      }
       if (!it->second.shell->external)
         EXPECT_EQ(mine.skin.getVolumeTable().getMaterial(id).name, filled.material) << c.name << " volume " << id;
     }

@@ -34,6 +34,10 @@ public:
   // side of the element; ground sides (z below groundHeight + the mesh
   // tolerance) close on the ground instead.
   void getAdjacentFaces(std::vector<QRNMeshElemFace>& out, bool ground, double groundHeight) const;
+  // The same for the front face of the element into `front` and for its
+  // back face into `back`, in one pass over its sides.
+  static void getAdjacentFacesOfBoth(QRNMeshElem* element, std::vector<QRNMeshElemFace>& front,
+                                     std::vector<QRNMeshElemFace>& back, bool ground, double groundHeight);
 
   bool operator==(const QRNMeshElemFace& o) const { return element == o.element && side == o.side; }
 
@@ -49,7 +53,19 @@ SKINFORGE_EXPORT int verticalHitTest(const QRNReal3D& p, const QRNReal3D& a, con
 class SKINFORGE_EXPORT QRNFaceList
 {
 public:
+  // What one element adds to a list: the box of its vertices and their
+  // mean (none without vertices).
+  struct Share
+  {
+    QRNBox box;
+    QRNReal3D mean;
+    bool hasVertices = false;
+  };
+  static Share shareOf(const QRNMeshElem* element);
+
   void addFace(QRNMeshElemFace face);
+  // The same with the element's share worked out beforehand.
+  void addFace(QRNMeshElemFace face, const Share& share);
   void merge(const QRNFaceList& other);
   unsigned count() const { return static_cast<unsigned>(faces.size()); }
   bool empty() const { return faces.empty(); }
