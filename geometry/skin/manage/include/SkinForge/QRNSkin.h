@@ -1426,6 +1426,9 @@ protected:
   void elimPatch(QRNPatch* patch);
 
 private:
+  // One run of check: the rules in their order and what they hand on.
+  struct CheckRun;
+
   // The one owner of what the skins of a copy family share: the last skin
   // to go releases the entities of its lists.
   struct SharedPart
