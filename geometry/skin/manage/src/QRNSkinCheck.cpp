@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
@@ -241,6 +242,9 @@ struct QRNSkin::CheckRun
     auto at = groupIndex.find(g);
     return g->id == number && at != groupIndex.end() && groups[at->second] == g;
   }
+  template <typename T, typename Entry, typename More>
+  bool registerFrom(std::initializer_list<ListImpl<Entry*>*> lists, skin_check::Registry<T>& registry,
+                    std::vector<T*>& order, const char* nullText, const char* duplicateText, More more);
   static bool meshHolds(const QRNMesh2D* mesh, const QRNPatch* p)
   {
     return mesh && std::find(mesh->patches.begin(), mesh->patches.end(), p) != mesh->patches.end();
@@ -307,76 +311,66 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   return true;
 }
 
-// A: the nodes of both lists registered, before any pointer is followed.
-bool QRNSkin::CheckRun::registerNodes()
+// The entities of a main and a temporary list registered in list order: a
+// null or repeated entry fails; a new one is registered, then put to `more`
+// (the tests of its own kind).
+template <typename T, typename Entry, typename More>
+bool QRNSkin::CheckRun::registerFrom(std::initializer_list<ListImpl<Entry*>*> lists,
+                                     skin_check::Registry<T>& registry,
+                                     std::vector<T*>& order, const char* nullText, const char* duplicateText,
+                                     More more)
 {
   bool ok = true;
-  for (auto* list : {&skin.nodeList, &skin.tempNodeList}) {
-    list->forEach([&](QRN::CompGeom::Mesher::Node* entry) {
+  for (auto* list : lists) {
+    list->forEach([&](Entry* entry) {
       if (!ok)
         return;
-      auto* node = dynamic_cast<QRNNode*>(entry);
-      if (!node) {
-        ok = failWith("Null node detected.", nullptr);
-      } else if (nodes.has(node)) {
-        ok = failWith("Duplicate node pointer.", node);
+      auto* item = dynamic_cast<T*>(entry);
+      if (!item) {
+        ok = failWith(nullText, nullptr);
+      } else if (registry.has(item)) {
+        ok = failWith(duplicateText, item);
       } else {
-        nodes.add(node);
-        nodeOrder.push_back(node);
+        registry.add(item);
+        order.push_back(item);
+        ok = more(item);
       }
     });
   }
   return ok;
+}
+
+// A: the nodes of both lists registered, before any pointer is followed.
+bool QRNSkin::CheckRun::registerNodes()
+{
+  return registerFrom({&skin.nodeList, &skin.tempNodeList}, nodes, nodeOrder, "Null node detected.",
+                      "Duplicate node pointer.", [](QRNNode*) { return true; });
 }
 
 // B: the edges of both lists, with their meshes.
 bool QRNSkin::CheckRun::registerEdges()
 {
-  bool ok = true;
-  for (auto* list : {&skin.edgeList, &skin.tempEdgeList}) {
-    list->forEach([&](QRNEdge* edge) {
-      if (!ok)
-        return;
-      if (!edge) {
-        ok = failWith("Null edge detected.", nullptr);
-      } else if (edges.has(edge)) {
-        ok = failWith("Duplicate edge pointer.", edge);
-      } else {
-        edges.add(edge);
-        edgeOrder.push_back(edge);
-        registerMesh(edge->mesh);
-        if (edge->mesh && edge->mesh->getGroupPointer())
-          ok = failWith("Edge mesh has non-null group.", edge);
-      }
-    });
-  }
-  return ok;
+  return registerFrom({&skin.edgeList, &skin.tempEdgeList}, edges, edgeOrder, "Null edge detected.",
+                      "Duplicate edge pointer.", [&](QRNEdge* edge) {
+                        registerMesh(edge->mesh);
+                        if (edge->mesh && edge->mesh->getGroupPointer())
+                          return failWith("Edge mesh has non-null group.", edge);
+                        return true;
+                      });
 }
 
 // C: the patches of both lists, with their meshes.
 bool QRNSkin::CheckRun::registerPatches()
 {
-  bool ok = true;
-  for (auto* list : {&skin.patchList, &skin.tempPatchList}) {
-    list->forEach([&](QRNPatch* patch) {
-      if (!ok)
-        return;
-      if (!patch) {
-        ok = failWith("Null patch detected.", nullptr);
-      } else if (patches.has(patch)) {
-        ok = failWith("Duplicate patch pointer.", patch);
-      } else {
-        patches.add(patch);
-        patchOrder.push_back(patch);
-        registerMesh(patch->mesh);
-        if (!meshHolds(patch->mesh, patch))
-          ok = failWith("Missing pointer from a 2D mesh to a patch.", patch);
-        else if (patch->mesh->getGroupPointer())
-          ok = failWith("Patch mesh has non-null group.", patch);
-      }
-    });
-  }
-  return ok;
+  return registerFrom({&skin.patchList, &skin.tempPatchList}, patches, patchOrder, "Null patch detected.",
+                      "Duplicate patch pointer.", [&](QRNPatch* patch) {
+                        registerMesh(patch->mesh);
+                        if (!meshHolds(patch->mesh, patch))
+                          return failWith("Missing pointer from a 2D mesh to a patch.", patch);
+                        if (patch->mesh->getGroupPointer())
+                          return failWith("Patch mesh has non-null group.", patch);
+                        return true;
+                      });
 }
 
 // D: the patches of the skin solids.
