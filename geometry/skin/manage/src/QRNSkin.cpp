@@ -58,6 +58,11 @@ QRNSkin::QRNSkin() : globalMesh(nullptr)
   globalMesh = new QRNMesh(this, QRNMeshObject::MESH, 0, nullptr);
 }
 
+SkinContext* SkinContext::of(QRNSkin* skin)
+{
+  return skin;
+}
+
 QRNSkin::QRNSkin(int, void*) : QRNSkin() {}
 
 QRNSkin::~QRNSkin()

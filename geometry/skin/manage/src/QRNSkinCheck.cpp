@@ -1,7 +1,9 @@
 // The skin's self-test: every link between entities, meshes, vertices,
 // wires, elements and cells is followed and compared with its counterpart.
 // The first defect ends it with a fixed message and the offending object.
-// Null list entries are reported before any pointer is followed.
+// Null list entries are reported before any pointer is followed. One rule
+// a step, in a table in the order they run; a rule leaves what the later
+// ones read in the run.
 
 #include <SkinForge/QRNSkin.h>
 
@@ -29,11 +31,12 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
 
-namespace {
+namespace skin_check {
 
 // Entities registered in visiting order; the entity's check index names its
 // entry, so the duplicate test needs no search.
@@ -52,6 +55,56 @@ struct Registry
     items.push_back(t);
   }
 };
+
+
+// Distinct vertices, first added first; a set answers for long lists.
+class SmallSet
+{
+public:
+  void clear()
+  {
+    list.clear();
+    null = false;
+    if (set.size())
+      set = PointerSet();
+  }
+  bool has(const QRNMeshVert* v) const
+  {
+    if (!v)
+      return null;
+    if (list.size() > kShort)
+      return set.contains(v);
+    for (const QRNMeshVert* x : list)
+      if (x == v)
+        return true;
+    return false;
+  }
+  // False when it was there.
+  bool add(const QRNMeshVert* v)
+  {
+    if (has(v))
+      return false;
+    null = null || !v;
+    list.push_back(v);
+    if (list.size() == kShort + 1)
+      for (const QRNMeshVert* x : list)
+        set.insert(x);
+    else if (list.size() > kShort)
+      set.insert(v);
+    return true;
+  }
+  const std::vector<const QRNMeshVert*>& items() const { return list; }
+
+private:
+  static constexpr std::size_t kShort = 16;
+  std::vector<const QRNMeshVert*> list;
+  PointerSet set;
+  bool null = false;
+};
+
+}  // namespace skin_check
+
+namespace {
 
 bool boxFinite(const QRNBox& b)
 {
@@ -126,51 +179,6 @@ bool hasPatch(const QRNMesh2D* m)
   return m && std::any_of(m->patches.begin(), m->patches.end(), [](const QRNPatch* p) { return p != nullptr; });
 }
 
-// Distinct vertices, first added first; a set answers for long lists.
-class SmallSet
-{
-public:
-  void clear()
-  {
-    list.clear();
-    null = false;
-    if (set.size())
-      set = PointerSet();
-  }
-  bool has(const QRNMeshVert* v) const
-  {
-    if (!v)
-      return null;
-    if (list.size() > kShort)
-      return set.contains(v);
-    for (const QRNMeshVert* x : list)
-      if (x == v)
-        return true;
-    return false;
-  }
-  // False when it was there.
-  bool add(const QRNMeshVert* v)
-  {
-    if (has(v))
-      return false;
-    null = null || !v;
-    list.push_back(v);
-    if (list.size() == kShort + 1)
-      for (const QRNMeshVert* x : list)
-        set.insert(x);
-    else if (list.size() > kShort)
-      set.insert(v);
-    return true;
-  }
-  const std::vector<const QRNMeshVert*>& items() const { return list; }
-
-private:
-  static constexpr std::size_t kShort = 16;
-  std::vector<const QRNMeshVert*> list;
-  PointerSet set;
-  bool null = false;
-};
-
 template <typename T>
 bool chainBroken(const T* item, const T* first)
 {
@@ -183,103 +191,193 @@ bool chainBroken(const T* item, const T* first)
 
 }  // namespace
 
-bool QRNSkin::check(const char** message, QRNObject** object)
+// What one run of the check hands from rule to rule: the registries of
+// nodes, edges and patches, the meshes in visiting order, the groups, and the
+// vertices, wires and elements walked.
+struct QRNSkin::CheckRun
 {
-  auto fail = [&](const char* text) {
+  CheckRun(QRNSkin& owner, const char** text, QRNObject** offender)
+    : skin(owner), message(text), object(offender), self(&owner)
+  {
+  }
+
+  // The rules, in the order they run.
+  bool registerNodes();
+  bool registerEdges();
+  bool registerPatches();
+  bool registerSolids();
+  bool checkGroups();
+  bool checkNodes();
+  bool checkEdges();
+  bool checkPatches();
+  bool checkMeshVertices();
+  bool checkEdgeVertices();
+  bool checkWiresElementsAndCells();
+  bool checkVertexRecords();
+
+  bool fail(const char* text)
+  {
     if (message)
       *message = text;
     return false;
-  };
-  auto failWith = [&](const char* text, QRNObject* o) {
+  }
+  bool failWith(const char* text, QRNObject* o)
+  {
     if (object)
       *object = o;
     return fail(text);
-  };
-  const QRNSkinParameters* self = this;
-  showProgress(0);
-
-  // --- A to D: registries, before any pointer is followed.
-  Registry<QRNNode> nodes;
-  Registry<QRNEdge> edges;
-  Registry<QRNPatch> patches;
-  std::map<const QRNMesh*, int> meshIndex;
-  std::vector<QRNMesh*> meshes;
-  auto registerMesh = [&](QRNMesh* mesh) {
+  }
+  void registerMesh(QRNMesh* mesh)
+  {
     if (mesh && meshIndex.emplace(mesh, static_cast<int>(meshes.size())).second)
       meshes.push_back(mesh);
-  };
-  registerMesh(globalMesh);
-
-  std::vector<QRNNode*> nodeOrder;
-  bool ok = true;
-  for (auto* list : {&nodeList, &tempNodeList}) {
-    list->forEach([&](QRN::CompGeom::Mesher::Node* entry) {
-      if (!ok)
-        return;
-      auto* node = dynamic_cast<QRNNode*>(entry);
-      if (!node) {
-        ok = failWith("Null node detected.", nullptr);
-      } else if (nodes.has(node)) {
-        ok = failWith("Duplicate node pointer.", node);
-      } else {
-        nodes.add(node);
-        nodeOrder.push_back(node);
-      }
-    });
   }
-  if (!ok)
-    return false;
-  showProgress(10);
-
-  std::vector<QRNEdge*> edgeOrder;
-  for (auto* list : {&edgeList, &tempEdgeList}) {
-    list->forEach([&](QRNEdge* edge) {
-      if (!ok)
-        return;
-      if (!edge) {
-        ok = failWith("Null edge detected.", nullptr);
-      } else if (edges.has(edge)) {
-        ok = failWith("Duplicate edge pointer.", edge);
-      } else {
-        edges.add(edge);
-        edgeOrder.push_back(edge);
-        registerMesh(edge->mesh);
-        if (edge->mesh && edge->mesh->getGroupPointer())
-          ok = failWith("Edge mesh has non-null group.", edge);
-      }
-    });
+  QRNGroup* registeredGroup(int number) const
+  {
+    auto found = groupByNumber.find(number);
+    return found == groupByNumber.end() ? nullptr : found->second;
   }
-  if (!ok)
-    return false;
-  showProgress(20);
-
-  auto meshHolds = [](const QRNMesh2D* mesh, const QRNPatch* p) {
+  bool groupConsistent(const QRNGroup* g, int number) const
+  {
+    auto at = groupIndex.find(g);
+    return g->id == number && at != groupIndex.end() && groups[at->second] == g;
+  }
+  template <typename T, typename Entry, typename More>
+  bool registerFrom(std::initializer_list<ListImpl<Entry*>*> lists, skin_check::Registry<T>& registry,
+                    std::vector<T*>& order, const char* nullText, const char* duplicateText, More more);
+  static bool meshHolds(const QRNMesh2D* mesh, const QRNPatch* p)
+  {
     return mesh && std::find(mesh->patches.begin(), mesh->patches.end(), p) != mesh->patches.end();
-  };
+  }
+
+  QRNSkin& skin;
+  const char** message;
+  QRNObject** object;
+  const QRNSkinParameters* self;
+
+  skin_check::Registry<QRNNode> nodes;
+  skin_check::Registry<QRNEdge> edges;
+  skin_check::Registry<QRNPatch> patches;
+  std::vector<QRNNode*> nodeOrder;
+  std::vector<QRNEdge*> edgeOrder;
   std::vector<QRNPatch*> patchOrder;
-  for (auto* list : {&patchList, &tempPatchList}) {
-    list->forEach([&](QRNPatch* patch) {
+  std::map<const QRNMesh*, int> meshIndex;
+  std::vector<QRNMesh*> meshes;
+  std::map<const QRNGroup*, int> groupIndex;
+  std::vector<QRNGroup*> groups;
+  std::map<int, QRNGroup*> groupByNumber;
+  // Mesh vertices walked, and those named as near before their own mesh was
+  // walked (each must turn up).
+  AddressSet seen;
+  std::vector<const QRNMeshVert*> nearBeforeSeen;
+  // Vertex-to-element and vertex-to-wire records; each must name a member
+  // of a mesh walked later.
+  std::size_t elementRecords = 0, wireRecords = 0;
+  AddressSet seenWires, seenElems;
+  std::size_t wireEnds = 0, elementCorners = 0;
+};
+
+bool QRNSkin::check(const char** message, QRNObject** object)
+{
+  // Each rule with the progress reported once it passes (none: -1).
+  struct Rule
+  {
+    bool (CheckRun::*run)();
+    int progress;
+  };
+  static constexpr Rule kRules[] = {
+      {&CheckRun::registerNodes, 10},
+      {&CheckRun::registerEdges, 20},
+      {&CheckRun::registerPatches, -1},
+      {&CheckRun::registerSolids, 30},
+      {&CheckRun::checkGroups, 40},
+      {&CheckRun::checkNodes, 50},
+      {&CheckRun::checkEdges, 60},
+      {&CheckRun::checkPatches, 70},
+      {&CheckRun::checkMeshVertices, -1},
+      {&CheckRun::checkEdgeVertices, 80},
+      {&CheckRun::checkWiresElementsAndCells, -1},
+      {&CheckRun::checkVertexRecords, 100},
+  };
+  CheckRun run(*this, message, object);
+  showProgress(0);
+  run.registerMesh(globalMesh);
+  for (const Rule& rule : kRules) {
+    if (!(run.*rule.run)())
+      return false;
+    if (rule.progress >= 0)
+      showProgress(rule.progress);
+  }
+  return true;
+}
+
+// The entities of a main and a temporary list registered in list order: a
+// null or repeated entry fails; a new one is registered, then put to `more`
+// (the tests of its own kind).
+template <typename T, typename Entry, typename More>
+bool QRNSkin::CheckRun::registerFrom(std::initializer_list<ListImpl<Entry*>*> lists,
+                                     skin_check::Registry<T>& registry,
+                                     std::vector<T*>& order, const char* nullText, const char* duplicateText,
+                                     More more)
+{
+  bool ok = true;
+  for (auto* list : lists) {
+    list->forEach([&](Entry* entry) {
       if (!ok)
         return;
-      if (!patch) {
-        ok = failWith("Null patch detected.", nullptr);
-      } else if (patches.has(patch)) {
-        ok = failWith("Duplicate patch pointer.", patch);
+      auto* item = dynamic_cast<T*>(entry);
+      if (!item) {
+        ok = failWith(nullText, nullptr);
+      } else if (registry.has(item)) {
+        ok = failWith(duplicateText, item);
       } else {
-        patches.add(patch);
-        patchOrder.push_back(patch);
-        registerMesh(patch->mesh);
-        if (!meshHolds(patch->mesh, patch))
-          ok = failWith("Missing pointer from a 2D mesh to a patch.", patch);
-        else if (patch->mesh->getGroupPointer())
-          ok = failWith("Patch mesh has non-null group.", patch);
+        registry.add(item);
+        order.push_back(item);
+        ok = more(item);
       }
     });
   }
-  if (!ok)
-    return false;
+  return ok;
+}
 
-  solidList.forEach([&](QRN::CompGeom::Utility::Object* entry) {
+// A: the nodes of both lists registered, before any pointer is followed.
+bool QRNSkin::CheckRun::registerNodes()
+{
+  return registerFrom({&skin.nodeList, &skin.tempNodeList}, nodes, nodeOrder, "Null node detected.",
+                      "Duplicate node pointer.", [](QRNNode*) { return true; });
+}
+
+// B: the edges of both lists, with their meshes.
+bool QRNSkin::CheckRun::registerEdges()
+{
+  return registerFrom({&skin.edgeList, &skin.tempEdgeList}, edges, edgeOrder, "Null edge detected.",
+                      "Duplicate edge pointer.", [&](QRNEdge* edge) {
+                        registerMesh(edge->mesh);
+                        if (edge->mesh && edge->mesh->getGroupPointer())
+                          return failWith("Edge mesh has non-null group.", edge);
+                        return true;
+                      });
+}
+
+// C: the patches of both lists, with their meshes.
+bool QRNSkin::CheckRun::registerPatches()
+{
+  return registerFrom({&skin.patchList, &skin.tempPatchList}, patches, patchOrder, "Null patch detected.",
+                      "Duplicate patch pointer.", [&](QRNPatch* patch) {
+                        registerMesh(patch->mesh);
+                        if (!meshHolds(patch->mesh, patch))
+                          return failWith("Missing pointer from a 2D mesh to a patch.", patch);
+                        if (patch->mesh->getGroupPointer())
+                          return failWith("Patch mesh has non-null group.", patch);
+                        return true;
+                      });
+}
+
+// D: the patches of the skin solids.
+bool QRNSkin::CheckRun::registerSolids()
+{
+  bool ok = true;
+  skin.solidList.forEach([&](QRN::CompGeom::Utility::Object* entry) {
     if (!ok)
       return;
     auto* solid = dynamic_cast<QRNSkinSolid*>(entry);
@@ -306,15 +404,14 @@ bool QRNSkin::check(const char** message, QRNObject** object)
       }
     }
   });
-  if (!ok)
-    return false;
-  showProgress(30);
+  return ok;
+}
 
-  // --- E: groups.
-  std::map<const QRNGroup*, int> groupIndex;
-  std::vector<QRNGroup*> groups;
-  std::map<int, QRNGroup*> groupByNumber;
-  groupList.forEach([&](QRNGroup* group) {
+// E: groups.
+bool QRNSkin::CheckRun::checkGroups()
+{
+  bool ok = true;
+  skin.groupList.forEach([&](QRNGroup* group) {
     if (!ok || !group)
       return;
     if (groupIndex.count(group)) {
@@ -348,19 +445,12 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     else if (hasPatch(surface))
       ok = failWith("Group mesh has non-null patch.", group);
   });
-  if (!ok)
-    return false;
-  showProgress(40);
-  auto registeredGroup = [&](int number) -> QRNGroup* {
-    auto found = groupByNumber.find(number);
-    return found == groupByNumber.end() ? nullptr : found->second;
-  };
-  auto groupConsistent = [&](const QRNGroup* g, int number) {
-    auto at = groupIndex.find(g);
-    return g->id == number && at != groupIndex.end() && groups[at->second] == g;
-  };
+  return ok;
+}
 
-  // --- F: nodes.
+// F: nodes.
+bool QRNSkin::CheckRun::checkNodes()
+{
   for (QRNNode* node : nodeOrder) {
     if (!nodes.has(node))
       return failWith("Inconsistent node list.", node);
@@ -398,9 +488,12 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   for (std::size_t i = 0; i < nodes.items.size(); ++i)
     if (nodes.items[i]->checkIndex != static_cast<std::int32_t>(i))
       return failWith("Missing node.", nodes.items[i]);
-  showProgress(50);
+  return true;
+}
 
-  // --- G: edges.
+// G: edges.
+bool QRNSkin::CheckRun::checkEdges()
+{
   for (QRNEdge* edge : edgeOrder) {
     if (!edges.has(edge))
       return failWith("Inconsistent edge list.", edge);
@@ -454,9 +547,12 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   for (std::size_t i = 0; i < edges.items.size(); ++i)
     if (edges.items[i]->checkIndex != static_cast<std::int32_t>(i))
       return failWith("Missing edge.", edges.items[i]);
-  showProgress(60);
+  return true;
+}
 
-  // --- H: patches.
+// H: patches.
+bool QRNSkin::CheckRun::checkPatches()
+{
   for (QRNPatch* patch : patchOrder) {
     if (!patches.has(patch))
       return failWith("Inconsistent patch list.", patch);
@@ -549,18 +645,15 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   for (std::size_t i = 0; i < patches.items.size(); ++i)
     if (patches.items[i]->checkIndex != static_cast<std::int32_t>(i))
       return failWith("Missing patch.", patches.items[i]);
-  showProgress(70);
+  return true;
+}
 
-  // --- I: meshes and their vertices.
-  AddressSet seen;
-  // Named as near before their own mesh was walked: each must turn up.
-  std::vector<const QRNMeshVert*> nearBeforeSeen;
-  // Vertex-to-element and vertex-to-wire records; each must name a member
-  // of a mesh walked below.
-  std::size_t elementRecords = 0, wireRecords = 0;
-  SmallSet expected, listed;
+// I: meshes and their vertices.
+bool QRNSkin::CheckRun::checkMeshVertices()
+{
+  skin_check::SmallSet expected, listed;
   for (QRNMesh* mesh : meshes) {
-    if (mesh->getSkin() != this)
+    if (mesh->getSkin() != &skin)
       return failWith("A mesh belongs to the wrong skin object.", mesh);
     const int dim = mesh->getDimension();
     if (dim < 0 || dim > 2)
@@ -649,8 +742,12 @@ bool QRNSkin::check(const char** message, QRNObject** object)
   for (const QRNMeshVert* x : nearBeforeSeen)
     if (!seen.contains(x))
       return fail("Bad pointers detected (vertex->vertex).");
+  return true;
+}
 
-  // --- J: edge vertices.
+// J: edge vertices.
+bool QRNSkin::CheckRun::checkEdgeVertices()
+{
   for (QRNEdge* edge : edges.items) {
     const unsigned count = edge->meshVertices.size();
     const char* text = nullptr;
@@ -672,11 +769,12 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     if (text)
       return failWith(text, edge);
   }
-  showProgress(80);
+  return true;
+}
 
-  // --- K: wires, elements and cell trees.
-  AddressSet seenWires, seenElems;
-  std::size_t wireEnds = 0, elementCorners = 0;
+// K: wires, elements and cell trees.
+bool QRNSkin::CheckRun::checkWiresElementsAndCells()
+{
   for (QRNMesh* mesh : meshes) {
     if (auto* m1 = dynamic_cast<QRNMesh1D*>(mesh)) {
       if (m1->getGroupPointer() && firstEdgeOf(m1))
@@ -824,6 +922,13 @@ bool QRNSkin::check(const char** message, QRNObject** object)
     if (quads != m2->numQuadrilaterals)
       return failWith("Mesh quadrilateral count is wrong.", mesh);
   }
+  return true;
+}
+
+// K, last: the vertices' wire and element records name members of the meshes
+// walked.
+bool QRNSkin::CheckRun::checkVertexRecords()
+{
   // Each wire end and element corner walked above has its record at its
   // vertex; a vertex holding more records names a wire or element of no
   // mesh, or one twice (which is no fault).
@@ -853,6 +958,5 @@ bool QRNSkin::check(const char** message, QRNObject** object)
                                               },
                                               seenElems))
     return fail("Bad pointers detected (vertex->element).");
-  showProgress(100);
   return true;
 }

@@ -3,7 +3,7 @@
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshVert.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNIOException.h>
 
 #include <boost/any.hpp>
@@ -43,8 +43,8 @@ void TextOut::flush()
 
 bool reportBadPointer()
 {
-  return QRNSkin::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
-                          QRNSkin::MESSAGE_ERROR);
+  return SkinContext::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
+                          SkinContext::MESSAGE_ERROR);
 }
 
 void setBulk(QRNMeshObject& object, const std::string& text)
@@ -110,7 +110,7 @@ void writePoint(std::ostream& out, const QRNReal3D& p)
 QRNSkinParameters* groupSkin(QRNGroup* group, QRNSkin* skin)
 {
   if (skin)
-    return skin;
+    return &SkinContext::of(skin)->toleranceRecord();
   return group ? group->getParameters() : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 8-character fields of the Nastran cards the mesh records write.
 
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/TextHelpers.h>
 
 #include <string>
@@ -33,7 +33,7 @@ inline void appendReal(std::string& card, double value)
 
 inline void refuseIndex()
 {
-  QRNSkin::Message("Index too large for a Nastran field.", QRNSkin::MESSAGE_ERROR);
+  SkinContext::Message("Index too large for a Nastran field.", SkinContext::MESSAGE_ERROR);
 }
 
 }  // namespace NastranFields

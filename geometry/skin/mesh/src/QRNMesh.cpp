@@ -7,7 +7,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
 #include <SurfKit/QRNReal2D.h>
@@ -113,7 +113,7 @@ bool coincides(const QRNReal3D& v, const QRNReal3D& p, double tol)
   return std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.squaredNorm() < tol * tol;
 }
 
-bool vertexGridActive(QRNSkin* skin)
+bool vertexGridActive(SkinContext* skin)
 {
   return skin && skin->getCellGrid().wrapCount != 0;
 }
@@ -131,7 +131,7 @@ struct CandidateCells
   bool empty() const { return count == 0; }
 };
 
-CandidateCells candidateCells(QRNSkin* skin, const QRNReal3D& p)
+CandidateCells candidateCells(SkinContext* skin, const QRNReal3D& p)
 {
   int perAxis[3][2] = {};
   int counts[3] = {};
@@ -155,7 +155,7 @@ CandidateCells candidateCells(QRNSkin* skin, const QRNReal3D& p)
 
 QRNSkin* QRNMesh::getSkin() const
 {
-  return dynamic_cast<QRNSkin*>(parameters);
+  return SkinContext::skinOf(parameters);
 }
 
 QRNMeshVert* QRNMesh::checkSetHasVert(const std::set<QRNMeshVert*>* set, const QRNReal3D& p)
@@ -171,7 +171,7 @@ QRNMeshVert* QRNMesh::checkSetHasVert(const std::set<QRNMeshVert*>* set, const Q
 
 QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
 {
-  QRNSkin* skin = getSkin();
+  SkinContext* skin = SkinContext::of(getSkin());
   const bool cells = useCells && vertexGridActive(skin);
   CandidateCells around;
   if (reuse) {
@@ -359,8 +359,8 @@ void QRNMesh::saveVertexLines(std::FILE* file, int maxIndex, const char* prefix)
         good.push_back(index);
     }
     for (QRNMeshVert* b : bad) {
-      if (QRNSkin::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
-                           QRNSkin::MESSAGE_ERROR))
+      if (SkinContext::Message("Error: bad pointers detected!\nLoading this file in future may cause a crash!",
+                           SkinContext::MESSAGE_ERROR))
         v->elimNearVert(b);
     }
     out.text(prefix).text("\tV").integer(v->number).text(": (").real(v->position.x).character(',');

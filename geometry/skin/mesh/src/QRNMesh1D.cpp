@@ -9,7 +9,7 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
@@ -56,7 +56,7 @@ QRNMesh1D::~QRNMesh1D()
 
 QRNSkin* QRNMesh1D::skin() const
 {
-  return dynamic_cast<QRNSkin*>(parameters);
+  return SkinContext::skinOf(parameters);
 }
 
 int QRNMesh1D::getGroup() const
@@ -73,7 +73,7 @@ void QRNMesh1D::setGroup(int number)
 
 void QRNMesh1D::setGroupNewSkin(int number, QRNSkin* owner)
 {
-  group = owner ? owner->getGroup(number) : nullptr;
+  group = owner ? SkinContext::of(owner)->getGroup(number) : nullptr;
 }
 
 void QRNMesh1D::draw()
@@ -137,7 +137,7 @@ QRNMeshWire* QRNMesh1D::insWireAfter(QRNMeshVert* a, QRNMeshVert* b, QRNMeshWire
   connect(a, b);
   a->insIncWire(wire);
   b->insIncWire(wire);
-  QRNSkin* owner = skin();
+  SkinContext* owner = SkinContext::of(skin());
   if (owner) {
     owner->getVolumeTable().clearVolumes();
     owner->refreshPortsAndLoads(wire);
@@ -292,7 +292,7 @@ QRNMesh1D* QRNMesh1D::copyToSkin(const QRNMatrix3D& M, const QRNReal3D& t, QRNMe
 {
   if (!firstWire || !target || !vertexMesh)
     return nullptr;
-  auto* copy = new QRNMesh1D(target->getGroup(getGroup()), target);
+  auto* copy = new QRNMesh1D(SkinContext::of(target)->getGroup(getGroup()), target);
   for (QRNMeshWire* w = firstWire; w; w = w->next) {
     if (!w->verts[0] || !w->verts[1])
       continue;

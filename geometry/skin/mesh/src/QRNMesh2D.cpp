@@ -11,7 +11,7 @@
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
@@ -55,7 +55,7 @@ QRNMesh2D::~QRNMesh2D()
 
 QRNSkin* QRNMesh2D::skin() const
 {
-  return dynamic_cast<QRNSkin*>(parameters);
+  return SkinContext::skinOf(parameters);
 }
 
 void QRNMesh2D::destroyElements(bool unlink)
@@ -86,7 +86,7 @@ void QRNMesh2D::setGroup(int number)
 
 void QRNMesh2D::setGroupNewSkin(int number, QRNSkin* owner)
 {
-  group = owner ? owner->getGroup(number) : nullptr;
+  group = owner ? SkinContext::of(owner)->getGroup(number) : nullptr;
 }
 
 void QRNMesh2D::clear()
@@ -271,7 +271,7 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     ++numQuadrilaterals;
   else
     ++numTriangles;
-  QRNSkin* owner = skin();
+  SkinContext* owner = SkinContext::of(skin());
   if (owner)
     owner->getVolumeTable().clearVolumes();
   if (!patches.empty() && patches.front()) {
@@ -495,7 +495,7 @@ QRNMesh2D* QRNMesh2D::copyToSkin(const QRNMatrix3D& m, const QRNReal3D& t, QRNMe
 {
   if (!firstElement || !target || !vertexMesh)
     return nullptr;
-  auto* copy = new QRNMesh2D(target->getGroup(getGroup()), target);
+  auto* copy = new QRNMesh2D(SkinContext::of(target)->getGroup(getGroup()), target);
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
     QRNMeshVert* v[4] = {nullptr, nullptr, nullptr, nullptr};
     bool complete = true;

@@ -1,7 +1,7 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMesh2DCell.h>
 #include <SkinForge/QRNMeshElem.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 int QRNMesh2DCell::MaxNumPerCell = 500;
 
@@ -307,7 +307,7 @@ void QRNMesh2DCell::Split()
     done = splitOn(axis);
   }
   if (!done) {
-    QRNSkin::Message("Warning: can't find suitable split plane.\n", QRNSkin::Diagnostic);
+    SkinContext::Message("Warning: can't find suitable split plane.\n", SkinContext::Diagnostic);
     for (QRNMeshElem* e = first; e; e = e == last ? nullptr : e->next)
       e->cell = this;
     delete low;

@@ -12,7 +12,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +133,7 @@ int QRNMesh2D::do_flip(QRNMeshElem* element, QRNMeshElem* neighbour, QRNMeshVert
     if (n1.dot(n2) < 0.0)
       return 4;
   }
-  if (QRNSkin* owner = getSkin()) {
+  if (SkinContext* owner = SkinContext::of(getSkin())) {
     owner->clearMeshWedges(true, true);
     owner->erasePortsAndLoads(element, "");
     owner->erasePortsAndLoads(neighbour, "");
@@ -459,6 +459,6 @@ int QRNMesh2D::refineMeshByBestFitFlipping()
 
 double QRNMesh2D::cleanUpFactor() const
 {
-  const QRNSkin* owner = getSkin();
+  const SkinContext* owner = SkinContext::of(getSkin());
   return owner ? owner->getCleanUpFactor() : 1.1;
 }

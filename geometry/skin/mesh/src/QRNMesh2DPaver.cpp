@@ -10,7 +10,7 @@
 #include <SkinForge/QRNMeshLoop.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -153,8 +153,8 @@ int QRNMesh2D::meshByAdvancingFront(QRNComputation& computation)
     const int N = limit();
     if (count >= N) {
       // Past the largest accepted limit the doubled value is not asked for.
-      const bool canRaise = N <= QRNSkin::kMostTrianglesPerPatch / 2;
-      if (canRaise && QRNSkin::MessageYesNo(("Exceeded maximum number of elements per surface (" +
+      const bool canRaise = N <= SkinContext::kMostTrianglesPerPatch / 2;
+      if (canRaise && SkinContext::MessageYesNo(("Exceeded maximum number of elements per surface (" +
                                              std::to_string(N) + ")\n\nDo you want to increase the maximum number to " +
                                              std::to_string(2 * N) + "?")
                                                 .c_str())) {

@@ -10,7 +10,7 @@
 #include <SkinForge/QRNMeshLoop.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNSurface.h>
 
@@ -162,7 +162,7 @@ bool forEachFrontEdge(QRNMeshLoop* front, Visit visit)
 
 double QRNMesh2D::longEdgeFactor() const
 {
-  const QRNSkin* s = skin();
+  const SkinContext* s = SkinContext::of(skin());
   return s ? s->getLongEdgeFactor() : 1.08;
 }
 

@@ -9,7 +9,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNReal2D.h>
 #include <SurfKit/QRNSurface.h>
@@ -64,7 +64,7 @@ bool QRNMesh2D::moveVertex(QRNMeshVert* v, const QRNReal3D& candidate, const QRN
   if (!QRNMesh::checkAdjElementOrientation(*v, *v, q)) {
     v->surfaceParameters = uv;
     v->position = q;
-    if (QRNSkin* owner = getSkin())
+    if (SkinContext* owner = SkinContext::of(getSkin()))
       for (int category : {3, 4, 5, 6, 9, 12})
         owner->invalidateCheck(category);
   }

@@ -8,7 +8,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPort.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNUSSCell.h>
 #include <SkinForge/QRNUSSGrid.h>
 #include <SurfKit/HtmlTable.h>
@@ -131,7 +131,7 @@ QRNMeshElem& QRNMeshElem::operator=(const QRNMeshElem& other)
 QRNMeshElem::~QRNMeshElem()
 {
   freeAdjacent();
-  if (QRNSkin* s = skin())
+  if (SkinContext* s = SkinContext::of(skin()))
     s->getVolumeTable().clearVolumes();
   delete fssOrientation;
   delete fss;
@@ -139,7 +139,7 @@ QRNMeshElem::~QRNMeshElem()
 
 QRNSkin* QRNMeshElem::skin() const
 {
-  return dynamic_cast<QRNSkin*>(parameters);
+  return SkinContext::skinOf(parameters);
 }
 
 void QRNMeshElem::copyFields(const QRNMeshElem& other)
@@ -333,7 +333,7 @@ bool QRNMeshElem::isIsolated(bool split, bool* splitFailed)
       return false;
   }
   if (split && mesh) {
-    QRNSkin* s = skin();
+    SkinContext* s = SkinContext::of(skin());
     // 0 is a split: the element was refused when the result is not 0.
     const int result = mesh->splitWithCross(this, s ? s->getGlobalMesh() : nullptr, nullptr, 0);
     if (splitFailed)
@@ -355,7 +355,7 @@ bool QRNMeshElem::reverseOrientation()
     std::swap(verts[k], verts[n - 1 - k]);
   reconstructAdjacencyRelations();
   std::swap(frontVolume, backVolume);
-  if (QRNSkin* s = skin()) {
+  if (SkinContext* s = SkinContext::of(skin())) {
     // Ports and loads keep their pair of vertices: after the reversal side 0
     // runs where side n - 2 ran, and the other way round.
     const auto remap = [this, n](auto& item) {
@@ -436,13 +436,13 @@ void QRNMeshElem::changeMesh(QRNMesh2D* target, QRNMesh* vertexMesh)
 void QRNMeshElem::setDoubleFace(bool value)
 {
   doubleFace = value;
-  if (QRNSkin* s = skin())
+  if (SkinContext* s = SkinContext::of(skin()))
     s->invalidateCheck(8);
 }
 
 void QRNMeshElem::deleteXLink()
 {
-  QRNSkin* s = skin();
+  SkinContext* s = SkinContext::of(skin());
   if (s) {
     s->clearMeshWedges(true, true);
     s->erasePortsAndLoads(this, "");
@@ -487,13 +487,13 @@ void QRNMeshElem::deleteXLink()
 std::vector<int> QRNMeshElem::getCelles() const
 {
   std::vector<int> out(6, 0);
-  QRNSkin* s = skin();
+  SkinContext* s = SkinContext::of(skin());
   if (!s)
     return out;
   const QRNUSSGrid& grid = s->getCellGrid();
   const QRNBox box = getBoundingBox();
   const QRNReal3D& origin = s->getBox().min;
-  const double tol = s->meshTolerance;
+  const double tol = s->toleranceRecord().meshTolerance;
   for (int axis = 0; axis < 3; ++axis) {
     const double step = grid.size[axis];
     const int count = grid.count[axis];
@@ -515,7 +515,7 @@ void forEachCell(QRNSkin* s, const std::vector<int>& range, F f)
 {
   if (!s)
     return;
-  QRNUSSGrid& grid = s->getCellGrid();
+  QRNUSSGrid& grid = SkinContext::of(s)->getCellGrid();
   for (int i = range[0]; i <= range[3]; ++i)
     for (int j = range[1]; j <= range[4]; ++j)
       for (int k = range[2]; k <= range[5]; ++k)

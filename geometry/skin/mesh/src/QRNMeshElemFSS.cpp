@@ -6,7 +6,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNSurface.h>
 #include <SurfKit/TextHelpers.h>
@@ -57,7 +57,7 @@ std::string textOf(const AttributeImpl& a, const char* key)
 }
 
 // The material named by the group of the element's mesh, or null.
-QRNFSSMaterial* groupMaterial(const QRNMeshElem& e, QRNSkin* skin)
+QRNFSSMaterial* groupMaterial(const QRNMeshElem& e, SkinContext* skin)
 {
   if (!skin || !e.mesh)
     return nullptr;
@@ -92,7 +92,7 @@ QRNReal3D QRNMeshElem::getFSSorientation() const
 bool QRNMeshElem::computeFSS(int method, QRNReal3D& direction, double sizeX, double sizeY)
 {
   deleteFSS();
-  QRNSkin* s = skin();
+  SkinContext* s = SkinContext::of(skin());
   fss = new QRNFSS(parameters, groupMaterial(*this, s));
   fss->element = this;
   QRNComputation computation;
@@ -176,7 +176,7 @@ void QRNMeshElem::loadFSSattributes()
 {
   AttributeImpl& a = attributes;
   if (hasKey(a, "FSS_MESH_ORIENT")) {
-    QRNFSSMaterial* material = groupMaterial(*this, skin());
+    QRNFSSMaterial* material = groupMaterial(*this, SkinContext::of(skin()));
     if (material && material->getPatternSizeAndBitmap(false))
       material->loadTexture();
     delete fss;

@@ -12,7 +12,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNReal2D.h>
 
@@ -130,7 +130,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
   QRNEdge* edge = nullptr;
   if (computeMidPoint(a, b, p, uv, t, patch, edge, lenient) < 0)
     return 1;
-  QRNSkin* skin = dynamic_cast<QRNSkin*>(a->getParameters());
+  SkinContext* skin = SkinContext::of(a->getParameters());
 
   QRNMeshVert* m = nullptr;
   if (patch && patch->mesh)
@@ -389,7 +389,7 @@ bool QRNMesh::alignNormal(QRNMeshElem* seed)
 {
   if (!seed)
     return true;
-  QRNSkin* skin = dynamic_cast<QRNSkin*>(seed->getParameters());
+  SkinContext* skin = SkinContext::of(seed->getParameters());
   auto clearMarks = [](QRNMesh2D* mesh) {
     for (QRNMeshElem* e = mesh ? mesh->firstElement : nullptr; e; e = e->next)
       e->searchLink = nullptr;

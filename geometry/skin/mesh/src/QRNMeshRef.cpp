@@ -8,7 +8,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshRefAngles.h>
 #include <SkinForge/QRNMeshWire.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNPainter.h>
 
 #include <algorithm>
@@ -67,7 +67,7 @@ QRNMeshRef::~QRNMeshRef()
     bad = true;
   }
   if (bad)
-    QRNSkin::Message("Bad pointers detected while deallocating!", QRNSkin::Error);
+    SkinContext::Message("Bad pointers detected while deallocating!", SkinContext::Error);
 }
 
 void QRNMeshRef::draw()
@@ -126,7 +126,7 @@ template <typename T>
 bool appendUnique(std::vector<T>& list, const T& item, const char* refusal)
 {
   if (std::any_of(list.begin(), list.end(), [&](const T& x) { return x.name == item.name; })) {
-    QRNSkin::Message(refusal, QRNSkin::Error);
+    SkinContext::Message(refusal, SkinContext::Error);
     return false;
   }
   list.push_back(item);

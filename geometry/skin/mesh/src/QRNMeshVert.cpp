@@ -8,7 +8,7 @@
 #include <SkinForge/QRNMeshRef.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ QRNMeshVert::~QRNMeshVert()
   // Not the full refresh: a vertex deleted before its links were dropped
   // may name elements already gone, whose cells it must not reach.
   refreshOwnerAndWires();
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+  if (auto* skin = SkinContext::of(parameters))
     skin->invalidateCheck(3);
   // Whatever links were not dropped before go with the vertex.
   deleteXLink();
@@ -197,7 +197,7 @@ QRNReal3D QRNMeshVert::getPosition() const
 {
   if (mesh && !mesh->isInSkinSpace())
     return mesh->getMeshRef() ? mesh->getMeshRef()->transformModelPointToSpace(position) : position;
-  const auto* skin = dynamic_cast<const QRNSkin*>(parameters);
+  const SkinContext* skin = SkinContext::of(parameters);
   const double* t = skin && skin->hasAttributeSection("CELL") ? skin->getCellTransform() : nullptr;
   if (!t)
     return position;

@@ -9,7 +9,7 @@
 #include <SkinForge/QRNMeshElemEdge.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNUSSGrid.h>
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 
 QRNSkin* wireSkin(QRNSkinParameters* parameters)
 {
-  return dynamic_cast<QRNSkin*>(parameters);
+  return SkinContext::skinOf(parameters);
 }
 
 double wireMeshTolerance(QRNSkinParameters* parameters)
@@ -37,7 +37,7 @@ bool coincidesWithin(const QRNReal3D& a, const QRNReal3D& b, double t)
   return std::fabs(d.x) <= t && std::fabs(d.y) <= t && std::fabs(d.z) <= t && d.squaredNorm() < t * t;
 }
 
-bool isAperture(QRNSkin* skin, const QRNMeshElem* e)
+bool isAperture(SkinContext* skin, const QRNMeshElem* e)
 {
   if (!skin || !e || !e->mesh)
     return false;
@@ -132,7 +132,7 @@ double QRNMeshWire::getLength() const
 
 bool QRNMeshWire::checkRadius() const
 {
-  QRNSkin* skin = wireSkin(parameters);
+  SkinContext* skin = SkinContext::of(wireSkin(parameters));
   const double radius = skin && mesh ? skin->getGroupWireRadius(mesh->getGroup()) : 0.0;
   return getLength() >= 2.0 * radius;
 }
@@ -142,7 +142,7 @@ bool QRNMeshWire::isIsolated(bool split, bool* splitDone)
   if (!verts[0] || !verts[1] || verts[0]->numNearVertices != 1 || verts[1]->numNearVertices != 1)
     return false;
   if (split && mesh) {
-    QRNSkin* skin = wireSkin(parameters);
+    SkinContext* skin = SkinContext::of(wireSkin(parameters));
     const bool done = mesh->splitWire(this, skin ? skin->getGlobalMesh() : nullptr, nullptr, nullptr) == 0;
     if (splitDone)
       *splitDone = done;
@@ -211,7 +211,7 @@ void QRNMeshWire::changeMesh(QRNMesh1D* target, QRNMesh* vertexMesh)
 
 void QRNMeshWire::deleteXLink()
 {
-  QRNSkin* skin = wireSkin(parameters);
+  SkinContext* skin = SkinContext::of(wireSkin(parameters));
   if (skin)
     skin->erasePortsAndLoads(this, "");
   QRNMeshVert* a = verts[0];
@@ -273,7 +273,7 @@ std::ostream& QRNMeshWire::getHTMLInfo(std::ostream& out) const
     out << "<br />";
   }
   if (group != 0) {
-    QRNSkin* skin = wireSkin(parameters);
+    SkinContext* skin = SkinContext::of(wireSkin(parameters));
     out << "<b>Wire radius: </b>" << (skin ? skin->getGroupWireRadius(group) : 0.0) << "<br />";
   }
   return out;
@@ -282,7 +282,7 @@ std::ostream& QRNMeshWire::getHTMLInfo(std::ostream& out) const
 std::vector<int> QRNMeshWire::getCelles() const
 {
   std::vector<int> r(6, 0);
-  QRNSkin* skin = wireSkin(parameters);
+  SkinContext* skin = SkinContext::of(wireSkin(parameters));
   if (!skin || !verts[0] || !verts[1])
     return r;
   const QRNUSSGrid& grid = skin->getCellGrid();
@@ -307,7 +307,7 @@ template <typename T, typename Fetch>
 std::vector<T*> gather(QRNSkinParameters* parameters, const std::vector<int>& box, Fetch fetch, const void* self)
 {
   std::vector<T*> out;
-  QRNSkin* skin = wireSkin(parameters);
+  SkinContext* skin = SkinContext::of(wireSkin(parameters));
   if (!skin)
     return out;
   QRNUSSGrid& grid = skin->getCellGrid();
@@ -345,7 +345,7 @@ std::vector<QRNMeshElem*> QRNMeshWire::getElemsOfCell() const
 
 bool QRNMeshWire::checkConnections(bool repair, bool* repaired, QRNMeshWire** first, QRNMeshWire** second)
 {
-  QRNSkin* skin = wireSkin(parameters);
+  SkinContext* skin = SkinContext::of(wireSkin(parameters));
   QRNMeshVert* a = verts[0];
   QRNMeshVert* b = verts[1];
   if (!a || !b)

@@ -3,7 +3,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPort.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <stdexcept>
 
@@ -41,7 +41,7 @@ void QRNNetwork::setRecord(int i, int j, const Record& record)
 void QRNNetwork::invalidate() const
 {
   if (skin)
-    skin->invalidateCheck(13);
+    SkinContext::of(skin)->invalidateCheck(13);
 }
 
 void QRNNetwork::updateLengths(int i)
@@ -84,9 +84,9 @@ void QRNNetwork::connectPort(int i, QRNMeshWire* wire, int node)
     // A name the skin does not know is left alone.
     try {
       if (!port.portName.empty())
-        skin->getPort(port.portName).hasMeshData = true;
+        SkinContext::of(skin)->getPort(port.portName).hasMeshData = true;
       else if (!port.loadName.empty())
-        skin->getLoad(port.loadName).hasMeshData = true;
+        SkinContext::of(skin)->getLoad(port.loadName).hasMeshData = true;
     } catch (const std::logic_error&) {
     }
   }
@@ -137,9 +137,9 @@ void QRNNetwork::disconnectPort(int i)
   const std::string loadName = ports[i].loadName;
   if (skin) {
     if (!portName.empty())
-      skin->resetPort(portName);
+      SkinContext::of(skin)->resetPort(portName);
     if (!loadName.empty())
-      skin->deleteLoad(loadName);
+      SkinContext::of(skin)->deleteLoad(loadName);
   }
   QRNNetworkPort& port = ports[i];
   port.wire = nullptr;
@@ -154,7 +154,7 @@ int QRNNetwork::connectPortToWire(unsigned int index, const QRNReal3D& point, co
 {
   if (index >= static_cast<unsigned int>(numPorts) || index >= ports.size())
     return 3;
-  QRNMeshVert* v = skin ? skin->getMeshVert(point, false) : nullptr;
+  QRNMeshVert* v = skin ? SkinContext::of(skin)->getMeshVert(point, false) : nullptr;
   if (!v)
     return 1;
   if (v->numIncWire() != 2)

@@ -3,7 +3,7 @@
 // bucket's `free` mark is cleared when it is first acted on and set again
 // for every touched bucket when the walk ends.
 
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNUSSGrid.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ inline int wrap(int v, int n)
 // no skin or its grid has not been built.
 inline QRNUSSGrid* bucketGrid(QRNSkinParameters* parameters)
 {
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   if (!skin || skin->getBucketGrid().cells.empty())
     return nullptr;
   return &skin->getBucketGrid();

@@ -6,7 +6,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNLine.h>
@@ -125,11 +125,11 @@ QRNEdge::~QRNEdge()
     return;
   // A link must not keep a deleted member: the link holding the edge goes
   // with it (its other members lose their keys).
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+  if (auto* skin = SkinContext::of(parameters))
     skin->eraseLinks(this);
   releaseOwned();
   if (attributes.hasAttribute(QRNHarness::HARNESS)) {
-    if (auto* skin = dynamic_cast<QRNSkin*>(parameters)) {
+    if (auto* skin = SkinContext::of(parameters)) {
       bool done = false;
       for (QRNHarness* harness : skin->getHarnessList()) {
         for (const QRNHarnessTube& tube : harness->tubes) {
@@ -163,7 +163,7 @@ QRNEdge::~QRNEdge()
 
 QRN::CompGeom::Mesher::Group* QRNEdge::getGroup()
 {
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   if (group < 0 || !skin)
     return nullptr;
   return skin->getGroupById(group);
@@ -240,7 +240,7 @@ void unsuppressFirst(QRNEdge* edge)
 {
   if (!edge->suppressed)
     return;
-  if (auto* skin = dynamic_cast<QRNSkin*>(edge->getParameters()))
+  if (auto* skin = SkinContext::of(edge->getParameters()))
     skin->unsuppressEdge(edge);
 }
 
@@ -391,7 +391,7 @@ void QRNEdge::addToEdgesConnectedThroughSuppressedNodes(std::vector<QRNEdge*>& o
 void QRNEdge::getCelles()
 {
   celles.clear();
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   QRNUSSGrid* grid = SkinBuckets::bucketGrid(parameters);
   if (!grid || !curve)
     return;

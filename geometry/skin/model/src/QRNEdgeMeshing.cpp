@@ -12,7 +12,7 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNMath.h>
@@ -68,7 +68,7 @@ bool edgeWithin(const QRNReal3D& d, double tol)
 
 int QRNEdge::computeMesh(int algorithm, double a, double b)
 {
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   QRNMesh1DSettings settings;
   settings.kind = QRNMesh1DSettings::UNMESHED;
   settings.length = 0.0;
@@ -79,11 +79,11 @@ int QRNEdge::computeMesh(int algorithm, double a, double b)
   switch (algorithm) {
   case 0:
     if (a <= 0) {
-      QRNSkin::Message("Please, insert a positive value for the wire length.", QRNSkin::MESSAGE_ERROR);
+      SkinContext::Message("Please, insert a positive value for the wire length.", SkinContext::MESSAGE_ERROR);
       return -2;
     }
     if (meshTolerance > a) {
-      QRNSkin::Message(tooShort, QRNSkin::MESSAGE_ERROR);
+      SkinContext::Message(tooShort, SkinContext::MESSAGE_ERROR);
       return -3;
     }
     settings.kind = QRNMesh1DSettings::WIRE_LENGTH;
@@ -91,11 +91,11 @@ int QRNEdge::computeMesh(int algorithm, double a, double b)
     break;
   case 1:
     if (a <= 0 || b <= 0) {
-      QRNSkin::Message("Please, insert positive values for the length and approximation.", QRNSkin::MESSAGE_ERROR);
+      SkinContext::Message("Please, insert positive values for the length and approximation.", SkinContext::MESSAGE_ERROR);
       return -4;
     }
     if (meshTolerance > a) {
-      QRNSkin::Message(tooShort, QRNSkin::MESSAGE_ERROR);
+      SkinContext::Message(tooShort, SkinContext::MESSAGE_ERROR);
       return -5;
     }
     settings.kind = QRNMesh1DSettings::MINIMAL;
@@ -108,7 +108,7 @@ int QRNEdge::computeMesh(int algorithm, double a, double b)
       settings.length = (skin->getBox().max - skin->getBox().min).norm();
     break;
   default:
-    QRNSkin::Message("Please, select a valid mesh algorithm.", QRNSkin::MESSAGE_ERROR);
+    SkinContext::Message("Please, select a valid mesh algorithm.", SkinContext::MESSAGE_ERROR);
     return -6;
   }
   if (!skin)
@@ -121,7 +121,7 @@ int QRNEdge::sample(QRNMesh* target, bool clear)
 {
   if (!curve || !mesh)
     return 0;
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   // An emptied edge mesh keeps no vertex of its own either.
   if (clear) {
     mesh->clear();
@@ -242,7 +242,7 @@ int QRNEdge::sample(QRNMesh* target, bool clear)
   mesh->insWire(first, previous);
 
   if (skin) {
-    const double tol = skin->tolerance;
+    const double tol = skin->toleranceRecord().tolerance;
     skin->getCellNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n_) {
       if (!n_)
         return;

@@ -2,7 +2,7 @@
 #include <SkinForge/QRNFSSMaterial.h>
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNGeometricalObject.h>
@@ -28,9 +28,9 @@ QRNReal3D times(const QRNMatrix3D& m, const QRNReal3D& v)
 QRNSkin* skinOf(QRNSurface* surface, QRNMeshElem* element)
 {
   if (surface)
-    return dynamic_cast<QRNSkin*>(surface->getParameters());
+    return SkinContext::skinOf(surface->getParameters());
   if (element)
-    return dynamic_cast<QRNSkin*>(element->getParameters());
+    return SkinContext::skinOf(element->getParameters());
   return nullptr;
 }
 
@@ -59,7 +59,7 @@ QRNFSS::QRNFSS(QRNSkinParameters* record, QRNFSSMaterial* fssMaterial)
 
 QRNFSS::~QRNFSS()
 {
-  if (QRNSkin* skin = skinOf(surface, element))
+  if (SkinContext* skin = SkinContext::of(skinOf(surface, element)))
     skin->invalidateCheck(true);
 }
 
@@ -96,7 +96,7 @@ int QRNFSS::compute(QRNComputation& computation)
 
 int QRNFSS::layOnSurface(QRNComputation& computation)
 {
-  if (QRNSkin* skin = skinOf(surface, nullptr))
+  if (SkinContext* skin = SkinContext::of(skinOf(surface, nullptr)))
     skin->invalidateCheck(true);
   if (!planarKind(surface->getType())) {
     empty = true;
@@ -111,7 +111,7 @@ int QRNFSS::layOnSurface(QRNComputation& computation)
   const QRNReal3D across = orientation.cross(n);
   if (std::fabs(across.x) < 1e-8 && std::fabs(across.y) < 1e-8 && std::fabs(across.z) < 1e-8 &&
       across.dot(across) < 1e-16) {
-    QRNSkin::Message("The given orientation is parallel to the surface's normal", QRNSkin::MESSAGE_ERROR);
+    SkinContext::Message("The given orientation is parallel to the surface's normal", SkinContext::MESSAGE_ERROR);
     empty = true;
     return 0;
   }
@@ -161,7 +161,7 @@ int QRNFSS::layOnSurface(QRNComputation& computation)
 
 int QRNFSS::layOnElement()
 {
-  if (QRNSkin* skin = skinOf(nullptr, element))
+  if (SkinContext* skin = SkinContext::of(skinOf(nullptr, element)))
     skin->invalidateCheck(true);
   const int count = element->numVerts;
   if (count < 3 || count > 4)

@@ -1,5 +1,5 @@
 #include <SkinForge/QRNFSSMaterial.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <dlfcn.h>
 
@@ -44,7 +44,7 @@ std::string ownFolder()
 void notice(bool report, const std::string& text)
 {
   if (report)
-    QRNSkin::Message(text.c_str(), QRNSkin::MESSAGE_NOTICE);
+    SkinContext::Message(text.c_str(), SkinContext::MESSAGE_NOTICE);
 }
 
 bool bind(bool report)
@@ -76,7 +76,7 @@ bool bind(bool report)
 
 bool refuseTexture(const char*, QRNFSSMaterial*)
 {
-  QRNSkin::Message("Please load the correct FSS material", QRNSkin::MESSAGE_ERROR);
+  SkinContext::Message("Please load the correct FSS material", SkinContext::MESSAGE_ERROR);
   return false;
 }
 

@@ -1,7 +1,7 @@
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 namespace {
@@ -19,8 +19,8 @@ QRNGroup::QRNGroup(QRNSkinParameters* record, int number)
 {
   settings.length = wireRadius;
   // The group's meshes read the skin's tolerances and tell it of changes.
-  mesh1D = new QRNMesh1D(this, dynamic_cast<QRNSkin*>(record));
-  mesh2D = new QRNMesh2D(this, dynamic_cast<QRNSkin*>(record));
+  mesh1D = new QRNMesh1D(this, SkinContext::skinOf(record));
+  mesh2D = new QRNMesh2D(this, SkinContext::skinOf(record));
 }
 
 QRNGroup::QRNGroup(const QRNGroup& other)
@@ -33,8 +33,8 @@ QRNGroup::QRNGroup(const QRNGroup& other)
     state[i] = other.state[i];
   further[0] = other.further[0];
   further[1] = false;
-  mesh1D = new QRNMesh1D(this, dynamic_cast<QRNSkin*>(other.parameters));
-  mesh2D = new QRNMesh2D(this, dynamic_cast<QRNSkin*>(other.parameters));
+  mesh1D = new QRNMesh1D(this, SkinContext::skinOf(other.parameters));
+  mesh2D = new QRNMesh2D(this, SkinContext::skinOf(other.parameters));
 }
 
 // The meshes are the target's own: taking the source's pointers would free them twice.
@@ -76,12 +76,12 @@ QRN::CompGeom::Mesher::Mesh2D* QRNGroup::getMesh2D()
 
 void QRNGroup::setMaterial(const char* newMaterial, const char* newType)
 {
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+  if (auto* skin = SkinContext::of(parameters))
     skin->setGroupMaterial(id, newMaterial, newType);
 }
 
 void QRNGroup::setWireRadius(double radius)
 {
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+  if (auto* skin = SkinContext::of(parameters))
     skin->setGroupWireRadius(id, radius);
 }

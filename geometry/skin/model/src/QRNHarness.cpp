@@ -1,7 +1,7 @@
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNHarness.h>
 #include <SkinForge/QRNNode.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMeshVert.h>
@@ -49,7 +49,7 @@ void invalidateHarnessChecks(QRNEdge* edge)
 {
   if (!edge)
     return;
-  if (auto* skin = dynamic_cast<QRNSkin*>(edge->getParameters())) {
+  if (auto* skin = SkinContext::of(edge->getParameters())) {
     skin->invalidateCheck(16);
     skin->invalidateCheck(10);
   }
@@ -162,7 +162,7 @@ int QRNHarnessJunction::getNumTubes()
       int number = 0;
       if (!tubeNumberOf(edge->attributeSet(), number))
         return;
-      auto* skin = dynamic_cast<QRNSkin*>(edge->getParameters());
+      auto* skin = SkinContext::of(edge->getParameters());
       if (!skin)
         return;
       QRNHarness* harness = skin->getHarness(textOf(edge->attributeSet(), QRNHarness::HARNESS_NAME));

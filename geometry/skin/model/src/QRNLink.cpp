@@ -5,7 +5,7 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNSurface.h>
@@ -156,7 +156,7 @@ void QRNLink::copyEdgeMesh(Edge* m)
   auto* master = dynamic_cast<QRNEdge*>(m);
   if (edges.empty() || !master)
     return;
-  auto* skin = dynamic_cast<QRNSkin*>(master->getParameters());
+  auto* skin = SkinContext::of(master->getParameters());
   if (!skin)
     return;
   // A copy of the list: meshing may not change it, but a listener might.
@@ -176,7 +176,7 @@ void QRNLink::copyPatchMesh(Patch* m)
   auto* master = dynamic_cast<QRNPatch*>(m);
   if (patches.empty() || !master)
     return;
-  auto* skin = dynamic_cast<QRNSkin*>(master->getParameters());
+  auto* skin = SkinContext::of(master->getParameters());
   if (!skin)
     return;
   const QRNReal3D origin = linkInternalPoint(master);
@@ -193,7 +193,7 @@ void QRNLink::copyPatchMesh(Patch* m)
         continue;
       const QRNReal3D back = edge->curve->evaluateAt(0.5) - offset;
       for (QRNEdge* source : masterEdges) {
-        if (source->curve && linkCoincide(source->curve->evaluateAt(0.5), back, skin)) {
+        if (source->curve && linkCoincide(source->curve->evaluateAt(0.5), back, &skin->toleranceRecord())) {
           edge->getMeshFromEdge(source, skin->getGlobalMesh());
           break;
         }

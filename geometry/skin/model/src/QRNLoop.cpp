@@ -4,7 +4,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ bool anyTractOf(const QRNPatch* patch, F f)
 
 void clearPatchMesh(QRNPatch* patch)
 {
-  if (auto* skin = dynamic_cast<QRNSkin*>(patch->getParameters()))
+  if (auto* skin = SkinContext::of(patch->getParameters()))
     skin->clearMesh(patch, true);
 }
 

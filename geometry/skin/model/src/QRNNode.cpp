@@ -5,7 +5,7 @@
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNLine.h>
@@ -241,7 +241,7 @@ void unsuppressFirst(QRNNode* node)
 {
   if (!node->suppressed)
     return;
-  if (auto* skin = dynamic_cast<QRNSkin*>(node->getParameters()))
+  if (auto* skin = SkinContext::of(node->getParameters()))
     skin->unsuppressNode(node, nullptr);
 }
 
@@ -292,7 +292,7 @@ void QRNNode::delIncPatch()
 void QRNNode::getCelles()
 {
   celles.clear();
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   QRNUSSGrid* grid = SkinBuckets::bucketGrid(parameters);
   if (!grid)
     return;

@@ -1,6 +1,6 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNNormalsManager.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 
 #include <functional>
 #include <set>
@@ -12,22 +12,22 @@ namespace {
 // on every path.
 bool withVolumes(QRNSkin* skin, const std::function<void(QRNVolumeTable&)>& use)
 {
-  QRNVolumeTable& table = skin->getVolumeTable();
+  QRNVolumeTable& table = SkinContext::of(skin)->getVolumeTable();
   const bool hadBulks = !table.getBulkList().empty();
-  const bool ground = skin->getGroundFlag();
-  skin->setGroundFlag(false);
+  const bool ground = SkinContext::of(skin)->getGroundFlag();
+  SkinContext::of(skin)->setGroundFlag(false);
   if (!table.reconstructVolumes(skin, false)) {
-    QRNSkin::Message("Normals alignment failed.\n\nPlease, use the 'Checks on the Mesh' tool from the Mesh Inspection "
+    SkinContext::Message("Normals alignment failed.\n\nPlease, use the 'Checks on the Mesh' tool from the Mesh Inspection "
                      "Toolbar and remove all the degenerate and intersecting elements.",
-                     QRNSkin::MESSAGE_NOTICE);
-    skin->setGroundFlag(ground);
+                     SkinContext::MESSAGE_NOTICE);
+    SkinContext::of(skin)->setGroundFlag(ground);
     return false;
   }
   use(table);
   table.clearShells();
   if (!hadBulks)
     table.clearVolumes();
-  skin->setGroundFlag(ground);
+  SkinContext::of(skin)->setGroundFlag(ground);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNPainter.h>
@@ -108,7 +108,7 @@ QRNPatch::~QRNPatch()
   if (!owner)
     return;
   // A link must not keep a deleted member: the link holding the patch goes with it.
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters))
+  if (auto* skin = SkinContext::of(parameters))
     skin->eraseLinks(this);
   releaseOwned();
   QRNPatch* parent = patchAt(attributes, "PARENT_PATCH");
@@ -136,7 +136,7 @@ void QRNPatch::setGroup(int number)
 
 QRN::CompGeom::Mesher::Group* QRNPatch::getGroupPointer()
 {
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   return skin ? skin->getGroupById(group) : nullptr;
 }
 
@@ -177,7 +177,7 @@ void QRNPatch::elimLoop(QRNLoop* loop)
 {
   if (!loop)
     return;
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters)) {
+  if (auto* skin = SkinContext::of(parameters)) {
     std::vector<QRNEdge*> suppressedEdges;
     if (QRNTract* t = loop->head) {
       do {

@@ -16,7 +16,7 @@
 #include <SkinForge/QRNMeshSettings.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNNode.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNTract.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/HtmlTable.h>
@@ -145,14 +145,14 @@ int QRNPatch::computeMesh(const char* type, int algorithm, double a, double b)
 {
   const char letter = QRNMesh2DSettings::solverLetter(type);
   if (!letter) {
-    QRNSkin::Message("Please, select a valid mesh type.", QRNSkin::MESSAGE_ERROR);
+    SkinContext::Message("Please, select a valid mesh type.", SkinContext::MESSAGE_ERROR);
     return -2;
   }
   QRNMesh2DSettings settings;
   const double meshTolerance = parameters ? parameters->meshTolerance : 1e-5;
   if (const int refused = QRNMesh2DSettings::fromRequest(letter, algorithm, a, b, meshTolerance, settings))
     return refused;
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   if (!skin)
     return 0;
   QRNComputation computation;
@@ -161,7 +161,7 @@ int QRNPatch::computeMesh(const char* type, int algorithm, double a, double b)
 
 int QRNPatch::getMeshFromPatch(QRNPatch* source, const QRNMesh2DSettings& settings, QRNComputation& computation)
 {
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   if (!source || source == this || !source->surface || !surface || !skin)
     return 0;
   if (!mesh)
@@ -177,7 +177,7 @@ int QRNPatch::getMeshFromPatch(QRNPatch* source, const QRNMesh2DSettings& settin
   surface->getInternalPoint(uv, mine);
   source->surface->getInternalPoint(uv, theirs);
   const QRNReal3D offset = mine - theirs;
-  const double tol = skin->tolerance;
+  const double tol = skin->toleranceRecord().tolerance;
   auto fail = [&]() {
     mesh->clear();
     mesh->delVert(mesh->firstVertex);
@@ -374,7 +374,7 @@ void QRNPatch::loadFSSattributes()
     return;
   AttributeImpl& a = surface->attributeSet();
   QRNFSSMaterial* material = nullptr;
-  if (auto* skin = dynamic_cast<QRNSkin*>(parameters)) {
+  if (auto* skin = SkinContext::of(parameters)) {
     if (QRNGroup* g = skin->getGroup(group)) {
       material = QRNFSSMaterialList::find(g->getMaterial());
       if (material && material->getPatternSizeAndBitmap(false))
@@ -596,7 +596,7 @@ std::vector<QRNReal3D> QRNPatch::buildCellPoints(const QRNReal3D& a, const QRNRe
 void QRNPatch::getCellesOfTriangles(const std::vector<QRNReal3D>& triangles)
 {
   celles.clear();
-  auto* skin = dynamic_cast<QRNSkin*>(parameters);
+  auto* skin = SkinContext::of(parameters);
   QRNUSSGrid* grid = SkinBuckets::bucketGrid(parameters);
   if (!skin || !grid)
     return;

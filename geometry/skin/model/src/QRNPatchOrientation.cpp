@@ -4,7 +4,7 @@
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNTract.h>
 #include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNComplexShape.h>
@@ -135,13 +135,13 @@ bool QRNPatch::hasJunction() const
 std::vector<QRNPatch*> QRNPatch::getPatchesOfSameObject()
 {
   std::vector<QRNPatch*> result;
-  auto* skin = dynamic_cast<QRNSkin*>(getParameters());
+  auto* skin = SkinContext::of(getParameters());
   if (!skin || !surface)
     return result;
   std::set<QRNPatch*> seen{this};
   std::vector<QRNNode*> nodes;
   std::vector<QRNPatch*> incident;
-  const double tol = skin->tolerance;
+  const double tol = skin->toleranceRecord().tolerance;
   for (std::size_t k = 0; k <= result.size(); ++k) {
     QRNPatch* processed = k == 0 ? this : result[k - 1];
     for (QRNEdge* e : processed->getBoundary()) {

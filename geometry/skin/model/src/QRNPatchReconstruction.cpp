@@ -5,7 +5,7 @@
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNNode.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNTract.h>
 #include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNLine.h>
@@ -140,18 +140,18 @@ void QRNPatch::reconstructBoundary()
         const QRNReal3D p = t->lastNode() ? t->lastNode()->getCoord() : QRNReal3D();
         std::snprintf(text, sizeof text, "Node coordinates: (%f,%f,%f)\nSurf type: %d\n", p.x, p.y, p.z,
                       static_cast<int>(surface->getType()));
-        QRNSkin::Message(text, QRNSkin::MESSAGE_WARNING);
+        SkinContext::Message(text, SkinContext::MESSAGE_WARNING);
         if (succ == loop->head || t->lastNode() != succ->lastNode()) {
-          QRNSkin::Message((std::string(kCorrupt) + "As a consequence, a loop reconstruction operation was aborted.")
+          SkinContext::Message((std::string(kCorrupt) + "As a consequence, a loop reconstruction operation was aborted.")
                                .c_str(),
-                           QRNSkin::MESSAGE_ERROR);
+                           SkinContext::MESSAGE_ERROR);
           return;
         }
         succ->sense = !succ->sense;
-        QRNSkin::Message(
+        SkinContext::Message(
             (std::string(kCorrupt) + "The system has tried to correct the error, but more inconsistencies may follow.")
                 .c_str(),
-            QRNSkin::MESSAGE_ERROR);
+            SkinContext::MESSAGE_ERROR);
       }
       t = succ;
     } while (t != loop->head && ++guard < 100000000);

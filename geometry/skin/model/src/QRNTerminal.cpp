@@ -5,7 +5,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNTerminal.h>
 
 #include <cstring>
@@ -61,13 +61,13 @@ int sidesOf(QM::MeshElemBase* entity)
 QRNSkin* skinOf(QM::MeshElement* element)
 {
   auto* e = dynamic_cast<QRNMeshElem*>(element);
-  return e ? dynamic_cast<QRNSkin*>(e->getParameters()) : nullptr;
+  return e ? SkinContext::skinOf(e->getParameters()) : nullptr;
 }
 
 QRNSkin* skinOf(QM::MeshWire* wire)
 {
   auto* w = dynamic_cast<QRNMeshWire*>(wire);
-  return w ? dynamic_cast<QRNSkin*>(w->getParameters()) : nullptr;
+  return w ? SkinContext::skinOf(w->getParameters()) : nullptr;
 }
 
 // Any non-null value marks an element reached from the start.
@@ -334,7 +334,7 @@ bool QRNTerminal::checkDefinition() const
   if (type != ElementTerminal)
     return true;
   auto* start = dynamic_cast<QRNMeshElem*>(*meshElements.begin());
-  QRNSkin* skin = start ? dynamic_cast<QRNSkin*>(start->getParameters()) : nullptr;
+  SkinContext* skin = start ? SkinContext::of(start->getParameters()) : nullptr;
   if (!skin)
     return false;
   for (QRNMeshElem* e : skin->getMeshElements(0))
@@ -453,9 +453,9 @@ bool QRNTerminalSet::checkDefinition() const
                                : startWire ? skinOf(static_cast<QM::MeshWire*>(startWire)) : nullptr;
   if (!skin)
     return false;
-  for (QRNMeshElem* e : skin->getMeshElements(0))
+  for (QRNMeshElem* e : SkinContext::of(skin)->getMeshElements(0))
     e->searchLink = nullptr;
-  for (QRNMeshWire* w : skin->getMeshWires(0))
+  for (QRNMeshWire* w : SkinContext::of(skin)->getMeshWires(0))
     w->setLongTag(0);
 
   std::vector<QRNMeshElem*> elementFrontier;
@@ -612,7 +612,7 @@ void QRNTerminalList::removeEventHandler(QM::TerminalEventHandler* handler)
 void QRNTerminalList::notify(QM::TerminalEventHandler::Type type)
 {
   if (skin)
-    skin->invalidateCheck(17);
+    SkinContext::of(skin)->invalidateCheck(17);
   // A handler may unregister itself while it is called.
   const std::set<QM::TerminalEventHandler*> current = handlers;
   for (QM::TerminalEventHandler* handler : current)

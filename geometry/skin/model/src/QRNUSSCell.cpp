@@ -4,7 +4,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNUSSCell.h>
 
 #include <algorithm>
@@ -186,7 +186,7 @@ void QRNUSSCell::resetUSS(QRNSkin* skin, int mode)
 {
   if (!skin || (mode != 0 && mode != 2))
     return;
-  for (QRNUSSCell& cell : skin->getCellGrid().cells)
+  for (QRNUSSCell& cell : SkinContext::of(skin)->getCellGrid().cells)
     cell.free = true;
 }
 
@@ -194,7 +194,7 @@ void QRNUSSCell::fixEdgeTempList(QRNSkin* skin)
 {
   if (!skin)
     return;
-  for (QRNUSSCell& cell : skin->getCellGrid().cells)
+  for (QRNUSSCell& cell : SkinContext::of(skin)->getCellGrid().cells)
     fixTemp(cell.edges, cell.tempEdges);
 }
 
@@ -202,7 +202,7 @@ void QRNUSSCell::fixNodeTempList(QRNSkin* skin)
 {
   if (!skin)
     return;
-  for (QRNUSSCell& cell : skin->getCellGrid().cells)
+  for (QRNUSSCell& cell : SkinContext::of(skin)->getCellGrid().cells)
     fixTemp(cell.nodes, cell.tempNodes);
 }
 
@@ -210,6 +210,6 @@ void QRNUSSCell::fixPatchTempList(QRNSkin* skin)
 {
   if (!skin)
     return;
-  for (QRNUSSCell& cell : skin->getCellGrid().cells)
+  for (QRNUSSCell& cell : SkinContext::of(skin)->getCellGrid().cells)
     fixTemp(cell.patches, cell.tempPatches);
 }

@@ -8,7 +8,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNVolumeTable.h>
 #include <SurfKit/QRNSurface.h>
 
@@ -45,8 +45,8 @@ struct MaterialTally
 
 void progress(int value)
 {
-  if (QRNSkin::showProgress)
-    QRNSkin::showProgress(value);
+  if (SkinContext::showProgress)
+    SkinContext::showProgress(value);
 }
 
 } // namespace
@@ -61,11 +61,11 @@ bool QRNVolumeTable::reconstructVolumes(QRNSkin* skin, bool clearShellsAfterward
     if (mesh)
       elements += static_cast<std::size_t>(std::max(0, mesh->getNumElements()));
   };
-  skin->getPatchList().forEach([&](QRNPatch* p) {
+  SkinContext::of(skin)->getPatchList().forEach([&](QRNPatch* p) {
     if (p->mesh && !p->mesh->patches.empty() && p->mesh->patches.front() == p)
       count(p->mesh);
   });
-  skin->getGroupList().forEach([&](QRNGroup* g) { count(g->getSurfaceMesh()); });
+  SkinContext::of(skin)->getGroupList().forEach([&](QRNGroup* g) { count(g->getSurfaceMesh()); });
   faces.reserve(2 * elements);
   addMissingVolumes(skin, &faces);
   clearVolumes();
@@ -73,7 +73,7 @@ bool QRNVolumeTable::reconstructVolumes(QRNSkin* skin, bool clearShellsAfterward
   progress(10);
   progress(20);
   QRNMeshBlockList blocks;
-  propagation(faces, blocks, skin->getGroundFlag(), skin->getGroundHeight());
+  propagation(faces, blocks, SkinContext::of(skin)->getGroundFlag(), SkinContext::of(skin)->getGroundHeight());
   progress(40);
   const bool ok = containment(blocks);
   blocks.clear();
@@ -214,7 +214,7 @@ bool QRNVolumeTable::containment(QRNMeshBlockList& blocks)
         }
       }
       if (!placed) {
-        QRNSkin::Message("Error building the shell tree: volume reconstruction aborted.\n", QRNSkin::MESSAGE_WARNING);
+        SkinContext::Message("Error building the shell tree: volume reconstruction aborted.\n", SkinContext::MESSAGE_WARNING);
         return false;
       }
     }
@@ -227,13 +227,13 @@ void QRNVolumeTable::bulkCreation(QRNSkin* skin)
   for (auto& [id, item] : volumes) {
     if (!item.shell || item.shell->external)
       continue;
-    bulks.emplace_back(skin);
+    bulks.emplace_back(&SkinContext::of(skin)->toleranceRecord());
     QRNMeshBulk& b = bulks.back();
     b.material = item.material;
     b.faces.merge(item.shell->faces);
     item.bulk = &b;
   }
-  bulks.emplace_back(skin);
+  bulks.emplace_back(&SkinContext::of(skin)->toleranceRecord());
   QRNMeshBulk* unbounded = &bulks.back();
   MaterialTally tally;
   for (auto& [id, item] : volumes) {
@@ -268,11 +268,11 @@ void QRNVolumeTable::assignWireVolumes(QRNSkin* skin) const
     for (QRNMeshWire* w = mesh ? mesh->firstWire : nullptr; w; w = w->next)
       wires.push_back(w);
   };
-  skin->getEdgeList().forEach([&](QRNEdge* e) {
+  SkinContext::of(skin)->getEdgeList().forEach([&](QRNEdge* e) {
     if (e->getTopologicalType() == 0 && e->mesh && !e->mesh->edges.empty() && e->mesh->edges.front() == e)
       collect(e->mesh);
   });
-  skin->getGroupList().forEach([&](QRNGroup* g) { collect(g->getWireMesh()); });
+  SkinContext::of(skin)->getGroupList().forEach([&](QRNGroup* g) { collect(g->getWireMesh()); });
   std::vector<QRNMeshWire*> stack;
   for (QRNMeshWire* wire : wires) {
     if (getBulk(wire->value))
@@ -318,7 +318,7 @@ void QRNVolumeTable::assignPatchVolumes(QRNSkin* skin)
 {
   for (auto& entry : volumes)
     entry.second.usedByUnmeshedPatch = false;
-  skin->getPatchList().forEach([&](QRNPatch* p) {
+  SkinContext::of(skin)->getPatchList().forEach([&](QRNPatch* p) {
     QRNMeshElem* e = p->mesh ? p->mesh->firstElement : nullptr;
     if (!e) {
       for (int id : {p->frontVolume, p->backVolume}) {

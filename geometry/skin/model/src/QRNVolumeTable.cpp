@@ -5,7 +5,7 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
-#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNVolumeTable.h>
 
 #include <algorithm>
@@ -142,7 +142,7 @@ void QRNVolumeTable::insertVolumeId(int id)
 {
   // Looked up first: nearly every identifier is known already.
   if (volumes.find(id) == volumes.end() && volumes.emplace(id, QRNVolumeItem()).second)
-    QRNSkin::Message("Warning: the skin contains an invalid volumeId. Fixed.\n", QRNSkin::MESSAGE_WARNING);
+    SkinContext::Message("Warning: the skin contains an invalid volumeId. Fixed.\n", SkinContext::MESSAGE_WARNING);
 }
 
 void QRNVolumeTable::freeVolume(int id)
@@ -185,17 +185,17 @@ void QRNVolumeTable::addMissingVolumes(QRNSkin* skin, std::vector<QRNMeshElemFac
     for (QRNMeshWire* w = mesh ? mesh->firstWire : nullptr; w; w = w->next)
       insertVolumeId(w->value);
   };
-  skin->getPatchList().forEach([&](QRNPatch* p) {
+  SkinContext::of(skin)->getPatchList().forEach([&](QRNPatch* p) {
     if (p->mesh && !p->mesh->patches.empty() && p->mesh->patches.front() == p)
       elements(p->mesh);
   });
-  skin->getGroupList().forEach([&](QRNGroup* g) { elements(g->getSurfaceMesh()); });
-  skin->getEdgeList().forEach([&](QRNEdge* e) {
+  SkinContext::of(skin)->getGroupList().forEach([&](QRNGroup* g) { elements(g->getSurfaceMesh()); });
+  SkinContext::of(skin)->getEdgeList().forEach([&](QRNEdge* e) {
     if (e->mesh && !e->mesh->edges.empty() && e->mesh->edges.front() == e)
       wires(e->mesh);
   });
-  skin->getGroupList().forEach([&](QRNGroup* g) { wires(g->getWireMesh()); });
-  skin->getPatchList().forEach([&](QRNPatch* p) {
+  SkinContext::of(skin)->getGroupList().forEach([&](QRNGroup* g) { wires(g->getWireMesh()); });
+  SkinContext::of(skin)->getPatchList().forEach([&](QRNPatch* p) {
     insertVolumeId(p->frontVolume);
     insertVolumeId(p->backVolume);
   });
@@ -272,7 +272,7 @@ bool QRNVolumeTable::loadFromSkinFile(std::FILE* file, QRNSkin* skin, int count,
   std::list<QRNMeshBulk> added;
   std::vector<QRNMeshBulk*> at;
   for (const auto& [b, entry] : read) {
-    added.emplace_back(skin);
+    added.emplace_back(&SkinContext::of(skin)->toleranceRecord());
     added.back().id = b;
     added.back().material = entry.second;
     at.push_back(&added.back());
@@ -308,11 +308,11 @@ int QRNVolumeTable::checkVolumes(QRNSkin* skin, std::map<std::string, std::strin
 {
   int flags = 0;
   auto groupKind = [&](int number, QRNGroup*& group) -> std::string {
-    group = skin->getGroup(number);
+    group = SkinContext::of(skin)->getGroup(number);
     return kinds[group ? group->getMaterial() : ""];
   };
   auto bulkKind = [&](const QRNMeshBulk* b) { return kinds[b->material.name]; };
-  for (QRNMeshElem* e : skin->getMeshElements(0)) {
+  for (QRNMeshElem* e : SkinContext::of(skin)->getMeshElements(0)) {
     QRNGroup* g = nullptr;
     const std::string k = groupKind(e->getGroup(), g);
     if (k.empty() || k == "DIELECTRIC HALF SPACE" || k == "DIELECTRIC SLAB" || k == "APERTURE") {
@@ -338,7 +338,7 @@ int QRNVolumeTable::checkVolumes(QRNSkin* skin, std::map<std::string, std::strin
       }
     }
   }
-  for (QRNMeshWire* w : skin->getMeshWires(0)) {
+  for (QRNMeshWire* w : SkinContext::of(skin)->getMeshWires(0)) {
     QRNGroup* g = nullptr;
     const std::string k = groupKind(w->mesh ? w->mesh->getGroup() : 0, g);
     if (k.empty() || k == "DIELECTRIC HALF SPACE" || k == "DIELECTRIC SLAB" || k == "APERTURE" ||

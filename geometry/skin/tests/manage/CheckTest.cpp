@@ -112,6 +112,19 @@ TEST(CheckTest, EachDefectIsReportedWithItsObject)
          return static_cast<QRNObject*>(nullptr);
        },
        [](CheckedSkin& s) { s.skin.getTempEdgeList().clear(); }, "Null edge detected.", 10},
+      {"null solid",
+       [](CheckedSkin& s) {
+         s.skin.getSolidList().pushBack(nullptr);
+         return static_cast<QRNObject*>(nullptr);
+       },
+       [](CheckedSkin& s) { s.skin.getSolidList().clear(); }, "Null solid detected.", 20},
+      {"two groups of one number",
+       [](CheckedSkin& s) {
+         auto* twin = new QRNGroup(&s.skin, 1);  // the skin deletes it with its groups
+         s.skin.getGroupList().pushBack(twin);
+         return static_cast<QRNObject*>(twin);
+       },
+       nullptr, "Two groups have the same ID.", 30},
       {"node coordinates",
        [](CheckedSkin& s) {
          QRNNode* n = s.free->firstNode;

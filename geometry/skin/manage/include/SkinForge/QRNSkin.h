@@ -20,6 +20,7 @@
 #include <SkinForge/QRNTerminal.h>
 #include <SkinForge/QRNUSSGrid.h>
 #include <SkinForge/QRNVolumeTable.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNSkinParameters.h>
@@ -94,36 +95,9 @@ class QRNLinkManager;
 }  // namespace CompGeom
 }  // namespace QRN
 
-class SKINFORGE_EXPORT QRNSkin : public QRNSkinParameters, public virtual QRN::CompGeom::Mesher::Skin
+class SKINFORGE_EXPORT QRNSkin : public QRNSkinParameters, public virtual QRN::CompGeom::Mesher::Skin, public SkinContext
 {
 public:
-  // What a message is: questions (answered true for Yes or OK), an error the
-  // user must see, a notice of a refused operation, a diagnostic line (ends
-  // with a line break) and a file import trace. 3 is not used.
-  enum MessageType : int
-  {
-    QuestionYesNo = 0,
-    QuestionOkCancel = 1,
-    Error = 2,
-    Notice = 4,
-    Diagnostic = 5,
-    ImportTrace = 6,
-    // Earlier names of the same kinds.
-    MESSAGE_ERROR = Error,
-    MESSAGE_NOTICE = Notice,
-    MESSAGE_WARNING = Diagnostic,
-  };
-  // The host's answer to a message (only questions and the mesh writers'
-  // errors read it).
-  using MessageCallback = bool (*)(const char* text, MessageType type);
-  using ProgressCallback = void (*)(int percentage);
-  using LogCallback = void (*)(const char* line);
-
-  // Upper limit of the elements of one patch mesh.
-  static constexpr int kMostTrianglesPerPatch = 10000000;
-  // Neither tolerance goes below this (metres).
-  static constexpr double kLeastTolerance = 1e-8;
-
   // Tolerance 0.001, mesh tolerance 1e-5, at most 100000 elements per
   // patch, no auto-smoothing, not a CAD skin, the three intersection
   // switches on, optimisation factors 0.2, 1.08 and 1.1, an empty box, a new
@@ -147,20 +121,9 @@ public:
   // and ends the releasing; nothing leaves the destructor.
   ~QRNSkin() override;
 
-  // --- Host callbacks: process-wide, never null (null reinstalls the default).
-  // Returns the callback's answer unchanged; the default answers true.
-  static bool Message(const char* text, MessageType type);
-  static bool MessageYesNo(const char* text);
-  static bool MessageOKCancel(const char* text);
-  static void setMessage(MessageCallback callback);
-  // Earlier name of setMessage.
-  static void setMessageCB(MessageCallback callback) { setMessage(callback); }
-  // The installed progress (percent) and log callbacks; do-nothing defaults.
-  static ProgressCallback showProgress;
-  static LogCallback showLog;
-  // Always true.
-  static bool setProgressCB(ProgressCallback callback);
-  static bool setLogCB(LogCallback callback);
+  // The host callbacks, message kinds and limits are SkinContext's.
+  QRNSkin* skin() override { return this; }
+  QRNSkinParameters& toleranceRecord() override { return *this; }
 
   // --- The host's interface: each object made on its first request, owned here.
   QRN::CompGeom::Mesher::Skin_Settings* settings() override;
@@ -1463,6 +1426,9 @@ protected:
   void elimPatch(QRNPatch* patch);
 
 private:
+  // One run of check: the rules in their order and what they hand on.
+  struct CheckRun;
+
   // The one owner of what the skins of a copy family share: the last skin
   // to go releases the entities of its lists.
   struct SharedPart
