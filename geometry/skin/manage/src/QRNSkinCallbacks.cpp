@@ -1,6 +1,11 @@
-// The host callbacks: process-wide, shared by every skin, never null.
+// The host callbacks: process-wide, shared by every skin, never null. They
+// live in the runtime object; QRNSkin's static members forward to it.
 
 #include <SkinForge/QRNSkin.h>
+
+#include <SkinForge/SkinForgeRuntime.h>
+
+#include <atomic>
 
 namespace {
 
@@ -13,16 +18,46 @@ void noProgress(int) {}
 
 void noLog(const char*) {}
 
-QRNSkin::MessageCallback g_message = answerYes;
+using AnyCallback = SkinForgeRuntime::AnyCallback;
+
+// The runtime keeps each callback as a plain function pointer; the type it
+// was installed with is restored here before the call.
+template <class Callback>
+Callback installed(const std::atomic<AnyCallback>& slot, Callback fallback)
+{
+  const AnyCallback any = slot.load(std::memory_order_acquire);
+  return any ? reinterpret_cast<Callback>(any) : fallback;
+}
+
+template <class Callback>
+void install(std::atomic<AnyCallback>& slot, Callback callback)
+{
+  slot.store(callback ? reinterpret_cast<AnyCallback>(callback) : nullptr, std::memory_order_release);
+}
+
+SkinForgeRuntime::HostCallbacks& host()
+{
+  return skinForgeRuntime().host();
+}
 
 }  // namespace
 
-QRNSkin::ProgressCallback QRNSkin::showProgress = noProgress;
-QRNSkin::LogCallback QRNSkin::showLog = noLog;
+const QRNSkin::ProgressHook QRNSkin::showProgress{};
+const QRNSkin::LogHook QRNSkin::showLog{};
+
+void QRNSkin::ProgressHook::operator()(int percentage) const
+{
+  installed(host().progress, noProgress)(percentage);
+}
+
+void QRNSkin::LogHook::operator()(const char* line) const
+{
+  installed(host().log, noLog)(line);
+}
 
 bool QRNSkin::Message(const char* text, MessageType type)
 {
-  return g_message(text, type);
+  return installed(host().message, answerYes)(text, type);
 }
 
 bool QRNSkin::MessageYesNo(const char* text)
@@ -37,17 +72,17 @@ bool QRNSkin::MessageOKCancel(const char* text)
 
 void QRNSkin::setMessage(MessageCallback callback)
 {
-  g_message = callback ? callback : answerYes;
+  install(host().message, callback);
 }
 
 bool QRNSkin::setProgressCB(ProgressCallback callback)
 {
-  showProgress = callback ? callback : noProgress;
+  install(host().progress, callback);
   return true;
 }
 
 bool QRNSkin::setLogCB(LogCallback callback)
 {
-  showLog = callback ? callback : noLog;
+  install(host().log, callback);
   return true;
 }
