@@ -1,6 +1,6 @@
 #include <SkinForge/QRNPoolAlloc.h>
 
-#include <SkinForge/SkinForgeRuntime.h>
+#include "RuntimePools.h"
 #include "RadixSort.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ const char* QRNBadAllocation::what() const noexcept
 
 void* allocateLinkRecord()
 {
-  void* block = skinForgeRuntime().allocateLinkRecord();
+  void* block = runtimePools().linkRecords.malloc();
   if (!block)
     throw QRNBadAllocation();
   // A free block starts with the address of the next one: the next
@@ -34,16 +34,16 @@ void freeLinkRecord(void* block)
 {
   if (!block)
     return;
-  SkinForgeRuntime& runtime = skinForgeRuntime();
-  if (std::vector<std::uint64_t>* heldBack = runtime.heldBackLinkRecords())
-    heldBack->push_back(reinterpret_cast<std::uintptr_t>(block));
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  if (pools.heldBack)
+    pools.heldBack->push_back(reinterpret_cast<std::uintptr_t>(block));
   else
-    runtime.freeLinkRecord(block);
+    pools.linkRecords.free(block);
 }
 
 LinkRecordBatch::LinkRecordBatch()
 {
-  std::vector<std::uint64_t>*& heldBack = skinForgeRuntime().heldBackLinkRecords();
+  std::vector<std::uint64_t>*& heldBack = runtimePools().heldBack;
   if (heldBack)
     return;
   held = new std::vector<std::uint64_t>();
@@ -54,11 +54,11 @@ LinkRecordBatch::~LinkRecordBatch()
 {
   if (!held)
     return;
-  SkinForgeRuntime& runtime = skinForgeRuntime();
-  runtime.heldBackLinkRecords() = nullptr;
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  pools.heldBack = nullptr;
   RadixSort::sortKeys(*held);
   // The lowest address freed last, at the head of the free blocks.
   for (auto it = held->rbegin(); it != held->rend(); ++it)
-    runtime.freeLinkRecord(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
+    pools.linkRecords.free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
   delete held;
 }

@@ -1,6 +1,6 @@
 #include <SkinForge/ListNodePool.h>
 
-#include <SkinForge/SkinForgeRuntime.h>
+#include "RuntimePools.h"
 
 #include <new>
 
@@ -12,7 +12,7 @@ namespace Utility {
 ListNodeBlock* allocateListNode()
 {
   static_assert(sizeof(ListNodeBlock) == 3 * sizeof(void*), "the runtime's node pool holds blocks of three pointers");
-  void* const block = skinForgeRuntime().allocateListNode();
+  void* const block = runtimePools().listNodes.malloc();
   if (!block)
     throw std::bad_alloc();
   return static_cast<ListNodeBlock*>(block);
@@ -21,7 +21,7 @@ ListNodeBlock* allocateListNode()
 void freeListNode(ListNodeBlock* block)
 {
   if (block)
-    skinForgeRuntime().freeListNode(block);
+    runtimePools().listNodes.free(block);
 }
 
 }  // namespace Utility

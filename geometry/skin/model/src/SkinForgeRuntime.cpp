@@ -2,26 +2,12 @@
 
 #include <SkinForge/QRNTagManager.h>
 
+#include "RuntimePools.h"
+
 #include <SurfKit/QRNObject.h>
 
-#include <boost/pool/pool.hpp>
-
-namespace {
-
-// Each pool grows by 32 blocks when first empty, then by twice its last
-// growth, with no maximum.
-constexpr std::size_t runtimePoolFirstGrowth = 32;
-
-}  // namespace
-
-struct SkinForgeRuntime::Pools
-{
-  boost::pool<> listNodes{3 * sizeof(void*), runtimePoolFirstGrowth, 0};
-  boost::pool<> linkRecords{2 * sizeof(void*), runtimePoolFirstGrowth, 0};
-};
-
 SkinForgeRuntime::SkinForgeRuntime()
-    : hooks(HookCount, "SkinForge's drawing hooks"), pools(std::make_unique<Pools>()), owner("SkinForge's skins and pools")
+    : hooks(HookCount, "SkinForge's drawing hooks"), nodePools(std::make_unique<Pools>()), owner("SkinForge's skins and pools")
 {
 }
 
@@ -36,30 +22,6 @@ QRNTagManager& SkinForgeRuntime::tags()
     return made;
   }();
   return *registry;
-}
-
-void* SkinForgeRuntime::allocateListNode()
-{
-  owner.check();
-  return pools->listNodes.malloc();
-}
-
-void SkinForgeRuntime::freeListNode(void* block)
-{
-  owner.check();
-  pools->listNodes.free(block);
-}
-
-void* SkinForgeRuntime::allocateLinkRecord()
-{
-  owner.check();
-  return pools->linkRecords.malloc();
-}
-
-void SkinForgeRuntime::freeLinkRecord(void* block)
-{
-  owner.check();
-  pools->linkRecords.free(block);
 }
 
 void SkinForgeRuntime::skinMade()

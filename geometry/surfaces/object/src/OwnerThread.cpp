@@ -3,26 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-void OwnerThread::claim() noexcept
+void OwnerThread::claimHere() noexcept
 {
-  if (!checked)
-    return;
   std::thread::id none;
   const std::thread::id self = std::this_thread::get_id();
   if (!owner.compare_exchange_strong(none, self, std::memory_order_acq_rel) && none != self)
     fail();
 }
 
-void OwnerThread::release() noexcept
+void OwnerThread::checkHere() const noexcept
 {
-  if (checked)
-    owner.store(std::thread::id(), std::memory_order_release);
-}
-
-void OwnerThread::check() const noexcept
-{
-  if (!checked)
-    return;
   const std::thread::id current = owner.load(std::memory_order_acquire);
   if (current != std::thread::id() && current != std::this_thread::get_id())
     fail();

@@ -87,14 +87,11 @@ public:
   TagCopies& tagCopies() { return copies; }
 
   // Fixed blocks of three pointers (list nodes) and of two (link records),
-  // from unlocked pools that never hand memory back; null when a pool
-  // cannot grow.
-  void* allocateListNode();
-  void freeListNode(void* block);
-  void* allocateLinkRecord();
-  void freeLinkRecord(void* block);
-  // The link records a batch holds back until it ends; null outside one.
-  std::vector<std::uint64_t>*& heldBackLinkRecords() { return heldBack; }
+  // from unlocked pools that never hand memory back, and the link records
+  // a batch holds back (RuntimePools.h, for ListNodePool.cpp and
+  // QRNPoolAlloc.cpp).
+  struct Pools;
+  Pools& pools() { return *nodePools; }
 
   // A skin's constructors and destructor: the first live skin's thread owns
   // the library until the last is gone.
@@ -106,15 +103,12 @@ public:
   static PainterHooks& painterHooks();
 
 private:
-  struct Pools;
-
   PainterHooks hooks;
   HostCallbacks callbacks;
   std::set<int> ids;
   std::set<std::string> names;
   TagCopies copies;
-  std::unique_ptr<Pools> pools;
-  std::vector<std::uint64_t>* heldBack = nullptr;
+  std::unique_ptr<Pools> nodePools;
   std::atomic<int> liveSkins{0};
   OwnerThread owner;
 };

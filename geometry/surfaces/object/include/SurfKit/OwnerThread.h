@@ -24,14 +24,29 @@ public:
   OwnerThread(const OwnerThread&) = delete;
   OwnerThread& operator=(const OwnerThread&) = delete;
 
+  // Inline, so that release builds pay nothing on hot paths (list nodes).
   // This thread owns the state from now on (again, when it already does).
-  void claim() noexcept;
+  void claim() noexcept
+  {
+    if constexpr (checked)
+      claimHere();
+  }
   // Nobody owns the state; the next claim may come from any thread.
-  void release() noexcept;
+  void release() noexcept
+  {
+    if constexpr (checked)
+      owner.store(std::thread::id(), std::memory_order_release);
+  }
   // The state is unowned or owned by this thread.
-  void check() const noexcept;
+  void check() const noexcept
+  {
+    if constexpr (checked)
+      checkHere();
+  }
 
 private:
+  void claimHere() noexcept;
+  void checkHere() const noexcept;
   [[noreturn]] void fail() const noexcept;
 
   const char* what;
