@@ -4,25 +4,10 @@
 #include <SurfKit/QRNSurface.h>
 #include <SurfKit/Tessellation.h>
 
-#include <mutex>
 #include <unordered_map>
 
 namespace QRN {
 namespace ShapeBridge {
-
-namespace {
-
-// One tessellation at a time. The lock guards SurfKit's state, not ours: the
-// node pools behind its tessellation lists (TessellationPoolAllocator in
-// <SurfKit/PainterVertexList.h>, Boost singleton pools shared by every
-// thread). It stays here until the kit states and owns that guard itself.
-std::mutex& tessellationLock()
-{
-  static std::mutex lock;
-  return lock;
-}
-
-}  // namespace
 
 Shape2DMesh ShapeBridge::getShapeMesh(QRNSurface* surface) const
 {
@@ -32,10 +17,8 @@ Shape2DMesh ShapeBridge::getShapeMesh(QRNSurface* surface) const
   const double step = effectiveStep(surface->getBoundingBox());
   Tessellation<PainterVertex> tessellation;
   PainterVertexList triangles;
-  {
-    std::lock_guard<std::mutex> hold(tessellationLock());
-    surface->tessellateSurface(tessellation, step, false, triangles);
-  }
+  // The kit's node pools take their own lock; the surface is the caller's.
+  surface->tessellateSurface(tessellation, step, false, triangles);
   // Numbered on first use, so each distinct vertex is converted once.
   std::unordered_map<const PainterVertex*, std::int32_t> numbers;
   Shape2DMesh mesh;

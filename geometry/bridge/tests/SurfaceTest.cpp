@@ -25,6 +25,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using namespace QRN::ShapeBridge;
 using BridgeTest::kE;
@@ -66,6 +67,31 @@ TEST(BridgeSurfaceTest, MeshOfARectangle)
   EXPECT_EQ(mesh.meshIndices[0], 0);
   EXPECT_EQ(mesh.meshIndices[1], 1);
   EXPECT_EQ(mesh.meshIndices[2], 2);
+}
+
+TEST(BridgeSurfaceTest, TwoThreadsMeshTwoSurfacesAtOnce)
+{
+  // Run under ThreadSanitizer too: the two meshes meet in the surface kit's
+  // node pools, which lock themselves; the bridge takes no lock.
+  const ShapeBridge bridge(BridgeTest::utm32(), BridgeTest::utm32(), 5.0);
+  QRNSkinParameters record;
+  auto mesh = [&bridge, &record](double radius) {
+    QRNSphere sphere(&record, QRNReal3D(kE, kN, 0), radius, true);
+    EXPECT_TRUE(sphere.init(false));
+    Shape2DMesh last;
+    for (int round = 0; round < 3; ++round)
+      last = bridge.getShapeMesh(&sphere);
+    return last;
+  };
+  const Shape2DMesh alone = mesh(30.0);
+  Shape2DMesh other;
+  std::thread thread([&] { other = mesh(30.0); });
+  const Shape2DMesh here = mesh(20.0);
+  thread.join();
+  ASSERT_GT(alone.meshIndices.size(), 20u);
+  EXPECT_EQ(other.meshIndices, alone.meshIndices);
+  EXPECT_EQ(other.meshCoordinates, alone.meshCoordinates);
+  EXPECT_GT(here.meshIndices.size(), 20u);
 }
 
 // A hemisphere in a local frame at a UTM origin, its working mesh through PLY.

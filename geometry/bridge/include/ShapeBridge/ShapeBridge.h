@@ -12,10 +12,10 @@
 // Threads and process-wide state: a converter owns its reference systems
 // (its WGS 84 system too, built when it first needs one); converters that
 // share systems (the shared-pointer constructor) are used from one thread at
-// a time, copies may go to other threads. The library holds one process-wide
-// piece: the lock around the surface mesh's tessellation (SurfaceMesh.cpp),
-// which guards the surface kit's pooled tessellation lists on the kit's
-// behalf. Conversions take no other lock.
+// a time, copies may go to other threads. The library holds no process-wide
+// state and takes no lock: surface meshes on several threads meet only in
+// the surface kit's node pools, which lock themselves; a surface is meshed
+// by one thread at a time.
 
 #include <ShapeBridge/ShapeBridgeException.h>
 #include <ShapeBridge/ShapeBridgeExport.h>

@@ -17,7 +17,7 @@
 #include <SkinForge/QRNTerminal.h>
 #include <SurfKit/QRNSubComputation.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <set>
 #include <vector>

@@ -9,7 +9,7 @@
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNTract.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 #include "SewingWalk.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "SkinPlacement.h"
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 #include "SewingWalk.h"
 
 #include <SkinForge/QRNEdge.h>

@@ -12,7 +12,7 @@
 #include <SurfKit/QRNLine.h>
 #include <Basics/QRNComputation.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <algorithm>
 #include <cstdio>

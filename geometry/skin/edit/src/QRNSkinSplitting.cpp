@@ -15,7 +15,7 @@
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/QRNSurface.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <algorithm>
 #include <vector>

@@ -14,7 +14,7 @@
 #include <SkinForge/QRNTract.h>
 #include <SurfKit/QRNSegment.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <functional>
 #include <optional>

@@ -20,6 +20,7 @@
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTerminal.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include "InsertionIndex.h"
 
 #include <iterator>
@@ -56,6 +57,8 @@ void adoptMesh(QRNMesh* mesh, QRNSkinParameters* skin)
 QRNSkin::QRNSkin() : globalMesh(nullptr)
 {
   globalMesh = new QRNMesh(this, QRNMeshObject::MESH, 0, nullptr);
+  // Last: a constructor that throws leaves no claim behind.
+  skinForgeRuntime().skinMade();
 }
 
 SkinContext* SkinContext::of(QRNSkin* skin)
@@ -95,6 +98,7 @@ QRNSkin::~QRNSkin()
   } catch (...) {
     Message("Bad pointers detected while deallocating!", Error);
   }
+  skinForgeRuntime().skinGone();
 }
 
 void QRNSkin::adoptEntities()

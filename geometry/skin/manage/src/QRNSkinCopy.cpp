@@ -7,6 +7,7 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTerminal.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <algorithm>
 #include <cstdlib>
 #include <list>
@@ -30,6 +31,7 @@ QRNSkin::QRNSkin(const QRNSkin& other)
   // record the entities point to.
   if (!shared->origin)
     shared->origin = &other;
+  skinForgeRuntime().skinMade();
 }
 
 QRNSkin& QRNSkin::operator=(const QRNSkin& other)

@@ -16,6 +16,7 @@
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNPainter.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-QRNPainter* QRNMesh1D::painter = nullptr;
+PainterHook QRNMesh1D::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::Mesh1D};
 
 namespace {
 

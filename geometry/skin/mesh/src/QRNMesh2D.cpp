@@ -18,13 +18,14 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSurface.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <unordered_set>
 
-QRNPainter* QRNMesh2D::painter = nullptr;
+PainterHook QRNMesh2D::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::Mesh2D};
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <SkinForge/QRNMeshRef.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <type_traits>
 
-QRNPainter* QRNMeshRef::painter = nullptr;
+PainterHook QRNMeshRef::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::MeshRef};
 
 namespace {
 

@@ -1,23 +1,15 @@
 #include <SkinForge/QRNPoolAlloc.h>
 
+#include "RuntimePools.h"
 #include "RadixSort.h"
-
-#include <boost/pool/singleton_pool.hpp>
 
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-struct LinkRecordTag
-{
-};
-// Growth starts at 32 blocks and doubles, with no maximum.
-using LinkRecordPool = boost::singleton_pool<LinkRecordTag, kLinkRecordBlock, boost::default_user_allocator_new_delete,
-                                             boost::details::pool::null_mutex, 32, 0>;
-
-// The blocks a batch holds back until it ends; null outside one.
-std::vector<std::uint64_t>* heldBack = nullptr;
+// The pool and the blocks a batch holds back are the runtime object's.
+static_assert(kLinkRecordBlock == 2 * sizeof(void*), "the runtime's record pool holds blocks of two pointers");
 static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t), "an address fits a key");
 
 }  // namespace
@@ -29,7 +21,7 @@ const char* QRNBadAllocation::what() const noexcept
 
 void* allocateLinkRecord()
 {
-  void* block = LinkRecordPool::malloc();
+  void* block = runtimePools().linkRecords.malloc();
   if (!block)
     throw QRNBadAllocation();
   // A free block starts with the address of the next one: the next
@@ -42,14 +34,16 @@ void freeLinkRecord(void* block)
 {
   if (!block)
     return;
-  if (heldBack)
-    heldBack->push_back(reinterpret_cast<std::uintptr_t>(block));
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  if (pools.heldBack)
+    pools.heldBack->push_back(reinterpret_cast<std::uintptr_t>(block));
   else
-    LinkRecordPool::free(block);
+    pools.linkRecords.free(block);
 }
 
 LinkRecordBatch::LinkRecordBatch()
 {
+  std::vector<std::uint64_t>*& heldBack = runtimePools().heldBack;
   if (heldBack)
     return;
   held = new std::vector<std::uint64_t>();
@@ -60,10 +54,11 @@ LinkRecordBatch::~LinkRecordBatch()
 {
   if (!held)
     return;
-  heldBack = nullptr;
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  pools.heldBack = nullptr;
   RadixSort::sortKeys(*held);
   // The lowest address freed last, at the head of the free blocks.
   for (auto it = held->rbegin(); it != held->rend(); ++it)
-    LinkRecordPool::free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
+    pools.linkRecords.free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
   delete held;
 }

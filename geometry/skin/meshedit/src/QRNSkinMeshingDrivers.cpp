@@ -17,7 +17,7 @@
 #include <SurfKit/QRNSubComputation.h>
 #include <SurfKit/QRNSurface.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 #include "MeshWalks.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include <SurfKit/QRNSubComputation.h>
 #include <SurfKit/QRNSurface.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <set>
 #include <vector>

@@ -1,28 +1,27 @@
 #include <SkinForge/ListNodePool.h>
 
-#include <boost/pool/pool_alloc.hpp>
+#include "RuntimePools.h"
+
+#include <new>
 
 namespace QRN {
 namespace CompGeom {
 namespace Utility {
 
-namespace {
-
-// One pool for every list of the process: the allocator's singleton pool is
-// keyed by the block size, and only this file instantiates it.
-using NodeAllocator = boost::fast_pool_allocator<ListNodeBlock, boost::default_user_allocator_new_delete,
-                                                 boost::details::pool::null_mutex, 32>;
-
-}  // namespace
-
+// One pool for every list of the process, the runtime object's.
 ListNodeBlock* allocateListNode()
 {
-  return NodeAllocator::allocate();
+  static_assert(sizeof(ListNodeBlock) == 3 * sizeof(void*), "the runtime's node pool holds blocks of three pointers");
+  void* const block = runtimePools().listNodes.malloc();
+  if (!block)
+    throw std::bad_alloc();
+  return static_cast<ListNodeBlock*>(block);
 }
 
 void freeListNode(ListNodeBlock* block)
 {
-  NodeAllocator::deallocate(block);
+  if (block)
+    runtimePools().listNodes.free(block);
 }
 
 }  // namespace Utility

@@ -14,6 +14,7 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSurface.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -21,7 +22,7 @@
 #include <cstdlib>
 #include <limits>
 
-QRNPainter* QRNEdge::painter = nullptr;
+PainterHook QRNEdge::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::Edge};
 
 namespace {
 

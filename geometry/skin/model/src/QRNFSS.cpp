@@ -10,12 +10,13 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSurface.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <Basics/QRNComputation.h>
 
 #include <algorithm>
 #include <cmath>
 
-QRNPainter* QRNFSS::painter = nullptr;
+PainterHook QRNFSS::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::FSS};
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/SkinContext.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
@@ -24,8 +25,8 @@ const char* const QRNHarness::TUBE_NUMBER = "TUBE_NUMBER";
 const char* const QRNHarness::JUNCTION_NAME = "TUBE_JUNCTION_NAME";
 const char* const QRNHarness::JUNCTION_NUMBER = "TUBE_JUNCTION_NUMBER";
 const char* const QRNHarness::HARNESS_STATUS = "HARNESS_STATUS";
-std::set<int> QRNHarness::junctionIDs;
-std::set<std::string> QRNHarness::junctionNames;
+std::set<int>& QRNHarness::junctionIDs = skinForgeRuntime().junctionIDs();
+std::set<std::string>& QRNHarness::junctionNames = skinForgeRuntime().junctionNames();
 
 using QRN::CompGeom::Mesher::HarnessJunction;
 using QRN::CompGeom::Mesher::HarnessStatus;

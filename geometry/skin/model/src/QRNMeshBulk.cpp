@@ -3,7 +3,8 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSkinParameters.h>
 
-QRNPainter* QRNMeshBulk::painter = nullptr;
+#include <SkinForge/SkinForgeRuntime.h>
+PainterHook QRNMeshBulk::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::MeshBulk};
 
 QRNMeshBulk::QRNMeshBulk(QRNSkinParameters* parameters) : QRNMeshObject(parameters, MESH_BULK) {}
 

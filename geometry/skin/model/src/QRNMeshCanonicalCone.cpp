@@ -1,5 +1,6 @@
 #include <SkinForge/QRNMeshCanonicalCone.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include "CanonicalRecords.h"
 
 #include <SkinForge/QRNMeshElem.h>
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-QRNPainter* QRNMeshCanonicalCone::painter = nullptr;
+PainterHook QRNMeshCanonicalCone::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::MeshCanonicalCone};
 
 QRNMeshCanonicalCone::QRNMeshCanonicalCone(QRNSkinParameters* parameters)
     : QRNMeshCanonicalObj(parameters, CANONICAL_CONE)

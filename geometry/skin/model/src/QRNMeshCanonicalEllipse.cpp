@@ -1,5 +1,6 @@
 #include <SkinForge/QRNMeshCanonicalEllipse.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include "CanonicalRecords.h"
 
 #include <SurfKit/HtmlTable.h>
@@ -10,7 +11,7 @@
 
 #include <cmath>
 
-QRNPainter* QRNMeshCanonicalEllipse::painter = nullptr;
+PainterHook QRNMeshCanonicalEllipse::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::MeshCanonicalEllipse};
 
 QRNMeshCanonicalEllipse::QRNMeshCanonicalEllipse(QRNSkinParameters* parameters)
     : QRNMeshCanonicalObj(parameters, CANONICAL_ELLIPSE)

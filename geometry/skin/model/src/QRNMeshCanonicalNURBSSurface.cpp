@@ -1,5 +1,6 @@
 #include <SkinForge/QRNMeshCanonicalNURBSSurface.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNBinaryStream.h>
@@ -14,7 +15,7 @@
 #include <new>
 #include <stdexcept>
 
-QRNPainter* QRNMeshCanonicalNURBSSurface::painter = nullptr;
+PainterHook QRNMeshCanonicalNURBSSurface::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::MeshCanonicalNURBSSurface};
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <SkinForge/QRNMeshCanonicalSphere.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNBinaryStream.h>
@@ -10,7 +11,7 @@
 #include <locale>
 #include <sstream>
 
-QRNPainter* QRNMeshCanonicalSphere::painter = nullptr;
+PainterHook QRNMeshCanonicalSphere::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::MeshCanonicalSphere};
 
 QRNMeshCanonicalSphere::QRNMeshCanonicalSphere(QRNSkinParameters* parameters)
     : QRNMeshCanonicalObj(parameters, CANONICAL_SPHERE)

@@ -12,10 +12,11 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSurface.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <algorithm>
 #include <cmath>
 
-QRNPainter* QRNNode::painter = nullptr;
+PainterHook QRNNode::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::Node};
 
 QRNNode::QRNNode(QRNSkinParameters* record) : QRNTopologicalObject(record, NODE)
 {

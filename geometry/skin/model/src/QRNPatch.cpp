@@ -10,11 +10,12 @@
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSurface.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
-QRNPainter* QRNPatch::painter = nullptr;
+PainterHook QRNPatch::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::Patch};
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <SkinForge/QRNPatch.h>
 
 #include "BucketWalk.h"
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNFSS.h>

@@ -1,4 +1,4 @@
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>

@@ -1,10 +1,11 @@
 #include <SkinForge/QRNSkinSolid.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
 #include <SkinForge/QRNPatch.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSolid.h>
 
-QRNPainter* QRNSkinSolid::painter = nullptr;
+PainterHook QRNSkinSolid::painter{&SkinForgeRuntime::painterHooks, SkinForgeRuntime::SkinSolid};
 
 QRNSkinSolid::QRNSkinSolid(QRNSkinParameters* parameters) : QRNTopologicalObject(parameters, SOLID) {}
 

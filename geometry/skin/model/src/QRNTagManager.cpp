@@ -3,6 +3,8 @@
 #include <SurfKit/AttributeImpl.h>
 #include <SurfKit/QRNObject.h>
 
+#include <SkinForge/SkinForgeRuntime.h>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -11,17 +13,12 @@ namespace {
 
 const char* const kTag = "TAG";
 
-QRNTagManager* g_registry = nullptr;
-
-// The registry's copies: a dying object stops being the last named one in
-// each of them too. Objects may die on any thread; while no copy exists a
-// death costs one exchange on the registry alone.
-std::mutex g_copiesMutex;
-std::atomic<int> g_copyCount{0};
-std::vector<QRNTagManager*>& copies()
+// The registry's copies (the runtime object's): a dying object stops being
+// the last named one in each of them too. Objects may die on any thread;
+// while no copy exists a death costs one exchange on the registry alone.
+SkinForgeRuntime::TagCopies& registryCopies()
 {
-  static auto* live = new std::vector<QRNTagManager*>;
-  return *live;
+  return skinForgeRuntime().tagCopies();
 }
 
 AttributeImpl* attributesOf(QRNObject* object)
@@ -63,9 +60,10 @@ QRNTagManager::QRNTagManager(const QRNTagManager& other)
     : m_typeNames(other.m_typeNames), m_nextNumber(other.m_nextNumber), m_lastTagged(other.m_lastTagged.load()),
       m_usedNames(other.m_usedNames)
 {
-  std::lock_guard<std::mutex> lock(g_copiesMutex);
-  copies().push_back(this);
-  ++g_copyCount;
+  SkinForgeRuntime::TagCopies& copies = registryCopies();
+  std::lock_guard<std::mutex> lock(copies.lock);
+  copies.live.push_back(this);
+  ++copies.count;
 }
 
 QRNTagManager& QRNTagManager::operator=(const QRNTagManager& other)
@@ -81,23 +79,20 @@ QRNTagManager& QRNTagManager::operator=(const QRNTagManager& other)
 
 QRNTagManager::~QRNTagManager()
 {
-  std::lock_guard<std::mutex> lock(g_copiesMutex);
-  std::vector<QRNTagManager*>& live = copies();
-  const auto self = std::find(live.begin(), live.end(), this);
-  if (self != live.end()) {
-    live.erase(self);
-    --g_copyCount;
+  SkinForgeRuntime::TagCopies& copies = registryCopies();
+  std::lock_guard<std::mutex> lock(copies.lock);
+  const auto self = std::find(copies.live.begin(), copies.live.end(), this);
+  if (self != copies.live.end()) {
+    copies.live.erase(self);
+    --copies.count;
   }
 }
 
-// Never destroyed: objects destroyed at exit are still reported to `forget`.
+// The runtime's, never destroyed: objects destroyed at exit are still
+// reported to `forget`. Made once, also when two threads ask first at once.
 QRNTagManager& QRNTagManager::get()
 {
-  if (!g_registry) {
-    g_registry = new QRNTagManager;
-    QRNObject::setDestructionListener(&QRNTagManager::forget);
-  }
-  return *g_registry;
+  return skinForgeRuntime().tags();
 }
 
 void QRNTagManager::reset()
@@ -179,11 +174,12 @@ void QRNTagManager::copyName(QRNObject* target, QRNObject* source)
 void QRNTagManager::forget(const QRNObject* object)
 {
   QRNObject* expected = const_cast<QRNObject*>(object);
-  g_registry->m_lastTagged.compare_exchange_strong(expected, nullptr);
-  if (g_copyCount.load() == 0)
+  get().m_lastTagged.compare_exchange_strong(expected, nullptr);
+  SkinForgeRuntime::TagCopies& copies = registryCopies();
+  if (copies.count.load() == 0)
     return;
-  std::lock_guard<std::mutex> lock(g_copiesMutex);
-  for (QRNTagManager* copy : copies()) {
+  std::lock_guard<std::mutex> lock(copies.lock);
+  for (QRNTagManager* copy : copies.live) {
     expected = const_cast<QRNObject*>(object);
     copy->m_lastTagged.compare_exchange_strong(expected, nullptr);
   }

@@ -1,8 +1,13 @@
 // The host callbacks (process-wide, shared by every skin, never null) and the
-// skin of a tolerance record.
+// skin of a tolerance record. The callbacks live in the runtime object;
+// SkinContext's static members (read as QRNSkin's) forward to it.
 
 #include <SkinForge/SkinContext.h>
+
+#include <SkinForge/SkinForgeRuntime.h>
 #include <SurfKit/QRNSkinParameters.h>
+
+#include <atomic>
 
 namespace {
 
@@ -15,16 +20,46 @@ void noProgress(int) {}
 
 void noLog(const char*) {}
 
-SkinContext::MessageCallback g_message = answerYes;
+using AnyCallback = SkinForgeRuntime::AnyCallback;
+
+// The runtime keeps each callback as a plain function pointer; the type it
+// was installed with is restored here before the call.
+template <class Callback>
+Callback installed(const std::atomic<AnyCallback>& slot, Callback fallback)
+{
+  const AnyCallback any = slot.load(std::memory_order_acquire);
+  return any ? reinterpret_cast<Callback>(any) : fallback;
+}
+
+template <class Callback>
+void install(std::atomic<AnyCallback>& slot, Callback callback)
+{
+  slot.store(callback ? reinterpret_cast<AnyCallback>(callback) : nullptr, std::memory_order_release);
+}
+
+SkinForgeRuntime::HostCallbacks& host()
+{
+  return skinForgeRuntime().host();
+}
 
 }  // namespace
 
-SkinContext::ProgressCallback SkinContext::showProgress = noProgress;
-SkinContext::LogCallback SkinContext::showLog = noLog;
+const SkinContext::ProgressHook SkinContext::showProgress{};
+const SkinContext::LogHook SkinContext::showLog{};
+
+void SkinContext::ProgressHook::operator()(int percentage) const
+{
+  installed(host().progress, noProgress)(percentage);
+}
+
+void SkinContext::LogHook::operator()(const char* line) const
+{
+  installed(host().log, noLog)(line);
+}
 
 bool SkinContext::Message(const char* text, MessageType type)
 {
-  return g_message(text, type);
+  return installed(host().message, answerYes)(text, type);
 }
 
 bool SkinContext::MessageYesNo(const char* text)
@@ -39,18 +74,18 @@ bool SkinContext::MessageOKCancel(const char* text)
 
 void SkinContext::setMessage(MessageCallback callback)
 {
-  g_message = callback ? callback : answerYes;
+  install(host().message, callback);
 }
 
 bool SkinContext::setProgressCB(ProgressCallback callback)
 {
-  showProgress = callback ? callback : noProgress;
+  install(host().progress, callback);
   return true;
 }
 
 bool SkinContext::setLogCB(LogCallback callback)
 {
-  showLog = callback ? callback : noLog;
+  install(host().log, callback);
   return true;
 }
 

@@ -2,8 +2,8 @@
 // splitting, merging of coincident nodes, the questions of node and edge
 // replacement, surface splitting refusals and glueSome's address look-up.
 
-#include "HostRecorder.h"
-#include "SkinFixture.h"
+#include <GeometryTestSupport/HostRecorder.h>
+#include <GeometryTestSupport/SkinFixture.h>
 #include "EditShapes.h"
 
 #include <SkinForge/QRNSkin.h>

@@ -2,7 +2,7 @@
 // are cut along their meeting line, a cancelled sewing answers false and
 // still leaves every entity sewn.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 #include "EditShapes.h"
 
 #include <SkinForge/QRNSkin.h>

@@ -3,7 +3,7 @@
 // oriented and made a Surface_mesh, are closed, free of self-intersections
 // and enclose volume 1.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 #include "EditShapes.h"
 #include "MeshSoup.h"
 

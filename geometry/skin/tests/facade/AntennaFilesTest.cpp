@@ -2,7 +2,7 @@
 // makes, the lines skipped (with or without a message), and files written
 // by the skin's own writers read back to the same ports, loads and networks.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshWire.h>

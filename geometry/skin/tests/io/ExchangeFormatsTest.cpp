@@ -26,7 +26,7 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <cstring>
 #include <filesystem>

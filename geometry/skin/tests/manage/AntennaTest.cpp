@@ -2,7 +2,7 @@
 // ports and loads following new wires, and what a deleted wire leaves in
 // networks, terminals, ports and loads.
 
-#include "HostRecorder.h"
+#include <GeometryTestSupport/HostRecorder.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>

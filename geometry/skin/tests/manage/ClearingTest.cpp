@@ -1,7 +1,7 @@
 // Clearing meshes: one edge, one patch, one group, the whole skin, and what
 // hangs on them (canonical objects, ports, loads, networks, wedges).
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNLoop.h>

@@ -1,7 +1,7 @@
 // Extraction of nodes, edges and patches that nothing uses any more, each
 // followed by the topology check.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNTract.h>
 

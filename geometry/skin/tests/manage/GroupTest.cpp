@@ -1,4 +1,4 @@
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>

@@ -1,4 +1,4 @@
-#include "HostRecorder.h"
+#include <GeometryTestSupport/HostRecorder.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>

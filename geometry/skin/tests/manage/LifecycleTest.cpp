@@ -2,8 +2,8 @@
 // skin, a destroyed skin releases all it owns (the sanitizer runs see a leak
 // or a stale access), and an exception met on the way is reported once.
 
-#include "HostRecorder.h"
-#include "SkinFixture.h"
+#include <GeometryTestSupport/HostRecorder.h>
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNHarness.h>

@@ -1,7 +1,7 @@
 // Marks over the skin: the junction search, the redraw mark, the
 // all-selected test and the list translation of copies.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>

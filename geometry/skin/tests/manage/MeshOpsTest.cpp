@@ -1,5 +1,5 @@
 #include "MeshOptimisation.h"
-#include "HostRecorder.h"
+#include <GeometryTestSupport/HostRecorder.h>
 
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh2D.h>

@@ -1,5 +1,5 @@
-#include "HostRecorder.h"
-#include "SkinFixture.h"
+#include <GeometryTestSupport/HostRecorder.h>
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNNode.h>

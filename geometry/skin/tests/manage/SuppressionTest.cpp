@@ -1,8 +1,8 @@
 // Suppression of nodes and edges: the refusals with their messages, the
 // tangent test, the shared meshes, the ring, and the single-entity removals.
 
-#include "HostRecorder.h"
-#include "SkinFixture.h"
+#include <GeometryTestSupport/HostRecorder.h>
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNMesh1D.h>

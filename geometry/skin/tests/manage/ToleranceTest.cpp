@@ -1,5 +1,5 @@
-#include "HostRecorder.h"
-#include "SkinFixture.h"
+#include <GeometryTestSupport/HostRecorder.h>
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>

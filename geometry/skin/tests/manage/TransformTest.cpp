@@ -1,4 +1,4 @@
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMeshCanonicalSphere.h>

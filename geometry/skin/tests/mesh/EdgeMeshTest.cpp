@@ -1,7 +1,7 @@
 // Edge meshes and their wires: the chain edits, the mirror, the copies, the
 // sections, the wire's own queries and the connection check, and wedges.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 #include "ReadTables.h"
 #include "TopologyFixture.h"
 

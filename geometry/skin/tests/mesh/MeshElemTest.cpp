@@ -3,7 +3,7 @@
 // Nastran cards read back by meshio and gmsh.
 
 #include "MemoryFile.h"
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <Basics/QRNComputation.h>
 #include <SkinForge/QRNFSS.h>

@@ -4,7 +4,7 @@
 
 #include "MemoryFile.h"
 #include "MeshRefProbe.h"
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>

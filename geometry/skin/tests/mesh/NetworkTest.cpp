@@ -1,7 +1,7 @@
 // Ports and loads on the mesh, networks and their connections, and the
 // networks file read from hand-written text and written back.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>

@@ -1,7 +1,7 @@
 // The patch mesh as a container: element insertion rules, internal sides,
 // front loops, the text and binary sections and the mirror.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 #include "ReadTables.h"
 #include "TopologyFixture.h"
 

@@ -3,7 +3,7 @@
 // positions and GRID cards.
 
 #include "MemoryFile.h"
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>

@@ -4,7 +4,7 @@
 
 #include "MeshEditFixture.h"
 
-#include "HostRecorder.h"
+#include <GeometryTestSupport/HostRecorder.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/shape_predicates.h>

@@ -4,7 +4,7 @@
 // triangles and wires (vertices in the global mesh), free edges with wires,
 // and the python checkers run on whitespace-separated numbers.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>

@@ -5,7 +5,7 @@
 #include "MeshingFixture.h"
 
 #include "AdaptivePatchFixture.h"
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNMesh1D.h>

@@ -1,7 +1,7 @@
 // The patch mesh's cell tree: runs of the one element list per cell, kept
 // through insertions and removals, splits and merges.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMesh2DCell.h>

@@ -1,7 +1,7 @@
 // Edge meshing: the request's checks, the four sampling kinds, chains
 // meshed from their root, and the meshed test.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 #include "TopologyFixture.h"
 
 #include <SkinForge/QRNLink.h>

@@ -1,7 +1,7 @@
 // Patch meshing entries, loop discretisation and its parameter-plane image,
 // the frequency-selective attributes, mesh copies and the patch's cells.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 #include "TopologyFixture.h"
 
 #include <SkinForge/QRNFSS.h>

@@ -1,6 +1,6 @@
 // Rebuilding a patch's loops from its tracts, with the messages it sends.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 #include "TopologyFixture.h"
 
 #include <SkinForge/QRNTract.h>

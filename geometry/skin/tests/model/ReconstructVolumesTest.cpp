@@ -1,7 +1,7 @@
 // Volumes rebuilt from a skin's surface mesh, and the normals set from them.
 
 #include "FaceMeshFixture.h"
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>

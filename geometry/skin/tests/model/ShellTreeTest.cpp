@@ -1,6 +1,6 @@
 // The skin's shell tree and bodies over polyhedral boxes.
 
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 #include "ShellFixture.h"
 
 #include <SkinForge/QRNBody.h>

@@ -1,7 +1,7 @@
 // The volume table: records, bulks, observers, the "V:" section and checks.
 
 #include "FaceMeshFixture.h"
-#include "MessageRecorder.h"
+#include <GeometryTestSupport/MessageRecorder.h>
 
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNVolumeTable.h>

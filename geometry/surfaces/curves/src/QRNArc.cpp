@@ -1,5 +1,6 @@
 #include <SurfKit/QRNArc.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNMath.h>
@@ -14,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-QRNPainter* QRNArc::painter = nullptr;
+PainterHook QRNArc::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Arc};
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include <SurfKit/QRNLine.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <cmath>
 #include <limits>
 
-QRNPainter* QRNLine::painter = nullptr;
+PainterHook QRNLine::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Line};
 
 QRNLine::QRNLine(QRNSkinParameters* record) : QRNGeometricalObject(record), length(-1.0) {}
 

@@ -2,6 +2,7 @@
 // operations of the B-spline curve, with its record, HTML and render forms.
 #include <SurfKit/QRNNUBSCurve.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNPainter.h>
@@ -14,7 +15,7 @@
 #include <limits>
 #include <memory>
 
-QRNPainter* QRNNUBSCurve::painter = nullptr;
+PainterHook QRNNUBSCurve::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::NUBSCurve};
 
 namespace {
 

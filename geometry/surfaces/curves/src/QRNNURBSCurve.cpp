@@ -2,6 +2,7 @@
 // record, HTML and render forms.
 #include <SurfKit/QRNNURBSCurve.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNPainter.h>
@@ -9,7 +10,7 @@
 
 #include <cmath>
 
-QRNPainter* QRNNURBSCurve::painter = nullptr;
+PainterHook QRNNURBSCurve::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::NURBSCurve};
 
 QRNNURBSCurve::QRNNURBSCurve(QRNSkinParameters* record) : QRNNUBSCurve(record, NURBS_CURVE) {}
 

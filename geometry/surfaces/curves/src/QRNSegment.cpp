@@ -1,5 +1,6 @@
 #include <SurfKit/QRNSegment.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/HtmlTag.h>
@@ -12,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-QRNPainter* QRNSegment::painter = nullptr;
+PainterHook QRNSegment::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Segment};
 
 QRNSegment::QRNSegment(QRNSkinParameters* record) : QRNLine(record, SEGMENT) {}
 

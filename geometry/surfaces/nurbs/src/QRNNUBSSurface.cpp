@@ -2,6 +2,7 @@
 // HTML and record forms of the B-spline surface.
 #include <SurfKit/QRNNUBSSurface.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/Fitting.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
@@ -13,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-QRNPainter* QRNNUBSSurface::painter = nullptr;
+PainterHook QRNNUBSSurface::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::NUBSSurface};
 
 namespace {
 

@@ -2,6 +2,7 @@
 // rules, its HTML and record forms and the editing steps on weighted points.
 #include <SurfKit/QRNNURBSSurface.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 #include <SurfKit/QRNNURBSCurve.h>
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <memory>
 
-QRNPainter* QRNNURBSSurface::painter = nullptr;
+PainterHook QRNNURBSSurface::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::NURBSSurface};
 
 QRNNURBSSurface::QRNNURBSSurface(QRNSkinParameters* record) : QRNNUBSSurface(record, NURBS_SURFACE), weights(3) {}
 

@@ -1,6 +1,6 @@
 #include <SurfKit/QRNObject.h>
 
-#include <atomic>
+#include <SurfKit/SurfKitRuntime.h>
 
 QRN::CompGeom::Utility::Object::~Object() = default;
 
@@ -8,15 +8,9 @@ QRNDisplayData::~QRNDisplayData() = default;
 
 void QRNDisplayData::refresh() {}
 
-namespace {
-
-std::atomic<QRNObject::DestructionListener> destructionListener{nullptr};
-
-}  // namespace
-
 void QRNObject::setDestructionListener(DestructionListener listener)
 {
-  destructionListener.store(listener);
+  surfKitRuntime().setDestructionListener(listener);
 }
 
 QRNObject::QRNObject(QRNSkinParameters* record) : QRNObject(Type(-1), record) {}
@@ -46,7 +40,7 @@ QRNObject& QRNObject::operator=(const QRNObject& other)
 
 QRNObject::~QRNObject()
 {
-  if (const DestructionListener listener = destructionListener.load())
+  if (const DestructionListener listener = surfKitRuntime().destructionListener())
     listener(this);
 }
 

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNCone.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
@@ -20,7 +21,7 @@
 #include <cmath>
 #include <memory>
 
-QRNPainter* QRNCone::painter = nullptr;
+PainterHook QRNCone::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Cone};
 
 using QuadricHelpers::halfTurn;
 using QuadricHelpers::fullTurn;

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNCylinder.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
@@ -20,7 +21,7 @@
 #include <cmath>
 #include <memory>
 
-QRNPainter* QRNCylinder::painter = nullptr;
+PainterHook QRNCylinder::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Cylinder};
 
 using QuadricHelpers::halfTurn;
 using QuadricHelpers::fullTurn;

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNDisk.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
@@ -24,7 +25,7 @@
 #include <cstdint>
 #include <memory>
 
-QRNPainter* QRNDisk::painter = nullptr;
+PainterHook QRNDisk::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Disk};
 
 using QuadricHelpers::fullTurn;
 using QuadricHelpers::halfTurn;

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNEllipsoid.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include "RecordFrame.h"
 #include "QuadricHelpers.h"
 
@@ -19,7 +20,7 @@
 #include <cmath>
 #include <memory>
 
-QRNPainter* QRNEllipsoid::painter = nullptr;
+PainterHook QRNEllipsoid::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Ellipsoid};
 
 namespace
 {

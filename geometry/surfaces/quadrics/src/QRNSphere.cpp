@@ -1,5 +1,6 @@
 #include <SurfKit/QRNSphere.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include "QuadricHelpers.h"
 
 #include <SurfKit/Fitting.h>
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <memory>
 
-QRNPainter* QRNSphere::painter = nullptr;
+PainterHook QRNSphere::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Sphere};
 
 using QuadricHelpers::halfTurn;
 using QuadricHelpers::fullTurn;

@@ -1,5 +1,6 @@
 #include <SurfKit/QRNComplexShape.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/Fitting.h>
 #include <SurfKit/QRNArc.h>
 #include <SurfKit/PolygonHelpers2D.h>
@@ -20,7 +21,7 @@
 #include <cstdint>
 #include <memory>
 
-QRNPainter* QRNComplexShape::painter = nullptr;
+PainterHook QRNComplexShape::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::ComplexShape};
 
 namespace
 {

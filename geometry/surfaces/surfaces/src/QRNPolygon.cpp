@@ -1,5 +1,6 @@
 #include <SurfKit/QRNPolygon.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/Fitting.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
@@ -19,7 +20,7 @@
 #include <cstdint>
 #include <memory>
 
-QRNPainter* QRNPolygon::painter = nullptr;
+PainterHook QRNPolygon::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Polygon};
 
 QRNPolygon::QRNPolygon(QRNSkinParameters* parameters) : QRNSurface(parameters, POLYGON) {}
 

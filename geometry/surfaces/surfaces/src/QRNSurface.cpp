@@ -1,12 +1,13 @@
 #include <SurfKit/QRNSurface.h>
 
+#include <SurfKit/SurfKitRuntime.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSurfaceDetails.h>
 
 #include <cmath>
 #include <cstdint>
 
-QRNPainter* QRNSurface::painter = nullptr;
+PainterHook QRNSurface::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Surface};
 
 QRNSurface::QRNSurface(QRNSkinParameters* parameters) : QRNGeometricalObject(parameters) {}
 

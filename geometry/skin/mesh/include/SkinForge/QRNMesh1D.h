@@ -9,6 +9,7 @@
 // stream as untrusted: a wire or vertex number outside the caller's tables,
 // or a wire met twice, throws QRNIOException code 3 before the record is linked.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshSettings.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -28,7 +29,7 @@ class QRNSkin;
 class SKINFORGE_EXPORT QRNMesh1D : public virtual QRN::CompGeom::Mesher::Mesh1D, public QRNMesh
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // The empty mesh of `edge`, on the edge's skin.
   explicit QRNMesh1D(QRNEdge* edge);

@@ -13,6 +13,7 @@
 // number outside the caller's tables, or an element met twice, throws
 // QRNIOException code 3 before that record is linked.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/Edge.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshSettings.h>
@@ -42,7 +43,7 @@ struct Mesh2DPoint;
 class SKINFORGE_EXPORT QRNMesh2D : public virtual QRN::CompGeom::Mesher::Mesh2D, public QRNMesh
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // A group's free surface mesh; a null skin is the group's.
   QRNMesh2D(QRNGroup* group, QRNSkin* skin);

@@ -5,6 +5,7 @@
 // with, and the antenna's ports and loads (names unique in each list). Only
 // the skin makes references (QRNSkin::createMeshRef, insMeshRef).
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/QRNMeshObject.h>
 #include <SkinForge/QRNMeshWedge.h>
@@ -29,7 +30,7 @@ class QRNSkin;
 class SKINFORGE_EXPORT QRNMeshRef : public QRNMeshObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   QRNMeshRef(const QRNMeshRef&) = delete;
   QRNMeshRef& operator=(const QRNMeshRef&) = delete;

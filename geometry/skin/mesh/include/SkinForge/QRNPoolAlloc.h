@@ -2,7 +2,8 @@
 // Storage of the small link records of mesh vertices: fixed blocks of two
 // pointers from one process-wide pool shared by every record type, which
 // grows by 32 blocks when first empty, then by twice its last growth, and
-// never hands memory back. Unlocked.
+// never hands memory back. The pool is the runtime object's
+// (SkinForgeRuntime.h). Unlocked: one thread at a time.
 
 #include <SkinForge/SkinForgeExport.h>
 

@@ -21,7 +21,7 @@
 #include <SurfKit/QRNSubComputation.h>
 #include <SurfKit/QRNSurface.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <cmath>
 #include <ctime>

@@ -1,7 +1,8 @@
 #pragma once
 // The one process-wide pool of list nodes: fixed blocks of three pointers,
 // a first chunk of 32 blocks, freed blocks kept on the pool's free list and
-// never handed back to the system. Unlocked: one thread at a time.
+// never handed back to the system. It is the runtime object's
+// (SkinForgeRuntime.h). Unlocked: one thread at a time.
 
 #include <SkinForge/SkinForgeExport.h>
 

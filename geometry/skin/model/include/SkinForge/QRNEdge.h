@@ -6,6 +6,7 @@
 // of the skin's bucket grid its curve crosses. A copy shares the curve and
 // the edge mesh and releases neither.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNTopologicalObject.h>
@@ -27,7 +28,7 @@ class QRNPatch;
 class SKINFORGE_EXPORT QRNEdge : public virtual QRN::CompGeom::Mesher::Edge, public QRNTopologicalObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNEdge(QRNSkinParameters* parameters);
   QRNEdge(QRNSkinParameters* parameters, QRNNode* first, QRNNode* last);

@@ -5,6 +5,7 @@
 // (parameter points on a surface, points in space on an element) with the
 // orientation axis of each.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNObject.h>
@@ -38,7 +39,7 @@ struct SKINFORGE_EXPORT FSSParameters
 class SKINFORGE_EXPORT QRNFSS : public QRNPaintSetting
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNFSS(QRNSkinParameters* parameters);
   QRNFSS(QRNSkinParameters* parameters, QRNFSSMaterial* material);

@@ -204,9 +204,10 @@ public:
   static const char* const JUNCTION_NAME;
   static const char* const JUNCTION_NUMBER;
   static const char* const HARNESS_STATUS;
-  // The junction numbers and names in use, shared by every skin of the process.
-  static std::set<int> junctionIDs;
-  static std::set<std::string> junctionNames;
+  // The junction numbers and names in use, shared by every skin of the
+  // process: the runtime object's (SkinForgeRuntime.h).
+  static std::set<int>& junctionIDs;
+  static std::set<std::string>& junctionNames;
 
   explicit QRNHarness(std::string harnessName) : name(std::move(harnessName)) {}
   // Copies in the given order, numbered 1, 2, 3, ...

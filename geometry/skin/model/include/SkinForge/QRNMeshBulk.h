@@ -3,6 +3,7 @@
 // boundary and those of what is nested in it) and the bulk around it; the
 // unbounded volume has none and is everything outside its faces.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNMaterialInfo.h>
 #include <SkinForge/QRNMeshFaces.h>
 #include <SkinForge/QRNMeshObject.h>
@@ -17,7 +18,7 @@ class QRNPainter;
 class SKINFORGE_EXPORT QRNMeshBulk : public QRN::CompGeom::Mesher::Volume, public QRNMeshObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNMeshBulk(QRNSkinParameters* parameters);
   QRNMeshBulk(const QRNMeshBulk& other);

@@ -16,6 +16,7 @@
 // when it sits in a mesh reference, their box test included; only box()
 // applies the reference's placement.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/SkinForgeExport.h>
 
@@ -31,7 +32,7 @@ class QRNSurface;
 class SKINFORGE_EXPORT QRNMeshCanonicalCone : public QRNMeshCanonicalObj
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // One curve of a boundary loop: its index in the curve vector and whether
   // it runs in its own direction.

@@ -3,6 +3,7 @@
 // centre and a frame O whose columns are the local axes; the disk lies in
 // the plane of the first two, the third is its normal. Metres.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/SkinForgeExport.h>
 
@@ -11,7 +12,7 @@ class QRNDisk;
 class SKINFORGE_EXPORT QRNMeshCanonicalEllipse : public QRNMeshCanonicalObj
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // a = b = 0 at the origin, O the identity.
   explicit QRNMeshCanonicalEllipse(QRNSkinParameters* parameters);

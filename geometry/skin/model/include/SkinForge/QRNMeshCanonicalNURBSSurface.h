@@ -9,6 +9,7 @@
 // negative count or one that the rest of the file cannot hold. Negative
 // counts handed to the constructors end in std::bad_alloc.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNMatrix.h>
@@ -25,7 +26,7 @@ class QRNNURBSSurface;
 class SKINFORGE_EXPORT QRNMeshCanonicalNURBSSurface : public QRNMeshCanonicalObj
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   using Net = QRNTensor<QRNReal3D, 2>;
 

@@ -5,6 +5,7 @@
 // scatterer state travels as the attribute "SCATTERER" (the EM radius at 12
 // significant digits), which saveGeometry keeps up to date.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNMeshCanonicalObj.h>
 #include <SkinForge/SkinForgeExport.h>
 
@@ -13,7 +14,7 @@ class QRNSphere;
 class SKINFORGE_EXPORT QRNMeshCanonicalSphere : public QRNMeshCanonicalObj
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNMeshCanonicalSphere(QRNSkinParameters* parameters);
   QRNMeshCanonicalSphere(QRNSkinParameters* parameters, double radius, QRNReal3D center, int group, bool scatterer,

@@ -5,6 +5,7 @@
 // (grid 2, where coordinates fold around the count, so far-apart points may
 // share a bucket). Created and owned by the skin.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNTopologicalObject.h>
@@ -22,7 +23,7 @@ class QRNPatch;
 class SKINFORGE_EXPORT QRNNode : public virtual QRN::CompGeom::Mesher::Node, public QRNTopologicalObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // At the origin, with "suppressed" = "0".
   explicit QRNNode(QRNSkinParameters* parameters);

@@ -5,6 +5,7 @@
 // last of them) and its frequency-selective surface (owned). A copy shares
 // the surface, mesh, FSS and loops with its source and releases none.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNPatchUse.h>
@@ -31,7 +32,7 @@ class QRNSurface;
 class SKINFORGE_EXPORT QRNPatch : public virtual QRN::CompGeom::Mesher::Patch, public QRNTopologicalObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNPatch(QRNSkinParameters* parameters);
   QRNPatch(const QRNPatch& other);

@@ -4,6 +4,7 @@
 // which goes with the last of them. The patches are the skin's, except for a
 // solid the skin built apart (insSolid), which owns them: they go with it.
 
+#include <SurfKit/PainterHook.h>
 #include <SkinForge/QRNTopologicalObject.h>
 #include <SkinForge/SkinForgeExport.h>
 
@@ -19,7 +20,7 @@ class QRNSolid;
 class SKINFORGE_EXPORT QRNSkinSolid : public QRNTopologicalObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // No patches, group 0, no solid.
   explicit QRNSkinSolid(QRNSkinParameters* parameters);

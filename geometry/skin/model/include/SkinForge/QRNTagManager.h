@@ -47,6 +47,8 @@ public:
   static bool isUsed(const std::string& name);
 
 private:
+  // The runtime object makes the one registry.
+  friend class SkinForgeRuntime;
   QRNTagManager();
   // Told of every object's destruction: a dying object stops being the last named one.
   static void forget(const QRNObject* object);

@@ -80,9 +80,21 @@ public:
   static void setMessage(MessageCallback callback);
   // Earlier name of setMessage.
   static void setMessageCB(MessageCallback callback) { setMessage(callback); }
-  // The installed progress (percent) and log callbacks; do-nothing defaults.
-  static ProgressCallback showProgress;
-  static LogCallback showLog;
+  // Call the installed progress (percent) and log callbacks, or the
+  // do-nothing defaults. The process's one host keeps them
+  // (SkinForgeRuntime.h).
+  struct SKINFORGE_EXPORT ProgressHook
+  {
+    void operator()(int percentage) const;
+    explicit operator bool() const { return true; }
+  };
+  struct SKINFORGE_EXPORT LogHook
+  {
+    void operator()(const char* line) const;
+    explicit operator bool() const { return true; }
+  };
+  static const ProgressHook showProgress;
+  static const LogHook showLog;
   // Always true.
   static bool setProgressCB(ProgressCallback callback);
   static bool setLogCB(LogCallback callback);

@@ -2,7 +2,7 @@
 // Shared helpers of the primitive, solid, copy and join tests: entity
 // lists as vectors and tessellated areas of patches.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>

@@ -4,7 +4,7 @@
 
 #include "TransformFixture.h"
 
-#include "HostRecorder.h"
+#include <GeometryTestSupport/HostRecorder.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMesh2D.h>

@@ -3,7 +3,7 @@
 // the point sets of a skin (node positions, mesh element vertices) and the
 // NumPy checker that compares a placed point set with its source.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 #include "../EditShapes.h"
 
 #include <SkinForge/QRNMeshElem.h>

@@ -3,7 +3,7 @@
 // recorder, whole-file reads, lines): file writes, the ezdxf scripts of
 // python/ and point comparisons.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SurfKit/QRNReal3D.h>
 #include <TestSupport/RunTool.h>

@@ -2,7 +2,7 @@
 // model and harness entries, the antennas' axis angles beside NumPy, the
 // quoted equipment model name, and the facade's flag text.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/QRNMeshRef.h>
 #include <SkinForge/QRNSkin.h>

@@ -2,7 +2,7 @@
 // attribute sections, and the scatterer file read back by the SRF struct
 // reader of the record library's tests.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 #include "SrfRecords.h"
 
 #include <SkinForge/QRNSkin.h>

@@ -2,7 +2,7 @@
 // them the export fails, the file already under the path stays whole and
 // no part file is left behind.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>

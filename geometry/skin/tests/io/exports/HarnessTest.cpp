@@ -3,7 +3,7 @@
 // file, and tubes as Nastran bulk data read back by meshio, walked forward
 // and backward along their wire chains, with the walk's guards.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNHarness.h>

@@ -2,7 +2,7 @@
 // of meshes (two triangles, one quadrilateral, colours, patch faces, two
 // groups), reproducible position indices and the display mesh's colours.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNGroup.h>

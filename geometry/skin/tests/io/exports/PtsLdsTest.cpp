@@ -2,7 +2,7 @@
 // parse, the version choices, the no-file answers, failed writes, and the
 // files read back by an independent reader to the same ports and loads.
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshWire.h>

@@ -2,7 +2,7 @@
 // node, and a meshed box with a free edge read back by gmsh's VRML reader
 // (triangles, lines and bounding box).
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNNode.h>

@@ -2,7 +2,7 @@
 // solids, their curves on the surfaces and the writer's own Global section.
 // Read and sewn, each solid must come back closed, with Open CASCADE's area.
 
-#include "SkinFixture.h"
+#include <GeometryTestSupport/SkinFixture.h>
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMeshElem.h>

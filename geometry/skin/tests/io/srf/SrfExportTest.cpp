@@ -22,7 +22,7 @@
 #include <TestSupport/RunTool.h>
 #include <TestSupport/TempFolder.h>
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 #include "../exports/SrfRecords.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include <SkinForge/QRNSkinReader.h>
 #include <TestSupport/TempFolder.h>
 
-#include "ExportTestSupport.h"
+#include <GeometryTestSupport/ExportTestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 // t is the one at θ = start + sweep·t. Constructors store their values as they
 // are; init normalises them (a ≥ b, sweep in [0, 2π], start in [0, 2π)).
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/SurfKitExport.h>
 
@@ -19,7 +20,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNArc : public QRNLine
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNArc(QRNSkinParameters* parameters);
   QRNArc(QRNSkinParameters* parameters, double majorAxis, double minorAxis, double startAngle, double sweepAngle,

@@ -10,6 +10,7 @@
 // tolerance record is borrowed and read at each use. No locks: one thread at a
 // time per curve, even for queries (the length cache and work tables change).
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNGeometricalObject.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNNURBSCurveRep.h>
@@ -29,7 +30,7 @@ class QRNSurface;
 class SURFKIT_EXPORT QRNLine : public QRNGeometricalObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNLine(QRNSkinParameters* parameters);
   QRNLine(QRNSkinParameters* parameters, QRNGeometricalObject::Type type);

@@ -8,6 +8,7 @@
 // rejects a curve smaller than the tolerance. Evaluation writes the work tables
 // held in the curve: one thread at a time per curve, even for queries.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNMatrix.h>
 #include <SurfKit/QRNTensor.h>
@@ -20,7 +21,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNNUBSCurve : public QRNLine
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   QRNNUBSCurve(QRNSkinParameters* parameters, QRNGeometricalObject::Type type);
   QRNNUBSCurve(QRNSkinParameters* parameters, std::vector<double> knots, std::vector<QRNReal3D> controlPoints,

@@ -7,6 +7,7 @@
 // rejects weights that are not one per control point, not finite, negative
 // or above 1e100.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNNUBSCurve.h>
 #include <SurfKit/SurfKitExport.h>
 
@@ -19,7 +20,7 @@ class QRNArc;
 class SURFKIT_EXPORT QRNNURBSCurve : public QRNNUBSCurve
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNNURBSCurve(QRNSkinParameters* parameters);
   // Every weight 1.

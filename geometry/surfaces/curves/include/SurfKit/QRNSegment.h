@@ -4,6 +4,7 @@
 // segment shorter than the tolerance record's tolerance. move, rotate and
 // scale change the points only; the caller runs init afterwards.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/SurfKitExport.h>
 
@@ -12,7 +13,7 @@ class QRNArc;
 class SURFKIT_EXPORT QRNSegment : public QRNLine
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNSegment(QRNSkinParameters* parameters);
   QRNSegment(QRNSkinParameters* parameters, const QRNReal3D& start, const QRNReal3D& end);

@@ -10,6 +10,7 @@
 // even for queries. move, rotate and scale leave the box and the samples
 // stale until init runs again.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
 #include <SurfKit/QRNTensor.h>
@@ -28,7 +29,7 @@ class QRNPolygon;
 class SURFKIT_EXPORT QRNNUBSSurface : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // All counts 0, empty knots, net and tables.
   QRNNUBSSurface(QRNSkinParameters* parameters, QRNGeometricalObject::Type type);

@@ -8,6 +8,7 @@
 // check, weights that are not finite and positive, where the denominator
 // could vanish.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix.h>
 #include <SurfKit/QRNNUBSSurface.h>
 #include <SurfKit/SurfKitExport.h>
@@ -21,7 +22,7 @@ class QRNNURBSCurve;
 class SURFKIT_EXPORT QRNNURBSSurface : public QRNNUBSSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   // An empty surface whose weights are the 3 x 3 identity until replaced.
   explicit QRNNURBSSurface(QRNSkinParameters* parameters);

@@ -15,6 +15,7 @@
 // whole sector. Curves and arrays returned by pointer belong to the caller.
 // The tolerance record is borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
@@ -30,7 +31,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNCone : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNCone(QRNSkinParameters* parameters);
   QRNCone(QRNSkinParameters* parameters, double upperRadius, double lowerRadius, double height,

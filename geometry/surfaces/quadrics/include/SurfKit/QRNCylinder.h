@@ -7,6 +7,7 @@
 // with C the circumference. Curves and arrays returned by pointer belong to
 // the caller. The tolerance record is borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
@@ -22,7 +23,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNCylinder : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNCylinder(QRNSkinParameters* parameters);
   QRNCylinder(QRNSkinParameters* parameters, double radius, double height, const QRNReal3D& baseCenter,

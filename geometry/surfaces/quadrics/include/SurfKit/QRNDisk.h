@@ -7,6 +7,7 @@
 // disk's plane. Arrays and curves returned by pointer belong to the caller;
 // the tolerance record is borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
@@ -22,7 +23,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNDisk : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNDisk(QRNSkinParameters* parameters);
   QRNDisk(QRNSkinParameters* parameters, double majorAxis, double minorAxis, const QRNReal3D& center,

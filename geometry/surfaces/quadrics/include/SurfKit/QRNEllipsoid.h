@@ -7,6 +7,7 @@
 // the whole plane is the domain. Arrays returned by pointer belong to the
 // caller; the tolerance record is borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
@@ -21,7 +22,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNEllipsoid : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNEllipsoid(QRNSkinParameters* parameters);
   QRNEllipsoid(QRNSkinParameters* parameters, const QRNReal3D& center, const QRNReal3D& axes,

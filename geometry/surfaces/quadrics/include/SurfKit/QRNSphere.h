@@ -9,6 +9,7 @@
 // curves returned by pointer belong to the caller; the tolerance record is
 // borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
 #include <SurfKit/SurfKitExport.h>
@@ -22,7 +23,7 @@ class QRNSegment;
 class SURFKIT_EXPORT QRNSphere : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNSphere(QRNSkinParameters* parameters);
   QRNSphere(QRNSkinParameters* parameters, const QRNReal3D& center, double radius, bool upperHalf);

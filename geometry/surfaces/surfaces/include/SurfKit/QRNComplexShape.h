@@ -14,6 +14,7 @@
 // threads at once. Everything returned by pointer is owned by the caller; the
 // tolerance record is borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
@@ -29,7 +30,7 @@ class QRNPolygon;
 class SURFKIT_EXPORT QRNComplexShape : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNComplexShape(QRNSkinParameters* parameters);
   // Copies of the curves that pass init(true), gaps closed by segments; the

@@ -16,6 +16,7 @@
 // by pointer (copies, tracts, simplified or stitched polygons, arrays) is
 // owned by the caller. The tolerance record is borrowed.
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSurface.h>
@@ -31,7 +32,7 @@ class QRNNUBSSurface;
 class SURFKIT_EXPORT QRNPolygon : public QRNSurface
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
 
   explicit QRNPolygon(QRNSkinParameters* parameters);
   QRNPolygon(QRNSkinParameters* parameters, const std::vector<QRNReal3D>& vertices);

@@ -5,6 +5,7 @@
 // orientation. No locks: one thread at a time per surface (the grid is built
 // lazily inside queries).
 
+#include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNBoundaryLoop.h>
 #include <SurfKit/QRNGeometricalObject.h>
 #include <SurfKit/QRNMatrix3D.h>
@@ -35,7 +36,7 @@ template <class Vertex> class Tessellation;
 class SURFKIT_EXPORT QRNSurface : public QRNGeometricalObject
 {
 public:
-  static QRNPainter* painter;
+  static PainterHook painter;
   using details = QRNSurfaceDetails;
 
   // A point of a surface/surface intersection with its parameters on the

@@ -14,7 +14,7 @@
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSegment.h>
 
-#include "PatchTracts.h"
+#include <SkinForge/PatchTracts.h>
 
 #include <gtest/gtest.h>
 
