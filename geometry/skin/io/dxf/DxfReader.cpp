@@ -4,6 +4,7 @@
 // that is not a code, or a value that is not a number where DXF defines
 // one, stops the import with its line number.
 
+#include "../ReadReport.h"
 #include "DxfRecords.h"
 
 #include <Basics/QRNComputation.h>
@@ -53,8 +54,8 @@ void DXFReader::fail(const std::string& why)
   if (failed)
     return;
   failed = true;
-  const std::string text = why + " at line " + std::to_string(lineNumber) + " of DXF File";
-  QRNSkin::Message(text.c_str(), QRNSkin::Error);
+  const std::string where = "line " + std::to_string(lineNumber);
+  ReadReport::fail(SkinReadReport::Damaged, why + " at " + where + " of DXF File", where);
 }
 
 bool DXFReader::readLineText(std::string& line)
@@ -278,7 +279,7 @@ bool DXFReader::parsesWhole()
   return !failed;
 }
 
-bool QRNSkinReader::loadDXFModel(const char* path, int groupId)
+bool QRNSkinReader::readDxfFile(const char* path, int groupId)
 {
   if (!path || !skin)
     return false;
