@@ -8,6 +8,7 @@
 #include "DxfRecords.h"
 
 #include <Basics/QRNComputation.h>
+#include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
 
@@ -147,6 +148,21 @@ void DXFReader::skip(const DxfRecord& record, const std::string& why)
 
 void DXFReader::reportSkipped() const
 {
+  if (facesShared + facesUnmade > 0) {
+    char tolerance[32];
+    std::snprintf(tolerance, sizeof tolerance, "%g", this->tolerance);
+    std::string text = "DXF File:";
+    if (facesShared > 0)
+      text += " " + std::to_string(facesShared) + (facesShared == 1 ? " face lies" : " faces lie") +
+              " within the tolerance (" + tolerance + ") of a face read before and " +
+              (facesShared == 1 ? "shares" : "share") + " its patch" +
+              (facesUnmade > 0 ? ";" : "");
+    if (facesUnmade > 0)
+      text += " " + std::to_string(facesUnmade) + (facesUnmade == 1 ? " face makes" : " faces make") +
+              " no surface within the tolerance (" + tolerance + ") and " +
+              (facesUnmade == 1 ? "was" : "were") + " not made";
+    QRNSkin::Message(text.c_str(), QRNSkin::Error);
+  }
   int total = 0;
   std::string kinds;
   for (const auto& [kind, count] : notRead) {
@@ -229,6 +245,9 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
 
 bool DXFReader::readFile(QRNSkin* skin, int group)
 {
+  // A face that lands on a patch the skin already held shares it too.
+  skin->getPatchList().forEach([&](const QRNPatch* p) { facePatches.insert(p); });
+  tolerance = skin->getTolerance();
   int code = 0;
   std::string value;
   while (next(code, value)) {
