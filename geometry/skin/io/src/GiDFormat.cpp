@@ -5,24 +5,13 @@
 
 #include <SkinForge/QRNSkinReader.h>
 
-#include <cctype>
 
 namespace {
 
 // Past comment lines ("#"), the "MESH" line or a "Coordinates" block.
 bool identifyGiD(const unsigned char* bytes, std::size_t size)
 {
-  std::size_t at = 0;
-  while (at < size) {
-    while (at < size && std::isspace(bytes[at]))
-      ++at;
-    if (at < size && bytes[at] == '#') {
-      while (at < size && bytes[at] != '\n')
-        ++at;
-      continue;
-    }
-    break;
-  }
+  const std::size_t at = SkinFormatList::pastComments(bytes, size, '#');
   return SkinFormatList::startsWith(bytes + at, size - at, "mesh ", true) ||
          SkinFormatList::startsWith(bytes + at, size - at, "coordinates", true);
 }

@@ -14,17 +14,7 @@ namespace {
 // begins with.
 bool identifyNastran(const unsigned char* bytes, std::size_t size)
 {
-  std::size_t at = 0;
-  while (at < size) {
-    while (at < size && std::isspace(bytes[at]))
-      ++at;
-    if (at < size && bytes[at] == '$') {
-      while (at < size && bytes[at] != '\n')
-        ++at;
-      continue;
-    }
-    break;
-  }
+  std::size_t at = SkinFormatList::pastComments(bytes, size, '$');
   std::string word;
   for (; at < size && word.size() < 16 && (std::isalnum(bytes[at]) || bytes[at] == '*'); ++at)
     word += static_cast<char>(std::toupper(bytes[at]));

@@ -23,4 +23,7 @@ struct SkinFormatList
 
   // The first bytes, past blanks, start with `word` (exact case unless told).
   static bool startsWith(const unsigned char* bytes, std::size_t size, const char* word, bool anyCase = false);
+  // Where the first line that is not blank or a comment (from `comment`
+  // to its end) begins.
+  static std::size_t pastComments(const unsigned char* bytes, std::size_t size, unsigned char comment);
 };

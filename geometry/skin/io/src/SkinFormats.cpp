@@ -53,6 +53,20 @@ bool SkinFormatList::startsWith(const unsigned char* bytes, std::size_t size, co
   return true;
 }
 
+std::size_t SkinFormatList::pastComments(const unsigned char* bytes, std::size_t size, unsigned char comment)
+{
+  std::size_t at = 0;
+  while (at < size) {
+    while (at < size && std::isspace(bytes[at]))
+      ++at;
+    if (at == size || bytes[at] != comment)
+      break;
+    while (at < size && bytes[at] != '\n')
+      ++at;
+  }
+  return at;
+}
+
 ReadReport::ReadReport() : outer(current)
 {
   current = this;
