@@ -36,10 +36,12 @@ SkinFormatRecord SkinFormatList::dxf()
   record.extensions = {"dxf"};
   record.identify = identifyDxf;
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("DXF", path, "was not read", [&] { return reader.readDxfFile(path.c_str(), options.groupId); });
+    return ReadReport::call("DXF", path, SkinReadReport::Refused, "was not read",
+                            [&] { return reader.readDxfFile(path.c_str(), options.groupId); });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("DXF", path, nullptr, [&] { return reader.writeDxfFile(path.c_str()); });
+    return ReadReport::call("DXF", path, SkinReadReport::NotWritten, nullptr,
+                            [&] { return reader.writeDxfFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanRead | QRN::FormatCanWrite | SkinFormatModelImport;
   return record;

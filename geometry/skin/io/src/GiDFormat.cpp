@@ -5,7 +5,6 @@
 
 #include <SkinForge/QRNSkinReader.h>
 
-
 namespace {
 
 // Past comment lines ("#"), the "MESH" line or a "Coordinates" block.
@@ -25,9 +24,8 @@ SkinFormatRecord SkinFormatList::gid()
   record.extensions = {"msh"};
   record.identify = identifyGiD;
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("GiD mesh", path, "was not read", [&] {
-      return reader.readGiDFile(path.c_str(), options.solverLetter, options.scale);
-    });
+    return ReadReport::call("GiD mesh", path, SkinReadReport::Refused, "was not read",
+                            [&] { return reader.readGiDFile(path.c_str(), options.solverLetter, options.scale); });
   };
   record.capabilities = QRN::FormatCanRead | SkinFormatMeshImport;
   return record;

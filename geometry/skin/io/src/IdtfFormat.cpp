@@ -14,7 +14,8 @@ SkinFormatRecord SkinFormatList::idtf()
     return SkinFormatList::startsWith(bytes, size, "FILE_FORMAT \"IDTF\"");
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("IDTF", path, nullptr, [&] { return reader.writeIdtfFile(path.c_str()); });
+    return ReadReport::call("IDTF", path, SkinReadReport::NotWritten, nullptr,
+                            [&] { return reader.writeIdtfFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanWrite;
   return record;

@@ -18,7 +18,7 @@ SkinFormatRecord SkinFormatList::iges()
     return size >= 80 && bytes[72] == 'S' && (size == 80 || bytes[80] == '\n' || bytes[80] == '\r');
   };
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("IGES", path, "was not read", [&] {
+    return ReadReport::call("IGES", path, SkinReadReport::Refused, "was not read", [&] {
       const auto iges = std::make_unique<QRNIgesReader>();
       return iges->readIgesModel(path.c_str(), reader.getSkin());
     });

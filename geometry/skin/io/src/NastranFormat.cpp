@@ -34,12 +34,11 @@ SkinFormatRecord SkinFormatList::nastran()
   record.extensions = {"nas", "bdf"};
   record.identify = identifyNastran;
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("Nastran bulk data", path, "was not read", [&] {
-      return reader.readNastranFile(path.c_str(), options.solverLetter, options.scale);
-    });
+    return ReadReport::call("Nastran bulk data", path, SkinReadReport::Refused, "was not read",
+                            [&] { return reader.readNastranFile(path.c_str(), options.solverLetter, options.scale); });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("Nastran bulk data", path, nullptr,
+    return ReadReport::call("Nastran bulk data", path, SkinReadReport::NotWritten, nullptr,
                             [&] { return reader.writeNastranFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanRead | QRN::FormatCanWrite | SkinFormatMeshImport;

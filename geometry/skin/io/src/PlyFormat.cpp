@@ -16,10 +16,12 @@ SkinFormatRecord SkinFormatList::ply()
     return (size >= 4 && std::memcmp(bytes, "ply\n", 4) == 0) || (size >= 5 && std::memcmp(bytes, "ply\r\n", 5) == 0);
   };
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("PLY", path, "was not read", [&] { return reader.readPlyFile(path.c_str(), options.groupId); });
+    return ReadReport::call("PLY", path, SkinReadReport::Refused, "was not read",
+                            [&] { return reader.readPlyFile(path.c_str(), options.groupId); });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("PLY", path, nullptr, [&] { return reader.writePlyFile(path.c_str()); });
+    return ReadReport::call("PLY", path, SkinReadReport::NotWritten, nullptr,
+                            [&] { return reader.writePlyFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanRead | QRN::FormatCanWrite | SkinFormatMeshImport;
   return record;

@@ -19,34 +19,35 @@ public:
   ReadReport& operator=(const ReadReport&) = delete;
 
   // "<format>: <what> at <where> of <path>" (", in <path>" without a place).
-  static std::string text(const char* format, const std::string& what, const std::string& where,
-                          const char* path);
+  static std::string text(const char* format, const std::string& what, const std::string& where, const char* path);
   // A failure of the call under way, or an error message to the host when
   // none is.
   static void fail(SkinReadReport::Code code, const std::string& message, const std::string& where);
 
   // The call's answer: `ok` as the reader said. A reader that succeeded
   // having noted a failure tells the host now, as it did before; one that
-  // failed without a word gets "<format>: <path> <failed>" (a writer, given
-  // no `failed`, stays silent: it refuses an empty mesh without a fault).
-  SkinReadReport finish(bool ok, const char* format, const std::string& path, const char* failed);
+  // failed without a word gets `silent` and "<format>: <path> <failed>", or
+  // no text without `failed` (a writer refuses an empty mesh, the older
+  // models probe for each solver's SRF file, without a fault).
+  SkinReadReport finish(bool ok, const char* format, const std::string& path, SkinReadReport::Code silent,
+                        const char* failed);
 
   // Runs `body` (a bool reader or writer) under a report of its own; what
   // it throws ends the call as a failure naming the exception.
   template <class Body>
-  static SkinReadReport call(const char* format, const std::string& path, const char* failed, Body body)
+  static SkinReadReport call(const char* format, const std::string& path, SkinReadReport::Code silent,
+                             const char* failed, Body body)
   {
     ReadReport scope;
     bool ok = false;
     try {
       ok = body();
     } catch (const std::exception& e) {
-      fail(SkinReadReport::Damaged, text(format, std::string("the call stopped: ") + e.what(), "", path.c_str()),
-           "");
+      fail(SkinReadReport::Damaged, text(format, std::string("the call stopped: ") + e.what(), "", path.c_str()), "");
     } catch (...) {
       fail(SkinReadReport::Damaged, text(format, "the call stopped", "", path.c_str()), "");
     }
-    return scope.finish(ok, format, path, failed);
+    return scope.finish(ok, format, path, silent, failed);
   }
 
 private:

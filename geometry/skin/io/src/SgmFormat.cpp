@@ -12,14 +12,16 @@ SkinFormatRecord SkinFormatList::sgm()
   SkinFormatRecord record;
   record.name = "SGM";
   record.extensions = {"sgm"};
+  // A missing file is refused without a word: the older models probe for
+  // each solver's file under one base name.
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("SGM", path, "was not read", [&] {
+    return ReadReport::call("SGM", path, SkinReadReport::Refused, nullptr, [&] {
       std::map<int, QRNMeshWire*> wires;
       return reader.readSgmFile(path.c_str(), options.wires ? *options.wires : wires, options.first);
     });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("SGM", path, nullptr, [&] {
+    return ReadReport::call("SGM", path, SkinReadReport::NotWritten, nullptr, [&] {
       return reader.writeSgmFile(path.c_str(), options.name.c_str(), options.first, options.second);
     });
   };

@@ -77,8 +77,7 @@ ReadReport::~ReadReport()
   current = outer;
 }
 
-std::string ReadReport::text(const char* format, const std::string& what, const std::string& where,
-                             const char* path)
+std::string ReadReport::text(const char* format, const std::string& what, const std::string& where, const char* path)
 {
   std::string text = std::string(format) + ": " + what;
   if (!where.empty())
@@ -101,7 +100,8 @@ void ReadReport::fail(SkinReadReport::Code code, const std::string& message, con
   }
 }
 
-SkinReadReport ReadReport::finish(bool ok, const char* format, const std::string& path, const char* failed)
+SkinReadReport ReadReport::finish(bool ok, const char* format, const std::string& path, SkinReadReport::Code silent,
+                                  const char* failed)
 {
   if (ok) {
     if (!report.ok())
@@ -109,7 +109,7 @@ SkinReadReport ReadReport::finish(bool ok, const char* format, const std::string
     return SkinReadReport();
   }
   if (report.ok()) {
-    report.code = failed ? SkinReadReport::Refused : SkinReadReport::NotWritten;
+    report.code = silent;
     if (failed)
       report.message = std::string(format) + ": " + path + " " + failed;
   }

@@ -18,11 +18,11 @@ SkinFormatRecord SkinFormatList::skinModel()
            bytes[length] >= '0' && bytes[length] <= '9';
   };
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("Skin model file", path, "was not read",
+    return ReadReport::call("Skin model file", path, SkinReadReport::Refused, "was not read",
                             [&] { return reader.loadSkinModelFile(path.c_str()); });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("Skin model file", path, nullptr,
+    return ReadReport::call("Skin model file", path, SkinReadReport::NotWritten, nullptr,
                             [&] { return reader.saveSkinModelFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanRead | QRN::FormatCanWrite | SkinFormatModelImport;

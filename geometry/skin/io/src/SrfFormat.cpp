@@ -36,8 +36,10 @@ SkinFormatRecord SkinFormatList::srf()
   record.name = "SRF";
   record.extensions = {"srf", "posrf", "gtdsrf", "irsrf", "sbrsrf"};
   record.identify = identifySrfFrame;
+  // A missing file is refused without a word: the older models probe for
+  // each solver's file under one base name.
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("SRF", path, "was not read", [&] {
+    return ReadReport::call("SRF", path, SkinReadReport::Refused, nullptr, [&] {
       std::map<int, QRNMeshElem*> elements;
       std::map<int, QRNMeshWire*> wires;
       return reader.readSrfFile(path.c_str(), options.solverLetter, options.elements ? *options.elements : elements,
@@ -45,7 +47,7 @@ SkinFormatRecord SkinFormatList::srf()
     });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("SRF", path, nullptr, [&] {
+    return ReadReport::call("SRF", path, SkinReadReport::NotWritten, nullptr, [&] {
       return reader.writeSrfFile(path.c_str(), options.solverLetter, options.name.c_str(), options.first,
                                  options.second);
     });

@@ -81,10 +81,12 @@ SkinFormatRecord SkinFormatList::stl()
   record.extensions = {"stl"};
   record.identify = identifyStl;
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("STL", path, "was not read", [&] { return reader.readStlFile(path.c_str(), options.groupId); });
+    return ReadReport::call("STL", path, SkinReadReport::Refused, "was not read",
+                            [&] { return reader.readStlFile(path.c_str(), options.groupId); });
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("STL", path, nullptr, [&] { return reader.writeStlFile(path.c_str()); });
+    return ReadReport::call("STL", path, SkinReadReport::NotWritten, nullptr,
+                            [&] { return reader.writeStlFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanRead | QRN::FormatCanWrite | SkinFormatMeshImport;
   return record;

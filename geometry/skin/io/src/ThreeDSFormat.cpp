@@ -19,7 +19,8 @@ SkinFormatRecord SkinFormatList::threeDS()
     return length >= 6;
   };
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
-    return ReadReport::call("3DS", path, "was not read", [&] { return reader.read3DSFile(path.c_str(), options.groupId); });
+    return ReadReport::call("3DS", path, SkinReadReport::Refused, "was not read",
+                            [&] { return reader.read3DSFile(path.c_str(), options.groupId); });
   };
   record.capabilities = QRN::FormatCanRead | SkinFormatMeshImport;
   return record;

@@ -14,7 +14,8 @@ SkinFormatRecord SkinFormatList::vrml()
     return size >= 5 && std::string(reinterpret_cast<const char*>(bytes), 5) == "#VRML";
   };
   record.write = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions&) {
-    return ReadReport::call("VRML", path, nullptr, [&] { return reader.writeWrlFile(path.c_str()); });
+    return ReadReport::call("VRML", path, SkinReadReport::NotWritten, nullptr,
+                            [&] { return reader.writeWrlFile(path.c_str()); });
   };
   record.capabilities = QRN::FormatCanWrite;
   return record;
