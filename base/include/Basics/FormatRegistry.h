@@ -24,8 +24,11 @@ enum FormatCapability : unsigned {
     FormatOwnCapability = 1u << 8,
 };
 
-// `Document` is what the library's readers build and its writers store.
-template <class Document>
+// `Document` is what the library's readers build and its writers store; a
+// library whose readers add to a document it already holds, or take
+// options, gives its own read and write function types.
+template <class Document, class ReadFunction = std::function<Document(const std::string& path)>,
+          class WriteFunction = std::function<void(const Document& document, const std::string& path)>>
 struct FormatRecord {
     std::string name;
     // Lower case, without the dot ("dxf", "tar.gz").
@@ -33,17 +36,18 @@ struct FormatRecord {
     // Whether the first bytes of a file (at most FormatRegistry::probeSize)
     // belong to this format; empty when the format has no signature.
     std::function<bool(const unsigned char* bytes, std::size_t size)> identify;
-    std::function<Document(const std::string& path)> read;
-    std::function<void(const Document& document, const std::string& path)> write;
+    ReadFunction read;
+    WriteFunction write;
     unsigned capabilities = 0;
 
     bool can(unsigned capability) const { return (capabilities & capability) == capability; }
 };
 
-template <class Document>
+template <class Document, class ReadFunction = std::function<Document(const std::string& path)>,
+          class WriteFunction = std::function<void(const Document& document, const std::string& path)>>
 class FormatRegistry {
 public:
-    using Record = FormatRecord<Document>;
+    using Record = FormatRecord<Document, ReadFunction, WriteFunction>;
     // How many first bytes an identify test is given.
     static constexpr std::size_t probeSize = 1024;
 

@@ -31,7 +31,7 @@ bool beginsWithWord(const std::string& text, const char* word)
 
 }  // namespace
 
-bool QRNSkinReader::loadMeshGiD(const char* path, char solverLetter, double scale)
+bool QRNSkinReader::readGiDFile(const char* path, char solverLetter, double scale)
 {
   if (!skin || !path)
     return false;
@@ -39,7 +39,7 @@ bool QRNSkinReader::loadMeshGiD(const char* path, char solverLetter, double scal
     solverLetter = 'M';
   std::FILE* probe = std::fopen(path, "r");
   if (!probe) {
-    ReadBudget::report("GiD mesh", "the file cannot be opened", "", path);
+    ReadBudget::report("GiD mesh", "the file cannot be opened", "", path, SkinReadReport::NotOpened);
     return false;
   }
   std::fclose(probe);

@@ -183,7 +183,7 @@ void writeIdtfResource(std::FILE* file, const IdtfGroupMesh& mesh, int number)
 
 }  // namespace
 
-bool QRNSkinReader::saveMeshIDTF(const char* path)
+bool QRNSkinReader::writeIdtfFile(const char* path)
 {
   if (!skin)
     return false;

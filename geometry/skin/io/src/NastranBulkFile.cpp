@@ -212,7 +212,7 @@ QRNGroup* QRNSkinReader::groupOfProperty(QRNSkin* skin, long long pid)
   return skin->insGroup(static_cast<int>(magnitude % 127 + 1));
 }
 
-bool QRNSkinReader::loadMeshNASTRAN(const char* path, char solverLetter, double scale)
+bool QRNSkinReader::readNastranFile(const char* path, char solverLetter, double scale)
 {
   if (!skin || !path)
     return false;
@@ -223,7 +223,7 @@ bool QRNSkinReader::loadMeshNASTRAN(const char* path, char solverLetter, double 
   {
     InputFile file(std::fopen(path, "r"));
     if (!file) {
-      ReadBudget::report("Nastran bulk data", "the file cannot be opened", "", path);
+      ReadBudget::report("Nastran bulk data", "the file cannot be opened", "", path, SkinReadReport::NotOpened);
       return false;
     }
     CardReader reader(file.get());
@@ -290,7 +290,7 @@ bool QRNSkinReader::loadMeshNASTRAN(const char* path, char solverLetter, double 
   return true;
 }
 
-bool QRNSkinReader::saveMeshNASTRAN(const char* path)
+bool QRNSkinReader::writeNastranFile(const char* path)
 {
   if (!skin || !path)
     return false;

@@ -76,9 +76,11 @@ bool QRNSkinReader::loadOldModel(const char* path)
   for (const QRNLoad& l : skin->getLoadList())
     maps.collect(l);
 
-  bool any = loadMeshSGM((base + ".sgm").c_str(), maps.wires, false);
+  // Each file may be missing: the readers themselves, not the members that
+  // tell the host of a file not read.
+  bool any = readSgmFile((base + ".sgm").c_str(), maps.wires, false);
   for (const char* extension : {".srf", ".posrf", ".gtdsrf", ".sbrsrf", ".irsrf"})
-    any = loadMeshSRF((base + extension).c_str(), ' ', maps.elements, maps.wires, false, false) || any;
+    any = readSrfFile((base + extension).c_str(), ' ', maps.elements, maps.wires, false, false) || any;
   // The mesh reads noted themselves; this is the call.
   noteCall({"loadOldModel", path});
   if (!any)

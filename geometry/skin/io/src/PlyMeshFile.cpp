@@ -98,7 +98,7 @@ void PlyMeshData::buildMesh(QRNMesh2D* target, QRNMesh* vertices) const
   }
 }
 
-bool QRNSkinReader::loadMeshPly(const char* path, int groupId)
+bool QRNSkinReader::readPlyFile(const char* path, int groupId)
 {
   if (!skin)
     return false;
@@ -112,7 +112,7 @@ bool QRNSkinReader::loadMeshPly(const char* path, int groupId)
   return true;
 }
 
-bool QRNSkinReader::saveMeshPly(const char* path)
+bool QRNSkinReader::writePlyFile(const char* path)
 {
   if (!skin || !path)
     return false;

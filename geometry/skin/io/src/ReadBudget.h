@@ -4,7 +4,9 @@
 // against the bytes present before anything is sized by it, and work that
 // a few bytes can multiply (block inserts, declared records) is charged
 // against a multiple of the input's size. A reader that fails tells the
-// host what failed and where through the message callback.
+// host what failed and where (through its read report).
+
+#include "ReadReport.h"
 
 #include <SkinForge/QRNSkin.h>
 
@@ -58,15 +60,12 @@ public:
     return good;
   }
 
-  // "<format>: <what> at <where> of <path>" as an error to the host.
-  static void report(const char* format, const std::string& what, const std::string& where, const char* path)
+  // "<format>: <what> at <where> of <path>" as the failure of the read
+  // under way (an error to the host outside one).
+  static void report(const char* format, const std::string& what, const std::string& where, const char* path,
+                     SkinReadReport::Code code = SkinReadReport::Damaged)
   {
-    std::string text = std::string(format) + ": " + what;
-    if (!where.empty())
-      text += " at " + where;
-    if (path)
-      text += std::string(where.empty() ? " in " : " of ") + path;
-    QRNSkin::Message(text.c_str(), QRNSkin::Error);
+    ReadReport::fail(code, ReadReport::text(format, what, where, path), where);
   }
 
 private:

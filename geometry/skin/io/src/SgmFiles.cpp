@@ -30,7 +30,7 @@ bool wireGroupType(char type)
 
 }  // namespace
 
-bool QRNSkinReader::saveMeshSGM(const char* path, const char* name, bool withVolumes, bool harnessWires)
+bool QRNSkinReader::writeSgmFile(const char* path, const char* name, bool withVolumes, bool harnessWires)
 {
   noteCall({"saveMeshSGM", path ? path : "", name ? name : "", withVolumes ? "1" : "0", harnessWires ? "1" : "0"});
   if (!skin || !path || !*path || skin->SGMMeshIsEmpty(harnessWires))
@@ -73,7 +73,7 @@ bool QRNSkinReader::saveMeshSGM(const char* path, const char* name, bool withVol
   return out.finish(ok, writer.failure());
 }
 
-bool QRNSkinReader::loadMeshSGM(const char* path, std::map<int, QRNMeshWire*>& wires, bool mapPorts)
+bool QRNSkinReader::readSgmFile(const char* path, std::map<int, QRNMeshWire*>& wires, bool mapPorts)
 {
   noteCall({"loadMeshSGM", path ? path : "", mapPorts ? "1" : "0"});
   if (!skin || !path || !*path || !SrfMesh::framesWhole(path))

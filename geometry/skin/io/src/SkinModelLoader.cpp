@@ -41,9 +41,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <exception>
+#include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -248,14 +249,14 @@ Item& namedItem(const char* name, Get get, Insert insert)
 
 }  // namespace
 
-bool QRNSkinReader::loadSkinModel(const char* fileName)
+bool QRNSkinReader::loadSkinModelFile(const char* fileName)
 {
   if (!skin || !fileName)
     return false;
   const std::string path = withExtension(fileName, "skin");
   const FileText text(path);
   if (!text.opened()) {
-    ReadBudget::report("Skin model file", "the file cannot be opened", "", path.c_str());
+    ReadBudget::report("Skin model file", "the file cannot be opened", "", path.c_str(), SkinReadReport::NotOpened);
     return false;
   }
   if (text.size() == 0) {
@@ -314,11 +315,17 @@ bool QRNSkinReader::loadSkinModel(const char* fileName)
                          path.c_str());
       return false;
     }
+  } catch (const std::bad_alloc&) {
+    ReadBudget::report("Skin model file", "the load ran out of memory", "line " + std::to_string(file.lineNumber()),
+                       path.c_str(), SkinReadReport::OverBudget);
+    return false;
   } catch (const std::exception& e) {
-    ReadBudget::report("Skin model file", std::string("the load stopped: ") + e.what(), "", path.c_str());
+    ReadBudget::report("Skin model file", std::string("the load stopped: ") + e.what(),
+                       "line " + std::to_string(file.lineNumber()), path.c_str());
     return false;
   } catch (...) {
-    ReadBudget::report("Skin model file", "the load stopped", "", path.c_str());
+    ReadBudget::report("Skin model file", "the load stopped", "line " + std::to_string(file.lineNumber()),
+                       path.c_str());
     return false;
   }
 }

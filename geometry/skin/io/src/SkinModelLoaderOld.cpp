@@ -7,6 +7,8 @@
 
 #include <SkinForge/QRNSkinReader.h>
 
+#include "ReadReport.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
@@ -335,7 +337,8 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
   const auto corrupted = [&] {
     cleanup_mesh(skin, s.vertexTable(), s.vertexCount(), s.wireTable(), s.wireCount(), s.elementTable(),
                  elementCount);
-    QRNSkin::Message("File corrupted!!", QRNSkin::Error);
+    const std::string where = "line " + std::to_string(f.lineNumber());
+    ReadReport::fail(SkinReadReport::Damaged, "File corrupted!!\nSkin model file: the load stopped at " + where, where);
     return false;
   };
 

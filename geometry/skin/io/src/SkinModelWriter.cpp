@@ -375,7 +375,7 @@ void QRNSkinReader::saveNetworkPorts(std::FILE* file, QRNNetwork& network, bool 
   }
 }
 
-bool QRNSkinReader::saveSkinModel(const char* fileName)
+bool QRNSkinReader::saveSkinModelFile(const char* fileName)
 {
   if (!skin || !fileName)
     return false;

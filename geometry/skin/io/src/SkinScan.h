@@ -11,6 +11,7 @@
 
 #include <SkinForge/SkinForgeExport.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <limits>
@@ -71,6 +72,8 @@ public:
   bool ended() const { return metEnd; }
   long long offset() const { return at - begin; }
   long long size() const { return end - begin; }
+  // The line the cursor is on, from 1 (counted: for reports).
+  long long lineNumber() const { return 1 + std::count(begin, at, '\n'); }
 
   // Up to and including the next line feed (or the end).
   void skipLine();

@@ -4,6 +4,7 @@
 // result is checked, counts are bounded before anything is allocated, and a
 // damaged frame fails the load instead of passing for the file's end.
 
+#include "ReadReport.h"
 #include <SkinForge/QRNSkinReader.h>
 
 #include "SrfMeshWriter.h"
@@ -150,10 +151,11 @@ bool reportCut(SRF_File* file, long long records, const char* path)
   if (!SRF_ReadFailed(file))
     return false;
   // A cut file must not pass for a whole one.
-  QRNSkin::Message(
-      ("Error: the SRF file " + std::string(path) + " is damaged after " + std::to_string(records) + " records.")
-          .c_str(),
-      QRNSkin::Error);
+  const std::string where = "record " + std::to_string(records + 1);
+  ReadReport::fail(SkinReadReport::Damaged,
+                   "Error: the SRF file " + std::string(path) + " is damaged after " + std::to_string(records) +
+                       " records, at " + where + ".",
+                   where);
   return true;
 }
 
@@ -243,7 +245,7 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
   return true;
 }
 
-bool QRNSkinReader::loadMeshSRF(const char* path, char solverLetter, std::map<int, QRNMeshElem*>& elements,
+bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<int, QRNMeshElem*>& elements,
                                 std::map<int, QRNMeshWire*>& wires, bool matchExisting, bool mapPorts)
 {
   noteCall({"loadMeshSRF", path ? path : "", std::string(1, solverLetter), matchExisting ? "1" : "0",

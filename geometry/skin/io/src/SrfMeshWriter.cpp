@@ -4,6 +4,7 @@
 // renamed only once it closed cleanly, so a solver never reads a cut file
 // under the target name.
 
+#include "ReadReport.h"
 #include <SkinForge/QRNSkinReader.h>
 
 #include <FacetFile/FacetFile.h>
@@ -115,7 +116,7 @@ bool PartFile::finish(bool ok, const std::string& failure)
     return true;
   std::remove(part.c_str());
   if (!failure.empty())
-    QRNSkin::Message(("Error: " + failure).c_str(), QRNSkin::Error);
+    ReadReport::fail(SkinReadReport::NotWritten, "Error: " + failure, "");
   return false;
 }
 
@@ -554,7 +555,7 @@ bool Writer::writeEdgesAndWedges()
 
 }  // namespace SrfMesh
 
-bool QRNSkinReader::saveMeshSRF(const char* path, char solverLetter, const char* name, bool withVolumes,
+bool QRNSkinReader::writeSrfFile(const char* path, char solverLetter, const char* name, bool withVolumes,
                                 bool withWedges)
 {
   noteCall({"saveMeshSRF", path ? path : "", std::string(1, solverLetter), name ? name : "",

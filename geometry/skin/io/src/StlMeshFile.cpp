@@ -176,37 +176,6 @@ void splitTokens(const std::string& line, std::vector<std::string>& tokens)
 
 }  // namespace
 
-int QRNSkinReader::detectStlKind(const char* path)
-{
-  if (!path)
-    return 0;
-  InputFile file(std::fopen(path, "rb"));
-  if (!file)
-    return 0;
-  std::string word;
-  int c = 0;
-  while ((c = std::fgetc(file.get())) != EOF && std::isspace(c))
-    ;
-  for (; c != EOF; c = std::fgetc(file.get())) {
-    if (std::isspace(c))
-      break;
-    if (!std::isprint(c))
-      return 2;
-    word += static_cast<char>(c);
-  }
-  if (c == EOF)
-    return 3;
-  if (word != "solid")
-    return 2;
-  // CAD exporters often begin a binary header with "solid ": a size that is
-  // exactly that of the count's records makes it binary.
-  long long size = 0;
-  std::uint32_t count = 0;
-  if (binaryLayout(path, size, count) && size == kHeader + 4 + kRecord * static_cast<long long>(count))
-    return 2;
-  return 1;
-}
-
 bool QRNSkinReader::readBinaryStl(QRNMesh2D* target, const char* path)
 {
   long long size = 0;
@@ -291,14 +260,14 @@ bool QRNSkinReader::readAsciiStl(QRNMesh2D* target, const char* path)
   return insertTriangles(skin, target, triangles, sides);
 }
 
-bool QRNSkinReader::loadMeshStl(const char* path, int groupId)
+bool QRNSkinReader::readStlFile(const char* path, int groupId)
 {
   const int kind = detectStlKind(path);
   if (!skin)
     return false;
   if (kind != 1 && kind != 2) {
     ReadBudget::report("STL", kind == 0 ? "the file cannot be opened" : "the file ends before its first word", "",
-                       path);
+                       path, kind == 0 ? SkinReadReport::NotOpened : SkinReadReport::NotThisFormat);
     return false;
   }
   const bool existed = skin->getGroup(groupId) != nullptr;
@@ -313,7 +282,7 @@ bool QRNSkinReader::loadMeshStl(const char* path, int groupId)
   return read;
 }
 
-bool QRNSkinReader::saveMeshStl(const char* path)
+bool QRNSkinReader::writeStlFile(const char* path)
 {
   if (!skin || !path)
     return false;
@@ -343,7 +312,7 @@ bool QRNSkinReader::saveMeshStl(const char* path)
       record(normal, e->verts[2], e->verts[3], e->verts[0]);
   }
   if (records > 0xffffffffu) {
-    QRNSkin::Message("The mesh has more triangles than a binary STL file can count.", QRNSkin::Error);
+    ReadReport::fail(SkinReadReport::NotWritten, "The mesh has more triangles than a binary STL file can count.", "");
     return false;
   }
   putCount(head, static_cast<std::uint32_t>(records));

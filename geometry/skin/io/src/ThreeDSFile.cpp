@@ -82,7 +82,7 @@ Lib3dsFile* QRNSkinReader::open3DSModel(const char* path)
 {
   std::string bytes;
   if (!ReadBudget::readFile(path, bytes)) {
-    ReadBudget::report("3DS", "the file cannot be read", "", path);
+    ReadBudget::report("3DS", "the file cannot be read", "", path, SkinReadReport::NotOpened);
     return nullptr;
   }
   const ThreeDSChunks::Fault fault = ThreeDSChunks::check(bytes);
@@ -161,7 +161,7 @@ void QRNSkinReader::collect3DSTriangles(Lib3dsFile* model, QRNMesh2D* target, QR
     collect3DSNodeTriangles(model, node, target, global);
 }
 
-bool QRNSkinReader::load3DSFile(const char* path, int groupId)
+bool QRNSkinReader::read3DSFile(const char* path, int groupId)
 {
   if (!skin)
     return false;

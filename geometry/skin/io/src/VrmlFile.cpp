@@ -98,7 +98,7 @@ void QRNSkinReader::writeWRLSurface(std::FILE* file, QRNSurface* surface)
   writeWrlNodeEnd(file);
 }
 
-bool QRNSkinReader::saveWRLFile(const char* path)
+bool QRNSkinReader::writeWrlFile(const char* path)
 {
   if (!skin)
     return ExchangeFiles::failWith(kWrlError);

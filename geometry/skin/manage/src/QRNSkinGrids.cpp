@@ -25,6 +25,13 @@ constexpr double kVertexBoundaryTolerance = 1e-8;
 // k mod n for k >= 0, n - 1 - ((-k) mod n) below; k is a whole number.
 int wrapIndex(double k, int n)
 {
+  // k is whole: below 2^53 its remainder is the integer one, without fmod
+  // (every vertex placed asks for six).
+  constexpr double kExact = 9007199254740992.0;
+  if (k > -kExact && k < kExact) {
+    const long long whole = static_cast<long long>(k);
+    return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
+  }
   if (k >= 0.0)
     return static_cast<int>(std::fmod(k, n));
   return n - 1 - static_cast<int>(std::fmod(-k, n));

@@ -158,7 +158,7 @@ QRNSkin* QRNMesh::getSkin() const
   return SkinContext::skinOf(parameters);
 }
 
-QRNMeshVert* QRNMesh::checkSetHasVert(const std::set<QRNMeshVert*>* set, const QRNReal3D& p)
+QRNMeshVert* QRNMesh::checkSetHasVert(const boost::container::flat_set<QRNMeshVert*>* set, const QRNReal3D& p)
 {
   if (!set)
     return nullptr;

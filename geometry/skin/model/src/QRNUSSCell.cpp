@@ -57,7 +57,7 @@ int meshGroup(const T* item)
 }
 
 template <typename T>
-std::vector<T*> byGroup(const std::set<T*>& items, int group)
+std::vector<T*> byGroup(const boost::container::flat_set<T*>& items, int group)
 {
   std::vector<T*> out;
   for (T* item : items) {

@@ -1,6 +1,7 @@
-// Untrusted bytes through the mesh exchange readers; the first byte picks
-// Nastran, GiD, STL or PLY. Whatever a reader accepts or refuses, every
-// element it made stands on vertices of the skin's global mesh.
+// Untrusted bytes through the mesh exchange readers' format records; the
+// first byte picks Nastran, GiD, STL or PLY. Whatever a reader accepts or
+// refuses, every element it made stands on vertices of the skin's global
+// mesh, and a refusal says what failed.
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -8,6 +9,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
+#include <SkinForge/SkinFormats.h>
 #include <TestSupport/FuzzCheck.h>
 #include <TestSupport/FuzzInputFile.h>
 
@@ -27,20 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QRNSkin::setMessageCB([](const char*, QRNSkin::MessageType) { return true; });
     QRNSkin skin;
     QRNSkinReader reader(&skin);
-    switch (data[0] % 4) {
-    case 0:
-      reader.loadMeshNASTRAN(name, 'M', 1.0);
-      break;
-    case 1:
-      reader.loadMeshGiD(name, 'M', 1.0);
-      break;
-    case 2:
-      reader.loadMeshStl(name, 1);
-      break;
-    default:
-      reader.loadMeshPly(name, 1);
-      break;
-    }
+    static const char* const kFormats[] = {"Nastran", "GiD", "STL", "PLY"};
+    const SkinFormatRecord* format = skinFormats().byName(kFormats[data[0] % 4]);
+    GPR_FUZZ_CHECK(format != nullptr);
+    const SkinReadReport report = format->read(reader, name, SkinFormatOptions());
+    GPR_FUZZ_CHECK(report.ok() || !report.message.empty());
     checkElementsOnGlobalVertices(skin);
     QRNSkin::setMessageCB(nullptr);
   }

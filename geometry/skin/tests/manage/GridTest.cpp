@@ -35,7 +35,10 @@ TEST(GridTest, CoordinatesFoldOntoTheGrid)
   };
   // Truncated toward zero, then k mod N, or N - 1 - ((-k) mod N) below zero.
   const Case cases[] = {{2.5, 2}, {5.5, 1}, {-0.5, 0}, {-1.5, 2}, {0.0, 0}, {3.999, 3},
-                        {4.0, 0}, {-4.5, 3}, {-5.5, 2}, {1e300, 0}};
+                        {4.0, 0}, {-4.5, 3}, {-5.5, 2}, {1e300, 0},
+                        // Either side of 2^53, where whole numbers stop being exact.
+                        {9007199254740991.0, 3}, {-9007199254740991.0, 0}, {9007199254740994.0, 2},
+                        {-9007199254740994.0, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(g.skin.reduce(c.x, 0), c.cell) << c.x;
     EXPECT_EQ(g.skin.reduce(c.x, 2), c.cell) << c.x;

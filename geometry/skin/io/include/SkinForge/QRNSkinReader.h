@@ -1,13 +1,15 @@
 #pragma once
-// The skin's file readers and writers. Each operation returns true on
-// success and tells the user of its own failures through the skin's message
-// callback; the solver record operations (SRF, SGM, older models) note
+// The skin's file readers and writers. The load and save members of the
+// formats in skinFormats() call through their records: each returns the
+// report's success and hands a failure's text (what, and the record, line
+// or offset where) to the skin's message callback; the solver record operations (SRF, SGM, older models) note
 // their call for lastCall. Files are untrusted: a record
 // that falls short adds nothing and counts as a fault. The skin is borrowed;
 // a reader holds no open file.
 
 #include <SkinForge/QRNIgesReader.h>
 #include <SkinForge/SkinForgeExport.h>
+#include <SkinForge/SkinFormats.h>
 
 #include <array>
 #include <cstdint>
@@ -172,6 +174,33 @@ public:
 
 private:
   friend class SkinModelReaderProbe;
+  friend struct SkinFormatList;
+
+  // The read or write of the format of that name through its record; the
+  // report's success, its failure told to the host. False, untold, for a
+  // null path.
+  bool callFormat(const char* format, bool write, const char* path, const SkinFormatOptions& options);
+  static bool answer(const SkinReadReport& report);
+  // What the records call: the readers and writers themselves.
+  bool loadSkinModelFile(const char* fileName);
+  bool saveSkinModelFile(const char* fileName);
+  bool readStlFile(const char* path, int groupId);
+  bool writeStlFile(const char* path);
+  bool readPlyFile(const char* path, int groupId);
+  bool writePlyFile(const char* path);
+  bool read3DSFile(const char* path, int groupId);
+  bool readNastranFile(const char* path, char solverLetter, double scale);
+  bool writeNastranFile(const char* path);
+  bool readGiDFile(const char* path, char solverLetter, double scale);
+  bool readSrfFile(const char* path, char solverLetter, std::map<int, QRNMeshElem*>& elements,
+                   std::map<int, QRNMeshWire*>& wires, bool matchExisting, bool mapPorts);
+  bool writeSrfFile(const char* path, char solverLetter, const char* name, bool first, bool second);
+  bool readSgmFile(const char* path, std::map<int, QRNMeshWire*>& wires, bool mapPorts);
+  bool writeSgmFile(const char* path, const char* name, bool first, bool second);
+  bool readDxfFile(const char* path, int groupId);
+  bool writeDxfFile(const char* path);
+  bool writeWrlFile(const char* path);
+  bool writeIdtfFile(const char* path);
   // One pass for the cell size and the last "G" value, reading every frame;
   // false, with nothing changed, when the file cannot be opened or is cut.
   bool prescanSRF(const char* path, double& tolerance);

@@ -9,12 +9,22 @@
 #include <SkinForge/DxfFrame.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
+#include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNLine.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+
+void DXFReader::face(QRNSkin* target, const std::vector<QRNReal3D>& corners, int group)
+{
+  const QRNPatch* patch = target->insPolygon(corners, group);
+  if (!patch)
+    ++facesUnmade;
+  else if (!facePatches.insert(patch).second)
+    ++facesShared;
+}
 
 void DXFReader::extrudeOutline(const std::vector<QRNReal3D>& outline, double height, const QRNReal3D& direction,
                                QRNSkin* target, int group)
@@ -25,11 +35,11 @@ void DXFReader::extrudeOutline(const std::vector<QRNReal3D>& outline, double hei
   std::vector<QRNReal3D> top;
   for (const QRNReal3D& p : outline)
     top.push_back(p + direction * height);
-  target->insPolygon(outline, group);
-  target->insPolygon(top, group);
+  face(target, outline, group);
+  face(target, top, group);
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t j = (k + 1) % n;
-    target->insPolygon({outline[k], top[k], top[j], outline[j]}, group);
+    face(target, {outline[k], top[k], top[j], outline[j]}, group);
   }
 }
 
@@ -82,18 +92,18 @@ void DXFReader::build(const DxfRecord& record, Fields& f, QRNSkin* target, int g
     std::vector<QRNReal3D> corners(f.p, f.p + 4);
     if (QRNSkin::coincide(corners[2], corners[3], tol))
       corners.pop_back();
-    target->insPolygon(corners, group);
+    face(target, corners, group);
   } else if (kind == "SOLID") {
     const std::vector<QRNReal3D> outline = {F * f.p[0], F * f.p[1], F * f.p[3], F * f.p[2]};
     if (std::fabs(h) < tol)
-      target->insPolygon(outline, group);
+      face(target, outline, group);
     else
       extrudeOutline(outline, h, n, target, group);
   } else if (kind == "LINE") {
     if (std::fabs(h) < tol)
       target->insSegment(f.p[0], f.p[1], group);
     else
-      target->insPolygon({f.p[0], f.p[0] + n * h, f.p[1] + n * h, f.p[1]}, group);
+      face(target, {f.p[0], f.p[0] + n * h, f.p[1] + n * h, f.p[1]}, group);
   } else if (kind == "POINT") {
     if (std::fabs(h) < tol)
       target->insNode(f.p[0], true);
@@ -150,7 +160,7 @@ void DXFReader::build(const DxfRecord& record, Fields& f, QRNSkin* target, int g
     for (const QRNReal3D& v : f.points)
       outline.push_back(F * QRNReal3D(v.x, v.y, f.elevation));
     if (std::fabs(h) < tol)
-      target->insPolygon(outline, group);
+      face(target, outline, group);
     else
       extrudeOutline(outline, h, n, target, group);
   } else if (kind == "POLYLINE") {
@@ -168,7 +178,7 @@ void DXFReader::build(const DxfRecord& record, Fields& f, QRNSkin* target, int g
       if (corners.size() < 3)
         continue;
       if (std::fabs(h) < tol)
-        target->insPolygon(corners, group);
+        this->face(target, corners, group);
       else
         extrudeOutline(corners, h, n, target, group);
     }

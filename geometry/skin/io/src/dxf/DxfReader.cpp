@@ -4,9 +4,11 @@
 // that is not a code, or a value that is not a number where DXF defines
 // one, stops the import with its line number.
 
+#include "../ReadReport.h"
 #include "DxfRecords.h"
 
 #include <Basics/QRNComputation.h>
+#include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
 
@@ -53,8 +55,8 @@ void DXFReader::fail(const std::string& why)
   if (failed)
     return;
   failed = true;
-  const std::string text = why + " at line " + std::to_string(lineNumber) + " of DXF File";
-  QRNSkin::Message(text.c_str(), QRNSkin::Error);
+  const std::string where = "line " + std::to_string(lineNumber);
+  ReadReport::fail(SkinReadReport::Damaged, why + " at " + where + " of DXF File", where);
 }
 
 bool DXFReader::readLineText(std::string& line)
@@ -146,6 +148,21 @@ void DXFReader::skip(const DxfRecord& record, const std::string& why)
 
 void DXFReader::reportSkipped() const
 {
+  if (facesShared + facesUnmade > 0) {
+    char tolerance[32];
+    std::snprintf(tolerance, sizeof tolerance, "%g", this->tolerance);
+    std::string text = "DXF File:";
+    if (facesShared > 0)
+      text += " " + std::to_string(facesShared) + (facesShared == 1 ? " face lies" : " faces lie") +
+              " within the tolerance (" + tolerance + ") of a face read before and " +
+              (facesShared == 1 ? "shares" : "share") + " its patch" +
+              (facesUnmade > 0 ? ";" : "");
+    if (facesUnmade > 0)
+      text += " " + std::to_string(facesUnmade) + (facesUnmade == 1 ? " face makes" : " faces make") +
+              " no surface within the tolerance (" + tolerance + ") and " +
+              (facesUnmade == 1 ? "was" : "were") + " not made";
+    QRNSkin::Message(text.c_str(), QRNSkin::Error);
+  }
   int total = 0;
   std::string kinds;
   for (const auto& [kind, count] : notRead) {
@@ -228,6 +245,9 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
 
 bool DXFReader::readFile(QRNSkin* skin, int group)
 {
+  // A face that lands on a patch the skin already held shares it too.
+  skin->getPatchList().forEach([&](const QRNPatch* p) { facePatches.insert(p); });
+  tolerance = skin->getTolerance();
   int code = 0;
   std::string value;
   while (next(code, value)) {
@@ -278,7 +298,7 @@ bool DXFReader::parsesWhole()
   return !failed;
 }
 
-bool QRNSkinReader::loadDXFModel(const char* path, int groupId)
+bool QRNSkinReader::readDxfFile(const char* path, int groupId)
 {
   if (!path || !skin)
     return false;

@@ -12,9 +12,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+class QRNPatch;
 class QRNSkin;
 
 // One entity record: its name and its groups up to the next code 0.
@@ -62,8 +64,8 @@ public:
   static bool readVertex(const DxfRecord& r, Fields& f);
 
   // A prism: the outline, its copy moved by height·direction and the sides.
-  static void extrudeOutline(const std::vector<QRNReal3D>& outline, double height, const QRNReal3D& direction,
-                             QRNSkin* target, int group);
+  void extrudeOutline(const std::vector<QRNReal3D>& outline, double height, const QRNReal3D& direction,
+                      QRNSkin* target, int group);
 
 private:
   // The next pair; false at the end or on an unreadable line (`failed`).
@@ -78,8 +80,14 @@ private:
   void fail(const std::string& why);
   // A record not read: traced with its line and why, counted by kind.
   void skip(const DxfRecord& record, const std::string& why);
-  // The count of what was not read, as one message to the host.
+  // The count of what was not read, and of the faces that made no patch of
+  // their own, as one message each to the host.
   void reportSkipped() const;
+  // One face as a planar patch of the target, counted when the skin keeps
+  // no patch of its own for it: one within the tolerance of a patch read
+  // before (two coincident walls become one patch), or one the tolerance
+  // leaves no surface (corners within it of each other or of a line).
+  void face(QRNSkin* target, const std::vector<QRNReal3D>& corners, int group);
   // The copies of an INSERT; refused (with its line) for a block being
   // defined or copies past the budget.
   void insert(const DxfRecord& record, Fields& f, QRNSkin* target);
@@ -99,4 +107,10 @@ private:
   // Entities that inserts may still make.
   ReadBudget budget;
   std::map<std::string, int> notRead;
+  // The patches faces were given (and those the skin held before), the
+  // faces that shared one and those that made none.
+  std::unordered_set<const QRNPatch*> facePatches;
+  long long facesShared = 0;
+  long long facesUnmade = 0;
+  double tolerance = 0.0;
 };

@@ -235,7 +235,7 @@ void writeDxfEdge(DxfOut& out, QRNEdge* edge)
 
 }  // namespace
 
-bool QRNSkinReader::saveDXFModel(const char* path)
+bool QRNSkinReader::writeDxfFile(const char* path)
 {
   if (!path || !skin)
     return false;

@@ -1,5 +1,7 @@
 #include <SkinForge/QRNIgesReader.h>
 
+#include "../ReadReport.h"
+
 #include "IgesTokens.h"
 
 #include <SkinForge/QRNSkin.h>
@@ -540,8 +542,7 @@ bool QRNIgesReader::readIgesModel(const char* path, QRNSkin* target)
   // Both passes work on one reading of the file.
   std::vector<std::string> lines;
   if (!readLines(path, lines)) {
-    const std::string text = std::string("Cannot open ") + (path ? path : "");
-    QRNSkin::Message(text.c_str(), QRNSkin::Error);
+    ReadReport::fail(SkinReadReport::NotOpened, std::string("Cannot open ") + (path ? path : ""), "");
     return false;
   }
   indexDictionary(lines);

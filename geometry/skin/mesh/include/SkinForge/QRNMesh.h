@@ -18,6 +18,8 @@
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
 
+#include <boost/container/flat_set.hpp>
+
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -161,5 +163,5 @@ protected:
   void appendVertex(QRNMeshVert* vertex);
   // The first vertex of the set (in set order) owned by this mesh that
   // coincides with p; null when none.
-  QRNMeshVert* checkSetHasVert(const std::set<QRNMeshVert*>* set, const QRNReal3D& p);
+  QRNMeshVert* checkSetHasVert(const boost::container::flat_set<QRNMeshVert*>* set, const QRNReal3D& p);
 };

@@ -8,7 +8,8 @@
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
 
-#include <set>
+#include <boost/container/flat_set.hpp>
+
 #include <vector>
 
 class QRNEdge;
@@ -22,6 +23,8 @@ class QRNSkin;
 class SKINFORGE_EXPORT QRNUSSCell
 {
 public:
+  using MeshVertSet = boost::container::flat_set<QRNMeshVert*>;
+
   QRNUSSCell() = default;
 
   void init(const QRNReal3D& min, const QRNReal3D& max);
@@ -51,7 +54,7 @@ public:
   std::vector<QRNMeshElem*> getMeshElements() const;
   std::vector<QRNMeshWire*> getMeshWires() const;
   std::vector<QRNMeshVert*> getMeshVerts() const;
-  std::set<QRNMeshVert*>& getMeshVertSet() { return meshVerts; }
+  MeshVertSet& getMeshVertSet() { return meshVerts; }
 
   // Empties the sets and vectors; the box and the mark stay.
   void clear();
@@ -67,9 +70,11 @@ public:
 
   QRNReal3D minCoord;
   QRNReal3D maxCoord;
-  std::set<QRNMeshElem*> meshElements;
-  std::set<QRNMeshWire*> meshWires;
-  std::set<QRNMeshVert*> meshVerts;
+  // In address order, as ordered sets, in one block each: a look-up walks
+  // contiguous entries and clearing the grid frees one block per set.
+  boost::container::flat_set<QRNMeshElem*> meshElements;
+  boost::container::flat_set<QRNMeshWire*> meshWires;
+  MeshVertSet meshVerts;
   std::vector<QRNPatch*> patches;
   std::vector<QRNEdge*> edges;
   std::vector<QRNNode*> nodes;

@@ -431,3 +431,70 @@ TEST(DxfImport, PolylineOfTheWrongCountIsNamed)
       << messages.all();
   EXPECT_TRUE(messages.has("2:DXF File: 2 entities not read (2 LWPOLYLINE)")) << messages.all();
 }
+
+namespace {
+
+// A polyface mesh (POLYLINE of flag 64): its vertices, then its faces by
+// 1-based vertex number.
+std::string dxfPolyface(const std::vector<QRNReal3D>& points, const std::vector<std::vector<int>>& faces)
+{
+  std::string text = "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n64\n 71\n" + std::to_string(points.size()) + "\n 72\n" +
+                     std::to_string(faces.size()) + "\n";
+  char number[64];
+  for (const QRNReal3D& p : points) {
+    text += "  0\nVERTEX\n  8\n0\n";
+    for (const auto& [code, value] : {std::pair<int, double>{10, p.x}, {20, p.y}, {30, p.z}}) {
+      std::snprintf(number, sizeof number, "%.17g", value);
+      text += " " + std::to_string(code) + "\n" + number + "\n";
+    }
+    text += " 70\n192\n";
+  }
+  for (const std::vector<int>& face : faces) {
+    text += "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 70\n128\n";
+    for (std::size_t k = 0; k < face.size(); ++k)
+      text += " " + std::to_string(71 + k) + "\n" + std::to_string(face[k]) + "\n";
+  }
+  return text + "  0\nSEQEND\n  8\n0\n";
+}
+
+}  // namespace
+
+// Faces the skin keeps no patch of their own for are counted and named: a
+// mesh whose two halves each close with a wall on the plane between them
+// (as assimp's wuson.dxf, the walls 2e-5 apart: 28 of its 3,732 faces, 1.7 %
+// of its area, went without a word) comes in with one patch for both walls;
+// a face whose corners lie on a line makes none.
+TEST(DxfImport, FacesWithoutAPatchOfTheirOwnAreNamed)
+{
+  TestSupport::TempFolder folder("dxf");
+  const double e = 1e-5;
+  // Two walls on x = ±1e-5, the left one turned the other way, and a face
+  // of the right half.
+  const std::string walls = dxfPolyface(
+      {{e, 0, 0}, {e, 1, 0}, {e, 1, 1}, {e, 0, 1}, {-e, 0, 0}, {-e, 1, 0}, {-e, 1, 1}, {-e, 0, 1}, {1, 0, 0}},
+      {{1, 2, 3, 4}, {5, 8, 7, 6}, {1, 9, 2}});
+  // A face whose corners lie on one line.
+  const std::string sliver = "  0\n3DFACE\n  8\n0\n 10\n5\n 20\n0\n 30\n0\n 11\n6\n 21\n0\n 31\n0\n 12\n5.5\n 22\n"
+                             "0\n 32\n0\n 13\n5.5\n 23\n0\n 33\n0\n";
+  const struct
+  {
+    const char* name;
+    std::string entities;
+    std::size_t patches;
+    const char* summary;
+  } cases[] = {
+      {"coincident walls", walls, 2,
+       "2:DXF File: 1 face lies within the tolerance (0.001) of a face read before and shares its patch"},
+      {"sliver", sliver, 0, "2:DXF File: 1 face makes no surface within the tolerance (0.001) and was not made"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path() + "/faces.dxf";
+    writeAll(path, dxfFile("", c.entities));
+    Messages messages;
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+    EXPECT_EQ(patches(skin).size(), c.patches);
+    EXPECT_TRUE(messages.has(c.summary)) << messages.all();
+  }
+}

@@ -10,6 +10,7 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinInterfaces.h>
 #include <SkinForge/QRNSkinReader.h>
+#include <SkinForge/SkinFormats.h>
 #include <TestSupport/FuzzCheck.h>
 #include <TestSupport/FuzzInputFile.h>
 
@@ -20,9 +21,18 @@
 
 namespace {
 
+// The formats the first byte picks among, by record name; the port and
+// load files are the antenna's, with their own extensions.
+const char* const kFormats[] = {"Skin model", "SRF", "SGM", "DXF", nullptr, nullptr};
+constexpr int kReaders = sizeof kFormats / sizeof kFormats[0];
+
 // The readers tell the format by the name's extension.
-const char* const kExtensions[] = {".skin", ".srf", ".sgm", ".dxf", ".pts", ".lds"};
-constexpr int kReaders = sizeof kExtensions / sizeof kExtensions[0];
+std::string extensionOf(int which)
+{
+  if (!kFormats[which])
+    return which == 4 ? ".pts" : ".lds";
+  return "." + skinFormats().byName(kFormats[which])->extensions.front();
+}
 
 }  // namespace
 
@@ -31,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0)
     return 0;
   const int which = data[0] % kReaders;
-  const TestSupport::FuzzInputFile input(data + 1, size - 1, "skinforge-files-fuzz", kExtensions[which]);
+  const TestSupport::FuzzInputFile input(data + 1, size - 1, "skinforge-files-fuzz", extensionOf(which).c_str());
   if (input) {
     const std::string name = input.path();
     // Questions to the host are answered no: nothing is saved or replaced.
