@@ -9,6 +9,13 @@
 
 namespace Scandor {
 
+void boundTheAllocatorsFreedTops()
+{
+    constexpr int kMiB = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMiB);
+    mallopt(M_TRIM_THRESHOLD, kMiB);
+}
+
 void releaseClosedWindowMemory()
 {
     QPixmapCache::clear();

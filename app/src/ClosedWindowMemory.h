@@ -10,8 +10,16 @@ namespace Scandor {
 // and the heap pages its objects freed, which the allocator keeps otherwise.
 void releaseClosedWindowMemory();
 
-// The same, once `window` is destroyed: after its deferred deletion has run,
-// so that its views, scenes and project are gone first.
+// Called first thing in main: freed memory at the top of any thread's heap
+// goes back to the system past 1 MiB, and blocks from 1 MiB up are mapped on
+// their own. The allocator would otherwise raise both bounds as the survey
+// frees large blocks (its trim bound up to 64 MiB), and the heaps of the
+// survey's threads, which malloc_trim does not shrink, keep their freed tops
+// resident after the survey.
+void boundTheAllocatorsFreedTops();
+
+// releaseClosedWindowMemory, once `window` is destroyed: after its deferred
+// deletion has run, so that its views, scenes and project are gone first.
 void releaseMemoryWhenDestroyed(QObject* window);
 
 }  // namespace Scandor

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,4 +82,30 @@ TEST(ClosedWindowMemory, ADestroyedWindowLeavesNoCachedPixmapsAndGivesItsFreedHe
     runEventLoopOnce();
     EXPECT_FALSE(QPixmapCache::find(QStringLiteral("closed-window-icon"), &found));
     EXPECT_LT(anonymousKiB(), freed - 48 * kMiB) << "the freed 64 MiB stayed resident";
+}
+
+TEST(ClosedWindowMemory, AThreadsHeapGivesItsFreedTopBackAfterTheSurveyFreedALargeBlock)
+{
+    if (anonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup here";
+    constexpr long kMiB = 1024;
+    Scandor::boundTheAllocatorsFreedTops();
+    // A large block freed would raise the allocator's bound for keeping a
+    // heap's freed top to twice its size.
+    {
+        const std::unique_ptr<char[]> large(new char[16 * 1024 * 1024]);
+        std::memset(large.get(), 1, 16 * 1024 * 1024);
+    }
+    const long before = anonymousKiB();
+    long grown = 0;
+    // A thread of its own allocates from a heap of its own, which
+    // malloc_trim does not shrink.
+    std::thread([&grown] {
+        {
+            const SmallBlocks blocks(nullptr, 24 * 1024 * 1024);
+            grown = anonymousKiB();
+        }
+    }).join();
+    ASSERT_GT(grown, before + 20 * kMiB);
+    EXPECT_LT(anonymousKiB(), grown - 16 * kMiB) << "the freed 24 MiB stayed resident";
 }
