@@ -1,7 +1,10 @@
 // Reader::readFile of a shapefile of 100,000 three-point lines with one text
 // field in UTM 32N into a workspace in EPSG:4326, beside the baseline: a
 // plain GDAL loop (GDALOpenEx, OGR_L_GetNextFeature, OCTTransform on the
-// vertices) reading the same file into points and texts in the same run.
+// vertices) reading the same file into points and texts in the same run;
+// and that loop with as many positions a line through OCTTransform as the
+// converter's sampling asks of PROJ, the share of the time that sampling
+// fixes.
 #include <LayerPort/Reader.h>
 #include <LayerPort/Workspace.h>
 
@@ -13,6 +16,7 @@
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -76,12 +80,16 @@ struct PlainLine {
     std::string name;
 };
 
-void BM_PlainGdalRead(benchmark::State& state)
+// The plain loop: every line's vertices read and transformed, or with
+// `positions` above 0, that many points spread over its segments (the
+// vertices among them) transformed in their place.
+void plainRead(benchmark::State& state, int positions)
 {
     const std::string& path = utmLines();
     OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
     OSRImportFromEPSG(wgs84, 4326);
     OSRSetAxisMappingStrategy(wgs84, OAMS_TRADITIONAL_GIS_ORDER);
+    std::vector<double> x(positions), y(positions), z(positions);
     std::size_t read = 0;
     for (auto _ : state) {
         std::vector<PlainLine> lines;
@@ -104,7 +112,24 @@ void BM_PlainGdalRead(benchmark::State& state)
                     line.z.resize(n);
                     for (int i = 0; i < n; ++i)
                         OGR_G_GetPoint(geometry, i, &line.x[i], &line.y[i], &line.z[i]);
-                    if (!OCTTransform(transform, n, line.x.data(), line.y.data(), line.z.data()))
+                    bool transformed = false;
+                    if (positions == 0 || n < 2) {
+                        transformed = OCTTransform(transform, n, line.x.data(), line.y.data(), line.z.data());
+                    } else {
+                        for (int k = 0; k < positions; ++k) {
+                            const double t = static_cast<double>(k) * (n - 1) / (positions - 1);
+                            const int i = std::min(static_cast<int>(t), n - 2);
+                            const double f = t - i;
+                            x[k] = line.x[i] + f * (line.x[i + 1] - line.x[i]);
+                            y[k] = line.y[i] + f * (line.y[i + 1] - line.y[i]);
+                            z[k] = line.z[i] + f * (line.z[i + 1] - line.z[i]);
+                        }
+                        transformed = OCTTransform(transform, positions, x.data(), y.data(), z.data());
+                        line.x.assign(x.begin(), x.begin() + n);
+                        line.y.assign(y.begin(), y.begin() + n);
+                        line.z.assign(z.begin(), z.begin() + n);
+                    }
+                    if (!transformed)
                         state.SkipWithError("OCTTransform failed");
                     line.name = OGR_F_GetFieldAsString(feature, 0);
                     lines.push_back(std::move(line));
@@ -122,8 +147,17 @@ void BM_PlainGdalRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+void BM_PlainGdalRead(benchmark::State& state) { plainRead(state, 0); }
+
+// The plain loop with each line's transformation asked for as many
+// positions as the converter's sampling asks of PROJ for such a line (19:
+// its ends and 17 midpoints, see the counter of BM_ReaderShapefile). What
+// the sampling's conversions alone cost beside the plain read.
+void BM_PlainGdalReadSampled(benchmark::State& state) { plainRead(state, static_cast<int>(state.range(0))); }
+
 // One read per repetition; the median of the repetitions is the figure.
 BENCHMARK(BM_PlainGdalRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_PlainGdalReadSampled)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ReaderShapefile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace

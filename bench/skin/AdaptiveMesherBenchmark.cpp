@@ -3,7 +3,7 @@
 // at a size that gives about as many triangles, in the same run. The
 // counters report the triangles made by each.
 
-#include "../../geometry/skin/tests/AdaptivePatchFixture.h"
+#include "../../geometry/skin/tests/support/AdaptivePatchFixture.h"
 
 #include <SkinForge/AdaptiveMesher.h>
 #include <SkinForge/QRNMesh1D.h>

@@ -7,7 +7,7 @@
 // skin's own mesher: 10 x 10 unit squares sharing their edges, paved at
 // L = 0.02 (about 6 x 10^5 triangles), beside CGAL on its triangles.
 
-#include "../../geometry/skin/meshedit/tests/MeshingFixture.h"
+#include "../../geometry/skin/tests/meshedit/MeshingFixture.h"
 
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh2D.h>

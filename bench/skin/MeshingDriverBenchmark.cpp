@@ -3,7 +3,7 @@
 // refining the same 100 squares with the same size bound, in the same run.
 // The counters hold the element counts.
 
-#include "../../geometry/skin/meshedit/tests/MeshingFixture.h"
+#include "../../geometry/skin/tests/meshedit/MeshingFixture.h"
 
 #include <SkinForge/QRNSkin.h>
 

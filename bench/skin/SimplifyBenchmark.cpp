@@ -3,7 +3,7 @@
 // the Garland-Heckbert policies on the same mesh, in the same run. Building
 // the meshes stays outside the timing.
 
-#include "../../geometry/skin/tests/SphereMesh.h"
+#include "../../geometry/skin/tests/support/SphereMesh.h"
 
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>

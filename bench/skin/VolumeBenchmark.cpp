@@ -3,7 +3,7 @@
 // face list's vertical-ray point test beside CGAL's Side_of_triangle_mesh
 // (tree built outside the timing) on the same points, in the same run.
 
-#include "../../geometry/skin/tests/FaceMeshFixture.h"
+#include "../../geometry/skin/tests/support/FaceMeshFixture.h"
 
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshFaces.h>

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace QRN {
 namespace ShapeBridge {
@@ -159,21 +161,36 @@ struct Sampler
 // above; the kept points and the height bounds are then read in that run's
 // order. Comparisons with the step that bounds settle (QuickMeasures.h) ask
 // no geodesic.
+struct LevelNode
+{
+  double t0;
+  double t1;
+  int start;
+  int end;
+  int depth;
+  int middle = -1;
+  int left = -1;  // the right half follows it
+};
+
+// The samples and intervals of the samplers of one batch, side by side:
+// each sampler's indices are into these, so a batch of short curves asks
+// the allocator for two blocks rather than two a curve.
+struct LevelStore
+{
+  std::vector<WorkingSample> samples;
+  std::vector<LevelNode> nodes;
+};
+
 class LevelSampler
 {
 public:
-  LevelSampler(const CurveSource& source, double step, bool geographic)
-    : source(source), step(step), geographic(geographic), measures(geographic)
+  LevelSampler(const CurveSource& source, double step, bool geographic, LevelStore& store)
+    : source(source), step(step), geographic(geographic), measures(geographic), samples(store.samples),
+      nodes(store.nodes)
   {
   }
 
-  void begin(const std::vector<double>& params)
-  {
-    wanted = params;
-    // Room for a few halvings about each breakpoint.
-    samples.reserve(8 * params.size());
-    nodes.reserve(8 * params.size());
-  }
+  void begin(std::vector<double> params) { wanted = std::move(params); }
 
   bool done() const { return wanted.empty(); }
 
@@ -199,8 +216,11 @@ public:
       samples.push_back(sampleOf(converted + 3 * i));
     if (breakpoints == 0) {
       breakpoints = wanted.size();
+      sampleBase = first;
+      nodeBase = static_cast<int>(nodes.size());
       for (std::size_t u = 1; u < breakpoints; ++u) {
-        nodes.push_back(Node{wanted[u - 1], wanted[u], static_cast<int>(u - 1), static_cast<int>(u), 20});
+        nodes.push_back(LevelNode{wanted[u - 1], wanted[u], first + static_cast<int>(u - 1),
+                                  first + static_cast<int>(u), 20});
         open.push_back(static_cast<int>(nodes.size() - 1));
       }
     } else {
@@ -208,12 +228,12 @@ public:
       for (std::size_t k = 0; k < halved.size(); ++k) {
         const int i = halved[k];
         nodes[static_cast<std::size_t>(i)].middle = first + static_cast<int>(k);
-        const Node node = nodes[static_cast<std::size_t>(i)];
+        const LevelNode node = nodes[static_cast<std::size_t>(i)];
         if (below(sampleAt(node.start), sampleAt(node.end), sampleAt(node.middle)))
           continue;
         const double tm = wanted[k];
-        nodes.push_back(Node{node.t0, tm, node.start, node.middle, node.depth});
-        nodes.push_back(Node{tm, node.t1, node.middle, node.end, node.depth});
+        nodes.push_back(LevelNode{node.t0, tm, node.start, node.middle, node.depth});
+        nodes.push_back(LevelNode{tm, node.t1, node.middle, node.end, node.depth});
         nodes[static_cast<std::size_t>(i)].left = static_cast<int>(nodes.size() - 2);
         open.push_back(static_cast<int>(nodes.size() - 2));
         open.push_back(static_cast<int>(nodes.size() - 1));
@@ -222,7 +242,7 @@ public:
     wanted.clear();
     halved.clear();
     for (int i : open) {
-      Node& node = nodes[static_cast<std::size_t>(i)];
+      LevelNode& node = nodes[static_cast<std::size_t>(i)];
       if (--node.depth == 0)
         continue;
       wanted.push_back((node.t0 + node.t1) * 0.5);
@@ -234,12 +254,12 @@ public:
   // sample at a time.
   void read(std::vector<int>& kept, double& minHeight, double& maxHeight) const
   {
-    minHeight = samples[0].h;
-    maxHeight = samples[0].h;
-    kept.push_back(0);
-    for (std::size_t u = 0; u + 1 < breakpoints; ++u) {
-      meet(samples[u + 1].h, minHeight, maxHeight);
-      visit(static_cast<int>(u), kept, minHeight, maxHeight);
+    minHeight = sampleAt(sampleBase).h;
+    maxHeight = minHeight;
+    kept.push_back(sampleBase);
+    for (int u = 0; u + 1 < static_cast<int>(breakpoints); ++u) {
+      meet(sampleAt(sampleBase + u + 1).h, minHeight, maxHeight);
+      visit(nodeBase + u, kept, minHeight, maxHeight);
     }
   }
 
@@ -263,17 +283,6 @@ public:
   }
 
 private:
-  struct Node
-  {
-    double t0;
-    double t1;
-    int start;
-    int end;
-    int depth;
-    int middle = -1;
-    int left = -1;  // the right half follows it
-  };
-
   static void meet(double h, double& minHeight, double& maxHeight)
   {
     minHeight = std::min(minHeight, h);
@@ -282,7 +291,7 @@ private:
 
   void visit(int i, std::vector<int>& kept, double& minHeight, double& maxHeight) const
   {
-    const Node& node = nodes[static_cast<std::size_t>(i)];
+    const LevelNode& node = nodes[static_cast<std::size_t>(i)];
     if (node.middle < 0) {
       kept.push_back(node.end);
       return;
@@ -333,9 +342,11 @@ private:
   std::vector<double> wanted;
   std::vector<int> halved;  // the nodes whose midpoints are wanted
   std::vector<int> open;
-  std::vector<WorkingSample> samples;
+  std::vector<WorkingSample>& samples;
+  std::vector<LevelNode>& nodes;
   std::size_t breakpoints = 0;
-  std::vector<Node> nodes;
+  int sampleBase = 0;  // this sampler's breakpoints' samples, then their intervals
+  int nodeBase = 0;
 };
 
 // Runs the samplers to their end, each level of all of them in one
@@ -405,9 +416,10 @@ Curve2D ShapeBridge::sampleCurve(const CurveSource& source, double& minHeight, d
   const double step = effectiveStep(source.sourceBox());
   const std::vector<double> params = source.sourceBreakpoints();
   std::vector<int> keptSamples;
+  LevelStore store;
   std::unique_ptr<LevelSampler> levels;
   try {
-    levels = std::make_unique<LevelSampler>(source, step, state->workingIsGeographic);
+    levels = std::make_unique<LevelSampler>(source, step, state->workingIsGeographic, store);
     levels->begin(params);
     convertLevels(*this, {levels.get()});
     levels->read(keptSamples, minHeight, maxHeight);
@@ -439,7 +451,8 @@ std::vector<CurvePoints> ShapeBridge::getCurvePoints(const std::vector<CurveRequ
     }
   };
   std::vector<CurveSource> sources(curves.size());
-  std::vector<std::unique_ptr<LevelSampler>> samplers(curves.size());
+  LevelStore store;
+  std::vector<std::optional<LevelSampler>> samplers(curves.size());
   std::vector<LevelSampler*> running;
   running.reserve(curves.size());
   try {
@@ -452,10 +465,9 @@ std::vector<CurvePoints> ShapeBridge::getCurvePoints(const std::vector<CurveRequ
         sources[i].sourceCurve = c.curve;
         sources[i].sourceHeight = c.height;
       }
-      samplers[i] = std::make_unique<LevelSampler>(sources[i], effectiveStep(sources[i].sourceBox()),
-                                                   state->workingIsGeographic);
+      samplers[i].emplace(sources[i], effectiveStep(sources[i].sourceBox()), state->workingIsGeographic, store);
       samplers[i]->begin(sources[i].sourceBreakpoints());
-      running.push_back(samplers[i].get());
+      running.push_back(&*samplers[i]);
     }
     convertLevels(*this, running);
   } catch (const std::bad_alloc&) {
@@ -466,13 +478,14 @@ std::vector<CurvePoints> ShapeBridge::getCurvePoints(const std::vector<CurveRequ
       one(i);
     return results;
   }
+  std::vector<int> kept;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     if (!samplers[i]) {
       one(i);
       continue;
     }
     try {
-      std::vector<int> kept;
+      kept.clear();
       double low = 0.0;
       double high = 0.0;
       samplers[i]->read(kept, low, high);

@@ -71,14 +71,22 @@ public:
       s.space[2] = 0.0;
       return;
     }
-    constexpr double degree = 3.14159265358979323846 / 180.0;
-    const double lon = s.coord0 * degree;
-    const double lat = s.coord1 * degree;
-    const double sinLat = std::sin(lat);
-    const double cosLat = std::cos(lat);
+    double sinLat = 0.0;
+    double cosLat = 0.0;
+    double sinLon = 0.0;
+    double cosLon = 0.0;
+    if (!near(s.coord1, reference.lat, sinLat, cosLat, reference.sinLat, reference.cosLat) ||
+        !near(s.coord0, reference.lon, sinLon, cosLon, reference.sinLon, reference.cosLon)) {
+      sinLat = std::sin(s.coord1 * kDegree);
+      cosLat = std::cos(s.coord1 * kDegree);
+      sinLon = std::sin(s.coord0 * kDegree);
+      cosLon = std::cos(s.coord0 * kDegree);
+      if (!reference.set && std::isfinite(s.coord0) && std::isfinite(s.coord1))
+        reference = Reference{true, s.coord0, s.coord1, sinLat, cosLat, sinLon, cosLon};
+    }
     const double n = a / std::sqrt(1.0 - e2 * sinLat * sinLat);
-    s.space[0] = n * cosLat * std::cos(lon);
-    s.space[1] = n * cosLat * std::sin(lon);
+    s.space[0] = n * cosLat * cosLon;
+    s.space[1] = n * cosLat * sinLon;
     s.space[2] = n * (1.0 - e2) * sinLat;
   }
 
@@ -90,7 +98,8 @@ public:
     if (!usable || !inRange(p0) || !inRange(p1) || !inRange(m))
       return Settled::Open;
     const double c = straight(p0, p1);
-    const double scale = slackScale(p0, p1, m);
+    // The planar roundings scale with the coordinates; the geographic slack is fixed.
+    const double scale = geographic ? 1.0 : slackScale(p0, p1, m);
     // The kernel's distance of p0 and p1 lies in [c - below, c + above].
     const double below = geographic ? kSpaceSlack : planarSlack(scale);
     const double above = geographic ? longer(c) + kSpaceSlack : planarSlack(scale);
@@ -132,6 +141,42 @@ public:
   }
 
 private:
+  static constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+  // The first placed sample's angles: the samples of one curve lie close to
+  // it, and the sine and cosine of an angle a little off it follow from its
+  // own by the sum formulas, with the short series of the small difference
+  // (the terms left out are below 1e-24 within kNearAngle). Positions so
+  // made differ from those of the library functions by a few units of the
+  // last place, far inside kSpaceSlack.
+  struct Reference
+  {
+    bool set = false;
+    double lon = 0.0;
+    double lat = 0.0;
+    double sinLat = 0.0;
+    double cosLat = 0.0;
+    double sinLon = 0.0;
+    double cosLon = 0.0;
+  };
+
+  static constexpr double kNearAngle = 1e-3;  // radians
+
+  bool near(double angle, double base, double& sine, double& cosine, double sinBase, double cosBase) const
+  {
+    if (!reference.set)
+      return false;
+    const double d = (angle - base) * kDegree;
+    if (!(std::fabs(d) < kNearAngle))
+      return false;
+    const double d2 = d * d;
+    const double sd = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
+    const double cd = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+    sine = sinBase * cd + cosBase * sd;
+    cosine = cosBase * cd - sinBase * sd;
+    return true;
+  }
+
   // Distances within which the bounds are used, metres or planar units.
   static constexpr double kLongest = 1000.0;
   // A chord this many tolerances long or more makes a segment of the kernel.
@@ -207,6 +252,7 @@ private:
 
   bool geographic;
   bool usable = true;
+  mutable Reference reference;  // set by the first sample placed
   double a = 0.0;
   double e2 = 0.0;
   double inverseRho = 0.0;

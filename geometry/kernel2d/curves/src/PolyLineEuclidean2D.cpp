@@ -44,17 +44,20 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<PointEuclidean2D>& po
   boxes.reserve(points.size() - 1);
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
     boxes.emplace_back(points[i], points[i + 1]);
-  build(boxes);
+  build(std::move(boxes));
 }
 
-PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted)
+template <class Segments, class Get>
+void PolyLineEuclidean2D::join(const Segments& segments, const Get& get, bool trusted)
 {
   if (segments.empty())
     details::throwInvalidGeometry();
-  m_vertices.push_back(segments.front().startPoint());
+  m_vertices.reserve(segments.size() + 1);
+  m_vertices.push_back(get(segments.front()).startPoint());
   std::vector<BoxEuclidean2D> boxes;
   boxes.reserve(segments.size());
-  for (const SegmentEuclidean2D& s : segments) {
+  for (const auto& item : segments) {
+    const SegmentEuclidean2D& s = get(item);
     const bool joins = s.startPoint().equals(m_vertices.back());
     if (!trusted && !joins)
       details::throwInvalidGeometry();
@@ -63,20 +66,30 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& 
     m_vertices.push_back(s.endPoint());
   }
   // Lengths from the vertices: trusted segments need not join.
-  build(boxes);
+  build(std::move(boxes));
+}
+
+PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted)
+{
+  join(segments, [](const SegmentEuclidean2D& s) -> const SegmentEuclidean2D& { return s; }, trusted);
+}
+
+PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<const SegmentEuclidean2D*>& segments, bool trusted)
+{
+  join(segments, [](const SegmentEuclidean2D* s) -> const SegmentEuclidean2D& { return *s; }, trusted);
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const PolyLineEuclidean2D& other) = default;
 PolyLineEuclidean2D& PolyLineEuclidean2D::operator=(const PolyLineEuclidean2D& other) = default;
 
-void PolyLineEuclidean2D::build(const std::vector<BoxEuclidean2D>& boxes)
+void PolyLineEuclidean2D::build(std::vector<BoxEuclidean2D>&& boxes)
 {
   m_lengths.assign(m_vertices.size(), 0.0);
   for (std::size_t i = 1; i < m_vertices.size(); ++i)
     m_lengths[i] = m_lengths[i - 1] + m_vertices[i - 1].distance(m_vertices[i]);
   // Assignment installs the items under the index's own lock; the tree is built
   // on the first query.
-  m_index = Tree2D<BoxEuclidean2D, PointEuclidean2D>(boxes);
+  m_index.setItems(std::move(boxes));
 }
 
 BoxEuclidean2D PolyLineEuclidean2D::getBoundingBox() const { return m_index.getBoundingBox(); }

@@ -90,6 +90,62 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std:
   return pairs;
 }
 
+namespace {
+
+// The boxes of [from, to) sorted by their left sides, with their indices.
+void sortedGroup(const std::vector<PlaneBox>& boxes, std::uint32_t from, std::uint32_t to, std::vector<PlaneBox>& sorted,
+                 std::vector<std::uint32_t>& indices)
+{
+  std::vector<SweepKey> keys(to - from);
+  for (std::uint32_t i = from; i < to; ++i)
+    keys[i - from] = {boxes[i].x0, i};
+  sortSweepKeys(keys);
+  sorted.resize(keys.size());
+  indices.resize(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    sorted[k] = boxes[keys[k].index];
+    indices[k] = keys[k].index;
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes, std::uint32_t split,
+                                                                double margin)
+{
+  std::vector<PlaneBox> a, b;
+  std::vector<std::uint32_t> ia, ib;
+  sortedGroup(boxes, 0, split, a, ia);
+  sortedGroup(boxes, split, static_cast<std::uint32_t>(boxes.size()), b, ib);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  // The first of a pair in the sweep's order is the one with the lower left
+  // side, on a tie the first group's (its index is the lower): that one's reach
+  // is asked, as the sweep asks it.
+  const auto sweep = [&](const std::vector<PlaneBox>& firsts, const std::vector<std::uint32_t>& firstIndices,
+                         const std::vector<PlaneBox>& seconds, const std::vector<std::uint32_t>& secondIndices,
+                         bool tieFirst) {
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+      const PlaneBox& f = firsts[k];
+      while (from < seconds.size() && (tieFirst ? seconds[from].x0 < f.x0 : seconds[from].x0 <= f.x0))
+        ++from;
+      const double reach = f.x1 + margin;
+      for (std::size_t m = from; m < seconds.size(); ++m) {
+        const PlaneBox& s = seconds[m];
+        if (s.x0 > reach)
+          break;
+        if (s.y0 > f.y1 + margin || f.y0 > s.y1 + margin)
+          continue;
+        const std::uint32_t i = firstIndices[k], j = secondIndices[m];
+        pairs.emplace_back(std::min(i, j), std::max(i, j));
+      }
+    }
+  };
+  sweep(a, ia, b, ib, true);
+  sweep(b, ib, a, ia, false);
+  return pairs;
+}
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -32,6 +32,12 @@ SHAPEKERNEL_EXPORT void sortSweepKeys(std::vector<SweepKey>& keys);
 SHAPEKERNEL_EXPORT std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std::vector<PlaneBox>& boxes, double margin,
                                                                       const std::vector<std::uint32_t>* groups = nullptr);
 
+// The same pairs as overlappingPairs with two groups, the boxes before `split`
+// and those from it, in no particular order: each group swept against the
+// other alone (the boxes of one group near each other are never looked at).
+SHAPEKERNEL_EXPORT std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes,
+                                                                                   std::uint32_t split, double margin);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -306,6 +306,17 @@ Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
 }
 
 template <class Box, class Point>
+void Tree2D<Box, Point>::setItems(std::vector<Box>&& items)
+{
+  QRN::Threads::Lock lock(*m_section);
+  m_items = std::move(items);
+  m_nodes.clear();
+  m_leaf_items.clear();
+  m_unsorted_items.clear();
+  m_bounding_box = TreeBoxTraits<Box>::defaultBox();
+}
+
+template <class Box, class Point>
 Tree2D<Box, Point>::~Tree2D()
 {
   delete m_section;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -234,7 +235,10 @@ public:
           boxes.push_back(planeBoxOf(c));
           groups.push_back(static_cast<std::uint32_t>(l));
         }
-      for (const auto& pair : overlappingPairs(boxes, pairMargin(), &groups)) {
+      // Two lists: each swept against the other alone.
+      const auto pairs = m_lists.size() == 2 ? crossPairs(boxes, m_first[1], pairMargin())
+                                             : overlappingPairs(boxes, pairMargin(), &groups);
+      for (const auto& pair : pairs) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
         add(a.first, a.second, b.first, b.second);
       }
@@ -270,24 +274,19 @@ class PieceIndex
 public:
   PieceIndex(const std::vector<std::vector<Curve2D>>& lists, std::size_t expected)
   {
-    bool planar = true;
-    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    std::vector<const std::vector<Curve2D>*> held;
     for (const std::vector<Curve2D>& list : lists)
-      for (const Curve2D& c : list) {
-        if (!c.isEuclidean()) {
-          planar = false;
-          break;
-        }
-        const PlaneBox b = planeBoxOf(c);
-        lo[0] = std::min(lo[0], b.x0);
-        lo[1] = std::min(lo[1], b.y0);
-        hi[0] = std::max(hi[0], b.x1);
-        hi[1] = std::max(hi[1], b.y1);
-      }
-    if (planar && lo[0] <= hi[0])
-      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+      held.push_back(&list);
+    init(held, expected);
   }
+  // The same of lists held elsewhere (not copied).
+  PieceIndex(std::initializer_list<const std::vector<Curve2D>*> lists, std::size_t expected)
+  {
+    init(std::vector<const std::vector<Curve2D>*>(lists), expected);
+  }
+
+  // A piece no later one is compared with: its id is taken, its box not held.
+  void skip() { ++m_count; }
 
   void add(const MaybeBox& box)
   {
@@ -316,6 +315,27 @@ public:
   }
 
 private:
+  void init(const std::vector<const std::vector<Curve2D>*>& lists, std::size_t expected)
+  {
+    bool planar = true;
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const std::vector<Curve2D>* list : lists)
+      for (const Curve2D& c : *list) {
+        if (!c.isEuclidean()) {
+          planar = false;
+          break;
+        }
+        const PlaneBox b = planeBoxOf(c);
+        lo[0] = std::min(lo[0], b.x0);
+        lo[1] = std::min(lo[1], b.y0);
+        hi[0] = std::max(hi[0], b.x1);
+        hi[1] = std::max(hi[1], b.y1);
+      }
+    if (planar && lo[0] <= hi[0])
+      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+  }
+
   std::unique_ptr<BoxGrid> m_grid;
   std::size_t m_count = 0;
   std::vector<std::uint32_t> m_loose;
@@ -576,13 +596,25 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
   return curve.split(held);
 }
 
-std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes)
+std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
+                                             std::vector<std::vector<char>>* near)
 {
   std::vector<std::vector<Curve2D>> boundaries;
   for (const IShape2D* s : shapes)
     boundaries.push_back(s->getBoundary());
   const CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
+  if (near) {
+    near->assign(partners.size(), {});
+    for (std::size_t r = 0; r < partners.size(); ++r)
+      (*near)[r].assign(partners[r].size(), 0);
+    for (std::size_t r = 0; r < partners.size(); ++r)
+      for (std::size_t ci = 0; ci < partners[r].size(); ++ci)
+        for (const std::pair<int, int>& key : partners[r][ci]) {
+          (*near)[r][ci] = 1;
+          (*near)[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)] = 1;
+        }
+  }
   std::vector<CurveMeetings> records;
   std::size_t total = 0;
   for (const std::vector<Curve2D>& list : lists.lists())
@@ -633,17 +665,32 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
-  const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b});
+  std::vector<std::pair<int, int>> sides;
+  classifyBoundaryPieces(a, b, pieces, sides);
+  // A piece handed in keeps the label it had unless a twin of it settled one.
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    if (sides[i].first >= 0)
+      labels.insert_or_assign(static_cast<int>(i), sides[i]);
+}
+
+void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
+                            std::vector<std::pair<int, int>>& labels)
+{
+  std::vector<std::vector<char>> near;
+  const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b}, &near);
   const std::vector<Curve2D> boundaryA = a.getBoundary(), boundaryB = b.getBoundary();
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
-  PieceIndex index({boundaryA, boundaryB, pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
+  PieceIndex index({&boundaryA, &boundaryB, &pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
   // The boxes of pieces, which the caller may hand in already holding some.
+  const bool fresh = pieces.empty();
   std::vector<MaybeBox> pieceBoxes;
   const std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
   pieces.reserve(expected);
   pieceBoxes.reserve(expected);
+  labels.assign(pieces.size(), {-1, -1});
+  labels.reserve(expected);
   for (const Curve2D& existing : pieces) {
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());
@@ -652,12 +699,29 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
     const std::vector<Curve2D>& boundary = second ? boundaryB : boundaryA;
+    // A run of curves that no curve of the other boundary comes near lies on
+    // one side of it: the run's first piece is placed, the others take its labels.
+    bool inRun = false;
+    std::pair<int, int> runLabels;
+    PointEuclidean2D runEnd;
     for (std::size_t ci = 0; ci < boundary.size(); ++ci) {
       const std::vector<Point2D>& cuts = splits[second ? 1 : 0][ci];
-      for (const Curve2D& piece : piecesAtMeetings(boundary[ci], cuts)) {
+      const bool alone = !near[second ? 1 : 0][ci];
+      // An uncut curve is its own piece (no list made for it).
+      std::vector<Curve2D> cutPieces;
+      if (!cuts.empty())
+        cutPieces = piecesAtMeetings(boundary[ci], cuts);
+      const Curve2D* const first = cuts.empty() ? &boundary[ci] : cutPieces.data();
+      const std::size_t count = cuts.empty() ? 1 : cutPieces.size();
+      for (std::size_t pi = 0; pi < count; ++pi) {
+        const Curve2D& piece = first[pi];
         bool dropped = false;
-        const MaybeBox pieceBox = maybeBoxOf(piece);
-        if (second)
+        // A piece of a far curve of the first boundary is never asked for its box.
+        const bool unindexed = fresh && alone && !second;
+        const MaybeBox pieceBox = unindexed ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}} : maybeBoxOf(piece);
+        // A piece of a curve far from the other boundary has no twin there (and
+        // a valid boundary none of its own).
+        if (second && !(fresh && alone))
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox))
@@ -669,26 +733,40 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               const bool endsMeet = piece.endPoint().equals(existing.endPoint());
               if (startsMeet && endsMeet) {
                 if (existing.quasiEquals(piece, quasi)) {
-                  labels[static_cast<int>(i)] = {3, 0};
+                  labels[i] = {3, 0};
                   dropped = true;
                 }
               } else if (piece.endPoint().equals(existing.startPoint()) &&
                          piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
-                labels[static_cast<int>(i)] = {1, 2};
+                labels[i] = {1, 2};
                 dropped = true;
               }
             }
             if (dropped)
               break;
           }
-        if (dropped)
+        if (dropped) {
+          inRun = false;
           continue;
-        // Keys grow with the pieces: the new one goes at the end.
-        labels.insert_or_assign(labels.end(), static_cast<int>(pieces.size()),
-                                sideLabels(otherLocator, other, piece, second));
+        }
+        std::pair<int, int> pieceLabels;
+        const PlanarCurve view = alone ? planarCurveOf(piece) : PlanarCurve();
+        if (alone && view.planar && inRun && runEnd.equals(PointEuclidean2D(planarStart(piece, view)))) {
+          pieceLabels = runLabels;
+        } else {
+          pieceLabels = sideLabels(otherLocator, other, piece, second);
+          inRun = alone && view.planar;
+          runLabels = pieceLabels;
+        }
+        if (inRun)
+          runEnd = PointEuclidean2D(planarEnd(piece, view));
+        labels.push_back(pieceLabels);
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
-        index.add(pieceBox);
+        if (unindexed)
+          index.skip();
+        else
+          index.add(pieceBox);
       }
     }
   }

@@ -45,10 +45,18 @@ SHAPEKERNEL_EXPORT void sortAndMergeNeighbours(std::vector<SplitPosition>& items
 // themselves (as a polyline's do), so that both curves of a meeting end their
 // pieces at the very same point.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Point2D>& cuts);
-SHAPEKERNEL_EXPORT std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes);
+// near, when given: for every curve of every shape, whether a curve of another
+// shape comes within the margin of the pair search (a curve that is not near
+// lies wholly on one side of every other boundary).
+SHAPEKERNEL_EXPORT std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
+                                                               std::vector<std::vector<char>>* near = nullptr);
 // The pieces of A's and B's boundaries, coincident stretches once.
 SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
                                                PieceLabels& labels);
+// The same with the labels beside the pieces, index for index ((-1, -1) for a
+// piece handed in that has none).
+SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
+                                               std::vector<std::pair<int, int>>& sides);
 SHAPEKERNEL_EXPORT std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece,
                                                                                  const IShape2DList& shapes,
                                                                                  int ownIndex, bool outer);

@@ -140,6 +140,11 @@ void checkPlaneJoints(const std::vector<Curve2D>& curves)
   views.reserve(curves.size());
   for (const Curve2D& c : curves)
     views.push_back(planarCurveOf(c));
+  checkPlaneJoints(curves, views);
+}
+
+void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views)
+{
   const PlaneCorners access{curves, views};
   // The side ending at a joint and the side leaving it.
   const auto lastSide = [&](std::size_t i, QRNReal2D& a, QRNReal2D& b) {
@@ -257,10 +262,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
     }
     std::vector<Curve2D> pieces;
     if (segmentsOnly) {
-      std::vector<SegmentEuclidean2D> segments;
+      std::vector<const SegmentEuclidean2D*> segments;
       segments.reserve(end - s);
       for (std::size_t i = s; i < end; ++i)
-        segments.push_back(*views[i].segment);
+        segments.push_back(views[i].segment);
       const PolyLineEuclidean2D merged(segments, true);
       pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(PolyLine2D(merged));
     } else {

@@ -22,6 +22,7 @@ SHAPEKERNEL_EXPORT void classifyBoundaryVertices(const std::vector<Curve2D>& cur
 namespace details {
 
 struct PlaneTurn;
+struct PlanarCurve;
 // The turns classifyBoundaryVertices finds, of a loop of the plane, in its
 // order (convex: a left turn); false, and nothing done, for a loop off the plane.
 SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns);
@@ -29,6 +30,8 @@ SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<Curve2D>& curves, std::vect
 // that folds back for good), without the turns: InvalidGeometry "Error
 // computing convex vertices for Shape2D".
 SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves);
+// The same with the curves' planar views already read (one per curve, in order).
+SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views);
 
 // 1 for a segment, the segments of a polyline, 0 for every other kind.
 SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);

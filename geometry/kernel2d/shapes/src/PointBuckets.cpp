@@ -73,25 +73,36 @@ void PointBuckets::add(std::uint32_t id, const PointEuclidean2D& p)
   ++m_used;
 }
 
-void PointBuckets::lookUp(std::uint64_t key, const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+template <class Keep>
+void PointBuckets::visit(const PointEuclidean2D& p, double reach, const Keep& keep,
+                         std::vector<std::uint32_t>& out) const
 {
+  const std::int64_t cx = cellOf(p.x()), cy = cellOf(p.y());
+  // The cells across a side lying within reach.
+  const double fx = p.x() - static_cast<double>(cx) * m_cell, fy = p.y() - static_cast<double>(cy) * m_cell;
+  const int dx0 = fx < reach ? -1 : 0, dx1 = fx > m_cell - reach ? 1 : 0;
+  const int dy0 = fy < reach ? -1 : 0, dy1 = fy > m_cell - reach ? 1 : 0;
   const std::size_t mask = m_slots.size() - 1;
-  for (std::size_t i = mix(key) & mask; m_slots[i].used; i = (i + 1) & mask)
-    if (m_slots[i].key == key && m_slots[i].point.equals(p))
-      out.push_back(m_slots[i].id);
+  for (int dx = dx0; dx <= dx1; ++dx)
+    for (int dy = dy0; dy <= dy1; ++dy) {
+      const std::uint64_t key = keyOf(cx + dx, cy + dy);
+      for (std::size_t i = mix(key) & mask; m_slots[i].used; i = (i + 1) & mask)
+        if (m_slots[i].key == key && keep(m_slots[i].point))
+          out.push_back(m_slots[i].id);
+    }
 }
 
 void PointBuckets::equalTo(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
 {
-  const std::int64_t cx = cellOf(p.x()), cy = cellOf(p.y());
-  // The cells across a side lying within the tolerance (with room for rounding).
-  const double reach = 1.01 * tolerance;
-  const double fx = p.x() - static_cast<double>(cx) * m_cell, fy = p.y() - static_cast<double>(cy) * m_cell;
-  const int dx0 = fx < reach ? -1 : 0, dx1 = fx > m_cell - reach ? 1 : 0;
-  const int dy0 = fy < reach ? -1 : 0, dy1 = fy > m_cell - reach ? 1 : 0;
-  for (int dx = dx0; dx <= dx1; ++dx)
-    for (int dy = dy0; dy <= dy1; ++dy)
-      lookUp(keyOf(cx + dx, cy + dy), p, out);
+  // With room for rounding at the cells' sides.
+  visit(p, 1.01 * tolerance, [&p](const PointEuclidean2D& q) { return q.equals(p); }, out);
+}
+
+void PointBuckets::within(const PointEuclidean2D& p, double reach, std::vector<std::uint32_t>& out) const
+{
+  visit(p, reach, [&p, reach](const PointEuclidean2D& q) {
+    return std::fabs(q.x() - p.x()) <= reach && std::fabs(q.y() - p.y()) <= reach;
+  }, out);
 }
 
 }  // namespace details

@@ -27,6 +27,10 @@ public:
   // The ids added with a point equal to p, in no particular order; an id added
   // twice comes twice. Ids are never removed: the caller skips those it dropped.
   void equalTo(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
+  // The ids added with a point within `reach` of p in x and in y (a reach
+  // below the cell's size): more than the equal ones, for points compared
+  // afterwards with points computed apart from those added.
+  void within(const PointEuclidean2D& p, double reach, std::vector<std::uint32_t>& out) const;
 
 private:
   struct Slot
@@ -40,7 +44,8 @@ private:
   static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy);
   static std::uint64_t mix(std::uint64_t key);
   void grow();
-  void lookUp(std::uint64_t key, const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
+  template <class Keep>
+  void visit(const PointEuclidean2D& p, double reach, const Keep& keep, std::vector<std::uint32_t>& out) const;
 
   double m_cell;
   std::vector<Slot> m_slots;

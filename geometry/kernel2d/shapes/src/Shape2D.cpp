@@ -71,6 +71,7 @@ public:
   // Every curve a plane segment or polyline.
   bool straight() const { return m_planar && m_straight; }
   const details::PlanarCurve& view(std::size_t i) const { return m_views[i]; }
+  const std::vector<details::PlanarCurve>& views() const { return m_views; }
 
   // The signed area of a straight loop, summed as PreparedLoop::signedAreaOf
   // sums it (the same edges in the same order): one vertex per joint, each
@@ -166,28 +167,34 @@ public:
 private:
   void read()
   {
+    // One pass over the curves (each one's object read once); the plane's ends
+    // and boxes dropped again for a loop that turns out not all of the plane.
     const std::size_t n = m_const->size();
     m_views.reserve(n);
     for (const Curve2D& c : *m_const) {
       m_views.push_back(details::planarCurveOf(c));
-      m_planar = m_planar && m_views.back().planar;
-      m_straight = m_straight && m_views.back().straight();
-    }
-    for (std::size_t i = 0; i < m_const->size(); ++i) {
-      const Curve2D& c = (*m_const)[i];
-      if (m_planar) {
-        if (i == 0) {
-          m_planeStarts.reserve(n);
-          m_planeEnds.reserve(n);
-          m_boxes.reserve(n);
-        }
-        m_planeStarts.emplace_back(details::planarStart(c, m_views[i]));
-        m_planeEnds.emplace_back(details::planarEnd(c, m_views[i]));
-        m_boxes.push_back(details::planeBoxOf(c, m_views[i]));
-      } else {
-        m_starts.push_back(c.startPoint());
-        m_ends.push_back(c.endPoint());
+      const details::PlanarCurve& view = m_views.back();
+      m_planar = m_planar && view.planar;
+      m_straight = m_straight && view.straight();
+      if (!m_planar)
+        continue;
+      if (m_planeStarts.empty()) {
+        m_planeStarts.reserve(n);
+        m_planeEnds.reserve(n);
+        m_boxes.reserve(n);
       }
+      m_planeStarts.emplace_back(details::planarStart(c, view));
+      m_planeEnds.emplace_back(details::planarEnd(c, view));
+      m_boxes.push_back(details::planeBoxOf(c, view));
+    }
+    if (m_planar)
+      return;
+    m_planeStarts.clear();
+    m_planeEnds.clear();
+    m_boxes.clear();
+    for (const Curve2D& c : *m_const) {
+      m_starts.push_back(c.startPoint());
+      m_ends.push_back(c.endPoint());
     }
   }
 
@@ -401,11 +408,10 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   return checkLoop(curves, selfIntersectionCheck, plane);
 }
 
-Shape2D details::shapeOfCheckedLoop(const std::vector<Curve2D>& loop)
+Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop)
 {
-  std::vector<Curve2D> copy = loop;
   Shape2D shape;
-  shape.initializeChecked(copy, true, 5);
+  shape.initializeChecked(loop, true, 5);
   return shape;
 }
 
@@ -429,6 +435,8 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
                              bool selfIntersectionCheck)
 {
   auto impl = std::make_shared<Shape2DImpl>();
+  // Whether the curves were turned round: the plane's views are then of the old ones.
+  bool reversed = false;
   if (plane.planar() && plane.finite()) {
     impl->boundingBox = plane.box();
   } else {
@@ -441,6 +449,7 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     // counterClockWiseOrientation's, which answers a loop of no area.
     const double area = plane.straight() ? plane.straightArea() : 0.0;
     const bool counterClockWise = area != 0.0 ? area > 0.0 : counterClockWiseOrientation(curves);
+    reversed = !counterClockWise;
     if (!counterClockWise) {
       std::vector<Curve2D> reversed;
       reversed.reserve(curves.size());
@@ -456,7 +465,10 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     // The corners of segments and polylines are classified when first asked
     // for, from the curves as they are now; only a joint that folds back,
     // which the classification refuses, is looked at here.
-    details::checkPlaneJoints(curves);
+    if (reversed)
+      details::checkPlaneJoints(curves);
+    else
+      details::checkPlaneJoints(curves, plane.views());
     impl->setTurnCurves(curves);
   } else if (details::planeTurns(curves, turns)) {
     impl->setTurns(std::move(turns));

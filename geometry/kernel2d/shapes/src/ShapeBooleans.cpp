@@ -7,12 +7,14 @@
 #include <ShapeKernel/WholeTurns.h>
 
 #include "ArrangementPieces.h"
-#include "CurveChains.h"
+#include "LoopEnds.h"
+#include "LoopWalk.h"
 #include "SideTests.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -22,18 +24,13 @@ namespace {
 std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::function<bool(int, int)>& keep)
 {
   std::vector<Curve2D> pieces;
-  details::PieceLabels labels;
+  std::vector<std::pair<int, int>> labels;
   details::classifyBoundaryPieces(a, b, pieces, labels);
   std::vector<Curve2D> kept;
   kept.reserve(pieces.size());
-  // The labels walked beside the pieces, both in index order.
-  auto it = labels.begin();
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    while (it != labels.end() && it->first < static_cast<int>(i))
-      ++it;
-    if (it != labels.end() && it->first == static_cast<int>(i) && keep(it->second.first, it->second.second))
-      kept.push_back(pieces[i]);
-  }
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second))
+      kept.push_back(std::move(pieces[i]));
   return kept;
 }
 
@@ -64,14 +61,10 @@ Point2D candidateSamplePoint(const Curve2D& c, const Line2D& T, const Line2D& Tc
   }
 }
 
-struct Candidate
-{
-  Curve2D curve;
-  bool forward;
-};
+}  // namespace
 
-Candidate chooseNextCurve(const std::vector<Candidate>& candidates, const std::vector<Curve2D>& chain, double tol,
-                          bool leftmost)
+details::LoopCandidate details::chooseNextLoopCurve(const std::vector<details::LoopCandidate>& candidates,
+                                                    const std::vector<Curve2D>& chain, double tol, bool leftmost)
 {
   if (candidates.size() == 1)
     return candidates.front();
@@ -114,6 +107,10 @@ Candidate chooseNextCurve(const std::vector<Candidate>& candidates, const std::v
   return candidates[records.front().k];
 }
 
+namespace {
+
+using details::LoopCandidate;
+
 // A loop or a chain that would not become a shape.
 struct LoopFailure
 {
@@ -129,105 +126,292 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
 }
 
 // The shape of a loop checkBoundary has just passed: its check is not run twice.
-Shape2D shapeOfChecked(const std::vector<Curve2D>& loop)
+Shape2D shapeOfChecked(std::vector<Curve2D> loop)
 {
   try {
-    return details::shapeOfCheckedLoop(loop);
+    return details::shapeOfCheckedLoop(std::move(loop));
   } catch (const QRN::EXCEPTION::Exception&) {
     throw LoopFailure();
   }
 }
 
-std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
+// The chain being walked: its curves with the open curve each one is (used
+// forward or reversed) and its start; where a curve sits while it is there.
+class LoopChain
 {
-  std::vector<Shape2D> result;
-  details::OpenCurves list;
-  list.reserve(input.size());
-  for (const Curve2D& c : input) {
-    const Point2D s = c.startPoint(), e = c.endPoint();
-    if (s.equals(e))
-      result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
-    else
-      list.add(c, s, e);
+public:
+  LoopChain(std::size_t curves, bool planar) : m_positionOf(curves, 0), m_planar(planar) { reserve(curves); }
+
+  std::size_t size() const { return m_curves.size(); }
+  bool empty() const { return m_curves.empty(); }
+  const Curve2D& back() const { return m_curves.back(); }
+  const Curve2D& front() const { return m_curves.front(); }
+  const std::vector<Curve2D>& curves() const { return m_curves; }
+  std::uint32_t backId() const { return m_ids.back(); }
+  bool backForward() const { return m_forward.back() != 0; }
+  bool isForward(std::size_t h) const { return m_forward[h] != 0; }
+  // Whether the curve at h starts at E, by the kernel's point equality.
+  bool startsAt(std::size_t h, const Point2D& E) const
+  {
+    return m_planar ? m_planeStarts[h].equals(E.toEuclidean()) : m_starts[h].equals(E);
   }
-  if (list.empty())
-    return result;
-  details::CurveChain chain;
-  chain.reserve(input.size());
-  const auto takeFromList = [&](std::size_t i, bool forward) {
-    if (forward) {
-      chain.push(list.curve(i), list.start(i));
+
+  // The start as a point of the plane where the chain is (all its curves are).
+  void push(const Curve2D& c, const PointEuclidean2D& start, std::uint32_t id, bool forward)
+  {
+    m_planeStarts.push_back(start);
+    place(c, id, forward);
+  }
+  void push(const Curve2D& c, const Point2D& start, std::uint32_t id, bool forward)
+  {
+    if (m_planar)
+      m_planeStarts.push_back(start.toEuclidean());
+    else
+      m_starts.push_back(start);
+    place(c, id, forward);
+  }
+  // The position of open curve id, or size() when it is not in the chain.
+  std::size_t positionOf(std::uint32_t id) const
+  {
+    const std::size_t h = m_positionOf[id];
+    return h < m_ids.size() && m_ids[h] == id ? h : m_ids.size();
+  }
+  // Positions h .. size() - 1 leave the chain, as a loop.
+  std::vector<Curve2D> cutLoop(std::size_t h)
+  {
+    std::vector<Curve2D> loop(std::make_move_iterator(m_curves.begin() + static_cast<std::ptrdiff_t>(h)),
+                              std::make_move_iterator(m_curves.end()));
+    cut(h);
+    return loop;
+  }
+  void cut(std::size_t h)
+  {
+    m_curves.resize(h);
+    if (m_planar)
+      m_planeStarts.resize(h);
+    else
+      m_starts.resize(h);
+    m_ids.resize(h);
+    m_forward.resize(h);
+  }
+
+private:
+  void place(const Curve2D& c, std::uint32_t id, bool forward)
+  {
+    m_positionOf[id] = static_cast<std::uint32_t>(m_curves.size());
+    m_curves.push_back(c);
+    m_ids.push_back(id);
+    m_forward.push_back(forward ? 1 : 0);
+  }
+  void reserve(std::size_t n)
+  {
+    m_curves.reserve(n);
+    if (m_planar)
+      m_planeStarts.reserve(n);
+    else
+      m_starts.reserve(n);
+    m_ids.reserve(n);
+    m_forward.reserve(n);
+  }
+
+  std::vector<Curve2D> m_curves;
+  std::vector<Point2D> m_starts;
+  std::vector<PointEuclidean2D> m_planeStarts;
+  std::vector<std::uint32_t> m_ids;
+  std::vector<char> m_forward;
+  std::vector<std::uint32_t> m_positionOf;
+  bool m_planar;
+};
+
+// The loop walk over the open curves: at each chain end E, the loops closing
+// there, then the curves meeting E. Where the chain's last curve was taken
+// forward and ends at a plain joint (the next open curve starts there and no
+// other end comes near), the only curve that can start or end at E is that next
+// one: the walk goes on with it (or closes on it) without asking the table.
+class LoopWalk
+{
+public:
+  LoopWalk(const std::vector<Curve2D>& input, std::vector<Shape2D>& result) : m_result(result)
+  {
+    m_ends.reserve(input.size());
+    for (const Curve2D& c : input)
+      if (!m_ends.add(c))
+        result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
+    m_alive.assign(m_ends.size(), 1);
+    m_left = m_ends.size();
+    m_plain = m_ends.plainJoints();
+  }
+
+  bool empty() const { return m_left == 0; }
+  std::size_t size() const { return m_ends.size(); }
+
+  void run(bool leftmost, bool strict);
+
+private:
+  std::size_t first()
+  {
+    while (!m_alive[m_first])
+      ++m_first;
+    return m_first;
+  }
+  void take(LoopChain& chain, std::size_t i, bool forward)
+  {
+    if (forward && m_ends.planar()) {
+      chain.push(m_ends.curve(i), m_ends.planeStart(i), static_cast<std::uint32_t>(i), true);
+    } else if (forward) {
+      chain.push(m_ends.curve(i), m_ends.start(i), static_cast<std::uint32_t>(i), true);
     } else {
-      const Curve2D turned = list.curve(i).inverse();
-      chain.push(turned, turned.startPoint());
+      const Curve2D turned = m_ends.curve(i).inverse();
+      chain.push(turned, turned.startPoint(), static_cast<std::uint32_t>(i), false);
     }
-    list.take(i);
-  };
-  takeFromList(list.first(), true);
+    m_alive[i] = 0;
+    --m_left;
+  }
+  // The chain positions whose start equals E, from the last down.
+  void startingAt(const LoopChain& chain, const Point2D& E, std::vector<std::size_t>& out)
+  {
+    out.clear();
+    if (m_ends.planar() && E.isEuclidean()) {
+      m_ends.near(E.toEuclidean(), m_found);
+      for (const std::uint32_t id : m_found) {
+        const std::size_t h = chain.positionOf(id / 2);
+        if (h < chain.size() && chain.startsAt(h, E))
+          out.push_back(h);
+      }
+      std::sort(out.rbegin(), out.rend());
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+      return;
+    }
+    for (std::size_t h = chain.size(); h-- > 0;)
+      if (chain.startsAt(h, E))
+        out.push_back(h);
+  }
+  // The open curves left meeting E in list order: (index, true) for one
+  // starting at E, else (index, false) for one ending there.
+  void meeting(const Point2D& E, std::vector<std::pair<std::size_t, bool>>& out)
+  {
+    out.clear();
+    m_curvesFound.clear();
+    if (m_ends.planar() && E.isEuclidean()) {
+      m_ends.near(E.toEuclidean(), m_found);
+      for (const std::uint32_t id : m_found)
+        m_curvesFound.push_back(id / 2);
+      std::sort(m_curvesFound.begin(), m_curvesFound.end());
+      m_curvesFound.erase(std::unique(m_curvesFound.begin(), m_curvesFound.end()), m_curvesFound.end());
+    } else {
+      for (std::size_t i = first(); i < m_ends.size(); ++i)
+        m_curvesFound.push_back(static_cast<std::uint32_t>(i));
+    }
+    for (const std::uint32_t i : m_curvesFound) {
+      if (!m_alive[i])
+        continue;
+      if (m_ends.startsAt(i, E))
+        out.emplace_back(i, true);
+      else if (m_ends.endsAt(i, E))
+        out.emplace_back(i, false);
+    }
+  }
+
+  std::vector<Shape2D>& m_result;
+  details::LoopEnds m_ends;
+  std::vector<char> m_alive, m_plain;
+  std::size_t m_first = 0, m_left = 0;
+  std::vector<std::uint32_t> m_found, m_curvesFound;
+};
+
+void LoopWalk::run(bool leftmost, bool strict)
+{
+  LoopChain chain(m_ends.size(), m_ends.planar());
+  take(chain, first(), true);
   const double tol = details::metricTolerance(chain.front());
   std::vector<std::size_t> closing;
   std::vector<std::pair<std::size_t, bool>> meeting;
-  while (!list.empty()) {
-    Point2D E = chain.back().endPoint();
+  while (m_left > 0) {
+    // A plain joint: the chain ends where the next curve starts, at a point
+    // no other end equals; a loop closes there only on that curve, forward.
+    const std::size_t k = chain.backId();
+    const bool plain = chain.backForward() && m_plain[k];
+    const Point2D E = plain ? Point2D() : chain.back().endPoint();
+    if (plain) {
+      closing.clear();
+      if (!m_alive[k + 1]) {
+        const std::size_t h = chain.positionOf(static_cast<std::uint32_t>(k + 1));
+        if (h < chain.size() && chain.isForward(h))
+          closing.push_back(h);
+      }
+    } else {
+      startingAt(chain, E, closing);
+    }
     bool restarted = false;
     // Every loop that closes at E, the one started last first.
-    chain.startingAt(E, closing);
     for (const std::size_t h : closing) {
       if (h >= chain.size())
         continue;
-      std::vector<Curve2D> loop = chain.from(h);
+      std::vector<Curve2D> loop = chain.cutLoop(h);
       if (!Shape2D::checkBoundary(loop, true))
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
-        result.push_back(shapeOfChecked(loop));
+        m_result.push_back(shapeOfChecked(std::move(loop)));
       } catch (const LoopFailure&) {
         if (!leftmost || strict)
           throw;
       }
-      chain.cut(h);
       if (chain.empty()) {
-        if (list.empty())
-          return result;
-        takeFromList(list.first(), true);
-        E = chain.back().endPoint();
+        if (m_left == 0)
+          return;
+        take(chain, first(), true);
         restarted = true;
         break;
       }
     }
     if (restarted)
       continue;
-    list.meeting(E, false, meeting);
+    if (plain) {
+      meeting.clear();
+      if (m_alive[k + 1])
+        meeting.emplace_back(k + 1, true);
+    } else {
+      this->meeting(E, meeting);
+    }
     if (!meeting.empty()) {
-      std::vector<Candidate> candidates;
+      if (meeting.size() == 1) {
+        take(chain, meeting.front().first, meeting.front().second);
+        continue;
+      }
+      std::vector<LoopCandidate> candidates;
+      candidates.reserve(meeting.size());
       for (const auto& m : meeting)
-        candidates.push_back({list.curve(m.first), m.second});
-      const Candidate chosen = chooseNextCurve(candidates, chain.curves(), tol, leftmost);
-      bool taken = false;
-      for (std::size_t k = 0; k < candidates.size(); ++k)
-        if (sameObject(candidates[k].curve, chosen.curve) && candidates[k].forward == chosen.forward) {
-          takeFromList(meeting[k].first, chosen.forward);
-          taken = true;
+        candidates.push_back({m_ends.curve(m.first), m.second});
+      const LoopCandidate chosen = details::chooseNextLoopCurve(candidates, chain.curves(), tol, leftmost);
+      // The first candidate holding the chosen curve object the same way.
+      for (std::size_t c = 0; c < candidates.size(); ++c)
+        if (sameObject(candidates[c].curve, chosen.curve) && candidates[c].forward == chosen.forward) {
+          take(chain, meeting[c].first, chosen.forward);
           break;
         }
-      if (!taken) {
-        const Curve2D next = chosen.forward ? chosen.curve : chosen.curve.inverse();
-        chain.push(next, next.startPoint());
-      }
       continue;
     }
     if (strict)
       throw QRN::EXCEPTION::InvalidIntersection();
     chain.cut(0);
-    if (list.empty())
-      return result;
-    takeFromList(list.first(), true);
+    if (m_left == 0)
+      return;
+    take(chain, first(), true);
   }
   try {
-    result.push_back(shapeOf(chain.curves(), true));
+    m_result.push_back(shapeOf(chain.curves(), true));
   } catch (const LoopFailure&) {
     if (!leftmost || strict)
       throw;
   }
+}
+
+std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
+{
+  std::vector<Shape2D> result;
+  LoopWalk walk(input, result);
+  if (!walk.empty())
+    walk.run(leftmost, strict);
   return result;
 }
 

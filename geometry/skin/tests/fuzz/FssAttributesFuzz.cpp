@@ -2,7 +2,7 @@
 // lines give "FSS_SIZE", "FSS", "FSS_DIM_X", "FSS_DIM_Y", "FSS_METHOD" and
 // "FSS_ORIENTATION" in turn): the points read never outrun the text, both
 // lists match, and the keys are gone afterwards.
-#include "../TopologyFixture.h"
+#include "TopologyFixture.h"
 
 #include <SkinForge/QRNFSS.h>
 #include <TestSupport/FuzzCheck.h>

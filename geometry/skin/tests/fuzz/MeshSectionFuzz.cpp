@@ -3,7 +3,7 @@
 // vertices and eight fresh wires or elements: whatever it accepts or
 // refuses, the list holds distinct records of the tables whose count
 // matches, and every vertex and neighbour they name is one of the tables'.
-#include "../ReadTables.h"
+#include "ReadTables.h"
 
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>

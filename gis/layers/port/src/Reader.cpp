@@ -22,7 +22,7 @@
 #include <memory>
 #include <new>
 #include <system_error>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace LayerPort {
@@ -97,8 +97,23 @@ struct ReadContext {
     }
 
     // The curves of the features ahead, converted together (see
-    // convertCurvesAhead): the points or the failure of each.
-    std::unordered_map<const LS::VecCurve*, QRN::ShapeBridge::CurvePoints> curvesAhead;
+    // convertCurvesAhead): the points or the failure of each, in the order
+    // convertGeometry meets the curves, and the next one it will meet.
+    std::vector<std::pair<const LS::VecCurve*, QRN::ShapeBridge::CurvePoints>> curvesAhead;
+    std::size_t nextAhead = 0;
+
+    QRN::ShapeBridge::CurvePoints* aheadFor(const LS::VecCurve& curve)
+    {
+        if (nextAhead < curvesAhead.size() && curvesAhead[nextAhead].first == &curve)
+            return &curvesAhead[nextAhead++].second;
+        return nullptr;
+    }
+
+    void clearAhead()
+    {
+        curvesAhead.clear();
+        nextAhead = 0;
+    }
 };
 
 double heightOrZero(double height) { return std::isfinite(height) ? height : 0.0; }
@@ -154,12 +169,11 @@ QRN::ShapeBridge::CurveRequest curveRequest(const LS::VecCurve& curve)
 ErrorCode curvePoints(ReadContext& context, const SpatialReferenceSystem& system, const LS::VecCurve& curve,
                       std::vector<Point3d>& out)
 {
-    const auto ahead = context.curvesAhead.find(&curve);
-    if (ahead != context.curvesAhead.end()) {
+    if (QRN::ShapeBridge::CurvePoints* ahead = context.aheadFor(curve)) {
         try {
-            if (ahead->second.failure)
-                std::rethrow_exception(ahead->second.failure);
-            appendPoints(ahead->second.points, out);
+            if (ahead->failure)
+                std::rethrow_exception(ahead->failure);
+            appendPoints(ahead->points, out);
             return Success;
         } catch (const std::bad_alloc&) {
             return OutOfMemory;
@@ -241,7 +255,11 @@ ErrorCode convertGeometry(ReadContext& context, const LS::VecGeometry* geometry,
         list.emplace_back();
         list.back().type = kind;
     }
-    list.back().points.insert(list.back().points.end(), points.begin(), points.end());
+    std::vector<Point3d>& into = list.back().points;
+    if (into.empty())
+        into = std::move(points);
+    else
+        into.insert(into.end(), points.begin(), points.end());
     return Success;
 }
 
@@ -291,7 +309,7 @@ constexpr std::size_t kFeaturesAhead = 256;
 void convertCurvesAhead(ReadContext& context, const std::vector<std::shared_ptr<LS::Feature>>& features,
                         std::size_t begin, std::size_t end)
 {
-    context.curvesAhead.clear();
+    context.clearAhead();
     std::vector<CurveAhead> curves;
     for (std::size_t i = begin; i < end; ++i)
         if (features[i])
@@ -309,7 +327,7 @@ void convertCurvesAhead(ReadContext& context, const std::vector<std::shared_ptr<
                                                        kApproximationStep);
             std::vector<QRN::ShapeBridge::CurvePoints> results = bridge.getCurvePoints(requests);
             for (std::size_t k = first; k < last; ++k)
-                context.curvesAhead[curves[k].curve] = std::move(results[k - first]);
+                context.curvesAhead.emplace_back(curves[k].curve, std::move(results[k - first]));
         }
         first = last;
     }
@@ -327,13 +345,13 @@ ErrorCode readRun(ReadContext& context, const std::vector<std::shared_ptr<LS::Fe
             if (feature)
                 if ((result = convertFeature(context, *feature, workspace)) != Success)
                     break;
-        context.curvesAhead.clear();
+        context.clearAhead();
         return result;
     } catch (const std::bad_alloc&) {
-        context.curvesAhead.clear();
+        context.clearAhead();
         return OutOfMemory;
     } catch (...) {
-        context.curvesAhead.clear();
+        context.clearAhead();
         return IOFailed;
     }
 }

@@ -8,8 +8,10 @@
 
 #include <ogr_geometry.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace QRN {
 namespace LayerStore {
@@ -25,31 +27,45 @@ bool finite(const VecPoint& p)
   return std::isnan(p.height) || std::isfinite(p.height);
 }
 
+// The point's position in the metric, and its height when it has one.
+void placePoint(const OGRPoint& point, ShapeKernel::MetricType metric, VecPoint& result)
+{
+  const double x = point.getX(), y = point.getY();
+  if (metric == ShapeKernel::METRIC_EUCLIDEAN)
+    result.point = ShapeKernel::PointEuclidean2D(x, y);
+  else if (metric == ShapeKernel::METRIC_ELLIPSOIDIC)
+    result.point = ShapeKernel::PointEllipsoidic2D(x, y);
+  if (point.Is3D())
+    result.height = point.getZ();
+}
+
 // Consecutive repeats only: a line that comes back to an earlier vertex
-// (a closed or self-touching line) keeps it.
+// (a closed or self-touching line) keeps it. The vertices are built side by
+// side, each as convertPoint makes it.
 std::shared_ptr<VecCurve3D> convertVertices(const OGRSimpleCurve* line, ShapeKernel::MetricType metric)
 {
-  std::vector<std::shared_ptr<VecPoint>> kept;
   const int count = line->getNumPoints();
+  std::vector<VecPoint> kept;
+  kept.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     OGRPoint vertex;
     line->getPoint(i, &vertex);
     if (!std::isfinite(vertex.getX()) || !std::isfinite(vertex.getY()) ||
         (vertex.Is3D() && !std::isfinite(vertex.getZ())))
       continue;
-    std::shared_ptr<VecPoint> p = convertPoint(&vertex, metric);
-    if (!p || !finite(*p))
+    if (vertex.IsEmpty())
       continue;
-    if (!kept.empty() && p->equals(*kept.back()))
-      continue;
-    kept.push_back(std::move(p));
+    kept.emplace_back();
+    placePoint(vertex, metric, kept.back());
+    if (!finite(kept.back()) || (kept.size() > 1 && kept.back().equals(kept[kept.size() - 2])))
+      kept.pop_back();
   }
   if (kept.size() < 2)
     return nullptr;
   std::vector<const VecPoint*> points;
   points.reserve(kept.size());
-  for (const auto& p : kept)
-    points.push_back(p.get());
+  for (const VecPoint& p : kept)
+    points.push_back(&p);
   return std::make_shared<VecCurve3D>(points);
 }
 
@@ -60,14 +76,8 @@ std::shared_ptr<VecPoint> convertPoint(const OGRPoint* point, ShapeKernel::Metri
   // An empty point has no position (OGR reports it at 0, 0).
   if (!point || point->IsEmpty())
     return nullptr;
-  const double x = point->getX(), y = point->getY();
   auto result = std::make_shared<VecPoint>();
-  if (metric == ShapeKernel::METRIC_EUCLIDEAN)
-    result->point = ShapeKernel::PointEuclidean2D(x, y);
-  else if (metric == ShapeKernel::METRIC_ELLIPSOIDIC)
-    result->point = ShapeKernel::PointEllipsoidic2D(x, y);
-  if (point->Is3D())
-    result->height = point->getZ();
+  placePoint(*point, metric, *result);
   return result;
 }
 

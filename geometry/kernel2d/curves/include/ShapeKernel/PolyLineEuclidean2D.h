@@ -52,6 +52,8 @@ public:
   // InvalidGeometry for an empty list, and (unless trusted) for a segment that does
   // not start where the previous one ended. Lengths come from the vertices.
   PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted);
+  // The same of segments held elsewhere (not copied).
+  PolyLineEuclidean2D(const std::vector<const SegmentEuclidean2D*>& segments, bool trusted);
   PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
   PolyLineEuclidean2D& operator=(const PolyLineEuclidean2D& other);
 
@@ -143,7 +145,9 @@ private:
   static double tol() { return tolerance; }
   static constexpr bool planarIndex = true;
   static PointEuclidean2D footOf(const PolyLineEucNearestPoint& r) { return PointEuclidean2D(r.x, r.y); }
-  void build(const std::vector<BoxEuclidean2D>& boxes);
+  void build(std::vector<BoxEuclidean2D>&& boxes);
+  template <class Segments, class Get>
+  void join(const Segments& segments, const Get& get, bool trusted);
   PolyLineEucNearestPoint findNearest(const PointEuclidean2D& p) const;
   int getSegmentIndex(double s) const;
   SegmentEuclidean2D segmentAt(int i) const;

@@ -38,7 +38,7 @@ namespace details {
 class PlaneLoop;
 // The shape Shape2D(loop, true, true) makes of a loop that checkBoundary(loop,
 // true) has just passed (chained, so its check would pass again unchanged).
-SHAPEKERNEL_EXPORT Shape2D shapeOfCheckedLoop(const std::vector<Curve2D>& loop);
+SHAPEKERNEL_EXPORT Shape2D shapeOfCheckedLoop(std::vector<Curve2D> loop);
 }  // namespace details
 
 // What every region answers; the declaration order is the order of the virtual slots.
@@ -281,7 +281,7 @@ public:
 private:
   friend Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
   friend std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
-  friend Shape2D details::shapeOfCheckedLoop(const std::vector<Curve2D>& loop);
+  friend Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop);
 
   // Offset pieces of bufferizeWithCircle: the side of the circle, the piece.
   using MarkedCurves = std::vector<std::pair<std::int32_t, Curve2D>>;

@@ -43,6 +43,9 @@ public:
 
   // Drops the built tree; the items stay and the next query builds again.
   void clear();
+  // The items replaced by these (moved in, not copied), the tree not built yet:
+  // as assigning Tree2D(items).
+  void setItems(std::vector<Box>&& items);
   std::vector<int> search(const Box& query);
   std::vector<int> search(const Point& p);
   // planar: squared planar distances; otherwise haversine terms on (longitude,

@@ -1,0 +1,65 @@
+#pragma once
+// The open curves of a loop reconstruction with their ends, asked which ends
+// lie near a point: plane ends in one table of point buckets (id 2 i for curve
+// i's start, 2 i + 1 for its end); the caller compares the ends it gets with
+// the kernel's point equality.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Point2D.h>
+
+#include "PointBuckets.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+class SHAPEKERNEL_EXPORT LoopEnds
+{
+public:
+  // Room for n curves (a hint).
+  void reserve(std::size_t n);
+  // Adds an open curve; false, and nothing added, for a closed one (its start
+  // equals its end).
+  bool add(const Curve2D& c);
+
+  std::size_t size() const { return m_curves.size(); }
+  bool empty() const { return m_curves.empty(); }
+  // Every end of the plane: near() answers, the plane ends are held.
+  bool planar() const { return m_planar; }
+  const Curve2D& curve(std::size_t i) const { return m_curves[i]; }
+  // Only where planar().
+  const PointEuclidean2D& planeStart(std::size_t i) const { return m_planeEnds[2 * i]; }
+  // Only where not planar().
+  const Point2D& start(std::size_t i) const { return m_starts[i]; }
+  // Whether curve i starts (ends) at p, by the kernel's point equality.
+  bool startsAt(std::size_t i, const Point2D& p) const;
+  bool endsAt(std::size_t i, const Point2D& p) const;
+
+  // The ids of the plane ends within twice the tolerance of p in x and in y:
+  // every end equal to p, and every end equal to a point computed within
+  // rounding of p. Only where planar().
+  void near(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
+
+  // For each curve k: its end equals the start of curve k + 1 and no other end
+  // comes within three tolerances of that joint, so that no end but these two
+  // equals either (nor a point within rounding of them). All false off the plane.
+  std::vector<char> plainJoints() const;
+
+private:
+  std::vector<Curve2D> m_curves;
+  // Off the plane: the ends as handles.
+  std::vector<Point2D> m_starts, m_ends;
+  // In the plane: start and end of curve i at 2 i and 2 i + 1.
+  std::vector<PointEuclidean2D> m_planeEnds;
+  bool m_planar = true;
+  PointBuckets m_buckets;
+};
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

@@ -1,0 +1,386 @@
+// The Booleans' steps against the forms they replaced, kept here as the
+// references. The loop walk against the walk that asked point buckets for every
+// curve met at each chain end: going straight on over plain joints (the next
+// curve starts there and no other end comes near) must give the same loops (the
+// same curves, in the same order and directions) or the same exception, on the
+// kept pieces of the Booleans of seeded pairs and on curve lists given in any
+// order and direction, with junctions, dangling curves, closed curves and
+// ellipsoidic curves (compared one by one). The pieces' labels against each
+// piece placed on its own. The sweep of two groups against each other alone
+// against the sweep over both that skips the pairs of one group.
+
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/Shape2D.h>
+#include <ShapeKernel/ShapeFunctions.h>
+
+#include "ArrangementPieces.h"
+#include "CurveChains.h"
+#include "LoopWalk.h"
+#include "PlaneSweep.h"
+#include "RegionLocator.h"
+#include "SideTests.h"
+#include "ShapeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+using namespace ShapeTestSupport;
+namespace X = QRN::EXCEPTION;
+namespace SKD = QRN::ShapeKernel::details;
+
+namespace {
+
+// The walk before plain joints.
+namespace reference {
+
+struct LoopFailure
+{
+};
+
+bool sameObject(const Curve2D& a, const Curve2D& b)
+{
+  return a.implementation() && a.implementation() == b.implementation();
+}
+
+Shape2D shapeOf(const std::vector<Curve2D>& curves)
+{
+  try {
+    return Shape2D(curves, true, true);
+  } catch (const X::Exception&) {
+    throw LoopFailure();
+  }
+}
+
+Shape2D shapeOfChecked(const std::vector<Curve2D>& loop)
+{
+  try {
+    return SKD::shapeOfCheckedLoop(loop);
+  } catch (const X::Exception&) {
+    throw LoopFailure();
+  }
+}
+
+std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
+{
+  std::vector<Shape2D> result;
+  SKD::OpenCurves list;
+  list.reserve(input.size());
+  for (const Curve2D& c : input) {
+    const Point2D s = c.startPoint(), e = c.endPoint();
+    if (s.equals(e))
+      result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
+    else
+      list.add(c, s, e);
+  }
+  if (list.empty())
+    return result;
+  SKD::CurveChain chain;
+  chain.reserve(input.size());
+  const auto takeFromList = [&](std::size_t i, bool forward) {
+    if (forward) {
+      chain.push(list.curve(i), list.start(i));
+    } else {
+      const Curve2D turned = list.curve(i).inverse();
+      chain.push(turned, turned.startPoint());
+    }
+    list.take(i);
+  };
+  takeFromList(list.first(), true);
+  const double tol = SKD::metricTolerance(chain.front());
+  std::vector<std::size_t> closing;
+  std::vector<std::pair<std::size_t, bool>> meeting;
+  while (!list.empty()) {
+    Point2D E = chain.back().endPoint();
+    bool restarted = false;
+    chain.startingAt(E, closing);
+    for (const std::size_t h : closing) {
+      if (h >= chain.size())
+        continue;
+      std::vector<Curve2D> loop = chain.from(h);
+      if (!Shape2D::checkBoundary(loop, true))
+        throw X::InvalidGeometry();
+      try {
+        result.push_back(shapeOfChecked(loop));
+      } catch (const LoopFailure&) {
+        if (!leftmost || strict)
+          throw;
+      }
+      chain.cut(h);
+      if (chain.empty()) {
+        if (list.empty())
+          return result;
+        takeFromList(list.first(), true);
+        E = chain.back().endPoint();
+        restarted = true;
+        break;
+      }
+    }
+    if (restarted)
+      continue;
+    list.meeting(E, false, meeting);
+    if (!meeting.empty()) {
+      std::vector<SKD::LoopCandidate> candidates;
+      for (const auto& m : meeting)
+        candidates.push_back({list.curve(m.first), m.second});
+      const SKD::LoopCandidate chosen =
+        candidates.size() == 1 ? candidates.front() : SKD::chooseNextLoopCurve(candidates, chain.curves(), tol, leftmost);
+      bool taken = false;
+      for (std::size_t k = 0; k < candidates.size(); ++k)
+        if (sameObject(candidates[k].curve, chosen.curve) && candidates[k].forward == chosen.forward) {
+          takeFromList(meeting[k].first, chosen.forward);
+          taken = true;
+          break;
+        }
+      if (!taken) {
+        const Curve2D next = chosen.forward ? chosen.curve : chosen.curve.inverse();
+        chain.push(next, next.startPoint());
+      }
+      continue;
+    }
+    if (strict)
+      throw X::InvalidIntersection();
+    chain.cut(0);
+    if (list.empty())
+      return result;
+    takeFromList(list.first(), true);
+  }
+  try {
+    result.push_back(shapeOf(chain.curves()));
+  } catch (const LoopFailure&) {
+    if (!leftmost || strict)
+      throw;
+  }
+  return result;
+}
+
+std::vector<Shape2D> walkBefore(const std::vector<Curve2D>& curves, bool leftmost, bool strict)
+{
+  if (curves.empty())
+    return {};
+  try {
+    return reconstruct(curves, leftmost, strict);
+  } catch (const LoopFailure&) {
+    if (!leftmost)
+      return walkBefore(curves, true, strict);
+    throw X::InvalidGeometry();
+  }
+}
+
+}  // namespace reference
+
+// The loops as text: each curve's kind and ends to the last bit, or the
+// exception's text.
+std::string loopsText(const std::function<std::vector<Shape2D>()>& run)
+{
+  try {
+    std::string text;
+    char buffer[160];
+    for (const Shape2D& s : run()) {
+      text += "loop:";
+      for (const Curve2D& c : s.getBoundary()) {
+        const QRNReal2D a = c.startPoint().coord(), b = c.endPoint().coord();
+        std::snprintf(buffer, sizeof buffer, " %s(%.17g %.17g, %.17g %.17g)", c.isPolyLine() ? "p" : c.isArc() ? "a" : "s",
+                      a.x, a.y, b.x, b.y);
+        text += buffer;
+      }
+      text += "\n";
+    }
+    return text;
+  } catch (const X::Exception& e) {
+    return std::string("throws ") + e.what();
+  }
+}
+
+void expectSameLoops(const std::vector<Curve2D>& curves, const std::string& what)
+{
+  for (const bool leftmost : {false, true})
+    for (const bool strict : {true, false}) {
+      const std::string expected =
+        loopsText([&] { return reference::walkBefore(curves, leftmost, strict); });
+      const std::string got = loopsText([&] { return reconstructBoundaries2(curves, leftmost, strict); });
+      ASSERT_EQ(got, expected) << what << " leftmost " << leftmost << " strict " << strict;
+    }
+}
+
+// A star of n corners about c, radii drawn in [r0, r1]: a simple polygon.
+Shape2D walkStar(std::mt19937& random, QRNReal2D c, double r0, double r1, int n)
+{
+  std::uniform_real_distribution<double> radius(r0, r1);
+  std::vector<Point2D> corners;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * i / n;
+    const double r = radius(random);
+    corners.push_back(pt(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+  }
+  return Shape2D(corners, true, false);
+}
+
+// The kept pieces of union, intersection and difference, as the Booleans keep them.
+std::vector<std::vector<Curve2D>> booleanPieces(const Shape2D& a, const Shape2D& b)
+{
+  std::vector<Curve2D> pieces;
+  SKD::PieceLabels labels;
+  SKD::classifyBoundaryPieces(a, b, pieces, labels);
+  std::vector<std::vector<Curve2D>> kept(3);
+  for (const auto& [i, label] : labels) {
+    const Curve2D& piece = pieces[static_cast<std::size_t>(i)];
+    if (label.second == 0)
+      kept[0].push_back(piece);
+    if (label.first == 3 || label.second == 3)
+      kept[1].push_back(piece);
+    if (label.first == 1 || label.second == 1)
+      kept[2].push_back(piece);
+  }
+  return kept;
+}
+
+TEST(LoopWalk, BooleanPiecesAsTheBucketWalk)
+{
+  std::mt19937 random(155);
+  for (int round = 0; round < 60; ++round) {
+    const int n = 6 + round * 7;
+    const Shape2D a = walkStar(random, {0.0, 0.0}, 5.0, 10.0, n);
+    const Shape2D b = walkStar(random, {round % 3 == 0 ? 0.0 : 6.0, 1.0}, 5.0, 10.0, n + round % 5);
+    const std::vector<std::vector<Curve2D>> kept = booleanPieces(a, b);
+    for (std::size_t op = 0; op < kept.size(); ++op)
+      expectSameLoops(kept[op], "round " + std::to_string(round) + " operation " + std::to_string(op));
+    // The same pieces in another order, some reversed: junctions everywhere.
+    std::vector<Curve2D> shuffled = kept[0];
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (std::size_t i = 0; i < shuffled.size(); i += 3)
+      shuffled[i] = shuffled[i].inverse();
+    expectSameLoops(shuffled, "round " + std::to_string(round) + " shuffled");
+  }
+}
+
+TEST(LoopWalk, CurveListsAsTheBucketWalk)
+{
+  const std::vector<Curve2D> square = sides(ShapeTestSupport::square(0, 0, 10));
+  const std::vector<Curve2D> touching = sides(ShapeTestSupport::square(10, 10, 5));
+  struct Case
+  {
+    const char* name;
+    std::vector<Curve2D> curves;
+  };
+  std::vector<Case> cases = {
+    {"square", square},
+    {"square reversed side", {square[0], square[1].inverse(), square[2], square[3]}},
+    {"square out of order", {square[2], square[0], square[3], square[1]}},
+    {"figure eight at a corner", {square[0], square[1], touching[0], touching[1], touching[2], touching[3], square[2],
+                                  square[3]}},
+    {"dangling side", {square[0], square[1], square[2], square[3], seg(10, 10, 20, 25)}},
+    {"open chain", {square[0], square[1], square[2]}},
+    {"closed curve among sides", {square[0], Curve2D(makeCircle(pt(30, 0), 2.0, true)), square[1], square[2], square[3]}},
+    {"arc side", {square[0], square[1], square[2], Curve2D(makeArc(pt(0, 10), pt(-5, 5), pt(0, 0)))}},
+    {"self-crossing loop", {seg(0, 0, 10, 10), seg(10, 10, 10, 0), seg(10, 0, 0, 10), seg(0, 10, 0, 0)}},
+  };
+  // Sides on the ellipsoid: every end compared one by one.
+  const auto geo = [](double lon, double lat) { return Point2D(PointEllipsoidic2D(lon, lat)); };
+  cases.push_back({"ellipsoidic square",
+                   {Curve2D(makeSegment(geo(0, 0), geo(1, 0))), Curve2D(makeSegment(geo(1, 1), geo(1, 0))),
+                    Curve2D(makeSegment(geo(1, 1), geo(0, 1))), Curve2D(makeSegment(geo(0, 1), geo(0, 0)))}});
+  for (const Case& c : cases)
+    expectSameLoops(c.curves, c.name);
+}
+
+// The labels of the pieces against each piece placed on its own (the prepared
+// inside test of the other shape, the ray tests where it cannot tell), as the
+// classification placed them before runs of curves far from the other boundary
+// took the labels of their first piece: pairs overlapping a little and much,
+// one inside the other, apart, and touching along a side.
+TEST(LoopWalk, PieceLabelsAsEachPiecePlacedAlone)
+{
+  std::mt19937 random(156);
+  struct Pair
+  {
+    std::string name;
+    Shape2D a, b;
+  };
+  std::vector<Pair> pairs;
+  for (int round = 0; round < 12; ++round) {
+    const int n = 20 + 40 * round;
+    pairs.push_back({"star pair " + std::to_string(round), walkStar(random, {0.0, 0.0}, 8.0, 10.0, n),
+                     walkStar(random, {round % 2 ? 15.0 : 4.0, 0.5}, 8.0, 10.0, n + 3)});
+  }
+  pairs.push_back({"inside", walkStar(random, {0.0, 0.0}, 8.0, 10.0, 50), walkStar(random, {0.0, 0.0}, 2.0, 3.0, 40)});
+  pairs.push_back({"apart", walkStar(random, {0.0, 0.0}, 8.0, 10.0, 50), walkStar(random, {40.0, 0.0}, 2.0, 3.0, 40)});
+  pairs.push_back({"shared side", Shape2D(points(ShapeTestSupport::square(0, 0, 10)), true, false),
+                   Shape2D(points({{10, 2}, {20, 2}, {20, 8}, {10, 8}}), true, false)});
+  for (const Pair& p : pairs) {
+    std::vector<Curve2D> pieces;
+    SKD::PieceLabels labels;
+    SKD::classifyBoundaryPieces(p.a, p.b, pieces, labels);
+    ASSERT_EQ(labels.size(), pieces.size()) << p.name;
+    // a's pieces come first, closing at a's start.
+    const Point2D aStart = pieces.front().startPoint();
+    std::size_t fromB = 1;
+    while (fromB < pieces.size() && !pieces[fromB - 1].endPoint().equals(aStart))
+      ++fromB;
+    const SKD::RegionLocator locatorA(p.a), locatorB(p.b);
+    for (const auto& [i, label] : labels) {
+      const bool second = static_cast<std::size_t>(i) >= fromB;
+      const Curve2D& piece = pieces[static_cast<std::size_t>(i)];
+      SKD::RegionLocator::Status left = SKD::RegionLocator::Undecided, right = SKD::RegionLocator::Undecided;
+      std::pair<int, int> alone;
+      if ((second ? locatorA : locatorB).pieceSides(piece, left, right))
+        alone = {left == SKD::RegionLocator::Inside ? 3 : (second ? 2 : 1),
+                 right == SKD::RegionLocator::Inside ? (second ? 1 : 2) : 0};
+      else
+        alone = SKD::pieceSideLabels(second ? static_cast<const IShape2D&>(p.a) : p.b, piece, second);
+      // Coincident stretches carry the labels their twin settled.
+      if (label == std::make_pair(3, 0) || label == std::make_pair(1, 2))
+        continue;
+      ASSERT_EQ(label, alone) << p.name << " piece " << i << (second ? " of b" : " of a");
+    }
+  }
+}
+
+TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
+{
+  std::mt19937 random(157);
+  std::uniform_real_distribution<double> at(0.0, 10.0), size(0.0, 1.5);
+  // Random boxes, boxes sharing left sides and edges across the groups (ties of
+  // the sweep's order), degenerate boxes, boxes just within and beyond the margin.
+  const double margin = 0.01;
+  struct Case
+  {
+    const char* name;
+    std::vector<SKD::PlaneBox> boxes;
+    std::uint32_t split;
+  };
+  std::vector<Case> cases;
+  for (const int n : {0, 1, 7, 200}) {
+    Case c{"random", {}, static_cast<std::uint32_t>(n / 3)};
+    for (int i = 0; i < n; ++i) {
+      const double x = at(random), y = at(random);
+      c.boxes.push_back({x, y, x + size(random), y + size(random)});
+    }
+    cases.push_back(c);
+  }
+  Case ties{"ties", {}, 4};
+  for (int i = 0; i < 8; ++i)
+    ties.boxes.push_back({1.0, 0.5 * i, 2.0 - 0.1 * i, 0.5 * i + 1.0});
+  cases.push_back(ties);
+  cases.push_back({"margin", {{0, 0, 1, 1}, {0, 0, 0, 0}, {1.0 + margin, 0, 2, 1}, {1.0 + 1.5 * margin, 0, 2, 1},
+                              {0, 1.0 + margin, 1, 2}, {0.5, 0.5, 0.5, 0.5}},
+                   2});
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> groups;
+    for (std::uint32_t i = 0; i < c.boxes.size(); ++i)
+      groups.push_back(i < c.split ? 0u : 1u);
+    auto expected = SKD::overlappingPairs(c.boxes, margin, &groups);
+    auto got = SKD::crossPairs(c.boxes, c.split, margin);
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << c.name << " of " << c.boxes.size();
+  }
+}
+
+}  // namespace
