@@ -2,6 +2,7 @@
 
 #include "ui_AcquisitionWindow.h"
 
+#include "ClosedWindowMemory.h"
 #include "CreateReportDialog.h"
 #include "Edition.h"
 #include "LayersWidget.h"
@@ -397,11 +398,14 @@ void AcquisitionWindow::onActivateTool(const QString& toolName)
             found = action;
     const bool checked = found && found->isChecked();
     if (toolName == QLatin1String("actionCreate_Report")) {
-        CreateReportDialog dialog(_project, this);
-        // The views pull no data while the report reads the project.
-        _dataTimer->stop();
-        dialog.exec();
-        _dataTimer->start();
+        {
+            CreateReportDialog dialog(_project, this);
+            // The views pull no data while the report reads the project.
+            _dataTimer->stop();
+            dialog.exec();
+            _dataTimer->start();
+        }
+        releaseClosedWindowMemory();
     } else if (toolName == QLatin1String("actionSelect_Swath")) {
         setMapSelection(checked);
     } else if (toolName == QLatin1String("actionToggle_Grid")) {

@@ -1,6 +1,7 @@
 #include "ProgramMain.h"
 
 #include "AdvancedProcessingFlag.h"
+#include "ClosedWindowMemory.h"
 #include "CommandLineCheck.h"
 #include "CustomGUIFlag.h"
 #include "Edition.h"
@@ -28,6 +29,7 @@ namespace Scandor {
 
 int programMain(int argc, char** argv)
 {
+    boundTheAllocatorsFreedTops();
     const std::string executable = Win32::executableFileName();
     const std::string productName = Win32::productName(executable);
     std::string version = Win32::fileVersion(executable);

@@ -4,6 +4,7 @@
 
 #include "AcquisitionWindow.h"
 #include "AssistedTrajectoryEditor.h"
+#include "ClosedWindowMemory.h"
 #include "CreateReportDialog.h"
 #include "CreateTargetDialog.h"
 #include "ExportDialog.h"
@@ -521,6 +522,7 @@ void ReviewWindow::createReport()
         CreateReportDialog dialog(_project, this);
         dialog.exec();
     }
+    releaseClosedWindowMemory();
     _refreshTimer->start();
     selectSwath(current);
 }
@@ -1054,6 +1056,11 @@ void ReviewWindow::exportTargets()
     };
     if (!_project)
         return;
+    // Declared first, so that it runs when the dialog is gone, whichever way
+    // the export ends.
+    struct ReleaseAfterDialog {
+        ~ReleaseAfterDialog() { releaseClosedWindowMemory(); }
+    } release;
     ExportDialog dialog(this);
     dialog.setFormatEnabled(0, true);
     dialog.setFormatEnabled(2, true);

@@ -5,6 +5,7 @@
 #include "AboutDialog.h"
 #include "AcquisitionWindow.h"
 #include "AssistedProjectWindow.h"
+#include "ClosedWindowMemory.h"
 #include "Edition.h"
 #include "LoadingThread.h"
 #include "RadarProgrammingDialog.h"
@@ -316,6 +317,7 @@ void ScandorMainWindow::newProject()
 void ScandorMainWindow::showAcquisitionWindow(CoreRT::ProjectAcquisition* project)
 {
     auto* window = new AcquisitionWindow(nullptr, Qt::WindowFlags());
+    releaseMemoryWhenDestroyed(window);
     window->setWindowModality(Qt::ApplicationModal);
     window->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(this)));
     window->setProject(project);
@@ -406,6 +408,7 @@ void ScandorMainWindow::openProject()
 
     CoreRT::ProjectReview* reviewed = project.get();
     auto* review = new ReviewWindow(project.release(), this, Qt::WindowFlags());
+    releaseMemoryWhenDestroyed(review);
     review->setWindowModality(Qt::ApplicationModal);
     review->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(this)));
     review->init();

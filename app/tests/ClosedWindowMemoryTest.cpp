@@ -1,0 +1,111 @@
+// What a closed window held goes back to the system once it is destroyed:
+// Qt's cached pixmaps and the heap pages its objects freed.
+#include "ClosedWindowMemory.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Resident anonymous memory of this process, in KiB.
+long anonymousKiB()
+{
+    std::ifstream in("/proc/self/smaps_rollup");
+    const std::string key = "Anonymous:";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+// Many small blocks (each below the allocator's own mapping threshold, so
+// they come from its heap), written so that their pages are resident.
+class SmallBlocks : public QObject {
+public:
+    SmallBlocks(QObject* parent, std::size_t bytes) : QObject(parent)
+    {
+        constexpr std::size_t kBlock = 16 * 1024;
+        _blocks.reserve(bytes / kBlock + 1);
+        for (std::size_t made = 0; made < bytes; made += kBlock) {
+            _blocks.emplace_back(new char[kBlock]);
+            std::memset(_blocks.back().get(), 1, kBlock);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> _blocks;
+};
+
+void runEventLoopOnce()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(ClosedWindowMemory, ADestroyedWindowLeavesNoCachedPixmapsAndGivesItsFreedHeapPagesBack)
+{
+    if (anonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup here";
+    constexpr long kMiB = 1024;
+    const long before = anonymousKiB();
+    auto* window = new QWidget;
+    Scandor::releaseMemoryWhenDestroyed(window);
+    new SmallBlocks(window, 64 * 1024 * 1024);
+    // A block made after the window's stays: the freed ones lie below it,
+    // where the heap cannot simply shrink (too large for any hole below).
+    const std::unique_ptr<char[]> pinned(new char[100 * 1024]);
+    QPixmap painted(32, 32);
+    painted.fill(Qt::red);
+    ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("closed-window-icon"), painted));
+
+    window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const long freed = anonymousKiB();
+    ASSERT_GT(freed, before + 48 * kMiB) << "the allocator gave the pages back by itself";
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(QStringLiteral("closed-window-icon"), &found))
+        << "released before the event loop ran again";
+
+    runEventLoopOnce();
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral("closed-window-icon"), &found));
+    EXPECT_LT(anonymousKiB(), freed - 48 * kMiB) << "the freed 64 MiB stayed resident";
+}
+
+TEST(ClosedWindowMemory, AThreadsHeapGivesItsFreedTopBackAfterTheSurveyFreedALargeBlock)
+{
+    if (anonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup here";
+    constexpr long kMiB = 1024;
+    Scandor::boundTheAllocatorsFreedTops();
+    // A large block freed would raise the allocator's bound for keeping a
+    // heap's freed top to twice its size.
+    {
+        const std::unique_ptr<char[]> large(new char[16 * 1024 * 1024]);
+        std::memset(large.get(), 1, 16 * 1024 * 1024);
+    }
+    const long before = anonymousKiB();
+    long grown = 0;
+    // A thread of its own allocates from a heap of its own, which
+    // malloc_trim does not shrink.
+    std::thread([&grown] {
+        {
+            const SmallBlocks blocks(nullptr, 24 * 1024 * 1024);
+            grown = anonymousKiB();
+        }
+    }).join();
+    ASSERT_GT(grown, before + 20 * kMiB);
+    EXPECT_LT(anonymousKiB(), grown - 16 * kMiB) << "the freed 24 MiB stayed resident";
+}
