@@ -64,6 +64,21 @@ bool withinBounds(const std::vector<QRNReal3D>& controlPoints)
   return true;
 }
 
+// The key of b between a and c in the thinning: its distance from their
+// chord when both curvature estimates allow its removal, else -1.
+double thinningKey(const SampleRecord& ra, const SampleRecord& rb, const SampleRecord& rc, double tolerance)
+{
+  const double d = distanceFromLine(ra.point, rb.point, rc.point);
+  if (!(d < tolerance && d < 2.0 * tolerance))
+    return -1.0;
+  const double gap = (rb.t - ra.t) * (rb.t - ra.t);
+  const double e1 = 0.5 * gap * std::max(ra.k, rb.k);
+  const double e2 = 0.5 * gap * std::max(rb.k, rc.k);
+  const bool first = d >= e1 || 4.0 * tolerance * e1 > (e1 + d) * (e1 + d);
+  const bool second = d >= e2 || 4.0 * tolerance * e2 > (e2 + d) * (e2 + d);
+  return first && second ? d : -1.0;
+}
+
 // Thinning: one record at a time, the one nearest its neighbours' chord among
 // those both curvature estimates allow (the first of equals). A pass over the
 // list per record would find the same one; the ordered set of eligible
@@ -72,7 +87,11 @@ bool withinBounds(const std::vector<QRNReal3D>& controlPoints)
 std::vector<SampleRecord> thinned(std::vector<SampleRecord> list, double tolerance)
 {
   const int n = static_cast<int>(list.size());
-  if (n < 3)
+  int firstEligible = 1;
+  while (firstEligible + 1 < n && !(thinningKey(list[firstEligible - 1], list[firstEligible],
+                                                list[firstEligible + 1], tolerance) >= 0.0))
+    ++firstEligible;
+  if (firstEligible + 1 >= n)
     return list;
   std::vector<int> prev(n), next(n);
   for (int i = 0; i < n; ++i) {
@@ -88,26 +107,14 @@ std::vector<SampleRecord> thinned(std::vector<SampleRecord> list, double toleran
     }
     if (prev[b] < 0 || next[b] >= n)
       return;
-    const SampleRecord& ra = list[prev[b]];
-    const SampleRecord& rb = list[b];
-    const SampleRecord& rc = list[next[b]];
-    const double d = distanceFromLine(ra.point, rb.point, rc.point);
-    if (!(d < tolerance && d < 2.0 * tolerance))
-      return;
-    const double gap = (rb.t - ra.t) * (rb.t - ra.t);
-    const double e1 = 0.5 * gap * std::max(ra.k, rb.k);
-    const double e2 = 0.5 * gap * std::max(rb.k, rc.k);
-    const bool first = d >= e1 || 4.0 * tolerance * e1 > (e1 + d) * (e1 + d);
-    const bool second = d >= e2 || 4.0 * tolerance * e2 > (e2 + d) * (e2 + d);
-    if (first && second) {
+    const double d = thinningKey(list[prev[b]], list[b], list[next[b]], tolerance);
+    if (d >= 0.0) {
       key[b] = d;
       eligible.insert({d, b});
     }
   };
-  for (int i = 1; i + 1 < n; ++i)
+  for (int i = firstEligible; i + 1 < n; ++i)
     refresh(i);
-  if (eligible.empty())
-    return list;
   std::vector<bool> removed(n, false);
   while (!eligible.empty()) {
     const int b = eligible.begin()->second;
@@ -419,7 +426,7 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
   // Seeding: the start, then q points per knot span.
   std::vector<SampleRecord> seeds;
   if (straight) {
-    seeds.reserve(numKnots);
+    seeds.reserve(knots.size());
     seeds.push_back(SampleRecord{0.0, 0.0, evaluateAt(0.0)});
     for (int i = 1; i < numKnots; ++i)
       if (knots[i] > seeds.back().t + 1e-8)
