@@ -20,9 +20,14 @@ const Invalid_Curve2D& Invalid_Curve2D::instance()
 
 namespace {
 
+// Every default curve shares one count block on the null object (no
+// allocation per handle). The pointer holding it is never destroyed: handles
+// in other static objects may be released after this one would be.
 std::shared_ptr<const Interface_Curve2D> sharedNullCurve()
 {
-  return details::sharedNullObject<const Interface_Curve2D>(Invalid_Curve2D::instance());
+  static const auto* const shared = new std::shared_ptr<const Interface_Curve2D>(
+    details::sharedNullObject<const Interface_Curve2D>(Invalid_Curve2D::instance()));
+  return *shared;
 }
 
 }  // namespace

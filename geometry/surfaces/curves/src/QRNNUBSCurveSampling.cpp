@@ -52,6 +52,98 @@ bool isFinitePoint(const QRNReal3D& p)
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// Control points within 1e100 keep every point of the curve, every chord and
+// (over knot spans the evaluation does not treat as empty) every derivative
+// finite.
+bool withinBounds(const std::vector<QRNReal3D>& controlPoints)
+{
+  for (const QRNReal3D& p : controlPoints)
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(p[i]) <= 1e100))
+        return false;
+  return true;
+}
+
+// The key of b between a and c in the thinning: its distance from their
+// chord when both curvature estimates allow its removal, else -1.
+double thinningKey(const SampleRecord& ra, const SampleRecord& rb, const SampleRecord& rc, double tolerance)
+{
+  const double d = distanceFromLine(ra.point, rb.point, rc.point);
+  if (!(d < tolerance && d < 2.0 * tolerance))
+    return -1.0;
+  const double gap = (rb.t - ra.t) * (rb.t - ra.t);
+  const double e1 = 0.5 * gap * std::max(ra.k, rb.k);
+  const double e2 = 0.5 * gap * std::max(rb.k, rc.k);
+  const bool first = d >= e1 || 4.0 * tolerance * e1 > (e1 + d) * (e1 + d);
+  const bool second = d >= e2 || 4.0 * tolerance * e2 > (e2 + d) * (e2 + d);
+  return first && second ? d : -1.0;
+}
+
+// Thinning: one record at a time, the one nearest its neighbours' chord among
+// those both curvature estimates allow (the first of equals). A pass over the
+// list per record would find the same one; the ordered set of eligible
+// records, refreshed around each removal, finds it without walking the list
+// again.
+std::vector<SampleRecord> thinned(std::vector<SampleRecord> list, double tolerance)
+{
+  const int n = static_cast<int>(list.size());
+  int firstEligible = 1;
+  while (firstEligible + 1 < n && !(thinningKey(list[firstEligible - 1], list[firstEligible],
+                                                list[firstEligible + 1], tolerance) >= 0.0))
+    ++firstEligible;
+  if (firstEligible + 1 >= n)
+    return list;
+  std::vector<int> prev(n), next(n);
+  for (int i = 0; i < n; ++i) {
+    prev[i] = i - 1;
+    next[i] = i + 1;
+  }
+  std::vector<double> key(n, -1.0);  // -1: not in the set
+  std::set<std::pair<double, int>> eligible;
+  const auto refresh = [&](int b) {
+    if (key[b] >= 0.0) {
+      eligible.erase({key[b], b});
+      key[b] = -1.0;
+    }
+    if (prev[b] < 0 || next[b] >= n)
+      return;
+    const double d = thinningKey(list[prev[b]], list[b], list[next[b]], tolerance);
+    if (d >= 0.0) {
+      key[b] = d;
+      eligible.insert({d, b});
+    }
+  };
+  for (int i = firstEligible; i + 1 < n; ++i)
+    refresh(i);
+  std::vector<bool> removed(n, false);
+  while (!eligible.empty()) {
+    const int b = eligible.begin()->second;
+    eligible.erase(eligible.begin());
+    key[b] = -1.0;
+    removed[b] = true;
+    const int a = prev[b], c = next[b];
+    next[a] = c;
+    prev[c] = a;
+    refresh(a);
+    refresh(c);
+  }
+  std::vector<SampleRecord> kept;
+  kept.reserve(n);
+  for (int i = 0; i < n; ++i)
+    if (!removed[i])
+      kept.push_back(list[i]);
+  return kept;
+}
+
+std::vector<QRNReal3D> pointsOf(const std::vector<SampleRecord>& records)
+{
+  std::vector<QRNReal3D> result;
+  result.reserve(records.size());
+  for (const SampleRecord& r : records)
+    result.push_back(r.point);
+  return result;
+}
+
 }  // namespace
 
 int QRNNUBSCurve::walk(double chord, double step, double start, double end, int wanted, std::vector<double>* params,
@@ -305,12 +397,8 @@ std::vector<QRNReal3D> QRNNUBSCurve::sample(double chord, double maxChord)
 // degree * 2e200, and so is the length.
 bool QRNNUBSCurve::lengthMayMatter(double step, double maxChord) const
 {
-  if (maxChord < std::numeric_limits<double>::max() || !(step <= 1.0))
+  if (maxChord < std::numeric_limits<double>::max() || !(step <= 1.0) || !withinBounds(controlPoints))
     return true;
-  for (const QRNReal3D& p : controlPoints)
-    for (int i = 0; i < 3; ++i)
-      if (!(std::fabs(p[i]) <= 1e100))
-        return true;
   for (std::size_t i = 1; i < knots.size(); ++i) {
     const double span = knots[i] - knots[i - 1];
     if (span != 0.0 && !(span >= 1e-100))
@@ -330,91 +418,55 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
     return SampleRecord{t, k, p};
   };
 
+  // A bounded polyline (degree 1) has no curvature: every record's estimate
+  // is 0, so no chord is refined (unless the tolerance is negative) and its
+  // records are its breakpoints.
+  const bool straight = degree == 1 && !(tolerance < 0.0) && withinBounds(controlPoints);
+
   // Seeding: the start, then q points per knot span.
-  std::list<SampleRecord> records{record(0.0)};
-  const int q = degree > 3 ? degree - 2 : 1;
-  for (int i = 1; i < numKnots; ++i) {
-    if (!(knots[i] > records.back().t + 1e-8))
-      continue;
-    for (int j = 1; j <= q; ++j)
-      records.push_back(record(((q - j) * knots[i - 1] + j * knots[i]) / q));
-  }
+  std::vector<SampleRecord> seeds;
+  if (straight) {
+    seeds.reserve(knots.size());
+    seeds.push_back(SampleRecord{0.0, 0.0, evaluateAt(0.0)});
+    for (int i = 1; i < numKnots; ++i)
+      if (knots[i] > seeds.back().t + 1e-8)
+        seeds.push_back(SampleRecord{knots[i], 0.0, evaluateAt(knots[i])});
+  } else {
+    std::list<SampleRecord> records{record(0.0)};
+    const int q = degree > 3 ? degree - 2 : 1;
+    for (int i = 1; i < numKnots; ++i) {
+      if (!(knots[i] > records.back().t + 1e-8))
+        continue;
+      for (int j = 1; j <= q; ++j)
+        records.push_back(record(((q - j) * knots[i - 1] + j * knots[i]) / q));
+    }
 
-  // Refinement where the normal part of C'' says a chord strays beyond the
-  // tolerance; the new point leans towards the end that bends more. A
-  // curvature that overflowed says nothing (and would place the new point at
-  // a NaN parameter).
-  std::size_t size = records.size();
-  for (auto a = records.begin(); std::next(a) != records.end() && static_cast<int>(size) < cap;) {
-    const auto b = std::next(a);
-    const double kmax = std::max(a->k, b->k);
-    const double dt = b->t - a->t;
-    if (tolerance < kmax * 0.125 * dt * dt && dt > 1e-8 && std::isfinite(kmax)) {
-      const double w = (b->k - a->k) / (16.0 * kmax) + 0.5;
-      records.insert(b, record((1.0 - w) * a->t + w * b->t));
-      ++size;
-    } else {
-      a = b;
+    // Refinement where the normal part of C'' says a chord strays beyond the
+    // tolerance; the new point leans towards the end that bends more. A
+    // curvature that overflowed says nothing (and would place the new point at
+    // a NaN parameter).
+    std::size_t size = records.size();
+    for (auto a = records.begin(); std::next(a) != records.end() && static_cast<int>(size) < cap;) {
+      const auto b = std::next(a);
+      const double kmax = std::max(a->k, b->k);
+      const double dt = b->t - a->t;
+      if (tolerance < kmax * 0.125 * dt * dt && dt > 1e-8 && std::isfinite(kmax)) {
+        const double w = (b->k - a->k) / (16.0 * kmax) + 0.5;
+        records.insert(b, record((1.0 - w) * a->t + w * b->t));
+        ++size;
+      } else {
+        a = b;
+      }
     }
+    seeds.assign(records.begin(), records.end());
   }
+  std::vector<SampleRecord> kept = thinned(std::move(seeds), tolerance);
 
-  // Thinning: one record at a time, the one nearest its neighbours' chord
-  // among those both curvature estimates allow (the first of equals). A pass
-  // over the list per record would find the same one; the ordered set of
-  // eligible records, refreshed around each removal, finds it without
-  // walking the list again.
-  {
-    std::vector<SampleRecord> list(records.begin(), records.end());
-    const int n = static_cast<int>(list.size());
-    std::vector<int> prev(n), next(n);
-    for (int i = 0; i < n; ++i) {
-      prev[i] = i - 1;
-      next[i] = i + 1;
-    }
-    std::vector<double> key(n, -1.0);  // -1: not in the set
-    std::set<std::pair<double, int>> eligible;
-    const auto refresh = [&](int b) {
-      if (key[b] >= 0.0) {
-        eligible.erase({key[b], b});
-        key[b] = -1.0;
-      }
-      if (prev[b] < 0 || next[b] >= n)
-        return;
-      const SampleRecord& ra = list[prev[b]];
-      const SampleRecord& rb = list[b];
-      const SampleRecord& rc = list[next[b]];
-      const double d = distanceFromLine(ra.point, rb.point, rc.point);
-      if (!(d < tolerance && d < 2.0 * tolerance))
-        return;
-      const double gap = (rb.t - ra.t) * (rb.t - ra.t);
-      const double e1 = 0.5 * gap * std::max(ra.k, rb.k);
-      const double e2 = 0.5 * gap * std::max(rb.k, rc.k);
-      const bool first = d >= e1 || 4.0 * tolerance * e1 > (e1 + d) * (e1 + d);
-      const bool second = d >= e2 || 4.0 * tolerance * e2 > (e2 + d) * (e2 + d);
-      if (first && second) {
-        key[b] = d;
-        eligible.insert({d, b});
-      }
-    };
-    for (int i = 1; i + 1 < n; ++i)
-      refresh(i);
-    std::vector<bool> removed(n, false);
-    while (!eligible.empty()) {
-      const int b = eligible.begin()->second;
-      eligible.erase(eligible.begin());
-      key[b] = -1.0;
-      removed[b] = true;
-      const int a = prev[b], c = next[b];
-      next[a] = c;
-      prev[c] = a;
-      refresh(a);
-      refresh(c);
-    }
-    records.clear();
-    for (int i = 0; i < n; ++i)
-      if (!removed[i])
-        records.push_back(list[i]);
-  }
+  // Without a bound on the chords, the polyline's points (all finite) never
+  // need filling.
+  if (straight && (!(maxChord > 1e-8) || maxChord >= std::numeric_limits<double>::max()))
+    return pointsOf(kept);
+  std::list<SampleRecord> records(kept.begin(), kept.end());
 
   // Gap filling by the chord walk where a chord or a half chord is too long.
   if (!(maxChord > 1e-8))
@@ -475,9 +527,5 @@ std::vector<QRNReal3D> QRNNUBSCurve::minSample(double tolerance, double maxChord
     }
   }
 
-  std::vector<QRNReal3D> result;
-  result.reserve(records.size());
-  for (const SampleRecord& r : records)
-    result.push_back(r.point);
-  return result;
+  return pointsOf({records.begin(), records.end()});
 }
