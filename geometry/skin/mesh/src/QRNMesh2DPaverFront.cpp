@@ -260,9 +260,13 @@ bool QRNMesh2D::vertexBestApproximating(Mesh2DPoint& X, QRNMeshLoop*& loop, QRNM
   QRNMeshLoop* bestLoop = nullptr;
   QRNMeshEdge* bestEdge = nullptr;
   const QRNReal3D Q = X.position - B3;
+  // A vertex passes only within 1.01 tolerances of X or within E (plus
+  // 1e-16) of it, and E never grows past the larger of its start and the
+  // tolerance's square: a vertex farther along one axis is passed over.
+  const BallReach reach(X.position, std::sqrt(std::max(E, 1.0201 * mt * mt) + 1e-15));
   forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     QRNMeshVert* F = f->start;
-    if (F != a && F != b) {
+    if (F != a && F != b && !reach.misses(F->position, F->position)) {
       const QRNReal3D R = F->position - B3;
       if (R.dot(ab) * Q.dot(ab) < R.dot(Q) * ab.squaredNorm()) {
         const double M = (F->position - X.position).squaredNorm();

@@ -5,14 +5,20 @@
 // among them, and edges through, touching, grazing and missing them, an edge
 // that the old tests would have taken (an end inside within 1e-8, a proper
 // crossing of a side, a corner within 1e-8 of it, a distance below the
-// radius) is never passed over.
+// radius) is never passed over. Snapping passes over front vertices farther
+// from the candidate than it could accept: the whole walk it made before is
+// kept here and both are asked the same on rings, holes, a thin strip and
+// vertices at the tolerance.
 
+#include "PaverFixture.h"
 #include "PaverGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,81 @@ double distanceToSegment(const P& x, const P& a, const P& b, double (*dot)(const
 
 double dot2(const QRNReal2D& a, const QRNReal2D& b) { return a.x * b.x + a.y * b.y; }
 double dot3(const QRNReal3D& a, const QRNReal3D& b) { return a.dot(b); }
+
+double ccw(const QRNReal2D& from, const QRNReal2D& to)
+{
+  double angle = std::atan2(cross(from, to), dot2(from, to));
+  return angle < 0.0 ? angle + 2.0 * M_PI : angle;
+}
+
+struct Snapped
+{
+  bool found = false;
+  QRNMeshVert* vert = nullptr;
+  QRNMeshLoop* loop = nullptr;
+  QRNMeshEdge* edge = nullptr;
+};
+
+// Snapping as it walked every front vertex.
+Snapped referenceSnap(const QRNMesh2D& mesh, const QRNReal3D& X, bool quad, double factor)
+{
+  const QRNMeshEdge* e = mesh.frontLoop->current;
+  const QRNMeshVert* a = e->start;
+  const QRNMeshVert* b = e->end;
+  const QRNReal3D& A3 = a->position;
+  const QRNReal3D& B3 = b->position;
+  const double lf = mesh.settings.length * factor;
+  double w = lf * lf;
+  if (!quad)
+    w = std::max({w, (X - A3).squaredNorm() + 1e-8, (X - B3).squaredNorm() + 1e-8});
+  const QRNReal3D ab = A3 - B3;
+  const QRNReal3D t = ab.norm() > 1e-16 ? ab * (1.0 / ab.norm()) : QRNReal3D();
+  const double delta2 = t.cross(X - B3).squaredNorm();
+  double E = quad ? std::min(w / 2.0, 4.0 * delta2) : delta2 / 2.0;
+  const double mt = mesh.meshTolerance();
+  auto near = [&](const QRNReal3D& F) {
+    const double fa = (F - A3).squaredNorm(), fb = (F - B3).squaredNorm();
+    return quad ? fa <= 2.0 * w && fb <= 2.0 * w && !(fa > w && fb > w) : fa <= w && fb <= w;
+  };
+  Snapped best;
+  const QRNReal3D Q = X - B3;
+  for (QRNMeshLoop* l = mesh.frontLoop; l; l = l->next) {
+    QRNMeshEdge* f = l->current;
+    do {
+      QRNMeshVert* F = f->start;
+      const QRNReal3D R = F->position - B3;
+      if (F != a && F != b && R.dot(ab) * Q.dot(ab) < R.dot(Q) * ab.squaredNorm()) {
+        const double M = (F->position - X).squaredNorm();
+        if (M <= 1.0201 * mt * mt || (near(F->position) && M <= E + 1e-16)) {
+          bool wins = !best.vert || M < E - 1e-16;
+          if (wins) {
+            E = M;
+          } else {
+            const bool bestBeside = best.edge && (best.edge == e->previous || best.edge->previous == e->next);
+            wins = f == e->previous || f->previous == e->next;
+            if (!wins && !bestBeside && best.edge)
+              wins = ccw(a->surfaceParameters - F->surfaceParameters, f->end->surfaceParameters - F->surfaceParameters) <
+                     ccw(a->surfaceParameters - best.vert->surfaceParameters,
+                         best.edge->end->surfaceParameters - best.edge->start->surfaceParameters);
+          }
+          if (wins)
+            best = {true, F, l, f};
+        }
+      }
+      f = f->next;
+    } while (f != l->current);
+  }
+  for (QRNMeshVert* G : mesh.constraints) {
+    if (G == a || G == b || !near(G->position))
+      continue;
+    const double M = (G->position - X).squaredNorm();
+    if (M < E) {
+      best = {true, G, nullptr, nullptr};
+      E = M;
+    }
+  }
+  return best;
+}
 
 } // namespace
 
@@ -119,3 +200,91 @@ TEST(PaverReach, BallPassesOverNoEdgeNearerThanTheRadius)
   }
   EXPECT_GT(near, 1000);
 }
+
+namespace {
+
+using namespace PaverTesting;
+
+// Fronts as the paver meets them: jagged rings, a ring with a hole, a thin
+// strip, vertices a little inside and outside the tolerance of others.
+TEST_F(PaverFixture, SnappingFindsWhatTheWholeWalkFound)
+{
+  plane();
+  std::mt19937 random(47);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const double mt = skin.getMeshTolerance();
+  std::vector<R2> jagged;
+  for (int k = 0; k < 40; ++k) {
+    const double angle = -2.0 * M_PI * k / 40, radius = 1.2 + 0.4 * unit(random);
+    jagged.push_back(R2(2 + radius * std::cos(angle), 2 + radius * std::sin(angle)));
+  }
+  ring(jagged, 10);
+  ring({R2(0.2, 0.2), R2(0.2, 3.8), R2(3.8, 3.8), R2(3.8, 0.2)}, 0.25);
+  ring({R2(0.3, 3.6), R2(3.7, 3.6), R2(3.7, 3.55), R2(0.3, 3.55)}, 0.1);
+  // Vertices at the tolerance of ring corners: a pair of spikes.
+  ring({R2(1, 1), R2(1 + 1.005 * mt, 1), R2(1, 1.3)}, 10);
+  ring({R2(3, 1), R2(3 + 1.02 * mt, 1), R2(3, 1.3)}, 10);
+  mesh().addConstraint(patch, skin.getGlobalMesh(), QRNReal3D(2.0, 2.1, 0));
+  mesh().addConstraint(patch, skin.getGlobalMesh(), QRNReal3D(0.45, 0.5, 0));
+  std::vector<QRNMeshVert*> vertices;
+  for (QRNMeshLoop* l = mesh().frontLoop; l; l = l->next) {
+    QRNMeshEdge* f = l->current;
+    do {
+      vertices.push_back(f->start);
+      f = f->next;
+    } while (f != l->current);
+  }
+  int found = 0;
+  for (const double length : {0.05, 0.3, 1.5}) {
+    prepare(0, length, false);
+    for (int round = 0; round < 400; ++round) {
+      // A current edge from any loop, moved to the head of the front.
+      QRNMeshLoop* first = mesh().frontLoop;
+      for (int k = random() % 6; k > 0 && first->next; --k)
+        first = first->next;
+      if (first != mesh().frontLoop) {
+        QRNMeshLoop* before = mesh().frontLoop;
+        while (before->next != first)
+          before = before->next;
+        before->next = first->next;
+        first->next = mesh().frontLoop;
+        mesh().frontLoop = first;
+      }
+      for (int k = random() % 50; k > 0; --k)
+        first->current = first->current->next;
+      const QRNMeshEdge* e = first->current;
+      QRNReal3D X;
+      switch (round % 4) {
+      case 0: // around the edge, at its scale
+        X = (e->start->position + e->end->position) * 0.5 +
+            QRNReal3D(unit(random), unit(random), 0) * (e->start->position - e->end->position).norm();
+        break;
+      case 1: // around the edge, at the target length
+        X = e->start->position + QRNReal3D(unit(random), unit(random), 0) * length;
+        break;
+      default: // at or near a front vertex, within and beyond the tolerance
+        X = vertices[random() % vertices.size()]->position +
+            QRNReal3D(unit(random), unit(random), 0) * mt * (round % 4 == 2 ? 0.7 : 1.5);
+        break;
+      }
+      for (const bool quad : {false, true}) {
+        const Snapped expected = referenceSnap(mesh(), X, quad, skin.getLongEdgeFactor());
+        Mesh2DPoint P;
+        P.position = X;
+        P.parameters = R2(X.x, X.y);
+        QRNMeshLoop* loop = nullptr;
+        QRNMeshEdge* edge = nullptr;
+        ASSERT_EQ(QRNPaverAccess::snap(mesh(), P, loop, edge, quad), expected.found) << round;
+        if (expected.found) {
+          ++found;
+          EXPECT_EQ(P.vert, expected.vert) << round;
+          EXPECT_EQ(loop, expected.loop) << round;
+          EXPECT_EQ(edge, expected.edge) << round;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 300);
+}
+
+}  // namespace
