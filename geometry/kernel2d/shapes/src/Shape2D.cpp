@@ -523,6 +523,9 @@ void Shape2D::initializeCircle(const std::vector<Curve2D>& curves, Point2D& cent
 void Shape2D::replaceBoundaryCurves(std::vector<Curve2D>& curves)
 {
   for (Curve2D& c : curves) {
+    // A segment has nothing to replace: one look at its object.
+    if (details::planarCurveOf(c).segment)
+      continue;
     try {
       if (c.isArcLocus() || c.isSegLocus() || c.isWindSpiral() || c.isMovingSpiral()) {
         const double t = 0.01 * details::metricTolerance(c);
