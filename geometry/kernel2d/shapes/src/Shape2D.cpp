@@ -244,8 +244,16 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
     throw QRN::EXCEPTION::DegenerateGeometry();
   std::vector<Curve2D> sides;
   sides.reserve(n);
-  for (std::size_t i = 0; i < n; ++i)
-    sides.emplace_back(makeSegment(points[i], points[(i + 1) % n]));
+  // Sides of the plane made straight from their concrete segments: the same
+  // objects makeSegment makes, without a segment handle per side on the way.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point2D& a = points[i];
+    const Point2D& b = points[(i + 1) % n];
+    if (a.isEuclidean() && b.isEuclidean())
+      sides.emplace_back(SegmentEuclidean2D(a.toEuclidean(), b.toEuclidean()));
+    else
+      sides.emplace_back(makeSegment(a, b));
+  }
   initialize(sides, orient, repair ? 5 : 1, true);
 }
 
