@@ -504,10 +504,15 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     impl->setVertexSets(std::move(concave), std::move(convex));
   }
   if (repairLimit >= 2) {
+    // A loop of segments as read keeps its views: the replacement passes
+    // segments over, and the curves were not turned round.
+    bool segments = !reversed && plane.straight();
+    for (std::size_t i = 0; segments && i < plane.views().size(); ++i)
+      segments = plane.views()[i].segment != nullptr;
     replaceBoundaryCurves(curves);
     // With the intersection test passed, runs of segments meet only at their
     // joints: merged into a polyline they have no self-intersection to split.
-    details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck);
+    details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck, segments ? &plane.views() : nullptr);
   }
   initializeCircle(curves, impl->circleCentre, impl->circleRadius);
   if (curves.empty())
