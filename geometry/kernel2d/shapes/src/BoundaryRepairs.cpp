@@ -207,13 +207,16 @@ std::vector<Curve2D> selfSplitPieces(const PolyLine2D& polyline)
 
 }  // namespace
 
-void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked)
+void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked, const std::vector<PlanarCurve>* given)
 {
   // Kinds and ends through the concrete objects of the plane.
-  std::vector<PlanarCurve> views;
-  views.reserve(curves.size());
-  for (const Curve2D& c : curves)
-    views.push_back(planarCurveOf(c));
+  std::vector<PlanarCurve> read;
+  if (!given) {
+    read.reserve(curves.size());
+    for (const Curve2D& c : curves)
+      read.push_back(planarCurveOf(c));
+  }
+  const std::vector<PlanarCurve>& views = given ? *given : read;
   const auto count = [&](std::size_t i) {
     if (views[i].segment)
       return 1;

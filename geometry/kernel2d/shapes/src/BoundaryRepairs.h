@@ -38,8 +38,10 @@ SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);
 // Self-intersecting straight runs split into their pieces; runs of `limit` or
 // more segments are merged into one polyline first. jointsChecked: the caller
 // has found that no two curves meet away from their joints, so a run of
-// segments alone has nothing to split.
-SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked = false);
+// segments alone has nothing to split. views: the curves' planar views where
+// the caller has them already (one per curve, in order).
+SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked = false,
+                                           const std::vector<PlanarCurve>* views = nullptr);
 // Removes the cheapest joints (straightest, on the shortest sides) of a closed
 // chain of segments until m are left.
 SHAPEKERNEL_EXPORT void reducePolygonVertices(std::vector<Segment2D>& segments, int m);

@@ -82,8 +82,8 @@ public:
     double twiceArea = 0.0;
     const auto add = [&](const QRNReal2D& a, const QRNReal2D& b) { twiceArea += a.x * b.y - a.y * b.x; };
     for (std::size_t i = 0; i < n; ++i) {
-      const QRNReal2D a = m_planeStarts[i].coord();
-      const QRNReal2D b = m_planeStarts[(i + 1) % n].coord();
+      const QRNReal2D a = planeEnd(i, true).coord();
+      const QRNReal2D b = planeEnd((i + 1) % n, true).coord();
       if (m_views[i].segment) {
         add(a, b);
         continue;
@@ -105,16 +105,16 @@ public:
   bool same(std::size_t i, bool iStart, std::size_t j, bool jStart) const
   {
     if (m_planar)
-      return (iStart ? m_planeStarts : m_planeEnds)[i].equals((jStart ? m_planeStarts : m_planeEnds)[j]);
+      return planeEnd(i, iStart).equals(planeEnd(j, jStart));
     return (iStart ? m_starts : m_ends)[i].equals((jStart ? m_starts : m_ends)[j]);
   }
   template <class P>
   bool at(std::size_t i, bool start, const P& p) const
   {
     if constexpr (std::is_same<P, PointEuclidean2D>::value)
-      return (start ? m_planeStarts : m_planeEnds)[i].equals(p);
+      return planeEnd(i, start).equals(p);
     else
-      return m_planar ? p.isEuclidean() && (start ? m_planeStarts : m_planeEnds)[i].equals(p.toEuclidean())
+      return m_planar ? p.isEuclidean() && planeEnd(i, start).equals(p.toEuclidean())
                       : (start ? m_starts : m_ends)[i].equals(p);
   }
 
@@ -158,19 +158,33 @@ public:
     Curve2D& c = (*m_curves)[i];
     c = c.inverse();
     m_views[i] = details::planarCurveOf(c);
-    if (m_planar)
+    if (m_planar && !m_planeStarts.empty())
       std::swap(m_planeStarts[i], m_planeEnds[i]);
-    else
+    else if (!m_planar)
       std::swap(m_starts[i], m_ends[i]);
   }
 
 private:
+  // A plane curve's start or end.
+  PointEuclidean2D planeEnd(std::size_t i, bool start) const
+  {
+    if (!m_planeStarts.empty())
+      return (start ? m_planeStarts : m_planeEnds)[i];
+    const details::PlanarCurve& v = m_views[i];
+    if (v.segment)
+      return start ? v.segment->startPoint() : v.segment->endPoint();
+    return start ? v.polyline->vertices().front() : v.polyline->vertices().back();
+  }
+
   void read()
   {
-    // One pass over the curves (each one's object read once); the plane's ends
-    // and boxes dropped again for a loop that turns out not all of the plane.
+    // One pass over the curves (each one's object read once); the plane's boxes
+    // dropped again for a loop that turns out not all of the plane. The ends of
+    // segments and polylines are read from their objects when asked: only a loop
+    // holding another plane curve (an arc's ends are computed) keeps copies.
     const std::size_t n = m_const->size();
     m_views.reserve(n);
+    m_boxes.reserve(n);
     for (const Curve2D& c : *m_const) {
       m_views.push_back(details::planarCurveOf(c));
       const details::PlanarCurve& view = m_views.back();
@@ -178,19 +192,19 @@ private:
       m_straight = m_straight && view.straight();
       if (!m_planar)
         continue;
-      if (m_planeStarts.empty()) {
-        m_planeStarts.reserve(n);
-        m_planeEnds.reserve(n);
-        m_boxes.reserve(n);
-      }
-      m_planeStarts.emplace_back(details::planarStart(c, view));
-      m_planeEnds.emplace_back(details::planarEnd(c, view));
       m_boxes.push_back(details::planeBoxOf(c, view));
     }
-    if (m_planar)
+    if (m_planar) {
+      if (m_straight)
+        return;
+      m_planeStarts.reserve(n);
+      m_planeEnds.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        m_planeStarts.emplace_back(details::planarStart((*m_const)[i], m_views[i]));
+        m_planeEnds.emplace_back(details::planarEnd((*m_const)[i], m_views[i]));
+      }
       return;
-    m_planeStarts.clear();
-    m_planeEnds.clear();
+    }
     m_boxes.clear();
     for (const Curve2D& c : *m_const) {
       m_starts.push_back(c.startPoint());
@@ -230,8 +244,16 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
     throw QRN::EXCEPTION::DegenerateGeometry();
   std::vector<Curve2D> sides;
   sides.reserve(n);
-  for (std::size_t i = 0; i < n; ++i)
-    sides.emplace_back(makeSegment(points[i], points[(i + 1) % n]));
+  // Sides of the plane made straight from their concrete segments: the same
+  // objects makeSegment makes, without a segment handle per side on the way.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point2D& a = points[i];
+    const Point2D& b = points[(i + 1) % n];
+    if (a.isEuclidean() && b.isEuclidean())
+      sides.emplace_back(SegmentEuclidean2D(a.toEuclidean(), b.toEuclidean()));
+    else
+      sides.emplace_back(makeSegment(a, b));
+  }
   initialize(sides, orient, repair ? 5 : 1, true);
 }
 
@@ -469,7 +491,11 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
       details::checkPlaneJoints(curves);
     else
       details::checkPlaneJoints(curves, plane.views());
-    impl->setTurnCurves(curves);
+    // Unrepaired, the boundary is these curves: its turns are read from it.
+    if (repairLimit >= 2)
+      impl->setTurnCurves(curves);
+    else
+      impl->setTurnsFromBoundary();
   } else if (details::planeTurns(curves, turns)) {
     impl->setTurns(std::move(turns));
   } else {
@@ -478,10 +504,15 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     impl->setVertexSets(std::move(concave), std::move(convex));
   }
   if (repairLimit >= 2) {
+    // A loop of segments as read keeps its views: the replacement passes
+    // segments over, and the curves were not turned round.
+    bool segments = !reversed && plane.straight();
+    for (std::size_t i = 0; segments && i < plane.views().size(); ++i)
+      segments = plane.views()[i].segment != nullptr;
     replaceBoundaryCurves(curves);
     // With the intersection test passed, runs of segments meet only at their
     // joints: merged into a polyline they have no self-intersection to split.
-    details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck);
+    details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck, segments ? &plane.views() : nullptr);
   }
   initializeCircle(curves, impl->circleCentre, impl->circleRadius);
   if (curves.empty())
@@ -505,6 +536,9 @@ void Shape2D::initializeCircle(const std::vector<Curve2D>& curves, Point2D& cent
 void Shape2D::replaceBoundaryCurves(std::vector<Curve2D>& curves)
 {
   for (Curve2D& c : curves) {
+    // A segment has nothing to replace: one look at its object.
+    if (details::planarCurveOf(c).segment)
+      continue;
     try {
       if (c.isArcLocus() || c.isSegLocus() || c.isWindSpiral() || c.isMovingSpiral()) {
         const double t = 0.01 * details::metricTolerance(c);

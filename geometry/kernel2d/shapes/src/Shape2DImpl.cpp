@@ -52,13 +52,23 @@ void Shape2DImpl::setVertexSets(TolerantPointSet concave, TolerantPointSet conve
 void Shape2DImpl::setTurns(std::vector<details::PlaneTurn> turns)
 {
   m_turns = std::move(turns);
+  m_turnsFromBoundary = false;
   m_setsGiven = false;
 }
 
 void Shape2DImpl::setTurnCurves(std::vector<Curve2D> curves)
 {
   m_turnCurves = std::move(curves);
+  m_turnsFromBoundary = false;
   m_turns.clear();
+  m_setsGiven = false;
+}
+
+void Shape2DImpl::setTurnsFromBoundary()
+{
+  m_turnCurves.clear();
+  m_turns.clear();
+  m_turnsFromBoundary = true;
   m_setsGiven = false;
 }
 
@@ -68,9 +78,10 @@ const std::pair<TolerantPointSet, TolerantPointSet>& Shape2DImpl::vertexSets() c
     if (m_setsGiven)
       return;
     std::vector<details::PlaneTurn> found;
-    if (!m_turnCurves.empty())
-      details::planeTurns(m_turnCurves, found);
-    const std::vector<details::PlaneTurn>& turns = m_turnCurves.empty() ? m_turns : found;
+    const std::vector<Curve2D>& curves = m_turnsFromBoundary ? boundary : m_turnCurves;
+    if (!curves.empty())
+      details::planeTurns(curves, found);
+    const std::vector<details::PlaneTurn>& turns = curves.empty() ? m_turns : found;
     // In the order the joints were met: of points equal within the tolerance
     // the first one stays, as when inserted at construction.
     for (const details::PlaneTurn& t : turns)

@@ -74,6 +74,8 @@ public:
   // Or the curves of a plane loop whose turns give the sets (planeTurns), as
   // they were when the record was made.
   void setTurnCurves(std::vector<Curve2D> curves);
+  // Or, where the boundary is those curves, the boundary itself (no copy kept).
+  void setTurnsFromBoundary();
 
 private:
   const std::pair<TolerantPointSet, TolerantPointSet>& vertexSets() const;
@@ -82,6 +84,7 @@ private:
   mutable CurveCaches m_caches;
   std::vector<details::PlaneTurn> m_turns;
   std::vector<Curve2D> m_turnCurves;
+  bool m_turnsFromBoundary = false;
   bool m_setsGiven = false;
   mutable std::pair<TolerantPointSet, TolerantPointSet> m_sets;  // concave, convex
   mutable std::unique_ptr<const details::PreparedLoop> m_prepared;
