@@ -71,6 +71,17 @@ struct QRNSkinReader::LoadState
   int deletedMeshes = 0;
   int current = 0;
   const SkinModelVersion* version = nullptr;
+  // What a section that ends the load early answers.
+  bool result = false;
+  // Edges whose mesh vertex list could not be rebuilt, for the clean-up.
+  std::vector<QRNEdge*> repair;
+
+  QRNNode** nodeTable() { return nodes.empty() ? nullptr : nodes.data(); }
+  QRNEdge** edgeTable() { return edges.empty() ? nullptr : edges.data(); }
+  QRNPatch** patchTable() { return patches.empty() ? nullptr : patches.data(); }
+  int nodeCount() const { return static_cast<int>(nodes.size()); }
+  int edgeCount() const { return static_cast<int>(edges.size()); }
+  int patchCount() const { return static_cast<int>(patches.size()); }
 
   QRNMeshElem** elementTable() { return elements.empty() ? nullptr : elements.data(); }
   QRNMeshWire** wireTable() { return wires.empty() ? nullptr : wires.data(); }

@@ -1,5 +1,6 @@
-// The skin model readers of versions 1.6 to 1.9 and the 1.8 network port
-// lines. Each version is the version 1.9 reader under its traits.
+// The skin model readers of versions 1.6 to 1.9, the table of the file's
+// sections and the 1.8 network port lines. Each version is the version 1.9
+// reader under its traits.
 
 #include <SkinForge/QRNSkinReader.h>
 
@@ -11,6 +12,8 @@
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNSegment.h>
 
+#include "SkinModelSections.h"
+#include "SkinModelText.h"
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
 #include "SkinScan.h"
@@ -56,6 +59,26 @@ const SkinModelVersion& SkinModelVersion::of(int minor)
     if (v.minor == minor)
       return v;
   throw std::logic_error("no skin model reader for version 1." + std::to_string(minor));
+}
+
+const std::vector<QRNSkinReader::ModelSection>& QRNSkinReader::modelSections()
+{
+  using R = QRNSkinReader;
+  using V = SkinModelVersion;
+  // clang-format off
+  static const std::vector<ModelSection> kSections = {
+    {"header",             0,   nullptr,           &R::writeModelHeader,        &R::readModelHeader},
+    {"geometry",           0,   nullptr,           &R::writeModelGeometry,      &R::readModelGeometry},
+    {"topology",           0,   nullptr,           &R::writeModelTopology,      &R::readModelTopology},
+    {"mesh",               0,   nullptr,           &R::writeModelMesh,          &R::readModelMesh},
+    {"mesh references",    'M', &V::meshRefs,      &R::writeModelMeshRefs,      &R::readModelMeshRefs},
+    {"port and load mapping", 0, nullptr,          nullptr,                     &R::mapModelPortsAndLoads},
+    {"named sections",     'A', &V::namedSections, &R::writeModelNamedSections, &R::readModelNamedSections},
+    {"model records",      'L', &V::modelRecords,  &R::writeModelRecords,       &R::readModelRecords},
+    {"volume table",       'V', &V::volumeTable,   &R::writeModelVolumes,       &R::readModelVolumes},
+  };
+  // clang-format on
+  return kSections;
 }
 
 bool QRNSkinReader::loadSkinModelV6(SkinScan& file, const std::string& folder, long long size)

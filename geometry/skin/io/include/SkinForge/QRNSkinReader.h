@@ -205,6 +205,33 @@ private:
   // false, with nothing changed, when the file cannot be opened or is cut.
   bool prescanSRF(const char* path, double& tolerance);
   struct LoadState;
+  // The skin model file's sections in the file's order: the writer and the
+  // version 1.6 to 1.9 loader walk one table of them (SkinModelSections.h).
+  struct SaveState;
+  struct ModelSection;
+  static const std::vector<ModelSection>& modelSections();
+  void writeModelHeader(SaveState& state);
+  void writeModelGeometry(SaveState& state);
+  void writeModelTopology(SaveState& state);
+  void writeModelMesh(SaveState& state);
+  void writeModelMeshRefs(SaveState& state);
+  void writeModelNamedSections(SaveState& state);
+  void writeModelRecords(SaveState& state);
+  void writeModelPorts(std::FILE* file);
+  void writeModelLoads(std::FILE* file);
+  void writeModelNetworks(std::FILE* file);
+  void writeModelVolumes(SaveState& state);
+  // Each reader gives false to end the load with the state's result.
+  bool readModelHeader(SkinScan& file, LoadState& state);
+  bool readModelGeometry(SkinScan& file, LoadState& state);
+  bool readModelTopology(SkinScan& file, LoadState& state);
+  bool readModelMesh(SkinScan& file, LoadState& state);
+  bool readModelMeshRefs(SkinScan& file, LoadState& state);
+  bool mapModelPortsAndLoads(SkinScan& file, LoadState& state);
+  bool readModelNamedSections(SkinScan& file, LoadState& state);
+  bool readModelVolumes(SkinScan& file, LoadState& state);
+  static bool endLoad(LoadState& state, bool result);
+  bool finishModelLoad(LoadState& state);
 
   // Skin model file: numbering before a save (the nine counts).
   void countSkinElements(int& nodes, int& edges, int& patches, int& solids, int& commonVertices, int& vertices,
@@ -270,8 +297,8 @@ private:
   static void cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires,
                                 int wireCount, QRNMeshElem** elements, int elementCount, bool elementsWhole,
                                 bool sidesNamedBack);
-  // The records after the mesh ("M", "A", "LP", "LL", "LN").
-  void readModelRecords(SkinScan& file, LoadState& state);
+  // The "LP", "LL" and "LN" records after the mesh.
+  bool readModelRecords(SkinScan& file, LoadState& state);
   char loadNetworkPorts(SkinScan& file, char current, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
                         bool withLengths, int& faults);
 
