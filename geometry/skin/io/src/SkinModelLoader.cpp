@@ -349,10 +349,18 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
   recordFaults = 0;
   elementTail = nullptr;
   commonTail = nullptr;
-  for (const ModelSection& section : modelSections())
-    if (section.read && (!section.carried || version.*section.carried) && !(this->*section.read)(f, s))
+  return readModelSections(f, s);
+}
+
+bool QRNSkinReader::readModelSections(SkinScan& f, LoadState& s)
+{
+  const bool older = s.version->minor < 6;
+  for (const ModelSection& section : modelSections()) {
+    const auto read = older ? section.readOld : section.read;
+    if (read && (!section.carried || s.version->*section.carried) && !(this->*read)(f, s))
       return s.result;
-  return finishModelLoad(s);
+  }
+  return true;
 }
 
 bool QRNSkinReader::endLoad(LoadState& s, bool result)
@@ -743,7 +751,7 @@ bool QRNSkinReader::readModelVolumes(SkinScan& f, LoadState& s)
   return true;
 }
 
-bool QRNSkinReader::finishModelLoad(LoadState& s)
+bool QRNSkinReader::finishModelLoad(SkinScan&, LoadState& s)
 {
   const SkinModelVersion& version = *s.version;
   progressOfLoad(version, "Clean-up", 90);

@@ -1,8 +1,8 @@
 #pragma once
 // The skin model file's sections, one row each in the file's order. The
 // writer walks the rows' write steps (it writes version 1.9, so every row);
-// the version 1.6 to 1.9 loader walks their read steps, each taken when the
-// file's version carries the section.
+// the loader walks their read steps, the row's 1.0 to 1.5 reader for the
+// older versions, each taken when the file's version carries the section.
 
 #include <SkinForge/QRNSkinReader.h>
 #include "SkinModelVersions.h"
@@ -36,5 +36,6 @@ struct QRNSkinReader::ModelSection
   bool SkinModelVersion::*carried;
   // Null where the step has nothing to write or to read.
   void (QRNSkinReader::*write)(SaveState&);
-  bool (QRNSkinReader::*read)(SkinScan&, LoadState&);
+  bool (QRNSkinReader::*read)(SkinScan&, LoadState&);     // versions 1.6 to 1.9
+  bool (QRNSkinReader::*readOld)(SkinScan&, LoadState&);  // versions 1.0 to 1.5
 };

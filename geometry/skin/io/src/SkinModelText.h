@@ -55,7 +55,7 @@ void sectionToAttributes(const std::map<std::string, std::string>& entries, Attr
 
 }  // namespace SkinModelText
 
-// The working state of one version 1.9 load.
+// The working state of one skin model load.
 struct QRNSkinReader::LoadState
 {
   std::vector<QRNNode*> nodes;
@@ -75,6 +75,10 @@ struct QRNSkinReader::LoadState
   bool result = false;
   // Edges whose mesh vertex list could not be rebuilt, for the clean-up.
   std::vector<QRNEdge*> repair;
+  // Versions 1.0 to 1.5: the header's wire and vertex counts (the mesh
+  // section adds to those tables).
+  int tableWires = 0;
+  int tableVertices = 0;
 
   QRNNode** nodeTable() { return nodes.empty() ? nullptr : nodes.data(); }
   QRNEdge** edgeTable() { return edges.empty() ? nullptr : edges.data(); }

@@ -67,15 +67,29 @@ const std::vector<QRNSkinReader::ModelSection>& QRNSkinReader::modelSections()
   using V = SkinModelVersion;
   // clang-format off
   static const std::vector<ModelSection> kSections = {
-    {"header",             0,   nullptr,           &R::writeModelHeader,        &R::readModelHeader},
-    {"geometry",           0,   nullptr,           &R::writeModelGeometry,      &R::readModelGeometry},
-    {"topology",           0,   nullptr,           &R::writeModelTopology,      &R::readModelTopology},
-    {"mesh",               0,   nullptr,           &R::writeModelMesh,          &R::readModelMesh},
-    {"mesh references",    'M', &V::meshRefs,      &R::writeModelMeshRefs,      &R::readModelMeshRefs},
-    {"port and load mapping", 0, nullptr,          nullptr,                     &R::mapModelPortsAndLoads},
-    {"named sections",     'A', &V::namedSections, &R::writeModelNamedSections, &R::readModelNamedSections},
-    {"model records",      'L', &V::modelRecords,  &R::writeModelRecords,       &R::readModelRecords},
-    {"volume table",       'V', &V::volumeTable,   &R::writeModelVolumes,       &R::readModelVolumes},
+    // name, key, carried by, write, read 1.6 to 1.9, read 1.0 to 1.5
+    {"header",                0,   nullptr,           &R::writeModelHeader,        &R::readModelHeader,
+                                                                                   &R::readOldModelHeader},
+    {"geometry",              0,   nullptr,           &R::writeModelGeometry,      &R::readModelGeometry,
+                                                                                   &R::readOldModelGeometry},
+    {"topology",              0,   nullptr,           &R::writeModelTopology,      &R::readModelTopology,
+                                                                                   &R::readOldModelTopology},
+    {"mesh",                  0,   nullptr,           &R::writeModelMesh,          &R::readModelMesh,
+                                                                                   &R::readOldModelMesh},
+    {"mesh references",       'M', &V::meshRefs,      &R::writeModelMeshRefs,      &R::readModelMeshRefs,
+                                                                                   nullptr},
+    {"port and load mapping", 0,   nullptr,           nullptr,                     &R::mapModelPortsAndLoads,
+                                                                                   &R::mapOldModelPortsAndLoads},
+    {"named sections",        'A', &V::namedSections, &R::writeModelNamedSections, &R::readModelNamedSections,
+                                                                                   nullptr},
+    {"model records",         'L', &V::modelRecords,  &R::writeModelRecords,       &R::readModelRecords,
+                                                                                   nullptr},
+    {"volume table",          'V', &V::volumeTable,   &R::writeModelVolumes,       &R::readModelVolumes,
+                                                                                   nullptr},
+    {"double face lists",     'D', nullptr,           nullptr,                     nullptr,
+                                                                                   &R::readOldDoubleFaceLists},
+    {"clean-up",              0,   nullptr,           nullptr,                     &R::finishModelLoad,
+                                                                                   &R::finishOldModelLoad},
   };
   // clang-format on
   return kSections;

@@ -206,7 +206,7 @@ private:
   bool prescanSRF(const char* path, double& tolerance);
   struct LoadState;
   // The skin model file's sections in the file's order: the writer and the
-  // version 1.6 to 1.9 loader walk one table of them (SkinModelSections.h).
+  // loaders of every version walk one table of them (SkinModelSections.h).
   struct SaveState;
   struct ModelSection;
   static const std::vector<ModelSection>& modelSections();
@@ -230,8 +230,17 @@ private:
   bool mapModelPortsAndLoads(SkinScan& file, LoadState& state);
   bool readModelNamedSections(SkinScan& file, LoadState& state);
   bool readModelVolumes(SkinScan& file, LoadState& state);
+  bool finishModelLoad(SkinScan& file, LoadState& state);
+  bool readOldModelHeader(SkinScan& file, LoadState& state);
+  bool readOldModelGeometry(SkinScan& file, LoadState& state);
+  bool readOldModelTopology(SkinScan& file, LoadState& state);
+  bool readOldModelMesh(SkinScan& file, LoadState& state);
+  bool mapOldModelPortsAndLoads(SkinScan& file, LoadState& state);
+  bool readOldDoubleFaceLists(SkinScan& file, LoadState& state);
+  bool finishOldModelLoad(SkinScan& file, LoadState& state);
   static bool endLoad(LoadState& state, bool result);
-  bool finishModelLoad(LoadState& state);
+  // The walk of the table's read steps for the state's version.
+  bool readModelSections(SkinScan& file, LoadState& state);
 
   // Skin model file: numbering before a save (the nine counts).
   void countSkinElements(int& nodes, int& edges, int& patches, int& solids, int& commonVertices, int& vertices,
