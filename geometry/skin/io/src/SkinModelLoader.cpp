@@ -33,6 +33,7 @@
 
 #include "ExchangeFiles.h"
 #include "ReadBudget.h"
+#include "SkinModelSections.h"
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
 #include "SkinScan.h"
@@ -247,6 +248,14 @@ Item& namedItem(const char* name, Get get, Insert insert)
   return item;
 }
 
+void progressOfLoad(const SkinModelVersion& version, const char* text, int progress)
+{
+  if (version.progress) {
+    QRNSkin::showLog(text);
+    QRNSkin::showProgress(progress);
+  }
+}
+
 }  // namespace
 
 bool QRNSkinReader::loadSkinModelFile(const char* fileName)
@@ -337,18 +346,33 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
   s.folder = folder;
   s.size = size;
   s.version = &version;
-  const auto log = [&](const char* text, int progress) {
-    if (version.progress) {
-      QRNSkin::showLog(text);
-      QRNSkin::showProgress(progress);
-    }
-  };
   recordFaults = 0;
   elementTail = nullptr;
   commonTail = nullptr;
-  AttributeImpl scratch;
+  return readModelSections(f, s);
+}
 
-  log("Reading the numbers of objects", 0);
+bool QRNSkinReader::readModelSections(SkinScan& f, LoadState& s)
+{
+  const bool older = s.version->minor < 6;
+  for (const ModelSection& section : modelSections()) {
+    const auto read = older ? section.readOld : section.read;
+    if (read && (!section.carried || s.version->*section.carried) && !(this->*read)(f, s))
+      return s.result;
+  }
+  return true;
+}
+
+bool QRNSkinReader::endLoad(LoadState& s, bool result)
+{
+  s.result = result;
+  return false;
+}
+
+bool QRNSkinReader::readModelHeader(SkinScan& f, LoadState& s)
+{
+  const SkinModelVersion& version = *s.version;
+  progressOfLoad(version, "Reading the numbers of objects", 0);
   char word[64] = {}, c1 = 0, c2 = 0, c3 = 0;
   double tolerance = 0, meshTolerance = 0;
   if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5) {
@@ -356,20 +380,20 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
     return false;
   }
   if (!skin->setTolerance(tolerance))
-    return version.refusedToleranceLoads;
+    return endLoad(s, version.refusedToleranceLoads);
   if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &meshTolerance) != 5) {
     ReadBudget::report("Skin model file", "no mesh tolerance line", "line 3", nullptr);
     return false;
   }
   if (!skin->setMeshTolerance(meshTolerance))
-    return version.refusedToleranceLoads;
+    return endLoad(s, version.refusedToleranceLoads);
   int counts[9] = {};
   for (int i = 0; i < 9; ++i) {
     if (i == 3 && !version.solids)
       continue;
     char w1[64] = {}, w2[64] = {};
     const int read = i < 7 ? f.scan("%d %63s\n", &counts[i], w1) : f.scan("%d %63s %63s\n", &counts[i], w1, w2);
-    if (read < 2 || counts[i] < 0 || counts[i] > size) {
+    if (read < 2 || counts[i] < 0 || counts[i] > s.size) {
       // A count is checked against the bytes there before any table is made.
       ReadBudget::report("Skin model file",
                          read < 2 ? "a count line that holds no count" : "a count beyond what the file's size can hold",
@@ -416,22 +440,33 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
     return w;
   });
   table(counts[6], s.vertices, [&](int) { return new QRNMeshVert(skin); });
-  const int nodeCount = counts[0], edgeCount = counts[1], patchCount = counts[2];
-  QRNNode** nodes = s.nodes.empty() ? nullptr : s.nodes.data();
-  QRNEdge** edges = s.edges.empty() ? nullptr : s.edges.data();
-  QRNPatch** patches = s.patches.empty() ? nullptr : s.patches.data();
-  int c = readGeometrySection(f, s);
+  return true;
+}
 
+bool QRNSkinReader::readModelGeometry(SkinScan& f, LoadState& s)
+{
+  readGeometrySection(f, s);
+  f.skipLine();
+  s.current = next(f);
+  return true;
+}
+
+bool QRNSkinReader::readModelTopology(SkinScan& f, LoadState& s)
+{
+  const SkinModelVersion& version = *s.version;
+  const int nodeCount = s.nodeCount(), edgeCount = s.edgeCount(), patchCount = s.patchCount();
+  QRNNode** nodes = s.nodeTable();
+  QRNEdge** edges = s.edgeTable();
+  QRNPatch** patches = s.patchTable();
+  int& c = s.current;
+  AttributeImpl scratch;
   // A line that is cut short or names nothing: read to its end, one fault.
   const auto badLine = [&] {
     ++s.faults;
     f.skipLine();
   };
 
-  f.skipLine();
-  c = next(f);
-
-  log("Loading the topological relations ", 40);
+  progressOfLoad(version, "Loading the topological relations ", 40);
   std::map<int, std::vector<std::pair<char, int>>> nodeOrder, edgeOrder;
   while (c == 'N') {
     const int number = readNodeTopology(f, nodes, nodeCount, edges, edgeCount, patches, patchCount);
@@ -565,7 +600,17 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
       skin->suppressNode(n);
   }
 
-  log("Reading the mesh", 60);
+  return true;
+}
+
+bool QRNSkinReader::readModelMesh(SkinScan& f, LoadState& s)
+{
+  const SkinModelVersion& version = *s.version;
+  const int edgeCount = s.edgeCount(), patchCount = s.patchCount();
+  QRNEdge** edges = s.edgeTable();
+  QRNPatch** patches = s.patchTable();
+  int& c = s.current;
+  progressOfLoad(version, "Reading the mesh", 60);
   f.skipLine();
   c = next(f);
   const auto nextInMesh = [&] {
@@ -656,7 +701,7 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
         a.remove(key);
       }
     }
-  std::vector<QRNEdge*> repair;
+  std::vector<QRNEdge*>& repair = s.repair;
   for (QRNEdge* e : s.edges) {
     if (!version.edgeVertList) {
       if (e->mesh && e->mesh->numWires > 0)
@@ -686,14 +731,15 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
     else if (e->mesh && e->mesh->numWires > 0)
       e->fillMeshVertList();
   }
-  s.current = c;
-  readModelRecords(f, s);
-  if (!version.volumeTable) {
-    // Files of this version end with their last named section.
-  } else if (s.current == 'V') {
+  return true;
+}
+
+bool QRNSkinReader::readModelVolumes(SkinScan& f, LoadState& s)
+{
+  if (s.current == 'V') {
     f.unget(s.current);
     if (!f.viaStream([&](std::FILE* stream) {
-          return skin->getVolumeTable().loadFromSkinFile(stream, skin, elementCount, s.elementTable());
+          return skin->getVolumeTable().loadFromSkinFile(stream, skin, s.elementCount(), s.elementTable());
         }))
       ++s.faults;
   } else {
@@ -702,8 +748,14 @@ bool QRNSkinReader::readSkinModelFile(SkinScan& f, const std::string& folder, lo
     ++s.faults;
   }
 
-  log("Clean-up", 90);
-  for (QRNEdge* e : repair) {
+  return true;
+}
+
+bool QRNSkinReader::finishModelLoad(SkinScan&, LoadState& s)
+{
+  const SkinModelVersion& version = *s.version;
+  progressOfLoad(version, "Clean-up", 90);
+  for (QRNEdge* e : s.repair) {
     if (!e->mesh || e->mesh->numWires == 0)
       continue;
     for (QRNPatch* p : SkinModelText::items(e->incPatches))
@@ -872,12 +924,11 @@ int QRNSkinReader::readGeometrySection(SkinScan& f, LoadState& s)
   return c;
 }
 
-void QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
+bool QRNSkinReader::readModelMeshRefs(SkinScan& f, LoadState& s)
 {
   int& c = s.current;
   AttributeImpl scratch;
-  const SkinModelVersion& version = *s.version;
-  while (version.meshRefs && c == 'M') {
+  while (c == 'M') {
     QRNSkin equipment;
     next(f);
     char sep[10] = {};
@@ -922,6 +973,12 @@ void QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
     skin->insMeshRef(ref);
     c = next(f);
   }
+  return true;
+}
+
+bool QRNSkinReader::mapModelPortsAndLoads(SkinScan&, LoadState& s)
+{
+  const SkinModelVersion& version = *s.version;
   try {
     mapPortsAndLoad(s.elementTable(), s.elementCount(), s.wireTable(), s.wireCount());
   } catch (const MappingError&) {
@@ -930,8 +987,16 @@ void QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
     skin->getPortList().clear();
     skin->getLoadList().clear();
   }
+  return true;
+}
+
+bool QRNSkinReader::readModelNamedSections(SkinScan& f, LoadState& s)
+{
+  int& c = s.current;
+  AttributeImpl scratch;
+  const SkinModelVersion& version = *s.version;
   auto& sections = skin->getAttributeSections();
-  while (version.namedSections && c == 'A') {
+  while (c == 'A') {
     next(f);
     const std::string name = f.boundedLine(4096);
     scratch.clear();
@@ -973,7 +1038,14 @@ void QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
     sections.erase(vertexSection);
   }
 
-  while (version.modelRecords && c == 'L') {
+  return true;
+}
+
+bool QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
+{
+  int& c = s.current;
+  const SkinModelVersion& version = *s.version;
+  while (c == 'L') {
     const int kind = next(f);
     if (kind == 'P') {
       const std::string name = recordName(f);
@@ -1125,6 +1197,7 @@ void QRNSkinReader::readModelRecords(SkinScan& f, LoadState& s)
       c = next(f);
     }
   }
+  return true;
 }
 
 char QRNSkinReader::loadNetworkPorts(SkinScan& f, char, QRNNetwork& network, QRNMeshWire** wires, int wireCount,

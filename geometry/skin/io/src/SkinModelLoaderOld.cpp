@@ -105,25 +105,29 @@ std::string withLoopReferences(const std::string& line)
 
 bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
 {
-  const OldVersion old(minor);
   LoadState s;
   s.size = size;
   s.version = &SkinModelVersion::of(minor);
   recordFaults = 0;
   elementTail = nullptr;
   commonTail = nullptr;
+  return readModelSections(f, s);
+}
 
+bool QRNSkinReader::readOldModelHeader(SkinScan& f, LoadState& s)
+{
+  const OldVersion old(s.version->minor);
   char word[64] = {}, c1 = 0, c2 = 0, c3 = 0;
   double tolerance = 0;
   if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
     return false;
   if (!skin->setTolerance(tolerance))
-    return true;
+    return endLoad(s, true);
   if (old.meshTolerance) {
     if (f.scan("%63s%c%c%c%lf\n", word, &c1, &c2, &c3, &tolerance) != 5)
       return false;
     if (!skin->setMeshTolerance(tolerance))
-      return true;
+      return endLoad(s, true);
   }
   // Nodes, edges, patches, elements, (segments,) vertices; then the common
   // vertex (and canonical object) lines, not used.
@@ -132,7 +136,7 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
     if (i == 4 && !old.wireTable)
       continue;
     char w[64] = {};
-    if (f.scan("%d %63s\n", &counts[i], w) != 2 || counts[i] > size)
+    if (f.scan("%d %63s\n", &counts[i], w) != 2 || counts[i] > s.size)
       return false;
     if (counts[i] < 0)
       counts[i] = 0;
@@ -164,18 +168,32 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
   }
   for (int i = 0; i < counts[5]; ++i)
     s.vertices.push_back(new QRNMeshVert(skin));
-  const int nodeCount = counts[0], edgeCount = counts[1], patchCount = counts[2];
-  const int elementCount = counts[3], tableWires = counts[4], tableVertices = counts[5];
-  QRNNode** nodes = s.nodes.empty() ? nullptr : s.nodes.data();
-  QRNEdge** edges = s.edges.empty() ? nullptr : s.edges.data();
-  QRNPatch** patches = s.patches.empty() ? nullptr : s.patches.data();
+  // The mesh section adds to the vertex and wire tables; its numbers name
+  // the header's entries only.
+  s.tableWires = counts[4];
+  s.tableVertices = counts[5];
+  return true;
+}
 
-  int c = readGeometrySection(f, s);
+bool QRNSkinReader::readOldModelGeometry(SkinScan& f, LoadState& s)
+{
+  readGeometrySection(f, s);
   // The faults that count start with the mesh section.
   s.faults = 0;
   f.skipLine();
-  c = f.get();
+  s.current = f.get();
 
+  return true;
+}
+
+bool QRNSkinReader::readOldModelTopology(SkinScan& f, LoadState& s)
+{
+  const OldVersion old(s.version->minor);
+  const int nodeCount = s.nodeCount(), edgeCount = s.edgeCount(), patchCount = s.patchCount();
+  QRNNode** nodes = s.nodeTable();
+  QRNEdge** edges = s.edgeTable();
+  QRNPatch** patches = s.patchTable();
+  int& c = s.current;
   while (c == 'N') {
     QRNNode* n = entry(s.nodes, readNodeTopology(f, nodes, nodeCount, edges, edgeCount, patches, patchCount));
     if (n && old.nodeRecordsIncidences)
@@ -212,6 +230,15 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
   }
   recordFaults = 0;
 
+  return true;
+}
+
+bool QRNSkinReader::readOldModelMesh(SkinScan& f, LoadState& s)
+{
+  const OldVersion old(s.version->minor);
+  const int edgeCount = s.edgeCount(), patchCount = s.patchCount();
+  const int elementCount = s.elementCount(), tableWires = s.tableWires, tableVertices = s.tableVertices;
+  int& c = s.current;
   // The mesh section. A point given inline is the global mesh's vertex there.
   f.skipLine();
   c = f.get();
@@ -313,7 +340,7 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
   // The near list of a vertex line; the clean-up rebuilds it from the mesh.
   const auto nearList = [&](int& count) {
     char blank = 0, colon = 0;
-    if (f.scan("%c%d%c", &blank, &count, &colon) != 3 || count < 0 || count > size)
+    if (f.scan("%c%d%c", &blank, &count, &colon) != 3 || count < 0 || count > s.size)
       return false;
     for (int i = 0; i < count; ++i) {
       char b = 0, letter = 0;
@@ -348,7 +375,7 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
     double step = 0, radius = 0;
     if (f.scan("%d%c\t%c\t%d%c\t%d%c\t%lf\t%lf", &number, &colon, &type, &ns, &S, &ne, &E, &step, &radius) !=
             9 ||
-        ns < 0 || ne < 0 || ns > size || ne > size) {
+        ns < 0 || ne < 0 || ns > s.size || ne > s.size) {
       c = stop();
       break;
     }
@@ -428,7 +455,7 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
     int p = 0, nv = 0, ne = 0;
     char colon = 0, v = 0, blank = 0, e = 0;
     if (f.scan("%d%c\t%d%c%c%d%c\n", &p, &colon, &nv, &v, &blank, &ne, &e) != 7 || nv < 0 || ne < 0 ||
-        nv > size || ne > size) {
+        nv > s.size || ne > s.size) {
       c = stop();
       break;
     }
@@ -496,7 +523,7 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
     char w[64] = {};
     char letter = 0;
     if ((points ? f.scan("%d%63s\n", &n, w) : f.scan("%d%c\n", &n, &letter)) != 2 || n < 0 ||
-        n > size) {
+        n > s.size) {
       c = stop();
       break;
     }
@@ -588,12 +615,33 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
   for (QRNEdge* e : s.edges)
     if (e->mesh && e->mesh->numWires > 0)
       e->fillMeshVertList();
+  return true;
+}
+
+bool QRNSkinReader::mapOldModelPortsAndLoads(SkinScan&, LoadState& s)
+{
+  const OldVersion old(s.version->minor);
   if (old.wireTable)
-    mapPortsAndLoad(s.elementTable(), elementCount, s.wireTable(), s.wireCount());
+    mapPortsAndLoad(s.elementTable(), s.elementCount(), s.wireTable(), s.wireCount());
+  return true;
+}
+
+bool QRNSkinReader::readOldDoubleFaceLists(SkinScan& f, LoadState& s)
+{
+  const OldVersion old(s.version->minor);
+  int& c = s.current;
+  const auto fault = [&] {
+    if (old.faults)
+      ++s.faults;
+  };
+  const auto nextInMesh = [&] {
+    const int r = f.get();
+    return r == EOF ? '\n' : r;
+  };
   while (old.doubleFaceLists && c == 'D') {
     char w1[64] = {}, w2[64] = {};
     int n = 0;
-    if (f.scan("%63s %63s %d\n", w1, w2, &n) != 3 || n < 0 || n > size) {
+    if (f.scan("%63s %63s %d\n", w1, w2, &n) != 3 || n < 0 || n > s.size) {
       fault();
       break;
     }
@@ -612,6 +660,12 @@ bool QRNSkinReader::loadSkinModelOld(SkinScan& f, long long size, int minor)
         e->setDoubleFace(true);
     c = nextInMesh();
   }
+  return true;
+}
+
+bool QRNSkinReader::finishOldModelLoad(SkinScan&, LoadState& s)
+{
+  const OldVersion old(s.version->minor);
   if (const int dropped = SkinReaderDetail::dropUnbuilt(*skin, old.endPasses); old.faults)
     s.faults += dropped;
   if (old.faults && s.faults > 0) {

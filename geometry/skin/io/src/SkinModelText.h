@@ -55,7 +55,7 @@ void sectionToAttributes(const std::map<std::string, std::string>& entries, Attr
 
 }  // namespace SkinModelText
 
-// The working state of one version 1.9 load.
+// The working state of one skin model load.
 struct QRNSkinReader::LoadState
 {
   std::vector<QRNNode*> nodes;
@@ -71,6 +71,21 @@ struct QRNSkinReader::LoadState
   int deletedMeshes = 0;
   int current = 0;
   const SkinModelVersion* version = nullptr;
+  // What a section that ends the load early answers.
+  bool result = false;
+  // Edges whose mesh vertex list could not be rebuilt, for the clean-up.
+  std::vector<QRNEdge*> repair;
+  // Versions 1.0 to 1.5: the header's wire and vertex counts (the mesh
+  // section adds to those tables).
+  int tableWires = 0;
+  int tableVertices = 0;
+
+  QRNNode** nodeTable() { return nodes.empty() ? nullptr : nodes.data(); }
+  QRNEdge** edgeTable() { return edges.empty() ? nullptr : edges.data(); }
+  QRNPatch** patchTable() { return patches.empty() ? nullptr : patches.data(); }
+  int nodeCount() const { return static_cast<int>(nodes.size()); }
+  int edgeCount() const { return static_cast<int>(edges.size()); }
+  int patchCount() const { return static_cast<int>(patches.size()); }
 
   QRNMeshElem** elementTable() { return elements.empty() ? nullptr : elements.data(); }
   QRNMeshWire** wireTable() { return wires.empty() ? nullptr : wires.data(); }

@@ -1,5 +1,6 @@
-// The skin model readers of versions 1.6 to 1.9 and the 1.8 network port
-// lines. Each version is the version 1.9 reader under its traits.
+// The skin model readers of versions 1.6 to 1.9, the table of the file's
+// sections and the 1.8 network port lines. Each version is the version 1.9
+// reader under its traits.
 
 #include <SkinForge/QRNSkinReader.h>
 
@@ -11,6 +12,8 @@
 #include <SkinForge/QRNSkin.h>
 #include <SurfKit/QRNSegment.h>
 
+#include "SkinModelSections.h"
+#include "SkinModelText.h"
 #include "SkinModelVersions.h"
 #include "SkinReaderDetail.h"
 #include "SkinScan.h"
@@ -56,6 +59,40 @@ const SkinModelVersion& SkinModelVersion::of(int minor)
     if (v.minor == minor)
       return v;
   throw std::logic_error("no skin model reader for version 1." + std::to_string(minor));
+}
+
+const std::vector<QRNSkinReader::ModelSection>& QRNSkinReader::modelSections()
+{
+  using R = QRNSkinReader;
+  using V = SkinModelVersion;
+  // clang-format off
+  static const std::vector<ModelSection> kSections = {
+    // name, key, carried by, write, read 1.6 to 1.9, read 1.0 to 1.5
+    {"header",                0,   nullptr,           &R::writeModelHeader,        &R::readModelHeader,
+                                                                                   &R::readOldModelHeader},
+    {"geometry",              0,   nullptr,           &R::writeModelGeometry,      &R::readModelGeometry,
+                                                                                   &R::readOldModelGeometry},
+    {"topology",              0,   nullptr,           &R::writeModelTopology,      &R::readModelTopology,
+                                                                                   &R::readOldModelTopology},
+    {"mesh",                  0,   nullptr,           &R::writeModelMesh,          &R::readModelMesh,
+                                                                                   &R::readOldModelMesh},
+    {"mesh references",       'M', &V::meshRefs,      &R::writeModelMeshRefs,      &R::readModelMeshRefs,
+                                                                                   nullptr},
+    {"port and load mapping", 0,   nullptr,           nullptr,                     &R::mapModelPortsAndLoads,
+                                                                                   &R::mapOldModelPortsAndLoads},
+    {"named sections",        'A', &V::namedSections, &R::writeModelNamedSections, &R::readModelNamedSections,
+                                                                                   nullptr},
+    {"model records",         'L', &V::modelRecords,  &R::writeModelRecords,       &R::readModelRecords,
+                                                                                   nullptr},
+    {"volume table",          'V', &V::volumeTable,   &R::writeModelVolumes,       &R::readModelVolumes,
+                                                                                   nullptr},
+    {"double face lists",     'D', nullptr,           nullptr,                     nullptr,
+                                                                                   &R::readOldDoubleFaceLists},
+    {"clean-up",              0,   nullptr,           nullptr,                     &R::finishModelLoad,
+                                                                                   &R::finishOldModelLoad},
+  };
+  // clang-format on
+  return kSections;
 }
 
 bool QRNSkinReader::loadSkinModelV6(SkinScan& file, const std::string& folder, long long size)

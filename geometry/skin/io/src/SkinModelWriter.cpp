@@ -30,6 +30,7 @@
 #include <SurfKit/TextHelpers.h>
 
 #include "ExchangeFiles.h"
+#include "SkinModelSections.h"
 #include "SkinModelText.h"
 
 #include <cstdio>
@@ -402,24 +403,39 @@ bool QRNSkinReader::saveSkinModelFile(const char* fileName)
 
 bool QRNSkinReader::writeSkinModel(std::FILE* f)
 {
+  SaveState s;
+  s.file = f;
+  for (const ModelSection& section : modelSections())
+    if (section.write)
+      (this->*section.write)(s);
+  return !std::ferror(f);
+}
+
+void QRNSkinReader::writeModelHeader(SaveState& s)
+{
+  std::FILE* f = s.file;
   std::fputs("Skin_Model_v1.9\n", f);
   std::fprintf(f, "TOLERANCE = %e\n", skin->getTolerance());
   std::fprintf(f, "MESH_TOLERANCE = %e\n", skin->getMeshTolerance());
-  int nodes, edges, patches, solids, common, vertices, segments, elements, canonical;
-  countSkinElements(nodes, edges, patches, solids, common, vertices, segments, elements, canonical);
+  int nodes, edges, patches, solids, common, segments, elements, canonical;
+  countSkinElements(nodes, edges, patches, solids, common, s.vertices, segments, elements, canonical);
   std::fprintf(f, "%d Nodes\n%d Edges\n%d Patches\n%d Solids\n%d Elements\n%d Segments\n%d Vertices\n", nodes,
-               edges, patches, solids, elements, segments, vertices);
+               edges, patches, solids, elements, segments, s.vertices);
   std::fprintf(f, "%d Common Vertices\n%d Canonical Objects\n", common, canonical);
   std::fputs(kSeparator, f);
+  // The lists are taken once the numbering is done.
+  s.nodes = nodesOf(*skin);
+  s.edges = items(skin->getEdgeList());
+  s.patches = items(skin->getPatchList());
+  s.solids = solidsOf(*skin);
+}
 
-  // Geometry.
-  const std::vector<QRNNode*> nodeList = nodesOf(*skin);
-  const std::vector<QRNEdge*> edgeList = items(skin->getEdgeList());
-  const std::vector<QRNPatch*> patchList = items(skin->getPatchList());
-  const std::vector<QRNSkinSolid*> solidList = solidsOf(*skin);
-  for (QRNNode* n : nodeList)
+void QRNSkinReader::writeModelGeometry(SaveState& s)
+{
+  std::FILE* f = s.file;
+  for (QRNNode* n : s.nodes)
     std::fprintf(f, "N%d: (%.30g, %.30g, %.30g)\n", n->id, n->coord.x, n->coord.y, n->coord.z);
-  for (QRNEdge* e : edgeList) {
+  for (QRNEdge* e : s.edges) {
     std::fprintf(f, "E%d:", e->id);
     std::string list;
     e->meshVertices.forEach([&](QRNMeshVert* v) { list += std::to_string(v->number) + " "; });
@@ -435,8 +451,7 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
       std::fputs("\tNONE\n A:\n", f);
     }
   }
-  const std::vector<QRNPatch*> every = allPatches(*skin);
-  for (QRNPatch* p : every) {
+  for (QRNPatch* p : allPatches(*skin)) {
     std::fprintf(f, "P%d:", p->fileIndex);
     if (p->surface) {
       p->surface->saveGeometry(f);
@@ -447,9 +462,9 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
     }
   }
   int solidNumber = 0;
-  for (QRNSkinSolid* s : solidList) {
+  for (QRNSkinSolid* solid : s.solids) {
     std::fprintf(f, "S%d:", ++solidNumber);
-    if (QRNSolid* g = s->getSolid()) {
+    if (QRNSolid* g = solid->getSolid()) {
       g->saveGeometry(f);
       g->writeAttributes(f);
     } else {
@@ -457,11 +472,14 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
     }
   }
   std::fputs(kSeparator, f);
+}
 
-  // Topology.
-  for (QRNNode* n : nodeList)
+void QRNSkinReader::writeModelTopology(SaveState& s)
+{
+  std::FILE* f = s.file;
+  for (QRNNode* n : s.nodes)
     writeNodeTopology(f, n);
-  for (QRNEdge* e : edgeList) {
+  for (QRNEdge* e : s.edges) {
     std::fprintf(f, "E%d g%d:\tN%d-N%d", e->id, e->suppressed ? -2 : e->group, e->firstNode ? e->firstNode->id : 0,
                  e->lastNode ? e->lastNode->id : 0);
     if (!e->incPatches.isEmpty()) {
@@ -477,23 +495,26 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
     e->writeAttributes(f);
     e->postSaveAttributes();
   }
-  for (QRNPatch* p : patchList)
+  for (QRNPatch* p : s.patches)
     writePatchTopology(f, p, true);
-  for (QRNSkinSolid* s : solidList)
-    for (QRNPatch* p : s->getPatches())
+  for (QRNSkinSolid* solid : s.solids)
+    for (QRNPatch* p : solid->getPatches())
       writePatchTopology(f, p, false);
-  solidNumber = 0;
-  for (QRNSkinSolid* s : solidList) {
-    std::fprintf(f, "S%d g%d: %d: ", ++solidNumber, s->getGroup(), static_cast<int>(s->getPatches().size()));
-    for (QRNPatch* p : s->getPatches())
+  int solidNumber = 0;
+  for (QRNSkinSolid* solid : s.solids) {
+    std::fprintf(f, "S%d g%d: %d: ", ++solidNumber, solid->getGroup(), static_cast<int>(solid->getPatches().size()));
+    for (QRNPatch* p : solid->getPatches())
       std::fprintf(f, "P%d ", p->fileIndex);
     std::fputc('\n', f);
-    s->writeAttributes(f);
+    solid->writeAttributes(f);
   }
   std::fputs(kSeparator, f);
+}
 
-  // Mesh and model.
-  skin->getGlobalMesh()->saveMesh(f, vertices);
+void QRNSkinReader::writeModelMesh(SaveState& s)
+{
+  std::FILE* f = s.file;
+  skin->getGlobalMesh()->saveMesh(f, s.vertices);
   int position = 0;
   skin->getCanonicalObjList().forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* object = dynamic_cast<QRNMeshCanonicalObj*>(o);
@@ -504,7 +525,7 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
     object->saveGeometry(f);
     std::string covered;
     int count = 0;
-    for (QRNPatch* p : patchList)
+    for (QRNPatch* p : s.patches)
       if (p->canonicalObj == object) {
         covered += (count++ ? " " : "") + std::to_string(p->fileIndex);
       }
@@ -528,24 +549,24 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
     g->settings.copy_settings_to_attributes(*g);
     g->writeAttributes(f);
     if (wires)
-      wires->saveMesh(f, vertices);
+      wires->saveMesh(f, s.vertices);
     if (surface)
-      surface->saveMesh(f, vertices);
+      surface->saveMesh(f, s.vertices);
   }
   std::set<const void*> written;
-  for (QRNEdge* e : edgeList) {
+  for (QRNEdge* e : s.edges) {
     QRNMesh1D* m = e->mesh;
     if (!m || !written.insert(m).second || (m->numVertices == 0 && m->numWires == 0))
       continue;
     std::fprintf(f, "E%d:\t%dV %dS\n", e->id, m->numVertices, m->numWires);
-    m->saveMesh(f, vertices);
+    m->saveMesh(f, s.vertices);
   }
-  for (QRNPatch* p : patchList) {
+  for (QRNPatch* p : s.patches) {
     QRNMesh2D* m = p->mesh;
     if (!m || !written.insert(m).second)
       continue;
     std::fprintf(f, "P%d:\t%dV %dE\n", p->fileIndex, m->numVertices, m->numTriangles + m->numQuadrilaterals);
-    m->saveMesh(f, vertices);
+    m->saveMesh(f, s.vertices);
   }
   position = 0;
   for (QRNMeshWedge& w : skin->getBoundaryEdges())
@@ -553,8 +574,22 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
   position = 0;
   for (QRNMeshWedge& w : skin->getWedges())
     writeWedge(f, w, "W", position++, false);
+}
 
+void QRNSkinReader::writeModelMeshRefs(SaveState& s)
+{
+  skin->getMeshRefList().forEach([&](QRN::CompGeom::Utility::Object* o) {
+    auto* ref = dynamic_cast<QRNMeshRef*>(o);
+    if (ref && ref->attributeSet().hasAttribute("EQUIPMENT"))
+      ref->saveMeshRef(s.file);
+  });
+}
+
+void QRNSkinReader::writeModelNamedSections(SaveState& s)
+{
   std::map<std::string, std::map<std::string, std::string>>& sections = skin->getAttributeSections();
+  // The mesh vertex table travels as the section "VERTEX", made for the
+  // save only.
   const std::vector<QRNMeshVertex*>& table = skin->getMeshVertexes();
   if (!table.empty()) {
     std::map<std::string, std::string>& vertex = sections["VERTEX"];
@@ -568,11 +603,6 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
       vertex[std::to_string(i)] = entry;
     }
   }
-  skin->getMeshRefList().forEach([&](QRN::CompGeom::Utility::Object* o) {
-    auto* ref = dynamic_cast<QRNMeshRef*>(o);
-    if (ref && ref->attributeSet().hasAttribute("EQUIPMENT"))
-      ref->saveMeshRef(f);
-  });
   AttributeImpl scratch;
   for (const auto& [name, entries] : sections) {
     if (name.empty()) {
@@ -580,12 +610,22 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
       QRNSkin::showLog("A parameter section without a name is not saved.");
       continue;
     }
-    std::fprintf(f, "A:%s\n", name.c_str());
+    std::fprintf(s.file, "A:%s\n", name.c_str());
     sectionToAttributes(entries, scratch);
-    writeAttributes(f, scratch);
+    writeAttributes(s.file, scratch);
   }
   sections.erase("VERTEX");
+}
 
+void QRNSkinReader::writeModelRecords(SaveState& s)
+{
+  writeModelPorts(s.file);
+  writeModelLoads(s.file);
+  writeModelNetworks(s.file);
+}
+
+void QRNSkinReader::writeModelPorts(std::FILE* f)
+{
   const std::vector<QRNNetwork>& networks = skin->getNetworkList();
   for (const QRNPort& port : skin->getPortList()) {
     auto* edge = port.kind == 0 && port.defined ? dynamic_cast<QRNEdge*>(port.topologicalObject) : nullptr;
@@ -611,6 +651,11 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
     for (const std::string& line : lines)
       std::fputs(line.c_str(), f);
   }
+}
+
+void QRNSkinReader::writeModelLoads(std::FILE* f)
+{
+  const std::vector<QRNNetwork>& networks = skin->getNetworkList();
   for (const QRNLoad& load : skin->getLoadList()) {
     auto* edge = load.kind == 0 && load.defined ? dynamic_cast<QRNEdge*>(load.topologicalObject) : nullptr;
     std::vector<std::string> lines;
@@ -636,6 +681,10 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
       std::fputs(line.c_str(), f);
     writeLoadValue(f, load);
   }
+}
+
+void QRNSkinReader::writeModelNetworks(std::FILE* f)
+{
   for (QRNNetwork& n : skin->getNetworkList()) {
     std::fprintf(f, "LN:%s\n%d Ports\n", n.name.c_str(), n.numPorts);
     if (n.blackBox) {
@@ -668,6 +717,10 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
       saveNetworkPorts(f, n, true);
     }
   }
+}
+
+void QRNSkinReader::writeModelVolumes(SaveState& s)
+{
   // A skin without volumes (the table holds only the free space of its
   // construction) writes an empty table, which reads back to the same.
   QRNVolumeTable& volumes = skin->getVolumeTable();
@@ -676,8 +729,7 @@ bool QRNSkinReader::writeSkinModel(std::FILE* f)
   const QRNVolumeItem* only = records.size() == 1 && records.begin()->first == 0 ? &records.begin()->second : nullptr;
   if (only && !only->bulk && only->material.name == freeSpace.name && only->material.type == freeSpace.type &&
       volumes.getBulkList().empty())
-    std::fputs("V:I0 B0\n", f);
+    std::fputs("V:I0 B0\n", s.file);
   else
-    volumes.saveOnSkinFile(f);
-  return !std::ferror(f);
+    volumes.saveOnSkinFile(s.file);
 }

@@ -205,6 +205,42 @@ private:
   // false, with nothing changed, when the file cannot be opened or is cut.
   bool prescanSRF(const char* path, double& tolerance);
   struct LoadState;
+  // The skin model file's sections in the file's order: the writer and the
+  // loaders of every version walk one table of them (SkinModelSections.h).
+  struct SaveState;
+  struct ModelSection;
+  static const std::vector<ModelSection>& modelSections();
+  void writeModelHeader(SaveState& state);
+  void writeModelGeometry(SaveState& state);
+  void writeModelTopology(SaveState& state);
+  void writeModelMesh(SaveState& state);
+  void writeModelMeshRefs(SaveState& state);
+  void writeModelNamedSections(SaveState& state);
+  void writeModelRecords(SaveState& state);
+  void writeModelPorts(std::FILE* file);
+  void writeModelLoads(std::FILE* file);
+  void writeModelNetworks(std::FILE* file);
+  void writeModelVolumes(SaveState& state);
+  // Each reader gives false to end the load with the state's result.
+  bool readModelHeader(SkinScan& file, LoadState& state);
+  bool readModelGeometry(SkinScan& file, LoadState& state);
+  bool readModelTopology(SkinScan& file, LoadState& state);
+  bool readModelMesh(SkinScan& file, LoadState& state);
+  bool readModelMeshRefs(SkinScan& file, LoadState& state);
+  bool mapModelPortsAndLoads(SkinScan& file, LoadState& state);
+  bool readModelNamedSections(SkinScan& file, LoadState& state);
+  bool readModelVolumes(SkinScan& file, LoadState& state);
+  bool finishModelLoad(SkinScan& file, LoadState& state);
+  bool readOldModelHeader(SkinScan& file, LoadState& state);
+  bool readOldModelGeometry(SkinScan& file, LoadState& state);
+  bool readOldModelTopology(SkinScan& file, LoadState& state);
+  bool readOldModelMesh(SkinScan& file, LoadState& state);
+  bool mapOldModelPortsAndLoads(SkinScan& file, LoadState& state);
+  bool readOldDoubleFaceLists(SkinScan& file, LoadState& state);
+  bool finishOldModelLoad(SkinScan& file, LoadState& state);
+  static bool endLoad(LoadState& state, bool result);
+  // The walk of the table's read steps for the state's version.
+  bool readModelSections(SkinScan& file, LoadState& state);
 
   // Skin model file: numbering before a save (the nine counts).
   void countSkinElements(int& nodes, int& edges, int& patches, int& solids, int& commonVertices, int& vertices,
@@ -270,8 +306,8 @@ private:
   static void cleanupLoadedMesh(QRNSkin* skin, QRNMeshVert** vertices, int vertexCount, QRNMeshWire** wires,
                                 int wireCount, QRNMeshElem** elements, int elementCount, bool elementsWhole,
                                 bool sidesNamedBack);
-  // The records after the mesh ("M", "A", "LP", "LL", "LN").
-  void readModelRecords(SkinScan& file, LoadState& state);
+  // The "LP", "LL" and "LN" records after the mesh.
+  bool readModelRecords(SkinScan& file, LoadState& state);
   char loadNetworkPorts(SkinScan& file, char current, QRNNetwork& network, QRNMeshWire** wires, int wireCount,
                         bool withLengths, int& faults);
 
