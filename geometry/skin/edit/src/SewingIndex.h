@@ -13,12 +13,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <queue>
+#include <string>
 #include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace SkinSewing {
+
+// What a pair of the walk came to: twins (items of one box and the same
+// geometry) answer a pair test alike, so a test that failed on its geometry
+// alone fails on the twins that follow, until a pair changes something.
+enum class Pair
+{
+  Acted,             // the pair changed the skin
+  NoneByGeometry,    // nothing, from the two geometries alone
+  NoneOther,         // nothing, for a reason a twin may not share
+  Stop,              // the walk ends (cancelled)
+};
 
 template <typename T>
 class BoxIndex
@@ -29,10 +43,14 @@ public:
     T object;
     long long key;  // the item's place in its list: smaller is nearer the front
     bool alive;
+    int group;      // the item's twins, itself included
   };
+  // The text that makes two items of one box twins; empty: no twins.
+  using TwinText = std::function<std::string(T)>;
 
   // `tolerance`: the box test's (boxes overlap within twice it).
-  BoxIndex(const std::vector<std::pair<T, QRNBox>>& items, double tolerance) : margin(2.0 * tolerance)
+  BoxIndex(const std::vector<std::pair<T, QRNBox>>& items, double tolerance, TwinText twinText = {})
+      : margin(2.0 * tolerance), twinText(std::move(twinText))
   {
     // Cells about as wide as a typical item, and no narrower than the test's
     // margin.
@@ -55,64 +73,162 @@ public:
   int add(T object, const QRNBox& box, long long key)
   {
     const int id = static_cast<int>(all.size());
-    all.push_back({object, key, true});
+    ids[object] = id;
+    const std::string text = twinText && !box.isEmpty() ? twinText(object) : std::string();
+    if (!text.empty()) {
+      const auto found = twins.find(boxText(box) + text);
+      if (found != twins.end()) {
+        all.push_back({object, key, true, found->second});
+        std::vector<int>& members = groups[static_cast<std::size_t>(found->second)];
+        members.insert(std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
+                         return k < all[static_cast<std::size_t>(other)].key;
+                       }),
+                       id);
+        return id;
+      }
+    }
+    const int group = static_cast<int>(groups.size());
+    groups.push_back({id});
     seen.push_back(0);
+    all.push_back({object, key, true, group});
+    if (!text.empty())
+      twins.emplace(boxText(box) + text, group);
     if (box.isEmpty())
       return id;  // overlaps nothing
     long long lo[3], hi[3];
     if (!cells(box, 0.0, lo, hi) || (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMostCells) {
-      everywhere.push_back(id);
+      everywhere.push_back(group);
       return id;
     }
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
         for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid[code(x, y, z)].push_back(id);
+          grid[code(x, y, z)].push_back(group);
     return id;
   }
 
   Item& item(int id) { return all[static_cast<std::size_t>(id)]; }
 
-  // The live items with keys in [from, to] whose boxes may overlap the query
-  // box within the margin, in key order.
-  std::vector<int> near(const QRNBox& box, long long from, long long to)
+  // pair(id) for the live items with keys in [from, to] whose boxes may
+  // overlap the query box within the margin, in key order, passing over the
+  // twins of an item whose pair failed on geometry until a pair acts;
+  // `always` names items visited in their turn all the same (those the
+  // pair's other side is bound to, which their twins are not). Items the
+  // pairs add are not visited. False when a pair stopped the walk.
+  template <typename F>
+  bool visit(const QRNBox& box, long long from, long long to, F pair, const std::vector<int>& always = {})
   {
-    std::vector<int> out;
+    // Each candidate group's next member (a flow), and the items named
+    // always, nearest the front first.
+    struct Next
+    {
+      long long key;
+      int id;
+      bool flow;
+      bool operator>(const Next& o) const { return key != o.key ? key > o.key : id != o.id ? id > o.id : flow > o.flow; }
+    };
+    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue;
+    const auto after = [&](int group, long long key) {
+      const std::vector<int>& members = groups[static_cast<std::size_t>(group)];
+      const auto it = std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
+        return k < all[static_cast<std::size_t>(other)].key;
+      });
+      if (it != members.end() && all[static_cast<std::size_t>(*it)].key <= to)
+        queue.push({all[static_cast<std::size_t>(*it)].key, *it, true});
+    };
     ++stamp;
-    const auto take = [&](int id) {
-      Item& it = all[static_cast<std::size_t>(id)];
-      if (seen[static_cast<std::size_t>(id)] == stamp || !it.alive || it.key < from || it.key > to)
+    const auto take = [&](int group) {
+      if (seen[static_cast<std::size_t>(group)] == stamp)
         return;
-      seen[static_cast<std::size_t>(id)] = stamp;
-      out.push_back(id);
+      seen[static_cast<std::size_t>(group)] = stamp;
+      after(group, from - 1);
     };
     long long lo[3], hi[3];
     if (box.isEmpty()) {
       // Overlaps nothing, as the box test finds.
     } else if (!cells(box, margin, lo, hi) ||
                (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > static_cast<long long>(grid.size())) {
-      for (std::size_t id = 0; id < all.size(); ++id)
-        take(static_cast<int>(id));
+      for (std::size_t group = 0; group < groups.size(); ++group)
+        take(static_cast<int>(group));
     } else {
       for (long long x = lo[0]; x <= hi[0]; ++x)
         for (long long y = lo[1]; y <= hi[1]; ++y)
           for (long long z = lo[2]; z <= hi[2]; ++z) {
             const auto found = grid.find(code(x, y, z));
             if (found != grid.end())
-              for (int id : found->second)
-                take(id);
+              for (int group : found->second)
+                take(group);
           }
-      for (int id : everywhere)
-        take(id);
+      for (int group : everywhere)
+        take(group);
     }
-    std::sort(out.begin(), out.end(), [&](int a, int b) { return all[a].key < all[b].key; });
-    return out;
+    for (int id : always) {
+      const Item& it = all[static_cast<std::size_t>(id)];
+      if (seen[static_cast<std::size_t>(it.group)] == stamp && it.key >= from && it.key <= to)
+        queue.push({it.key, id, false});
+    }
+    done.resize(all.size(), 0);
+    parked.resize(groups.size(), 0);
+    std::vector<int> passed;  // groups whose test failed on geometry, since the last pair that acted
+    while (!queue.empty()) {
+      const Next next = queue.top();
+      queue.pop();
+      const int id = next.id;
+      const int group = all[static_cast<std::size_t>(id)].group;
+      const bool isParked = parked[static_cast<std::size_t>(group)] == stamp;
+      if (id >= static_cast<int>(done.size()) || done[static_cast<std::size_t>(id)] == stamp ||
+          !all[static_cast<std::size_t>(id)].alive || (next.flow && isParked)) {
+        if (next.flow && !isParked)
+          after(group, next.key);
+        continue;
+      }
+      done[static_cast<std::size_t>(id)] = stamp;
+      switch (pair(id)) {
+        case Pair::Stop:
+          return false;
+        case Pair::NoneByGeometry:
+          if (!isParked) {
+            parked[static_cast<std::size_t>(group)] = stamp;
+            passed.push_back(group);
+          }
+          break;
+        case Pair::Acted:
+          // What the twins answered may change with what this pair did.
+          for (int other : passed) {
+            parked[static_cast<std::size_t>(other)] = 0;
+            after(other, next.key);
+          }
+          passed.clear();
+          if (next.flow)
+            after(group, next.key);
+          break;
+        case Pair::NoneOther:
+          if (next.flow)
+            after(group, next.key);
+          break;
+      }
+    }
+    return true;
+  }
+
+  // The item of an object the index holds, or -1.
+  int idOf(T object) const
+  {
+    const auto found = ids.find(object);
+    return found == ids.end() ? -1 : found->second;
   }
 
 private:
   static constexpr long long kMostCells = 64;
 
   static bool finite(const QRNBox& b) { return !b.isEmpty() && b.isFinite(); }
+
+  // The box's bits: twins have the very same box.
+  static std::string boxText(const QRNBox& b)
+  {
+    const double v[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    return std::string(reinterpret_cast<const char*>(v), sizeof v);
+  }
 
   // The cells the box grown by `grow` covers; false when it cannot be put
   // on the grid (not finite, or too far out).
@@ -138,11 +254,17 @@ private:
 
   double margin;
   double cell = 1.0;
+  TwinText twinText;
   std::vector<Item> all;
-  std::vector<unsigned> seen;
+  std::vector<std::vector<int>> groups;  // members in key order
+  std::vector<unsigned> seen;            // per group
   unsigned stamp = 0;
-  std::unordered_map<std::uint64_t, std::vector<int>> grid;
-  std::vector<int> everywhere;
+  std::unordered_map<std::uint64_t, std::vector<int>> grid;  // groups
+  std::vector<int> everywhere;                               // groups
+  std::unordered_map<std::string, int> twins;
+  std::vector<unsigned> done;    // per item, the visit's stamp
+  std::vector<unsigned> parked;  // per group
+  std::unordered_map<T, int> ids;
 };
 
 // The list's elements with their boxes, front to back (the index's keys).
