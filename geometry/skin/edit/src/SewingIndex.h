@@ -74,25 +74,33 @@ public:
   {
     const int id = static_cast<int>(all.size());
     ids[object] = id;
-    const std::string text = twinText && !box.isEmpty() ? twinText(object) : std::string();
-    if (!text.empty()) {
-      const auto found = twins.find(boxText(box) + text);
-      if (found != twins.end()) {
-        all.push_back({object, key, true, found->second});
-        std::vector<int>& members = groups[static_cast<std::size_t>(found->second)];
-        members.insert(std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
-                         return k < all[static_cast<std::size_t>(other)].key;
-                       }),
-                       id);
-        return id;
-      }
+    // Only items of the very same box can be twins: their geometry records
+    // are written when a second item comes with that box.
+    std::vector<int>* sameBox = nullptr;
+    std::string text;
+    if (twinText && !box.isEmpty()) {
+      sameBox = &boxGroups[boxText(box)];
+      if (!sameBox->empty())
+        text = twinText(object);
+      for (int group : *sameBox)
+        if (!text.empty() && textOf(group) == text) {
+          all.push_back({object, key, true, group});
+          std::vector<int>& members = groups[static_cast<std::size_t>(group)];
+          members.insert(std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
+                           return k < all[static_cast<std::size_t>(other)].key;
+                         }),
+                         id);
+          return id;
+        }
     }
     const int group = static_cast<int>(groups.size());
     groups.push_back({id});
+    groupTexts.push_back(text);
+    groupTextKnown.push_back(!text.empty());
     seen.push_back(0);
     all.push_back({object, key, true, group});
-    if (!text.empty())
-      twins.emplace(boxText(box) + text, group);
+    if (sameBox)
+      sameBox->push_back(group);
     if (box.isEmpty())
       return id;  // overlaps nothing
     long long lo[3], hi[3];
@@ -223,6 +231,22 @@ private:
 
   static bool finite(const QRNBox& b) { return !b.isEmpty() && b.isFinite(); }
 
+  // The geometry record of a group, from a member still alive (a dead
+  // group twins nothing).
+  const std::string& textOf(int group)
+  {
+    const std::size_t g = static_cast<std::size_t>(group);
+    if (!groupTextKnown[g]) {
+      groupTextKnown[g] = true;
+      for (int member : groups[g])
+        if (all[static_cast<std::size_t>(member)].alive) {
+          groupTexts[g] = twinText(all[static_cast<std::size_t>(member)].object);
+          break;
+        }
+    }
+    return groupTexts[g];
+  }
+
   // The box's bits: twins have the very same box.
   static std::string boxText(const QRNBox& b)
   {
@@ -261,7 +285,9 @@ private:
   unsigned stamp = 0;
   std::unordered_map<std::uint64_t, std::vector<int>> grid;  // groups
   std::vector<int> everywhere;                               // groups
-  std::unordered_map<std::string, int> twins;
+  std::unordered_map<std::string, std::vector<int>> boxGroups;  // groups by their box's bits
+  std::vector<std::string> groupTexts;
+  std::vector<bool> groupTextKnown;
   std::vector<unsigned> done;    // per item, the visit's stamp
   std::vector<unsigned> parked;  // per group
   std::unordered_map<T, int> ids;
