@@ -235,7 +235,7 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
   // their surfaces: twins answer alike only where they share none with it.
   BoxIndex<QRNPatch*> fresh(boxedItems(tempPatchList), tolerance, SkinSewing::twins);
   BoxIndex<QRNPatch*> sewnPatches(boxedItems(patchList), tolerance, SkinSewing::twins);
-  const auto boundTo = [](QRNPatch* a, const BoxIndex<QRNPatch*>& index) {
+  const auto boundTo = [](QRNPatch* a, BoxIndex<QRNPatch*>& index) {
     std::vector<int> ids;
     const auto note = [&](QRNPatch* b) {
       const int id = b && b != a ? index.idOf(b) : -1;

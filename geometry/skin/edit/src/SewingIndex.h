@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <queue>
 #include <string>
@@ -73,38 +75,47 @@ public:
   int add(T object, const QRNBox& box, long long key)
   {
     const int id = static_cast<int>(all.size());
-    ids[object] = id;
-    // Only items of the very same box can be twins: their geometry records
-    // are written when a second item comes with that box.
-    std::vector<int>* sameBox = nullptr;
-    std::string text;
-    if (twinText && !box.isEmpty()) {
-      sameBox = &boxGroups[boxText(box)];
-      if (!sameBox->empty())
-        text = twinText(object);
-      for (int group : *sameBox)
-        if (!text.empty() && textOf(group) == text) {
-          all.push_back({object, key, true, group});
-          std::vector<int>& members = groups[static_cast<std::size_t>(group)];
-          members.insert(std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
-                           return k < all[static_cast<std::size_t>(other)].key;
-                         }),
-                         id);
-          return id;
-        }
+    long long lo[3], hi[3];
+    const bool placed = !box.isEmpty() && cells(box, 0.0, lo, hi) &&
+                        (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) <= kMostCells;
+    // Only items of the very same box can be twins, and they share their
+    // first cell: their geometry records are written when a second item
+    // comes with that box.
+    if (twinText && placed) {
+      const auto cell = grid.find(code(lo[0], lo[1], lo[2]));
+      std::string text;
+      for (std::size_t k = 0; cell != grid.end() && k < cell->second.size(); ++k) {
+        const int group = cell->second[k];
+        if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
+          continue;
+        if (text.empty())
+          text = twinText(object);
+        if (text.empty() || textOf(group) != text)
+          continue;
+        all.push_back({object, key, true, group});
+        std::vector<int>& members = twinsOf[group];
+        if (members.empty())
+          members.push_back(heads[static_cast<std::size_t>(group)]);
+        members.insert(std::upper_bound(members.begin(), members.end(), key, [&](long long k2, int other) {
+                         return k2 < all[static_cast<std::size_t>(other)].key;
+                       }),
+                       id);
+        heads[static_cast<std::size_t>(group)] = members.front();
+        return id;
+      }
+      groupTexts.push_back(text);
+    } else {
+      groupTexts.emplace_back();
     }
-    const int group = static_cast<int>(groups.size());
-    groups.push_back({id});
-    groupTexts.push_back(text);
-    groupTextKnown.push_back(!text.empty());
+    const int group = static_cast<int>(heads.size());
+    heads.push_back(id);
+    groupBoxes.push_back(box);
+    groupTextKnown.push_back(!groupTexts.back().empty());
     seen.push_back(0);
     all.push_back({object, key, true, group});
-    if (sameBox)
-      sameBox->push_back(group);
     if (box.isEmpty())
       return id;  // overlaps nothing
-    long long lo[3], hi[3];
-    if (!cells(box, 0.0, lo, hi) || (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMostCells) {
+    if (!placed) {
       everywhere.push_back(group);
       return id;
     }
@@ -137,12 +148,22 @@ public:
     };
     std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue;
     const auto after = [&](int group, long long key) {
-      const std::vector<int>& members = groups[static_cast<std::size_t>(group)];
+      const auto push = [&](int id) {
+        const long long k = all[static_cast<std::size_t>(id)].key;
+        if (k > key && k <= to)
+          queue.push({k, id, true});
+      };
+      const auto found = twinsOf.find(group);
+      if (found == twinsOf.end()) {
+        push(heads[static_cast<std::size_t>(group)]);
+        return;
+      }
+      const std::vector<int>& members = found->second;
       const auto it = std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
         return k < all[static_cast<std::size_t>(other)].key;
       });
-      if (it != members.end() && all[static_cast<std::size_t>(*it)].key <= to)
-        queue.push({all[static_cast<std::size_t>(*it)].key, *it, true});
+      if (it != members.end())
+        push(*it);
     };
     ++stamp;
     const auto take = [&](int group) {
@@ -156,7 +177,7 @@ public:
       // Overlaps nothing, as the box test finds.
     } else if (!cells(box, margin, lo, hi) ||
                (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > static_cast<long long>(grid.size())) {
-      for (std::size_t group = 0; group < groups.size(); ++group)
+      for (std::size_t group = 0; group < heads.size(); ++group)
         take(static_cast<int>(group));
     } else {
       for (long long x = lo[0]; x <= hi[0]; ++x)
@@ -176,7 +197,7 @@ public:
         queue.push({it.key, id, false});
     }
     done.resize(all.size(), 0);
-    parked.resize(groups.size(), 0);
+    parked.resize(heads.size(), 0);
     std::vector<int> passed;  // groups whose test failed on geometry, since the last pair that acted
     while (!queue.empty()) {
       const Next next = queue.top();
@@ -220,8 +241,10 @@ public:
   }
 
   // The item of an object the index holds, or -1.
-  int idOf(T object) const
+  int idOf(T object)
   {
+    for (; mapped < all.size(); ++mapped)
+      ids[all[mapped].object] = static_cast<int>(mapped);
     const auto found = ids.find(object);
     return found == ids.end() ? -1 : found->second;
   }
@@ -238,7 +261,9 @@ private:
     const std::size_t g = static_cast<std::size_t>(group);
     if (!groupTextKnown[g]) {
       groupTextKnown[g] = true;
-      for (int member : groups[g])
+      const auto found = twinsOf.find(group);
+      const std::vector<int> single{heads[g]};
+      for (int member : found == twinsOf.end() ? single : found->second)
         if (all[static_cast<std::size_t>(member)].alive) {
           groupTexts[g] = twinText(all[static_cast<std::size_t>(member)].object);
           break;
@@ -247,12 +272,9 @@ private:
     return groupTexts[g];
   }
 
-  // The box's bits: twins have the very same box.
-  static std::string boxText(const QRNBox& b)
-  {
-    const double v[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
-    return std::string(reinterpret_cast<const char*>(v), sizeof v);
-  }
+  // Twins have the very same box, bit for bit.
+  static bool sameBits(const QRNBox& a, const QRNBox& b) { return std::memcmp(bits(a).data(), bits(b).data(), 48) == 0; }
+  static std::array<double, 6> bits(const QRNBox& b) { return {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z}; }
 
   // The cells the box grown by `grow` covers; false when it cannot be put
   // on the grid (not finite, or too far out).
@@ -280,17 +302,19 @@ private:
   double cell = 1.0;
   TwinText twinText;
   std::vector<Item> all;
-  std::vector<std::vector<int>> groups;  // members in key order
+  std::vector<int> heads;  // each group's member nearest the front
+  std::unordered_map<int, std::vector<int>> twinsOf;  // members in key order, of groups of more than one
   std::vector<unsigned> seen;            // per group
   unsigned stamp = 0;
   std::unordered_map<std::uint64_t, std::vector<int>> grid;  // groups
   std::vector<int> everywhere;                               // groups
-  std::unordered_map<std::string, std::vector<int>> boxGroups;  // groups by their box's bits
+  std::vector<QRNBox> groupBoxes;
   std::vector<std::string> groupTexts;
   std::vector<bool> groupTextKnown;
   std::vector<unsigned> done;    // per item, the visit's stamp
   std::vector<unsigned> parked;  // per group
-  std::unordered_map<T, int> ids;
+  std::unordered_map<T, int> ids;  // made when first asked
+  std::size_t mapped = 0;
 };
 
 // The list's elements with their boxes, front to back (the index's keys).
