@@ -13,6 +13,7 @@
 #include <Basics/QRNComputation.h>
 
 #include "SewingIndex.h"
+#include "SewingTwins.h"
 #include "SewingWalk.h"
 
 #include <limits>
@@ -40,6 +41,8 @@ namespace {
 using SkinSewing::BoxIndex;
 using SkinSewing::boxedItems;
 using SkinSewing::kAnyKey;
+using SkinSewing::Pair;
+
 
 std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesher::Node*>& list)
 {
@@ -75,41 +78,45 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
       const double pairs = edges.size();
       double tested = 0.0;
       const long long start = growing ? front : 0;
-      for (int id : index.near(node ? node->getBox() : QRNBox(), start, kAnyKey)) {
+      const bool going = index.visit(node ? node->getBox() : QRNBox(), start, kAnyKey, [&](int id) {
         QRNEdge* e = index.item(id).object;
-        if (!index.item(id).alive)
-          continue;
+        Pair answer = Pair::NoneByGeometry;
         QRNEdge* first = nullptr;
         QRNEdge* second = nullptr;
         if (node && e->curve && boxesOverlap(e->getBox(), node->getBox(), tolerance) &&
-            node->belongsTo(e, tolerance) == 1 && splitEdge(e, first, second, node) == 0) {
-          // The split edge is gone (its address may come back for a half).
-          index.item(id).alive = false;
-          freshIds.erase(e);
-          if (growing) {
-            // What the split put at the front of the new edges: those the
-            // index does not hold yet, nearest the front last.
-            std::vector<QRNEdge*> added;
-            ListIteratorImpl<QRNEdge*> it;
-            for (it.first(tempEdgeList); !it.isEnd() && !freshIds.count(it.current()); it.advance())
-              if (it.current())
-                added.push_back(it.current());
-            for (auto half = added.rbegin(); half != added.rend(); ++half)
-              freshIds[*half] = index.add(*half, (*half)->getBox(), --front);
+            node->belongsTo(e, tolerance) == 1) {
+          answer = Pair::NoneOther;
+          if (splitEdge(e, first, second, node) == 0) {
+            answer = Pair::Acted;
+            // The split edge is gone (its address may come back for a half).
+            index.item(id).alive = false;
+            freshIds.erase(e);
+            if (growing) {
+              // What the split put at the front of the new edges: those the
+              // index does not hold yet, nearest the front last.
+              std::vector<QRNEdge*> added;
+              ListIteratorImpl<QRNEdge*> it;
+              for (it.first(tempEdgeList); !it.isEnd() && !freshIds.count(it.current()); it.advance())
+                if (it.current())
+                  added.push_back(it.current());
+              for (auto half = added.rbegin(); half != added.rend(); ++half)
+                freshIds[*half] = index.add(*half, (*half)->getBox(), --front);
+            }
           }
         }
         ++tested;
-        if (computation.addProgress(1.0))
-          return false;
-      }
+        return computation.addProgress(1.0) ? Pair::Stop : answer;
+      });
+      if (!going)
+        return false;
       return !computation.addProgress(pairs - tested);
     });
   };
-  BoxIndex<QRNEdge*> sewn(boxedItems(edgeList), tolerance);
+  BoxIndex<QRNEdge*> sewn(boxedItems(edgeList), tolerance, SkinSewing::twins);
   if (!pairing(tempNodeList, edgeList, sewn, false))
     return;
   const auto items = boxedItems(tempEdgeList);
-  fresh = std::make_unique<BoxIndex<QRNEdge*>>(items, tolerance);
+  fresh = std::make_unique<BoxIndex<QRNEdge*>>(items, tolerance, SkinSewing::twins);
   for (std::size_t k = 0; k < items.size(); ++k)
     freshIds[items[k].first] = static_cast<int>(k);
   pairing(tempNodeList, tempEdgeList, *fresh, true) && pairing(nodeList, tempEdgeList, *fresh, true);
@@ -122,22 +129,28 @@ void QRNSkin::computePEIncidence(QRNComputation& computation,
   computation.setTotal(newEdges * tempPatchList.size() + newEdges * patchList.size() +
                        static_cast<double>(edgeList.size()) * tempPatchList.size());
   computation.setProgress(0.0);
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance);
-  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance);
+  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = edges.size();
       double tested = 0.0;
-      for (int id : index.near(p->getBox(), 0, kAnyKey)) {
-        if (computePEIncidence(p, index.item(id).object) && sewn) {
-          clearMesh(p, true);
-          if (patchesToRebuild)
-            patchesToRebuild->pushBack(p);
+      const bool going = index.visit(p->getBox(), 0, kAnyKey, [&](int id) {
+        QRNEdge* e = index.item(id).object;
+        Pair answer = Pair::NoneOther;
+        if (!e || !e->belongsToTopologicalBoundaryOf(p)) {
+          answer = computePEIncidence(p, e) ? Pair::Acted : Pair::NoneByGeometry;
+          if (answer == Pair::Acted && sewn) {
+            clearMesh(p, true);
+            if (patchesToRebuild)
+              patchesToRebuild->pushBack(p);
+          }
         }
         ++tested;
-        if (computation.addProgress(1.0))
-          return false;
-      }
+        return computation.addProgress(1.0) ? Pair::Stop : answer;
+      });
+      if (!going)
+        return false;
       return !computation.addProgress(pairs - tested);
     });
   };
@@ -151,20 +164,26 @@ void QRNSkin::computePNIncidence(QRNComputation& computation)
   computation.setTotal(newPatches * nodeList.size() + static_cast<double>(tempNodeList.size()) * newPatches +
                        static_cast<double>(tempNodeList.size()) * patchList.size());
   computation.setProgress(0.0);
-  BoxIndex<QRN::CompGeom::Mesher::Node*> fresh(nodesBoxed(tempNodeList), tolerance);
-  BoxIndex<QRN::CompGeom::Mesher::Node*> sewnNodes(nodesBoxed(nodeList), tolerance);
+  BoxIndex<QRN::CompGeom::Mesher::Node*> fresh(nodesBoxed(tempNodeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRN::CompGeom::Mesher::Node*> sewnNodes(nodesBoxed(nodeList), tolerance, SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,
                      BoxIndex<QRN::CompGeom::Mesher::Node*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = nodes.size();
       double tested = 0.0;
-      for (int id : index.near(p->getBox(), 0, kAnyKey)) {
-        if (computePNIncidence(p, SkinSewing::asNode(index.item(id).object)) && sewn)
-          clearMesh(p, true);
+      const bool going = index.visit(p->getBox(), 0, kAnyKey, [&](int id) {
+        QRNNode* node = SkinSewing::asNode(index.item(id).object);
+        Pair answer = Pair::NoneOther;
+        if (!node || !(node->belongsToTopologicalBoundaryOf(p) || node->belongsToTopologicalInteriorOf(p))) {
+          answer = computePNIncidence(p, node) ? Pair::Acted : Pair::NoneByGeometry;
+          if (answer == Pair::Acted && sewn)
+            clearMesh(p, true);
+        }
         ++tested;
-        if (computation.addProgress(1.0))
-          return false;
-      }
+        return computation.addProgress(1.0) ? Pair::Stop : answer;
+      });
+      if (!going)
+        return false;
       return !computation.addProgress(pairs - tested);
     });
   };

@@ -12,6 +12,7 @@
 #include <SurfKit/QRNSubComputation.h>
 
 #include "SewingIndex.h"
+#include "SewingTwins.h"
 #include "SewingWalk.h"
 
 #include <limits>
@@ -130,6 +131,8 @@ bool QRNSkin::computePPIntersections(QRNComputation& computation, QRNPatch* firs
 using SkinSewing::BoxIndex;
 using SkinSewing::boxedItems;
 using SkinSewing::kAnyKey;
+using SkinSewing::Pair;
+
 
 // Each pairing walks its outer list live and asks an index of its inner list
 // which elements can pass the pair's box test, in the inner list's order
@@ -143,24 +146,28 @@ void QRNSkin::computePEIntersections(QRNComputation& computation)
   if (!peIntersections)
     return;
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance);
-  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance);
+  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = edges.size();
       double tested = 0.0;
-      for (int id : index.near(p->getBox(), 0, kAnyKey)) {
-        bool made = false;
-        {
-          QRNSubComputation pair(computation, 1.0);
-          made = computePEIntersections(pair, p, index.item(id).object);
+      const bool going = index.visit(p->getBox(), 0, kAnyKey, [&](int id) {
+        QRNEdge* e = index.item(id).object;
+        Pair answer = Pair::NoneOther;
+        if (!e || !e->belongsToTopologicalBoundaryOf(p)) {
+          {
+            QRNSubComputation pair(computation, 1.0);
+            answer = computePEIntersections(pair, p, e) ? Pair::Acted : Pair::NoneByGeometry;
+          }
+          if (answer == Pair::Acted && sewn)
+            clearMesh(p, true);
         }
-        if (made && sewn)
-          clearMesh(p, true);
         ++tested;
-        if (computation.isCancelled())
-          return false;
-      }
+        return computation.isCancelled() ? Pair::Stop : answer;
+      });
+      if (!going)
+        return false;
       return !computation.addProgress(pairs - tested);
     });
   };
@@ -176,39 +183,38 @@ void QRNSkin::computeEEIntersections(QRNComputation& computation)
   if (!eeIntersections)
     return;
   auto pair = [&](QRNEdge* a, QRNEdge* b) {
+    bool made = false;
     {
       QRNSubComputation slice(computation, 1.0);
-      computeEEIntersections(slice, a, b);
+      made = computeEEIntersections(slice, a, b);
     }
-    return !computation.isCancelled();
+    return computation.isCancelled() ? Pair::Stop : made ? Pair::Acted : Pair::NoneByGeometry;
   };
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance);
-  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance);
+  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
   // Each unordered pair of new edges once, the second after the first.
   long long place = 0;
   const bool going = SkinSewing::walk(tempEdgeList, [&](QRNEdge* a) {
     const long long at = place++;
     const double pairs = static_cast<double>(n) - 1.0 - static_cast<double>(at);
     double tested = 0.0;
-    for (int id : fresh.near(a->getBox(), at + 1, kAnyKey)) {
+    const bool going = fresh.visit(a->getBox(), at + 1, kAnyKey, [&](int id) {
       ++tested;
-      if (!pair(a, fresh.item(id).object))
-        return false;
-    }
-    return !computation.addProgress(pairs - tested);
+      return pair(a, fresh.item(id).object);
+    });
+    return going && !computation.addProgress(pairs - tested);
   });
   if (!going)
     return;
   const double sewn = edgeList.size();
   SkinSewing::walk(tempEdgeList, [&](QRNEdge* a) {
     double tested = 0.0;
-    for (int id : sewnEdges.near(a->getBox(), 0, kAnyKey)) {
+    const bool going = sewnEdges.visit(a->getBox(), 0, kAnyKey, [&](int id) {
       ++tested;
-      if (!pair(a, sewnEdges.item(id).object))
-        return false;
-    }
-    return !computation.addProgress(sewn - tested);
+      return pair(a, sewnEdges.item(id).object);
+    });
+    return going && !computation.addProgress(sewn - tested);
   });
 }
 
@@ -224,38 +230,67 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
     QRNSubComputation slice(computation, 1.0);
     return computePPIntersections(slice, a, b, true);
   };
-  // Only edges come of this step: the patch lists stand still.
-  BoxIndex<QRNPatch*> fresh(boxedItems(tempPatchList), tolerance);
-  BoxIndex<QRNPatch*> sewnPatches(boxedItems(patchList), tolerance);
+  // Only edges come of this step: the patch lists stand still. A patch's
+  // crossing with another reads the nodes and edges they share besides
+  // their surfaces: twins answer alike only where they share none with it.
+  BoxIndex<QRNPatch*> fresh(boxedItems(tempPatchList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNPatch*> sewnPatches(boxedItems(patchList), tolerance, SkinSewing::twins);
+  const auto boundTo = [](QRNPatch* a, BoxIndex<QRNPatch*>& index) {
+    std::vector<int> ids;
+    const auto note = [&](QRNPatch* b) {
+      const int id = b && b != a ? index.idOf(b) : -1;
+      if (id >= 0)
+        ids.push_back(id);
+    };
+    for (QRNNode* n : a->getBoundaryNodes())
+      if (n)
+        n->incPatches.forEach(note);
+    a->incNodes.forEach([&](QRNNode* n) {
+      if (n)
+        n->incPatches.forEach(note);
+    });
+    for (QRNEdge* e : a->getBoundary())
+      if (e)
+        e->incPatches.forEach(note);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+  };
+  const auto answer = [](bool made, const std::vector<int>& bound, int id) {
+    if (made)
+      return Pair::Acted;
+    return std::binary_search(bound.begin(), bound.end(), id) ? Pair::NoneOther : Pair::NoneByGeometry;
+  };
   long long place = 0;
   const bool going = SkinSewing::walk(tempPatchList, [&](QRNPatch* a) {
     const long long at = place++;
     const double pairs = static_cast<double>(n) - 1.0 - static_cast<double>(at);
     double tested = 0.0;
-    for (int id : fresh.near(a->getBox(), at + 1, kAnyKey)) {
-      pair(a, fresh.item(id).object);
+    const std::vector<int> bound = boundTo(a, fresh);
+    const bool going = fresh.visit(a->getBox(), at + 1, kAnyKey, [&](int id) {
+      const bool made = pair(a, fresh.item(id).object);
       ++tested;
-      if (computation.isCancelled())
-        return false;
-    }
-    return !computation.addProgress(pairs - tested);
+      return computation.isCancelled() ? Pair::Stop : answer(made, bound, id);
+    }, bound);
+    return going && !computation.addProgress(pairs - tested);
   });
   if (!going)
     return;
   const double sewn = patchList.size();
   SkinSewing::walk(tempPatchList, [&](QRNPatch* a) {
     double tested = 0.0;
-    for (int id : sewnPatches.near(a->getBox(), 0, kAnyKey)) {
+    const std::vector<int> bound = boundTo(a, sewnPatches);
+    const bool going = sewnPatches.visit(a->getBox(), 0, kAnyKey, [&](int id) {
       QRNPatch* b = sewnPatches.item(id).object;
-      if (pair(a, b)) {
+      const bool made = pair(a, b);
+      if (made) {
         clearMesh(b, true);
         if (patchesToRebuild)
           patchesToRebuild->pushBack(b);
       }
       ++tested;
-      if (computation.isCancelled())
-        return false;
-    }
-    return !computation.addProgress(sewn - tested);
+      return computation.isCancelled() ? Pair::Stop : answer(made, bound, id);
+    }, bound);
+    return going && !computation.addProgress(sewn - tested);
   });
 }

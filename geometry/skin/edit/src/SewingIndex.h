@@ -12,13 +12,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <string>
 #include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace SkinSewing {
+
+// What a pair of the walk came to: twins (items of one box and the same
+// geometry) answer a pair test alike, so a test that failed on its geometry
+// alone fails on the twins that follow, until a pair changes something.
+enum class Pair
+{
+  Acted,             // the pair changed the skin
+  NoneByGeometry,    // nothing, from the two geometries alone
+  NoneOther,         // nothing, for a reason a twin may not share
+  Stop,              // the walk ends (cancelled)
+};
 
 template <typename T>
 class BoxIndex
@@ -29,10 +45,14 @@ public:
     T object;
     long long key;  // the item's place in its list: smaller is nearer the front
     bool alive;
+    int group;      // the item's twins, itself included
   };
+  // The text that makes two items of one box twins; empty: no twins.
+  using TwinText = std::function<std::string(T)>;
 
   // `tolerance`: the box test's (boxes overlap within twice it).
-  BoxIndex(const std::vector<std::pair<T, QRNBox>>& items, double tolerance) : margin(2.0 * tolerance)
+  BoxIndex(const std::vector<std::pair<T, QRNBox>>& items, double tolerance, TwinText twinText = {})
+      : margin(2.0 * tolerance), twinText(std::move(twinText))
   {
     // Cells about as wide as a typical item, and no narrower than the test's
     // margin.
@@ -55,64 +75,206 @@ public:
   int add(T object, const QRNBox& box, long long key)
   {
     const int id = static_cast<int>(all.size());
-    all.push_back({object, key, true});
+    long long lo[3], hi[3];
+    const bool placed = !box.isEmpty() && cells(box, 0.0, lo, hi) &&
+                        (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) <= kMostCells;
+    // Only items of the very same box can be twins, and they share their
+    // first cell: their geometry records are written when a second item
+    // comes with that box.
+    if (twinText && placed) {
+      const auto cell = grid.find(code(lo[0], lo[1], lo[2]));
+      std::string text;
+      for (std::size_t k = 0; cell != grid.end() && k < cell->second.size(); ++k) {
+        const int group = cell->second[k];
+        if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
+          continue;
+        if (text.empty())
+          text = twinText(object);
+        if (text.empty() || textOf(group) != text)
+          continue;
+        all.push_back({object, key, true, group});
+        std::vector<int>& members = twinsOf[group];
+        if (members.empty())
+          members.push_back(heads[static_cast<std::size_t>(group)]);
+        members.insert(std::upper_bound(members.begin(), members.end(), key, [&](long long k2, int other) {
+                         return k2 < all[static_cast<std::size_t>(other)].key;
+                       }),
+                       id);
+        heads[static_cast<std::size_t>(group)] = members.front();
+        return id;
+      }
+      groupTexts.push_back(text);
+    } else {
+      groupTexts.emplace_back();
+    }
+    const int group = static_cast<int>(heads.size());
+    heads.push_back(id);
+    groupBoxes.push_back(box);
+    groupTextKnown.push_back(!groupTexts.back().empty());
     seen.push_back(0);
+    all.push_back({object, key, true, group});
     if (box.isEmpty())
       return id;  // overlaps nothing
-    long long lo[3], hi[3];
-    if (!cells(box, 0.0, lo, hi) || (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMostCells) {
-      everywhere.push_back(id);
+    if (!placed) {
+      everywhere.push_back(group);
       return id;
     }
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
         for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid[code(x, y, z)].push_back(id);
+          grid[code(x, y, z)].push_back(group);
     return id;
   }
 
   Item& item(int id) { return all[static_cast<std::size_t>(id)]; }
 
-  // The live items with keys in [from, to] whose boxes may overlap the query
-  // box within the margin, in key order.
-  std::vector<int> near(const QRNBox& box, long long from, long long to)
+  // pair(id) for the live items with keys in [from, to] whose boxes may
+  // overlap the query box within the margin, in key order, passing over the
+  // twins of an item whose pair failed on geometry until a pair acts;
+  // `always` names items visited in their turn all the same (those the
+  // pair's other side is bound to, which their twins are not). Items the
+  // pairs add are not visited. False when a pair stopped the walk.
+  template <typename F>
+  bool visit(const QRNBox& box, long long from, long long to, F pair, const std::vector<int>& always = {})
   {
-    std::vector<int> out;
-    ++stamp;
-    const auto take = [&](int id) {
-      Item& it = all[static_cast<std::size_t>(id)];
-      if (seen[static_cast<std::size_t>(id)] == stamp || !it.alive || it.key < from || it.key > to)
+    // Each candidate group's next member (a flow), and the items named
+    // always, nearest the front first.
+    struct Next
+    {
+      long long key;
+      int id;
+      bool flow;
+      bool operator>(const Next& o) const { return key != o.key ? key > o.key : id != o.id ? id > o.id : flow > o.flow; }
+    };
+    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue;
+    const auto after = [&](int group, long long key) {
+      const auto push = [&](int id) {
+        const long long k = all[static_cast<std::size_t>(id)].key;
+        if (k > key && k <= to)
+          queue.push({k, id, true});
+      };
+      const auto found = twinsOf.find(group);
+      if (found == twinsOf.end()) {
+        push(heads[static_cast<std::size_t>(group)]);
         return;
-      seen[static_cast<std::size_t>(id)] = stamp;
-      out.push_back(id);
+      }
+      const std::vector<int>& members = found->second;
+      const auto it = std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
+        return k < all[static_cast<std::size_t>(other)].key;
+      });
+      if (it != members.end())
+        push(*it);
+    };
+    ++stamp;
+    const auto take = [&](int group) {
+      if (seen[static_cast<std::size_t>(group)] == stamp)
+        return;
+      seen[static_cast<std::size_t>(group)] = stamp;
+      after(group, from - 1);
     };
     long long lo[3], hi[3];
     if (box.isEmpty()) {
       // Overlaps nothing, as the box test finds.
     } else if (!cells(box, margin, lo, hi) ||
                (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > static_cast<long long>(grid.size())) {
-      for (std::size_t id = 0; id < all.size(); ++id)
-        take(static_cast<int>(id));
+      for (std::size_t group = 0; group < heads.size(); ++group)
+        take(static_cast<int>(group));
     } else {
       for (long long x = lo[0]; x <= hi[0]; ++x)
         for (long long y = lo[1]; y <= hi[1]; ++y)
           for (long long z = lo[2]; z <= hi[2]; ++z) {
             const auto found = grid.find(code(x, y, z));
             if (found != grid.end())
-              for (int id : found->second)
-                take(id);
+              for (int group : found->second)
+                take(group);
           }
-      for (int id : everywhere)
-        take(id);
+      for (int group : everywhere)
+        take(group);
     }
-    std::sort(out.begin(), out.end(), [&](int a, int b) { return all[a].key < all[b].key; });
-    return out;
+    for (int id : always) {
+      const Item& it = all[static_cast<std::size_t>(id)];
+      if (seen[static_cast<std::size_t>(it.group)] == stamp && it.key >= from && it.key <= to)
+        queue.push({it.key, id, false});
+    }
+    done.resize(all.size(), 0);
+    parked.resize(heads.size(), 0);
+    std::vector<int> passed;  // groups whose test failed on geometry, since the last pair that acted
+    while (!queue.empty()) {
+      const Next next = queue.top();
+      queue.pop();
+      const int id = next.id;
+      const int group = all[static_cast<std::size_t>(id)].group;
+      const bool isParked = parked[static_cast<std::size_t>(group)] == stamp;
+      if (id >= static_cast<int>(done.size()) || done[static_cast<std::size_t>(id)] == stamp ||
+          !all[static_cast<std::size_t>(id)].alive || (next.flow && isParked)) {
+        if (next.flow && !isParked)
+          after(group, next.key);
+        continue;
+      }
+      done[static_cast<std::size_t>(id)] = stamp;
+      switch (pair(id)) {
+        case Pair::Stop:
+          return false;
+        case Pair::NoneByGeometry:
+          if (!isParked) {
+            parked[static_cast<std::size_t>(group)] = stamp;
+            passed.push_back(group);
+          }
+          break;
+        case Pair::Acted:
+          // What the twins answered may change with what this pair did.
+          for (int other : passed) {
+            parked[static_cast<std::size_t>(other)] = 0;
+            after(other, next.key);
+          }
+          passed.clear();
+          if (next.flow)
+            after(group, next.key);
+          break;
+        case Pair::NoneOther:
+          if (next.flow)
+            after(group, next.key);
+          break;
+      }
+    }
+    return true;
+  }
+
+  // The item of an object the index holds, or -1.
+  int idOf(T object)
+  {
+    for (; mapped < all.size(); ++mapped)
+      ids[all[mapped].object] = static_cast<int>(mapped);
+    const auto found = ids.find(object);
+    return found == ids.end() ? -1 : found->second;
   }
 
 private:
   static constexpr long long kMostCells = 64;
 
   static bool finite(const QRNBox& b) { return !b.isEmpty() && b.isFinite(); }
+
+  // The geometry record of a group, from a member still alive (a dead
+  // group twins nothing).
+  const std::string& textOf(int group)
+  {
+    const std::size_t g = static_cast<std::size_t>(group);
+    if (!groupTextKnown[g]) {
+      groupTextKnown[g] = true;
+      const auto found = twinsOf.find(group);
+      const std::vector<int> single{heads[g]};
+      for (int member : found == twinsOf.end() ? single : found->second)
+        if (all[static_cast<std::size_t>(member)].alive) {
+          groupTexts[g] = twinText(all[static_cast<std::size_t>(member)].object);
+          break;
+        }
+    }
+    return groupTexts[g];
+  }
+
+  // Twins have the very same box, bit for bit.
+  static bool sameBits(const QRNBox& a, const QRNBox& b) { return std::memcmp(bits(a).data(), bits(b).data(), 48) == 0; }
+  static std::array<double, 6> bits(const QRNBox& b) { return {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z}; }
 
   // The cells the box grown by `grow` covers; false when it cannot be put
   // on the grid (not finite, or too far out).
@@ -138,11 +300,21 @@ private:
 
   double margin;
   double cell = 1.0;
+  TwinText twinText;
   std::vector<Item> all;
-  std::vector<unsigned> seen;
+  std::vector<int> heads;  // each group's member nearest the front
+  std::unordered_map<int, std::vector<int>> twinsOf;  // members in key order, of groups of more than one
+  std::vector<unsigned> seen;            // per group
   unsigned stamp = 0;
-  std::unordered_map<std::uint64_t, std::vector<int>> grid;
-  std::vector<int> everywhere;
+  std::unordered_map<std::uint64_t, std::vector<int>> grid;  // groups
+  std::vector<int> everywhere;                               // groups
+  std::vector<QRNBox> groupBoxes;
+  std::vector<std::string> groupTexts;
+  std::vector<bool> groupTextKnown;
+  std::vector<unsigned> done;    // per item, the visit's stamp
+  std::vector<unsigned> parked;  // per group
+  std::unordered_map<T, int> ids;  // made when first asked
+  std::size_t mapped = 0;
 };
 
 // The list's elements with their boxes, front to back (the index's keys).

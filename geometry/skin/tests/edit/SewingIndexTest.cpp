@@ -215,16 +215,39 @@ void build(QRNSkin& skin, unsigned seed, bool sewnFirst)
   skin.insPolygon(SkinEditShapes::square(P(5, 5, -1), P(0, 0, 3), P(3, 0, 0)), 1);
 }
 
+// Copies of one small skin at one spot (as a block inserted as an array at
+// zero spacing): a square, segments crossing it, on it and through its
+// edge, a node inside it and one on a segment; the twins split, cross and
+// join one another.
+void addTwins(QRNSkin& skin, int copies)
+{
+  QRNSkin block;
+  block.insPolygon(SkinEditShapes::square(P(6, 6, 0), P(2, 0, 0), P(0, 2, 0)), 1);
+  block.insSegment(P(6.5, 5.5, 0), P(6.5, 8.5, 0), 1);
+  block.insSegment(P(5.5, 7, 0), P(8.5, 7, 0), 1);
+  block.insSegment(P(6.2, 6.4, 0), P(7.8, 6.4, 0), 1);
+  block.insSegment(P(7, 5, 0), P(7, 9, 0.5), 1);
+  block.insNode(P(7.5, 7.5, 0), false);
+  block.insNode(P(6.5, 8.2, 0), false);
+  block.insertNewEntitiesWithoutComputation();
+  for (int k = 0; k < copies; ++k)
+    skin.copySkinInThis(&block);
+}
+
 }  // namespace
 
 TEST(SewingIndex, StepsMatchThePlainWalks)
 {
   for (unsigned seed : {1u, 2u, 3u})
-    for (bool sewnFirst : {false, true}) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + (sewnFirst ? ", half sewn" : ""));
+    for (bool sewnFirst : {false, true})
+      for (int twins : {0, 4}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (sewnFirst ? ", half sewn" : "") + ", " +
+                   std::to_string(twins) + " twins");
       QRNSkin indexed, plain;
       build(indexed, seed, sewnFirst);
       build(plain, seed, sewnFirst);
+      addTwins(indexed, twins);
+      addTwins(plain, twins);
       ASSERT_EQ(picture(indexed), picture(plain));
       Reference reference{plain};
       QRNComputation c;
@@ -253,4 +276,50 @@ TEST(SewingIndex, StepsMatchThePlainWalks)
       // Something happened: the crossings split edges.
       EXPECT_GT(indexed.getTempEdgeList().size() + indexed.getEdgeList().size(), 90u);
     }
+}
+
+namespace {
+
+// Counts the pairs a step visits: each visited pair adds 1 to the progress.
+class PairCount : public QRNComputation
+{
+public:
+  bool addProgress(double progress) override
+  {
+    if (progress == 1.0)
+      ++pairs;
+    return QRNComputation::addProgress(progress);
+  }
+  long long pairs = 0;
+};
+
+}  // namespace
+
+// Copies of one block at one spot (a 100 x 100 array at zero spacing) cost
+// the incidence steps a few pairs per entity, not one per pair of copies
+// (every copy once met every other: 28 s for a 5 KB file); the steps still
+// join nothing of one copy to another.
+TEST(SewingIndex, CopiesAtOneSpotCostAFewPairsEach)
+{
+  QRNSkin block;
+  block.insPolygon({P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, 1);
+  block.insSegment(P(1, 0, 0), P(3, 0, 0), 1);
+  block.insertNewEntitiesWithoutComputation();
+  QRNSkin skin;
+  const long long copies = 100 * 100;
+  for (long long k = 0; k < copies; ++k)
+    skin.copySkinInThis(&block);
+  const auto sizes = [&] {
+    return std::vector<std::size_t>{skin.getTempNodeList().size(), skin.getTempEdgeList().size(),
+                                    skin.getTempPatchList().size()};
+  };
+  const std::vector<std::size_t> before = sizes();
+  const long long entities = static_cast<long long>(before[0] + before[1] + before[2]);
+  ASSERT_EQ(entities, copies * 9);
+  PairCount counted;
+  skin.computeENIncidence(counted);
+  skin.computePEIncidence(counted, nullptr);
+  skin.computePNIncidence(counted);
+  EXPECT_LE(counted.pairs, 10 * entities);
+  EXPECT_EQ(sizes(), before);
 }

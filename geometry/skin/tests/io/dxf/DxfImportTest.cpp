@@ -498,3 +498,84 @@ TEST(DxfImport, FacesWithoutAPatchOfTheirOwnAreNamed)
     EXPECT_TRUE(messages.has(c.summary)) << messages.all();
   }
 }
+
+namespace {
+
+struct Imported
+{
+  std::size_t patches = 0, edges = 0, nodes = 0;
+  double area = 0.0;
+};
+
+// Counts and polygon area of a skin after an import.
+Imported imported(QRNSkin& skin)
+{
+  Imported out;
+  out.edges = edges(skin).size();
+  skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) { out.nodes += n ? 1 : 0; });
+  for (QRNPatch* p : patches(skin)) {
+    ++out.patches;
+    if (!p->surface || p->surface->getType() != QRNGeometricalObject::POLYGON)
+      continue;
+    const std::vector<QRNReal3D>& v = static_cast<QRNPolygon*>(p->surface)->getVertices();
+    QRNReal3D twice(0, 0, 0);
+    for (std::size_t k = 0; k < v.size(); ++k)
+      twice = twice + v[k].cross(v[(k + 1) % v.size()]);
+    out.area += 0.5 * twice.norm();
+  }
+  return out;
+}
+
+// An INSERT of a block (a triangle face, a line off one corner, a point)
+// with the given array; the spacings as DXF numbers.
+std::string arrayFile(int rows, int columns, const char* rowSpacing, const char* columnSpacing)
+{
+  const std::string block =
+      dxfBlock("T", "  0\n3DFACE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n"
+                    " 13\n0\n 23\n1\n 33\n0\n" +
+                        dxfLine(1, 3) + "  0\nPOINT\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n");
+  const std::string insert = "  0\nINSERT\n  2\nT\n 10\n0\n 20\n0\n 30\n0\n 70\n" + std::to_string(columns) +
+                             "\n 71\n" + std::to_string(rows) + "\n 44\n" + columnSpacing + "\n 45\n" + rowSpacing +
+                             "\n";
+  return dxfFile(block, insert);
+}
+
+}  // namespace
+
+// Copies of a block keep their own entities, also where they land on one
+// another: the sewing splits and joins nothing of a copy at an earlier
+// one's place, so an array comes in as that many single copies.
+TEST(DxfImport, CoincidentCopiesKeepTheirOwnEntities)
+{
+  TestSupport::TempFolder folder("dxf");
+  const std::string path = folder.path() + "/array.dxf";
+  writeAll(path, arrayFile(1, 1, "0", "0"));
+  QRNSkin single;
+  ASSERT_TRUE(QRNSkinReader(&single).loadDXFModel(path.c_str(), 1));
+  const Imported one = imported(single);
+  ASSERT_EQ(one.patches, 1u);
+  const struct
+  {
+    const char* name;
+    int rows, columns;
+    const char* rowSpacing;
+    const char* columnSpacing;
+  } cases[] = {
+      {"20 x 20 at zero spacing", 20, 20, "0", "0"},
+      {"rows at zero spacing", 8, 3, "0", "4"},
+      {"columns at zero spacing", 3, 8, "4", "0"},
+      {"copies apart", 3, 3, "4", "4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeAll(path, arrayFile(c.rows, c.columns, c.rowSpacing, c.columnSpacing));
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+    const Imported got = imported(skin);
+    const std::size_t copies = static_cast<std::size_t>(c.rows * c.columns);
+    EXPECT_EQ(got.patches, copies * one.patches);
+    EXPECT_EQ(got.edges, copies * one.edges);
+    EXPECT_EQ(got.nodes, copies * one.nodes);
+    EXPECT_NEAR(got.area, static_cast<double>(copies) * one.area, 1e-9);
+  }
+}
