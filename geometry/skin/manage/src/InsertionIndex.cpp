@@ -124,10 +124,27 @@ void InsertionIndex::gather(const std::unordered_map<Key, std::vector<T*>, KeyHa
   Key key;
   if (!keyOf(p, key))
     return;
-  for (int dx = -1; dx <= 1; ++dx)
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dz = -1; dz <= 1; ++dz) {
-        const auto found = grid.find(Key{key.x + dx, key.y + dy, key.z + dz});
+  // A point within the tolerance of p on each axis lies in the cells of
+  // [p - t, p + t], two of the three around p's; a quarter of the tolerance
+  // more covers the rounding of the differences and quotients while p's
+  // spacing is below an eighth of it, else all three are asked.
+  const double pad = 1.25 * tolerance;
+  const auto span = [&](double v, std::int64_t k, std::int64_t& lo, std::int64_t& hi) {
+    lo = k - 1;
+    hi = k + 1;
+    if (!(std::fabs(v) * 0x1p-48 < tolerance))
+      return;
+    lo = std::max(lo, static_cast<std::int64_t>(std::floor((v - pad) / cell)));
+    hi = std::min(hi, static_cast<std::int64_t>(std::floor((v + pad) / cell)));
+  };
+  std::int64_t lo[3], hi[3];
+  span(p.x, key.x, lo[0], hi[0]);
+  span(p.y, key.y, lo[1], hi[1]);
+  span(p.z, key.z, lo[2], hi[2]);
+  for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
+    for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
+      for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
+        const auto found = grid.find(Key{x, y, z});
         if (found != grid.end())
           out.insert(out.end(), found->second.begin(), found->second.end());
       }

@@ -1,7 +1,8 @@
 #pragma once
 // Nodes and curved edges of one skin in a grid of cells twice the
 // tolerance, for the insertions of a batch: a node within the tolerance of a
-// point lies in one of the 27 cells around it, and an edge whose curve equals
+// point lies in one of the 27 cells around it (mostly in the 8 its
+// tolerance box touches), and an edge whose curve equals
 // another (any answer of QRNLine::equals) has an end or end control point
 // within the tolerance of one of the other's. The grid only narrows the
 // walk; callers test every candidate as the walk would.

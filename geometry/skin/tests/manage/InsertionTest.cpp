@@ -452,7 +452,8 @@ TEST(InsertionTest, BatchFindsWhatTheWalkFinds)
     double spacing;  // lattice step in tolerances
     bool cad;
   };
-  for (const Case c : {Case{"crowded", 1.5, false}, Case{"sparse", 40.0, false}, Case{"cad", 1.5, true}}) {
+  for (const Case c : {Case{"crowded", 1.5, false}, Case{"sparse", 40.0, false}, Case{"cell borders", 2.0, false},
+                      Case{"cad", 1.5, true}}) {
     QRNSkin walked, batched;
     walked.setCADskin(c.cad);
     batched.setCADskin(c.cad);
