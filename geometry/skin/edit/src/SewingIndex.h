@@ -119,6 +119,10 @@ public:
       everywhere.push_back(group);
       return id;
     }
+    for (int axis = 0; axis < 3; ++axis) {
+      held[0][axis] = std::min(held[0][axis], lo[axis]);
+      held[1][axis] = std::max(held[1][axis], hi[axis]);
+    }
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
         for (long long z = lo[2]; z <= hi[2]; ++z)
@@ -175,8 +179,9 @@ public:
     long long lo[3], hi[3];
     if (box.isEmpty()) {
       // Overlaps nothing, as the box test finds.
-    } else if (!cells(box, margin, lo, hi) ||
-               (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > static_cast<long long>(grid.size())) {
+    } else if (!cells(box, margin, lo, hi) || (clip(lo, hi) && (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) *
+                                                                      (hi[2] - lo[2] + 1) >
+                                                                  static_cast<long long>(grid.size()))) {
       for (std::size_t group = 0; group < heads.size(); ++group)
         take(static_cast<int>(group));
     } else {
@@ -292,6 +297,19 @@ private:
     return true;
   }
 
+  // Narrows the cells to those items were placed in (a flat drawing's
+  // queries touch one layer, not two); true when some are left.
+  bool clip(long long lo[3], long long hi[3]) const
+  {
+    bool some = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      lo[axis] = std::max(lo[axis], held[0][axis]);
+      hi[axis] = std::min(hi[axis], held[1][axis]);
+      some = some && lo[axis] <= hi[axis];
+    }
+    return some;
+  }
+
   static std::uint64_t code(long long x, long long y, long long z)
   {
     const auto mix = [](long long v) { return static_cast<std::uint64_t>(v) * 0x9E3779B97F4A7C15ull; };
@@ -308,6 +326,11 @@ private:
   unsigned stamp = 0;
   std::unordered_map<std::uint64_t, std::vector<int>> grid;  // groups
   std::vector<int> everywhere;                               // groups
+  // The cells items were placed in, per axis: lowest, highest.
+  long long held[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                           std::numeric_limits<long long>::max()},
+                          {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                           std::numeric_limits<long long>::min()}};
   std::vector<QRNBox> groupBoxes;
   std::vector<std::string> groupTexts;
   std::vector<bool> groupTextKnown;
