@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory_resource>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -152,19 +154,27 @@ std::shared_ptr<LS::VecGeometry> pointGeometry(const Entity& entity, bool asMult
     return multi;
 }
 
-std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity)
+// Lists reused from one line to the next while a data set is built.
+struct LineScratch {
+    std::vector<LS::VecPoint> points;
+    std::vector<const LS::VecPoint*> pointers;
+};
+
+// The export's data set lives only as long as the export: its curves,
+// features and records come from one arena released in one go after it.
+using Arena = std::pmr::polymorphic_allocator<std::byte>;
+
+std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, LineScratch& scratch, const Arena& arena)
 {
     if (entity.points.size() < 2)
         return nullptr;
-    std::vector<LS::VecPoint> points;
-    points.reserve(entity.points.size());
+    scratch.points.clear();
+    scratch.pointers.clear();
     for (const Point3d& p : entity.points)
-        points.emplace_back(QRNReal3D(p.x, p.y, p.z));
-    std::vector<const LS::VecPoint*> pointers;
-    pointers.reserve(points.size());
-    for (const LS::VecPoint& p : points)
-        pointers.push_back(&p);
-    return std::make_shared<LS::VecCurve3D>(pointers);
+        scratch.points.emplace_back(QRNReal3D(p.x, p.y, p.z));
+    for (const LS::VecPoint& p : scratch.points)
+        scratch.pointers.push_back(&p);
+    return std::allocate_shared<LS::VecCurve3D>(arena, scratch.pointers);
 }
 
 std::shared_ptr<LS::VecGeometry> areaGeometry(const Entity& entity)
@@ -189,16 +199,28 @@ std::shared_ptr<LS::VecGeometry> areaGeometry(const Entity& entity)
     return surface;
 }
 
+// What every entity of one export shares.
+struct ExportContext {
+    std::shared_ptr<SpatialReferenceSystem> srs;
+    // The geometries' one holder of srs (null without one).
+    std::shared_ptr<LS::SRSAttribute> srsHolder;
+    LineScratch lineScratch;
+    Arena arena;
+    // Entities bound for each layer at most, to size its feature list once.
+    std::map<std::string, std::size_t> expected;
+};
+
 ErrorCode writeEntity(LS::VectorInterface& data, const Entity& entity, const std::string& layerName,
-                      const std::shared_ptr<SpatialReferenceSystem>& srs, bool pointsAsMulti)
+                      ExportContext& context, bool pointsAsMulti)
 {
+    const std::shared_ptr<SpatialReferenceSystem>& srs = context.srs;
     std::shared_ptr<LS::VecGeometry> geometry;
     switch (entity.type) {
     case Entity::Point:
         geometry = pointGeometry(entity, pointsAsMulti);
         break;
     case Entity::Line:
-        geometry = lineGeometry(entity);
+        geometry = lineGeometry(entity, context.lineScratch, context.arena);
         break;
     case Entity::Area:
         geometry = areaGeometry(entity);
@@ -206,22 +228,21 @@ ErrorCode writeEntity(LS::VectorInterface& data, const Entity& entity, const std
     }
     if (!geometry)
         return Success;
-    if (srs) {
-        auto attribute = std::make_shared<LS::SRSAttribute>();
-        attribute->srs = srs;
-        geometry->setAttribute(attribute);
-    }
+    if (context.srsHolder)
+        geometry->setAttribute(context.srsHolder);
     LS::Layer* layer = data.getLayer(layerName);
     if (!layer) {
         data.addLayer(layerName);
         layer = data.getLayer(layerName);
+        if (layer)
+            layer->getFeatureManager().features.reserve(context.expected[layerName]);
     }
     if (!layer)
         return IOFailed;
-    auto feature = std::make_shared<LS::Feature>();
+    auto feature = std::allocate_shared<LS::Feature>(context.arena);
     feature->setGeometry(geometry);
     if (srs || !entity.attributes.empty()) {
-        auto record = std::make_shared<LS::Attribute>();
+        auto record = std::allocate_shared<LS::Attribute>(context.arena);
         record->srs = srs;
         for (const auto& [name, value] : entity.attributes) {
             record->values[name] = QRN::FileUtility::utf8_encode(value);
@@ -281,6 +302,8 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
             return InvalidParameter;
         }
 
+        // Declared before the data set, which must go first.
+        std::pmr::monotonic_buffer_resource arena;
         LS::VectorInterface data;
         if (srs)
             data.setSRS(srs);
@@ -291,6 +314,17 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
         if (format == FmtShapefile)
             for (const Entity* entity : entities)
                 pointsAsMulti = pointsAsMulti || (entity->type == Entity::Point && entity->points.size() > 1);
+        ExportContext context{srs, nullptr, {}, Arena(&arena), {}};
+        if (srs) {
+            context.srsHolder = std::make_shared<LS::SRSAttribute>();
+            context.srsHolder->srs = srs;
+        }
+        for (const Entity* entity : entities) {
+            if (format != FmtDXF)
+                ++context.expected[layerNameOf(entity->type)];
+            else
+                context.expected[std::string()] += entity->type == Entity::Point ? entity->points.size() : 1;
+        }
         for (const Entity* entity : entities) {
             if (format == FmtDXF) {
                 // DXF has no multi-point: each point is a feature of its own.
@@ -300,13 +334,13 @@ ErrorCode Writer::writeFile(const std::wstring& path, const Workspace& workspace
                     single.attributes = entity->attributes;
                     for (const Point3d& p : entity->points) {
                         single.points.assign(1, p);
-                        if (const ErrorCode e = writeEntity(data, single, std::string(), srs, false))
+                        if (const ErrorCode e = writeEntity(data, single, std::string(), context, false))
                             return e;
                     }
-                } else if (const ErrorCode e = writeEntity(data, *entity, std::string(), srs, false)) {
+                } else if (const ErrorCode e = writeEntity(data, *entity, std::string(), context, false)) {
                     return e;
                 }
-            } else if (const ErrorCode e = writeEntity(data, *entity, layerNameOf(entity->type), srs, pointsAsMulti)) {
+            } else if (const ErrorCode e = writeEntity(data, *entity, layerNameOf(entity->type), context, pointsAsMulti)) {
                 return e;
             }
         }

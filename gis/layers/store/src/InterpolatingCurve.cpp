@@ -4,6 +4,7 @@
 #include <SurfKit/QRNSkinParameters.h>
 
 #include <cmath>
+#include <utility>
 
 namespace QRN {
 namespace LayerStore {
@@ -13,7 +14,9 @@ std::shared_ptr<QRNLine> makeInterpolatingCurve(const std::vector<QRNReal3D>& po
   if (points.empty())
     return nullptr;
   const double e = record->tolerance;
-  std::vector<QRNReal3D> kept{points.front()};
+  std::vector<QRNReal3D> kept;
+  kept.reserve(points.size());
+  kept.push_back(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) {
     const QRNReal3D& p = points[i];
     const QRNReal3D& last = kept.back();
@@ -31,7 +34,7 @@ std::shared_ptr<QRNLine> makeInterpolatingCurve(const std::vector<QRNReal3D>& po
   knots.push_back(0.0);
   knots.insert(knots.end(), parameters.begin(), parameters.end());
   knots.push_back(1.0);
-  auto curve = std::make_shared<QRNNUBSCurve>(record, knots, kept, QRNGeometricalObject::NUBS_CURVE);
+  auto curve = std::make_shared<QRNNUBSCurve>(record, std::move(knots), std::move(kept), QRNGeometricalObject::NUBS_CURVE);
   if (!curve->init(true))
     return nullptr;
   return curve;

@@ -79,6 +79,7 @@ VecCurve3D::VecCurve3D() = default;
 VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points) : VecCurve(polyLineThrough(points))
 {
   std::vector<QRNReal3D> collected;
+  collected.reserve(points.size());
   bool flat = true;
   for (const VecPoint* p : points) {
     if (p->getCoordinateDimension() != 3)
