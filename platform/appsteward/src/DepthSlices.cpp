@@ -14,7 +14,7 @@ const double singleDepthWidth = 1e-5;
 
 }  // namespace
 
-DepthSlices::DepthSlices(SwathLibrary& library, Engine*)
+DepthSlices::DepthSlices(SwathLibrary& library)
     : _library(library), _tomography(new Tomography), _transversal(new Transversal), _disk(new Disk)
 {
 }

@@ -27,11 +27,9 @@
 
 namespace AppSteward {
 
-class Engine;
-
 class DepthSlices {
 public:
-    DepthSlices(SwathLibrary& library, Engine* engine);
+    explicit DepthSlices(SwathLibrary& library);
     ~DepthSlices();
 
     DepthSlices(const DepthSlices&) = delete;

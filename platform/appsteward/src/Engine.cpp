@@ -6,7 +6,7 @@ Engine::Engine(bool acquisition)
     : _library(acquisition),
       _control(_library, this),
       _pages(_library),
-      _slices(_library, this),
+      _slices(_library),
       _positions(_library),
       _alarms(_library),
       _manager(new AssistedTrajectoryManager(this))

@@ -82,7 +82,7 @@ int largestDifference(const Tomography::Grid& built, const Tomography::Grid& who
 
 class DepthSlicesTest : public LibraryTest {
 protected:
-    DepthSlices slices{library, nullptr};
+    DepthSlices slices{library};
 };
 
 }  // namespace
