@@ -1130,7 +1130,8 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   for (std::size_t i = 0; i < lists.size(); ++i)
     for (std::size_t a = 0; a < lists[i].size(); ++a)
       byEndsOnly = byEndsOnly && curveBoxes[i][a].plane && (views[i][a].straight() || views[i][a].arc);
-  PieceIndex index(byEndsOnly ? std::vector<std::vector<Curve2D>>() : lists, expected);
+  const std::vector<std::vector<Curve2D>> noLists;
+  PieceIndex index(byEndsOnly ? noLists : lists, expected);
   std::vector<std::vector<PlaneBox>> planeBoxes;
   if (byEndsOnly)
     for (const auto& list : curveBoxes) {
