@@ -5,6 +5,7 @@
 #include <SkinForge/SkinFormats.h>
 
 #include <cstddef>
+#include <cstdint>
 
 struct SkinFormatList
 {
@@ -26,4 +27,10 @@ struct SkinFormatList
   // Where the first line that is not blank or a comment (from `comment`
   // to its end) begins.
   static std::size_t pastComments(const unsigned char* bytes, std::size_t size, unsigned char comment);
+  // The little-endian 32-bit word at `bytes`.
+  static std::uint32_t wordAt(const unsigned char* bytes)
+  {
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+  }
 };

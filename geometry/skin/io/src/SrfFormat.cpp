@@ -10,24 +10,14 @@
 #include <cstdint>
 #include <map>
 
-namespace {
-
-std::uint32_t wordAt(const unsigned char* bytes)
-{
-  return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-         std::uint32_t(bytes[3]) << 24;
-}
-
-}  // namespace
-
 static bool identifySrfFrame(const unsigned char* bytes, std::size_t size)
 {
   if (size < 9)
     return false;
-  const std::uint32_t length = wordAt(bytes);
+  const std::uint32_t length = SkinFormatList::wordAt(bytes);
   if (length == 0 || length > size - 8 || !std::isalpha(bytes[4]))
     return false;
-  return wordAt(bytes + 4 + length) == length;
+  return SkinFormatList::wordAt(bytes + 4 + length) == length;
 }
 
 SkinFormatRecord SkinFormatList::srf()

@@ -14,12 +14,6 @@ namespace {
 constexpr long long kHeader = 80;
 constexpr long long kRecord = 50;
 
-std::uint32_t countAt(const unsigned char* bytes)
-{
-  return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-         std::uint32_t(bytes[3]) << 24;
-}
-
 // 1 ASCII, 2 binary, 3 nothing before the end, from the first bytes of a
 // file of `fileSize` bytes (negative: unknown, the bytes may be a part).
 int stlKind(const unsigned char* bytes, std::size_t size, long long fileSize)
@@ -39,7 +33,7 @@ int stlKind(const unsigned char* bytes, std::size_t size, long long fileSize)
   // CAD exporters often begin a binary header with "solid ": a size that is
   // exactly that of the count's records makes it binary.
   if (fileSize >= kHeader + 4 && size >= kHeader + 4 &&
-      fileSize == kHeader + 4 + kRecord * static_cast<long long>(countAt(bytes + kHeader)))
+      fileSize == kHeader + 4 + kRecord * static_cast<long long>(SkinFormatList::wordAt(bytes + kHeader)))
     return 2;
   return 1;
 }
@@ -51,7 +45,7 @@ bool identifyStl(const unsigned char* bytes, std::size_t size)
   // A binary file has no signature: its count must fit the bytes seen.
   if (size < kHeader + 4)
     return false;
-  const long long needed = kHeader + 4 + kRecord * static_cast<long long>(countAt(bytes + kHeader));
+  const long long needed = kHeader + 4 + kRecord * static_cast<long long>(SkinFormatList::wordAt(bytes + kHeader));
   return size < SkinFormatRegistry::probeSize ? needed == static_cast<long long>(size)
                                               : needed >= static_cast<long long>(size);
 }

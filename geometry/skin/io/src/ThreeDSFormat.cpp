@@ -14,9 +14,7 @@ SkinFormatRecord SkinFormatList::threeDS()
   record.identify = [](const unsigned char* bytes, std::size_t size) {
     if (size < 6 || bytes[0] != 0x4D || bytes[1] != 0x4D)
       return false;
-    const unsigned long length = bytes[2] | bytes[3] << 8 | static_cast<unsigned long>(bytes[4]) << 16 |
-                                 static_cast<unsigned long>(bytes[5]) << 24;
-    return length >= 6;
+    return SkinFormatList::wordAt(bytes + 2) >= 6;
   };
   record.read = [](QRNSkinReader& reader, const std::string& path, const SkinFormatOptions& options) {
     return ReadReport::call("3DS", path, SkinReadReport::Refused, "was not read",
