@@ -176,6 +176,7 @@ public:
   bool loadMeshSRF(const char* path, char solverLetter, bool matchExisting, bool mapPorts);
 
 private:
+  friend class OldModelMeshSection;
   friend class SkinModelReaderProbe;
   friend struct SkinFormatList;
 
