@@ -139,7 +139,8 @@ private:
   std::vector<std::pair<std::uint64_t, Hit>> keyed;
   std::vector<Hit> found;
   std::uint32_t stamp = 0;
-  bool dirty = false;
+  // The loaded front is checked at the first search.
+  bool dirty = true;
   bool shared = false;
 };
 
