@@ -261,3 +261,30 @@ TEST(PaverFrontIndex, IndexedPavingMeetsWhatTheWholeWalkMet)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace PaverTesting;
+
+// A vertex found again at a new point's place takes the point's (u, v):
+// the edges at it are filed anew, and a search at its new (u, v) finds them.
+TEST_F(PaverFixture, FrontVertexGivenNewParametersIsFiledAgain)
+{
+  plane();
+  QRNMeshLoop* loop = ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, 0.25);
+  PaverFrontIndex index(loop, 0.25);
+  ASSERT_TRUE(index.matches(loop));
+  QRNMeshEdge* e = loop->current;
+  QRNMeshVert* v = e->start;
+  v->surfaceParameters = v->surfaceParameters + R2(0.6, 0.55);
+  EXPECT_FALSE(index.matches(loop));
+  index.refile(v);
+  EXPECT_TRUE(index.matches(loop));
+  ASSERT_TRUE(index.near(loop, v->surfaceParameters, v->surfaceParameters));
+  std::set<const QRNMeshEdge*> found;
+  for (const PaverFrontIndex::Hit& h : index.hits())
+    found.insert(h.edge);
+  EXPECT_EQ(found, (std::set<const QRNMeshEdge*>{e, e->previous}));
+}
+
+}  // namespace
