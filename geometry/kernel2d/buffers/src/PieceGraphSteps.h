@@ -12,7 +12,7 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/WholeTurns.h>
 
-#include "BoxGrid.h"
+#include "LinkedCellGrid.h"
 #include "PlanarCurveValue.h"
 
 #include <algorithm>
@@ -32,8 +32,8 @@ struct BasicPieceGraph<C>::Index
   {
   }
 
-  BoxGrid edgeCells;
-  BoxGrid vertexCells;
+  LinkedCellGrid edgeCells;
+  LinkedCellGrid vertexCells;
   std::vector<std::uint32_t> offGridEdges;
   std::vector<std::uint32_t> offGridVertices;
   // Lists for the searches' answers, used again.
@@ -163,7 +163,7 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
 {
   if (!graph.index)
     return false;
-  const BoxGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
+  const LinkedCellGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
   const double m = boxMargin();
   bool finiteBoxes = true;
   boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
