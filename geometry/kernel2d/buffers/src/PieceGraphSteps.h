@@ -260,6 +260,9 @@ void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>
 {
   if (!mayHold(edge, vertex))
     return;
+  // An edge still whole is never cut at its own ends.
+  if (edge->pieces.size() == 1 && (vertex == edge->pieces.front()->start || vertex == edge->pieces.front()->end))
+    return;
   try {
     if (!edge->curve.contains(vertex->point))
       return;
