@@ -10,7 +10,7 @@ namespace details {
 LinkedCellGrid::LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells) : m_x0(lo.x), m_y0(lo.y)
 {
   const double w = hi.x - lo.x, h = hi.y - lo.y;
-  const double n = static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(cells, 1u << 18)));
+  const double n = static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(cells, 1u << 21)));
   if (w > 0.0 && h > 0.0) {
     // Clamped as doubles: the ratio of the sides may overflow.
     m_nx = static_cast<int>(std::max(1.0, std::min({4096.0, n, std::ceil(std::sqrt(n * (w / h)))})));

@@ -228,12 +228,13 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
     return;
   // Cells about twice as wide as the curves on average, so that an outline that
   // runs through its box (a ring) does not pile up in the few cells it crosses;
-  // no more than 16 a curve.
+  // no more than 64 a curve (an empty cell costs one word).
+  const double kCellsPerCurve = 64.0;
   const std::size_t n = curves.size();
   const double side = 2.0 * sides / static_cast<double>(n);
   const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
   const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
-                              ? static_cast<std::size_t>(std::min(fill, 16.0 * static_cast<double>(n)))
+                              ? static_cast<std::size_t>(std::min(fill, kCellsPerCurve * static_cast<double>(n)))
                               : n;
   graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells);
 }
