@@ -497,6 +497,51 @@ BasicPieceChain<C> chainFromParameter(GraphEdge<C>* edge, BasicPieceGraph<C>& gr
   return {};
 }
 
+// The part of a planar segment from p0 to p1 as its split and the pick below
+// give it (cuts at the points strictly inside, sorted, neighbours that meet
+// merged, the parts between them), without the handles and lists of a split.
+inline SegmentEuclidean2D segmentPart(const SegmentEuclidean2D& s, const PointEuclidean2D& p0,
+                                      const PointEuclidean2D& p1)
+{
+  struct Cut
+  {
+    double t;
+    PointEuclidean2D point;
+  };
+  Cut cuts[4];
+  std::size_t n = 0;
+  for (const PointEuclidean2D* p : {&p0, &p1}) {
+    if (!s.contains(*p))
+      throw QRN::EXCEPTION::InvalidGeometry();
+    const double t = s.parameterAt(*p);
+    if (t > 0.0 && t < 1.0)
+      cuts[n++] = {t, *p};
+  }
+  cuts[n++] = {0.0, s.evaluateAt(0.0)};
+  cuts[n++] = {1.0, s.evaluateAt(1.0)};
+  std::stable_sort(cuts, cuts + n, [](const Cut& a, const Cut& b) { return a.t < b.t; });
+  std::size_t e = 0;
+  while (n >= 3 && e + 1 < n) {
+    if (cuts[e].point.equals(cuts[e + 1].point)) {
+      std::move(cuts + (e == 0 ? 2 : e + 1), cuts + n, cuts + (e == 0 ? 1 : e));
+      --n;
+    } else {
+      ++e;
+    }
+  }
+  if (n <= 2) {
+    if (s.startPoint().equals(p0) && s.endPoint().equals(p1))
+      return s;
+    throw QRN::EXCEPTION::InvalidGeometry();
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const PointEuclidean2D a = s.evaluateAt(cuts[i].t), b = s.evaluateAt(cuts[i + 1].t);
+    if (!a.equals(b) && a.equals(p0) && b.equals(p1))
+      return SegmentEuclidean2D(a, b);
+  }
+  throw QRN::EXCEPTION::InvalidGeometry();
+}
+
 template <class C>
 C pieceCurve(const GraphPiece<C>* piece)
 {
@@ -506,6 +551,9 @@ C pieceCurve(const GraphPiece<C>* piece)
     return curve;
   const auto p0 = curve.evaluateAt(piece->t0);
   const auto p1 = curve.evaluateAt(piece->t1);
+  if constexpr (std::is_same<C, PlanarCurveValue>::value)
+    if (curve.isSegment())
+      return segmentPart(curve.toSegment(), p0, p1);
   for (const C& part : curve.split({p0, p1}))
     if (part.startPoint().equals(p0) && part.endPoint().equals(p1))
       return part;
