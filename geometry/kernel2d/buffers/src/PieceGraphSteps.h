@@ -135,7 +135,19 @@ void registerPiece(GraphPiece<C>* piece)
 
 inline void sortOnce(std::vector<std::uint32_t>& ids)
 {
-  std::sort(ids.begin(), ids.end());
+  // The answers are mostly a few ids: sorted in place by hand, not by shifts
+  // through memmove.
+  if (ids.size() <= 32) {
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+      const std::uint32_t v = ids[i];
+      std::size_t j = i;
+      for (; j > 0 && ids[j - 1] > v; --j)
+        ids[j] = ids[j - 1];
+      ids[j] = v;
+    }
+  } else {
+    std::sort(ids.begin(), ids.end());
+  }
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
@@ -446,7 +458,7 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
     if (!onPath(g->end)) {
       GraphPiece<C>* h = steps::chooseNextPiece(g, visited);
       if (!h) {
-        chains.push_back(path);
+        chains.push_back(std::move(path));
         return;
       }
       path.push_back(h);
