@@ -3,7 +3,7 @@
 // is a chain of links in one shared pool, so that a grid of many cells, most of
 // them empty along a ring, costs one array and no list a cell to make and free.
 
-#include <ShapeKernel/QRNReal2D.h>
+#include "BoxGrid.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,11 +30,11 @@ private:
     std::uint32_t id;
     std::uint32_t next;
   };
-  int column(double x) const;
-  int row(double y) const;
+  int column(double x) const { return gridCell(x, m_x0, m_shape.cw, m_shape.nx); }
+  int row(double y) const { return gridCell(y, m_y0, m_shape.ch, m_shape.ny); }
 
-  double m_x0 = 0.0, m_y0 = 0.0, m_cw = 1.0, m_ch = 1.0;
-  int m_nx = 1, m_ny = 1;
+  double m_x0 = 0.0, m_y0 = 0.0;
+  GridShape m_shape;
   std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
   std::vector<Link> m_links;
 };
