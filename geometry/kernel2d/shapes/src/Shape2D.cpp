@@ -512,8 +512,16 @@ std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidea
   const std::size_t n = sides.size();
   if (repairLimit >= 2 && n >= static_cast<std::size_t>(repairLimit)) {
     // As repairStraightRuns merges a run of segments whose crossings were
-    // checked: the whole loop, one polyline; the turns from the segments.
-    impl->setBoundary({Curve2D(PolyLineEuclidean2D(sides, true))});
+    // checked: the whole loop, one polyline through the sides' ends (the same
+    // vertices and boxes), made once the sides are released; the turns from
+    // the polyline's sides.
+    std::vector<PointEuclidean2D> vertices;
+    vertices.reserve(n + 1);
+    vertices.push_back(sides.front().startPoint());
+    for (const SegmentEuclidean2D& s : sides)
+      vertices.push_back(s.endPoint());
+    std::vector<SegmentEuclidean2D>().swap(sides);
+    impl->setBoundary({Curve2D(PolyLineEuclidean2D(vertices))});
     impl->setTurnsFromMergedSides();
   } else {
     impl->setSegments(std::move(sides));
