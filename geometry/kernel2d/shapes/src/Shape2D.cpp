@@ -397,12 +397,11 @@ bool meetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEuclidean2D& 
   return 64.0 * eps * scale * (1.0 + lu * lv / cross) < 0.5 * tolerance;
 }
 
-// checkBoundary over a loop already read (the reversals go through it).
-bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
+// The walk of ends of checkBoundary: each curve starting where the one before
+// ends, a curve that runs the other way turned round.
+bool chainLoop(PlaneLoop& plane)
 {
   const std::size_t n = plane.size();
-  if (n == 0)
-    return false;
   if (n >= 2) {
     if (!plane.same(0, false, 1, true) && !plane.same(0, false, 1, false)) {
       if (plane.same(0, true, 1, true) || plane.same(0, true, 1, false))
@@ -417,7 +416,19 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
     else if (!plane.same(i - 1, false, i, true))
       return false;
   }
-  if (!plane.same(n - 1, false, 0, true))
+  return plane.same(n - 1, false, 0, true);
+}
+
+// checkBoundary over a loop already read (the reversals go through it).
+// chained: the sides were made from one ring of points, each ending at the
+// very point where the next starts and none with equal ends (the segments
+// refuse them): with a tolerance above zero the walk passes them unturned.
+bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, bool chained = false)
+{
+  const std::size_t n = plane.size();
+  if (n == 0)
+    return false;
+  if (!(chained && tolerance > 0.0) && !chainLoop(plane))
     return false;
   if (!selfIntersectionCheck)
     return true;
@@ -486,7 +497,7 @@ std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidea
                                                      int repairLimit)
 {
   PlaneLoop plane(sides);
-  if (!checkLoop(true, plane)) {
+  if (!checkLoop(true, plane, true)) {
     Log::debug("Shape2D creation failed with the following boundary:", handlesOf(sides));
     details::throwInvalidGeometry();
   }
