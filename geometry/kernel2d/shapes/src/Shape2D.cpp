@@ -66,7 +66,7 @@ class PlaneLoop
 public:
   explicit PlaneLoop(std::vector<Curve2D>& curves) : m_curves(&curves), m_const(&curves) { read(); }
   explicit PlaneLoop(const std::vector<Curve2D>& curves) : m_curves(nullptr), m_const(&curves) { read(); }
-  // Plane segments held by value: the views point into the vector.
+  // Plane segments held by value: ends and boxes read from them, no views.
   explicit PlaneLoop(std::vector<SegmentEuclidean2D>& segments)
     : m_curves(nullptr), m_const(nullptr), m_segments(&segments)
   {

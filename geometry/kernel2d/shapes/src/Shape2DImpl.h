@@ -1,6 +1,7 @@
 #pragma once
 // The record a Shape2D shares with its copies, filled once by initialize and
-// never changed afterwards. What only some questions need (the curves' boxes
+// never changed afterwards. What only some questions need (the boundary's
+// handles where the record keeps plane segments, the curves' boxes
 // and ends for the projections and ray tests, the corner sets of a plane loop,
 // the prepared boundary) is made on the first such question, once, under a
 // once-flag: the record stays read-only for every reader.
