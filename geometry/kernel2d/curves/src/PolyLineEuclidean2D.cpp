@@ -80,6 +80,7 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<const SegmentEuclidea
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const PolyLineEuclidean2D& other) = default;
+PolyLineEuclidean2D::PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept = default;
 PolyLineEuclidean2D& PolyLineEuclidean2D::operator=(const PolyLineEuclidean2D& other) = default;
 
 void PolyLineEuclidean2D::build(std::vector<BoxEuclidean2D>&& boxes)

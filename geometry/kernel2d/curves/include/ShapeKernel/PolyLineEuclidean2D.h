@@ -55,6 +55,8 @@ public:
   // The same of segments held elsewhere (not copied).
   PolyLineEuclidean2D(const std::vector<const SegmentEuclidean2D*>& segments, bool trusted);
   PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
+  // Takes the vertices and the index over; the source may only be destroyed.
+  PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept;
   PolyLineEuclidean2D& operator=(const PolyLineEuclidean2D& other);
 
   int getPointCount() const { return static_cast<int>(m_vertices.size()); }

@@ -4,9 +4,9 @@
 // its last. Every join, split, fit and conversion of the kit produces one.
 //
 // Constructors don't validate; init(true) sets the degree (knots minus control
-// points minus one), clamps the end knots, sizes the work tables once and
-// rejects a curve smaller than the tolerance. Evaluation writes the work tables
-// held in the curve: one thread at a time per curve, even for queries.
+// points minus one), clamps the end knots and rejects a curve smaller than the
+// tolerance. Evaluation sizes the work tables it needs on first use and writes
+// them in the curve: one thread at a time per curve, even for queries.
 
 #include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNLine.h>
@@ -154,6 +154,8 @@ protected:
   std::vector<double> blendingSecond;
 
 private:
+  // The basis table at (knots - 1) x (degree + 1), reallocated only when that changed.
+  void sizeBlending();
   // The walk of coarseSampling, storing at most `wanted` kept points (in
   // walking order) with their parameters; the step may be negative.
   int walk(double chord, double step, double start, double end, int wanted, std::vector<double>* params,
