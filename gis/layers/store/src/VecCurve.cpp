@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace QRN {
 namespace LayerStore {
@@ -93,7 +94,7 @@ VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points) : VecCurve(po
   if (flat)
     height = collected.back().z;
   try {
-    line = makeInterpolatingCurve(collected, g_geoParameters.parameters.get());
+    line = makeInterpolatingCurve(std::move(collected), g_geoParameters.parameters.get());
   } catch (...) {
     line.reset();
   }
