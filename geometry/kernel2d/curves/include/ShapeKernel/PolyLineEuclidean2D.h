@@ -49,6 +49,8 @@ public:
   // InvalidGeometry for fewer than two points; DegenerateGeometry for two equal
   // consecutive points (makePolyLine drops those first).
   explicit PolyLineEuclidean2D(const std::vector<PointEuclidean2D>& points);
+  // The same, taking the list over.
+  explicit PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& points);
   // InvalidGeometry for an empty list, and (unless trusted) for a segment that does
   // not start where the previous one ended. Lengths come from the vertices.
   PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted);
