@@ -41,6 +41,15 @@ bool isRepeatedPoint(const QRNReal3D& v)
   return std::fabs(v.x) < 1e-8 && std::fabs(v.y) < 1e-8 && std::fabs(v.z) < 1e-8 && v.squaredNorm() < 1e-16;
 }
 
+// The basis table at (knots - 1) x (degree + 1), reallocated only when that
+// changed. Local to this file so that every evaluation's check is inlined.
+void sizeBasisTable(QRNMatrix& table, int numKnots, int degree)
+{
+  const int rows = std::max(numKnots - 1, 0);
+  if (table.getRowCount() != rows || table.getColumnCount() != degree + 1)
+    table = QRNMatrix(rows, degree + 1);
+}
+
 // A derivative table at knots - 1 entries, reallocated only when that changed.
 void sizeTable(std::vector<double>& table, int numKnots)
 {
@@ -231,16 +240,9 @@ int QRNNUBSCurve::tract(double t) const
   return s;
 }
 
-void QRNNUBSCurve::sizeBlending()
-{
-  const int rows = std::max(numKnots - 1, 0);
-  if (blending.getRowCount() != rows || blending.getColumnCount() != degree + 1)
-    blending = QRNMatrix(rows, degree + 1);
-}
-
 bool QRNNUBSCurve::computeBlending(double t, int s)
 {
-  sizeBlending();
+  sizeBasisTable(blending, numKnots, degree);
   const int p = degree;
   QRNMatrix& n = blending;
   n(s, 0) = 1.0;

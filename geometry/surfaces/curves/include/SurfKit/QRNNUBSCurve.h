@@ -154,8 +154,6 @@ protected:
   std::vector<double> blendingSecond;
 
 private:
-  // The basis table at (knots - 1) x (degree + 1), reallocated only when that changed.
-  void sizeBlending();
   // The walk of coarseSampling, storing at most `wanted` kept points (in
   // walking order) with their parameters; the step may be negative.
   int walk(double chord, double step, double start, double end, int wanted, std::vector<double>* params,
