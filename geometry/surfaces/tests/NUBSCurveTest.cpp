@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -283,6 +285,41 @@ TEST_F(NUBSCurveTest, KnotInsertionAndDegreeElevationExamples)
   EXPECT_EQ(high->getDegree(), 16);
   for (int i = 0; i <= 50; ++i)
     expectNear(high->evaluateAt(i / 50.0), reference->evaluateAt(i / 50.0), 1e-9);
+}
+
+// A polyline's points come without the basis table; they are the table's to
+// the bit (derivativesAt's point), over seeded knots with repeats and spans
+// of zero width.
+TEST_F(NUBSCurveTest, PolylinePointsMatchTheBasisTable)
+{
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> coordinate(-1e6, 1e6), unit(0.0, 1.0);
+  for (int c = 0; c < 40; ++c) {
+    const int n = 2 + c % 9;
+    Points points;
+    for (int i = 0; i < n; ++i)
+      points.push_back({coordinate(random), coordinate(random), coordinate(random) * 1e-3});
+    Knots interior;
+    for (int i = 0; i < n - 2; ++i)
+      interior.push_back(c % 3 == 0 && i > 0 ? interior.back() : unit(random));
+    std::sort(interior.begin(), interior.end());
+    Knots knots{0, 0};
+    knots.insert(knots.end(), interior.begin(), interior.end());
+    knots.insert(knots.end(), {1, 1});
+    auto curve = this->curve(knots, points);
+    std::vector<double> ts{0.0, 5e-9, 1.0 - 5e-9, 1.0};
+    ts.insert(ts.end(), interior.begin(), interior.end());
+    for (int i = 0; i < 200; ++i)
+      ts.push_back(unit(random));
+    for (const double t : ts) {
+      QRNReal3D p, d1, d2;
+      curve->derivativesAt(t, p, d1, d2);
+      const QRNReal3D e = curve->evaluateAt(t);
+      EXPECT_TRUE(std::memcmp(&e.x, &p.x, sizeof(double)) == 0 && std::memcmp(&e.y, &p.y, sizeof(double)) == 0 &&
+                  std::memcmp(&e.z, &p.z, sizeof(double)) == 0)
+          << "curve " << c << ", t = " << t;
+    }
+  }
 }
 
 // The work tables follow the knots and the degree: a curve evaluated before an

@@ -316,8 +316,16 @@ QRNReal3D QRNNUBSCurve::evaluateAt(double t)
   if (t > 1.0 - 1e-8)
     return controlPoints.back();
   const int s = tract(t);
-  computeBlending(t, s);
   QRNReal3D sum;
+  if (degree == 1) {
+    // The two basis values computeBlending makes for a polyline, the same
+    // operations without the table.
+    const double span = knots[s + 1] - knots[s];
+    sum += controlPoints[s - 1] * (ratio(knots[s + 1] - t, span) * 1.0);
+    sum += controlPoints[s] * (ratio(t - knots[s], span) * 1.0);
+    return sum;
+  }
+  computeBlending(t, s);
   for (int j = s - degree; j <= s; ++j)
     sum += controlPoints[j] * blending(j, degree);
   return sum;
