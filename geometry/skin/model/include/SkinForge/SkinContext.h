@@ -106,7 +106,7 @@ public:
   // The skin whose tolerance record this is, or null.
   static QRNSkin* skinOf(QRNSkinParameters* record);
 
-  virtual ~SkinContext() = default;
+  virtual ~SkinContext();
 
   // The skin itself, for the calls that hand it on, and its tolerance record.
   virtual QRNSkin* skin() = 0;
