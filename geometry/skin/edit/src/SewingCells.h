@@ -61,8 +61,10 @@ private:
   // The slot of the code, or the empty one where it would go.
   std::size_t find(std::uint64_t code) const
   {
+    // The product's high bits: codes of neighbouring cells differ in
+    // patterns their low bits keep.
     const std::size_t mask = slots.size() - 1;
-    std::size_t at = static_cast<std::size_t>(code ^ (code >> 29)) & mask;
+    std::size_t at = static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> shift);
     while (slots[at].head >= 0 && slots[at].code != code)
       at = (at + 1) & mask;
     return at;
@@ -72,12 +74,14 @@ private:
   {
     std::vector<Slot> old(slots.empty() ? 64 : 2 * slots.size());
     old.swap(slots);
+    shift = 64 - static_cast<unsigned>(__builtin_ctzll(slots.size()));
     for (const Slot& s : old)
       if (s.head >= 0)
         slots[find(s.code)] = s;
   }
 
   std::vector<Slot> slots;  // a power of two, at most half full
+  unsigned shift = 64;      // 64 less the slots' bits
   std::vector<Entry> entries;
   std::size_t used = 0;
 };

@@ -334,11 +334,16 @@ TEST(SewingIndex, CellsHoldTheirGroupsInOrder)
   struct Case
   {
     const char* name;
-    std::uint64_t stride;  // between the codes: a multiple of every table size collides
+    std::uint64_t stride;  // between the codes
     int cells, perCell;
   };
-  for (const Case& c : {Case{"spread", 0x9E3779B97F4A7C15ull, 5000, 3}, Case{"colliding", 1ull << 40, 300, 2},
-                        Case{"one cell", 1, 1, 200}}) {
+  // Codes whose products with the table's multiplier are small all start
+  // their probe at the first slot.
+  std::uint64_t inverse = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 6; ++i)
+    inverse *= 2 - 0x9E3779B97F4A7C15ull * inverse;
+  for (const Case& c : {Case{"spread", 0x9E3779B97F4A7C15ull, 5000, 3}, Case{"low bits alike", 1ull << 40, 300, 2},
+                        Case{"one first slot", inverse, 300, 2}, Case{"one cell", 1, 1, 200}}) {
     SkinSewing::CellTable table;
     std::map<std::uint64_t, std::vector<int>> expected;
     int group = 0;
