@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,8 +140,8 @@ const double kGbE0 = 300000.0, kGbN0 = 400000.0, kGbStep = 10000.0;  // 6 x 5 no
 
 fs::path geoidDataFolder()
 {
-  static const fs::path folder = fs::path(::testing::TempDir()) / ("geoframe_geoids_" + std::to_string(::getpid()));
-  return folder;
+  static const TestSupport::TempFolder folder("geoframe_geoids");
+  return folder.dir();
 }
 
 void writeGeoidData(const fs::path& root)

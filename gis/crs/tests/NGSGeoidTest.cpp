@@ -14,6 +14,8 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -102,8 +104,8 @@ double expectedNgs(const NgsGrid& g, double lat, double lon)
 
 fs::path ngsRoot()
 {
-  static const fs::path root = fs::path(::testing::TempDir()) / ("geoframe_ngs_" + std::to_string(::getpid()));
-  return root;
+  static const TestSupport::TempFolder root("geoframe_ngs");
+  return root.dir();
 }
 
 // Points the NGS folder at `folder` while a model is made.

@@ -7,6 +7,8 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -21,12 +23,8 @@ namespace {
 
 fs::path warpFixtureFolder()
 {
-  static const fs::path folder = [] {
-    fs::path path = fs::path(::testing::TempDir()) / ("geoframe_warp_" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const TestSupport::TempFolder folder("geoframe_warp");
+  return folder.dir();
 }
 
 // A one-band Byte GeoTIFF with a pattern, in `wkt` (none when empty).

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +24,8 @@ namespace {
 
 fs::path entryFolder(const std::string& name)
 {
-    const fs::path dir = fs::temp_directory_path() / ("mapimage-entry-" + std::to_string(getpid())) / name;
+    static const TestSupport::TempFolder root("mapimage-entry");
+    const fs::path dir = root.dir() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

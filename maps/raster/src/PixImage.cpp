@@ -74,7 +74,7 @@ CPixImage::CPixImage(const TmplRect<int>& rect, const CPixImage* model, int tile
     m_rect = rect;
     if (model) {
         SetPixelType(model->m_depth, model->m_channels, model->m_colorModel);
-        m_defaultPixel = model->m_defaultPixel;
+        SetDefaultPixel(model->GetDefaultPixel());
     } else {
         SetPixelType(pxs::ePixelDepth8, 1, pxs::eColorGrey);
         InitDefaultPixel();
@@ -102,7 +102,7 @@ CPixImage::CPixImage(const TmplRect<int>& rect, pxs::EPixelChannelDepth depth, i
 }
 
 CPixImage::CPixImage(const CPixImage& other)
-    : m_defaultPixel(other.m_defaultPixel),
+    : m_defaultPixel(other.GetDefaultPixel()),
       m_rect(other.m_rect),
       m_pTileMgr(other.m_pTileMgr),
       m_pDriverObj(other.m_pDriverObj),
@@ -190,17 +190,17 @@ void CPixImage::InitCommon()
     SetTileManager(nullptr);
     SetDriverObj(nullptr);
     SetPixelType(pxs::ePixelDepth8, 0, pxs::eColorUnset);
-    m_defaultPixel.i = 0;
+    SetDefaultPixelInt(0);
 }
 
 void CPixImage::InitDefaultPixel()
 {
     if (m_depth == pxs::ePixelDepth32F)
-        m_defaultPixel.f = -32767.0f;
+        SetDefaultPixelFloat(-32767.0f);
     else if (m_depth == pxs::ePixelDepth16)
-        m_defaultPixel.i = -32767;
+        SetDefaultPixelInt(-32767);
     else
-        m_defaultPixel.i = 0;
+        SetDefaultPixelInt(0);
 }
 
 pxs::EPxsError CPixImage::InitTileStructure(CDriverObj* obj, int tileWidth, int tileHeight)

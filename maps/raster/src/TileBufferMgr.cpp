@@ -294,7 +294,7 @@ CTileBuffer* CTileBufferMgr::NewDefaultTile(int column, int row, int* error)
         return nullptr;
     }
     tileFillPixels(buffer->m_size, buffer->m_pData, m_pImage ? m_pImage->GetChannelDepth() : pxs::ePixelDepth8,
-                   m_pImage ? m_pImage->m_defaultPixel : pxs::DefaultPixel{0});
+                   m_pImage ? m_pImage->GetDefaultPixel() : pxs::DefaultPixel{0});
     return buffer;
 }
 

@@ -128,27 +128,23 @@ bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
 }
 
 // The pass runs over the list with erasures and steps back; the list is kept as
-// the pieces before the index and, reversed, those from it on, so that every
-// erasure and step is a push or a pop.
+// the pieces before the index and, in v from position k on, those from it on, so
+// that every erasure and step is a push or a pop (a step back writes the piece
+// before k, freed by the pops before it).
 template <class C>
 void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
 {
   std::vector<C> before;
   before.reserve(v.size());
-  std::vector<C> from(std::make_move_iterator(v.rbegin()), std::make_move_iterator(v.rend()));
+  std::size_t k = 0;
   // Piece j of the whole list.
-  const auto at = [&](std::size_t j) -> C& {
-    return j < before.size() ? before[j] : from[from.size() - 1 - (j - before.size())];
-  };
-  const auto advance = [&]() {
-    before.push_back(std::move(from.back()));
-    from.pop_back();
-  };
-  while (!from.empty()) {
+  const auto at = [&](std::size_t j) -> C& { return j < before.size() ? before[j] : v[k + (j - before.size())]; };
+  const auto advance = [&]() { before.push_back(std::move(v[k++])); };
+  while (k < v.size()) {
     const std::size_t i = before.size();
-    const std::size_t n = i + from.size();
-    C& piece = from.back();
-    C* next = from.size() > 1 ? &from[from.size() - 2] : nullptr;
+    const std::size_t n = i + (v.size() - k);
+    C& piece = v[k];
+    C* next = k + 1 < v.size() ? &v[k + 1] : nullptr;
     if (piece.isSegment() && piece.length() < minLen) {
       const bool prevSeg = i > 0 && before.back().isSegment();
       const bool nextSeg = next && next->isSegment();
@@ -164,19 +160,18 @@ void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
         advance();
         continue;
       }
-      from.pop_back();
+      ++k;
       continue;
     }
     if (next && piece.isSegment() && next->isSegment() && turnsMoreThan(piece, *next, kSpikeAngle, kCosSpikeAngle) &&
         (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
       const auto e = i == 0 ? at(n - 1).endPoint() : before.back().endPoint();
       const auto s = at((i + 2) % n).startPoint();
-      from.pop_back();
-      from.pop_back();
+      k += 2;
       if (!e.equals(s))
-        from.push_back(segmentCurve<C>(e, s));
+        v[--k] = segmentCurve<C>(e, s);
       if (i > 0) {
-        from.push_back(std::move(before.back()));
+        v[--k] = std::move(before.back());
         before.pop_back();
       }
       continue;

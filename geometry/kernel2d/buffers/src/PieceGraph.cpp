@@ -83,6 +83,12 @@ std::vector<Curve2D> chainCurves(const PieceChain& chain)
   return steps::chainCurves(chain);
 }
 
+Curve2D planarSegmentPart(const Curve2D& segment, double t0, double t1)
+{
+  const SegmentEuclidean2D s = PlanarCurveValue::of(segment).toSegment();
+  return Curve2D(steps::segmentPart(s, s.evaluateAt(t0), s.evaluateAt(t1)));
+}
+
 std::vector<Curve2D> traceOuterChain(unsigned index, const std::vector<Curve2D>& pieces, bool closed, double t)
 {
   return steps::traceOuterChain(index, pieces, closed, t);

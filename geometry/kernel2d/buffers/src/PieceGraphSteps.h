@@ -12,7 +12,7 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/WholeTurns.h>
 
-#include "BoxGrid.h"
+#include "LinkedCellGrid.h"
 #include "PlanarCurveValue.h"
 
 #include <algorithm>
@@ -32,8 +32,8 @@ struct BasicPieceGraph<C>::Index
   {
   }
 
-  BoxGrid edgeCells;
-  BoxGrid vertexCells;
+  LinkedCellGrid edgeCells;
+  LinkedCellGrid vertexCells;
   std::vector<std::uint32_t> offGridEdges;
   std::vector<std::uint32_t> offGridVertices;
   // Lists for the searches' answers, used again.
@@ -135,7 +135,19 @@ void registerPiece(GraphPiece<C>* piece)
 
 inline void sortOnce(std::vector<std::uint32_t>& ids)
 {
-  std::sort(ids.begin(), ids.end());
+  // The answers are mostly a few ids: sorted in place by hand, not by shifts
+  // through memmove.
+  if (ids.size() <= 32) {
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+      const std::uint32_t v = ids[i];
+      std::size_t j = i;
+      for (; j > 0 && ids[j - 1] > v; --j)
+        ids[j] = ids[j - 1];
+      ids[j] = v;
+    }
+  } else {
+    std::sort(ids.begin(), ids.end());
+  }
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
@@ -163,7 +175,7 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
 {
   if (!graph.index)
     return false;
-  const BoxGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
+  const LinkedCellGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
   const double m = boxMargin();
   bool finiteBoxes = true;
   boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
@@ -228,12 +240,13 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
     return;
   // Cells about twice as wide as the curves on average, so that an outline that
   // runs through its box (a ring) does not pile up in the few cells it crosses;
-  // no more than 16 a curve.
+  // no more than 64 a curve (an empty cell costs one word).
+  const double kCellsPerCurve = 64.0;
   const std::size_t n = curves.size();
   const double side = 2.0 * sides / static_cast<double>(n);
   const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
   const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
-                              ? static_cast<std::size_t>(std::min(fill, 16.0 * static_cast<double>(n)))
+                              ? static_cast<std::size_t>(std::min(fill, kCellsPerCurve * static_cast<double>(n)))
                               : n;
   graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells);
 }
@@ -259,6 +272,9 @@ template <class C>
 void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>* edge)
 {
   if (!mayHold(edge, vertex))
+    return;
+  // An edge still whole is never cut at its own ends.
+  if (edge->pieces.size() == 1 && (vertex == edge->pieces.front()->start || vertex == edge->pieces.front()->end))
     return;
   try {
     if (!edge->curve.contains(vertex->point))
@@ -442,7 +458,7 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
     if (!onPath(g->end)) {
       GraphPiece<C>* h = steps::chooseNextPiece(g, visited);
       if (!h) {
-        chains.push_back(path);
+        chains.push_back(std::move(path));
         return;
       }
       path.push_back(h);
@@ -493,6 +509,51 @@ BasicPieceChain<C> chainFromParameter(GraphEdge<C>* edge, BasicPieceGraph<C>& gr
   return {};
 }
 
+// The part of a planar segment from p0 to p1 as its split and the pick below
+// give it (cuts at the points strictly inside, sorted, neighbours that meet
+// merged, the parts between them), without the handles and lists of a split.
+inline SegmentEuclidean2D segmentPart(const SegmentEuclidean2D& s, const PointEuclidean2D& p0,
+                                      const PointEuclidean2D& p1)
+{
+  struct Cut
+  {
+    double t;
+    PointEuclidean2D point;
+  };
+  Cut cuts[4];
+  std::size_t n = 0;
+  for (const PointEuclidean2D* p : {&p0, &p1}) {
+    if (!s.contains(*p))
+      throw QRN::EXCEPTION::InvalidGeometry();
+    const double t = s.parameterAt(*p);
+    if (t > 0.0 && t < 1.0)
+      cuts[n++] = {t, *p};
+  }
+  cuts[n++] = {0.0, s.evaluateAt(0.0)};
+  cuts[n++] = {1.0, s.evaluateAt(1.0)};
+  std::stable_sort(cuts, cuts + n, [](const Cut& a, const Cut& b) { return a.t < b.t; });
+  std::size_t e = 0;
+  while (n >= 3 && e + 1 < n) {
+    if (cuts[e].point.equals(cuts[e + 1].point)) {
+      std::move(cuts + (e == 0 ? 2 : e + 1), cuts + n, cuts + (e == 0 ? 1 : e));
+      --n;
+    } else {
+      ++e;
+    }
+  }
+  if (n <= 2) {
+    if (s.startPoint().equals(p0) && s.endPoint().equals(p1))
+      return s;
+    throw QRN::EXCEPTION::InvalidGeometry();
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const PointEuclidean2D a = s.evaluateAt(cuts[i].t), b = s.evaluateAt(cuts[i + 1].t);
+    if (!a.equals(b) && a.equals(p0) && b.equals(p1))
+      return SegmentEuclidean2D(a, b);
+  }
+  throw QRN::EXCEPTION::InvalidGeometry();
+}
+
 template <class C>
 C pieceCurve(const GraphPiece<C>* piece)
 {
@@ -502,6 +563,9 @@ C pieceCurve(const GraphPiece<C>* piece)
     return curve;
   const auto p0 = curve.evaluateAt(piece->t0);
   const auto p1 = curve.evaluateAt(piece->t1);
+  if constexpr (std::is_same<C, PlanarCurveValue>::value)
+    if (curve.isSegment())
+      return segmentPart(curve.toSegment(), p0, p1);
   for (const C& part : curve.split({p0, p1}))
     if (part.startPoint().equals(p0) && part.endPoint().equals(p1))
       return part;

@@ -42,22 +42,33 @@ BoxGrid::BoxGrid(const std::vector<Box2D>& boxes, const Box2D& extent) : m_count
   }
 }
 
+GridShape gridShape(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells, std::size_t most)
+{
+  GridShape g;
+  const double w = hi.x - lo.x, h = hi.y - lo.y;
+  const double n = static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(cells, most)));
+  if (w > 0.0 && h > 0.0) {
+    // Clamped as doubles: the ratio of the sides may overflow.
+    g.nx = static_cast<int>(std::max(1.0, std::min({4096.0, n, std::ceil(std::sqrt(n * (w / h)))})));
+    g.ny = static_cast<int>(std::max(1.0, std::min(4096.0, std::ceil(n / g.nx))));
+  } else {
+    // A line of cells along the one side that has a length.
+    g.nx = w > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
+    g.ny = h > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
+  }
+  g.cw = w > 0.0 ? w / g.nx : 1.0;
+  g.ch = h > 0.0 ? h / g.ny : 1.0;
+  return g;
+}
+
 BoxGrid::BoxGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells)
   : m_x0(lo.x), m_y0(lo.y), m_x1(hi.x), m_y1(hi.y)
 {
-  const double w = m_x1 - m_x0, h = m_y1 - m_y0;
-  const double n = static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(cells, 1u << 18)));
-  if (w > 0.0 && h > 0.0) {
-    // Clamped as doubles: the ratio of the sides may overflow.
-    m_nx = static_cast<int>(std::max(1.0, std::min({4096.0, n, std::ceil(std::sqrt(n * (w / h)))})));
-    m_ny = static_cast<int>(std::max(1.0, std::min(4096.0, std::ceil(n / m_nx))));
-  } else {
-    // A line of cells along the one side that has a length.
-    m_nx = w > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
-    m_ny = h > 0.0 ? std::min(4096, static_cast<int>(n)) : 1;
-  }
-  m_cw = w > 0.0 ? w / m_nx : 1.0;
-  m_ch = h > 0.0 ? h / m_ny : 1.0;
+  const GridShape g = gridShape(lo, hi, cells, 1u << 18);
+  m_nx = g.nx;
+  m_ny = g.ny;
+  m_cw = g.cw;
+  m_ch = g.ch;
   m_cells.resize(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny));
 }
 
@@ -82,14 +93,12 @@ void BoxGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std:
 
 int BoxGrid::column(double x) const
 {
-  const double c = std::floor((x - m_x0) / m_cw);
-  return c < 0.0 ? 0 : c >= m_nx - 1 ? m_nx - 1 : static_cast<int>(c);
+  return gridCell(x, m_x0, m_cw, m_nx);
 }
 
 int BoxGrid::row(double y) const
 {
-  const double c = std::floor((y - m_y0) / m_ch);
-  return c < 0.0 ? 0 : c >= m_ny - 1 ? m_ny - 1 : static_cast<int>(c);
+  return gridCell(y, m_y0, m_ch, m_ny);
 }
 
 double BoxGrid::ringBound(int r) const

@@ -4,12 +4,29 @@
 
 #include <ShapeKernel/Box2D.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
 namespace details {
+
+// The columns and rows of a grid of about `cells` cells (at most `most`) over
+// the extent (lo, hi), as near square as its sides allow, and the cells' sides.
+struct GridShape
+{
+  int nx = 1, ny = 1;
+  double cw = 1.0, ch = 1.0;
+};
+GridShape gridShape(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells, std::size_t most);
+// The cell of v along one axis of n cells of the side from the origin, the
+// nearest one for a value outside.
+inline int gridCell(double v, double origin, double side, int n)
+{
+  const double c = std::floor((v - origin) / side);
+  return c < 0.0 ? 0 : c >= n - 1 ? n - 1 : static_cast<int>(c);
+}
 
 class BoxGrid
 {

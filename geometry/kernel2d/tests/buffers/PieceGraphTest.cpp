@@ -3,6 +3,7 @@
 #include <ShapeKernel/ComplexShape2D.h>
 #include <ShapeKernel/PieceGraph.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/Settings.h>
 
 #include <GeometryTestSupport/Tolerance.h>
 
@@ -273,6 +274,47 @@ TEST(PieceGraph, PieceCurves)
   Graph::Piece* bogus = g.newPiece(line, line->pieces[0]->start, line->pieces[0]->end, 0.6, 0.4);
   EXPECT_THROW(D::pieceCurve(bogus), QRN::EXCEPTION::InvalidGeometry);
   EXPECT_EQ(D::chainCurves({e->pieces[0], bogus, e->pieces[1]}).size(), 2u);
+}
+
+// The planar segments' shortcut cuts a piece as the split over handles does: the
+// same end coordinates, or InvalidGeometry alike. Cuts at the ends, within the
+// tolerance of them or of each other, reversed, and of no length.
+TEST(PieceGraph, PlanarSegmentPartsMatchTheSplit)
+{
+  const double t = QRN::ShapeKernel::tolerance;
+  const Curve2D s = seg(1.5, -2.0, 1001.5, 37.0);
+  const double len = s.length();
+  const struct
+  {
+    double t0, t1;
+  } cuts[] = {{0.0, 0.3},        {0.3, 1.0},           {0.25, 0.75},          {0.0, 0.5 * t / len},
+              {0.2 * t / len, 0.5}, {0.5, 1.0 - 0.3 * t / len}, {0.4, 0.4 + 0.5 * t / len}, {0.4, 0.4 + 3.0 * t / len},
+              {0.7, 0.2},        {0.6, 0.6},           {0.0, 1.0 - 0.5 * t / len}, {1e-17, 1.0}};
+  Graph g;
+  Graph::Edge* e = D::addEdge(g, s, nullptr, nullptr);
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(std::to_string(c.t0) + " .. " + std::to_string(c.t1));
+    Graph::Piece* p = g.newPiece(e, e->pieces[0]->start, e->pieces[0]->end, c.t0, c.t1);
+    bool referenceThrows = false, planarThrows = false;
+    Curve2D reference, planar;
+    try {
+      reference = D::pieceCurve(p);
+    } catch (const QRN::EXCEPTION::InvalidGeometry&) {
+      referenceThrows = true;
+    }
+    try {
+      planar = D::planarSegmentPart(s, c.t0, c.t1);
+    } catch (const QRN::EXCEPTION::InvalidGeometry&) {
+      planarThrows = true;
+    }
+    ASSERT_EQ(planarThrows, referenceThrows);
+    if (referenceThrows)
+      continue;
+    EXPECT_EQ(planar.startPoint().coord(0), reference.startPoint().coord(0));
+    EXPECT_EQ(planar.startPoint().coord(1), reference.startPoint().coord(1));
+    EXPECT_EQ(planar.endPoint().coord(0), reference.endPoint().coord(0));
+    EXPECT_EQ(planar.endPoint().coord(1), reference.endPoint().coord(1));
+  }
 }
 
 // The record of a shape with holes shares the outer shape's handles and copies

@@ -1,6 +1,7 @@
 #pragma once
 // Plane and space tests shared by the paver's front geometry and its steps.
 
+#include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal2D.h>
 #include <SurfKit/QRNReal3D.h>
 
@@ -28,7 +29,7 @@ bool coincide(const QRNReal3D& a, const QRNReal3D& b);
 // Inside or on the triangle, within 1e-8 of its sides; either orientation.
 bool insideTriangle(const QRNReal2D& x, const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c);
 // Even-odd test on four corners; a point within 1e-8 of a side is inside.
-bool insideQuad(const QRNReal2D& x, const QRNReal2D* corners);
+SKINFORGE_EXPORT bool insideQuad(const QRNReal2D& x, const QRNReal2D* corners);
 // The two segments cross at a point inside both.
 bool segmentsCross(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1, const QRNReal2D& q2);
 // The plane region where insideTriangle can say inside, grown a little
@@ -57,6 +58,8 @@ class BallReach
 public:
   BallReach(const QRNReal3D& centre, double radius);
   bool misses(const QRNReal3D& s, const QRNReal3D& t) const;
+  // The box of the segments it does not miss; false when it misses nothing.
+  bool box(QRNReal3D& low, QRNReal3D& high) const;
 
 private:
   QRNReal3D centre;
@@ -106,6 +109,23 @@ inline bool BallReach::misses(const QRNReal3D& s, const QRNReal3D& t) const
       return true;
   return false;
 }
+
+inline bool BallReach::box(QRNReal3D& low, QRNReal3D& high) const
+{
+  const QRNReal3D r(reach, reach, reach);
+  low = centre - r;
+  high = centre + r;
+  return std::isfinite(reach) && std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(low.z) &&
+         std::isfinite(high.x) && std::isfinite(high.y) && std::isfinite(high.z);
+}
+
+// A box holding every point insideTriangle takes (each side moved out by
+// its 1e-8, which moves a corner of angle t out by at most 2e-8 / sin t) and
+// every point within 1e-8 of the triangle, grown for rounding; false when
+// it is not finite.
+SKINFORGE_EXPORT bool triangleReachBox(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c, QRNReal2D& low, QRNReal2D& high);
+// The corners' box grown by insideQuad's 1e-8 and for rounding.
+SKINFORGE_EXPORT bool quadReachBox(const QRNReal2D* corners, QRNReal2D& low, QRNReal2D& high);
 
 // Edges of the ring from `start`, counted up to limit + 1.
 int ringSize(const QRNMeshEdge* start, int limit);

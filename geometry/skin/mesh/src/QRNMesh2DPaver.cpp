@@ -3,6 +3,7 @@
 // stays closed with the region still to mesh on its right in (u, v); loops
 // split off are pushed at the head of the front and worked on next.
 
+#include "PaverFrontIndex.h"
 #include "PaverGeometry.h"
 
 #include <SkinForge/QRNMesh2D.h>
@@ -14,6 +15,7 @@
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNSkinParameters.h>
 
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -28,22 +30,20 @@ void link(QRNMeshEdge* x, QRNMeshEdge* y)
   y->previous = x;
 }
 
-QRNMeshEdge* newEdge(QRNMeshVert* s, QRNMeshVert* t) { return new QRNMeshEdge(s, t); }
-
 // Removes the out-and-back pair x, x->next; the edge that followed them, or
 // null when they were the whole ring.
-QRNMeshEdge* removePair(QRNMeshEdge* x)
+QRNMeshEdge* removePair(FrontEdits& front, QRNMeshEdge* x)
 {
   QRNMeshEdge* y = x->next;
   if (y->next == x) {
-    delete x;
-    delete y;
+    front.erase(x);
+    front.erase(y);
     return nullptr;
   }
   QRNMeshEdge* after = y->next;
   link(x->previous, after);
-  delete x;
-  delete y;
+  front.erase(x);
+  front.erase(y);
   return after;
 }
 
@@ -91,12 +91,15 @@ void pointAt(Mesh2DPoint& X, QRNMeshVert* v)
 
 void QRNMesh2D::endFront()
 {
+  if (frontIndex)
+    frontIndex->clear();
   delLoop(frontLoop);
   removeConstraints();
 }
 
 void QRNMesh2D::dropLoop(QRNMeshLoop* loop, bool deleteEdges)
 {
+  FrontEdits{frontIndex}.loopsChanged();
   if (frontLoop == loop) {
     frontLoop = loop->next;
   } else {
@@ -108,12 +111,13 @@ void QRNMesh2D::dropLoop(QRNMeshLoop* loop, bool deleteEdges)
     }
   }
   if (deleteEdges)
-    loop->delEdge();
+    FrontEdits{frontIndex}.eraseRing(loop);
   delete loop;
 }
 
 void QRNMesh2D::settleLoop(QRNMeshLoop* loop, QRNMeshEdge* current)
 {
+  FrontEdits{frontIndex}.loopsChanged();
   if (current)
     loop->current = current;
   else
@@ -124,13 +128,19 @@ QRNMeshLoop* QRNMesh2D::pushLoop(QRNMeshEdge* current)
 {
   if (!current)
     return nullptr;
+  FrontEdits{frontIndex}.loopsChanged();
   return insLoop(current, frontLoop ? frontLoop->patch : nullptr, false);
 }
 
 QRNMeshVert* QRNMesh2D::ins2dPoint(Mesh2DPoint& point)
 {
-  if (!point.vert)
+  if (!point.vert) {
+    const auto before = numVertices;
     point.vert = insVert(point.parameters, point.position, true, true);
+    // A vertex found at the place takes the new (u, v).
+    if (frontIndex && numVertices == before)
+      frontIndex->refile(point.vert);
+  }
   return point.vert;
 }
 
@@ -144,6 +154,14 @@ int QRNMesh2D::meshByAdvancingFront(QRNComputation& computation)
       return -1;
     }
   }
+  // The front's place index for this run, forgotten on every way out.
+  PaverFrontIndex index(frontLoop, settings.length);
+  frontIndex = &index;
+  const struct Forget
+  {
+    PaverFrontIndex*& slot;
+    ~Forget() { slot = nullptr; }
+  } forget{frontIndex};
   aborted = false;
   const int defaultLimit = 100000;
   auto limit = [&]() { return parameters ? parameters->maxNumTriPerPatch : defaultLimit; };
@@ -172,6 +190,7 @@ int QRNMesh2D::meshByAdvancingFront(QRNComputation& computation)
       return -1;
     }
     const int r = settings.quadrilaterals ? advanceFrontWithQuad() : advanceFrontWithTri();
+    assert(index.matches(frontLoop));
     if (r > 1) {
       endFront();
       return -1;
@@ -191,13 +210,13 @@ namespace {
 // dropped, or a current edge of coincident ends passed behind the other
 // loops), 1 when it goes on.
 template <typename Coincide>
-int startStep(QRNMeshLoop*& front, Coincide coincideEnds)
+int startStep(QRNMeshLoop*& front, FrontEdits edits, Coincide coincideEnds)
 {
   QRNMeshLoop* L = front;
   QRNMeshEdge* e = L->current;
   if (e->next->next == e && !L->singleSegment) {
     front = L->next;
-    L->delEdge();
+    edits.eraseRing(L);
     delete L;
     return 0;
   }
@@ -210,7 +229,7 @@ int startStep(QRNMeshLoop*& front, Coincide coincideEnds)
       f = f->next;
     if (f == e) {
       front = L->next;
-      L->delEdge();
+      edits.eraseRing(L);
       delete L;
       return 0;
     }
@@ -232,7 +251,7 @@ int startStep(QRNMeshLoop*& front, Coincide coincideEnds)
 
 int QRNMesh2D::advanceFrontWithTri()
 {
-  if (!startStep(frontLoop, [](const QRNReal3D& x, const QRNReal3D& y) { return coincide(x, y); }))
+  if (!startStep(frontLoop, FrontEdits{frontIndex}, [](const QRNReal3D& x, const QRNReal3D& y) { return coincide(x, y); }))
     return 0;
   QRNMeshLoop* L = frontLoop;
   Mesh2DPoint P;
@@ -279,7 +298,7 @@ int QRNMesh2D::advanceFrontWithTri()
 
 int QRNMesh2D::advanceFrontWithQuad()
 {
-  if (!startStep(frontLoop, withinQuadTolerance))
+  if (!startStep(frontLoop, FrontEdits{frontIndex}, withinQuadTolerance))
     return 0;
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
@@ -424,6 +443,7 @@ int QRNMesh2D::advanceFrontWithQuad()
 
 int QRNMesh2D::addXYTriToLoop(Mesh2DPoint& P)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   if (outsideRectangle(P.parameters, boundingRectangle))
@@ -433,17 +453,18 @@ int QRNMesh2D::addXYTriToLoop(Mesh2DPoint& P)
   QRNMeshVert* v = ins2dPoint(P);
   if (!insTri(b, a, v))
     return 2;
-  QRNMeshEdge* av = newEdge(a, v);
+  QRNMeshEdge* av = front.make(a, v);
   QRNMeshEdge* p = e->previous;
   link(p, av);
   link(av, e);
-  e->start = v;
+  front.setStart(e, v);
   L->current = e->next;
   return 1;
 }
 
 int QRNMesh2D::addXYQuadToLoop(Mesh2DPoint& C, Mesh2DPoint& D)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   if (outsideRectangle(C.parameters, boundingRectangle) || outsideRectangle(D.parameters, boundingRectangle))
@@ -456,18 +477,19 @@ int QRNMesh2D::addXYQuadToLoop(Mesh2DPoint& C, Mesh2DPoint& D)
   QRNMeshVert* b = e->end;
   if (!insQuad(b, a, vC, vD))
     return 2;
-  QRNMeshEdge* aC = newEdge(a, vC);
-  QRNMeshEdge* CD = newEdge(vC, vD);
+  QRNMeshEdge* aC = front.make(a, vC);
+  QRNMeshEdge* CD = front.make(vC, vD);
   link(e->previous, aC);
   link(aC, CD);
   link(CD, e);
-  e->start = vD;
+  front.setStart(e, vD);
   L->current = e->next;
   return 1;
 }
 
 int QRNMesh2D::addLeftTriToLoop()
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -477,15 +499,16 @@ int QRNMesh2D::addLeftTriToLoop()
     return addLeftRightTriToLoop();
   if (!insTri(e->end, e->start, c))
     return 2;
-  p->end = e->end;
+  front.setEnd(p, e->end);
   link(p, n);
-  delete e;
+  front.erase(e);
   L->current = n;
   return 1;
 }
 
 int QRNMesh2D::addRightTriToLoop()
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -496,11 +519,11 @@ int QRNMesh2D::addRightTriToLoop()
   if (!insTri(e->end, e->start, d))
     return 2;
   QRNMeshEdge* nn = n->next;
-  e->end = d;
+  front.setEnd(e, d);
   link(e, nn);
-  delete n;
+  front.erase(n);
   if (nn->end == e->start && nn != e)
-    settleLoop(L, removePair(e));
+    settleLoop(L, removePair(front, e));
   else
     L->current = nn;
   return 1;
@@ -508,6 +531,7 @@ int QRNMesh2D::addRightTriToLoop()
 
 int QRNMesh2D::addLeftRightTriToLoop()
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -520,9 +544,9 @@ int QRNMesh2D::addLeftRightTriToLoop()
   QRNMeshEdge* pp = p->previous;
   QRNMeshEdge* nn = n->next;
   link(pp, nn);
-  delete p;
-  delete e;
-  delete n;
+  front.erase(p);
+  front.erase(e);
+  front.erase(n);
   L->current = nn;
   return 1;
 }
@@ -551,6 +575,7 @@ int QRNMesh2D::addLoopToMesh()
 
 int QRNMesh2D::fuseLoopsWithTri(QRNMeshLoop* other, QRNMeshEdge* f)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -561,23 +586,23 @@ int QRNMesh2D::fuseLoopsWithTri(QRNMeshLoop* other, QRNMeshEdge* f)
   if (!insTri(b, a, g))
     return 2;
   QRNMeshEdge* fp = f->previous;
-  e->start = g;
+  front.setStart(e, g);
   link(fp, e);
-  QRNMeshEdge* ag = newEdge(a, g);
+  QRNMeshEdge* ag = front.make(a, g);
   link(p, ag);
   link(ag, f);
   dropLoop(other, false);
   QRNMeshEdge* current = n;
   if (p->start == g)
-    removePair(p);
+    removePair(front, p);
   else if (f->end == a)
-    removePair(ag);
+    removePair(front, ag);
   if (fp->start == b) {
-    QRNMeshEdge* after = removePair(fp);
+    QRNMeshEdge* after = removePair(front, fp);
     if (n == fp)
       current = after;
   } else if (n->end == g) {
-    current = removePair(e);
+    current = removePair(front, e);
   }
   settleLoop(L, current);
   return 1;
@@ -585,6 +610,7 @@ int QRNMesh2D::fuseLoopsWithTri(QRNMeshLoop* other, QRNMeshEdge* f)
 
 int QRNMesh2D::fuseLoopsWithQuad(QRNMeshLoop* other, QRNMeshEdge* f)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -594,9 +620,9 @@ int QRNMesh2D::fuseLoopsWithQuad(QRNMeshLoop* other, QRNMeshEdge* f)
   if (!insQuad(e->end, e->start, h, g))
     return 2;
   QRNMeshEdge* fp = f->previous;
-  f->start = e->start;
+  front.setStart(f, e->start);
   link(p, f);
-  e->start = g;
+  front.setStart(e, g);
   link(fp, e);
   dropLoop(other, false);
   L->current = n;
@@ -605,6 +631,7 @@ int QRNMesh2D::fuseLoopsWithQuad(QRNMeshLoop* other, QRNMeshEdge* f)
 
 int QRNMesh2D::breakLoopWithTri(QRNMeshEdge* f)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -619,30 +646,31 @@ int QRNMesh2D::breakLoopWithTri(QRNMeshEdge* f)
   if (!insTri(b, a, g))
     return 2;
   QRNMeshEdge* fp = f->previous;
-  QRNMeshEdge* gb = newEdge(g, b);
+  QRNMeshEdge* gb = front.make(g, b);
   link(fp, gb);
   link(gb, n);
-  e->end = g;
+  front.setEnd(e, g);
   link(e, f);
   // The ring of e keeps the loop.
   QRNMeshEdge* current = e;
   if (p->start == g)
-    current = removePair(p);
+    current = removePair(front, p);
   else if (f->end == a)
-    current = removePair(e);
+    current = removePair(front, e);
   settleLoop(L, current);
   // The ring of g->b is a new loop.
   QRNMeshEdge* newCurrent = n;
   if (fp->start == b)
-    newCurrent = removePair(fp);
+    newCurrent = removePair(front, fp);
   else if (n->end == g)
-    newCurrent = removePair(gb);
+    newCurrent = removePair(front, gb);
   pushLoop(newCurrent);
   return 1;
 }
 
 int QRNMesh2D::addLeftQuadToLoop(Mesh2DPoint& D)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -651,14 +679,15 @@ int QRNMesh2D::addLeftQuadToLoop(Mesh2DPoint& D)
   QRNMeshVert* vD = ins2dPoint(D);
   if (!insQuad(e->end, e->start, p->start, vD))
     return 2;
-  p->end = vD;
-  e->start = vD;
+  front.setEnd(p, vD);
+  front.setStart(e, vD);
   L->current = e->next;
   return 1;
 }
 
 int QRNMesh2D::addRightQuadToLoop(Mesh2DPoint& C)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* n = e->next;
@@ -667,14 +696,15 @@ int QRNMesh2D::addRightQuadToLoop(Mesh2DPoint& C)
   QRNMeshVert* vC = ins2dPoint(C);
   if (!insQuad(e->end, e->start, vC, n->end))
     return 2;
-  e->end = vC;
-  n->start = vC;
+  front.setEnd(e, vC);
+  front.setStart(n, vC);
   L->current = n;
   return 1;
 }
 
 int QRNMesh2D::addLeftLeftQuadToLoop()
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   if (ringSize(e, 4) == 4)
@@ -687,12 +717,12 @@ int QRNMesh2D::addLeftLeftQuadToLoop()
   if (!insQuad(e->end, e->start, c, c2))
     return 2;
   QRNMeshEdge* ppp = pp->previous;
-  e->start = c2;
+  front.setStart(e, c2);
   link(ppp, e);
-  delete p;
-  delete pp;
+  front.erase(p);
+  front.erase(pp);
   if (n->end == c2)
-    settleLoop(L, removePair(e));
+    settleLoop(L, removePair(front, e));
   else
     L->current = n;
   return 1;
@@ -700,6 +730,7 @@ int QRNMesh2D::addLeftLeftQuadToLoop()
 
 int QRNMesh2D::addRightRightQuadToLoop()
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   if (ringSize(e, 4) == 4)
@@ -712,12 +743,12 @@ int QRNMesh2D::addRightRightQuadToLoop()
   if (!insQuad(e->end, e->start, d2, d))
     return 2;
   QRNMeshEdge* nnn = nn->next;
-  e->end = d2;
+  front.setEnd(e, d2);
   link(e, nnn);
-  delete n;
-  delete nn;
+  front.erase(n);
+  front.erase(nn);
   if (p->start == d2) {
-    QRNMeshEdge* after = removePair(p);
+    QRNMeshEdge* after = removePair(front, p);
     settleLoop(L, after ? after->next : nullptr);
   } else {
     L->current = e;
@@ -727,6 +758,7 @@ int QRNMesh2D::addRightRightQuadToLoop()
 
 int QRNMesh2D::addLeftRightQuadToLoop()
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   const int size = ringSize(e, 4);
@@ -737,16 +769,17 @@ int QRNMesh2D::addLeftRightQuadToLoop()
   QRNMeshEdge* nn = n->next;
   if (!insQuad(e->end, e->start, p->start, n->end))
     return 2;
-  p->end = n->end;
+  front.setEnd(p, n->end);
   link(p, nn);
-  delete e;
-  delete n;
+  front.erase(e);
+  front.erase(n);
   L->current = nn;
   return 1;
 }
 
 int QRNMesh2D::breakLoopWithQuadVertC(QRNMeshEdge* f, Mesh2DPoint& D)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -761,15 +794,15 @@ int QRNMesh2D::breakLoopWithQuadVertC(QRNMeshEdge* f, Mesh2DPoint& D)
   if (!insQuad(e->end, a, g, vD))
     return 2;
   QRNMeshEdge* fp = f->previous;
-  QRNMeshEdge* ag = newEdge(a, g);
-  QRNMeshEdge* gD = newEdge(g, vD);
+  QRNMeshEdge* ag = front.make(a, g);
+  QRNMeshEdge* gD = front.make(g, vD);
   link(p, ag);
   link(ag, f);
   link(fp, gD);
   link(gD, e);
-  e->start = vD;
+  front.setStart(e, vD);
   if (f->end == a)
-    removePair(ag);
+    removePair(front, ag);
   L->current = p;
   pushLoop(n);
   return 1;
@@ -777,6 +810,7 @@ int QRNMesh2D::breakLoopWithQuadVertC(QRNMeshEdge* f, Mesh2DPoint& D)
 
 int QRNMesh2D::breakLoopWithQuadVertD(QRNMeshEdge* f, Mesh2DPoint& C)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -792,21 +826,22 @@ int QRNMesh2D::breakLoopWithQuadVertD(QRNMeshEdge* f, Mesh2DPoint& C)
   QRNMeshVert* vC = ins2dPoint(C);
   if (!insQuad(b, a, vC, g))
     return 2;
-  QRNMeshEdge* aC = newEdge(a, vC);
-  QRNMeshEdge* Cg = newEdge(vC, g);
+  QRNMeshEdge* aC = front.make(a, vC);
+  QRNMeshEdge* Cg = front.make(vC, g);
   link(p, aC);
   link(aC, Cg);
   link(Cg, f);
-  e->start = g;
+  front.setStart(e, g);
   link(fp, e);
   L->current = p;
-  QRNMeshEdge* newCurrent = fp->start == b ? removePair(fp) : n;
+  QRNMeshEdge* newCurrent = fp->start == b ? removePair(front, fp) : n;
   pushLoop(newCurrent);
   return 1;
 }
 
 int QRNMesh2D::breakLoopWithQuad(QRNMeshEdge* f)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -822,16 +857,16 @@ int QRNMesh2D::breakLoopWithQuad(QRNMeshEdge* f)
   QRNMeshVert* gC = f->end;
   if (!insQuad(b, a, gC, gD))
     return 2;
-  e->start = gD;
+  front.setStart(e, gD);
   link(fp, e);
-  f->start = a;
+  front.setStart(f, a);
   link(p, f);
   QRNMeshEdge* newCurrent = n;
   if (fp->start == b)
-    newCurrent = removePair(fp);
+    newCurrent = removePair(front, fp);
   QRNMeshEdge* current = f;
   if (f->next->end == a)
-    current = removePair(f);
+    current = removePair(front, f);
   settleLoop(L, current);
   pushLoop(newCurrent);
   return 1;
@@ -839,6 +874,7 @@ int QRNMesh2D::breakLoopWithQuad(QRNMeshEdge* f)
 
 int QRNMesh2D::breakLoopWithLeftQuad(QRNMeshEdge* f)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -850,17 +886,18 @@ int QRNMesh2D::breakLoopWithLeftQuad(QRNMeshEdge* f)
   QRNMeshVert* g = f->start;
   if (!insQuad(b, e->start, p->start, g))
     return 2;
-  e->start = g;
+  front.setStart(e, g);
   link(fp, e);
-  p->end = g;
+  front.setEnd(p, g);
   link(p, f);
   L->current = p;
-  pushLoop(fp->start == b ? removePair(fp) : n);
+  pushLoop(fp->start == b ? removePair(front, fp) : n);
   return 1;
 }
 
 int QRNMesh2D::breakLoopWithRightQuad(QRNMeshEdge* f)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -872,12 +909,12 @@ int QRNMesh2D::breakLoopWithRightQuad(QRNMeshEdge* f)
   if (!insQuad(e->end, a, g, n->end))
     return 2;
   QRNMeshEdge* fp = f->previous;
-  e->end = g;
+  front.setEnd(e, g);
   link(e, f);
-  n->start = g;
+  front.setStart(n, g);
   link(fp, n);
   if (f->end == a)
-    removePair(e);
+    removePair(front, e);
   L->current = p;
   pushLoop(n);
   return 1;
@@ -885,6 +922,7 @@ int QRNMesh2D::breakLoopWithRightQuad(QRNMeshEdge* f)
 
 int QRNMesh2D::breakLoopWithQuad(QRNMeshEdge* fC, QRNMeshEdge* fD)
 {
+  FrontEdits front{frontIndex};
   QRNMeshLoop* L = frontLoop;
   QRNMeshEdge* e = L->current;
   QRNMeshEdge* p = e->previous;
@@ -903,25 +941,25 @@ int QRNMesh2D::breakLoopWithQuad(QRNMeshEdge* fC, QRNMeshEdge* fD)
     return 2;
   QRNMeshEdge* fDp = fD->previous;
   QRNMeshEdge* fCp = fC->previous;
-  e->start = gD;
+  front.setStart(e, gD);
   link(fDp, e);
-  QRNMeshEdge* aC = newEdge(a, gC);
+  QRNMeshEdge* aC = front.make(a, gC);
   link(p, aC);
   link(aC, fC);
-  QRNMeshEdge* CD = newEdge(gC, gD);
+  QRNMeshEdge* CD = front.make(gC, gD);
   link(fCp, CD);
   link(CD, fD);
   QRNMeshEdge* afterE = n;
   if (fDp->start == b)
-    afterE = removePair(fDp);
+    afterE = removePair(front, fDp);
   QRNMeshEdge* ringA = aC;
   if (fC->end == a)
-    ringA = removePair(aC) ? p : nullptr;
+    ringA = removePair(front, aC) ? p : nullptr;
   const bool ringAPair = ringA && outAndBack(ringA) && ringA->next->next == ringA;
   const bool ringCDPair = outAndBack(CD) && CD->next->next == CD;
   if (ringAPair && ringCDPair) {
-    removePair(ringA);
-    removePair(CD);
+    removePair(front, ringA);
+    removePair(front, CD);
     settleLoop(L, afterE);
     return 1;
   }

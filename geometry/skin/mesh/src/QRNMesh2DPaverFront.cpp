@@ -2,6 +2,7 @@
 // existing vertex replaces a candidate, and whether an element would come
 // too close to or cut through the rest of the front.
 
+#include "PaverFrontIndex.h"
 #include "PaverGeometry.h"
 
 #include <SkinForge/OrientedAngle.h>
@@ -125,6 +126,48 @@ bool segmentsCross(const QRNReal2D& p1, const QRNReal2D& p2, const QRNReal2D& q1
   return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
 }
 
+namespace {
+
+bool grownBox(const QRNReal2D* corners, int n, double grow, QRNReal2D& low, QRNReal2D& high)
+{
+  low = high = corners[0];
+  double size = 0.0;
+  for (int k = 0; k < n; ++k) {
+    low.x = std::min(low.x, corners[k].x);
+    low.y = std::min(low.y, corners[k].y);
+    high.x = std::max(high.x, corners[k].x);
+    high.y = std::max(high.y, corners[k].y);
+    size += std::fabs(corners[k].x) + std::fabs(corners[k].y);
+  }
+  grow += 1e-12 * size;
+  low.x -= grow;
+  low.y -= grow;
+  high.x += grow;
+  high.y += grow;
+  return std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y);
+}
+
+}  // namespace
+
+bool triangleReachBox(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c, QRNReal2D& low, QRNReal2D& high)
+{
+  const QRNReal2D corners[3] = {a, b, c};
+  const double area2 = std::fabs(cross2(b - a, c - a));
+  double most = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const QRNReal2D u = corners[(k + 1) % 3] - corners[k], v = corners[(k + 2) % 3] - corners[k];
+    most = std::max(most, std::sqrt(u.x * u.x + u.y * u.y) * std::sqrt(v.x * v.x + v.y * v.y));
+  }
+  // 1 / sin t = |u| |v| / |u x v|, doubled for rounding.
+  const double grow = 4e-8 * most / area2 + 2e-8;
+  return area2 > 0.0 && std::isfinite(grow) && grownBox(corners, 3, grow, low, high);
+}
+
+bool quadReachBox(const QRNReal2D* corners, QRNReal2D& low, QRNReal2D& high)
+{
+  return grownBox(corners, 4, 2e-8, low, high);
+}
+
 int ringSize(const QRNMeshEdge* start, int limit)
 {
   int n = 0;
@@ -156,6 +199,23 @@ bool forEachFrontEdge(QRNMeshLoop* front, Visit visit)
     } while (f && f != l->current);
   }
   return false;
+}
+
+// The edges forEachFrontEdge meets whose box meets [low, high], in its
+// order, taken from the index; every edge when there is none, the box is
+// unbounded or the index cannot answer. The callers' tests pass over every
+// edge outside the box.
+template <typename Box, typename Visit>
+bool forEachFrontEdgeIn(QRNMeshLoop* front, PaverFrontIndex* index, bool bounded, const Box& low, const Box& high,
+                        Visit visit)
+{
+  if (index && bounded && index->near(front, low, high)) {
+    for (const PaverFrontIndex::Hit& h : index->hits())
+      if (visit(h.loop, h.edge))
+        return true;
+    return false;
+  }
+  return forEachFrontEdge(front, visit);
 }
 
 }  // namespace
@@ -264,7 +324,9 @@ bool QRNMesh2D::vertexBestApproximating(Mesh2DPoint& X, QRNMeshLoop*& loop, QRNM
   // 1e-16) of it, and E never grows past the larger of its start and the
   // tolerance's square: a vertex farther along one axis is passed over.
   const BallReach reach(X.position, std::sqrt(std::max(E, 1.0201 * mt * mt) + 1e-15));
-  forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+  QRNReal3D low, high;
+  const bool bounded = reach.box(low, high);
+  forEachFrontEdgeIn(frontLoop, frontIndex, bounded, low, high, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     QRNMeshVert* F = f->start;
     if (F != a && F != b && !reach.misses(F->position, F->position)) {
       const QRNReal3D R = F->position - B3;
@@ -334,7 +396,10 @@ void QRNMesh2D::findBestEdge(QRNMeshLoop*& loop, QRNMeshEdge*& edge)
   if (edge->end == a)
     return;
   double bestAngle = angle(edge);
-  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+  // Only edges from g count: their box holds g.
+  const QRNReal2D& at = g->surfaceParameters;
+  const bool bounded = std::isfinite(at.x) && std::isfinite(at.y);
+  if (forEachFrontEdgeIn(frontLoop, frontIndex, bounded, at, at, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     if (f->start == g && f != edge) {
       if (f->end == a) {
         loop = l;
@@ -366,7 +431,9 @@ bool QRNMesh2D::checkFrontProximity(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMeshE
   // A near edge lies within 0.7 V of P: an edge wholly farther along one
   // axis is passed over unmeasured.
   const BallReach reach(P.position, 0.7 * V);
-  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+  QRNReal3D low, high;
+  const bool bounded = reach.box(low, high);
+  if (forEachFrontEdgeIn(frontLoop, frontIndex, bounded, low, high, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     if (reach.misses(f->start->position, f->end->position))
       return false;
     const double w = pointSegmentDistance(P.position, f->start->position, f->end->position, nullptr);
@@ -420,7 +487,9 @@ int QRNMesh2D::checkFrontIntersection(Mesh2DPoint& P, QRNMeshLoop*& loop, QRNMes
   // of the inside test (a point inside, a crossing side, P within 1e-8 of
   // the edge): an edge wholly beyond one of its sides is passed over unread.
   const TriangleReach reach(ub, ua, up);
-  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+  QRNReal2D low, high;
+  const bool bounded = triangleReachBox(ub, ua, up, low, high);
+  if (forEachFrontEdgeIn(frontLoop, frontIndex, bounded, low, high, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     QRNMeshVert* s = f->start;
     QRNMeshVert* t = f->end;
     if (reach.misses(s->surfaceParameters, t->surfaceParameters))
@@ -521,7 +590,10 @@ void QRNMesh2D::checkFrontIntersection(Mesh2DPoint& C, Mesh2DPoint& D, int& hitC
     return !coincide(v->position, C.position) && !coincide(v->position, D.position) &&
            insideQuad(v->surfaceParameters, corners);
   };
-  if (forEachFrontEdge(frontLoop, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
+  // A hit has an end inside the quadrilateral or within 1e-8 of it.
+  QRNReal2D low, high;
+  const bool bounded = quadReachBox(corners, low, high);
+  if (forEachFrontEdgeIn(frontLoop, frontIndex, bounded, low, high, [&](QRNMeshLoop* l, QRNMeshEdge* f) {
     QRNMeshVert* s = f->start;
     QRNMeshVert* t = f->end;
     if (!at(s, a) && !at(s, b) && !at(t, a) && !at(t, b)) {

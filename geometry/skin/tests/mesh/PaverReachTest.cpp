@@ -153,6 +153,9 @@ TEST(PaverReach, TrianglePassesOverNoEdgeThatTheOldTestsTook)
     if (round % 4 == 1) // a sliver: c nearly on a-b
       c = a + (b - a) * 0.4 + QRNReal2D(-(b - a).y, (b - a).x) * 1e-7;
     const PaverGeometry::TriangleReach reach(a, b, c);
+    // The front index's box of the triangle holds every edge taken too.
+    QRNReal2D low, high;
+    const bool boxed = PaverGeometry::triangleReachBox(a, b, c, low, high);
     const QRNReal2D corners[3] = {a, b, c};
     for (int k = 0; k < 60; ++k) {
       // Ends near corners and sides, at and around 1e-8, and at random.
@@ -172,6 +175,11 @@ TEST(PaverReach, TrianglePassesOverNoEdgeThatTheOldTestsTook)
       if (hit) {
         ++taken;
         ASSERT_FALSE(reach.misses(s, t)) << "round " << round << " edge " << k;
+        if (boxed) {
+          ASSERT_FALSE(std::max(s.x, t.x) < low.x || std::min(s.x, t.x) > high.x || std::max(s.y, t.y) < low.y ||
+                       std::min(s.y, t.y) > high.y)
+              << "round " << round << " edge " << k;
+        }
       } else if (reach.misses(s, t)) {
         ++passed;
       }
@@ -180,6 +188,36 @@ TEST(PaverReach, TrianglePassesOverNoEdgeThatTheOldTestsTook)
   // Both kinds occur: the filter does pass over edges.
   EXPECT_GT(taken, 1000);
   EXPECT_GT(passed, 1000);
+}
+
+TEST(PaverReach, QuadrilateralBoxHoldsEveryPointInsideOrOnASide)
+{
+  std::mt19937 random(45);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int inside = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const double scale = round % 3 == 0 ? 1e-3 : 1.0;
+    const QRNReal2D offset(round % 5 == 0 ? 1e4 : 0.0, 0.3);
+    QRNReal2D q[4];
+    for (QRNReal2D& corner : q)
+      corner = offset + QRNReal2D(unit(random), unit(random)) * scale;
+    QRNReal2D low, high;
+    ASSERT_TRUE(PaverGeometry::quadReachBox(q, low, high));
+    for (int k = 0; k < 30; ++k) {
+      // Points on and just off the sides (bowties among the quadrilaterals), and at random.
+      const QRNReal2D& p = q[random() % 4];
+      const QRNReal2D& r = q[random() % 4];
+      const double off[] = {0.0, 5e-9, 1e-8, 1.5e-8, 0.05 * scale};
+      const QRNReal2D x = k % 4 == 0 ? offset + QRNReal2D(unit(random), unit(random)) * 1.5 * scale
+                                     : p + (r - p) * std::uniform_real_distribution<double>(-0.1, 1.1)(random) +
+                                           QRNReal2D(unit(random), unit(random)) * off[random() % 5];
+      if (PaverGeometry::insideQuad(x, q)) {
+        ++inside;
+        ASSERT_TRUE(x.x >= low.x && x.x <= high.x && x.y >= low.y && x.y <= high.y) << round << " " << k;
+      }
+    }
+  }
+  EXPECT_GT(inside, 1000);
 }
 
 TEST(PaverReach, BallPassesOverNoEdgeNearerThanTheRadius)

@@ -44,6 +44,9 @@ public:
     return m.checkFrontIntersection(P, l, e);
   }
   static int stepTri(QRNMesh2D& m) { return m.advanceFrontWithTri(); }
+  static int stepQuad(QRNMesh2D& m) { return m.advanceFrontWithQuad(); }
+  // The front index the front tests use (null: the whole front).
+  static void useIndex(QRNMesh2D& m, PaverFrontIndex* index) { m.frontIndex = index; }
   static int fuseQuad(QRNMesh2D& m, QRNMeshLoop* l, QRNMeshEdge* f) { return m.fuseLoopsWithQuad(l, f); }
 };
 

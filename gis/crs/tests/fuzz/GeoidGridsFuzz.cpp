@@ -6,6 +6,8 @@
 // fixed header, read once per process: the header is all they parse.)
 #include <GeoFrame/GeoidLibrary.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +23,8 @@ namespace {
 
 const std::string& folder()
 {
-  static const std::string path = "/tmp/GeoidGridsFuzz_" + std::to_string(::getpid());
-  return path;
+  static const TestSupport::TempFolder scratch("GeoidGridsFuzz");
+  return scratch.path();
 }
 
 void ask(MSP::Egm2008GeoidGrid& grid)

@@ -7,6 +7,8 @@
 #include <GeoFrame/NGSGeoid.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +25,8 @@ namespace {
 
 const std::string& folder()
 {
-  static const std::string path = "/tmp/NGSGeoidFuzz_" + std::to_string(::getpid()) + "/";
+  static const TestSupport::TempFolder scratch("NGSGeoidFuzz");
+  static const std::string path = scratch.path() + "/";
   return path;
 }
 

@@ -13,6 +13,7 @@
 #include <PixStore/PxsTypes.h>
 #include <PixStore/TmplPoint.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -120,10 +121,20 @@ public:
     int GetChannelCount() const { return m_channels; }
     pxs::EColorModel GetColorModel() const { return m_colorModel; }
     int GetPixelByteSize() const { return static_cast<int>(m_depth) * m_channels; }
-    pxs::DefaultPixel GetDefaultPixel() const { return m_defaultPixel; }
-    void SetDefaultPixel(pxs::DefaultPixel value) { m_defaultPixel = value; }
-    void SetDefaultPixelInt(int value) { m_defaultPixel.i = value; }
-    void SetDefaultPixelFloat(float value) { m_defaultPixel.f = value; }
+    pxs::DefaultPixel GetDefaultPixel() const { return m_defaultPixel.load(std::memory_order_relaxed); }
+    void SetDefaultPixel(pxs::DefaultPixel value) { m_defaultPixel.store(value, std::memory_order_relaxed); }
+    void SetDefaultPixelInt(int value)
+    {
+        pxs::DefaultPixel pixel;
+        pixel.i = value;
+        SetDefaultPixel(pixel);
+    }
+    void SetDefaultPixelFloat(float value)
+    {
+        pxs::DefaultPixel pixel;
+        pixel.f = value;
+        SetDefaultPixel(pixel);
+    }
     int GetTileWidth() const;
     int GetTileHeight() const;
     CRasterSource* GetRasterSource() const { return m_pRasterSource; }
@@ -135,7 +146,8 @@ public:
     bool IsSameType(const CPixImage* other) const;
     bool IsCompatibleImage(const CPixImage* other) const;
 
-    pxs::DefaultPixel m_defaultPixel;
+    // A driver loading its header sets it while tile threads fill new tiles with it.
+    std::atomic<pxs::DefaultPixel> m_defaultPixel;
 
     // Used by the toolkit to re-shape support images.
     void SetImageRect(const TmplRect<int>& rect) { m_rect = rect; }

@@ -227,6 +227,9 @@ SHAPEKERNEL_EXPORT PieceChain chainFromParameter(PieceGraph::Edge* edge, PieceGr
 SHAPEKERNEL_EXPORT Curve2D pieceCurve(const PieceGraph::Piece* piece);
 // The pieces' curves; a piece that cannot be cut is left out.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> chainCurves(const PieceChain& chain);
+// pieceCurve of a piece from t0 to t1 of a planar segment, as the planar curves
+// of the buffer outline cut it without a split; InvalidGeometry alike.
+SHAPEKERNEL_EXPORT Curve2D planarSegmentPart(const Curve2D& segment, double t0, double t1);
 
 // The chain of the outline through the piece of curve `index` holding t.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> traceOuterChain(unsigned index, const std::vector<Curve2D>& pieces,

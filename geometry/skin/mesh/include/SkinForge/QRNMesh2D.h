@@ -35,6 +35,7 @@ class QRNMeshLoop;
 class QRNMesh2DCell;
 class QRNPatch;
 class QRNPainter;
+class PaverFrontIndex;
 class QRNSkin;
 class QRNSurface;
 struct QRNReal2D;
@@ -359,6 +360,10 @@ private:
   void dropLoop(QRNMeshLoop* loop, bool deleteEdges);
   void settleLoop(QRNMeshLoop* loop, QRNMeshEdge* current);
   QRNMeshLoop* pushLoop(QRNMeshEdge* current);
+
+  // The front's place index while the paver runs (null otherwise: the
+  // front tests walk the whole front).
+  PaverFrontIndex* frontIndex = nullptr;
 
   QRNSkin* skin() const;
   QRNMeshElem* makeElem(QRNMeshVert* const* vertices, int count, bool doubleFace, bool withFSS);

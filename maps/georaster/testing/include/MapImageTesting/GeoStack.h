@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <TestSupport/TempFolder.h>
+
 #include <filesystem>
 #include <string>
 
@@ -18,7 +20,8 @@ namespace maptest {
 
 inline std::filesystem::path stackFolder(const std::string& name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("georaster-" + std::to_string(getpid())) / name;
+    static const TestSupport::TempFolder root("georaster");
+    const auto dir = root.dir() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -1,0 +1,37 @@
+#include "LinkedCellGrid.h"
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+LinkedCellGrid::LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells)
+  : m_x0(lo.x), m_y0(lo.y), m_shape(gridShape(lo, hi, cells, 1u << 21))
+{
+  m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+}
+
+void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi)
+{
+  const int x0 = column(lo.x), x1 = column(hi.x), y1 = row(hi.y);
+  for (int cy = row(lo.y); cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
+      std::uint32_t& head = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
+      m_links.push_back({id, head});
+      head = static_cast<std::uint32_t>(m_links.size() - 1);
+    }
+}
+
+void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const
+{
+  const int x0 = column(lo.x), x1 = column(hi.x), y1 = row(hi.y);
+  for (int cy = row(lo.y); cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
+      std::uint32_t k = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
+      for (; k != kNone; k = m_links[k].next)
+        out.push_back(m_links[k].id);
+    }
+}
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

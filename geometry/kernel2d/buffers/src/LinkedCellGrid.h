@@ -1,0 +1,44 @@
+#pragma once
+// A uniform grid over the piece graph's box, filled record by record: every cell
+// is a chain of links in one shared pool, so that a grid of many cells, most of
+// them empty along a ring, costs one array and no list a cell to make and free.
+
+#include "BoxGrid.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+class LinkedCellGrid
+{
+public:
+  // About `cells` cells over the extent (lo, hi), as near square as its sides
+  // allow; boxes outside the extent land in the border cells.
+  LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells);
+
+  void add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi);
+  // Appends the ids of every cell the box meets, some more than once, in no order.
+  void collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const;
+
+private:
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  struct Link
+  {
+    std::uint32_t id;
+    std::uint32_t next;
+  };
+  int column(double x) const { return gridCell(x, m_x0, m_shape.cw, m_shape.nx); }
+  int row(double y) const { return gridCell(y, m_y0, m_shape.ch, m_shape.ny); }
+
+  double m_x0 = 0.0, m_y0 = 0.0;
+  GridShape m_shape;
+  std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
+  std::vector<Link> m_links;
+};
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN
