@@ -15,6 +15,7 @@
 
 #include <SurfKit/PainterHook.h>
 #include <SkinForge/Edge.h>
+#include <SkinForge/EdgeQueue.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshSettings.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -291,7 +292,7 @@ public:
   // Set when a side collects more than 20 neighbours; stops the paver.
   bool aborted = false;
   bool quadricState = false;
-  std::set<Edge> candidates;
+  EdgeQueue candidates;
 
 private:
   int do_flip(QRNMeshElem* element, QRNMeshElem* neighbour, QRNMeshVert* a, QRNMeshVert* b, QRNMeshVert* c,
