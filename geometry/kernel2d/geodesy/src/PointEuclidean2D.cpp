@@ -27,18 +27,6 @@ bool PointEuclidean2D::equals(const PointEuclidean2D& other) const
   return dx * dx + dy * dy < t * t;
 }
 
-double PointEuclidean2D::approximatedDistance(const PointEuclidean2D& other) const
-{
-  const double dx = m_coord.x - other.m_coord.x;
-  const double dy = m_coord.y - other.m_coord.y;
-  return dx * dx + dy * dy;
-}
-
-double PointEuclidean2D::distance(const PointEuclidean2D& other) const
-{
-  return std::sqrt(approximatedDistance(other));
-}
-
 PointEuclidean2D PointEuclidean2D::rotate(const PointEuclidean2D& centre, double angle) const
 {
   if (equals(centre))

@@ -9,12 +9,6 @@
 namespace QRN {
 namespace ShapeKernel {
 
-BoxEuclidean2D::BoxEuclidean2D()
-  : m_min(std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
-    m_max(-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max())
-{
-}
-
 BoxEuclidean2D::BoxEuclidean2D(const PointEuclidean2D& p) : m_min(p.coord()), m_max(p.coord()) {}
 
 BoxEuclidean2D::BoxEuclidean2D(const QRNReal2D& p) : m_min(p), m_max(p) {}
@@ -26,14 +20,7 @@ BoxEuclidean2D::BoxEuclidean2D(const PointEuclidean2D& p, const PointEuclidean2D
 
 BoxEuclidean2D::BoxEuclidean2D(const QRNReal2D& p, const QRNReal2D& q) : m_min(p), m_max(p)
 {
-  if (q.x < m_min.x)
-    m_min.x = q.x;
-  if (q.x > m_max.x)
-    m_max.x = q.x;
-  if (q.y < m_min.y)
-    m_min.y = q.y;
-  if (q.y > m_max.y)
-    m_max.y = q.y;
+  extend(q);
 }
 
 PointEuclidean2D BoxEuclidean2D::center() const
@@ -59,24 +46,6 @@ bool BoxEuclidean2D::empty() const
 bool BoxEuclidean2D::finite() const
 {
   return std::isfinite(m_min.x) && std::isfinite(m_min.y) && std::isfinite(m_max.x) && std::isfinite(m_max.y);
-}
-
-BoxEuclidean2D BoxEuclidean2D::extend(const QRNReal2D& p)
-{
-  if (p.x < m_min.x)
-    m_min.x = p.x;
-  if (p.x > m_max.x)
-    m_max.x = p.x;
-  if (p.y < m_min.y)
-    m_min.y = p.y;
-  if (p.y > m_max.y)
-    m_max.y = p.y;
-  return *this;
-}
-
-BoxEuclidean2D BoxEuclidean2D::extend(const PointEuclidean2D& p)
-{
-  return extend(p.coord());
 }
 
 BoxEuclidean2D BoxEuclidean2D::extend(const BoxEuclidean2D& b)

@@ -59,34 +59,16 @@ void sortSweepKeys(std::vector<SweepKey>& keys)
 std::vector<std::pair<std::uint32_t, std::uint32_t>> overlappingPairs(const std::vector<PlaneBox>& boxes, double margin,
                                                                       const std::vector<std::uint32_t>* groups)
 {
-  // The boxes in the order of their left sides (then of their indices: one
-  // order, so the pairs come out the same way every time), copied so that the
-  // sweep reads them one after the other.
-  std::vector<SweepKey> keys(boxes.size());
-  for (std::uint32_t i = 0; i < keys.size(); ++i)
-    keys[i] = {boxes[i].x0, i};
-  sortSweepKeys(keys);
-  std::vector<PlaneBox> sorted(boxes.size());
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    sorted[k] = boxes[keys[k].index];
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
   // Neighbours along a boundary touch: about two pairs a box.
   pairs.reserve(2 * boxes.size());
-  for (std::size_t k = 0; k < sorted.size(); ++k) {
-    const PlaneBox& a = sorted[k];
-    const double reach = a.x1 + margin;
-    for (std::size_t m = k + 1; m < sorted.size(); ++m) {
-      const PlaneBox& b = sorted[m];
-      if (b.x0 > reach)
-        break;
-      if (b.y0 > a.y1 + margin || a.y0 > b.y1 + margin)
-        continue;
-      const std::uint32_t i = std::min(keys[k].index, keys[m].index), j = std::max(keys[k].index, keys[m].index);
-      if (groups && (*groups)[i] == (*groups)[j])
-        continue;
-      pairs.emplace_back(i, j);
-    }
-  }
+  visitOverlappingPairs(
+    boxes.size(), [&](std::size_t i) -> const PlaneBox& { return boxes[i]; }, margin,
+    [&](std::uint32_t i, std::uint32_t j) {
+      if (!groups || (*groups)[i] != (*groups)[j])
+        pairs.emplace_back(i, j);
+      return true;
+    });
   return pairs;
 }
 

@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <typeinfo>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -910,6 +911,18 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
   return out;
 }
 
+// A shape's boundary: a plain Shape2D's as its record holds it (no handle
+// copied), any other's copied into `copy`.
+const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2D>& copy)
+{
+  if (typeid(shape) == typeid(Shape2D)) {
+    if (const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation())
+      return record->boundary();
+  }
+  copy = shape.getBoundary();
+  return copy;
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -927,7 +940,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
 {
   std::vector<std::vector<char>> near;
   const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b}, &near);
-  const std::vector<Curve2D> boundaryA = a.getBoundary(), boundaryB = b.getBoundary();
+  std::vector<Curve2D> copyA, copyB;
+  const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
+  const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;

@@ -75,10 +75,10 @@ struct HandleCorners
 };
 
 // Segments and polylines through their concrete objects, the other kinds of
-// the plane through their handles.
+// the plane through their handles (none for a loop of segments alone).
 struct PlaneCorners
 {
-  const std::vector<Curve2D>& curves;
+  const std::vector<Curve2D>* curves;
   const std::vector<details::PlanarCurve>& views;
   LineEuclidean2D tangent(std::size_t i, double t) const
   {
@@ -86,9 +86,14 @@ struct PlaneCorners
       return views[i].segment->tangent(t);
     if (views[i].polyline)
       return views[i].polyline->tangent(t);
-    return curves[i].tangent(t).toEuclidean();
+    return (*curves)[i].tangent(t).toEuclidean();
   }
-  PointEuclidean2D end(std::size_t i) const { return PointEuclidean2D(details::planarEnd(curves[i], views[i])); }
+  PointEuclidean2D end(std::size_t i) const
+  {
+    if (views[i].segment)
+      return views[i].segment->endPoint();
+    return PointEuclidean2D(details::planarEnd((*curves)[i], views[i]));
+  }
   bool isPolyLine(std::size_t i) const { return views[i].polyline != nullptr; }
   const std::vector<PointEuclidean2D>& vertices(std::size_t i) const { return views[i].polyline->vertices(); }
 };
@@ -114,6 +119,31 @@ void classifyBoundaryVertices(const std::vector<Curve2D>& curves, TolerantPointS
 
 namespace details {
 
+namespace {
+
+// Whether the joint of sides along u then v may fold back: a turn below 120
+// degrees is far from it whatever the rounding.
+bool mayFoldBack(const QRNReal2D& u, const QRNReal2D& v)
+{
+  const double dot = u.x * v.x + u.y * v.y;
+  return !(dot > 0.0 || (dot > -1e150 && 4.0 * dot * dot < (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y)));
+}
+
+void planeTurns(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views,
+                std::vector<PlaneTurn>& turns)
+{
+  turns.clear();
+  turns.reserve(views.size());
+  walkCorners(PlaneCorners{curves, views}, views.size(), [&](double a, const PointEuclidean2D& at) {
+    if (a < -0.1)
+      turns.push_back({at.coord(), true});
+    else if (a > 0.1)
+      turns.push_back({at.coord(), false});
+  });
+}
+
+}  // namespace
+
 bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns)
 {
   std::vector<PlanarCurve> views;
@@ -123,15 +153,24 @@ bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turn
     if (!views.back().planar)
       return false;
   }
-  turns.clear();
-  turns.reserve(curves.size());
-  walkCorners(PlaneCorners{curves, views}, curves.size(), [&](double a, const PointEuclidean2D& at) {
-    if (a < -0.1)
-      turns.push_back({at.coord(), true});
-    else if (a > 0.1)
-      turns.push_back({at.coord(), false});
-  });
+  planeTurns(&curves, views, turns);
   return true;
+}
+
+bool planeTurns(const std::vector<SegmentEuclidean2D>& segments, std::vector<PlaneTurn>& turns)
+{
+  planeTurns(nullptr, segmentViews(segments), turns);
+  return true;
+}
+
+std::vector<PlanarCurve> segmentViews(const std::vector<SegmentEuclidean2D>& segments)
+{
+  std::vector<PlanarCurve> views(segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    views[i].segment = &segments[i];
+    views[i].planar = true;
+  }
+  return views;
 }
 
 void checkPlaneJoints(const std::vector<Curve2D>& curves)
@@ -144,6 +183,11 @@ void checkPlaneJoints(const std::vector<Curve2D>& curves)
 }
 
 void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views)
+{
+  checkPlaneJoints(&curves, views);
+}
+
+void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views)
 {
   const PlaneCorners access{curves, views};
   // The side ending at a joint and the side leaving it.
@@ -167,18 +211,30 @@ void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<Plan
       b = v[1].coord();
     }
   };
-  const std::size_t n = curves.size();
+  const std::size_t n = views.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t next = (i + 1) % n;
     QRNReal2D a0, a1, b0, b1;
     lastSide(i, a0, a1);
     firstSide(next, b0, b1);
-    const QRNReal2D u = a1 - a0, v = b1 - b0;
-    // A turn below 120 degrees is far from folding back whatever the rounding.
-    const double dot = u.x * v.x + u.y * v.y;
-    if (dot > 0.0 || (dot > -1e150 && 4.0 * dot * dot < (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y)))
+    if (!mayFoldBack(a1 - a0, b1 - b0))
       continue;
     jointTurn(access, i, next);
+  }
+}
+
+void checkPlaneJoints(const std::vector<SegmentEuclidean2D>& segments)
+{
+  // The views only where a joint may fold back: the full check from there is
+  // the one above, and the joints before passed it.
+  const std::size_t n = segments.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const SegmentEuclidean2D& a = segments[i];
+    const SegmentEuclidean2D& b = segments[(i + 1) % n];
+    if (mayFoldBack(a.endPoint().coord() - a.startPoint().coord(), b.endPoint().coord() - b.startPoint().coord())) {
+      checkPlaneJoints(nullptr, segmentViews(segments));
+      return;
+    }
   }
 }
 

@@ -19,6 +19,8 @@ namespace ShapeKernel {
 SHAPEKERNEL_EXPORT void classifyBoundaryVertices(const std::vector<Curve2D>& curves, TolerantPointSet& concave,
                               TolerantPointSet& convex);
 
+class SegmentEuclidean2D;
+
 namespace details {
 
 struct PlaneTurn;
@@ -26,12 +28,20 @@ struct PlanarCurve;
 // The turns classifyBoundaryVertices finds, of a loop of the plane, in its
 // order (convex: a left turn); false, and nothing done, for a loop off the plane.
 SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<Curve2D>& curves, std::vector<PlaneTurn>& turns);
+// The same of a loop of plane segments held by value.
+SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<SegmentEuclidean2D>& segments, std::vector<PlaneTurn>& turns);
+// The planar views of segments held by value (pointing into the vector).
+SHAPEKERNEL_EXPORT std::vector<PlanarCurve> segmentViews(const std::vector<SegmentEuclidean2D>& segments);
 // What planeTurns refuses of a loop of plane segments and polylines (a joint
 // that folds back for good), without the turns: InvalidGeometry "Error
 // computing convex vertices for Shape2D".
 SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves);
 // The same with the curves' planar views already read (one per curve, in order).
 SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views);
+// The same where no handles are at hand: every view a segment or a polyline.
+SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views);
+// The same of plane segments held by value.
+SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<SegmentEuclidean2D>& segments);
 
 // 1 for a segment, the segments of a polyline, 0 for every other kind.
 SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);

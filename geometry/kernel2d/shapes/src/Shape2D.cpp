@@ -66,11 +66,21 @@ class PlaneLoop
 public:
   explicit PlaneLoop(std::vector<Curve2D>& curves) : m_curves(&curves), m_const(&curves) { read(); }
   explicit PlaneLoop(const std::vector<Curve2D>& curves) : m_curves(nullptr), m_const(&curves) { read(); }
+  // Plane segments held by value: ends and boxes read from them, no views.
+  explicit PlaneLoop(std::vector<SegmentEuclidean2D>& segments)
+    : m_curves(nullptr), m_const(nullptr), m_segments(&segments)
+  {
+  }
+
+  std::size_t size() const { return m_segments ? m_segments->size() : m_views.size(); }
+  const std::vector<Curve2D>* curves() const { return m_const; }
+  // A curve's handle; not for a loop of segments held by value.
+  const Curve2D& curve(std::size_t i) const { return (*m_const)[i]; }
 
   bool planar() const { return m_planar; }
   // Every curve a plane segment or polyline.
   bool straight() const { return m_planar && m_straight; }
-  const details::PlanarCurve& view(std::size_t i) const { return m_views[i]; }
+  // Not for a loop of segments held by value.
   const std::vector<details::PlanarCurve>& views() const { return m_views; }
 
   // The signed area of a straight loop, summed as PreparedLoop::signedAreaOf
@@ -78,13 +88,13 @@ public:
   // curve's start.
   double straightArea() const
   {
-    const std::size_t n = m_views.size();
+    const std::size_t n = size();
     double twiceArea = 0.0;
     const auto add = [&](const QRNReal2D& a, const QRNReal2D& b) { twiceArea += a.x * b.y - a.y * b.x; };
     for (std::size_t i = 0; i < n; ++i) {
       const QRNReal2D a = planeEnd(i, true).coord();
       const QRNReal2D b = planeEnd((i + 1) % n, true).coord();
-      if (m_views[i].segment) {
+      if (m_segments || m_views[i].segment) {
         add(a, b);
         continue;
       }
@@ -98,8 +108,15 @@ public:
     }
     return 0.5 * twiceArea;
   }
-  const SegmentEuclidean2D* segment(std::size_t i) const { return m_views[i].segment; }
-  const std::vector<details::PlaneBox>& boxes() const { return m_boxes; }
+  const SegmentEuclidean2D* segment(std::size_t i) const { return m_segments ? &(*m_segments)[i] : m_views[i].segment; }
+  // A plane curve's box (a segment's own, as planeBoxOf reads it).
+  details::PlaneBox planeBox(std::size_t i) const
+  {
+    if (!m_segments)
+      return m_boxes[i];
+    const BoxEuclidean2D b = (*m_segments)[i].getBoundingBox();
+    return {b.m_min.x, b.m_min.y, b.m_max.x, b.m_max.y};
+  }
 
   // Ends: `start` false is the end point.
   bool same(std::size_t i, bool iStart, std::size_t j, bool jStart) const
@@ -122,9 +139,11 @@ public:
   {
     if (!m_planar)
       return true;
-    for (const details::PlaneBox& b : m_boxes)
+    for (std::size_t i = 0; i < size(); ++i) {
+      const details::PlaneBox b = planeBox(i);
       if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
         return false;
+    }
     return true;
   }
 
@@ -144,17 +163,23 @@ public:
       if (y > hi.y)
         hi.y = y;
     };
-    for (const details::PlaneBox& b : m_boxes) {
+    const std::size_t n = m_planar ? size() : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const details::PlaneBox b = planeBox(i);
       extend(b.x0, b.y0);
       extend(b.x1, b.y1);
     }
-    if (m_boxes.empty())
+    if (n == 0)
       return Box2D(BoxEuclidean2D());
     return Box2D(BoxEuclidean2D(lo, hi));
   }
 
   void reverse(std::size_t i)
   {
+    if (m_segments) {
+      (*m_segments)[i] = (*m_segments)[i].inverse();
+      return;
+    }
     Curve2D& c = (*m_curves)[i];
     c = c.inverse();
     m_views[i] = details::planarCurveOf(c);
@@ -170,6 +195,8 @@ private:
   {
     if (!m_planeStarts.empty())
       return (start ? m_planeStarts : m_planeEnds)[i];
+    if (m_segments)
+      return start ? (*m_segments)[i].startPoint() : (*m_segments)[i].endPoint();
     const details::PlanarCurve& v = m_views[i];
     if (v.segment)
       return start ? v.segment->startPoint() : v.segment->endPoint();
@@ -214,6 +241,7 @@ private:
 
   std::vector<Curve2D>* m_curves;
   const std::vector<Curve2D>* m_const;
+  std::vector<SegmentEuclidean2D>* m_segments = nullptr;
   std::vector<details::PlanarCurve> m_views;
   std::vector<PointEuclidean2D> m_planeStarts, m_planeEnds;
   std::vector<Point2D> m_starts, m_ends;
@@ -227,6 +255,9 @@ private:
 namespace {
 
 using details::PlaneLoop;
+
+std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidean2D>& sides, bool orient,
+                                                     int repairLimit);
 
 }  // namespace
 
@@ -242,6 +273,24 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
     --n;
   if (n < 3)
     throw QRN::EXCEPTION::DegenerateGeometry();
+  bool plane = true;
+  for (std::size_t i = 0; plane && i < n; ++i)
+    plane = points[i].isEuclidean();
+  if (plane) {
+    // The same segments makeSegment would make (and the same refusal of equal
+    // points), kept by value.
+    std::vector<SegmentEuclidean2D> segments;
+    segments.reserve(n);
+    const PointEuclidean2D first = points[0].toEuclidean();
+    PointEuclidean2D a = first;
+    for (std::size_t i = 0; i < n; ++i) {
+      const PointEuclidean2D b = i + 1 < n ? points[i + 1].toEuclidean() : first;
+      segments.emplace_back(a, b);
+      a = b;
+    }
+    m_impl = shapeOfPlaneSides(segments, orient, repair ? 5 : 1);
+    return;
+  }
   std::vector<Curve2D> sides;
   sides.reserve(n);
   // Sides of the plane made straight from their concrete segments: the same
@@ -277,12 +326,12 @@ bool Shape2D::isValid() const
 
 bool Shape2D::isEuclidean() const
 {
-  return m_impl && m_impl->boundary.front().isEuclidean();
+  return m_impl && m_impl->isEuclidean();
 }
 
 bool Shape2D::isEllipsoidic() const
 {
-  return m_impl && m_impl->boundary.front().isEllipsoidic();
+  return m_impl && !m_impl->isEuclidean() && m_impl->boundary().front().isEllipsoidic();
 }
 
 bool Shape2D::isCircle() const
@@ -292,7 +341,7 @@ bool Shape2D::isCircle() const
 
 std::vector<Curve2D> Shape2D::getBoundary() const
 {
-  return record().boundary;
+  return record().boundary();
 }
 
 Box2D Shape2D::getBoundingBox() const
@@ -305,7 +354,7 @@ std::vector<Point2D> Shape2D::specialPoints() const
   std::vector<Point2D> points;
   if (!m_impl)
     return points;
-  for (const Curve2D& c : m_impl->boundary)
+  for (const Curve2D& c : m_impl->boundary())
     for (const Point2D& p : c.specialPoints()) {
       bool seen = false;
       for (const Point2D& q : points)
@@ -336,7 +385,8 @@ bool meetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEuclidean2D& 
     return false;
   const QRNReal2D u = j - first.startPoint().coord();
   const QRNReal2D v = second.endPoint().coord() - j;
-  const double lu = std::sqrt(u.x * u.x + u.y * u.y), lv = std::sqrt(v.x * v.x + v.y * v.y);
+  // The lengths as the segments keep them: the same sums.
+  const double lu = first.length(), lv = second.length();
   const double cross = std::fabs(u.x * v.y - u.y * v.x);
   // The far end of each off the other's line: min(lu, lv) sin(turn) > 4 tol.
   if (!(cross > 4.0 * tolerance * std::max(lu, lv)))
@@ -347,12 +397,11 @@ bool meetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEuclidean2D& 
   return 64.0 * eps * scale * (1.0 + lu * lv / cross) < 0.5 * tolerance;
 }
 
-// checkBoundary over a loop already read (the reversals go through it).
-bool checkLoop(std::vector<Curve2D>& curves, bool selfIntersectionCheck, PlaneLoop& plane)
+// The walk of ends of checkBoundary: each curve starting where the one before
+// ends, a curve that runs the other way turned round.
+bool chainLoop(PlaneLoop& plane)
 {
-  const std::size_t n = curves.size();
-  if (n == 0)
-    return false;
+  const std::size_t n = plane.size();
   if (n >= 2) {
     if (!plane.same(0, false, 1, true) && !plane.same(0, false, 1, false)) {
       if (plane.same(0, true, 1, true) || plane.same(0, true, 1, false))
@@ -367,7 +416,19 @@ bool checkLoop(std::vector<Curve2D>& curves, bool selfIntersectionCheck, PlaneLo
     else if (!plane.same(i - 1, false, i, true))
       return false;
   }
-  if (!plane.same(n - 1, false, 0, true))
+  return plane.same(n - 1, false, 0, true);
+}
+
+// checkBoundary over a loop already read (the reversals go through it).
+// chained: the sides were made from one ring of points, each ending at the
+// very point where the next starts and none with equal ends (the segments
+// refuse them): with a tolerance above zero the walk passes them unturned.
+bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, bool chained = false)
+{
+  const std::size_t n = plane.size();
+  if (n == 0)
+    return false;
+  if (!(chained && tolerance > 0.0) && !chainLoop(plane))
     return false;
   if (!selfIntersectionCheck)
     return true;
@@ -381,24 +442,26 @@ bool checkLoop(std::vector<Curve2D>& curves, bool selfIntersectionCheck, PlaneLo
     return nextJoint || closingJoint;
   };
   if (plane.planar()) {
-    for (const auto& pair : details::overlappingPairs(plane.boxes(), 2.0 * tolerance)) {
-      const std::size_t b = pair.first, c = pair.second;
-      if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
-        const SegmentEuclidean2D* sb = plane.segment(b);
-        if ((c == b + 1 && meetOnlyAtJoint(*sb, *sc)) || (b == 0 && c == n - 1 && meetOnlyAtJoint(*sc, *sb)))
-          continue;
-        // The handles' own path: c's segment answers b's question.
-        for (const PointEuclidean2D& p : sc->intersectSegment(*plane.segment(b), false))
+    // Pairs in the sweep's order; the first refused one ends it.
+    return details::visitOverlappingPairs(
+      n, [&](std::size_t i) { return plane.planeBox(i); }, 2.0 * tolerance, [&](std::size_t b, std::size_t c) {
+        if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
+          const SegmentEuclidean2D* sb = plane.segment(b);
+          if ((c == b + 1 && meetOnlyAtJoint(*sb, *sc)) || (b == 0 && c == n - 1 && meetOnlyAtJoint(*sc, *sb)))
+            return true;
+          // The handles' own path: c's segment answers b's question.
+          for (const PointEuclidean2D& p : sc->intersectSegment(*sb, false))
+            if (!allowed(b, c, p))
+              return false;
+          return true;
+        }
+        for (const Point2D& p : intersectNoEx(plane.curve(b), plane.curve(c)))
           if (!allowed(b, c, p))
             return false;
-        continue;
-      }
-      for (const Point2D& p : intersectNoEx(curves[b], curves[c]))
-        if (!allowed(b, c, p))
-          return false;
-    }
-    return true;
+        return true;
+      });
   }
+  const std::vector<Curve2D>& curves = *plane.curves();
   const std::vector<std::vector<int>> candidates =
     curves[0].isEuclidean() ? overlappingBoxes<BoxEuclidean2D, PointEuclidean2D>(curves)
                             : overlappingBoxes<BoxEllipsoidic2D, PointEllipsoidic2D>(curves);
@@ -418,6 +481,66 @@ bool checkLoop(std::vector<Curve2D>& curves, bool selfIntersectionCheck, PlaneLo
   return true;
 }
 
+std::vector<Curve2D> handlesOf(const std::vector<SegmentEuclidean2D>& segments)
+{
+  std::vector<Curve2D> curves;
+  curves.reserve(segments.size());
+  for (const SegmentEuclidean2D& s : segments)
+    curves.emplace_back(s);
+  return curves;
+}
+
+// A loop of plane segments checked, oriented and repaired as initialize does
+// with their handles, and kept as the segments: the record makes the handles
+// when its boundary is first asked for.
+std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidean2D>& sides, bool orient,
+                                                     int repairLimit)
+{
+  PlaneLoop plane(sides);
+  if (!checkLoop(true, plane, true)) {
+    Log::debug("Shape2D creation failed with the following boundary:", handlesOf(sides));
+    details::throwInvalidGeometry();
+  }
+  auto impl = std::make_shared<Shape2DImpl>();
+  impl->boundingBox = plane.box();
+  bool reversed = false;
+  if (orient) {
+    const double area = plane.straightArea();
+    reversed = !(area != 0.0 ? area > 0.0 : counterClockWiseOrientation(handlesOf(sides)));
+    if (reversed) {
+      std::vector<SegmentEuclidean2D> back;
+      back.reserve(sides.size());
+      for (auto it = sides.rbegin(); it != sides.rend(); ++it)
+        back.push_back(it->inverse());
+      sides.swap(back);
+    }
+  }
+  // No pole on the plane.
+  impl->boundingBox = details::boxReachingPole(impl->boundingBox, 0);
+  // A joint that folds back is refused here; the corners are classified when
+  // first asked for.
+  details::checkPlaneJoints(sides);
+  const std::size_t n = sides.size();
+  if (repairLimit >= 2 && n >= static_cast<std::size_t>(repairLimit)) {
+    // As repairStraightRuns merges a run of segments whose crossings were
+    // checked: the whole loop, one polyline through the sides' ends (the same
+    // vertices and boxes), made once the sides are released; the turns from
+    // the polyline's sides.
+    std::vector<PointEuclidean2D> vertices;
+    vertices.reserve(n + 1);
+    vertices.push_back(sides.front().startPoint());
+    for (const SegmentEuclidean2D& s : sides)
+      vertices.push_back(s.endPoint());
+    std::vector<SegmentEuclidean2D>().swap(sides);
+    impl->setBoundary({Curve2D(PolyLineEuclidean2D(vertices))});
+    impl->setTurnsFromMergedSides();
+  } else {
+    impl->setSegments(std::move(sides));
+    impl->setTurnsFromBoundary();
+  }
+  return impl;
+}
+
 }  // namespace
 
 bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionCheck)
@@ -427,7 +550,7 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   // The ends of each curve, through its concrete object on the plane: the chain
   // is walked without a point handle per end.
   PlaneLoop plane(curves);
-  return checkLoop(curves, selfIntersectionCheck, plane);
+  return checkLoop(selfIntersectionCheck, plane);
 }
 
 Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop)
@@ -440,7 +563,7 @@ Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop)
 void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck)
 {
   PlaneLoop plane(curves);
-  if (!checkLoop(curves, selfIntersectionCheck, plane)) {
+  if (!checkLoop(selfIntersectionCheck, plane)) {
     Log::debug("Shape2D creation failed with the following boundary:", curves);
     details::throwInvalidGeometry();
   }
@@ -517,7 +640,7 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
   initializeCircle(curves, impl->circleCentre, impl->circleRadius);
   if (curves.empty())
     details::throwInvalidGeometry();
-  impl->boundary = std::move(curves);
+  impl->setBoundary(std::move(curves));
   m_impl = std::move(impl);
 }
 

@@ -1,18 +1,49 @@
 #include "Shape2DImpl.h"
 
 #include "BoundaryRepairs.h"
+#include "PlanarCurves.h"
 
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
 
 namespace QRN {
 namespace ShapeKernel {
+
+const std::vector<Curve2D>& Shape2DImpl::boundary() const
+{
+  std::call_once(m_boundaryOnce, [this] {
+    if (m_segments.empty())
+      return;
+    m_boundary.reserve(m_segments.size());
+    for (const SegmentEuclidean2D& s : m_segments)
+      m_boundary.emplace_back(s);
+  });
+  return m_boundary;
+}
+
+void Shape2DImpl::setBoundary(std::vector<Curve2D> curves)
+{
+  m_boundary = std::move(curves);
+  m_segments.clear();
+}
+
+void Shape2DImpl::setSegments(std::vector<SegmentEuclidean2D> segments)
+{
+  m_segments = std::move(segments);
+  m_boundary.clear();
+}
+
+bool Shape2DImpl::isEuclidean() const
+{
+  return !m_segments.empty() || boundary().front().isEuclidean();
+}
 
 const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
 {
   std::call_once(m_cachesOnce, [this] {
     CurveCaches c;
-    for (const Curve2D& curve : boundary) {
+    for (const Curve2D& curve : boundary()) {
       c.curveBoxes.push_back(curve.getBoundingBox());
       c.curveBoxDiagonals.push_back(details::boxDiagonal(c.curveBoxes.back()));
       c.curveStarts.push_back(curve.startPoint());
@@ -23,7 +54,7 @@ const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
         c.curvePlaneBoxes.push_back({lo.x, lo.y, hi.x, hi.y});
       }
     }
-    if (boundingBox.isEuclidean() && boundary.size() >= 32)
+    if (boundingBox.isEuclidean() && c.curveBoxes.size() >= 32)
       c.grid = std::make_shared<const details::BoxGrid>(c.curveBoxes, boundingBox);
     m_caches = std::move(c);
   });
@@ -32,14 +63,14 @@ const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
 
 const details::PreparedLoop* Shape2DImpl::preparedLoop() const
 {
-  std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary); });
+  std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary()); });
   return m_prepared.get();
 }
 
 const details::PreparedGeodesicLoop* Shape2DImpl::preparedGeodesicLoop() const
 {
   std::call_once(m_geodesicOnce,
-                 [this] { m_geodesic = details::PreparedGeodesicLoop::prepare(boundary, boundingBox); });
+                 [this] { m_geodesic = details::PreparedGeodesicLoop::prepare(boundary(), boundingBox); });
   return m_geodesic.get();
 }
 
@@ -59,14 +90,25 @@ void Shape2DImpl::setTurns(std::vector<details::PlaneTurn> turns)
 void Shape2DImpl::setTurnCurves(std::vector<Curve2D> curves)
 {
   m_turnCurves = std::move(curves);
+  m_turnsFromMergedSides = false;
   m_turnsFromBoundary = false;
   m_turns.clear();
+  m_setsGiven = false;
+}
+
+void Shape2DImpl::setTurnsFromMergedSides()
+{
+  m_turnCurves.clear();
+  m_turns.clear();
+  m_turnsFromBoundary = false;
+  m_turnsFromMergedSides = true;
   m_setsGiven = false;
 }
 
 void Shape2DImpl::setTurnsFromBoundary()
 {
   m_turnCurves.clear();
+  m_turnsFromMergedSides = false;
   m_turns.clear();
   m_turnsFromBoundary = true;
   m_setsGiven = false;
@@ -78,13 +120,27 @@ const std::pair<TolerantPointSet, TolerantPointSet>& Shape2DImpl::vertexSets() c
     if (m_setsGiven)
       return;
     std::vector<details::PlaneTurn> found;
-    const std::vector<Curve2D>& curves = m_turnsFromBoundary ? boundary : m_turnCurves;
-    if (!curves.empty())
-      details::planeTurns(curves, found);
-    const std::vector<details::PlaneTurn>& turns = curves.empty() ? m_turns : found;
+    const std::vector<details::PlaneTurn>* turns = &found;
+    if (m_turnsFromMergedSides) {
+      // The polyline's vertices are the sides' ends, as they were.
+      const std::vector<PointEuclidean2D>& v = details::planarCurveOf(boundary().front()).polyline->vertices();
+      std::vector<SegmentEuclidean2D> sides;
+      sides.reserve(v.size() - 1);
+      for (std::size_t i = 0; i + 1 < v.size(); ++i)
+        sides.emplace_back(v[i], v[i + 1]);
+      details::planeTurns(sides, found);
+    } else if (m_turnsFromBoundary && !m_segments.empty()) {
+      details::planeTurns(m_segments, found);
+    } else {
+      const std::vector<Curve2D>& curves = m_turnsFromBoundary ? boundary() : m_turnCurves;
+      if (curves.empty())
+        turns = &m_turns;
+      else
+        details::planeTurns(curves, found);
+    }
     // In the order the joints were met: of points equal within the tolerance
     // the first one stays, as when inserted at construction.
-    for (const details::PlaneTurn& t : turns)
+    for (const details::PlaneTurn& t : *turns)
       (t.convex ? m_sets.second : m_sets.first).insert(Point2D(PointEuclidean2D(t.at)));
   });
   return m_sets;

@@ -1,6 +1,7 @@
 #pragma once
 // The record a Shape2D shares with its copies, filled once by initialize and
-// never changed afterwards. What only some questions need (the curves' boxes
+// never changed afterwards. What only some questions need (the boundary's
+// handles where the record keeps plane segments, the curves' boxes
 // and ends for the projections and ray tests, the corner sets of a plane loop,
 // the prepared boundary) is made on the first such question, once, under a
 // once-flag: the record stays read-only for every reader.
@@ -10,6 +11,7 @@
 #include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 
 #include "BoxGrid.h"
 #include "GeodesicLoops.h"
@@ -38,7 +40,14 @@ struct PlaneTurn
 class SHAPEKERNEL_EXPORT Shape2DImpl
 {
 public:
-  std::vector<Curve2D> boundary;
+  // The boundary's curves. A loop of plane segments is kept as the segments
+  // themselves and gets its handles when first asked for: building and
+  // checking a shape needs none.
+  const std::vector<Curve2D>& boundary() const;
+  void setBoundary(std::vector<Curve2D> curves);
+  void setSegments(std::vector<SegmentEuclidean2D> segments);
+  bool isEuclidean() const;
+
   Box2D boundingBox;
   Point2D circleCentre;
   double circleRadius = -1.0;
@@ -74,16 +83,22 @@ public:
   // Or the curves of a plane loop whose turns give the sets (planeTurns), as
   // they were when the record was made.
   void setTurnCurves(std::vector<Curve2D> curves);
+  // Or, where the boundary is one closed plane polyline merged from a loop of
+  // segments, those segments (the polyline's sides, made again when asked).
+  void setTurnsFromMergedSides();
   // Or, where the boundary is those curves, the boundary itself (no copy kept).
   void setTurnsFromBoundary();
 
 private:
   const std::pair<TolerantPointSet, TolerantPointSet>& vertexSets() const;
 
-  mutable std::once_flag m_cachesOnce, m_setsOnce, m_preparedOnce, m_geodesicOnce;
+  mutable std::once_flag m_boundaryOnce, m_cachesOnce, m_setsOnce, m_preparedOnce, m_geodesicOnce;
+  mutable std::vector<Curve2D> m_boundary;
+  std::vector<SegmentEuclidean2D> m_segments;
   mutable CurveCaches m_caches;
   std::vector<details::PlaneTurn> m_turns;
   std::vector<Curve2D> m_turnCurves;
+  bool m_turnsFromMergedSides = false;
   bool m_turnsFromBoundary = false;
   bool m_setsGiven = false;
   mutable std::pair<TolerantPointSet, TolerantPointSet> m_sets;  // concave, convex

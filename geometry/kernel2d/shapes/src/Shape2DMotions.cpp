@@ -21,7 +21,7 @@ namespace ShapeKernel {
 Shape2D Shape2D::translate(const Line2D& direction, double distance) const
 {
   std::vector<Curve2D> moved;
-  for (const Curve2D& c : record().boundary)
+  for (const Curve2D& c : record().boundary())
     moved.push_back(c.translate(direction, distance));
   return makeEasilySatisfiedShape(moved);
 }
@@ -29,14 +29,14 @@ Shape2D Shape2D::translate(const Line2D& direction, double distance) const
 Shape2D Shape2D::rotate(const Point2D& centre, double angle) const
 {
   std::vector<Curve2D> moved;
-  for (const Curve2D& c : record().boundary)
+  for (const Curve2D& c : record().boundary())
     moved.push_back(c.rotate(centre, angle));
   return makeEasilySatisfiedShape(moved);
 }
 
 Shape2D Shape2D::bufferize(double distance) const
 {
-  return bufferizeToShape(record().boundary, distance);
+  return bufferizeToShape(record().boundary(), distance);
 }
 
 Shape2D Shape2D::bufferizeWithCircle(double dInside, double dOutside, const Arc2D& circle) const
@@ -45,7 +45,7 @@ Shape2D Shape2D::bufferizeWithCircle(double dInside, double dOutside, const Arc2
     details::throwInvalidGeometry();
   const std::int32_t insideMark = std::fabs(dInside) > std::fabs(dOutside) ? 1 : 0;
   const std::int32_t outsideMark = 1 - insideMark;
-  std::vector<Curve2D> curves = details::explodePolyLines(record().boundary);
+  std::vector<Curve2D> curves = details::explodePolyLines(record().boundary());
   const double discRadius = std::max(dInside, dOutside);
   const Curve2D circleCurve(circle);
   std::vector<Shape2D> discs;

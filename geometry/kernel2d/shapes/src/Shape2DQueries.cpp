@@ -153,7 +153,7 @@ bool Shape2D::insideTest(const Point2D& p, Point2D& nearest, double& distance, i
       if (m_broken->tolerance() < distance)
         return m_broken->contains(p, nearest, segment);
       index = m_broken->getOriginalIndex(segment);
-      nearest = record().boundary.at(static_cast<std::size_t>(index)).nearestPoint(p, parameter);
+      nearest = record().boundary().at(static_cast<std::size_t>(index)).nearestPoint(p, parameter);
       byCurve = true;
     } catch (...) {
       // The polygon could not answer: the exact projection below decides.
@@ -174,7 +174,7 @@ bool Shape2D::sideTest(const Point2D& p, const Point2D& q, int index, double par
     return true;
   if (holdsEqual(impl.convexVertices(), q))
     return false;
-  const Line2D tangent = impl.boundary.at(static_cast<std::size_t>(index)).tangent(parameter);
+  const Line2D tangent = impl.boundary().at(static_cast<std::size_t>(index)).tangent(parameter);
   return tangent.getPointSide(p) >= 0;
 }
 
@@ -183,13 +183,13 @@ bool Shape2D::containsDumb(const Point2D& p) const
   const Shape2DImpl& impl = record();
   if (!impl.boundingBox.contains(p, -1.0))
     return false;
-  for (const Curve2D& c : impl.boundary)
+  for (const Curve2D& c : impl.boundary())
     if (p.equals(c.startPoint()) || p.equals(c.endPoint()) || c.contains(p))
       return true;
-  Line2D ray = makeLine(p, impl.boundary.back().startPoint());
+  Line2D ray = makeLine(p, impl.boundary().back().startPoint());
   for (int attempts = 1;; ++attempts) {
     bool turn = false;
-    for (const Curve2D& c : impl.boundary)
+    for (const Curve2D& c : impl.boundary())
       if (ray.contains(c.startPoint()) || ray.contains(c.endPoint())) {
         turn = true;
         break;
@@ -198,8 +198,8 @@ bool Shape2D::containsDumb(const Point2D& p) const
       bool hit = false;
       std::size_t hitCurve = 0;
       Point2D hitPoint;
-      for (std::size_t i = 0; i < impl.boundary.size(); ++i) {
-        const std::pair<bool, Point2D> h = nearestIntersectNoEx(impl.boundary[i], ray);
+      for (std::size_t i = 0; i < impl.boundary().size(); ++i) {
+        const std::pair<bool, Point2D> h = nearestIntersectNoEx(impl.boundary()[i], ray);
         if (!h.first)
           continue;
         if (!hit || h.second.distance(p) < hitPoint.distance(p)) {
@@ -210,7 +210,7 @@ bool Shape2D::containsDumb(const Point2D& p) const
       }
       if (!hit)
         return false;
-      const int side = impl.boundary[hitCurve].tangent(hitPoint).getPointSide(p);
+      const int side = impl.boundary()[hitCurve].tangent(hitPoint).getPointSide(p);
       if (side < 0)
         return false;
       if (side > 0)
@@ -228,7 +228,7 @@ bool Shape2D::contains(const Shape2D& other) const
   const Shape2DImpl& o = other.record();
   if (!impl.boundingBox.overlaps(o.boundingBox, -1.0))
     return false;
-  for (const Curve2D& c : o.boundary) {
+  for (const Curve2D& c : o.boundary()) {
     if (!contains(c.startPoint()) || !contains(c.midPoint()))
       return false;
     if (c.isPolyLine())
@@ -241,8 +241,8 @@ bool Shape2D::contains(const Shape2D& other) const
 
 bool Shape2D::equals(const Shape2D& other) const
 {
-  std::vector<Curve2D> a = record().boundary;
-  std::vector<Curve2D> b = other.record().boundary;
+  std::vector<Curve2D> a = record().boundary();
+  std::vector<Curve2D> b = other.record().boundary();
   if (a.size() != b.size())
     return false;
   while (!a.empty()) {
@@ -265,8 +265,8 @@ bool Shape2D::equals(const Shape2D& other) const
 
 bool Shape2D::equalsForTest(const Shape2D& other) const
 {
-  const std::vector<Point2D> mine = samplePoints(record().boundary);
-  const std::vector<Point2D> theirs = samplePoints(other.record().boundary);
+  const std::vector<Point2D> mine = samplePoints(record().boundary());
+  const std::vector<Point2D> theirs = samplePoints(other.record().boundary());
   return everyPointFound(mine, theirs) && everyPointFound(theirs, mine);
 }
 
@@ -327,14 +327,14 @@ Point2D Shape2D::nearestPoint(const Curve2D& curve, Point2D& onCurve) const
   const Shape2DImpl& impl = record();
   const bool planar = curve.isEuclidean();
   const std::vector<int> candidates =
-    impl.boundary.front().isEuclidean()
-      ? nearestCurves<BoxEuclidean2D, PointEuclidean2D>(impl.boundary, curve.getBoundingBox(), planar)
-      : nearestCurves<BoxEllipsoidic2D, PointEllipsoidic2D>(impl.boundary, curve.getBoundingBox(), planar);
+    impl.boundary().front().isEuclidean()
+      ? nearestCurves<BoxEuclidean2D, PointEuclidean2D>(impl.boundary(), curve.getBoundingBox(), planar)
+      : nearestCurves<BoxEllipsoidic2D, PointEllipsoidic2D>(impl.boundary(), curve.getBoundingBox(), planar);
   double best = std::numeric_limits<double>::max();
   Point2D result;
   for (const int k : candidates) {
     Point2D r;
-    const Point2D q = impl.boundary.at(static_cast<std::size_t>(k)).nearestPoint(curve, r);
+    const Point2D q = impl.boundary().at(static_cast<std::size_t>(k)).nearestPoint(curve, r);
     const double d = q.distance(r);
     if (d < best) {
       best = d;
@@ -349,7 +349,7 @@ double Shape2D::distance(const Shape2D& other, Point2D& onThis, Point2D& onOther
 {
   const Shape2DImpl& impl = record();
   double best = std::numeric_limits<double>::max();
-  for (const Curve2D& c : impl.boundary) {
+  for (const Curve2D& c : impl.boundary()) {
     Point2D p;
     const Point2D q = other.nearestPoint(c, p);
     const double d = q.distance(p);
@@ -366,10 +366,10 @@ std::vector<Point2D> Shape2D::intersect(const Line2D& line) const
 {
   const Shape2DImpl& impl = record();
   std::vector<Point2D> result;
-  for (std::size_t i = 0; i < impl.boundary.size(); ++i) {
+  for (std::size_t i = 0; i < impl.boundary().size(); ++i) {
     std::vector<Point2D> points;
     try {
-      points = impl.boundary[i].intersect(line);
+      points = impl.boundary()[i].intersect(line);
     } catch (const QRN::EXCEPTION::Superposition&) {
       throw QRN::EXCEPTION::Superposition(QRN::EXCEPTION::kSuperpositionMessage, static_cast<int>(i));
     }
@@ -393,7 +393,7 @@ std::vector<Point2D> Shape2D::intersect(const Curve2D& curve) const
   std::vector<Point2D> result;
   if (!impl.boundingBox.overlaps(curve.getBoundingBox(), -1.0))
     return result;
-  for (const Curve2D& c : impl.boundary)
+  for (const Curve2D& c : impl.boundary())
     appendNew(result, c.intersect(curve, false));
   return result;
 }
@@ -401,7 +401,7 @@ std::vector<Point2D> Shape2D::intersect(const Curve2D& curve) const
 std::vector<Shape2D> Shape2D::split(const Line2D& line) const
 {
   std::vector<Curve2D> edges;
-  for (const Curve2D& c : record().boundary)
+  for (const Curve2D& c : record().boundary())
     if (c.isPolyLine())
       for (const Segment2D& s : c.toPolyLine().getSegments())
         edges.emplace_back(s);
@@ -474,7 +474,7 @@ int Shape2D::numberOfOutCorners(const Shape2D& other) const
 {
   record();
   int count = 0;
-  for (const Curve2D& c : other.record().boundary)
+  for (const Curve2D& c : other.record().boundary())
     if (!contains(c.startPoint()))
       ++count;
   return count;
@@ -483,7 +483,7 @@ int Shape2D::numberOfOutCorners(const Shape2D& other) const
 bool Shape2D::furthestIntersectionPoint(const Line2D& line, std::pair<Point2D, Point2D>& ends) const
 {
   std::vector<Point2D> points;
-  for (const Curve2D& c : record().boundary) {
+  for (const Curve2D& c : record().boundary()) {
     try {
       const std::vector<Point2D> found = c.intersect(line);
       points.insert(points.end(), found.begin(), found.end());
@@ -513,7 +513,7 @@ bool Shape2D::furthestIntersectionPoint(const Line2D& line, std::pair<Point2D, P
 
 std::pair<Point2D, Point2D> Shape2D::getFarestPointsAlongSingleDirectionFromGivenPoint(const Point2D& p) const
 {
-  const std::vector<Curve2D>& boundary = record().boundary;
+  const std::vector<Curve2D>& boundary = record().boundary();
   double distance = 0.0, parameter = 0.0;
   int k = 0;
   const Point2D q = projectPointOnBoundary(p, distance, k, parameter);
@@ -562,7 +562,7 @@ std::pair<Point2D, Point2D> Shape2D::projectOnCurve(const Curve2D& curve, Point2
   double lowest = std::numeric_limits<double>::max();
   double highest = -lowest;
   Point2D low, high;
-  for (const Curve2D& k : impl.boundary) {
+  for (const Curve2D& k : impl.boundary()) {
     Point2D s, t;
     std::pair<Point2D, Point2D> xy;
     try {

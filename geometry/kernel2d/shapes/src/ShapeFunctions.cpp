@@ -247,7 +247,7 @@ PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, 
   PointOnShapeBoundary best;
   if (!cheapFound)
     return best;
-  best = PointOnShapeBoundary(p, record.boundary[cj], 0, static_cast<int>(cj));
+  best = PointOnShapeBoundary(p, record.boundary()[cj], 0, static_cast<int>(cj));
   std::fill(seen.begin(), seen.end(), 0);
   seen[cj] = 1;
   for (int r = 0; r <= grid.lastRing(); ++r) {
@@ -260,7 +260,7 @@ PointOnShapeBoundary nearestOnGrid(const Shape2DImpl& record, const Point2D& p, 
         seen[j] = 1;
         if (caches.curveBoxes[j].approximatedDistance(p) > best.distance + tol)
           continue;
-        const PointOnShapeBoundary candidate(p, record.boundary[j], 0, static_cast<int>(j));
+        const PointOnShapeBoundary candidate(p, record.boundary()[j], 0, static_cast<int>(j));
         const bool tieWins = candidate.distance == best.distance &&
                              best.curveIndex != static_cast<int>(cj) && static_cast<int>(j) < best.curveIndex;
         if (candidate.distance < best.distance || tieWins)
@@ -283,10 +283,10 @@ PointOnShapeBoundary projectPointOnBoundary(const IShape2D& shape, const Point2D
     const Shape2DImpl* record = simple->implementation();
     if (record) {
       const Shape2DImpl::CurveCaches& caches = record->caches();
-      if (caches.grid && caches.grid->size() == record->boundary.size() && p.isEuclidean())
+      if (caches.grid && caches.grid->size() == record->boundary().size() && p.isEuclidean())
         return nearestOnGrid(*record, p, tol);
       return nearestOnLoops(
-        {record->boundary.size()}, [&](std::size_t, std::size_t j) -> const Curve2D& { return record->boundary[j]; },
+        {record->boundary().size()}, [&](std::size_t, std::size_t j) -> const Curve2D& { return record->boundary()[j]; },
         [&](std::size_t, std::size_t j) -> const Box2D& { return caches.curveBoxes[j]; }, p, tol);
     }
   }

@@ -313,10 +313,10 @@ bool isSideInsideShape(const IShape2D& shape, const Line2D& ray, const Line2D& t
 {
   if (const auto* simple = dynamic_cast<const Shape2D*>(&shape)) {
     const Shape2DImpl* record = simple->implementation();
-    const std::size_t n = record ? record->boundary.size() : 0;
+    const std::size_t n = record ? record->boundary().size() : 0;
     if (n > 0) {
       const Shape2DImpl::CurveCaches& c = record->caches();
-      return isSideInside(BoundaryView{record->boundary, &c.curveBoxDiagonals, &c.curveStarts, &c.curveEnds,
+      return isSideInside(BoundaryView{record->boundary(), &c.curveBoxDiagonals, &c.curveStarts, &c.curveEnds,
                                        &c.curvePlaneBoxes, c.grid.get()},
                           ray, tangent, piece, moved, tol);
     }

@@ -5,6 +5,8 @@
 // for. The answers (valid, refused, the exception and its text, the orientation,
 // the corner sets) stay those of every pair asked and of the eager sets, on
 // rings far from the origin, nearly straight joints, spikes, folds and touches.
+// A ring of points, whose shape keeps its sides as segments and makes their
+// handles when asked, gives the shape the sides' handles give, in either turn.
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PolyLine2D.h>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -95,6 +98,64 @@ std::vector<XY> star(std::mt19937& random, int n, double cx, double cy, double r
   return out;
 }
 
+// The shape of a ring of points against the shape of its sides' handles, with
+// and without repair, the ring in its own turn and turned round: the outcome,
+// the boundary curve by curve, the box and the corner sets.
+void expectRingAsSides(const std::string& name, const std::vector<Curve2D>& curves)
+{
+  if (curves.size() < 3)
+    return;
+  std::vector<Point2D> ring;
+  for (const Curve2D& c : curves) {
+    if (!details::planarCurveOf(c).segment)
+      return;
+    ring.push_back(c.startPoint());
+  }
+  for (const bool turned : {false, true}) {
+    std::vector<Point2D> corners = ring;
+    if (turned)
+      std::reverse(corners.begin(), corners.end());
+    std::vector<Curve2D> handles;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+      handles.emplace_back(makeSegment(corners[i], corners[(i + 1) % corners.size()]));
+    for (const bool repair : {false, true}) {
+      const std::string what = name + (turned ? " turned" : "") + (repair ? " repaired" : "");
+      Shape2D expected, shape;
+      const std::string reference = outcome([&] {
+        expected = Shape2D(handles, true, repair);
+        return true;
+      });
+      ASSERT_EQ(outcome([&] {
+                  shape = Shape2D(corners, true, repair);
+                  return true;
+                }),
+                reference)
+        << what;
+      if (reference != "valid")
+        continue;
+      const std::vector<Curve2D> a = shape.getBoundary(), b = expected.getBoundary();
+      ASSERT_EQ(a.size(), b.size()) << what;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].isPolyLine(), b[i].isPolyLine()) << what << " " << i;
+        const std::vector<Point2D> pa = a[i].isPolyLine() ? a[i].toPolyLine().getPoints()
+                                                          : std::vector<Point2D>{a[i].startPoint(), a[i].endPoint()};
+        const std::vector<Point2D> pb = b[i].isPolyLine() ? b[i].toPolyLine().getPoints()
+                                                          : std::vector<Point2D>{b[i].startPoint(), b[i].endPoint()};
+        ASSERT_EQ(pa.size(), pb.size()) << what << " " << i;
+        for (std::size_t k = 0; k < pa.size(); ++k)
+          EXPECT_EQ(XY(pa[k].coord().x, pa[k].coord().y), XY(pb[k].coord().x, pb[k].coord().y)) << what << " " << i;
+      }
+      const Box2D boxA = shape.getBoundingBox(), boxB = expected.getBoundingBox();
+      EXPECT_EQ(boxA.toEuclidean().minCoord().coord().x, boxB.toEuclidean().minCoord().coord().x) << what;
+      EXPECT_EQ(boxA.toEuclidean().maxCoord().coord().y, boxB.toEuclidean().maxCoord().coord().y) << what;
+      EXPECT_EQ(setOf(shape.implementation()->convexVertices()), setOf(expected.implementation()->convexVertices()))
+        << what;
+      EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(expected.implementation()->concaveVertices()))
+        << what;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
@@ -139,6 +200,7 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
     std::vector<Curve2D> a = curves, b = curves;
     const std::string reference = outcome([&] { return everyPairChecked(a); });
     ASSERT_EQ(outcome([&] { return Shape2D::checkBoundary(b, true); }), reference) << name;
+    expectRingAsSides(name, curves);
     if (reference != "valid")
       continue;
     // The orientation, and the corner sets of the curves as the shape took them

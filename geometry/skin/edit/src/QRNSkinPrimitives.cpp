@@ -1,7 +1,7 @@
 // Primitives as separate patches whose shared boundaries the next sewing
-// merges: cylinders and cones in two halves, tilted cones from their
-// canonical geometry, patches over given edge chains or fitted to closed
-// loops, and the NURBS insertion forms.
+// merges: the tilted cone's other forms (SkinPrimitives builds cylinders,
+// cones and tilted cones), patches over given edge chains or fitted to
+// closed loops, and the NURBS insertion forms.
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
@@ -11,8 +11,6 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNTract.h>
 #include <SurfKit/QRNBoundaryLoop.h>
-#include <SurfKit/QRNCone.h>
-#include <SurfKit/QRNCylinder.h>
 #include <SurfKit/QRNLine.h>
 #include <SurfKit/QRNMath.h>
 #include <SurfKit/QRNMatrix.h>
@@ -24,15 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
-#include <memory>
 
 namespace {
-
-// Quarter-turn frames of the two halves of a surface of revolution, and the
-// flip that turns a cap's normal against the axis.
-const QRNMatrix3D kFirstHalf(0, 1, 0, -1, 0, 0, 0, 0, 1);
-const QRNMatrix3D kSecondHalf(0, -1, 0, 1, 0, 0, 0, 0, 1);
-const QRNMatrix3D kCapFlip(1, 0, 0, 0, -1, 0, 0, 0, -1);
 
 QRNNode* chainExit(QRNEdge* edge, bool forward) { return forward ? edge->lastNode : edge->firstNode; }
 QRNNode* chainEntry(QRNEdge* edge, bool forward) { return forward ? edge->firstNode : edge->lastNode; }
@@ -51,120 +42,6 @@ bool clampUnit(double& value)
 }
 
 }  // namespace
-
-bool QRNSkin::insCylinder(double radius, double height, const QRNReal3D& base, const QRNMatrix3D& orientation,
-                          int group)
-{
-  const double t = tolerance;
-  if (t > radius) {
-    insSegment(base, base + orientation * QRNReal3D(0, 0, height), group);
-    return false;
-  }
-  if (t > height)
-    return insDisk(radius, radius, base + orientation * QRNReal3D(0, 0, height / 2), orientation, group) != nullptr;
-  bool inserted = false;
-  for (const QRNMatrix3D* half : {&kFirstHalf, &kSecondHalf}) {
-    const QRNMatrix3D frame = orientation * *half;
-    auto* surface = new QRNCylinder(this, radius, height, base, frame);
-    if (!surface->init(true)) {
-      delete surface;
-      continue;
-    }
-    if (!insSurface(surface, group, true)) {
-      delete surface;
-      continue;
-    }
-    inserted = true;
-    insSegment(base + frame * QRNReal3D(-radius, 0, 0), base + frame * QRNReal3D(-radius, 0, height), group);
-  }
-  if (inserted) {
-    insDisk(radius, radius, base + orientation * QRNReal3D(0, 0, height), orientation, group);
-    insDisk(radius, radius, base, orientation * kCapFlip, group);
-  }
-  return inserted;
-}
-
-bool QRNSkin::insCone(double a, double b, double h, const QRNReal3D& base, const QRNMatrix3D& orientation, int group)
-{
-  const double t = tolerance;
-  if (t > std::fabs(a - b))
-    return insCylinder(a, h, base, orientation, group);
-  if (t > b && t > a) {
-    insSegment(base, base + orientation * QRNReal3D(0, 0, h), group);
-    return false;
-  }
-  if (t > h)
-    return insDisk(std::max(a, b), std::max(a, b), base + orientation * QRNReal3D(0, 0, h / 2), orientation, group) !=
-           nullptr;
-  bool inserted = false;
-  int marker = -1;
-  for (const QRNMatrix3D* half : {&kFirstHalf, &kSecondHalf}) {
-    auto* surface = new QRNCone(this, b, a, h, base, orientation * *half);
-    surface->half = marker;
-    marker = 1;
-    if (!surface->init(true)) {
-      delete surface;
-      continue;
-    }
-    QRNPatch* patch = insSurface(surface, group, true);
-    if (!patch) {
-      delete surface;
-      continue;
-    }
-    inserted = true;
-    // An equal surface already in the skin took the new one's place.
-    std::unique_ptr<QRNLine> bottom(patch->surface->getExternalBoundaryTract(0));
-    std::unique_ptr<QRNLine> top(patch->surface->getExternalBoundaryTract(2));
-    if (bottom && top)
-      insSegment(bottom->evaluateAt(0.5), top->evaluateAt(0.5), group);
-  }
-  if (inserted) {
-    insDisk(b, b, base + orientation * QRNReal3D(0, 0, h), orientation, group);
-    insDisk(a, a, base, orientation * kCapFlip, group);
-  }
-  return inserted;
-}
-
-bool QRNSkin::insTiltedCone(QRNMeshCanonicalCone* cone, bool upperCap, bool lowerCap, int group, bool relaxed)
-{
-  if (!cone)
-    return false;
-  group = foldGroup(group);
-  std::vector<QRNSurface*> surfaces;
-  std::vector<QRNLine*> curves;
-  std::vector<std::vector<QRNMeshCanonicalCone::LoopEntry>> loops;
-  cone->getGeometry(surfaces, curves, loops, relaxed);
-  std::vector<QRNEdge*> edges(curves.size(), nullptr);
-  std::vector<bool> reversed(curves.size(), false);
-  for (std::size_t i = 0; i < curves.size(); ++i) {
-    bool rev = false;
-    edges[i] = curves[i] ? insCurve(curves[i], group, nullptr, nullptr, &rev) : nullptr;
-    reversed[i] = rev;
-  }
-  bool inserted = false;
-  for (std::size_t s = 0; s < surfaces.size(); ++s) {
-    QRNSurface* surface = surfaces[s];
-    if (!surface)
-      continue;
-    if ((s == 0 && !lowerCap) || (s == 1 && !upperCap)) {
-      delete surface;
-      continue;
-    }
-    std::vector<QRNEdge*> chain;
-    std::vector<bool> senses;
-    if (s < loops.size())
-      for (const auto& entry : loops[s]) {
-        const std::size_t k = static_cast<std::size_t>(entry.first);
-        chain.push_back(k < edges.size() ? edges[k] : nullptr);
-        senses.push_back(k < reversed.size() && reversed[k] ? !entry.second : entry.second);
-      }
-    if (insSurface(surface, chain, senses, group))
-      inserted = true;
-    else
-      delete surface;
-  }
-  return inserted;
-}
 
 bool QRNSkin::insTiltedCone(QRNMeshCanonicalCone* cone, bool caps, int group, bool relaxed)
 {

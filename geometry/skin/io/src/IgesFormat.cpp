@@ -26,3 +26,8 @@ SkinFormatRecord SkinFormatList::iges()
   record.capabilities = QRN::FormatCanRead | SkinFormatModelImport;
   return record;
 }
+
+bool QRNSkinReader::loadIGESModel(const char* path)
+{
+  return callFormat("IGES", false, path, SkinFormatOptions());
+}

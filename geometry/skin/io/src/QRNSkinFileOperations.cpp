@@ -5,7 +5,6 @@
 #include <SkinForge/QRNSkinReader.h>
 
 #include <map>
-#include <memory>
 
 bool QRNSkin::loadMeshNASTRAN(const char* path, char solverLetter, double value)
 {
@@ -100,8 +99,7 @@ bool QRNSkin::saveNTWFile(const char* path)
 
 bool QRNSkin::loadIGESModel(const char* path)
 {
-  auto reader = std::make_unique<QRNIgesReader>();
-  return reader->readIgesModel(path, this);
+  return QRNSkinReader(this).loadIGESModel(path);
 }
 
 bool QRNSkin::loadSkinModel(const char* path)

@@ -28,12 +28,12 @@ using QuadricHelpers::fullTurn;
 using QuadricHelpers::closedArc;
 using QuadricHelpers::coaxial;
 
-QRNCone::QRNCone(QRNSkinParameters* parameters) : QRNSurface(parameters, CONE_SURFACE) {}
+QRNCone::QRNCone(QRNSkinParameters* parameters) : QRNElementarySurface(parameters, CONE_SURFACE) {}
 
 QRNCone::QRNCone(QRNSkinParameters* parameters, double upperRadius, double lowerRadius, double h,
                  const QRNReal3D& center, const QRNMatrix3D& frame)
-    : QRNSurface(parameters, CONE_SURFACE), upperBaseRadius(upperRadius), lowerBaseRadius(lowerRadius), height(h),
-      baseCenter(center), orientation(frame)
+    : QRNElementarySurface(parameters, CONE_SURFACE, frame), upperBaseRadius(upperRadius), lowerBaseRadius(lowerRadius),
+      height(h), baseCenter(center)
 {
 }
 
@@ -43,13 +43,12 @@ QRNCone& QRNCone::operator=(const QRNCone& other)
 {
   if (this == &other)
     return *this;
-  QRNSurface::operator=(other);
+  QRNElementarySurface::operator=(other);
   upperBaseRadius = other.upperBaseRadius;
   lowerBaseRadius = other.lowerBaseRadius;
   height = other.height;
   apexHeight = other.apexHeight;
   baseCenter = other.baseCenter;
-  orientation = other.orientation;
   slope = other.slope;
   sinAlpha = other.sinAlpha;
   cosAlpha = other.cosAlpha;
@@ -59,13 +58,11 @@ QRNCone& QRNCone::operator=(const QRNCone& other)
 
 QRNCone::~QRNCone() = default;
 
-double QRNCone::tolerance() const { return parameters ? parameters->tolerance : 0.0; }
-
-QRNReal3D QRNCone::local(const QRNReal3D& point) const { return orientation.transposed() * (point - baseCenter); }
+QRNReal3D QRNCone::local(const QRNReal3D& point) const { return toFrame(point, baseCenter); }
 
 QRNReal3D QRNCone::place(double x, double y, double z) const
 {
-  return baseCenter + orientation * QRNReal3D(x, y, z);
+  return fromFrame(baseCenter, QRNReal3D(x, y, z));
 }
 
 std::ostream& QRNCone::getHTMLInfo(std::ostream& out) const

@@ -28,11 +28,11 @@ using QuadricHelpers::fullTurn;
 using QuadricHelpers::closedArc;
 using QuadricHelpers::coaxial;
 
-QRNCylinder::QRNCylinder(QRNSkinParameters* parameters) : QRNSurface(parameters, CYLINDER_SURFACE) {}
+QRNCylinder::QRNCylinder(QRNSkinParameters* parameters) : QRNElementarySurface(parameters, CYLINDER_SURFACE) {}
 
 QRNCylinder::QRNCylinder(QRNSkinParameters* parameters, double r, double h, const QRNReal3D& center,
                          const QRNMatrix3D& frame)
-    : QRNSurface(parameters, CYLINDER_SURFACE), radius(r), height(h), baseCenter(center), orientation(frame)
+    : QRNElementarySurface(parameters, CYLINDER_SURFACE, frame), radius(r), height(h), baseCenter(center)
 {
 }
 
@@ -42,27 +42,24 @@ QRNCylinder& QRNCylinder::operator=(const QRNCylinder& other)
 {
   if (this == &other)
     return *this;
-  QRNSurface::operator=(other);
+  QRNElementarySurface::operator=(other);
   radius = other.radius;
   circumference = other.circumference;
   height = other.height;
   baseCenter = other.baseCenter;
-  orientation = other.orientation;
   return *this;
 }
 
 QRNCylinder::~QRNCylinder() = default;
 
-double QRNCylinder::tolerance() const { return parameters ? parameters->tolerance : 0.0; }
-
 QRNReal3D QRNCylinder::local(const QRNReal3D& point) const
 {
-  return orientation.transposed() * (point - baseCenter);
+  return toFrame(point, baseCenter);
 }
 
 QRNReal3D QRNCylinder::place(double x, double y, double z) const
 {
-  return baseCenter + orientation * QRNReal3D(x, y, z);
+  return fromFrame(baseCenter, QRNReal3D(x, y, z));
 }
 
 std::ostream& QRNCylinder::getHTMLInfo(std::ostream& out) const

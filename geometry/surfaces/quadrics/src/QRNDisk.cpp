@@ -30,10 +30,10 @@ PainterHook QRNDisk::painter{&SurfKitRuntime::painterHooks, SurfKitRuntime::Disk
 using QuadricHelpers::fullTurn;
 using QuadricHelpers::halfTurn;
 
-QRNDisk::QRNDisk(QRNSkinParameters* parameters) : QRNSurface(parameters, DISK) {}
+QRNDisk::QRNDisk(QRNSkinParameters* parameters) : QRNElementarySurface(parameters, DISK) {}
 
 QRNDisk::QRNDisk(QRNSkinParameters* parameters, double a, double b, const QRNReal3D& c, const QRNMatrix3D& frame)
-    : QRNSurface(parameters, DISK), minorAxis(b), majorAxis(a), center(c), orientation(frame)
+    : QRNElementarySurface(parameters, DISK, frame), minorAxis(b), majorAxis(a), center(c)
 {
 }
 
@@ -43,18 +43,15 @@ QRNDisk& QRNDisk::operator=(const QRNDisk& other)
 {
   if (this == &other)
     return *this;
-  QRNSurface::operator=(other);
+  QRNElementarySurface::operator=(other);
   minorAxis = other.minorAxis;
   majorAxis = other.majorAxis;
   center = other.center;
   normal = other.normal;
-  orientation = other.orientation;
   return *this;
 }
 
 QRNDisk::~QRNDisk() = default;
-
-double QRNDisk::tolerance() const { return parameters ? parameters->tolerance : 0.0; }
 
 std::ostream& QRNDisk::getHTMLInfo(std::ostream& out) const
 {
@@ -133,7 +130,7 @@ bool QRNDisk::equals(QRNSurface& surface, double tol, bool geometryOnly)
   return boundaryLoops.empty() || equalsEvaluate(other, tol);
 }
 
-QRNReal3D QRNDisk::evaluateAt(double u, double v) { return center + orientation * QRNReal3D(u, v, 0.0); }
+QRNReal3D QRNDisk::evaluateAt(double u, double v) { return fromFrame(center, QRNReal3D(u, v, 0.0)); }
 
 QRNReal3D QRNDisk::uDerivativeAt(double, double) { return orientation.column(0); }
 

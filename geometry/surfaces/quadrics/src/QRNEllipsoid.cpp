@@ -44,24 +44,24 @@ bool finite(const QRNReal2D& p) { return std::isfinite(p.x) && std::isfinite(p.y
 
 }  // namespace
 
-QRNEllipsoid::QRNEllipsoid(QRNSkinParameters* parameters) : QRNSurface(parameters, ELLIPSOID) {}
+QRNEllipsoid::QRNEllipsoid(QRNSkinParameters* parameters) : QRNElementarySurface(parameters, ELLIPSOID) {}
 
 QRNEllipsoid::QRNEllipsoid(QRNSkinParameters* parameters, const QRNReal3D& c, const QRNReal3D& a,
                            const QRNMatrix3D& o, const QRNMatrix3D& s)
-    : QRNSurface(parameters, ELLIPSOID), center(c), axes(a), orientation(o), projectionOrientation(s)
+    : QRNElementarySurface(parameters, ELLIPSOID, o), center(c), axes(a), projectionOrientation(s)
 {
 }
 
 QRNEllipsoid::QRNEllipsoid(QRNSkinParameters* parameters, const QRNReal3D& c, const QRNReal3D& a,
                            const QRNMatrix3D& o, const QRNReal3D& pole)
-    : QRNSurface(parameters, ELLIPSOID), center(c), axes(a), orientation(o)
+    : QRNElementarySurface(parameters, ELLIPSOID, o), center(c), axes(a)
 {
   projectionOrientation = poleFrame(normalised(pole - c));
 }
 
 QRNEllipsoid::QRNEllipsoid(QRNSkinParameters* parameters, const QRNReal3D& c, const QRNReal3D& a,
                            const QRNMatrix3D& o, bool poleDown)
-    : QRNSurface(parameters, ELLIPSOID), center(c), axes(a), orientation(o)
+    : QRNElementarySurface(parameters, ELLIPSOID, o), center(c), axes(a)
 {
   projectionOrientation = poleFrame(normalised(QRNReal3D(0.0, 0.0, poleDown ? -1.0 : 1.0)));
 }
@@ -72,17 +72,14 @@ QRNEllipsoid& QRNEllipsoid::operator=(const QRNEllipsoid& other)
 {
   if (this == &other)
     return *this;
-  QRNSurface::operator=(other);
+  QRNElementarySurface::operator=(other);
   center = other.center;
   axes = other.axes;
-  orientation = other.orientation;
   projectionOrientation = other.projectionOrientation;
   return *this;
 }
 
 QRNEllipsoid::~QRNEllipsoid() = default;
-
-double QRNEllipsoid::tolerance() const { return parameters ? parameters->tolerance : 0.0; }
 
 QRNMatrix3D QRNEllipsoid::poleFrame(const QRNReal3D& w)
 {
@@ -139,7 +136,7 @@ void QRNEllipsoid::computeBoundingBox()
     for (int j = -1; j <= 1; j += 2)
       for (int k = -1; k <= 1; k += 2)
       {
-        const QRNReal3D p = center + orientation * QRNReal3D(i * axes.x, j * axes.y, k * axes.z);
+        const QRNReal3D p = fromFrame(center, QRNReal3D(i * axes.x, j * axes.y, k * axes.z));
         if (first)
         {
           boundingBox.min = boundingBox.max = p;

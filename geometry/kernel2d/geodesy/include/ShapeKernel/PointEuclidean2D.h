@@ -7,6 +7,8 @@
 #include <ShapeKernel/Forward.h>
 #include <ShapeKernel/QRNReal2D.h>
 
+#include <cmath>
+
 namespace QRN {
 namespace ShapeKernel {
 
@@ -27,9 +29,14 @@ public:
 
   // |dx| <= t, |dy| <= t and dx^2 + dy^2 < t^2 (t = `tolerance`).
   bool equals(const PointEuclidean2D& other) const;
-  // dx^2 + dy^2, no square root.
-  double approximatedDistance(const PointEuclidean2D& other) const;
-  double distance(const PointEuclidean2D& other) const;
+  // dx^2 + dy^2, no square root. Inline: every segment's length is one.
+  double approximatedDistance(const PointEuclidean2D& other) const
+  {
+    const double dx = m_coord.x - other.m_coord.x;
+    const double dy = m_coord.y - other.m_coord.y;
+    return dx * dx + dy * dy;
+  }
+  double distance(const PointEuclidean2D& other) const { return std::sqrt(approximatedDistance(other)); }
   double speedDistance(const PointEuclidean2D& other) const { return distance(other); }
   // Distance to a curve; `nearest` gets the nearest curve point.
   double distance(const Curve2D& curve, PointEuclidean2D& nearest) const;

@@ -8,13 +8,20 @@
 
 #include <ShapeKernel/PointEuclidean2D.h>
 
+#include <limits>
+
 namespace QRN {
 namespace ShapeKernel {
 
 class SHAPEKERNEL_EXPORT BoxEuclidean2D
 {
 public:
-  BoxEuclidean2D();
+  // Inline: every segment's constructor makes and extends its box.
+  BoxEuclidean2D()
+    : m_min(std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
+      m_max(-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max())
+  {
+  }
   explicit BoxEuclidean2D(const PointEuclidean2D& p);
   explicit BoxEuclidean2D(const QRNReal2D& p);
   BoxEuclidean2D(const PointEuclidean2D& p, const PointEuclidean2D& q);
@@ -29,8 +36,19 @@ public:
   bool empty() const;
   bool finite() const;
 
-  BoxEuclidean2D extend(const QRNReal2D& p);
-  BoxEuclidean2D extend(const PointEuclidean2D& p);
+  BoxEuclidean2D extend(const QRNReal2D& p)
+  {
+    if (p.x < m_min.x)
+      m_min.x = p.x;
+    if (p.x > m_max.x)
+      m_max.x = p.x;
+    if (p.y < m_min.y)
+      m_min.y = p.y;
+    if (p.y > m_max.y)
+      m_max.y = p.y;
+    return *this;
+  }
+  BoxEuclidean2D extend(const PointEuclidean2D& p) { return extend(p.coord()); }
   BoxEuclidean2D extend(const BoxEuclidean2D& b);
   // Minima lowered and maxima raised by d (a negative d shrinks).
   BoxEuclidean2D fatten(double d);

@@ -155,6 +155,9 @@ public:
   // read (too long, a bad number) ends the import with false and a
   // message giving its line number; what was read stays.
   bool loadDXFModel(const char* path, int groupId);
+  // IGES import: the model's surfaces, curves and points added to the skin,
+  // left for the caller to sew; false when the file cannot be read.
+  bool loadIGESModel(const char* path);
   // Runs the converter of the absolute folder TESSARO_MS_EXE on the CAD
   // file and loads the ".skin" file it writes beside it.
   bool loadCATIAModel(const char* path);
@@ -173,6 +176,7 @@ public:
   bool loadMeshSRF(const char* path, char solverLetter, bool matchExisting, bool mapPorts);
 
 private:
+  friend class OldModelMeshSection;
   friend class SkinModelReaderProbe;
   friend struct SkinFormatList;
 

@@ -18,7 +18,7 @@
 #include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
-#include <SurfKit/QRNSurface.h>
+#include <SurfKit/QRNElementarySurface.h>
 #include <SurfKit/SurfKitExport.h>
 
 #include <cstdio>
@@ -28,7 +28,7 @@
 class QRNCylinder;
 class QRNSegment;
 
-class SURFKIT_EXPORT QRNCone : public QRNSurface
+class SURFKIT_EXPORT QRNCone : public QRNElementarySurface
 {
 public:
   static PainterHook painter;
@@ -109,9 +109,7 @@ public:
   // The body of a "CONE" record; null when a value is missing or malformed.
   static QRNCone* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
 
-  double tolerance() const;
   // The axis, the third column of orientation.
-  QRNReal3D axis() const { return orientation.column(2); }
   bool isDeveloped() const { return sinAlpha != 0.0; }
 
   double upperBaseRadius = 0.0;
@@ -119,7 +117,6 @@ public:
   double height = 0.0;
   double apexHeight = 0.0;
   QRNReal3D baseCenter;
-  QRNMatrix3D orientation;
   double slope = 0.0;
   double sinAlpha = 0.0;
   double cosAlpha = 1.0;

@@ -10,7 +10,7 @@
 #include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
-#include <SurfKit/QRNSurface.h>
+#include <SurfKit/QRNElementarySurface.h>
 #include <SurfKit/SurfKitExport.h>
 
 #include <cstdio>
@@ -20,7 +20,7 @@
 class QRNArc;
 class QRNSegment;
 
-class SURFKIT_EXPORT QRNCylinder : public QRNSurface
+class SURFKIT_EXPORT QRNCylinder : public QRNElementarySurface
 {
 public:
   static PainterHook painter;
@@ -108,14 +108,10 @@ public:
   // The body of a "CYLINDER" record; null when a value is missing or malformed.
   static QRNCylinder* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
 
-  double tolerance() const;
-  QRNReal3D axis() const { return orientation.column(2); }
-
   double radius = 0.0;
   double circumference = 0.0;
   double height = 0.0;
   QRNReal3D baseCenter;
-  QRNMatrix3D orientation;
 
 protected:
   // Straight generators, or for a developed cone an annular sector with

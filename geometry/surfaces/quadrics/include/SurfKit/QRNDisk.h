@@ -10,7 +10,7 @@
 #include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
-#include <SurfKit/QRNSurface.h>
+#include <SurfKit/QRNElementarySurface.h>
 #include <SurfKit/SurfKitExport.h>
 
 #include <cstdio>
@@ -20,7 +20,7 @@
 class QRNArc;
 class QRNSegment;
 
-class SURFKIT_EXPORT QRNDisk : public QRNSurface
+class SURFKIT_EXPORT QRNDisk : public QRNElementarySurface
 {
 public:
   static PainterHook painter;
@@ -113,13 +113,10 @@ public:
   // The body of a "DISK" record; null when a value is missing or malformed.
   static QRNDisk* readGeometry(std::FILE* file, QRNSkinParameters* parameters);
 
-  double tolerance() const;
-
   double minorAxis = 0.0;
   double majorAxis = 0.0;
   QRNReal3D center;
   QRNReal3D normal;
-  QRNMatrix3D orientation;
 
 protected:
   void tessellateInterior(Tessellation<PainterVertex>&, double, const QRNReal2D&, const QRNReal2D&) override {}

@@ -10,7 +10,7 @@
 #include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
-#include <SurfKit/QRNSurface.h>
+#include <SurfKit/QRNElementarySurface.h>
 #include <SurfKit/SurfKitExport.h>
 
 #include <cstdio>
@@ -19,7 +19,7 @@
 
 class QRNSegment;
 
-class SURFKIT_EXPORT QRNEllipsoid : public QRNSurface
+class SURFKIT_EXPORT QRNEllipsoid : public QRNElementarySurface
 {
 public:
   static PainterHook painter;
@@ -96,11 +96,9 @@ public:
 
   QRNReal3D getOrigin() const { return center; }
   QRNReal3D getAxes() const { return axes; }
-  double tolerance() const;
 
   QRNReal3D center;
   QRNReal3D axes;
-  QRNMatrix3D orientation;
   QRNMatrix3D projectionOrientation;
 
 private:

@@ -15,6 +15,8 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
+#include "SkinElementMoves.h"
+
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTagManager.h>
@@ -64,10 +66,12 @@ struct MeshMove
 
 }  // namespace
 
-bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
-                               const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
-                               const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s,
-                               QRNComputation& progress)
+SkinElementMoves::SkinElementMoves(QRNSkin& s) : skin(s) {}
+
+bool SkinElementMoves::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
+                                        const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
+                                        const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s,
+                                        QRNComputation& progress)
 {
   const Placement p{t, M, c, s};
   if (SkinPlacement::refusedAsUnplaceable(p))
@@ -81,7 +85,7 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
   for (QRNSkinSolid* solid : solids) {
     if (!solid || !solid->getSolid())
       continue;
-    QRNSkinSolid* copy = SkinPlacement::insertPlacedSolid(*this, *solid, p);
+    QRNSkinSolid* copy = SkinPlacement::insertPlacedSolid(skin, *solid, p);
     if (!copy) {
       whole = false;
       continue;
@@ -90,12 +94,12 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
     movedSolids.push_back(solid);
   }
 
-  EdgeCopies table;
+  QRNSkin::EdgeCopies table;
   std::map<QRNPatch*, QRNPatch*> patchCopies;
   for (QRNPatch* patch : patches) {
     if (!patch || patchCopies.count(patch))
       continue;
-    QRNPatch* copy = copyPatch(patch, t, M, c, s, &table);
+    QRNPatch* copy = skin.copyPatch(patch, t, M, c, s, &table);
     if (!copy) {
       whole = false;
       continue;
@@ -103,7 +107,7 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
     if (patch->mesh)
       patch->mesh->clearCells(true);
     move.addElements(patch->mesh);
-    tempPatchList.pushBack(copy);
+    skin.getTempPatchList().pushBack(copy);
     move.meshes[patch->mesh] = copy->mesh;
     if (patch->fss)
       if (QRNFSS* fss = patch->fss->copy()) {
@@ -120,7 +124,7 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
   for (QRNEdge* edge : chosenEdges) {
     if (!edge || std::find(movedEdges.begin(), movedEdges.end(), edge) != movedEdges.end())
       continue;
-    QRNEdge* copy = SkinPlacement::edgeCopy(*this, *edge, p, table, nodeCopies, SkinPlacement::Regroup::BoundaryOnly);
+    QRNEdge* copy = SkinPlacement::edgeCopy(skin, *edge, p, table, nodeCopies, SkinPlacement::Regroup::BoundaryOnly);
     if (!copy) {
       whole = false;
       continue;
@@ -136,7 +140,7 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
     if (!node)
       continue;
     const auto found = nodeCopies.find(node);
-    QRNNode* copy = found != nodeCopies.end() ? found->second : insNode(p.apply(node->coord), true);
+    QRNNode* copy = found != nodeCopies.end() ? found->second : skin.insNode(p.apply(node->coord), true);
     if (copy != node)
       QRNTagManager::copyName(copy, node);
     movedNodes.push_back(node);
@@ -147,7 +151,7 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
     e->setLongTag(1);
   for (QRNMeshWire* w : move.wires)
     w->setLongTag(1);
-  moveMeshVertices(move.vertices, move.meshes, p.t, p.M, p.c, p.s);
+  skin.moveMeshVertices(move.vertices, move.meshes, p.t, p.M, p.c, p.s);
   // Moved items may be gone: the marks are cleared over the meshes themselves.
   std::set<QRNMesh*> touched;
   for (const auto& [from, to] : move.meshes)
@@ -162,44 +166,59 @@ bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const s
   }
 
   for (QRNNode* node : movedNodes)
-    extractFromSkin(node);
+    skin.extractFromSkin(node);
   for (QRNEdge* edge : movedEdges) {
     QRNEdge* copy = table[edge];
     bool alone = true;
     edge->incPatches.forEach([&](QRNPatch* q) { alone = alone && patchCopies.count(q) != 0; });
     if (alone && edge->mesh && copy->mesh && edge->mesh != copy->mesh)
       while (QRNMeshWire* w = edge->mesh->firstWire)
-        w->changeMesh(copy->mesh, globalMesh);
+        w->changeMesh(copy->mesh, skin.getGlobalMesh());
     // An edge that still bounds a patch goes with the patch's extraction.
-    extractFromSkin(edge, true);
+    skin.extractFromSkin(edge, true);
   }
   for (const auto& [patch, copy] : patchCopies) {
     if (patch->mesh && copy->mesh && patch->mesh != copy->mesh)
       while (QRNMeshElem* e = patch->mesh->firstElement)
-        e->changeMesh(copy->mesh, globalMesh);
+        e->changeMesh(copy->mesh, skin.getGlobalMesh());
   }
   for (QRNPatch* patch : patches)
     if (patch && patchCopies.count(patch))
-      extractFromSkin(patch, true);
+      skin.extractFromSkin(patch, true);
   for (QRNSkinSolid* solid : movedSolids) {
     for (QRNPatch*& patch : solid->getPatches())
       if (patch) {
-        extractFromSkin(patch, true);
+        skin.extractFromSkin(patch, true);
         patch = nullptr;
       }
-    solidList.remove(solid);
+    skin.getSolidList().remove(solid);
     delete solid;
   }
 
-  glueAll(progress, nullptr, nullptr, false);
-  while (collapseMeshVertices(meshTolerance, progress, false) > 0) {
+  skin.glueAll(progress, nullptr, nullptr, false);
+  while (skin.collapseMeshVertices(skin.getMeshTolerance(), progress, false) > 0) {
   }
   return whole;
+}
+
+bool SkinElementMoves::moveSkinElements(const std::vector<QRNPatch*>& patches, const std::vector<QRNEdge*>& edges,
+                                        const std::vector<QRNNode*>& nodes, const QRNReal3D& t, const QRNMatrix3D& M,
+                                        const QRNReal3D& c, double s, QRNComputation& progress)
+{
+  return moveSkinElements(std::vector<QRNSkinSolid*>(), patches, edges, nodes, t, M, c, s, progress);
+}
+
+bool QRNSkin::moveSkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
+                               const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
+                               const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s,
+                               QRNComputation& progress)
+{
+  return SkinElementMoves(*this).moveSkinElements(solids, patches, edges, nodes, t, M, c, s, progress);
 }
 
 bool QRNSkin::moveSkinElements(const std::vector<QRNPatch*>& patches, const std::vector<QRNEdge*>& edges,
                                const std::vector<QRNNode*>& nodes, const QRNReal3D& t, const QRNMatrix3D& M,
                                const QRNReal3D& c, double s, QRNComputation& progress)
 {
-  return moveSkinElements(std::vector<QRNSkinSolid*>(), patches, edges, nodes, t, M, c, s, progress);
+  return SkinElementMoves(*this).moveSkinElements(patches, edges, nodes, t, M, c, s, progress);
 }

@@ -1,6 +1,8 @@
 // Links and terminals rebuilt from the keys a skin model file leaves on its
 // entities.
 
+#include "SkinLinkAttributes.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -61,43 +63,56 @@ void linkChains(QRN::CompGeom::Mesher::QRNLinkManager* manager, List& list, cons
 
 }  // namespace
 
-bool QRNSkin::loadLinkAttributes()
+SkinLinkAttributes::SkinLinkAttributes(QRNSkin& s) : skin(s) {}
+
+bool SkinLinkAttributes::loadLinks()
 {
-  QRN::CompGeom::Mesher::QRNLinkManager* manager = getLinkManager();
+  QRN::CompGeom::Mesher::QRNLinkManager* manager = skin.getLinkManager();
   if (!manager)
     return true;
-  linkChains<QRNEdge>(manager, edgeList, "CHILD_EDGE", "PARENT_EDGE",
+  linkChains<QRNEdge>(manager, skin.getEdgeList(), "CHILD_EDGE", "PARENT_EDGE",
                       [](QRN::CompGeom::Mesher::Link* link, QRNEdge* e) { link->addEdge(e); });
-  linkChains<QRNPatch>(manager, patchList, "CHILD_PATCH", "PARENT_PATCH",
+  linkChains<QRNPatch>(manager, skin.getPatchList(), "CHILD_PATCH", "PARENT_PATCH",
                        [](QRN::CompGeom::Mesher::Link* link, QRNPatch* p) { link->addPatch(p); });
   return true;
 }
 
-bool QRNSkin::loadTerminalAttributes()
+bool SkinLinkAttributes::loadTerminals()
 {
-  QRNTerminalList* list = getTerminalList();
-  const auto section = attributeSections.find("TERMINAL");
-  if (!list || section == attributeSections.end())
+  QRNTerminalList* list = skin.getTerminalList();
+  auto& sections = skin.getAttributeSections();
+  const auto section = sections.find("TERMINAL");
+  if (!list || section == sections.end())
     return true;
   for (const auto& entry : section->second)
     list->addTerminalSet(entry.second.c_str(), 0);
-  attributeSections.erase(section);
+  sections.erase(section);
   const auto addFrom = [&](QRNObject* object, auto* entity) {
-    if (QRNTerminal* terminal = addTerminalFromObjectAttributes(list, object))
+    if (QRNTerminal* terminal = skin.addTerminalFromObjectAttributes(list, object))
       terminal->add(entity);
   };
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.getEdgeList().forEach([&](QRNEdge* e) {
     if (e)
       addFrom(e, static_cast<QRN::CompGeom::Mesher::Edge*>(e));
   });
-  patchList.forEach([&](QRNPatch* p) {
+  skin.getPatchList().forEach([&](QRNPatch* p) {
     if (p)
       addFrom(p, static_cast<QRN::CompGeom::Mesher::Patch*>(p));
   });
-  for (QRNMeshElem* element : getMeshElements(0))
-    if (QRNTerminal* terminal = addTerminalFromElementAttributes(list, element))
+  for (QRNMeshElem* element : skin.getMeshElements(0))
+    if (QRNTerminal* terminal = skin.addTerminalFromElementAttributes(list, element))
       terminal->add(static_cast<QRN::CompGeom::Mesher::MeshElement*>(element));
-  for (QRNMeshWire* wire : getMeshWires(0))
+  for (QRNMeshWire* wire : skin.getMeshWires(0))
     addFrom(wire, static_cast<QRN::CompGeom::Mesher::MeshWire*>(wire));
   return true;
+}
+
+bool QRNSkin::loadLinkAttributes()
+{
+  return SkinLinkAttributes(*this).loadLinks();
+}
+
+bool QRNSkin::loadTerminalAttributes()
+{
+  return SkinLinkAttributes(*this).loadTerminals();
 }

@@ -3,6 +3,8 @@
 // mirrored patch brings its own boundary curves: its edges are not
 // mirrored again on their own.
 
+#include "SkinMirror.h"
+
 #include "SewingWalk.h"
 #include "SkinPlacement.h"
 
@@ -29,22 +31,24 @@ constexpr double kNodeWeight = 1.0;
 
 }  // namespace
 
-QRNMatrix3D QRNSkin::mirrorMatrix(const QRNReal3D& normal)
+SkinMirror::SkinMirror(QRNSkin& s) : skin(s) {}
+
+QRNMatrix3D SkinMirror::matrix(const QRNReal3D& normal)
 {
   const QRNMatrix3D R = frameFromNormal(normal);
   const QRNMatrix3D flip(1, 0, 0, 0, 1, 0, 0, 0, -1);
   return R * flip * R.inverse();
 }
 
-int QRNSkin::symmetrizeSkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
-                                    const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
-                                    QRNReal3D& point, QRNReal3D& normal, QRNComputation& progress)
+int SkinMirror::mirror(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
+                       const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes, const QRNReal3D& point,
+                       const QRNReal3D& normal, QRNComputation& progress)
 {
   progress.setTotal(kEdgeWeight * static_cast<double>(edges.size()) +
                     kPatchWeight * static_cast<double>(patches.size()) +
                     kSolidWeight * static_cast<double>(solids.size()) + kNodeWeight * static_cast<double>(nodes.size()));
   std::set<QRNEdge*> boundary;
-  const SkinPlacement::Placement mirror{QRNReal3D(), mirrorMatrix(normal), point, 1.0};
+  const SkinPlacement::Placement mirror{QRNReal3D(), matrix(normal), point, 1.0};
 
   for (QRNSkinSolid* solid : solids) {
     if (progress.addProgress(kSolidWeight))
@@ -56,7 +60,7 @@ int QRNSkin::symmetrizeSkinElements(const std::vector<QRNSkinSolid*>& solids, co
         for (QRNEdge* e : patch->getBoundary())
           boundary.insert(e);
     QRNSolid* image = solid->getSolid()->copy_transform(mirror.t, mirror.M, mirror.c, mirror.s);
-    if (image && !insSolid(image, solid->getGroup()))
+    if (image && !skin.insSolid(image, solid->getGroup()))
       delete image;
   }
   for (QRNPatch* patch : patches) {
@@ -67,7 +71,7 @@ int QRNSkin::symmetrizeSkinElements(const std::vector<QRNSkinSolid*>& solids, co
     for (QRNEdge* e : patch->getBoundary())
       boundary.insert(e);
     QRNSurface* image = SkinPlacement::placedSurface(*patch->surface, mirror);
-    if (image && !insSurface(image, patch->group, true))
+    if (image && !skin.insSurface(image, patch->group, true))
       delete image;
   }
   progress.addProgress(kEdgeWeight * static_cast<double>(boundary.size()));
@@ -83,30 +87,47 @@ int QRNSkin::symmetrizeSkinElements(const std::vector<QRNSkinSolid*>& solids, co
       continue;
     // The curve becomes the skin's, as the geometry of an edge or deleted.
     if (QRNLine* image = edge->curve->copy(mirror.t, mirror.M, mirror.c, mirror.s))
-      insCurve(image, edge->group, nullptr, nullptr, nullptr);
+      skin.insCurve(image, edge->group, nullptr, nullptr, nullptr);
   }
   for (QRNNode* node : nodes) {
     if (progress.addProgress(kNodeWeight))
       return -1;
     if (node)
-      insNode(mirror.apply(node->coord), true);
+      skin.insNode(mirror.apply(node->coord), true);
   }
   return 0;
 }
 
-int QRNSkin::symmetrizeSkin(QRNReal3D& point, QRNReal3D& normal, QRNComputation& progress)
+int SkinMirror::mirrorAll(const QRNReal3D& point, const QRNReal3D& normal, QRNComputation& progress)
 {
   std::vector<QRNSkinSolid*> solids;
-  solidList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.getSolidList().forEach([&](QRN::CompGeom::Utility::Object* o) {
     if (auto* solid = dynamic_cast<QRNSkinSolid*>(o))
       solids.push_back(solid);
   });
-  const std::vector<QRNPatch*> patches = SkinSewing::itemsOf(patchList);
-  const std::vector<QRNEdge*> edges = SkinSewing::itemsOf(edgeList);
+  const std::vector<QRNPatch*> patches = SkinSewing::itemsOf(skin.getPatchList());
+  const std::vector<QRNEdge*> edges = SkinSewing::itemsOf(skin.getEdgeList());
   std::vector<QRNNode*> nodes;
-  nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+  skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
     if (auto* node = dynamic_cast<QRNNode*>(n))
       nodes.push_back(node);
   });
-  return symmetrizeSkinElements(solids, patches, edges, nodes, point, normal, progress);
+  return mirror(solids, patches, edges, nodes, point, normal, progress);
+}
+
+QRNMatrix3D QRNSkin::mirrorMatrix(const QRNReal3D& normal)
+{
+  return SkinMirror::matrix(normal);
+}
+
+int QRNSkin::symmetrizeSkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
+                                    const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
+                                    QRNReal3D& point, QRNReal3D& normal, QRNComputation& progress)
+{
+  return SkinMirror(*this).mirror(solids, patches, edges, nodes, point, normal, progress);
+}
+
+int QRNSkin::symmetrizeSkin(QRNReal3D& point, QRNReal3D& normal, QRNComputation& progress)
+{
+  return SkinMirror(*this).mirrorAll(point, normal, progress);
 }

@@ -1,6 +1,8 @@
 // The mesh figures of a group or of the whole skin, and the histogram of the
 // elements' distances from their patch surfaces.
 
+#include "SkinMeshStatistics.h"
+
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinDetails.h>
 
@@ -71,12 +73,13 @@ double wireLength(const QRNMeshWire& w)
 
 }  // namespace
 
-void QRNSkin::getMeshStatistics(double& minQuality, double& maxQuality, double& meanQuality, double& minAngle,
-                                double& maxAngle, double& minArea, double& maxArea, double& meanArea,
-                                double& minSide, double& maxSide, double& meanSide, double& minWireLength,
-                                double& maxWireLength, double& meanWireLength, double& minDistance,
-                                double& maxDistance, double& rmsDistance, int& elementCount, int& wireCount, int g,
-                                QRNComputation& progress)
+SkinMeshStatistics::SkinMeshStatistics(QRNSkin& s) : skin(s) {}
+
+void SkinMeshStatistics::figures(double& minQuality, double& maxQuality, double& meanQuality, double& minAngle,
+                                 double& maxAngle, double& minArea, double& maxArea, double& meanArea, double& minSide,
+                                 double& maxSide, double& meanSide, double& minWireLength, double& maxWireLength,
+                                 double& meanWireLength, double& minDistance, double& maxDistance, double& rmsDistance,
+                                 int& elementCount, int& wireCount, int g, QRNComputation& progress)
 {
   constexpr double kLarge = 1e10;
   minQuality = 1.0;
@@ -106,14 +109,14 @@ void QRNSkin::getMeshStatistics(double& minQuality, double& maxQuality, double& 
   auto groupChosen = [g](const QRNGroup* group) { return group && (g == 0 || group->id == g); };
 
   long long total = 0;
-  groupList.forEach([&](QRNGroup* group) {
+  skin.getGroupList().forEach([&](QRNGroup* group) {
     if (!groupChosen(group))
       return;
     takeWires(group->getWireMesh());
     total += elementsOf(group->getSurfaceMesh());
   });
   SkinMeshWalks::eachMeshOnce(
-      edgeList, [g](const QRNEdge* e) { return e->group >= 0 && (g == 0 || e->group == g) && e->mesh; },
+      skin.getEdgeList(), [g](const QRNEdge* e) { return e->group >= 0 && (g == 0 || e->group == g) && e->mesh; },
       [&](QRNEdge* e) {
         takeWires(e->mesh);
         return true;
@@ -126,7 +129,7 @@ void QRNSkin::getMeshStatistics(double& minQuality, double& maxQuality, double& 
   // Each patch mesh once, through the first patch of the group it serves.
   auto eachPatchMesh = [&](const std::function<bool(QRNPatch*)>& visit) {
     return SkinMeshWalks::eachMeshOnce(
-        patchList, [g](const QRNPatch* p) { return g == 0 || p->group == g; }, visit);
+        skin.getPatchList(), [g](const QRNPatch* p) { return g == 0 || p->group == g; }, visit);
   };
   eachPatchMesh([&](QRNPatch* patch) {
     total += elementsOf(patch->mesh);
@@ -171,7 +174,7 @@ void QRNSkin::getMeshStatistics(double& minQuality, double& maxQuality, double& 
   }
   maxDistance = std::sqrt(maxDistance);
 
-  groupList.forEach([&](QRNGroup* group) {
+  skin.getGroupList().forEach([&](QRNGroup* group) {
     if (!groupChosen(group) || !group->getSurfaceMesh())
       return;
     for (QRNMeshElem* e = group->getSurfaceMesh()->firstElement; e; e = e->next)
@@ -188,12 +191,12 @@ void QRNSkin::getMeshStatistics(double& minQuality, double& maxQuality, double& 
   elementCount = k;
 }
 
-void QRNSkin::getMeshDistDistribution(int g, std::vector<float>& bounds, std::vector<float>& counts, int bins)
+void SkinMeshStatistics::distanceHistogram(int g, std::vector<float>& bounds, std::vector<float>& counts, int bins)
 {
   std::vector<float> values;
   double lo = std::numeric_limits<double>::max();
   double hi = -std::numeric_limits<double>::max();
-  for (QRNMeshElem* e : getMeshElements(g)) {
+  for (QRNMeshElem* e : skin.getMeshElements(g)) {
     if (!e->mesh || e->mesh->patches.empty())
       continue;
     const double d = e->getPatchDistance(e->mesh);
@@ -201,5 +204,22 @@ void QRNSkin::getMeshDistDistribution(int g, std::vector<float>& bounds, std::ve
     lo = std::min(lo, d);
     hi = std::max(hi, d);
   }
-  details::makeHistogram(values, lo, hi, bounds, counts, bins);
+  QRNSkin::details::makeHistogram(values, lo, hi, bounds, counts, bins);
+}
+
+void QRNSkin::getMeshStatistics(double& minQuality, double& maxQuality, double& meanQuality, double& minAngle,
+                                double& maxAngle, double& minArea, double& maxArea, double& meanArea,
+                                double& minSide, double& maxSide, double& meanSide, double& minWireLength,
+                                double& maxWireLength, double& meanWireLength, double& minDistance,
+                                double& maxDistance, double& rmsDistance, int& elementCount, int& wireCount, int g,
+                                QRNComputation& progress)
+{
+  SkinMeshStatistics(*this).figures(minQuality, maxQuality, meanQuality, minAngle, maxAngle, minArea, maxArea, meanArea,
+                                    minSide, maxSide, meanSide, minWireLength, maxWireLength, meanWireLength,
+                                    minDistance, maxDistance, rmsDistance, elementCount, wireCount, g, progress);
+}
+
+void QRNSkin::getMeshDistDistribution(int g, std::vector<float>& bounds, std::vector<float>& counts, int bins)
+{
+  SkinMeshStatistics(*this).distanceHistogram(g, bounds, counts, bins);
 }

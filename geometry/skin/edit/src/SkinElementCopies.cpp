@@ -9,6 +9,8 @@
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
+#include "SkinElementCopies.h"
+
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinSolid.h>
 #include <SkinForge/QRNTagManager.h>
@@ -21,10 +23,12 @@
 
 using SkinPlacement::Placement;
 
-bool QRNSkin::copySkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
-                               const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
-                               const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s,
-                               QRNComputation& progress)
+SkinElementCopies::SkinElementCopies(QRNSkin& s) : skin(s) {}
+
+bool SkinElementCopies::copySkinElements(const std::vector<QRNSkinSolid*>& solids,
+                                         const std::vector<QRNPatch*>& patches, const std::vector<QRNEdge*>& edges,
+                                         const std::vector<QRNNode*>& nodes, const QRNReal3D& t, const QRNMatrix3D& M,
+                                         const QRNReal3D& c, double s, QRNComputation& progress)
 {
   const Placement p{t, M, c, s};
   if (SkinPlacement::refusedAsUnplaceable(p))
@@ -33,7 +37,7 @@ bool QRNSkin::copySkinElements(const std::vector<QRNSkinSolid*>& solids, const s
   for (QRNSkinSolid* solid : solids) {
     if (!solid || !solid->getSolid())
       continue;
-    QRNSkinSolid* copy = SkinPlacement::insertPlacedSolid(*this, *solid, p);
+    QRNSkinSolid* copy = SkinPlacement::insertPlacedSolid(skin, *solid, p);
     if (!copy) {
       whole = false;
       continue;
@@ -41,16 +45,16 @@ bool QRNSkin::copySkinElements(const std::vector<QRNSkinSolid*>& solids, const s
     QRNTagManager::setAutomaticNameOfType(copy, copy->getSolid()->getType());
   }
 
-  EdgeCopies table;
+  QRNSkin::EdgeCopies table;
   for (QRNPatch* patch : patches) {
     if (!patch)
       continue;
-    QRNPatch* copy = copyPatch(patch, t, M, c, s, &table);
+    QRNPatch* copy = skin.copyPatch(patch, t, M, c, s, &table);
     if (!copy) {
       whole = false;
       continue;
     }
-    tempPatchList.pushBack(copy);
+    skin.getTempPatchList().pushBack(copy);
     if (patch->fss)
       if (QRNFSS* fss = patch->fss->copy()) {
         fss->surface = copy->surface;
@@ -65,7 +69,7 @@ bool QRNSkin::copySkinElements(const std::vector<QRNSkinSolid*>& solids, const s
   for (QRNEdge* edge : edges) {
     if (!edge)
       continue;
-    QRNEdge* copy = SkinPlacement::edgeCopy(*this, *edge, p, table, nodeCopies, SkinPlacement::Regroup::BelowOne);
+    QRNEdge* copy = SkinPlacement::edgeCopy(skin, *edge, p, table, nodeCopies, SkinPlacement::Regroup::BelowOne);
     if (!copy) {
       whole = false;
       continue;
@@ -78,16 +82,31 @@ bool QRNSkin::copySkinElements(const std::vector<QRNSkinSolid*>& solids, const s
     if (!node)
       continue;
     const auto found = nodeCopies.find(node);
-    QRNNode* copy = found != nodeCopies.end() ? found->second : insNode(p.apply(node->coord), true);
+    QRNNode* copy = found != nodeCopies.end() ? found->second : skin.insNode(p.apply(node->coord), true);
     QRNTagManager::setAutomaticName(copy);
   }
-  glueAll(progress, nullptr, nullptr, false);
+  skin.glueAll(progress, nullptr, nullptr, false);
   return whole;
+}
+
+bool SkinElementCopies::copySkinElements(const std::vector<QRNPatch*>& patches, const std::vector<QRNEdge*>& edges,
+                                         const std::vector<QRNNode*>& nodes, const QRNReal3D& t, const QRNMatrix3D& M,
+                                         const QRNReal3D& c, double s, QRNComputation& progress)
+{
+  return copySkinElements(std::vector<QRNSkinSolid*>(), patches, edges, nodes, t, M, c, s, progress);
+}
+
+bool QRNSkin::copySkinElements(const std::vector<QRNSkinSolid*>& solids, const std::vector<QRNPatch*>& patches,
+                               const std::vector<QRNEdge*>& edges, const std::vector<QRNNode*>& nodes,
+                               const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s,
+                               QRNComputation& progress)
+{
+  return SkinElementCopies(*this).copySkinElements(solids, patches, edges, nodes, t, M, c, s, progress);
 }
 
 bool QRNSkin::copySkinElements(const std::vector<QRNPatch*>& patches, const std::vector<QRNEdge*>& edges,
                                const std::vector<QRNNode*>& nodes, const QRNReal3D& t, const QRNMatrix3D& M,
                                const QRNReal3D& c, double s, QRNComputation& progress)
 {
-  return copySkinElements(std::vector<QRNSkinSolid*>(), patches, edges, nodes, t, M, c, s, progress);
+  return SkinElementCopies(*this).copySkinElements(patches, edges, nodes, t, M, c, s, progress);
 }

@@ -2,6 +2,8 @@
 // harness and tube, the orientation) and on nodes (which tube ends there,
 // junction names and numbers).
 
+#include "SkinHarnessAttributes.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -29,10 +31,12 @@ using ByHarnessAndTube = std::map<std::string, std::map<std::string, T>>;
 
 }  // namespace
 
-bool QRNSkin::loadHarnessAttributes()
+SkinHarnessAttributes::SkinHarnessAttributes(QRNSkin& s) : skin(s) {}
+
+bool SkinHarnessAttributes::load()
 {
   ByHarnessAndTube<std::list<QRNTubePart>> parts;
-  edgeList.forEach([&](QRNEdge* edge) {
+  skin.getEdgeList().forEach([&](QRNEdge* edge) {
     if (!edge)
       return;
     AttributeImpl& a = edge->attributeSet();
@@ -51,7 +55,7 @@ bool QRNSkin::loadHarnessAttributes()
   });
 
   ByHarnessAndTube<QRNNode*> first, last;
-  nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+  skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
     auto* node = dynamic_cast<QRNNode*>(n);
     if (!node)
       return;
@@ -77,7 +81,12 @@ bool QRNSkin::loadHarnessAttributes()
     std::list<QRNHarnessTube> built;
     for (const auto& [tube, tubeParts] : tubes)
       built.emplace_back(tube, nullptr, tubeParts, first[harness][tube], last[harness][tube]);
-    harnesses.push_back(new QRNHarness(harness, built));
+    skin.getHarnessList().push_back(new QRNHarness(harness, built));
   }
   return true;
+}
+
+bool QRNSkin::loadHarnessAttributes()
+{
+  return SkinHarnessAttributes(*this).load();
 }

@@ -2,6 +2,8 @@
 // (a count k, then k records of 10 numbers) and the model's "HINGE" section
 // that lists the hinged groups.
 
+#include "SkinHinges.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNGroup.h>
@@ -30,16 +32,19 @@ std::string joined(const std::vector<std::string>& tokens)
 
 }  // namespace
 
-bool QRNSkin::deleteHinge(std::vector<int> groups, int hingeIndex)
+SkinHinges::SkinHinges(QRNSkin& s) : skin(s) {}
+
+bool SkinHinges::remove(const std::vector<int>& groups, int hingeIndex)
 {
+  auto& sections = skin.getAttributeSections();
   std::map<std::string, std::string> w;
-  if (const auto section = attributeSections.find("HINGE"); section != attributeSections.end())
+  if (const auto section = sections.find("HINGE"); section != sections.end())
     w = section->second;
   for (const int number : groups) {
-    const auto found = groupMap.find(number);
-    if (found == groupMap.end() || !found->second)
+    QRNGroup* group = skin.getGroup(number);
+    if (!group)
       continue;
-    AttributeImpl& a = found->second->attributeSet();
+    AttributeImpl& a = group->attributeSet();
     if (!a.hasAttribute("HINGE"))
       continue;
     if (AntennaTokens::integer(SkinAttributes::text(a, "HINGE_TYPE")) == 0) {
@@ -80,12 +85,17 @@ bool QRNSkin::deleteHinge(std::vector<int> groups, int hingeIndex)
         }
       }
     }
-    attributeSections["HINGE"] = w;
+    sections["HINGE"] = w;
   }
   bool counted = false;
   for (const char* key : {"HINGE_AX_NUM_GROUPS", "HINGE_PYR_NUM_GROUPS", "HINGE_AZ_NUM_GROUPS", "HINGE_EL_NUM_GROUPS"})
     counted = counted || w.count(key) != 0;
   if (!counted)
-    attributeSections.erase("HINGE");
+    sections.erase("HINGE");
   return false;
+}
+
+bool QRNSkin::deleteHinge(std::vector<int> groups, int hingeIndex)
+{
+  return SkinHinges(*this).remove(groups, hingeIndex);
 }

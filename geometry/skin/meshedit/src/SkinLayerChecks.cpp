@@ -1,6 +1,8 @@
 // The ground, layer and aperture checks: read-only walks over the mesh that
 // stop at the first object breaking the horizontal planes the solvers rely on.
 
+#include "SkinLayerChecks.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -21,8 +23,10 @@ double height(const QRNMeshVert* v)
   return v ? v->coord().z : 0.0;
 }
 
+}  // namespace
+
 // One mesh object as the plane tests see it.
-struct Piece
+struct SkinLayerChecks::Piece
 {
   const QRNMeshWire* wire = nullptr;
   const QRNMeshElem* element = nullptr;
@@ -30,16 +34,19 @@ struct Piece
   const QRNGroup* group = nullptr;
 
   int vertexCount() const { return wire ? 2 : element->numVerts; }
-  int lower(double z, double t) const { return wire ? wire->checkIfLowerThan(z, t) : element->checkIfLowerThan(z, t); }
-  int upper(double z, double t) const { return wire ? wire->checkIfUpperThan(z, t) : element->checkIfUpperThan(z, t); }
+  int lower(double z, double tol) const
+  {
+    return wire ? wire->checkIfLowerThan(z, tol) : element->checkIfLowerThan(z, tol);
+  }
+  int upper(double z, double tol) const
+  {
+    return wire ? wire->checkIfUpperThan(z, tol) : element->checkIfUpperThan(z, tol);
+  }
 };
 
-}  // namespace
+SkinLayerChecks::SkinLayerChecks(QRNSkin& s) : skin(s), t(s.getMeshTolerance()) {}
 
-// The four families in their order: the groups' wire meshes, the edge meshes
-// of grouped edges, the patch meshes, the groups' surface meshes. The visit
-// answers false to stop the walk; so does the walk.
-static bool visitFamilies(QRNSkin& skin, const std::function<bool(const Piece&)>& visit)
+bool SkinLayerChecks::visitFamilies(const std::function<bool(const Piece&)>& visit) const
 {
   ListImpl<QRNGroup*>& groups = skin.getGroupList();
   bool ok = true;
@@ -70,12 +77,11 @@ static bool visitFamilies(QRNSkin& skin, const std::function<bool(const Piece&)>
   return ok;
 }
 
-bool QRNSkin::checkGround()
+bool SkinLayerChecks::ground() const
 {
-  const double t = meshTolerance;
-  const double lo = groundHeight - t;
-  const double hi = groundHeight + t;
-  for (const QRNMeshWire* w : getMeshWires(0)) {
+  const double lo = skin.getGroundHeight() - t;
+  const double hi = skin.getGroundHeight() + t;
+  for (const QRNMeshWire* w : skin.getMeshWires(0)) {
     const QRNMeshVert* a = w->verts[0];
     const QRNMeshVert* b = w->verts[1];
     const double h1 = height(a), h2 = height(b);
@@ -86,7 +92,7 @@ bool QRNSkin::checkGround()
     if (h2 < hi && b && b->numRealIncWire() > 1)
       return false;
   }
-  for (const QRNMeshElem* e : getMeshElements(0)) {
+  for (const QRNMeshElem* e : skin.getMeshElements(0)) {
     bool allOnGround = true;
     for (int i = 0; i < e->numVerts && i < 4; ++i) {
       const double h = height(e->verts[i]);
@@ -100,36 +106,19 @@ bool QRNSkin::checkGround()
   return true;
 }
 
-namespace {
-
-// Everything on one side of the plane z; strict forbids lying in it.
-bool layerWalk(const Piece& piece, double z, double t, bool strict, bool top)
+bool SkinLayerChecks::layer(double z, bool strict, bool top) const
 {
-  const int r = top ? piece.lower(z, t) : piece.upper(z, t);
-  return r != -1 && !(strict && r == piece.vertexCount());
+  // Everything on one side of the plane z; strict forbids lying in it.
+  return visitFamilies([&](const Piece& piece) {
+    const int r = top ? piece.lower(z, t) : piece.upper(z, t);
+    return r != -1 && !(strict && r == piece.vertexCount());
+  });
 }
 
-}  // namespace
-
-bool QRNSkin::checkMultilayerConsistencyAtTop(double z, bool strict)
+bool SkinLayerChecks::apertures(int m, const double* heights) const
 {
-  const double t = meshTolerance;
-  return visitFamilies(*this,
-                       [&](const Piece& p) { return layerWalk(p, z, t, strict, true); });
-}
-
-bool QRNSkin::checkMultilayerConsistencyAtBottom(double z, bool strict)
-{
-  const double t = meshTolerance;
-  return visitFamilies(*this,
-                       [&](const Piece& p) { return layerWalk(p, z, t, strict, false); });
-}
-
-bool QRNSkin::checkApertureConsistency(int m, const double* heights)
-{
-  const double t = meshTolerance;
   const int planes = heights ? m : 0;
-  return visitFamilies(*this, [&](const Piece& p) {
+  return visitFamilies([&](const Piece& p) {
     const int n = p.vertexCount();
     bool inPlane = false;
     for (int i = 0; i < planes; ++i) {
@@ -142,4 +131,24 @@ bool QRNSkin::checkApertureConsistency(int m, const double* heights)
     const bool aperture = p.group && p.group->name == "Aperture";
     return aperture == inPlane;
   });
+}
+
+bool QRNSkin::checkGround()
+{
+  return SkinLayerChecks(*this).ground();
+}
+
+bool QRNSkin::checkMultilayerConsistencyAtTop(double z, bool strict)
+{
+  return SkinLayerChecks(*this).layer(z, strict, true);
+}
+
+bool QRNSkin::checkMultilayerConsistencyAtBottom(double z, bool strict)
+{
+  return SkinLayerChecks(*this).layer(z, strict, false);
+}
+
+bool QRNSkin::checkApertureConsistency(int m, const double* heights)
+{
+  return SkinLayerChecks(*this).apertures(m, heights);
 }

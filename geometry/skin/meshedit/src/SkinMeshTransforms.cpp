@@ -3,6 +3,8 @@
 // moving skin entities; snapping onto a ground plane or a near plane; and
 // the copy of the mesh in a box into another skin.
 
+#include "SkinMeshTransforms.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,13 +71,15 @@ struct ResolvedWire
 
 }  // namespace
 
-bool QRNSkin::copyMeshElements(std::vector<int> elements, const QRNReal3D& t, const QRNMatrix3D& M,
-                               const QRNReal3D& c, double s)
+SkinMeshTransforms::SkinMeshTransforms(QRNSkin& s) : skin(s) {}
+
+bool SkinMeshTransforms::copyMeshElements(std::vector<int> elements, const QRNReal3D& t, const QRNMatrix3D& M,
+                                          const QRNReal3D& c, double s)
 {
   std::vector<QRNMeshElem*> found;
   for (int number : elements) {
     QRNMeshElem* e = nullptr;
-    if (getMeshElement(number, e))
+    if (skin.getMeshElement(number, e))
       found.push_back(e);
   }
   const MeshPlacement map = meshPlacement(t, M, c, s);
@@ -85,29 +90,29 @@ bool QRNSkin::copyMeshElements(std::vector<int> elements, const QRNReal3D& t, co
     if (e->mesh->patches.empty()) {
       target = e->mesh->getGroupPointer();
     } else if (QRNPatch* first = e->mesh->patches.front()) {
-      target = getGroup(first->group);
+      target = skin.getGroup(first->group);
     }
     if (target)
-      copyInto(target->getSurfaceMesh(), e, map, globalMesh);
+      copyInto(target->getSurfaceMesh(), e, map, skin.getGlobalMesh());
   }
   return true;
 }
 
-bool QRNSkin::moveMeshElements(std::vector<int> elements, const QRNReal3D& t, const QRNMatrix3D& M,
-                               const QRNReal3D& c, double s)
+bool SkinMeshTransforms::moveMeshElements(std::vector<int> elements, const QRNReal3D& t, const QRNMatrix3D& M,
+                                          const QRNReal3D& c, double s)
 {
-  clearMeshWedges(true, true);
+  skin.clearMeshWedges(true, true);
   std::vector<QRNMeshElem*> found;
   for (int number : elements) {
     QRNMeshElem* e = nullptr;
-    if (getMeshElement(number, e) && std::find(found.begin(), found.end(), e) == found.end())
+    if (skin.getMeshElement(number, e) && std::find(found.begin(), found.end(), e) == found.end())
       found.push_back(e);
   }
   const MeshPlacement map = meshPlacement(t, M, c, s);
   // Only an element whose copy was made goes, so a refused copy loses nothing.
   std::vector<QRNMeshElem*> moved;
   for (QRNMeshElem* e : found)
-    if (e->mesh && copyInto(e->mesh, e, map, globalMesh))
+    if (e->mesh && copyInto(e->mesh, e, map, skin.getGlobalMesh()))
       moved.push_back(e);
   for (QRNMeshElem* e : moved)
     if (e->mesh)
@@ -160,27 +165,27 @@ QRNMeshWire* placedCopy(QRNSkin& skin, const ResolvedWire& r, const MeshPlacemen
 
 }  // namespace
 
-bool QRNSkin::copyMeshWires(std::vector<int> wires, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
-                            double s)
+bool SkinMeshTransforms::copyMeshWires(std::vector<int> wires, const QRNReal3D& t, const QRNMatrix3D& M,
+                                       const QRNReal3D& c, double s)
 {
   const MeshPlacement map = meshPlacement(t, M, c, s);
-  for (const ResolvedWire& r : resolveWires(*this, wires))
-    placedCopy(*this, r, map);
+  for (const ResolvedWire& r : resolveWires(skin, wires))
+    placedCopy(skin, r, map);
   return true;
 }
 
-bool QRNSkin::moveMeshWires(std::vector<int> wires, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
-                            double s)
+bool SkinMeshTransforms::moveMeshWires(std::vector<int> wires, const QRNReal3D& t, const QRNMatrix3D& M,
+                                       const QRNReal3D& c, double s)
 {
   std::vector<ResolvedWire> found;
-  for (const ResolvedWire& r : resolveWires(*this, wires))
+  for (const ResolvedWire& r : resolveWires(skin, wires))
     if (std::none_of(found.begin(), found.end(), [&](const ResolvedWire& f) { return f.wire == r.wire; }))
       found.push_back(r);
   const MeshPlacement map = meshPlacement(t, M, c, s);
   for (const ResolvedWire& r : found) {
     QRNMeshWire* w = r.wire;
     // A copy refused keeps the old wire.
-    if (!w->mesh || !placedCopy(*this, r, map))
+    if (!w->mesh || !placedCopy(skin, r, map))
       continue;
     // The edges' ordered vertex lists no longer match their wires.
     for (QRNEdge* edge : w->mesh->edges)
@@ -191,36 +196,37 @@ bool QRNSkin::moveMeshWires(std::vector<int> wires, const QRNReal3D& t, const QR
   return true;
 }
 
-bool QRNSkin::copyMeshCanonicalObj(std::vector<int> numbers, const QRNReal3D& t, const QRNMatrix3D& M,
-                                   const QRNReal3D& c, double s)
+bool SkinMeshTransforms::copyMeshCanonicalObj(std::vector<int> numbers, const QRNReal3D& t, const QRNMatrix3D& M,
+                                              const QRNReal3D& c, double s)
 {
   for (int number : numbers)
-    if (QRNMeshCanonicalObj* o = getCanonicalObj(std::max(number, 1) - 1))
-      addMeshCanonicalObject(o->copy(t, M, c, s));
+    if (QRNMeshCanonicalObj* o = skin.getCanonicalObj(std::max(number, 1) - 1))
+      skin.addMeshCanonicalObject(o->copy(t, M, c, s));
   return true;
 }
 
-bool QRNSkin::copyMeshCanonicalObj_for3D(std::set<QRNMeshCanonicalObj*>& objects, const QRNReal3D& t,
-                                         const QRNMatrix3D& M, const QRNReal3D& c, double s)
+bool SkinMeshTransforms::copyMeshCanonicalObj_for3D(std::set<QRNMeshCanonicalObj*>& objects, const QRNReal3D& t,
+                                                    const QRNMatrix3D& M, const QRNReal3D& c, double s)
 {
   const std::set<QRNMeshCanonicalObj*> walk = objects;
   for (QRNMeshCanonicalObj* o : walk)
-    if (o && addMeshCanonicalObject(o->copy(t, M, c, s)) == o)
+    if (o && skin.addMeshCanonicalObject(o->copy(t, M, c, s)) == o)
       objects.erase(o);
   return true;
 }
 
-bool QRNSkin::moveMeshCanonicalObj(std::vector<int> numbers, const QRNReal3D& t, const QRNMatrix3D& M,
-                                   const QRNReal3D& c, double s)
+bool SkinMeshTransforms::moveMeshCanonicalObj(std::vector<int> numbers, const QRNReal3D& t, const QRNMatrix3D& M,
+                                              const QRNReal3D& c, double s)
 {
   for (int number : numbers)
-    if (QRNMeshCanonicalObj* o = getCanonicalObj(std::max(number, 1) - 1))
+    if (QRNMeshCanonicalObj* o = skin.getCanonicalObj(std::max(number, 1) - 1))
       o->move(t, M, c, s);
   return true;
 }
 
-bool QRNSkin::moveMeshVertices(std::map<QRNMeshVert*, QRNMesh*> vertices, std::map<QRNMesh*, QRNMesh*> meshes,
-                               const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
+bool SkinMeshTransforms::moveMeshVertices(std::map<QRNMeshVert*, QRNMesh*> vertices,
+                                          std::map<QRNMesh*, QRNMesh*> meshes, const QRNReal3D& t, const QRNMatrix3D& M,
+                                          const QRNReal3D& c, double s)
 {
   const MeshPlacement map = meshPlacement(t, M, c, s);
   // 1. Vertices whose items all move, or none of them, are settled at once.
@@ -270,9 +276,9 @@ bool QRNSkin::moveMeshVertices(std::map<QRNMeshVert*, QRNMesh*> vertices, std::m
       for (int k = 0; k < n; ++k)
         corners[k] = e->verts[k] ? moved(e->verts[k]) : QRNReal3D();
       if (n == 4)
-        target->addQuad(corners, globalMesh);
+        target->addQuad(corners, skin.getGlobalMesh());
       else
-        target->addTri(corners, globalMesh);
+        target->addTri(corners, skin.getGlobalMesh());
     }
     for (QRNMeshElem* e : entry.second)
       entry.first->elimElem(e);
@@ -294,7 +300,7 @@ bool QRNSkin::moveMeshVertices(std::map<QRNMeshVert*, QRNMesh*> vertices, std::m
           ends[k] = v;
           continue;
         }
-        QRNMesh* home = v->mesh == entry.first ? static_cast<QRNMesh*>(target) : globalMesh;
+        QRNMesh* home = v->mesh == entry.first ? static_cast<QRNMesh*>(target) : skin.getGlobalMesh();
         ends[k] = home->insVert(map(v->position), true, false);
         if (firstEdge && ends[k] && !firstEdge->meshVertices.contains(ends[k]))
           firstEdge->meshVertices.pushBack(ends[k]);
@@ -305,24 +311,24 @@ bool QRNSkin::moveMeshVertices(std::map<QRNMeshVert*, QRNMesh*> vertices, std::m
   return true;
 }
 
-bool QRNSkin::projectOnGroundPlane(std::vector<int> elements, int axis, double height, double tolerance)
+bool SkinMeshTransforms::projectOnGroundPlane(std::vector<int> elements, int axis, double height, double tolerance)
 {
   if (axis < 1 || axis > 3)
     return false;
   for (int number : elements) {
     QRNMeshElem* e = nullptr;
-    if (!getMeshElement(number, e))
+    if (!skin.getMeshElement(number, e))
       continue;
     for (int k = 0; k < 3 && k < e->numVerts; ++k)
       if (QRNMeshVert* v = e->verts[k]; v && std::fabs(v->v(axis - 1) - height) <= tolerance)
         v->v(axis - 1) = height;
   }
   for (int check : kSnapChecks)
-    invalidateCheck(check);
+    skin.invalidateCheck(check);
   return true;
 }
 
-void QRNSkin::projectOnPlaneNearVert(QRNReal3D point, QRNReal3D normal, double distance)
+void SkinMeshTransforms::projectOnPlaneNearVert(QRNReal3D point, QRNReal3D normal, double distance)
 {
   const double squared = normal.dot(normal);
   if (squared == 0.0)
@@ -338,23 +344,23 @@ void QRNSkin::projectOnPlaneNearVert(QRNReal3D point, QRNReal3D normal, double d
         v->position = v->position + n * d;
     }
   };
-  snap(globalMesh);
-  edgeList.forEach([&](QRNEdge* e) {
+  snap(skin.getGlobalMesh());
+  skin.getEdgeList().forEach([&](QRNEdge* e) {
     if (e)
       snap(e->mesh);
   });
-  patchList.forEach([&](QRNPatch* p) {
+  skin.getPatchList().forEach([&](QRNPatch* p) {
     if (p && SkinMeshWalks::ownsMesh(p)) {
       snap(p->mesh);
       p->mesh->clearCells(true);
     }
   });
-  groupList.forEach([](QRNGroup* g) {
+  skin.getGroupList().forEach([](QRNGroup* g) {
     if (g && g->getSurfaceMesh())
       g->getSurfaceMesh()->clearCells(true);
   });
   for (int check : kSnapChecks)
-    invalidateCheck(check);
+    skin.invalidateCheck(check);
 }
 
 namespace {
@@ -386,18 +392,18 @@ QRNBox wireBox(const QRNMeshWire* w)
 
 }  // namespace
 
-void QRNSkin::copyMeshElementsOverlappingBox(QRNBox box, QRNSkin* target)
+void SkinMeshTransforms::copyMeshElementsOverlappingBox(QRNBox box, QRNSkin* target)
 {
   if (!target)
     return;
-  const double tol = meshTolerance;
-  const std::vector<QRNMeshElem*> elements = getMeshElements(0);
-  const std::vector<QRNMeshWire*> wires = getMeshWires(0);
+  const double tol = skin.getMeshTolerance();
+  const std::vector<QRNMeshElem*> elements = skin.getMeshElements(0);
+  const std::vector<QRNMeshWire*> wires = skin.getMeshWires(0);
   QRNMesh* targetVertices = target->getGlobalMesh();
   auto touchesTarget = [&](QRNMeshVert* const* verts, int n) {
     for (QRNMeshVert* t = targetVertices ? targetVertices->firstVertex : nullptr; t; t = t->next)
       for (int k = 0; k < n; ++k)
-        if (verts[k] && coincide(t->position, verts[k]->position, tol))
+        if (verts[k] && QRNSkin::coincide(t->position, verts[k]->position, tol))
           return true;
     return false;
   };
@@ -432,4 +438,67 @@ void QRNSkin::copyMeshElementsOverlappingBox(QRNBox box, QRNSkin* target)
   for (QRNMeshWire* w : wires)
     if (w->verts[0] && w->verts[1] && overlapsWithin(wireBox(w), box, tol))
       target->addMeshWire(1, w->verts[0]->position, w->verts[1]->position);
+}
+
+bool QRNSkin::copyMeshElements(std::vector<int> elements, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
+                               double s)
+{
+  return SkinMeshTransforms(*this).copyMeshElements(std::move(elements), t, M, c, s);
+}
+
+bool QRNSkin::moveMeshElements(std::vector<int> elements, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
+                               double s)
+{
+  return SkinMeshTransforms(*this).moveMeshElements(std::move(elements), t, M, c, s);
+}
+
+bool QRNSkin::copyMeshWires(std::vector<int> wires, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
+                            double s)
+{
+  return SkinMeshTransforms(*this).copyMeshWires(std::move(wires), t, M, c, s);
+}
+
+bool QRNSkin::moveMeshWires(std::vector<int> wires, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
+                            double s)
+{
+  return SkinMeshTransforms(*this).moveMeshWires(std::move(wires), t, M, c, s);
+}
+
+bool QRNSkin::copyMeshCanonicalObj(std::vector<int> numbers, const QRNReal3D& t, const QRNMatrix3D& M,
+                                   const QRNReal3D& c, double s)
+{
+  return SkinMeshTransforms(*this).copyMeshCanonicalObj(std::move(numbers), t, M, c, s);
+}
+
+bool QRNSkin::copyMeshCanonicalObj_for3D(std::set<QRNMeshCanonicalObj*>& objects, const QRNReal3D& t,
+                                         const QRNMatrix3D& M, const QRNReal3D& c, double s)
+{
+  return SkinMeshTransforms(*this).copyMeshCanonicalObj_for3D(objects, t, M, c, s);
+}
+
+bool QRNSkin::moveMeshCanonicalObj(std::vector<int> numbers, const QRNReal3D& t, const QRNMatrix3D& M,
+                                   const QRNReal3D& c, double s)
+{
+  return SkinMeshTransforms(*this).moveMeshCanonicalObj(std::move(numbers), t, M, c, s);
+}
+
+bool QRNSkin::moveMeshVertices(std::map<QRNMeshVert*, QRNMesh*> vertices, std::map<QRNMesh*, QRNMesh*> meshes,
+                               const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
+{
+  return SkinMeshTransforms(*this).moveMeshVertices(std::move(vertices), std::move(meshes), t, M, c, s);
+}
+
+bool QRNSkin::projectOnGroundPlane(std::vector<int> elements, int axis, double height, double tolerance)
+{
+  return SkinMeshTransforms(*this).projectOnGroundPlane(std::move(elements), axis, height, tolerance);
+}
+
+void QRNSkin::projectOnPlaneNearVert(QRNReal3D point, QRNReal3D normal, double distance)
+{
+  SkinMeshTransforms(*this).projectOnPlaneNearVert(point, normal, distance);
+}
+
+void QRNSkin::copyMeshElementsOverlappingBox(QRNBox box, QRNSkin* target)
+{
+  SkinMeshTransforms(*this).copyMeshElementsOverlappingBox(box, target);
 }

@@ -2,6 +2,8 @@
 // ports as flat arrays, and back.
 
 #include <SkinForge/QRNPluginMesh.h>
+#include "SkinPluginMesh.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNGroup.h>
@@ -116,12 +118,14 @@ void freePluginMesh(QRNPluginMesh* record)
   *record = QRNPluginMesh();
 }
 
-bool QRNSkin::savePluginMesh(QRNPluginMesh* record)
+SkinPluginMesh::SkinPluginMesh(QRNSkin& s) : skin(s) {}
+
+bool SkinPluginMesh::savePluginMesh(QRNPluginMesh* record)
 {
   if (!record)
     return true;
-  const std::vector<QRNMeshElem*> elements = getMeshElements(0);
-  const std::vector<QRNMeshWire*> wires = getMeshWires(0);
+  const std::vector<QRNMeshElem*> elements = skin.getMeshElements(0);
+  const std::vector<QRNMeshWire*> wires = skin.getMeshWires(0);
 
   // Vertices numbered as the triangles, then the quadrilaterals, then the
   // wires first use them: the order a loaded record keeps.
@@ -181,12 +185,12 @@ bool QRNSkin::savePluginMesh(QRNPluginMesh* record)
   record->triangleGroups = triangleGroups;
   record->quadGroups = quadGroups;
 
-  if (!groupList.isEmpty()) {
-    record->nGroups = static_cast<std::int32_t>(groupList.size());
-    record->groups = newArray<QRNPluginMeshGroup>(groupList.size());
+  if (!skin.getGroupList().isEmpty()) {
+    record->nGroups = static_cast<std::int32_t>(skin.getGroupList().size());
+    record->groups = newArray<QRNPluginMeshGroup>(skin.getGroupList().size());
     std::map<std::string, std::vector<std::int32_t>> macros;
     std::int32_t k = 0;
-    groupList.forEach([&](QRNGroup* g) {
+    skin.getGroupList().forEach([&](QRNGroup* g) {
       QRNPluginMeshGroup& out = record->groups[k];
       if (g) {
         out.id = g->id;
@@ -213,13 +217,13 @@ bool QRNSkin::savePluginMesh(QRNPluginMesh* record)
     }
   }
 
-  record->ports = newArray<QRNPluginMeshPort>(ports.size());
+  record->ports = newArray<QRNPluginMeshPort>(skin.getPortList().size());
   std::int32_t written = 0;
-  for (const QRNPort& port : ports) {
+  for (const QRNPort& port : skin.getPortList()) {
     if (!port.hasMeshData)
       continue;
     if (port.kind != 0) {
-      Message("Error: Port of unsupported type defined!", Notice);
+      QRNSkin::Message("Error: Port of unsupported type defined!", QRNSkin::Notice);
       continue;
     }
     QRNPluginMeshPort& out = record->ports[written++];
@@ -233,7 +237,7 @@ bool QRNSkin::savePluginMesh(QRNPluginMesh* record)
   return true;
 }
 
-bool QRNSkin::loadPluginMesh(QRNPluginMesh* record)
+bool SkinPluginMesh::loadPluginMesh(QRNPluginMesh* record)
 {
   if (!record || !recordHolds(*record))
     return false;
@@ -243,26 +247,26 @@ bool QRNSkin::loadPluginMesh(QRNPluginMesh* record)
                      nP = count(r.nPorts);
   for (std::int32_t k = 0; k < nG; ++k) {
     const QRNPluginMeshGroup& g = r.groups[k];
-    insGroup(g.id);
-    setGroupName(g.id, getText(g.name).c_str());
-    setGroupMaterial(g.id, getText(g.material).c_str(), "");
+    skin.insGroup(g.id);
+    skin.setGroupName(g.id, getText(g.name).c_str());
+    skin.setGroupMaterial(g.id, getText(g.material).c_str(), "");
   }
   for (std::int32_t m = 0; m < nM; ++m) {
     const QRNPluginMeshMacroGroup& macro = r.macroGroups[m];
     const std::string name = getText(macro.name);
     for (std::int32_t i = 0; i < count(macro.nGroupIndices); ++i)
-      if (QRNGroup* g = getGroup(r.groups[macro.groupIndices[i]].id))
+      if (QRNGroup* g = skin.getGroup(r.groups[macro.groupIndices[i]].id))
         g->attributeSet().setAttribute("MacroGroup", name.c_str());
   }
   std::vector<QRNMeshVert*> vertices(static_cast<std::size_t>(nV));
   for (std::int32_t i = 0; i < nV; ++i)
-    vertices[i] = globalMesh->insVert(
+    vertices[i] = skin.getGlobalMesh()->insVert(
         QRNReal3D(r.vertices[3 * i], r.vertices[3 * i + 1], r.vertices[3 * i + 2]), false, false);
   // Each mesh's wires in record order, so that saving again numbers them alike.
   std::vector<QRNMeshWire*> wires(static_cast<std::size_t>(nW), nullptr);
   std::map<QRNMesh1D*, QRNMeshWire*> lastOf;
   for (std::int32_t i = 0; i < nW; ++i)
-    if (QRNGroup* g = getGroup(r.wireGroups[i])) {
+    if (QRNGroup* g = skin.getGroup(r.wireGroups[i])) {
       QRNMesh1D* mesh = g->getWireMesh();
       QRNMeshWire*& last = lastOf[mesh];
       wires[i] = mesh->insWireAfter(vertices[r.wires[2 * i]], vertices[r.wires[2 * i + 1]], last);
@@ -272,12 +276,12 @@ bool QRNSkin::loadPluginMesh(QRNPluginMesh* record)
   // Elements go to the head of their mesh: backwards, each mesh lists its
   // quadrilaterals, then its triangles, in record order.
   for (std::int32_t i = nT - 1; i >= 0; --i)
-    if (QRNGroup* g = getGroup(r.triangleGroups[i])) {
+    if (QRNGroup* g = skin.getGroup(r.triangleGroups[i])) {
       const std::int32_t* v = r.triangles + 3 * i;
       g->getSurfaceMesh()->insTri(vertices[v[0]], vertices[v[1]], vertices[v[2]], false, false);
     }
   for (std::int32_t i = nQ - 1; i >= 0; --i)
-    if (QRNGroup* g = getGroup(r.quadGroups[i])) {
+    if (QRNGroup* g = skin.getGroup(r.quadGroups[i])) {
       const std::int32_t* v = r.quads + 4 * i;
       g->getSurfaceMesh()->insQuad(vertices[v[0]], vertices[v[1]], vertices[v[2]], vertices[v[3]], false, false);
     }
@@ -294,7 +298,17 @@ bool QRNSkin::loadPluginMesh(QRNPluginMesh* record)
       port.meshObjects.push_back(wires[in.wire]);
     port.indices.push_back(in.position);
     port.polarities.push_back(1);
-    insPort(port, true);
+    skin.insPort(port, true);
   }
   return true;
+}
+
+bool QRNSkin::savePluginMesh(QRNPluginMesh* record)
+{
+  return SkinPluginMesh(*this).savePluginMesh(record);
+}
+
+bool QRNSkin::loadPluginMesh(QRNPluginMesh* record)
+{
+  return SkinPluginMesh(*this).loadPluginMesh(record);
 }

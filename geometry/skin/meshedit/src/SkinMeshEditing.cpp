@@ -3,6 +3,8 @@
 // work is the mesh classes'. Indices from the client are checked here, since
 // the mesh routines trust theirs.
 
+#include "SkinMeshEditing.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,34 +73,37 @@ void refreshDisplay(QRNMesh* mesh)
 
 }  // namespace
 
-int QRNSkin::flipMeshEdge(int element, int side)
+SkinMeshEditing::SkinMeshEditing(QRNSkin& s) : skin(s) {}
+
+int SkinMeshEditing::flipMeshEdge(int element, int side)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return 0;
-  return flipMeshEdge(e, side);
+  return skin.flipMeshEdge(e, side);
 }
 
-bool QRNSkin::collapseMeshEdge(int element, int side)
+bool SkinMeshEditing::collapseMeshEdge(int element, int side)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e) || !validIndex(e, side) || !sideEnd(e, side))
+  if (!skin.getMeshElement(element, e) || !validIndex(e, side) || !sideEnd(e, side))
     return false;
-  return QRNMesh::mergeVertices(e->verts[side], sideEnd(e, side), globalMesh, false, nullptr, nullptr, false) == 0;
+  return QRNMesh::mergeVertices(e->verts[side], sideEnd(e, side), skin.getGlobalMesh(), false, nullptr, nullptr,
+                              false) == 0;
 }
 
-bool QRNSkin::collapseMeshElement(int element)
+bool SkinMeshEditing::collapseMeshElement(int element)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return false;
-  QRNMesh2D::collapseElem(e, globalMesh);
+  QRNMesh2D::collapseElem(e, skin.getGlobalMesh());
   return true;
 }
 
-bool QRNSkin::collapseMeshElements(std::vector<int> elements)
+bool SkinMeshEditing::collapseMeshElements(std::vector<int> elements)
 {
-  std::vector<QRNMeshElem*> list = getMeshElements(elements);
+  std::vector<QRNMeshElem*> list = skin.getMeshElements(elements);
   for (std::size_t i = 0; i < list.size(); ++i) {
     QRNMeshElem* e = list[i];
     if (!e)
@@ -117,9 +123,9 @@ bool QRNSkin::collapseMeshElements(std::vector<int> elements)
     for (QRNMeshElem*& entry : list)
       if (neighbours.count(entry))
         entry = nullptr;
-    QRNMesh2D::collapseElem(e, globalMesh);
+    QRNMesh2D::collapseElem(e, skin.getGlobalMesh());
     // A collapse may take more elements with it than its side neighbours.
-    const std::vector<QRNMeshElem*> all = getMeshElements(0);
+    const std::vector<QRNMeshElem*> all = skin.getMeshElements(0);
     const std::set<QRNMeshElem*> live(all.begin(), all.end());
     for (QRNMeshElem*& entry : list)
       if (entry && !live.count(entry))
@@ -128,67 +134,67 @@ bool QRNSkin::collapseMeshElements(std::vector<int> elements)
   return true;
 }
 
-bool QRNSkin::splitMeshElement(int element)
+bool SkinMeshEditing::splitMeshElement(int element)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return false;
   if (e->mesh)
-    e->mesh->splitWithCross(e, globalMesh, nullptr, 0);
+    e->mesh->splitWithCross(e, skin.getGlobalMesh(), nullptr, 0);
   return true;
 }
 
-bool QRNSkin::splitMeshElements(const std::vector<int>& elements)
+bool SkinMeshEditing::splitMeshElements(const std::vector<int>& elements)
 {
   // A split replaces the element, so one named twice is split once.
   std::set<QRNMeshElem*> done;
-  for (QRNMeshElem* e : getMeshElements(elements))
+  for (QRNMeshElem* e : skin.getMeshElements(elements))
     if (e->mesh && done.insert(e).second)
-      e->mesh->splitWithCross(e, globalMesh, nullptr, 0);
+      e->mesh->splitWithCross(e, skin.getGlobalMesh(), nullptr, 0);
   return true;
 }
 
-bool QRNSkin::splitMeshElements(const std::vector<int>& elements, const std::vector<char>& codes)
+bool SkinMeshEditing::splitMeshElements(const std::vector<int>& elements, const std::vector<char>& codes)
 {
-  QRNMesh2D::submesh(getMeshElements(elements), codes, globalMesh);
+  QRNMesh2D::submesh(skin.getMeshElements(elements), codes, skin.getGlobalMesh());
   return true;
 }
 
-bool QRNSkin::splitMeshEdge(int element, int side)
+bool SkinMeshEditing::splitMeshEdge(int element, int side)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e) || !validIndex(e, side))
+  if (!skin.getMeshElement(element, e) || !validIndex(e, side))
     return false;
   if (e->mesh)
-    e->mesh->splitEdge(e, side, globalMesh, nullptr, false);
+    e->mesh->splitEdge(e, side, skin.getGlobalMesh(), nullptr, false);
   return true;
 }
 
-bool QRNSkin::removeMeshElement(int element)
+bool SkinMeshEditing::removeMeshElement(int element)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return false;
   if (e->mesh)
     e->mesh->elimElem(e);
   return true;
 }
 
-bool QRNSkin::removeMeshElements(std::vector<int> elements)
+bool SkinMeshEditing::removeMeshElements(std::vector<int> elements)
 {
   std::set<QRNMeshElem*> done;
-  for (QRNMeshElem* e : getMeshElements(elements))
+  for (QRNMeshElem* e : skin.getMeshElements(elements))
     if (e->mesh && done.insert(e).second)
       e->mesh->elimElem(e);
   return true;
 }
 
-bool QRNSkin::splitMeshWire(int wire)
+bool SkinMeshEditing::splitMeshWire(int wire)
 {
   QRNMeshWire* w = nullptr;
   QRNEdge* edge = nullptr;
   QRNGroup* group = nullptr;
-  if (!getMeshWire(wire, w, edge, group))
+  if (!skin.getMeshWire(wire, w, edge, group))
     return false;
   QRNMesh1D* mesh = w->mesh;
   QRNMeshVert* a = w->verts[0];
@@ -198,14 +204,15 @@ bool QRNSkin::splitMeshWire(int wire)
   const QRNReal3D m = (a->position + b->position) * 0.5;
   // A wire shorter than twice the mesh tolerance would meet one of its own
   // ends (and the reuse would overwrite that end's curve parameter).
-  if (coincide(m, a->position, meshTolerance) || coincide(m, b->position, meshTolerance))
+  const double tol = skin.getMeshTolerance();
+  if (QRNSkin::coincide(m, a->position, tol) || QRNSkin::coincide(m, b->position, tol))
     return true;
   QRNMeshVert* middle = nullptr;
   if (edge && edge->mesh) {
     const double t = edge->curve ? edge->curve->parameterAt(m) : 0.0;
     middle = edge->mesh->insVert(t, m, true, false);
   } else {
-    middle = globalMesh->insVert(m, true, false);
+    middle = skin.getGlobalMesh()->insVert(m, true, false);
   }
   if (!middle || middle == a || middle == b)
     return true;
@@ -221,33 +228,33 @@ bool QRNSkin::splitMeshWire(int wire)
   return true;
 }
 
-bool QRNSkin::splitMeshWires(std::vector<int> wires)
+bool SkinMeshEditing::splitMeshWires(std::vector<int> wires)
 {
   for (int number : wires)
     splitMeshWire(number);
   return true;
 }
 
-bool QRNSkin::removeMeshWire(int wire)
+bool SkinMeshEditing::removeMeshWire(int wire)
 {
   QRNMeshWire* w = nullptr;
   QRNEdge* edge = nullptr;
   QRNGroup* group = nullptr;
-  if (!getMeshWire(wire, w, edge, group))
+  if (!skin.getMeshWire(wire, w, edge, group))
     return false;
   if (w->mesh)
     w->mesh->elimWire(w);
   return true;
 }
 
-bool QRNSkin::removeMeshWires(std::vector<int> wires)
+bool SkinMeshEditing::removeMeshWires(std::vector<int> wires)
 {
   std::vector<QRNMeshWire*> resolved;
   for (int number : wires) {
     QRNMeshWire* w = nullptr;
     QRNEdge* edge = nullptr;
     QRNGroup* group = nullptr;
-    if (getMeshWire(number, w, edge, group) && std::find(resolved.begin(), resolved.end(), w) == resolved.end())
+    if (skin.getMeshWire(number, w, edge, group) && std::find(resolved.begin(), resolved.end(), w) == resolved.end())
       resolved.push_back(w);
   }
   for (QRNMeshWire* w : resolved)
@@ -256,83 +263,83 @@ bool QRNSkin::removeMeshWires(std::vector<int> wires)
   return true;
 }
 
-bool QRNSkin::moveMeshVertex(int element, int vertex, QRNReal3D position)
+bool SkinMeshEditing::moveMeshVertex(int element, int vertex, QRNReal3D position)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e) || !validIndex(e, vertex))
+  if (!skin.getMeshElement(element, e) || !validIndex(e, vertex))
     return false;
   e->verts[vertex]->setCoord(position);
   for (int check : kMovedVertexChecks)
-    invalidateCheck(check);
+    skin.invalidateCheck(check);
   return true;
 }
 
-bool QRNSkin::moveWireVertex(int wire, int end, QRNReal3D position)
+bool SkinMeshEditing::moveWireVertex(int wire, int end, QRNReal3D position)
 {
   QRNMeshWire* w = nullptr;
   QRNEdge* edge = nullptr;
   QRNGroup* group = nullptr;
-  if (!getMeshWire(wire, w, edge, group))
+  if (!skin.getMeshWire(wire, w, edge, group))
     return false;
   for (int check : kMovedVertexChecks)
-    invalidateCheck(check);
+    skin.invalidateCheck(check);
   if ((end != 0 && end != 1) || !w->verts[end])
     return false;
   w->verts[end]->setCoord(position);
   return true;
 }
 
-bool QRNSkin::reverseElementNormal(int element)
+bool SkinMeshEditing::reverseElementNormal(int element)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return false;
   return e->reverseOrientation();
 }
 
-bool QRNSkin::alignElementNormal(int element)
+bool SkinMeshEditing::alignElementNormal(int element)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return false;
   return QRNMesh::alignNormal(e);
 }
 
-int QRNSkin::invertDoubleFaceFlag(int element)
+int SkinMeshEditing::invertDoubleFaceFlag(int element)
 {
   QRNMeshElem* e = nullptr;
-  if (!getMeshElement(element, e))
+  if (!skin.getMeshElement(element, e))
     return 0;
   e->setDoubleFace(!e->isDoubleFace());
   return 1;
 }
 
-int QRNSkin::invertDoubleFaceFlags(std::vector<int> elements)
+int SkinMeshEditing::invertDoubleFaceFlags(std::vector<int> elements)
 {
-  const std::vector<QRNMeshElem*> list = getMeshElements(elements);
+  const std::vector<QRNMeshElem*> list = skin.getMeshElements(elements);
   for (QRNMeshElem* e : list)
     if (e->mesh)
       e->setDoubleFace(!e->isDoubleFace());
   return static_cast<int>(list.size());
 }
 
-bool QRNSkin::addMeshTriangle(int group, const QRNReal3D* corners)
+bool SkinMeshEditing::addMeshTriangle(int group, const QRNReal3D* corners)
 {
-  QRNGroup* g = insGroup(foldGroup(group));
-  return corners && g && g->getSurfaceMesh() && g->getSurfaceMesh()->addTri(corners, globalMesh);
+  QRNGroup* g = skin.insGroup(QRNSkin::foldGroup(group));
+  return corners && g && g->getSurfaceMesh() && g->getSurfaceMesh()->addTri(corners, skin.getGlobalMesh());
 }
 
-int QRNSkin::addMeshQuad(int group, const QRNReal3D* corners)
+int SkinMeshEditing::addMeshQuad(int group, const QRNReal3D* corners)
 {
-  QRNGroup* g = insGroup(foldGroup(group));
-  return g && g->getSurfaceMesh() ? g->getSurfaceMesh()->addQuadOrSplit(corners, globalMesh) : 0;
+  QRNGroup* g = skin.insGroup(QRNSkin::foldGroup(group));
+  return g && g->getSurfaceMesh() ? g->getSurfaceMesh()->addQuadOrSplit(corners, skin.getGlobalMesh()) : 0;
 }
 
-bool QRNSkin::addMeshWire(int group, const QRNReal3D& a, const QRNReal3D& b)
+bool SkinMeshEditing::addMeshWire(int group, const QRNReal3D& a, const QRNReal3D& b)
 {
-  QRNMeshVert* va = globalMesh->insVert(a, true, false);
-  QRNMeshVert* vb = globalMesh->insVert(b, true, false);
-  QRNGroup* g = insGroup(foldGroup(group));
+  QRNMeshVert* va = skin.getGlobalMesh()->insVert(a, true, false);
+  QRNMeshVert* vb = skin.getGlobalMesh()->insVert(b, true, false);
+  QRNGroup* g = skin.insGroup(QRNSkin::foldGroup(group));
   if (g && g->getWireMesh()) {
     g->getWireMesh()->insWire(va, vb);
     refreshDisplay(g->getWireMesh());
@@ -382,18 +389,18 @@ std::unique_ptr<QRNMeshCanonicalObj> canonicalFor(QRNSurface* surface, int group
 
 }  // namespace
 
-QRNMeshCanonicalObj* QRNSkin::addMeshCanonicalObject(QRNPatch* patch)
+QRNMeshCanonicalObj* SkinMeshEditing::addMeshCanonicalObject(QRNPatch* patch)
 {
   if (!patch)
     return nullptr;
-  const QRNGroup* group = getGroup(patch->group);
+  const QRNGroup* group = skin.getGroup(patch->group);
   if (!group)
     return nullptr;
   const char letter = group->elementType;
   std::unique_ptr<QRNMeshCanonicalObj> candidate = canonicalFor(patch->surface, patch->group, letter);
   if (!candidate || !candidate->isValid(letter))
     return nullptr;
-  QRNMeshCanonicalObj* held = addMeshCanonicalObject(candidate.release());
+  QRNMeshCanonicalObj* held = skin.addMeshCanonicalObject(candidate.release());
   if (!held)
     return nullptr;
   patch->canonicalObj = held;
@@ -403,6 +410,15 @@ QRNMeshCanonicalObj* QRNSkin::addMeshCanonicalObject(QRNPatch* patch)
   return held;
 }
 
+bool SkinMeshEditing::removeMeshCanonicalObjects(std::vector<int> numbers)
+{
+  std::sort(numbers.begin(), numbers.end());
+  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+    skin.removeMeshCanonicalObject(*it);
+  return true;
+}
+
+// Releases what the skin holds of the object: the skin's own.
 bool QRNSkin::removeMeshCanonicalObject(int number)
 {
   if (QRNMeshCanonicalObj* object = getCanonicalObj(std::max(number, 1) - 1))
@@ -410,10 +426,127 @@ bool QRNSkin::removeMeshCanonicalObject(int number)
   return true;
 }
 
+int QRNSkin::flipMeshEdge(int element, int side)
+{
+  return SkinMeshEditing(*this).flipMeshEdge(element, side);
+}
+
+bool QRNSkin::collapseMeshEdge(int element, int side)
+{
+  return SkinMeshEditing(*this).collapseMeshEdge(element, side);
+}
+
+bool QRNSkin::collapseMeshElement(int element)
+{
+  return SkinMeshEditing(*this).collapseMeshElement(element);
+}
+
+bool QRNSkin::collapseMeshElements(std::vector<int> elements)
+{
+  return SkinMeshEditing(*this).collapseMeshElements(std::move(elements));
+}
+
+bool QRNSkin::splitMeshElement(int element)
+{
+  return SkinMeshEditing(*this).splitMeshElement(element);
+}
+
+bool QRNSkin::splitMeshElements(const std::vector<int>& elements)
+{
+  return SkinMeshEditing(*this).splitMeshElements(elements);
+}
+
+bool QRNSkin::splitMeshElements(const std::vector<int>& elements, const std::vector<char>& codes)
+{
+  return SkinMeshEditing(*this).splitMeshElements(elements, codes);
+}
+
+bool QRNSkin::splitMeshEdge(int element, int side)
+{
+  return SkinMeshEditing(*this).splitMeshEdge(element, side);
+}
+
+bool QRNSkin::removeMeshElement(int element)
+{
+  return SkinMeshEditing(*this).removeMeshElement(element);
+}
+
+bool QRNSkin::removeMeshElements(std::vector<int> elements)
+{
+  return SkinMeshEditing(*this).removeMeshElements(std::move(elements));
+}
+
+bool QRNSkin::splitMeshWire(int wire)
+{
+  return SkinMeshEditing(*this).splitMeshWire(wire);
+}
+
+bool QRNSkin::splitMeshWires(std::vector<int> wires)
+{
+  return SkinMeshEditing(*this).splitMeshWires(std::move(wires));
+}
+
+bool QRNSkin::removeMeshWire(int wire)
+{
+  return SkinMeshEditing(*this).removeMeshWire(wire);
+}
+
+bool QRNSkin::removeMeshWires(std::vector<int> wires)
+{
+  return SkinMeshEditing(*this).removeMeshWires(std::move(wires));
+}
+
+bool QRNSkin::moveMeshVertex(int element, int vertex, QRNReal3D position)
+{
+  return SkinMeshEditing(*this).moveMeshVertex(element, vertex, position);
+}
+
+bool QRNSkin::moveWireVertex(int wire, int end, QRNReal3D position)
+{
+  return SkinMeshEditing(*this).moveWireVertex(wire, end, position);
+}
+
+bool QRNSkin::reverseElementNormal(int element)
+{
+  return SkinMeshEditing(*this).reverseElementNormal(element);
+}
+
+bool QRNSkin::alignElementNormal(int element)
+{
+  return SkinMeshEditing(*this).alignElementNormal(element);
+}
+
+int QRNSkin::invertDoubleFaceFlag(int element)
+{
+  return SkinMeshEditing(*this).invertDoubleFaceFlag(element);
+}
+
+int QRNSkin::invertDoubleFaceFlags(std::vector<int> elements)
+{
+  return SkinMeshEditing(*this).invertDoubleFaceFlags(std::move(elements));
+}
+
+bool QRNSkin::addMeshTriangle(int group, const QRNReal3D* corners)
+{
+  return SkinMeshEditing(*this).addMeshTriangle(group, corners);
+}
+
+int QRNSkin::addMeshQuad(int group, const QRNReal3D* corners)
+{
+  return SkinMeshEditing(*this).addMeshQuad(group, corners);
+}
+
+bool QRNSkin::addMeshWire(int group, const QRNReal3D& a, const QRNReal3D& b)
+{
+  return SkinMeshEditing(*this).addMeshWire(group, a, b);
+}
+
+QRNMeshCanonicalObj* QRNSkin::addMeshCanonicalObject(QRNPatch* patch)
+{
+  return SkinMeshEditing(*this).addMeshCanonicalObject(patch);
+}
+
 bool QRNSkin::removeMeshCanonicalObjects(std::vector<int> numbers)
 {
-  std::sort(numbers.begin(), numbers.end());
-  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-    removeMeshCanonicalObject(*it);
-  return true;
+  return SkinMeshEditing(*this).removeMeshCanonicalObjects(std::move(numbers));
 }

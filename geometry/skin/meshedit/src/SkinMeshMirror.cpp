@@ -5,6 +5,8 @@
 // objects that overlap or contain them. d(v) = (p - v).n; the image of v is
 // v + 2 d(v) n. A vertex linked to itself lies on the plane.
 
+#include "SkinMeshMirror.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -145,19 +147,21 @@ struct WholeMeshMirror
 
 }  // namespace
 
-void QRNSkin::symmetrizeMesh(QRNReal3D p, QRNReal3D n, double tolerance, int group, QRNComputation& progress)
+SkinMeshMirror::SkinMeshMirror(QRNSkin& s) : skin(s) {}
+
+void SkinMeshMirror::wholeMesh(QRNReal3D p, QRNReal3D n, double tolerance, int group, QRNComputation& progress)
 {
   if (!mirrorUnitNormal(n))
     return;
   for (int check : kMirrorChecks)
-    invalidateCheck(check);
+    skin.invalidateCheck(check);
   auto fixed = [tolerance](auto*) { return tolerance; };
-  const WholeMeshMirror mirror{*this, p, n, MirrorSelection{group}, fixed, fixed, fixed};
+  const WholeMeshMirror mirror{skin, p, n, MirrorSelection{group}, fixed, fixed, fixed};
   mirror.run(progress);
   if (progress.isCancelled())
     return;
   std::vector<QRNMeshCanonicalObj*> objects;
-  canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.getCanonicalObjList().forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* c = dynamic_cast<QRNMeshCanonicalObj*>(o);
     if (c && (group == 0 || c->getGroup() == group))
       objects.push_back(c);
@@ -165,15 +169,16 @@ void QRNSkin::symmetrizeMesh(QRNReal3D p, QRNReal3D n, double tolerance, int gro
   for (QRNMeshCanonicalObj* o : objects)
     if (QRNMeshCanonicalObj* image = o->copy()) {
       image->symmetrize(p, n);
-      addMeshCanonicalObject(image);
+      skin.addMeshCanonicalObject(image);
     }
 }
 
-void QRNSkin::symmetrizeMeshOld(QRNReal3D p, QRNReal3D n, bool stepTolerance, int group, QRNComputation& progress)
+void SkinMeshMirror::wholeMeshByStep(QRNReal3D p, QRNReal3D n, bool stepTolerance, int group,
+                                     QRNComputation& progress)
 {
   if (!mirrorUnitNormal(n))
     return;
-  const double m = meshTolerance;
+  const double m = skin.getMeshTolerance();
   // A tenth of the step, unless that falls below the mesh tolerance or the
   // reference box is too small for it.
   auto tenth = [m, stepTolerance](double step, const QRNBox& reference) {
@@ -181,11 +186,11 @@ void QRNSkin::symmetrizeMeshOld(QRNReal3D p, QRNReal3D n, bool stepTolerance, in
     return stepTolerance && tau >= m && !referenceBoxTooSmall(reference, tau) ? tau : m;
   };
   const WholeMeshMirror mirror{
-      *this,
+      skin,
       p,
       n,
       MirrorSelection{group},
-      [&](QRNGroup* g) { return tenth(g->settings.length, box); },
+      [&](QRNGroup* g) { return tenth(g->settings.length, skin.getBox()); },
       [&](QRNPatch* x) { return tenth(x->mesh->settings.length, x->getBox()); },
       [&](QRNEdge* x) {
         return x->mesh->settings.kind == QRNMesh1DSettings::WIRE_LENGTH ? tenth(x->mesh->settings.length, x->getBox())
@@ -194,9 +199,7 @@ void QRNSkin::symmetrizeMeshOld(QRNReal3D p, QRNReal3D n, bool stepTolerance, in
   mirror.run(progress);
 }
 
-namespace {
-
-struct PlaneCut
+struct SkinMeshMirror::Plane
 {
   QRNReal3D p;
   QRNReal3D n;
@@ -224,6 +227,8 @@ struct PlaneCut
     return v->workLink;
   }
 };
+
+namespace {
 
 // The old element's flag and frequency-selective surface on a new one.
 void carryOver(const QRNMeshElem* from, QRNMeshElem* to, const QRNReal3D* mirrorNormal)
@@ -258,47 +263,70 @@ Item* itemOf(QRNObject* o)
 
 }  // namespace
 
-void QRNSkin::symmetrizeMeshElements(std::list<QRNObject*>& elements, std::list<QRNObject*>& wires,
-                                     std::list<QRNObject*>& objects, QRNReal3D& p, QRNReal3D& n, double tolerance,
-                                     QRNComputation& progress)
+// What the cut and mirror of chosen elements works on.
+struct SkinMeshMirror::CutRun
+{
+  std::list<QRNObject*>& elements;
+  std::list<QRNObject*>& wires;
+  std::list<QRNObject*>& objects;
+  const QRNReal3D p;
+  const QRNReal3D n;
+  // What lies within t of the plane is snapped onto it.
+  const double t;
+  const Plane cut;
+  QRNComputation& progress;
+  // Whether quadrilaterals are about.
+  bool quads = false;
+};
+
+void SkinMeshMirror::cutAndMirror(std::list<QRNObject*>& elements, std::list<QRNObject*>& wires,
+                                  std::list<QRNObject*>& objects, QRNReal3D& p, QRNReal3D& n, double tolerance,
+                                  QRNComputation& progress)
 {
   const bool usable = mirrorUnitNormal(n);
   const double work = static_cast<double>(objects.size() + 3 * (elements.size() + wires.size()));
   if (!usable || work == 0)
     return;
   for (int check : kMirrorChecks)
-    invalidateCheck(check);
+    skin.invalidateCheck(check);
   progress.setTotal(work);
-  const double t = std::max(tolerance, meshTolerance);
-  const PlaneCut cut{p, n, globalMesh};
+  QRNMesh* store = skin.getGlobalMesh();
+  CutRun run{elements, wires,   objects, p, n, std::max(tolerance, skin.getMeshTolerance()), Plane{p, n, store},
+             progress};
+  freshLinks(run);
+  if (snapOntoPlane(run, store) && cutElements(run) && cutWires(run) && mirrorElements(run) && mirrorWires(run))
+    mirrorObjects(run);
+}
 
-  // 2. Fresh links; whether quadrilaterals are about.
-  bool quads = false;
-  for (QRNObject* o : elements)
+void SkinMeshMirror::freshLinks(CutRun& run)
+{
+  for (QRNObject* o : run.elements)
     if (auto* e = itemOf<QRNMeshElem>(o)) {
-      quads = quads || e->numVerts == 4;
+      run.quads = run.quads || e->numVerts == 4;
       for (int k = 0; k < e->numVerts && k < 4; ++k)
         if (e->verts[k])
           e->verts[k]->workLink = nullptr;
     }
-  for (QRNObject* o : wires)
+  for (QRNObject* o : run.wires)
     if (auto* w = itemOf<QRNMeshWire>(o))
       for (QRNMeshVert* v : w->verts)
         if (v)
           v->workLink = nullptr;
+}
 
-  // 3. Snap onto the plane what lies within t of it.
+bool SkinMeshMirror::snapOntoPlane(CutRun& run, QRNMesh* store)
+{
   auto snap = [&](QRNMeshVert* v) {
-    if (!v || cut.onPlane(v))
+    if (!v || run.cut.onPlane(v))
       return;
-    const double d = (p - v->position).dot(n);
-    if (std::fabs(d) < t) {
-      v->position = v->position + n * d;
+    const double d = (run.p - v->position).dot(run.n);
+    if (std::fabs(d) < run.t) {
+      v->position = v->position + run.n * d;
       v->workLink = v;
-      v->changeMesh(globalMesh);
+      v->changeMesh(store);
     }
   };
-  for (auto it = elements.begin(); it != elements.end();) {
+  for (auto it = run.elements.begin(); it != run.elements.end();) {
     auto* e = itemOf<QRNMeshElem>(*it);
     if (e) {
       for (int k = 0; k < e->numVerts && k < 4; ++k)
@@ -311,35 +339,39 @@ void QRNSkin::symmetrizeMeshElements(std::list<QRNObject*>& elements, std::list<
         if (e->mesh->splitAtVertex(e, corner, false) == 0) {
           QRNMeshVert* first[3] = {w[0], w[1], w[2]};
           QRNMeshVert* second[3] = {w[0], w[2], w[3]};
-          it = elements.erase(it);
+          it = run.elements.erase(it);
           for (QRNMeshVert** corners : {first, second})
-            if (QRNMeshElem* half = getMeshElem(corners, 3, false))
-              elements.insert(it, half);
-          if (progress.addProgress(1.0))
-            return;
+            if (QRNMeshElem* half = skin.getMeshElem(corners, 3, false))
+              run.elements.insert(it, half);
+          if (run.progress.addProgress(1.0))
+            return false;
           continue;
         }
       }
     }
     ++it;
-    if (progress.addProgress(1.0))
-      return;
+    if (run.progress.addProgress(1.0))
+      return false;
   }
-  for (QRNObject* o : wires) {
+  for (QRNObject* o : run.wires) {
     if (auto* w = itemOf<QRNMeshWire>(o))
       for (QRNMeshVert* v : w->verts)
         snap(v);
-    if (progress.addProgress(1.0))
-      return;
+    if (run.progress.addProgress(1.0))
+      return false;
   }
+  return true;
+}
 
-  // 4. Cut the elements: what lies on the far side of the plane goes.
-  for (auto it = elements.begin(); it != elements.end();) {
+bool SkinMeshMirror::cutElements(CutRun& run)
+{
+  const Plane& cut = run.cut;
+  for (auto it = run.elements.begin(); it != run.elements.end();) {
     auto* e = itemOf<QRNMeshElem>(*it);
     if (!e || !e->mesh || e->numVerts < 3) {
       ++it;
-      if (progress.addProgress(1.0))
-        return;
+      if (run.progress.addProgress(1.0))
+        return false;
       continue;
     }
     const int count = std::min<int>(e->numVerts, 4);
@@ -362,14 +394,14 @@ void QRNSkin::symmetrizeMeshElements(std::list<QRNObject*>& elements, std::list<
     }
     if (!dropped) {
       ++it;
-      if (progress.addProgress(1.0))
-        return;
+      if (run.progress.addProgress(1.0))
+        return false;
       continue;
     }
     QRNMesh2D* mesh = e->mesh;
     std::vector<QRNMeshElem*> made;
     while (kept.size() >= 3) {
-      if (quads && kept.size() >= 4) {
+      if (run.quads && kept.size() >= 4) {
         made.push_back(mesh->insQuad(kept[0], kept[1], kept[2], kept[3]));
         kept.erase(kept.begin() + 1, kept.begin() + 3);
       } else {
@@ -377,24 +409,28 @@ void QRNSkin::symmetrizeMeshElements(std::list<QRNObject*>& elements, std::list<
         kept.erase(kept.begin() + 1);
       }
     }
-    it = elements.erase(it);
+    it = run.elements.erase(it);
     for (QRNMeshElem* x : made)
       if (x) {
         carryOver(e, x, nullptr);
-        elements.insert(it, x);
+        run.elements.insert(it, x);
       }
     mesh->elimElem(e);
-    if (progress.addProgress(1.0))
-      return;
+    if (run.progress.addProgress(1.0))
+      return false;
   }
+  return true;
+}
 
-  // 5. Cut the wires; a replacement joins the list and is met again.
-  for (auto it = wires.begin(); it != wires.end();) {
+bool SkinMeshMirror::cutWires(CutRun& run)
+{
+  const Plane& cut = run.cut;
+  for (auto it = run.wires.begin(); it != run.wires.end();) {
     auto* w = itemOf<QRNMeshWire>(*it);
     if (!w || !w->mesh || !w->verts[0] || !w->verts[1]) {
       ++it;
-      if (progress.addProgress(1.0))
-        return;
+      if (run.progress.addProgress(1.0))
+        return false;
       continue;
     }
     const double d0 = cut.distance(w->verts[0]);
@@ -402,64 +438,74 @@ void QRNSkin::symmetrizeMeshElements(std::list<QRNObject*>& elements, std::list<
     if ((d0 == 0 && d1 == 0) || (d0 * d1 >= 0 && !(d0 <= 0 && d1 <= 0))) {
       ++it;
     } else if (d0 <= 0 && d1 <= 0) {
-      it = wires.erase(it);
+      it = run.wires.erase(it);
       w->mesh->elimWire(w);
     } else {
       QRNMeshVert* x = cut.crossing(w->verts[0], d0, w->verts[1], d1);
       QRNMeshVert* keep = d0 < 0 ? w->verts[1] : w->verts[0];
       if (QRNMeshWire* part = x ? w->mesh->insWire(x, keep) : nullptr)
-        wires.push_back(part);
-      it = wires.erase(it);
+        run.wires.push_back(part);
+      it = run.wires.erase(it);
       w->mesh->elimWire(w);
     }
-    if (progress.addProgress(1.0))
-      return;
+    if (run.progress.addProgress(1.0))
+      return false;
   }
+  return true;
+}
 
-  // 6. Mirror the elements into their groups' meshes, reversed.
-  for (QRNObject* o : elements) {
+bool SkinMeshMirror::mirrorElements(CutRun& run)
+{
+  for (QRNObject* o : run.elements) {
     auto* e = itemOf<QRNMeshElem>(o);
     if (e && e->mesh && e->numVerts >= 3) {
       const int count = std::min<int>(e->numVerts, 4);
       bool mirrored = false;
       QRNMeshVert* image[4] = {nullptr, nullptr, nullptr, nullptr};
       for (int k = 0; k < count; ++k) {
-        mirrored = mirrored || !cut.onPlane(e->verts[k]);
-        image[k] = cut.image(e->verts[k]);
+        mirrored = mirrored || !run.cut.onPlane(e->verts[k]);
+        image[k] = run.cut.image(e->verts[k]);
       }
-      QRNGroup* g = getGroup(e->mesh->getGroup());
+      QRNGroup* g = skin.getGroup(e->mesh->getGroup());
       if (mirrored && g && g->getSurfaceMesh()) {
         QRNMesh2D* target = g->getSurfaceMesh();
         QRNMeshElem* x = count == 4 ? target->insQuad(image[0], image[3], image[2], image[1])
                                     : target->insTri(image[0], image[2], image[1]);
-        carryOver(e, x, &n);
+        carryOver(e, x, &run.n);
       }
     }
-    if (progress.addProgress(1.0))
-      return;
+    if (run.progress.addProgress(1.0))
+      return false;
   }
+  return true;
+}
 
-  // 7. Mirror the wires.
-  for (QRNObject* o : wires) {
+bool SkinMeshMirror::mirrorWires(CutRun& run)
+{
+  for (QRNObject* o : run.wires) {
     auto* w = itemOf<QRNMeshWire>(o);
-    if (w && w->mesh && w->verts[0] && w->verts[1] && !(cut.onPlane(w->verts[0]) && cut.onPlane(w->verts[1]))) {
-      QRNMeshVert* a = cut.image(w->verts[0]);
-      QRNMeshVert* b = cut.image(w->verts[1]);
-      if (QRNGroup* g = getGroup(w->mesh->getGroup()); g && g->getWireMesh())
+    if (w && w->mesh && w->verts[0] && w->verts[1] &&
+        !(run.cut.onPlane(w->verts[0]) && run.cut.onPlane(w->verts[1]))) {
+      QRNMeshVert* a = run.cut.image(w->verts[0]);
+      QRNMeshVert* b = run.cut.image(w->verts[1]);
+      if (QRNGroup* g = skin.getGroup(w->mesh->getGroup()); g && g->getWireMesh())
         g->getWireMesh()->insWire(a, b);
     }
-    if (progress.addProgress(1.0))
-      return;
+    if (run.progress.addProgress(1.0))
+      return false;
   }
+  return true;
+}
 
-  // 8. The canonical objects' images.
-  for (QRNObject* o : objects) {
+void SkinMeshMirror::mirrorObjects(CutRun& run)
+{
+  for (QRNObject* o : run.objects) {
     if (auto* c = itemOf<QRNMeshCanonicalObj>(o))
       if (QRNMeshCanonicalObj* image = c->copy()) {
-        image->symmetrize(p, n);
-        addMeshCanonicalObject(image);
+        image->symmetrize(run.p, run.n);
+        skin.addMeshCanonicalObject(image);
       }
-    if (progress.addProgress(1.0))
+    if (run.progress.addProgress(1.0))
       return;
   }
 }
@@ -502,21 +548,21 @@ bool allInside(const QRNMeshCanonicalObj* o, QRNMeshVert* const* verts, int n, d
 
 }  // namespace
 
-void QRNSkin::getCanonicalOverlap(std::vector<QRNMeshElem*>& elements, std::vector<QRNMeshWire*>& wires,
-                                  std::vector<QRNMeshCanonicalObj*>& elementObjects,
-                                  std::vector<QRNMeshCanonicalObj*>& wireObjects)
+void SkinMeshMirror::overlaps(std::vector<QRNMeshElem*>& elements, std::vector<QRNMeshWire*>& wires,
+                              std::vector<QRNMeshCanonicalObj*>& elementObjects,
+                              std::vector<QRNMeshCanonicalObj*>& wireObjects)
 {
-  const double tol = meshTolerance;
-  pairWithObjects(*this, elements, wires, elementObjects, wireObjects,
+  const double tol = skin.getMeshTolerance();
+  pairWithObjects(skin, elements, wires, elementObjects, wireObjects,
                   [tol](const QRNMeshCanonicalObj* o, const auto* item) { return o->overlaps(item, tol); });
 }
 
-void QRNSkin::getCanonicalContainment(std::vector<QRNMeshElem*>& elements, std::vector<QRNMeshWire*>& wires,
-                                      std::vector<QRNMeshCanonicalObj*>& elementObjects,
-                                      std::vector<QRNMeshCanonicalObj*>& wireObjects)
+void SkinMeshMirror::containments(std::vector<QRNMeshElem*>& elements, std::vector<QRNMeshWire*>& wires,
+                                  std::vector<QRNMeshCanonicalObj*>& elementObjects,
+                                  std::vector<QRNMeshCanonicalObj*>& wireObjects)
 {
-  const double tol = meshTolerance;
-  pairWithObjects(*this, elements, wires, elementObjects, wireObjects,
+  const double tol = skin.getMeshTolerance();
+  pairWithObjects(skin, elements, wires, elementObjects, wireObjects,
                   [tol](const QRNMeshCanonicalObj* o, const auto* item) {
                     using Item = std::remove_cv_t<std::remove_pointer_t<decltype(item)>>;
                     if constexpr (std::is_same_v<Item, QRNMeshElem>)
@@ -524,4 +570,35 @@ void QRNSkin::getCanonicalContainment(std::vector<QRNMeshElem*>& elements, std::
                     else
                       return allInside(o, item->verts, 2, tol);
                   });
+}
+
+void QRNSkin::symmetrizeMesh(QRNReal3D p, QRNReal3D n, double tolerance, int group, QRNComputation& progress)
+{
+  SkinMeshMirror(*this).wholeMesh(p, n, tolerance, group, progress);
+}
+
+void QRNSkin::symmetrizeMeshOld(QRNReal3D p, QRNReal3D n, bool stepTolerance, int group, QRNComputation& progress)
+{
+  SkinMeshMirror(*this).wholeMeshByStep(p, n, stepTolerance, group, progress);
+}
+
+void QRNSkin::symmetrizeMeshElements(std::list<QRNObject*>& elements, std::list<QRNObject*>& wires,
+                                     std::list<QRNObject*>& objects, QRNReal3D& p, QRNReal3D& n, double tolerance,
+                                     QRNComputation& progress)
+{
+  SkinMeshMirror(*this).cutAndMirror(elements, wires, objects, p, n, tolerance, progress);
+}
+
+void QRNSkin::getCanonicalOverlap(std::vector<QRNMeshElem*>& elements, std::vector<QRNMeshWire*>& wires,
+                                  std::vector<QRNMeshCanonicalObj*>& elementObjects,
+                                  std::vector<QRNMeshCanonicalObj*>& wireObjects)
+{
+  SkinMeshMirror(*this).overlaps(elements, wires, elementObjects, wireObjects);
+}
+
+void QRNSkin::getCanonicalContainment(std::vector<QRNMeshElem*>& elements, std::vector<QRNMeshWire*>& wires,
+                                      std::vector<QRNMeshCanonicalObj*>& elementObjects,
+                                      std::vector<QRNMeshCanonicalObj*>& wireObjects)
+{
+  SkinMeshMirror(*this).containments(elements, wires, elementObjects, wireObjects);
 }
