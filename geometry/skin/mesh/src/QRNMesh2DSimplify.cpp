@@ -26,7 +26,7 @@ EdgeIteratorList& candidatesOf(QRNMeshVert* v)
   return *v->quadricList;
 }
 
-void forget(QRNMeshVert* v, const Edge* where)
+void forget(QRNMeshVert* v, std::set<Edge>::const_iterator where)
 {
   if (!v || !v->quadricList)
     return;
@@ -146,14 +146,15 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
   int count = 0;
   for (;;) {
     bool merged = false;
-    // From the least candidate on; one passed over is met again after the next collapse.
-    while (const Edge* it = candidates.take()) {
+    for (auto it = candidates.begin(); it != candidates.end();) {
       const Edge edge = *it;
       if (filter) {
         double quality = 1.0, length = 0.0;
         if (QRNMesh::getPropertiesOfMerging(edge.first, edge.second, vertexMesh, mergeOption, quality, length) != 0 ||
-            quality < minQuality || length > maxLength)
+            quality < minQuality || length > maxLength) {
+          ++it;
           continue;
+        }
       }
       QuadricMatrix saved[2];
       if (edge.first->quadric)
@@ -166,6 +167,7 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
       const int result =
           QRNMesh::mergeVertices(edge.first, edge.second, vertexMesh, 1, &kept, &affected, 0, &lists, false);
       if (result != 0) {
+        auto following = std::next(it);
         if (result == 1 && !edge.flag) {
           // Tried again only after every side that was not refused.
           forget(edge.first, it);
@@ -174,15 +176,13 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
           Edge demoted = edge;
           demoted.updateCost();
           demoted.flag = true;
-          // The walk goes on at the candidate after this one: the demoted
-          // one is met in this walk only if it comes after that.
-          const Edge* following = candidates.peek();
-          const auto [where, added] = candidates.insert(demoted, !following || demoted < *following);
+          const auto [where, added] = candidates.insert(demoted);
           if (added) {
             candidatesOf(demoted.first).emplace_back(where);
             candidatesOf(demoted.second).emplace_back(where);
           }
         }
+        it = following;
         continue;
       }
       ++count;
@@ -223,7 +223,6 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
       }
       break;
     }
-    candidates.restore();
     if (!merged)
       return count;
     if (loop.addProgress(2.0))

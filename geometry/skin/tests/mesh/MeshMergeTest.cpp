@@ -287,9 +287,9 @@ TEST(SimplifyTest, TargetsAndTheKeptCandidateSet)
   std::set<const QRNMeshVert*> alive;
   for (QRNMeshVert* v = m.firstVertex; v; v = v->next)
     alive.insert(v);
-  for (const Edge* e : m.candidates.all()) {
-    EXPECT_TRUE(alive.count(e->first));
-    EXPECT_TRUE(alive.count(e->second));
+  for (const Edge& e : m.candidates) {
+    EXPECT_TRUE(alive.count(e.first));
+    EXPECT_TRUE(alive.count(e.second));
   }
   EXPECT_EQ(m.simplifyMeshByQuadrics(mergeCount(&m) - 10, false, &m, progress, 2, 0.0,
                                      std::numeric_limits<double>::max(), false),

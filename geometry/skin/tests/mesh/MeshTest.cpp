@@ -565,9 +565,9 @@ TEST(MeshRecordsTest, QuadricsAndCollapseCandidates)
   for (const Order& o : orders)
     EXPECT_EQ(o.a < o.b, o.aFirst) << o.name;
 
-  EdgeQueue candidates;
-  EdgeIterator first(candidates.insert(make(1, 1, false)).first);
-  EdgeIterator other(candidates.insert(make(2, 1, false)).first);
+  std::set<Edge> candidates{make(1, 1, false), make(2, 1, false)};
+  EdgeIterator first(candidates.begin());
+  EdgeIterator other(std::next(candidates.begin()));
   EdgeIterator copy(first);
   EXPECT_TRUE(copy == first);
   EXPECT_FALSE(other == first);

@@ -15,7 +15,6 @@
 
 #include <SurfKit/PainterHook.h>
 #include <SkinForge/Edge.h>
-#include <SkinForge/EdgeQueue.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshSettings.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -292,7 +291,7 @@ public:
   // Set when a side collects more than 20 neighbours; stops the paver.
   bool aborted = false;
   bool quadricState = false;
-  EdgeQueue candidates;
+  std::set<Edge> candidates;
 
 private:
   int do_flip(QRNMeshElem* element, QRNMeshElem* neighbour, QRNMeshVert* a, QRNMeshVert* b, QRNMeshVert* c,
