@@ -10,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -282,6 +285,87 @@ TEST_F(NUBSCurveTest, KnotInsertionAndDegreeElevationExamples)
   EXPECT_EQ(high->getDegree(), 16);
   for (int i = 0; i <= 50; ++i)
     expectNear(high->evaluateAt(i / 50.0), reference->evaluateAt(i / 50.0), 1e-9);
+}
+
+// A polyline's points come without the basis table; they are the table's to
+// the bit (derivativesAt's point), over seeded knots with repeats and spans
+// of zero width.
+TEST_F(NUBSCurveTest, PolylinePointsMatchTheBasisTable)
+{
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> coordinate(-1e6, 1e6), unit(0.0, 1.0);
+  for (int c = 0; c < 40; ++c) {
+    const int n = 2 + c % 9;
+    Points points;
+    for (int i = 0; i < n; ++i)
+      points.push_back({coordinate(random), coordinate(random), coordinate(random) * 1e-3});
+    Knots interior;
+    for (int i = 0; i < n - 2; ++i)
+      interior.push_back(c % 3 == 0 && i > 0 ? interior.back() : unit(random));
+    std::sort(interior.begin(), interior.end());
+    Knots knots{0, 0};
+    knots.insert(knots.end(), interior.begin(), interior.end());
+    knots.insert(knots.end(), {1, 1});
+    auto curve = this->curve(knots, points);
+    std::vector<double> ts{0.0, 5e-9, 1.0 - 5e-9, 1.0};
+    ts.insert(ts.end(), interior.begin(), interior.end());
+    for (int i = 0; i < 200; ++i)
+      ts.push_back(unit(random));
+    for (const double t : ts) {
+      QRNReal3D p, d1, d2;
+      curve->derivativesAt(t, p, d1, d2);
+      const QRNReal3D e = curve->evaluateAt(t);
+      EXPECT_TRUE(std::memcmp(&e.x, &p.x, sizeof(double)) == 0 && std::memcmp(&e.y, &p.y, sizeof(double)) == 0 &&
+                  std::memcmp(&e.z, &p.z, sizeof(double)) == 0)
+          << "curve " << c << ", t = " << t;
+    }
+  }
+}
+
+// The work tables follow the knots and the degree: a curve evaluated before an
+// edit answers after it exactly as a fresh curve of the edited knots and points.
+TEST_F(NUBSCurveTest, EvaluationAfterEditsMatchesAFreshCurve)
+{
+  struct Edit
+  {
+    const char* name;
+    bool (*apply)(QRNNUBSCurve&);
+  };
+  const Edit edits[] = {
+      {"knot inserted", [](QRNNUBSCurve& c) { return c.insertKnot(0.45, true); }},
+      {"knot inserted twice", [](QRNNUBSCurve& c) { return c.insertKnot(0.2, true) && c.insertKnot(0.2, true); }},
+      {"degree raised", [](QRNNUBSCurve& c) { return c.degreeElevation(5); }},
+      {"nothing", [](QRNNUBSCurve&) { return true; }},
+  };
+  const auto sameAt = [](QRNNUBSCurve& a, QRNNUBSCurve& b, double t) {
+    QRNReal3D pa, da, sa, pb, db, sb;
+    a.derivativesAt(t, pa, da, sa);
+    b.derivativesAt(t, pb, db, sb);
+    const QRNReal3D ea = a.evaluateAt(t), eb = b.evaluateAt(t), fa = a.derivativeAt(t), fb = b.derivativeAt(t);
+    const QRNReal3D ga = a.secondDerivativeAt(t), gb = b.secondDerivativeAt(t);
+    for (const auto& [x, y] : {std::pair{pa, pb}, std::pair{da, db}, std::pair{sa, sb}, std::pair{ea, eb},
+                               std::pair{fa, fb}, std::pair{ga, gb}})
+      if (!(x.x == y.x && x.y == y.y && x.z == y.z))
+        return false;
+    return true;
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    for (const bool evaluatedFirst : {true, false}) {
+      auto c = cubic();
+      if (evaluatedFirst) {
+        QRNReal3D p, d, s2;
+        c->derivativesAt(0.7, p, d, s2);
+      }
+      ASSERT_TRUE(edit.apply(*c));
+      std::unique_ptr<QRNNUBSCurve> copied(c->copy());
+      auto fresh = curve(c->getKnots(), c->getControlPoints());
+      for (int i = 0; i <= 40; ++i) {
+        EXPECT_TRUE(sameAt(*c, *fresh, i / 40.0)) << "t = " << i / 40.0;
+        EXPECT_TRUE(sameAt(*copied, *fresh, i / 40.0)) << "copy, t = " << i / 40.0;
+      }
+    }
+  }
 }
 
 TEST_F(NUBSCurveTest, SplitsAndSubCurves)

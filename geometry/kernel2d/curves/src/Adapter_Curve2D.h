@@ -13,6 +13,8 @@
 
 #include "CurveSupport.h"
 
+#include <utility>
+
 namespace QRN {
 namespace ShapeKernel {
 
@@ -23,6 +25,7 @@ public:
   using Point = typename details::MetricTraits<Metric>::Point;
 
   explicit Adapter_Curve2D(const Impl& impl) : m_impl(impl) {}
+  explicit Adapter_Curve2D(Impl&& impl) : m_impl(std::move(impl)) {}
 
   const Impl& impl() const { return m_impl; }
 

@@ -11,6 +11,15 @@ namespace ShapeKernel {
 
 SK_DEFINE_KIND_SOURCES(PolyLine)
 
+PolyLine2D::PolyLine2D(PolyLineEuclidean2D&& c)
+  : CurveKindHandle(std::make_shared<const Adapter_PolyLine2D<Euclidean>>(std::move(c)))
+{
+}
+PolyLine2D::PolyLine2D(PolyLineEllipsoidic2D&& c)
+  : CurveKindHandle(std::make_shared<const Adapter_PolyLine2D<Ellipsoidic>>(std::move(c)))
+{
+}
+
 #define C(x) x
 #define SK_DEFINE_PolyLine_HANDLE_OP(R, name, concrete, params, args) \
   SK_DEFINE_HANDLE_OP_OF(PolyLine, R, name, concrete, params, args)

@@ -88,6 +88,7 @@ struct CurveClasses<Ellipsoidic>
   template <class Metric, class Impl = typename details::CurveClasses<Metric>::K>                              \
   class Adapter_##K##2D final : public Interface_##K##2D, public Adapter_Curve2D<Metric, Impl>{                \
     public : explicit Adapter_##K##2D(const Impl& impl) : Adapter_Curve2D<Metric, Impl>(impl){}                \
+    explicit Adapter_##K##2D(Impl&& impl) : Adapter_Curve2D<Metric, Impl>(std::move(impl)){}                   \
                                                                                                                \
     SK_KIND_OPS_##K(SK_ADAPT_KIND_OP, SK_ADAPT_KIND_OP)                                                        \
                                                                                                                \

@@ -86,6 +86,7 @@ PolyLineEllipsoidic2D::PolyLineEllipsoidic2D(const std::vector<SegmentEllipsoidi
 }
 
 PolyLineEllipsoidic2D::PolyLineEllipsoidic2D(const PolyLineEllipsoidic2D& other) = default;
+PolyLineEllipsoidic2D::PolyLineEllipsoidic2D(PolyLineEllipsoidic2D&& other) noexcept = default;
 PolyLineEllipsoidic2D& PolyLineEllipsoidic2D::operator=(const PolyLineEllipsoidic2D& other) = default;
 
 void PolyLineEllipsoidic2D::build(const std::vector<BoxEllipsoidic2D>& boxes)

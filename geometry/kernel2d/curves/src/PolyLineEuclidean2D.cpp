@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -32,18 +33,24 @@ PolyLineEuclidean2D::PolyLineEuclidean2D()
 {
 }
 
-PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<PointEuclidean2D>& points) : m_vertices(points)
+PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<PointEuclidean2D>& points)
+  : PolyLineEuclidean2D(std::vector<PointEuclidean2D>(points))
 {
-  if (points.size() < 2)
+}
+
+PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& points) : m_vertices(std::move(points))
+{
+  const std::vector<PointEuclidean2D>& v = m_vertices;
+  if (v.size() < 2)
     details::throwInvalidGeometry();
   // Equal consecutive vertices would fail late, in every segment built on them.
-  for (std::size_t i = 1; i < points.size(); ++i)
-    if (points[i].equals(points[i - 1]))
+  for (std::size_t i = 1; i < v.size(); ++i)
+    if (v[i].equals(v[i - 1]))
       throw QRN::EXCEPTION::DegenerateGeometry();
   std::vector<BoxEuclidean2D> boxes;
-  boxes.reserve(points.size() - 1);
-  for (std::size_t i = 0; i + 1 < points.size(); ++i)
-    boxes.emplace_back(points[i], points[i + 1]);
+  boxes.reserve(v.size() - 1);
+  for (std::size_t i = 0; i + 1 < v.size(); ++i)
+    boxes.emplace_back(v[i], v[i + 1]);
   build(std::move(boxes));
 }
 
@@ -98,6 +105,7 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertice
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const PolyLineEuclidean2D& other) = default;
+PolyLineEuclidean2D::PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept = default;
 PolyLineEuclidean2D& PolyLineEuclidean2D::operator=(const PolyLineEuclidean2D& other) = default;
 
 void PolyLineEuclidean2D::build(std::vector<BoxEuclidean2D>&& boxes)

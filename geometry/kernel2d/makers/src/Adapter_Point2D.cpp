@@ -31,6 +31,7 @@
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -431,7 +432,7 @@ PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) 
   if (points.size() >= 2 && vertices.size() < 2)
     throw QRN::EXCEPTION::DegenerateGeometry();
   if constexpr (Traits::euclidean)
-    return PolyLine2D(PolyLineEuclidean2D(vertices));
+    return PolyLine2D(PolyLineEuclidean2D(std::move(vertices)));
   else
     return PolyLine2D(PolyLineEllipsoidic2D(vertices));
 }

@@ -8,13 +8,12 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/WholeTurns.h>
 
-#include <Basics/Lock.h>
-
 #include "HandleSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -270,13 +269,13 @@ void boxBounds(const Box& b, const QRNReal2D& centre, double radius, bool planar
 
 template <class Box, class Point>
 Tree2D<Box, Point>::Tree2D()
-  : m_section(new QRN::Threads::CriticalSection), m_bounding_box(TreeBoxTraits<Box>::defaultBox())
+  : m_bounding_box(TreeBoxTraits<Box>::defaultBox())
 {
 }
 
 template <class Box, class Point>
 Tree2D<Box, Point>::Tree2D(const std::vector<Box>& items)
-  : m_items(items), m_section(new QRN::Threads::CriticalSection), m_bounding_box(TreeBoxTraits<Box>::defaultBox())
+  : m_items(items), m_bounding_box(TreeBoxTraits<Box>::defaultBox())
 {
 }
 
@@ -286,7 +285,16 @@ Tree2D<Box, Point>::Tree2D(const Tree2D& other)
     m_leaf_items(other.m_leaf_items),
     m_unsorted_items(other.m_unsorted_items),
     m_items(other.m_items),
-    m_section(new QRN::Threads::CriticalSection),
+    m_bounding_box(other.m_bounding_box)
+{
+}
+
+template <class Box, class Point>
+Tree2D<Box, Point>::Tree2D(Tree2D&& other) noexcept
+  : m_nodes(std::move(other.m_nodes)),
+    m_leaf_items(std::move(other.m_leaf_items)),
+    m_unsorted_items(std::move(other.m_unsorted_items)),
+    m_items(std::move(other.m_items)),
     m_bounding_box(other.m_bounding_box)
 {
 }
@@ -294,7 +302,7 @@ Tree2D<Box, Point>::Tree2D(const Tree2D& other)
 template <class Box, class Point>
 Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
 {
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (this != &other) {
     m_items = other.m_items;
     m_nodes = other.m_nodes;
@@ -308,7 +316,7 @@ Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
 template <class Box, class Point>
 void Tree2D<Box, Point>::setItems(std::vector<Box>&& items)
 {
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_items = std::move(items);
   m_nodes.clear();
   m_leaf_items.clear();
@@ -317,15 +325,12 @@ void Tree2D<Box, Point>::setItems(std::vector<Box>&& items)
 }
 
 template <class Box, class Point>
-Tree2D<Box, Point>::~Tree2D()
-{
-  delete m_section;
-}
+Tree2D<Box, Point>::~Tree2D() = default;
 
 template <class Box, class Point>
 void Tree2D<Box, Point>::clear()
 {
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_nodes.clear();
   m_leaf_items.clear();
   m_unsorted_items.clear();
@@ -347,7 +352,7 @@ template <class Box, class Point>
 void Tree2D<Box, Point>::init(const std::vector<Box>& items)
 {
   using T = TreeBoxTraits<Box>;
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   clear();
   const int n = static_cast<int>(items.size());
   if (n == 0)
@@ -387,7 +392,7 @@ template <class Box, class Point>
 void Tree2D<Box, Point>::computeBoundingBox()
 {
   using T = TreeBoxTraits<Box>;
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_items.empty())
     return;
   Box bound = T::unionStart(m_items[0]);
@@ -429,7 +434,7 @@ void Tree2D<Box, Point>::doCreate(const Box& box, int node, const std::vector<Bo
 template <class Box, class Point>
 std::vector<int> Tree2D<Box, Point>::search(const Box& query)
 {
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::vector<int> result;
   if (m_items.empty())
     return result;
@@ -497,7 +502,7 @@ void keepNearCandidates(std::vector<int>& result, const std::vector<double>& dis
 template <class Box, class Point>
 std::vector<int> Tree2D<Box, Point>::nearestSearch(const Point& p, bool planar)
 {
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::vector<int> result;
   std::vector<double> distances;
   double best = std::numeric_limits<double>::max();
@@ -522,7 +527,7 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Point& p, bool planar)
 template <class Box, class Point>
 std::vector<int> Tree2D<Box, Point>::nearestSearch(const Box& query, bool planar)
 {
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::vector<int> result;
   std::vector<double> distances;
   double best = std::numeric_limits<double>::max();
@@ -601,7 +606,7 @@ template <class Box, class Point>
 Box Tree2D<Box, Point>::getBoundingBox()
 {
   using T = TreeBoxTraits<Box>;
-  QRN::Threads::Lock lock(*m_section);
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_items.empty())
     return T::defaultBox();
   if (!isBuilt())

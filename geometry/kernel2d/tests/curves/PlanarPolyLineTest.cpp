@@ -26,6 +26,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 using namespace QRN::ShapeKernel;
 namespace X = QRN::EXCEPTION;
@@ -428,6 +429,17 @@ TEST(PlanarPolyLine, CopiesQueriedOnTwoThreads)
   EXPECT_EQ(shortOne.getPointCount(), 2);
   expectPoint(shortOne.nearestPoint(q, t), 1.0, 0.0);
   EXPECT_TRUE(longOne.nearestPoint(q, t).equals(expected));
+
+  // Moved into a handle, with its index built or not, a polyline answers as its copy.
+  PL built = source;
+  EXPECT_TRUE(built.nearestPoint(q, t).equals(expected));
+  const PolyLine2D movedBuilt(std::move(built));
+  EXPECT_TRUE(movedBuilt.toEuclidean().nearestPoint(q, t).equals(expected));
+  EXPECT_EQ(movedBuilt.toEuclidean().getPointCount(), 2000);
+  std::mt19937 again(3);
+  const PolyLine2D movedUnbuilt(randomPolyLine(again, 2000, 100.0));
+  EXPECT_TRUE(movedUnbuilt.toEuclidean().nearestPoint(q, t).equals(expected));
+  EXPECT_EQ(movedUnbuilt.length(), source.length());
 }
 
 TEST(PlanarPolyLine, Equality)

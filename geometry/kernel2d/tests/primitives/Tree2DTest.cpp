@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace QRN::ShapeKernel;
@@ -86,6 +87,13 @@ TEST(Tree2D, ThreeItemsInARow)
   PlanarTree assigned;
   assigned = tree;
   EXPECT_EQ(assigned.search(PointEuclidean2D(2.5, 0.5)), std::vector<int>{1});
+  // Moves take the built and the unbuilt state over.
+  PlanarTree moved(std::move(copy));
+  EXPECT_EQ(moved.search(PointEuclidean2D(4.5, 0.5)), std::vector<int>{2});
+  PlanarTree unbuilt({planarBox(0, 0, 1, 1), planarBox(2, 0, 3, 1)});
+  PlanarTree movedUnbuilt(std::move(unbuilt));
+  EXPECT_EQ(movedUnbuilt.search(PointEuclidean2D(2.5, 0.5)), std::vector<int>{1});
+  EXPECT_EQ(movedUnbuilt.getBoundingBox().m_max.x, 3.0);
   // A point inside two overlapping items gives both.
   PlanarTree overlapping({planarBox(0, 0, 2, 2), planarBox(1, 1, 3, 3), planarBox(5, 5, 6, 6)});
   EXPECT_EQ(sorted(overlapping.search(PointEuclidean2D(1.5, 1.5))), (std::vector<int>{0, 1}));

@@ -41,17 +41,34 @@ bool isRepeatedPoint(const QRNReal3D& v)
   return std::fabs(v.x) < 1e-8 && std::fabs(v.y) < 1e-8 && std::fabs(v.z) < 1e-8 && v.squaredNorm() < 1e-16;
 }
 
+// The basis table at (knots - 1) x (degree + 1), reallocated only when that
+// changed. Local to this file so that every evaluation's check is inlined.
+void sizeBasisTable(QRNMatrix& table, int numKnots, int degree)
+{
+  const int rows = std::max(numKnots - 1, 0);
+  if (table.getRowCount() != rows || table.getColumnCount() != degree + 1)
+    table = QRNMatrix(rows, degree + 1);
+}
+
+// A derivative table at knots - 1 entries, reallocated only when that changed.
+void sizeTable(std::vector<double>& table, int numKnots)
+{
+  const std::size_t rows = static_cast<std::size_t>(std::max(numKnots - 1, 0));
+  if (table.size() != rows)
+    table.assign(rows, 0.0);
+}
+
 }  // namespace
 
 QRNNUBSCurve::QRNNUBSCurve(QRNSkinParameters* record, QRNGeometricalObject::Type kind)
-    : QRNLine(record, kind), numKnots(0), numControlPoints(0), degree(0), blending(3)
+    : QRNLine(record, kind), numKnots(0), numControlPoints(0), degree(0)
 {
 }
 
 QRNNUBSCurve::QRNNUBSCurve(QRNSkinParameters* record, std::vector<double> k, std::vector<QRNReal3D> points,
                            QRNGeometricalObject::Type kind)
     : QRNLine(record, kind), numKnots(static_cast<int>(k.size())), numControlPoints(static_cast<int>(points.size())),
-      knots(std::move(k)), controlPoints(std::move(points)), degree(0), blending(3)
+      knots(std::move(k)), controlPoints(std::move(points)), degree(0)
 {
 }
 
@@ -189,9 +206,8 @@ bool QRNNUBSCurve::init(bool check)
     if (!std::isfinite(knots[i]) || knots[i] < knots[i - 1] || knots[i] > 1.0)
       return false;
   }
-  blending = QRNMatrix(numKnots - 1, degree + 1);
-  blendingPrime.assign(numKnots - 1, 0.0);
-  blendingSecond.assign(numKnots - 1, 0.0);
+  // The work tables are sized by the first evaluation that needs them, so a
+  // curve that is only stored, or only evaluated for points, allocates less.
   length = -1.0;
   if (!check)
     return true;
@@ -226,6 +242,7 @@ int QRNNUBSCurve::tract(double t) const
 
 bool QRNNUBSCurve::computeBlending(double t, int s)
 {
+  sizeBasisTable(blending, numKnots, degree);
   const int p = degree;
   QRNMatrix& n = blending;
   n(s, 0) = 1.0;
@@ -243,6 +260,7 @@ bool QRNNUBSCurve::computeBlending(double t, int s)
 bool QRNNUBSCurve::computeBlendingPrime(double t, int s)
 {
   computeBlending(t, s);
+  sizeTable(blendingPrime, numKnots);
   const int p = degree;
   for (int j = s - p; j <= s; ++j) {
     double d = 0.0;
@@ -258,6 +276,8 @@ bool QRNNUBSCurve::computeBlendingPrime(double t, int s)
 bool QRNNUBSCurve::computeBlendingSecond(double t, int s)
 {
   computeBlending(t, s);
+  sizeTable(blendingPrime, numKnots);
+  sizeTable(blendingSecond, numKnots);
   const int p = degree;
   // Degree p - 1 derivatives first, kept in blendingPrime; none below degree 2.
   for (int j = s - p + 1; j <= s; ++j) {
@@ -296,8 +316,16 @@ QRNReal3D QRNNUBSCurve::evaluateAt(double t)
   if (t > 1.0 - 1e-8)
     return controlPoints.back();
   const int s = tract(t);
-  computeBlending(t, s);
   QRNReal3D sum;
+  if (degree == 1) {
+    // The two basis values computeBlending makes for a polyline, the same
+    // operations without the table.
+    const double span = knots[s + 1] - knots[s];
+    sum += controlPoints[s - 1] * (ratio(knots[s + 1] - t, span) * 1.0);
+    sum += controlPoints[s] * (ratio(t - knots[s], span) * 1.0);
+    return sum;
+  }
+  computeBlending(t, s);
   for (int j = s - degree; j <= s; ++j)
     sum += controlPoints[j] * blending(j, degree);
   return sum;

@@ -63,15 +63,15 @@ std::vector<double> QRNNUBSCurve::chooseParametersForInterpolation(const std::ve
   std::vector<double> result(n, 0.0);
   if (n == 0)
     return result;
-  std::vector<double> increments(n, 0.0);
+  // The increments are held in the result until the running sums replace them.
   double sum = 0.0;
   for (std::size_t i = 1; i < n; ++i) {
-    increments[i] = std::pow((points[i] - points[i - 1]).squaredNorm(), exponent / 2.0);
-    sum += increments[i];
+    result[i] = std::pow((points[i] - points[i - 1]).squaredNorm(), exponent / 2.0);
+    sum += result[i];
   }
   if (n > 1 && sum != 0.0) {
     for (std::size_t j = 1; j + 1 < n; ++j)
-      result[j] = result[j - 1] + increments[j] / sum;
+      result[j] = result[j - 1] + result[j] / sum;
     result[n - 1] = 1.0;
     return result;
   }

@@ -13,6 +13,8 @@ double* newZeros(long long count)
 
 }  // namespace
 
+QRNMatrix::QRNMatrix() : m_elements(nullptr), m_rows(0), m_columns(0) {}
+
 QRNMatrix::QRNMatrix(int n) : m_elements(nullptr), m_rows(n > 0 ? n : 0), m_columns(n > 0 ? n : 0)
 {
   m_elements = newZeros(static_cast<long long>(m_rows) * m_columns);
@@ -31,6 +33,12 @@ QRNMatrix::QRNMatrix(const QRNMatrix& other)
       m_columns(other.m_columns)
 {
   std::copy(other.m_elements, other.m_elements + m_rows * m_columns, m_elements);
+}
+
+QRNMatrix::QRNMatrix(QRNMatrix&& other) noexcept
+    : m_elements(std::exchange(other.m_elements, nullptr)), m_rows(std::exchange(other.m_rows, 0)),
+      m_columns(std::exchange(other.m_columns, 0))
+{
 }
 
 QRNMatrix::QRNMatrix(const QRNMatrix3D& other) : m_elements(newZeros(9)), m_rows(3), m_columns(3)
@@ -56,6 +64,14 @@ QRNMatrix& QRNMatrix::operator=(const QRNMatrix& other)
   m_rows = other.m_rows;
   m_columns = other.m_columns;
   std::copy(other.m_elements, other.m_elements + count, m_elements);
+  return *this;
+}
+
+QRNMatrix& QRNMatrix::operator=(QRNMatrix&& other) noexcept
+{
+  std::swap(m_elements, other.m_elements);
+  std::swap(m_rows, other.m_rows);
+  std::swap(m_columns, other.m_columns);
   return *this;
 }
 

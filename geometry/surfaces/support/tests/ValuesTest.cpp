@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST(QRNMatrixTest, ConstructorsAndStorage)
   copy(0, 0) = 1.0;
   EXPECT_NE(copy, zeros);
   EXPECT_DOUBLE_EQ(matrixOf(1, 2, {3, 4}).norm(), 5.0);
+
+  // The empty matrix and a moved-from one hold nothing and take copies and
+  // moves like any other.
+  QRNMatrix empty;
+  EXPECT_EQ(empty.getRowCount(), 0);
+  EXPECT_EQ(empty.squaredNorm(), 0.0);
+  EXPECT_EQ(QRNMatrix(empty), empty);
+  QRNMatrix moved(std::move(copy));
+  EXPECT_EQ(moved(0, 0), 1.0);
+  EXPECT_EQ(copy.getRowCount(), 0);
+  EXPECT_EQ(copy.getColumnCount(), 0);
+  copy = zeros;
+  EXPECT_EQ(copy, zeros);
+  empty = matrixOf(1, 2, {3, 4});
+  EXPECT_EQ(empty, matrixOf(1, 2, {3, 4}));
+  copy = std::move(empty);
+  EXPECT_EQ(copy, matrixOf(1, 2, {3, 4}));
 }
 
 TEST(QRNMatrixTest, MismatchedSizesAnswerTheLeftOperand)

@@ -11,6 +11,7 @@
 #include <LayerStore/VecPoint.h>
 #include <LayerStore/VecShape.h>
 #include <LayerStore/VectorInterface.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -168,12 +169,17 @@ std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, LineScratch&
 {
     if (entity.points.size() < 2)
         return nullptr;
-    scratch.points.clear();
+    // The points are set in place, as VecPoint(QRNReal3D) would make them:
+    // a line's points are only read while its curve is built.
+    scratch.points.resize(entity.points.size());
     scratch.pointers.clear();
-    for (const Point3d& p : entity.points)
-        scratch.points.emplace_back(QRNReal3D(p.x, p.y, p.z));
-    for (const LS::VecPoint& p : scratch.points)
-        scratch.pointers.push_back(&p);
+    for (std::size_t i = 0; i < entity.points.size(); ++i) {
+        const Point3d& p = entity.points[i];
+        LS::VecPoint& v = scratch.points[i];
+        v.point = QRN::ShapeKernel::Point2D(QRN::ShapeKernel::PointEuclidean2D(p.x, p.y));
+        v.height = p.z;
+        scratch.pointers.push_back(&v);
+    }
     return std::allocate_shared<LS::VecCurve3D>(arena, scratch.pointers);
 }
 

@@ -14,7 +14,7 @@ class QRNSkinParameters;
 namespace QRN {
 namespace LayerStore {
 
-std::shared_ptr<QRNLine> makeInterpolatingCurve(const std::vector<QRNReal3D>& points, QRNSkinParameters* record);
+std::shared_ptr<QRNLine> makeInterpolatingCurve(std::vector<QRNReal3D> points, QRNSkinParameters* record);
 
 }  // namespace LayerStore
 }  // namespace QRN

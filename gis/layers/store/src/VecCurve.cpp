@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace QRN {
 namespace LayerStore {
@@ -36,11 +38,17 @@ std::unique_ptr<OGRGeometry> lineThrough(const ShapeKernel::Curve2D& curve, doub
   auto line = std::make_unique<OGRLineString>();
   if (!curve.isValid())
     return line;
-  for (const ShapeKernel::Point2D& p : curve.approxByPoints(tolerance)) {
+  const std::vector<ShapeKernel::Point2D> points = curve.approxByPoints(tolerance);
+  // Sized once: adding the points one by one grows OGR's lists at each.
+  if (!std::isnan(z))
+    line->setCoordinateDimension(3);
+  line->setNumPoints(static_cast<int>(points.size()), FALSE);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ShapeKernel::Point2D& p = points[i];
     if (std::isnan(z))
-      line->addPoint(p[0], p[1]);
+      line->setPoint(static_cast<int>(i), p[0], p[1]);
     else
-      line->addPoint(p[0], p[1], z);
+      line->setPoint(static_cast<int>(i), p[0], p[1], z);
   }
   return line;
 }
@@ -93,7 +101,7 @@ VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points) : VecCurve(po
   if (flat)
     height = collected.back().z;
   try {
-    line = makeInterpolatingCurve(collected, g_geoParameters.parameters.get());
+    line = makeInterpolatingCurve(std::move(collected), g_geoParameters.parameters.get());
   } catch (...) {
     line.reset();
   }
@@ -114,8 +122,10 @@ std::unique_ptr<OGRGeometry> VecCurve3D::getOGRGeometry(double tolerance) const
     return lineThrough(curve, tolerance, height);
   auto result = std::make_unique<OGRLineString>();
   result->setCoordinateDimension(3);
-  for (const QRNReal3D& p : line->minSample(tolerance))
-    result->addPoint(p.x, p.y, p.z);
+  const std::vector<QRNReal3D> points = line->minSample(tolerance);
+  result->setNumPoints(static_cast<int>(points.size()), FALSE);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    result->setPoint(static_cast<int>(i), points[i].x, points[i].y, points[i].z);
   return result;
 }
 

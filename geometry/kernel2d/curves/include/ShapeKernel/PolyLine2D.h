@@ -21,6 +21,9 @@ public:
   // A new adapter holding a copy.
   PolyLine2D(const PolyLineEuclidean2D& c);
   PolyLine2D(const PolyLineEllipsoidic2D& c);
+  // A new adapter taking the polyline over, without a copy.
+  PolyLine2D(PolyLineEuclidean2D&& c);
+  PolyLine2D(PolyLineEllipsoidic2D&& c);
   // Shares an implementation; null gives the null object.
   explicit PolyLine2D(std::shared_ptr<const Interface_PolyLine2D> implementation);
 

@@ -53,6 +53,8 @@ public:
   // not start where the previous one ended. Lengths come from the vertices.
   PolyLineEllipsoidic2D(const std::vector<SegmentEllipsoidic2D>& segments, bool trusted);
   PolyLineEllipsoidic2D(const PolyLineEllipsoidic2D& other);
+  // Takes the vertices and the index over; the source may only be destroyed.
+  PolyLineEllipsoidic2D(PolyLineEllipsoidic2D&& other) noexcept;
   PolyLineEllipsoidic2D& operator=(const PolyLineEllipsoidic2D& other);
 
   int getPointCount() const { return static_cast<int>(m_vertices.size()); }

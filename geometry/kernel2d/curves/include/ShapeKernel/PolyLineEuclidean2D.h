@@ -49,6 +49,8 @@ public:
   // InvalidGeometry for fewer than two points; DegenerateGeometry for two equal
   // consecutive points (makePolyLine drops those first).
   explicit PolyLineEuclidean2D(const std::vector<PointEuclidean2D>& points);
+  // The same, taking the list over.
+  explicit PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& points);
   // InvalidGeometry for an empty list, and (unless trusted) for a segment that does
   // not start where the previous one ended. Lengths come from the vertices.
   PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted);
@@ -59,6 +61,8 @@ public:
   // they are: no check.
   PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths);
   PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
+  // Takes the vertices and the index over; the source may only be destroyed.
+  PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept;
   PolyLineEuclidean2D& operator=(const PolyLineEuclidean2D& other);
 
   int getPointCount() const { return static_cast<int>(m_vertices.size()); }

@@ -6,10 +6,11 @@
 // the item list, in left-to-right leaf order.
 //
 // The tree is built lazily on the first query and every public operation holds the
-// tree's own re-entrant critical section for its whole run, so one tree can be
-// queried from several threads. Copying reads the source without its lock and
-// assignment locks only the target: do not copy or assign from a tree while another
-// thread assigns to it or runs its first query.
+// tree's own re-entrant lock for its whole run, so one tree can be queried from
+// several threads. The lock lives in the tree, so making or copying one allocates
+// none. Copying or moving reads the source without its lock and assignment locks
+// only the target: do not copy, move or assign from a tree while another thread
+// assigns to it or runs its first query.
 //
 // Instantiated for <BoxEuclidean2D, PointEuclidean2D>, <BoxEllipsoidic2D,
 // PointEllipsoidic2D> and <Box2D, Point2D>. A handle tree whose items mix the
@@ -24,8 +25,7 @@
 
 #include <ShapeKernel/QRNReal2D.h>
 
-#include <Basics/CriticalSection.h>
-
+#include <mutex>
 #include <vector>
 
 namespace QRN {
@@ -38,6 +38,8 @@ public:
   Tree2D();
   explicit Tree2D(const std::vector<Box>& items);
   Tree2D(const Tree2D& other);
+  // The items and the built tree taken over; the source keeps no items.
+  Tree2D(Tree2D&& other) noexcept;
   Tree2D& operator=(const Tree2D& other);
   ~Tree2D();
 
@@ -76,7 +78,7 @@ private:
   // The items with a non-finite edge, in item order (built state, like m_nodes).
   std::vector<int> m_unsorted_items;
   std::vector<Box> m_items;
-  QRN::Threads::CriticalSection* m_section;
+  std::recursive_mutex m_mutex;
   Box m_bounding_box;
 };
 

@@ -4,9 +4,9 @@
 // its last. Every join, split, fit and conversion of the kit produces one.
 //
 // Constructors don't validate; init(true) sets the degree (knots minus control
-// points minus one), clamps the end knots, sizes the work tables once and
-// rejects a curve smaller than the tolerance. Evaluation writes the work tables
-// held in the curve: one thread at a time per curve, even for queries.
+// points minus one), clamps the end knots and rejects a curve smaller than the
+// tolerance. Evaluation sizes the work tables it needs on first use and writes
+// them in the curve: one thread at a time per curve, even for queries.
 
 #include <SurfKit/PainterHook.h>
 #include <SurfKit/QRNLine.h>

@@ -11,17 +11,23 @@
 class QRNMatrix
 {
 public:
+  // 0 x 0, holding no elements (nothing allocated).
+  QRNMatrix();
   // The n x n identity.
   explicit QRNMatrix(int n);
   // rows x columns zeros.
   QRNMatrix(int rows, int columns);
   QRNMatrix(const QRNMatrix& other);
+  // Takes the elements over; the source is left 0 x 0.
+  QRNMatrix(QRNMatrix&& other) noexcept;
   // 3 x 3 with the nine elements in the same order.
   explicit QRNMatrix(const QRNMatrix3D& other);
   ~QRNMatrix();
 
   // Reallocates only when the element counts differ.
   QRNMatrix& operator=(const QRNMatrix& other);
+  // Swaps the elements.
+  QRNMatrix& operator=(QRNMatrix&& other) noexcept;
   QRNMatrix& operator=(const QRNMatrix3D& other);
 
   // Indices are not checked.
