@@ -97,10 +97,13 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<const SegmentEuclidea
 PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths)
   : m_vertices(std::move(vertices)), m_lengths(std::move(lengths))
 {
-  std::vector<BoxEuclidean2D> boxes;
-  boxes.reserve(m_vertices.size() - 1);
-  for (std::size_t i = 0; i + 1 < m_vertices.size(); ++i)
-    boxes.emplace_back(m_vertices[i], m_vertices[i + 1]);
+  // Each side's box as BoxEuclidean2D(a, b) makes it, inline.
+  std::vector<BoxEuclidean2D> boxes(m_vertices.size() - 1);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    BoxEuclidean2D& box = boxes[i];
+    box.m_min = box.m_max = m_vertices[i].coord();
+    box.extend(m_vertices[i + 1].coord());
+  }
   m_index.setItems(std::move(boxes));
 }
 
