@@ -61,19 +61,27 @@ void PolyLineEuclidean2D::join(const Segments& segments, const Get& get, bool tr
     details::throwInvalidGeometry();
   m_vertices.reserve(segments.size() + 1);
   m_vertices.push_back(get(segments.front()).startPoint());
+  m_lengths.reserve(segments.size() + 1);
+  m_lengths.push_back(0.0);
   std::vector<BoxEuclidean2D> boxes;
   boxes.reserve(segments.size());
   for (const auto& item : segments) {
     const SegmentEuclidean2D& s = get(item);
-    const bool joins = s.startPoint().equals(m_vertices.back());
+    const QRNReal2D last = m_vertices.back().coord();
+    const QRNReal2D start = s.startPoint().coord();
+    // A segment starting exactly at the last vertex has that side's length
+    // already (the same distance of the same two points).
+    const bool exact = start.x == last.x && start.y == last.y;
+    const bool joins = exact || s.startPoint().equals(m_vertices.back());
     if (!trusted && !joins)
       details::throwInvalidGeometry();
     // A trusted segment that does not join: the chain runs from the last vertex.
     boxes.push_back(joins ? s.getBoundingBox() : BoxEuclidean2D(m_vertices.back(), s.endPoint()));
+    // Otherwise the length from the vertices: trusted segments need not join.
+    m_lengths.push_back(m_lengths.back() + (exact ? s.length() : m_vertices.back().distance(s.endPoint())));
     m_vertices.push_back(s.endPoint());
   }
-  // Lengths from the vertices: trusted segments need not join.
-  build(std::move(boxes));
+  m_index.setItems(std::move(boxes));
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted)
@@ -84,6 +92,19 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<const SegmentEuclidean2D*>& segments, bool trusted)
 {
   join(segments, [](const SegmentEuclidean2D* s) -> const SegmentEuclidean2D& { return *s; }, trusted);
+}
+
+PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths)
+  : m_vertices(std::move(vertices)), m_lengths(std::move(lengths))
+{
+  // Each side's box as BoxEuclidean2D(a, b) makes it, inline.
+  std::vector<BoxEuclidean2D> boxes(m_vertices.size() - 1);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    BoxEuclidean2D& box = boxes[i];
+    box.m_min = box.m_max = m_vertices[i].coord();
+    box.extend(m_vertices[i + 1].coord());
+  }
+  m_index.setItems(std::move(boxes));
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const PolyLineEuclidean2D& other) = default;

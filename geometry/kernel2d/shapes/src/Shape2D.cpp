@@ -524,15 +524,20 @@ std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidea
   if (repairLimit >= 2 && n >= static_cast<std::size_t>(repairLimit)) {
     // As repairStraightRuns merges a run of segments whose crossings were
     // checked: the whole loop, one polyline through the sides' ends (the same
-    // vertices and boxes), made once the sides are released; the turns from
-    // the polyline's sides.
+    // vertices and boxes, the lengths the sides hold), made once the sides are
+    // released; the turns from the polyline's sides.
     std::vector<PointEuclidean2D> vertices;
+    std::vector<double> lengths;
     vertices.reserve(n + 1);
+    lengths.reserve(n + 1);
     vertices.push_back(sides.front().startPoint());
-    for (const SegmentEuclidean2D& s : sides)
+    lengths.push_back(0.0);
+    for (const SegmentEuclidean2D& s : sides) {
       vertices.push_back(s.endPoint());
+      lengths.push_back(lengths.back() + s.length());
+    }
     std::vector<SegmentEuclidean2D>().swap(sides);
-    impl->setBoundary({Curve2D(PolyLineEuclidean2D(vertices))});
+    impl->setBoundary({Curve2D(PolyLineEuclidean2D(std::move(vertices), std::move(lengths)))});
     impl->setTurnsFromMergedSides();
   } else {
     impl->setSegments(std::move(sides));

@@ -5,6 +5,8 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/KernelLog.h>
 #include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/SegLocus2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/ShapeFunctions.h>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -320,6 +323,52 @@ TEST(ShapeConstruction, StraightRunRepair)
   EXPECT_EQ(details::straightSegmentCount(seg(0, 0, 1, 0)), 1);
   EXPECT_EQ(details::straightSegmentCount(Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {1, 1}})))), 2);
   EXPECT_EQ(details::straightSegmentCount(Curve2D(makeCircle(pt(0, 0), 1.0, true))), 0);
+}
+
+TEST(ShapeConstruction, MergedRingMatchesThePolylineOfItsPoints)
+{
+  // A repaired ring of points becomes one polyline whose lengths come from its
+  // sides: the same lengths, positions and box, bit for bit, as the polyline
+  // made from the vertices.
+  std::vector<XY> ccw;
+  for (int i = 0; i < 40; ++i) {
+    const double a = 2.0 * M_PI * i / 40;
+    const double r = 10.0 + 0.7 * std::sin(7.0 * a);
+    ccw.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  std::vector<XY> cw = {ccw.front()};
+  cw.insert(cw.end(), ccw.rbegin(), ccw.rend() - 1);
+  // Turned round, the clockwise list runs from its first point as the
+  // counter-clockwise one does.
+  for (const std::vector<XY>& input : {ccw, cw}) {
+    const Shape2D shape(points(input), true, true);
+    const std::vector<Curve2D> boundary = shape.getBoundary();
+    ASSERT_EQ(boundary.size(), 1u);
+    ASSERT_TRUE(boundary[0].isPolyLine());
+    std::vector<XY> order = ccw;
+    order.push_back(order.front());
+    const Curve2D reference(makePolyLine(points(order)));
+    EXPECT_EQ(boundary[0].length(), reference.length());
+    for (const double t : {0.0, 0.13, 0.5, 0.77, 1.0}) {
+      EXPECT_EQ(boundary[0].evaluateAt(t).coord().x, reference.evaluateAt(t).coord().x) << t;
+      EXPECT_EQ(boundary[0].evaluateAt(t).coord().y, reference.evaluateAt(t).coord().y) << t;
+    }
+    EXPECT_EQ(boundary[0].getBoundingBox().minCoord().coord().x, reference.getBoundingBox().minCoord().coord().x);
+    EXPECT_EQ(boundary[0].getBoundingBox().maxCoord().coord().y, reference.getBoundingBox().maxCoord().coord().y);
+  }
+
+  // A polyline of segments: joined sides keep their own lengths; a trusted
+  // side that does not join is measured from the last vertex.
+  const std::vector<PointEuclidean2D> v = {{0, 0}, {3, 1}, {3.5, 4}, {-1, 2.25}};
+  std::vector<SegmentEuclidean2D> joined;
+  for (std::size_t i = 0; i + 1 < v.size(); ++i)
+    joined.emplace_back(v[i], v[i + 1]);
+  const PolyLineEuclidean2D ofPoints(v), ofSegments(joined, false);
+  EXPECT_EQ(ofSegments.length(), ofPoints.length());
+  EXPECT_EQ(ofSegments.evaluateAt(0.6).x(), ofPoints.evaluateAt(0.6).x());
+  const PolyLineEuclidean2D loose({SegmentEuclidean2D({0, 0}, {1, 0}), SegmentEuclidean2D({1, 0.5}, {2, 0})}, true);
+  EXPECT_EQ(loose.length(), 2.0);
+  EXPECT_EQ(loose.getBoundingBox().m_max.y, 0.0);
 }
 
 TEST(ShapeConstruction, PolygonVertexReduction)

@@ -56,6 +56,10 @@ public:
   PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted);
   // The same of segments held elsewhere (not copied).
   PolyLineEuclidean2D(const std::vector<const SegmentEuclidean2D*>& segments, bool trusted);
+  // The vertices of sides already made and checked (distinct consecutive
+  // vertices) with the running lengths along them, lengths[0] = 0, taken as
+  // they are: no check.
+  PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths);
   PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
   // Takes the vertices and the index over; the source may only be destroyed.
   PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept;
