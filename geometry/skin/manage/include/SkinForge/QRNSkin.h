@@ -1446,14 +1446,6 @@ private:
   void clearMeshesAround(QRNNode* node);
   // Removes the object and clears it from the patches that used it.
   void releaseCanonicalObject(QRNMeshCanonicalObj* object);
-  void erasePorts(QRNObject* object, std::string reason);
-  void eraseLoads(QRNObject* object, std::string reason);
-  void releaseConnections(const std::string& networkName, const std::string& name, bool port);
-  template <typename Item>
-  void deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port);
-  template <typename Item>
-  void deleteNamed(std::vector<Item>& list, const std::string& name, std::initializer_list<const char*> keys,
-                   bool port);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
   QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
   template <typename NodeOp, typename CurveOp, typename SurfaceOp>
