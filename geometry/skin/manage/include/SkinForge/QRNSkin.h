@@ -1394,6 +1394,8 @@ public:
   friend class Skin_Mesh_Impl;
   friend class Skin_Geometry_Impl;
   friend class Skin_Topology_Impl;
+  // The editing classes that clear the skin's visit marks.
+  friend class SkinPortTransfer;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1524,14 +1526,6 @@ private:
   void refreshPatchLink(QRNPatch* patch);
   void addNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch);
   void addCellNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch);
-  // --- Port and load transfer helpers.
-  bool edgeIsClosed(const QRNEdge* edge) const;
-  template <typename Item>
-  void layOnWire(Item& item, int sign, bool withSign);
-  template <typename Item>
-  void placeOnEdgeEnd(Item& item, bool withSign);
-  template <typename Item>
-  void placeAlongEdges(Item& item, bool withSign);
 
   // The skin's own fields in the order of construction (reverse order of
   // destruction after the destructor's guarded block).
