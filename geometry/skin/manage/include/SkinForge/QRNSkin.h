@@ -1444,8 +1444,6 @@ private:
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
   void notifyTerminalsCleared();
-  // Every patch mesh, then every edge mesh, at the node.
-  void clearMeshesAround(QRNNode* node);
   // Removes the object and clears it from the patches that used it.
   void releaseCanonicalObject(QRNMeshCanonicalObj* object);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
