@@ -1396,6 +1396,8 @@ public:
   friend class Skin_Topology_Impl;
   // The editing classes that clear the skin's visit marks.
   friend class SkinPortTransfer;
+  // Projection joins the edges at the nodes it leaves behind.
+  friend class SkinProjection;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1468,9 +1470,6 @@ private:
                                           QRNPatch*& secondCopy);
   bool booleanResult(QRNPatch* first, QRNPatch* second, const std::vector<QRNPatch*>& selected,
                      const char* typeWord);
-  // A sewn node becomes new again; sewing under a fresh progress object.
-  void moveToNewList(QRNNode* node);
-  void resew();
   // The common frame of the solid insertions around the face builder.
   QRNSkinSolid* insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
                               const std::function<void(QRNSkin&)>& build);
