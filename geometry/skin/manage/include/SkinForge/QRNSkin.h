@@ -1398,6 +1398,8 @@ public:
   friend class SkinPortTransfer;
   // Projection joins the edges at the nodes it leaves behind.
   friend class SkinProjection;
+  // Selection numbers wires as the wire walk does.
+  friend class SkinSelection;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
