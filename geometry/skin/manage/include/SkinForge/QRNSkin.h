@@ -1400,6 +1400,9 @@ public:
   friend class SkinProjection;
   // Selection numbers wires as the wire walk does.
   friend class SkinSelection;
+  // Clearing reaches the skin's lists, terminal list and wedges as they are
+  // (getTerminalList would make a terminal list).
+  friend class SkinMeshClearing;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1447,7 +1450,6 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
-  void notifyTerminalsCleared();
   // Removes the object and clears it from the patches that used it.
   void releaseCanonicalObject(QRNMeshCanonicalObj* object);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
