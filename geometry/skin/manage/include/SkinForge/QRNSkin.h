@@ -1403,6 +1403,9 @@ public:
   // Clearing reaches the skin's lists, terminal list and wedges as they are
   // (getTerminalList would make a terminal list).
   friend class SkinMeshClearing;
+  // CAD-skin mode sets the mode flag, reads the group selection and runs
+  // the sewing hooks.
+  friend class SkinCadMode;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
