@@ -1406,6 +1406,8 @@ public:
   // CAD-skin mode sets the mode flag, reads the group selection and runs
   // the sewing hooks.
   friend class SkinCadMode;
+  // Extraction takes entities out through elimNode, elimEdge, elimPatch.
+  friend class SkinExtraction;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
