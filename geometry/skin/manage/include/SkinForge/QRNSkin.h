@@ -1230,8 +1230,6 @@ protected:
   void collapseExternalScratches(QRNPatch* patch);
   // Those of the edges still in the skin that bound no patch leave it.
   void dropCollapsedEdges(const std::vector<QRNEdge*>& collapsed);
-  // Scans from every node, or only from those of the sorted vector.
-  int mergeCoincidentNodesFrom(QRNComputation& computation, const std::vector<QRNNode*>* sorted);
 
 public:
   // --- Number-addressed mesh editing: element and wire numbers as
@@ -1408,6 +1406,8 @@ public:
   friend class SkinCadMode;
   // Extraction takes entities out through elimNode, elimEdge, elimPatch.
   friend class SkinExtraction;
+  // Reconstruction splits the rebuilt patches with splitPatch.
+  friend class SkinReconstruction;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
