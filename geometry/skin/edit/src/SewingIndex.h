@@ -10,6 +10,8 @@
 #include <SkinForge/ListImpl.h>
 #include <SurfKit/QRNBox.h>
 
+#include "SewingCells.h"
+
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -82,10 +84,9 @@ public:
     // first cell: their geometry records are written when a second item
     // comes with that box.
     if (twinText && placed) {
-      const auto cell = grid.find(code(lo[0], lo[1], lo[2]));
       std::string text;
-      for (std::size_t k = 0; cell != grid.end() && k < cell->second.size(); ++k) {
-        const int group = cell->second[k];
+      for (int at = grid.first(code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
+        const int group = grid.entry(at).group;
         if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
           continue;
         if (text.empty())
@@ -126,7 +127,7 @@ public:
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
         for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid[code(x, y, z)].push_back(group);
+          grid.add(code(x, y, z), group);
     return id;
   }
 
@@ -188,10 +189,8 @@ public:
       for (long long x = lo[0]; x <= hi[0]; ++x)
         for (long long y = lo[1]; y <= hi[1]; ++y)
           for (long long z = lo[2]; z <= hi[2]; ++z) {
-            const auto found = grid.find(code(x, y, z));
-            if (found != grid.end())
-              for (int group : found->second)
-                take(group);
+            for (int at = grid.first(code(x, y, z)); at >= 0; at = grid.entry(at).next)
+              take(grid.entry(at).group);
           }
       for (int group : everywhere)
         take(group);
@@ -324,7 +323,7 @@ private:
   std::unordered_map<int, std::vector<int>> twinsOf;  // members in key order, of groups of more than one
   std::vector<unsigned> seen;            // per group
   unsigned stamp = 0;
-  std::unordered_map<std::uint64_t, std::vector<int>> grid;  // groups
+  CellTable grid;
   std::vector<int> everywhere;                               // groups
   // The cells items were placed in, per axis: lowest, highest.
   long long held[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),

@@ -106,6 +106,21 @@ void QRNSkin::invalidateCheck(int category)
   checksPassed.erase(category);
 }
 
+void QRNSkin::invalidateChecks(std::initializer_list<int> categories)
+{
+  // Every element made invalidates ten categories: merged into the set
+  // from where the last one stood rather than looked up from its root.
+  auto at = checksToRun.begin();
+  for (int category : categories) {
+    while (at != checksToRun.end() && *at < category)
+      ++at;
+    if (at == checksToRun.end() || *at != category)
+      at = checksToRun.insert(at, category);
+    if (!checksPassed.empty())
+      checksPassed.erase(category);
+  }
+}
+
 void QRNSkin::invalidateAllChecks()
 {
   for (int category = 1; category <= kCheckCount; ++category)

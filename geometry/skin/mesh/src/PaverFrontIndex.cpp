@@ -68,7 +68,8 @@ void forEachCell(const PaverFrontIndex::Cell& a, const PaverFrontIndex::Cell& b,
         visit(k);
 }
 
-void dropFrom(std::vector<PaverFrontIndex::Record*>& list, PaverFrontIndex::Record* r)
+template <typename T>
+void dropFrom(std::vector<T*>& list, T* r)
 {
   auto at = std::find(list.begin(), list.end(), r);
   if (at != list.end()) {
@@ -206,6 +207,8 @@ void PaverFrontIndex::unfile(Record& r)
 
 void PaverFrontIndex::insert(QRNMeshEdge* edge)
 {
+  if (!strays.empty())
+    dropFrom(strays, edge);
   auto [at, made] = records.try_emplace(edge);
   if (!made)
     unfile(at->second);
@@ -215,6 +218,8 @@ void PaverFrontIndex::insert(QRNMeshEdge* edge)
 
 void PaverFrontIndex::erase(QRNMeshEdge* edge)
 {
+  if (!strays.empty())
+    dropFrom(strays, edge);
   auto at = records.find(edge);
   if (at == records.end())
     return;
@@ -266,6 +271,7 @@ void PaverFrontIndex::clear()
   }
   found.clear();
   candidates.clear();
+  strays.clear();
 }
 
 bool PaverFrontIndex::matches(const QRNMeshLoop* front) const
@@ -408,6 +414,7 @@ bool PaverFrontIndex::recheck(const QRNMeshLoop* front)
     return false;
   for (auto at = records.begin(); at != records.end();) {
     if (at->second.stamp != mark) {
+      strays.push_back(at->second.edge);
       unfile(at->second);
       at = records.erase(at);
     } else {
@@ -415,6 +422,39 @@ bool PaverFrontIndex::recheck(const QRNMeshLoop* front)
     }
   }
   return alone;
+}
+
+void PaverFrontIndex::freeStrays(const QRNMeshLoop* front, bool ending)
+{
+  if (strays.empty() && !ending)
+    return;
+  // What the loops free (QRNMesh2D::delLoop): each loop's edges from its
+  // current edge on, each once.
+  std::unordered_set<const QRNMeshEdge*> reached;
+  std::unordered_set<const QRNMeshLoop*> loops;
+  for (const QRNMeshLoop* l = front; l && loops.insert(l).second; l = l->next)
+    for (const QRNMeshEdge* e = l->current; e && reached.insert(e).second; e = e->next) {
+    }
+  std::vector<QRNMeshEdge*> lost;
+  for (QRNMeshEdge* e : strays)
+    if (!reached.count(e))
+      lost.push_back(e);
+  strays.clear();
+  if (ending) {
+    for (auto at = records.begin(); at != records.end();) {
+      if (!reached.count(at->first)) {
+        lost.push_back(at->second.edge);
+        unfile(at->second);
+        at = records.erase(at);
+      } else {
+        ++at;
+      }
+    }
+  }
+  std::sort(lost.begin(), lost.end());
+  lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
+  for (QRNMeshEdge* e : lost)
+    delete e;
 }
 
 const PaverFrontIndex::Current* PaverFrontIndex::currentOf(const QRNMeshEdge* edge) const

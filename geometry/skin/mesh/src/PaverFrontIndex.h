@@ -12,7 +12,8 @@
 // edge. A ring can come to carry two (a break whose two rings stayed one):
 // after every change of the loops (loopsChanged) the next search walks the
 // front once, drops edges left on no loop's ring, and answers nothing (the
-// whole front is walked) while a ring is shared.
+// whole front is walked) while a ring is shared. Nothing but the index
+// knows the dropped edges: freeStrays frees them.
 //
 // The index lives for one run of the paver. An entry that outlived its edge
 // would be a dangling pointer: the paver makes, deletes and re-ends front
@@ -57,6 +58,11 @@ public:
   // A loop was made, dropped or given a current edge on another ring.
   void loopsChanged() { dirty = true; }
   std::size_t size() const { return records.size(); }
+  // Frees the edges left on no loop's ring: those the index dropped since
+  // the last call and, when the paving is over (`ending`), those it still
+  // holds that no loop reaches (a ring still shared). Call it between steps,
+  // never while the paver holds an edge; what a loop reaches its loop frees.
+  void freeStrays(const QRNMeshLoop* front, bool ending);
 
   // Every edge of the front's rings is filed once under its present boxes,
   // and no other edge is (but those left behind since the last change of
@@ -127,12 +133,14 @@ private:
   // The key of the edge in walk order; false when it reaches no current edge.
   bool walkKey(const QRNMeshEdge* edge, const QRNMeshLoop* front, std::uint64_t& key, QRNMeshLoop*& loop);
   void listCurrents(const QRNMeshLoop* front);
-  // Drops the edges on no loop's ring; whether no ring is shared.
+  // Drops the edges on no loop's ring (to strays); whether no ring is shared.
   bool recheck(const QRNMeshLoop* front);
   std::uint32_t nextStamp();
 
   Grid grids[2];
   std::unordered_map<const QRNMeshEdge*, Record> records;
+  // Dropped edges to be freed by freeStrays.
+  std::vector<QRNMeshEdge*> strays;
   std::vector<Record*> candidates;
   std::vector<Current> currents;
   bool listed = false;

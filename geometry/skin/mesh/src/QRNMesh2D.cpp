@@ -294,10 +294,10 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
   for (EventHandler* handler : handlers)
     handler->elementInserted(element);
   if (owner) {
-    for (int category : {1, 2, 4, 5, 8, 10, 11, 12, 13, 14})
-      owner->invalidateCheck(category);
     if (n == 4)
-      owner->invalidateCheck(6);
+      owner->invalidateChecks({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14});
+    else
+      owner->invalidateChecks({1, 2, 4, 5, 8, 10, 11, 12, 13, 14});
   }
   return element;
 }

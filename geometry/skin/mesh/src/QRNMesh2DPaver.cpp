@@ -91,8 +91,10 @@ void pointAt(Mesh2DPoint& X, QRNMeshVert* v)
 
 void QRNMesh2D::endFront()
 {
-  if (frontIndex)
+  if (frontIndex) {
+    frontIndex->freeStrays(frontLoop, true);
     frontIndex->clear();
+  }
   delLoop(frontLoop);
   removeConstraints();
 }
@@ -190,6 +192,7 @@ int QRNMesh2D::meshByAdvancingFront(QRNComputation& computation)
       return -1;
     }
     const int r = settings.quadrilaterals ? advanceFrontWithQuad() : advanceFrontWithTri();
+    index.freeStrays(frontLoop, false);
     assert(index.matches(frontLoop));
     if (r > 1) {
       endFront();
@@ -201,6 +204,7 @@ int QRNMesh2D::meshByAdvancingFront(QRNComputation& computation)
       return made;
     }
   }
+  index.freeStrays(frontLoop, true);
   return numTriangles + numQuadrilaterals;
 }
 

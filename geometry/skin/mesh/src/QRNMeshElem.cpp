@@ -14,6 +14,7 @@
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/pool/pool.hpp>
 
 #include <algorithm>
@@ -277,13 +278,14 @@ void QRNMeshElem::reconstructAdjacencyRelations()
   // whole lists, which elements sharing one side by the hundred (a
   // non-manifold fan of triangles) made quadratic per insertion. The
   // records and their order are those of the plain insertion. The sets
-  // are sorted vectors: a few entries for most elements, one allocation each.
+  // are sorted vectors: a few entries for most elements, held in place.
   bool alone = true;
   for (int side = 0; side < 4; ++side)
     alone = alone && !adjacent[side];
   using Link = std::pair<const QRNMeshElem*, int>;
-  std::vector<Link> own, theirs;
-  const auto added = [](std::vector<Link>& set, const Link& entry) {
+  using Links = boost::container::small_vector<Link, 8>;
+  Links own, theirs;
+  const auto added = [](Links& set, const Link& entry) {
     const auto at = std::lower_bound(set.begin(), set.end(), entry, [](const Link& x, const Link& y) {
       return std::less<const QRNMeshElem*>()(x.first, y.first) || (x.first == y.first && x.second < y.second);
     });

@@ -6,6 +6,7 @@
 // each step their lists hold the same entities in the same order.
 
 #include "EditShapes.h"
+#include "SewingCells.h"
 
 #include <Basics/QRNComputation.h>
 #include <SkinForge/ListImpl.h>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -322,4 +325,42 @@ TEST(SewingIndex, CopiesAtOneSpotCostAFewPairsEach)
   skin.computePNIncidence(counted);
   EXPECT_LE(counted.pairs, 10 * entities);
   EXPECT_EQ(sizes(), before);
+}
+
+// The grid's cells hand back what was placed in each, in the order placed,
+// through collisions of their slots and the table's growth.
+TEST(SewingIndex, CellsHoldTheirGroupsInOrder)
+{
+  struct Case
+  {
+    const char* name;
+    std::uint64_t stride;  // between the codes
+    int cells, perCell;
+  };
+  // Codes whose products with the table's multiplier are small all start
+  // their probe at the first slot.
+  std::uint64_t inverse = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 6; ++i)
+    inverse *= 2 - 0x9E3779B97F4A7C15ull * inverse;
+  for (const Case& c : {Case{"spread", 0x9E3779B97F4A7C15ull, 5000, 3}, Case{"low bits alike", 1ull << 40, 300, 2},
+                        Case{"one first slot", inverse, 300, 2}, Case{"one cell", 1, 1, 200}}) {
+    SkinSewing::CellTable table;
+    std::map<std::uint64_t, std::vector<int>> expected;
+    int group = 0;
+    for (int round = 0; round < c.perCell; ++round)
+      for (int k = 0; k < c.cells; ++k) {
+        const std::uint64_t code = static_cast<std::uint64_t>(k) * c.stride;
+        table.add(code, group);
+        expected[code].push_back(group++);
+      }
+    EXPECT_EQ(table.size(), expected.size()) << c.name;
+    for (const auto& [code, groups] : expected) {
+      std::vector<int> found;
+      for (int at = table.first(code); at >= 0; at = table.entry(at).next)
+        found.push_back(table.entry(at).group);
+      EXPECT_EQ(found, groups) << c.name << " " << code;
+    }
+    EXPECT_EQ(table.first(7 * c.stride + 3), -1) << c.name;
+  }
+  EXPECT_EQ(SkinSewing::CellTable().first(0), -1);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,38 @@ TEST(SkinTest, CellNodesWithinTheTolerance)
   EXPECT_EQ(skin.getCellNodeList().size(), 2u);
   EXPECT_TRUE(skin.getNodeList().isEmpty());
   EXPECT_EQ(skin.getBox().max.x, 1.01);
+}
+
+// A list of categories leaves the sets as one call a category does, whatever
+// the list's order and whatever the sets held.
+TEST(SkinTest, CheckListsInvalidateAsSingleCategories)
+{
+  struct Case
+  {
+    std::vector<int> passed, toRun;
+    std::initializer_list<int> listed;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, {1, 2, 4, 5, 8, 10, 11, 12, 13, 14}},
+      {{}, {3, 7, 9, 18}, {1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14}},
+      {{2, 6, 14, 17}, {1, 3, 5}, {1, 2, 4, 5, 8, 10, 11, 12, 13, 14}},
+      {{4, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {14, 4, 12, 1, 12}},
+      {{1}, {18}, {}},
+  };
+  for (const Case& c : cases) {
+    QRNSkin merged, single;
+    for (QRNSkin* skin : {&merged, &single}) {
+      for (int category : c.toRun)
+        skin->invalidateCheck(category);
+      for (int category : c.passed)
+        skin->markCheckPassed(category);
+    }
+    merged.invalidateChecks(c.listed);
+    for (int category : c.listed)
+      single.invalidateCheck(category);
+    EXPECT_EQ(merged.getChecksToRun(), single.getChecksToRun());
+    EXPECT_EQ(merged.getChecksPassed(), single.getChecksPassed());
+  }
 }
 
 TEST(SkinTest, MeshQueriesChecksAndCallbacks)

@@ -116,6 +116,8 @@ int drive(QRNMesh2D& mesh, PaverFrontIndex* index, std::mt19937& random, int& se
   int result = 0;
   while (mesh.frontLoop) {
     const int r = mesh.settings.quadrilaterals ? QRNPaverAccess::stepQuad(mesh) : QRNPaverAccess::stepTri(mesh);
+    if (index)
+      index->freeStrays(mesh.frontLoop, false);
     if (r > 1 || mesh.aborted) {
       result = -1;
       break;
@@ -129,8 +131,10 @@ int drive(QRNMesh2D& mesh, PaverFrontIndex* index, std::mt19937& random, int& se
     }
   }
   QRNPaverAccess::useIndex(mesh, nullptr);
-  if (index)
+  if (index) {
+    index->freeStrays(mesh.frontLoop, true);
     index->clear();
+  }
   mesh.delLoop(mesh.frontLoop);
   mesh.removeConstraints();
   return result < 0 ? -1 : mesh.getNumElements();
@@ -285,6 +289,81 @@ TEST_F(PaverFixture, FrontVertexGivenNewParametersIsFiledAgain)
   for (const PaverFrontIndex::Hit& h : index.hits())
     found.insert(h.edge);
   EXPECT_EQ(found, (std::set<const QRNMeshEdge*>{e, e->previous}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace PaverTesting;
+
+struct CountedEdge : QRNMeshEdge
+{
+  CountedEdge(QRNMeshVert* s, QRNMeshVert* t, int& freed) : QRNMeshEdge(s, t), freed(freed) {}
+  ~CountedEdge() override { ++freed; }
+  int& freed;
+};
+
+// The loop's ring made again of edges that count their deletion.
+int countedRing(QRNMeshLoop* loop, int& freed)
+{
+  std::vector<QRNMeshVert*> ends;
+  const QRNMeshEdge* e = loop->current;
+  do {
+    ends.push_back(e->start);
+    e = e->next;
+  } while (e != loop->current);
+  loop->delEdge();
+  std::vector<QRNMeshEdge*> ring;
+  for (std::size_t k = 0; k < ends.size(); ++k)
+    ring.push_back(new CountedEdge(ends[k], ends[(k + 1) % ends.size()], freed));
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    ring[k]->next = ring[(k + 1) % ring.size()];
+    ring[(k + 1) % ring.size()]->previous = ring[k];
+  }
+  loop->current = ring.front();
+  return static_cast<int>(ring.size());
+}
+
+// A ring no loop's current edge lies on any more (its loop dropped, or
+// given a current edge on another ring) is freed between steps once the
+// index has dropped it, or at the end of the paving if it never could; the
+// rings the loops reach stay.
+TEST(PaverFrontIndex, EdgesLeftOnNoRingAreFreed)
+{
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "ring shared" : "loop dropped");
+    IndexRun run;
+    run.plane();
+    QRNMeshLoop* outer = run.ring({R2(0, 0), R2(0, 1), R2(1, 1), R2(1, 0)}, 0.25);
+    QRNMeshLoop* hole = run.ring({R2(0.25, 0.25), R2(0.75, 0.25), R2(0.75, 0.75), R2(0.25, 0.75)}, 0.25);
+    QRNMeshLoop*& front = run.mesh().frontLoop;
+    ASSERT_TRUE(outer && hole && outer != hole);
+    int freed = 0;
+    const int edges = countedRing(hole, freed);
+    PaverFrontIndex index(front, 0.25);
+    ASSERT_TRUE(index.matches(front));
+    if (shared) {
+      hole->current = outer->current->next;
+    } else {
+      for (QRNMeshLoop** at = &front; *at; at = &(*at)->next) {
+        if (*at == hole) {
+          *at = hole->next;
+          break;
+        }
+      }
+      delete hole;
+    }
+    index.loopsChanged();
+    // The next search drops the ring, unless a ring is shared (then nothing is dropped).
+    EXPECT_EQ(index.near(front, QRNReal3D(-1, -1, -1), QRNReal3D(2, 2, 1)), !shared);
+    index.freeStrays(front, false);
+    EXPECT_EQ(freed, shared ? 0 : edges);
+    index.freeStrays(front, true);
+    EXPECT_EQ(freed, edges);
+    EXPECT_TRUE(index.matches(front));
+    index.clear();
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <SkinForge/QRNMeshWireVert.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNSkin.h>
+#include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNTopologicalObject.h>
 #include <SurfKit/QRNPainter.h>
 #include <SurfKit/QRNSegment.h>
@@ -24,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -302,6 +305,33 @@ TEST(ObjectBaseTest, ObjectPointerAttributes)
   attributes.setPointer("PARENT_EDGE", &edge);
   EXPECT_TRUE(attributes.getAttribute("PARENT_EDGE", number));
   EXPECT_EQ(number, 0);  // a pointer reads as 0 through the integer getter
+}
+
+// The skin of a record is remembered between calls: an object made at the
+// address of a skin that is gone must not be taken for it.
+TEST(ObjectBaseTest, SkinOfARecordFollowsTheObjectAtItsAddress)
+{
+  alignas(QRNSkin) unsigned char storage[sizeof(QRNSkin) > sizeof(QRNSkinParameters) ? sizeof(QRNSkin)
+                                                                                     : sizeof(QRNSkinParameters)];
+  auto* skin = new (storage) QRNSkin;
+  QRNSkinParameters* record = skin;
+  EXPECT_EQ(SkinContext::of(record), static_cast<SkinContext*>(skin));
+  EXPECT_EQ(SkinContext::skinOf(record), skin);
+  skin->~QRNSkin();
+
+  auto* plain = new (storage) QRNSkinParameters;
+  EXPECT_EQ(static_cast<void*>(plain), static_cast<void*>(record));
+  EXPECT_EQ(SkinContext::of(plain), nullptr);
+  EXPECT_EQ(SkinContext::skinOf(plain), nullptr);
+  plain->~QRNSkinParameters();
+
+  auto* again = new (storage) QRNSkin;
+  EXPECT_EQ(SkinContext::skinOf(again), again);
+  SkinContext* elsewhere = nullptr;
+  std::thread([&] { elsewhere = SkinContext::of(static_cast<QRNSkinParameters*>(again)); }).join();
+  EXPECT_EQ(elsewhere, static_cast<SkinContext*>(again));
+  again->~QRNSkin();
+  EXPECT_EQ(SkinContext::of(static_cast<QRNSkinParameters*>(nullptr)), nullptr);
 }
 
 }  // namespace

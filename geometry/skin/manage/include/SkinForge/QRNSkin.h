@@ -179,6 +179,8 @@ public:
   // invalidated when something it tests changes.
   static const char* getCheckName(int category);
   void invalidateCheck(int category);
+  // Each as invalidateCheck; an ascending list takes one walk of the set.
+  void invalidateChecks(std::initializer_list<int> categories) override;
   void invalidateAllChecks();
   const std::set<int>& getChecksToRun() const { return checksToRun; }
   const std::set<int>& getChecksPassed() const { return checksPassed; }

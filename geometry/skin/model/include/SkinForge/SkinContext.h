@@ -15,6 +15,7 @@
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSkinParameters.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ public:
   // The skin whose tolerance record this is, or null.
   static QRNSkin* skinOf(QRNSkinParameters* record);
 
-  virtual ~SkinContext() = default;
+  virtual ~SkinContext();
 
   // The skin itself, for the calls that hand it on, and its tolerance record.
   virtual QRNSkin* skin() = 0;
@@ -114,6 +115,7 @@ public:
 
   // The skin's members of the same names (QRNSkin says what each does).
   virtual void invalidateCheck(int category) = 0;
+  virtual void invalidateChecks(std::initializer_list<int> categories) = 0;
   virtual int reduce(double x, int mode) const = 0;
   virtual bool reduceOnBoundary(double x, int& index, int mode) const = 0;
   virtual QRNUSSGrid& getCellGrid() = 0;
