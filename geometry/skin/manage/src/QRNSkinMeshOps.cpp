@@ -1,6 +1,7 @@
 // The skin's entry points of the patch mesh operations: the patch's mesh
 // with the global mesh as vertex store, fixed arguments, follow-up passes
-// and the host's dialogs; the optimisation run after meshing a patch.
+// and the host's dialogs; the optimisation run after meshing a patch, and
+// over a group's patch meshes.
 
 #include <SkinForge/QRNSkin.h>
 
@@ -13,9 +14,11 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
+#include <SurfKit/QRNSubComputation.h>
 #include <Basics/QRNComputation.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -331,5 +334,33 @@ void QRNSkin::smoothMesh(int g, QRNComputation& computation)
     }
     e->visited = true;
     computation.addProgress(1);
+  }
+}
+
+void QRNSkin::optimizeMesh(int group, QRNComputation& progress)
+{
+  std::vector<QRNPatch*> patches;
+  patchList.forEach([&](QRNPatch* p) { patches.push_back(p); });
+  progress.setTotal(static_cast<double>(patches.size()));
+  // A patch mesh shared by several patches is optimised once, through the
+  // first patch it covers.
+  std::set<const QRNMesh2D*> seen;
+  for (QRNPatch* patch : patches) {
+    QRNSubComputation slice(progress, 1.0);
+    if (!patch || !patch->mesh || !seen.insert(patch->mesh).second)
+      continue;
+    if (group == 0 || patch->group == group)
+      optimizeMesh(patch->mesh, getGroupType(patch->group), slice);
+  }
+}
+
+void QRNSkin::smoothMesh(const std::vector<int>& numbers, QRNComputation& progress)
+{
+  for (const int number : numbers) {
+    if (progress.isCancelled())
+      return;
+    QRNMeshElem* element = nullptr;
+    if (getMeshElement(number, element) && element && element->mesh)
+      element->mesh->laplacianSmoothing(element);
   }
 }

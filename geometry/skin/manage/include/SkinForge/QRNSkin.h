@@ -1232,8 +1232,6 @@ protected:
   void collapseExternalScratches(QRNPatch* patch);
   // Those of the edges still in the skin that bound no patch leave it.
   void dropCollapsedEdges(const std::vector<QRNEdge*>& collapsed);
-  // Scans from every node, or only from those of the sorted vector.
-  int mergeCoincidentNodesFrom(QRNComputation& computation, const std::vector<QRNNode*>* sorted);
 
 public:
   // --- Number-addressed mesh editing: element and wire numbers as
@@ -1396,6 +1394,22 @@ public:
   friend class Skin_Mesh_Impl;
   friend class Skin_Geometry_Impl;
   friend class Skin_Topology_Impl;
+  // The editing classes that clear the skin's visit marks.
+  friend class SkinPortTransfer;
+  // Projection joins the edges at the nodes it leaves behind.
+  friend class SkinProjection;
+  // Selection numbers wires as the wire walk does.
+  friend class SkinSelection;
+  // Clearing reaches the skin's lists, terminal list and wedges as they are
+  // (getTerminalList would make a terminal list).
+  friend class SkinMeshClearing;
+  // CAD-skin mode sets the mode flag, reads the group selection and runs
+  // the sewing hooks.
+  friend class SkinCadMode;
+  // Extraction takes entities out through elimNode, elimEdge, elimPatch.
+  friend class SkinExtraction;
+  // Reconstruction splits the rebuilt patches with splitPatch.
+  friend class SkinReconstruction;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1443,19 +1457,8 @@ private:
 
   void widenBox(const QRNReal3D& point);
   void adoptShell(QRNShell* shell);
-  void notifyTerminalsCleared();
-  // Every patch mesh, then every edge mesh, at the node.
-  void clearMeshesAround(QRNNode* node);
   // Removes the object and clears it from the patches that used it.
   void releaseCanonicalObject(QRNMeshCanonicalObj* object);
-  void erasePorts(QRNObject* object, std::string reason);
-  void eraseLoads(QRNObject* object, std::string reason);
-  void releaseConnections(const std::string& networkName, const std::string& name, bool port);
-  template <typename Item>
-  void deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port);
-  template <typename Item>
-  void deleteNamed(std::vector<Item>& list, const std::string& name, std::initializer_list<const char*> keys,
-                   bool port);
   QRNMesh2D* targetSurfaceMesh(QRNMeshElem* element);
   QRNMesh1D* targetWireMesh(QRNMeshWire* wire, bool forMove);
   template <typename NodeOp, typename CurveOp, typename SurfaceOp>
@@ -1478,9 +1481,6 @@ private:
                                           QRNPatch*& secondCopy);
   bool booleanResult(QRNPatch* first, QRNPatch* second, const std::vector<QRNPatch*>& selected,
                      const char* typeWord);
-  // A sewn node becomes new again; sewing under a fresh progress object.
-  void moveToNewList(QRNNode* node);
-  void resew();
   // The common frame of the solid insertions around the face builder.
   QRNSkinSolid* insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
                               const std::function<void(QRNSkin&)>& build);
@@ -1534,14 +1534,6 @@ private:
   void refreshPatchLink(QRNPatch* patch);
   void addNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch);
   void addCellNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch);
-  // --- Port and load transfer helpers.
-  bool edgeIsClosed(const QRNEdge* edge) const;
-  template <typename Item>
-  void layOnWire(Item& item, int sign, bool withSign);
-  template <typename Item>
-  void placeOnEdgeEnd(Item& item, bool withSign);
-  template <typename Item>
-  void placeAlongEdges(Item& item, bool withSign);
 
   // The skin's own fields in the order of construction (reverse order of
   // destruction after the destructor's guarded block).

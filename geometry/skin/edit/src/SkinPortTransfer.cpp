@@ -1,6 +1,8 @@
 // Carrying the placement of ports and loads between the topology (edge ends,
 // edges between patches) and the mesh (wires, element sides).
 
+#include "SkinPortTransfer.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -82,13 +84,16 @@ void eachSegment(const QRNEdge* edge, bool closed, F f)
 
 }  // namespace
 
-bool QRNSkin::edgeIsClosed(const QRNEdge* edge) const
+SkinPortTransfer::SkinPortTransfer(QRNSkin& s) : skin(s) {}
+
+bool SkinPortTransfer::edgeIsClosed(const QRNEdge* edge) const
 {
-  return edge->firstNode && edge->lastNode && coincide(edge->firstNode->coord, edge->lastNode->coord, tolerance);
+  return edge->firstNode && edge->lastNode &&
+         QRNSkin::coincide(edge->firstNode->coord, edge->lastNode->coord, skin.getTolerance());
 }
 
 template <typename Item>
-void QRNSkin::layOnWire(Item& item, int sign, bool withSign)
+void SkinPortTransfer::layOnWire(Item& item, int sign, bool withSign)
 {
   auto* edge = dynamic_cast<QRNEdge*>(item.topologicalObject);
   const QRNNode* node = edge ? (item.endSelector > 0 ? edge->lastNode : edge->firstNode) : nullptr;
@@ -100,7 +105,7 @@ void QRNSkin::layOnWire(Item& item, int sign, bool withSign)
   for (QRNMeshWire* wire : wiresOf(edge)) {
     for (int end = 0; end < 2 && !taken; ++end) {
       const QRNMeshVert* v = wire->verts[end];
-      if (!v || !coincide(v->coord(), node->coord, meshTolerance))
+      if (!v || !QRNSkin::coincide(v->coord(), node->coord, skin.getMeshTolerance()))
         continue;
       item.meshObjects.push_back(wire);
       item.indices.push_back(end);
@@ -117,9 +122,9 @@ void QRNSkin::layOnWire(Item& item, int sign, bool withSign)
   item.count = taken ? 1 : 0;
 }
 
-void QRNSkin::fromTopologyToMesh_portList()
+void SkinPortTransfer::portsToMesh()
 {
-  for (QRNPort& port : ports) {
+  for (QRNPort& port : skin.getPortList()) {
     if (!port.connected || port.hasMeshData)
       continue;
     if (port.kind == 0) {
@@ -167,9 +172,9 @@ void QRNSkin::fromTopologyToMesh_portList()
   }
 }
 
-void QRNSkin::fromTopologyToMesh_loadList()
+void SkinPortTransfer::loadsToMesh()
 {
-  for (QRNLoad& load : loads) {
+  for (QRNLoad& load : skin.getLoadList()) {
     if (load.hasMeshData)
       continue;
     if (load.kind == 0) {
@@ -199,7 +204,7 @@ void QRNSkin::fromTopologyToMesh_loadList()
 }
 
 template <typename Item>
-void QRNSkin::placeOnEdgeEnd(Item& item, bool withSign)
+void SkinPortTransfer::placeOnEdgeEnd(Item& item, bool withSign)
 {
   for (std::size_t m = 0; m < item.meshObjects.size(); ++m) {
     auto* wire = dynamic_cast<QRNMeshWire*>(item.meshObjects[m]);
@@ -208,9 +213,9 @@ void QRNSkin::placeOnEdgeEnd(Item& item, bool withSign)
       continue;
     const QRNReal3D at = wire->verts[end]->coord();
     bool found = false;
-    nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+    skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
       auto* node = dynamic_cast<QRNNode*>(n);
-      if (found || !node || node->suppressed || !coincide(node->coord, at, tolerance))
+      if (found || !node || node->suppressed || !QRNSkin::coincide(node->coord, at, skin.getTolerance()))
         return;
       node->incEdges.forEach([&](QRNEdge* edge) {
         if (found || !edge || edge->suppressed)
@@ -219,7 +224,8 @@ void QRNSkin::placeOnEdgeEnd(Item& item, bool withSign)
           if (w != wire)
             continue;
           item.topologicalObject = edge;
-          item.endSelector = edge->firstNode && coincide(edge->firstNode->coord, node->coord, tolerance) ? 0 : 1;
+          item.endSelector =
+              edge->firstNode && QRNSkin::coincide(edge->firstNode->coord, node->coord, skin.getTolerance()) ? 0 : 1;
           if constexpr (std::is_same_v<Item, QRNPort>) {
             if (withSign && m < item.polarities.size())
               item.endValue = item.polarities[m];
@@ -234,7 +240,7 @@ void QRNSkin::placeOnEdgeEnd(Item& item, bool withSign)
 }
 
 template <typename Item>
-void QRNSkin::placeAlongEdges(Item& item, bool withSign)
+void SkinPortTransfer::placeAlongEdges(Item& item, bool withSign)
 {
   struct Found
   {
@@ -257,7 +263,7 @@ void QRNSkin::placeAlongEdges(Item& item, bool withSign)
       continue;
     const QRNReal3D d3 = (v3->coord() - v1->coord()).versor();
     bool orphan = false;
-    edgeList.forEach([&](QRNEdge* edge) {
+    skin.getEdgeList().forEach([&](QRNEdge* edge) {
       if (orphan || !edge)
         return;
       const std::vector<QRNMeshVert*> list = vertexList(edge);
@@ -303,7 +309,7 @@ void QRNSkin::placeAlongEdges(Item& item, bool withSign)
     for (const QRNMeshVert* v : vertexList(f.edge))
       if (!ends.count(v))
         return;
-  clearEdgeMarks();
+  skin.clearEdgeMarks();
   for (const Found& f : found) {
     if (f.edge->visited)
       continue;
@@ -316,12 +322,12 @@ void QRNSkin::placeAlongEdges(Item& item, bool withSign)
     item.surfaceDefinitions.push_back(ref);
     item.defined = true;
   }
-  clearEdgeMarks();
+  skin.clearEdgeMarks();
 }
 
-void QRNSkin::fromMeshToTopology_portList()
+void SkinPortTransfer::portsToTopology()
 {
-  for (QRNPort& port : ports) {
+  for (QRNPort& port : skin.getPortList()) {
     if (port.kind == 0 && !port.defined)
       placeOnEdgeEnd(port, true);
     else if (port.kind == 1)
@@ -329,12 +335,32 @@ void QRNSkin::fromMeshToTopology_portList()
   }
 }
 
-void QRNSkin::fromMeshToTopology_loadList()
+void SkinPortTransfer::loadsToTopology()
 {
-  for (QRNLoad& load : loads) {
+  for (QRNLoad& load : skin.getLoadList()) {
     if (load.kind == 0 && !load.defined)
       placeOnEdgeEnd(load, false);
     else if (load.kind == 1)
       placeAlongEdges(load, false);
   }
+}
+
+void QRNSkin::fromTopologyToMesh_portList()
+{
+  SkinPortTransfer(*this).portsToMesh();
+}
+
+void QRNSkin::fromTopologyToMesh_loadList()
+{
+  SkinPortTransfer(*this).loadsToMesh();
+}
+
+void QRNSkin::fromMeshToTopology_portList()
+{
+  SkinPortTransfer(*this).portsToTopology();
+}
+
+void QRNSkin::fromMeshToTopology_loadList()
+{
+  SkinPortTransfer(*this).loadsToTopology();
 }

@@ -1,7 +1,8 @@
 // Suppression hides a node or an edge so that meshing treats what it
 // separates as one piece: a suppressed node joins its two edges under one
-// edge mesh, a suppressed edge its two patches under one patch mesh. The
-// removals of single entities live here too.
+// edge mesh, a suppressed edge its two patches under one patch mesh.
+
+#include "SkinSuppression.h"
 
 #include <SkinForge/QRNSkin.h>
 
@@ -136,7 +137,9 @@ bool refuseWith(const char* text)
 
 }  // namespace
 
-void QRNSkin::clearMeshesAround(QRNNode* node)
+SkinSuppression::SkinSuppression(QRNSkin& s) : skin(s) {}
+
+void SkinSuppression::clearMeshesAround(QRNNode* node)
 {
   std::vector<QRNPatch*> patches;
   node->incPatches.forEach([&](QRNPatch* p) {
@@ -144,17 +147,17 @@ void QRNSkin::clearMeshesAround(QRNNode* node)
       patches.push_back(p);
   });
   for (QRNPatch* p : patches)
-    clearMesh(p, true);
+    skin.clearMesh(p, true);
   std::vector<QRNEdge*> edges;
   node->incEdges.forEach([&](QRNEdge* e) {
     if (e)
       edges.push_back(e);
   });
   for (QRNEdge* e : edges)
-    clearMesh(e);
+    skin.clearMesh(e);
 }
 
-bool QRNSkin::suppressNode(QRNNode* node)
+bool SkinSuppression::suppressNode(QRNNode* node)
 {
   if (!node || node->suppressed)
     return false;
@@ -167,11 +170,11 @@ bool QRNSkin::suppressNode(QRNNode* node)
     return refuseWith("It can not be suppressed. Delete it.");
   if (e1->getAttributes().hasAttribute("JUNCTION") || e2->getAttributes().hasAttribute("JUNCTION"))
     return refuseWith("Node is shared between edges which have a junction defined, it can not be suppressed.");
-  for (const QRNPort& port : ports)
-    if (placedAt(port, node, tolerance))
+  for (const QRNPort& port : skin.getPortList())
+    if (placedAt(port, node, skin.getTolerance()))
       return refuseWith("On this node there is defined a port, it can not be suppressed.");
-  for (const QRNLoad& load : loads)
-    if (placedAt(load, node, tolerance))
+  for (const QRNLoad& load : skin.getLoadList())
+    if (placedAt(load, node, skin.getTolerance()))
       return refuseWith("On this node there is defined a load, it can not be suppressed.");
   const double straight = std::cos(15.0 * piValue / 180.0);
   if (std::fabs(tangentAt(e1, node->coord).dot(tangentAt(e2, node->coord))) < straight)
@@ -185,7 +188,7 @@ bool QRNSkin::suppressNode(QRNNode* node)
   return true;
 }
 
-bool QRNSkin::unsuppressNode(QRNNode* node, QRNEdge* ignored)
+bool SkinSuppression::unsuppressNode(QRNNode* node, QRNEdge* ignored)
 {
   if (!node || !node->suppressed)
     return false;
@@ -196,7 +199,7 @@ bool QRNSkin::unsuppressNode(QRNNode* node, QRNEdge* ignored)
   node->suppressed = false;
   node->attributeSet().setAttribute("suppressed", "0");
   node->setUpdateMustDraw();
-  const std::vector<QRNEdge*> chain1 = getEdgesConnectedThroughSuppressedNodes(e1);
+  const std::vector<QRNEdge*> chain1 = skin.getEdgesConnectedThroughSuppressedNodes(e1);
   // Still joined through another suppressed node (a closed ring): one mesh.
   if (std::find(chain1.begin(), chain1.end(), e2) != chain1.end() || e1->mesh != e2->mesh)
     return true;
@@ -204,14 +207,14 @@ bool QRNSkin::unsuppressNode(QRNNode* node, QRNEdge* ignored)
   return true;
 }
 
-bool QRNSkin::toggleSuppressNode(QRNNode* node)
+bool SkinSuppression::toggleNode(QRNNode* node)
 {
   if (!node)
     return false;
   return node->suppressed ? unsuppressNode(node, nullptr) : suppressNode(node);
 }
 
-bool QRNSkin::suppressEdge(QRNEdge* edge)
+bool SkinSuppression::suppressEdge(QRNEdge* edge)
 {
   if (!edge || edge->suppressed || edge->incPatches.size() != 2 || edge->getAttributes().hasAttribute("JUNCTION"))
     return false;
@@ -231,23 +234,23 @@ bool QRNSkin::suppressEdge(QRNEdge* edge)
   for (QRNNode* end : {edge->firstNode, edge->lastNode})
     if (end && end->suppressed)
       unsuppressNode(end, nullptr);
-  clearMesh(p1, true);
-  clearMesh(p2, true);
-  clearMesh(edge);
+  skin.clearMesh(p1, true);
+  skin.clearMesh(p2, true);
+  skin.clearMesh(edge);
   joinMeshes(p1, p2, &QRNMesh2D::patches);
   edge->suppressed = true;
   edge->setUpdateMustDraw();
   return true;
 }
 
-bool QRNSkin::unsuppressEdge(QRNEdge* edge)
+bool SkinSuppression::unsuppressEdge(QRNEdge* edge)
 {
   if (!edge || !edge->suppressed)
     return false;
   QRNPatch* p1 = edge->incPatches.front();
   QRNPatch* p2 = edge->incPatches.back();
   if (p1)
-    clearMesh(p1, true);
+    skin.clearMesh(p1, true);
   for (QRNNode* end : {edge->firstNode, edge->lastNode})
     if (end && end->suppressed)
       unsuppressNode(end, edge);
@@ -256,26 +259,26 @@ bool QRNSkin::unsuppressEdge(QRNEdge* edge)
   edge->setUpdateMustDraw();
   if (!p1 || !p2 || p1 == p2)
     return true;
-  const std::vector<QRNPatch*> region1 = getPatchesConnectedThroughSuppressedEdges(p1);
+  const std::vector<QRNPatch*> region1 = patchesThroughSuppressedEdges(p1);
   if (std::find(region1.begin(), region1.end(), p2) != region1.end() || p1->mesh != p2->mesh)
     return true;
   splitMesh(p1, p2, region1, &QRNMesh2D::patches);
   return true;
 }
 
-bool QRNSkin::toggleSuppressEdge(QRNEdge* edge)
+bool SkinSuppression::toggleEdge(QRNEdge* edge)
 {
   if (!edge)
     return false;
   return edge->suppressed ? unsuppressEdge(edge) : suppressEdge(edge);
 }
 
-std::vector<QRNPatch*> QRNSkin::getPatchesConnectedThroughSuppressedEdges(QRNPatch* patch)
+std::vector<QRNPatch*> SkinSuppression::patchesThroughSuppressedEdges(QRNPatch* patch)
 {
   std::vector<QRNPatch*> region;
   if (!patch)
     return region;
-  for (auto* list : {&patchList, &tempPatchList})
+  for (auto* list : {&skin.getPatchList(), &skin.getTempPatchList()})
     list->forEach([](QRNPatch* p) {
       if (p)
         p->visited = false;
@@ -284,45 +287,37 @@ std::vector<QRNPatch*> QRNSkin::getPatchesConnectedThroughSuppressedEdges(QRNPat
   return region;
 }
 
-namespace {
-
-// Out of the sewn list, or else out of the new one.
-template <typename T, typename U>
-void dropFromLists(ListImpl<T>& sewn, ListImpl<T>& fresh, U* item)
+bool QRNSkin::suppressNode(QRNNode* node)
 {
-  if (sewn.contains(item))
-    sewn.remove(item);
-  else
-    fresh.remove(item);
+  return SkinSuppression(*this).suppressNode(node);
 }
 
-}  // namespace
-
-void QRNSkin::elimNode(QRNNode* node)
+bool QRNSkin::unsuppressNode(QRNNode* node, QRNEdge* ignored)
 {
-  if (!node)
-    return;
-  if (node->mark == 3)
-    cellNodeList.remove(node);
-  dropFromLists(nodeList, tempNodeList, node);
-  erasePortsAndLoads(node, "");
-  delete node;
+  return SkinSuppression(*this).unsuppressNode(node, ignored);
 }
 
-void QRNSkin::elimEdge(QRNEdge* edge)
+bool QRNSkin::toggleSuppressNode(QRNNode* node)
 {
-  if (!edge)
-    return;
-  dropFromLists(edgeList, tempEdgeList, edge);
-  erasePortsAndLoads(edge, "");
-  delete edge;
+  return SkinSuppression(*this).toggleNode(node);
 }
 
-void QRNSkin::elimPatch(QRNPatch* patch)
+bool QRNSkin::suppressEdge(QRNEdge* edge)
 {
-  if (!patch)
-    return;
-  dropFromLists(patchList, tempPatchList, patch);
-  erasePortsAndLoads(patch, "");
-  delete patch;
+  return SkinSuppression(*this).suppressEdge(edge);
+}
+
+bool QRNSkin::unsuppressEdge(QRNEdge* edge)
+{
+  return SkinSuppression(*this).unsuppressEdge(edge);
+}
+
+bool QRNSkin::toggleSuppressEdge(QRNEdge* edge)
+{
+  return SkinSuppression(*this).toggleEdge(edge);
+}
+
+std::vector<QRNPatch*> QRNSkin::getPatchesConnectedThroughSuppressedEdges(QRNPatch* patch)
+{
+  return SkinSuppression(*this).patchesThroughSuppressedEdges(patch);
 }

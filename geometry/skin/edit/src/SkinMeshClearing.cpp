@@ -3,6 +3,8 @@
 // edges' mesh-vertex lists, ports, loads, network connections, terminals
 // and wedges. A shared mesh is cleared once, through any of its entities.
 
+#include "SkinMeshClearing.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -19,7 +21,6 @@
 
 #include <SkinForge/PatchTracts.h>
 
-#include <set>
 #include <vector>
 
 namespace QM = QRN::CompGeom::Mesher;
@@ -63,13 +64,15 @@ void dropMeshPlacements(std::vector<Item>& list, bool keep)
 
 }  // namespace
 
-void QRNSkin::notifyTerminalsCleared()
+SkinMeshClearing::SkinMeshClearing(QRNSkin& s) : skin(s) {}
+
+void SkinMeshClearing::notifyTerminalsCleared()
 {
-  if (terminalList)
-    terminalList->notify(QM::TerminalEventHandler::TerminalSetDeleted);
+  if (skin.terminalList)
+    skin.terminalList->notify(QM::TerminalEventHandler::TerminalSetDeleted);
 }
 
-bool QRNSkin::hasAdjacentMesh(QRNEdge* edge)
+bool SkinMeshClearing::hasAdjacentMesh(QRNEdge* edge)
 {
   bool meshed = false;
   if (edge)
@@ -80,7 +83,7 @@ bool QRNSkin::hasAdjacentMesh(QRNEdge* edge)
   return meshed;
 }
 
-void QRNSkin::clearMesh(QRNEdge* edge)
+void SkinMeshClearing::clearEdge(QRNEdge* edge)
 {
   if (!edge || !edge->mesh || hasAdjacentMesh(edge))
     return;
@@ -95,41 +98,41 @@ void QRNSkin::clearMesh(QRNEdge* edge)
   notifyTerminalsCleared();
 }
 
-bool QRNSkin::removeMeshCanonicalObject(QRNMeshCanonicalObj* object)
+bool SkinMeshClearing::removeCanonicalObject(QRNMeshCanonicalObj* object)
 {
-  if (object && canonicalObjList.contains(object)) {
-    canonicalObjList.remove(object);
+  if (object && skin.canonicalObjList.contains(object)) {
+    skin.canonicalObjList.remove(object);
     delete object;
   }
   return true;
 }
 
-void QRNSkin::releaseCanonicalObject(QRNMeshCanonicalObj* object)
+void SkinMeshClearing::releaseCanonicalObject(QRNMeshCanonicalObj* object)
 {
   // The patches that use it, gathered before it goes.
   std::vector<QRNPatch*> users;
-  patchList.forEach([&](QRNPatch* p) {
+  skin.patchList.forEach([&](QRNPatch* p) {
     if (p && p->canonicalObj == object)
       users.push_back(p);
   });
-  removeMeshCanonicalObject(object);
+  removeCanonicalObject(object);
   for (QRNPatch* p : users)
     p->canonicalObj = nullptr;
 }
 
-void QRNSkin::clearMesh(QRNPatch* patch, bool withEdges)
+void SkinMeshClearing::clearPatch(QRNPatch* patch, bool withEdges)
 {
   if (!patch)
     return;
   if (patch->canonicalObj)
     releaseCanonicalObject(patch->canonicalObj);
   patch->canonicalObj = nullptr;
-  clearInternalMesh(patch->mesh);
+  skin.clearInternalMesh(patch->mesh);
   if (withEdges)
-    eachTractEdge(patch, [&](QRNEdge* e) { clearMesh(e); });
+    eachTractEdge(patch, [&](QRNEdge* e) { skin.clearMesh(e); });
 }
 
-void QRNSkin::clearInternalMesh(QRNMesh2D* mesh)
+void SkinMeshClearing::clearInternalMesh(QRNMesh2D* mesh)
 {
   if (!mesh)
     return;
@@ -141,23 +144,23 @@ void QRNSkin::clearInternalMesh(QRNMesh2D* mesh)
     if (p)
       eachTractEdge(p, [&](QRNEdge* e) {
         if (e->suppressed)
-          clearMesh(e);
+          skin.clearMesh(e);
       });
   notifyTerminalsCleared();
 }
 
-void QRNSkin::clearMesh(int group)
+void SkinMeshClearing::clearGroup(int group)
 {
   if (group == 0) {
-    clearWholeMesh("");
+    skin.clearWholeMesh("");
     return;
   }
-  const auto found = groupMap.find(group);
-  if (found == groupMap.end() || !found->second)
+  const auto found = skin.groupMap.find(group);
+  if (found == skin.groupMap.end() || !found->second)
     return;
   QRNGroup* g = found->second;
   std::vector<QRNMeshCanonicalObj*> objects;
-  canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* canonical = dynamic_cast<QRNMeshCanonicalObj*>(o);
     if (canonical && canonical->getGroup() == group)
       objects.push_back(canonical);
@@ -166,44 +169,44 @@ void QRNSkin::clearMesh(int group)
     releaseCanonicalObject(o);
   if (g->getSurfaceMesh())
     g->getSurfaceMesh()->clear();
-  patchList.forEach([&](QRNPatch* p) {
+  skin.patchList.forEach([&](QRNPatch* p) {
     if (p && p->getGroup() == group)
-      clearMesh(p, true);
+      skin.clearMesh(p, true);
   });
   if (g->getWireMesh())
     g->getWireMesh()->clear();
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.edgeList.forEach([&](QRNEdge* e) {
     if (e && e->group == group)
-      clearMesh(e);
+      skin.clearMesh(e);
   });
   std::vector<int> boundary, wedges;
-  for (std::size_t i = 0; i < boundaryEdges.size(); ++i)
-    if (boundaryEdges[i].group == group)
+  for (std::size_t i = 0; i < skin.boundaryEdges.size(); ++i)
+    if (skin.boundaryEdges[i].group == group)
       boundary.push_back(static_cast<int>(i));
-  for (std::size_t i = 0; i < meshWedges.size(); ++i)
-    if (meshWedges[i].group == group || meshWedges[i].adjacentGroup == group)
+  for (std::size_t i = 0; i < skin.meshWedges.size(); ++i)
+    if (skin.meshWedges[i].group == group || skin.meshWedges[i].adjacentGroup == group)
       wedges.push_back(static_cast<int>(i));
-  removeMeshWedges(boundary, wedges);
+  skin.removeMeshWedges(boundary, wedges);
   notifyTerminalsCleared();
 }
 
-void QRNSkin::clearWholeMesh(std::string solver)
+void SkinMeshClearing::clearAll(const std::string& solver)
 {
-  clearMeshWedges(true, true);
+  skin.clearMeshWedges(true, true);
   const bool keep = solver == "PECPATCH" || solver == "ADF_EMIND";
-  dropMeshPlacements(ports, keep);
-  dropMeshPlacements(loads, keep);
-  for (QRNNetwork& network : networks)
+  dropMeshPlacements(skin.ports, keep);
+  dropMeshPlacements(skin.loads, keep);
+  for (QRNNetwork& network : skin.networks)
     for (int i = 0; i < network.getNumPorts(); ++i)
       if (network.ports[i].IsConnected())
         network.disconnectPort(i);
-  if (terminalList)
-    for (QRNTerminalSet* set : terminalList->sets)
+  if (skin.terminalList)
+    for (QRNTerminalSet* set : skin.terminalList->sets)
       if (set)
         for (QRNTerminal* terminal : set->terminals)
           if (terminal)
             terminal->resetMesh();
-  groupList.forEach([&](QRNGroup* g) {
+  skin.groupList.forEach([&](QRNGroup* g) {
     if (!g)
       return;
     if (g->getSurfaceMesh())
@@ -211,7 +214,7 @@ void QRNSkin::clearWholeMesh(std::string solver)
     if (g->getWireMesh())
       g->getWireMesh()->clearNoXLink();
   });
-  patchList.forEach([&](QRNPatch* p) {
+  skin.patchList.forEach([&](QRNPatch* p) {
     if (!p)
       return;
     if (p->mesh)
@@ -219,11 +222,11 @@ void QRNSkin::clearWholeMesh(std::string solver)
     p->canonicalObj = nullptr;
   });
   // The marks make a shared edge mesh go once.
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.edgeList.forEach([&](QRNEdge* e) {
     if (e)
       e->visited = false;
   });
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.edgeList.forEach([&](QRNEdge* e) {
     if (!e || e->visited || !e->mesh)
       return;
     for (QRNEdge* covered : e->mesh->edges) {
@@ -237,39 +240,51 @@ void QRNSkin::clearWholeMesh(std::string solver)
     e->mesh->clearNoXLink();
   });
   std::vector<QRN::CompGeom::Utility::Object*> objects;
-  canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) { objects.push_back(o); });
-  canonicalObjList.clear();
+  skin.canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) { objects.push_back(o); });
+  skin.canonicalObjList.clear();
   for (QRN::CompGeom::Utility::Object* o : objects)
     delete o;
-  if (globalMesh)
-    globalMesh->clearNoXLink();
-  invalidateAllChecks();
+  if (skin.globalMesh)
+    skin.globalMesh->clearNoXLink();
+  skin.invalidateAllChecks();
 }
 
-void QRNSkin::optimizeMesh(int group, QRNComputation& progress)
+bool QRNSkin::hasAdjacentMesh(QRNEdge* edge)
 {
-  std::vector<QRNPatch*> patches;
-  patchList.forEach([&](QRNPatch* p) { patches.push_back(p); });
-  progress.setTotal(static_cast<double>(patches.size()));
-  // A patch mesh shared by several patches is optimised once, through the
-  // first patch it covers.
-  std::set<const QRNMesh2D*> seen;
-  for (QRNPatch* patch : patches) {
-    QRNSubComputation slice(progress, 1.0);
-    if (!patch || !patch->mesh || !seen.insert(patch->mesh).second)
-      continue;
-    if (group == 0 || patch->group == group)
-      optimizeMesh(patch->mesh, getGroupType(patch->group), slice);
-  }
+  return SkinMeshClearing(*this).hasAdjacentMesh(edge);
 }
 
-void QRNSkin::smoothMesh(const std::vector<int>& numbers, QRNComputation& progress)
+void QRNSkin::clearMesh(QRNEdge* edge)
 {
-  for (const int number : numbers) {
-    if (progress.isCancelled())
-      return;
-    QRNMeshElem* element = nullptr;
-    if (getMeshElement(number, element) && element && element->mesh)
-      element->mesh->laplacianSmoothing(element);
-  }
+  SkinMeshClearing(*this).clearEdge(edge);
+}
+
+bool QRNSkin::removeMeshCanonicalObject(QRNMeshCanonicalObj* object)
+{
+  return SkinMeshClearing(*this).removeCanonicalObject(object);
+}
+
+void QRNSkin::releaseCanonicalObject(QRNMeshCanonicalObj* object)
+{
+  SkinMeshClearing(*this).releaseCanonicalObject(object);
+}
+
+void QRNSkin::clearMesh(QRNPatch* patch, bool withEdges)
+{
+  SkinMeshClearing(*this).clearPatch(patch, withEdges);
+}
+
+void QRNSkin::clearInternalMesh(QRNMesh2D* mesh)
+{
+  SkinMeshClearing(*this).clearInternalMesh(mesh);
+}
+
+void QRNSkin::clearMesh(int group)
+{
+  SkinMeshClearing(*this).clearGroup(group);
+}
+
+void QRNSkin::clearWholeMesh(std::string solver)
+{
+  SkinMeshClearing(*this).clearAll(solver);
 }

@@ -2,6 +2,8 @@
 // index, name and base name (with the older edge keys and the network
 // connections), and what an erased entity or mesh object leaves behind.
 
+#include "SkinPortsLoads.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNMeshObject.h>
@@ -63,36 +65,39 @@ bool insertNamed(std::vector<Item>& list, Item item, bool skipIfNameExists)
 
 }  // namespace
 
-void QRNSkin::insPort(QRNPort port, bool skipIfNameExists)
+SkinPortsLoads::SkinPortsLoads(QRNSkin& s) : skin(s) {}
+
+void SkinPortsLoads::insertPort(QRNPort port, bool skipIfNameExists)
 {
-  if (insertNamed(ports, std::move(port), skipIfNameExists))
-    invalidateCheck(13);
+  if (insertNamed(skin.getPortList(), std::move(port), skipIfNameExists))
+    skin.invalidateCheck(13);
 }
 
-void QRNSkin::insLoad(QRNLoad load, bool skipIfNameExists)
+void SkinPortsLoads::insertLoad(QRNLoad load, bool skipIfNameExists)
 {
-  if (insertNamed(loads, std::move(load), skipIfNameExists))
-    invalidateCheck(13);
+  if (insertNamed(skin.getLoadList(), std::move(load), skipIfNameExists))
+    skin.invalidateCheck(13);
 }
 
-void QRNSkin::insNetwork(QRNNetwork network, bool skipIfNameExists)
+void SkinPortsLoads::insertNetwork(QRNNetwork network, bool skipIfNameExists)
 {
+  std::vector<QRNNetwork>& networks = skin.getNetworkList();
   if (!insertNamed(networks, std::move(network), skipIfNameExists))
     return;
-  networks.back().setSkin(this);
-  invalidateCheck(13);
+  networks.back().setSkin(&skin);
+  skin.invalidateCheck(13);
 }
 
 // The connections of the item's network that name it lose that name; those
 // not on a mesh wire are disconnected (which may delete or reset the item
 // named beside it).
-void QRNSkin::releaseConnections(const std::string& networkName, const std::string& name, bool port)
+void SkinPortsLoads::releaseConnections(const std::string& networkName, const std::string& name, bool port)
 {
   if (networkName.empty())
     return;
   QRNNetwork* network = nullptr;
   try {
-    network = &getNetwork(networkName);
+    network = &skin.getNetwork(networkName);
   } catch (const std::logic_error&) {
     return;
   }
@@ -108,7 +113,7 @@ void QRNSkin::releaseConnections(const std::string& networkName, const std::stri
 }
 
 template <typename Item>
-void QRNSkin::deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port)
+void SkinPortsLoads::deleteItem(std::vector<Item>& list, int index, std::initializer_list<const char*> keys, bool port)
 {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size())
     return;
@@ -119,12 +124,12 @@ void QRNSkin::deleteItem(std::vector<Item>& list, int index, std::initializer_li
   releaseConnections(networkName, name, port);
   if (static_cast<std::size_t>(index) < list.size())
     list.erase(list.begin() + index);
-  invalidateCheck(13);
+  skin.invalidateCheck(13);
 }
 
 template <typename Item>
-void QRNSkin::deleteNamed(std::vector<Item>& list, const std::string& name, std::initializer_list<const char*> keys,
-                          bool port)
+void SkinPortsLoads::deleteNamed(std::vector<Item>& list, const std::string& name,
+                                 std::initializer_list<const char*> keys, bool port)
 {
   for (std::size_t i = 0; i < list.size();) {
     if (list[i].name == name)
@@ -134,55 +139,57 @@ void QRNSkin::deleteNamed(std::vector<Item>& list, const std::string& name, std:
   }
 }
 
-void QRNSkin::deletePort(int index)
+void SkinPortsLoads::deletePort(int index)
 {
-  deleteItem(ports, index, portKeys, true);
+  deleteItem(skin.getPortList(), index, portKeys, true);
 }
 
-void QRNSkin::deletePort(const std::string& name)
+void SkinPortsLoads::deletePort(const std::string& name)
 {
-  deleteNamed(ports, name, portKeys, true);
+  deleteNamed(skin.getPortList(), name, portKeys, true);
 }
 
-void QRNSkin::deletePort(const std::string& baseName, int k)
+void SkinPortsLoads::deletePort(const std::string& baseName, int k)
 {
   if (k < 1)
     return;
+  std::vector<QRNPort>& ports = skin.getPortList();
   int seen = 0;
   for (std::size_t i = 0; i < ports.size(); ++i) {
     if (ports[i].label != baseName || ++seen != k)
       continue;
     removeEdgeKeys(ports[i], portKeys);
     ports.erase(ports.begin() + static_cast<std::ptrdiff_t>(i));
-    invalidateCheck(13);
+    skin.invalidateCheck(13);
     return;
   }
 }
 
-void QRNSkin::deleteLoad(int index)
+void SkinPortsLoads::deleteLoad(int index)
 {
-  deleteItem(loads, index, loadKeys, false);
+  deleteItem(skin.getLoadList(), index, loadKeys, false);
 }
 
-void QRNSkin::deleteLoad(const std::string& name)
+void SkinPortsLoads::deleteLoad(const std::string& name)
 {
-  deleteNamed(loads, name, loadKeys, false);
+  deleteNamed(skin.getLoadList(), name, loadKeys, false);
 }
 
-void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string reason)
+void SkinPortsLoads::eraseOn(QRNObject* object, const std::string& reason)
 {
   if (!object)
     return;
   erasePorts(object, reason);
   eraseLoads(object, reason);
-  eraseNetworks(object, reason);
-  eraseTerminals(object, reason);
-  eraseLinks(object);
-  invalidateCheck(13);
+  skin.eraseNetworks(object, reason);
+  skin.eraseTerminals(object, reason);
+  skin.eraseLinks(object);
+  skin.invalidateCheck(13);
 }
 
-void QRNSkin::erasePorts(QRNObject* object, std::string reason)
+void SkinPortsLoads::erasePorts(QRNObject* object, const std::string& reason)
 {
+  std::vector<QRNPort>& ports = skin.getPortList();
   const bool strip = keepsItems(reason) || !QRNPort::deleteOnClearMesh;
   for (std::size_t i = 0; i < ports.size();) {
     QRNPort& port = ports[i];
@@ -207,8 +214,9 @@ void QRNSkin::erasePorts(QRNObject* object, std::string reason)
   }
 }
 
-void QRNSkin::eraseLoads(QRNObject* object, std::string reason)
+void SkinPortsLoads::eraseLoads(QRNObject* object, const std::string& reason)
 {
+  std::vector<QRNLoad>& loads = skin.getLoadList();
   const bool strip = keepsItems(reason) || !QRNLoad::deleteOnClearMesh;
   for (std::size_t i = 0; i < loads.size();) {
     QRNLoad& load = loads[i];
@@ -234,4 +242,49 @@ void QRNSkin::eraseLoads(QRNObject* object, std::string reason)
     if (d == 2 || load.isDefinedOn(object) != 0)
       ++i;
   }
+}
+
+void QRNSkin::insPort(QRNPort port, bool skipIfNameExists)
+{
+  SkinPortsLoads(*this).insertPort(std::move(port), skipIfNameExists);
+}
+
+void QRNSkin::insLoad(QRNLoad load, bool skipIfNameExists)
+{
+  SkinPortsLoads(*this).insertLoad(std::move(load), skipIfNameExists);
+}
+
+void QRNSkin::insNetwork(QRNNetwork network, bool skipIfNameExists)
+{
+  SkinPortsLoads(*this).insertNetwork(std::move(network), skipIfNameExists);
+}
+
+void QRNSkin::deletePort(int index)
+{
+  SkinPortsLoads(*this).deletePort(index);
+}
+
+void QRNSkin::deletePort(const std::string& name)
+{
+  SkinPortsLoads(*this).deletePort(name);
+}
+
+void QRNSkin::deletePort(const std::string& baseName, int k)
+{
+  SkinPortsLoads(*this).deletePort(baseName, k);
+}
+
+void QRNSkin::deleteLoad(int index)
+{
+  SkinPortsLoads(*this).deleteLoad(index);
+}
+
+void QRNSkin::deleteLoad(const std::string& name)
+{
+  SkinPortsLoads(*this).deleteLoad(name);
+}
+
+void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string reason)
+{
+  SkinPortsLoads(*this).eraseOn(object, reason);
 }

@@ -1,5 +1,8 @@
 // Taking out of the skin what nothing uses any more: a node without edges,
-// an edge without patches, a patch with or without its boundary.
+// an edge without patches, a patch with or without its boundary; and the
+// loop edits beside them (trims, single tracts, a new edge next to an old one).
+
+#include "SkinExtraction.h"
 
 #include <SkinForge/QRNSkin.h>
 
@@ -29,48 +32,50 @@ using SkinSewing::itemsOf;
 
 }  // namespace
 
-bool QRNSkin::extractFromSkin(QRNNode* node)
+SkinExtraction::SkinExtraction(QRNSkin& s) : skin(s) {}
+
+bool SkinExtraction::extractNode(QRNNode* node)
 {
   if (!node || !node->incEdges.isEmpty())
     return false;
   for (QRNPatch* p : itemsOf(node->incPatches))
     p->elimIncNode(node);
-  elimNode(node);
+  skin.elimNode(node);
   return true;
 }
 
-bool QRNSkin::extractFromSkin(QRNEdge* edge, bool withNodes)
+bool SkinExtraction::extractEdge(QRNEdge* edge, bool withNodes)
 {
   if (!edge || !edge->incPatches.isEmpty())
     return false;
   for (QRNNode* end : {edge->firstNode, edge->lastNode})
     if (end && end->suppressed)
-      unsuppressNode(end, nullptr);
+      skin.unsuppressNode(end, nullptr);
   QRNNode* first = edge->firstNode;
   QRNNode* last = edge->lastNode;
   if (first && first != last) {
     first->elimIncEdge(edge);
     if (withNodes)
-      extractFromSkin(first);
+      extractNode(first);
   }
   if (last) {
     last->elimIncEdge(edge);
     if (withNodes)
-      extractFromSkin(last);
+      extractNode(last);
   }
-  clearMesh(edge);
-  elimEdge(edge);
+  skin.clearMesh(edge);
+  skin.elimEdge(edge);
   return true;
 }
 
-bool QRNSkin::extractFromSkin(QRNPatch* patch, bool withBoundary)
+bool SkinExtraction::extractPatch(QRNPatch* patch, bool withBoundary)
 {
   if (!patch)
     return true;
-  clearMesh(patch, true);
+  skin.clearMesh(patch, true);
   for (QRNTract* t : tractsOf(patch))
     if (t->edge && t->edge->suppressed)
-      unsuppressEdge(t->edge);
+      skin.unsuppressEdge(t->edge);
   std::vector<QRNEdge*> edges;
   for (QRNTract* t : tractsOf(patch)) {
     QRNEdge* e = t->edge;
@@ -92,12 +97,12 @@ bool QRNSkin::extractFromSkin(QRNPatch* patch, bool withBoundary)
   if (withBoundary) {
     for (QRNEdge* e : edges)
       if (e->incPatches.isEmpty())
-        extractFromSkin(e, true);
+        extractEdge(e, true);
     for (QRNNode* n : nodes)
-      if (nodeList.contains(n) || tempNodeList.contains(n))
-        extractFromSkin(n);
+      if (skin.getNodeList().contains(n) || skin.getTempNodeList().contains(n))
+        extractNode(n);
   }
-  elimPatch(patch);
+  skin.elimPatch(patch);
   return true;
 }
 
@@ -134,14 +139,14 @@ bool startsATract(QRNPatch* patch, QRNNode* node)
 
 }  // namespace
 
-bool QRNSkin::extractTrimsContaining(QRNEdge* edge, bool withOtherEdges)
+bool SkinExtraction::extractTrimsContaining(QRNEdge* edge, bool withOtherEdges)
 {
   if (!edge)
     return false;
   bool removedAny = false;
   std::vector<QRNEdge*> others;
   for (QRNPatch* patch : itemsOf(edge->incPatches)) {
-    clearMesh(patch, true);
+    skin.clearMesh(patch, true);
     const std::vector<QRNLoop*> loops = loopsHolding(edge, patch);
     std::size_t removed = 0;
     std::vector<QRNNode*> starts;
@@ -176,16 +181,16 @@ bool QRNSkin::extractTrimsContaining(QRNEdge* edge, bool withOtherEdges)
       if (!other->belongsToTopologicalBoundaryOf(patch))
         other->elimIncPatch(patch);
     if (other->incPatches.isEmpty())
-      extractFromSkin(other, true);
+      extractEdge(other, true);
   }
   if (edge->incPatches.isEmpty()) {
-    extractFromSkin(edge, true);
+    extractEdge(edge, true);
     return true;
   }
   return removedAny;
 }
 
-bool QRNSkin::simplifyBoundaryLoopContaining(QRNEdge* edge)
+bool SkinExtraction::simplifyBoundaryLoopContaining(QRNEdge* edge)
 {
   if (!edge)
     return false;
@@ -205,12 +210,12 @@ bool QRNSkin::simplifyBoundaryLoopContaining(QRNEdge* edge)
       if (QRNDisplayData* shown = patch->getDisplayData())
         shown->refresh();
     if (edge->incPatches.isEmpty())
-      extractFromSkin(edge, true);
+      extractEdge(edge, true);
   }
   return true;
 }
 
-bool QRNSkin::insertEdgeIntoLoops(QRNEdge* edge, bool direction, QRNNode* node, QRNEdge* newEdge)
+bool SkinExtraction::insertEdgeIntoLoops(QRNEdge* edge, bool direction, QRNNode* node, QRNEdge* newEdge)
 {
   if (!edge || !newEdge)
     return true;
@@ -244,10 +249,40 @@ bool QRNSkin::insertEdgeIntoLoops(QRNEdge* edge, bool direction, QRNNode* node, 
       if (changed)
         patch->insGeometricLoop(loop);
     }
-    if (!tempPatchList.contains(patch)) {
-      patchList.remove(patch);
-      tempPatchList.pushFront(patch);
+    if (!skin.getTempPatchList().contains(patch)) {
+      skin.getPatchList().remove(patch);
+      skin.getTempPatchList().pushFront(patch);
     }
   }
   return true;
+}
+
+bool QRNSkin::extractFromSkin(QRNNode* node)
+{
+  return SkinExtraction(*this).extractNode(node);
+}
+
+bool QRNSkin::extractFromSkin(QRNEdge* edge, bool withNodes)
+{
+  return SkinExtraction(*this).extractEdge(edge, withNodes);
+}
+
+bool QRNSkin::extractFromSkin(QRNPatch* patch, bool withBoundary)
+{
+  return SkinExtraction(*this).extractPatch(patch, withBoundary);
+}
+
+bool QRNSkin::extractTrimsContaining(QRNEdge* edge, bool withOtherEdges)
+{
+  return SkinExtraction(*this).extractTrimsContaining(edge, withOtherEdges);
+}
+
+bool QRNSkin::simplifyBoundaryLoopContaining(QRNEdge* edge)
+{
+  return SkinExtraction(*this).simplifyBoundaryLoopContaining(edge);
+}
+
+bool QRNSkin::insertEdgeIntoLoops(QRNEdge* edge, bool direction, QRNNode* node, QRNEdge* newEdge)
+{
+  return SkinExtraction(*this).insertEdgeIntoLoops(edge, direction, node, newEdge);
 }

@@ -3,6 +3,8 @@
 // one patch per outer loop. Beside it, the merging of coincident sewn nodes
 // and edges that precedes a full re-sewing.
 
+#include "SkinReconstruction.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -15,7 +17,6 @@
 #include "SewingWalk.h"
 
 #include <algorithm>
-
 
 namespace {
 
@@ -60,8 +61,11 @@ bool sortedHolds(const std::vector<T*>& sorted, const void* item)
 
 }  // namespace
 
-bool QRNSkin::reconstructTopology(QRNComputation& computation, bool markOldPatch)
+SkinReconstruction::SkinReconstruction(QRNSkin& s) : skin(s) {}
+
+bool SkinReconstruction::reconstructTopology(QRNComputation& computation, bool markOldPatch)
 {
+  ListImpl<QRNPatch*>& tempPatchList = skin.getTempPatchList();
   if (tempPatchList.isEmpty())
     return true;
   computation.setTotal(2.0 * tempPatchList.size());
@@ -79,7 +83,7 @@ bool QRNSkin::reconstructTopology(QRNComputation& computation, bool markOldPatch
       display->refresh();
     const std::string identity = SkinSewing::patchIdentity(p);
     std::vector<QRNPatch*> pieces;
-    const int remaining = splitPatch(p, &pieces);
+    const int remaining = skin.splitPatch(p, &pieces);
     // The patch itself is gone when only the pieces remain.
     const bool kept = remaining > static_cast<int>(pieces.size());
     if (markOldPatch) {
@@ -92,32 +96,32 @@ bool QRNSkin::reconstructTopology(QRNComputation& computation, bool markOldPatch
   });
   if (!split)
     return false;
-  patchList.appendFrom(tempPatchList);
+  skin.getPatchList().appendFrom(tempPatchList);
   return true;
 }
 
-int QRNSkin::mergeCoincidentNodes(QRNComputation& computation)
+int SkinReconstruction::mergeCoincidentNodes(QRNComputation& computation)
 {
   return mergeCoincidentNodesFrom(computation, nullptr);
 }
 
-int QRNSkin::mergeCoincidentNodes(QRNComputation& computation, std::vector<QRNNode*>& nodes)
+int SkinReconstruction::mergeCoincidentNodes(QRNComputation& computation, std::vector<QRNNode*>& nodes)
 {
   std::sort(nodes.begin(), nodes.end(), std::less<QRNNode*>());
   return mergeCoincidentNodesFrom(computation, &nodes);
 }
 
-int QRNSkin::mergeCoincidentNodesFrom(QRNComputation& computation, const std::vector<QRNNode*>* sorted)
+int SkinReconstruction::mergeCoincidentNodesFrom(QRNComputation& computation, const std::vector<QRNNode*>* sorted)
 {
   using QRN::CompGeom::Mesher::Node;
   return mergeLater(
-      nodeList, computation,
+      skin.getNodeList(), computation,
       [&](Node* a, Node* b) {
         QRNNode* na = SkinSewing::asNode(a);
         QRNNode* nb = SkinSewing::asNode(b);
-        return na && nb && coincide(na->coord, nb->coord, tolerance);
+        return na && nb && QRNSkin::coincide(na->coord, nb->coord, skin.getTolerance());
       },
-      [&](Node* b, Node* a) { return replaceNode(SkinSewing::asNode(b), SkinSewing::asNode(a)); },
+      [&](Node* b, Node* a) { return skin.replaceNode(SkinSewing::asNode(b), SkinSewing::asNode(a)); },
       [&](Node* a) { return a && (!sorted || sortedHolds(*sorted, SkinSewing::asNode(a))); });
 }
 
@@ -130,17 +134,45 @@ bool equalCurves(QRNEdge* a, QRNEdge* b, double tolerance)
 
 }  // namespace
 
+int SkinReconstruction::mergeCoincidentEdges(QRNComputation& computation)
+{
+  const double tolerance = skin.getTolerance();
+  return mergeLater(
+      skin.getEdgeList(), computation, [&](QRNEdge* a, QRNEdge* b) { return equalCurves(a, b, tolerance); },
+      [&](QRNEdge* b, QRNEdge* a) { return skin.replaceEdge(b, a); }, [](QRNEdge* a) { return a != nullptr; });
+}
+
+int SkinReconstruction::mergeCoincidentEdges(QRNComputation& computation, std::vector<QRNEdge*>& edges)
+{
+  std::sort(edges.begin(), edges.end(), std::less<QRNEdge*>());
+  const double tolerance = skin.getTolerance();
+  return mergeLater(
+      skin.getEdgeList(), computation, [&](QRNEdge* a, QRNEdge* b) { return equalCurves(a, b, tolerance); },
+      [&](QRNEdge* b, QRNEdge* a) { return skin.replaceEdge(b, a); },
+      [&](QRNEdge* a) { return sortedHolds(edges, a); });
+}
+
+bool QRNSkin::reconstructTopology(QRNComputation& computation, bool markOldPatch)
+{
+  return SkinReconstruction(*this).reconstructTopology(computation, markOldPatch);
+}
+
+int QRNSkin::mergeCoincidentNodes(QRNComputation& computation)
+{
+  return SkinReconstruction(*this).mergeCoincidentNodes(computation);
+}
+
+int QRNSkin::mergeCoincidentNodes(QRNComputation& computation, std::vector<QRNNode*>& nodes)
+{
+  return SkinReconstruction(*this).mergeCoincidentNodes(computation, nodes);
+}
+
 int QRNSkin::mergeCoincidentEdges(QRNComputation& computation)
 {
-  return mergeLater(
-      edgeList, computation, [&](QRNEdge* a, QRNEdge* b) { return equalCurves(a, b, tolerance); },
-      [&](QRNEdge* b, QRNEdge* a) { return replaceEdge(b, a); }, [](QRNEdge* a) { return a != nullptr; });
+  return SkinReconstruction(*this).mergeCoincidentEdges(computation);
 }
 
 int QRNSkin::mergeCoincidentEdges(QRNComputation& computation, std::vector<QRNEdge*>& edges)
 {
-  std::sort(edges.begin(), edges.end(), std::less<QRNEdge*>());
-  return mergeLater(
-      edgeList, computation, [&](QRNEdge* a, QRNEdge* b) { return equalCurves(a, b, tolerance); },
-      [&](QRNEdge* b, QRNEdge* a) { return replaceEdge(b, a); }, [&](QRNEdge* a) { return sortedHolds(edges, a); });
+  return SkinReconstruction(*this).mergeCoincidentEdges(computation, edges);
 }

@@ -1,6 +1,8 @@
 // Mesh vertex objects at the corners of the mesh's boundary edges and
 // wedges, and switching CAD-skin mode.
 
+#include "SkinCadMode.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNGroup.h>
@@ -29,21 +31,24 @@ int groupOf(const QRNMeshElem* e)
 
 }  // namespace
 
-void QRNSkin::computeMeshVertices(double angle, bool selectedOnly)
+SkinCadMode::SkinCadMode(QRNSkin& s) : skin(s) {}
+
+void SkinCadMode::computeMeshVertices(double angle, bool selectedOnly)
 {
   const auto anyInSelectedGroup = [&](const std::vector<QRNMeshElem*>& elements) {
     for (const QRNMeshElem* e : elements)
-      if (groupSelected(groupOf(e)))
+      if (skin.groupSelected(groupOf(e)))
         return true;
     return false;
   };
   const auto allInSelectedGroups = [&](const std::vector<QRNMeshElem*>& elements) {
     for (const QRNMeshElem* e : elements)
-      if (!groupSelected(groupOf(e)))
+      if (!skin.groupSelected(groupOf(e)))
         return false;
     return true;
   };
 
+  std::vector<QRNMeshVertex*>& meshVertexes = skin.getMeshVertexes();
   std::vector<QRNMeshVertex*> kept;
   for (QRNMeshVertex* object : meshVertexes) {
     if (selectedOnly && object && !anyInSelectedGroup(SkinMeshEdit::incidentElements(object->vertex)))
@@ -65,9 +70,9 @@ void QRNSkin::computeMeshVertices(double angle, bool selectedOnly)
       QRNMeshVert* v = e->verts[k];
       if (!v)
         continue;
-      if (coincide(v->coord(), w.first, meshTolerance))
+      if (QRNSkin::coincide(v->coord(), w.first, skin.getMeshTolerance()))
         a = v;
-      else if (coincide(v->coord(), w.second, meshTolerance))
+      else if (QRNSkin::coincide(v->coord(), w.second, skin.getMeshTolerance()))
         b = v;
     }
     if (a)
@@ -75,9 +80,9 @@ void QRNSkin::computeMeshVertices(double angle, bool selectedOnly)
     if (b)
       corners[b][a].push_back(&w);
   };
-  for (const QRNMeshWedge& w : boundaryEdges)
+  for (const QRNMeshWedge& w : skin.getMeshBoundaryEdges())
     record(w);
-  for (const QRNMeshWedge& w : meshWedges)
+  for (const QRNMeshWedge& w : skin.getMeshWedges())
     record(w);
 
   const double c = std::cos(angle * kPi / 180.0);
@@ -99,10 +104,52 @@ void QRNSkin::computeMeshVertices(double angle, bool selectedOnly)
     const std::vector<QRNMeshElem*> elements = SkinMeshEdit::incidentElements(vertex);
     if (selectedOnly && !allInSelectedGroups(elements))
       continue;
-    auto* object = new QRNMeshVertex(this, vertex, elements.empty() ? 0 : groupOf(elements.front()));
+    auto* object = new QRNMeshVertex(&skin, vertex, elements.empty() ? 0 : groupOf(elements.front()));
     object->elements = elements;
     meshVertexes.push_back(object);
   }
+}
+
+void SkinCadMode::setCADskin(bool on, bool sewFully, QRNComputation& progress)
+{
+  skin.cadSkin = on;
+  auto& attributeSections = skin.getAttributeSections();
+  if (on) {
+    attributeSections["CAD"];
+    skin.getGroupList().forEach([](QRNGroup* g) {
+      if (!g)
+        return;
+      g->state[0] = true;
+      g->state[1] = false;
+      g->state[2] = true;
+    });
+    skin.setUpdateMustDraw();
+    return;
+  }
+  const bool wasCad = attributeSections.erase("CAD") != 0;
+  std::vector<QRN::CompGeom::Utility::Object*> solids;
+  ListImpl<QRN::CompGeom::Utility::Object*>& solidList = skin.getSolidList();
+  solidList.forEach([&](QRN::CompGeom::Utility::Object* o) { solids.push_back(o); });
+  for (QRN::CompGeom::Utility::Object* o : solids) {
+    if (auto* solid = dynamic_cast<QRNSkinSolid*>(o)) {
+      for (QRNPatch* p : solid->getPatches())
+        if (p)
+          skin.getTempPatchList().pushBack(p);
+      solid->getPatches().clear();
+    }
+    delete o;
+  }
+  if (!solids.empty()) {
+    solidList.clear();
+    skin.sewNewEntities(progress);
+  }
+  if (sewFully && wasCad)
+    skin.sewWholeSkin(progress);
+}
+
+void QRNSkin::computeMeshVertices(double angle, bool selectedOnly)
+{
+  SkinCadMode(*this).computeMeshVertices(angle, selectedOnly);
 }
 
 void QRNSkin::setCADskin(bool on)
@@ -113,37 +160,7 @@ void QRNSkin::setCADskin(bool on)
 
 void QRNSkin::setCADskin(bool on, bool sewFully, QRNComputation& progress)
 {
-  cadSkin = on;
-  if (on) {
-    attributeSections["CAD"];
-    groupList.forEach([](QRNGroup* g) {
-      if (!g)
-        return;
-      g->state[0] = true;
-      g->state[1] = false;
-      g->state[2] = true;
-    });
-    setUpdateMustDraw();
-    return;
-  }
-  const bool wasCad = attributeSections.erase("CAD") != 0;
-  std::vector<QRN::CompGeom::Utility::Object*> solids;
-  solidList.forEach([&](QRN::CompGeom::Utility::Object* o) { solids.push_back(o); });
-  for (QRN::CompGeom::Utility::Object* o : solids) {
-    if (auto* solid = dynamic_cast<QRNSkinSolid*>(o)) {
-      for (QRNPatch* p : solid->getPatches())
-        if (p)
-          tempPatchList.pushBack(p);
-      solid->getPatches().clear();
-    }
-    delete o;
-  }
-  if (!solids.empty()) {
-    solidList.clear();
-    sewNewEntities(progress);
-  }
-  if (sewFully && wasCad)
-    sewWholeSkin(progress);
+  SkinCadMode(*this).setCADskin(on, sewFully, progress);
 }
 
 bool QRNSkin::sewNewEntities(QRNComputation& progress)

@@ -2,6 +2,8 @@
 // imprinted on a patch as chains on its surface, a patch cut between two
 // nodes. Each ends by sewing the skin again.
 
+#include "SkinProjection.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNNode.h>
@@ -34,43 +36,45 @@ bool loopHoldsEdge(const QRNLoop* loop, const QRNEdge* edge)
 
 }  // namespace
 
-void QRNSkin::moveToNewList(QRNNode* node)
+SkinProjection::SkinProjection(QRNSkin& s) : skin(s) {}
+
+void SkinProjection::moveToNewList(QRNNode* node)
 {
-  if (!node || tempNodeList.contains(node))
+  if (!node || skin.getTempNodeList().contains(node))
     return;
-  nodeList.remove(node);
-  tempNodeList.pushFront(node);
+  skin.getNodeList().remove(node);
+  skin.getTempNodeList().pushFront(node);
 }
 
-void QRNSkin::resew()
+void SkinProjection::resew()
 {
   QRNComputation computation;
-  glueAll(computation, nullptr, nullptr, false);
+  skin.glueAll(computation, nullptr, nullptr, false);
 }
 
-void QRNSkin::projectNode(QRNNode* node, QRNEdge* edge)
+void SkinProjection::projectNode(QRNNode* node, QRNEdge* edge)
 {
   if (!node || !edge || !edge->curve)
     return;
   const QRNReal3D p = edge->curve->evaluateAt(edge->curve->parameterAt(node->coord));
-  extractFromSkin(node);
-  moveToNewList(insNode(p, true));
+  skin.extractFromSkin(node);
+  moveToNewList(skin.insNode(p, true));
   resew();
 }
 
-void QRNSkin::projectNode(QRNNode* node, QRNPatch* patch)
+void SkinProjection::projectNode(QRNNode* node, QRNPatch* patch)
 {
   if (!node || !patch || !patch->surface)
     return;
   double u = 0.0, v = 0.0;
   patch->surface->parametersAt(node->coord, u, v);
   const QRNReal3D p = patch->surface->evaluateAt(u, v);
-  extractFromSkin(node);
-  moveToNewList(insNode(p, true));
+  skin.extractFromSkin(node);
+  moveToNewList(skin.insNode(p, true));
   resew();
 }
 
-void QRNSkin::projectEdge(QRNEdge* edge, QRNPatch* patch)
+void SkinProjection::projectEdge(QRNEdge* edge, QRNPatch* patch)
 {
   if (!edge || !patch || !patch->surface)
     return;
@@ -98,7 +102,7 @@ void QRNSkin::projectEdge(QRNEdge* edge, QRNPatch* patch)
       if (!c)
         continue;
       bool reversed = false;
-      if (QRNEdge* pe = insCurve(c, patch->group, nullptr, nullptr, &reversed)) {
+      if (QRNEdge* pe = skin.insCurve(c, patch->group, nullptr, nullptr, &reversed)) {
         projected.push_back(pe);
         senses.push_back(!reversed);
       }
@@ -133,9 +137,9 @@ void QRNSkin::projectEdge(QRNEdge* edge, QRNPatch* patch)
           if (std::find(ends.begin(), ends.end(), end) == ends.end())
             ends.push_back(end);
         }
-        if (!tempEdgeList.contains(pe)) {
-          edgeList.remove(pe);
-          tempEdgeList.pushFront(pe);
+        if (!skin.getTempEdgeList().contains(pe)) {
+          skin.getEdgeList().remove(pe);
+          skin.getTempEdgeList().pushFront(pe);
         }
       }
       tail->next = loop->head;
@@ -148,12 +152,13 @@ void QRNSkin::projectEdge(QRNEdge* edge, QRNPatch* patch)
         tips[k] = patch->surface->evaluateAt(u, v);
       }
       for (QRNNode* end : ends)
-        if (!coincide(end->coord, tips[0], tolerance) && !coincide(end->coord, tips[1], tolerance))
+        if (!QRNSkin::coincide(end->coord, tips[0], skin.getTolerance()) &&
+            !QRNSkin::coincide(end->coord, tips[1], skin.getTolerance()))
           interior.push_back(end);
     }
   }
-  if (!tempPatchList.contains(patch) && patchList.remove(patch))
-    tempPatchList.pushFront(patch);
+  if (!skin.getTempPatchList().contains(patch) && skin.getPatchList().remove(patch))
+    skin.getTempPatchList().pushFront(patch);
   for (QRNNode* end : {edge->firstNode, edge->lastNode})
     if (end && !end->belongsToTopologicalBoundaryOf(patch))
       end->elimIncPatch(patch);
@@ -162,25 +167,25 @@ void QRNSkin::projectEdge(QRNEdge* edge, QRNPatch* patch)
   if (edge->getTopologicalType() == 0)
     edge->group = group;
   for (int pass = 0; pass < 20; ++pass) {
-    std::vector<QRNNode*> kept = cleanUselessNodes(interior, false, 0.9);
+    std::vector<QRNNode*> kept = skin.cleanUselessNodes(interior, false, 0.9);
     if (interior.empty())
       break;
     for (QRNNode* node : interior) {
       if (node->incEdges.size() != 2)
         continue;
       QRNEdge* joined = nullptr;
-      join(node->incEdges.front(), node->incEdges.back(), node, joined);
+      skin.join(node->incEdges.front(), node->incEdges.back(), node, joined);
     }
     interior = kept;
   }
   resew();
 }
 
-bool QRNSkin::trimSurface(QRNPatch* patch, QRNNode* from, QRNNode* to)
+bool SkinProjection::trimSurface(QRNPatch* patch, QRNNode* from, QRNNode* to)
 {
   if (!patch || !from || !to || from == to || !patch->surface)
     return false;
-  clearMesh(patch, true);
+  skin.clearMesh(patch, true);
   QRNSurface* surface = patch->surface;
   const QRNReal2D a = surface->parametricPointAt(from->coord);
   const QRNReal2D b = surface->parametricPointAt(to->coord);
@@ -190,12 +195,32 @@ bool QRNSkin::trimSurface(QRNPatch* patch, QRNNode* from, QRNNode* to)
   QRNLine* curve = surface->getBoundaryTract(&scratch, 0);
   if (!curve)
     return false;
-  QRNEdge* edge = insCurve(curve, patch->group, nullptr, nullptr, nullptr);
+  QRNEdge* edge = skin.insCurve(curve, patch->group, nullptr, nullptr, nullptr);
   if (!edge)
     return false;
   edge->addToTopologicalBoundaryOf(patch);
-  if (patchList.remove(patch))
-    tempPatchList.pushFront(patch);
+  if (skin.getPatchList().remove(patch))
+    skin.getTempPatchList().pushFront(patch);
   resew();
   return true;
+}
+
+void QRNSkin::projectNode(QRNNode* node, QRNEdge* edge)
+{
+  SkinProjection(*this).projectNode(node, edge);
+}
+
+void QRNSkin::projectNode(QRNNode* node, QRNPatch* patch)
+{
+  SkinProjection(*this).projectNode(node, patch);
+}
+
+void QRNSkin::projectEdge(QRNEdge* edge, QRNPatch* patch)
+{
+  SkinProjection(*this).projectEdge(edge, patch);
+}
+
+bool QRNSkin::trimSurface(QRNPatch* patch, QRNNode* from, QRNNode* to)
+{
+  return SkinProjection(*this).trimSurface(patch, from, to);
 }

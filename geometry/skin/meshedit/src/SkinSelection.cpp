@@ -1,6 +1,8 @@
 // Selection by criteria and proximity: the elements, wires, sides, nodes,
 // edges and patches a client must look at before a solver run.
 
+#include "SkinSelection.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -52,7 +54,9 @@ struct Found
 
 }  // namespace
 
-std::vector<QRNMeshElem*> QRNSkin::getTrianglesSatisfyingCriteria_for3D(const int* flags, double d1, double d2,
+SkinSelection::SkinSelection(QRNSkin& s) : skin(s) {}
+
+std::vector<QRNMeshElem*> SkinSelection::getTrianglesSatisfyingCriteria_for3D(const int* flags, double d1, double d2,
                                                                          double d3, double d4, double d5, double d6,
                                                                          double d7, double d8, double d9,
                                                                          double d10, double d11, int g)
@@ -65,7 +69,7 @@ std::vector<QRNMeshElem*> QRNSkin::getTrianglesSatisfyingCriteria_for3D(const in
     any = any || flags[i] != 0;
   if (!any)
     return out;
-  for (QRNMeshElem* e : getMeshElements(g)) {
+  for (QRNMeshElem* e : skin.getMeshElements(g)) {
     double shortest, longest, perimeter, quality, area, smallest, largest;
     e->getQualityPameters(shortest, longest, perimeter, quality, area, smallest, largest);
     if (flags[0] && !(longest >= d6 && shortest <= d7))
@@ -99,24 +103,24 @@ std::vector<QRNMeshElem*> QRNSkin::getTrianglesSatisfyingCriteria_for3D(const in
   return out;
 }
 
-std::vector<int> QRNSkin::getTrianglesSatisfyingCriteria(const int* flags, double d1, double d2, double d3,
+std::vector<int> SkinSelection::getTrianglesSatisfyingCriteria(const int* flags, double d1, double d2, double d3,
                                                          double d4, double d5, double d6, double d7, double d8,
                                                          double d9, int g)
 {
   std::vector<int> out;
   if (!flags)
     return out;
-  enumerateElements();
+  skin.enumerateElements();
   const int seven[7] = {flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], 0};
   for (QRNMeshElem* e : getTrianglesSatisfyingCriteria_for3D(seven, d1, d2, d3, d4, d5, d6, d7, d8, d9, 0, 0, g))
     out.push_back(e->number - 1);
   return out;
 }
 
-std::vector<QRNMeshWire*> QRNSkin::getWiresSatisfyingCriterium_for3D(double lower, double upper, int g)
+std::vector<QRNMeshWire*> SkinSelection::getWiresSatisfyingCriterium_for3D(double lower, double upper, int g)
 {
   std::vector<QRNMeshWire*> out;
-  for (QRNMeshWire* w : getMeshWires(g)) {
+  for (QRNMeshWire* w : skin.getMeshWires(g)) {
     const double length = w->getLength();
     if (lower <= length && length <= upper)
       out.push_back(w);
@@ -124,7 +128,7 @@ std::vector<QRNMeshWire*> QRNSkin::getWiresSatisfyingCriterium_for3D(double lowe
   return out;
 }
 
-std::vector<int> QRNSkin::getWiresSatisfyingCriterium(double lower, double upper, int g)
+std::vector<int> SkinSelection::getWiresSatisfyingCriterium(double lower, double upper, int g)
 {
   // Numbered as getMeshWire numbers them (the letter-ordered walk of every
   // wire), so that the answer names the wires the number-addressed
@@ -132,7 +136,7 @@ std::vector<int> QRNSkin::getWiresSatisfyingCriterium(double lower, double upper
   std::vector<int> out;
   int number = 0;
   const double lo2 = lower * lower, hi2 = upper * upper;
-  walkWires(0, false, [&](QRNMeshWire* w, int groupNumber, QRNEdge*) {
+  skin.walkWires(0, false, [&](QRNMeshWire* w, int groupNumber, QRNEdge*) {
     const int k = number++;
     if (g != 0 && groupNumber != g)
       return;
@@ -143,7 +147,7 @@ std::vector<int> QRNSkin::getWiresSatisfyingCriterium(double lower, double upper
   return out;
 }
 
-std::vector<double> QRNSkin::getSidesSatisfyingCriterium(double lower, double upper, int g)
+std::vector<double> SkinSelection::getSidesSatisfyingCriterium(double lower, double upper, int g)
 {
   std::vector<double> out;
   const double lo2 = lower * lower, hi2 = upper * upper;
@@ -164,12 +168,12 @@ std::vector<double> QRNSkin::getSidesSatisfyingCriterium(double lower, double up
       }
     }
   };
-  groupList.forEach([&](QRNGroup* group) {
+  skin.getGroupList().forEach([&](QRNGroup* group) {
     if (group && (g == 0 || group->id == g))
       sides(group->getSurfaceMesh());
   });
   SkinMeshWalks::eachMeshOnce(
-      patchList, [g](const QRNPatch* p) { return g == 0 || p->group == g; },
+      skin.getPatchList(), [g](const QRNPatch* p) { return g == 0 || p->group == g; },
       [&](QRNPatch* p) {
         sides(p->mesh);
         return true;
@@ -392,21 +396,21 @@ private:
 
 }  // namespace
 
-std::vector<QRNNode*> QRNSkin::getNodesNearerThan(double d, QRNComputation& progress)
+std::vector<QRNNode*> SkinSelection::getNodesNearerThan(double d, QRNComputation& progress)
 {
   Found<QRNNode> found;
   {
-    NearNodeSearch search(*this, nodeList, d);
+    NearNodeSearch search(skin, skin.getNodeList(), d);
     if (search.isUsable()) {
-      progress.setTotal(nodeList.size());
+      progress.setTotal(skin.getNodeList().size());
       search.run(progress, found);
       return found.list;
     }
   }
-  progress.setTotal(nodeList.size());
+  progress.setTotal(skin.getNodeList().size());
   bool cancelled = false;
   std::vector<QRNNode*> around;
-  nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+  skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
     if (cancelled || (cancelled = progress.addProgress(1.0)))
       return;
     auto* node = dynamic_cast<QRNNode*>(n);
@@ -417,7 +421,7 @@ std::vector<QRNNode*> QRNSkin::getNodesNearerThan(double d, QRNComputation& prog
     for (QRNNode* other : around) {
       if (!other || other == node)
         continue;
-      if (coincide(other->coord, p, d)) {
+      if (QRNSkin::coincide(other->coord, p, d)) {
         found.add(node);
         found.add(other);
       }
@@ -426,13 +430,13 @@ std::vector<QRNNode*> QRNSkin::getNodesNearerThan(double d, QRNComputation& prog
   return found.list;
 }
 
-std::vector<QRNEdge*> QRNSkin::getEdgesNearerThan(double d, QRNComputation& progress)
+std::vector<QRNEdge*> SkinSelection::getEdgesNearerThan(double d, QRNComputation& progress)
 {
   Found<QRNEdge> found;
-  progress.setTotal(edgeList.size());
+  progress.setTotal(skin.getEdgeList().size());
   bool cancelled = false;
   std::vector<QRNEdge*> around;
-  edgeList.forEach([&](QRNEdge* edge) {
+  skin.getEdgeList().forEach([&](QRNEdge* edge) {
     if (cancelled || (cancelled = progress.addProgress(1.0)))
       return;
     if (!edge || !edge->curve)
@@ -450,42 +454,103 @@ std::vector<QRNEdge*> QRNSkin::getEdgesNearerThan(double d, QRNComputation& prog
   return found.list;
 }
 
-std::vector<QRNEdge*> QRNSkin::getEdgesSmallerThan(double s)
+std::vector<QRNEdge*> SkinSelection::getEdgesSmallerThan(double s)
 {
   std::vector<QRNEdge*> out;
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.getEdgeList().forEach([&](QRNEdge* e) {
     if (e && (boxIsSmall(e->getBox(), s) || (e->curve && e->curve->getLength() < s)))
       out.push_back(e);
   });
   return out;
 }
 
-std::vector<QRNPatch*> QRNSkin::getPatchesSmallerThan(double s)
+std::vector<QRNPatch*> SkinSelection::getPatchesSmallerThan(double s)
 {
   std::vector<QRNPatch*> out;
-  patchList.forEach([&](QRNPatch* p) {
+  skin.getPatchList().forEach([&](QRNPatch* p) {
     if (p && boxIsSmall(p->getBox(), s))
       out.push_back(p);
   });
   return out;
 }
 
-std::vector<QRNEdge*> QRNSkin::getUnmeshedWires()
+std::vector<QRNEdge*> SkinSelection::getUnmeshedWires()
 {
   std::vector<QRNEdge*> out;
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.getEdgeList().forEach([&](QRNEdge* e) {
     if (e && e->incPatches.isEmpty() && (!e->mesh || e->mesh->numWires == 0))
       out.push_back(e);
   });
   return out;
 }
 
-std::vector<QRNPatch*> QRNSkin::getUnmeshedPatches()
+std::vector<QRNPatch*> SkinSelection::getUnmeshedPatches()
 {
   std::vector<QRNPatch*> out;
-  patchList.forEach([&](QRNPatch* p) {
+  skin.getPatchList().forEach([&](QRNPatch* p) {
     if (p && (!p->mesh || p->mesh->numTriangles + p->mesh->numQuadrilaterals == 0))
       out.push_back(p);
   });
   return out;
+}
+
+std::vector<QRNMeshElem*> QRNSkin::getTrianglesSatisfyingCriteria_for3D(const int* flags, double d1, double d2,
+                                                                         double d3, double d4, double d5, double d6,
+                                                                         double d7, double d8, double d9,
+                                                                         double d10, double d11, int g)
+{
+  return SkinSelection(*this).getTrianglesSatisfyingCriteria_for3D(flags, d1, d2, d3, d4, d5, d6, d7, d8, d9, d10,
+                                                                   d11, g);
+}
+
+std::vector<int> QRNSkin::getTrianglesSatisfyingCriteria(const int* flags, double d1, double d2, double d3,
+                                                         double d4, double d5, double d6, double d7, double d8,
+                                                         double d9, int g)
+{
+  return SkinSelection(*this).getTrianglesSatisfyingCriteria(flags, d1, d2, d3, d4, d5, d6, d7, d8, d9, g);
+}
+
+std::vector<QRNMeshWire*> QRNSkin::getWiresSatisfyingCriterium_for3D(double lower, double upper, int g)
+{
+  return SkinSelection(*this).getWiresSatisfyingCriterium_for3D(lower, upper, g);
+}
+
+std::vector<int> QRNSkin::getWiresSatisfyingCriterium(double lower, double upper, int g)
+{
+  return SkinSelection(*this).getWiresSatisfyingCriterium(lower, upper, g);
+}
+
+std::vector<double> QRNSkin::getSidesSatisfyingCriterium(double lower, double upper, int g)
+{
+  return SkinSelection(*this).getSidesSatisfyingCriterium(lower, upper, g);
+}
+
+std::vector<QRNNode*> QRNSkin::getNodesNearerThan(double d, QRNComputation& progress)
+{
+  return SkinSelection(*this).getNodesNearerThan(d, progress);
+}
+
+std::vector<QRNEdge*> QRNSkin::getEdgesNearerThan(double d, QRNComputation& progress)
+{
+  return SkinSelection(*this).getEdgesNearerThan(d, progress);
+}
+
+std::vector<QRNEdge*> QRNSkin::getEdgesSmallerThan(double s)
+{
+  return SkinSelection(*this).getEdgesSmallerThan(s);
+}
+
+std::vector<QRNPatch*> QRNSkin::getPatchesSmallerThan(double s)
+{
+  return SkinSelection(*this).getPatchesSmallerThan(s);
+}
+
+std::vector<QRNEdge*> QRNSkin::getUnmeshedWires()
+{
+  return SkinSelection(*this).getUnmeshedWires();
+}
+
+std::vector<QRNPatch*> QRNSkin::getUnmeshedPatches()
+{
+  return SkinSelection(*this).getUnmeshedPatches();
 }
