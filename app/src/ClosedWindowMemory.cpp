@@ -1,5 +1,7 @@
 #include "ClosedWindowMemory.h"
 
+#include <Framework/QtFwk/GLGraphicsView.h>
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QPixmapCache>
@@ -19,6 +21,9 @@ void boundTheAllocatorsFreedTops()
 void releaseClosedWindowMemory()
 {
     QPixmapCache::clear();
+    // With the last view gone, the views' shared context and the driver's
+    // state for it go too; the next view makes a fresh one.
+    QtFwk::GLGraphicsView::releaseSharedGLWidget();
     malloc_trim(0);
 }
 

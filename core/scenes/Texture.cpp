@@ -22,13 +22,13 @@ void Texture::generateName()
 
 void Texture::deleteObject()
 {
-    if (_name != 0) {
+    if (_name != 0 && _shareGroup) {
         const QOpenGLContext* context = QOpenGLContext::currentContext();
         if (context && context->shareGroup() == _shareGroup) {
             glDeleteTextures(1, &_name);
         } else if (!context && !QCoreApplication::closingDown()) {
             // A texture of the views outlives the views (the project's, say):
-            // their shared context, which stays, takes it back, else it
+            // their shared context, while it lives, takes it back, else it
             // would stay with that context for good.
             QGLWidget* shared = QtFwk::GLGraphicsView::getSharedGLWidget();
             if (shared && shared->context() && shared->context()->contextHandle() &&

@@ -12,8 +12,12 @@
 
 #include <GL/gl.h>
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
+
+class QOpenGLContextGroup;
 
 namespace OpenGL {
 
@@ -53,13 +57,14 @@ protected:
     // Deletes the object (if any) without virtual dispatch: in the current
     // context when it shares the object, else (no context current) in the
     // shared context of the views when the object is one of theirs; an
-    // object of a context that is gone dies with it.
+    // object of a share group that is gone died with it and is only
+    // forgotten (its name may be another object's by then).
     void deleteObject();
     // A new texture name in the current context.
     void generateName();
 
     GLuint _name = 0;
-    const void* _shareGroup = nullptr;  // of the context the name was made in
+    QPointer<QOpenGLContextGroup> _shareGroup;  // of the context the name was made in; null once gone
     GLenum _pixelFormat = 0;
     GLenum _pixelType = 0;
     bool _created = false;

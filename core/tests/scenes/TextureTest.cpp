@@ -6,6 +6,7 @@
 
 #include <Framework/QtFwk/GLGraphicsView.h>
 
+#include <QApplication>
 #include <QGLWidget>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
@@ -185,4 +186,25 @@ TEST_F(Texture, ATextureDeletedWithoutAContextGoesBackToTheViewsContext)
     texture.reset();
     shared->makeCurrent();
     EXPECT_FALSE(glIsTexture(name));
+}
+
+// Once the views' shared context is given back, a texture of its share group
+// (the objects died with it) is only forgotten: deleting it makes no new
+// context for it and touches no object of a later group.
+TEST_F(Texture, ATextureOfAShareGroupThatWentIsForgottenWithoutMakingAContext)
+{
+    const auto sharedWidgets = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::allWidgets())
+            count += widget->objectName() == QLatin1String("FrameworkSharedGLWidget");
+        return count;
+    };
+    auto texture = Texture2D::New(4, GL_RGBA, GL_UNSIGNED_BYTE, 0, false, 8, 8, nullptr);
+    ASSERT_NE(texture->id(), 0u);
+    QtFwk::GLGraphicsView::getSharedGLWidget()->doneCurrent();
+    ASSERT_TRUE(QtFwk::GLGraphicsView::releaseSharedGLWidget());
+    ASSERT_EQ(sharedWidgets(), 0);
+    texture.reset();
+    EXPECT_EQ(sharedWidgets(), 0);
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }

@@ -23,6 +23,7 @@ QGLFormat viewFormat()
 }
 
 QGLWidget* g_shared = nullptr;
+int g_sharingViews = 0;  // alive views that share g_shared's context
 
 void deleteSharedWidget()
 {
@@ -37,14 +38,30 @@ QGLWidget* GLGraphicsView::getSharedGLWidget()
     if (!g_shared && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         g_shared = new QGLWidget(viewFormat());
         g_shared->setObjectName(QStringLiteral("FrameworkSharedGLWidget"));
-        qAddPostRoutine(deleteSharedWidget);
+        static const bool atExit = (qAddPostRoutine(deleteSharedWidget), true);
+        (void)atExit;
     }
     return g_shared;
 }
 
-GLGraphicsView::GLGraphicsView(QWidget* parent, bool shareContext)
-    : QGraphicsView(parent), m_gl(new QGLWidget(viewFormat(), nullptr, shareContext ? getSharedGLWidget() : nullptr))
+bool GLGraphicsView::releaseSharedGLWidget()
 {
+    if (!g_shared || g_sharingViews > 0)
+        return false;
+    // Its context is the share group's last one once the views are gone:
+    // the group, the objects made in it and the driver's state for it go.
+    g_shared->doneCurrent();
+    deleteSharedWidget();
+    return true;
+}
+
+GLGraphicsView::GLGraphicsView(QWidget* parent, bool shareContext)
+    : QGraphicsView(parent),
+      m_gl(new QGLWidget(viewFormat(), nullptr, shareContext ? getSharedGLWidget() : nullptr)),
+      m_shares(shareContext)
+{
+    if (m_shares)
+        ++g_sharingViews;
     setViewport(m_gl);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,6 +81,8 @@ GLGraphicsView::~GLGraphicsView()
     m_gl->makeCurrent();
     for (QPointer<GLGraphicsScene>& scene : m_scenes)
         delete scene.data();
+    if (m_shares)
+        --g_sharingViews;
 }
 
 void GLGraphicsView::setScene(QGraphicsScene* scene)

@@ -16,9 +16,11 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <utility>
 #include <vector>
 
 using glm::dvec2;
@@ -316,6 +318,45 @@ TEST_F(Scene, BackgroundIsPaintedWithOpenGLAndItemsFloatOnTop)
         for (int x = 200; x < 240; ++x)
             text = text || rgb(x, y).red() < 60;
     EXPECT_TRUE(text);
+}
+
+// The views' shared context goes once the last view is gone and no sooner;
+// a view made afterwards gets a fresh one and draws the same, the font
+// included (it forgot its texture of the group that went).
+TEST_F(Scene, TheSharedContextGoesWithTheLastViewAndALaterViewDrawsAsBefore)
+{
+    OpenGL::FontTexture font("Arial small");
+    ASSERT_TRUE(font.load(std::string(GPR_FONT_DIR) + "/arial_small.fnt"));
+    const auto drawn = [&](QPointer<QOpenGLContextGroup>* group) {
+        auto* view = new QtFwk::GLGraphicsView;
+        auto* scene = new PaintingScene(view);
+        scene->font = &font;
+        show(*view, *scene);
+        view->viewport()->repaint();
+        const QImage shot = view->glWidget()->grabFrameBuffer();
+        *group = view->glWidget()->context()->contextHandle()->shareGroup();
+        EXPECT_FALSE(QtFwk::GLGraphicsView::releaseSharedGLWidget());  // a view is alive
+        delete view;
+        bool text = false;
+        for (int y = 240 - 124; y < 240 - 100; ++y)
+            for (int x = 200; x < 240; ++x)
+                text = text || QColor(shot.pixel(x, y)).red() < 60;
+        return std::make_pair(QColor(shot.pixel(125, 240 - 40)), text);
+    };
+    QPointer<QOpenGLContextGroup> first, second;
+    const auto before = drawn(&first);
+    EXPECT_EQ(before.first, QColor(Qt::red));
+    EXPECT_TRUE(before.second);
+    ASSERT_FALSE(first.isNull());
+
+    EXPECT_TRUE(QtFwk::GLGraphicsView::releaseSharedGLWidget());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(QtFwk::GLGraphicsView::releaseSharedGLWidget());  // nothing left to give back
+
+    const auto after = drawn(&second);
+    EXPECT_EQ(after.first, QColor(Qt::red));
+    EXPECT_TRUE(after.second);
+    EXPECT_FALSE(second.isNull());
 }
 
 // A scene built on a view goes with the view, with the view's context

@@ -12,7 +12,9 @@
 // All views built with shareContext true share their OpenGL objects with one
 // hidden QGLWidget of the process (getSharedGLWidget()), so textures, fonts
 // and programs made in one view work in every other and in off-screen
-// drawing done in a context that shares with it.
+// drawing done in a context that shares with it. Once no sharing view is
+// left, releaseSharedGLWidget() gives that context back; the next view or
+// getSharedGLWidget() makes a fresh one.
 #pragma once
 
 #include "Framework/FrameworkExport.h"
@@ -45,6 +47,11 @@ public:
     // The hidden widget whose context every sharing view shares; made on
     // first use (needs the QApplication), deleted when the application goes.
     static QGLWidget* getSharedGLWidget();
+    // Deletes the hidden widget, and with it the share group and what was
+    // made in it, when no view built with shareContext true is alive; true
+    // when it did. Objects of that group must not be used afterwards (the
+    // fonts forget their textures when the group goes).
+    static bool releaseSharedGLWidget();
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -59,6 +66,7 @@ private:
     void syncSceneRect();
 
     QGLWidget* m_gl;
+    bool m_shares;  // built with shareContext true
     std::vector<QPointer<GLGraphicsScene>> m_scenes;  // built on this view
 };
 
