@@ -72,6 +72,16 @@ void addOndulations(VerticalDatum& datum, const SpatialReferenceSystem* srs, con
 
 }  // namespace
 
+bool SpatialReferenceSystem::undulationIsMinusZero() const
+{
+  if (minusZeroDatum != verticalDatum) {
+    const auto* generic = dynamic_cast<const GenericVerticalDatum*>(verticalDatum.get());
+    minusZero = generic && generic->undulationIsMinusZeroFrom(*definition);
+    minusZeroDatum = verticalDatum;
+  }
+  return minusZero;
+}
+
 int SpatialReferenceSystem::transformPointsTo(const SpatialReferenceSystem& target, std::vector<double>& points) const
 {
   if (!definition || !target.definition || points.size() % 3 != 0)
@@ -116,9 +126,7 @@ int SpatialReferenceSystem::transformPointsTo(const SpatialReferenceSystem& targ
       // Undulations that are all -0 add nothing. They are asked only when
       // the move fails (the same inverse projection starts both), so that
       // they fail first where they would have.
-      const auto* generic = dynamic_cast<const GenericVerticalDatum*>(verticalDatum.get());
-      const bool minusZero = generic && !local && !heightAxis && target.isGeographic() &&
-                             generic->undulationIsMinusZeroFrom(*definition);
+      const bool minusZero = !local && !heightAxis && target.isGeographic() && undulationIsMinusZero();
       std::vector<double> keptX, keptY;
       if (minusZero) {
         keptX = xs;

@@ -145,7 +145,7 @@ SpatialReferenceSystem& SpatialReferenceSystem::operator=(const SpatialReference
   OGRSpatialReference* copied = cloneSpatialReference(other.definition);
   releaseSpatialReference(definition);
   definition = copied;
-  forgetNAD27Definition();
+  forgetDefinitionChecks();
   verticalDatum = other.verticalDatum;
   heightAxis = other.heightAxis;
   local = other.local;
@@ -216,7 +216,7 @@ void SpatialReferenceSystem::importFromURN(const std::wstring& urn)
   imported->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   releaseSpatialReference(definition);
   definition = imported;
-  forgetNAD27Definition();
+  forgetDefinitionChecks();
 }
 
 void SpatialReferenceSystem::init(const std::wstring& wkt)
@@ -270,7 +270,7 @@ void SpatialReferenceSystem::importFromWkt(const std::wstring& wkt)
   imported->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   releaseSpatialReference(definition);
   definition = imported;
-  forgetNAD27Definition();
+  forgetDefinitionChecks();
 }
 
 SpatialReferenceSystem SpatialReferenceSystem::SetTM(const Datum& datum, double lon0, double lat0, double scale,

@@ -420,6 +420,39 @@ TEST_F(GeoidModelTest, GeographicLibModelAgreesWithGeoidEval)
   EXPECT_EQ(GeographicLibGeoid::modelName(VD_AGM08), "");
 }
 
+// Whether a mean sea level's undulations are -0 from a system is kept with
+// the system: given a mean sea level on the geoid in place of one on the
+// ellipsoid (or back), it moves heights as a new system would.
+TEST_F(GeoidModelTest, KeptMinusZeroAnswerFollowsTheVerticalDatum)
+{
+  const auto onGeoid = std::make_shared<GenericVerticalDatum>(VD_MSL);
+  ASSERT_TRUE(VerticalDatum::setMSL(VD_ELLIPSOIDAL));
+  const auto onEllipsoid = std::make_shared<GenericVerticalDatum>(VD_MSL);
+  ASSERT_TRUE(VerticalDatum::setMSL(VD_GEOGRAPHICLIB_EGM96_5));
+  const SpatialReferenceSystem utm32 = SpatialReferenceSystem::FromEPSG(32632);
+  const SpatialReferenceSystem geoidSystem(utm32.getOGRSpatialReference(), onGeoid);
+  const SpatialReferenceSystem ellipsoidSystem(utm32.getOGRSpatialReference(), onEllipsoid);
+  const std::vector<double> list{480000.0, 4600000.0, 12.5, 520000.0, 4650000.0, -0.0};
+  const auto moved = [&](const SpatialReferenceSystem& from) {
+    std::vector<double> points = list;
+    EXPECT_EQ(from.transformPointsTo(*wgs84, points), 0);
+    return points;
+  };
+  const std::vector<double> fromGeoid = moved(geoidSystem);
+  const std::vector<double> fromEllipsoid = moved(ellipsoidSystem);
+  ASSERT_NE(fromGeoid[2], fromEllipsoid[2]);
+
+  SpatialReferenceSystem system = ellipsoidSystem;
+  for (const SpatialReferenceSystem* next : {&geoidSystem, &ellipsoidSystem, &geoidSystem}) {
+    moved(system);
+    system = *next;
+    const std::vector<double> got = moved(system);
+    const std::vector<double>& expected = next == &geoidSystem ? fromGeoid : fromEllipsoid;
+    for (std::size_t k = 0; k < list.size(); ++k)
+      EXPECT_TRUE(got[k] == expected[k] && std::signbit(got[k]) == std::signbit(expected[k])) << k;
+  }
+}
+
 TEST_F(GeoidModelTest, NationalModelsInterpolateTheirGrids)
 {
   struct Case

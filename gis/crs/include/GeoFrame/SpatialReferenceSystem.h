@@ -209,8 +209,21 @@ private:
   // asks, and OGR's comparison costs more than many transformed points, so
   // the answer is kept until the definition is replaced (-1: not known yet).
   bool isNAD27Definition() const;
-  void forgetNAD27Definition() { nad27Definition.store(-1, std::memory_order_relaxed); }
+  // Forgets the answers kept about the definition when it is replaced.
+  void forgetDefinitionChecks()
+  {
+    nad27Definition.store(-1, std::memory_order_relaxed);
+    minusZeroDatum.reset();
+  }
   mutable std::atomic<int> nad27Definition{-1};
+  // Whether the vertical datum is generic and its undulations are all -0 from
+  // the definition (GenericVerticalDatum::undulationIsMinusZeroFrom), asked of OGR by
+  // transformations to geographic systems; kept with the datum it was asked
+  // of (held, so that its address is not reused) until the definition or the
+  // datum is replaced. Under `lock`.
+  bool undulationIsMinusZero() const;
+  mutable std::shared_ptr<VerticalDatum> minusZeroDatum;
+  mutable bool minusZero = false;
 };
 
 // The free forms of the transformations.
