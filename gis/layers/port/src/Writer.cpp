@@ -165,7 +165,8 @@ struct LineScratch {
 // features and records come from one arena released in one go after it.
 using Arena = std::pmr::polymorphic_allocator<std::byte>;
 
-std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, LineScratch& scratch, const Arena& arena)
+std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, LineScratch& scratch, const Arena& arena,
+                                              const std::shared_ptr<LS::SRSAttribute>& srsHolder)
 {
     if (entity.points.size() < 2)
         return nullptr;
@@ -180,7 +181,7 @@ std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, LineScratch&
         v.height = p.z;
         scratch.pointers.push_back(&v);
     }
-    return std::allocate_shared<LS::VecCurve3D>(arena, scratch.pointers);
+    return std::allocate_shared<LS::VecCurve3D>(arena, scratch.pointers, srsHolder);
 }
 
 std::shared_ptr<LS::VecGeometry> areaGeometry(const Entity& entity)
@@ -226,7 +227,7 @@ ErrorCode writeEntity(LS::VectorInterface& data, const Entity& entity, const std
         geometry = pointGeometry(entity, pointsAsMulti);
         break;
     case Entity::Line:
-        geometry = lineGeometry(entity, context.lineScratch, context.arena);
+        geometry = lineGeometry(entity, context.lineScratch, context.arena, context.srsHolder);
         break;
     case Entity::Area:
         geometry = areaGeometry(entity);
@@ -234,7 +235,7 @@ ErrorCode writeEntity(LS::VectorInterface& data, const Entity& entity, const std
     }
     if (!geometry)
         return Success;
-    if (context.srsHolder)
+    if (context.srsHolder && geometry->srsAttribute != context.srsHolder)
         geometry->setAttribute(context.srsHolder);
     LS::Layer* layer = data.getLayer(layerName);
     if (!layer) {

@@ -61,6 +61,11 @@ VecCurve::VecCurve(const ShapeKernel::Curve2D& c) : curve(c), height(std::numeri
 
 VecCurve::VecCurve(const ShapeKernel::Curve2D& c, double h) : curve(c), height(h) {}
 
+VecCurve::VecCurve(const ShapeKernel::Curve2D& c, std::shared_ptr<SRSAttribute> attribute)
+  : VecGeometry(std::move(attribute)), curve(c), height(std::numeric_limits<double>::quiet_NaN())
+{
+}
+
 VecCurve::VecCurve(const std::vector<const VecPoint*>& points)
     : curve(polyLineThrough(points)), height(std::numeric_limits<double>::quiet_NaN())
 {
@@ -84,7 +89,10 @@ std::unique_ptr<OGRGeometry> VecCurve::getOGRGeometry(double tolerance) const
 
 VecCurve3D::VecCurve3D() = default;
 
-VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points) : VecCurve(polyLineThrough(points))
+VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points) : VecCurve3D(points, nullptr) {}
+
+VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points, std::shared_ptr<SRSAttribute> attribute)
+  : VecCurve(polyLineThrough(points), std::move(attribute))
 {
   std::vector<QRNReal3D> collected;
   collected.reserve(points.size());

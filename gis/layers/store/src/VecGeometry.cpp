@@ -13,6 +13,11 @@ namespace LayerStore {
 
 VecGeometry::VecGeometry() : srsAttribute(std::make_shared<SRSAttribute>()) {}
 
+VecGeometry::VecGeometry(std::shared_ptr<SRSAttribute> attribute)
+  : srsAttribute(attribute ? std::move(attribute) : std::make_shared<SRSAttribute>())
+{
+}
+
 VecGeometry::VecGeometry(const VecGeometry& other) = default;
 
 VecGeometry& VecGeometry::operator=(const VecGeometry& other) = default;

@@ -181,6 +181,17 @@ TEST(VecGeometry, CopiesShareTheirSystemHolder)
   EXPECT_EQ(copy.srsAttribute->srs, nullptr);
   original->setAttribute(nullptr);
   EXPECT_NE(original->srsAttribute, nullptr);
+
+  // A 3D curve given its holder when made takes that one; given none, an
+  // empty one of its own, as setAttribute leaves them.
+  const std::vector<VecPoint> line = points({{0, 0, 1}, {3, 4, 1.5}, {6, 1, 2}});
+  const auto given = std::make_shared<SRSAttribute>();
+  EXPECT_EQ(VecCurve3D(pointers(line), given).srsAttribute, given);
+  const VecCurve3D without(pointers(line), nullptr);
+  ASSERT_NE(without.srsAttribute, nullptr);
+  EXPECT_EQ(without.srsAttribute->srs, nullptr);
+  EXPECT_NE(without.srsAttribute, given);
+  EXPECT_EQ(VecCurve3D(pointers(line), given).getGeometryType(), curve3D({{0, 0, 1}, {3, 4, 1.5}, {6, 1, 2}})->getGeometryType());
 }
 
 struct VertexCase

@@ -36,6 +36,9 @@ public:
 
   ShapeKernel::Curve2D curve;
   double height;
+
+protected:
+  VecCurve(const ShapeKernel::Curve2D& curve, std::shared_ptr<SRSAttribute> attribute);
 };
 
 class LAYERSTORE_EXPORT VecCurve3D : public VecCurve
@@ -46,6 +49,9 @@ public:
   // curve, and the height when all heights agree within the tolerance from
   // one point to the next. A failed 3D build leaves no line.
   explicit VecCurve3D(const std::vector<const VecPoint*>& points);
+  // The same with `attribute` as its holder from the start, as
+  // setAttribute(attribute) after the constructor above would leave it.
+  VecCurve3D(const std::vector<const VecPoint*>& points, std::shared_ptr<SRSAttribute> attribute);
 
   // A height that is not a number and a line.
   bool is3D() const override;

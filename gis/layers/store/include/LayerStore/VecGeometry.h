@@ -76,6 +76,10 @@ public:
 
   // Never null.
   std::shared_ptr<SRSAttribute> srsAttribute;
+
+protected:
+  // Starts with `attribute` as its holder (null gives an empty one).
+  explicit VecGeometry(std::shared_ptr<SRSAttribute> attribute);
 };
 
 }  // namespace LayerStore
