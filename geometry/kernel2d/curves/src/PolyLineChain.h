@@ -290,7 +290,7 @@ struct ChainAlgorithms
   {
     std::vector<ChainCrossing<P>> list;
     const ApartTest<P> apart(other);
-    for (const int j : c.m_index.search(other.getBoundingBox())) {
+    for (const int j : c.index().search(other.getBoundingBox())) {
       const std::size_t k = static_cast<std::size_t>(j);
       if (apart(c.m_vertices[k], c.m_vertices[k + 1]))
         continue;
@@ -304,11 +304,11 @@ struct ChainAlgorithms
   static std::vector<P> intersectPolyLine(const Poly& c, const Poly& other, bool flag)
   {
     std::vector<ChainCrossing<P>> list;
-    for (const int j : c.m_index.search(other.getBoundingBox())) {
+    for (const int j : c.index().search(other.getBoundingBox())) {
       const std::size_t k = static_cast<std::size_t>(j);
       const auto mine = c.segmentAt(j);
       const ApartTest<P> apart(mine);
-      for (const int q : other.m_index.search(c.segmentBox(j))) {
+      for (const int q : other.index().search(c.segmentBox(j))) {
         const std::size_t r = static_cast<std::size_t>(q);
         if (apart(other.m_vertices[r], other.m_vertices[r + 1]))
           continue;
@@ -329,7 +329,7 @@ struct ChainAlgorithms
     }
     double best = std::numeric_limits<double>::max();
     P result(0.0, 0.0);
-    for (const int i : c.m_index.nearestSearch(other.getBoundingBox(), Poly::planarIndex)) {
+    for (const int i : c.index().nearestSearch(other.getBoundingBox(), Poly::planarIndex)) {
       P theirs;
       const P mine = c.segmentAt(i).nearestPointSegment(other, theirs);
       const double d = mine.distance(theirs);
@@ -351,9 +351,9 @@ struct ChainAlgorithms
     }
     double best = std::numeric_limits<double>::max();
     P result(0.0, 0.0);
-    for (const int a : c.m_index.nearestSearch(other.getBoundingBox(), Poly::planarIndex)) {
+    for (const int a : c.index().nearestSearch(other.getBoundingBox(), Poly::planarIndex)) {
       const auto mine = c.segmentAt(a);
-      for (const int b : other.m_index.nearestSearch(c.segmentBox(a), Poly::planarIndex)) {
+      for (const int b : other.index().nearestSearch(c.segmentBox(a), Poly::planarIndex)) {
         P theirs;
         const P p = mine.nearestPointSegment(other.segmentAt(b), theirs);
         const double d = p.distance(theirs);
@@ -376,7 +376,7 @@ struct ChainAlgorithms
     const Curve2D curve(other);
     std::vector<P> out;
     std::vector<P> aside;
-    for (const int j : c.m_index.search(resultAs<decltype(c.getBoundingBox())>(other.getBoundingBox()))) {
+    for (const int j : c.index().search(resultAs<decltype(c.getBoundingBox())>(other.getBoundingBox()))) {
       const auto piece = c.segmentAt(j);
       std::vector<Point2D> found;
       try {
@@ -409,7 +409,7 @@ struct ChainAlgorithms
     double best = std::numeric_limits<double>::max();
     P result(0.0, 0.0);
     for (const int i :
-         c.m_index.nearestSearch(resultAs<decltype(c.getBoundingBox())>(other.getBoundingBox()), Poly::planarIndex)) {
+         c.index().nearestSearch(resultAs<decltype(c.getBoundingBox())>(other.getBoundingBox()), Poly::planarIndex)) {
       const auto piece = c.segmentAt(i);
       P onPiece(0.0, 0.0);
       const P theirs = resultAs<P>(other.nearestPointSegment(piece, onPiece));
@@ -440,7 +440,7 @@ struct ChainAlgorithms
     std::vector<std::pair<double, P>> pairs;
     for (int i = 0; i + 1 < c.getPointCount(); ++i) {
       const auto s = c.segmentAt(i);
-      for (const int j : c.m_index.search(s.getBoundingBox())) {
+      for (const int j : c.index().search(s.getBoundingBox())) {
         if (j == i)
           continue;
         const auto other = c.segmentAt(j);
@@ -509,7 +509,7 @@ struct ChainAlgorithms
   {
     // The crossings, grouped by this polyline's candidate segments.
     std::vector<P> crossings;
-    for (const int i : c.m_index.search(other.getBoundingBox()))
+    for (const int i : c.index().search(other.getBoundingBox()))
       appendNewChainPoints(crossings, other.intersectSegment(c.segmentAt(i), false));
     if (!crossings.empty()) {
       p1 = crossings.back();

@@ -97,14 +97,22 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<const SegmentEuclidea
 PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths)
   : m_vertices(std::move(vertices)), m_lengths(std::move(lengths))
 {
-  // Each side's box as BoxEuclidean2D(a, b) makes it, inline.
-  std::vector<BoxEuclidean2D> boxes(m_vertices.size() - 1);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    BoxEuclidean2D& box = boxes[i];
-    box.m_min = box.m_max = m_vertices[i].coord();
-    box.extend(m_vertices[i + 1].coord());
-  }
-  m_index.setItems(std::move(boxes));
+  // The sides' boxes are made by the first query.
+  m_index.deferItems();
+}
+
+Tree2D<BoxEuclidean2D, PointEuclidean2D>& PolyLineEuclidean2D::index() const
+{
+  m_index.makeDeferredItems([this](std::vector<BoxEuclidean2D>& boxes) {
+    // Each side's box as BoxEuclidean2D(a, b) makes it, inline.
+    boxes.resize(m_vertices.empty() ? 0 : m_vertices.size() - 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      BoxEuclidean2D& box = boxes[i];
+      box.m_min = box.m_max = m_vertices[i].coord();
+      box.extend(m_vertices[i + 1].coord());
+    }
+  });
+  return m_index;
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const PolyLineEuclidean2D& other) = default;
@@ -121,7 +129,7 @@ void PolyLineEuclidean2D::build(std::vector<BoxEuclidean2D>&& boxes)
   m_index.setItems(std::move(boxes));
 }
 
-BoxEuclidean2D PolyLineEuclidean2D::getBoundingBox() const { return m_index.getBoundingBox(); }
+BoxEuclidean2D PolyLineEuclidean2D::getBoundingBox() const { return index().getBoundingBox(); }
 
 SegmentEuclidean2D PolyLineEuclidean2D::segmentAt(int i) const
 {
@@ -192,7 +200,7 @@ PolyLineEucNearestPoint PolyLineEuclidean2D::findNearest(const PointEuclidean2D&
 {
   PolyLineEucNearestPoint r;
   r.distance = DBL_MAX;
-  for (const int i : m_index.nearestSearch(p, true)) {
+  for (const int i : index().nearestSearch(p, true)) {
     const std::size_t k = static_cast<std::size_t>(i);
     const LineEuclidean2D line(m_vertices[k], m_vertices[k + 1]);
     const QRNReal2D& d = line.direction();
@@ -279,7 +287,7 @@ LineEuclidean2D PolyLineEuclidean2D::tractTangent(const int& i) const
 std::vector<SegmentEuclidean2D> PolyLineEuclidean2D::getInterestingSegments(const BoxEuclidean2D& box) const
 {
   std::vector<SegmentEuclidean2D> out;
-  for (const int i : m_index.search(box))
+  for (const int i : index().search(box))
     out.push_back(segmentAt(i));
   return out;
 }
@@ -300,7 +308,7 @@ std::vector<SegmentEuclidean2D> PolyLineEuclidean2D::getInterestingSegments(cons
 std::vector<SegmentEuclidean2D> PolyLineEuclidean2D::getNearestSegments(const BoxEuclidean2D& box) const
 {
   std::vector<SegmentEuclidean2D> out;
-  for (const int i : m_index.nearestSearch(box, false))
+  for (const int i : index().nearestSearch(box, false))
     out.push_back(segmentAt(i));
   return out;
 }
@@ -341,7 +349,7 @@ std::vector<int> PolyLineEuclidean2D::lineCandidates(const LineEuclidean2D& line
     y0 = std::min(y0, p.y());
     y1 = std::max(y1, p.y());
   }
-  return m_index.search(BoxEuclidean2D(PointEuclidean2D(x0 - tolerance, y0 - tolerance),
+  return index().search(BoxEuclidean2D(PointEuclidean2D(x0 - tolerance, y0 - tolerance),
                                        PointEuclidean2D(x1 + tolerance, y1 + tolerance)));
 }
 

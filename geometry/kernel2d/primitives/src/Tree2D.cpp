@@ -285,7 +285,8 @@ Tree2D<Box, Point>::Tree2D(const Tree2D& other)
     m_leaf_items(other.m_leaf_items),
     m_unsorted_items(other.m_unsorted_items),
     m_items(other.m_items),
-    m_bounding_box(other.m_bounding_box)
+    m_bounding_box(other.m_bounding_box),
+    m_deferred(other.m_deferred.load())
 {
 }
 
@@ -295,7 +296,8 @@ Tree2D<Box, Point>::Tree2D(Tree2D&& other) noexcept
     m_leaf_items(std::move(other.m_leaf_items)),
     m_unsorted_items(std::move(other.m_unsorted_items)),
     m_items(std::move(other.m_items)),
-    m_bounding_box(other.m_bounding_box)
+    m_bounding_box(other.m_bounding_box),
+    m_deferred(other.m_deferred.exchange(false))
 {
 }
 
@@ -309,6 +311,7 @@ Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
     m_leaf_items = other.m_leaf_items;
     m_unsorted_items = other.m_unsorted_items;
     m_bounding_box = other.m_bounding_box;
+    m_deferred.store(other.m_deferred.load());
   }
   return *this;
 }
@@ -318,10 +321,19 @@ void Tree2D<Box, Point>::setItems(std::vector<Box>&& items)
 {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_items = std::move(items);
+  m_deferred.store(false);
   m_nodes.clear();
   m_leaf_items.clear();
   m_unsorted_items.clear();
   m_bounding_box = TreeBoxTraits<Box>::defaultBox();
+}
+
+template <class Box, class Point>
+void Tree2D<Box, Point>::deferItems()
+{
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  setItems({});
+  m_deferred.store(true);
 }
 
 template <class Box, class Point>

@@ -3,6 +3,7 @@
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Interface_Point2D.h>
 #include <ShapeKernel/KernelLog.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>
@@ -273,23 +274,24 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
     --n;
   if (n < 3)
     throw QRN::EXCEPTION::DegenerateGeometry();
-  bool plane = true;
-  for (std::size_t i = 0; plane && i < n; ++i)
-    plane = points[i].isEuclidean();
-  if (plane) {
-    // The same segments makeSegment would make (and the same refusal of equal
-    // points), kept by value.
+  // The same segments makeSegment would make (and the same refusal of equal
+  // points), kept by value; each point asked once for its plane form. A side
+  // is made only when both its ends are plane, so a refusal here is the one
+  // the mixed path below would give at the same side.
+  if (const PointEuclidean2D* first = points[0].implementation().isEuclidean()) {
     std::vector<SegmentEuclidean2D> segments;
     segments.reserve(n);
-    const PointEuclidean2D first = points[0].toEuclidean();
-    PointEuclidean2D a = first;
-    for (std::size_t i = 0; i < n; ++i) {
-      const PointEuclidean2D b = i + 1 < n ? points[i + 1].toEuclidean() : first;
-      segments.emplace_back(a, b);
+    const PointEuclidean2D* a = first;
+    for (std::size_t i = 0; a && i < n; ++i) {
+      const PointEuclidean2D* b = i + 1 < n ? points[i + 1].implementation().isEuclidean() : first;
+      if (b)
+        segments.emplace_back(*a, *b);
       a = b;
     }
-    m_impl = shapeOfPlaneSides(segments, orient, repair ? 5 : 1);
-    return;
+    if (segments.size() == n) {
+      m_impl = shapeOfPlaneSides(segments, orient, repair ? 5 : 1);
+      return;
+    }
   }
   std::vector<Curve2D> sides;
   sides.reserve(n);
@@ -537,7 +539,8 @@ std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidea
       lengths.push_back(lengths.back() + s.length());
     }
     std::vector<SegmentEuclidean2D>().swap(sides);
-    impl->setBoundary({Curve2D(PolyLineEuclidean2D(std::move(vertices), std::move(lengths)))});
+    // Moved into its handle: Curve2D of the concrete polyline would copy it.
+    impl->setBoundary({Curve2D(PolyLine2D(PolyLineEuclidean2D(std::move(vertices), std::move(lengths))))});
     impl->setTurnsFromMergedSides();
   } else {
     impl->setSegments(std::move(sides));

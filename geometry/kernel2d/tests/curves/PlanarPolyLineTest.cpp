@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -440,6 +441,59 @@ TEST(PlanarPolyLine, CopiesQueriedOnTwoThreads)
   const PolyLine2D movedUnbuilt(randomPolyLine(again, 2000, 100.0));
   EXPECT_TRUE(movedUnbuilt.toEuclidean().nearestPoint(q, t).equals(expected));
   EXPECT_EQ(movedUnbuilt.length(), source.length());
+}
+
+TEST(PlanarPolyLine, RunningLengthsPolylineMakesItsBoxesWhenFirstAsked)
+{
+  // Made from its vertices and running lengths, the polyline has no side boxes
+  // until a query; a copy or a move made before then, and threads asking first
+  // at once, answer as the polyline of the same points.
+  std::mt19937 rng(11);
+  const PL reference = randomPolyLine(rng, 1500, 100.0);
+  const std::vector<P> vertices = reference.getPoints();
+  std::vector<double> lengths = {0.0};
+  for (std::size_t i = 1; i < vertices.size(); ++i)
+    lengths.push_back(lengths.back() + vertices[i - 1].distance(vertices[i]));
+  const auto make = [&] { return PL(std::vector<P>(vertices), std::vector<double>(lengths)); };
+  const P q(50, 50);
+  const LineEuclidean2D across(P(0, 40), P(1, 40.5));
+  const S chord(P(10, 90), P(90, 10));
+  const auto answers = [&](const PL& line) {
+    double t = 0;
+    std::ostringstream out;
+    out.precision(17);
+    const P n = line.nearestPoint(q, t);
+    out << n.x() << ' ' << n.y() << ' ' << t << '|';
+    for (const P& x : line.intersectLine(across))
+      out << x.x() << ' ' << x.y() << ';';
+    for (const P& x : line.intersectSegment(chord, false))
+      out << x.x() << ' ' << x.y() << ';';
+    const BoxEuclidean2D box = line.getBoundingBox();
+    out << '|' << box.m_min.x << ' ' << box.m_min.y << ' ' << box.m_max.x << ' ' << box.m_max.y;
+    return out.str();
+  };
+  const std::string expected = answers(reference);
+
+  PL original = make();
+  const PL copy = original;
+  const PL assigned = [&] {
+    PL other = polyOf({{0, 0}, {1, 0}});
+    other = original;
+    return other;
+  }();
+  EXPECT_EQ(answers(copy), expected);
+  EXPECT_EQ(answers(assigned), expected);
+  const PL moved = std::move(original);
+  EXPECT_EQ(answers(moved), expected);
+
+  const PL shared = make();
+  std::string first, second;
+  std::thread a([&] { first = answers(shared); });
+  std::thread b([&] { second = answers(shared); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
 }
 
 TEST(PlanarPolyLine, Equality)

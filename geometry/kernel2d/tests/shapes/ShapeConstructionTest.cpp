@@ -4,6 +4,7 @@
 #include <ShapeKernel/Arc2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/KernelLog.h>
+#include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
@@ -369,6 +370,57 @@ TEST(ShapeConstruction, MergedRingMatchesThePolylineOfItsPoints)
   const PolyLineEuclidean2D loose({SegmentEuclidean2D({0, 0}, {1, 0}), SegmentEuclidean2D({1, 0.5}, {2, 0})}, true);
   EXPECT_EQ(loose.length(), 2.0);
   EXPECT_EQ(loose.getBoundingBox().m_max.y, 0.0);
+}
+
+TEST(ShapeConstruction, RingOfPointsMatchesItsSidesWhateverTheirKind)
+{
+  // A ring of points against the shape of its sides made one by one in order
+  // (plane segments as such, other sides through makeSegment, which refuses
+  // mixed kinds): the first refusal, or the same corners.
+  const Point2D g(PointEllipsoidic2D(2.0, 45.0));
+  const auto outcome = [](const std::function<Shape2D()>& make) {
+    try {
+      std::ostringstream out;
+      for (const XY& c : corners(make()))
+        out << c.first << ' ' << c.second << ';';
+      return out.str();
+    } catch (const std::exception& e) {
+      return std::string("throws ") + e.what();
+    }
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<Point2D> ring;
+  } cases[] = {
+    {"plane", {pt(0, 0), pt(1, 0), pt(1, 1), pt(0, 1)}},
+    {"geodetic first", {g, pt(1, 0), pt(1, 1), pt(0, 1)}},
+    {"geodetic inside", {pt(0, 0), pt(1, 0), g, pt(0, 1)}},
+    {"geodetic last", {pt(0, 0), pt(1, 0), pt(1, 1), g}},
+    {"equal points before a geodetic one", {pt(0, 0), pt(1, 0), pt(1, 0), pt(1, 1), g}},
+    {"equal points next to a geodetic one", {pt(0, 0), pt(1, 0), pt(1, 0), g, pt(0, 1)}},
+    {"equal points after a geodetic one", {pt(0, 0), g, pt(1, 1), pt(1, 1), pt(0, 1)}},
+    {"equal plane points", {pt(0, 0), pt(1, 0), pt(1, 0), pt(1, 1), pt(0, 1)}},
+  };
+  for (const auto& c : cases)
+    for (const bool repair : {false, true}) {
+      const std::string ours = outcome([&] { return Shape2D(c.ring, true, repair); });
+      const std::string reference = outcome([&] {
+        // The closing repeat is looked for first (mixed kinds refused there).
+        static_cast<void>(c.ring.front().equals(c.ring.back()));
+        std::vector<Curve2D> sides;
+        for (std::size_t i = 0; i < c.ring.size(); ++i) {
+          const Point2D& a = c.ring[i];
+          const Point2D& b = c.ring[(i + 1) % c.ring.size()];
+          if (a.isEuclidean() && b.isEuclidean())
+            sides.emplace_back(SegmentEuclidean2D(a.toEuclidean(), b.toEuclidean()));
+          else
+            sides.emplace_back(makeSegment(a, b));
+        }
+        return Shape2D(sides, true, repair);
+      });
+      EXPECT_EQ(ours, reference) << c.name << (repair ? ", repaired" : "");
+    }
 }
 
 TEST(ShapeConstruction, PolygonVertexReduction)

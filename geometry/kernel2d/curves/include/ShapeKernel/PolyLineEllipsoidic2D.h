@@ -185,6 +185,7 @@ private:
   std::vector<double> m_lengths;
   // Queries build the tree lazily under its own lock.
   mutable Tree2D<BoxEllipsoidic2D, PointEllipsoidic2D> m_index;
+  Tree2D<BoxEllipsoidic2D, PointEllipsoidic2D>& index() const { return m_index; }
 };
 
 SHAPEKERNEL_EXPORT PolyLineEllipsoidic2D makePolyLine(const std::vector<PointEllipsoidic2D>& points);

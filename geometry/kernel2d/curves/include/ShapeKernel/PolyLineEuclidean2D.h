@@ -170,6 +170,9 @@ private:
   std::vector<double> m_lengths;
   // Queries build the tree lazily under its own lock.
   mutable Tree2D<BoxEuclidean2D, PointEuclidean2D> m_index;
+  // The index with its items made (a ring merged from checked sides defers
+  // its boxes until a query needs them).
+  Tree2D<BoxEuclidean2D, PointEuclidean2D>& index() const;
 };
 
 }  // namespace ShapeKernel

@@ -25,6 +25,7 @@
 
 #include <ShapeKernel/QRNReal2D.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +49,21 @@ public:
   // The items replaced by these (moved in, not copied), the tree not built yet:
   // as assigning Tree2D(items).
   void setItems(std::vector<Box>&& items);
+  // The items left to an owner that can make them from what it keeps anyway:
+  // after deferItems the tree has none until makeDeferredItems has make(items)
+  // fill them, once, under the lock. Copies keep the mark and make their own.
+  void deferItems();
+  template <class Make>
+  void makeDeferredItems(const Make& make)
+  {
+    if (!m_deferred.load(std::memory_order_acquire))
+      return;
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_deferred.load(std::memory_order_relaxed))
+      return;
+    make(m_items);
+    m_deferred.store(false, std::memory_order_release);
+  }
   std::vector<int> search(const Box& query);
   std::vector<int> search(const Point& p);
   // planar: squared planar distances; otherwise haversine terms on (longitude,
@@ -80,6 +96,7 @@ private:
   std::vector<Box> m_items;
   std::recursive_mutex m_mutex;
   Box m_bounding_box;
+  std::atomic<bool> m_deferred{false};
 };
 
 }  // namespace ShapeKernel
