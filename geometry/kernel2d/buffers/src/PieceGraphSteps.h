@@ -135,9 +135,11 @@ void registerPiece(GraphPiece<C>* piece)
 
 inline void sortOnce(std::vector<std::uint32_t>& ids)
 {
-  // The answers are mostly a few ids: sorted in place by hand, not by shifts
-  // through memmove.
-  if (ids.size() <= 32) {
+  // The answers are mostly a few ids in ascending runs (one a grid cell), often
+  // one run: sorted in place by hand, not by shifts through memmove.
+  if (std::is_sorted(ids.begin(), ids.end())) {
+    // Nothing to move.
+  } else if (ids.size() <= 32) {
     for (std::size_t i = 1; i < ids.size(); ++i) {
       const std::uint32_t v = ids[i];
       std::size_t j = i;
