@@ -314,23 +314,19 @@ ArcEuclidean2D::ArcEuclidean2D(double radius, bool clockWise, const LineEuclidea
 
 void ArcEuclidean2D::finish()
 {
-  m_box = BoxEuclidean2D();
-  for (const QRNReal2D& p : getCircumPolygon())
-    m_box.extend(p);
-  m_length = m_radius * std::fabs(m_sweepRad);
-}
-
-std::vector<QRNReal2D> ArcEuclidean2D::getCircumPolygon() const
-{
+  // The box of the circumscribed polygon: the ends, and the corners of the
+  // tangents over each part of at most an eighth of a turn.
   int n = static_cast<int>(std::ceil(std::fabs(m_sweepRad) / (M_PI / 4.0)));
   if (n < 1)
     n = 1;
   const double step = m_sweepRad / (2.0 * n);
-  std::vector<QRNReal2D> points = {evaluateAt(0.0).coord(), evaluateAt(1.0).coord()};
+  m_box = BoxEuclidean2D();
+  m_box.extend(evaluateAt(0.0).coord());
+  m_box.extend(evaluateAt(1.0).coord());
   const double corner = m_radius / std::cos(step);
   for (int k = 0; k < n; ++k)
-    points.push_back(m_center.coord() + planarArcUnit(m_startRad + (2 * k + 1) * step) * corner);
-  return points;
+    m_box.extend(m_center.coord() + planarArcUnit(m_startRad + (2 * k + 1) * step) * corner);
+  m_length = m_radius * std::fabs(m_sweepRad);
 }
 
 double ArcEuclidean2D::sweepAngle() const
