@@ -68,8 +68,16 @@ inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& point
 template <class C>
 void flatten(std::vector<C>& pieces, double simpTol)
 {
+  // Room for two segments an arc (most arcs flattened are the joins' short ones)
+  // and every segment of the polylines, so that the list is not moved as it grows.
+  std::size_t room = pieces.size();
+  for (const C& c : pieces)
+    if (c.isArc())
+      ++room;
+    else if (c.isPolyLine())
+      room += static_cast<std::size_t>(c.toPolyLine().getPointCount());
   std::vector<C> out;
-  out.reserve(pieces.size());
+  out.reserve(room);
   for (C& c : pieces) {
     if (c.isSegment()) {
       out.push_back(std::move(c));
