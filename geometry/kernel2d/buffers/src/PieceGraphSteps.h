@@ -439,15 +439,16 @@ GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C
   return best;
 }
 
+// pathVertices: marks by position in the vertex list, all clear, left clear.
 template <class C>
-void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
+void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited,
+                std::vector<bool>& pathVertices)
 {
   if (visited.count(start))
     return;
   BasicPieceChain<C> path{start};
   visited.insert(start);
-  // The start vertices of the path's pieces, by position in the vertex list.
-  std::vector<bool> pathVertices;
+  // The start vertices of the path's pieces.
   const auto mark = [&](const GraphVertex<C>* v, bool on) {
     if (v->id >= pathVertices.size())
       pathVertices.resize(std::max<std::size_t>(v->id + 1, 2 * pathVertices.size()), false);
@@ -460,6 +461,8 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
     if (!onPath(g->end)) {
       GraphPiece<C>* h = steps::chooseNextPiece(g, visited);
       if (!h) {
+        for (const GraphPiece<C>* p : path)
+          mark(p->start, false);
         chains.push_back(std::move(path));
         return;
       }
@@ -482,14 +485,23 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
 }
 
 template <class C>
+void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
+{
+  std::vector<bool> pathVertices;
+  steps::walkChains(start, chains, visited, pathVertices);
+}
+
+template <class C>
 std::vector<BasicPieceChain<C>> extractChains(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
 {
   std::vector<BasicPieceChain<C>> chains;
   BasicPieceSet<C> visited(graph.pieces.size());
+  // One set of marks for every walk, sized for the graph.
+  std::vector<bool> pathVertices(graph.vertices.size(), false);
   if (start)
-    steps::walkChains(start, chains, visited);
+    steps::walkChains(start, chains, visited, pathVertices);
   for (std::size_t p = 0; p < graph.pieces.size(); ++p)
-    steps::walkChains(graph.pieces[p], chains, visited);
+    steps::walkChains(graph.pieces[p], chains, visited, pathVertices);
   return chains;
 }
 

@@ -602,6 +602,7 @@ std::vector<SegmentEuclidean2D> ArcEuclidean2D::segmentize(double maxDistance) c
 {
   const std::vector<QRNReal2D> points = approxBySegment(maxDistance);
   std::vector<SegmentEuclidean2D> pieces;
+  pieces.reserve(points.empty() ? 0 : points.size() - 1);
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
     pieces.emplace_back(PointEuclidean2D(points[i]), PointEuclidean2D(points[i + 1]));
   return pieces;
