@@ -297,6 +297,13 @@ template <class C>
 GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, GraphVertex<C>* neighbour,
                           bool fromNeighbour);
 
+// Whether the point equals a vertex at an end of the edge.
+template <class C>
+bool atAnEnd(const GraphEdge<C>* e, const PointOf<C>& x)
+{
+  return e->pieces.front()->start->point.equals(x) || e->pieces.back()->end->point.equals(x);
+}
+
 template <class C>
 void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
 {
@@ -304,8 +311,11 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
     if (other == edge || !mayMeet(edge, other))
       return;
     try {
+      // A crossing equal to a vertex of the graph (mostly the end two edges in a
+      // row share) finds a vertex and changes nothing: it is not looked up.
       for (const auto& x : edge->curve.intersect(other->curve, false))
-        steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+        if (!atAnEnd(edge, x) && !atAnEnd(other, x))
+          steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
     } catch (const QRN::EXCEPTION::GeometricException&) {
       // Overlapping or unsolvable pairs share no vertex here.
     }
