@@ -24,6 +24,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -135,6 +137,61 @@ TEST(VecGeometry, LinesAndHeightsOfThreeDCurves)
   EXPECT_TRUE(StoreTest::matchesWkt(merged->getOGRGeometry(0.01).get(), "LINESTRING Z (0 0 5,1 0 5)"));
   // Heights drifting within the tolerance from point to point stay flat.
   EXPECT_EQ(curve3D({{0, 0, 0}, {1, 0, 0.8e-6}, {2, 0, 1.6e-6}})->getGeometryType(), VecFlat);
+}
+
+// A 3D curve made from coordinates is the one made from the VecPoint of each:
+// the same polyline, height, line and written geometry, or the same refusal.
+TEST(VecGeometry, CurvesFromCoordinatesMatchCurvesFromPoints)
+{
+  const std::vector<std::vector<QRNReal3D>> cases = {
+    {{0, 0, 1}, {3, 4, 1.5}, {6, 1, 2}},
+    {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}},
+    {{0, 0, 0}, {1, 0, 0.8e-6}, {2, 0, 1.6e-6}},
+    {{0, 0, kNaN}, {1, 0, kNaN}, {1, 2, kNaN}},
+    {{0, 0, kNaN}, {1, 0, 4}, {2, 0, 9}, {2 + 1e-12, 0, 9}, {3, 1, kNaN}},
+    {{0, 0, 5}, {1e-7, 0, 5}, {1, 0, 5}},
+    {{0, 0, 5}, {1e-7, 0, 5}},
+    {{2, 2, 1}, {2, 2, 1}},
+  };
+  const auto holder = std::make_shared<SRSAttribute>();
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    const std::vector<VecPoint> made = points(cases[c]);
+    std::shared_ptr<VecCurve3D> fromPoints, fromCoordinates;
+    std::string pointsFailure, coordinatesFailure;
+    try {
+      fromPoints = std::make_shared<VecCurve3D>(pointers(made), holder);
+    } catch (const std::exception& e) {
+      pointsFailure = typeid(e).name();
+    }
+    try {
+      fromCoordinates = std::make_shared<VecCurve3D>(cases[c], holder);
+    } catch (const std::exception& e) {
+      coordinatesFailure = typeid(e).name();
+    }
+    EXPECT_EQ(pointsFailure, coordinatesFailure);
+    if (!fromPoints || !fromCoordinates)
+      continue;
+    EXPECT_EQ(fromCoordinates->srsAttribute, holder);
+    EXPECT_EQ(fromPoints->getGeometryType(), fromCoordinates->getGeometryType());
+    EXPECT_EQ(std::isnan(fromPoints->height), std::isnan(fromCoordinates->height));
+    if (!std::isnan(fromPoints->height)) {
+      EXPECT_EQ(fromPoints->height, fromCoordinates->height);
+    }
+    EXPECT_EQ(fromPoints->line != nullptr, fromCoordinates->line != nullptr);
+    const std::unique_ptr<OGRGeometry> a = fromPoints->getOGRGeometry(0.01);
+    const std::unique_ptr<OGRGeometry> b = fromCoordinates->getOGRGeometry(0.01);
+    const auto* la = dynamic_cast<const OGRSimpleCurve*>(a.get());
+    const auto* lb = dynamic_cast<const OGRSimpleCurve*>(b.get());
+    ASSERT_TRUE(la && lb);
+    ASSERT_EQ(la->getNumPoints(), lb->getNumPoints());
+    EXPECT_EQ(la->Is3D(), lb->Is3D());
+    for (int i = 0; i < la->getNumPoints(); ++i) {
+      EXPECT_EQ(la->getX(i), lb->getX(i));
+      EXPECT_EQ(la->getY(i), lb->getY(i));
+      EXPECT_EQ(la->getZ(i), lb->getZ(i));
+    }
+  }
 }
 
 TEST(VecGeometry, RefusedComparisonsAndHeights)
