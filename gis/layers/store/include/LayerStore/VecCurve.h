@@ -40,6 +40,9 @@ public:
 
 protected:
   VecCurve(const ShapeKernel::Curve2D& curve, std::shared_ptr<SRSAttribute> attribute);
+
+private:
+  const VecCurve* curveOrNull() const override;
 };
 
 class LAYERSTORE_EXPORT VecCurve3D : public VecCurve
