@@ -158,13 +158,14 @@ QRNSkin* QRNMesh::getSkin() const
   return SkinContext::skinOf(parameters);
 }
 
-QRNMeshVert* QRNMesh::checkSetHasVert(const boost::container::flat_set<QRNMeshVert*>* set, const QRNReal3D& p)
+QRNMeshVert* QRNMesh::checkSetHasVert(const QRNUSSCell::MeshVertSet* set, const QRNReal3D& p)
 {
   if (!set)
     return nullptr;
   const double tol = meshTolerance();
-  for (QRNMeshVert* v : *set)
-    if (v && v->mesh == this && coincides(v->position, p, tol))
+  // The filed position sorts out the far ones; the vertex itself decides.
+  for (const auto& [v, filed] : *set)
+    if (coincides(filed, p, tol) && v && v->mesh == this && coincides(v->position, p, tol))
       return v;
   return nullptr;
 }
