@@ -133,15 +133,16 @@ struct CandidateCells
 
 CandidateCells candidateCells(SkinContext* skin, const QRNReal3D& p)
 {
+  // The grid's own folding, as QRNSkin::reduce and reduceOnBoundary (mode 0) give it.
+  QRNUSSGrid& grid = skin->getCellGrid();
   int perAxis[3][2] = {};
   int counts[3] = {};
   for (int axis = 0; axis < 3; ++axis) {
-    perAxis[axis][counts[axis]++] = skin->reduce(p[axis], 0);
-    int below = 0;
-    if (skin->reduceOnBoundary(p[axis], below, 0))
-      perAxis[axis][counts[axis]++] = below;
+    const QRNUSSGrid::Fold fold = grid.fold(p[axis], QRNUSSGrid::kVertexBoundary);
+    perAxis[axis][counts[axis]++] = fold.cell;
+    if (fold.onBoundary)
+      perAxis[axis][counts[axis]++] = fold.below;
   }
-  QRNUSSGrid& grid = skin->getCellGrid();
   CandidateCells out;
   for (int a = 0; a < counts[0]; ++a)
     for (int b = 0; b < counts[1]; ++b)
