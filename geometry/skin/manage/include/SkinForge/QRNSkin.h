@@ -1410,6 +1410,9 @@ public:
   friend class SkinExtraction;
   // Reconstruction splits the rebuilt patches with splitPatch.
   friend class SkinReconstruction;
+  // Splitting replaces the cut entity through elimEdge and elimPatch and
+  // moves the pieces between the patch lists as insertion left them.
+  friend class SkinSplitting;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
