@@ -1396,8 +1396,6 @@ public:
   friend class Skin_Topology_Impl;
   // The editing classes that clear the skin's visit marks.
   friend class SkinPortTransfer;
-  // Projection joins the edges at the nodes it leaves behind.
-  friend class SkinProjection;
   // Selection numbers wires as the wire walk does.
   friend class SkinSelection;
   // Clearing reaches the skin's lists, terminal list and wedges as they are
@@ -1413,6 +1411,9 @@ public:
   // Splitting replaces the cut entity through elimEdge and elimPatch and
   // moves the pieces between the patch lists as insertion left them.
   friend class SkinSplitting;
+  // Joins replace the joined entities through elimEdge and elimNode and put
+  // the joined edge and its nodes in the sewn lists as they are.
+  friend class SkinJoins;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
