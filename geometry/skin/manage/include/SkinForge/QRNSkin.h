@@ -1414,6 +1414,10 @@ public:
   // Joins replace the joined entities through elimEdge and elimNode and put
   // the joined edge and its nodes in the sewn lists as they are.
   friend class SkinJoins;
+  // The Booleans give their scratch skin this skin's tolerance as it stands
+  // (setTolerance checks it against the scratch skin's entities and may
+  // message the host) and walk the scratch skin's patch list.
+  friend class SkinBooleans;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1479,12 +1483,6 @@ private:
   QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
                             const double* pairs, int group);
   QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group);
-  // The Booleans' scratch skin with both surfaces sewn (secondCopy: the
-  // patch made from the second) and their closing steps.
-  std::unique_ptr<QRNSkin> booleanScratch(QRNPatch* first, QRNPatch* second, bool markOldPatch,
-                                          QRNPatch*& secondCopy);
-  bool booleanResult(QRNPatch* first, QRNPatch* second, const std::vector<QRNPatch*>& selected,
-                     const char* typeWord);
   // The common frame of the solid insertions around the face builder.
   QRNSkinSolid* insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
                               const std::function<void(QRNSkin&)>& build);
