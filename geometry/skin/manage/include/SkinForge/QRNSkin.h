@@ -1230,8 +1230,6 @@ protected:
   int splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out);
   QRNPatch* extractPatchOutOf(QRNPatch* patch, QRNLoop* loop);
   void collapseExternalScratches(QRNPatch* patch);
-  // Those of the edges still in the skin that bound no patch leave it.
-  void dropCollapsedEdges(const std::vector<QRNEdge*>& collapsed);
 
 public:
   // --- Number-addressed mesh editing: element and wire numbers as
@@ -1418,6 +1416,9 @@ public:
   // (setTolerance checks it against the scratch skin's entities and may
   // message the host) and walk the scratch skin's patch list.
   friend class SkinBooleans;
+  // Replacement removes the replaced entity through elimNode and elimEdge
+  // and reads the CAD flag and the lists as they are.
+  friend class SkinReplacement;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
