@@ -116,7 +116,8 @@ bool SkinReplacement::replaceNode(QRNNode* old, QRNNode* fresh)
     return false;
   const double d = nodeDistance(old, fresh);
   if (d > 10.0 * skin.tolerance &&
-      !QRNSkin::Message(formattedQuestion("The distance between the two nodes is %f.\n\nProceed anyway?", d).c_str(), QRNSkin::QuestionYesNo))
+      !QRNSkin::Message(formattedQuestion("The distance between the two nodes is %f.\n\nProceed anyway?", d).c_str(),
+                        QRNSkin::QuestionYesNo))
     return false;
   std::vector<QRNEdge*> touched;
   replaceNodePreserveEdges(old, fresh, touched);
@@ -148,8 +149,9 @@ bool SkinReplacement::replaceEdge(QRNEdge* old, QRNEdge* fresh)
     return false;
   const double gap = QRNLine::computeGap(*old->curve, *fresh->curve);
   if (gap > skin.tolerance) {
-    if (!QRNSkin::Message(formattedQuestion("The gap between the two curves is %f.\nDo you want to proceed anyway?", gap).c_str(),
-                 QRNSkin::QuestionYesNo))
+    if (!QRNSkin::Message(
+            formattedQuestion("The gap between the two curves is %f.\nDo you want to proceed anyway?", gap).c_str(),
+            QRNSkin::QuestionYesNo))
       return false;
     if (gap > 100.0 * skin.tolerance &&
         !QRNSkin::Message(formattedQuestion("The gap between the two curves is %f, more than 100 times the selected "
