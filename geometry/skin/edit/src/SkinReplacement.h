@@ -14,18 +14,13 @@ class SkinReplacement
 public:
   explicit SkinReplacement(QRNSkin& skin);
 
-  // The host is asked first above 10 t (nodes) or above t and 100 t (curve
-  // gaps); a "no" leaves the skin unchanged.
+  // As QRNSkin's members of the same names.
   bool replaceNode(QRNNode* old, QRNNode* fresh);
   void replaceNodePreserveEdges(QRNNode* old, QRNNode* fresh, std::vector<QRNEdge*>& touched);
   bool replaceEdge(QRNEdge* old, QRNEdge* fresh);
   bool replaceEdgeNoGapCheck(QRNEdge* old, QRNEdge* fresh);
-  // Both edges must have the same two end nodes (either way round).
   bool replaceCoextremalEdge(QRNEdge* old, QRNEdge* fresh);
-  // Pairs of edges with the same ends and a gap below maxGap: the shorter
-  // replaced by the longer. Always true.
   bool collapseSelectedEdges(std::vector<QRNEdge*>& edges, double maxGap);
-  // Always -1; changes nothing.
   int fixEdgeExtremes(QRNEdge* edge);
 
 private:
