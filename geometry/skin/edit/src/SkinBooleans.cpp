@@ -17,6 +17,7 @@
 #include <Basics/QRNComputation.h>
 
 #include "SewingWalk.h"
+#include "SkinScratch.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,7 +88,7 @@ std::unique_ptr<QRNSkin> SkinBooleans::sewnScratch(QRNPatch* first, QRNPatch* se
 {
   secondCopy = nullptr;
   auto scratch = std::make_unique<QRNSkin>();
-  scratch->tolerance = skin.tolerance;
+  SkinScratch::takeTolerance(*scratch, skin);
   QRNPatch* made[2] = {nullptr, nullptr};
   QRNPatch* sources[2] = {first, second};
   for (int i = 0; i < 2; ++i) {
@@ -144,7 +145,7 @@ bool SkinBooleans::patchesIntersection(QRNPatch* first, QRNPatch* second)
     return false;
   QRNPatch* secondCopy = nullptr;
   std::unique_ptr<QRNSkin> scratch = sewnScratch(first, second, false, secondCopy);
-  const std::vector<QRNPatch*> all = itemsOf(scratch->patchList);
+  const std::vector<QRNPatch*> all = itemsOf(scratch->getPatchList());
   // Equal surfaces leave one patch: the overlap is that surface.
   if (all.size() == 1)
     return takeResult(first, second, all, "Intersection");
@@ -168,7 +169,7 @@ bool SkinBooleans::patchesUnion(QRNPatch* first, QRNPatch* second)
   std::unique_ptr<QRNSkin> scratch = sewnScratch(first, second, false, secondCopy);
   QRNSkin& s = *scratch;
   {
-    const std::vector<QRNPatch*> all = itemsOf(s.patchList);
+    const std::vector<QRNPatch*> all = itemsOf(s.getPatchList());
     std::set<QRNPatch*> duplicates, kept;
     std::vector<QRNPatch*> moved;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -183,8 +184,8 @@ bool SkinBooleans::patchesUnion(QRNPatch* first, QRNPatch* second)
         }
     }
     for (QRNPatch* b : moved)
-      if (s.patchList.remove(b))
-        s.patchList.pushFront(b);
+      if (s.getPatchList().remove(b))
+        s.getPatchList().pushFront(b);
     for (QRNPatch* d : all)
       if (duplicates.count(d))
         s.extractFromSkin(d, true);
@@ -194,7 +195,7 @@ bool SkinBooleans::patchesUnion(QRNPatch* first, QRNPatch* second)
   // The scratch skin is sewn once the walk is over, so the walk's patches
   // stay as they are while it runs.
   {
-    const std::vector<QRNPatch*> all = itemsOf(s.patchList);
+    const std::vector<QRNPatch*> all = itemsOf(s.getPatchList());
     std::set<QRNPatch*> merged;
     bool any = false;
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -215,7 +216,7 @@ bool SkinBooleans::patchesUnion(QRNPatch* first, QRNPatch* second)
           if (region == x || region == y)
             continue;
         } else if (isSplineKind(x->surface) && isSplineKind(y->surface)) {
-          std::unique_ptr<QRNNUBSSurface> joined(stickSplines(x->surface, y->surface, skin.tolerance));
+          std::unique_ptr<QRNNUBSSurface> joined(stickSplines(x->surface, y->surface, skin.getTolerance()));
           if (!joined)
             continue;
           std::vector<QRNPatch*> made;
@@ -235,7 +236,7 @@ bool SkinBooleans::patchesUnion(QRNPatch* first, QRNPatch* second)
       s.glueAll(computation, nullptr, nullptr, false);
     }
   }
-  return takeResult(first, second, itemsOf(s.patchList), "Union");
+  return takeResult(first, second, itemsOf(s.getPatchList()), "Union");
 }
 
 bool SkinBooleans::patchesDifference(QRNPatch* first, QRNPatch* second)
@@ -244,7 +245,7 @@ bool SkinBooleans::patchesDifference(QRNPatch* first, QRNPatch* second)
     return false;
   QRNPatch* secondCopy = nullptr;
   std::unique_ptr<QRNSkin> scratch = sewnScratch(first, second, true, secondCopy);
-  const std::vector<QRNPatch*> all = itemsOf(scratch->patchList);
+  const std::vector<QRNPatch*> all = itemsOf(scratch->getPatchList());
   // Equal surfaces leave nothing to keep: refused, the skin unchanged.
   if (all.size() <= 2)
     return false;

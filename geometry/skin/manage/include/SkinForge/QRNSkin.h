@@ -1412,10 +1412,8 @@ public:
   // Joins replace the joined entities through elimEdge and elimNode and put
   // the joined edge and its nodes in the sewn lists as they are.
   friend class SkinJoins;
-  // The Booleans give their scratch skin this skin's tolerance as it stands
-  // (setTolerance checks it against the scratch skin's entities and may
-  // message the host) and walk the scratch skin's patch list.
-  friend class SkinBooleans;
+  // A scratch skin takes the host's tolerance as it stands (SkinScratch.h).
+  friend class SkinScratch;
   // Replacement removes the replaced entity through elimNode and elimEdge
   // and reads the CAD flag and the lists as they are.
   friend class SkinReplacement;
