@@ -1482,9 +1482,6 @@ private:
   QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
                             const double* pairs, int group);
   QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group);
-  // The common frame of the solid insertions around the face builder.
-  QRNSkinSolid* insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
-                              const std::function<void(QRNSkin&)>& build);
   void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
                        int firstIndex, QRNLine* firstCurve, int group);
   void insCurveLoops(QRNPatch* patch, const std::vector<std::vector<QRNLine*>>& loops, int group,
