@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -59,15 +60,16 @@ void Edge::updateCost()
     QRNEdge* edge = nullptr;
     if (QRNMesh::computeMidPoint(first, second, m, uv, t, patch, edge, true) < 0)
       m = (first->position + second->position) * 0.5;
-    QuadricMatrix q;
-    if (first->quadric)
-      q = q + *first->quadric;
-    if (second->quadric)
-      q = q + *second->quadric;
+    // The sum of the two quadrics added in place, as their operator+ adds them.
+    double q[16] = {};
+    for (const QuadricMatrix* end : {first->quadric, second->quadric})
+      if (end)
+        for (int i = 0; i < 16; ++i)
+          q[i] += end->values[i];
     const double v[4] = {m.x, m.y, m.z, 1.0};
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j)
-        cost += v[i] * q.values[4 * i + j] * v[j];
+        cost += v[i] * q[4 * i + j] * v[j];
   }
 }
 
@@ -87,7 +89,17 @@ void QRNMesh2D::dropCandidates()
 
 bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
 {
-  std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> seen;
+  // Only asked whether a pair came before: hashed, not ordered.
+  struct PairHash
+  {
+    std::size_t operator()(const std::pair<QRNMeshVert*, QRNMeshVert*>& p) const
+    {
+      const std::hash<QRNMeshVert*> h;
+      return h(p.first) * 0x9e3779b97f4a7c15ull ^ h(p.second);
+    }
+  };
+  std::unordered_set<std::pair<QRNMeshVert*, QRNMeshVert*>, PairHash> seen;
+  seen.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
     if (progress.addProgress(1.0)) {
       dropCandidates();

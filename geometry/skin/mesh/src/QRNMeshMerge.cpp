@@ -16,6 +16,8 @@
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNReal2D.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -113,6 +115,87 @@ void relist(QRNEdge* edge, const std::vector<QRNMeshVert*>& entries)
     edge->meshVertices.pushBack(v);
 }
 
+// Brings in the records a collapse of a and b reads: the elements around
+// them, their corners, those corners' element, neighbour and candidate
+// lists, and the side lists of the elements around the corners. The lists are stepped side by side, one record of each a round,
+// so that their cache misses overlap instead of following one another
+// down each list. Reads only: nothing it does changes a result.
+void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
+{
+  boost::container::small_vector<const QRNMeshElem*, 16> elems;
+  for (const QRNMeshIncidentElem *p = a->incidentElements, *q = b->incidentElements; p || q;) {
+    for (const QRNMeshIncidentElem** r : {&p, &q}) {
+      if (!*r)
+        continue;
+      if ((*r)->elem) {
+        __builtin_prefetch((*r)->elem);
+        elems.push_back((*r)->elem);
+      }
+      *r = (*r)->next;
+    }
+  }
+  boost::container::small_vector<const QRNMeshVert*, 24> corners;
+  for (const QRNMeshElem* e : elems)
+    for (int i = 0; i < e->numVerts && i < 4; ++i)
+      if (e->verts[i] && std::find(corners.begin(), corners.end(), e->verts[i]) == corners.end()) {
+        __builtin_prefetch(e->verts[i]);
+        corners.push_back(e->verts[i]);
+      }
+  boost::container::small_vector<const QRNMeshIncidentElem*, 24> around;
+  boost::container::small_vector<const QRNMeshNearVert*, 24> near;
+  boost::container::small_vector<const QRNMeshElem*, 64> ring;
+  for (const QRNMeshVert* v : corners) {
+    if (v->incidentElements)
+      around.push_back(v->incidentElements);
+    if (v->nearVertices)
+      near.push_back(v->nearVertices);
+    if (v->quadricList && !v->quadricList->empty())
+      __builtin_prefetch(v->quadricList->data());
+    if (v->quadric) {
+      __builtin_prefetch(v->quadric);
+      __builtin_prefetch(reinterpret_cast<const char*>(v->quadric) + 64);
+    }
+  }
+  for (const QRNMeshVert* v : {a, b})
+    if (v->quadricList)
+      for (const EdgeIterator& candidate : *v->quadricList)
+        __builtin_prefetch(&*candidate.position);
+  for (bool more = true; more;) {
+    more = false;
+    for (const QRNMeshIncidentElem*& r : around) {
+      if (!r)
+        continue;
+      if (r->elem) {
+        __builtin_prefetch(r->elem);
+        __builtin_prefetch(r->elem->adjacent);
+        ring.push_back(r->elem);
+      }
+      r = r->next;
+      more = more || r;
+    }
+    for (const QRNMeshNearVert*& r : near) {
+      if (!r)
+        continue;
+      r = r->next;
+      more = more || r;
+    }
+  }
+  boost::container::small_vector<const QRNMeshAdjElem*, 192> sides;
+  for (const QRNMeshElem* e : ring)
+    for (const QRNMeshAdjElem* r : e->adjacent)
+      if (r)
+        sides.push_back(r);
+  for (bool more = true; more;) {
+    more = false;
+    for (const QRNMeshAdjElem*& r : sides) {
+      if (!r)
+        continue;
+      r = r->next;
+      more = more || r;
+    }
+  }
+}
+
 }  // namespace
 
 int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, int mode, QRNMeshVert** kept,
@@ -122,6 +205,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     *kept = nullptr;
   if (!a || !b || a == b)
     return 2;
+  warmAround(a, b);
   const bool lenient = mode != 0;
   QRNReal3D p;
   QRNReal2D uv;
@@ -269,10 +353,8 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     relist(e, entries);
   }
 
-  if (skin) {
-    for (int category : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14})
-      skin->invalidateCheck(category);
-  }
+  if (skin)
+    skin->invalidateChecks({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14});
   return 0;
 }
 
