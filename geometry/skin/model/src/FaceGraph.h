@@ -36,6 +36,9 @@ public:
     for (const QRNMeshElemFace& f : faces)
       startFaces.push_back(numbering.faceOf(f));
     firsts.reserve(2 * elements.size() + 1);
+    // Three neighbours a face for triangles: room made once, not doubled
+    // and copied into while the list grows.
+    next.reserve(6 * elements.size());
     shares.reserve(elements.size());
     std::vector<QRNMeshElemFace> front, back;
     firsts.push_back(0);
@@ -78,18 +81,28 @@ public:
   }
 
 private:
-  // The records and vertices of an element some places on, and the
-  // neighbours of one nearer, are asked for before they are read: their
-  // addresses need not follow the elements' order.
+  // What the build reads is asked for in three steps, each reading only
+  // what the step before brought in, so that no step waits on memory: an
+  // element's corners and side lists some places on, then its records and
+  // vertices, then, nearer, its neighbours' corners and numbers. The
+  // addresses need not follow the elements' order, and a field may lie
+  // across two cache lines, so both ends of it are asked for.
   void prefetchAhead(std::size_t k) const
   {
-    constexpr std::size_t far = 16, near = 8;
+    constexpr std::size_t far = 24, middle = 16, near = 8;
     if (k + far < elements.size()) {
       const QRNMeshElem* e = elements[k + far];
+      __builtin_prefetch(&e->numVerts);
+      __builtin_prefetch(&e->adjacent[3]);
+    }
+    if (k + middle < elements.size()) {
+      const QRNMeshElem* e = elements[k + middle];
       for (int i = 0; i < e->numVerts && i < 4; ++i) {
         __builtin_prefetch(e->adjacent[i]);
-        if (const QRNMeshVert* v = e->verts[i])
-          __builtin_prefetch(&v->position);
+        if (const QRNMeshVert* v = e->verts[i]) {
+          __builtin_prefetch(&v->position.x);
+          __builtin_prefetch(&v->position.z);
+        }
       }
     }
     if (k + near < elements.size()) {
@@ -98,6 +111,7 @@ private:
         const QRNMeshAdjElem* a = e->adjacent[i];
         if (const QRNMeshElem* q = a ? a->elem : nullptr) {
           __builtin_prefetch(&q->numVerts);
+          __builtin_prefetch(&q->verts[3]);
           __builtin_prefetch(&q->number);
         }
       }
