@@ -156,6 +156,11 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
 
   const bool filter = minQuality > 0.0 || maxLength < std::numeric_limits<double>::max();
   int count = 0;
+  // A handful each: plain vectors searched in place, kept from one collapse
+  // to the next.
+  std::vector<QRNMeshVert*> affected;
+  std::vector<const Edge*> dropped;
+  std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
   for (;;) {
     bool merged = false;
     for (auto it = candidates.begin(); it != candidates.end();) {
@@ -174,7 +179,7 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
       if (edge.second->quadric)
         saved[1] = *edge.second->quadric;
       QRNMeshVert* kept = nullptr;
-      std::vector<QRNMeshVert*> affected;
+      affected.clear();
       QRNMesh::EdgeMap lists;
       const int result =
           QRNMesh::mergeVertices(edge.first, edge.second, vertexMesh, 1, &kept, &affected, 0, &lists, false);
@@ -204,10 +209,9 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
           kept->quadric = new QuadricMatrix;
         *kept->quadric = saved[0] + saved[1];
       }
-      // A handful each: plain vectors searched in place.
       const std::vector<QRNMeshVert*>& gone = affected;
-      std::vector<const Edge*> dropped;
-      std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
+      dropped.clear();
+      rebuilt.clear();
       for (const auto& [vertex, entries] : lists) {
         for (const EdgeIterator& entry : entries) {
           const auto where = entry.position;

@@ -32,8 +32,12 @@ bool nearlySame(const QRNReal3D& a, const QRNReal3D& b)
   return std::fabs(d.x) <= 1e-8 && std::fabs(d.y) <= 1e-8 && std::fabs(d.z) <= 1e-8 && d.squaredNorm() < 1e-16;
 }
 
+// The small sets of one collapse: a dozen entries or so, held in place.
+template <typename T>
+using Few = boost::container::small_vector<T, 16>;
+
 template <typename T, typename R>
-void appendDistinct(std::vector<T*>& out, const R* head)
+void appendDistinct(Few<T*>& out, const R* head)
 {
   for (const R* r = head; r; r = r->next) {
     T* item = nullptr;
@@ -90,7 +94,7 @@ CornerSet cornerSet(const std::array<QRNMeshVert*, 4>& c, int count)
   return out;
 }
 
-bool allOld(const QRNMeshVert* v, const std::vector<QRNMeshElem*>& elems, const std::vector<QRNMeshWire*>& wires)
+bool allOld(const QRNMeshVert* v, const Few<QRNMeshElem*>& elems, const Few<QRNMeshWire*>& wires)
 {
   for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
     if (r->elem && std::find(elems.begin(), elems.end(), r->elem) == elems.end())
@@ -234,14 +238,14 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     }
   }
 
-  std::vector<QRNMeshElem*> oldElems;
+  Few<QRNMeshElem*> oldElems;
   appendDistinct<QRNMeshElem>(oldElems, a->incidentElements);
   appendDistinct<QRNMeshElem>(oldElems, b->incidentElements);
-  std::vector<QRNMeshWire*> oldWires;
+  Few<QRNMeshWire*> oldWires;
   appendDistinct<QRNMeshWire>(oldWires, a->incidentWires);
   appendDistinct<QRNMeshWire>(oldWires, b->incidentWires);
 
-  std::vector<CornerSet> built;
+  Few<CornerSet> built;
   for (QRNMeshElem* e : oldElems) {
     std::array<QRNMeshVert*, 4> c;
     int count = 0;
@@ -261,7 +265,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
       delete made;
   }
 
-  std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> joined;
+  Few<std::pair<QRNMeshVert*, QRNMeshVert*>> joined;
   for (QRNMeshWire* w : oldWires) {
     QRNMeshVert* u = (w->verts[0] == a || w->verts[0] == b) ? m : w->verts[0];
     QRNMeshVert* v = (w->verts[1] == a || w->verts[1] == b) ? m : w->verts[1];
@@ -277,7 +281,8 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
   }
 
   // The vertices the rebuilt elements and wires no longer hold, by address.
-  std::vector<QRNMeshVert*> orphans{m, a, b};
+  // Every corner of the old elements: some dozens.
+  boost::container::small_vector<QRNMeshVert*, 64> orphans{m, a, b};
   for (QRNMeshElem* e : oldElems)
     for (int i = 0; i < e->numVerts && i < 4; ++i)
       if (e->verts[i])
@@ -310,7 +315,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     }
   }
 
-  std::vector<QRNEdge*> edges;
+  Few<QRNEdge*> edges;
   for (QRNMeshWire* w : oldWires)
     if (w->mesh)
       for (QRNEdge* e : w->mesh->edges)
