@@ -124,6 +124,22 @@ void relist(QRNEdge* edge, const std::vector<QRNMeshVert*>& entries)
 // lists, and the side lists of the elements around the corners. The lists are stepped side by side, one record of each a round,
 // so that their cache misses overlap instead of following one another
 // down each list. Reads only: nothing it does changes a result.
+// The lines of an element and of a vertex that a collapse reads: an
+// element's corners and side lists, a vertex's position and lists.
+void fetchElem(const QRNMeshElem* e)
+{
+  __builtin_prefetch(&e->numVerts);
+  __builtin_prefetch(&e->adjacent[3]);
+}
+
+void fetchVert(const QRNMeshVert* v)
+{
+  __builtin_prefetch(&v->position.x);
+  __builtin_prefetch(&v->position.z);
+  __builtin_prefetch(&v->nearVertices);
+  __builtin_prefetch(&v->quadricList);
+}
+
 void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
 {
   boost::container::small_vector<const QRNMeshElem*, 16> elems;
@@ -132,7 +148,7 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
       if (!*r)
         continue;
       if ((*r)->elem) {
-        __builtin_prefetch((*r)->elem);
+        fetchElem((*r)->elem);
         elems.push_back((*r)->elem);
       }
       *r = (*r)->next;
@@ -142,7 +158,7 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
   for (const QRNMeshElem* e : elems)
     for (int i = 0; i < e->numVerts && i < 4; ++i)
       if (e->verts[i] && std::find(corners.begin(), corners.end(), e->verts[i]) == corners.end()) {
-        __builtin_prefetch(e->verts[i]);
+        fetchVert(e->verts[i]);
         corners.push_back(e->verts[i]);
       }
   boost::container::small_vector<const QRNMeshIncidentElem*, 24> around;
@@ -170,8 +186,7 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
       if (!r)
         continue;
       if (r->elem) {
-        __builtin_prefetch(r->elem);
-        __builtin_prefetch(r->elem->adjacent);
+        fetchElem(r->elem);
         ring.push_back(r->elem);
       }
       r = r->next;
