@@ -508,27 +508,18 @@ TEST(MeshRecordsTest, ElementGeometryAndOrientation)
   EXPECT_EQ(tri->getFSSorientation().y, 1.0);
   EXPECT_EQ(tri->getVert(3), nullptr);
   EXPECT_EQ(tri->getMesh2D(), surface);
-}
 
-// A new element goes on its corners' lists without their being searched:
-// a corner it names twice still lists it once.
-TEST(MeshRecordsTest, ElementNamingACornerTwiceIsListedOnce)
-{
-  QRNSkinParameters record;
-  QRNPatch patch(&record);
-  QRNMesh2D* surface = patch.mesh;
-  QRNMeshVert* a = surface->insVert(QRNReal3D(0, 0, 0), false);
-  QRNMeshVert* b = surface->insVert(QRNReal3D(2, 0, 0), false);
-  QRNMeshVert* c = surface->insVert(QRNReal3D(2, 2, 0), false);
-  auto* element = new QRNMeshElem(&record);
-  element->numVerts = 4;
+  // A new element goes on its corners' lists without their being searched:
+  // a corner it names twice still lists it once.
+  auto* twice = new QRNMeshElem(&record);
+  twice->numVerts = 4;
   QRNMeshVert* const corners[4] = {a, b, a, c};
-  std::copy(corners, corners + 4, element->verts);
-  ASSERT_EQ(surface->insElem(element, false), element);
+  std::copy(corners, corners + 4, twice->verts);
+  ASSERT_EQ(surface->insElem(twice, false), twice);
   const auto listed = [&](const QRNMeshVert* v) {
     int n = 0;
     for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
-      n += r->elem == element;
+      n += r->elem == twice;
     return n;
   };
   EXPECT_EQ(listed(a), 1);
