@@ -111,7 +111,6 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
   const FaceGraph graph(faces, ground, groundHeight);
   std::vector<std::int32_t> volume = graph.volumes();
   std::vector<std::uint32_t> stack;
-  std::vector<std::uint32_t> filled;
   for (const std::uint32_t start : graph.starts()) {
     const auto current = volumes.find(volume[start]);
     if (current != volumes.end() && current->second.shell)
@@ -137,7 +136,7 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
     // stays in this shell's block.
     int lastOther = n;
     const QRNMeshShell* lastShell = nullptr;
-    filled.clear();
+    double extremeReach = 0.0;
     stack.assign(1, start);
     while (!stack.empty()) {
       const std::uint32_t g = stack.back();
@@ -154,7 +153,15 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
       runVolume = id;
       ++run;
       id = n;
-      filled.push_back(g);
+      const QRNMeshElemFace face = graph.face(g);
+      // compare() with the extreme face's reach towards +x kept aside.
+      const double reach = graph.reach(g);
+      if (shell->faces.empty() || reach > extremeReach ||
+          (reach == extremeReach && face.compare(shell->extremeFace))) {
+        shell->extremeFace = face;
+        extremeReach = reach;
+      }
+      shell->faces.addFace(face, graph.share(g));
       const int across = volume[FaceGraph::opposite(g)];
       if (across != lastOther || !lastShell) {
         const auto other = volumes.find(across);
@@ -168,27 +175,6 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
     flush();
     if (const QRNMaterialInfo* m = tally.best())
       volumes[n].material = *m;
-    // The shell takes its faces once the fill is over (nothing in it reads
-    // them), in the fill's order: known by then, so each face's share is
-    // asked for some faces ahead; the fill meets them out of their order.
-    double extremeReach = 0.0;
-    for (std::size_t k = 0; k < filled.size(); ++k) {
-      if (k + 8 < filled.size()) {
-        const auto* ahead = reinterpret_cast<const char*>(&graph.share(filled[k + 8]));
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + sizeof(QRNFaceList::Share) - 1);
-      }
-      const std::uint32_t g = filled[k];
-      const QRNMeshElemFace face = graph.face(g);
-      // compare() with the extreme face's reach towards +x kept aside.
-      const double reach = graph.reach(g);
-      if (shell->faces.empty() || reach > extremeReach ||
-          (reach == extremeReach && face.compare(shell->extremeFace))) {
-        shell->extremeFace = face;
-        extremeReach = reach;
-      }
-      shell->faces.addFace(face, graph.share(g));
-    }
   }
   graph.store(volume);
 }
