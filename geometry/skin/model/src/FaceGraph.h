@@ -81,28 +81,18 @@ public:
   }
 
 private:
-  // What the build reads is asked for in three steps, each reading only
-  // what the step before brought in, so that no step waits on memory: an
-  // element's corners and side lists some places on, then its records and
-  // vertices, then, nearer, its neighbours' corners and numbers. The
-  // addresses need not follow the elements' order, and a field may lie
-  // across two cache lines, so both ends of it are asked for.
+  // The records and vertices of an element some places on, and the
+  // neighbours of one nearer, are asked for before they are read: their
+  // addresses need not follow the elements' order.
   void prefetchAhead(std::size_t k) const
   {
-    constexpr std::size_t far = 24, middle = 16, near = 8;
+    constexpr std::size_t far = 16, near = 8;
     if (k + far < elements.size()) {
       const QRNMeshElem* e = elements[k + far];
-      __builtin_prefetch(&e->numVerts);
-      __builtin_prefetch(&e->adjacent[3]);
-    }
-    if (k + middle < elements.size()) {
-      const QRNMeshElem* e = elements[k + middle];
       for (int i = 0; i < e->numVerts && i < 4; ++i) {
         __builtin_prefetch(e->adjacent[i]);
-        if (const QRNMeshVert* v = e->verts[i]) {
-          __builtin_prefetch(&v->position.x);
-          __builtin_prefetch(&v->position.z);
-        }
+        if (const QRNMeshVert* v = e->verts[i])
+          __builtin_prefetch(&v->position);
       }
     }
     if (k + near < elements.size()) {
@@ -111,7 +101,6 @@ private:
         const QRNMeshAdjElem* a = e->adjacent[i];
         if (const QRNMeshElem* q = a ? a->elem : nullptr) {
           __builtin_prefetch(&q->numVerts);
-          __builtin_prefetch(&q->verts[3]);
           __builtin_prefetch(&q->number);
         }
       }
