@@ -11,6 +11,7 @@
 #include <SurfKit/QRNSubComputation.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -22,8 +23,11 @@ namespace {
 
 EdgeIteratorList& candidatesOf(QRNMeshVert* v)
 {
-  if (!v->quadricList)
+  if (!v->quadricList) {
     v->quadricList = new EdgeIteratorList;
+    // About six for a vertex inside a triangle mesh.
+    v->quadricList->reserve(8);
+  }
   return *v->quadricList;
 }
 
@@ -100,6 +104,8 @@ bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
   };
   std::unordered_set<std::pair<QRNMeshVert*, QRNMeshVert*>, PairHash> seen;
   seen.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
+  std::vector<Edge> made;
+  made.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
     if (progress.addProgress(1.0)) {
       dropCandidates();
@@ -113,12 +119,30 @@ bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
         continue;
       if (!seen.insert(std::minmax(a, b)).second)
         continue;
-      const auto [where, added] = candidates.insert(Edge(a, b, this));
-      if (!added)
-        continue;
-      candidatesOf(a).emplace_back(where);
-      candidatesOf(b).emplace_back(where);
+      made.emplace_back(a, b, this);
     }
+  }
+  // Into the set in its own order, each after the last (no search down the
+  // tree); the vertices list them in the order they were made, and of
+  // equivalent candidates the first made goes in, as one by one.
+  std::vector<std::uint32_t> order(made.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k)
+    order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return made[x] < made[y]; });
+  std::vector<std::set<Edge>::const_iterator> placed(made.size(), candidates.end());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && !(made[order[k - 1]] < made[order[k]]))
+      continue;
+    const std::size_t before = candidates.size();
+    const auto where = candidates.insert(candidates.end(), made[order[k]]);
+    if (candidates.size() != before)
+      placed[order[k]] = where;
+  }
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    if (placed[k] == candidates.end())
+      continue;
+    candidatesOf(made[k].first).emplace_back(placed[k]);
+    candidatesOf(made[k].second).emplace_back(placed[k]);
   }
   quadricState = true;
   return true;
