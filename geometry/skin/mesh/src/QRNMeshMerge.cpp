@@ -119,11 +119,6 @@ void relist(QRNEdge* edge, const std::vector<QRNMeshVert*>& entries)
     edge->meshVertices.pushBack(v);
 }
 
-// Brings in the records a collapse of a and b reads: the elements around
-// them, their corners, those corners' element, neighbour and candidate
-// lists, and the side lists of the elements around the corners. The lists are stepped side by side, one record of each a round,
-// so that their cache misses overlap instead of following one another
-// down each list. Reads only: nothing it does changes a result.
 // The lines of an element and of a vertex that a collapse reads: an
 // element's corners and side lists, a vertex's position and lists.
 void fetchElem(const QRNMeshElem* e)
@@ -140,8 +135,17 @@ void fetchVert(const QRNMeshVert* v)
   __builtin_prefetch(&v->quadricList);
 }
 
+// Brings in the records a collapse of a and b reads: the elements around
+// them, their corners, those corners' element, neighbour and candidate
+// lists, and the side lists of the elements around the corners. The lists
+// are stepped side by side, one record of each a round, so that their
+// cache misses overlap instead of following one another down each list.
+// Reads only: nothing it does changes a result. Around a fan of many
+// elements it stops after the first step (its corner search would grow
+// with the square of their number).
 void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
 {
+  constexpr std::size_t most = 64;
   boost::container::small_vector<const QRNMeshElem*, 16> elems;
   for (const QRNMeshIncidentElem *p = a->incidentElements, *q = b->incidentElements; p || q;) {
     for (const QRNMeshIncidentElem** r : {&p, &q}) {
@@ -154,6 +158,8 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
       *r = (*r)->next;
     }
   }
+  if (elems.size() > most)
+    return;
   boost::container::small_vector<const QRNMeshVert*, 24> corners;
   for (const QRNMeshElem* e : elems)
     for (int i = 0; i < e->numVerts && i < 4; ++i)
