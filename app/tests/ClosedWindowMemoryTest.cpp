@@ -1,5 +1,6 @@
 // What a closed window held goes back to the system once it is destroyed:
-// Qt's cached pixmaps and the heap pages its objects freed.
+// Qt's cached pixmaps, the heap pages its objects freed and, with the last
+// survey window, PROJ's database connection.
 #include "ClosedWindowMemory.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <fstream>
@@ -108,4 +111,41 @@ TEST(ClosedWindowMemory, AThreadsHeapGivesItsFreedTopBackAfterTheSurveyFreedALar
     }).join();
     ASSERT_GT(grown, before + 20 * kMiB);
     EXPECT_LT(anonymousKiB(), grown - 16 * kMiB) << "the freed 24 MiB stayed resident";
+}
+
+TEST(ClosedWindowMemory, ProjsDatabaseGoesWithTheLastSurveyWindowNotBefore)
+{
+    // Systems and a transformation through PROJ's database fill its cache.
+    for (int zone = 1; zone <= 60; ++zone)
+        for (int hemisphere : {32600, 32700, 26700}) {
+            OGRSpatialReference system;
+            system.importFromEPSG(hemisphere + zone);
+        }
+    OGRSpatialReference wgs84, utm;
+    ASSERT_EQ(wgs84.importFromEPSG(4326), OGRERR_NONE);
+    ASSERT_EQ(utm.importFromEPSG(32632), OGRERR_NONE);
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    const std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&wgs84, &utm));
+    ASSERT_TRUE(toUtm);
+    const auto transformed = [&toUtm] {
+        double xy[2] = {9.19, 45.46};
+        EXPECT_TRUE(toUtm->Transform(1, &xy[0], &xy[1]));
+        return std::vector<double>(xy, xy + 2);
+    };
+    const std::vector<double> before = transformed();
+    constexpr sqlite3_int64 kHalfMiB = 512 * 1024;
+
+    auto* survey = new QWidget;
+    auto* review = new QWidget;
+    Scandor::releaseMemoryWhenDestroyed(survey);
+    Scandor::releaseMemoryWhenDestroyed(review);
+    const sqlite3_int64 open = sqlite3_memory_used();
+    survey->deleteLater();
+    runEventLoopOnce();
+    EXPECT_GT(sqlite3_memory_used(), open - kHalfMiB) << "gone while the review window is open";
+
+    review->deleteLater();
+    runEventLoopOnce();
+    EXPECT_LT(sqlite3_memory_used(), open - kHalfMiB);
+    EXPECT_EQ(transformed(), before) << "a transformation made before gives other numbers";
 }
