@@ -34,7 +34,9 @@ void boundTheAllocatorsFreedTops()
 {
     constexpr int kMiB = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kMiB);
-    mallopt(M_TRIM_THRESHOLD, kMiB);
+    // Low: a thread's heap keeps a top below the bound for good, and the
+    // threads of each survey may take heaps that earlier ones left.
+    mallopt(M_TRIM_THRESHOLD, kMiB / 4);
 }
 
 void releaseClosedWindowMemory()

@@ -13,8 +13,8 @@ namespace Scandor {
 void releaseClosedWindowMemory();
 
 // Called first thing in main: freed memory at the top of any thread's heap
-// goes back to the system past 1 MiB, and blocks from 1 MiB up are mapped on
-// their own. The allocator would otherwise raise both bounds as the survey
+// goes back to the system past 256 KiB, and blocks from 1 MiB up are mapped
+// on their own. The allocator would otherwise raise both bounds as the survey
 // frees large blocks (its trim bound up to 64 MiB), and the heaps of the
 // survey's threads, which malloc_trim does not shrink, keep their freed tops
 // resident after the survey.

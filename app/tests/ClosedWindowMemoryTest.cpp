@@ -12,6 +12,7 @@
 #include <ogr_spatialref.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -111,6 +112,40 @@ TEST(ClosedWindowMemory, AThreadsHeapGivesItsFreedTopBackAfterTheSurveyFreedALar
     }).join();
     ASSERT_GT(grown, before + 20 * kMiB);
     EXPECT_LT(anonymousKiB(), grown - 16 * kMiB) << "the freed 24 MiB stayed resident";
+}
+
+// Each survey runs its threads on heaps of their own, and each heap keeps
+// its freed top below the trim bound: a bound of 1 MiB left a MiB more
+// resident with every survey whose threads took a heap not used before.
+TEST(ClosedWindowMemory, ThreadsHeapsKeepLittleOfTheirFreedTops)
+{
+    if (anonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup here";
+    Scandor::boundTheAllocatorsFreedTops();
+    constexpr int kThreads = 4;
+    const long before = anonymousKiB();
+    long grown = 0;
+    // All alive at once, so that each has a heap of its own.
+    std::vector<std::thread> threads;
+    std::atomic<int> filled{0};
+    std::atomic<bool> done{false};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            {
+                const SmallBlocks blocks(nullptr, 900 * 1024);
+                ++filled;
+                while (!done)
+                    std::this_thread::yield();
+            }
+        });
+    while (filled < kThreads)
+        std::this_thread::yield();
+    grown = anonymousKiB();
+    done = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_GT(grown, before + kThreads * 800);
+    EXPECT_LT(anonymousKiB(), grown - kThreads * 600) << "the threads' freed tops stayed resident";
 }
 
 TEST(ClosedWindowMemory, ProjsDatabaseGoesWithTheLastSurveyWindowNotBefore)
