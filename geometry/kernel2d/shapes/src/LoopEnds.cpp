@@ -12,6 +12,7 @@ void LoopEnds::reserve(std::size_t n)
 {
   m_curves.reserve(n);
   m_planeEnds.reserve(2 * n);
+  m_cells.reserve(2 * n);
   m_buckets.reserve(2 * n);
 }
 
@@ -26,8 +27,8 @@ bool LoopEnds::add(const Curve2D& c)
     m_curves.push_back(c);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
-    m_buckets.add(id, s);
-    m_buckets.add(id + 1, e);
+    m_cells.push_back(m_buckets.add(id, s));
+    m_cells.push_back(m_buckets.add(id + 1, e));
     return true;
   }
   const Point2D s = c.startPoint(), e = c.endPoint();
@@ -41,6 +42,7 @@ bool LoopEnds::add(const Curve2D& c)
       m_ends.emplace_back(m_planeEnds[2 * i + 1]);
     }
     m_planeEnds.clear();
+    m_cells.clear();
   }
   m_curves.push_back(c);
   m_starts.push_back(s);
@@ -75,6 +77,13 @@ std::vector<char> LoopEnds::plainJoints() const
     if (!e.equals(m_planeEnds[2 * k + 2]))
       continue;
     // Every end within two tolerances of the next start lies within three of e.
+    // Where the buckets would look in e's cell alone and it holds these two
+    // ends only, they are what the question would find.
+    const std::uint32_t cell = m_cells[2 * k + 1];
+    if (m_cells[2 * k + 2] == cell && m_buckets.cellSize(cell) == 2 && m_buckets.withinOwnCell(e, 3.0 * tolerance)) {
+      plain[k] = 1;
+      continue;
+    }
     found.clear();
     m_buckets.within(e, 3.0 * tolerance, found);
     plain[k] = found.size() == 2;

@@ -56,6 +56,8 @@ private:
   std::vector<Point2D> m_starts, m_ends;
   // In the plane: start and end of curve i at 2 i and 2 i + 1.
   std::vector<PointEuclidean2D> m_planeEnds;
+  // The buckets' cell of each plane end, in the same places.
+  std::vector<std::uint32_t> m_cells;
   bool m_planar = true;
   PointBuckets m_buckets;
 };

@@ -23,7 +23,14 @@ public:
 
   // Room for n points without growing (a hint; more may still come).
   void reserve(std::size_t n);
-  void add(std::uint32_t id, const PointEuclidean2D& p);
+  // Returns the number of p's cell: cells are numbered from 0 as their first
+  // point comes.
+  std::uint32_t add(std::uint32_t id, const PointEuclidean2D& p);
+  // How many points were added to cell c.
+  std::uint32_t cellSize(std::uint32_t c) const { return m_cellSizes[c]; }
+  // Whether within(p, reach) looks in p's own cell alone (p lies farther than
+  // reach from its sides).
+  bool withinOwnCell(const PointEuclidean2D& p, double reach) const;
   // The ids added with a point equal to p, in no particular order; an id added
   // twice comes twice. Ids are never removed: the caller skips those it dropped.
   void equalTo(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
@@ -37,7 +44,8 @@ private:
   {
     std::uint64_t key;
     std::uint32_t id;
-    bool used;
+    // The cell's number plus one; 0 for an empty slot.
+    std::uint32_t cell;
     PointEuclidean2D point;
   };
   std::int64_t cellOf(double v) const;
@@ -50,6 +58,7 @@ private:
   double m_cell;
   std::vector<Slot> m_slots;
   std::size_t m_used = 0;
+  std::vector<std::uint32_t> m_cellSizes;
 };
 
 }  // namespace details
