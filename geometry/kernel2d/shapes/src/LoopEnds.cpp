@@ -12,7 +12,6 @@ void LoopEnds::reserve(std::size_t n)
 {
   m_curves.reserve(n);
   m_planeEnds.reserve(2 * n);
-  m_cells.reserve(2 * n);
   m_buckets.reserve(2 * n);
 }
 
@@ -23,12 +22,9 @@ bool LoopEnds::add(const Curve2D& c)
     const PointEuclidean2D s(planarStart(c, view)), e(planarEnd(c, view));
     if (s.equals(e))
       return false;
-    const std::uint32_t id = static_cast<std::uint32_t>(2 * m_curves.size());
     m_curves.push_back(c);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
-    m_cells.push_back(m_buckets.add(id, s));
-    m_cells.push_back(m_buckets.add(id + 1, e));
     return true;
   }
   const Point2D s = c.startPoint(), e = c.endPoint();
@@ -42,12 +38,18 @@ bool LoopEnds::add(const Curve2D& c)
       m_ends.emplace_back(m_planeEnds[2 * i + 1]);
     }
     m_planeEnds.clear();
-    m_cells.clear();
   }
   m_curves.push_back(c);
   m_starts.push_back(s);
   m_ends.push_back(e);
   return true;
+}
+
+void LoopEnds::finish()
+{
+  // Ids are the ends' places: 2 i and 2 i + 1 for curve i.
+  if (m_planar)
+    m_buckets.addAll(m_planeEnds, m_cells);
 }
 
 bool LoopEnds::startsAt(std::size_t i, const Point2D& p) const

@@ -26,6 +26,9 @@ public:
   // Adds an open curve; false, and nothing added, for a closed one (its start
   // equals its end).
   bool add(const Curve2D& c);
+  // After the last curve and before near() or plainJoints(): the plane ends
+  // go into the buckets, all at once.
+  void finish();
 
   std::size_t size() const { return m_curves.size(); }
   bool empty() const { return m_curves.empty(); }

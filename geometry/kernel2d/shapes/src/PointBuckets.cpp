@@ -64,7 +64,31 @@ std::uint32_t PointBuckets::add(std::uint32_t id, const PointEuclidean2D& p)
 {
   if (2 * (m_used + 1) > m_slots.size())
     grow();
-  const std::uint64_t key = keyOf(cellOf(p.x()), cellOf(p.y()));
+  return insert(id, p, keyOf(cellOf(p.x()), cellOf(p.y())));
+}
+
+void PointBuckets::addAll(const std::vector<PointEuclidean2D>& points, std::vector<std::uint32_t>& cells)
+{
+  const std::size_t n = points.size();
+  // The growth the adds one by one would make, before any of them.
+  while (2 * (m_used + n) > m_slots.size())
+    grow();
+  std::vector<std::uint64_t> keys(n);
+  for (std::size_t i = 0; i < n; ++i)
+    keys[i] = keyOf(cellOf(points[i].x()), cellOf(points[i].y()));
+  // Scattered over a table larger than the caches: each slot asked for well
+  // before it is probed.
+  const std::size_t ahead = 16, mask = m_slots.size() - 1;
+  cells.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + ahead < n)
+      __builtin_prefetch(&m_slots[mix(keys[i + ahead]) & mask], 1);
+    cells[i] = insert(static_cast<std::uint32_t>(i), points[i], keys[i]);
+  }
+}
+
+std::uint32_t PointBuckets::insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key)
+{
   const std::size_t mask = m_slots.size() - 1;
   std::size_t i = mix(key) & mask;
   // The cell's points lie on the run from its first slot (nothing is removed).

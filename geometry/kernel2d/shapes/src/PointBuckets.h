@@ -26,6 +26,9 @@ public:
   // Returns the number of p's cell: cells are numbered from 0 as their first
   // point comes.
   std::uint32_t add(std::uint32_t id, const PointEuclidean2D& p);
+  // add(i, points[i]) for each point in turn, the cells' numbers into cells;
+  // the table's slots fetched ahead of their turn.
+  void addAll(const std::vector<PointEuclidean2D>& points, std::vector<std::uint32_t>& cells);
   // How many points were added to cell c.
   std::uint32_t cellSize(std::uint32_t c) const { return m_cellSizes[c]; }
   // Whether within(p, reach) looks in p's own cell alone (p lies farther than
@@ -52,6 +55,7 @@ private:
   static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy);
   static std::uint64_t mix(std::uint64_t key);
   void grow();
+  std::uint32_t insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key);
   template <class Keep>
   void visit(const PointEuclidean2D& p, double reach, const Keep& keep, std::vector<std::uint32_t>& out) const;
 

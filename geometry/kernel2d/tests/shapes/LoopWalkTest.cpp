@@ -403,6 +403,7 @@ TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
         buckets.add(static_cast<std::uint32_t>(planeEnds.size() - 2), planeEnds[planeEnds.size() - 2]);
         buckets.add(static_cast<std::uint32_t>(planeEnds.size() - 1), planeEnds.back());
       }
+    ends.finish();
     std::vector<char> expected(ends.size(), 0);
     std::vector<std::uint32_t> found;
     for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
