@@ -22,7 +22,7 @@ bool LoopEnds::add(const Curve2D& c)
     const PointEuclidean2D s(planarStart(c, view)), e(planarEnd(c, view));
     if (s.equals(e))
       return false;
-    m_curves.push_back(c);
+    m_curves.push_back(&c);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
     return true;
@@ -39,7 +39,7 @@ bool LoopEnds::add(const Curve2D& c)
     }
     m_planeEnds.clear();
   }
-  m_curves.push_back(c);
+  m_curves.push_back(&c);
   m_starts.push_back(s);
   m_ends.push_back(e);
   return true;
