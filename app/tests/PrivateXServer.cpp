@@ -30,7 +30,7 @@ public:
         }
         // Xvfb writes the display number it chose on the descriptor.
         const std::string fd = std::to_string(pipeEnds[1]);
-        std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
+        std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(&word[0]);

@@ -47,11 +47,11 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& points)
   for (std::size_t i = 1; i < v.size(); ++i)
     if (v[i].equals(v[i - 1]))
       throw QRN::EXCEPTION::DegenerateGeometry();
-  std::vector<BoxEuclidean2D> boxes;
-  boxes.reserve(v.size() - 1);
-  for (std::size_t i = 0; i + 1 < v.size(); ++i)
-    boxes.emplace_back(v[i], v[i + 1]);
-  build(std::move(boxes));
+  m_lengths.assign(v.size(), 0.0);
+  for (std::size_t i = 1; i < v.size(); ++i)
+    m_lengths[i] = m_lengths[i - 1] + v[i - 1].distance(v[i]);
+  // The sides' boxes are made by the first query.
+  m_index.deferItems();
 }
 
 template <class Segments, class Get>
@@ -118,16 +118,6 @@ Tree2D<BoxEuclidean2D, PointEuclidean2D>& PolyLineEuclidean2D::index() const
 PolyLineEuclidean2D::PolyLineEuclidean2D(const PolyLineEuclidean2D& other) = default;
 PolyLineEuclidean2D::PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept = default;
 PolyLineEuclidean2D& PolyLineEuclidean2D::operator=(const PolyLineEuclidean2D& other) = default;
-
-void PolyLineEuclidean2D::build(std::vector<BoxEuclidean2D>&& boxes)
-{
-  m_lengths.assign(m_vertices.size(), 0.0);
-  for (std::size_t i = 1; i < m_vertices.size(); ++i)
-    m_lengths[i] = m_lengths[i - 1] + m_vertices[i - 1].distance(m_vertices[i]);
-  // Assignment installs the items under the index's own lock; the tree is built
-  // on the first query.
-  m_index.setItems(std::move(boxes));
-}
 
 BoxEuclidean2D PolyLineEuclidean2D::getBoundingBox() const { return index().getBoundingBox(); }
 

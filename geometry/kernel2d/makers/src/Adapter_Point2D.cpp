@@ -10,6 +10,7 @@
 #include <ShapeKernel/BufferCurveEllipsoidic2D.h>
 #include <ShapeKernel/BufferCurveEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MovingSpiral2D.h>
 #include <ShapeKernel/MovingSpiralEllipsoidic2D.h>
@@ -30,6 +31,7 @@
 #include <ShapeKernel/WindSpiralEllipsoidic2D.h>
 #include <ShapeKernel/WindSpiralEuclidean2D.h>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -416,25 +418,42 @@ Line2D Adapter_Point2D<M>::makeLine(const Arc2D& arc, const Line2D& line) const
   throw notBuilt(L"makeLine");
 }
 
+namespace {
+
+// GIS point lists often repeat a vertex: the repeats are dropped, since a
+// polyline rejects equal consecutive vertices. Points that all coincide make
+// no polyline; one point alone is invalid.
+template <class P>
+void dropRepeatedVertices(std::vector<P>& vertices)
+{
+  const std::size_t given = vertices.size();
+  vertices.erase(std::unique(vertices.begin(), vertices.end(),
+                             [](const P& kept, const P& next) { return kept.equals(next); }),
+                 vertices.end());
+  if (given >= 2 && vertices.size() < 2)
+    throw QRN::EXCEPTION::DegenerateGeometry();
+}
+
+}  // namespace
+
 template <class M>
 PolyLine2D Adapter_Point2D<M>::makePolyLine(const std::vector<Point2D>& points) const
 {
-  // GIS point lists often repeat a vertex: the repeats are dropped, since a
-  // polyline rejects equal consecutive vertices.
   std::vector<typename Traits::Point> vertices;
   vertices.reserve(points.size());
-  for (const Point2D& p : points) {
-    const typename Traits::Point& v = Traits::point(p);
-    if (vertices.empty() || !vertices.back().equals(v))
-      vertices.push_back(v);
-  }
-  // Points that all coincide make no polyline; one point alone is invalid.
-  if (points.size() >= 2 && vertices.size() < 2)
-    throw QRN::EXCEPTION::DegenerateGeometry();
+  for (const Point2D& p : points)
+    vertices.push_back(Traits::point(p));
+  dropRepeatedVertices(vertices);
   if constexpr (Traits::euclidean)
     return PolyLine2D(PolyLineEuclidean2D(std::move(vertices)));
   else
     return PolyLine2D(PolyLineEllipsoidic2D(vertices));
+}
+
+PolyLine2D makePlanarPolyLine(std::vector<PointEuclidean2D> vertices)
+{
+  dropRepeatedVertices(vertices);
+  return PolyLine2D(PolyLineEuclidean2D(std::move(vertices)));
 }
 
 template <class M>

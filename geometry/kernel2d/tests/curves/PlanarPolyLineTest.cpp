@@ -26,7 +26,9 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 
 using namespace QRN::ShapeKernel;
@@ -119,6 +121,50 @@ TEST(PlanarPolyLine, ParameterisationAndLookups)
   EXPECT_THROW(bend.driftTo(P(0.5, 0), 2.0), X::InvalidGeometry);
   EXPECT_EQ(bend.specialPoints().size(), 5u);
   expectPoint(bend.specialPoints()[4], 1.0, 0.5);
+}
+
+// The polyline made from vertex values is the one made from their handles:
+// the same repeats dropped (each against the last kept vertex), the same refusals.
+TEST(PlanarPolyLine, VertexValuesMakeTheHandlesPolyLine)
+{
+  const double near = tolerance * 0.4;
+  const std::vector<std::vector<P>> cases = {
+    {P(0, 0), P(1, 0), P(2, 0)},
+    {P(0, 0), P(0, 0), P(1, 0), P(1, 0), P(1, 1), P(1, 1)},
+    // Each step within the tolerance of the one before, the last beyond the first kept.
+    {P(0, 0), P(near, 0), P(2 * near, 0), P(3 * near, 0), P(1, 0)},
+    {P(1, 1), P(1, 1)},
+    {P(1, 1), P(1 + near, 1)},
+    {P(1, 1)},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    std::vector<Point2D> handles(cases[c].begin(), cases[c].end());
+    std::string handleFailure, valueFailure;
+    PolyLine2D fromHandles, fromValues;
+    try {
+      fromHandles = makePolyLine(handles);
+    } catch (const std::exception& e) {
+      handleFailure = typeid(e).name();
+    }
+    try {
+      fromValues = makePlanarPolyLine(cases[c]);
+    } catch (const std::exception& e) {
+      valueFailure = typeid(e).name();
+    }
+    EXPECT_EQ(handleFailure, valueFailure);
+    if (!handleFailure.empty() || !valueFailure.empty())
+      continue;
+    ASSERT_EQ(fromHandles.getPointCount(), fromValues.getPointCount());
+    const std::vector<Segment2D> a = fromHandles.getSegments(), b = fromValues.getSegments();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k].startPoint().coord(0), b[k].startPoint().coord(0));
+      EXPECT_EQ(a[k].startPoint().coord(1), b[k].startPoint().coord(1));
+      EXPECT_EQ(a[k].endPoint().coord(0), b[k].endPoint().coord(0));
+      EXPECT_EQ(a[k].endPoint().coord(1), b[k].endPoint().coord(1));
+    }
+  }
 }
 
 TEST(PlanarPolyLine, ConstructionRules)

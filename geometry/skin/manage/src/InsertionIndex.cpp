@@ -51,8 +51,8 @@ void InsertionIndex::endPoints(QRNLine& curve, std::vector<QRNReal3D>& out)
 
 void InsertionIndex::rebuild()
 {
-  nodes.clear();
-  edges.clear();
+  nodes = Cells<QRNNode>();
+  edges = Cells<QRNEdge>();
   curveless.clear();
   const auto node = [&](QRN::CompGeom::Mesher::Node* n) {
     if (auto* q = dynamic_cast<QRNNode*>(n))
@@ -79,7 +79,7 @@ void InsertionIndex::addNode(QRNNode* node)
   ++nodeCount;
   Key key;
   if (node && keyOf(node->coord, key))
-    nodes[key].push_back(node);
+    nodes.add(key, node);
 }
 
 void InsertionIndex::addEdge(QRNEdge* edge)
@@ -103,7 +103,7 @@ void InsertionIndex::placeEdge(QRNEdge* edge)
       keys.push_back(key);
   }
   for (const Key& key : keys)
-    edges[key].push_back(edge);
+    edges.add(key, edge);
 }
 
 void InsertionIndex::settleCurveless()
@@ -118,8 +118,7 @@ void InsertionIndex::settleCurveless()
 }
 
 template <typename T>
-void InsertionIndex::gather(const std::unordered_map<Key, std::vector<T*>, KeyHash>& grid, const QRNReal3D& p,
-                            std::vector<T*>& out) const
+void InsertionIndex::gather(const Cells<T>& grid, const QRNReal3D& p, std::vector<T*>& out) const
 {
   Key key;
   if (!keyOf(p, key))
@@ -141,12 +140,18 @@ void InsertionIndex::gather(const std::unordered_map<Key, std::vector<T*>, KeyHa
   span(p.x, key.x, lo[0], hi[0]);
   span(p.y, key.y, lo[1], hi[1]);
   span(p.z, key.z, lo[2], hi[2]);
+  // At most 27 cells; a code met twice is one cell's list.
+  std::uint64_t asked[27];
+  int count = 0;
   for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
     for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
       for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
-        const auto found = grid.find(Key{x, y, z});
-        if (found != grid.end())
-          out.insert(out.end(), found->second.begin(), found->second.end());
+        const std::uint64_t code = codeOf(Key{x, y, z});
+        if (std::find(asked, asked + count, code) != asked + count)
+          continue;
+        asked[count++] = code;
+        for (int at = grid.table.first(code); at >= 0; at = grid.table.entry(at).next)
+          out.push_back(grid.items[static_cast<std::size_t>(grid.table.entry(at).group)]);
       }
 }
 

@@ -7,11 +7,12 @@
 // within the tolerance of one of the other's. The grid only narrows the
 // walk; callers test every candidate as the walk would.
 
+#include "SewingCells.h"
+
 #include <SurfKit/QRNReal3D.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class QRNEdge;
@@ -42,14 +43,25 @@ private:
     std::int64_t x, y, z;
     bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
   };
-  struct KeyHash
+  // The cell tables hold a 64-bit code a cell: codes of two cells may meet,
+  // which only widens the candidates (every one is tested).
+  static std::uint64_t codeOf(const Key& k)
   {
-    std::size_t operator()(const Key& k) const
+    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h ^ (h >> 29);
+  }
+  // The objects placed, and a table of the cells naming them by place.
+  template <typename T>
+  struct Cells
+  {
+    SkinSewing::CellTable table;
+    std::vector<T*> items;
+    void add(const Key& key, T* item)
     {
-      std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-      h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-      h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-      return static_cast<std::size_t>(h ^ (h >> 29));
+      table.add(codeOf(key), static_cast<int>(items.size()));
+      items.push_back(item);
     }
   };
 
@@ -59,14 +71,13 @@ private:
   void placeEdge(QRNEdge* edge);
   void settleCurveless();
   template <typename T>
-  void gather(const std::unordered_map<Key, std::vector<T*>, KeyHash>& grid, const QRNReal3D& p,
-              std::vector<T*>& out) const;
+  void gather(const Cells<T>& grid, const QRNReal3D& p, std::vector<T*>& out) const;
 
   QRNSkin& skin;
   double tolerance;
   double cell;
-  std::unordered_map<Key, std::vector<QRNNode*>, KeyHash> nodes;
-  std::unordered_map<Key, std::vector<QRNEdge*>, KeyHash> edges;
+  Cells<QRNNode> nodes;
+  Cells<QRNEdge> edges;
   // Edges without a curve yet: placed once one is given.
   std::vector<QRNEdge*> curveless;
   // Node and edge counts of the lists as last seen.

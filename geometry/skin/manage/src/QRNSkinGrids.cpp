@@ -18,27 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double kVertexBoundaryTolerance = 1e-8;
-
-// k mod n for k >= 0, n - 1 - ((-k) mod n) below; k is a whole number.
-int wrapIndex(double k, int n)
-{
-  // k is whole: below 2^53 its remainder is the integer one, without fmod
-  // (every vertex placed asks for six).
-  constexpr double kExact = 9007199254740992.0;
-  if (k > -kExact && k < kExact) {
-    const long long whole = static_cast<long long>(k);
-    return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
-  }
-  if (k >= 0.0)
-    return static_cast<int>(std::fmod(k, n));
-  return n - 1 - static_cast<int>(std::fmod(-k, n));
-}
-
-}  // namespace
-
 void QRNSkin::initUSSStepAndUSSN(int density, int mode)
 {
   const QRNReal3D corner = box.isEmpty() ? QRNReal3D() : box.min;
@@ -183,16 +162,7 @@ int QRNSkin::reduce(double x, int mode) const
 {
   if (mode != 0 && mode != 2)
     return 0;
-  const QRNUSSGrid& grid = mode == 2 ? bucketGrid : cellGrid;
-  const int n = grid.wrapCount;
-  const double w = grid.wrapStep;
-  // A grid not sized (or freed) has nothing to fold onto.
-  if (n < 1 || !(w > 0.0))
-    return 0;
-  const double k = std::trunc(x / w);
-  if (!std::isfinite(k))
-    return 0;
-  return wrapIndex(k, n);
+  return (mode == 2 ? bucketGrid : cellGrid).fold(x, 0.0).cell;
 }
 
 bool QRNSkin::reduceOnBoundary(double x, int& index, int mode) const
@@ -200,17 +170,9 @@ bool QRNSkin::reduceOnBoundary(double x, int& index, int mode) const
   if (mode != 0 && mode != 2)
     return false;
   const QRNUSSGrid& grid = mode == 2 ? bucketGrid : cellGrid;
-  const int n = grid.wrapCount;
-  const double w = grid.wrapStep;
-  if (n < 1 || !(w > 0.0))
+  const QRNUSSGrid::Fold fold = grid.fold(x, mode == 2 ? 0.5 * grid.wrapStep : QRNUSSGrid::kVertexBoundary);
+  if (!fold.onBoundary)
     return false;
-  const double q = x / w;
-  const double k = std::trunc(q);
-  if (!std::isfinite(k))
-    return false;
-  const double tolerance = mode == 2 ? 0.5 * w : kVertexBoundaryTolerance;
-  if (!(std::fabs(q - k) < tolerance))
-    return false;
-  index = wrapIndex(k - 1.0, n);
+  index = fold.below;
   return true;
 }

@@ -133,15 +133,16 @@ struct CandidateCells
 
 CandidateCells candidateCells(SkinContext* skin, const QRNReal3D& p)
 {
+  // The grid's own folding, as QRNSkin::reduce and reduceOnBoundary (mode 0) give it.
+  QRNUSSGrid& grid = skin->getCellGrid();
   int perAxis[3][2] = {};
   int counts[3] = {};
   for (int axis = 0; axis < 3; ++axis) {
-    perAxis[axis][counts[axis]++] = skin->reduce(p[axis], 0);
-    int below = 0;
-    if (skin->reduceOnBoundary(p[axis], below, 0))
-      perAxis[axis][counts[axis]++] = below;
+    const QRNUSSGrid::Fold fold = grid.fold(p[axis], QRNUSSGrid::kVertexBoundary);
+    perAxis[axis][counts[axis]++] = fold.cell;
+    if (fold.onBoundary)
+      perAxis[axis][counts[axis]++] = fold.below;
   }
-  QRNUSSGrid& grid = skin->getCellGrid();
   CandidateCells out;
   for (int a = 0; a < counts[0]; ++a)
     for (int b = 0; b < counts[1]; ++b)
@@ -158,13 +159,14 @@ QRNSkin* QRNMesh::getSkin() const
   return SkinContext::skinOf(parameters);
 }
 
-QRNMeshVert* QRNMesh::checkSetHasVert(const boost::container::flat_set<QRNMeshVert*>* set, const QRNReal3D& p)
+QRNMeshVert* QRNMesh::checkSetHasVert(const QRNUSSCell::MeshVertSet* set, const QRNReal3D& p)
 {
   if (!set)
     return nullptr;
   const double tol = meshTolerance();
-  for (QRNMeshVert* v : *set)
-    if (v && v->mesh == this && coincides(v->position, p, tol))
+  // The filed position sorts out the far ones; the vertex itself decides.
+  for (const auto& [v, filed] : *set)
+    if (coincides(filed, p, tol) && v && v->mesh == this && coincides(v->position, p, tol))
       return v;
   return nullptr;
 }

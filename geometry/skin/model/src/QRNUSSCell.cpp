@@ -2,6 +2,7 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
+#include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/SkinContext.h>
@@ -117,7 +118,7 @@ bool QRNUSSCell::insMeshWire(QRNMeshWire* wire)
 
 bool QRNUSSCell::insMeshVert(QRNMeshVert* vertex)
 {
-  return meshVerts.insert(vertex).second;
+  return vertex && meshVerts.emplace(vertex, vertex->coord()).second;
 }
 
 bool QRNUSSCell::getPatches(std::vector<QRNPatch*>& out, int group, bool temp) const
@@ -160,7 +161,11 @@ std::vector<QRNMeshWire*> QRNUSSCell::getMeshWires() const
 
 std::vector<QRNMeshVert*> QRNUSSCell::getMeshVerts() const
 {
-  return std::vector<QRNMeshVert*>(meshVerts.begin(), meshVerts.end());
+  std::vector<QRNMeshVert*> out;
+  out.reserve(meshVerts.size());
+  for (const auto& filed : meshVerts)
+    out.push_back(filed.first);
+  return out;
 }
 
 void QRNUSSCell::clear()

@@ -579,7 +579,9 @@ TEST(MeshRecordsTest, QuadricsAndCollapseCandidates)
 
 // The sort of freed link records by address gives std::sort's order: block
 // addresses sharing their low bits over a wide range, repeated keys, keys
-// across the whole 64-bit range, all equal, one and none.
+// across the whole 64-bit range, all equal, one and none; the blocks of pool
+// chunks lying densely in the heap and in mapped memory, with gaps, and the
+// same with one block twice.
 TEST(RadixSortTest, SortsAsStdSort)
 {
   std::mt19937_64 random(158);
@@ -590,6 +592,16 @@ TEST(RadixSortTest, SortsAsStdSort)
     repeated.push_back(random() % 100);
     wide.push_back(random() | (i % 2 ? 0 : std::numeric_limits<std::uint64_t>::max() - 3));
   }
+  std::vector<std::uint64_t> chunks;
+  for (std::uint64_t base : {0x5648e9f97470ull, 0x7f3253000000ull, 0x7f326fff8000ull})
+    for (std::uint64_t i = 0; i < 30000; ++i)
+      if (random() % 5 != 0)
+        chunks.push_back(base + 16 * i);
+  std::shuffle(chunks.begin(), chunks.end(), random);
+  std::vector<std::uint64_t> chunksTwice = chunks;
+  chunksTwice.push_back(chunks[chunks.size() / 2]);
+  cases.push_back(chunks);
+  cases.push_back(chunksTwice);
   cases.push_back(blocks);
   cases.push_back(repeated);
   cases.push_back(wide);

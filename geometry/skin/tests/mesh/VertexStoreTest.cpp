@@ -19,10 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +152,92 @@ TEST_F(VertexStoreTest, AnotherMeshsVertexIsNeverReturned)
       c.getMeshVertSet().erase(ours);
     mesh.clear();
   }
+}
+
+// The walk the store makes, step by step on the vertices themselves: the
+// point's cells (x slowest, its own cell before the one below a boundary),
+// each cell's vertices by address, the first of this mesh that coincides.
+QRNMeshVert* walkedVertex(QRNSkin& skin, const QRNMesh& mesh, const QRNReal3D& p, int& coinciding)
+{
+  std::vector<int> perAxis[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    perAxis[axis].push_back(skin.reduce(p[axis], 0));
+    int below = 0;
+    if (skin.reduceOnBoundary(p[axis], below, 0))
+      perAxis[axis].push_back(below);
+  }
+  const double t = skin.getMeshTolerance();
+  auto coincides = [t](const QRNReal3D& a, const QRNReal3D& b) {
+    const QRNReal3D d = a - b;
+    return std::fabs(d.x) <= t && std::fabs(d.y) <= t && std::fabs(d.z) <= t && d.squaredNorm() < t * t;
+  };
+  QRNMeshVert* first = nullptr;
+  std::set<QRNMeshVert*> seen;
+  coinciding = 0;
+  for (int i : perAxis[0])
+    for (int j : perAxis[1])
+      for (int k : perAxis[2]) {
+        QRNUSSCell* cell = skin.getCellGrid().cellAt(i, j, k);
+        if (!cell)
+          continue;
+        std::vector<QRNMeshVert*> byAddress = cell->getMeshVerts();
+        std::sort(byAddress.begin(), byAddress.end(), std::less<QRNMeshVert*>());
+        for (QRNMeshVert* v : byAddress)
+          if (v->mesh == &mesh && coincides(v->coord(), p)) {
+            coinciding += seen.insert(v).second ? 1 : 0;
+            if (!first)
+              first = v;
+          }
+      }
+  return first;
+}
+
+TEST_F(VertexStoreTest, SeededPointsFindTheVertexOfTheWalk)
+{
+  // Clusters a little wider than the tolerance around sites on and off the
+  // cell boundaries, inside and outside the folded grid; some placed without
+  // reuse and some in another mesh, so that a point often has several
+  // coinciding vertices and the first of the walk must win.
+  skin.meshTolerance = 1.0 / 64;
+  const double t = skin.meshTolerance;
+  QRNMesh other(&skin, QRNMeshObject::MESH, 0, nullptr);
+  std::mt19937 random(157);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<QRNReal3D> sites;
+  for (int s = 0; s < 40; ++s) {
+    QRNReal3D site(unit(random) * 7 - 1.5, unit(random) * 7 - 1.5, unit(random) * 7 - 1.5);
+    // A third of them on a boundary plane or edge of the grid.
+    for (int axis = 0; axis < 3; ++axis)
+      if (unit(random) < 0.35)
+        site[axis] = std::round(site[axis]);
+    sites.push_back(site);
+  }
+  int several = 0, reused = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const QRNReal3D& site = sites[static_cast<std::size_t>(random() % sites.size())];
+    QRNReal3D p = site;
+    if (unit(random) < 0.8)
+      for (int axis = 0; axis < 3; ++axis)
+        p[axis] += (unit(random) * 2.4 - 1.2) * t;
+    const bool reuse = unit(random) < 0.7;
+    QRNMesh& into = unit(random) < 0.15 ? other : mesh;
+    int coinciding = 0;
+    QRNMeshVert* walked = reuse ? walkedVertex(skin, into, p, coinciding) : nullptr;
+    const int before = into.getNumVertices();
+    QRNMeshVert* found = into.insVert(p, reuse, true);
+    if (walked) {
+      ASSERT_EQ(found, walked) << "point " << n;
+      ASSERT_EQ(into.getNumVertices(), before);
+      ++reused;
+      several += coinciding > 1 ? 1 : 0;
+    } else {
+      ASSERT_EQ(into.getNumVertices(), before + 1) << "point " << n;
+      ASSERT_EQ(found->coord(), p);
+    }
+  }
+  // The clusters did what they are for.
+  EXPECT_GT(reused, 1000);
+  EXPECT_GT(several, 100);
 }
 
 TEST_F(VertexStoreTest, NewVerticesAreAnnouncedAndParametersWritten)

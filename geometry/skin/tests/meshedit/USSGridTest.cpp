@@ -238,7 +238,8 @@ TEST(USSGridTest, SetUpFillAndCancel)
   ASSERT_EQ(g.skin.initUSS(progress, 3, 0), 0);
   std::set<QRNMeshVert*> verts;
   for (const QRNUSSCell& cell : grid.cells) {
-    verts.insert(cell.meshVerts.begin(), cell.meshVerts.end());
+    for (QRNMeshVert* v : cell.getMeshVerts())
+      verts.insert(v);
     EXPECT_TRUE(cell.meshElements.empty());
   }
   EXPECT_EQ(verts.size(), g.skin.getMeshVertices(0).size());

@@ -68,6 +68,8 @@ using SharedSystem = std::shared_ptr<const SpatialReferenceSystem>;
 struct ReadContext {
     SpatialReferenceSystem working;
     SpatialReferenceSystem fallback;
+    // No system, made once for the read's comparisons rather than once a geometry.
+    const SpatialReferenceSystem none;
     int discarded = 0;
 
     // The converters of one read share one copy of the workspace's system and
@@ -224,7 +226,7 @@ ErrorCode convertGeometry(ReadContext& context, const LS::VecGeometry* geometry,
         return Success;
     }
     const SpatialReferenceSystem& system = *systemOf(context, *geometry);
-    if (system == SpatialReferenceSystem())
+    if (system == context.none)
         return NotGeoreferenced;
 
     Entity::Type kind = Entity::Point;
@@ -319,7 +321,7 @@ void convertCurvesAhead(ReadContext& context, const std::vector<std::shared_ptr<
         while (last < curves.size() && curves[last].system == curves[first].system)
             ++last;
         const SpatialReferenceSystem& system = *curves[first].system;
-        if (system != SpatialReferenceSystem()) {
+        if (system != context.none) {
             std::vector<QRN::ShapeBridge::CurveRequest> requests;
             for (std::size_t k = first; k < last; ++k)
                 requests.push_back(curveRequest(*curves[k].curve));

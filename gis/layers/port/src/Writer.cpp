@@ -11,7 +11,6 @@
 #include <LayerStore/VecPoint.h>
 #include <LayerStore/VecShape.h>
 #include <LayerStore/VectorInterface.h>
-#include <ShapeKernel/PointEuclidean2D.h>
 #include <SurfKit/QRNPolygon.h>
 #include <SurfKit/QRNSkinParameters.h>
 
@@ -155,33 +154,21 @@ std::shared_ptr<LS::VecGeometry> pointGeometry(const Entity& entity, bool asMult
     return multi;
 }
 
-// Lists reused from one line to the next while a data set is built.
-struct LineScratch {
-    std::vector<LS::VecPoint> points;
-    std::vector<const LS::VecPoint*> pointers;
-};
-
 // The export's data set lives only as long as the export: its curves,
 // features and records come from one arena released in one go after it.
 using Arena = std::pmr::polymorphic_allocator<std::byte>;
 
-std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, LineScratch& scratch, const Arena& arena,
-                                              const std::shared_ptr<LS::SRSAttribute>& srsHolder)
+// `points` is reused from one line to the next while a data set is built:
+// a line's points are only read while its curve is built.
+std::shared_ptr<LS::VecGeometry> lineGeometry(const Entity& entity, std::vector<QRNReal3D>& points,
+                                              const Arena& arena, const std::shared_ptr<LS::SRSAttribute>& srsHolder)
 {
     if (entity.points.size() < 2)
         return nullptr;
-    // The points are set in place, as VecPoint(QRNReal3D) would make them:
-    // a line's points are only read while its curve is built.
-    scratch.points.resize(entity.points.size());
-    scratch.pointers.clear();
-    for (std::size_t i = 0; i < entity.points.size(); ++i) {
-        const Point3d& p = entity.points[i];
-        LS::VecPoint& v = scratch.points[i];
-        v.point = QRN::ShapeKernel::Point2D(QRN::ShapeKernel::PointEuclidean2D(p.x, p.y));
-        v.height = p.z;
-        scratch.pointers.push_back(&v);
-    }
-    return std::allocate_shared<LS::VecCurve3D>(arena, scratch.pointers, srsHolder);
+    points.clear();
+    for (const Point3d& p : entity.points)
+        points.emplace_back(p.x, p.y, p.z);
+    return std::allocate_shared<LS::VecCurve3D>(arena, points, srsHolder);
 }
 
 std::shared_ptr<LS::VecGeometry> areaGeometry(const Entity& entity)
@@ -211,7 +198,7 @@ struct ExportContext {
     std::shared_ptr<SpatialReferenceSystem> srs;
     // The geometries' one holder of srs (null without one).
     std::shared_ptr<LS::SRSAttribute> srsHolder;
-    LineScratch lineScratch;
+    std::vector<QRNReal3D> linePoints;
     Arena arena;
     // Entities bound for each layer at most, to size its feature list once.
     std::map<std::string, std::size_t> expected;
@@ -227,7 +214,7 @@ ErrorCode writeEntity(LS::VectorInterface& data, const Entity& entity, const std
         geometry = pointGeometry(entity, pointsAsMulti);
         break;
     case Entity::Line:
-        geometry = lineGeometry(entity, context.lineScratch, context.arena, context.srsHolder);
+        geometry = lineGeometry(entity, context.linePoints, context.arena, context.srsHolder);
         break;
     case Entity::Area:
         geometry = areaGeometry(entity);
@@ -249,7 +236,7 @@ ErrorCode writeEntity(LS::VectorInterface& data, const Entity& entity, const std
     auto feature = std::allocate_shared<LS::Feature>(context.arena);
     feature->setGeometry(geometry);
     if (srs || !entity.attributes.empty()) {
-        auto record = std::allocate_shared<LS::Attribute>(context.arena);
+        auto record = std::allocate_shared<LS::Attribute>(context.arena, context.arena.resource());
         record->srs = srs;
         for (const auto& [name, value] : entity.attributes) {
             record->values[name] = QRN::FileUtility::utf8_encode(value);

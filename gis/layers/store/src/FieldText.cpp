@@ -67,7 +67,7 @@ std::string hexByte(GByte b)
 
 }  // namespace
 
-void readFieldValues(OGRFeature& feature, std::map<std::string, std::string>& values)
+void readFieldValues(OGRFeature& feature, std::pmr::map<std::string, std::string>& values)
 {
   const OGRFeatureDefn* definition = feature.GetDefnRef();
   for (int i = 0; i < definition->GetFieldCount(); ++i) {

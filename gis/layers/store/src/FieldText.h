@@ -8,6 +8,7 @@
 #include <ogr_core.h>
 
 #include <map>
+#include <memory_resource>
 #include <string>
 
 class OGRFeature;
@@ -18,7 +19,7 @@ namespace LayerStore {
 FieldType fieldTypeOf(OGRFieldType type);
 OGRFieldType ogrTypeOf(FieldType type);
 // Every readable field of the feature, the first of a repeated name kept.
-void readFieldValues(OGRFeature& feature, std::map<std::string, std::string>& values);
+void readFieldValues(OGRFeature& feature, std::pmr::map<std::string, std::string>& values);
 
 }  // namespace LayerStore
 }  // namespace QRN

@@ -3,6 +3,8 @@
 #include <LayerStore/VecCurve.h>
 #include <LayerStore/VecPoint.h>
 
+#include "Tolerance.h"
+
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 
@@ -39,11 +41,41 @@ void placePoint(const OGRPoint& point, ShapeKernel::MetricType metric, VecPoint&
     result.height = point.getZ();
 }
 
+// VecPoint::equals of the planar points at a and b.
+bool samePlanarVertex(const QRNReal3D& a, const QRNReal3D& b)
+{
+  if (!std::isnan(a.z) && std::fabs(a.z - b.z) > libraryTolerance())
+    return false;
+  return ShapeKernel::PointEuclidean2D(a.x, a.y).equals(ShapeKernel::PointEuclidean2D(b.x, b.y));
+}
+
+// convertVertices in the planar metric: the same vertices kept, as
+// coordinates rather than as points, each with its handle and system holder.
+std::shared_ptr<VecCurve3D> convertPlanarVertices(const OGRSimpleCurve* line)
+{
+  const int count = line->getNumPoints();
+  const bool is3D = line->Is3D();
+  std::vector<QRNReal3D> kept;
+  kept.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const QRNReal3D p(line->getX(i), line->getY(i), is3D ? line->getZ(i) : std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || (is3D && !std::isfinite(p.z)))
+      continue;
+    if (kept.empty() || !samePlanarVertex(p, kept.back()))
+      kept.push_back(p);
+  }
+  if (kept.size() < 2)
+    return nullptr;
+  return std::make_shared<VecCurve3D>(kept, nullptr);
+}
+
 // Consecutive repeats only: a line that comes back to an earlier vertex
 // (a closed or self-touching line) keeps it. The vertices are built side by
 // side, each as convertPoint makes it.
 std::shared_ptr<VecCurve3D> convertVertices(const OGRSimpleCurve* line, ShapeKernel::MetricType metric)
 {
+  if (metric == ShapeKernel::METRIC_EUCLIDEAN)
+    return convertPlanarVertices(line);
   const int count = line->getNumPoints();
   std::vector<VecPoint> kept;
   kept.reserve(static_cast<std::size_t>(std::max(count, 0)));

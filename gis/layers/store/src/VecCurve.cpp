@@ -8,6 +8,7 @@
 #include "Tolerance.h"
 
 #include <ShapeKernel/Factories.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <SurfKit/QRNLine.h>
 
@@ -30,6 +31,26 @@ ShapeKernel::Curve2D polyLineThrough(const std::vector<const VecPoint*>& points)
   for (const VecPoint* p : points)
     positions.push_back(p->point);
   return ShapeKernel::Curve2D(ShapeKernel::makePolyLine(positions));
+}
+
+ShapeKernel::Curve2D polyLineThrough(const std::vector<QRNReal3D>& points)
+{
+  std::vector<ShapeKernel::PointEuclidean2D> vertices;
+  vertices.reserve(points.size());
+  for (const QRNReal3D& p : points)
+    vertices.emplace_back(p.x, p.y);
+  return ShapeKernel::Curve2D(ShapeKernel::makePlanarPolyLine(std::move(vertices)));
+}
+
+// The points with a height, gathered for the 3D curve: `flat` stays true
+// while each height is within the tolerance of the one before.
+void gatherHeight(std::vector<QRNReal3D>& collected, bool& flat, double x, double y, double h)
+{
+  if (std::isnan(h))
+    return;
+  if (!collected.empty() && std::fabs(h - collected.back().z) > libraryTolerance())
+    flat = false;
+  collected.emplace_back(x, y, h);
 }
 
 // The curve's 2D approximation, 3D at `z` when it is a number.
@@ -97,13 +118,25 @@ VecCurve3D::VecCurve3D(const std::vector<const VecPoint*>& points, std::shared_p
   std::vector<QRNReal3D> collected;
   collected.reserve(points.size());
   bool flat = true;
-  for (const VecPoint* p : points) {
-    if (p->getCoordinateDimension() != 3)
-      continue;
-    if (!collected.empty() && std::fabs(p->height - collected.back().z) > libraryTolerance())
-      flat = false;
-    collected.emplace_back(p->point[0], p->point[1], p->height);
-  }
+  for (const VecPoint* p : points)
+    if (p->getCoordinateDimension() == 3)
+      gatherHeight(collected, flat, p->point[0], p->point[1], p->height);
+  takeHeights(std::move(collected), flat);
+}
+
+VecCurve3D::VecCurve3D(const std::vector<QRNReal3D>& points, std::shared_ptr<SRSAttribute> attribute)
+  : VecCurve(polyLineThrough(points), std::move(attribute))
+{
+  std::vector<QRNReal3D> collected;
+  collected.reserve(points.size());
+  bool flat = true;
+  for (const QRNReal3D& p : points)
+    gatherHeight(collected, flat, p.x, p.y, p.z);
+  takeHeights(std::move(collected), flat);
+}
+
+void VecCurve3D::takeHeights(std::vector<QRNReal3D>&& collected, bool flat)
+{
   if (collected.empty())
     return;
   if (flat)

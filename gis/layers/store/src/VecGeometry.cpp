@@ -41,17 +41,23 @@ bool VecGeometry::isCurve() const { return toCurve() != nullptr; }
 bool VecGeometry::isShape() const { return toShape() != nullptr; }
 bool VecGeometry::isCollection() const { return toCollection() != nullptr; }
 
-VecPoint* VecGeometry::toPoint() { return dynamic_cast<VecPoint*>(this); }
-VecCurve* VecGeometry::toCurve() { return dynamic_cast<VecCurve*>(this); }
-VecShape* VecGeometry::toShape() { return dynamic_cast<VecShape*>(this); }
-VecGeometryCollection* VecGeometry::toCollection() { return dynamic_cast<VecGeometryCollection*>(this); }
-const VecPoint* VecGeometry::toPoint() const { return dynamic_cast<const VecPoint*>(this); }
-const VecCurve* VecGeometry::toCurve() const { return dynamic_cast<const VecCurve*>(this); }
-const VecShape* VecGeometry::toShape() const { return dynamic_cast<const VecShape*>(this); }
-const VecGeometryCollection* VecGeometry::toCollection() const
-{
-  return dynamic_cast<const VecGeometryCollection*>(this);
-}
+VecPoint* VecGeometry::toPoint() { return const_cast<VecPoint*>(pointOrNull()); }
+VecCurve* VecGeometry::toCurve() { return const_cast<VecCurve*>(curveOrNull()); }
+VecShape* VecGeometry::toShape() { return const_cast<VecShape*>(shapeOrNull()); }
+VecGeometryCollection* VecGeometry::toCollection() { return const_cast<VecGeometryCollection*>(collectionOrNull()); }
+const VecPoint* VecGeometry::toPoint() const { return pointOrNull(); }
+const VecCurve* VecGeometry::toCurve() const { return curveOrNull(); }
+const VecShape* VecGeometry::toShape() const { return shapeOrNull(); }
+const VecGeometryCollection* VecGeometry::toCollection() const { return collectionOrNull(); }
+
+const VecPoint* VecGeometry::pointOrNull() const { return nullptr; }
+const VecCurve* VecGeometry::curveOrNull() const { return nullptr; }
+const VecShape* VecGeometry::shapeOrNull() const { return nullptr; }
+const VecGeometryCollection* VecGeometry::collectionOrNull() const { return nullptr; }
+const VecPoint* VecPoint::pointOrNull() const { return this; }
+const VecCurve* VecCurve::curveOrNull() const { return this; }
+const VecShape* VecShape::shapeOrNull() const { return this; }
+const VecGeometryCollection* VecGeometryCollection::collectionOrNull() const { return this; }
 
 }  // namespace LayerStore
 }  // namespace QRN

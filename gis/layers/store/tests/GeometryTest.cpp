@@ -24,6 +24,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -137,6 +140,61 @@ TEST(VecGeometry, LinesAndHeightsOfThreeDCurves)
   EXPECT_EQ(curve3D({{0, 0, 0}, {1, 0, 0.8e-6}, {2, 0, 1.6e-6}})->getGeometryType(), VecFlat);
 }
 
+// A 3D curve made from coordinates is the one made from the VecPoint of each:
+// the same polyline, height, line and written geometry, or the same refusal.
+TEST(VecGeometry, CurvesFromCoordinatesMatchCurvesFromPoints)
+{
+  const std::vector<std::vector<QRNReal3D>> cases = {
+    {{0, 0, 1}, {3, 4, 1.5}, {6, 1, 2}},
+    {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}},
+    {{0, 0, 0}, {1, 0, 0.8e-6}, {2, 0, 1.6e-6}},
+    {{0, 0, kNaN}, {1, 0, kNaN}, {1, 2, kNaN}},
+    {{0, 0, kNaN}, {1, 0, 4}, {2, 0, 9}, {2 + 1e-12, 0, 9}, {3, 1, kNaN}},
+    {{0, 0, 5}, {1e-7, 0, 5}, {1, 0, 5}},
+    {{0, 0, 5}, {1e-7, 0, 5}},
+    {{2, 2, 1}, {2, 2, 1}},
+  };
+  const auto holder = std::make_shared<SRSAttribute>();
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    const std::vector<VecPoint> made = points(cases[c]);
+    std::shared_ptr<VecCurve3D> fromPoints, fromCoordinates;
+    std::string pointsFailure, coordinatesFailure;
+    try {
+      fromPoints = std::make_shared<VecCurve3D>(pointers(made), holder);
+    } catch (const std::exception& e) {
+      pointsFailure = typeid(e).name();
+    }
+    try {
+      fromCoordinates = std::make_shared<VecCurve3D>(cases[c], holder);
+    } catch (const std::exception& e) {
+      coordinatesFailure = typeid(e).name();
+    }
+    EXPECT_EQ(pointsFailure, coordinatesFailure);
+    if (!fromPoints || !fromCoordinates)
+      continue;
+    EXPECT_EQ(fromCoordinates->srsAttribute, holder);
+    EXPECT_EQ(fromPoints->getGeometryType(), fromCoordinates->getGeometryType());
+    EXPECT_EQ(std::isnan(fromPoints->height), std::isnan(fromCoordinates->height));
+    if (!std::isnan(fromPoints->height)) {
+      EXPECT_EQ(fromPoints->height, fromCoordinates->height);
+    }
+    EXPECT_EQ(fromPoints->line != nullptr, fromCoordinates->line != nullptr);
+    const std::unique_ptr<OGRGeometry> a = fromPoints->getOGRGeometry(0.01);
+    const std::unique_ptr<OGRGeometry> b = fromCoordinates->getOGRGeometry(0.01);
+    const auto* la = dynamic_cast<const OGRSimpleCurve*>(a.get());
+    const auto* lb = dynamic_cast<const OGRSimpleCurve*>(b.get());
+    ASSERT_TRUE(la && lb);
+    ASSERT_EQ(la->getNumPoints(), lb->getNumPoints());
+    EXPECT_EQ(la->Is3D(), lb->Is3D());
+    for (int i = 0; i < la->getNumPoints(); ++i) {
+      EXPECT_EQ(la->getX(i), lb->getX(i));
+      EXPECT_EQ(la->getY(i), lb->getY(i));
+      EXPECT_EQ(la->getZ(i), lb->getZ(i));
+    }
+  }
+}
+
 TEST(VecGeometry, RefusedComparisonsAndHeights)
 {
   const VecPoint flat(PointEuclidean2D(0, 0)), raised(QRNReal3D(0, 0, 1));
@@ -243,6 +301,102 @@ TEST(OgrConversion, VerticesKeptFromLinesAndRings)
     }
     ASSERT_NE(curve, nullptr);
     EXPECT_TRUE(StoreTest::matchesWkt(curve->getOGRGeometry(1e-3).get(), c.expected));
+  }
+}
+
+// The former conversion of a line's vertices: each as convertPoint makes it,
+// a repeat of the vertex kept before it dropped, the curve through the points.
+std::shared_ptr<VecCurve3D> referenceVertices(const OGRLineString& line, QRN::ShapeKernel::MetricType metric)
+{
+  std::vector<VecPoint> kept;
+  for (int i = 0; i < line.getNumPoints(); ++i) {
+    OGRPoint vertex;
+    line.getPoint(i, &vertex);
+    if (!std::isfinite(vertex.getX()) || !std::isfinite(vertex.getY()) ||
+        (vertex.Is3D() && !std::isfinite(vertex.getZ())))
+      continue;
+    const std::shared_ptr<VecPoint> p = convertPoint(&vertex, metric);
+    if (!kept.empty() && p->equals(kept.back()))
+      continue;
+    kept.push_back(*p);
+  }
+  if (kept.size() < 2)
+    return nullptr;
+  return std::make_shared<VecCurve3D>(pointers(kept));
+}
+
+// Seeded planar lines with repeats, near repeats in position or height,
+// vertical steps and vertices that are not finite, converted as before.
+TEST(OgrConversion, PlanarLinesConvertAsTheirPointsDid)
+{
+  std::mt19937 random(162);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double tolerance = 1e-6;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    const bool is3D = round % 3 != 0;
+    OGRLineString line;
+    if (is3D)
+      line.setCoordinateDimension(3);
+    double x = 500000.0 + unit(random) * 1000.0, y = 5000000.0 + unit(random) * 1000.0, z = unit(random) * 10.0;
+    const int count = 1 + static_cast<int>(unit(random) * 6);
+    for (int i = 0; i < count; ++i) {
+      const double pick = unit(random);
+      if (pick < 0.2) {
+      } else if (pick < 0.35) {
+        x += (unit(random) - 0.5) * 3.0 * tolerance;
+      } else if (pick < 0.5) {
+        z += (unit(random) - 0.5) * 3.0 * tolerance;
+      } else if (pick < 0.55) {
+        z += 1.0;
+      } else {
+        x += (unit(random) - 0.5) * 10.0;
+        y += (unit(random) - 0.5) * 10.0;
+        z += unit(random) - 0.5;
+      }
+      const bool bad = unit(random) < 0.05;
+      const double px = bad && unit(random) < 0.5 ? kNaN : x;
+      const double pz = bad ? std::numeric_limits<double>::infinity() : z;
+      if (is3D)
+        line.addPoint(px, y, pz);
+      else
+        line.addPoint(px, y);
+    }
+    std::shared_ptr<VecCurve3D> wanted, got;
+    std::string wantedFailure, gotFailure;
+    try {
+      wanted = referenceVertices(line, QRN::ShapeKernel::METRIC_EUCLIDEAN);
+    } catch (const std::exception& e) {
+      wantedFailure = typeid(e).name();
+    }
+    try {
+      got = convertLineString(&line, QRN::ShapeKernel::METRIC_EUCLIDEAN);
+    } catch (const std::exception& e) {
+      gotFailure = typeid(e).name();
+    }
+    ASSERT_EQ(wantedFailure, gotFailure);
+    ASSERT_EQ(wanted == nullptr, got == nullptr);
+    if (!wanted)
+      continue;
+    EXPECT_EQ(wanted->getGeometryType(), got->getGeometryType());
+    EXPECT_EQ(std::isnan(wanted->height), std::isnan(got->height));
+    EXPECT_EQ(wanted->line != nullptr, got->line != nullptr);
+    const std::vector<QRN::ShapeKernel::Point2D> a = wanted->curve.approxByPoints(0.01);
+    const std::vector<QRN::ShapeKernel::Point2D> b = got->curve.approxByPoints(0.01);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k][0], b[k][0]);
+      EXPECT_EQ(a[k][1], b[k][1]);
+    }
+    if (wanted->line) {
+      const std::vector<QRNReal3D> la = wanted->line->minSample(0.01), lb = got->line->minSample(0.01);
+      ASSERT_EQ(la.size(), lb.size());
+      for (std::size_t k = 0; k < la.size(); ++k) {
+        EXPECT_EQ(la[k].x, lb[k].x);
+        EXPECT_EQ(la[k].y, lb[k].y);
+        EXPECT_EQ(la[k].z, lb[k].z);
+      }
+    }
   }
 }
 

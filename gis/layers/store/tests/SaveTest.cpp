@@ -34,7 +34,7 @@ using QRN::ShapeKernel::PointEuclidean2D;
 std::shared_ptr<Attribute> record(const std::map<std::string, std::string>& values)
 {
   auto a = std::make_shared<Attribute>();
-  a->values = values;
+  a->values.insert(values.begin(), values.end());
   return a;
 }
 

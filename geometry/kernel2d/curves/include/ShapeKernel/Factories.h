@@ -93,6 +93,8 @@ SHAPEKERNEL_EXPORT MovingSpiral2D makeMovingSpiral(const Point2D& a, const Point
                                                    bool flag);
 // InvalidGeometry for an empty list; the last point (or segment) dispatches.
 SHAPEKERNEL_EXPORT PolyLine2D makePolyLine(const std::vector<Point2D>& points);
+// makePolyLine from planar vertex values, without a point handle for each.
+SHAPEKERNEL_EXPORT PolyLine2D makePlanarPolyLine(std::vector<PointEuclidean2D> vertices);
 SHAPEKERNEL_EXPORT PolyLine2D makePolyLine(const std::vector<Segment2D>& segments, bool flag);
 SHAPEKERNEL_EXPORT BufferCurve2D makeBufferCurve(const Curve2D& curve, const double& d);
 SHAPEKERNEL_EXPORT RhumbLine2D makeRhumbLine(const Point2D& a, const Point2D& b);

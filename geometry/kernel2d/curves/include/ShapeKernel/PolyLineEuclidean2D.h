@@ -153,7 +153,6 @@ private:
   static double tol() { return tolerance; }
   static constexpr bool planarIndex = true;
   static PointEuclidean2D footOf(const PolyLineEucNearestPoint& r) { return PointEuclidean2D(r.x, r.y); }
-  void build(std::vector<BoxEuclidean2D>&& boxes);
   template <class Segments, class Get>
   void join(const Segments& segments, const Get& get, bool trusted);
   PolyLineEucNearestPoint findNearest(const PointEuclidean2D& p) const;

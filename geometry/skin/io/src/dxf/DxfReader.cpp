@@ -12,6 +12,7 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -64,7 +65,8 @@ bool DXFReader::readLineText(std::string& line)
   line.clear();
   int c = 0;
   bool any = false;
-  while ((c = std::fgetc(file)) != EOF) {
+  // The reader alone holds its file: no lock a character.
+  while ((c = getc_unlocked(file)) != EOF) {
     any = true;
     if (c == '\n')
       break;

@@ -17,27 +17,46 @@ std::string dxfTrimmed(const std::string& text)
   return text.substr(first, last - first + 1);
 }
 
+namespace {
+
+// Where the value's text starts and ends without the spaces and tabs around
+// it; false when nothing is left. The number is read in place: the spaces
+// and tabs after it stop the conversion where the trimmed text ends.
+bool trimmedSpan(const std::string& text, const char*& begin, const char*& end)
+{
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return false;
+  begin = text.c_str() + first;
+  end = text.c_str() + text.find_last_not_of(" \t") + 1;
+  return true;
+}
+
+}  // namespace
+
 // The whole value as a finite number.
 bool dxfNumber(const std::string& text, double& value)
 {
-  const std::string t = dxfTrimmed(text);
-  if (t.empty())
+  const char* begin = nullptr;
+  const char* last = nullptr;
+  if (!trimmedSpan(text, begin, last))
     return false;
   char* end = nullptr;
   errno = 0;
-  value = std::strtod(t.c_str(), &end);
-  return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+  value = std::strtod(begin, &end);
+  return end == last && errno != ERANGE && std::isfinite(value);
 }
 
 bool dxfInteger(const std::string& text, long long& value)
 {
-  const std::string t = dxfTrimmed(text);
-  if (t.empty())
+  const char* begin = nullptr;
+  const char* last = nullptr;
+  if (!trimmedSpan(text, begin, last))
     return false;
   char* end = nullptr;
   errno = 0;
-  value = std::strtoll(t.c_str(), &end, 10);
-  return end && *end == '\0' && errno != ERANGE;
+  value = std::strtoll(begin, &end, 10);
+  return end == last && errno != ERANGE;
 }
 
 // The codes whose values DXF defines as numbers.

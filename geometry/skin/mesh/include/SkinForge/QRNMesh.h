@@ -15,10 +15,9 @@
 #include <SkinForge/Edge.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNMeshObject.h>
+#include <SkinForge/QRNUSSCell.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
-
-#include <boost/container/flat_set.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -161,7 +160,7 @@ protected:
   // numbered 1..maxIndex; others are reported (and dropped on a yes).
   void saveVertexLines(std::FILE* file, int maxIndex, const char* prefix);
   void appendVertex(QRNMeshVert* vertex);
-  // The first vertex of the set (in set order) owned by this mesh that
-  // coincides with p; null when none.
-  QRNMeshVert* checkSetHasVert(const boost::container::flat_set<QRNMeshVert*>* set, const QRNReal3D& p);
+  // The first vertex of the cell's set (in address order) owned by this
+  // mesh that coincides with p; null when none.
+  QRNMeshVert* checkSetHasVert(const QRNUSSCell::MeshVertSet* set, const QRNReal3D& p);
 };

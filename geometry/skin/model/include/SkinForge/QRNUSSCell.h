@@ -1,6 +1,6 @@
 #pragma once
 // One box of a skin's uniform spatial grid and what touches it: mesh
-// elements, wires and vertices (ordered sets), and patches, edges and nodes
+// elements, wires and vertices (ordered by address), and patches, edges and nodes
 // (vectors sorted by address, no duplicates), each of the three with a
 // temporary vector that a running operation fills and the fix operations
 // merge. `free` is the visit mark of one search at a time. Owns nothing.
@@ -8,6 +8,7 @@
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
 
+#include <boost/container/flat_map.hpp>
 #include <boost/container/flat_set.hpp>
 
 #include <vector>
@@ -23,7 +24,10 @@ class QRNSkin;
 class SKINFORGE_EXPORT QRNUSSCell
 {
 public:
-  using MeshVertSet = boost::container::flat_set<QRNMeshVert*>;
+  // Each vertex beside the position it was filed at: a look-up compares
+  // positions side by side instead of reaching into every vertex. The
+  // vertex grid lives while a reader places vertices, which moves none.
+  using MeshVertSet = boost::container::flat_map<QRNMeshVert*, QRNReal3D>;
 
   QRNUSSCell() = default;
 

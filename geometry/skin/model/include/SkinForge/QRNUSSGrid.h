@@ -28,6 +28,19 @@ public:
   // per axis trunc((p -/+ radius - origin) / size), limited to 0..count - 1.
   std::vector<std::array<int, 3>> cellRange(const QRNReal3D& p, double radius) const;
 
+  // One coordinate folded by the wrap count and step: its cell and, when it
+  // lies less than `boundary` steps above a cell boundary, the cell below
+  // too (QRNSkin::reduce and reduceOnBoundary). Cell 0 when nothing folds.
+  struct Fold
+  {
+    int cell = 0;
+    int below = 0;
+    bool onBoundary = false;
+  };
+  Fold fold(double x, double boundary) const;
+  // The vertex grid's boundary band, in steps.
+  static constexpr double kVertexBoundary = 1e-8;
+
   QRNReal3D origin;
   std::int32_t count[3] = {0, 0, 0};
   double size[3] = {0.0, 0.0, 0.0};

@@ -284,6 +284,41 @@ TEST(DxfImport, HostileFiles)
   EXPECT_FALSE(QRNSkinReader(&skin).loadDXFModel((folder.path() + "/none.dxf").c_str(), 1));
 }
 
+// A value is read whole, with the spaces and tabs around it and nothing
+// else; a group code likewise.
+TEST(DxfImport, ValuesAreReadWhole)
+{
+  struct Case
+  {
+    const char* code;
+    const char* value;
+    bool read;
+    double x;  // of the line's first end when read
+  };
+  const Case cases[] = {
+      {" 10", "1.5", true, 1.5},       {" 10", "   1.5", true, 1.5},   {" 10", "1.5  \t", true, 1.5},
+      {" 10", "\t-2e-1 ", true, -0.2}, {"10  ", "3", true, 3.0},       {" 10", "1 5", false, 0},
+      {" 10", "1e", false, 0},         {" 10", "+", false, 0},         {" 10", "  ", false, 0},
+      {" 10", "1e400", false, 0},      {" 10", "nan", false, 0},       {"1 0", "1", false, 0},
+  };
+  TestSupport::TempFolder folder("dxf");
+  const std::string path = folder.path() + "/value.dxf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " / " + c.value);
+    writeAll(path, std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n") + c.code + "\n" + c.value +
+                       "\n 20\n0\n 30\n0\n 11\n9\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n");
+    Messages messages;
+    QRNSkin skin;
+    EXPECT_EQ(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1), c.read) << messages.all();
+    const std::vector<QRNEdge*> read = edges(skin);
+    ASSERT_EQ(read.size(), c.read ? 1u : 0u);
+    if (c.read) {
+      const double a = read[0]->getLine()->evaluateAt(0.0).x, b = read[0]->getLine()->evaluateAt(1.0).x;
+      EXPECT_DOUBLE_EQ(std::min(a, b), c.x);
+    }
+  }
+}
+
 // Small records as other tools write them, each against what it must build.
 TEST(DxfImport, RecordsOfEveryKind)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 
@@ -43,9 +44,14 @@ enum FieldType : std::int32_t
 // the C locale (reals as their shortest round-trip text).
 struct LAYERSTORE_EXPORT Attribute
 {
+  Attribute() = default;
+  // The values' entries taken from `resource` (a writer's arena that
+  // outlives the record).
+  explicit Attribute(std::pmr::memory_resource* resource) : values(resource) {}
+
   // Set by LayerPort's writer; not read here.
   std::shared_ptr<GeoFrame::SpatialReferenceSystem> srs;
-  std::map<std::string, std::string> values;
+  std::pmr::map<std::string, std::string> values;
 };
 
 class LAYERSTORE_EXPORT Feature

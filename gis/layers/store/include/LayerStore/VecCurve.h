@@ -6,6 +6,7 @@
 #include <LayerStore/VecGeometry.h>
 
 #include <ShapeKernel/Curve2D.h>
+#include <SurfKit/QRNReal3D.h>
 
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
 
 protected:
   VecCurve(const ShapeKernel::Curve2D& curve, std::shared_ptr<SRSAttribute> attribute);
+
+private:
+  const VecCurve* curveOrNull() const override;
 };
 
 class LAYERSTORE_EXPORT VecCurve3D : public VecCurve
@@ -52,6 +56,9 @@ public:
   // The same with `attribute` as its holder from the start, as
   // setAttribute(attribute) after the constructor above would leave it.
   VecCurve3D(const std::vector<const VecPoint*>& points, std::shared_ptr<SRSAttribute> attribute);
+  // The same through the planar points (x, y) at heights z (NaN: none), as
+  // from the VecPoint(QRNReal3D) of each, without making those points.
+  VecCurve3D(const std::vector<QRNReal3D>& points, std::shared_ptr<SRSAttribute> attribute);
 
   // A height that is not a number and a line.
   bool is3D() const override;
@@ -63,6 +70,10 @@ public:
 
   // Shared by copies.
   std::shared_ptr<QRNLine> line;
+
+private:
+  // The height when the points' heights agree, and the interpolating curve.
+  void takeHeights(std::vector<QRNReal3D>&& collected, bool flat);
 };
 
 }  // namespace LayerStore

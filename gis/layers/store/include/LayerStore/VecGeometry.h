@@ -80,6 +80,14 @@ public:
 protected:
   // Starts with `attribute` as its holder (null gives an empty one).
   explicit VecGeometry(std::shared_ptr<SRSAttribute> attribute);
+
+private:
+  // The casts above, answered by each kind of its own (null here): a reader
+  // asks them of every geometry, where a dynamic_cast searches the classes.
+  virtual const VecPoint* pointOrNull() const;
+  virtual const VecCurve* curveOrNull() const;
+  virtual const VecShape* shapeOrNull() const;
+  virtual const VecGeometryCollection* collectionOrNull() const;
 };
 
 }  // namespace LayerStore

@@ -40,6 +40,9 @@ public:
 
 protected:
   virtual std::unique_ptr<OGRGeometry> makeOGRCollection() const;
+
+private:
+  const VecGeometryCollection* collectionOrNull() const override;
 };
 
 class LAYERSTORE_EXPORT VecMultiPoint : public VecGeometryCollection

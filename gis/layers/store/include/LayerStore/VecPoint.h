@@ -33,6 +33,9 @@ public:
 
   ShapeKernel::Point2D point;
   double height;
+
+private:
+  const VecPoint* pointOrNull() const override;
 };
 
 }  // namespace LayerStore

@@ -47,6 +47,9 @@ public:
 protected:
   // The 2D ring, 3D at `z` when it is a number.
   std::unique_ptr<OGRGeometry> outline(double tolerance, double z) const;
+
+private:
+  const VecShape* shapeOrNull() const override;
 };
 
 class LAYERSTORE_EXPORT VecSurface : public VecShape

@@ -1,9 +1,10 @@
 #pragma once
-// The cells of the sewing index's grid: an open-addressed table of cell
-// codes, each with the list of the groups placed in it in the order they
-// came, every list's entries in one array. An index of ten thousand edges
-// fills some thirty thousand cells; a hash node and a vector a cell made
-// building and freeing the index the larger part of a sewing step.
+// The cells of a grid of the skin's entities (the sewing index, the
+// insertion batch): an open-addressed table of cell codes, each with the
+// list of the groups placed in it in the order they came, every list's
+// entries in one array. An index of ten thousand edges fills some thirty
+// thousand cells; a hash node and a vector a cell made building and freeing
+// the index the larger part of a sewing step.
 
 #include <cstddef>
 #include <cstdint>
