@@ -85,7 +85,6 @@ void QRNSkin::applyLoadedModel(bool wasEmpty)
   fromTopologyToMesh_loadList();
   if (wasEmpty) {
     checksToRun.clear();
-    knownPending = 0;
     for (const auto& entry : attributeSections["VALIDATION"])
       checksPassed.insert(checkCategoryIndex(entry.first));
   } else {

@@ -80,7 +80,6 @@ QRNSkin& QRNSkin::operator=(const QRNSkin& other)
   box = other.box;
   checksToRun = other.checksToRun;
   checksPassed = other.checksPassed;
-  knownPending = 0;
   cellGrid = other.cellGrid;
   bucketGrid = other.bucketGrid;
   harnesses = other.harnesses;

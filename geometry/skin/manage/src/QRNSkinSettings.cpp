@@ -108,20 +108,8 @@ void QRNSkin::invalidateCheck(int category)
 
 void QRNSkin::invalidateChecks(std::initializer_list<int> categories)
 {
-  // Every element made or removed invalidates about ten categories, most
-  // often the same ones again: those known pending are not looked up.
-  std::uint32_t asked = 0;
-  bool small = true;
-  for (int category : categories) {
-    if (category < 0 || category >= 32)
-      small = false;
-    else
-      asked |= std::uint32_t(1) << category;
-  }
-  if (small && (asked & ~knownPending) == 0)
-    return;
-  // Merged into the set from where the last one stood rather than looked up
-  // from its root.
+  // Every element made invalidates ten categories: merged into the set
+  // from where the last one stood rather than looked up from its root.
   auto at = checksToRun.begin();
   for (int category : categories) {
     while (at != checksToRun.end() && *at < category)
@@ -131,8 +119,6 @@ void QRNSkin::invalidateChecks(std::initializer_list<int> categories)
     if (!checksPassed.empty())
       checksPassed.erase(category);
   }
-  if (small)
-    knownPending |= asked;
 }
 
 void QRNSkin::invalidateAllChecks()
@@ -145,7 +131,6 @@ void QRNSkin::markCheckPassed(int category)
 {
   checksToRun.erase(category);
   checksPassed.insert(category);
-  knownPending = 0;
 }
 
 bool QRNSkin::join(QRNNode* node, QRNPatch* patch)

@@ -151,31 +151,6 @@ TEST(SettingsTest, ValidationCategoriesMoveFromPassedToInvalidated)
   EXPECT_EQ(*skin.getChecksToRun().rbegin(), 18);
 }
 
-// Invalidating the same categories again is cut short while nothing else
-// changed them: passing one, loading over them or assigning another skin's
-// must make the next invalidation count again.
-TEST(SettingsTest, RepeatedInvalidationSeesEveryOtherChange)
-{
-  QRNSkin skin;
-  skin.invalidateChecks({2, 5, 14});
-  skin.invalidateChecks({2, 5, 14});
-  EXPECT_EQ(skin.getChecksToRun(), (std::set<int>{2, 5, 14}));
-  skin.markCheckPassed(5);
-  skin.invalidateChecks({2, 5, 14});
-  EXPECT_EQ(skin.getChecksToRun(), (std::set<int>{2, 5, 14}));
-  EXPECT_TRUE(skin.getChecksPassed().empty());
-
-  QRNSkin other;
-  other.markCheckPassed(14);
-  skin = other;
-  EXPECT_EQ(skin.getChecksPassed(), std::set<int>{14});
-  skin.invalidateChecks({2, 5, 14});
-  EXPECT_EQ(skin.getChecksToRun(), (std::set<int>{2, 5, 14}));
-  EXPECT_TRUE(skin.getChecksPassed().empty());
-  skin.invalidateChecks({-1, 40});
-  EXPECT_EQ(skin.getChecksToRun(), (std::set<int>{-1, 2, 5, 14, 40}));
-}
-
 // A patch over the square 0..4 of the plane z = 0.
 struct SquareFixture : SkinFixture
 {

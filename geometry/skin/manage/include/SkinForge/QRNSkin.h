@@ -1581,10 +1581,6 @@ private:
   std::set<int> checksPassed;
   // The invalidated checks.
   std::set<int> checksToRun;
-  // Bit c set: check c (below 32) is known to be in checksToRun and not in
-  // checksPassed, so invalidating it again changes nothing. Cleared by every
-  // other change of the two sets.
-  std::uint32_t knownPending = 0;
   // The vertex grid and the step (topology) grid.
   QRNUSSGrid cellGrid;
   QRNUSSGrid bucketGrid;
