@@ -1425,6 +1425,8 @@ public:
   // empties failed meshes with clearInternalMesh and keeps the parent-chain
   // roots being meshed in the skin (a root meshes through computeMesh).
   friend class SkinTriangulation;
+  // The cell-grid set-up zeroes the skin's step when a set-up fails.
+  friend class SkinCellGridFill;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
