@@ -18,7 +18,7 @@
 
 #include <limits>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -69,7 +69,19 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
   // edges, behind the walk: the new edges' index numbers them from the
   // front downwards.
   std::unique_ptr<BoxIndex<QRNEdge*>> fresh;
-  std::unordered_map<QRNEdge*, int> freshIds;
+  // The new edges the index holds, alive: made at the first split, as most
+  // runs split nothing.
+  std::unordered_set<QRNEdge*> freshHeld;
+  bool freshListed = false;
+  const auto listFresh = [&] {
+    if (freshListed)
+      return;
+    freshListed = true;
+    freshHeld.reserve(tempEdgeList.size());
+    for (int id = 0; id < fresh->size(); ++id)
+      if (fresh->item(id).alive)
+        freshHeld.insert(fresh->item(id).object);
+  };
   long long front = 0;
   const auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges,
                            BoxIndex<QRNEdge*>& index, bool growing) {
@@ -90,17 +102,20 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
             answer = Pair::Acted;
             // The split edge is gone (its address may come back for a half).
             index.item(id).alive = false;
-            freshIds.erase(e);
             if (growing) {
+              listFresh();
+              freshHeld.erase(e);
               // What the split put at the front of the new edges: those the
               // index does not hold yet, nearest the front last.
               std::vector<QRNEdge*> added;
               ListIteratorImpl<QRNEdge*> it;
-              for (it.first(tempEdgeList); !it.isEnd() && !freshIds.count(it.current()); it.advance())
+              for (it.first(tempEdgeList); !it.isEnd() && !freshHeld.count(it.current()); it.advance())
                 if (it.current())
                   added.push_back(it.current());
-              for (auto half = added.rbegin(); half != added.rend(); ++half)
-                freshIds[*half] = index.add(*half, (*half)->getBox(), --front);
+              for (auto half = added.rbegin(); half != added.rend(); ++half) {
+                index.add(*half, (*half)->getBox(), --front);
+                freshHeld.insert(*half);
+              }
             }
           }
         }
@@ -115,10 +130,7 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
   BoxIndex<QRNEdge*> sewn(boxedItems(edgeList), tolerance, SkinSewing::twins);
   if (!pairing(tempNodeList, edgeList, sewn, false))
     return;
-  const auto items = boxedItems(tempEdgeList);
-  fresh = std::make_unique<BoxIndex<QRNEdge*>>(items, tolerance, SkinSewing::twins);
-  for (std::size_t k = 0; k < items.size(); ++k)
-    freshIds[items[k].first] = static_cast<int>(k);
+  fresh = std::make_unique<BoxIndex<QRNEdge*>>(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
   pairing(tempNodeList, tempEdgeList, *fresh, true) && pairing(nodeList, tempEdgeList, *fresh, true);
 }
 

@@ -48,6 +48,17 @@ public:
     }
   }
 
+  // Room for `cells` cells and as many entries without growing.
+  void reserve(std::size_t cells)
+  {
+    entries.reserve(cells);
+    std::size_t want = 64;
+    while (want < 2 * cells)
+      want *= 2;
+    if (want > slots.size())
+      rehash(want);
+  }
+
   // Cells that hold something.
   std::size_t size() const { return used; }
 
@@ -71,9 +82,11 @@ private:
     return at;
   }
 
-  void grow()
+  void grow() { rehash(slots.empty() ? 64 : 2 * slots.size()); }
+
+  void rehash(std::size_t count)
   {
-    std::vector<Slot> old(slots.empty() ? 64 : 2 * slots.size());
+    std::vector<Slot> old(count);
     old.swap(slots);
     shift = 64 - static_cast<unsigned>(__builtin_ctzll(slots.size()));
     for (const Slot& s : old)
