@@ -86,8 +86,12 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
   const auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges,
                            BoxIndex<QRNEdge*>& index, bool growing) {
     return SkinSewing::walk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
-      QRNNode* node = SkinSewing::asNode(n);
       const double pairs = edges.size();
+      // Nothing to pair with (the first sewing has no sewn edges): only the
+      // progress.
+      if (index.size() == 0)
+        return !computation.addProgress(pairs);
+      QRNNode* node = SkinSewing::asNode(n);
       double tested = 0.0;
       const long long start = growing ? front : 0;
       const bool going = index.visit(node ? node->getBox() : QRNBox(), start, kAnyKey, [&](int id) {
