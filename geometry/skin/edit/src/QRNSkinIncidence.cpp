@@ -44,12 +44,14 @@ using SkinSewing::kAnyKey;
 using SkinSewing::Pair;
 
 
-std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesher::Node*>& list)
+// The skin's nodes of the list with their boxes, cast once.
+std::vector<std::pair<QRNNode*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesher::Node*>& list)
 {
-  std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> items;
+  std::vector<std::pair<QRNNode*, QRNBox>> items;
+  items.reserve(list.size());
   list.forEach([&](QRN::CompGeom::Mesher::Node* n) {
     if (QRNNode* node = SkinSewing::asNode(n))
-      items.emplace_back(n, node->getBox());
+      items.emplace_back(node, node->getBox());
   });
   return items;
 }
@@ -180,17 +182,17 @@ void QRNSkin::computePNIncidence(QRNComputation& computation)
   computation.setTotal(newPatches * nodeList.size() + static_cast<double>(tempNodeList.size()) * newPatches +
                        static_cast<double>(tempNodeList.size()) * patchList.size());
   computation.setProgress(0.0);
-  BoxIndex<QRN::CompGeom::Mesher::Node*> fresh(nodesBoxed(tempNodeList), tolerance, SkinSewing::twins);
-  BoxIndex<QRN::CompGeom::Mesher::Node*> sewnNodes(nodesBoxed(nodeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNNode*> fresh(nodesBoxed(tempNodeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNNode*> sewnNodes(nodesBoxed(nodeList), tolerance, SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,
-                     BoxIndex<QRN::CompGeom::Mesher::Node*>& index, bool sewn) {
+                     BoxIndex<QRNNode*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = nodes.size();
       double tested = 0.0;
       const bool going = index.visit(p->getBox(), 0, kAnyKey, [&](int id) {
-        QRNNode* node = SkinSewing::asNode(index.item(id).object);
+        QRNNode* node = index.item(id).object;
         Pair answer = Pair::NoneOther;
-        if (!node || !(node->belongsToTopologicalBoundaryOf(p) || node->belongsToTopologicalInteriorOf(p))) {
+        if (!(node->belongsToTopologicalBoundaryOf(p) || node->belongsToTopologicalInteriorOf(p))) {
           answer = computePNIncidence(p, node) ? Pair::Acted : Pair::NoneByGeometry;
           if (answer == Pair::Acted && sewn)
             clearMesh(p, true);
