@@ -67,15 +67,32 @@ public:
       typical = widths[widths.size() / 2];
     }
     cell = std::max({typical, 2.0 * margin, 1e-9});
-    // Room for what the items fill, so the table is not grown step by step.
+    // Room for what the items fill, so the table is not grown step by step;
+    // where they fill their span densely, the span's cells as an array.
     std::size_t placements = 0;
+    long long span[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                             std::numeric_limits<long long>::max()},
+                            {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                             std::numeric_limits<long long>::min()}};
     for (const auto& [object, box] : items) {
       long long lo[3], hi[3];
       if (!box.isEmpty() && cells(box, 0.0, lo, hi)) {
         const long long n = (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
-        if (n <= kMostCells)
+        if (n <= kMostCells) {
           placements += static_cast<std::size_t>(n);
+          for (int axis = 0; axis < 3; ++axis) {
+            span[0][axis] = std::min(span[0][axis], lo[axis]);
+            span[1][axis] = std::max(span[1][axis], hi[axis]);
+          }
+        }
       }
+    }
+    if (placements > 0) {
+      double spanCells = 1.0;
+      for (int axis = 0; axis < 3; ++axis)
+        spanCells *= static_cast<double>(span[1][axis] - span[0][axis]) + 1.0;
+      if (spanCells <= 4.0 * static_cast<double>(placements) + 1024.0)
+        grid.window(span[0], span[1]);
     }
     grid.reserve(placements);
     all.reserve(items.size());
@@ -101,7 +118,7 @@ public:
     // comes with that box.
     if (twinText && placed) {
       std::string text;
-      for (int at = grid.first(code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
+      for (int at = grid.first(lo[0], lo[1], lo[2], code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
         const int group = grid.entry(at).group;
         if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
           continue;
@@ -143,7 +160,7 @@ public:
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
         for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid.add(code(x, y, z), group);
+          grid.add(x, y, z, code(x, y, z), group);
     return id;
   }
 
@@ -207,7 +224,7 @@ public:
       for (long long x = lo[0]; x <= hi[0]; ++x)
         for (long long y = lo[1]; y <= hi[1]; ++y)
           for (long long z = lo[2]; z <= hi[2]; ++z) {
-            for (int at = grid.first(code(x, y, z)); at >= 0; at = grid.entry(at).next)
+            for (int at = grid.first(x, y, z, code(x, y, z)); at >= 0; at = grid.entry(at).next)
               take(grid.entry(at).group);
           }
       for (int group : everywhere)
