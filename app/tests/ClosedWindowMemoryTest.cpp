@@ -1,5 +1,6 @@
 // What a closed window held goes back to the system once it is destroyed:
-// Qt's cached pixmaps and the heap pages its objects freed.
+// Qt's cached pixmaps, the heap pages its objects freed and, with the last
+// survey window, PROJ's database connection.
 #include "ClosedWindowMemory.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,10 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -108,4 +112,75 @@ TEST(ClosedWindowMemory, AThreadsHeapGivesItsFreedTopBackAfterTheSurveyFreedALar
     }).join();
     ASSERT_GT(grown, before + 20 * kMiB);
     EXPECT_LT(anonymousKiB(), grown - 16 * kMiB) << "the freed 24 MiB stayed resident";
+}
+
+// Each survey runs its threads on heaps of their own, and each heap keeps
+// its freed top below the trim bound: a bound of 1 MiB left a MiB more
+// resident with every survey whose threads took a heap not used before.
+TEST(ClosedWindowMemory, ThreadsHeapsKeepLittleOfTheirFreedTops)
+{
+    if (anonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup here";
+    Scandor::boundTheAllocatorsFreedTops();
+    constexpr int kThreads = 4;
+    const long before = anonymousKiB();
+    long grown = 0;
+    // All alive at once, so that each has a heap of its own.
+    std::vector<std::thread> threads;
+    std::atomic<int> filled{0};
+    std::atomic<bool> done{false};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            {
+                const SmallBlocks blocks(nullptr, 900 * 1024);
+                ++filled;
+                while (!done)
+                    std::this_thread::yield();
+            }
+        });
+    while (filled < kThreads)
+        std::this_thread::yield();
+    grown = anonymousKiB();
+    done = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_GT(grown, before + kThreads * 800);
+    EXPECT_LT(anonymousKiB(), grown - kThreads * 600) << "the threads' freed tops stayed resident";
+}
+
+TEST(ClosedWindowMemory, ProjsDatabaseGoesWithTheLastSurveyWindowNotBefore)
+{
+    // Systems and a transformation through PROJ's database fill its cache.
+    for (int zone = 1; zone <= 60; ++zone)
+        for (int hemisphere : {32600, 32700, 26700}) {
+            OGRSpatialReference system;
+            system.importFromEPSG(hemisphere + zone);
+        }
+    OGRSpatialReference wgs84, utm;
+    ASSERT_EQ(wgs84.importFromEPSG(4326), OGRERR_NONE);
+    ASSERT_EQ(utm.importFromEPSG(32632), OGRERR_NONE);
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    const std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&wgs84, &utm));
+    ASSERT_TRUE(toUtm);
+    const auto transformed = [&toUtm] {
+        double xy[2] = {9.19, 45.46};
+        EXPECT_TRUE(toUtm->Transform(1, &xy[0], &xy[1]));
+        return std::vector<double>(xy, xy + 2);
+    };
+    const std::vector<double> before = transformed();
+    constexpr sqlite3_int64 kHalfMiB = 512 * 1024;
+
+    auto* survey = new QWidget;
+    auto* review = new QWidget;
+    Scandor::releaseMemoryWhenDestroyed(survey);
+    Scandor::releaseMemoryWhenDestroyed(review);
+    const sqlite3_int64 open = sqlite3_memory_used();
+    survey->deleteLater();
+    runEventLoopOnce();
+    EXPECT_GT(sqlite3_memory_used(), open - kHalfMiB) << "gone while the review window is open";
+
+    review->deleteLater();
+    runEventLoopOnce();
+    EXPECT_LT(sqlite3_memory_used(), open - kHalfMiB);
+    EXPECT_EQ(transformed(), before) << "a transformation made before gives other numbers";
 }

@@ -37,8 +37,8 @@ bool Project::initCartography()
     const std::wstring nadFolder = applicationFolder + L"/nad/";
     const bool cartography = _cartographyManager->init(applicationFolder, application->cachePath());
     const bool layers = _layerStore->init(nadFolder, nadFolder, nadFolder, nadFolder);
-    const bool tables = Projection::init(nadFolder);
-    return cartography && layers && tables;
+    _epsgTables = Projection::holdTables(nadFolder);
+    return cartography && layers;
 }
 
 void Project::copyCartographyLayersTo(Project* project) const

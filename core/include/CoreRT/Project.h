@@ -48,6 +48,7 @@ namespace CoreRT {
 class AssistedTrajectory;
 class CartographyManager;
 class CoordinateConverter;
+struct EpsgTables;
 class LayerStore;
 class ProjectData;
 class ProjectSettings;
@@ -162,8 +163,9 @@ public:
     // without a projection.
     bool updateCartographyProjection();
     // The cartography manager (application and cache folders), the layer
-    // store and the EPSG tables (application folder + "/nad/"); every step
-    // runs, true only when all succeed. False without an application object.
+    // store and the EPSG tables (application folder + "/nad/", held while
+    // the project lives); every step runs, true only when all succeed. False
+    // without an application object.
     bool initCartography();
 
     // Erases the swath in the engine; when it is gone there (or the engine
@@ -194,6 +196,7 @@ private:
     std::unique_ptr<CartographyManager, CartographyManagerDeleter> _cartographyManager;
     std::unique_ptr<TrackManager> _trackManager;
     std::unique_ptr<LayerStore> _layerStore;
+    std::shared_ptr<const EpsgTables> _epsgTables;
     std::unique_ptr<AssistedTrajectory> _assistedTrajectory;
     std::unique_ptr<AppSteward::PositioningSystem> _positioningSystem;
     std::unique_ptr<ProjectSettings> _settings;

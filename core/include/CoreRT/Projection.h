@@ -3,19 +3,26 @@
 // display name. Conversions are not done here; the map workspace, the
 // coordinate converter and the vector library work from the EPSG code.
 //
-// The class also holds the process-wide EPSG tables ("gcs.csv", "pcs.csv"),
-// loaded once by init() from the GUI thread before anything reads them and
-// never emptied.
+// The class also holds the process-wide EPSG tables ("gcs.csv", "pcs.csv")
+// of the folders init() named. They stay in memory while someone holds them
+// (an open project does); a read with no holder reads the files for itself.
 
 #include <CoreRT/GeographicalCRS.h>
 #include <CoreRT/ProjectedCRS.h>
 #include <CoreRT/CoreExport.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace CoreRT {
+
+// The two tables as read, shared by whoever holds them.
+struct EpsgTables {
+    std::vector<GeographicalCRS> geographical;
+    std::vector<ProjectedCRS> projected;
+};
 
 class CORE_EXPORT Projection {
 public:
@@ -29,14 +36,18 @@ public:
     // A new copy owned by the caller.
     virtual Projection* clone() const = 0;
 
-    // Loads the two tables from folder + "gcs.csv" and folder + "pcs.csv"
-    // (the folder ends with its separator). Returns true at once when both
-    // lists already hold rows; a missing file leaves its list empty. Never
-    // fails.
+    // Names folder + "gcs.csv" and folder + "pcs.csv" (the folder ends with
+    // its separator) as the tables' files, unless the folders named before
+    // already give both lists rows; the rows of each named folder follow
+    // those of the folders named before it. A missing file gives no rows.
+    // Never fails.
     static bool init(const std::wstring& folder);
+    // init(folder), and the tables, kept in memory until the last holder
+    // lets them go.
+    static std::shared_ptr<const EpsgTables> holdTables(const std::wstring& folder);
     // The name of the first geographic, else the first projected row with
     // that code; "Unknown" when none; "EPSG codes not loaded" when both
-    // lists are empty.
+    // lists are empty (or no folder was named).
     static std::string authorityName(int code);
     static std::vector<GeographicalCRS> geographicalCRSList();
     static std::vector<ProjectedCRS> projectedCRSList();
@@ -44,9 +55,6 @@ public:
 private:
     uint32_t _code;
     std::string _name;
-
-    static std::vector<GeographicalCRS> _geographicalCRSList;
-    static std::vector<ProjectedCRS> _projectedCRSList;
 };
 
 }  // namespace CoreRT

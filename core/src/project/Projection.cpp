@@ -2,12 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 
 namespace CoreRT {
-
-std::vector<GeographicalCRS> Projection::_geographicalCRSList;
-std::vector<ProjectedCRS> Projection::_projectedCRSList;
 
 namespace {
 
@@ -30,6 +29,43 @@ void readTable(const std::wstring& file, std::vector<Row>& rows)
     }
 }
 
+// The named folders and the tables read from them while someone holds
+// them: the 1.4 MiB of rows are only needed while a project is open, and
+// the files do not change while the program runs.
+struct TablesState {
+    std::mutex mutex;
+    std::vector<std::wstring> folders;
+    bool complete = false;
+    std::weak_ptr<const EpsgTables> held;
+};
+
+TablesState& state()
+{
+    static TablesState tables;
+    return tables;
+}
+
+// Under the state's lock.
+std::shared_ptr<const EpsgTables> readTables(TablesState& s)
+{
+    if (std::shared_ptr<const EpsgTables> tables = s.held.lock())
+        return tables;
+    auto tables = std::make_shared<EpsgTables>();
+    for (const std::wstring& folder : s.folders) {
+        readTable(folder + L"gcs.csv", tables->geographical);
+        readTable(folder + L"pcs.csv", tables->projected);
+    }
+    s.held = tables;
+    return tables;
+}
+
+std::shared_ptr<const EpsgTables> currentTables()
+{
+    TablesState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return readTables(s);
+}
+
 }  // namespace
 
 Projection::Projection(uint32_t code, const std::string& name) : _code(code), _name(name) {}
@@ -38,28 +74,39 @@ Projection::~Projection() = default;
 
 bool Projection::init(const std::wstring& folder)
 {
-    if (!_geographicalCRSList.empty() && !_projectedCRSList.empty())
-        return true;
-    readTable(folder + L"gcs.csv", _geographicalCRSList);
-    readTable(folder + L"pcs.csv", _projectedCRSList);
+    holdTables(folder);
     return true;
+}
+
+std::shared_ptr<const EpsgTables> Projection::holdTables(const std::wstring& folder)
+{
+    TablesState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.complete && std::find(s.folders.begin(), s.folders.end(), folder) == s.folders.end()) {
+        s.folders.push_back(folder);
+        s.held.reset();
+    }
+    std::shared_ptr<const EpsgTables> tables = readTables(s);
+    s.complete = !tables->geographical.empty() && !tables->projected.empty();
+    return tables;
 }
 
 std::string Projection::authorityName(int code)
 {
-    if (_geographicalCRSList.empty() && _projectedCRSList.empty())
+    const std::shared_ptr<const EpsgTables> tables = currentTables();
+    if (tables->geographical.empty() && tables->projected.empty())
         return "EPSG codes not loaded";
-    for (const GeographicalCRS& row : _geographicalCRSList)
+    for (const GeographicalCRS& row : tables->geographical)
         if (row.code == code)
             return row.name;
-    for (const ProjectedCRS& row : _projectedCRSList)
+    for (const ProjectedCRS& row : tables->projected)
         if (row.code == code)
             return row.name;
     return "Unknown";
 }
 
-std::vector<GeographicalCRS> Projection::geographicalCRSList() { return _geographicalCRSList; }
+std::vector<GeographicalCRS> Projection::geographicalCRSList() { return currentTables()->geographical; }
 
-std::vector<ProjectedCRS> Projection::projectedCRSList() { return _projectedCRSList; }
+std::vector<ProjectedCRS> Projection::projectedCRSList() { return currentTables()->projected; }
 
 }  // namespace CoreRT

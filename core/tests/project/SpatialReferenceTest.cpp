@@ -179,4 +179,18 @@ TEST(EpsgTables, LoadOnceAndAnswerNames)
     // A UTM projection's code names PROJ's UTM zone.
     EXPECT_EQ(Projection::authorityName(static_cast<int>(UtmProjection(32, true).EPSGCode())), projName(32632));
     EXPECT_EQ(projName(32733), "WGS 84 / UTM zone 33S");
+
+    // The rows stay while a holder (an open project) keeps them and go with
+    // the last one; a read with none gets the same answers from the files.
+    std::shared_ptr<const EpsgTables> held = Projection::holdTables(wide(GPR_NAD_DIR));
+    EXPECT_EQ(Projection::holdTables(wide(GPR_NAD_DIR)), held);
+    EXPECT_EQ(held->projected.size(), pcs.size());
+    const std::weak_ptr<const EpsgTables> watch = held;
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(Projection::authorityName(3067), "ETRS89 / TM35FIN(E,N)");
+    EXPECT_EQ(Projection::authorityName(32632), projName(32632));
+    EXPECT_EQ(Projection::geographicalCRSList().size(), gcs.size());
+    EXPECT_EQ(Projection::projectedCRSList().size(), pcs.size());
+    EXPECT_TRUE(watch.expired());
 }

@@ -12,7 +12,10 @@
 #include <GeoFrame/VerticalDatum.h>
 
 #include <cpl_conv.h>
+#include <cpl_string.h>
+#include <ogr_spatialref.h>
 #include <ogr_srs_api.h>
+#include <proj.h>
 
 #include <atomic>
 #include <mutex>
@@ -98,6 +101,22 @@ void shutdownGeoFrame()
   releaseGeoidFamilySystems();
   builtinWGS84System.reset();
   builtinNAD83System.reset();
+}
+
+void releaseProjDatabase()
+{
+  // PROJ keeps every connection it opened in a process-wide cache, beside
+  // the share each context's database holds; this lets go of the cache's.
+  proj_cleanup();
+  // Setting GDAL's auxiliary database list again (the same list) makes each
+  // thread's context replace its database, on the thread's next use, with
+  // one opened afresh: the old one and its connection go then.
+  char** auxiliary = OSRGetPROJAuxDbPaths();
+  OSRSetPROJAuxDbPaths(auxiliary);
+  CSLDestroy(auxiliary);
+  // This thread's next use is now, so the old connection goes at once.
+  OGRSpatialReference wgs84;
+  wgs84.importFromEPSG(4326);
 }
 
 int initGeoFrame(const std::wstring& dataFolder, double effectiveTime)

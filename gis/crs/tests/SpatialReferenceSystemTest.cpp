@@ -6,6 +6,7 @@
 
 #include <GeoFrame/Datum.h>
 #include <GeoFrame/GeoFrameException.h>
+#include <GeoFrame/InitGeoFrame.h>
 #include <GeoFrame/ProjectionKinds.h>
 #include <GeoFrame/SpatialReferenceSystem.h>
 #include <GeoFrame/VerticalDatum.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cmath>
@@ -275,6 +277,33 @@ TEST_F(SpatialReferenceSystemTest, CopiesTransformOnSeveralThreads)
   for (auto& thread : threads)
     thread.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Between surveys PROJ's database connection goes (its page cache: SQLite's
+// own count of its memory falls); what was made before keeps working with
+// the same numbers, on this thread and on another, and new systems are made.
+TEST_F(SpatialReferenceSystemTest, TheProjDatabaseGoesAndEarlierSystemsKeepWorking)
+{
+  const SpatialReferenceSystem wgs84 = SpatialReferenceSystem::FromEPSG(4326);
+  const SpatialReferenceSystem utm = SpatialReferenceSystem::FromEPSG(32632);
+  const SpatialReferenceSystem nad27 = SpatialReferenceSystem::FromEPSG(26715);
+  const auto transformed = [&](const SpatialReferenceSystem& target) {
+    std::vector<double> point{9.19, 45.46, 120.0};
+    EXPECT_EQ(wgs84.transformPointsTo(target, point), 0);
+    return point;
+  };
+  const std::vector<double> toUtm = transformed(utm);
+  const std::vector<double> toNad27 = transformed(nad27);
+  const sqlite3_int64 used = sqlite3_memory_used();
+
+  releaseProjDatabase();
+  EXPECT_LT(sqlite3_memory_used(), used - 512 * 1024);
+  EXPECT_EQ(transformed(utm), toUtm);
+  EXPECT_EQ(transformed(nad27), toNad27);
+  std::thread([&] { EXPECT_EQ(transformed(utm), toUtm); }).join();
+  EXPECT_EQ(SpatialReferenceSystem::FromEPSG(32633).getName(), "WGS 84 / WGS 84 / UTM zone 33N / ELL");
+  releaseProjDatabase();
+  EXPECT_EQ(transformed(utm), toUtm);
 }
 
 namespace {

@@ -25,7 +25,7 @@ const TestSupport::TempFolder& folder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // The tables load once per process, so the first input with rows fills them.
+    // Nothing holds the tables, so each read takes the files as they are now.
     folder().write("gcs.csv", text);
     folder().write("pcs.csv", text);
     CoreRT::Projection::init(folder().prefix());

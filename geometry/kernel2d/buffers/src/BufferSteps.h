@@ -68,8 +68,16 @@ inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& point
 template <class C>
 void flatten(std::vector<C>& pieces, double simpTol)
 {
+  // Room for two segments an arc (most arcs flattened are the joins' short ones)
+  // and every segment of the polylines, so that the list is not moved as it grows.
+  std::size_t room = pieces.size();
+  for (const C& c : pieces)
+    if (c.isArc())
+      ++room;
+    else if (c.isPolyLine())
+      room += static_cast<std::size_t>(c.toPolyLine().getPointCount());
   std::vector<C> out;
-  out.reserve(pieces.size());
+  out.reserve(room);
   for (C& c : pieces) {
     if (c.isSegment()) {
       out.push_back(std::move(c));
@@ -127,33 +135,38 @@ bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
   return std::fabs(turnAngle(a, b)) > limit;
 }
 
-// The pass runs over the list with erasures and steps back; the list is kept as
-// the pieces before the index and, in v from position k on, those from it on, so
-// that every erasure and step is a push or a pop (a step back writes the piece
-// before k, freed by the pops before it).
+// The pass runs over the list with erasures and steps back; the list is kept in
+// place as the b pieces before the index, at the front of v, and those from it
+// on, in v from position k >= b on, so that every erasure and step moves one
+// piece at most (a step back writes the piece before k, freed by the erasures
+// before it).
 template <class C>
 void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
 {
-  std::vector<C> before;
-  before.reserve(v.size());
+  std::size_t b = 0;
   std::size_t k = 0;
   // Piece j of the whole list.
-  const auto at = [&](std::size_t j) -> C& { return j < before.size() ? before[j] : v[k + (j - before.size())]; };
-  const auto advance = [&]() { before.push_back(std::move(v[k++])); };
+  const auto at = [&](std::size_t j) -> C& { return j < b ? v[j] : v[k + (j - b)]; };
+  const auto advance = [&]() {
+    if (b != k)
+      v[b] = std::move(v[k]);
+    ++b;
+    ++k;
+  };
   while (k < v.size()) {
-    const std::size_t i = before.size();
+    const std::size_t i = b;
     const std::size_t n = i + (v.size() - k);
     C& piece = v[k];
     C* next = k + 1 < v.size() ? &v[k + 1] : nullptr;
     if (piece.isSegment() && piece.length() < minLen) {
-      const bool prevSeg = i > 0 && before.back().isSegment();
+      const bool prevSeg = i > 0 && v[b - 1].isSegment();
       const bool nextSeg = next && next->isSegment();
       if (prevSeg && nextSeg) {
         const auto j = piece.midPoint();
-        before.back() = segmentCurve<C>(before.back().startPoint(), j);
+        v[b - 1] = segmentCurve<C>(v[b - 1].startPoint(), j);
         *next = segmentCurve<C>(j, next->endPoint());
       } else if (prevSeg) {
-        before.back() = segmentCurve<C>(before.back().startPoint(), piece.endPoint());
+        v[b - 1] = segmentCurve<C>(v[b - 1].startPoint(), piece.endPoint());
       } else if (nextSeg) {
         *next = segmentCurve<C>(piece.startPoint(), next->endPoint());
       } else {
@@ -165,20 +178,21 @@ void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
     }
     if (next && piece.isSegment() && next->isSegment() && turnsMoreThan(piece, *next, kSpikeAngle, kCosSpikeAngle) &&
         (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
-      const auto e = i == 0 ? at(n - 1).endPoint() : before.back().endPoint();
+      const auto e = i == 0 ? at(n - 1).endPoint() : v[b - 1].endPoint();
       const auto s = at((i + 2) % n).startPoint();
       k += 2;
       if (!e.equals(s))
         v[--k] = segmentCurve<C>(e, s);
       if (i > 0) {
-        v[--k] = std::move(before.back());
-        before.pop_back();
+        // b - 1 < k - 1 here: the piece steps back to a place of its own.
+        v[--k] = std::move(v[b - 1]);
+        --b;
       }
       continue;
     }
     advance();
   }
-  v.swap(before);
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(b), v.end());
 }
 
 // The points kept by the greedy reduction within the tolerance of the chords.
@@ -214,33 +228,38 @@ std::vector<P> pointRun(const std::vector<P>& points, double tol)
 template <class C>
 void joinStraightRuns(std::vector<C>& v, double simpTol)
 {
-  // Into a new list: a run replaced leaves the pieces after it where they were.
-  std::vector<C> out;
-  out.reserve(v.size());
+  // In place: the pieces kept are written at w, never past the piece read at k
+  // (a run replaced leaves the pieces after it where they were).
+  std::size_t w = 0;
   std::size_t k = 0;
+  const auto keep = [&](std::size_t from, std::size_t to) {
+    if (w != from)
+      std::move(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to),
+                v.begin() + static_cast<std::ptrdiff_t>(w));
+    w += to - from;
+  };
   while (v.size() >= k + kShortestRun) {
     if (!v[k].isSegment()) {
-      out.push_back(std::move(v[k++]));
+      keep(k, k + 1);
+      ++k;
       continue;
     }
     std::size_t m = k + 1;
     while (m < v.size() && v[m].isSegment() && !turnsMoreThan(v[m - 1], v[m], kStraightAngle, kCosStraightAngle))
       ++m;
     if (m < k + kShortestRun) {
-      out.insert(out.end(), std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(k)),
-                 std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(m)));
+      keep(k, m);
       k = m;
       continue;
     }
     std::vector<PointOf<C>> points{v[k].startPoint()};
     for (std::size_t j = k; j < m; ++j)
       points.push_back(v[j].endPoint());
-    out.push_back(polyLineCurve(pointRun<C>(points, simpTol)));
+    v[w++] = polyLineCurve(pointRun<C>(points, simpTol));
     k = m;
   }
-  out.insert(out.end(), std::make_move_iterator(v.begin() + static_cast<std::ptrdiff_t>(k)),
-             std::make_move_iterator(v.end()));
-  v.swap(out);
+  keep(k, v.size());
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(w), v.end());
 }
 
 // Twice the signed area of the loop's sampled polygon, positive counter-clockwise.

@@ -9,6 +9,7 @@
 #include <ShapeKernel/ShapeFactories.h>
 
 #include "BufferSteps.h"
+#include "PlanarCurves.h"
 
 namespace QRN {
 namespace ShapeKernel {
@@ -20,6 +21,11 @@ using steps::finite;
 
 bool finiteCurve(const Curve2D& c)
 {
+  // A planar polyline's vertices are read in place, without a handle a point.
+  if (const PolyLineEuclidean2D* planar = planarCurveOf(c).polyline) {
+    const std::vector<PointEuclidean2D>& vertices = planar->vertices();
+    return std::all_of(vertices.begin(), vertices.end(), [](const PointEuclidean2D& p) { return finite(p.coord()); });
+  }
   if (c.isPolyLine()) {
     for (const Point2D& p : c.toPolyLine().getPoints())
       if (!finite(p.coord()))

@@ -1,5 +1,7 @@
 #include "LinkedCellGrid.h"
 
+#include <algorithm>
+
 namespace QRN {
 namespace ShapeKernel {
 namespace details {
@@ -27,8 +29,12 @@ void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vect
   for (int cy = row(lo.y); cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
       std::uint32_t k = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
+      // A cell's chain runs from its last link back: turned round, the searches
+      // get runs already in order.
+      const std::size_t from = out.size();
       for (; k != kNone; k = m_links[k].next)
         out.push_back(m_links[k].id);
+      std::reverse(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
     }
 }
 

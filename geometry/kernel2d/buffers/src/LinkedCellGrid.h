@@ -20,7 +20,8 @@ public:
   LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells);
 
   void add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi);
-  // Appends the ids of every cell the box meets, some more than once, in no order.
+  // Appends the ids of every cell the box meets, some more than once: a run a
+  // cell, each ascending when the ids were added in ascending order.
   void collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const;
 
 private:

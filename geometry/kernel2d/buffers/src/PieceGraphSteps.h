@@ -135,9 +135,11 @@ void registerPiece(GraphPiece<C>* piece)
 
 inline void sortOnce(std::vector<std::uint32_t>& ids)
 {
-  // The answers are mostly a few ids: sorted in place by hand, not by shifts
-  // through memmove.
-  if (ids.size() <= 32) {
+  // The answers are mostly a few ids in ascending runs (one a grid cell), often
+  // one run: sorted in place by hand, not by shifts through memmove.
+  if (std::is_sorted(ids.begin(), ids.end())) {
+    // Nothing to move.
+  } else if (ids.size() <= 32) {
     for (std::size_t i = 1; i < ids.size(); ++i) {
       const std::uint32_t v = ids[i];
       std::size_t j = i;
@@ -295,6 +297,13 @@ template <class C>
 GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, GraphVertex<C>* neighbour,
                           bool fromNeighbour);
 
+// Whether the point equals a vertex at an end of the edge.
+template <class C>
+bool atAnEnd(const GraphEdge<C>* e, const PointOf<C>& x)
+{
+  return e->pieces.front()->start->point.equals(x) || e->pieces.back()->end->point.equals(x);
+}
+
 template <class C>
 void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
 {
@@ -302,8 +311,11 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
     if (other == edge || !mayMeet(edge, other))
       return;
     try {
+      // A crossing equal to a vertex of the graph (mostly the end two edges in a
+      // row share) finds a vertex and changes nothing: it is not looked up.
       for (const auto& x : edge->curve.intersect(other->curve, false))
-        steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+        if (!atAnEnd(edge, x) && !atAnEnd(other, x))
+          steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
     } catch (const QRN::EXCEPTION::GeometricException&) {
       // Overlapping or unsolvable pairs share no vertex here.
     }
@@ -437,15 +449,16 @@ GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C
   return best;
 }
 
+// pathVertices: marks by position in the vertex list, all clear, left clear.
 template <class C>
-void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
+void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited,
+                std::vector<bool>& pathVertices)
 {
   if (visited.count(start))
     return;
   BasicPieceChain<C> path{start};
   visited.insert(start);
-  // The start vertices of the path's pieces, by position in the vertex list.
-  std::vector<bool> pathVertices;
+  // The start vertices of the path's pieces.
   const auto mark = [&](const GraphVertex<C>* v, bool on) {
     if (v->id >= pathVertices.size())
       pathVertices.resize(std::max<std::size_t>(v->id + 1, 2 * pathVertices.size()), false);
@@ -458,6 +471,8 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
     if (!onPath(g->end)) {
       GraphPiece<C>* h = steps::chooseNextPiece(g, visited);
       if (!h) {
+        for (const GraphPiece<C>* p : path)
+          mark(p->start, false);
         chains.push_back(std::move(path));
         return;
       }
@@ -480,14 +495,23 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
 }
 
 template <class C>
+void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
+{
+  std::vector<bool> pathVertices;
+  steps::walkChains(start, chains, visited, pathVertices);
+}
+
+template <class C>
 std::vector<BasicPieceChain<C>> extractChains(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
 {
   std::vector<BasicPieceChain<C>> chains;
   BasicPieceSet<C> visited(graph.pieces.size());
+  // One set of marks for every walk, sized for the graph.
+  std::vector<bool> pathVertices(graph.vertices.size(), false);
   if (start)
-    steps::walkChains(start, chains, visited);
+    steps::walkChains(start, chains, visited, pathVertices);
   for (std::size_t p = 0; p < graph.pieces.size(); ++p)
-    steps::walkChains(graph.pieces[p], chains, visited);
+    steps::walkChains(graph.pieces[p], chains, visited, pathVertices);
   return chains;
 }
 

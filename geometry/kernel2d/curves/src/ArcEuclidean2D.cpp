@@ -31,6 +31,15 @@ namespace {
 
 const double kArcTwoPi = 2.0 * M_PI;
 
+// Whether the middle point m lies within maxDistance of the chord p0 p1.
+bool chordWithin(const QRNReal2D& p0, const QRNReal2D& p1, const QRNReal2D& m, double maxDistance)
+{
+  const QRNReal2D chord = p1 - p0;
+  const double c = chord.norm();
+  const double distance = c <= 1e-16 ? 0.0 : std::fabs(chord.x * (m.y - p0.y) - chord.y * (m.x - p0.x)) / c;
+  return distance <= maxDistance;
+}
+
 // Into [0, 2pi]: the end value 2pi stays.
 double planarArcStartRange(double a)
 {
@@ -305,23 +314,19 @@ ArcEuclidean2D::ArcEuclidean2D(double radius, bool clockWise, const LineEuclidea
 
 void ArcEuclidean2D::finish()
 {
-  m_box = BoxEuclidean2D();
-  for (const QRNReal2D& p : getCircumPolygon())
-    m_box.extend(p);
-  m_length = m_radius * std::fabs(m_sweepRad);
-}
-
-std::vector<QRNReal2D> ArcEuclidean2D::getCircumPolygon() const
-{
+  // The box of the circumscribed polygon: the ends, and the corners of the
+  // tangents over each part of at most an eighth of a turn.
   int n = static_cast<int>(std::ceil(std::fabs(m_sweepRad) / (M_PI / 4.0)));
   if (n < 1)
     n = 1;
   const double step = m_sweepRad / (2.0 * n);
-  std::vector<QRNReal2D> points = {evaluateAt(0.0).coord(), evaluateAt(1.0).coord()};
+  m_box = BoxEuclidean2D();
+  m_box.extend(evaluateAt(0.0).coord());
+  m_box.extend(evaluateAt(1.0).coord());
   const double corner = m_radius / std::cos(step);
   for (int k = 0; k < n; ++k)
-    points.push_back(m_center.coord() + planarArcUnit(m_startRad + (2 * k + 1) * step) * corner);
-  return points;
+    m_box.extend(m_center.coord() + planarArcUnit(m_startRad + (2 * k + 1) * step) * corner);
+  m_length = m_radius * std::fabs(m_sweepRad);
 }
 
 double ArcEuclidean2D::sweepAngle() const
@@ -545,13 +550,8 @@ Shape2D ArcEuclidean2D::bufferize(double d) const
 
 bool ArcEuclidean2D::isUnderDist(double a0, double a1, double maxDistance) const
 {
-  const QRNReal2D p0 = evaluateAtSweepRad(a0).coord();
-  const QRNReal2D p1 = evaluateAtSweepRad(a1).coord();
-  const QRNReal2D m = evaluateAtSweepRad((a0 + a1) / 2.0).coord();
-  const QRNReal2D chord = p1 - p0;
-  const double c = chord.norm();
-  const double distance = c <= 1e-16 ? 0.0 : std::fabs(chord.x * (m.y - p0.y) - chord.y * (m.x - p0.x)) / c;
-  return distance <= maxDistance;
+  return chordWithin(evaluateAtSweepRad(a0).coord(), evaluateAtSweepRad(a1).coord(),
+                     evaluateAtSweepRad((a0 + a1) / 2.0).coord(), maxDistance);
 }
 
 void ArcEuclidean2D::breakArc(double a0, double a1, double maxDistance, std::vector<double>& list, int level) const
@@ -566,15 +566,26 @@ void ArcEuclidean2D::breakArc(double a0, double a1, double maxDistance, std::vec
 
 std::vector<QRNReal2D> ArcEuclidean2D::approxBySegment(double maxDistance) const
 {
-  std::vector<double> angles = {0.0};
   const double h = m_sweepRad / 2.0;
-  if (isUnderDist(0.0, h, maxDistance)) {
-    angles.push_back(h);
-    angles.push_back(m_sweepRad);
-  } else {
-    breakArc(0.0, h, maxDistance, angles, 0);
-    breakArc(h, m_sweepRad, maxDistance, angles, 0);
+  // Mostly the first half's chord is near enough: its ends are the first two
+  // points (the test's own), and the arc's end the third.
+  const PointEuclidean2D start = evaluateAtSweepRad(0.0);
+  const PointEuclidean2D half = evaluateAtSweepRad(h);
+  if (chordWithin(start.coord(), half.coord(), evaluateAtSweepRad((0.0 + h) / 2.0).coord(), maxDistance)) {
+    std::vector<QRNReal2D> points;
+    points.reserve(3);
+    PointEuclidean2D last = start;
+    points.push_back(start.coord());
+    for (const PointEuclidean2D& p : {half, evaluateAtSweepRad(m_sweepRad)})
+      if (!p.equals(last)) {
+        points.push_back(p.coord());
+        last = p;
+      }
+    return points;
   }
+  std::vector<double> angles = {0.0};
+  breakArc(0.0, h, maxDistance, angles, 0);
+  breakArc(h, m_sweepRad, maxDistance, angles, 0);
   std::vector<QRNReal2D> points;
   PointEuclidean2D last;
   for (double a : angles) {
@@ -591,6 +602,7 @@ std::vector<SegmentEuclidean2D> ArcEuclidean2D::segmentize(double maxDistance) c
 {
   const std::vector<QRNReal2D> points = approxBySegment(maxDistance);
   std::vector<SegmentEuclidean2D> pieces;
+  pieces.reserve(points.empty() ? 0 : points.size() - 1);
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
     pieces.emplace_back(PointEuclidean2D(points[i]), PointEuclidean2D(points[i + 1]));
   return pieces;

@@ -950,7 +950,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // The boxes of pieces, which the caller may hand in already holding some.
   const bool fresh = pieces.empty();
   std::vector<MaybeBox> pieceBoxes;
-  const std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
+  // Each cut adds a piece at most: room for all, so that the list never moves
+  // (a move copies every handle).
+  std::size_t expected = pieces.size() + boundaryA.size() + boundaryB.size();
+  for (const auto& boundarySplits : splits)
+    for (const std::vector<Point2D>& cuts : boundarySplits)
+      expected += cuts.size();
   pieces.reserve(expected);
   pieceBoxes.reserve(expected);
   labels.assign(pieces.size(), {-1, -1});

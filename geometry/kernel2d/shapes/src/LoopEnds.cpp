@@ -22,12 +22,9 @@ bool LoopEnds::add(const Curve2D& c)
     const PointEuclidean2D s(planarStart(c, view)), e(planarEnd(c, view));
     if (s.equals(e))
       return false;
-    const std::uint32_t id = static_cast<std::uint32_t>(2 * m_curves.size());
-    m_curves.push_back(c);
+    m_curves.push_back(&c);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
-    m_buckets.add(id, s);
-    m_buckets.add(id + 1, e);
     return true;
   }
   const Point2D s = c.startPoint(), e = c.endPoint();
@@ -42,10 +39,17 @@ bool LoopEnds::add(const Curve2D& c)
     }
     m_planeEnds.clear();
   }
-  m_curves.push_back(c);
+  m_curves.push_back(&c);
   m_starts.push_back(s);
   m_ends.push_back(e);
   return true;
+}
+
+void LoopEnds::finish()
+{
+  // Ids are the ends' places: 2 i and 2 i + 1 for curve i.
+  if (m_planar)
+    m_buckets.addAll(m_planeEnds, m_cells);
 }
 
 bool LoopEnds::startsAt(std::size_t i, const Point2D& p) const
@@ -75,6 +79,13 @@ std::vector<char> LoopEnds::plainJoints() const
     if (!e.equals(m_planeEnds[2 * k + 2]))
       continue;
     // Every end within two tolerances of the next start lies within three of e.
+    // Where the buckets would look in e's cell alone and it holds these two
+    // ends only, they are what the question would find.
+    const std::uint32_t cell = m_cells[2 * k + 1];
+    if (m_cells[2 * k + 2] == cell && m_buckets.cellSize(cell) == 2 && m_buckets.withinOwnCell(e, 3.0 * tolerance)) {
+      plain[k] = 1;
+      continue;
+    }
     found.clear();
     m_buckets.within(e, 3.0 * tolerance, found);
     plain[k] = found.size() == 2;

@@ -24,14 +24,17 @@ public:
   // Room for n curves (a hint).
   void reserve(std::size_t n);
   // Adds an open curve; false, and nothing added, for a closed one (its start
-  // equals its end).
+  // equals its end). The curve is kept by reference: it outlives the ends.
   bool add(const Curve2D& c);
+  // After the last curve and before near() or plainJoints(): the plane ends
+  // go into the buckets, all at once.
+  void finish();
 
   std::size_t size() const { return m_curves.size(); }
   bool empty() const { return m_curves.empty(); }
   // Every end of the plane: near() answers, the plane ends are held.
   bool planar() const { return m_planar; }
-  const Curve2D& curve(std::size_t i) const { return m_curves[i]; }
+  const Curve2D& curve(std::size_t i) const { return *m_curves[i]; }
   // Only where planar().
   const PointEuclidean2D& planeStart(std::size_t i) const { return m_planeEnds[2 * i]; }
   // Only where not planar().
@@ -51,11 +54,13 @@ public:
   std::vector<char> plainJoints() const;
 
 private:
-  std::vector<Curve2D> m_curves;
+  std::vector<const Curve2D*> m_curves;
   // Off the plane: the ends as handles.
   std::vector<Point2D> m_starts, m_ends;
   // In the plane: start and end of curve i at 2 i and 2 i + 1.
   std::vector<PointEuclidean2D> m_planeEnds;
+  // The buckets' cell of each plane end, in the same places.
+  std::vector<std::uint32_t> m_cells;
   bool m_planar = true;
   PointBuckets m_buckets;
 };

@@ -37,9 +37,9 @@ void PointBuckets::grow()
   old.swap(m_slots);
   const std::size_t mask = m_slots.size() - 1;
   for (const Slot& s : old)
-    if (s.used) {
+    if (s.cell) {
       std::size_t i = mix(s.key) & mask;
-      while (m_slots[i].used)
+      while (m_slots[i].cell)
         i = (i + 1) & mask;
       m_slots[i] = s;
     }
@@ -60,17 +60,58 @@ void PointBuckets::reserve(std::size_t n)
     grow();
 }
 
-void PointBuckets::add(std::uint32_t id, const PointEuclidean2D& p)
+std::uint32_t PointBuckets::add(std::uint32_t id, const PointEuclidean2D& p)
 {
   if (2 * (m_used + 1) > m_slots.size())
     grow();
-  const std::uint64_t key = keyOf(cellOf(p.x()), cellOf(p.y()));
+  return insert(id, p, keyOf(cellOf(p.x()), cellOf(p.y())));
+}
+
+void PointBuckets::addAll(const std::vector<PointEuclidean2D>& points, std::vector<std::uint32_t>& cells)
+{
+  const std::size_t n = points.size();
+  // The growth the adds one by one would make, before any of them.
+  while (2 * (m_used + n) > m_slots.size())
+    grow();
+  std::vector<std::uint64_t> keys(n);
+  for (std::size_t i = 0; i < n; ++i)
+    keys[i] = keyOf(cellOf(points[i].x()), cellOf(points[i].y()));
+  // Scattered over a table larger than the caches: each slot asked for well
+  // before it is probed.
+  const std::size_t ahead = 16, mask = m_slots.size() - 1;
+  cells.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + ahead < n)
+      __builtin_prefetch(&m_slots[mix(keys[i + ahead]) & mask], 1);
+    cells[i] = insert(static_cast<std::uint32_t>(i), points[i], keys[i]);
+  }
+}
+
+std::uint32_t PointBuckets::insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key)
+{
   const std::size_t mask = m_slots.size() - 1;
   std::size_t i = mix(key) & mask;
-  while (m_slots[i].used)
-    i = (i + 1) & mask;
-  m_slots[i] = {key, id, true, p};
+  // The cell's points lie on the run from its first slot (nothing is removed).
+  std::uint32_t cell = 0;
+  for (; m_slots[i].cell; i = (i + 1) & mask)
+    if (!cell && m_slots[i].key == key)
+      cell = m_slots[i].cell;
+  if (!cell) {
+    m_cellSizes.push_back(0);
+    cell = static_cast<std::uint32_t>(m_cellSizes.size());
+  }
+  ++m_cellSizes[cell - 1];
+  m_slots[i] = {key, id, cell, p};
   ++m_used;
+  return cell - 1;
+}
+
+bool PointBuckets::withinOwnCell(const PointEuclidean2D& p, double reach) const
+{
+  // As visit chooses the cells.
+  const std::int64_t cx = cellOf(p.x()), cy = cellOf(p.y());
+  const double fx = p.x() - static_cast<double>(cx) * m_cell, fy = p.y() - static_cast<double>(cy) * m_cell;
+  return !(fx < reach) && !(fx > m_cell - reach) && !(fy < reach) && !(fy > m_cell - reach);
 }
 
 template <class Keep>
@@ -86,7 +127,7 @@ void PointBuckets::visit(const PointEuclidean2D& p, double reach, const Keep& ke
   for (int dx = dx0; dx <= dx1; ++dx)
     for (int dy = dy0; dy <= dy1; ++dy) {
       const std::uint64_t key = keyOf(cx + dx, cy + dy);
-      for (std::size_t i = mix(key) & mask; m_slots[i].used; i = (i + 1) & mask)
+      for (std::size_t i = mix(key) & mask; m_slots[i].cell; i = (i + 1) & mask)
         if (m_slots[i].key == key && keep(m_slots[i].point))
           out.push_back(m_slots[i].id);
     }

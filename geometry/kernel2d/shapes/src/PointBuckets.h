@@ -23,7 +23,17 @@ public:
 
   // Room for n points without growing (a hint; more may still come).
   void reserve(std::size_t n);
-  void add(std::uint32_t id, const PointEuclidean2D& p);
+  // Returns the number of p's cell: cells are numbered from 0 as their first
+  // point comes.
+  std::uint32_t add(std::uint32_t id, const PointEuclidean2D& p);
+  // add(i, points[i]) for each point in turn, the cells' numbers into cells;
+  // the table's slots fetched ahead of their turn.
+  void addAll(const std::vector<PointEuclidean2D>& points, std::vector<std::uint32_t>& cells);
+  // How many points were added to cell c.
+  std::uint32_t cellSize(std::uint32_t c) const { return m_cellSizes[c]; }
+  // Whether within(p, reach) looks in p's own cell alone (p lies farther than
+  // reach from its sides).
+  bool withinOwnCell(const PointEuclidean2D& p, double reach) const;
   // The ids added with a point equal to p, in no particular order; an id added
   // twice comes twice. Ids are never removed: the caller skips those it dropped.
   void equalTo(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const;
@@ -37,19 +47,22 @@ private:
   {
     std::uint64_t key;
     std::uint32_t id;
-    bool used;
+    // The cell's number plus one; 0 for an empty slot.
+    std::uint32_t cell;
     PointEuclidean2D point;
   };
   std::int64_t cellOf(double v) const;
   static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy);
   static std::uint64_t mix(std::uint64_t key);
   void grow();
+  std::uint32_t insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key);
   template <class Keep>
   void visit(const PointEuclidean2D& p, double reach, const Keep& keep, std::vector<std::uint32_t>& out) const;
 
   double m_cell;
   std::vector<Slot> m_slots;
   std::size_t m_used = 0;
+  std::vector<std::uint32_t> m_cellSizes;
 };
 
 }  // namespace details

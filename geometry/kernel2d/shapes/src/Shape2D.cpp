@@ -28,6 +28,7 @@
 #include "SideTests.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -56,9 +57,61 @@ std::vector<std::vector<int>> overlappingBoxes(const std::vector<Curve2D>& curve
   return found;
 }
 
+// Whether first's crossings with second (second.intersectSegment(first), or the
+// other way) can hold nothing but their joint: first ends where second starts,
+// at the very same point J, and they turn there by enough that neither lies on
+// the other's line (no overlap to refuse) and that the crossing of their lines,
+// which both pass through J, is computed within a fraction of the tolerance
+// of J (a point equal to the joint, which the loop allows).
+bool segmentsMeetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second)
+{
+  const QRNReal2D j = first.endPoint().coord();
+  if (!(j.x == second.startPoint().x() && j.y == second.startPoint().y()))
+    return false;
+  const QRNReal2D u = j - first.startPoint().coord();
+  const QRNReal2D v = second.endPoint().coord() - j;
+  // The lengths as the segments keep them: the same sums.
+  const double lu = first.length(), lv = second.length();
+  const double cross = std::fabs(u.x * v.y - u.y * v.x);
+  // The far end of each off the other's line: min(lu, lv) sin(turn) > 4 tol.
+  if (!(cross > 4.0 * tolerance * std::max(lu, lv)))
+    return false;
+  // The rounding of the lines' directions and of their crossing, as a bound.
+  const double scale = std::max(std::fabs(j.x), std::fabs(j.y)) + lu + lv;
+  const double eps = std::numeric_limits<double>::epsilon();
+  return 64.0 * eps * scale * (1.0 + lu * lv / cross) < 0.5 * tolerance;
+}
+
 }  // namespace
 
 namespace details {
+
+// What the passes over a ring's sides would find, gathered from its points
+// while the sides are made (one visit of each point instead of three of each
+// side): the sides' signed area summed as PlaneLoop::straightArea sums it, and
+// for finite coordinates the box of all points, which is the box of the
+// sides' boxes; and whether each side can meet the one before only at their
+// joint (entry 0: the first side after the last), asked while both are at hand.
+struct RingSums
+{
+  // A side from a to b made after the others.
+  void add(const std::vector<SegmentEuclidean2D>& sides, const QRNReal2D& a, const QRNReal2D& b)
+  {
+    joints.push_back(sides.size() >= 2 && segmentsMeetOnlyAtJoint(sides[sides.size() - 2], sides.back()));
+    finite = finite && std::isfinite(a.x) && std::isfinite(a.y);
+    lo.x = a.x < lo.x ? a.x : lo.x;
+    hi.x = a.x > hi.x ? a.x : hi.x;
+    lo.y = a.y < lo.y ? a.y : lo.y;
+    hi.y = a.y > hi.y ? a.y : hi.y;
+    twiceArea += a.x * b.y - a.y * b.x;
+  }
+
+  bool finite = true;
+  QRNReal2D lo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  QRNReal2D hi{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+  double twiceArea = 0.0;
+  std::vector<std::uint8_t> joints;
+};
 
 // A loop's curves with their ends and plane boxes, read from their concrete
 // objects on the plane: no handle per end.
@@ -68,8 +121,10 @@ public:
   explicit PlaneLoop(std::vector<Curve2D>& curves) : m_curves(&curves), m_const(&curves) { read(); }
   explicit PlaneLoop(const std::vector<Curve2D>& curves) : m_curves(nullptr), m_const(&curves) { read(); }
   // Plane segments held by value: ends and boxes read from them, no views.
-  explicit PlaneLoop(std::vector<SegmentEuclidean2D>& segments)
-    : m_curves(nullptr), m_const(nullptr), m_segments(&segments)
+  // With the sums of their ring of finite points, the box, the area and the
+  // finite test come from those.
+  explicit PlaneLoop(std::vector<SegmentEuclidean2D>& segments, const RingSums* sums = nullptr)
+    : m_curves(nullptr), m_const(nullptr), m_segments(&segments), m_sums(sums && sums->finite ? sums : nullptr)
   {
   }
 
@@ -89,6 +144,8 @@ public:
   // curve's start.
   double straightArea() const
   {
+    if (m_sums)
+      return 0.5 * m_sums->twiceArea;
     const std::size_t n = size();
     double twiceArea = 0.0;
     const auto add = [&](const QRNReal2D& a, const QRNReal2D& b) { twiceArea += a.x * b.y - a.y * b.x; };
@@ -110,6 +167,13 @@ public:
     return 0.5 * twiceArea;
   }
   const SegmentEuclidean2D* segment(std::size_t i) const { return m_segments ? &(*m_segments)[i] : m_views[i].segment; }
+  // Sides made from one ring of finite points, with their sums.
+  bool finiteRing() const { return m_sums != nullptr; }
+  // Whether neighbouring segments meet only at their joint, second after first.
+  bool plainJoint(std::size_t first, std::size_t second) const
+  {
+    return m_sums ? m_sums->joints[second] != 0 : segmentsMeetOnlyAtJoint(*segment(first), *segment(second));
+  }
   // A plane curve's box (a segment's own, as planeBoxOf reads it).
   details::PlaneBox planeBox(std::size_t i) const
   {
@@ -138,7 +202,7 @@ public:
 
   bool finite() const
   {
-    if (!m_planar)
+    if (!m_planar || m_sums)
       return true;
     for (std::size_t i = 0; i < size(); ++i) {
       const details::PlaneBox b = planeBox(i);
@@ -152,6 +216,8 @@ public:
   // BoxEuclidean2D::extend does, in plain doubles.
   Box2D box() const
   {
+    if (m_sums)
+      return Box2D(BoxEuclidean2D(m_sums->lo, m_sums->hi));
     const double big = std::numeric_limits<double>::max();
     QRNReal2D lo(big, big), hi(-big, -big);
     const auto extend = [&](double x, double y) {
@@ -177,6 +243,8 @@ public:
 
   void reverse(std::size_t i)
   {
+    // The sums are of the sides as made.
+    m_sums = nullptr;
     if (m_segments) {
       (*m_segments)[i] = (*m_segments)[i].inverse();
       return;
@@ -243,6 +311,7 @@ private:
   std::vector<Curve2D>* m_curves;
   const std::vector<Curve2D>* m_const;
   std::vector<SegmentEuclidean2D>* m_segments = nullptr;
+  const RingSums* m_sums = nullptr;
   std::vector<details::PlanarCurve> m_views;
   std::vector<PointEuclidean2D> m_planeStarts, m_planeEnds;
   std::vector<Point2D> m_starts, m_ends;
@@ -257,8 +326,8 @@ namespace {
 
 using details::PlaneLoop;
 
-std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidean2D>& sides, bool orient,
-                                                     int repairLimit);
+std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidean2D>& sides,
+                                                     const details::RingSums& sums, bool orient, int repairLimit);
 
 }  // namespace
 
@@ -281,15 +350,20 @@ Shape2D::Shape2D(const std::vector<Point2D>& points, bool orient, bool repair)
   if (const PointEuclidean2D* first = points[0].implementation().isEuclidean()) {
     std::vector<SegmentEuclidean2D> segments;
     segments.reserve(n);
+    details::RingSums sums;
+    sums.joints.reserve(n);
     const PointEuclidean2D* a = first;
     for (std::size_t i = 0; a && i < n; ++i) {
       const PointEuclidean2D* b = i + 1 < n ? points[i + 1].implementation().isEuclidean() : first;
-      if (b)
+      if (b) {
         segments.emplace_back(*a, *b);
+        sums.add(segments, a->coord(), b->coord());
+      }
       a = b;
     }
     if (segments.size() == n) {
-      m_impl = shapeOfPlaneSides(segments, orient, repair ? 5 : 1);
+      sums.joints[0] = segmentsMeetOnlyAtJoint(segments.back(), segments.front());
+      m_impl = shapeOfPlaneSides(segments, sums, orient, repair ? 5 : 1);
       return;
     }
   }
@@ -374,31 +448,6 @@ const Shape2D& Shape2D::shape() const
 
 namespace {
 
-// Whether first's crossings with second (second.intersectSegment(first), or the
-// other way) can hold nothing but their joint: first ends where second starts,
-// at the very same point J, and they turn there by enough that neither lies on
-// the other's line (no overlap to refuse) and that the crossing of their lines,
-// which both pass through J, is computed within a fraction of the tolerance
-// of J (a point equal to the joint, which the loop allows).
-bool meetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second)
-{
-  const QRNReal2D j = first.endPoint().coord();
-  if (!(j.x == second.startPoint().x() && j.y == second.startPoint().y()))
-    return false;
-  const QRNReal2D u = j - first.startPoint().coord();
-  const QRNReal2D v = second.endPoint().coord() - j;
-  // The lengths as the segments keep them: the same sums.
-  const double lu = first.length(), lv = second.length();
-  const double cross = std::fabs(u.x * v.y - u.y * v.x);
-  // The far end of each off the other's line: min(lu, lv) sin(turn) > 4 tol.
-  if (!(cross > 4.0 * tolerance * std::max(lu, lv)))
-    return false;
-  // The rounding of the lines' directions and of their crossing, as a bound.
-  const double scale = std::max(std::fabs(j.x), std::fabs(j.y)) + lu + lv;
-  const double eps = std::numeric_limits<double>::epsilon();
-  return 64.0 * eps * scale * (1.0 + lu * lv / cross) < 0.5 * tolerance;
-}
-
 // The walk of ends of checkBoundary: each curve starting where the one before
 // ends, a curve that runs the other way turned round.
 bool chainLoop(PlaneLoop& plane)
@@ -422,15 +471,16 @@ bool chainLoop(PlaneLoop& plane)
 }
 
 // checkBoundary over a loop already read (the reversals go through it).
-// chained: the sides were made from one ring of points, each ending at the
-// very point where the next starts and none with equal ends (the segments
-// refuse them): with a tolerance above zero the walk passes them unturned.
-bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, bool chained = false)
+// Sides made from one ring of finite points end each at the very point where
+// the next starts, none with equal ends (the segments refuse them): with a
+// tolerance above zero the walk passes them unturned. A point that is not a
+// number equals nothing, itself included: the walk refuses it.
+bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
 {
   const std::size_t n = plane.size();
   if (n == 0)
     return false;
-  if (!(chained && tolerance > 0.0) && !chainLoop(plane))
+  if (!(plane.finiteRing() && tolerance > 0.0) && !chainLoop(plane))
     return false;
   if (!selfIntersectionCheck)
     return true;
@@ -449,7 +499,7 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, bool chained = fals
       n, [&](std::size_t i) { return plane.planeBox(i); }, 2.0 * tolerance, [&](std::size_t b, std::size_t c) {
         if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
           const SegmentEuclidean2D* sb = plane.segment(b);
-          if ((c == b + 1 && meetOnlyAtJoint(*sb, *sc)) || (b == 0 && c == n - 1 && meetOnlyAtJoint(*sc, *sb)))
+          if ((c == b + 1 && plane.plainJoint(b, c)) || (b == 0 && c == n - 1 && plane.plainJoint(c, b)))
             return true;
           // The handles' own path: c's segment answers b's question.
           for (const PointEuclidean2D& p : sc->intersectSegment(*sb, false))
@@ -495,11 +545,11 @@ std::vector<Curve2D> handlesOf(const std::vector<SegmentEuclidean2D>& segments)
 // A loop of plane segments checked, oriented and repaired as initialize does
 // with their handles, and kept as the segments: the record makes the handles
 // when its boundary is first asked for.
-std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidean2D>& sides, bool orient,
-                                                     int repairLimit)
+std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidean2D>& sides,
+                                                     const details::RingSums& sums, bool orient, int repairLimit)
 {
-  PlaneLoop plane(sides);
-  if (!checkLoop(true, plane, true)) {
+  PlaneLoop plane(sides, &sums);
+  if (!checkLoop(true, plane)) {
     Log::debug("Shape2D creation failed with the following boundary:", handlesOf(sides));
     details::throwInvalidGeometry();
   }

@@ -237,6 +237,7 @@ public:
     for (const Curve2D& c : input)
       if (!m_ends.add(c))
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
+    m_ends.finish();
     m_alive.assign(m_ends.size(), 1);
     m_left = m_ends.size();
     m_plain = m_ends.plainJoints();

@@ -152,6 +152,9 @@ TEST(CurveBuffering, CleanUp)
     // The replaced piece and the next make a second spike, found on going back.
     {"spike behind a spike", path({{-1, 1}, {0, 0}, {4, 0}, {1, 1e-6}, {0.5, 1.5e-6}, {3, 3}}),
      {{-1, 1}, {0, 0}, {0.5, 1.5e-6}, {3, 3}}, false},
+    // The last two pieces: the bridge runs to the first piece's start.
+    {"spike at the end of the list", path({{-1, 1}, {0, 0}, {1, -2}, {3, -2}, {1, -2 + 5e-7}}),
+     {{-1, 1}, {0, 0}, {1, -2}, {-1, 1}}, false},
     {"spike turning back less than 150 degrees stays",
      path({{-1, 1}, {0, 0}, {2, 0}, {1, 0.9}, {1, 3}}),
      {{-1, 1}, {0, 0}, {2, 0}, {1, 0.9}, {1, 3}},
@@ -192,6 +195,164 @@ TEST(CurveBuffering, CleanUp)
     EXPECT_LE(reducedCurve.distance(p), 0.004 + 1e-12);
   EXPECT_TRUE(reduced.getPoints().front().equals(wavy.front()));
   EXPECT_TRUE(reduced.getPoints().back().equals(wavy.back()));
+}
+
+namespace reference {
+
+// The clean-up passes as they were first written, each into a second list; the
+// library's passes work in their list in place and must leave the same pieces.
+Curve2D segment(const Point2D& a, const Point2D& b)
+{
+  return Curve2D(makeSegment(a, b));
+}
+
+bool turnsMore(const Curve2D& a, const Curve2D& b, double limit)
+{
+  return std::fabs(a.tangent(1.0).angleBetween(b.tangent(0.0))) > limit;
+}
+
+void flatten(std::vector<Curve2D>& pieces, double simpTol)
+{
+  std::vector<Curve2D> out;
+  for (const Curve2D& c : pieces) {
+    std::vector<Segment2D> parts;
+    if (c.isPolyLine())
+      parts = c.toPolyLine().getSegments();
+    else if (c.isArc() && c.getChordApproximationError(8) < simpTol)
+      parts = c.segmentize(simpTol);
+    if (c.isSegment() || (!c.isPolyLine() && parts.empty()))
+      out.push_back(c);
+    out.insert(out.end(), parts.begin(), parts.end());
+  }
+  pieces.swap(out);
+}
+
+void removeTinySegmentsAndSpikes(std::vector<Curve2D>& v, double minLen)
+{
+  std::vector<Curve2D> before;
+  std::size_t k = 0;
+  const auto at = [&](std::size_t j) -> Curve2D& { return j < before.size() ? before[j] : v[k + (j - before.size())]; };
+  while (k < v.size()) {
+    const std::size_t i = before.size();
+    const std::size_t n = i + (v.size() - k);
+    Curve2D& piece = v[k];
+    Curve2D* next = k + 1 < v.size() ? &v[k + 1] : nullptr;
+    if (piece.isSegment() && piece.length() < minLen) {
+      const bool prevSeg = i > 0 && before.back().isSegment();
+      const bool nextSeg = next && next->isSegment();
+      if (prevSeg && nextSeg) {
+        const Point2D j = piece.midPoint();
+        before.back() = segment(before.back().startPoint(), j);
+        *next = segment(j, next->endPoint());
+      } else if (prevSeg) {
+        before.back() = segment(before.back().startPoint(), piece.endPoint());
+      } else if (nextSeg) {
+        *next = segment(piece.startPoint(), next->endPoint());
+      } else {
+        before.push_back(v[k++]);
+        continue;
+      }
+      ++k;
+      continue;
+    }
+    if (next && piece.isSegment() && next->isSegment() && turnsMore(piece, *next, 150.0) &&
+        (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
+      const Point2D e = i == 0 ? at(n - 1).endPoint() : before.back().endPoint();
+      const Point2D s = at((i + 2) % n).startPoint();
+      k += 2;
+      if (!e.equals(s))
+        v[--k] = segment(e, s);
+      if (i > 0) {
+        v[--k] = before.back();
+        before.pop_back();
+      }
+      continue;
+    }
+    before.push_back(v[k++]);
+  }
+  v.swap(before);
+}
+
+void joinStraightRuns(std::vector<Curve2D>& v, double simpTol)
+{
+  std::vector<Curve2D> out;
+  std::size_t k = 0;
+  while (v.size() >= k + 5) {
+    if (!v[k].isSegment()) {
+      out.push_back(v[k++]);
+      continue;
+    }
+    std::size_t m = k + 1;
+    while (m < v.size() && v[m].isSegment() && !turnsMore(v[m - 1], v[m], 10.0))
+      ++m;
+    if (m < k + 5) {
+      out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(k), v.begin() + static_cast<std::ptrdiff_t>(m));
+      k = m;
+      continue;
+    }
+    std::vector<Point2D> points{v[k].startPoint()};
+    for (std::size_t j = k; j < m; ++j)
+      points.push_back(v[j].endPoint());
+    out.emplace_back(D::simplifyPointRun(points, simpTol));
+    k = m;
+  }
+  out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  v.swap(out);
+}
+
+}  // namespace reference
+
+TEST(CurveBuffering, CleanUpInPlaceKeepsThePiecesOfTheTwoListPasses)
+{
+  // Joined offsets of seeded wavy chains with tiny steps and sharp turns: tiny
+  // segments, spikes (at the start and the end of the list too), flattened joins
+  // and straight runs. Kinds, ends and polyline vertices must be the same bits.
+  const auto bits = [](const Point2D& p) { return std::make_pair(p.coord(0), p.coord(1)); };
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<XY> p;
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < 40; ++i) {
+      const double step = random() % 4 == 0 ? 2e-6 + 6e-6 * u(random) : 0.2 + 2 * u(random);
+      x += step * (random() % 5 == 0 ? -1 : 1);
+      y += (random() % 3 == 0 ? 0.0 : 2 * (u(random) - 0.5)) * step;
+      if (p.empty() || p.back() != XY{x, y})
+        p.push_back({x, y});
+    }
+    const double d = (0.05 + u(random)) * (seed % 2 ? 1 : -1);
+    std::vector<Curve2D> v = D::explodePolyLines(path(p));
+    v = D::buildOffsetOutline(v, seed % 4 != 3, d);
+    D::joinOffsetPieces(v, d <= 0.0, 0, std::fabs(d));
+    D::removeZeroLengthSegments(v);
+    std::vector<Curve2D> expected = v;
+    const double minLen = 10.0 * tolerance;
+    const double simpTol = std::max(minLen, 0.001 * std::fabs(d));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    // A merge that makes a degenerate segment throws in both.
+    bool thrown = false;
+    try {
+      reference::flatten(expected, simpTol);
+      reference::removeTinySegmentsAndSpikes(expected, minLen);
+      reference::joinStraightRuns(expected, simpTol);
+    } catch (const X::GeometricException&) {
+      thrown = true;
+    }
+    if (thrown) {
+      EXPECT_THROW(D::simplifyCurvesForBuffer(v, d), X::GeometricException);
+      continue;
+    }
+    D::simplifyCurvesForBuffer(v, d);
+    ASSERT_EQ(v.size(), expected.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      ASSERT_EQ(v[i].isSegment(), expected[i].isSegment()) << i;
+      ASSERT_EQ(v[i].isPolyLine(), expected[i].isPolyLine()) << i;
+      EXPECT_EQ(bits(v[i].startPoint()), bits(expected[i].startPoint())) << i;
+      EXPECT_EQ(bits(v[i].endPoint()), bits(expected[i].endPoint())) << i;
+      if (v[i].isPolyLine())
+        EXPECT_EQ(v[i].toPolyLine().getPointCount(), expected[i].toPolyLine().getPointCount()) << i;
+    }
+  }
 }
 
 TEST(CurveBuffering, ExtremePoint)

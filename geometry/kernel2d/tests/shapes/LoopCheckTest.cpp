@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -145,9 +146,9 @@ void expectRingAsSides(const std::string& name, const std::vector<Curve2D>& curv
         for (std::size_t k = 0; k < pa.size(); ++k)
           EXPECT_EQ(XY(pa[k].coord().x, pa[k].coord().y), XY(pb[k].coord().x, pb[k].coord().y)) << what << " " << i;
       }
-      const Box2D boxA = shape.getBoundingBox(), boxB = expected.getBoundingBox();
-      EXPECT_EQ(boxA.toEuclidean().minCoord().coord().x, boxB.toEuclidean().minCoord().coord().x) << what;
-      EXPECT_EQ(boxA.toEuclidean().maxCoord().coord().y, boxB.toEuclidean().maxCoord().coord().y) << what;
+      const BoxEuclidean2D boxA = shape.getBoundingBox().toEuclidean(), boxB = expected.getBoundingBox().toEuclidean();
+      EXPECT_EQ(XY(boxA.m_min.x, boxA.m_min.y), XY(boxB.m_min.x, boxB.m_min.y)) << what;
+      EXPECT_EQ(XY(boxA.m_max.x, boxA.m_max.y), XY(boxB.m_max.x, boxB.m_max.y)) << what;
       EXPECT_EQ(setOf(shape.implementation()->convexVertices()), setOf(expected.implementation()->convexVertices()))
         << what;
       EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(expected.implementation()->concaveVertices()))
@@ -196,6 +197,16 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
   // Polylines beside segments.
   loops.emplace_back("polyline and segment",
                      std::vector<Curve2D>{Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {2, 0.5}, {2, 2}}))), seg(2, 2, 0, 0)});
+  // Coordinates that are not numbers or not finite, at the first corner, inside
+  // and at the last: the ring of points answers as its sides' handles.
+  for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+    for (const std::size_t at : {0, 2, 4})
+      for (const bool x : {true, false}) {
+        std::vector<XY> corners{{0, 0}, {4, 0}, {4, 3}, {2, 4}, {0, 3}};
+        (x ? corners[at].first : corners[at].second) = bad;
+        expectRingAsSides("not finite " + std::to_string(bad) + " at " + std::to_string(at) + (x ? " x" : " y"), sides(corners));
+      }
   for (auto& [name, curves] : loops) {
     std::vector<Curve2D> a = curves, b = curves;
     const std::string reference = outcome([&] { return everyPairChecked(a); });

@@ -16,7 +16,9 @@
 
 #include "ArrangementPieces.h"
 #include "CurveChains.h"
+#include "LoopEnds.h"
 #include "LoopWalk.h"
+#include "PointBuckets.h"
 #include "PlaneSweep.h"
 #include "RegionLocator.h"
 #include "SideTests.h"
@@ -380,6 +382,72 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected) << c.name << " of " << c.boxes.size();
+  }
+}
+
+// The plain joints against the question to the buckets for every joint
+// (exactly two ends within three tolerances of it): on the Booleans' pieces,
+// and where the answer cannot come from one cell's count of ends: a third end
+// in the cell, near or apart, a joint by a cell's side with an end across it,
+// and the two ends of a joint in cells side by side.
+TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
+{
+  const auto expectAsQuestion = [](const std::vector<Curve2D>& curves, const std::string& what) {
+    SKD::LoopEnds ends;
+    SKD::PointBuckets buckets;
+    std::vector<PointEuclidean2D> planeEnds;
+    for (const Curve2D& c : curves)
+      if (ends.add(c)) {
+        planeEnds.push_back(c.startPoint().toEuclidean());
+        planeEnds.push_back(c.endPoint().toEuclidean());
+        buckets.add(static_cast<std::uint32_t>(planeEnds.size() - 2), planeEnds[planeEnds.size() - 2]);
+        buckets.add(static_cast<std::uint32_t>(planeEnds.size() - 1), planeEnds.back());
+      }
+    ends.finish();
+    std::vector<char> expected(ends.size(), 0);
+    std::vector<std::uint32_t> found;
+    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+      found.clear();
+      buckets.within(planeEnds[2 * k + 1], 3.0 * tolerance, found);
+      expected[k] = planeEnds[2 * k + 1].equals(planeEnds[2 * k + 2]) && found.size() == 2;
+    }
+    EXPECT_EQ(ends.plainJoints(), expected) << what;
+  };
+  std::mt19937 random(162);
+  for (const int n : {50, 700, 3000}) {
+    const Shape2D a = walkStar(random, {0.0, 0.0}, 5.0, 10.0, n);
+    const Shape2D b = walkStar(random, {6.0, 1.0}, 5.0, 10.0, n + 3);
+    const std::vector<std::vector<Curve2D>> kept = booleanPieces(a, b);
+    for (std::size_t op = 0; op < kept.size(); ++op)
+      expectAsQuestion(kept[op], "n " + std::to_string(n) + " operation " + std::to_string(op));
+  }
+  // Cells are 64 tolerances wide from the origin.
+  const double t = tolerance, cell = 64.0 * t;
+  const double mid = 10.5 * cell, side = 11.0 * cell;
+  struct Case
+  {
+    const char* name;
+    QRNReal2D joint, after;  // the joint as the first curve ends and as the second starts
+    std::vector<QRNReal2D> others;  // ends of further curves
+  };
+  const std::vector<Case> cases = {
+    {"alone", {mid, mid}, {mid, mid}, {}},
+    {"third end apart in the cell", {mid, mid}, {mid, mid}, {{mid + 20.0 * t, mid}}},
+    {"third end near", {mid, mid}, {mid, mid}, {{mid + 2.0 * t, mid}}},
+    {"by a side, nothing across", {side + t, mid}, {side + t, mid}, {}},
+    {"by a side, an end across", {side + t, mid}, {side + t, mid}, {{side - t, mid}}},
+    {"ends in two cells", {side - 0.4 * t, mid}, {side + 0.4 * t, mid}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Curve2D> curves{seg(0.0, 1.0, c.joint.x, c.joint.y), seg(c.after.x, c.after.y, 1.0, 0.0)};
+    for (const QRNReal2D& o : c.others)
+      curves.push_back(seg(o.x, o.y, -1.0, -1.0));
+    expectAsQuestion(curves, c.name);
+    // The same curves the other way round and in the other order.
+    std::vector<Curve2D> turned;
+    for (auto it = curves.rbegin(); it != curves.rend(); ++it)
+      turned.push_back(it->inverse());
+    expectAsQuestion(turned, std::string(c.name) + " turned");
   }
 }
 

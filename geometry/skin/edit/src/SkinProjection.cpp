@@ -4,6 +4,8 @@
 
 #include "SkinProjection.h"
 
+#include "SkinJoins.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNNode.h>
@@ -174,7 +176,7 @@ void SkinProjection::projectEdge(QRNEdge* edge, QRNPatch* patch)
       if (node->incEdges.size() != 2)
         continue;
       QRNEdge* joined = nullptr;
-      skin.join(node->incEdges.front(), node->incEdges.back(), node, joined);
+      SkinJoins(skin).join(node->incEdges.front(), node->incEdges.back(), node, joined);
     }
     interior = kept;
   }

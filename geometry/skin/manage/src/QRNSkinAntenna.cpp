@@ -244,8 +244,11 @@ void QRNSkin::refreshPortsAndLoads(QRNMeshWire* wire)
 
 void QRNSkin::eraseNetworks(QRNObject* object, std::string)
 {
+  // The type first: every element a collapse removes comes here.
+  if (!object || object->getType() != QRNMeshObject::MESH_WIRE)
+    return;
   auto* wire = dynamic_cast<QRNMeshWire*>(object);
-  if (!wire || object->getType() != QRNMeshObject::MESH_WIRE)
+  if (!wire)
     return;
   for (QRNNetwork& network : networks) {
     for (int k = 0; k < static_cast<int>(network.ports.size()); ++k) {

@@ -19,6 +19,7 @@
 #include <SurfKit/QRNSurface.h>
 
 #include <SkinForge/SkinForgeRuntime.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -252,6 +253,9 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     if (!element->verts[i])
       return nullptr;
   }
+  // An element no mesh holds yet is on no vertex's list: only a corner
+  // named twice could find it there.
+  const bool fresh = element->mesh == nullptr;
   element->mesh = this;
   if (cellRoot) {
     cellRoot->AddElem(element);
@@ -264,8 +268,12 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
   }
   const int n = element->numVerts;
   for (int i = 0; i < n; ++i) {
-    element->verts[i]->insIncElem(element);
-    connect(element->verts[i], element->verts[(i + 1) % n]);
+    QRNMeshVert* v = element->verts[i];
+    if (fresh && std::find(element->verts, element->verts + i, v) == element->verts + i)
+      v->pushIncElem(element);
+    else
+      v->insIncElem(element);
+    connect(v, element->verts[(i + 1) % n]);
   }
   element->reconstructAdjacencyRelations();
   if (n == 4)

@@ -11,18 +11,23 @@
 #include <SurfKit/QRNSubComputation.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace {
 
 EdgeIteratorList& candidatesOf(QRNMeshVert* v)
 {
-  if (!v->quadricList)
+  if (!v->quadricList) {
     v->quadricList = new EdgeIteratorList;
+    // About six for a vertex inside a triangle mesh.
+    v->quadricList->reserve(8);
+  }
   return *v->quadricList;
 }
 
@@ -59,15 +64,16 @@ void Edge::updateCost()
     QRNEdge* edge = nullptr;
     if (QRNMesh::computeMidPoint(first, second, m, uv, t, patch, edge, true) < 0)
       m = (first->position + second->position) * 0.5;
-    QuadricMatrix q;
-    if (first->quadric)
-      q = q + *first->quadric;
-    if (second->quadric)
-      q = q + *second->quadric;
+    // The sum of the two quadrics added in place, as their operator+ adds them.
+    double q[16] = {};
+    for (const QuadricMatrix* end : {first->quadric, second->quadric})
+      if (end)
+        for (int i = 0; i < 16; ++i)
+          q[i] += end->values[i];
     const double v[4] = {m.x, m.y, m.z, 1.0};
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j)
-        cost += v[i] * q.values[4 * i + j] * v[j];
+        cost += v[i] * q[4 * i + j] * v[j];
   }
 }
 
@@ -87,7 +93,19 @@ void QRNMesh2D::dropCandidates()
 
 bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
 {
-  std::set<std::pair<QRNMeshVert*, QRNMeshVert*>> seen;
+  // Only asked whether a pair came before: hashed, not ordered.
+  struct PairHash
+  {
+    std::size_t operator()(const std::pair<QRNMeshVert*, QRNMeshVert*>& p) const
+    {
+      const std::hash<QRNMeshVert*> h;
+      return h(p.first) * 0x9e3779b97f4a7c15ull ^ h(p.second);
+    }
+  };
+  std::unordered_set<std::pair<QRNMeshVert*, QRNMeshVert*>, PairHash> seen;
+  seen.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
+  std::vector<Edge> made;
+  made.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
     if (progress.addProgress(1.0)) {
       dropCandidates();
@@ -101,12 +119,30 @@ bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
         continue;
       if (!seen.insert(std::minmax(a, b)).second)
         continue;
-      const auto [where, added] = candidates.insert(Edge(a, b, this));
-      if (!added)
-        continue;
-      candidatesOf(a).emplace_back(where);
-      candidatesOf(b).emplace_back(where);
+      made.emplace_back(a, b, this);
     }
+  }
+  // Into the set in its own order, each after the last (no search down the
+  // tree); the vertices list them in the order they were made, and of
+  // equivalent candidates the first made goes in, as one by one.
+  std::vector<std::uint32_t> order(made.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k)
+    order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return made[x] < made[y]; });
+  std::vector<std::set<Edge>::const_iterator> placed(made.size(), candidates.end());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && !(made[order[k - 1]] < made[order[k]]))
+      continue;
+    const std::size_t before = candidates.size();
+    const auto where = candidates.insert(candidates.end(), made[order[k]]);
+    if (candidates.size() != before)
+      placed[order[k]] = where;
+  }
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    if (placed[k] == candidates.end())
+      continue;
+    candidatesOf(made[k].first).emplace_back(placed[k]);
+    candidatesOf(made[k].second).emplace_back(placed[k]);
   }
   quadricState = true;
   return true;
@@ -144,6 +180,11 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
 
   const bool filter = minQuality > 0.0 || maxLength < std::numeric_limits<double>::max();
   int count = 0;
+  // A handful each: plain vectors searched in place, kept from one collapse
+  // to the next.
+  std::vector<QRNMeshVert*> affected;
+  std::vector<const Edge*> dropped;
+  std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
   for (;;) {
     bool merged = false;
     for (auto it = candidates.begin(); it != candidates.end();) {
@@ -162,7 +203,7 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
       if (edge.second->quadric)
         saved[1] = *edge.second->quadric;
       QRNMeshVert* kept = nullptr;
-      std::vector<QRNMeshVert*> affected;
+      affected.clear();
       QRNMesh::EdgeMap lists;
       const int result =
           QRNMesh::mergeVertices(edge.first, edge.second, vertexMesh, 1, &kept, &affected, 0, &lists, false);
@@ -192,10 +233,9 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
           kept->quadric = new QuadricMatrix;
         *kept->quadric = saved[0] + saved[1];
       }
-      // A handful each: plain vectors searched in place.
       const std::vector<QRNMeshVert*>& gone = affected;
-      std::vector<const Edge*> dropped;
-      std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
+      dropped.clear();
+      rebuilt.clear();
       for (const auto& [vertex, entries] : lists) {
         for (const EdgeIterator& entry : entries) {
           const auto where = entry.position;

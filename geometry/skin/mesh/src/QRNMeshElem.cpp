@@ -479,10 +479,12 @@ void QRNMeshElem::deleteXLink()
     v->mesh->elimVert(verts[i]);
   }
   if (s) {
-    for (int category : {1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18})
-      s->invalidateCheck(category);
+    // In one merged walk of the pending set: every collapse removes about
+    // ten elements.
     if (n == 4)
-      s->invalidateCheck(6);
+      s->invalidateChecks({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14, 18});
+    else
+      s->invalidateChecks({1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18});
   }
 }
 

@@ -16,6 +16,8 @@
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNReal2D.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,8 +32,12 @@ bool nearlySame(const QRNReal3D& a, const QRNReal3D& b)
   return std::fabs(d.x) <= 1e-8 && std::fabs(d.y) <= 1e-8 && std::fabs(d.z) <= 1e-8 && d.squaredNorm() < 1e-16;
 }
 
+// The small sets of one collapse: a dozen entries or so, held in place.
+template <typename T>
+using Few = boost::container::small_vector<T, 16>;
+
 template <typename T, typename R>
-void appendDistinct(std::vector<T*>& out, const R* head)
+void appendDistinct(Few<T*>& out, const R* head)
 {
   for (const R* r = head; r; r = r->next) {
     T* item = nullptr;
@@ -88,7 +94,7 @@ CornerSet cornerSet(const std::array<QRNMeshVert*, 4>& c, int count)
   return out;
 }
 
-bool allOld(const QRNMeshVert* v, const std::vector<QRNMeshElem*>& elems, const std::vector<QRNMeshWire*>& wires)
+bool allOld(const QRNMeshVert* v, const Few<QRNMeshElem*>& elems, const Few<QRNMeshWire*>& wires)
 {
   for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
     if (r->elem && std::find(elems.begin(), elems.end(), r->elem) == elems.end())
@@ -113,6 +119,108 @@ void relist(QRNEdge* edge, const std::vector<QRNMeshVert*>& entries)
     edge->meshVertices.pushBack(v);
 }
 
+// The lines of an element and of a vertex that a collapse reads: an
+// element's corners and side lists, a vertex's position and lists.
+void fetchElem(const QRNMeshElem* e)
+{
+  __builtin_prefetch(&e->numVerts);
+  __builtin_prefetch(&e->adjacent[3]);
+}
+
+void fetchVert(const QRNMeshVert* v)
+{
+  __builtin_prefetch(&v->position.x);
+  __builtin_prefetch(&v->position.z);
+  __builtin_prefetch(&v->nearVertices);
+  __builtin_prefetch(&v->quadricList);
+}
+
+// Brings in the records a collapse of a and b reads: the elements around
+// them, their corners, those corners' element, neighbour and candidate
+// lists, and the side lists of the elements around the corners. The lists
+// are stepped side by side, one record of each a round, so that their
+// cache misses overlap instead of following one another down each list.
+// Reads only: nothing it does changes a result. Around a fan of many
+// elements it stops after the first step (its corner search would grow
+// with the square of their number).
+void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
+{
+  constexpr std::size_t most = 64;
+  boost::container::small_vector<const QRNMeshElem*, 16> elems;
+  for (const QRNMeshIncidentElem *p = a->incidentElements, *q = b->incidentElements; p || q;) {
+    for (const QRNMeshIncidentElem** r : {&p, &q}) {
+      if (!*r)
+        continue;
+      if ((*r)->elem) {
+        fetchElem((*r)->elem);
+        elems.push_back((*r)->elem);
+      }
+      *r = (*r)->next;
+    }
+  }
+  if (elems.size() > most)
+    return;
+  boost::container::small_vector<const QRNMeshVert*, 24> corners;
+  for (const QRNMeshElem* e : elems)
+    for (int i = 0; i < e->numVerts && i < 4; ++i)
+      if (e->verts[i] && std::find(corners.begin(), corners.end(), e->verts[i]) == corners.end()) {
+        fetchVert(e->verts[i]);
+        corners.push_back(e->verts[i]);
+      }
+  boost::container::small_vector<const QRNMeshIncidentElem*, 24> around;
+  boost::container::small_vector<const QRNMeshNearVert*, 24> near;
+  boost::container::small_vector<const QRNMeshElem*, 64> ring;
+  for (const QRNMeshVert* v : corners) {
+    if (v->incidentElements)
+      around.push_back(v->incidentElements);
+    if (v->nearVertices)
+      near.push_back(v->nearVertices);
+    if (v->quadricList && !v->quadricList->empty())
+      __builtin_prefetch(v->quadricList->data());
+    if (v->quadric) {
+      __builtin_prefetch(v->quadric);
+      __builtin_prefetch(reinterpret_cast<const char*>(v->quadric) + 64);
+    }
+  }
+  for (const QRNMeshVert* v : {a, b})
+    if (v->quadricList)
+      for (const EdgeIterator& candidate : *v->quadricList)
+        __builtin_prefetch(&*candidate.position);
+  for (bool more = true; more;) {
+    more = false;
+    for (const QRNMeshIncidentElem*& r : around) {
+      if (!r)
+        continue;
+      if (r->elem) {
+        fetchElem(r->elem);
+        ring.push_back(r->elem);
+      }
+      r = r->next;
+      more = more || r;
+    }
+    for (const QRNMeshNearVert*& r : near) {
+      if (!r)
+        continue;
+      r = r->next;
+      more = more || r;
+    }
+  }
+  boost::container::small_vector<const QRNMeshAdjElem*, 192> sides;
+  for (const QRNMeshElem* e : ring)
+    for (const QRNMeshAdjElem* r : e->adjacent)
+      if (r)
+        sides.push_back(r);
+  for (bool more = true; more;) {
+    more = false;
+    for (const QRNMeshAdjElem*& r : sides) {
+      if (!r)
+        continue;
+      r = r->next;
+      more = more || r;
+    }
+  }
+}
+
 }  // namespace
 
 int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, int mode, QRNMeshVert** kept,
@@ -122,6 +230,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     *kept = nullptr;
   if (!a || !b || a == b)
     return 2;
+  warmAround(a, b);
   const bool lenient = mode != 0;
   QRNReal3D p;
   QRNReal2D uv;
@@ -150,14 +259,14 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     }
   }
 
-  std::vector<QRNMeshElem*> oldElems;
+  Few<QRNMeshElem*> oldElems;
   appendDistinct<QRNMeshElem>(oldElems, a->incidentElements);
   appendDistinct<QRNMeshElem>(oldElems, b->incidentElements);
-  std::vector<QRNMeshWire*> oldWires;
+  Few<QRNMeshWire*> oldWires;
   appendDistinct<QRNMeshWire>(oldWires, a->incidentWires);
   appendDistinct<QRNMeshWire>(oldWires, b->incidentWires);
 
-  std::vector<CornerSet> built;
+  Few<CornerSet> built;
   for (QRNMeshElem* e : oldElems) {
     std::array<QRNMeshVert*, 4> c;
     int count = 0;
@@ -177,7 +286,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
       delete made;
   }
 
-  std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> joined;
+  Few<std::pair<QRNMeshVert*, QRNMeshVert*>> joined;
   for (QRNMeshWire* w : oldWires) {
     QRNMeshVert* u = (w->verts[0] == a || w->verts[0] == b) ? m : w->verts[0];
     QRNMeshVert* v = (w->verts[1] == a || w->verts[1] == b) ? m : w->verts[1];
@@ -193,7 +302,8 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
   }
 
   // The vertices the rebuilt elements and wires no longer hold, by address.
-  std::vector<QRNMeshVert*> orphans{m, a, b};
+  // Every corner of the old elements: some dozens.
+  boost::container::small_vector<QRNMeshVert*, 64> orphans{m, a, b};
   for (QRNMeshElem* e : oldElems)
     for (int i = 0; i < e->numVerts && i < 4; ++i)
       if (e->verts[i])
@@ -226,7 +336,7 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     }
   }
 
-  std::vector<QRNEdge*> edges;
+  Few<QRNEdge*> edges;
   for (QRNMeshWire* w : oldWires)
     if (w->mesh)
       for (QRNEdge* e : w->mesh->edges)
@@ -269,10 +379,8 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     relist(e, entries);
   }
 
-  if (skin) {
-    for (int category : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14})
-      skin->invalidateCheck(category);
-  }
+  if (skin)
+    skin->invalidateChecks({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14});
   return 0;
 }
 

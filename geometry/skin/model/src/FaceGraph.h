@@ -36,6 +36,9 @@ public:
     for (const QRNMeshElemFace& f : faces)
       startFaces.push_back(numbering.faceOf(f));
     firsts.reserve(2 * elements.size() + 1);
+    // Three neighbours a face for triangles: room made once, not doubled
+    // and copied into while the list grows.
+    next.reserve(6 * elements.size());
     shares.reserve(elements.size());
     std::vector<QRNMeshElemFace> front, back;
     firsts.push_back(0);

@@ -1,12 +1,10 @@
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
-#include <SkinForge/QRNMesh1D.h>
-#include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/SkinContext.h>
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -182,37 +180,6 @@ bool QRNLoop::isTree() const
     t = t->next;
   } while (t && t != head);
   return stack.empty();
-}
-
-std::vector<QRNMeshVert*> QRNLoop::reorderPoints(double tol) const
-{
-  std::vector<QRNMeshVert*> out;
-  if (!head)
-    return out;
-  const auto coincides = [tol](const QRNMeshVert* a, const QRNMeshVert* b) {
-    const QRNReal3D d = a->coord() - b->coord();
-    return std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol && d.dot(d) < tol * tol;
-  };
-  const auto take = [&](QRNMeshVert* v) {
-    if (v && (out.empty() || !coincides(v, out.back())))
-      out.push_back(v);
-  };
-  const QRNTract* t = head;
-  do {
-    const QRNEdge* edge = t->edge;
-    if (edge && edge->mesh && edge->mesh->getNumElements() > 0) {
-      std::vector<QRNMeshVert*> along;
-      edge->meshVertices.forEach([&](QRNMeshVert* v) { along.push_back(v); });
-      if (t->sense)
-        for (QRNMeshVert* v : along)
-          take(v);
-      else
-        for (auto it = along.rbegin(); it != along.rend(); ++it)
-          take(*it);
-    }
-    t = t->next;
-  } while (t && t != head);
-  return out;
 }
 
 void QRNLoop::reverse()

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 
@@ -250,6 +251,62 @@ TEST(EdgeOrderTest, CandidatesInCostThenLengthOrder)
     demoted.flag = true;
     EXPECT_TRUE(B < demoted);
     EXPECT_FALSE(A < A);
+  }
+}
+
+// The first candidates are made all at once and put into the set in its
+// order; the reference puts them in one by one as they are made, in element
+// order, each vertex listing its candidates as they come. The set and every
+// vertex's list must come out the same, order included.
+TEST(SimplifyTest, FirstCandidatesAsWhenInsertedOneByOne)
+{
+  using Pair = std::pair<const QRNMeshVert*, const QRNMeshVert*>;
+  const auto check = [](QRNMesh2D& m, bool innerOnly, const char* name) {
+    QRNComputation progress;
+    ASSERT_TRUE(m.computeQuadrics(progress)) << name;
+    std::set<Edge> reference;
+    std::map<const QRNMeshVert*, std::vector<Pair>> lists;
+    std::set<Pair> seen;
+    const auto inner = [](const QRNMeshVert* v) { return v->mesh && v->mesh->getDimension() == 2; };
+    for (QRNMeshElem* e = m.firstElement; e; e = e->next)
+      for (int s = 0; s < e->numVerts; ++s) {
+        QRNMeshVert* a = e->verts[s];
+        QRNMeshVert* b = e->verts[(s + 1) % e->numVerts];
+        if ((innerOnly && !inner(a) && !inner(b)) || !seen.insert(std::minmax<const QRNMeshVert*>(a, b)).second)
+          continue;
+        if (reference.insert(Edge(a, b, &m)).second) {
+          lists[a].emplace_back(a, b);
+          lists[b].emplace_back(a, b);
+        }
+      }
+    ASSERT_TRUE(m.computeCosts(&m, innerOnly, progress)) << name;
+    ASSERT_EQ(m.candidates.size(), reference.size()) << name;
+    auto mine = m.candidates.begin();
+    for (const Edge& theirs : reference) {
+      EXPECT_TRUE(mine->first == theirs.first && mine->second == theirs.second && mine->cost == theirs.cost &&
+                  mine->length == theirs.length && !mine->flag)
+          << name;
+      ++mine;
+    }
+    std::size_t listed = 0;
+    for (const auto& [v, expected] : lists) {
+      ASSERT_NE(v->quadricList, nullptr) << name;
+      std::vector<Pair> got;
+      for (const EdgeIterator& it : *v->quadricList)
+        got.emplace_back(it.position->first, it.position->second);
+      EXPECT_EQ(got, expected) << name;
+      listed += got.size();
+    }
+    EXPECT_EQ(listed, 2 * reference.size()) << name;
+  };
+  QRNSkin skin;
+  QRNMesh2D sphere(nullptr, &skin);
+  buildSphere(sphere, 8, 10);
+  check(sphere, false, "sphere");
+  for (const bool innerOnly : {false, true}) {
+    PatchFixture f(PatchFixture::unitSquare());
+    f.grid(4, true, [](double u, double v) { return QRNReal3D(u, v, 0.1 * u * v * (1 - u)); });
+    check(*f.mesh, innerOnly, innerOnly ? "quadrilaterals, inner sides" : "quadrilaterals");
   }
 }
 

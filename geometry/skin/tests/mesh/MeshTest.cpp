@@ -508,6 +508,23 @@ TEST(MeshRecordsTest, ElementGeometryAndOrientation)
   EXPECT_EQ(tri->getFSSorientation().y, 1.0);
   EXPECT_EQ(tri->getVert(3), nullptr);
   EXPECT_EQ(tri->getMesh2D(), surface);
+
+  // A new element goes on its corners' lists without their being searched:
+  // a corner it names twice still lists it once.
+  auto* twice = new QRNMeshElem(&record);
+  twice->numVerts = 4;
+  QRNMeshVert* const corners[4] = {a, b, a, c};
+  std::copy(corners, corners + 4, twice->verts);
+  ASSERT_EQ(surface->insElem(twice, false), twice);
+  const auto listed = [&](const QRNMeshVert* v) {
+    int n = 0;
+    for (const QRNMeshIncidentElem* r = v->incidentElements; r; r = r->next)
+      n += r->elem == twice;
+    return n;
+  };
+  EXPECT_EQ(listed(a), 1);
+  EXPECT_EQ(listed(b), 1);
+  EXPECT_EQ(listed(c), 1);
 }
 
 TEST(MeshRecordsTest, QuadricsAndCollapseCandidates)

@@ -69,5 +69,13 @@ GEOFRAME_EXPORT bool isGeoFrameInitialised();
 // uninitialised, and a later initGeoFrame prepares it afresh.
 GEOFRAME_EXPORT void shutdownGeoFrame();
 
+// Lets PROJ's database connection go while the program runs on: its page
+// cache and parsed schema (a few MiB) and the caches of this thread's GDAL
+// context. The database opens again at once on this thread, as a first use
+// would open it, and on other threads at their next use. Reference systems
+// and transformations made before stay valid. For when the work that used
+// them is over (the program calls it when its last survey window closes).
+GEOFRAME_EXPORT void releaseProjDatabase();
+
 }  // namespace GeoFrame
 }  // namespace QRN

@@ -158,7 +158,6 @@ private:
   ArcEuclidean2D(double radius, double startRad, double sweepRad, const PointEuclidean2D& centre);
 
   void finish();
-  std::vector<QRNReal2D> getCircumPolygon() const;
   bool isUnderDist(double a0, double a1, double maxDistance) const;
   void breakArc(double a0, double a1, double maxDistance, std::vector<double>& list, int level) const;
 

@@ -1230,8 +1230,6 @@ protected:
   int splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out);
   QRNPatch* extractPatchOutOf(QRNPatch* patch, QRNLoop* loop);
   void collapseExternalScratches(QRNPatch* patch);
-  // Those of the edges still in the skin that bound no patch leave it.
-  void dropCollapsedEdges(const std::vector<QRNEdge*>& collapsed);
 
 public:
   // --- Number-addressed mesh editing: element and wire numbers as
@@ -1396,8 +1394,6 @@ public:
   friend class Skin_Topology_Impl;
   // The editing classes that clear the skin's visit marks.
   friend class SkinPortTransfer;
-  // Projection joins the edges at the nodes it leaves behind.
-  friend class SkinProjection;
   // Selection numbers wires as the wire walk does.
   friend class SkinSelection;
   // Clearing reaches the skin's lists, terminal list and wedges as they are
@@ -1410,6 +1406,17 @@ public:
   friend class SkinExtraction;
   // Reconstruction splits the rebuilt patches with splitPatch.
   friend class SkinReconstruction;
+  // Splitting replaces the cut entity through elimEdge and elimPatch and
+  // moves the pieces between the patch lists as insertion left them.
+  friend class SkinSplitting;
+  // Joins replace the joined entities through elimEdge and elimNode and put
+  // the joined edge and its nodes in the sewn lists as they are.
+  friend class SkinJoins;
+  // A scratch skin takes the host's tolerance as it stands (SkinScratch.h).
+  friend class SkinScratch;
+  // Replacement removes the replaced entity through elimNode and elimEdge
+  // and reads the CAD flag and the lists as they are.
+  friend class SkinReplacement;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1475,15 +1482,6 @@ private:
   QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
                             const double* pairs, int group);
   QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group);
-  // The Booleans' scratch skin with both surfaces sewn (secondCopy: the
-  // patch made from the second) and their closing steps.
-  std::unique_ptr<QRNSkin> booleanScratch(QRNPatch* first, QRNPatch* second, bool markOldPatch,
-                                          QRNPatch*& secondCopy);
-  bool booleanResult(QRNPatch* first, QRNPatch* second, const std::vector<QRNPatch*>& selected,
-                     const char* typeWord);
-  // The common frame of the solid insertions around the face builder.
-  QRNSkinSolid* insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
-                              const std::function<void(QRNSkin&)>& build);
   void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
                        int firstIndex, QRNLine* firstCurve, int group);
   void insCurveLoops(QRNPatch* patch, const std::vector<std::vector<QRNLine*>>& loops, int group,

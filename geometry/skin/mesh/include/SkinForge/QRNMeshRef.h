@@ -94,7 +94,10 @@ public:
   std::int32_t counter = 0;
 
 protected:
+  // Made only by the skin and its mesh-reference operations
+  // (edit/src/SkinMeshReferences.h).
   friend class QRNSkin;
+  friend class SkinMeshReferences;
   QRNMeshRef(QRNSkinParameters* parameters, Type type);
   QRNMeshRef(QRNSkinParameters* parameters, Type type, const QRNReal3D& origin, double a, double b, double c);
 

@@ -1,38 +1,18 @@
+// The members of ports and loads that walk the mesh objects they sit on:
+// the chain of element sides of a kind-1 item, and a load moved onto the
+// next wire at its vertex.
+
 #include <SkinForge/QRNPort.h>
 
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 
-#include <algorithm>
 #include <deque>
 #include <utility>
-
-bool QRNPort::deleteOnClearMesh = true;
-bool QRNLoad::deleteOnClearMesh = true;
+#include <vector>
 
 namespace {
-
-template <typename Item>
-int definedOn(const Item& item, const QRNObject* object)
-{
-  if (!object)
-    return 0;
-  if (item.kind == 0) {
-    if (item.defined && item.topologicalObject == object)
-      return 1;
-    if (item.hasMeshData && !item.meshObjects.empty() && item.meshObjects.front() == object)
-      return item.defined ? 2 : 1;
-    return 0;
-  }
-  if (item.kind == 1) {
-    for (const QRNSurfaceDefinition& d : item.surfaceDefinitions)
-      if (d.object == object || d.edge == object)
-        return 1;
-    return std::find(item.meshObjects.begin(), item.meshObjects.end(), object) != item.meshObjects.end() ? 1 : 0;
-  }
-  return 0;
-}
 
 // The element sides must join into one chain, each side attached at either
 // end of the chain in list order; a chain that closes while sides remain fails.
@@ -87,37 +67,9 @@ bool sidesFormChain(const Item& item)
 
 }  // namespace
 
-int QRNPort::isDefinedOn(const QRNObject* object) const
-{
-  return definedOn(*this, object);
-}
-
-void QRNPort::removeMeshData()
-{
-  hasMeshData = false;
-  count = 0;
-  meshObjects.clear();
-  indices.clear();
-  polarities.clear();
-}
-
-void QRNPort::removeData()
-{
-  connected = false;
-  removeMeshData();
-  defined = false;
-  surfaceDefinitions.clear();
-  topologicalObject = nullptr;
-}
-
 bool QRNPort::checkPath() const
 {
   return sidesFormChain(*this);
-}
-
-int QRNLoad::isDefinedOn(const QRNObject* object) const
-{
-  return definedOn(*this, object);
 }
 
 bool QRNLoad::moveToAdjMeshObject()
@@ -137,22 +89,6 @@ bool QRNLoad::moveToAdjMeshObject()
     }
   }
   return false;
-}
-
-void QRNLoad::removeMeshData()
-{
-  hasMeshData = false;
-  count = 0;
-  meshObjects.clear();
-  indices.clear();
-}
-
-void QRNLoad::removeData()
-{
-  removeMeshData();
-  defined = false;
-  surfaceDefinitions.clear();
-  topologicalObject = nullptr;
 }
 
 bool QRNLoad::checkPath() const

@@ -2,6 +2,8 @@
 // to the new one and the old one leaves the skin. Geometry is not changed,
 // so the host is asked first when the two are far apart.
 
+#include "SkinReplacement.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -59,7 +61,9 @@ void queuePatchesOf(QRNEdge* e, ListImpl<QRNPatch*>& sewn, ListImpl<QRNPatch*>& 
 
 }  // namespace
 
-void QRNSkin::replaceNodePreserveEdges(QRNNode* old, QRNNode* fresh, std::vector<QRNEdge*>& touched)
+SkinReplacement::SkinReplacement(QRNSkin& skin) : skin(skin) {}
+
+void SkinReplacement::replaceNodePreserveEdges(QRNNode* old, QRNNode* fresh, std::vector<QRNEdge*>& touched)
 {
   if (!old || !fresh)
     return;
@@ -85,80 +89,82 @@ void QRNSkin::replaceNodePreserveEdges(QRNNode* old, QRNNode* fresh, std::vector
   }
   old->delIncEdge();
   old->delIncPatch();
-  elimNode(old);
+  skin.elimNode(old);
 }
 
 // Edges that collapsed onto one node: without patches they leave the skin;
 // otherwise the loops through them are simplified and their trims extracted.
-void QRNSkin::dropCollapsedEdges(const std::vector<QRNEdge*>& collapsed)
+void SkinReplacement::dropCollapsedEdges(const std::vector<QRNEdge*>& collapsed)
 {
-  const auto inSkin = [&](QRNEdge* e) { return edgeList.contains(e) || tempEdgeList.contains(e); };
+  const auto inSkin = [&](QRNEdge* e) { return skin.edgeList.contains(e) || skin.tempEdgeList.contains(e); };
   for (QRNEdge* e : collapsed) {
     if (!inSkin(e))
       continue;
     if (e->incPatches.isEmpty()) {
-      extractFromSkin(e, true);
+      skin.extractFromSkin(e, true);
       continue;
     }
-    simplifyBoundaryLoopContaining(e);
+    skin.simplifyBoundaryLoopContaining(e);
     if (inSkin(e))
-      extractTrimsContaining(e, false);
+      skin.extractTrimsContaining(e, false);
   }
 }
 
-bool QRNSkin::replaceNode(QRNNode* old, QRNNode* fresh)
+bool SkinReplacement::replaceNode(QRNNode* old, QRNNode* fresh)
 {
   if (!old || !fresh || old == fresh)
     return false;
   const double d = nodeDistance(old, fresh);
-  if (d > 10.0 * tolerance &&
-      !Message(formattedQuestion("The distance between the two nodes is %f.\n\nProceed anyway?", d).c_str(), QuestionYesNo))
+  if (d > 10.0 * skin.tolerance &&
+      !QRNSkin::Message(formattedQuestion("The distance between the two nodes is %f.\n\nProceed anyway?", d).c_str(),
+                        QRNSkin::QuestionYesNo))
     return false;
   std::vector<QRNEdge*> touched;
   replaceNodePreserveEdges(old, fresh, touched);
   std::vector<QRNEdge*> collapsed;
   for (QRNEdge* e : touched) {
-    if (!edgeList.contains(e) && !tempEdgeList.contains(e))
+    if (!skin.edgeList.contains(e) && !skin.tempEdgeList.contains(e))
       continue;
-    queuePatchesOf(e, patchList, tempPatchList);
+    queuePatchesOf(e, skin.patchList, skin.tempPatchList);
     if (e->firstNode == fresh && e->lastNode == fresh) {
       if (!e->incPatches.isEmpty()) {
         if (std::find(collapsed.begin(), collapsed.end(), e) == collapsed.end())
           collapsed.push_back(e);
       } else {
-        extractFromSkin(e, true);
+        skin.extractFromSkin(e, true);
       }
     }
   }
-  if (!cadSkin) {
+  if (!skin.cadSkin) {
     QRNComputation computation;
-    reconstructTopology(computation, false);
+    skin.reconstructTopology(computation, false);
   }
   dropCollapsedEdges(collapsed);
   return true;
 }
 
-bool QRNSkin::replaceEdge(QRNEdge* old, QRNEdge* fresh)
+bool SkinReplacement::replaceEdge(QRNEdge* old, QRNEdge* fresh)
 {
   if (!old || !fresh || old == fresh || isClosedEdge(old) || !old->curve || !fresh->curve)
     return false;
   const double gap = QRNLine::computeGap(*old->curve, *fresh->curve);
-  if (gap > tolerance) {
-    if (!Message(formattedQuestion("The gap between the two curves is %f.\nDo you want to proceed anyway?", gap).c_str(),
-                 QuestionYesNo))
+  if (gap > skin.tolerance) {
+    if (!QRNSkin::Message(
+            formattedQuestion("The gap between the two curves is %f.\nDo you want to proceed anyway?", gap).c_str(),
+            QRNSkin::QuestionYesNo))
       return false;
-    if (gap > 100.0 * tolerance &&
-        !Message(formattedQuestion("The gap between the two curves is %f, more than 100 times the selected "
-                           "tolerance.\nAre you really sure?",
+    if (gap > 100.0 * skin.tolerance &&
+        !QRNSkin::Message(formattedQuestion("The gap between the two curves is %f, more than 100 times the selected "
+                           "skin.tolerance.\nAre you really sure?",
                            gap)
                      .c_str(),
-                 QuestionYesNo))
+                 QRNSkin::QuestionYesNo))
       return false;
   }
   return replaceEdgeNoGapCheck(old, fresh);
 }
 
-bool QRNSkin::replaceEdgeNoGapCheck(QRNEdge* old, QRNEdge* fresh)
+bool SkinReplacement::replaceEdgeNoGapCheck(QRNEdge* old, QRNEdge* fresh)
 {
   if (!old || !fresh || old == fresh || isClosedEdge(old))
     return false;
@@ -184,19 +190,19 @@ bool QRNSkin::replaceEdgeNoGapCheck(QRNEdge* old, QRNEdge* fresh)
   const bool result = replaceCoextremalEdge(old, fresh);
   std::vector<QRNEdge*> collapsed;
   for (QRNEdge* e : others) {
-    if (!edgeList.contains(e) && !tempEdgeList.contains(e))
+    if (!skin.edgeList.contains(e) && !skin.tempEdgeList.contains(e))
       continue;
-    queuePatchesOf(e, patchList, tempPatchList);
-    if (!tempEdgeList.contains(e) && isClosedEdge(e))
+    queuePatchesOf(e, skin.patchList, skin.tempPatchList);
+    if (!skin.tempEdgeList.contains(e) && isClosedEdge(e))
       collapsed.push_back(e);
   }
   QRNComputation computation;
-  reconstructTopology(computation, false);
+  skin.reconstructTopology(computation, false);
   dropCollapsedEdges(collapsed);
   return result;
 }
 
-bool QRNSkin::replaceCoextremalEdge(QRNEdge* old, QRNEdge* fresh)
+bool SkinReplacement::replaceCoextremalEdge(QRNEdge* old, QRNEdge* fresh)
 {
   if (!old || !fresh || old == fresh)
     return false;
@@ -209,7 +215,7 @@ bool QRNSkin::replaceCoextremalEdge(QRNEdge* old, QRNEdge* fresh)
   if (old->group == -1)
     fresh->group = -1;
   for (QRNPatch* p : SkinSewing::itemsOf(old->incPatches)) {
-    clearMesh(p, true);
+    skin.clearMesh(p, true);
     SkinTracts::eachTract(p, [&](QRNTract* t) {
       if (t->edge != old)
         return;
@@ -223,12 +229,12 @@ bool QRNSkin::replaceCoextremalEdge(QRNEdge* old, QRNEdge* fresh)
   for (QRNNode* end : {old->firstNode, old->lastNode})
     if (end)
       end->elimIncEdge(old);
-  clearMesh(old);
-  elimEdge(old);
+  skin.clearMesh(old);
+  skin.elimEdge(old);
   return true;
 }
 
-bool QRNSkin::collapseSelectedEdges(std::vector<QRNEdge*>& edges, double maxGap)
+bool SkinReplacement::collapseSelectedEdges(std::vector<QRNEdge*>& edges, double maxGap)
 {
   constexpr int kPaired = 11111;
   std::vector<std::pair<QRNEdge*, QRNEdge*>> pairs;
@@ -259,13 +265,48 @@ bool QRNSkin::collapseSelectedEdges(std::vector<QRNEdge*>& edges, double maxGap)
     QRNEdge* longer = shorter == e ? f : e;
     if (!replaceEdgeNoGapCheck(shorter, longer))
       continue;
-    if (longer->curve && longer->curve->getLength() < tolerance)
+    if (longer->curve && longer->curve->getLength() < skin.tolerance)
       replaceNode(longer->firstNode, longer->lastNode);
   }
   return true;
 }
 
-int QRNSkin::fixEdgeExtremes(QRNEdge*)
+int SkinReplacement::fixEdgeExtremes(QRNEdge*)
 {
   return -1;
+}
+
+void QRNSkin::replaceNodePreserveEdges(QRNNode* old, QRNNode* fresh, std::vector<QRNEdge*>& touched)
+{
+  SkinReplacement(*this).replaceNodePreserveEdges(old, fresh, touched);
+}
+
+bool QRNSkin::replaceNode(QRNNode* old, QRNNode* fresh)
+{
+  return SkinReplacement(*this).replaceNode(old, fresh);
+}
+
+bool QRNSkin::replaceEdge(QRNEdge* old, QRNEdge* fresh)
+{
+  return SkinReplacement(*this).replaceEdge(old, fresh);
+}
+
+bool QRNSkin::replaceEdgeNoGapCheck(QRNEdge* old, QRNEdge* fresh)
+{
+  return SkinReplacement(*this).replaceEdgeNoGapCheck(old, fresh);
+}
+
+bool QRNSkin::replaceCoextremalEdge(QRNEdge* old, QRNEdge* fresh)
+{
+  return SkinReplacement(*this).replaceCoextremalEdge(old, fresh);
+}
+
+bool QRNSkin::collapseSelectedEdges(std::vector<QRNEdge*>& edges, double maxGap)
+{
+  return SkinReplacement(*this).collapseSelectedEdges(edges, maxGap);
+}
+
+int QRNSkin::fixEdgeExtremes(QRNEdge* edge)
+{
+  return SkinReplacement(*this).fixEdgeExtremes(edge);
 }

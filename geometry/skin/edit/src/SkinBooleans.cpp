@@ -3,6 +3,8 @@
 // both exists as two patches with equal first loops. The wanted pieces come
 // back as copies in the first patch's group, and this skin is sewn again.
 
+#include "SkinBooleans.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNPatch.h>
@@ -15,6 +17,7 @@
 #include <Basics/QRNComputation.h>
 
 #include "SewingWalk.h"
+#include "SkinScratch.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,12 +81,14 @@ QRNNUBSSurface* stickSplines(QRNSurface* a, QRNSurface* b, double tolerance)
 
 }  // namespace
 
-std::unique_ptr<QRNSkin> QRNSkin::booleanScratch(QRNPatch* first, QRNPatch* second, bool markOldPatch,
+SkinBooleans::SkinBooleans(QRNSkin& skin) : skin(skin) {}
+
+std::unique_ptr<QRNSkin> SkinBooleans::sewnScratch(QRNPatch* first, QRNPatch* second, bool markOldPatch,
                                                  QRNPatch*& secondCopy)
 {
   secondCopy = nullptr;
   auto scratch = std::make_unique<QRNSkin>();
-  scratch->tolerance = tolerance;
+  SkinScratch::takeTolerance(*scratch, skin);
   QRNPatch* made[2] = {nullptr, nullptr};
   QRNPatch* sources[2] = {first, second};
   for (int i = 0; i < 2; ++i) {
@@ -105,24 +110,24 @@ std::unique_ptr<QRNSkin> QRNSkin::booleanScratch(QRNPatch* first, QRNPatch* seco
   return scratch;
 }
 
-bool QRNSkin::booleanResult(QRNPatch* first, QRNPatch* second, const std::vector<QRNPatch*>& selected,
+bool SkinBooleans::takeResult(QRNPatch* first, QRNPatch* second, const std::vector<QRNPatch*>& selected,
                             const char* typeWord)
 {
   const int group = first->group;
-  extractFromSkin(first, true);
-  extractFromSkin(second, true);
+  skin.extractFromSkin(first, true);
+  skin.extractFromSkin(second, true);
   for (QRNPatch* piece : selected) {
     if (!piece || !piece->surface)
       continue;
     QRNSurface* copy = piece->surface->copy();
     if (!copy)
       continue;
-    copy->setParameters(this);
+    copy->setParameters(&skin);
     if (!copy->init(true)) {
       delete copy;
       continue;
     }
-    QRNPatch* patch = insSurface(copy, group, true);
+    QRNPatch* patch = skin.insSurface(copy, group, true);
     if (!patch) {
       delete copy;
       continue;
@@ -130,20 +135,20 @@ bool QRNSkin::booleanResult(QRNPatch* first, QRNPatch* second, const std::vector
     QRNTagManager::setAutomaticNameOfType(patch, std::string(typeWord));
   }
   QRNComputation computation;
-  glueAll(computation, nullptr, nullptr, false);
+  skin.glueAll(computation, nullptr, nullptr, false);
   return true;
 }
 
-bool QRNSkin::patchesIntersection(QRNPatch* first, QRNPatch* second)
+bool SkinBooleans::patchesIntersection(QRNPatch* first, QRNPatch* second)
 {
   if (!first || !second || first == second || !first->surface || !second->surface)
     return false;
   QRNPatch* secondCopy = nullptr;
-  std::unique_ptr<QRNSkin> scratch = booleanScratch(first, second, false, secondCopy);
-  const std::vector<QRNPatch*> all = itemsOf(scratch->patchList);
+  std::unique_ptr<QRNSkin> scratch = sewnScratch(first, second, false, secondCopy);
+  const std::vector<QRNPatch*> all = itemsOf(scratch->getPatchList());
   // Equal surfaces leave one patch: the overlap is that surface.
   if (all.size() == 1)
-    return booleanResult(first, second, all, "Intersection");
+    return takeResult(first, second, all, "Intersection");
   if (all.size() == 2)
     return false;
   std::vector<QRNPatch*> selected;
@@ -153,18 +158,18 @@ bool QRNSkin::patchesIntersection(QRNPatch* first, QRNPatch* second)
         selected.push_back(all[i]);
         break;
       }
-  return booleanResult(first, second, selected, "Intersection");
+  return takeResult(first, second, selected, "Intersection");
 }
 
-bool QRNSkin::patchesUnion(QRNPatch* first, QRNPatch* second)
+bool SkinBooleans::patchesUnion(QRNPatch* first, QRNPatch* second)
 {
   if (!first || !second || first == second || !first->surface || !second->surface)
     return false;
   QRNPatch* secondCopy = nullptr;
-  std::unique_ptr<QRNSkin> scratch = booleanScratch(first, second, false, secondCopy);
+  std::unique_ptr<QRNSkin> scratch = sewnScratch(first, second, false, secondCopy);
   QRNSkin& s = *scratch;
   {
-    const std::vector<QRNPatch*> all = itemsOf(s.patchList);
+    const std::vector<QRNPatch*> all = itemsOf(s.getPatchList());
     std::set<QRNPatch*> duplicates, kept;
     std::vector<QRNPatch*> moved;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -179,8 +184,8 @@ bool QRNSkin::patchesUnion(QRNPatch* first, QRNPatch* second)
         }
     }
     for (QRNPatch* b : moved)
-      if (s.patchList.remove(b))
-        s.patchList.pushFront(b);
+      if (s.getPatchList().remove(b))
+        s.getPatchList().pushFront(b);
     for (QRNPatch* d : all)
       if (duplicates.count(d))
         s.extractFromSkin(d, true);
@@ -190,7 +195,7 @@ bool QRNSkin::patchesUnion(QRNPatch* first, QRNPatch* second)
   // The scratch skin is sewn once the walk is over, so the walk's patches
   // stay as they are while it runs.
   {
-    const std::vector<QRNPatch*> all = itemsOf(s.patchList);
+    const std::vector<QRNPatch*> all = itemsOf(s.getPatchList());
     std::set<QRNPatch*> merged;
     bool any = false;
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -211,7 +216,7 @@ bool QRNSkin::patchesUnion(QRNPatch* first, QRNPatch* second)
           if (region == x || region == y)
             continue;
         } else if (isSplineKind(x->surface) && isSplineKind(y->surface)) {
-          std::unique_ptr<QRNNUBSSurface> joined(stickSplines(x->surface, y->surface, tolerance));
+          std::unique_ptr<QRNNUBSSurface> joined(stickSplines(x->surface, y->surface, skin.getTolerance()));
           if (!joined)
             continue;
           std::vector<QRNPatch*> made;
@@ -231,16 +236,16 @@ bool QRNSkin::patchesUnion(QRNPatch* first, QRNPatch* second)
       s.glueAll(computation, nullptr, nullptr, false);
     }
   }
-  return booleanResult(first, second, itemsOf(s.patchList), "Union");
+  return takeResult(first, second, itemsOf(s.getPatchList()), "Union");
 }
 
-bool QRNSkin::patchesDifference(QRNPatch* first, QRNPatch* second)
+bool SkinBooleans::patchesDifference(QRNPatch* first, QRNPatch* second)
 {
   if (!first || !second || first == second || !first->surface || !second->surface)
     return false;
   QRNPatch* secondCopy = nullptr;
-  std::unique_ptr<QRNSkin> scratch = booleanScratch(first, second, true, secondCopy);
-  const std::vector<QRNPatch*> all = itemsOf(scratch->patchList);
+  std::unique_ptr<QRNSkin> scratch = sewnScratch(first, second, true, secondCopy);
+  const std::vector<QRNPatch*> all = itemsOf(scratch->getPatchList());
   // Equal surfaces leave nothing to keep: refused, the skin unchanged.
   if (all.size() <= 2)
     return false;
@@ -262,5 +267,20 @@ bool QRNSkin::patchesDifference(QRNPatch* first, QRNPatch* second)
   for (QRNPatch* p : all)
     if (!excluded.count(p))
       selected.push_back(p);
-  return booleanResult(first, second, selected, "Difference");
+  return takeResult(first, second, selected, "Difference");
+}
+
+bool QRNSkin::patchesIntersection(QRNPatch* first, QRNPatch* second)
+{
+  return SkinBooleans(*this).patchesIntersection(first, second);
+}
+
+bool QRNSkin::patchesUnion(QRNPatch* first, QRNPatch* second)
+{
+  return SkinBooleans(*this).patchesUnion(first, second);
+}
+
+bool QRNSkin::patchesDifference(QRNPatch* first, QRNPatch* second)
+{
+  return SkinBooleans(*this).patchesDifference(first, second);
 }

@@ -2,6 +2,8 @@
 // holds several external loops into one patch per loop, tree-shaped holes
 // outside a patch cleaned away, and a spline patch at a parameter value.
 
+#include "SkinSplitting.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -58,24 +60,26 @@ bool moveLoopOver(QRNLoop* loop, QRNPatch* from, QRNPatch* to)
 
 }  // namespace
 
-int QRNSkin::splitEdge(QRNEdge* edge, QRNEdge*& first, QRNEdge*& second, QRNNode* node)
+SkinSplitting::SkinSplitting(QRNSkin& skin) : skin(skin) {}
+
+int SkinSplitting::splitEdge(QRNEdge* edge, QRNEdge*& first, QRNEdge*& second, QRNNode* node)
 {
   first = second = nullptr;
   if (!edge || !node || !edge->curve)
     return 2;
   if (node == edge->firstNode || node == edge->lastNode)
     return 1;
-  const int where = node->belongsTo(edge, tolerance);
+  const int where = node->belongsTo(edge, skin.tolerance);
   if (where == 0)
     return 2;
   if (where == 2)
     return 1;
   if (edge->suppressed)
-    unsuppressEdge(edge);
+    skin.unsuppressEdge(edge);
   const std::vector<QRNPatch*> patches = SkinSewing::itemsOf(edge->incPatches);
   for (QRNPatch* p : patches)
-    clearMesh(p, true);
-  clearMesh(edge);
+    skin.clearMesh(p, true);
+  skin.clearMesh(edge);
   QRNLine* low = nullptr;
   QRNLine* high = nullptr;
   if (!edge->curve->splitCurve(edge->curve->parameterAt(node->coord), low, high, true) || !low || !high) {
@@ -87,9 +91,9 @@ int QRNSkin::splitEdge(QRNEdge* edge, QRNEdge*& first, QRNEdge*& second, QRNNode
   QRNNode* b = edge->lastNode;
   for (QRNNode* end : {a, b})
     if (end && end->suppressed)
-      unsuppressNode(end, edge);
-  first = insCurve(low, edge->group, a, node, nullptr);
-  second = insCurve(high, edge->group, node, b, nullptr);
+      skin.unsuppressNode(end, edge);
+  first = skin.insCurve(low, edge->group, a, node, nullptr);
+  second = skin.insCurve(high, edge->group, node, b, nullptr);
   if (a)
     a->elimIncEdge(edge);
   if (b && b != a)
@@ -122,11 +126,11 @@ int QRNSkin::splitEdge(QRNEdge* edge, QRNEdge*& first, QRNEdge*& second, QRNNode
     }
   }
   edge->delIncPatch();
-  elimEdge(edge);
+  skin.elimEdge(edge);
   return 0;
 }
 
-int QRNSkin::splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out)
+int SkinSplitting::splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out)
 {
   if (!patch)
     return 0;
@@ -136,12 +140,12 @@ int QRNSkin::splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out)
       external.push_back(loop);
   });
   if (external.empty()) {
-    extractFromSkin(patch, true);
+    skin.extractFromSkin(patch, true);
     return 0;
   }
   int result = 1;
   if (external.size() >= 2)
-    clearMesh(patch, true);
+    skin.clearMesh(patch, true);
   while (external.size() >= 2) {
     std::size_t k = 0;
     for (std::size_t f = 1; f < external.size(); ++f)
@@ -156,19 +160,19 @@ int QRNSkin::splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out)
     external.erase(external.begin() + static_cast<std::ptrdiff_t>(k));
   }
   if (external.front()->isTree()) {
-    extractFromSkin(patch, true);
+    skin.extractFromSkin(patch, true);
     return result - 1;
   }
   collapseExternalScratches(patch);
   patch->chop();
   if (!patch->surface || !patch->surface->init(true)) {
-    extractFromSkin(patch, true);
+    skin.extractFromSkin(patch, true);
     --result;
   }
   return result;
 }
 
-QRNPatch* QRNSkin::extractPatchOutOf(QRNPatch* patch, QRNLoop* loop)
+QRNPatch* SkinSplitting::extractPatchOutOf(QRNPatch* patch, QRNLoop* loop)
 {
   if (!patch || !loop || !patch->surface)
     return nullptr;
@@ -180,7 +184,7 @@ QRNPatch* QRNSkin::extractPatchOutOf(QRNPatch* patch, QRNLoop* loop)
     delete copy;
     return nullptr;
   }
-  QRNPatch* piece = insPatch(patch->group);
+  QRNPatch* piece = skin.insPatch(patch->group);
   piece->surface = copy;
   for (int side = 0; side < 2; ++side)
     if (QRNShell* shell = patch->uses[side].GetShell())
@@ -188,7 +192,7 @@ QRNPatch* QRNSkin::extractPatchOutOf(QRNPatch* patch, QRNLoop* loop)
   if (loop->boundaryLoop) {
     for (QRNNode* n : SkinSewing::itemsOf(patch->incNodes)) {
       const QRNReal2D uv = patch->surface->parametricPointAt(n->coord);
-      if (loop->boundaryLoop->contains(uv.x, uv.y, tolerance) != 1)
+      if (loop->boundaryLoop->contains(uv.x, uv.y, skin.tolerance) != 1)
         continue;
       patch->elimIncNode(n);
       if (!n->belongsToTopologicalBoundaryOf(patch))
@@ -206,11 +210,11 @@ QRNPatch* QRNSkin::extractPatchOutOf(QRNPatch* patch, QRNLoop* loop)
     moveLoopOver(hole, patch, piece);
   if (moveLoopOver(loop, patch, piece) && copy->init(true))
     return piece;
-  extractFromSkin(piece, true);
+  skin.extractFromSkin(piece, true);
   return nullptr;
 }
 
-void QRNSkin::collapseExternalScratches(QRNPatch* patch)
+void SkinSplitting::collapseExternalScratches(QRNPatch* patch)
 {
   if (!patch || !patch->surface)
     return;
@@ -230,7 +234,7 @@ void QRNSkin::collapseExternalScratches(QRNPatch* patch)
       if (!t->edge || !t->edge->curve)
         return false;
       const QRNReal2D uv = patch->surface->parametricPointAt(t->edge->curve->evaluateAt(0.5));
-      return external->boundaryLoop->contains(uv.x, uv.y, tolerance) == 1;
+      return external->boundaryLoop->contains(uv.x, uv.y, skin.tolerance) == 1;
     });
     if (inside)
       continue;
@@ -249,11 +253,11 @@ void QRNSkin::collapseExternalScratches(QRNPatch* patch)
       if (end && !end->belongsToTopologicalBoundaryOf(patch))
         end->elimIncPatch(patch);
     if (e->incPatches.isEmpty())
-      extractFromSkin(e, true);
+      skin.extractFromSkin(e, true);
   }
 }
 
-bool QRNSkin::splitSurface(QRNPatch* patch, char direction, double x)
+bool SkinSplitting::splitSurface(QRNPatch* patch, char direction, double x)
 {
   if (!patch || !patch->surface || (direction != 'u' && direction != 'v') || !(x > 0.0 && x < 1.0))
     return false;
@@ -293,11 +297,11 @@ bool QRNSkin::splitSurface(QRNPatch* patch, char direction, double x)
       piece = nullptr;
       return nullptr;
     }
-    QRNPatch* before = tempPatchList.front();
-    QRNPatch* p = insSurface(piece, patch->group, true);
+    QRNPatch* before = skin.tempPatchList.front();
+    QRNPatch* p = skin.insSurface(piece, patch->group, true);
     if (!p)
       return nullptr;
-    made = tempPatchList.front() == p && p != before;
+    made = skin.tempPatchList.front() == p && p != before;
     piece = nullptr;
     return p;
   };
@@ -307,20 +311,20 @@ bool QRNSkin::splitSurface(QRNPatch* patch, char direction, double x)
   QRNPatch* pHigh = pLow ? insertPiece(high, highMade) : nullptr;
   if (!pLow || !pHigh || pLow == patch || pHigh == patch || pLow == pHigh) {
     if (highMade && pHigh != patch)
-      extractFromSkin(pHigh, true);
+      skin.extractFromSkin(pHigh, true);
     if (lowMade && pLow != patch && pLow != pHigh)
-      extractFromSkin(pLow, true);
+      skin.extractFromSkin(pLow, true);
     delete low;
     delete high;
-    Message("Unable to split the surface.", Notice);
+    QRNSkin::Message("Unable to split the surface.", QRNSkin::Notice);
     return false;
   }
   for (QRNPatch* p : {pLow, pHigh}) {
-    if (patchList.contains(p))
-      patchList.remove(p);
-    if (!tempPatchList.contains(p))
-      tempPatchList.pushFront(p);
-    clearMesh(p, true);
+    if (skin.patchList.contains(p))
+      skin.patchList.remove(p);
+    if (!skin.tempPatchList.contains(p))
+      skin.tempPatchList.pushFront(p);
+    skin.clearMesh(p, true);
   }
   const bool inU = direction == 'u';
   for (QRNLoop* l : SkinSewing::itemsOf(patch->loops)) {
@@ -370,9 +374,34 @@ bool QRNSkin::splitSurface(QRNPatch* patch, char direction, double x)
       nearer->insIncNode(n);
     }
   }
-  clearMesh(patch, true);
+  skin.clearMesh(patch, true);
   // The loops that went nowhere are deleted with the patch.
   patch->delIncNode();
-  elimPatch(patch);
+  skin.elimPatch(patch);
   return true;
+}
+
+int QRNSkin::splitEdge(QRNEdge* edge, QRNEdge*& first, QRNEdge*& second, QRNNode* node)
+{
+  return SkinSplitting(*this).splitEdge(edge, first, second, node);
+}
+
+int QRNSkin::splitPatch(QRNPatch* patch, std::vector<QRNPatch*>* out)
+{
+  return SkinSplitting(*this).splitPatch(patch, out);
+}
+
+QRNPatch* QRNSkin::extractPatchOutOf(QRNPatch* patch, QRNLoop* loop)
+{
+  return SkinSplitting(*this).extractPatchOutOf(patch, loop);
+}
+
+void QRNSkin::collapseExternalScratches(QRNPatch* patch)
+{
+  SkinSplitting(*this).collapseExternalScratches(patch);
+}
+
+bool QRNSkin::splitSurface(QRNPatch* patch, char direction, double x)
+{
+  return SkinSplitting(*this).splitSurface(patch, direction, x);
 }

@@ -1,6 +1,8 @@
 // Joins: two edges meeting at a node become one, two patches come to share
 // an edge, an edge is imprinted on a patch, a node is merged into another.
 
+#include "SkinJoins.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
 #include <SkinForge/QRNNode.h>
@@ -75,7 +77,9 @@ bool singleTractOn(const QRNLoop* loop, const QRNEdge* a, const QRNEdge* b)
 
 }  // namespace
 
-bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
+SkinJoins::SkinJoins(QRNSkin& skin) : skin(skin) {}
+
+bool SkinJoins::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
 {
   joined = nullptr;
   if (!e1 || !e2 || !node || e1 == e2 || !e1->curve || !e2->curve)
@@ -97,8 +101,8 @@ bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
     if (node->belongsToTopologicalInteriorOf(p))
       return false;
 
-  unsuppressEdge(e1);
-  unsuppressEdge(e2);
+  skin.unsuppressEdge(e1);
+  skin.unsuppressEdge(e2);
   int group = e1->group;
   if (group == -1)
     group = e2->group;
@@ -108,7 +112,7 @@ bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
   if (!QRNLine::join(e1->curve, fwd1, e2->curve, fwd2, curve) || !curve)
     return false;
   bool reversed = false;
-  joined = insCurve(curve, group, far1, far2, &reversed);
+  joined = skin.insCurve(curve, group, far1, far2, &reversed);
   if (!joined)
     return false;
 
@@ -140,7 +144,7 @@ bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
       e->firstNode->elimIncPatch(p);
       e->lastNode->elimIncPatch(p);
     }
-    extractFromSkin(p, true);
+    skin.extractFromSkin(p, true);
   }
   node->elimIncEdge(e1);
   node->elimIncEdge(e2);
@@ -148,12 +152,12 @@ bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
   far2->elimIncEdge(e2);
   for (QRNEdge* e : {e1, e2})
     for (QRNPatch* p : itemsOf(e->incPatches))
-      clearMesh(p, true);
-  clearMesh(e1);
-  clearMesh(e2);
-  elimEdge(e1);
-  elimEdge(e2);
-  elimNode(node);
+      skin.clearMesh(p, true);
+  skin.clearMesh(e1);
+  skin.clearMesh(e2);
+  skin.elimEdge(e1);
+  skin.elimEdge(e2);
+  skin.elimNode(node);
   if (!joined->incPatches.isEmpty())
     joined->group = -1;
   for (QRNNode* end : {far1, far2})
@@ -163,17 +167,17 @@ bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
   for (QRNNode* end : {joined->firstNode, joined->lastNode}) {
     if (!end)
       continue;
-    tempNodeList.remove(end);
-    if (!nodeList.contains(end))
-      nodeList.pushBack(end);
+    skin.tempNodeList.remove(end);
+    if (!skin.nodeList.contains(end))
+      skin.nodeList.pushBack(end);
   }
-  tempEdgeList.remove(joined);
-  if (!edgeList.contains(joined))
-    edgeList.pushBack(joined);
+  skin.tempEdgeList.remove(joined);
+  if (!skin.edgeList.contains(joined))
+    skin.edgeList.pushBack(joined);
   return true;
 }
 
-bool QRNSkin::joinEdgesAt(QRNNode* node)
+bool SkinJoins::joinEdgesAt(QRNNode* node)
 {
   if (!node || node->incEdges.size() != 2)
     return false;
@@ -181,7 +185,7 @@ bool QRNSkin::joinEdgesAt(QRNNode* node)
   return join(node->incEdges.front(), node->incEdges.back(), node, joined);
 }
 
-int QRNSkin::join(QRNPatch* p1, QRNPatch* /*p2*/, QRNEdge* a, QRNEdge* b)
+int SkinJoins::join(QRNPatch* p1, QRNPatch* /*p2*/, QRNEdge* a, QRNEdge* b)
 {
   if (!p1 || !a || !b || a == b)
     return 1;
@@ -194,7 +198,7 @@ int QRNSkin::join(QRNPatch* p1, QRNPatch* /*p2*/, QRNEdge* a, QRNEdge* b)
     return 1;
   // Equal ends are not enough: a chord must not replace an arc.
   if (!a->curve || !b->curve ||
-      (a->curve->equals(*b->curve, tolerance) == 0 && QRNLine::computeGap(*a->curve, *b->curve) > tolerance))
+      (a->curve->equals(*b->curve, skin.tolerance) == 0 && QRNLine::computeGap(*a->curve, *b->curve) > skin.tolerance))
     return 1;
   QRNTract* found = nullptr;
   for (QRNLoop* loop : itemsOf(p1->loops))
@@ -208,11 +212,11 @@ int QRNSkin::join(QRNPatch* p1, QRNPatch* /*p2*/, QRNEdge* a, QRNEdge* b)
   a->elimIncPatch(p1);
   b->insIncPatch(p1);
   if (a->incPatches.isEmpty())
-    extractFromSkin(a, true);
+    skin.extractFromSkin(a, true);
   return 0;
 }
 
-bool QRNSkin::join(QRNPatch* p1, QRNPatch* p2)
+bool SkinJoins::join(QRNPatch* p1, QRNPatch* p2)
 {
   if (!p1 || !p2)
     return false;
@@ -228,7 +232,7 @@ bool QRNSkin::join(QRNPatch* p1, QRNPatch* p2)
   return false;
 }
 
-bool QRNSkin::join(QRNEdge* edge, QRNPatch* patch)
+bool SkinJoins::join(QRNEdge* edge, QRNPatch* patch)
 {
   if (!edge || !patch || edge->belongsToTopologicalBoundaryOf(patch))
     return false;
@@ -239,15 +243,45 @@ bool QRNSkin::join(QRNEdge* edge, QRNPatch* patch)
     patch->insIncNode(end);
   }
   edge->addToTopologicalBoundaryOf(patch);
-  if (patchList.remove(patch))
-    tempPatchList.pushFront(patch);
+  if (skin.patchList.remove(patch))
+    skin.tempPatchList.pushFront(patch);
   QRNComputation computation;
-  reconstructTopology(computation, false);
+  skin.reconstructTopology(computation, false);
   return true;
+}
+
+void SkinJoins::join(QRNNode* kept, QRNNode*& other)
+{
+  if (kept && other && skin.replaceNode(other, kept))
+    other = nullptr;
+}
+
+bool QRNSkin::join(QRNEdge* e1, QRNEdge* e2, QRNNode* node, QRNEdge*& joined)
+{
+  return SkinJoins(*this).join(e1, e2, node, joined);
+}
+
+bool QRNSkin::joinEdgesAt(QRNNode* node)
+{
+  return SkinJoins(*this).joinEdgesAt(node);
+}
+
+int QRNSkin::join(QRNPatch* p1, QRNPatch* p2, QRNEdge* a, QRNEdge* b)
+{
+  return SkinJoins(*this).join(p1, p2, a, b);
+}
+
+bool QRNSkin::join(QRNPatch* p1, QRNPatch* p2)
+{
+  return SkinJoins(*this).join(p1, p2);
+}
+
+bool QRNSkin::join(QRNEdge* edge, QRNPatch* patch)
+{
+  return SkinJoins(*this).join(edge, patch);
 }
 
 void QRNSkin::join(QRNNode* kept, QRNNode*& other)
 {
-  if (kept && other && replaceNode(other, kept))
-    other = nullptr;
+  SkinJoins(*this).join(kept, other);
 }

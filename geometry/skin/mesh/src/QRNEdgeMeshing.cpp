@@ -1,5 +1,6 @@
 // Edge meshing: the public request, sampling into wires, the copy of a
-// translated edge's mesh and the mesh-vertex list.
+// translated edge's mesh and the mesh-vertex list. Members of the edge
+// (model/) kept in the mesh area, the one they work in.
 
 #include <SkinForge/QRNEdge.h>
 

@@ -1,6 +1,8 @@
 // Mesh references kept unique by name, removed and re-placed, and the group
 // renumbering that prepares another skin before it is referenced.
 
+#include "SkinMeshReferences.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -13,6 +15,8 @@
 #include <SkinForge/QRNPatch.h>
 
 #include "AttributeText.h"
+
+#include <utility>
 
 namespace {
 
@@ -81,13 +85,15 @@ void moveGroups(QRNSkin& skin, int newGroup, QRNSkin* hostSkin, EdgeTest edgeSel
 
 }  // namespace
 
-QRNMeshRef* QRNSkin::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
+SkinMeshReferences::SkinMeshReferences(QRNSkin& skin) : skin(skin) {}
+
+QRNMeshRef* SkinMeshReferences::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
                                    std::map<int, QRNMeshElem*>& elements, std::map<int, QRNMeshWire*>& wires,
                                    bool antenna)
 {
   if (!other)
     return nullptr;
-  auto* reference = new QRNMeshRef(this, QRNMeshObject::MESH_REF);
+  auto* reference = new QRNMeshRef(&skin, QRNMeshObject::MESH_REF);
   reference->groupMap = groupMap;
   QRNMesh* vertices = reference->getVertexMesh();
   if (QRNMesh* source = other->getGlobalMesh())
@@ -96,11 +102,11 @@ QRNMeshRef* QRNSkin::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
   const QRNMatrix3D identity(1, 0, 0, 0, 1, 0, 0, 0, 1);
   const QRNReal3D zero(0, 0, 0);
   const auto addWireCopy = [&](QRNMesh1D* mesh, std::map<int, QRNMeshWire*>& numbering) {
-    if (QRNMesh1D* copy = mesh->copyToSkin(identity, zero, vertices, this, numbering))
+    if (QRNMesh1D* copy = mesh->copyToSkin(identity, zero, vertices, &skin, numbering))
       reference->edgeMeshes.pushBack(copy);
   };
   const auto addSurfaceCopy = [&](QRNMesh2D* mesh, std::map<int, QRNMeshElem*>& numbering) {
-    if (QRNMesh2D* copy = mesh->copyToSkin(identity, zero, vertices, this, numbering))
+    if (QRNMesh2D* copy = mesh->copyToSkin(identity, zero, vertices, &skin, numbering))
       reference->patchMeshes.pushBack(copy);
   };
 
@@ -136,7 +142,7 @@ QRNMeshRef* QRNSkin::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
   other->getCanonicalObjList().forEach([&](QRN::CompGeom::Utility::Object* o) {
     if (auto* c = dynamic_cast<QRNMeshCanonicalObj*>(o))
       if (QRNMeshCanonicalObj* copy = c->copy(zero, identity, zero, 1.0)) {
-        copy->setParameters(this);
+        copy->setParameters(&skin);
         reference->canonicalObjects.pushBack(copy);
       }
   });
@@ -153,7 +159,7 @@ QRNMeshRef* QRNSkin::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
     reference->wedges[1] = other->getMeshWedges();
     for (std::vector<QRNMeshWedge>& list : reference->wedges)
       for (QRNMeshWedge& wedge : list) {
-        wedge.setParameters(this);
+        wedge.setParameters(&skin);
         wedge.group = reference->groupMap[wedge.group];
         wedge.adjacentGroup = reference->groupMap[wedge.adjacentGroup];
       }
@@ -162,12 +168,12 @@ QRNMeshRef* QRNSkin::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
   return reference;
 }
 
-void QRNSkin::insMeshRef(QRNMeshRef* reference)
+void SkinMeshReferences::insMeshRef(QRNMeshRef* reference)
 {
   if (!reference)
     return;
   std::vector<QRNMeshRef*> replaced;
-  meshRefList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.getMeshRefList().forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* existing = dynamic_cast<QRNMeshRef*>(o);
     if (existing && existing != reference) {
       const char* key = nameKey(*existing);
@@ -176,26 +182,26 @@ void QRNSkin::insMeshRef(QRNMeshRef* reference)
     }
   });
   for (QRNMeshRef* old : replaced) {
-    meshRefList.remove(old);
+    skin.getMeshRefList().remove(old);
     delete old;
   }
-  meshRefList.pushBack(reference);
+  skin.getMeshRefList().pushBack(reference);
 }
 
-bool QRNSkin::deleteMeshRef(const std::string& name)
+bool SkinMeshReferences::deleteMeshRef(const std::string& name)
 {
-  QRNMeshRef* reference = findReference(meshRefList, name);
+  QRNMeshRef* reference = findReference(skin.getMeshRefList(), name);
   if (!reference)
     return false;
-  meshRefList.remove(reference);
+  skin.getMeshRefList().remove(reference);
   delete reference;
   return true;
 }
 
-bool QRNSkin::updateMeshRef(const std::string& name, const QRNReal3D& translation, double a1, double a2, double a3,
-                            const QRNReal3D& point)
+bool SkinMeshReferences::updateMeshRef(const std::string& name, const QRNReal3D& translation, double a1, double a2,
+                                       double a3, const QRNReal3D& point)
 {
-  QRNMeshRef* reference = findReference(meshRefList, name);
+  QRNMeshRef* reference = findReference(skin.getMeshRefList(), name);
   if (!reference)
     return false;
   reference->setOrigin(translation);
@@ -204,26 +210,64 @@ bool QRNSkin::updateMeshRef(const std::string& name, const QRNReal3D& translatio
   return true;
 }
 
-void QRNSkin::changeGroupAntenna(int newGroup, QRNSkin* hostSkin)
+void SkinMeshReferences::changeGroupAntenna(int newGroup, QRNSkin* hostSkin)
 {
   moveGroups(
-      *this, newGroup, hostSkin, [](const QRNEdge& e) { return e.group != -1; }, 0, true,
+      skin, newGroup, hostSkin, [](const QRNEdge& e) { return e.group != -1; }, 0, true,
       [](const QRNGroup&) { return true; });
 }
 
-void QRNSkin::changeGroupEquipment(int oldGroup, int newGroup, QRNSkin* hostSkin)
+void SkinMeshReferences::changeGroupEquipment(int oldGroup, int newGroup, QRNSkin* hostSkin)
 {
   moveGroups(
-      *this, newGroup, hostSkin, [oldGroup](const QRNEdge& e) { return e.group != -1 || oldGroup == -1; }, oldGroup,
+      skin, newGroup, hostSkin, [oldGroup](const QRNEdge& e) { return e.group != -1 || oldGroup == -1; }, oldGroup,
       false, [oldGroup](const QRNGroup& g) { return g.getId() == oldGroup; });
 }
 
-std::vector<int> QRNSkin::searchCompatibleGroups(const std::string& material)
+std::vector<int> SkinMeshReferences::searchCompatibleGroups(const std::string& material)
 {
   std::vector<int> numbers;
-  groupList.forEach([&](QRNGroup* g) {
+  skin.getGroupList().forEach([&](QRNGroup* g) {
     if (g && material == g->getMaterial())
       numbers.push_back(g->getId());
   });
   return numbers;
+}
+
+QRNMeshRef* QRNSkin::createMeshRef(QRNSkin* other, std::map<int, int> groupMap,
+                                   std::map<int, QRNMeshElem*>& elements, std::map<int, QRNMeshWire*>& wires,
+                                   bool antenna)
+{
+  return SkinMeshReferences(*this).createMeshRef(other, std::move(groupMap), elements, wires, antenna);
+}
+
+void QRNSkin::insMeshRef(QRNMeshRef* reference)
+{
+  SkinMeshReferences(*this).insMeshRef(reference);
+}
+
+bool QRNSkin::deleteMeshRef(const std::string& name)
+{
+  return SkinMeshReferences(*this).deleteMeshRef(name);
+}
+
+bool QRNSkin::updateMeshRef(const std::string& name, const QRNReal3D& translation, double a1, double a2, double a3,
+                            const QRNReal3D& point)
+{
+  return SkinMeshReferences(*this).updateMeshRef(name, translation, a1, a2, a3, point);
+}
+
+void QRNSkin::changeGroupAntenna(int newGroup, QRNSkin* hostSkin)
+{
+  SkinMeshReferences(*this).changeGroupAntenna(newGroup, hostSkin);
+}
+
+void QRNSkin::changeGroupEquipment(int oldGroup, int newGroup, QRNSkin* hostSkin)
+{
+  SkinMeshReferences(*this).changeGroupEquipment(oldGroup, newGroup, hostSkin);
+}
+
+std::vector<int> QRNSkin::searchCompatibleGroups(const std::string& material)
+{
+  return SkinMeshReferences(*this).searchCompatibleGroups(material);
 }

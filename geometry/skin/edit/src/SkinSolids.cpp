@@ -2,6 +2,8 @@
 // skin, copied over and handed to a new skin solid that owns them. They stay
 // out of this skin's patch lists.
 
+#include "SkinSolids.h"
+
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
@@ -21,6 +23,9 @@
 
 #include <vector>
 
+#include "SkinJoins.h"
+#include "SkinScratch.h"
+
 namespace {
 
 void insertFaces(QRNSkin& skin, const std::vector<QRNSurface*>& surfaces, int group)
@@ -32,23 +37,25 @@ void insertFaces(QRNSkin& skin, const std::vector<QRNSurface*>& surfaces, int gr
 
 }  // namespace
 
-QRNSkinSolid* QRNSkin::insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
+SkinSolids::SkinSolids(QRNSkin& skin) : skin(skin) {}
+
+QRNSkinSolid* SkinSolids::insSolidFaces(QRNSolid* solid, int group, bool complexCleanUp,
                                      const std::function<void(QRNSkin&)>& build)
 {
-  auto* skinSolid = new QRNSkinSolid(this);
+  auto* skinSolid = new QRNSkinSolid(&skin);
   skinSolid->setSolid(solid);
   skinSolid->setGroup(group);
   skinSolid->setOwnsPatches(true);
   std::vector<QRNPatch*> made;
   {
     QRNSkin scratch;
-    scratch.tolerance = tolerance;
+    SkinScratch::takeTolerance(scratch, skin);
     build(scratch);
     QRNComputation computation;
     scratch.glueAll(computation, nullptr, nullptr, false);
     if (complexCleanUp) {
       std::vector<QRNNode*> nodes;
-      scratch.nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+      scratch.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
         if (auto* node = dynamic_cast<QRNNode*>(n))
           nodes.push_back(node);
       });
@@ -57,24 +64,24 @@ QRNSkinSolid* QRNSkin::insSolidFaces(QRNSolid* solid, int group, bool complexCle
         if (node->incEdges.size() != 2)
           continue;
         QRNEdge* joined = nullptr;
-        scratch.join(node->incEdges.front(), node->incEdges.back(), node, joined);
+        SkinJoins(scratch).join(node->incEdges.front(), node->incEdges.back(), node, joined);
       }
     }
-    made = copySkinInThis(&scratch);
+    made = skin.copySkinInThis(&scratch);
   }
   for (QRNPatch* patch : made) {
     skinSolid->getPatches().push_back(patch);
     if (patch->surface)
-      updateBoundingBoxWith(patch->surface->getBoundingBox());
+      skin.updateBoundingBoxWith(patch->surface->getBoundingBox());
     // Only the solid's own patches leave the unsewn list: others inserted
     // before and not yet sewn stay there.
-    tempPatchList.remove(patch);
+    skin.getTempPatchList().remove(patch);
   }
-  solidList.pushBack(skinSolid);
+  skin.getSolidList().pushBack(skinSolid);
   return skinSolid;
 }
 
-QRNSkinSolid* QRNSkin::insSolid(QRNSolid* solid, int group)
+QRNSkinSolid* SkinSolids::insSolid(QRNSolid* solid, int group)
 {
   if (!solid)
     return nullptr;
@@ -98,7 +105,7 @@ QRNSkinSolid* QRNSkin::insSolid(QRNSolid* solid, int group)
   }
 }
 
-QRNSkinSolid* QRNSkin::insSolidCone(QRNSolidCone* c, int group)
+QRNSkinSolid* SkinSolids::insSolidCone(QRNSolidCone* c, int group)
 {
   if (!c)
     return nullptr;
@@ -109,7 +116,7 @@ QRNSkinSolid* QRNSkin::insSolidCone(QRNSolidCone* c, int group)
   });
 }
 
-QRNSkinSolid* QRNSkin::insSolidCylinder(QRNSolidCylinder* c, int group)
+QRNSkinSolid* SkinSolids::insSolidCylinder(QRNSolidCylinder* c, int group)
 {
   if (!c)
     return nullptr;
@@ -118,7 +125,7 @@ QRNSkinSolid* QRNSkin::insSolidCylinder(QRNSolidCylinder* c, int group)
   });
 }
 
-QRNSkinSolid* QRNSkin::insSolidSphere(QRNSolidSphere* s, int group)
+QRNSkinSolid* SkinSolids::insSolidSphere(QRNSolidSphere* s, int group)
 {
   if (!s)
     return nullptr;
@@ -126,7 +133,7 @@ QRNSkinSolid* QRNSkin::insSolidSphere(QRNSolidSphere* s, int group)
                        [&](QRNSkin& scratch) { scratch.insSphere(s->center, s->radius, group, nullptr, true); });
 }
 
-QRNSkinSolid* QRNSkin::insSolidPrism(QRNPrism* p, int group)
+QRNSkinSolid* SkinSolids::insSolidPrism(QRNPrism* p, int group)
 {
   if (!p)
     return nullptr;
@@ -138,7 +145,7 @@ QRNSkinSolid* QRNSkin::insSolidPrism(QRNPrism* p, int group)
   });
 }
 
-QRNSkinSolid* QRNSkin::insSolidPyramid(QRNPyramid* p, int group)
+QRNSkinSolid* SkinSolids::insSolidPyramid(QRNPyramid* p, int group)
 {
   if (!p)
     return nullptr;
@@ -152,7 +159,7 @@ QRNSkinSolid* QRNSkin::insSolidPyramid(QRNPyramid* p, int group)
   });
 }
 
-QRNSkinSolid* QRNSkin::insSolidTorus(QRNTorus* t, int group)
+QRNSkinSolid* SkinSolids::insSolidTorus(QRNTorus* t, int group)
 {
   if (!t)
     return nullptr;
@@ -162,7 +169,7 @@ QRNSkinSolid* QRNSkin::insSolidTorus(QRNTorus* t, int group)
   });
 }
 
-QRNSkinSolid* QRNSkin::insComplexSolid(QRNComplexSolid* c, int group)
+QRNSkinSolid* SkinSolids::insComplexSolid(QRNComplexSolid* c, int group)
 {
   if (!c)
     return nullptr;
@@ -186,4 +193,44 @@ QRNSkinSolid* QRNSkin::insComplexSolid(QRNComplexSolid* c, int group)
         delete copy;
     }
   });
+}
+
+QRNSkinSolid* QRNSkin::insSolid(QRNSolid* solid, int group)
+{
+  return SkinSolids(*this).insSolid(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insSolidCone(QRNSolidCone* solid, int group)
+{
+  return SkinSolids(*this).insSolidCone(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insSolidCylinder(QRNSolidCylinder* solid, int group)
+{
+  return SkinSolids(*this).insSolidCylinder(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insSolidSphere(QRNSolidSphere* solid, int group)
+{
+  return SkinSolids(*this).insSolidSphere(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insSolidPrism(QRNPrism* solid, int group)
+{
+  return SkinSolids(*this).insSolidPrism(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insSolidPyramid(QRNPyramid* solid, int group)
+{
+  return SkinSolids(*this).insSolidPyramid(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insSolidTorus(QRNTorus* solid, int group)
+{
+  return SkinSolids(*this).insSolidTorus(solid, group);
+}
+
+QRNSkinSolid* QRNSkin::insComplexSolid(QRNComplexSolid* solid, int group)
+{
+  return SkinSolids(*this).insComplexSolid(solid, group);
 }

@@ -3,6 +3,8 @@
 // its boundary, a node inside a patch recorded on it) without computing new
 // geometry. Only pairs with at least one new entity are examined.
 
+#include "SkinIncidence.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -15,6 +17,7 @@
 #include "SewingIndex.h"
 #include "SewingTwins.h"
 #include "SewingWalk.h"
+#include "SkinSplitting.h"
 
 #include <limits>
 #include <memory>
@@ -22,18 +25,19 @@
 #include <utility>
 #include <vector>
 
+SkinIncidence::SkinIncidence(QRNSkin& skin) : skin(skin) {}
 
-bool QRNSkin::computeENIncidence(QRNEdge* edge, QRNNode* node)
+bool SkinIncidence::computeENIncidence(QRNEdge* edge, QRNNode* node)
 {
   if (!edge || !node || !edge->curve)
     return false;
-  if (!boxesOverlap(edge->getBox(), node->getBox(), tolerance))
+  if (!QRNSkin::boxesOverlap(edge->getBox(), node->getBox(), skin.getTolerance()))
     return false;
-  if (node->belongsTo(edge, tolerance) != 1)
+  if (node->belongsTo(edge, skin.getTolerance()) != 1)
     return false;
   QRNEdge* first = nullptr;
   QRNEdge* second = nullptr;
-  return splitEdge(edge, first, second, node) == 0;
+  return SkinSplitting(skin).splitEdge(edge, first, second, node) == 0;
 }
 
 namespace {
@@ -61,11 +65,11 @@ std::vector<std::pair<QRNNode*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesh
 // Each pairing walks its outer list live and asks an index of its inner list
 // which elements can pass the pair's box test, in the inner list's order;
 // the progress still counts every pair.
-void QRNSkin::computeENIncidence(QRNComputation& computation)
+void SkinIncidence::computeENIncidence(QRNComputation& computation)
 {
-  const double newNodes = tempNodeList.size();
-  computation.setTotal(newNodes * tempEdgeList.size() + newNodes * edgeList.size() +
-                       static_cast<double>(nodeList.size()) * tempEdgeList.size());
+  const double newNodes = skin.getTempNodeList().size();
+  computation.setTotal(newNodes * skin.getTempEdgeList().size() + newNodes * skin.getEdgeList().size() +
+                       static_cast<double>(skin.getNodeList().size()) * skin.getTempEdgeList().size());
   computation.setProgress(0.0);
   // The split edge leaves its list; its halves come at the front of the new
   // edges, behind the walk: the new edges' index numbers them from the
@@ -79,7 +83,7 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
     if (freshListed)
       return;
     freshListed = true;
-    freshHeld.reserve(tempEdgeList.size());
+    freshHeld.reserve(skin.getTempEdgeList().size());
     for (int id = 0; id < fresh->size(); ++id)
       if (fresh->item(id).alive)
         freshHeld.insert(fresh->item(id).object);
@@ -101,10 +105,10 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
         Pair answer = Pair::NoneByGeometry;
         QRNEdge* first = nullptr;
         QRNEdge* second = nullptr;
-        if (node && e->curve && boxesOverlap(e->getBox(), node->getBox(), tolerance) &&
-            node->belongsTo(e, tolerance) == 1) {
+        if (node && e->curve && QRNSkin::boxesOverlap(e->getBox(), node->getBox(), skin.getTolerance()) &&
+            node->belongsTo(e, skin.getTolerance()) == 1) {
           answer = Pair::NoneOther;
-          if (splitEdge(e, first, second, node) == 0) {
+          if (SkinSplitting(skin).splitEdge(e, first, second, node) == 0) {
             answer = Pair::Acted;
             // The split edge is gone (its address may come back for a half).
             index.item(id).alive = false;
@@ -115,7 +119,7 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
               // index does not hold yet, nearest the front last.
               std::vector<QRNEdge*> added;
               ListIteratorImpl<QRNEdge*> it;
-              for (it.first(tempEdgeList); !it.isEnd() && !freshHeld.count(it.current()); it.advance())
+              for (it.first(skin.getTempEdgeList()); !it.isEnd() && !freshHeld.count(it.current()); it.advance())
                 if (it.current())
                   added.push_back(it.current());
               for (auto half = added.rbegin(); half != added.rend(); ++half) {
@@ -133,22 +137,24 @@ void QRNSkin::computeENIncidence(QRNComputation& computation)
       return !computation.addProgress(pairs - tested);
     });
   };
-  BoxIndex<QRNEdge*> sewn(boxedItems(edgeList), tolerance, SkinSewing::twins);
-  if (!pairing(tempNodeList, edgeList, sewn, false))
+  BoxIndex<QRNEdge*> sewn(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  if (!pairing(skin.getTempNodeList(), skin.getEdgeList(), sewn, false))
     return;
-  fresh = std::make_unique<BoxIndex<QRNEdge*>>(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
-  pairing(tempNodeList, tempEdgeList, *fresh, true) && pairing(nodeList, tempEdgeList, *fresh, true);
+  fresh = std::make_unique<BoxIndex<QRNEdge*>>(boxedItems(skin.getTempEdgeList()), skin.getTolerance(),
+                                               SkinSewing::twins);
+  pairing(skin.getTempNodeList(), skin.getTempEdgeList(), *fresh, true) &&
+      pairing(skin.getNodeList(), skin.getTempEdgeList(), *fresh, true);
 }
 
-void QRNSkin::computePEIncidence(QRNComputation& computation,
+void SkinIncidence::computePEIncidence(QRNComputation& computation,
                                  ListImpl<QRN::CompGeom::Utility::Object*>* patchesToRebuild)
 {
-  const double newEdges = tempEdgeList.size();
-  computation.setTotal(newEdges * tempPatchList.size() + newEdges * patchList.size() +
-                       static_cast<double>(edgeList.size()) * tempPatchList.size());
+  const double newEdges = skin.getTempEdgeList().size();
+  computation.setTotal(newEdges * skin.getTempPatchList().size() + newEdges * skin.getPatchList().size() +
+                       static_cast<double>(skin.getEdgeList().size()) * skin.getTempPatchList().size());
   computation.setProgress(0.0);
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
-  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = edges.size();
@@ -157,9 +163,9 @@ void QRNSkin::computePEIncidence(QRNComputation& computation,
         QRNEdge* e = index.item(id).object;
         Pair answer = Pair::NoneOther;
         if (!e || !e->belongsToTopologicalBoundaryOf(p)) {
-          answer = computePEIncidence(p, e) ? Pair::Acted : Pair::NoneByGeometry;
+          answer = skin.computePEIncidence(p, e) ? Pair::Acted : Pair::NoneByGeometry;
           if (answer == Pair::Acted && sewn) {
-            clearMesh(p, true);
+            skin.clearMesh(p, true);
             if (patchesToRebuild)
               patchesToRebuild->pushBack(p);
           }
@@ -172,18 +178,20 @@ void QRNSkin::computePEIncidence(QRNComputation& computation,
       return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempPatchList, tempEdgeList, fresh, false) && pairing(patchList, tempEdgeList, fresh, true) &&
-      pairing(tempPatchList, edgeList, sewnEdges, false);
+  pairing(skin.getTempPatchList(), skin.getTempEdgeList(), fresh, false) &&
+      pairing(skin.getPatchList(), skin.getTempEdgeList(), fresh, true) &&
+      pairing(skin.getTempPatchList(), skin.getEdgeList(), sewnEdges, false);
 }
 
-void QRNSkin::computePNIncidence(QRNComputation& computation)
+void SkinIncidence::computePNIncidence(QRNComputation& computation)
 {
-  const double newPatches = tempPatchList.size();
-  computation.setTotal(newPatches * nodeList.size() + static_cast<double>(tempNodeList.size()) * newPatches +
-                       static_cast<double>(tempNodeList.size()) * patchList.size());
+  const double newPatches = skin.getTempPatchList().size();
+  computation.setTotal(newPatches * skin.getNodeList().size() +
+                       static_cast<double>(skin.getTempNodeList().size()) * newPatches +
+                       static_cast<double>(skin.getTempNodeList().size()) * skin.getPatchList().size());
   computation.setProgress(0.0);
-  BoxIndex<QRNNode*> fresh(nodesBoxed(tempNodeList), tolerance, SkinSewing::twins);
-  BoxIndex<QRNNode*> sewnNodes(nodesBoxed(nodeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNNode*> fresh(nodesBoxed(skin.getTempNodeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNNode*> sewnNodes(nodesBoxed(skin.getNodeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,
                      BoxIndex<QRNNode*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
@@ -193,9 +201,9 @@ void QRNSkin::computePNIncidence(QRNComputation& computation)
         QRNNode* node = index.item(id).object;
         Pair answer = Pair::NoneOther;
         if (!(node->belongsToTopologicalBoundaryOf(p) || node->belongsToTopologicalInteriorOf(p))) {
-          answer = computePNIncidence(p, node) ? Pair::Acted : Pair::NoneByGeometry;
+          answer = skin.computePNIncidence(p, node) ? Pair::Acted : Pair::NoneByGeometry;
           if (answer == Pair::Acted && sewn)
-            clearMesh(p, true);
+            skin.clearMesh(p, true);
         }
         ++tested;
         return computation.addProgress(1.0) ? Pair::Stop : answer;
@@ -205,11 +213,12 @@ void QRNSkin::computePNIncidence(QRNComputation& computation)
       return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempPatchList, tempNodeList, fresh, false) && pairing(tempPatchList, nodeList, sewnNodes, false) &&
-      pairing(patchList, tempNodeList, fresh, true);
+  pairing(skin.getTempPatchList(), skin.getTempNodeList(), fresh, false) &&
+      pairing(skin.getTempPatchList(), skin.getNodeList(), sewnNodes, false) &&
+      pairing(skin.getPatchList(), skin.getTempNodeList(), fresh, true);
 }
 
-int QRNSkin::getIncidenceRelations(QRNPatch* patch, std::vector<QRNNode*>& nodes, std::vector<QRNEdge*>& edges)
+int SkinIncidence::getIncidenceRelations(QRNPatch* patch, std::vector<QRNNode*>& nodes, std::vector<QRNEdge*>& edges)
 {
   if (!patch)
     return 0;
@@ -226,4 +235,30 @@ int QRNSkin::getIncidenceRelations(QRNPatch* patch, std::vector<QRNNode*>& nodes
     } while (t && t != loop->head);
   });
   return static_cast<int>(nodes.size() + edges.size() - before);
+}
+
+bool QRNSkin::computeENIncidence(QRNEdge* edge, QRNNode* node)
+{
+  return SkinIncidence(*this).computeENIncidence(edge, node);
+}
+
+void QRNSkin::computeENIncidence(QRNComputation& computation)
+{
+  SkinIncidence(*this).computeENIncidence(computation);
+}
+
+void QRNSkin::computePEIncidence(QRNComputation& computation,
+                                 ListImpl<QRN::CompGeom::Utility::Object*>* patchesToRebuild)
+{
+  SkinIncidence(*this).computePEIncidence(computation, patchesToRebuild);
+}
+
+void QRNSkin::computePNIncidence(QRNComputation& computation)
+{
+  SkinIncidence(*this).computePNIncidence(computation);
+}
+
+int QRNSkin::getIncidenceRelations(QRNPatch* patch, std::vector<QRNNode*>& nodes, std::vector<QRNEdge*>& edges)
+{
+  return SkinIncidence(*this).getIncidenceRelations(patch, nodes, edges);
 }
