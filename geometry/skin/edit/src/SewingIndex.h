@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <queue>
 #include <string>
 #include <limits>
 #include <unordered_map>
@@ -68,6 +67,40 @@ public:
       typical = widths[widths.size() / 2];
     }
     cell = std::max({typical, 2.0 * margin, 1e-9});
+    // Room for what the items fill, so the table is not grown step by step;
+    // where they fill their span densely, the span's cells as an array.
+    std::size_t placements = 0;
+    long long span[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                             std::numeric_limits<long long>::max()},
+                            {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                             std::numeric_limits<long long>::min()}};
+    for (const auto& [object, box] : items) {
+      long long lo[3], hi[3];
+      if (!box.isEmpty() && cells(box, 0.0, lo, hi)) {
+        const long long n = (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+        if (n <= kMostCells) {
+          placements += static_cast<std::size_t>(n);
+          for (int axis = 0; axis < 3; ++axis) {
+            span[0][axis] = std::min(span[0][axis], lo[axis]);
+            span[1][axis] = std::max(span[1][axis], hi[axis]);
+          }
+        }
+      }
+    }
+    if (placements > 0) {
+      double spanCells = 1.0;
+      for (int axis = 0; axis < 3; ++axis)
+        spanCells *= static_cast<double>(span[1][axis] - span[0][axis]) + 1.0;
+      if (spanCells <= 4.0 * static_cast<double>(placements) + 1024.0)
+        grid.window(span[0], span[1]);
+    }
+    grid.reserve(placements);
+    all.reserve(items.size());
+    heads.reserve(items.size());
+    groupBoxes.reserve(items.size());
+    groupTexts.reserve(items.size());
+    groupTextKnown.reserve(items.size());
+    seen.reserve(items.size());
     long long key = 0;
     for (const auto& [object, box] : items)
       add(object, box, key++);
@@ -85,7 +118,7 @@ public:
     // comes with that box.
     if (twinText && placed) {
       std::string text;
-      for (int at = grid.first(code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
+      for (int at = grid.first(lo[0], lo[1], lo[2], code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
         const int group = grid.entry(at).group;
         if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
           continue;
@@ -127,11 +160,13 @@ public:
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
         for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid.add(code(x, y, z), group);
+          grid.add(x, y, z, code(x, y, z), group);
     return id;
   }
 
   Item& item(int id) { return all[static_cast<std::size_t>(id)]; }
+  // Items held, dead ones included (ids run from 0).
+  int size() const { return static_cast<int>(all.size()); }
 
   // pair(id) for the live items with keys in [from, to] whose boxes may
   // overlap the query box within the margin, in key order, passing over the
@@ -143,22 +178,22 @@ public:
   bool visit(const QRNBox& box, long long from, long long to, F pair, const std::vector<int>& always = {})
   {
     // Each candidate group's next member (a flow), and the items named
-    // always, nearest the front first.
-    struct Next
-    {
-      long long key;
-      int id;
-      bool flow;
-      bool operator>(const Next& o) const { return key != o.key ? key > o.key : id != o.id ? id > o.id : flow > o.flow; }
+    // always, nearest the front first; the storage is kept for the next
+    // visit (a visit from inside a pair takes its own).
+    Scratch scratch(*this);
+    std::vector<Next>& queue = scratch.queue;
+    std::vector<int>& passed = scratch.passed;  // groups whose test failed on geometry, since the last pair that acted
+    const auto enqueue = [&](const Next& next) {
+      queue.push_back(next);
+      std::push_heap(queue.begin(), queue.end(), std::greater<Next>());
     };
-    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue;
     const auto after = [&](int group, long long key) {
       const auto push = [&](int id) {
         const long long k = all[static_cast<std::size_t>(id)].key;
         if (k > key && k <= to)
-          queue.push({k, id, true});
+          enqueue({k, id, true});
       };
-      const auto found = twinsOf.find(group);
+      const auto found = twinsOf.empty() ? twinsOf.end() : twinsOf.find(group);
       if (found == twinsOf.end()) {
         push(heads[static_cast<std::size_t>(group)]);
         return;
@@ -189,7 +224,7 @@ public:
       for (long long x = lo[0]; x <= hi[0]; ++x)
         for (long long y = lo[1]; y <= hi[1]; ++y)
           for (long long z = lo[2]; z <= hi[2]; ++z) {
-            for (int at = grid.first(code(x, y, z)); at >= 0; at = grid.entry(at).next)
+            for (int at = grid.first(x, y, z, code(x, y, z)); at >= 0; at = grid.entry(at).next)
               take(grid.entry(at).group);
           }
       for (int group : everywhere)
@@ -198,14 +233,14 @@ public:
     for (int id : always) {
       const Item& it = all[static_cast<std::size_t>(id)];
       if (seen[static_cast<std::size_t>(it.group)] == stamp && it.key >= from && it.key <= to)
-        queue.push({it.key, id, false});
+        enqueue({it.key, id, false});
     }
     done.resize(all.size(), 0);
     parked.resize(heads.size(), 0);
-    std::vector<int> passed;  // groups whose test failed on geometry, since the last pair that acted
     while (!queue.empty()) {
-      const Next next = queue.top();
-      queue.pop();
+      std::pop_heap(queue.begin(), queue.end(), std::greater<Next>());
+      const Next next = queue.back();
+      queue.pop_back();
       const int id = next.id;
       const int group = all[static_cast<std::size_t>(id)].group;
       const bool isParked = parked[static_cast<std::size_t>(group)] == stamp;
@@ -255,6 +290,37 @@ public:
 
 private:
   static constexpr long long kMostCells = 64;
+
+  struct Next
+  {
+    long long key;
+    int id;
+    bool flow;
+    bool operator>(const Next& o) const { return key != o.key ? key > o.key : id != o.id ? id > o.id : flow > o.flow; }
+  };
+  // A visit's working lists, borrowed from the index and given back empty.
+  struct Scratch
+  {
+    explicit Scratch(BoxIndex& index) : index(index)
+    {
+      if (!index.spare.empty()) {
+        queue.swap(index.spare.back().first);
+        passed.swap(index.spare.back().second);
+        index.spare.pop_back();
+      }
+    }
+    ~Scratch()
+    {
+      queue.clear();
+      passed.clear();
+      index.spare.emplace_back(std::move(queue), std::move(passed));
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    BoxIndex& index;
+    std::vector<Next> queue;
+    std::vector<int> passed;
+  };
 
   static bool finite(const QRNBox& b) { return !b.isEmpty() && b.isFinite(); }
 
@@ -335,6 +401,7 @@ private:
   std::vector<bool> groupTextKnown;
   std::vector<unsigned> done;    // per item, the visit's stamp
   std::vector<unsigned> parked;  // per group
+  std::vector<std::pair<std::vector<Next>, std::vector<int>>> spare;  // visits' working lists
   std::unordered_map<T, int> ids;  // made when first asked
   std::size_t mapped = 0;
 };
@@ -344,6 +411,7 @@ template <typename T>
 std::vector<std::pair<T, QRNBox>> boxedItems(const ListImpl<T>& list)
 {
   std::vector<std::pair<T, QRNBox>> items;
+  items.reserve(list.size());
   list.forEach([&](T item) {
     if (item)
       items.emplace_back(item, item->getBox());

@@ -21,7 +21,7 @@
 
 #include <limits>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,12 +48,14 @@ using SkinSewing::kAnyKey;
 using SkinSewing::Pair;
 
 
-std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesher::Node*>& list)
+// The skin's nodes of the list with their boxes, cast once.
+std::vector<std::pair<QRNNode*, QRNBox>> nodesBoxed(ListImpl<QRN::CompGeom::Mesher::Node*>& list)
 {
-  std::vector<std::pair<QRN::CompGeom::Mesher::Node*, QRNBox>> items;
+  std::vector<std::pair<QRNNode*, QRNBox>> items;
+  items.reserve(list.size());
   list.forEach([&](QRN::CompGeom::Mesher::Node* n) {
     if (QRNNode* node = SkinSewing::asNode(n))
-      items.emplace_back(n, node->getBox());
+      items.emplace_back(node, node->getBox());
   });
   return items;
 }
@@ -73,13 +75,29 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   // edges, behind the walk: the new edges' index numbers them from the
   // front downwards.
   std::unique_ptr<BoxIndex<QRNEdge*>> fresh;
-  std::unordered_map<QRNEdge*, int> freshIds;
+  // The new edges the index holds, alive: made at the first split, as most
+  // runs split nothing.
+  std::unordered_set<QRNEdge*> freshHeld;
+  bool freshListed = false;
+  const auto listFresh = [&] {
+    if (freshListed)
+      return;
+    freshListed = true;
+    freshHeld.reserve(skin.getTempEdgeList().size());
+    for (int id = 0; id < fresh->size(); ++id)
+      if (fresh->item(id).alive)
+        freshHeld.insert(fresh->item(id).object);
+  };
   long long front = 0;
   const auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges,
                            BoxIndex<QRNEdge*>& index, bool growing) {
     return SkinSewing::walk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
-      QRNNode* node = SkinSewing::asNode(n);
       const double pairs = edges.size();
+      // Nothing to pair with (the first sewing has no sewn edges): only the
+      // progress.
+      if (index.size() == 0)
+        return !computation.addProgress(pairs);
+      QRNNode* node = SkinSewing::asNode(n);
       double tested = 0.0;
       const long long start = growing ? front : 0;
       const bool going = index.visit(node ? node->getBox() : QRNBox(), start, kAnyKey, [&](int id) {
@@ -94,17 +112,20 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
             answer = Pair::Acted;
             // The split edge is gone (its address may come back for a half).
             index.item(id).alive = false;
-            freshIds.erase(e);
             if (growing) {
+              listFresh();
+              freshHeld.erase(e);
               // What the split put at the front of the new edges: those the
               // index does not hold yet, nearest the front last.
               std::vector<QRNEdge*> added;
               ListIteratorImpl<QRNEdge*> it;
-              for (it.first(skin.getTempEdgeList()); !it.isEnd() && !freshIds.count(it.current()); it.advance())
+              for (it.first(skin.getTempEdgeList()); !it.isEnd() && !freshHeld.count(it.current()); it.advance())
                 if (it.current())
                   added.push_back(it.current());
-              for (auto half = added.rbegin(); half != added.rend(); ++half)
-                freshIds[*half] = index.add(*half, (*half)->getBox(), --front);
+              for (auto half = added.rbegin(); half != added.rend(); ++half) {
+                index.add(*half, (*half)->getBox(), --front);
+                freshHeld.insert(*half);
+              }
             }
           }
         }
@@ -119,10 +140,8 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   BoxIndex<QRNEdge*> sewn(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   if (!pairing(skin.getTempNodeList(), skin.getEdgeList(), sewn, false))
     return;
-  const auto items = boxedItems(skin.getTempEdgeList());
-  fresh = std::make_unique<BoxIndex<QRNEdge*>>(items, skin.getTolerance(), SkinSewing::twins);
-  for (std::size_t k = 0; k < items.size(); ++k)
-    freshIds[items[k].first] = static_cast<int>(k);
+  fresh = std::make_unique<BoxIndex<QRNEdge*>>(boxedItems(skin.getTempEdgeList()), skin.getTolerance(),
+                                               SkinSewing::twins);
   pairing(skin.getTempNodeList(), skin.getTempEdgeList(), *fresh, true) &&
       pairing(skin.getNodeList(), skin.getTempEdgeList(), *fresh, true);
 }
@@ -171,19 +190,17 @@ void SkinIncidence::computePNIncidence(QRNComputation& computation)
                        static_cast<double>(skin.getTempNodeList().size()) * newPatches +
                        static_cast<double>(skin.getTempNodeList().size()) * skin.getPatchList().size());
   computation.setProgress(0.0);
-  BoxIndex<QRN::CompGeom::Mesher::Node*> fresh(nodesBoxed(skin.getTempNodeList()), skin.getTolerance(),
-                                               SkinSewing::twins);
-  BoxIndex<QRN::CompGeom::Mesher::Node*> sewnNodes(nodesBoxed(skin.getNodeList()), skin.getTolerance(),
-                                                   SkinSewing::twins);
+  BoxIndex<QRNNode*> fresh(nodesBoxed(skin.getTempNodeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNNode*> sewnNodes(nodesBoxed(skin.getNodeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,
-                     BoxIndex<QRN::CompGeom::Mesher::Node*>& index, bool sewn) {
+                     BoxIndex<QRNNode*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = nodes.size();
       double tested = 0.0;
       const bool going = index.visit(p->getBox(), 0, kAnyKey, [&](int id) {
-        QRNNode* node = SkinSewing::asNode(index.item(id).object);
+        QRNNode* node = index.item(id).object;
         Pair answer = Pair::NoneOther;
-        if (!node || !(node->belongsToTopologicalBoundaryOf(p) || node->belongsToTopologicalInteriorOf(p))) {
+        if (!(node->belongsToTopologicalBoundaryOf(p) || node->belongsToTopologicalInteriorOf(p))) {
           answer = skin.computePNIncidence(p, node) ? Pair::Acted : Pair::NoneByGeometry;
           if (answer == Pair::Acted && sewn)
             skin.clearMesh(p, true);

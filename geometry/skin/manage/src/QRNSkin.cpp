@@ -22,6 +22,7 @@
 
 #include <SkinForge/SkinForgeRuntime.h>
 #include "InsertionIndex.h"
+#include "PointerSet.h"
 
 #include <iterator>
 #include <set>
@@ -172,16 +173,22 @@ void QRNSkin::releaseAll(bool originGone)
       shell->Invalidate();
 
   // An entity may sit in more than one list: each is deleted once.
-  std::set<const void*> gone;
+  std::size_t entities = 0;
+  for (std::size_t n : {groupList.size(), solidList.size(), patchList.size(), edgeList.size(), nodeList.size(),
+                        cellNodeList.size(), meshRefList.size(), tempPatchList.size(), tempEdgeList.size(),
+                        tempNodeList.size(), canonicalObjList.size()})
+    entities += n;
+  PointerSet gone(entities);
   const auto release = [&](auto& list, auto destroy) {
     std::vector<decltype(list.front())> items;
+    items.reserve(list.size());
     eachOf(list, [&](auto item) { items.push_back(item); });
     list.clear();
     for (auto item : items)
       destroy(item);
   };
   const auto once = [&](auto* object) {
-    if (object && gone.insert(object).second)
+    if (gone.insert(object))
       delete object;
   };
   const auto node = [&](QRN::CompGeom::Mesher::Node* n) { once(dynamic_cast<QRNNode*>(n)); };

@@ -21,6 +21,46 @@ public:
     int next;  // the next entry of the cell, -1 at its end
   };
 
+  // Cells inside the box kept in a plain array, row by row, beside the
+  // table: an index whose cells lie close together reads neighbouring
+  // memory. Set before anything is added; the cells' lists are the same.
+  void window(const long long lo[3], const long long hi[3])
+  {
+    std::size_t count = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = lo[axis];
+      extent[axis] = hi[axis] - lo[axis] + 1;
+      count *= static_cast<std::size_t>(extent[axis]);
+    }
+    dense.assign(count, Ends{});
+  }
+
+  // The cell at (x, y, z) whose code is `code`: its first entry, -1 when
+  // nothing was placed in it.
+  int first(long long x, long long y, long long z, std::uint64_t code) const
+  {
+    const long long at = denseAt(x, y, z);
+    return at >= 0 ? dense[static_cast<std::size_t>(at)].head : first(code);
+  }
+  void add(long long x, long long y, long long z, std::uint64_t code, int group)
+  {
+    const long long at = denseAt(x, y, z);
+    if (at < 0) {
+      add(code, group);
+      return;
+    }
+    Ends& ends = dense[static_cast<std::size_t>(at)];
+    const int entry = static_cast<int>(entries.size());
+    entries.push_back({group, -1});
+    if (ends.head < 0) {
+      ends = {entry, entry};
+      ++used;
+    } else {
+      entries[static_cast<std::size_t>(ends.tail)].next = entry;
+      ends.tail = entry;
+    }
+  }
+
   // The cell's first entry, -1 when nothing was placed in it.
   int first(std::uint64_t code) const
   {
@@ -48,6 +88,20 @@ public:
     }
   }
 
+  // Room for `cells` cells and as many entries without growing (with a
+  // window, for the entries only).
+  void reserve(std::size_t cells)
+  {
+    entries.reserve(cells);
+    if (!dense.empty())
+      return;
+    std::size_t want = 64;
+    while (want < 2 * cells)
+      want *= 2;
+    if (want > slots.size())
+      rehash(want);
+  }
+
   // Cells that hold something.
   std::size_t size() const { return used; }
 
@@ -71,9 +125,11 @@ private:
     return at;
   }
 
-  void grow()
+  void grow() { rehash(slots.empty() ? 64 : 2 * slots.size()); }
+
+  void rehash(std::size_t count)
   {
-    std::vector<Slot> old(slots.empty() ? 64 : 2 * slots.size());
+    std::vector<Slot> old(count);
     old.swap(slots);
     shift = 64 - static_cast<unsigned>(__builtin_ctzll(slots.size()));
     for (const Slot& s : old)
@@ -81,6 +137,26 @@ private:
         slots[find(s.code)] = s;
   }
 
+  struct Ends
+  {
+    int head = -1;
+    int tail = -1;
+  };
+
+  // The place of (x, y, z) in the window, -1 outside it.
+  long long denseAt(long long x, long long y, long long z) const
+  {
+    if (dense.empty())
+      return -1;
+    const long long dx = x - low[0], dy = y - low[1], dz = z - low[2];
+    if (dx < 0 || dy < 0 || dz < 0 || dx >= extent[0] || dy >= extent[1] || dz >= extent[2])
+      return -1;
+    return (dz * extent[1] + dy) * extent[0] + dx;
+  }
+
+  std::vector<Ends> dense;  // the window's cells, x fastest
+  long long low[3] = {0, 0, 0};
+  long long extent[3] = {0, 0, 0};
   std::vector<Slot> slots;  // a power of two, at most half full
   unsigned shift = 64;      // 64 less the slots' bits
   std::vector<Entry> entries;

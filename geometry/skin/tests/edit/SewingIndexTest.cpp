@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -363,4 +364,38 @@ TEST(SewingIndex, CellsHoldTheirGroupsInOrder)
     EXPECT_EQ(table.first(7 * c.stride + 3), -1) << c.name;
   }
   EXPECT_EQ(SkinSewing::CellTable().first(0), -1);
+}
+
+// Cells inside the window live in its array, the others in the table: each
+// cell keeps its groups in order whichever holds it, and the count is of
+// both.
+TEST(SewingIndex, WindowCellsHoldTheirGroupsLikeTableCells)
+{
+  const long long lo[3] = {-2, 5, 0}, hi[3] = {3, 7, 1};
+  const auto code = [](long long x, long long y, long long z) {
+    return static_cast<std::uint64_t>((x + 100) * 1000000 + (y + 100) * 1000 + (z + 100));
+  };
+  SkinSewing::CellTable table;
+  table.window(lo, hi);
+  std::map<std::array<long long, 3>, std::vector<int>> expected;
+  int group = 0;
+  // The window's corners and inner cells, and one cell past each face.
+  for (int round = 0; round < 3; ++round)
+    for (long long x = lo[0] - 1; x <= hi[0] + 1; ++x)
+      for (long long y = lo[1] - 1; y <= hi[1] + 1; ++y)
+        for (long long z = lo[2] - 1; z <= hi[2] + 1; ++z) {
+          if ((x + y + z + round) % 3 == 0)
+            continue;
+          table.add(x, y, z, code(x, y, z), group);
+          expected[{x, y, z}].push_back(group++);
+        }
+  EXPECT_EQ(table.size(), expected.size());
+  for (const auto& [cell, groups] : expected) {
+    std::vector<int> found;
+    for (int at = table.first(cell[0], cell[1], cell[2], code(cell[0], cell[1], cell[2])); at >= 0;
+         at = table.entry(at).next)
+      found.push_back(table.entry(at).group);
+    EXPECT_EQ(found, groups) << cell[0] << " " << cell[1] << " " << cell[2];
+  }
+  EXPECT_EQ(table.first(hi[0] + 2, lo[1], lo[2], code(hi[0] + 2, lo[1], lo[2])), -1);
 }

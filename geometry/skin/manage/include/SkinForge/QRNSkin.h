@@ -1417,6 +1417,16 @@ public:
   // Replacement removes the replaced entity through elimNode and elimEdge
   // and reads the CAD flag and the lists as they are.
   friend class SkinReplacement;
+  // The meshing drivers sample edges through discretizeUnmeshedEdge, fill
+  // patch meshes through triangulate and clean them with optimizeMesh and
+  // clearInternalMesh, and update the skin's links.
+  friend class SkinMeshingDrivers;
+  // The triangulation loads fronts through the virtual loadMeshFrontOf,
+  // empties failed meshes with clearInternalMesh and keeps the parent-chain
+  // roots being meshed in the skin (a root meshes through computeMesh).
+  friend class SkinTriangulation;
+  // The cell-grid set-up zeroes the skin's step when a set-up fails.
+  friend class SkinCellGridFill;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1519,20 +1529,6 @@ protected:
   void delPatch();
 
 private:
-  // --- Meshing driver helpers.
-  QRNMesh2DSettings canonicalFallbackSettings(QRNPatch* patch) const;
-  char groupLetterOf(const QRNPatch* patch) const;
-  bool inFssGroup(const QRNPatch* patch, const std::set<std::string>& fssTypes) const;
-  // Samples the tracts of the covered patches: ownersOnly, the unmeshed edges
-  // owning their mesh; otherwise those whose mesh has no wires. Null
-  // settings keep each edge mesh's own.
-  void sampleUnmeshedTracts(QRNMesh2D* mesh, const QRNMesh1DSettings* settings, QRNComputation* progress,
-                            bool ownersOnly);
-  QRNPatch* parentChainRoot(QRNPatch* patch);
-  void refreshPatchLink(QRNPatch* patch);
-  void addNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch);
-  void addCellNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch);
-
   // The skin's own fields in the order of construction (reverse order of
   // destruction after the destructor's guarded block).
   bool cadSkin = false;

@@ -1,6 +1,8 @@
 // Setting up the skin's two cell grids and filing the mesh or the topology
 // into their cells.
 
+#include "SkinCellGridFill.h"
+
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinDetails.h>
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -126,13 +129,16 @@ void fileNodesInBulk(const QRNSkin& skin, QRNUSSGrid& grid, std::vector<QRNNode*
 
 }  // namespace
 
-int QRNSkin::fillUSSCelles(QRNComputation& progress, int kind, int group)
+SkinCellGridFill::SkinCellGridFill(QRNSkin& s) : skin(s) {}
+
+int SkinCellGridFill::fillUSSCelles(QRNComputation& progress, int kind, int group)
 {
-  using D = details;
-  const double t = meshTolerance;
+  using D = QRNSkin::details;
+  const double t = skin.getMeshTolerance();
+  QRNUSSGrid& cellGrid = skin.getCellGrid();
   if (kind == 0) {
-    const std::vector<QRNMeshWire*> wires = getMeshWires(group);
-    const std::vector<QRNMeshElem*> elements = getMeshElements(group);
+    const std::vector<QRNMeshWire*> wires = skin.getMeshWires(group);
+    const std::vector<QRNMeshElem*> elements = skin.getMeshElements(group);
     progress.setTotal(static_cast<double>(wires.size() + elements.size()));
     std::vector<int> cells;
     for (QRNMeshWire* w : wires) {
@@ -167,7 +173,7 @@ int QRNSkin::fillUSSCelles(QRNComputation& progress, int kind, int group)
     return 0;
   }
   if (kind == 1) {
-    const std::vector<QRNMeshVert*> vertices = getMeshVertices(0);
+    const std::vector<QRNMeshVert*> vertices = skin.getMeshVertices(0);
     progress.setTotal(static_cast<double>(vertices.size()));
     std::vector<int> cells;
     for (QRNMeshVert* v : vertices) {
@@ -179,33 +185,33 @@ int QRNSkin::fillUSSCelles(QRNComputation& progress, int kind, int group)
     return 0;
   }
   if (kind == 2) {
-    progress.setTotal(static_cast<double>(edgeList.size() + nodeList.size()));
+    progress.setTotal(static_cast<double>(skin.getEdgeList().size() + skin.getNodeList().size()));
     bool cancelled = false;
     // Each node into the buckets insertIntoCelles would file it in; each
     // bucket's new nodes sorted in once at the end, not one by one.
     std::vector<QRNNode*> filed;
-    QRNUSSGrid* grid = SkinBuckets::bucketGrid(this);
+    QRNUSSGrid* grid = SkinBuckets::bucketGrid(&skin);
     // Bucket numbers fit 32 bits for any grid held in memory; beyond, one by one.
     if (grid && grid->cells.size() >= 0xFFFFFFFFu)
       grid = nullptr;
     if (grid)
-      filed.reserve(nodeList.size());
-    nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+      filed.reserve(skin.getNodeList().size());
+    skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
       if (cancelled || (cancelled = progress.addProgress(1.0)))
         return;
       auto* node = dynamic_cast<QRNNode*>(n);
       if (!node)
         return;
       // A node of another skin's parameters folds by that skin's grid.
-      if (!grid || node->getParameters() != static_cast<QRNSkinParameters*>(this)) {
+      if (!grid || node->getParameters() != static_cast<QRNSkinParameters*>(&skin)) {
         node->insertIntoCelles(false);
         return;
       }
       filed.push_back(node);
     });
     if (grid)
-      fileNodesInBulk(*this, *grid, std::move(filed));
-    edgeList.forEach([&](QRNEdge* e) {
+      fileNodesInBulk(skin, *grid, std::move(filed));
+    skin.getEdgeList().forEach([&](QRNEdge* e) {
       if (cancelled || (cancelled = progress.addProgress(1.0)))
         return;
       if (e)
@@ -262,17 +268,32 @@ int setUpAndFill(QRNSkin& skin, QRNComputation& progress, int kind, double& step
 
 }  // namespace
 
+int SkinCellGridFill::initUSS(QRNComputation& progress, int kind, int group)
+{
+  return setUpAndFill(skin, progress, kind, skin.ussStep, skin.getCellGrid(),
+                      [&](int fillKind) { skin.fillUSSCelles(progress, fillKind, group); });
+}
+
+int SkinCellGridFill::initUSS(QRNComputation& progress, int kind, std::set<QRNGroup*> groups)
+{
+  return setUpAndFill(skin, progress, kind, skin.ussStep, skin.getCellGrid(), [&](int fillKind) {
+    for (QRNGroup* g : groups)
+      if (g)
+        skin.fillUSSCelles(progress, fillKind, g->id);
+  });
+}
+
 int QRNSkin::initUSS(QRNComputation& progress, int kind, int group)
 {
-  return setUpAndFill(*this, progress, kind, ussStep, cellGrid,
-                      [&](int fillKind) { fillUSSCelles(progress, fillKind, group); });
+  return SkinCellGridFill(*this).initUSS(progress, kind, group);
 }
 
 int QRNSkin::initUSS(QRNComputation& progress, int kind, std::set<QRNGroup*> groups)
 {
-  return setUpAndFill(*this, progress, kind, ussStep, cellGrid, [&](int fillKind) {
-    for (QRNGroup* g : groups)
-      if (g)
-        fillUSSCelles(progress, fillKind, g->id);
-  });
+  return SkinCellGridFill(*this).initUSS(progress, kind, std::move(groups));
+}
+
+int QRNSkin::fillUSSCelles(QRNComputation& progress, int kind, int group)
+{
+  return SkinCellGridFill(*this).fillUSSCelles(progress, kind, group);
 }

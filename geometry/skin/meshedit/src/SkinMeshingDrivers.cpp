@@ -1,6 +1,8 @@
 // The meshing drivers: an edge, a patch, a whole group (with its run report),
 // edge sampling over a group and the remeshing of one edge with what rests on it.
 
+#include "SkinMeshingDrivers.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -88,33 +90,35 @@ bool hasWires(const QRNEdge* edge)
 
 }  // namespace
 
-QRNMesh2DSettings QRNSkin::canonicalFallbackSettings(QRNPatch* patch) const
+SkinMeshingDrivers::SkinMeshingDrivers(QRNSkin& s) : skin(s) {}
+
+QRNMesh2DSettings SkinMeshingDrivers::canonicalFallbackSettings(QRNPatch* patch) const
 {
-  const double l = std::max(100.0 * meshTolerance, diagonal(patch->getBox()));
+  const double l = std::max(100.0 * skin.getMeshTolerance(), diagonal(patch->getBox()));
   QRNMesh2DSettings settings;
   settings.adaptive(l, l);
   settings.quadrilaterals = true;
   return settings;
 }
 
-char QRNSkin::groupLetterOf(const QRNPatch* patch) const
+char SkinMeshingDrivers::groupLetterOf(const QRNPatch* patch) const
 {
-  const QRNGroup* group = getGroup(patch->getGroup());
+  const QRNGroup* group = skin.getGroup(patch->getGroup());
   return group ? group->elementType : ' ';
 }
 
-bool QRNSkin::inFssGroup(const QRNPatch* patch, const std::set<std::string>& fssTypes) const
+bool SkinMeshingDrivers::inFssGroup(const QRNPatch* patch, const std::set<std::string>& fssTypes) const
 {
-  const QRNGroup* group = getGroup(patch->getGroup());
+  const QRNGroup* group = skin.getGroup(patch->getGroup());
   return group && fssTypes.count(group->materialType) != 0;
 }
 
-int QRNSkin::computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation&)
+int SkinMeshingDrivers::computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation&)
 {
   if (!edge)
     return 0;
-  if (edgeStepRefused(settings, meshTolerance)) {
-    Message(kEdgeStepTooSmall, MESSAGE_ERROR);
+  if (edgeStepRefused(settings, skin.getMeshTolerance())) {
+    QRNSkin::Message(kEdgeStepTooSmall, QRNSkin::MESSAGE_ERROR);
     return 0;
   }
   if (edge->meshVertices.size() != 0 || edge->isMeshed())
@@ -122,31 +126,31 @@ int QRNSkin::computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNCo
   if (edge->suppressed || !edge->mesh)
     return 0;
   edge->mesh->settings = settings;
-  discretizeUnmeshedEdge(edge->mesh);
+  skin.discretizeUnmeshedEdge(edge->mesh);
   return 1;
 }
 
-void QRNSkin::discretizeUnmeshedEdge(QRNEdge* edge)
+void SkinMeshingDrivers::discretizeUnmeshedEdge(QRNEdge* edge)
 {
   if (edge)
-    discretizeUnmeshedEdge(edge->mesh);
+    skin.discretizeUnmeshedEdge(edge->mesh);
 }
 
-void QRNSkin::sampleEdges(int group, const QRNMesh1DSettings& settings, QRNComputation& progress, int* meshed,
-                          int* second, int* alreadyMeshed)
+void SkinMeshingDrivers::sampleEdges(int group, const QRNMesh1DSettings& settings, QRNComputation& progress,
+                                     int* meshed, int* second, int* alreadyMeshed)
 {
   int localMeshed = 0, localSecond = 0, localAlready = 0;
   meshed = meshed ? meshed : &localMeshed;
   second = second ? second : &localSecond;
   alreadyMeshed = alreadyMeshed ? alreadyMeshed : &localAlready;
   *meshed = *second = *alreadyMeshed = 0;
-  if (edgeStepRefused(settings, meshTolerance)) {
-    Message(kEdgeStepTooSmall, MESSAGE_ERROR);
+  if (edgeStepRefused(settings, skin.getMeshTolerance())) {
+    QRNSkin::Message(kEdgeStepTooSmall, QRNSkin::MESSAGE_ERROR);
     return;
   }
-  setGroupStep(group, stepLength(settings));
+  skin.setGroupStep(group, stepLength(settings));
   std::vector<QRNEdge*> edges;
-  edgeList.forEach([&](QRNEdge* e) { edges.push_back(e); });
+  skin.getEdgeList().forEach([&](QRNEdge* e) { edges.push_back(e); });
   progress.setTotal(static_cast<double>(edges.size()));
   for (QRNEdge* edge : edges) {
     progress.addProgress(1.0);
@@ -160,13 +164,13 @@ void QRNSkin::sampleEdges(int group, const QRNMesh1DSettings& settings, QRNCompu
       continue;
     }
     edge->mesh->settings = settings;
-    discretizeUnmeshedEdge(edge->mesh);
+    skin.discretizeUnmeshedEdge(edge->mesh);
     *meshed += static_cast<int>(edge->mesh->edges.size());
   }
 }
 
-void QRNSkin::sampleUnmeshedTracts(QRNMesh2D* mesh, const QRNMesh1DSettings* settings, QRNComputation* progress,
-                                   bool ownersOnly)
+void SkinMeshingDrivers::sampleUnmeshedTracts(QRNMesh2D* mesh, const QRNMesh1DSettings* settings,
+                                              QRNComputation* progress, bool ownersOnly)
 {
   const std::vector<QRNPatch*> covered = mesh->patches;
   for (QRNPatch* p : covered) {
@@ -181,20 +185,20 @@ void QRNSkin::sampleUnmeshedTracts(QRNMesh2D* mesh, const QRNMesh1DSettings* set
         continue;
       if (settings)
         e->mesh->settings = *settings;
-      discretizeUnmeshedEdge(e->mesh);
+      skin.discretizeUnmeshedEdge(e->mesh);
     }
   }
 }
 
-int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& progress)
+int SkinMeshingDrivers::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& progress)
 {
   if (!patch || !patch->mesh)
     return 0;
-  if (patchStepRefused(settings, meshTolerance)) {
-    Message(kPatchStepTooSmall, MESSAGE_ERROR);
+  if (patchStepRefused(settings, skin.getMeshTolerance())) {
+    QRNSkin::Message(kPatchStepTooSmall, QRNSkin::MESSAGE_ERROR);
     return 0;
   }
-  const QRNGroup* group = getGroup(patch->getGroup());
+  const QRNGroup* group = skin.getGroup(patch->getGroup());
   const bool fssGroup = group && QRNFSSMaterialList::isFssMaterialType(group->materialType);
   if (fssGroup && !patch->fss)
     return 3;
@@ -207,10 +211,10 @@ int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRN
       return 4;
     if (patch->isPartOfNonCompleteObject())
       return 5;
-    if (addMeshCanonicalObject(patch))
+    if (skin.addMeshCanonicalObject(patch))
       return 1;
     if (group && group->elementType == 'G' && adaptiveFallbackSurface(patch))
-      return computeMesh(patch, canonicalFallbackSettings(patch), progress);
+      return skin.computeMesh(patch, canonicalFallbackSettings(patch), progress);
     return 0;
   }
   QRNMesh2D* mesh = patch->mesh;
@@ -224,11 +228,11 @@ int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRN
   if (slice.isCancelled())
     return 0;
   mesh->settings = settings;
-  if (triangulate(mesh, slice) > 0)
+  if (skin.triangulate(mesh, slice) > 0)
     return 0;
   slice.nextStep(3.0);
   if (!slice.isCancelled()) {
-    optimizeMesh(mesh, groupLetterOf(patch), slice);
+    skin.optimizeMesh(mesh, groupLetterOf(patch), slice);
     if (patch->fss) {
       slice.nextStep(2.0);
       if (slice.isCancelled())
@@ -239,22 +243,23 @@ int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRN
   return 1;
 }
 
-std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& settings, QRNComputation& progress,
-                                            QRNMeshComputationPatchesDetail* detail)
+std::vector<QRNPatch*> SkinMeshingDrivers::computeMesh(int group, const QRNMesh2DSettings& settings,
+                                                       QRNComputation& progress,
+                                                       QRNMeshComputationPatchesDetail* detail)
 {
   QRNMeshComputationPatchesDetail local;
   QRNMeshComputationPatchesDetail& d = detail ? *detail : local;
   d = QRNMeshComputationPatchesDetail();
   std::vector<QRNPatch*> failed;
-  if (patchStepRefused(settings, meshTolerance)) {
-    Message(kPatchStepTooSmall, MESSAGE_ERROR);
+  if (patchStepRefused(settings, skin.getMeshTolerance())) {
+    QRNSkin::Message(kPatchStepTooSmall, QRNSkin::MESSAGE_ERROR);
     return failed;
   }
-  setGroupStep(group, stepLength(settings));
+  skin.setGroupStep(group, stepLength(settings));
   progress.setTotal(10.0);
 
   std::vector<QRNEdge*> edges;
-  edgeList.forEach([&](QRNEdge* e) { edges.push_back(e); });
+  skin.getEdgeList().forEach([&](QRNEdge* e) { edges.push_back(e); });
   QRNSubComputation stage(progress, 1.0);
   stage.setTotal(static_cast<double>(edges.size()));
   const QRNMesh1DSettings derived(settings);
@@ -268,12 +273,12 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
     if (settings.kind == QRNMesh2DSettings::CANONICAL && edge->group != -1)
       edgeSettings = QRNMesh1DSettings().wireLength(diagonal(edge->getBox()));
     edge->mesh->settings = edgeSettings;
-    discretizeUnmeshedEdge(edge->mesh);
+    skin.discretizeUnmeshedEdge(edge->mesh);
   }
 
   const std::set<std::string> fssTypes = QRNFSSMaterialList::getFssTypes();
   std::vector<QRNPatch*> patches;
-  patchList.forEach([&](QRNPatch* p) { patches.push_back(p); });
+  skin.getPatchList().forEach([&](QRNPatch* p) { patches.push_back(p); });
   stage.nextStep(5.0);
   stage.setTotal(static_cast<double>(patches.size()));
   std::vector<QRNMesh2D*> made;
@@ -297,7 +302,7 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
       } else if (patch->isPartOfNonCompleteObject()) {
         d.counters[QRNMeshComputationPatchesDetail::openObjectCount] += n;
         fail(patch);
-      } else if (addMeshCanonicalObject(patch)) {
+      } else if (skin.addMeshCanonicalObject(patch)) {
         d.counters[QRNMeshComputationPatchesDetail::meshedCount] += 1;
       } else {
         fail(patch);
@@ -317,7 +322,7 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
       d.counters[QRNMeshComputationPatchesDetail::alreadyMeshedCount] += 1;
     } else {
       patch->mesh->settings = settings;
-      if (triangulate(patch->mesh, slice) > 0) {
+      if (skin.triangulate(patch->mesh, slice) > 0) {
         for (QRNPatch* covered : patch->mesh->patches)
           fail(covered);
       } else {
@@ -331,7 +336,7 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
     std::vector<QRNPatch*> kept;
     for (QRNPatch* patch : failed) {
       if (patch && groupLetterOf(patch) == 'G' && adaptiveFallbackSurface(patch)) {
-        const int result = computeMesh(patch, canonicalFallbackSettings(patch), progress);
+        const int result = skin.computeMesh(patch, canonicalFallbackSettings(patch), progress);
         if (result == 1) {
           d.counters[QRNMeshComputationPatchesDetail::meshedCount] += 1;
           continue;
@@ -354,14 +359,14 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
       return failed;
     QRNSubComputation slice(stage, 1.0);
     QRNPatch* first = mesh->getPatchPointer(0);
-    optimizeMesh(mesh, first ? groupLetterOf(first) : ' ', slice);
+    skin.optimizeMesh(mesh, first ? groupLetterOf(first) : ' ', slice);
     if (first && first->fss)
       ++withFss;
     mesh->createCells();
   }
 
-  if (linkManager)
-    linkManager->updateMeshes();
+  if (skin.linkManager)
+    skin.linkManager->updateMeshes();
 
   stage.nextStep(1.0);
   stage.setTotal(static_cast<double>(withFss));
@@ -373,7 +378,7 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
       QRNSubComputation slice(stage, 1.0);
       mesh->getFSSfromPatch(first, slice);
     }
-    const QRNGroup* owner = getGroup(mesh->getGroup());
+    const QRNGroup* owner = skin.getGroup(mesh->getGroup());
     if (!owner)
       continue;
     const AttributeImpl& attributes = owner->attributeSet();
@@ -387,14 +392,14 @@ std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& 
   return failed;
 }
 
-bool QRNSkin::resample(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation& progress)
+bool SkinMeshingDrivers::resample(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation& progress)
 {
   if (!edge || edge->suppressed || !edge->mesh)
     return false;
   if (edge->group != -1) {
-    clearMesh(edge);
+    skin.clearMesh(edge);
     edge->mesh->settings = settings;
-    discretizeUnmeshedEdge(edge->mesh);
+    skin.discretizeUnmeshedEdge(edge->mesh);
     return hasWires(edge);
   }
   std::vector<QRNMesh2D*> noted;
@@ -403,14 +408,14 @@ bool QRNSkin::resample(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComp
   for (QRNPatch* p : incident) {
     if (p && hasElements(p)) {
       noted.push_back(p->mesh);
-      clearInternalMesh(p->mesh);
+      skin.clearInternalMesh(p->mesh);
     }
   }
   progress.setTotal(3.0);
   QRNSubComputation slice(progress, 1.0);
-  clearMesh(edge);
+  skin.clearMesh(edge);
   edge->mesh->settings = settings;
-  discretizeUnmeshedEdge(edge->mesh);
+  skin.discretizeUnmeshedEdge(edge->mesh);
   if (slice.isCancelled())
     return true;
   slice.nextStep(1.0);
@@ -423,7 +428,7 @@ bool QRNSkin::resample(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComp
     sampleUnmeshedTracts(mesh, &derived, &slice, false);
     if (slice.isCancelled())
       return true;
-    triangulate(mesh, slice);
+    skin.triangulate(mesh, slice);
   }
   slice.nextStep(1.0);
   slice.setTotal(static_cast<double>(noted.size()));
@@ -432,7 +437,39 @@ bool QRNSkin::resample(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComp
     if (slice.isCancelled())
       break;
     QRNPatch* first = mesh->getPatchPointer(0);
-    optimizeMesh(mesh, first ? groupLetterOf(first) : ' ', slice);
+    skin.optimizeMesh(mesh, first ? groupLetterOf(first) : ' ', slice);
   }
   return true;
+}
+
+int QRNSkin::computeMesh(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation& progress)
+{
+  return SkinMeshingDrivers(*this).computeMesh(edge, settings, progress);
+}
+
+void QRNSkin::discretizeUnmeshedEdge(QRNEdge* edge)
+{
+  SkinMeshingDrivers(*this).discretizeUnmeshedEdge(edge);
+}
+
+void QRNSkin::sampleEdges(int group, const QRNMesh1DSettings& settings, QRNComputation& progress, int* meshed,
+                          int* second, int* alreadyMeshed)
+{
+  SkinMeshingDrivers(*this).sampleEdges(group, settings, progress, meshed, second, alreadyMeshed);
+}
+
+int QRNSkin::computeMesh(QRNPatch* patch, const QRNMesh2DSettings& settings, QRNComputation& progress)
+{
+  return SkinMeshingDrivers(*this).computeMesh(patch, settings, progress);
+}
+
+std::vector<QRNPatch*> QRNSkin::computeMesh(int group, const QRNMesh2DSettings& settings, QRNComputation& progress,
+                                            QRNMeshComputationPatchesDetail* detail)
+{
+  return SkinMeshingDrivers(*this).computeMesh(group, settings, progress, detail);
+}
+
+bool QRNSkin::resample(QRNEdge* edge, const QRNMesh1DSettings& settings, QRNComputation& progress)
+{
+  return SkinMeshingDrivers(*this).resample(edge, settings, progress);
 }

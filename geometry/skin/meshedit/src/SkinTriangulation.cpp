@@ -1,6 +1,8 @@
 // Filling one patch mesh, patch by patch: paver, adaptive mesher or
 // isoparametric placement, with the paver's fallback to the adaptive mesher.
 
+#include "SkinTriangulation.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/AdaptiveMesher.h>
@@ -19,6 +21,7 @@
 #include <SurfKit/QRNSurface.h>
 
 #include <SkinForge/PatchTracts.h>
+#include "SkinMeshingDrivers.h"
 
 #include <set>
 #include <vector>
@@ -45,7 +48,9 @@ bool isSmall(const QRNBox& box, double s)
 
 }  // namespace
 
-QRNPatch* QRNSkin::parentChainRoot(QRNPatch* patch)
+SkinTriangulation::SkinTriangulation(QRNSkin& s) : skin(s) {}
+
+QRNPatch* SkinTriangulation::parentChainRoot(QRNPatch* patch)
 {
   // A model file may hold a cycle: the walk ends at the first patch met
   // twice and takes the last new one.
@@ -59,15 +64,15 @@ QRNPatch* QRNSkin::parentChainRoot(QRNPatch* patch)
   return root;
 }
 
-void QRNSkin::refreshPatchLink(QRNPatch* patch)
+void SkinTriangulation::refreshPatchLink(QRNPatch* patch)
 {
-  if (!linkManager)
+  if (!skin.linkManager)
     return;
-  if (QRN::CompGeom::Mesher::Link* link = linkManager->getPatchLink(patch))
+  if (QRN::CompGeom::Mesher::Link* link = skin.linkManager->getPatchLink(patch))
     link->updateMesh();
 }
 
-bool QRNSkin::loadMeshFrontOf(QRNPatch* patch)
+bool SkinTriangulation::loadMeshFrontOf(QRNPatch* patch)
 {
   QRNMesh2D* mesh = patch->mesh;
   QRNLoop* external = nullptr;
@@ -87,7 +92,7 @@ bool QRNSkin::loadMeshFrontOf(QRNPatch* patch)
   for (QRNLoop* loop : loops) {
     if (!loop || !surface)
       continue;
-    std::vector<QRNMeshVert*> ring = loop->reorderPoints(meshTolerance);
+    std::vector<QRNMeshVert*> ring = loop->reorderPoints(skin.getMeshTolerance());
     if (ring.empty())
       continue;
     // Seeded inversion keeps consecutive vertices on one side of a seam.
@@ -119,34 +124,34 @@ bool QRNSkin::loadMeshFrontOf(QRNPatch* patch)
   return true;
 }
 
-void QRNSkin::addNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch)
+void SkinTriangulation::addNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch)
 {
   patch->incNodes.forEach([&](QRNNode* node) {
     if (node)
-      mesh->addConstraint(patch, globalMesh, node->coord);
+      mesh->addConstraint(patch, skin.getGlobalMesh(), node->coord);
   });
 }
 
-void QRNSkin::addCellNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch)
+void SkinTriangulation::addCellNodeConstraints(QRNMesh2D* mesh, QRNPatch* patch)
 {
   if (!patch->surface)
     return;
-  cellNodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+  skin.getCellNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
     auto* node = dynamic_cast<QRNNode*>(n);
     if (!node)
       return;
     const QRNReal3D& p = node->coord;
     const QRNReal3D q = patch->surface->evaluateAt(patch->surface->parametricPointAt(p));
-    if (coincide(p, q, tolerance))
-      mesh->addConstraint(patch, globalMesh, q);
+    if (QRNSkin::coincide(p, q, skin.getTolerance()))
+      mesh->addConstraint(patch, skin.getGlobalMesh(), q);
   });
 }
 
-int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
+int SkinTriangulation::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
 {
   if (!mesh || mesh->getNumElements() > 0)
     return 0;
-  invalidateAllChecks();
+  skin.invalidateAllChecks();
   progress.setTotal(static_cast<double>(mesh->patches.size()));
   int failures = 0;
   bool sticky = false;
@@ -158,12 +163,12 @@ int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
     QRNPatch* patch = mesh->patches[index];
     if (!patch)
       continue;
-    if (holdsParent(patch) && chainRoots.count(patch) == 0) {
+    if (holdsParent(patch) && skin.chainRoots.count(patch) == 0) {
       if (QRNPatch* root = parentChainRoot(patch)) {
         // The root meshes itself even when a cycle gives it a parent too.
-        chainRoots.insert(root);
-        computeMesh(root, settings, progress);
-        chainRoots.erase(root);
+        skin.chainRoots.insert(root);
+        skin.computeMesh(root, settings, progress);
+        skin.chainRoots.erase(root);
         refreshPatchLink(root);
       }
       continue;
@@ -175,9 +180,9 @@ int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
                     (settings.kind == QRNMesh2DSettings::PAVER && isSmall(patch->getBox(), 1.5 * settings.length));
     mesh->orientationReversed = patch->surface && !patch->surface->isCoOriented();
     if (settings.kind == QRNMesh2DSettings::PAVER && !adaptive) {
-      loadMeshFrontOf(patch);
+      skin.loadMeshFrontOf(patch);
       if (mesh->meshByAdvancingFront(slice) < 0) {
-        clearInternalMesh(mesh);
+        skin.clearInternalMesh(mesh);
         if (mesh->patches.size() == 1) {
           adaptive = true;
           mesh->removeConstraints();
@@ -185,7 +190,7 @@ int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
         } else {
           // Every patch of the mesh goes to the adaptive mesher, those
           // already paved too.
-          sampleUnmeshedTracts(mesh, nullptr, nullptr, false);
+          SkinMeshingDrivers(skin).sampleUnmeshedTracts(mesh, nullptr, nullptr, false);
           sticky = true;
           failures = 0;
           mesh->orientationReversed = false;
@@ -206,7 +211,7 @@ int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
       if (settings.stepsU <= 0 || settings.stepsV <= 0) {
         ++failures;
       } else {
-        loadMeshFrontOf(patch);
+        skin.loadMeshFrontOf(patch);
         const double* r = mesh->boundingRectangle;
         mesh->parameterSteps[0] = (r[2] - r[0]) / settings.stepsU;
         mesh->parameterSteps[1] = (r[3] - r[1]) / settings.stepsV;
@@ -219,6 +224,16 @@ int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
     refreshPatchLink(patch);
   }
   if (failures > 0)
-    clearInternalMesh(mesh);
+    skin.clearInternalMesh(mesh);
   return failures;
+}
+
+bool QRNSkin::loadMeshFrontOf(QRNPatch* patch)
+{
+  return SkinTriangulation(*this).loadMeshFrontOf(patch);
+}
+
+int QRNSkin::triangulate(QRNMesh2D* mesh, QRNComputation& progress)
+{
+  return SkinTriangulation(*this).triangulate(mesh, progress);
 }
