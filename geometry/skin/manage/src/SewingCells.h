@@ -50,15 +50,7 @@ public:
       return;
     }
     Ends& ends = dense[static_cast<std::size_t>(at)];
-    const int entry = static_cast<int>(entries.size());
-    entries.push_back({group, -1});
-    if (ends.head < 0) {
-      ends = {entry, entry};
-      ++used;
-    } else {
-      entries[static_cast<std::size_t>(ends.tail)].next = entry;
-      ends.tail = entry;
-    }
+    append(ends.head, ends.tail, group);
   }
 
   // The cell's first entry, -1 when nothing was placed in it.
@@ -77,15 +69,8 @@ public:
     if (2 * (used + 1) > slots.size())
       grow();
     Slot& slot = slots[find(code)];
-    const int at = static_cast<int>(entries.size());
-    entries.push_back({group, -1});
-    if (slot.head < 0) {
-      slot = {code, at, at};
-      ++used;
-    } else {
-      entries[static_cast<std::size_t>(slot.tail)].next = at;
-      slot.tail = at;
-    }
+    slot.code = code;
+    append(slot.head, slot.tail, group);
   }
 
   // Room for `cells` cells and as many entries without growing (with a
@@ -112,6 +97,21 @@ private:
     int head = -1;  // -1: an empty slot
     int tail = -1;
   };
+
+  // The group at the end of the list from head to tail (both -1: a cell
+  // placed in for the first time).
+  void append(int& head, int& tail, int group)
+  {
+    const int at = static_cast<int>(entries.size());
+    entries.push_back({group, -1});
+    if (head < 0) {
+      head = at;
+      ++used;
+    } else {
+      entries[static_cast<std::size_t>(tail)].next = at;
+    }
+    tail = at;
+  }
 
   // The slot of the code, or the empty one where it would go.
   std::size_t find(std::uint64_t code) const
