@@ -228,21 +228,17 @@ std::vector<int> ascending(std::vector<int> v)
 class CurveLists
 {
 public:
-  explicit CurveLists(std::vector<std::vector<Curve2D>> lists) : m_lists(std::move(lists))
+  // The lists are held by reference: they outlive this.
+  explicit CurveLists(std::vector<const std::vector<Curve2D>*> lists) : m_lists(std::move(lists)) { init(); }
+  explicit CurveLists(const std::vector<std::vector<Curve2D>>& lists)
   {
-    m_planar = true;
-    for (const std::vector<Curve2D>& list : m_lists)
-      for (const Curve2D& c : list)
-        m_planar = m_planar && c.isEuclidean();
-    std::uint32_t flat = 0;
-    for (std::size_t l = 0; l < m_lists.size(); ++l) {
-      m_first.push_back(flat);
-      flat += static_cast<std::uint32_t>(m_lists[l].size());
-    }
-    m_first.push_back(flat);
+    for (const std::vector<Curve2D>& list : lists)
+      m_lists.push_back(&list);
+    init();
   }
 
-  const std::vector<std::vector<Curve2D>>& lists() const { return m_lists; }
+  std::size_t size() const { return m_lists.size(); }
+  const std::vector<Curve2D>& list(std::size_t l) const { return *m_lists[l]; }
 
   // For every curve (list, index), the curves of other lists near it, sorted by
   // (list, index); later: only those of later lists.
@@ -250,7 +246,7 @@ public:
   {
     std::vector<std::vector<std::vector<std::pair<int, int>>>> out(m_lists.size());
     for (std::size_t l = 0; l < m_lists.size(); ++l)
-      out[l].resize(m_lists[l].size());
+      out[l].resize(m_lists[l]->size());
     const auto add = [&](int l0, int i0, int l1, int i1) {
       out[static_cast<std::size_t>(l0)][static_cast<std::size_t>(i0)].emplace_back(l1, i1);
       if (!laterOnly)
@@ -282,8 +278,10 @@ private:
     if (m_planar) {
       std::vector<PlaneBox> boxes;
       std::vector<std::uint32_t> groups;
+      boxes.reserve(m_first.back());
+      groups.reserve(m_first.back());
       for (std::size_t l = 0; l < m_lists.size(); ++l)
-        for (const Curve2D& c : m_lists[l]) {
+        for (const Curve2D& c : *m_lists[l]) {
           boxes.push_back(planeBoxOf(c));
           groups.push_back(static_cast<std::uint32_t>(l));
         }
@@ -297,10 +295,23 @@ private:
       return;
     }
     for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
-      for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
+      for (std::size_t i0 = 0; i0 < m_lists[l0]->size(); ++i0)
         for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
-          for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
+          for (std::size_t i1 = 0; i1 < m_lists[l1]->size(); ++i1)
             f(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
+  }
+
+  void init()
+  {
+    for (const std::vector<Curve2D>* list : m_lists)
+      for (const Curve2D& c : *list)
+        m_planar = m_planar && c.isEuclidean();
+    std::uint32_t flat = 0;
+    for (const std::vector<Curve2D>* list : m_lists) {
+      m_first.push_back(flat);
+      flat += static_cast<std::uint32_t>(list->size());
+    }
+    m_first.push_back(flat);
   }
 
   std::pair<int, int> locate(std::uint32_t flat) const
@@ -309,7 +320,7 @@ private:
     return {static_cast<int>(at - m_first.begin()), static_cast<int>(flat - *at)};
   }
 
-  std::vector<std::vector<Curve2D>> m_lists;
+  std::vector<const std::vector<Curve2D>*> m_lists;
   std::vector<std::uint32_t> m_first;
   bool m_planar = true;
 };
@@ -846,12 +857,29 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
   return curve.split(held);
 }
 
+namespace {
+
+// A shape's boundary: a plain Shape2D's as its record holds it (no handle
+// copied), any other's copied into `copy`.
+const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2D>& copy)
+{
+  if (typeid(shape) == typeid(Shape2D)) {
+    if (const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation())
+      return record->boundary();
+  }
+  copy = shape.getBoundary();
+  return copy;
+}
+
+}  // namespace
+
 std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
                                              std::vector<std::vector<char>>* near)
 {
-  std::vector<std::vector<Curve2D>> boundaries;
-  for (const IShape2D* s : shapes)
-    boundaries.push_back(s->getBoundary());
+  std::vector<std::vector<Curve2D>> copies(shapes.size());
+  std::vector<const std::vector<Curve2D>*> boundaries;
+  for (std::size_t s = 0; s < shapes.size(); ++s)
+    boundaries.push_back(&boundaryOf(*shapes[s], copies[s]));
   const CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
   if (near) {
@@ -867,15 +895,15 @@ std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& 
   }
   std::vector<CurveMeetings> records;
   std::size_t total = 0;
-  for (const std::vector<Curve2D>& list : lists.lists())
-    total += list.size();
+  for (std::size_t r = 0; r < lists.size(); ++r)
+    total += lists.list(r).size();
   records.reserve(total);
-  for (std::size_t r = 0; r < lists.lists().size(); ++r)
-    for (std::size_t ci = 0; ci < lists.lists()[r].size(); ++ci) {
+  for (std::size_t r = 0; r < lists.size(); ++r)
+    for (std::size_t ci = 0; ci < lists.list(r).size(); ++ci) {
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
-        const Curve2D& d = lists.lists()[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)];
-        const std::vector<Point2D> points = meetingPoints(lists.lists()[r][ci], d, true);
+        const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
+        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true);
         if (points.empty())
           continue;
         record.partners.push_back(key);
@@ -909,18 +937,6 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
     }
   }
   return out;
-}
-
-// A shape's boundary: a plain Shape2D's as its record holds it (no handle
-// copied), any other's copied into `copy`.
-const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2D>& copy)
-{
-  if (typeid(shape) == typeid(Shape2D)) {
-    if (const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation())
-      return record->boundary();
-  }
-  copy = shape.getBoundary();
-  return copy;
 }
 
 }  // namespace
