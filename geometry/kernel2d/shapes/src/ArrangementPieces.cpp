@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <typeinfo>
 
@@ -239,6 +240,21 @@ public:
 
   std::size_t size() const { return m_lists.size(); }
   const std::vector<Curve2D>& list(std::size_t l) const { return *m_lists[l]; }
+  // Every curve of the plane: the extent of their boxes, as the piece index
+  // would find it.
+  bool planar() const { return m_planar; }
+  PlaneBox extent() const
+  {
+    PlaneBox e{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+               -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const PlaneBox& b : m_boxes) {
+      e.x0 = std::min(e.x0, b.x0);
+      e.y0 = std::min(e.y0, b.y0);
+      e.x1 = std::max(e.x1, b.x1);
+      e.y1 = std::max(e.y1, b.y1);
+    }
+    return e;
+  }
 
   // For every curve (list, index), the curves of other lists near it, sorted by
   // (list, index); later: only those of later lists.
@@ -276,18 +292,9 @@ private:
   void forEachPair(const F& f) const
   {
     if (m_planar) {
-      std::vector<PlaneBox> boxes;
-      std::vector<std::uint32_t> groups;
-      boxes.reserve(m_first.back());
-      groups.reserve(m_first.back());
-      for (std::size_t l = 0; l < m_lists.size(); ++l)
-        for (const Curve2D& c : *m_lists[l]) {
-          boxes.push_back(planeBoxOf(c));
-          groups.push_back(static_cast<std::uint32_t>(l));
-        }
       // Two lists: each swept against the other alone.
-      const auto pairs = m_lists.size() == 2 ? crossPairs(boxes, m_first[1], pairMargin())
-                                             : overlappingPairs(boxes, pairMargin(), &groups);
+      const auto pairs = m_lists.size() == 2 ? crossPairs(m_boxes, m_first[1], pairMargin())
+                                             : overlappingPairs(m_boxes, pairMargin(), &m_groups);
       for (const auto& pair : pairs) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
         f(a.first, a.second, b.first, b.second);
@@ -312,6 +319,15 @@ private:
       flat += static_cast<std::uint32_t>(list->size());
     }
     m_first.push_back(flat);
+    if (!m_planar)
+      return;
+    m_boxes.reserve(flat);
+    m_groups.reserve(flat);
+    for (std::size_t l = 0; l < m_lists.size(); ++l)
+      for (const Curve2D& c : *m_lists[l]) {
+        m_boxes.push_back(planeBoxOf(c));
+        m_groups.push_back(static_cast<std::uint32_t>(l));
+      }
   }
 
   std::pair<int, int> locate(std::uint32_t flat) const
@@ -323,6 +339,9 @@ private:
   std::vector<const std::vector<Curve2D>*> m_lists;
   std::vector<std::uint32_t> m_first;
   bool m_planar = true;
+  // Where planar: the curves' boxes and lists, list by list.
+  std::vector<PlaneBox> m_boxes;
+  std::vector<std::uint32_t> m_groups;
 };
 
 // Earlier pieces near a new one, in the order they were produced: a grid over
@@ -341,6 +360,13 @@ public:
   PieceIndex(std::initializer_list<const std::vector<Curve2D>*> lists, std::size_t expected)
   {
     init(std::vector<const std::vector<Curve2D>*>(lists), expected);
+  }
+  // The same where the first lists are known to be of the plane, their boxes
+  // spanning `extent`.
+  PieceIndex(const PlaneBox& extent, std::size_t known, std::initializer_list<const std::vector<Curve2D>*> lists,
+             std::size_t expected)
+  {
+    init(std::vector<const std::vector<Curve2D>*>(lists), expected, known, &extent);
   }
 
   // A piece no later one is compared with: its id is taken, its box not held.
@@ -395,13 +421,20 @@ public:
   }
 
 private:
-  void init(const std::vector<const std::vector<Curve2D>*>& lists, std::size_t expected)
+  void init(const std::vector<const std::vector<Curve2D>*>& lists, std::size_t expected, std::size_t known = 0,
+            const PlaneBox* extent = nullptr)
   {
     bool planar = true;
     double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
-    for (const std::vector<Curve2D>* list : lists)
-      for (const Curve2D& c : *list) {
+    if (extent) {
+      lo[0] = extent->x0;
+      lo[1] = extent->y0;
+      hi[0] = extent->x1;
+      hi[1] = extent->y1;
+    }
+    for (std::size_t l = known; l < lists.size(); ++l)
+      for (const Curve2D& c : *lists[l]) {
         if (!c.isEuclidean()) {
           planar = false;
           break;
@@ -871,16 +904,18 @@ const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2
   return copy;
 }
 
-}  // namespace
-
-std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
-                                             std::vector<std::vector<char>>* near)
+// The meetings of the boundaries; extent, when given and every curve is of the
+// plane, takes the extent of their boxes (else it is left alone).
+std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
+                                      std::optional<PlaneBox>* extent)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
   for (std::size_t s = 0; s < shapes.size(); ++s)
     boundaries.push_back(&boundaryOf(*shapes[s], copies[s]));
   const CurveLists lists(std::move(boundaries));
+  if (extent && lists.planar())
+    *extent = lists.extent();
   const auto partners = lists.partners(true);
   if (near) {
     near->assign(partners.size(), {});
@@ -913,6 +948,14 @@ std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& 
       records.push_back(std::move(record));
     }
   return records;
+}
+
+}  // namespace
+
+std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
+                                             std::vector<std::vector<char>>* near)
+{
+  return meetingsOf(shapes, near, nullptr);
 }
 
 namespace {
@@ -955,14 +998,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             std::vector<std::pair<int, int>>& labels)
 {
   std::vector<std::vector<char>> near;
-  const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b}, &near);
+  std::optional<PlaneBox> extent;
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &extent);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
-  PieceIndex index({&boundaryA, &boundaryB, &pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
+  const std::size_t expected0 = boundaryA.size() + boundaryB.size() + pieces.size();
+  PieceIndex index = extent ? PieceIndex(*extent, 2, {&boundaryA, &boundaryB, &pieces}, expected0)
+                            : PieceIndex({&boundaryA, &boundaryB, &pieces}, expected0);
   // The boxes of pieces, which the caller may hand in already holding some.
   const bool fresh = pieces.empty();
   std::vector<MaybeBox> pieceBoxes;
