@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -355,10 +356,14 @@ void LoopWalk::run(bool leftmost, bool strict)
     // no other end equals; a loop closes there only on that curve, forward.
     const std::size_t k = chain.backId();
     const bool plain = chain.backForward() && m_plain[k];
-    const Point2D E = plain ? Point2D() : chain.back().endPoint();
+    // The chain's end point, made only where the joint is not plain (an empty
+    // point handle costs as much as one).
+    std::optional<Point2D> E;
+    if (!plain)
+      E.emplace(chain.back().endPoint());
     // Taken reversed, the chain ends at the start of curve k, perhaps exactly
     // on the plain joint after curve k - 1.
-    const std::size_t joint = !plain && !chain.backForward() && k > 0 && atPlainJoint(E, k - 1) ? k - 1 : kNoJoint;
+    const std::size_t joint = !plain && !chain.backForward() && k > 0 && atPlainJoint(*E, k - 1) ? k - 1 : kNoJoint;
     if (plain) {
       closing.clear();
       if (!m_alive[k + 1]) {
@@ -367,7 +372,7 @@ void LoopWalk::run(bool leftmost, bool strict)
           closing.push_back(h);
       }
     } else {
-      startingAt(chain, E, joint, closing);
+      startingAt(chain, *E, joint, closing);
     }
     bool restarted = false;
     // Every loop that closes at E, the one started last first.
@@ -398,7 +403,7 @@ void LoopWalk::run(bool leftmost, bool strict)
       if (m_alive[k + 1])
         meeting.emplace_back(k + 1, true);
     } else {
-      this->meeting(E, joint, meeting);
+      this->meeting(*E, joint, meeting);
     }
     if (!meeting.empty()) {
       if (meeting.size() == 1) {
