@@ -255,6 +255,9 @@ public:
     }
     return e;
   }
+  // The curves' boxes, list after list (where planar), handed over: no pair
+  // is asked for afterwards.
+  std::vector<PlaneBox> takeBoxes() { return std::move(m_boxes); }
 
   // For every curve (list, index), the curves of other lists near it, sorted by
   // (list, index); later: only those of later lists.
@@ -904,19 +907,27 @@ const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2
   return copy;
 }
 
-// The meetings of the boundaries; extent, when given and every curve is of the
-// plane, takes the extent of their boxes (else it is left alone).
+// Where every curve of the boundaries is of the plane: their boxes, boundary
+// after boundary, and the extent of them all.
+struct BoundaryBoxes
+{
+  PlaneBox extent;
+  std::vector<PlaneBox> boxes;
+};
+
+// The meetings of the boundaries; boxes, when given and every curve is of the
+// plane, takes their boxes (else it is left alone).
 std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
-                                      std::optional<PlaneBox>* extent)
+                                      std::optional<BoundaryBoxes>* boxes)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
   for (std::size_t s = 0; s < shapes.size(); ++s)
     boundaries.push_back(&boundaryOf(*shapes[s], copies[s]));
-  const CurveLists lists(std::move(boundaries));
-  if (extent && lists.planar())
-    *extent = lists.extent();
+  CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
+  if (boxes && lists.planar())
+    *boxes = BoundaryBoxes{lists.extent(), lists.takeBoxes()};
   if (near) {
     near->assign(partners.size(), {});
     for (std::size_t r = 0; r < partners.size(); ++r)
@@ -998,8 +1009,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             std::vector<std::pair<int, int>>& labels)
 {
   std::vector<std::vector<char>> near;
-  std::optional<PlaneBox> extent;
-  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &extent);
+  std::optional<BoundaryBoxes> known;
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
@@ -1007,7 +1018,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
   const std::size_t expected0 = boundaryA.size() + boundaryB.size() + pieces.size();
-  PieceIndex index = extent ? PieceIndex(*extent, 2, {&boundaryA, &boundaryB, &pieces}, expected0)
+  PieceIndex index = known ? PieceIndex(known->extent, 2, {&boundaryA, &boundaryB, &pieces}, expected0)
                             : PieceIndex({&boundaryA, &boundaryB, &pieces}, expected0);
   // The boxes of pieces, which the caller may hand in already holding some.
   const bool fresh = pieces.empty();
@@ -1049,7 +1060,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         bool dropped = false;
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
-        const MaybeBox pieceBox = unindexed ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}} : maybeBoxOf(piece);
+        // An uncut curve's box is the one the pair search made of it.
+        const MaybeBox pieceBox = unindexed                 ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}}
+                                  : known && cuts.empty() ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
+                                                          : maybeBoxOf(piece);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
         if (second && !(fresh && alone))
