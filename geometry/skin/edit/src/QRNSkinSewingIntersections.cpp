@@ -143,7 +143,8 @@ void QRNSkin::computePEIntersections(QRNComputation& computation)
   computation.setTotal(newEdges * tempPatchList.size() + newEdges * patchList.size() +
                        static_cast<double>(edgeList.size()) * tempPatchList.size());
   computation.setProgress(0.0);
-  if (!peIntersections)
+  // Every pairing walks patches: with none, no pair is visited.
+  if (!peIntersections || (tempPatchList.size() == 0 && patchList.size() == 0))
     return;
   // Only nodes come of this step: the edge lists stand still.
   BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
@@ -224,7 +225,8 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
   const unsigned n = tempPatchList.size();
   computation.setTotal(SkinSewing::halfSquare(n) + static_cast<double>(n) * patchList.size());
   computation.setProgress(0.0);
-  if (!ppIntersections)
+  // Both walks are over the new patches.
+  if (!ppIntersections || tempPatchList.size() == 0)
     return;
   auto pair = [&](QRNPatch* a, QRNPatch* b) {
     QRNSubComputation slice(computation, 1.0);

@@ -153,6 +153,10 @@ void SkinIncidence::computePEIncidence(QRNComputation& computation,
   computation.setTotal(newEdges * skin.getTempPatchList().size() + newEdges * skin.getPatchList().size() +
                        static_cast<double>(skin.getEdgeList().size()) * skin.getTempPatchList().size());
   computation.setProgress(0.0);
+  // Every pairing walks patches: with none, no pair is visited and the
+  // indexes would go unused.
+  if (skin.getTempPatchList().size() == 0 && skin.getPatchList().size() == 0)
+    return;
   BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
@@ -190,6 +194,9 @@ void SkinIncidence::computePNIncidence(QRNComputation& computation)
                        static_cast<double>(skin.getTempNodeList().size()) * newPatches +
                        static_cast<double>(skin.getTempNodeList().size()) * skin.getPatchList().size());
   computation.setProgress(0.0);
+  // Every pairing walks patches: with none, no pair is visited.
+  if (skin.getTempPatchList().size() == 0 && skin.getPatchList().size() == 0)
+    return;
   BoxIndex<QRNNode*> fresh(nodesBoxed(skin.getTempNodeList()), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNNode*> sewnNodes(nodesBoxed(skin.getNodeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,

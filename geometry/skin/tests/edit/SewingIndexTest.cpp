@@ -194,9 +194,18 @@ std::string picture(QRNSkin& s)
   return out;
 }
 
+// Which squares `build` puts in: the steps that walk patches have nothing
+// to walk without them, or only sewn ones.
+enum class Squares
+{
+  All,
+  NoneNew,
+  None,
+};
+
 // Segments at random over a 10 x 10 square (many crossing, some on the
 // squares), squares crossing one another, loose nodes on segments.
-void build(QRNSkin& skin, unsigned seed, bool sewnFirst)
+void build(QRNSkin& skin, unsigned seed, bool sewnFirst, Squares squares = Squares::All)
 {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> at(0.0, 10.0), step(-1.5, 1.5);
@@ -207,16 +216,19 @@ void build(QRNSkin& skin, unsigned seed, bool sewnFirst)
     }
   };
   scatter(40, 0.0);
-  for (int k = 0; k < 3; ++k)
-    skin.insPolygon(SkinEditShapes::square(P(2.0 * k, 1.0, 0.0), P(3, 0, 0), P(0, 3, 0)), 1);
-  skin.insPolygon(SkinEditShapes::square(P(1, 2, -1), P(0, 0, 3), P(0, 3, 0)), 1);
+  if (squares != Squares::None) {
+    for (int k = 0; k < 3; ++k)
+      skin.insPolygon(SkinEditShapes::square(P(2.0 * k, 1.0, 0.0), P(3, 0, 0), P(0, 3, 0)), 1);
+    skin.insPolygon(SkinEditShapes::square(P(1, 2, -1), P(0, 0, 3), P(0, 3, 0)), 1);
+  }
   if (sewnFirst)
     skin.insertNewEntitiesWithoutComputation();
   scatter(40, 0.0);
   scatter(10, 1.0);
   for (int k = 0; k < 10; ++k)
     skin.insNode(P(at(random), at(random), 0.0), false);
-  skin.insPolygon(SkinEditShapes::square(P(5, 5, -1), P(0, 0, 3), P(3, 0, 0)), 1);
+  if (squares == Squares::All)
+    skin.insPolygon(SkinEditShapes::square(P(5, 5, -1), P(0, 0, 3), P(3, 0, 0)), 1);
 }
 
 // Copies of one small skin at one spot (as a block inserted as an array at
@@ -242,14 +254,25 @@ void addTwins(QRNSkin& skin, int copies)
 
 TEST(SewingIndex, StepsMatchThePlainWalks)
 {
+  const struct
+  {
+    bool sewnFirst;
+    int twins;
+    Squares squares;
+  } cases[] = {
+      {false, 0, Squares::All}, {true, 0, Squares::All}, {false, 4, Squares::All}, {true, 4, Squares::All},
+      // Sewn squares only, and segments alone.
+      {true, 0, Squares::NoneNew}, {false, 0, Squares::None},
+  };
   for (unsigned seed : {1u, 2u, 3u})
-    for (bool sewnFirst : {false, true})
-      for (int twins : {0, 4}) {
+    for (const auto& k : cases) {
+      const bool sewnFirst = k.sewnFirst;
+      const int twins = k.twins;
       SCOPED_TRACE("seed " + std::to_string(seed) + (sewnFirst ? ", half sewn" : "") + ", " +
-                   std::to_string(twins) + " twins");
+                   std::to_string(twins) + " twins, squares " + std::to_string(static_cast<int>(k.squares)));
       QRNSkin indexed, plain;
-      build(indexed, seed, sewnFirst);
-      build(plain, seed, sewnFirst);
+      build(indexed, seed, sewnFirst, k.squares);
+      build(plain, seed, sewnFirst, k.squares);
       addTwins(indexed, twins);
       addTwins(plain, twins);
       ASSERT_EQ(picture(indexed), picture(plain));
