@@ -147,7 +147,8 @@ void QRNSkin::computePEIntersections(QRNComputation& computation)
   if (!peIntersections || (tempPatchList.size() == 0 && patchList.size() == 0))
     return;
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*>& fresh =
+      SkinSewing::KeptIndexes::of(keptIndexes).freshEdges.over(tempEdgeList, tolerance, SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
@@ -192,7 +193,8 @@ void QRNSkin::computeEEIntersections(QRNComputation& computation)
     return computation.isCancelled() ? Pair::Stop : made ? Pair::Acted : Pair::NoneByGeometry;
   };
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*>& fresh =
+      SkinSewing::KeptIndexes::of(keptIndexes).freshEdges.over(tempEdgeList, tolerance, SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
   // Each unordered pair of new edges once, the second after the first.
   long long place = 0;

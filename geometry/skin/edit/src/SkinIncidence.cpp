@@ -74,7 +74,7 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   // The split edge leaves its list; its halves come at the front of the new
   // edges, behind the walk: the new edges' index numbers them from the
   // front downwards.
-  std::unique_ptr<BoxIndex<QRNEdge*>> fresh;
+  BoxIndex<QRNEdge*>* fresh = nullptr;
   // The new edges the index holds, alive: made at the first split, as most
   // runs split nothing.
   std::unordered_set<QRNEdge*> freshHeld;
@@ -140,8 +140,8 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   BoxIndex<QRNEdge*> sewn(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   if (!pairing(skin.getTempNodeList(), skin.getEdgeList(), sewn, false))
     return;
-  fresh = std::make_unique<BoxIndex<QRNEdge*>>(boxedItems(skin.getTempEdgeList()), skin.getTolerance(),
-                                               SkinSewing::twins);
+  fresh = &SkinSewing::KeptIndexes::of(skin.keptIndexes)
+               .freshEdges.over(skin.getTempEdgeList(), skin.getTolerance(), SkinSewing::twins);
   pairing(skin.getTempNodeList(), skin.getTempEdgeList(), *fresh, true) &&
       pairing(skin.getNodeList(), skin.getTempEdgeList(), *fresh, true);
 }
@@ -157,7 +157,8 @@ void SkinIncidence::computePEIncidence(QRNComputation& computation,
   // indexes would go unused.
   if (skin.getTempPatchList().size() == 0 && skin.getPatchList().size() == 0)
     return;
-  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNEdge*>& fresh = SkinSewing::KeptIndexes::of(skin.keptIndexes)
+                                  .freshEdges.over(skin.getTempEdgeList(), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {

@@ -7,6 +7,7 @@
 
 #include "EditShapes.h"
 #include "SewingCells.h"
+#include "SewingIndex.h"
 
 #include <Basics/QRNComputation.h>
 #include <SkinForge/ListImpl.h>
@@ -421,4 +422,86 @@ TEST(SewingIndex, WindowCellsHoldTheirGroupsLikeTableCells)
     EXPECT_EQ(found, groups) << cell[0] << " " << cell[1] << " " << cell[2];
   }
   EXPECT_EQ(table.first(hi[0] + 2, lo[1], lo[2], code(hi[0] + 2, lo[1], lo[2])), -1);
+}
+
+namespace {
+
+// A boxed item with a geometry text of its own, for the kept index.
+struct Boxed
+{
+  QRNBox box;
+  std::string text;
+  QRNBox getBox() const { return box; }
+};
+
+// Each query's visit, by item: every pair fails on geometry, so the twins
+// of a visited item are passed over.
+std::vector<std::vector<Boxed*>> visits(SkinSewing::BoxIndex<Boxed*>& index)
+{
+  std::vector<std::vector<Boxed*>> out;
+  std::vector<QRNBox> queries = {QRNBox(P(-1, -1, 0), P(6, 2, 0))};
+  for (double x : {0.0, 1.0, 2.0, 3.0, 5.0})
+    queries.emplace_back(P(x, 0, 0), P(x + 0.5, 0.5, 0));
+  for (const QRNBox& query : queries) {
+    std::vector<Boxed*> met;
+    // From before the front: what a step put there is met too.
+    index.visit(query, -10, SkinSewing::kAnyKey, [&](int id) {
+      met.push_back(index.item(id).object);
+      return SkinSewing::Pair::NoneByGeometry;
+    });
+    out.push_back(met);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The index kept between two steps answers as one built at the second,
+// whatever changed between them: what a build reads, or the index itself.
+TEST(SewingIndex, KeptIndexAnswersAsOneBuiltNow)
+{
+  const auto text = [](Boxed* b) { return b->text; };
+  const struct
+  {
+    const char* name;
+    std::function<void(std::vector<Boxed>&, ListImpl<Boxed*>&, SkinSewing::BoxIndex<Boxed*>&, double&)> change;
+  } cases[] = {
+      {"nothing", [](auto&, auto&, auto&, double&) {}},
+      {"a box moved in place",
+       [](auto& items, auto&, auto&, double&) { items[1].box = QRNBox(P(5, 0, 0), P(5.5, 0.5, 0)); }},
+      {"the tolerance", [](auto&, auto&, auto&, double& tolerance) { tolerance = 0.3; }},
+      {"two items swapped",
+       [](auto& items, auto& list, auto&, double&) {
+         list.clear();
+         for (int k : {1, 0, 2, 3, 4})
+           list.pushBack(&items[static_cast<std::size_t>(k)]);
+       }},
+      {"an item put out of the walks", [](auto&, auto&, auto& index, double&) { index.item(0).alive = false; }},
+      {"an item added to the index",
+       [](auto& items, auto&, auto& index, double&) { index.add(&items[4], items[4].box, -1); }},
+      // Twins' texts are read beyond their boxes.
+      {"the twins' texts", [](auto& items, auto&, auto&, double&) { items[3].text = "c"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Boxed> items = {{QRNBox(P(0, 0, 0), P(0.5, 0.5, 0)), "a"},
+                                {QRNBox(P(1, 0, 0), P(1.5, 0.5, 0)), "b"},
+                                {QRNBox(P(2, 0, 0), P(2.5, 0.5, 0)), "c"},
+                                {QRNBox(P(2, 0, 0), P(2.5, 0.5, 0)), "d"},
+                                {QRNBox(P(3, 0, 0), P(3.5, 0.5, 0)), "e"}};
+    ListImpl<Boxed*> list;
+    for (Boxed& b : items)
+      list.pushBack(&b);
+    // The twins' texts differ at first: the case without them keeps them apart.
+    if (std::string(c.name) != "the twins' texts")
+      items[3].box = QRNBox(P(2, 1, 0), P(2.5, 1.5, 0));
+    SkinSewing::KeptIndex<Boxed*> kept;
+    double tolerance = 0.01;
+    SkinSewing::BoxIndex<Boxed*>& first = kept.over(list, tolerance, text);
+    visits(first);
+    c.change(items, list, first, tolerance);
+    SkinSewing::BoxIndex<Boxed*>& second = kept.over(list, tolerance, text);
+    SkinSewing::BoxIndex<Boxed*> built(SkinSewing::boxedItems(list), tolerance, text);
+    EXPECT_EQ(visits(second), visits(built));
+  }
 }
