@@ -455,7 +455,8 @@ constexpr long long kAnyKey = std::numeric_limits<long long>::max();
 // one: taken again only where it equals the index built now (the same
 // objects with the very same boxes in the same order, the same tolerance,
 // and the index as built), otherwise built anew. Each step of a sewing
-// over the new edges would otherwise build the same index.
+// over the new edges would otherwise build the same index. Every call
+// gives the same twin texts.
 template <typename T>
 class KeptIndex
 {
