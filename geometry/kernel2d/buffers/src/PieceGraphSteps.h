@@ -284,6 +284,25 @@ inline bool containsAt(const PlanarCurveValue& curve, const PointEuclidean2D& p,
   return curve.containsAt(p, t);
 }
 
+inline bool passesEachPointOnce(const Curve2D& curve)
+{
+  return curve.isSegment() || curve.isArc();
+}
+
+inline bool passesEachPointOnce(const PlanarCurveValue& curve)
+{
+  return curve.isSegment() || curve.isArc();
+}
+
+template <class C>
+bool endsAPiece(const GraphEdge<C>* edge, const GraphVertex<C>* vertex)
+{
+  for (const GraphPiece<C>* q : edge->pieces)
+    if (q->start == vertex || q->end == vertex)
+      return true;
+  return false;
+}
+
 template <class C>
 void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>* edge)
 {
@@ -291,6 +310,10 @@ void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>
     return;
   // An edge still whole is never cut at its own ends.
   if (edge->pieces.size() == 1 && (vertex == edge->pieces.front()->start || vertex == edge->pieces.front()->end))
+    return;
+  // A segment or an arc passes a point once: at an end of one of its pieces the
+  // point's parameter falls only in pieces that end there, which it cannot cut.
+  if (passesEachPointOnce(edge->curve) && endsAPiece(edge, vertex))
     return;
   try {
     double t = 0.0;
