@@ -1,6 +1,7 @@
-// The copy of a translated patch's mesh onto the patch, and whether a patch
-// of the same object is meshed: members of the patch (model/) kept in the
-// mesh area, the one they work in.
+// The copy of a translated patch's mesh onto the patch (with given settings
+// or the source mesh's own), and whether a patch of the same object is
+// meshed: members of the patch (model/) kept in the mesh area, the one they
+// work in.
 
 #include <SkinForge/QRNPatch.h>
 
@@ -92,4 +93,13 @@ bool QRNPatch::isPartOfMeshedObject()
       return true;
   }
   return false;
+}
+
+int QRNPatch::getMeshFromPatch(QRNPatch* source)
+{
+  if (!source || !source->mesh)
+    return 0;
+  QRNComputation computation;
+  const QRNMesh2DSettings settings = source->mesh->settings;
+  return getMeshFromPatch(source, settings, computation);
 }
