@@ -41,6 +41,7 @@
 class InsertionIndex;
 class QRNBody;
 class SkinIncidence;
+class SkinSewingIntersections;
 namespace SkinSewing {
 struct KeptIndexes;
 }
@@ -1431,8 +1432,9 @@ public:
   friend class SkinTriangulation;
   // The cell-grid set-up zeroes the skin's step when a set-up fails.
   friend class SkinCellGridFill;
-  // The incidence steps share the sewing's kept indexes.
+  // The incidence and intersection steps share the sewing's kept indexes.
   friend class SkinIncidence;
+  friend class SkinSewingIntersections;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
