@@ -1,0 +1,205 @@
+#include <SkinForge/CandidateSet.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// A run spans 40 cache lines; a split leaves two of half that.
+constexpr std::uint32_t kRunCapacity = 64;
+// Runs built by appending are left room for later insertions.
+constexpr std::uint32_t kAppendFill = 48;
+constexpr std::size_t kBlock = 4096;
+
+}  // namespace
+
+struct CandidateSet::Run
+{
+  std::uint32_t size = 0;
+  Key keys[kRunCapacity];
+};
+
+namespace {
+
+template <typename K>
+K keyOf(const Edge& edge, Edge* where)
+{
+  const double rank = Edge::rank(edge.cost);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &rank, sizeof bits);
+  K key;
+  key.primary = bits | (edge.flag ? std::uint64_t(1) << 63 : 0);
+  key.length = edge.length;
+  key.first = edge.first;
+  key.second = edge.second;
+  key.edge = where;
+  return key;
+}
+
+// Edge::operator< on the compact keys.
+template <typename K>
+bool before(const K& a, const K& b)
+{
+  if (a.primary != b.primary)
+    return a.primary < b.primary;
+  if (a.length != b.length)
+    return a.length < b.length;
+  const std::less<const QRNMeshVert*> earlier;
+  if (a.first != b.first)
+    return earlier(a.first, b.first);
+  return earlier(a.second, b.second);
+}
+
+}  // namespace
+
+CandidateSet::CandidateSet() = default;
+CandidateSet::~CandidateSet() = default;
+
+CandidateSet::const_iterator& CandidateSet::const_iterator::operator++()
+{
+  at = set->next(at);
+  return *this;
+}
+
+const Edge* CandidateSet::const_iterator::get() const
+{
+  return set->at(at);
+}
+
+CandidateSet::Cursor CandidateSet::next(Cursor c) const
+{
+  if (++c.index >= runs[c.run]->size)
+    return Cursor{c.run + 1, 0};
+  return c;
+}
+
+const Edge* CandidateSet::at(const Cursor& c) const
+{
+  return runs[c.run]->keys[c.index].edge;
+}
+
+std::size_t CandidateSet::runFor(const Key& key) const
+{
+  const auto after = std::upper_bound(firsts.begin(), firsts.end(), key, before<Key>);
+  return after == firsts.begin() ? 0 : static_cast<std::size_t>(after - firsts.begin()) - 1;
+}
+
+CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
+{
+  const Key key = keyOf<Key>(*edge, nullptr);
+  const std::size_t r = runFor(key);
+  const Run& run = *runs[r];
+  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before<Key>);
+  assert(where != run.keys + run.size && where->edge == edge);
+  return Cursor{r, static_cast<std::uint32_t>(where - run.keys)};
+}
+
+Edge* CandidateSet::make(const Edge& edge)
+{
+  Edge* made = nullptr;
+  if (!freed.empty()) {
+    made = freed.back();
+    freed.pop_back();
+  } else {
+    if (blocks.empty() || usedInLastBlock == kBlock) {
+      blocks.emplace_back(new Edge[kBlock]);
+      usedInLastBlock = 0;
+    }
+    made = &blocks.back()[usedInLastBlock++];
+  }
+  *made = edge;
+  ++count;
+  return made;
+}
+
+void CandidateSet::refreshFirst(std::size_t run)
+{
+  firsts[run] = runs[run]->keys[0];
+}
+
+void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
+{
+  if (runs[r]->size == kRunCapacity) {
+    // The upper half into a new run after this one.
+    auto upper = std::make_unique<Run>();
+    Run& lower = *runs[r];
+    const std::uint32_t half = kRunCapacity / 2;
+    upper->size = kRunCapacity - half;
+    std::copy(lower.keys + half, lower.keys + kRunCapacity, upper->keys);
+    lower.size = half;
+    runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
+    firsts.insert(firsts.begin() + static_cast<std::ptrdiff_t>(r) + 1, runs[r + 1]->keys[0]);
+    if (index > half) {
+      ++r;
+      index -= half;
+    }
+  }
+  Run& run = *runs[r];
+  std::copy_backward(run.keys + index, run.keys + run.size, run.keys + run.size + 1);
+  run.keys[index] = key;
+  ++run.size;
+  if (index == 0)
+    refreshFirst(r);
+}
+
+std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
+{
+  Key key = keyOf<Key>(edge, nullptr);
+  if (runs.empty()) {
+    runs.push_back(std::make_unique<Run>());
+    firsts.emplace_back();
+  }
+  const std::size_t r = runFor(key);
+  const Run& run = *runs[r];
+  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before<Key>);
+  if (where != run.keys + run.size && !before(key, *where))
+    return {where->edge, false};
+  key.edge = make(edge);
+  insertAt(r, static_cast<std::uint32_t>(where - run.keys), key);
+  return {key.edge, true};
+}
+
+std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
+{
+  Key key = keyOf<Key>(edge, nullptr);
+  if (!runs.empty()) {
+    const Run& last = *runs.back();
+    if (!before(last.keys[last.size - 1], key))
+      return insert(edge);
+  }
+  if (runs.empty() || runs.back()->size >= kAppendFill) {
+    runs.push_back(std::make_unique<Run>());
+    firsts.emplace_back();
+  }
+  key.edge = make(edge);
+  insertAt(runs.size() - 1, runs.back()->size, key);
+  return {key.edge, true};
+}
+
+void CandidateSet::erase(const Edge* edge)
+{
+  const Cursor c = find(edge);
+  Run& run = *runs[c.run];
+  std::copy(run.keys + c.index + 1, run.keys + run.size, run.keys + c.index);
+  --run.size;
+  if (run.size == 0) {
+    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(c.run));
+    firsts.erase(firsts.begin() + static_cast<std::ptrdiff_t>(c.run));
+  } else if (c.index == 0) {
+    refreshFirst(c.run);
+  }
+  freed.push_back(const_cast<Edge*>(edge));
+  --count;
+}
+
+void CandidateSet::clear()
+{
+  runs.clear();
+  firsts.clear();
+  blocks.clear();
+  freed.clear();
+  usedInLastBlock = 0;
+  count = 0;
+}
