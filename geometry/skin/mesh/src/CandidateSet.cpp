@@ -38,19 +38,24 @@ K keyOf(const Edge& edge, Edge* where)
   return key;
 }
 
-// Edge::operator< on the compact keys.
-template <typename K>
-bool before(const K& a, const K& b)
+// Edge::operator< on the compact keys (an object, so that the searches
+// compare inline).
+struct Before
 {
-  if (a.primary != b.primary)
-    return a.primary < b.primary;
-  if (a.length != b.length)
-    return a.length < b.length;
-  const std::less<const QRNMeshVert*> earlier;
-  if (a.first != b.first)
-    return earlier(a.first, b.first);
-  return earlier(a.second, b.second);
-}
+  template <typename K>
+  bool operator()(const K& a, const K& b) const
+  {
+    if (a.primary != b.primary)
+      return a.primary < b.primary;
+    if (a.length != b.length)
+      return a.length < b.length;
+    const std::less<const QRNMeshVert*> earlier;
+    if (a.first != b.first)
+      return earlier(a.first, b.first);
+    return earlier(a.second, b.second);
+  }
+};
+constexpr Before before;
 
 }  // namespace
 
@@ -82,7 +87,7 @@ const Edge* CandidateSet::at(const Cursor& c) const
 
 std::size_t CandidateSet::runFor(const Key& key) const
 {
-  const auto after = std::upper_bound(firsts.begin(), firsts.end(), key, before<Key>);
+  const auto after = std::upper_bound(firsts.begin(), firsts.end(), key, before);
   return after == firsts.begin() ? 0 : static_cast<std::size_t>(after - firsts.begin()) - 1;
 }
 
@@ -91,7 +96,7 @@ CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
   const Key key = keyOf<Key>(*edge, nullptr);
   const std::size_t r = runFor(key);
   const Run& run = *runs[r];
-  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before<Key>);
+  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
   assert(where != run.keys + run.size && where->edge == edge);
   return Cursor{r, static_cast<std::uint32_t>(where - run.keys)};
 }
@@ -153,7 +158,7 @@ std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
   }
   const std::size_t r = runFor(key);
   const Run& run = *runs[r];
-  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before<Key>);
+  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
   if (where != run.keys + run.size && !before(key, *where))
     return {where->edge, false};
   key.edge = make(edge);
@@ -192,6 +197,23 @@ void CandidateSet::erase(const Edge* edge)
   }
   freed.push_back(const_cast<Edge*>(edge));
   --count;
+}
+
+std::vector<std::uint32_t> CandidateSet::sortedOrder(const std::vector<Edge>& edges)
+{
+  struct Indexed
+  {
+    Key key;
+    std::uint32_t index;
+  };
+  std::vector<Indexed> keys(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k)
+    keys[k] = Indexed{keyOf<Key>(edges[k], nullptr), static_cast<std::uint32_t>(k)};
+  std::stable_sort(keys.begin(), keys.end(), [](const Indexed& a, const Indexed& b) { return before(a.key, b.key); });
+  std::vector<std::uint32_t> order(edges.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    order[k] = keys[k].index;
+  return order;
 }
 
 void CandidateSet::clear()

@@ -125,10 +125,7 @@ bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
   // Into the set in its own order, each after the last (no search down the
   // tree); the vertices list them in the order they were made, and of
   // equivalent candidates the first made goes in, as one by one.
-  std::vector<std::uint32_t> order(made.size());
-  for (std::uint32_t k = 0; k < order.size(); ++k)
-    order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return made[x] < made[y]; });
+  const std::vector<std::uint32_t> order = CandidateSet::sortedOrder(made);
   std::vector<const Edge*> placed(made.size(), nullptr);
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (k > 0 && !(made[order[k - 1]] < made[order[k]]))

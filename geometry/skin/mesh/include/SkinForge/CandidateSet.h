@@ -72,6 +72,9 @@ public:
   // (no search), as insert otherwise.
   std::pair<const Edge*, bool> append(const Edge& edge);
   void erase(const Edge* edge);
+  // The order std::stable_sort by Edge::operator< gives `edges`, found on
+  // their compact keys side by side in memory.
+  static std::vector<std::uint32_t> sortedOrder(const std::vector<Edge>& edges);
   void clear();
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
