@@ -7,7 +7,10 @@
 
 namespace {
 
-// A run spans 40 cache lines; a split leaves two of half that.
+// A run spans 40 cache lines; a split leaves two of half that. An erased
+// candidate leaves its key in place, marked (no candidate), so that the run
+// stays sorted and a later insertion nearby fills the gap instead of moving
+// the run's tail.
 constexpr std::uint32_t kRunCapacity = 64;
 // Runs built by appending are left room for later insertions.
 constexpr std::uint32_t kAppendFill = 48;
@@ -18,6 +21,8 @@ constexpr std::size_t kBlock = 4096;
 struct CandidateSet::Run
 {
   std::uint32_t size = 0;
+  // The keys that name a candidate; a run with none is removed.
+  std::uint32_t live = 0;
   Key keys[kRunCapacity];
 };
 
@@ -73,11 +78,26 @@ const Edge* CandidateSet::const_iterator::get() const
   return set->at(at);
 }
 
+CandidateSet::Cursor CandidateSet::liveFrom(Cursor c) const
+{
+  for (; c.run < runs.size(); ++c.run, c.index = 0) {
+    const Run& run = *runs[c.run];
+    for (; c.index < run.size; ++c.index)
+      if (run.keys[c.index].edge)
+        return c;
+  }
+  return past();
+}
+
+CandidateSet::Cursor CandidateSet::first() const
+{
+  return liveFrom(Cursor{});
+}
+
 CandidateSet::Cursor CandidateSet::next(Cursor c) const
 {
-  if (++c.index >= runs[c.run]->size)
-    return Cursor{c.run + 1, 0};
-  return c;
+  ++c.index;
+  return liveFrom(c);
 }
 
 const Edge* CandidateSet::at(const Cursor& c) const
@@ -126,7 +146,45 @@ void CandidateSet::refreshFirst(std::size_t run)
 
 void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
 {
-  if (runs[r]->size == kRunCapacity) {
+  {
+    // Into the nearest gap, or at the end of a run with room, whichever
+    // moves fewer keys; a gap at the place or just before it moves none.
+    Run& run = *runs[r];
+    std::uint32_t best = kRunCapacity + 1;
+    std::uint32_t gap = 0;
+    bool right = true;
+    if (run.size < kRunCapacity) {
+      best = run.size - index;
+      gap = run.size;
+    }
+    for (std::uint32_t k = index; k < run.size && k - index < best; ++k)
+      if (!run.keys[k].edge) {
+        best = k - index;
+        gap = k;
+      }
+    for (std::uint32_t k = index; k > 0 && index - k < best; --k)
+      if (!run.keys[k - 1].edge) {
+        best = index - k;
+        gap = k - 1;
+        right = false;
+      }
+    if (best <= kRunCapacity) {
+      if (right) {
+        if (gap == run.size)
+          ++run.size;
+        std::copy_backward(run.keys + index, run.keys + gap, run.keys + gap + 1);
+        run.keys[index] = key;
+      } else {
+        std::copy(run.keys + gap + 1, run.keys + index, run.keys + gap);
+        run.keys[index - 1] = key;
+      }
+      ++run.live;
+      refreshFirst(r);
+      return;
+    }
+  }
+  {
+    // A full run of candidates: the upper half into a new run after it.
     // The upper half into a new run after this one.
     auto upper = std::make_unique<Run>();
     Run& lower = *runs[r];
@@ -134,6 +192,8 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
     upper->size = kRunCapacity - half;
     std::copy(lower.keys + half, lower.keys + kRunCapacity, upper->keys);
     lower.size = half;
+    upper->live = upper->size;
+    lower.live = half;
     runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
     firsts.insert(firsts.begin() + static_cast<std::ptrdiff_t>(r) + 1, runs[r + 1]->keys[0]);
     if (index > half) {
@@ -145,8 +205,8 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
   std::copy_backward(run.keys + index, run.keys + run.size, run.keys + run.size + 1);
   run.keys[index] = key;
   ++run.size;
-  if (index == 0)
-    refreshFirst(r);
+  ++run.live;
+  refreshFirst(r);
 }
 
 std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
@@ -159,7 +219,7 @@ std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
   const std::size_t r = runFor(key);
   const Run& run = *runs[r];
   const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
-  if (where != run.keys + run.size && !before(key, *where))
+  if (where != run.keys + run.size && where->edge && !before(key, *where))
     return {where->edge, false};
   key.edge = make(edge);
   insertAt(r, static_cast<std::uint32_t>(where - run.keys), key);
@@ -187,13 +247,13 @@ void CandidateSet::erase(const Edge* edge)
 {
   const Cursor c = find(edge);
   Run& run = *runs[c.run];
-  std::copy(run.keys + c.index + 1, run.keys + run.size, run.keys + c.index);
-  --run.size;
-  if (run.size == 0) {
+  run.keys[c.index].edge = nullptr;
+  if (--run.live == 0) {
     runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(c.run));
     firsts.erase(firsts.begin() + static_cast<std::ptrdiff_t>(c.run));
-  } else if (c.index == 0) {
-    refreshFirst(c.run);
+  } else {
+    while (!run.keys[run.size - 1].edge)
+      --run.size;
   }
   freed.push_back(const_cast<Edge*>(edge));
   --count;

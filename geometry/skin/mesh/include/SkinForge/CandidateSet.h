@@ -79,11 +79,11 @@ public:
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
 
-  const_iterator begin() const { return const_iterator(this, Cursor{}); }
+  const_iterator begin() const { return const_iterator(this, first()); }
   const_iterator end() const { return const_iterator(this, past()); }
   // The walk: the first place, the next one, the candidate at a place, and
   // the place of a candidate held (found again after the set changed).
-  Cursor first() const { return Cursor{}; }
+  Cursor first() const;
   Cursor past() const { return Cursor{runs.size(), 0}; }
   bool atEnd(const Cursor& c) const { return c.run >= runs.size(); }
   Cursor next(Cursor c) const;
@@ -96,6 +96,8 @@ private:
   std::size_t runFor(const Key& key) const;
   void insertAt(std::size_t run, std::uint32_t index, const Key& key);
   void refreshFirst(std::size_t run);
+  // The first place at or after c that names a candidate.
+  Cursor liveFrom(Cursor c) const;
 
   std::vector<std::unique_ptr<Run>> runs;
   // Each run's first key, for the directory search.
