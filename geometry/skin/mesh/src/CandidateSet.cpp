@@ -21,7 +21,8 @@ constexpr std::size_t kBlock = 4096;
 struct CandidateSet::Run
 {
   std::uint32_t size = 0;
-  // The keys that name a candidate; a run with none is removed.
+  // The keys that name a candidate; a run left with none stays, empty,
+  // until the directory sheds its empty runs at once.
   std::uint32_t live = 0;
   Key keys[kRunCapacity];
 };
@@ -91,7 +92,9 @@ CandidateSet::Cursor CandidateSet::liveFrom(Cursor c) const
 
 CandidateSet::Cursor CandidateSet::first() const
 {
-  return liveFrom(Cursor{});
+  const Cursor c = liveFrom(Cursor{front, 0});
+  front = c.run;
+  return c;
 }
 
 CandidateSet::Cursor CandidateSet::next(Cursor c) const
@@ -146,6 +149,9 @@ void CandidateSet::refreshFirst(std::size_t run)
 
 void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
 {
+  if (runs[r]->live == 0)
+    --emptyRuns;
+  front = std::min(front, r);
   {
     // Into the nearest gap, or at the end of a run with room, whichever
     // moves fewer keys; a gap at the place or just before it moves none.
@@ -215,6 +221,7 @@ std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
   if (runs.empty()) {
     runs.push_back(std::make_unique<Run>());
     firsts.emplace_back();
+    ++emptyRuns;
   }
   const std::size_t r = runFor(key);
   const Run& run = *runs[r];
@@ -231,12 +238,13 @@ std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
   Key key = keyOf<Key>(edge, nullptr);
   if (!runs.empty()) {
     const Run& last = *runs.back();
-    if (!before(last.keys[last.size - 1], key))
+    if (last.size == 0 || !before(last.keys[last.size - 1], key))
       return insert(edge);
   }
   if (runs.empty() || runs.back()->size >= kAppendFill) {
     runs.push_back(std::make_unique<Run>());
     firsts.emplace_back();
+    ++emptyRuns;
   }
   key.edge = make(edge);
   insertAt(runs.size() - 1, runs.back()->size, key);
@@ -249,8 +257,11 @@ void CandidateSet::erase(const Edge* edge)
   Run& run = *runs[c.run];
   run.keys[c.index].edge = nullptr;
   if (--run.live == 0) {
-    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(c.run));
-    firsts.erase(firsts.begin() + static_cast<std::ptrdiff_t>(c.run));
+    // Its first key stays in the directory, still below every key of the
+    // runs after it: a candidate may come into the run again.
+    run.size = 0;
+    if (++emptyRuns * 2 > runs.size())
+      shedEmptyRuns();
   } else {
     while (!run.keys[run.size - 1].edge)
       --run.size;
@@ -276,8 +287,25 @@ std::vector<std::uint32_t> CandidateSet::sortedOrder(const std::vector<Edge>& ed
   return order;
 }
 
+void CandidateSet::shedEmptyRuns()
+{
+  std::size_t kept = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    if (runs[r]->live > 0) {
+      runs[kept] = std::move(runs[r]);
+      firsts[kept] = firsts[r];
+      ++kept;
+    }
+  runs.resize(kept);
+  firsts.resize(kept);
+  emptyRuns = 0;
+  front = 0;
+}
+
 void CandidateSet::clear()
 {
+  front = 0;
+  emptyRuns = 0;
   runs.clear();
   firsts.clear();
   blocks.clear();

@@ -113,7 +113,7 @@ TEST(CandidateSetTest, SameOrderAndRefusalsAsTheStdSet)
       }
       expectSameOrder(mine, reference, where + ", appended");
       for (int step = 0; step < 4000; ++step) {
-        std::uniform_int_distribution<int> what(0, 9);
+        std::uniform_int_distribution<int> what(0, 11);
         const int choice = what(random);
         if (choice < 5 || held.empty()) {
           const Edge e = draw(random, mix);
@@ -123,9 +123,19 @@ TEST(CandidateSetTest, SameOrderAndRefusalsAsTheStdSet)
           ASSERT_TRUE(same(*made, *theirs)) << where << ", step " << step;
           if (added)
             held.push_back(made);
-        } else if (choice < 9) {
+        } else if (choice < 10) {
+          // Any candidate, or the first as a collapse takes it (the runs
+          // at the front empty, and later candidates may come before the
+          // rest again).
           std::uniform_int_distribution<std::size_t> pick(0, held.size() - 1);
-          const std::size_t k = pick(random);
+          std::size_t k = pick(random);
+          if (choice >= 8) {
+            ASSERT_FALSE(mine.atEnd(mine.first())) << where;
+            const Edge* front = mine.at(mine.first());
+            ASSERT_TRUE(same(*front, *reference.begin())) << where << ", step " << step;
+            k = static_cast<std::size_t>(std::find(held.begin(), held.end(), front) - held.begin());
+            ASSERT_LT(k, held.size()) << where;
+          }
           const Edge* gone = held[k];
           ASSERT_EQ(reference.erase(*gone), 1u) << where << ", step " << step;
           mine.erase(gone);

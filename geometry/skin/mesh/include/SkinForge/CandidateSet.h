@@ -98,6 +98,8 @@ private:
   void refreshFirst(std::size_t run);
   // The first place at or after c that names a candidate.
   Cursor liveFrom(Cursor c) const;
+  // Takes the empty runs out of the directory in one pass.
+  void shedEmptyRuns();
 
   std::vector<std::unique_ptr<Run>> runs;
   // Each run's first key, for the directory search.
@@ -106,4 +108,7 @@ private:
   std::size_t usedInLastBlock = 0;
   std::vector<Edge*> freed;
   std::size_t count = 0;
+  // Every run before this one is empty (the walk's start, kept).
+  mutable std::size_t front = 0;
+  std::size_t emptyRuns = 0;
 };
