@@ -120,8 +120,11 @@ bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
       const QRNReal2D p0 = s.startPoint().coord(), p1 = s.endPoint().coord();
       const QRNReal2D q0 = u.startPoint().coord(), q1 = u.endPoint().coord();
       const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = q1.x - q0.x, by = q1.y - q0.y;
-      const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-      if (la > 0.0 && lb > 0.0) {
+      // Square roots rather than hypot: the margin covers their rounding, and
+      // lengths whose squares overflow or vanish are left to turnAngle.
+      const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
+      const double la = std::sqrt(la2), lb = std::sqrt(lb2);
+      if (la2 > 0.0 && lb2 > 0.0 && la2 < 1e300 && lb2 < 1e300) {
         const double far = 1.0 + std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(q0.x), std::fabs(q0.y)});
         const double margin = 1e-12 + 1e-14 * far * (1.0 / la + 1.0 / lb);
         const double c = (ax * bx + ay * by) / (la * lb);

@@ -21,10 +21,19 @@ using steps::finite;
 
 bool finiteCurve(const Curve2D& c)
 {
-  // A planar polyline's vertices are read in place, without a handle a point.
-  if (const PolyLineEuclidean2D* planar = planarCurveOf(c).polyline) {
+  // A planar polyline's vertices and a planar segment's ends are read in place,
+  // without a handle a point.
+  const PlanarCurve view = planarCurveOf(c);
+  if (const PolyLineEuclidean2D* planar = view.polyline) {
     const std::vector<PointEuclidean2D>& vertices = planar->vertices();
     return std::all_of(vertices.begin(), vertices.end(), [](const PointEuclidean2D& p) { return finite(p.coord()); });
+  }
+  if (const SegmentEuclidean2D* segment = view.segment) {
+    // The segment's box is its ends'; its middle point, as the handle makes it,
+    // overflows where the ends' sum does.
+    const QRNReal2D a = segment->startPoint().coord();
+    const QRNReal2D b = segment->endPoint().coord();
+    return finite(a) && finite(b) && finite(QRNReal2D{(a.x + b.x) * 0.5, (a.y + b.y) * 0.5});
   }
   if (c.isPolyLine()) {
     for (const Point2D& p : c.toPolyLine().getPoints())

@@ -1,6 +1,7 @@
 #include "LinkedCellGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -9,6 +10,9 @@ namespace details {
 LinkedCellGrid::LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells)
   : m_x0(lo.x), m_y0(lo.y), m_shape(gridShape(lo, hi, cells, 1u << 21))
 {
+  // Sides too small to invert put every box in the first column or row.
+  m_inverseWidth = std::isfinite(1.0 / m_shape.cw) ? 1.0 / m_shape.cw : 0.0;
+  m_inverseHeight = std::isfinite(1.0 / m_shape.ch) ? 1.0 / m_shape.ch : 0.0;
   m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
 }
 

@@ -31,10 +31,14 @@ private:
     std::uint32_t id;
     std::uint32_t next;
   };
-  int column(double x) const { return gridCell(x, m_x0, m_shape.cw, m_shape.nx); }
-  int row(double y) const { return gridCell(y, m_y0, m_shape.ch, m_shape.ny); }
+  // Scaled by the cells' inverse sides rather than divided: a lookup made of four
+  // divisions waited on them. Filling and searching share the one scaling, which
+  // keeps the cells' order, so a box meets the cells of every box it overlaps.
+  int column(double x) const { return gridCell((x - m_x0) * m_inverseWidth, 0.0, 1.0, m_shape.nx); }
+  int row(double y) const { return gridCell((y - m_y0) * m_inverseHeight, 0.0, 1.0, m_shape.ny); }
 
   double m_x0 = 0.0, m_y0 = 0.0;
+  double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
   GridShape m_shape;
   std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
   std::vector<Link> m_links;

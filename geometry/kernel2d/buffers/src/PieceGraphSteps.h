@@ -270,6 +270,39 @@ GraphPiece<C>* splitPiece(BasicPieceGraph<C>& graph, GraphPiece<C>* piece, Graph
   return n;
 }
 
+// Whether the curve holds the point, and then the point's parameter in t.
+inline bool containsAt(const Curve2D& curve, const Point2D& p, double& t)
+{
+  if (!curve.contains(p))
+    return false;
+  t = curve.parameterAt(p);
+  return true;
+}
+
+inline bool containsAt(const PlanarCurveValue& curve, const PointEuclidean2D& p, double& t)
+{
+  return curve.containsAt(p, t);
+}
+
+inline bool passesEachPointOnce(const Curve2D& curve)
+{
+  return curve.isSegment() || curve.isArc();
+}
+
+inline bool passesEachPointOnce(const PlanarCurveValue& curve)
+{
+  return curve.isSegment() || curve.isArc();
+}
+
+template <class C>
+bool endsAPiece(const GraphEdge<C>* edge, const GraphVertex<C>* vertex)
+{
+  for (const GraphPiece<C>* q : edge->pieces)
+    if (q->start == vertex || q->end == vertex)
+      return true;
+  return false;
+}
+
 template <class C>
 void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>* edge)
 {
@@ -278,10 +311,14 @@ void splitEdgeAt(BasicPieceGraph<C>& graph, GraphVertex<C>* vertex, GraphEdge<C>
   // An edge still whole is never cut at its own ends.
   if (edge->pieces.size() == 1 && (vertex == edge->pieces.front()->start || vertex == edge->pieces.front()->end))
     return;
+  // A segment or an arc passes a point once: at an end of one of its pieces the
+  // point's parameter falls only in pieces that end there, which it cannot cut.
+  if (passesEachPointOnce(edge->curve) && endsAPiece(edge, vertex))
+    return;
   try {
-    if (!edge->curve.contains(vertex->point))
+    double t = 0.0;
+    if (!containsAt(edge->curve, vertex->point, t))
       return;
-    const double t = edge->curve.parameterAt(vertex->point);
     // The list grows while it is walked only after the split that ends the walk.
     for (std::size_t i = 0; i < edge->pieces.size(); ++i) {
       GraphPiece<C>* q = edge->pieces[i];

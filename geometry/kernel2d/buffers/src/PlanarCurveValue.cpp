@@ -91,13 +91,22 @@ double PlanarCurveValue::parameterAt(const Point& p) const
 
 bool PlanarCurveValue::contains(const Point& p) const
 {
-  // A point within the tolerance of a polyline lies in one of its segments' boxes
-  // widened by the tolerance: the box search answers most points far cheaper than
-  // the nearest-point search.
-  if (isPolyLine() &&
-      toPolyLine().getInterestingSegments(BoxEuclidean2D(p.coord()).fatten(2.0 * tolerance)).empty())
-    return false;
+  // A polyline's box search answers most points far cheaper than its nearest-point
+  // search.
+  double t = 0.0;
+  if (isPolyLine())
+    return toPolyLine().containsAt(p, t);
   return SK_VISIT(c.contains(p));
+}
+
+bool PlanarCurveValue::containsAt(const Point& p, double& t) const
+{
+  if (isPolyLine())
+    return toPolyLine().containsAt(p, t);
+  if (!SK_VISIT(c.contains(p)))
+    return false;
+  t = SK_VISIT(c.parameterAt(p));
+  return true;
 }
 
 LineEuclidean2D PlanarCurveValue::tangent(double t) const

@@ -57,6 +57,8 @@ public:
   Point evaluateAt(double t) const;
   double parameterAt(const Point& p) const;
   bool contains(const Point& p) const;
+  // contains(p), and where it holds parameterAt(p) in t.
+  bool containsAt(const Point& p, double& t) const;
   LineEuclidean2D tangent(double t) const;
   LineEuclidean2D tangent(const Point& p) const;
   double length() const;

@@ -232,6 +232,17 @@ PointEuclidean2D PolyLineEuclidean2D::nearestPointAndTract(const PointEuclidean2
 
 bool PolyLineEuclidean2D::contains(const PointEuclidean2D& p) const { return findNearest(p).distance < tolerance; }
 
+bool PolyLineEuclidean2D::containsAt(const PointEuclidean2D& p, double& t) const
+{
+  if (index().search(BoxEuclidean2D(p.coord()).fatten(2.0 * tolerance)).empty())
+    return false;
+  const PolyLineEucNearestPoint r = findNearest(p);
+  if (!(r.distance < tolerance))
+    return false;
+  t = r.position / length();
+  return true;
+}
+
 bool PolyLineEuclidean2D::isVertexPoint(const PointEuclidean2D& p, int& index) const
 {
   return details::ChainAlgorithms<PolyLineEuclidean2D>::isVertexPoint(*this, p, index);

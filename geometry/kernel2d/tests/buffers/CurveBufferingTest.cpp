@@ -459,6 +459,8 @@ TEST(CurveBuffering, BadInput)
     {"arc radius", [](double v) { bufferizeCurves({Curve2D(makeArc(pt(0, 0), pt(v, 0), 2.0, false))}, 1.0); }},
     {"hall way point", [](double v) { makeHallWay({seg(0, 0, 1, 0), seg(1, 0, v, 1)}, 1.0); }},
     {"offset line point", [](double v) { bufferizeCurves({seg(0, v, 1, 0)}, 1.0); }},
+    // Finite ends whose middle point overflows.
+    {"segment's middle", [](double) { bufferizeCurveChain({seg(1.7e308, 0, 1.7e308, 1)}, 1.0); }},
   };
   for (const Row& r : rows)
     for (const double v : {nan, inf, -inf}) {

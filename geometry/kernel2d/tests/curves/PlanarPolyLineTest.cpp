@@ -308,6 +308,33 @@ TEST(PlanarPolyLine, IndexMatchesBruteForce)
   }
 }
 
+// The one-search lookup answers as contains and then parameterAt, on the sides,
+// around the tolerance and past twice it (where only the box search answers).
+TEST(PlanarPolyLine, ContainsAtAnswersAsContainsThenParameterAt)
+{
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double offsets[] = {0.0, 0.5, 0.999, 1.001, 1.5, 1.999, 2.001, 3.0, 1e6};
+  for (int k = 0; k < 10; ++k) {
+    const PL line = randomPolyLine(rng, 50, 100.0);
+    const std::vector<S> sides = line.getSegments();
+    for (const S& side : sides)
+      for (const double offset : offsets) {
+        const double along = u(rng);
+        const P foot = side.evaluateAt(along);
+        const QRNReal2D n = side.tangent(along).rotate(M_PI / 2).direction();
+        const P q(foot.x() + offset * tolerance * n.x, foot.y() + offset * tolerance * n.y);
+        double t = -1.0;
+        const bool at = line.containsAt(q, t);
+        ASSERT_EQ(at, line.contains(q)) << "offset " << offset;
+        if (at)
+          EXPECT_EQ(t, line.parameterAt(q)) << "offset " << offset;
+        else
+          EXPECT_EQ(t, -1.0);
+      }
+  }
+}
+
 TEST(PlanarPolyLine, AgainstGeos)
 {
   std::mt19937 rng(5959);

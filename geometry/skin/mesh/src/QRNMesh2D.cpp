@@ -12,6 +12,7 @@
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/SkinContext.h>
+#include <SkinForge/QRNVolumeTable.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>

@@ -9,6 +9,7 @@
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/SkinContext.h>
+#include <SkinForge/QRNVolumeTable.h>
 #include <SkinForge/QRNUSSCell.h>
 #include <SkinForge/QRNUSSGrid.h>
 #include <SurfKit/HtmlTable.h>

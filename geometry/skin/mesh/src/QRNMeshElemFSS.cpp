@@ -11,6 +11,7 @@
 #include <SurfKit/QRNSurface.h>
 #include <SurfKit/TextHelpers.h>
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -214,4 +215,71 @@ void QRNMeshElem::loadFSSattributes()
   }
   for (const char* key : kFssKeys)
     a.remove(key);
+}
+
+// The frequency-selective surface (model/) laid on its one element: kept in
+// the mesh area, whose element it reads.
+int QRNFSS::layOnElement()
+{
+  if (SkinContext* skin = SkinContext::of(element ? SkinContext::skinOf(element->getParameters()) : nullptr))
+    skin->invalidateCheck(true);
+  const int count = element->numVerts;
+  if (count < 3 || count > 4)
+    return 0;
+  QRNReal3D v[4];
+  for (int k = 0; k < count; ++k) {
+    if (!element->verts[k])
+      return 0;
+    v[k] = element->verts[k]->coord();
+  }
+  const QRNReal3D c = element->getCentroid();
+  const QRNReal3D n = element->getNormal();
+  const QRNReal3D d = (v[1] - v[0]).versor();
+  const QRNReal3D t = n.cross(d);
+  QRNReal3D a = method == FSS_VERSOR ? (orientation.dot(d) * d + orientation.dot(t) * t).versor()
+                                     : n.cross(orientation).versor();
+  const QRNReal3D b = a.cross(n);
+  element->setFSSorientation(a);
+  const double w = cellWidth, h = cellHeight;
+  double bMax = -HUGE_VAL, bMin = HUGE_VAL, aMax = -HUGE_VAL, aMin = HUGE_VAL;
+  for (int k = 0; k < count; ++k) {
+    const double along = (v[k] - c).dot(b) / w, up = (v[k] - c).dot(a) / h;
+    bMax = std::max(bMax, along);
+    bMin = std::min(bMin, along);
+    aMax = std::max(aMax, up);
+    aMin = std::min(aMin, up);
+  }
+  const double tol = element->getParameters() ? element->getParameters()->meshTolerance : 1e-5;
+  const QRNReal3D first[3] = {v[0], v[1], v[2]};
+  const QRNReal3D second[3] = {v[2], v[3], v[0]};
+  const auto inside = [&](const QRNReal3D& q) {
+    return QRNMath::pointTriangleDistance(q, first, nullptr) < tol ||
+           (count == 4 && QRNMath::pointTriangleDistance(q, second, nullptr) < tol);
+  };
+  const auto attempt = [&](int i, int j) {
+    const QRNReal3D q = c + (i * w) * b + (j * h) * a;
+    if (!inside(q))
+      return;
+    if (i != 0 || j != 0) {
+      int corners = 0;
+      for (const double sb : {-0.5, 0.5})
+        for (const double sa : {-0.5, 0.5})
+          corners += inside(q + (sb * w) * b + (sa * h) * a) ? 1 : 0;
+      if (corners < 3)
+        return;
+    }
+    positions.push_back(q);
+    orientations.push_back(a);
+  };
+  const auto column = [&](int i) {
+    for (int j = 0; j < aMax; ++j)
+      attempt(i, j);
+    for (int j = -1; j > aMin; --j)
+      attempt(i, j);
+  };
+  for (int i = 0; i < bMax; ++i)
+    column(i);
+  for (int i = -1; i > bMin; --i)
+    column(i);
+  return 0;
 }

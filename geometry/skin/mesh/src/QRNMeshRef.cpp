@@ -269,3 +269,12 @@ void QRNMeshRef::cachingRefresh()
   forEachMesh2D(patchMeshes, [](QRNMesh2D* m) { refreshPaint(m); });
   forEachCanonical(canonicalObjects, [](QRNMeshCanonicalObj* c) { refreshPaint(c); });
 }
+
+// A canonical object (model/) placed by the reference that holds it: kept
+// beside the placement it reads.
+QRNReal3D QRNMeshCanonicalObj::placed(const QRNReal3D& point) const
+{
+  if (world || !meshRef)
+    return point;
+  return meshRef->transformModelPointToSpace(point);
+}

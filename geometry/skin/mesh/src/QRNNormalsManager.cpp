@@ -1,5 +1,6 @@
 #include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/QRNNormalsManager.h>
+#include <SkinForge/QRNVolumeTable.h>
 #include <SkinForge/SkinContext.h>
 
 #include <functional>

@@ -1,5 +1,7 @@
-// The copy of a translated patch's mesh onto the patch: a member of the
-// patch (model/) kept in the mesh area, the one it works in.
+// The copy of a translated patch's mesh onto the patch (with given settings
+// or the source mesh's own), and whether a patch of the same object is
+// meshed: members of the patch (model/) kept in the mesh area, the one they
+// work in.
 
 #include <SkinForge/QRNPatch.h>
 
@@ -82,4 +84,22 @@ int QRNPatch::getMeshFromPatch(QRNPatch* source, const QRNMesh2DSettings& settin
       mesh->insQuad(v[0], v[1], v[2], v[3]);
   }
   return mesh->numTriangles + mesh->numQuadrilaterals;
+}
+
+bool QRNPatch::isPartOfMeshedObject()
+{
+  for (QRNPatch* p : getPatchesOfSameObject()) {
+    if ((p->mesh && p->mesh->firstElement) || p->canonicalObj)
+      return true;
+  }
+  return false;
+}
+
+int QRNPatch::getMeshFromPatch(QRNPatch* source)
+{
+  if (!source || !source->mesh)
+    return 0;
+  QRNComputation computation;
+  const QRNMesh2DSettings settings = source->mesh->settings;
+  return getMeshFromPatch(source, settings, computation);
 }

@@ -4,9 +4,8 @@
 #include <SkinForge/SkinContext.h>
 
 #include <SkinForge/SkinForgeRuntime.h>
-#include <SkinForge/QRNMesh1D.h>
-#include <SkinForge/QRNMeshVert.h>
-#include <SkinForge/QRNMeshWire.h>
+
+#include "TubeEnds.h"
 
 #include <boost/any.hpp>
 
@@ -31,6 +30,7 @@ std::set<std::string>& QRNHarness::junctionNames = skinForgeRuntime().junctionNa
 using QRN::CompGeom::Mesher::HarnessJunction;
 using QRN::CompGeom::Mesher::HarnessStatus;
 using QRN::CompGeom::Mesher::HarnessTube;
+using SkinHarness::otherEnd;
 
 namespace {
 
@@ -92,27 +92,9 @@ bool tubeNumberOf(const AttributeImpl& attributes, int& number)
   return true;
 }
 
-QRNNode* otherEnd(QRNEdge* edge, QRNNode* node)
-{
-  if (edge->firstNode == node)
-    return edge->lastNode;
-  if (edge->lastNode == node)
-    return edge->firstNode;
-  return node;
-}
-
 int incidentCount(QRNNode* node)
 {
   return node ? static_cast<int>(node->incEdges.size()) : 0;
-}
-
-bool coincide(const QRNReal3D& a, const QRNReal3D& b)
-{
-  const QRNReal3D d = a - b;
-  for (int axis = 0; axis < 3; ++axis)
-    if (!(std::abs(d[axis]) < 1e-8))
-      return false;
-  return d.x * d.x + d.y * d.y + d.z * d.z < 1e-16;
 }
 
 }  // namespace
@@ -547,77 +529,6 @@ void QRNHarnessTube::reverse()
   setFirstJunction(oldLast, lastNumber);
   setLastJunction(oldFirst, firstNumber);
   orderState = 0;
-}
-
-double QRNHarnessTube::computeLenght() const
-{
-  double length = 0.0;
-  for (const QRNTubePart& part : parts) {
-    if (!part.edge || !part.edge->mesh)
-      continue;
-    for (const QRNMeshWire* w = part.edge->mesh->firstWire; w; w = w->next)
-      length += w->getLength();
-  }
-  return length;
-}
-
-bool QRNHarnessTube::getParametricPoint(double s, QRNReal3D& point)
-{
-  orderTubeParts();
-  const double length = computeLenght();
-  if (s > length - 1e-8) {
-    if (!lastJunction->node)
-      return false;
-    point = lastJunction->node->getCoord();
-    return true;
-  }
-  double t = 0.0;
-  QRNNode* c = firstJunction->node;
-  for (const QRNTubePart& part : parts) {
-    QRNEdge* edge = part.edge;
-    if (!edge || !c)
-      return false;
-    QRNNode* next = otherEnd(edge, c);
-    if (!edge->mesh || !edge->mesh->firstWire)
-      return false;
-    const QRNReal3D& cp = c->getCoord();
-    QRNMeshWire* w = edge->mesh->firstWire;
-    QRNMeshVert* entry = nullptr;
-    bool forward = true;
-    for (QRNMeshVert* v : w->verts)
-      if (!entry && v && coincide(v->position, cp))
-        entry = v;
-    if (!entry) {
-      while (w->next)
-        w = w->next;
-      for (QRNMeshVert* v : w->verts)
-        if (!entry && v && coincide(v->position, cp))
-          entry = v;
-      forward = false;
-    }
-    for (; w; w = forward ? w->next : w->previous) {
-      const double before = t;
-      t += w->getLength();
-      QRNMeshVert* other = nullptr;
-      if (w->verts[0] == entry)
-        other = w->verts[1];
-      else if (w->verts[1] == entry)
-        other = w->verts[0];
-      if (!entry || !other)
-        return false;
-      if (t > s) {
-        QRNReal3D d = other->position - entry->position;
-        const double n = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        d = n < 1e-16 ? QRNReal3D() : QRNReal3D(d.x / n, d.y / n, d.z / n);
-        const double k = s - before;
-        point = QRNReal3D(entry->position.x + k * d.x, entry->position.y + k * d.y, entry->position.z + k * d.z);
-        return true;
-      }
-      entry = other;
-    }
-    c = next;
-  }
-  return false;
 }
 
 // ----------------------------------------------------------------- harness

@@ -2,7 +2,6 @@
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLinkManager.h>
-#include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/SkinContext.h>
@@ -199,11 +198,7 @@ void QRNLink::copyPatchMesh(Patch* m)
         }
       }
     }
-    if (master->mesh) {
-      QRNComputation computation;
-      const QRNMesh2DSettings settings = master->mesh->settings;
-      patch->getMeshFromPatch(master, settings, computation);
-    }
+    patch->getMeshFromPatch(master);
   }
 }
 

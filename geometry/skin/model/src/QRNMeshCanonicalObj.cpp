@@ -4,7 +4,6 @@
 #include <SkinForge/QRNMeshCanonicalEllipse.h>
 #include <SkinForge/QRNMeshCanonicalNURBSSurface.h>
 #include <SkinForge/QRNMeshCanonicalSphere.h>
-#include <SkinForge/QRNMeshRef.h>
 #include <SurfKit/QRNBinaryStream.h>
 #include <SurfKit/QRNIOException.h>
 #include <SurfKit/QRNPainter.h>
@@ -105,13 +104,6 @@ void QRNMeshCanonicalObj::setMeshRef(QRNMeshRef* reference)
 {
   meshRef = reference;
   world = reference == nullptr;
-}
-
-QRNReal3D QRNMeshCanonicalObj::placed(const QRNReal3D& point) const
-{
-  if (world || !meshRef)
-    return point;
-  return meshRef->transformModelPointToSpace(point);
 }
 
 void QRNMeshCanonicalObj::drawWith(QRNPainter* painter, bool basic)

@@ -2,7 +2,6 @@
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
-#include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/SkinContext.h>
 #include <SkinForge/QRNTract.h>
@@ -159,15 +158,6 @@ std::vector<QRNPatch*> QRNPatch::getPatchesOfSameObject()
       break;
   }
   return result;
-}
-
-bool QRNPatch::isPartOfMeshedObject()
-{
-  for (QRNPatch* p : getPatchesOfSameObject()) {
-    if ((p->mesh && p->mesh->firstElement) || p->canonicalObj)
-      return true;
-  }
-  return false;
 }
 
 bool QRNPatch::isPartOfNonCompleteObject()

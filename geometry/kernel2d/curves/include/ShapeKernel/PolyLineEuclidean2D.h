@@ -96,6 +96,9 @@ public:
   // distance gets the distance from p, segment the index of the segment the point lies on.
   PointEuclidean2D nearestPointAndTract(const PointEuclidean2D& p, double& distance, int& segment) const;
   bool contains(const PointEuclidean2D& p) const;
+  // contains(p), and where it holds parameterAt(p) in t, from one nearest search;
+  // a point off every side's box widened by twice the tolerance needs none.
+  bool containsAt(const PointEuclidean2D& p, double& t) const;
   bool isVertexPoint(const PointEuclidean2D& p, int& index) const;
   bool isLyingOn(const LineEuclidean2D& line) const;
   PointEuclidean2D driftTo(const PointEuclidean2D& p, double distance) const;

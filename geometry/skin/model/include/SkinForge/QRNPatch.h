@@ -86,6 +86,9 @@ public:
   // A translated copy of a congruent patch's mesh: the element count, 0 (and
   // an empty mesh) when a vertex leaves this surface or cannot be found.
   int getMeshFromPatch(QRNPatch* source, const QRNMesh2DSettings& settings, QRNComputation& computation);
+  // The same with the source mesh's own settings; 0 when the source has no
+  // mesh.
+  int getMeshFromPatch(QRNPatch* source);
 
   // The FSS into the surface's attributes before saving, and back after reading.
   void writeFSSattributes();

@@ -9,7 +9,6 @@
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNUSSGrid.h>
-#include <SkinForge/QRNVolumeTable.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNBox.h>
 #include <SurfKit/QRNReal3D.h>
@@ -33,6 +32,7 @@ class QRNMeshWire;
 class QRNObject;
 class QRNPatch;
 class QRNSkin;
+class QRNVolumeTable;
 namespace QRN {
 namespace CompGeom {
 namespace Mesher {

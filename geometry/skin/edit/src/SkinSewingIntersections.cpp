@@ -3,6 +3,8 @@
 // edges (patch across patch). Splitting and attaching is left to the
 // incidence steps that follow.
 
+#include "SkinSewingIntersections.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -65,51 +67,54 @@ bool meetOffSharedEdges(QRNPatch* first, QRNPatch* second)
 
 }  // namespace
 
-bool QRNSkin::computePEIntersections(QRNComputation& computation, QRNPatch* patch, QRNEdge* edge)
+SkinSewingIntersections::SkinSewingIntersections(QRNSkin& skin) : skin(skin) {}
+
+bool SkinSewingIntersections::computePEIntersections(QRNComputation& computation, QRNPatch* patch, QRNEdge* edge)
 {
   if (!patch || !edge || !patch->surface || !edge->curve)
     return false;
-  if (!boxesOverlap(patch->getBox(), edge->getBox(), tolerance) || edge->belongsToTopologicalBoundaryOf(patch))
+  if (!QRNSkin::boxesOverlap(patch->getBox(), edge->getBox(), skin.getTolerance()) ||
+      edge->belongsToTopologicalBoundaryOf(patch))
     return false;
   PointArray found;
-  const int n = patch->intersects(edge, tolerance, found.points, computation);
+  const int n = patch->intersects(edge, skin.getTolerance(), found.points, computation);
   if (n <= 0 || !found.points)
     return false;
   for (int i = n - 1; i >= 0; --i) {
-    QRNNode* node = insNode(found.points[i], true);
+    QRNNode* node = skin.insNode(found.points[i], true);
     patch->insIncNode(node);
     node->insIncPatch(patch);
   }
   return true;
 }
 
-bool QRNSkin::computeEEIntersections(QRNComputation& computation, QRNEdge* first, QRNEdge* second)
+bool SkinSewingIntersections::computeEEIntersections(QRNComputation& computation, QRNEdge* first, QRNEdge* second)
 {
   if (!first || !second || !first->curve || !second->curve)
     return false;
-  if (!boxesOverlap(first->getBox(), second->getBox(), tolerance))
+  if (!QRNSkin::boxesOverlap(first->getBox(), second->getBox(), skin.getTolerance()))
     return false;
   PointArray found;
-  const int n = first->curve->intersects(second->curve, tolerance, found.points, computation);
+  const int n = first->curve->intersects(second->curve, skin.getTolerance(), found.points, computation);
   if (n <= 0 || !found.points)
     return false;
   for (int i = n - 1; i >= 0; --i)
-    insNode(found.points[i], true);
+    skin.insNode(found.points[i], true);
   return true;
 }
 
-bool QRNSkin::computePPIntersections(QRNComputation& computation, QRNPatch* first, QRNPatch* second,
-                                     bool adjacencyCheck)
+bool SkinSewingIntersections::computePPIntersections(QRNComputation& computation, QRNPatch* first, QRNPatch* second,
+                                                     bool adjacencyCheck)
 {
   if (!first || !second || first == second || !first->surface || !second->surface)
     return false;
-  if (!boxesOverlap(first->getBox(), second->getBox(), tolerance))
+  if (!QRNSkin::boxesOverlap(first->getBox(), second->getBox(), skin.getTolerance()))
     return false;
   if (adjacencyCheck && first->isAdjacentTo(second) && !meetOffSharedEdges(first, second))
     return false;
-  const std::vector<QRNLine*> curves = first->intersects(second, tolerance, computation);
+  const std::vector<QRNLine*> curves = first->intersects(second, skin.getTolerance(), computation);
   for (QRNLine* curve : curves) {
-    QRNEdge* edge = insCurve(curve, -1, nullptr, nullptr, nullptr);
+    QRNEdge* edge = skin.insCurve(curve, -1, nullptr, nullptr, nullptr);
     if (!edge)
       continue;
     for (QRNPatch* p : {first, second}) {
@@ -137,17 +142,17 @@ using SkinSewing::Pair;
 // Each pairing walks its outer list live and asks an index of its inner list
 // which elements can pass the pair's box test, in the inner list's order
 // (a pair failing it changes nothing); the progress still counts every pair.
-void QRNSkin::computePEIntersections(QRNComputation& computation)
+void SkinSewingIntersections::computePEIntersections(QRNComputation& computation)
 {
-  const double newEdges = tempEdgeList.size();
-  computation.setTotal(newEdges * tempPatchList.size() + newEdges * patchList.size() +
-                       static_cast<double>(edgeList.size()) * tempPatchList.size());
+  const double newEdges = skin.getTempEdgeList().size();
+  computation.setTotal(newEdges * skin.getTempPatchList().size() + newEdges * skin.getPatchList().size() +
+                       static_cast<double>(skin.getEdgeList().size()) * skin.getTempPatchList().size());
   computation.setProgress(0.0);
-  if (!peIntersections)
+  if (!skin.getPEIntersectionsMode())
     return;
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
-  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
       const double pairs = edges.size();
@@ -161,7 +166,7 @@ void QRNSkin::computePEIntersections(QRNComputation& computation)
             answer = computePEIntersections(pair, p, e) ? Pair::Acted : Pair::NoneByGeometry;
           }
           if (answer == Pair::Acted && sewn)
-            clearMesh(p, true);
+            skin.clearMesh(p, true);
         }
         ++tested;
         return computation.isCancelled() ? Pair::Stop : answer;
@@ -171,16 +176,17 @@ void QRNSkin::computePEIntersections(QRNComputation& computation)
       return !computation.addProgress(pairs - tested);
     });
   };
-  pairing(tempPatchList, tempEdgeList, fresh, false) && pairing(tempPatchList, edgeList, sewnEdges, false) &&
-      pairing(patchList, tempEdgeList, fresh, true);
+  pairing(skin.getTempPatchList(), skin.getTempEdgeList(), fresh, false) &&
+      pairing(skin.getTempPatchList(), skin.getEdgeList(), sewnEdges, false) &&
+      pairing(skin.getPatchList(), skin.getTempEdgeList(), fresh, true);
 }
 
-void QRNSkin::computeEEIntersections(QRNComputation& computation)
+void SkinSewingIntersections::computeEEIntersections(QRNComputation& computation)
 {
-  const unsigned n = tempEdgeList.size();
-  computation.setTotal(SkinSewing::halfSquare(n) + static_cast<double>(n) * edgeList.size());
+  const unsigned n = skin.getTempEdgeList().size();
+  computation.setTotal(SkinSewing::halfSquare(n) + static_cast<double>(n) * skin.getEdgeList().size());
   computation.setProgress(0.0);
-  if (!eeIntersections)
+  if (!skin.getEEIntersectionsMode())
     return;
   auto pair = [&](QRNEdge* a, QRNEdge* b) {
     bool made = false;
@@ -191,11 +197,11 @@ void QRNSkin::computeEEIntersections(QRNComputation& computation)
     return computation.isCancelled() ? Pair::Stop : made ? Pair::Acted : Pair::NoneByGeometry;
   };
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(tempEdgeList), tolerance, SkinSewing::twins);
-  BoxIndex<QRNEdge*> sewnEdges(boxedItems(edgeList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   // Each unordered pair of new edges once, the second after the first.
   long long place = 0;
-  const bool going = SkinSewing::walk(tempEdgeList, [&](QRNEdge* a) {
+  const bool going = SkinSewing::walk(skin.getTempEdgeList(), [&](QRNEdge* a) {
     const long long at = place++;
     const double pairs = static_cast<double>(n) - 1.0 - static_cast<double>(at);
     double tested = 0.0;
@@ -207,8 +213,8 @@ void QRNSkin::computeEEIntersections(QRNComputation& computation)
   });
   if (!going)
     return;
-  const double sewn = edgeList.size();
-  SkinSewing::walk(tempEdgeList, [&](QRNEdge* a) {
+  const double sewn = skin.getEdgeList().size();
+  SkinSewing::walk(skin.getTempEdgeList(), [&](QRNEdge* a) {
     double tested = 0.0;
     const bool going = sewnEdges.visit(a->getBox(), 0, kAnyKey, [&](int id) {
       ++tested;
@@ -218,13 +224,13 @@ void QRNSkin::computeEEIntersections(QRNComputation& computation)
   });
 }
 
-void QRNSkin::computePPIntersections(QRNComputation& computation,
-                                     ListImpl<QRN::CompGeom::Utility::Object*>* patchesToRebuild)
+void SkinSewingIntersections::computePPIntersections(QRNComputation& computation,
+                                                     ListImpl<QRN::CompGeom::Utility::Object*>* patchesToRebuild)
 {
-  const unsigned n = tempPatchList.size();
-  computation.setTotal(SkinSewing::halfSquare(n) + static_cast<double>(n) * patchList.size());
+  const unsigned n = skin.getTempPatchList().size();
+  computation.setTotal(SkinSewing::halfSquare(n) + static_cast<double>(n) * skin.getPatchList().size());
   computation.setProgress(0.0);
-  if (!ppIntersections)
+  if (!skin.getPPIntersectionsMode())
     return;
   auto pair = [&](QRNPatch* a, QRNPatch* b) {
     QRNSubComputation slice(computation, 1.0);
@@ -233,8 +239,8 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
   // Only edges come of this step: the patch lists stand still. A patch's
   // crossing with another reads the nodes and edges they share besides
   // their surfaces: twins answer alike only where they share none with it.
-  BoxIndex<QRNPatch*> fresh(boxedItems(tempPatchList), tolerance, SkinSewing::twins);
-  BoxIndex<QRNPatch*> sewnPatches(boxedItems(patchList), tolerance, SkinSewing::twins);
+  BoxIndex<QRNPatch*> fresh(boxedItems(skin.getTempPatchList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNPatch*> sewnPatches(boxedItems(skin.getPatchList()), skin.getTolerance(), SkinSewing::twins);
   const auto boundTo = [](QRNPatch* a, BoxIndex<QRNPatch*>& index) {
     std::vector<int> ids;
     const auto note = [&](QRNPatch* b) {
@@ -262,7 +268,7 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
     return std::binary_search(bound.begin(), bound.end(), id) ? Pair::NoneOther : Pair::NoneByGeometry;
   };
   long long place = 0;
-  const bool going = SkinSewing::walk(tempPatchList, [&](QRNPatch* a) {
+  const bool going = SkinSewing::walk(skin.getTempPatchList(), [&](QRNPatch* a) {
     const long long at = place++;
     const double pairs = static_cast<double>(n) - 1.0 - static_cast<double>(at);
     double tested = 0.0;
@@ -276,15 +282,15 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
   });
   if (!going)
     return;
-  const double sewn = patchList.size();
-  SkinSewing::walk(tempPatchList, [&](QRNPatch* a) {
+  const double sewn = skin.getPatchList().size();
+  SkinSewing::walk(skin.getTempPatchList(), [&](QRNPatch* a) {
     double tested = 0.0;
     const std::vector<int> bound = boundTo(a, sewnPatches);
     const bool going = sewnPatches.visit(a->getBox(), 0, kAnyKey, [&](int id) {
       QRNPatch* b = sewnPatches.item(id).object;
       const bool made = pair(a, b);
       if (made) {
-        clearMesh(b, true);
+        skin.clearMesh(b, true);
         if (patchesToRebuild)
           patchesToRebuild->pushBack(b);
       }
@@ -293,4 +299,36 @@ void QRNSkin::computePPIntersections(QRNComputation& computation,
     }, bound);
     return going && !computation.addProgress(sewn - tested);
   });
+}
+
+void QRNSkin::computePEIntersections(QRNComputation& computation)
+{
+  SkinSewingIntersections(*this).computePEIntersections(computation);
+}
+
+bool QRNSkin::computePEIntersections(QRNComputation& computation, QRNPatch* patch, QRNEdge* edge)
+{
+  return SkinSewingIntersections(*this).computePEIntersections(computation, patch, edge);
+}
+
+void QRNSkin::computeEEIntersections(QRNComputation& computation)
+{
+  SkinSewingIntersections(*this).computeEEIntersections(computation);
+}
+
+bool QRNSkin::computeEEIntersections(QRNComputation& computation, QRNEdge* first, QRNEdge* second)
+{
+  return SkinSewingIntersections(*this).computeEEIntersections(computation, first, second);
+}
+
+void QRNSkin::computePPIntersections(QRNComputation& computation,
+                                     ListImpl<QRN::CompGeom::Utility::Object*>* patchesToRebuild)
+{
+  SkinSewingIntersections(*this).computePPIntersections(computation, patchesToRebuild);
+}
+
+bool QRNSkin::computePPIntersections(QRNComputation& computation, QRNPatch* first, QRNPatch* second,
+                                     bool adjacencyCheck)
+{
+  return SkinSewingIntersections(*this).computePPIntersections(computation, first, second, adjacencyCheck);
 }

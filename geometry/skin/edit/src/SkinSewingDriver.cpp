@@ -4,6 +4,8 @@
 // unsewn into the main lists) but answers false, so that callers can tell
 // it from a finished one.
 
+#include "SkinSewingDriver.h"
+
 #include <SkinForge/QRNSkin.h>
 
 #include <SkinForge/QRNEdge.h>
@@ -14,6 +16,7 @@
 #include <SurfKit/QRNSurface.h>
 
 #include "SewingWalk.h"
+#include "SkinSplitting.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,10 +45,12 @@ void declareNew(ListImpl<T>& sewn, ListImpl<T>& fresh, const std::vector<const v
 
 }  // namespace
 
-bool QRNSkin::glueAll(QRNComputation& computation, QRNPatch* first, QRNPatch* second, bool markOldPatch)
+SkinSewingDriver::SkinSewingDriver(QRNSkin& skin) : skin(skin) {}
+
+bool SkinSewingDriver::glueAll(QRNComputation& computation, QRNPatch* first, QRNPatch* second, bool markOldPatch)
 {
-  if (cadSkin)
-    return insertNewEntitiesWithoutComputation();
+  if (skin.isCADskin())
+    return skin.insertNewEntitiesWithoutComputation();
   ObjectList rebuild;
   if (first)
     rebuild.pushBack(first);
@@ -54,16 +59,16 @@ bool QRNSkin::glueAll(QRNComputation& computation, QRNPatch* first, QRNPatch* se
   computation.setTotal(34.0);
   computation.setProgress(0.0);
   const std::function<void(QRNComputation&)> rows[] = {
-      [&](QRNComputation& c) { computeENIncidence(c); },
-      [&](QRNComputation& c) { computePEIncidence(c, &rebuild); },
-      [&](QRNComputation& c) { computePEIntersections(c); },
-      [&](QRNComputation& c) { computeENIncidence(c); },
-      [&](QRNComputation& c) { computePPIntersections(c, &rebuild); },
-      [&](QRNComputation& c) { computePEIntersections(c); },
-      [&](QRNComputation& c) { computeEEIntersections(c); },
-      [&](QRNComputation& c) { computePNIncidence(c); },
-      [&](QRNComputation& c) { computeENIncidence(c); },
-      [&](QRNComputation& c) { computePEIncidence(c, &rebuild); },
+      [&](QRNComputation& c) { skin.computeENIncidence(c); },
+      [&](QRNComputation& c) { skin.computePEIncidence(c, &rebuild); },
+      [&](QRNComputation& c) { skin.computePEIntersections(c); },
+      [&](QRNComputation& c) { skin.computeENIncidence(c); },
+      [&](QRNComputation& c) { skin.computePPIntersections(c, &rebuild); },
+      [&](QRNComputation& c) { skin.computePEIntersections(c); },
+      [&](QRNComputation& c) { skin.computeEEIntersections(c); },
+      [&](QRNComputation& c) { skin.computePNIncidence(c); },
+      [&](QRNComputation& c) { skin.computeENIncidence(c); },
+      [&](QRNComputation& c) { skin.computePEIncidence(c, &rebuild); },
   };
   const double weights[] = {1, 2, 4, 1, 10, 4, 4, 1, 1, 2};
   {
@@ -73,63 +78,63 @@ bool QRNSkin::glueAll(QRNComputation& computation, QRNPatch* first, QRNPatch* se
         slice.nextStep(weights[row]);
       rows[row](slice);
       if (computation.isCancelled()) {
-        insertNewEntitiesWithoutComputation();
+        skin.insertNewEntitiesWithoutComputation();
         return false;
       }
     }
   }
-  nodeList.appendFrom(tempNodeList);
-  edgeList.appendFrom(tempEdgeList);
+  skin.getNodeList().appendFrom(skin.getTempNodeList());
+  skin.getEdgeList().appendFrom(skin.getTempEdgeList());
   rebuild.forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* p = dynamic_cast<QRNPatch*>(o);
-    if (p && patchList.contains(p)) {
-      patchList.remove(p);
-      if (!tempPatchList.contains(p))
-        tempPatchList.pushBack(p);
+    if (p && skin.getPatchList().contains(p)) {
+      skin.getPatchList().remove(p);
+      if (!skin.getTempPatchList().contains(p))
+        skin.getTempPatchList().pushBack(p);
     }
   });
-  tempPatchList.forEach([](QRNPatch* p) {
+  skin.getTempPatchList().forEach([](QRNPatch* p) {
     if (QRNDisplayData* display = p->getDisplayData())
       display->refresh();
   });
   bool result = false;
   {
     QRNSubComputation slice(computation, 4.0);
-    result = reconstructTopology(slice, markOldPatch);
+    result = skin.reconstructTopology(slice, markOldPatch);
   }
   if (computation.isCancelled()) {
-    insertNewEntitiesWithoutComputation();
+    skin.insertNewEntitiesWithoutComputation();
     return false;
   }
   return result;
 }
 
-bool QRNSkin::fullGlueAll(QRNComputation& computation)
+bool SkinSewingDriver::fullGlueAll(QRNComputation& computation)
 {
-  if (cadSkin)
-    return insertNewEntitiesWithoutComputation();
+  if (skin.isCADskin())
+    return skin.insertNewEntitiesWithoutComputation();
   computation.setTotal(10.0);
   computation.setProgress(0.0);
   {
     QRNSubComputation slice(computation, 1.0);
-    mergeCoincidentNodes(slice);
+    skin.mergeCoincidentNodes(slice);
   }
   if (computation.isCancelled())
     return false;
   {
     QRNSubComputation slice(computation, 1.0);
-    mergeCoincidentEdges(slice);
+    skin.mergeCoincidentEdges(slice);
   }
   if (computation.isCancelled())
     return false;
-  tempNodeList.appendFrom(nodeList);
-  tempEdgeList.appendFrom(edgeList);
-  tempPatchList.appendFrom(patchList);
+  skin.getTempNodeList().appendFrom(skin.getNodeList());
+  skin.getTempEdgeList().appendFrom(skin.getEdgeList());
+  skin.getTempPatchList().appendFrom(skin.getPatchList());
   QRNSubComputation slice(computation, 8.0);
   return glueAll(slice, nullptr, nullptr, false);
 }
 
-bool QRNSkin::glueSome(QRNComputation& computation, std::vector<QRNObject*>& objects)
+bool SkinSewingDriver::glueSome(QRNComputation& computation, std::vector<QRNObject*>& objects)
 {
   std::sort(objects.begin(), objects.end(), std::less<QRNObject*>());
   // Addresses only (in the order just sorted): the vector may name entities
@@ -137,24 +142,24 @@ bool QRNSkin::glueSome(QRNComputation& computation, std::vector<QRNObject*>& obj
   const std::vector<const void*> sorted(objects.begin(), objects.end());
   // A list element's address as the vector holds it: the QRNObject base.
   std::vector<const void*> nodes, edges, patches;
-  nodeList.forEach([&](QRN::CompGeom::Mesher::Node* n) {
+  skin.getNodeList().forEach([&](QRN::CompGeom::Mesher::Node* n) {
     if (QRNNode* node = SkinSewing::asNode(n))
       if (std::binary_search(sorted.begin(), sorted.end(), static_cast<const void*>(static_cast<QRNObject*>(node))))
         nodes.push_back(n);
   });
-  edgeList.forEach([&](QRNEdge* e) {
+  skin.getEdgeList().forEach([&](QRNEdge* e) {
     if (std::binary_search(sorted.begin(), sorted.end(), static_cast<const void*>(static_cast<QRNObject*>(e))))
       edges.push_back(e);
   });
-  patchList.forEach([&](QRNPatch* p) {
+  skin.getPatchList().forEach([&](QRNPatch* p) {
     if (std::binary_search(sorted.begin(), sorted.end(), static_cast<const void*>(static_cast<QRNObject*>(p))))
       patches.push_back(p);
   });
   for (auto* v : {&nodes, &edges, &patches})
     std::sort(v->begin(), v->end(), std::less<const void*>());
-  declareNew(nodeList, tempNodeList, nodes, [](QRN::CompGeom::Mesher::Node*) {});
-  declareNew(edgeList, tempEdgeList, edges, [](QRNEdge*) {});
-  declareNew(patchList, tempPatchList, patches, [](QRNPatch* p) {
+  declareNew(skin.getNodeList(), skin.getTempNodeList(), nodes, [](QRN::CompGeom::Mesher::Node*) {});
+  declareNew(skin.getEdgeList(), skin.getTempEdgeList(), edges, [](QRNEdge*) {});
+  declareNew(skin.getPatchList(), skin.getTempPatchList(), patches, [](QRNPatch* p) {
     if (p->surface)
       p->surface->boundaryLoops.clear();
     p->loops.forEach([&](QRNLoop* loop) {
@@ -167,16 +172,16 @@ bool QRNSkin::glueSome(QRNComputation& computation, std::vector<QRNObject*>& obj
   return glueAll(computation, nullptr, nullptr, false);
 }
 
-bool QRNSkin::computePatchPatchIntersections(QRNPatch* first, QRNPatch* second, QRNComputation& computation)
+bool SkinSewingDriver::computePatchPatchIntersections(QRNPatch* first, QRNPatch* second, QRNComputation& computation)
 {
   if (!first || !second)
     return false;
-  clearMesh(first, true);
-  clearMesh(second, true);
+  skin.clearMesh(first, true);
+  skin.clearMesh(second, true);
   std::vector<QRNNode*> nodes;
   std::vector<QRNEdge*> edges;
-  getIncidenceRelations(first, nodes, edges);
-  getIncidenceRelations(second, nodes, edges);
+  skin.getIncidenceRelations(first, nodes, edges);
+  skin.getIncidenceRelations(second, nodes, edges);
   for (std::size_t i = 0; i < edges.size(); ++i) {
     for (std::size_t j = i + 1; j < edges.size();) {
       if (edges[j] == edges[i]) {
@@ -196,23 +201,24 @@ bool QRNSkin::computePatchPatchIntersections(QRNPatch* first, QRNPatch* second, 
       for (QRNPatch* p : {first, second}) {
         {
           QRNSubComputation pair(slice, 1.0);
-          computePEIntersections(pair, p, e);
+          skin.computePEIntersections(pair, p, e);
         }
         if (computation.isCancelled()) {
-          insertNewEntitiesWithoutComputation();
+          skin.insertNewEntitiesWithoutComputation();
           return false;
         }
       }
     }
   }
   auto splitAt = [&](QRNNode* node, QRNEdge* e) {
-    if (!boxesOverlap(node->getBox(), e->getBox(), tolerance) || node->belongsTo(e, tolerance) != 1)
+    if (!QRNSkin::boxesOverlap(node->getBox(), e->getBox(), skin.getTolerance()) ||
+        node->belongsTo(e, skin.getTolerance()) != 1)
       return false;
     QRNEdge* a = nullptr;
     QRNEdge* b = nullptr;
-    return splitEdge(e, a, b, node) == 0;
+    return SkinSplitting(skin).splitEdge(e, a, b, node) == 0;
   };
-  SkinSewing::walk(tempNodeList, [&](QRN::CompGeom::Mesher::Node* n) {
+  SkinSewing::walk(skin.getTempNodeList(), [&](QRN::CompGeom::Mesher::Node* n) {
     QRNNode* node = SkinSewing::asNode(n);
     if (!node)
       return true;
@@ -224,7 +230,7 @@ bool QRNSkin::computePatchPatchIntersections(QRNPatch* first, QRNPatch* second, 
         ++i;
       }
     }
-    SkinSewing::walk(tempEdgeList, [&](QRNEdge* e) {
+    SkinSewing::walk(skin.getTempEdgeList(), [&](QRNEdge* e) {
       const auto at = std::find(edges.begin(), edges.end(), e);
       if (splitAt(node, e) && at != edges.end()) {
         *at = edges.back();
@@ -237,10 +243,30 @@ bool QRNSkin::computePatchPatchIntersections(QRNPatch* first, QRNPatch* second, 
   bool met = false;
   {
     QRNSubComputation slice(computation, 1.0);
-    met = computePPIntersections(slice, first, second, false);
+    met = skin.computePPIntersections(slice, first, second, false);
   }
-  if (!met && tempNodeList.isEmpty() && tempEdgeList.isEmpty())
+  if (!met && skin.getTempNodeList().isEmpty() && skin.getTempEdgeList().isEmpty())
     return false;
   QRNSubComputation slice(computation, 1.0);
   return glueAll(slice, first, second, false);
+}
+
+bool QRNSkin::glueAll(QRNComputation& computation, QRNPatch* first, QRNPatch* second, bool markOldPatch)
+{
+  return SkinSewingDriver(*this).glueAll(computation, first, second, markOldPatch);
+}
+
+bool QRNSkin::fullGlueAll(QRNComputation& computation)
+{
+  return SkinSewingDriver(*this).fullGlueAll(computation);
+}
+
+bool QRNSkin::glueSome(QRNComputation& computation, std::vector<QRNObject*>& objects)
+{
+  return SkinSewingDriver(*this).glueSome(computation, objects);
+}
+
+bool QRNSkin::computePatchPatchIntersections(QRNPatch* first, QRNPatch* second, QRNComputation& computation)
+{
+  return SkinSewingDriver(*this).computePatchPatchIntersections(first, second, computation);
 }
