@@ -20,9 +20,12 @@
 #include <functional>
 #include <string>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class QRNEdge;
 
 namespace SkinSewing {
 
@@ -104,6 +107,31 @@ public:
     long long key = 0;
     for (const auto& [object, box] : items)
       add(object, box, key++);
+    built = all.size();
+  }
+
+  // Twins have the very same box, bit for bit.
+  static bool sameBits(const QRNBox& a, const QRNBox& b) { return std::memcmp(bits(a).data(), bits(b).data(), 48) == 0; }
+  static std::array<double, 6> bits(const QRNBox& b) { return {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z}; }
+
+  // Still as built: nothing added or put out of the walks since, and no
+  // geometry text read in building (those read more than the boxes).
+  bool asBuilt() const
+  {
+    if (textsRead || all.size() != built)
+      return false;
+    for (const Item& it : all)
+      if (!it.alive)
+        return false;
+    return true;
+  }
+  // The visits' marks as a new index has them.
+  void rewind()
+  {
+    std::fill(seen.begin(), seen.end(), 0u);
+    std::fill(done.begin(), done.end(), 0u);
+    std::fill(parked.begin(), parked.end(), 0u);
+    stamp = 0;
   }
 
   // An item at the given place, alive.
@@ -122,8 +150,10 @@ public:
         const int group = grid.entry(at).group;
         if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
           continue;
-        if (text.empty())
+        if (text.empty()) {
           text = twinText(object);
+          textsRead = true;
+        }
         if (text.empty() || textOf(group) != text)
           continue;
         all.push_back({object, key, true, group});
@@ -342,9 +372,6 @@ private:
     return groupTexts[g];
   }
 
-  // Twins have the very same box, bit for bit.
-  static bool sameBits(const QRNBox& a, const QRNBox& b) { return std::memcmp(bits(a).data(), bits(b).data(), 48) == 0; }
-  static std::array<double, 6> bits(const QRNBox& b) { return {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z}; }
 
   // The cells the box grown by `grow` covers; false when it cannot be put
   // on the grid (not finite, or too far out).
@@ -404,6 +431,8 @@ private:
   std::vector<std::pair<std::vector<Next>, std::vector<int>>> spare;  // visits' working lists
   std::unordered_map<T, int> ids;  // made when first asked
   std::size_t mapped = 0;
+  std::size_t built = 0;    // items the constructor put in
+  bool textsRead = false;   // twin texts were read while building
 };
 
 // The list's elements with their boxes, front to back (the index's keys).
@@ -421,5 +450,59 @@ std::vector<std::pair<T, QRNBox>> boxedItems(const ListImpl<T>& list)
 
 // Keys without an upper bound.
 constexpr long long kAnyKey = std::numeric_limits<long long>::max();
+
+// An index over a list kept from one sewing step to the next that asks for
+// one: taken again only where it equals the index built now (the same
+// objects with the very same boxes in the same order, the same tolerance,
+// and the index as built), otherwise built anew. Each step of a sewing
+// over the new edges would otherwise build the same index. Every call
+// gives the same twin texts.
+template <typename T>
+class KeptIndex
+{
+public:
+  BoxIndex<T>& over(const ListImpl<T>& list, double tolerance, typename BoxIndex<T>::TwinText twinText)
+  {
+    std::vector<std::pair<T, QRNBox>> now = boxedItems(list);
+    if (index && std::memcmp(&tolerance, &builtTolerance, sizeof tolerance) == 0 && index->asBuilt() &&
+        sameItems(now)) {
+      index->rewind();
+      return *index;
+    }
+    index.reset();
+    index = std::make_unique<BoxIndex<T>>(now, tolerance, std::move(twinText));
+    items = std::move(now);
+    builtTolerance = tolerance;
+    return *index;
+  }
+
+private:
+  bool sameItems(const std::vector<std::pair<T, QRNBox>>& now) const
+  {
+    if (now.size() != items.size())
+      return false;
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (now[k].first != items[k].first || !BoxIndex<T>::sameBits(now[k].second, items[k].second))
+        return false;
+    return true;
+  }
+
+  std::unique_ptr<BoxIndex<T>> index;
+  std::vector<std::pair<T, QRNBox>> items;
+  double builtTolerance = 0.0;
+};
+
+// What a skin keeps for its sewing steps between them.
+struct KeptIndexes
+{
+  KeptIndex<QRNEdge*> freshEdges;
+
+  static KeptIndexes& of(std::shared_ptr<KeptIndexes>& slot)
+  {
+    if (!slot)
+      slot = std::make_shared<KeptIndexes>();
+    return *slot;
+  }
+};
 
 }  // namespace SkinSewing

@@ -74,7 +74,7 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   // The split edge leaves its list; its halves come at the front of the new
   // edges, behind the walk: the new edges' index numbers them from the
   // front downwards.
-  std::unique_ptr<BoxIndex<QRNEdge*>> fresh;
+  BoxIndex<QRNEdge*>* fresh = nullptr;
   // The new edges the index holds, alive: made at the first split, as most
   // runs split nothing.
   std::unordered_set<QRNEdge*> freshHeld;
@@ -140,8 +140,8 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   BoxIndex<QRNEdge*> sewn(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   if (!pairing(skin.getTempNodeList(), skin.getEdgeList(), sewn, false))
     return;
-  fresh = std::make_unique<BoxIndex<QRNEdge*>>(boxedItems(skin.getTempEdgeList()), skin.getTolerance(),
-                                               SkinSewing::twins);
+  fresh = &SkinSewing::KeptIndexes::of(skin.keptIndexes)
+               .freshEdges.over(skin.getTempEdgeList(), skin.getTolerance(), SkinSewing::twins);
   pairing(skin.getTempNodeList(), skin.getTempEdgeList(), *fresh, true) &&
       pairing(skin.getNodeList(), skin.getTempEdgeList(), *fresh, true);
 }
@@ -153,7 +153,12 @@ void SkinIncidence::computePEIncidence(QRNComputation& computation,
   computation.setTotal(newEdges * skin.getTempPatchList().size() + newEdges * skin.getPatchList().size() +
                        static_cast<double>(skin.getEdgeList().size()) * skin.getTempPatchList().size());
   computation.setProgress(0.0);
-  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  // Every pairing walks patches: with none, no pair is visited and the
+  // indexes would go unused.
+  if (skin.getTempPatchList().size() == 0 && skin.getPatchList().size() == 0)
+    return;
+  BoxIndex<QRNEdge*>& fresh = SkinSewing::KeptIndexes::of(skin.keptIndexes)
+                                  .freshEdges.over(skin.getTempEdgeList(), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
@@ -190,6 +195,9 @@ void SkinIncidence::computePNIncidence(QRNComputation& computation)
                        static_cast<double>(skin.getTempNodeList().size()) * newPatches +
                        static_cast<double>(skin.getTempNodeList().size()) * skin.getPatchList().size());
   computation.setProgress(0.0);
+  // Every pairing walks patches: with none, no pair is visited.
+  if (skin.getTempPatchList().size() == 0 && skin.getPatchList().size() == 0)
+    return;
   BoxIndex<QRNNode*> fresh(nodesBoxed(skin.getTempNodeList()), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNNode*> sewnNodes(nodesBoxed(skin.getNodeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRN::CompGeom::Mesher::Node*>& nodes,

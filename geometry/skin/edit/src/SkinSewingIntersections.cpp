@@ -148,10 +148,12 @@ void SkinSewingIntersections::computePEIntersections(QRNComputation& computation
   computation.setTotal(newEdges * skin.getTempPatchList().size() + newEdges * skin.getPatchList().size() +
                        static_cast<double>(skin.getEdgeList().size()) * skin.getTempPatchList().size());
   computation.setProgress(0.0);
-  if (!skin.getPEIntersectionsMode())
+  // Every pairing walks patches: with none, no pair is visited.
+  if (!skin.getPEIntersectionsMode() || (skin.getTempPatchList().size() == 0 && skin.getPatchList().size() == 0))
     return;
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNEdge*>& fresh = SkinSewing::KeptIndexes::of(skin.keptIndexes)
+                                  .freshEdges.over(skin.getTempEdgeList(), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   auto pairing = [&](ListImpl<QRNPatch*>& patches, ListImpl<QRNEdge*>& edges, BoxIndex<QRNEdge*>& index, bool sewn) {
     return SkinSewing::walk(patches, [&](QRNPatch* p) {
@@ -197,7 +199,8 @@ void SkinSewingIntersections::computeEEIntersections(QRNComputation& computation
     return computation.isCancelled() ? Pair::Stop : made ? Pair::Acted : Pair::NoneByGeometry;
   };
   // Only nodes come of this step: the edge lists stand still.
-  BoxIndex<QRNEdge*> fresh(boxedItems(skin.getTempEdgeList()), skin.getTolerance(), SkinSewing::twins);
+  BoxIndex<QRNEdge*>& fresh = SkinSewing::KeptIndexes::of(skin.keptIndexes)
+                                  .freshEdges.over(skin.getTempEdgeList(), skin.getTolerance(), SkinSewing::twins);
   BoxIndex<QRNEdge*> sewnEdges(boxedItems(skin.getEdgeList()), skin.getTolerance(), SkinSewing::twins);
   // Each unordered pair of new edges once, the second after the first.
   long long place = 0;
@@ -230,7 +233,8 @@ void SkinSewingIntersections::computePPIntersections(QRNComputation& computation
   const unsigned n = skin.getTempPatchList().size();
   computation.setTotal(SkinSewing::halfSquare(n) + static_cast<double>(n) * skin.getPatchList().size());
   computation.setProgress(0.0);
-  if (!skin.getPPIntersectionsMode())
+  // Both walks are over the new patches.
+  if (!skin.getPPIntersectionsMode() || skin.getTempPatchList().size() == 0)
     return;
   auto pair = [&](QRNPatch* a, QRNPatch* b) {
     QRNSubComputation slice(computation, 1.0);

@@ -2,25 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-// k mod n for k >= 0, n - 1 - ((-k) mod n) below; k is a whole number.
-int wrapIndex(double k, int n)
-{
-  // k is whole: below 2^53 its remainder is the integer one, without fmod
-  // (every vertex placed asks for six).
-  constexpr double kExact = 9007199254740992.0;
-  if (k > -kExact && k < kExact) {
-    const long long whole = static_cast<long long>(k);
-    return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
-  }
-  if (k >= 0.0)
-    return static_cast<int>(std::fmod(k, n));
-  return n - 1 - static_cast<int>(std::fmod(-k, n));
-}
-
-}  // namespace
-
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
 {
   for (int axis = 0; axis < 3; ++axis) {
@@ -88,26 +69,6 @@ std::vector<std::array<int, 3>> QRNUSSGrid::cellRange(const QRNReal3D& p, double
       for (int k = low[2]; k <= high[2]; ++k)
         out.push_back({i, j, k});
     }
-  }
-  return out;
-}
-
-QRNUSSGrid::Fold QRNUSSGrid::fold(double x, double boundary) const
-{
-  Fold out;
-  const int n = wrapCount;
-  const double w = wrapStep;
-  // A grid not sized (or freed) has nothing to fold onto.
-  if (n < 1 || !(w > 0.0))
-    return out;
-  const double q = x / w;
-  const double k = std::trunc(q);
-  if (!std::isfinite(k))
-    return out;
-  out.cell = wrapIndex(k, n);
-  if (std::fabs(q - k) < boundary) {
-    out.onBoundary = true;
-    out.below = wrapIndex(k - 1.0, n);
   }
   return out;
 }

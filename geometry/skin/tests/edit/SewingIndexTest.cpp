@@ -7,6 +7,7 @@
 
 #include "EditShapes.h"
 #include "SewingCells.h"
+#include "SewingIndex.h"
 
 #include <Basics/QRNComputation.h>
 #include <SkinForge/ListImpl.h>
@@ -194,9 +195,18 @@ std::string picture(QRNSkin& s)
   return out;
 }
 
+// Which squares `build` puts in: the steps that walk patches have nothing
+// to walk without them, or only sewn ones.
+enum class Squares
+{
+  All,
+  NoneNew,
+  None,
+};
+
 // Segments at random over a 10 x 10 square (many crossing, some on the
 // squares), squares crossing one another, loose nodes on segments.
-void build(QRNSkin& skin, unsigned seed, bool sewnFirst)
+void build(QRNSkin& skin, unsigned seed, bool sewnFirst, Squares squares = Squares::All)
 {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> at(0.0, 10.0), step(-1.5, 1.5);
@@ -207,16 +217,19 @@ void build(QRNSkin& skin, unsigned seed, bool sewnFirst)
     }
   };
   scatter(40, 0.0);
-  for (int k = 0; k < 3; ++k)
-    skin.insPolygon(SkinEditShapes::square(P(2.0 * k, 1.0, 0.0), P(3, 0, 0), P(0, 3, 0)), 1);
-  skin.insPolygon(SkinEditShapes::square(P(1, 2, -1), P(0, 0, 3), P(0, 3, 0)), 1);
+  if (squares != Squares::None) {
+    for (int k = 0; k < 3; ++k)
+      skin.insPolygon(SkinEditShapes::square(P(2.0 * k, 1.0, 0.0), P(3, 0, 0), P(0, 3, 0)), 1);
+    skin.insPolygon(SkinEditShapes::square(P(1, 2, -1), P(0, 0, 3), P(0, 3, 0)), 1);
+  }
   if (sewnFirst)
     skin.insertNewEntitiesWithoutComputation();
   scatter(40, 0.0);
   scatter(10, 1.0);
   for (int k = 0; k < 10; ++k)
     skin.insNode(P(at(random), at(random), 0.0), false);
-  skin.insPolygon(SkinEditShapes::square(P(5, 5, -1), P(0, 0, 3), P(3, 0, 0)), 1);
+  if (squares == Squares::All)
+    skin.insPolygon(SkinEditShapes::square(P(5, 5, -1), P(0, 0, 3), P(3, 0, 0)), 1);
 }
 
 // Copies of one small skin at one spot (as a block inserted as an array at
@@ -242,14 +255,25 @@ void addTwins(QRNSkin& skin, int copies)
 
 TEST(SewingIndex, StepsMatchThePlainWalks)
 {
+  const struct
+  {
+    bool sewnFirst;
+    int twins;
+    Squares squares;
+  } cases[] = {
+      {false, 0, Squares::All}, {true, 0, Squares::All}, {false, 4, Squares::All}, {true, 4, Squares::All},
+      // Sewn squares only, and segments alone.
+      {true, 0, Squares::NoneNew}, {false, 0, Squares::None},
+  };
   for (unsigned seed : {1u, 2u, 3u})
-    for (bool sewnFirst : {false, true})
-      for (int twins : {0, 4}) {
+    for (const auto& k : cases) {
+      const bool sewnFirst = k.sewnFirst;
+      const int twins = k.twins;
       SCOPED_TRACE("seed " + std::to_string(seed) + (sewnFirst ? ", half sewn" : "") + ", " +
-                   std::to_string(twins) + " twins");
+                   std::to_string(twins) + " twins, squares " + std::to_string(static_cast<int>(k.squares)));
       QRNSkin indexed, plain;
-      build(indexed, seed, sewnFirst);
-      build(plain, seed, sewnFirst);
+      build(indexed, seed, sewnFirst, k.squares);
+      build(plain, seed, sewnFirst, k.squares);
       addTwins(indexed, twins);
       addTwins(plain, twins);
       ASSERT_EQ(picture(indexed), picture(plain));
@@ -398,4 +422,86 @@ TEST(SewingIndex, WindowCellsHoldTheirGroupsLikeTableCells)
     EXPECT_EQ(found, groups) << cell[0] << " " << cell[1] << " " << cell[2];
   }
   EXPECT_EQ(table.first(hi[0] + 2, lo[1], lo[2], code(hi[0] + 2, lo[1], lo[2])), -1);
+}
+
+namespace {
+
+// A boxed item with a geometry text of its own, for the kept index.
+struct Boxed
+{
+  QRNBox box;
+  std::string text;
+  QRNBox getBox() const { return box; }
+};
+
+// Each query's visit, by item: every pair fails on geometry, so the twins
+// of a visited item are passed over.
+std::vector<std::vector<Boxed*>> visits(SkinSewing::BoxIndex<Boxed*>& index)
+{
+  std::vector<std::vector<Boxed*>> out;
+  std::vector<QRNBox> queries = {QRNBox(P(-1, -1, 0), P(6, 2, 0))};
+  for (double x : {0.0, 1.0, 2.0, 3.0, 5.0})
+    queries.emplace_back(P(x, 0, 0), P(x + 0.5, 0.5, 0));
+  for (const QRNBox& query : queries) {
+    std::vector<Boxed*> met;
+    // From before the front: what a step put there is met too.
+    index.visit(query, -10, SkinSewing::kAnyKey, [&](int id) {
+      met.push_back(index.item(id).object);
+      return SkinSewing::Pair::NoneByGeometry;
+    });
+    out.push_back(met);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The index kept between two steps answers as one built at the second,
+// whatever changed between them: what a build reads, or the index itself.
+TEST(SewingIndex, KeptIndexAnswersAsOneBuiltNow)
+{
+  const auto text = [](Boxed* b) { return b->text; };
+  const struct
+  {
+    const char* name;
+    std::function<void(std::vector<Boxed>&, ListImpl<Boxed*>&, SkinSewing::BoxIndex<Boxed*>&, double&)> change;
+  } cases[] = {
+      {"nothing", [](auto&, auto&, auto&, double&) {}},
+      {"a box moved in place",
+       [](auto& items, auto&, auto&, double&) { items[1].box = QRNBox(P(5, 0, 0), P(5.5, 0.5, 0)); }},
+      {"the tolerance", [](auto&, auto&, auto&, double& tolerance) { tolerance = 0.3; }},
+      {"two items swapped",
+       [](auto& items, auto& list, auto&, double&) {
+         list.clear();
+         for (int k : {1, 0, 2, 3, 4})
+           list.pushBack(&items[static_cast<std::size_t>(k)]);
+       }},
+      {"an item put out of the walks", [](auto&, auto&, auto& index, double&) { index.item(0).alive = false; }},
+      {"an item added to the index",
+       [](auto& items, auto&, auto& index, double&) { index.add(&items[4], items[4].box, -1); }},
+      // Twins' texts are read beyond their boxes.
+      {"the twins' texts", [](auto& items, auto&, auto&, double&) { items[3].text = "c"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Boxed> items = {{QRNBox(P(0, 0, 0), P(0.5, 0.5, 0)), "a"},
+                                {QRNBox(P(1, 0, 0), P(1.5, 0.5, 0)), "b"},
+                                {QRNBox(P(2, 0, 0), P(2.5, 0.5, 0)), "c"},
+                                {QRNBox(P(2, 0, 0), P(2.5, 0.5, 0)), "d"},
+                                {QRNBox(P(3, 0, 0), P(3.5, 0.5, 0)), "e"}};
+    ListImpl<Boxed*> list;
+    for (Boxed& b : items)
+      list.pushBack(&b);
+    // The twins' texts differ at first: the case without them keeps them apart.
+    if (std::string(c.name) != "the twins' texts")
+      items[3].box = QRNBox(P(2, 1, 0), P(2.5, 1.5, 0));
+    SkinSewing::KeptIndex<Boxed*> kept;
+    double tolerance = 0.01;
+    SkinSewing::BoxIndex<Boxed*>& first = kept.over(list, tolerance, text);
+    visits(first);
+    c.change(items, list, first, tolerance);
+    SkinSewing::BoxIndex<Boxed*>& second = kept.over(list, tolerance, text);
+    SkinSewing::BoxIndex<Boxed*> built(SkinSewing::boxedItems(list), tolerance, text);
+    EXPECT_EQ(visits(second), visits(built));
+  }
 }

@@ -1,3 +1,4 @@
+#include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNUSSGrid.h>
 
@@ -100,11 +101,13 @@ TEST(GridTest, ClearingAndFreeingTheGrids)
   Grids g;
   g.skin.initUSSCelles(1);
   g.skin.initUSSCelles(2);
+  // A cell files a vertex with its position, so the vertex must be a real one;
+  // a wire is only filed by address.
+  QRNMeshVert vertex(&g.skin, QRNReal3D(1.5, 2.5, 3.5));
   int dummy = 0;
-  auto* vertex = reinterpret_cast<QRNMeshVert*>(&dummy);
   auto* wire = reinterpret_cast<QRNMeshWire*>(&dummy);
   QRNUSSCell* cell = g.skin.getCellGrid().cellAt(1, 1, 1);
-  cell->insMeshVert(vertex);
+  cell->insMeshVert(&vertex);
   cell->insMeshWire(wire);
   g.skin.clearUSSCellesMeshVerts();
   EXPECT_TRUE(cell->meshVerts.empty());

@@ -40,6 +40,11 @@
 
 class InsertionIndex;
 class QRNBody;
+class SkinIncidence;
+class SkinSewingIntersections;
+namespace SkinSewing {
+struct KeptIndexes;
+}
 // Primitives and solids.
 class QRNComplexSolid;
 class QRNMatrix;
@@ -1427,6 +1432,9 @@ public:
   friend class SkinTriangulation;
   // The cell-grid set-up zeroes the skin's step when a set-up fails.
   friend class SkinCellGridFill;
+  // The incidence and intersection steps share the sewing's kept indexes.
+  friend class SkinIncidence;
+  friend class SkinSewingIntersections;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1600,4 +1608,6 @@ private:
   std::set<QRNPatch*> chainRoots;
   // The grid of the insertion batch under way, if any (never copied).
   InsertionIndex* insertionIndex = nullptr;
+  // The box indexes the sewing steps keep between them (never copied).
+  std::shared_ptr<SkinSewing::KeptIndexes> keptIndexes;
 };

@@ -9,6 +9,7 @@
 #include <SurfKit/QRNReal3D.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     int below = 0;
     bool onBoundary = false;
   };
+  // Inline: every vertex a reader places asks for three or six.
   Fold fold(double x, double boundary) const;
   // The vertex grid's boundary band, in steps.
   static constexpr double kVertexBoundary = 1e-8;
@@ -51,4 +53,39 @@ public:
 
 private:
   int index(double coordinate, int axis) const;
+  // k mod n for k >= 0, n - 1 - ((-k) mod n) below; k is a whole number.
+  static int wrapIndex(double k, int n);
 };
+
+inline int QRNUSSGrid::wrapIndex(double k, int n)
+{
+  // k is whole: below 2^53 its remainder is the integer one, without fmod.
+  constexpr double kExact = 9007199254740992.0;
+  if (k > -kExact && k < kExact) {
+    const long long whole = static_cast<long long>(k);
+    return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
+  }
+  if (k >= 0.0)
+    return static_cast<int>(std::fmod(k, n));
+  return n - 1 - static_cast<int>(std::fmod(-k, n));
+}
+
+inline QRNUSSGrid::Fold QRNUSSGrid::fold(double x, double boundary) const
+{
+  Fold out;
+  const int n = wrapCount;
+  const double w = wrapStep;
+  // A grid not sized (or freed) has nothing to fold onto.
+  if (n < 1 || !(w > 0.0))
+    return out;
+  const double q = x / w;
+  const double k = std::trunc(q);
+  if (!std::isfinite(k))
+    return out;
+  out.cell = wrapIndex(k, n);
+  if (std::fabs(q - k) < boundary) {
+    out.onBoundary = true;
+    out.below = wrapIndex(k - 1.0, n);
+  }
+  return out;
+}
