@@ -200,11 +200,6 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
   return view.planar ? pieceStatusAlong(at) : samplesStatus(at);
 }
 
-bool RegionLocator::sidesAlong(const Curve2D& piece, Status& left, Status& right) const
-{
-  return sidesAlong(piece, planarCurveOf(piece), left, right);
-}
-
 bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const
 {
   if (!m_usable)
@@ -257,13 +252,13 @@ bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, St
   return true;
 }
 
-RegionLocator::Status RegionLocator::pieceStatusExactly(const Curve2D& piece) const
+RegionLocator::Status RegionLocator::pieceStatusExactly(const Curve2D& piece, const PlanarCurve& view) const
 {
   // The auxiliary sphere places nothing within the geodesics' lag of a side.
   if (m_onEllipsoid)
     return Undecided;
   // A thousandth of the tolerance: off the boundary by more than rounding.
-  return middleStatus(piece, planarCurveOf(piece), 1e-3 * tolerance);
+  return middleStatus(piece, view, 1e-3 * tolerance);
 }
 
 bool RegionLocator::pieceSides(const Curve2D& piece, Status& left, Status& right) const
@@ -276,9 +271,8 @@ bool RegionLocator::pieceSides(const Curve2D& piece, const PlanarCurve& view, St
   Status s = pieceStatus(piece, view);
   if (s == Undecided && sidesAlong(piece, view, left, right))
     return true;
-  // A thousandth of the tolerance, as pieceStatusExactly asks.
-  if (s == Undecided && !m_onEllipsoid)
-    s = middleStatus(piece, view, 1e-3 * tolerance);
+  if (s == Undecided)
+    s = pieceStatusExactly(piece, view);
   left = right = s;
   return s != Undecided;
 }

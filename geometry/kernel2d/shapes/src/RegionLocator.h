@@ -62,16 +62,16 @@ public:
   // which of its sides the shape lies on, from the direction of the nearest
   // boundary curve at the piece's middle. False when the two do not run along
   // each other (more than 45 degrees apart) or the shape is off the plane.
-  bool sidesAlong(const Curve2D& piece, Status& left, Status& right) const;
   bool sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const;
   // The side of a piece the tolerance cannot place that runs across the
   // boundary's band (a piece about as short as the tolerance): its middle by
   // the loops' winding, undecided only on the boundary itself.
-  Status pieceStatusExactly(const Curve2D& piece) const;
+  Status pieceStatusExactly(const Curve2D& piece, const PlanarCurve& view) const;
   // The shape on each side of a piece: pieceStatus, else sidesAlong, else
   // pieceStatusExactly; false when none can tell (the piece lies on the
   // boundary itself, or near a curve the prepared loops cannot place).
   bool pieceSides(const Curve2D& piece, Status& left, Status& right) const;
+  // The same with the piece's plane view already asked for.
   bool pieceSides(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const;
   // Whether the piece's box comes within the tolerance of this shape's box.
   bool mayMeet(const Curve2D& piece) const;
