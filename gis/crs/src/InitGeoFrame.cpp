@@ -105,19 +105,15 @@ void shutdownGeoFrame()
 
 void releaseProjDatabase()
 {
-  // Setting GDAL's auxiliary database list again (the same list) makes each
-  // other thread's context replace its database, on the thread's next use,
-  // with one opened afresh: the old one and its connection go then.
-  char** auxiliary = OSRGetPROJAuxDbPaths();
-  OSRSetPROJAuxDbPaths(auxiliary);
-  CSLDestroy(auxiliary);
   // This thread's context goes with its database, so that none is open again
-  // here until a system is looked up (replacing the database would open the
-  // new one, schema and all, at once). GDAL gives every object it holds the
+  // here until a system is looked up. GDAL gives every object it holds the
   // using thread's context on each use and before destroying it, so the
   // systems alive (the built-in ones too) need not go; the next use makes a
-  // fresh context. It also empties GDAL's caches of transformations and of
-  // its WGS84 system.
+  // fresh context, which opens the database only when a lookup needs it. (A
+  // database replaced through GDAL's list of auxiliary databases would open
+  // at once, in every fresh context too.) It also empties GDAL's caches of
+  // transformations and of its WGS84 system. Other threads' contexts go when
+  // their threads end.
   OSRCleanup();
   // PROJ keeps every connection it opened in a process-wide cache, beside
   // the share each context's database holds; this lets go of the cache's.

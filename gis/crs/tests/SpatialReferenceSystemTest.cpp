@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <cstdio>
 
@@ -296,10 +297,16 @@ TEST_F(SpatialReferenceSystemTest, TheProjDatabaseGoesAndEarlierSystemsKeepWorki
   };
   const std::vector<double> toUtm = transformed(utm);
   const std::vector<double> toNad27 = transformed(nad27);
+  auto doomed = std::make_unique<SpatialReferenceSystem>(SpatialReferenceSystem::FromEPSG(32634));
   const sqlite3_int64 used = sqlite3_memory_used();
 
   ASSERT_GT(used, 1024 * 1024);
   releaseProjDatabase();
+  EXPECT_LT(sqlite3_memory_used(), 128 * 1024);
+  // Released again (after a survey and then after its review), the next
+  // touch of this thread's context, destroying a system, opens nothing.
+  releaseProjDatabase();
+  doomed.reset();
   EXPECT_LT(sqlite3_memory_used(), 128 * 1024);
   EXPECT_EQ(transformed(utm), toUtm);
   EXPECT_EQ(transformed(nad27), toNad27);
