@@ -47,21 +47,22 @@ QRNBox CurveSource::sourceBox() const
   return result;
 }
 
-std::vector<double> CurveSource::sourceBreakpoints() const
+void CurveSource::appendBreakpoints(std::vector<double>& out) const
 {
   if (!sourceLine && sourceCurve.isValid() && sourceCurve.isPolyLine()) {
     const std::vector<ShapeKernel::Segment2D> segments = sourceCurve.toPolyLine().getSegments();
     const double length = sourceCurve.length();
-    std::vector<double> fractions{0.0};
+    out.push_back(0.0);
     double run = 0.0;
     for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
       run += segments[i].length();
-      fractions.push_back(run / length);
+      out.push_back(run / length);
     }
-    fractions.push_back(1.0);
-    return fractions;
+    out.push_back(1.0);
+    return;
   }
-  return {0.0, 1.0};
+  out.push_back(0.0);
+  out.push_back(1.0);
 }
 
 namespace {
@@ -172,35 +173,52 @@ struct LevelNode
   int left = -1;  // the right half follows it
 };
 
-// The samples and intervals of the samplers of one batch, side by side:
-// each sampler's indices are into these, so a batch of short curves asks
-// the allocator for two blocks rather than two a curve.
+// The samples and intervals of the samplers of one batch, side by side,
+// and the lists each level works from: each sampler's indices are into
+// these, so a batch of short curves asks the allocator for a few blocks
+// rather than a few a curve.
 struct LevelStore
 {
   std::vector<WorkingSample> samples;
   std::vector<LevelNode> nodes;
+  std::vector<double> breakpoints;
+  // The intervals whose midpoints are wanted at this level, and at the next.
+  std::vector<int> halved;
+  std::vector<int> nextHalved;
+
+  // Every sampler has taken this level's points.
+  void nextLevel()
+  {
+    halved.swap(nextHalved);
+    nextHalved.clear();
+  }
 };
 
 class LevelSampler
 {
 public:
   LevelSampler(const CurveSource& source, double step, bool geographic, LevelStore& store)
-    : source(source), step(step), geographic(geographic), measures(geographic), samples(store.samples),
-      nodes(store.nodes)
+    : source(source), step(step), geographic(geographic), measures(geographic), store(store)
   {
   }
 
-  void begin(std::vector<double> params) { wanted = std::move(params); }
+  // The breakpoints appended to the store's since `first` are the first
+  // parameters wanted.
+  void begin(std::size_t first)
+  {
+    wantedFirst = first;
+    wantedSize = store.breakpoints.size() - first;
+  }
 
-  bool done() const { return wanted.empty(); }
+  bool done() const { return wantedSize == 0; }
 
-  std::size_t wantedCount() const { return wanted.size(); }
+  std::size_t wantedCount() const { return wantedSize; }
 
   // The local points of the parameters wanted next, as x, y, z triples.
   void appendWanted(std::vector<double>& local) const
   {
-    for (double t : wanted) {
-      const QRNReal3D p = source.evaluateSource(t);
+    for (std::size_t k = 0; k < wantedSize; ++k) {
+      const QRNReal3D p = source.evaluateSource(wantedAt(k));
       local.push_back(p.x);
       local.push_back(p.y);
       local.push_back(p.z);
@@ -208,46 +226,42 @@ public:
   }
 
   // The wanted points converted (working x, y, height triples); then the
-  // next level's midpoints become the ones wanted.
+  // next level's midpoints become the ones wanted (in the store's next list).
   void take(const double* converted)
   {
+    std::vector<WorkingSample>& samples = store.samples;
+    std::vector<LevelNode>& nodes = store.nodes;
     const int first = static_cast<int>(samples.size());
-    for (std::size_t i = 0; i < wanted.size(); ++i)
+    for (std::size_t i = 0; i < wantedSize; ++i)
       samples.push_back(sampleOf(converted + 3 * i));
+    const std::size_t nextFirst = store.nextHalved.size();
     if (breakpoints == 0) {
-      breakpoints = wanted.size();
+      breakpoints = wantedSize;
       sampleBase = first;
       nodeBase = static_cast<int>(nodes.size());
+      const double* params = store.breakpoints.data() + wantedFirst;
       for (std::size_t u = 1; u < breakpoints; ++u) {
-        nodes.push_back(LevelNode{wanted[u - 1], wanted[u], first + static_cast<int>(u - 1),
+        nodes.push_back(LevelNode{params[u - 1], params[u], first + static_cast<int>(u - 1),
                                   first + static_cast<int>(u), 20});
-        open.push_back(static_cast<int>(nodes.size() - 1));
+        open(static_cast<int>(nodes.size() - 1));
       }
     } else {
-      open.clear();
-      for (std::size_t k = 0; k < halved.size(); ++k) {
-        const int i = halved[k];
+      for (std::size_t k = 0; k < wantedSize; ++k) {
+        const int i = store.halved[wantedFirst + k];
         nodes[static_cast<std::size_t>(i)].middle = first + static_cast<int>(k);
         const LevelNode node = nodes[static_cast<std::size_t>(i)];
         if (below(sampleAt(node.start), sampleAt(node.end), sampleAt(node.middle)))
           continue;
-        const double tm = wanted[k];
+        const double tm = (node.t0 + node.t1) * 0.5;
         nodes.push_back(LevelNode{node.t0, tm, node.start, node.middle, node.depth});
         nodes.push_back(LevelNode{tm, node.t1, node.middle, node.end, node.depth});
         nodes[static_cast<std::size_t>(i)].left = static_cast<int>(nodes.size() - 2);
-        open.push_back(static_cast<int>(nodes.size() - 2));
-        open.push_back(static_cast<int>(nodes.size() - 1));
+        open(static_cast<int>(nodes.size() - 2));
+        open(static_cast<int>(nodes.size() - 1));
       }
     }
-    wanted.clear();
-    halved.clear();
-    for (int i : open) {
-      LevelNode& node = nodes[static_cast<std::size_t>(i)];
-      if (--node.depth == 0)
-        continue;
-      wanted.push_back((node.t0 + node.t1) * 0.5);
-      halved.push_back(i);
-    }
+    wantedFirst = nextFirst;
+    wantedSize = store.nextHalved.size() - nextFirst;
   }
 
   // The kept samples and the height bounds in the order of the run one
@@ -263,7 +277,7 @@ public:
     }
   }
 
-  const WorkingSample& sampleAt(int i) const { return samples[static_cast<std::size_t>(i)]; }
+  const WorkingSample& sampleAt(int i) const { return store.samples[static_cast<std::size_t>(i)]; }
 
   Point2D pointOf(const WorkingSample& s) const
   {
@@ -283,6 +297,24 @@ public:
   }
 
 private:
+  // A new interval: halved at the next level unless it is as deep as allowed.
+  void open(int i)
+  {
+    LevelNode& node = store.nodes[static_cast<std::size_t>(i)];
+    if (--node.depth == 0)
+      return;
+    store.nextHalved.push_back(i);
+  }
+
+  // The k-th parameter wanted: a breakpoint, then an open interval's midpoint.
+  double wantedAt(std::size_t k) const
+  {
+    if (breakpoints == 0)
+      return store.breakpoints[wantedFirst + k];
+    const LevelNode& node = store.nodes[static_cast<std::size_t>(store.halved[wantedFirst + k])];
+    return (node.t0 + node.t1) * 0.5;
+  }
+
   static void meet(double h, double& minHeight, double& maxHeight)
   {
     minHeight = std::min(minHeight, h);
@@ -291,7 +323,7 @@ private:
 
   void visit(int i, std::vector<int>& kept, double& minHeight, double& maxHeight) const
   {
-    const LevelNode& node = nodes[static_cast<std::size_t>(i)];
+    const LevelNode& node = store.nodes[static_cast<std::size_t>(i)];
     if (node.middle < 0) {
       kept.push_back(node.end);
       return;
@@ -339,11 +371,11 @@ private:
   double step;
   bool geographic;
   QuickMeasures measures;
-  std::vector<double> wanted;
-  std::vector<int> halved;  // the nodes whose midpoints are wanted
-  std::vector<int> open;
-  std::vector<WorkingSample>& samples;
-  std::vector<LevelNode>& nodes;
+  LevelStore& store;
+  // The parameters wanted: store.breakpoints' until they are taken, then
+  // store.halved's intervals' midpoints.
+  std::size_t wantedFirst = 0;
+  std::size_t wantedSize = 0;
   std::size_t breakpoints = 0;
   int sampleBase = 0;  // this sampler's breakpoints' samples, then their intervals
   int nodeBase = 0;
@@ -351,7 +383,7 @@ private:
 
 // Runs the samplers to their end, each level of all of them in one
 // transformation.
-void convertLevels(const ShapeBridge& bridge, const std::vector<LevelSampler*>& samplers)
+void convertLevels(const ShapeBridge& bridge, const std::vector<LevelSampler*>& samplers, LevelStore& store)
 {
   std::vector<double> points;
   std::vector<LevelSampler*> active;
@@ -372,6 +404,7 @@ void convertLevels(const ShapeBridge& bridge, const std::vector<LevelSampler*>& 
       s->take(next);
       next += 3 * n;
     }
+    store.nextLevel();
   }
 }
 
@@ -414,14 +447,15 @@ Curve2D ShapeBridge::sampleCurve(const CurveSource& source, double& minHeight, d
                                  std::vector<QRNReal3D>* points3D, bool wantCurve) const
 {
   const double step = effectiveStep(source.sourceBox());
-  const std::vector<double> params = source.sourceBreakpoints();
-  std::vector<int> keptSamples;
   LevelStore store;
+  source.appendBreakpoints(store.breakpoints);
+  const std::vector<double>& params = store.breakpoints;  // not changed by the levels
+  std::vector<int> keptSamples;
   std::unique_ptr<LevelSampler> levels;
   try {
     levels = std::make_unique<LevelSampler>(source, step, state->workingIsGeographic, store);
-    levels->begin(params);
-    convertLevels(*this, {levels.get()});
+    levels->begin(0);
+    convertLevels(*this, {levels.get()}, store);
     levels->read(keptSamples, minHeight, maxHeight);
   } catch (const std::bad_alloc&) {
     throw;
@@ -466,10 +500,12 @@ std::vector<CurvePoints> ShapeBridge::getCurvePoints(const std::vector<CurveRequ
         sources[i].sourceHeight = c.height;
       }
       samplers[i].emplace(sources[i], effectiveStep(sources[i].sourceBox()), state->workingIsGeographic, store);
-      samplers[i]->begin(sources[i].sourceBreakpoints());
+      const std::size_t first = store.breakpoints.size();
+      sources[i].appendBreakpoints(store.breakpoints);
+      samplers[i]->begin(first);
       running.push_back(&*samplers[i]);
     }
-    convertLevels(*this, running);
+    convertLevels(*this, running, store);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {

@@ -21,8 +21,9 @@ struct CurveSource
 
   QRNReal3D evaluateSource(double t) const;
   QRNBox sourceBox() const;
-  // Polyline vertices as fractions of its length (the last exactly 1); else 0, 1.
-  std::vector<double> sourceBreakpoints() const;
+  // Appends the polyline's vertices as fractions of its length (the last
+  // exactly 1); else 0, 1.
+  void appendBreakpoints(std::vector<double>& out) const;
 };
 
 }  // namespace ShapeBridge

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <typeinfo>
 
@@ -228,21 +229,35 @@ std::vector<int> ascending(std::vector<int> v)
 class CurveLists
 {
 public:
-  explicit CurveLists(std::vector<std::vector<Curve2D>> lists) : m_lists(std::move(lists))
+  // The lists are held by reference: they outlive this.
+  explicit CurveLists(std::vector<const std::vector<Curve2D>*> lists) : m_lists(std::move(lists)) { init(); }
+  explicit CurveLists(const std::vector<std::vector<Curve2D>>& lists)
   {
-    m_planar = true;
-    for (const std::vector<Curve2D>& list : m_lists)
-      for (const Curve2D& c : list)
-        m_planar = m_planar && c.isEuclidean();
-    std::uint32_t flat = 0;
-    for (std::size_t l = 0; l < m_lists.size(); ++l) {
-      m_first.push_back(flat);
-      flat += static_cast<std::uint32_t>(m_lists[l].size());
-    }
-    m_first.push_back(flat);
+    for (const std::vector<Curve2D>& list : lists)
+      m_lists.push_back(&list);
+    init();
   }
 
-  const std::vector<std::vector<Curve2D>>& lists() const { return m_lists; }
+  std::size_t size() const { return m_lists.size(); }
+  const std::vector<Curve2D>& list(std::size_t l) const { return *m_lists[l]; }
+  // Every curve of the plane: the extent of their boxes, as the piece index
+  // would find it.
+  bool planar() const { return m_planar; }
+  PlaneBox extent() const
+  {
+    PlaneBox e{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+               -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const PlaneBox& b : m_boxes) {
+      e.x0 = std::min(e.x0, b.x0);
+      e.y0 = std::min(e.y0, b.y0);
+      e.x1 = std::max(e.x1, b.x1);
+      e.y1 = std::max(e.y1, b.y1);
+    }
+    return e;
+  }
+  // The curves' boxes, list after list (where planar), handed over: no pair
+  // is asked for afterwards.
+  std::vector<PlaneBox> takeBoxes() { return std::move(m_boxes); }
 
   // For every curve (list, index), the curves of other lists near it, sorted by
   // (list, index); later: only those of later lists.
@@ -250,7 +265,7 @@ public:
   {
     std::vector<std::vector<std::vector<std::pair<int, int>>>> out(m_lists.size());
     for (std::size_t l = 0; l < m_lists.size(); ++l)
-      out[l].resize(m_lists[l].size());
+      out[l].resize(m_lists[l]->size());
     const auto add = [&](int l0, int i0, int l1, int i1) {
       out[static_cast<std::size_t>(l0)][static_cast<std::size_t>(i0)].emplace_back(l1, i1);
       if (!laterOnly)
@@ -280,16 +295,9 @@ private:
   void forEachPair(const F& f) const
   {
     if (m_planar) {
-      std::vector<PlaneBox> boxes;
-      std::vector<std::uint32_t> groups;
-      for (std::size_t l = 0; l < m_lists.size(); ++l)
-        for (const Curve2D& c : m_lists[l]) {
-          boxes.push_back(planeBoxOf(c));
-          groups.push_back(static_cast<std::uint32_t>(l));
-        }
       // Two lists: each swept against the other alone.
-      const auto pairs = m_lists.size() == 2 ? crossPairs(boxes, m_first[1], pairMargin())
-                                             : overlappingPairs(boxes, pairMargin(), &groups);
+      const auto pairs = m_lists.size() == 2 ? crossPairs(m_boxes, m_first[1], pairMargin())
+                                             : overlappingPairs(m_boxes, pairMargin(), &m_groups);
       for (const auto& pair : pairs) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
         f(a.first, a.second, b.first, b.second);
@@ -297,10 +305,32 @@ private:
       return;
     }
     for (std::size_t l0 = 0; l0 < m_lists.size(); ++l0)
-      for (std::size_t i0 = 0; i0 < m_lists[l0].size(); ++i0)
+      for (std::size_t i0 = 0; i0 < m_lists[l0]->size(); ++i0)
         for (std::size_t l1 = l0 + 1; l1 < m_lists.size(); ++l1)
-          for (std::size_t i1 = 0; i1 < m_lists[l1].size(); ++i1)
+          for (std::size_t i1 = 0; i1 < m_lists[l1]->size(); ++i1)
             f(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
+  }
+
+  void init()
+  {
+    for (const std::vector<Curve2D>* list : m_lists)
+      for (const Curve2D& c : *list)
+        m_planar = m_planar && c.isEuclidean();
+    std::uint32_t flat = 0;
+    for (const std::vector<Curve2D>* list : m_lists) {
+      m_first.push_back(flat);
+      flat += static_cast<std::uint32_t>(list->size());
+    }
+    m_first.push_back(flat);
+    if (!m_planar)
+      return;
+    m_boxes.reserve(flat);
+    m_groups.reserve(flat);
+    for (std::size_t l = 0; l < m_lists.size(); ++l)
+      for (const Curve2D& c : *m_lists[l]) {
+        m_boxes.push_back(planeBoxOf(c));
+        m_groups.push_back(static_cast<std::uint32_t>(l));
+      }
   }
 
   std::pair<int, int> locate(std::uint32_t flat) const
@@ -309,9 +339,12 @@ private:
     return {static_cast<int>(at - m_first.begin()), static_cast<int>(flat - *at)};
   }
 
-  std::vector<std::vector<Curve2D>> m_lists;
+  std::vector<const std::vector<Curve2D>*> m_lists;
   std::vector<std::uint32_t> m_first;
   bool m_planar = true;
+  // Where planar: the curves' boxes and lists, list by list.
+  std::vector<PlaneBox> m_boxes;
+  std::vector<std::uint32_t> m_groups;
 };
 
 // Earlier pieces near a new one, in the order they were produced: a grid over
@@ -330,6 +363,13 @@ public:
   PieceIndex(std::initializer_list<const std::vector<Curve2D>*> lists, std::size_t expected)
   {
     init(std::vector<const std::vector<Curve2D>*>(lists), expected);
+  }
+  // The same where the first lists are known to be of the plane, their boxes
+  // spanning `extent`.
+  PieceIndex(const PlaneBox& extent, std::size_t known, std::initializer_list<const std::vector<Curve2D>*> lists,
+             std::size_t expected)
+  {
+    init(std::vector<const std::vector<Curve2D>*>(lists), expected, known, &extent);
   }
 
   // A piece no later one is compared with: its id is taken, its box not held.
@@ -384,13 +424,20 @@ public:
   }
 
 private:
-  void init(const std::vector<const std::vector<Curve2D>*>& lists, std::size_t expected)
+  void init(const std::vector<const std::vector<Curve2D>*>& lists, std::size_t expected, std::size_t known = 0,
+            const PlaneBox* extent = nullptr)
   {
     bool planar = true;
     double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
-    for (const std::vector<Curve2D>* list : lists)
-      for (const Curve2D& c : *list) {
+    if (extent) {
+      lo[0] = extent->x0;
+      lo[1] = extent->y0;
+      hi[0] = extent->x1;
+      hi[1] = extent->y1;
+    }
+    for (std::size_t l = known; l < lists.size(); ++l)
+      for (const Curve2D& c : *lists[l]) {
         if (!c.isEuclidean()) {
           planar = false;
           break;
@@ -846,14 +893,41 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
   return curve.split(held);
 }
 
-std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
-                                             std::vector<std::vector<char>>* near)
+namespace {
+
+// A shape's boundary: a plain Shape2D's as its record holds it (no handle
+// copied), any other's copied into `copy`.
+const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2D>& copy)
 {
-  std::vector<std::vector<Curve2D>> boundaries;
-  for (const IShape2D* s : shapes)
-    boundaries.push_back(s->getBoundary());
-  const CurveLists lists(std::move(boundaries));
+  if (typeid(shape) == typeid(Shape2D)) {
+    if (const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation())
+      return record->boundary();
+  }
+  copy = shape.getBoundary();
+  return copy;
+}
+
+// Where every curve of the boundaries is of the plane: their boxes, boundary
+// after boundary, and the extent of them all.
+struct BoundaryBoxes
+{
+  PlaneBox extent;
+  std::vector<PlaneBox> boxes;
+};
+
+// The meetings of the boundaries; boxes, when given and every curve is of the
+// plane, takes their boxes (else it is left alone).
+std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
+                                      std::optional<BoundaryBoxes>* boxes)
+{
+  std::vector<std::vector<Curve2D>> copies(shapes.size());
+  std::vector<const std::vector<Curve2D>*> boundaries;
+  for (std::size_t s = 0; s < shapes.size(); ++s)
+    boundaries.push_back(&boundaryOf(*shapes[s], copies[s]));
+  CurveLists lists(std::move(boundaries));
   const auto partners = lists.partners(true);
+  if (boxes && lists.planar())
+    *boxes = BoundaryBoxes{lists.extent(), lists.takeBoxes()};
   if (near) {
     near->assign(partners.size(), {});
     for (std::size_t r = 0; r < partners.size(); ++r)
@@ -867,15 +941,15 @@ std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& 
   }
   std::vector<CurveMeetings> records;
   std::size_t total = 0;
-  for (const std::vector<Curve2D>& list : lists.lists())
-    total += list.size();
+  for (std::size_t r = 0; r < lists.size(); ++r)
+    total += lists.list(r).size();
   records.reserve(total);
-  for (std::size_t r = 0; r < lists.lists().size(); ++r)
-    for (std::size_t ci = 0; ci < lists.lists()[r].size(); ++ci) {
+  for (std::size_t r = 0; r < lists.size(); ++r)
+    for (std::size_t ci = 0; ci < lists.list(r).size(); ++ci) {
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
-        const Curve2D& d = lists.lists()[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)];
-        const std::vector<Point2D> points = meetingPoints(lists.lists()[r][ci], d, true);
+        const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
+        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true);
         if (points.empty())
           continue;
         record.partners.push_back(key);
@@ -885,6 +959,14 @@ std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& 
       records.push_back(std::move(record));
     }
   return records;
+}
+
+}  // namespace
+
+std::vector<CurveMeetings> boundaryMeetings(const std::vector<const IShape2D*>& shapes,
+                                             std::vector<std::vector<char>>* near)
+{
+  return meetingsOf(shapes, near, nullptr);
 }
 
 namespace {
@@ -911,18 +993,6 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
   return out;
 }
 
-// A shape's boundary: a plain Shape2D's as its record holds it (no handle
-// copied), any other's copied into `copy`.
-const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2D>& copy)
-{
-  if (typeid(shape) == typeid(Shape2D)) {
-    if (const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation())
-      return record->boundary();
-  }
-  copy = shape.getBoundary();
-  return copy;
-}
-
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -939,14 +1009,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             std::vector<std::pair<int, int>>& labels)
 {
   std::vector<std::vector<char>> near;
-  const std::vector<CurveMeetings> records = boundaryMeetings({&a, &b}, &near);
+  std::optional<BoundaryBoxes> known;
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
-  PieceIndex index({&boundaryA, &boundaryB, &pieces}, boundaryA.size() + boundaryB.size() + pieces.size());
+  const std::size_t expected0 = boundaryA.size() + boundaryB.size() + pieces.size();
+  PieceIndex index = known ? PieceIndex(known->extent, 2, {&boundaryA, &boundaryB, &pieces}, expected0)
+                            : PieceIndex({&boundaryA, &boundaryB, &pieces}, expected0);
   // The boxes of pieces, which the caller may hand in already holding some.
   const bool fresh = pieces.empty();
   std::vector<MaybeBox> pieceBoxes;
@@ -987,7 +1060,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         bool dropped = false;
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
-        const MaybeBox pieceBox = unindexed ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}} : maybeBoxOf(piece);
+        // An uncut curve's box is the one the pair search made of it.
+        const MaybeBox pieceBox = unindexed                 ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}}
+                                  : known && cuts.empty() ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
+                                                          : maybeBoxOf(piece);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
         if (second && !(fresh && alone))

@@ -75,16 +75,25 @@ BoxGrid::BoxGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells)
 void BoxGrid::add(std::uint32_t index, const QRNReal2D& lo, const QRNReal2D& hi)
 {
   ++m_count;
-  for (int cy = row(lo.y); cy <= row(hi.y); ++cy)
-    for (int cx = column(lo.x); cx <= column(hi.x); ++cx)
-      m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(cx)].push_back(
-        index);
+  // The span once: the lists' growth would make the compiler find it again each cell.
+  const int x0 = column(lo.x), x1 = column(hi.x), y0 = row(lo.y), y1 = row(hi.y);
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
+      std::vector<std::uint32_t>& cell =
+        m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(cx)];
+      // Room for four at first: the heap's smallest block holds them, where
+      // growing from one would move the list twice.
+      if (cell.capacity() == 0)
+        cell.reserve(4);
+      cell.push_back(index);
+    }
 }
 
 void BoxGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const
 {
-  for (int cy = row(lo.y); cy <= row(hi.y); ++cy)
-    for (int cx = column(lo.x); cx <= column(hi.x); ++cx) {
+  const int x0 = column(lo.x), x1 = column(hi.x), y0 = row(lo.y), y1 = row(hi.y);
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
       const std::vector<std::uint32_t>& cell =
         m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(cx)];
       out.insert(out.end(), cell.begin(), cell.end());

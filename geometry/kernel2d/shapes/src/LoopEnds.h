@@ -37,6 +37,7 @@ public:
   const Curve2D& curve(std::size_t i) const { return *m_curves[i]; }
   // Only where planar().
   const PointEuclidean2D& planeStart(std::size_t i) const { return m_planeEnds[2 * i]; }
+  const PointEuclidean2D& planeEnd(std::size_t i) const { return m_planeEnds[2 * i + 1]; }
   // Only where not planar().
   const Point2D& start(std::size_t i) const { return m_starts[i]; }
   // Whether curve i starts (ends) at p, by the kernel's point equality.

@@ -80,14 +80,25 @@ void PointBuckets::addAll(const std::vector<PointEuclidean2D>& points, std::vect
   // before it is probed.
   const std::size_t ahead = 16, mask = m_slots.size() - 1;
   cells.resize(n);
+  // A point with the very coordinates of the one before (a joint of two
+  // curves) shares its slot: the slot answers for both ids.
+  std::size_t single = m_slots.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i + ahead < n)
       __builtin_prefetch(&m_slots[mix(keys[i + ahead]) & mask], 1);
-    cells[i] = insert(static_cast<std::uint32_t>(i), points[i], keys[i]);
+    if (single < m_slots.size() && i < kTwin && points[i].x() == points[i - 1].x() &&
+        points[i].y() == points[i - 1].y()) {
+      m_slots[single].id |= kTwin;
+      cells[i] = cells[i - 1];
+      ++m_cellSizes[cells[i]];
+      single = m_slots.size();
+      continue;
+    }
+    cells[i] = insert(static_cast<std::uint32_t>(i), points[i], keys[i], &single);
   }
 }
 
-std::uint32_t PointBuckets::insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key)
+std::uint32_t PointBuckets::insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key, std::size_t* slot)
 {
   const std::size_t mask = m_slots.size() - 1;
   std::size_t i = mix(key) & mask;
@@ -103,6 +114,8 @@ std::uint32_t PointBuckets::insert(std::uint32_t id, const PointEuclidean2D& p, 
   ++m_cellSizes[cell - 1];
   m_slots[i] = {key, id, cell, p};
   ++m_used;
+  if (slot)
+    *slot = i;
   return cell - 1;
 }
 
@@ -128,8 +141,12 @@ void PointBuckets::visit(const PointEuclidean2D& p, double reach, const Keep& ke
     for (int dy = dy0; dy <= dy1; ++dy) {
       const std::uint64_t key = keyOf(cx + dx, cy + dy);
       for (std::size_t i = mix(key) & mask; m_slots[i].cell; i = (i + 1) & mask)
-        if (m_slots[i].key == key && keep(m_slots[i].point))
-          out.push_back(m_slots[i].id);
+        if (m_slots[i].key == key && keep(m_slots[i].point)) {
+          const std::uint32_t id = m_slots[i].id & ~kTwin;
+          out.push_back(id);
+          if (m_slots[i].id & kTwin)
+            out.push_back(id + 1);
+        }
     }
 }
 

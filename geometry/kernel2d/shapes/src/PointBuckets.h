@@ -27,7 +27,8 @@ public:
   // point comes.
   std::uint32_t add(std::uint32_t id, const PointEuclidean2D& p);
   // add(i, points[i]) for each point in turn, the cells' numbers into cells;
-  // the table's slots fetched ahead of their turn.
+  // the table's slots fetched ahead of their turn. Two points in a row with
+  // the same coordinates take one slot (the answers are the same).
   void addAll(const std::vector<PointEuclidean2D>& points, std::vector<std::uint32_t>& cells);
   // How many points were added to cell c.
   std::uint32_t cellSize(std::uint32_t c) const { return m_cellSizes[c]; }
@@ -43,6 +44,10 @@ public:
   void within(const PointEuclidean2D& p, double reach, std::vector<std::uint32_t>& out) const;
 
 private:
+  // An id with this bit stands for itself and the next id, added at once
+  // with the same point.
+  static constexpr std::uint32_t kTwin = 1u << 31;
+
   struct Slot
   {
     std::uint64_t key;
@@ -55,7 +60,8 @@ private:
   static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy);
   static std::uint64_t mix(std::uint64_t key);
   void grow();
-  std::uint32_t insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key);
+  // The slot taken goes into *slot when given.
+  std::uint32_t insert(std::uint32_t id, const PointEuclidean2D& p, std::uint64_t key, std::size_t* slot = nullptr);
   template <class Keep>
   void visit(const PointEuclidean2D& p, double reach, const Keep& keep, std::vector<std::uint32_t>& out) const;
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -268,12 +269,33 @@ private:
     m_alive[i] = 0;
     --m_left;
   }
+  // Whether E is exactly the joint after curve j, a plain one: both its ends
+  // hold E's coordinates, so the ends near E are the ends near that joint,
+  // those two alone.
+  bool atPlainJoint(const Point2D& E, std::size_t j) const
+  {
+    if (!m_plain[j] || !E.isEuclidean())
+      return false;
+    const PointEuclidean2D e = E.toEuclidean();
+    const PointEuclidean2D &end = m_ends.planeEnd(j), &next = m_ends.planeStart(j + 1);
+    return e.x() == next.x() && e.y() == next.y() && end.x() == next.x() && end.y() == next.y();
+  }
+  // The ids of the ends near E: at a plain joint j (E exactly on it) the
+  // joint's two ends, else the table's answer.
+  void endsNear(const Point2D& E, std::size_t joint, std::vector<std::uint32_t>& out) const
+  {
+    if (joint == kNoJoint) {
+      m_ends.near(E.toEuclidean(), out);
+      return;
+    }
+    out.assign({static_cast<std::uint32_t>(2 * joint + 1), static_cast<std::uint32_t>(2 * joint + 2)});
+  }
   // The chain positions whose start equals E, from the last down.
-  void startingAt(const LoopChain& chain, const Point2D& E, std::vector<std::size_t>& out)
+  void startingAt(const LoopChain& chain, const Point2D& E, std::size_t joint, std::vector<std::size_t>& out)
   {
     out.clear();
     if (m_ends.planar() && E.isEuclidean()) {
-      m_ends.near(E.toEuclidean(), m_found);
+      endsNear(E, joint, m_found);
       for (const std::uint32_t id : m_found) {
         const std::size_t h = chain.positionOf(id / 2);
         if (h < chain.size() && chain.startsAt(h, E))
@@ -289,12 +311,12 @@ private:
   }
   // The open curves left meeting E in list order: (index, true) for one
   // starting at E, else (index, false) for one ending there.
-  void meeting(const Point2D& E, std::vector<std::pair<std::size_t, bool>>& out)
+  void meeting(const Point2D& E, std::size_t joint, std::vector<std::pair<std::size_t, bool>>& out)
   {
     out.clear();
     m_curvesFound.clear();
     if (m_ends.planar() && E.isEuclidean()) {
-      m_ends.near(E.toEuclidean(), m_found);
+      endsNear(E, joint, m_found);
       for (const std::uint32_t id : m_found)
         m_curvesFound.push_back(id / 2);
       std::sort(m_curvesFound.begin(), m_curvesFound.end());
@@ -312,6 +334,8 @@ private:
         out.emplace_back(i, false);
     }
   }
+
+  static constexpr std::size_t kNoJoint = static_cast<std::size_t>(-1);
 
   std::vector<Shape2D>& m_result;
   details::LoopEnds m_ends;
@@ -332,7 +356,14 @@ void LoopWalk::run(bool leftmost, bool strict)
     // no other end equals; a loop closes there only on that curve, forward.
     const std::size_t k = chain.backId();
     const bool plain = chain.backForward() && m_plain[k];
-    const Point2D E = plain ? Point2D() : chain.back().endPoint();
+    // The chain's end point, made only where the joint is not plain (an empty
+    // point handle costs as much as one).
+    std::optional<Point2D> E;
+    if (!plain)
+      E.emplace(chain.back().endPoint());
+    // Taken reversed, the chain ends at the start of curve k, perhaps exactly
+    // on the plain joint after curve k - 1.
+    const std::size_t joint = !plain && !chain.backForward() && k > 0 && atPlainJoint(*E, k - 1) ? k - 1 : kNoJoint;
     if (plain) {
       closing.clear();
       if (!m_alive[k + 1]) {
@@ -341,7 +372,7 @@ void LoopWalk::run(bool leftmost, bool strict)
           closing.push_back(h);
       }
     } else {
-      startingAt(chain, E, closing);
+      startingAt(chain, *E, joint, closing);
     }
     bool restarted = false;
     // Every loop that closes at E, the one started last first.
@@ -372,7 +403,7 @@ void LoopWalk::run(bool leftmost, bool strict)
       if (m_alive[k + 1])
         meeting.emplace_back(k + 1, true);
     } else {
-      this->meeting(E, meeting);
+      this->meeting(*E, joint, meeting);
     }
     if (!meeting.empty()) {
       if (meeting.size() == 1) {

@@ -31,7 +31,7 @@ EdgeIteratorList& candidatesOf(QRNMeshVert* v)
   return *v->quadricList;
 }
 
-void forget(QRNMeshVert* v, std::set<Edge>::const_iterator where)
+void forget(QRNMeshVert* v, const Edge* where)
 {
   if (!v || !v->quadricList)
     return;
@@ -125,21 +125,17 @@ bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
   // Into the set in its own order, each after the last (no search down the
   // tree); the vertices list them in the order they were made, and of
   // equivalent candidates the first made goes in, as one by one.
-  std::vector<std::uint32_t> order(made.size());
-  for (std::uint32_t k = 0; k < order.size(); ++k)
-    order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return made[x] < made[y]; });
-  std::vector<std::set<Edge>::const_iterator> placed(made.size(), candidates.end());
+  const std::vector<std::uint32_t> order = CandidateSet::sortedOrder(made);
+  std::vector<const Edge*> placed(made.size(), nullptr);
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (k > 0 && !(made[order[k - 1]] < made[order[k]]))
       continue;
-    const std::size_t before = candidates.size();
-    const auto where = candidates.insert(candidates.end(), made[order[k]]);
-    if (candidates.size() != before)
+    const auto [where, added] = candidates.append(made[order[k]]);
+    if (added)
       placed[order[k]] = where;
   }
   for (std::size_t k = 0; k < made.size(); ++k) {
-    if (placed[k] == candidates.end())
+    if (!placed[k])
       continue;
     candidatesOf(made[k].first).emplace_back(placed[k]);
     candidatesOf(made[k].second).emplace_back(placed[k]);
@@ -187,13 +183,16 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
   std::vector<std::pair<QRNMeshVert*, QRNMeshVert*>> rebuilt;
   for (;;) {
     bool merged = false;
-    for (auto it = candidates.begin(); it != candidates.end();) {
-      const Edge edge = *it;
+    // A place in the walk holds only while the set is unchanged: after a
+    // demotion the walk goes on from the candidate that followed.
+    for (CandidateSet::Cursor it = candidates.first(); !candidates.atEnd(it);) {
+      const Edge* const held = candidates.at(it);
+      const Edge edge = *held;
       if (filter) {
         double quality = 1.0, length = 0.0;
         if (QRNMesh::getPropertiesOfMerging(edge.first, edge.second, vertexMesh, mergeOption, quality, length) != 0 ||
             quality < minQuality || length > maxLength) {
-          ++it;
+          it = candidates.next(it);
           continue;
         }
       }
@@ -208,12 +207,13 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
       const int result =
           QRNMesh::mergeVertices(edge.first, edge.second, vertexMesh, 1, &kept, &affected, 0, &lists, false);
       if (result != 0) {
-        auto following = std::next(it);
+        it = candidates.next(it);
         if (result == 1 && !edge.flag) {
+          const Edge* const following = candidates.atEnd(it) ? nullptr : candidates.at(it);
           // Tried again only after every side that was not refused.
-          forget(edge.first, it);
-          forget(edge.second, it);
-          candidates.erase(it);
+          forget(edge.first, held);
+          forget(edge.second, held);
+          candidates.erase(held);
           Edge demoted = edge;
           demoted.updateCost();
           demoted.flag = true;
@@ -222,8 +222,8 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
             candidatesOf(demoted.first).emplace_back(where);
             candidatesOf(demoted.second).emplace_back(where);
           }
+          it = following ? candidates.find(following) : candidates.past();
         }
-        it = following;
         continue;
       }
       ++count;
@@ -239,9 +239,9 @@ int QRNMesh2D::simplifyMeshByQuadrics(int target, bool innerOnly, QRNMesh* verte
       for (const auto& [vertex, entries] : lists) {
         for (const EdgeIterator& entry : entries) {
           const auto where = entry.position;
-          if (std::find(dropped.begin(), dropped.end(), &*where) != dropped.end())
+          if (std::find(dropped.begin(), dropped.end(), where) != dropped.end())
             continue;
-          dropped.push_back(&*where);
+          dropped.push_back(where);
           QRNMeshVert* other = where->first == vertex ? where->second : where->first;
           const bool otherAlive = std::find(gone.begin(), gone.end(), other) == gone.end();
           if (otherAlive)

@@ -217,6 +217,34 @@ void QRNMeshElem::loadFSSattributes()
     a.remove(key);
 }
 
+// An FSS's end and its copy read the record of what it lies on, its
+// surface's or else its element's: kept in the mesh area, whose element they
+// read.
+QRNFSS::~QRNFSS()
+{
+  QRNSkinParameters* record = surface ? surface->getParameters() : element ? element->getParameters() : nullptr;
+  if (SkinContext* skin = SkinContext::of(SkinContext::skinOf(record)))
+    skin->invalidateCheck(true);
+}
+
+QRNFSS* QRNFSS::copy() const
+{
+  if (!surface && !element)
+    return nullptr;
+  QRNSkinParameters* record = surface ? surface->getParameters() : element->getParameters();
+  auto* twin = new QRNFSS(record, material);
+  if (surface)
+    twin->parameterPositions = parameterPositions;
+  else
+    twin->positions = positions;
+  twin->method = method;
+  twin->orientation = orientation;
+  twin->cellWidth = cellWidth;
+  twin->cellHeight = cellHeight;
+  twin->orientations = orientations;
+  return twin;
+}
+
 // The frequency-selective surface (model/) laid on its one element: kept in
 // the mesh area, whose element it reads.
 int QRNFSS::layOnElement()

@@ -1,6 +1,5 @@
 #include <SkinForge/QRNFSS.h>
 #include <SkinForge/QRNFSSMaterial.h>
-#include <SkinForge/QRNMeshElem.h>
 #include <SkinForge/SkinContext.h>
 #include <SurfKit/HtmlTable.h>
 #include <SurfKit/HtmlTag.h>
@@ -25,13 +24,9 @@ QRNReal3D times(const QRNMatrix3D& m, const QRNReal3D& v)
                    m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z);
 }
 
-QRNSkin* skinOf(QRNSurface* surface, QRNMeshElem* element)
+QRNSkin* skinOf(QRNSurface* surface)
 {
-  if (surface)
-    return SkinContext::skinOf(surface->getParameters());
-  if (element)
-    return SkinContext::skinOf(element->getParameters());
-  return nullptr;
+  return surface ? SkinContext::skinOf(surface->getParameters()) : nullptr;
 }
 
 bool planarKind(std::int32_t type)
@@ -55,12 +50,6 @@ QRNFSS::QRNFSS(QRNSkinParameters* record) : QRNPaintSetting(QRNObject::Type(0), 
 QRNFSS::QRNFSS(QRNSkinParameters* record, QRNFSSMaterial* fssMaterial)
     : QRNPaintSetting(QRNObject::Type(0), record), material(fssMaterial)
 {
-}
-
-QRNFSS::~QRNFSS()
-{
-  if (SkinContext* skin = SkinContext::of(skinOf(surface, element)))
-    skin->invalidateCheck(true);
 }
 
 int QRNFSS::compute(FSSMethod how, QRNReal3D& direction, double width, double height, QRNComputation& computation)
@@ -96,7 +85,7 @@ int QRNFSS::compute(QRNComputation& computation)
 
 int QRNFSS::layOnSurface(QRNComputation& computation)
 {
-  if (SkinContext* skin = SkinContext::of(skinOf(surface, nullptr)))
+  if (SkinContext* skin = SkinContext::of(skinOf(surface)))
     skin->invalidateCheck(true);
   if (!planarKind(surface->getType())) {
     empty = true;
@@ -157,24 +146,6 @@ int QRNFSS::layOnSurface(QRNComputation& computation)
     }
   }
   return 0;
-}
-
-QRNFSS* QRNFSS::copy() const
-{
-  if (!surface && !element)
-    return nullptr;
-  QRNSkinParameters* record = surface ? surface->getParameters() : element->getParameters();
-  auto* twin = new QRNFSS(record, material);
-  if (surface)
-    twin->parameterPositions = parameterPositions;
-  else
-    twin->positions = positions;
-  twin->method = method;
-  twin->orientation = orientation;
-  twin->cellWidth = cellWidth;
-  twin->cellHeight = cellHeight;
-  twin->orientations = orientations;
-  return twin;
 }
 
 void QRNFSS::move(const QRNReal3D& v)

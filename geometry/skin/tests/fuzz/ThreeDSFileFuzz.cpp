@@ -7,6 +7,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
+#include <SkinForge/SkinFormats.h>
 #include <TestSupport/FuzzCheck.h>
 #include <TestSupport/FuzzInputFile.h>
 
@@ -14,10 +15,13 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  const TestSupport::FuzzInputFile input(data, size, "skinforge-3ds-fuzz", ".3ds");
+  // The name ends as the 3DS record says a 3DS file does.
+  static const std::string extension = "." + skinFormats().byName("3DS")->extensions.front();
+  const TestSupport::FuzzInputFile input(data, size, "skinforge-3ds-fuzz", extension.c_str());
   if (!input)
     return 0;
   QRNSkin::setMessageCB([](const char*, QRNSkin::MessageType) { return true; });

@@ -1,3 +1,4 @@
+#include <SkinForge/CandidateSet.h>
 #include <SkinForge/Edge.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
@@ -582,9 +583,11 @@ TEST(MeshRecordsTest, QuadricsAndCollapseCandidates)
   for (const Order& o : orders)
     EXPECT_EQ(o.a < o.b, o.aFirst) << o.name;
 
-  std::set<Edge> candidates{make(1, 1, false), make(2, 1, false)};
-  EdgeIterator first(candidates.begin());
-  EdgeIterator other(std::next(candidates.begin()));
+  CandidateSet candidates;
+  candidates.insert(make(1, 1, false));
+  candidates.insert(make(2, 1, false));
+  EdgeIterator first(&*candidates.begin());
+  EdgeIterator other(&*++candidates.begin());
   EdgeIterator copy(first);
   EXPECT_TRUE(copy == first);
   EXPECT_FALSE(other == first);

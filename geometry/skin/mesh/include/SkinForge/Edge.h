@@ -1,9 +1,9 @@
 #pragma once
 // One collapse candidate of a patch mesh's quadric simplification (not the
 // topological edge): two vertices, their mesh, the merge cost, the distance
-// between them and a flag. A patch mesh keeps its candidates in a std::set
-// in the order of operator<; EdgeIterator names one of them, and each vertex
-// lists the candidates that use it.
+// between them and a flag. A patch mesh keeps its candidates in a
+// CandidateSet in the order of operator<; EdgeIterator names one of them,
+// and each vertex lists the candidates that use it.
 
 #include <SkinForge/SkinForgeExport.h>
 
@@ -85,14 +85,15 @@ inline bool Edge::operator<(const Edge& other) const
 class SKINFORGE_EXPORT EdgeIterator
 {
 public:
-  explicit EdgeIterator(const std::set<Edge>::const_iterator& where) : position(where) {}
+  explicit EdgeIterator(const Edge* where) : position(where) {}
   EdgeIterator(const EdgeIterator&) = default;
   EdgeIterator& operator=(const EdgeIterator&) = default;
 
   // The same candidate of the same set (meshes compared first).
   bool operator==(const EdgeIterator& other) const;
 
-  std::set<Edge>::const_iterator position;
+  // The candidate as the set holds it: valid until erased from it.
+  const Edge* position;
 };
 
 // A vertex's candidates: a handful, searched and erased on every collapse

@@ -14,6 +14,7 @@
 // QRNIOException code 3 before that record is linked.
 
 #include <SurfKit/PainterHook.h>
+#include <SkinForge/CandidateSet.h>
 #include <SkinForge/Edge.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshSettings.h>
@@ -291,7 +292,7 @@ public:
   // Set when a side collects more than 20 neighbours; stops the paver.
   bool aborted = false;
   bool quadricState = false;
-  std::set<Edge> candidates;
+  CandidateSet candidates;
 
 private:
   int do_flip(QRNMeshElem* element, QRNMeshElem* neighbour, QRNMeshVert* a, QRNMeshVert* b, QRNMeshVert* c,

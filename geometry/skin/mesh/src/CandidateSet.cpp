@@ -1,0 +1,315 @@
+#include <SkinForge/CandidateSet.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// A run spans 40 cache lines; a split leaves two of half that. An erased
+// candidate leaves its key in place, marked (no candidate), so that the run
+// stays sorted and a later insertion nearby fills the gap instead of moving
+// the run's tail.
+constexpr std::uint32_t kRunCapacity = 64;
+// Runs built by appending are left room for later insertions.
+constexpr std::uint32_t kAppendFill = 48;
+constexpr std::size_t kBlock = 4096;
+
+}  // namespace
+
+struct CandidateSet::Run
+{
+  std::uint32_t size = 0;
+  // The keys that name a candidate; a run left with none stays, empty,
+  // until the directory sheds its empty runs at once.
+  std::uint32_t live = 0;
+  Key keys[kRunCapacity];
+};
+
+namespace {
+
+template <typename K>
+K keyOf(const Edge& edge, Edge* where)
+{
+  const double rank = Edge::rank(edge.cost);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &rank, sizeof bits);
+  K key;
+  key.primary = bits | (edge.flag ? std::uint64_t(1) << 63 : 0);
+  key.length = edge.length;
+  key.first = edge.first;
+  key.second = edge.second;
+  key.edge = where;
+  return key;
+}
+
+// Edge::operator< on the compact keys (an object, so that the searches
+// compare inline).
+struct Before
+{
+  template <typename K>
+  bool operator()(const K& a, const K& b) const
+  {
+    if (a.primary != b.primary)
+      return a.primary < b.primary;
+    if (a.length != b.length)
+      return a.length < b.length;
+    const std::less<const QRNMeshVert*> earlier;
+    if (a.first != b.first)
+      return earlier(a.first, b.first);
+    return earlier(a.second, b.second);
+  }
+};
+constexpr Before before;
+
+}  // namespace
+
+CandidateSet::CandidateSet() = default;
+CandidateSet::~CandidateSet() = default;
+
+CandidateSet::const_iterator& CandidateSet::const_iterator::operator++()
+{
+  at = set->next(at);
+  return *this;
+}
+
+const Edge* CandidateSet::const_iterator::get() const
+{
+  return set->at(at);
+}
+
+CandidateSet::Cursor CandidateSet::liveFrom(Cursor c) const
+{
+  for (; c.run < runs.size(); ++c.run, c.index = 0) {
+    const Run& run = *runs[c.run];
+    for (; c.index < run.size; ++c.index)
+      if (run.keys[c.index].edge)
+        return c;
+  }
+  return past();
+}
+
+CandidateSet::Cursor CandidateSet::first() const
+{
+  const Cursor c = liveFrom(Cursor{front, 0});
+  front = c.run;
+  return c;
+}
+
+CandidateSet::Cursor CandidateSet::next(Cursor c) const
+{
+  ++c.index;
+  return liveFrom(c);
+}
+
+const Edge* CandidateSet::at(const Cursor& c) const
+{
+  return runs[c.run]->keys[c.index].edge;
+}
+
+std::size_t CandidateSet::runFor(const Key& key) const
+{
+  const auto after = std::upper_bound(firsts.begin(), firsts.end(), key, before);
+  return after == firsts.begin() ? 0 : static_cast<std::size_t>(after - firsts.begin()) - 1;
+}
+
+CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
+{
+  const Key key = keyOf<Key>(*edge, nullptr);
+  const std::size_t r = runFor(key);
+  const Run& run = *runs[r];
+  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
+  assert(where != run.keys + run.size && where->edge == edge);
+  return Cursor{r, static_cast<std::uint32_t>(where - run.keys)};
+}
+
+Edge* CandidateSet::make(const Edge& edge)
+{
+  Edge* made = nullptr;
+  if (!freed.empty()) {
+    made = freed.back();
+    freed.pop_back();
+  } else {
+    if (blocks.empty() || usedInLastBlock == kBlock) {
+      blocks.emplace_back(new Edge[kBlock]);
+      usedInLastBlock = 0;
+    }
+    made = &blocks.back()[usedInLastBlock++];
+  }
+  *made = edge;
+  ++count;
+  return made;
+}
+
+void CandidateSet::refreshFirst(std::size_t run)
+{
+  firsts[run] = runs[run]->keys[0];
+}
+
+void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
+{
+  if (runs[r]->live == 0)
+    --emptyRuns;
+  front = std::min(front, r);
+  {
+    // Into the nearest gap, or at the end of a run with room, whichever
+    // moves fewer keys; a gap at the place or just before it moves none.
+    Run& run = *runs[r];
+    std::uint32_t best = kRunCapacity + 1;
+    std::uint32_t gap = 0;
+    bool right = true;
+    if (run.size < kRunCapacity) {
+      best = run.size - index;
+      gap = run.size;
+    }
+    for (std::uint32_t k = index; k < run.size && k - index < best; ++k)
+      if (!run.keys[k].edge) {
+        best = k - index;
+        gap = k;
+      }
+    for (std::uint32_t k = index; k > 0 && index - k < best; --k)
+      if (!run.keys[k - 1].edge) {
+        best = index - k;
+        gap = k - 1;
+        right = false;
+      }
+    if (best <= kRunCapacity) {
+      if (right) {
+        if (gap == run.size)
+          ++run.size;
+        std::copy_backward(run.keys + index, run.keys + gap, run.keys + gap + 1);
+        run.keys[index] = key;
+      } else {
+        std::copy(run.keys + gap + 1, run.keys + index, run.keys + gap);
+        run.keys[index - 1] = key;
+      }
+      ++run.live;
+      refreshFirst(r);
+      return;
+    }
+  }
+  {
+    // A full run of candidates: the upper half into a new run after it.
+    // The upper half into a new run after this one.
+    auto upper = std::make_unique<Run>();
+    Run& lower = *runs[r];
+    const std::uint32_t half = kRunCapacity / 2;
+    upper->size = kRunCapacity - half;
+    std::copy(lower.keys + half, lower.keys + kRunCapacity, upper->keys);
+    lower.size = half;
+    upper->live = upper->size;
+    lower.live = half;
+    runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
+    firsts.insert(firsts.begin() + static_cast<std::ptrdiff_t>(r) + 1, runs[r + 1]->keys[0]);
+    if (index > half) {
+      ++r;
+      index -= half;
+    }
+  }
+  Run& run = *runs[r];
+  std::copy_backward(run.keys + index, run.keys + run.size, run.keys + run.size + 1);
+  run.keys[index] = key;
+  ++run.size;
+  ++run.live;
+  refreshFirst(r);
+}
+
+std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
+{
+  Key key = keyOf<Key>(edge, nullptr);
+  if (runs.empty()) {
+    runs.push_back(std::make_unique<Run>());
+    firsts.emplace_back();
+    ++emptyRuns;
+  }
+  const std::size_t r = runFor(key);
+  const Run& run = *runs[r];
+  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
+  if (where != run.keys + run.size && where->edge && !before(key, *where))
+    return {where->edge, false};
+  key.edge = make(edge);
+  insertAt(r, static_cast<std::uint32_t>(where - run.keys), key);
+  return {key.edge, true};
+}
+
+std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
+{
+  Key key = keyOf<Key>(edge, nullptr);
+  if (!runs.empty()) {
+    const Run& last = *runs.back();
+    if (last.size == 0 || !before(last.keys[last.size - 1], key))
+      return insert(edge);
+  }
+  if (runs.empty() || runs.back()->size >= kAppendFill) {
+    runs.push_back(std::make_unique<Run>());
+    firsts.emplace_back();
+    ++emptyRuns;
+  }
+  key.edge = make(edge);
+  insertAt(runs.size() - 1, runs.back()->size, key);
+  return {key.edge, true};
+}
+
+void CandidateSet::erase(const Edge* edge)
+{
+  const Cursor c = find(edge);
+  Run& run = *runs[c.run];
+  run.keys[c.index].edge = nullptr;
+  if (--run.live == 0) {
+    // Its first key stays in the directory, still below every key of the
+    // runs after it: a candidate may come into the run again.
+    run.size = 0;
+    if (++emptyRuns * 2 > runs.size())
+      shedEmptyRuns();
+  } else {
+    while (!run.keys[run.size - 1].edge)
+      --run.size;
+  }
+  freed.push_back(const_cast<Edge*>(edge));
+  --count;
+}
+
+std::vector<std::uint32_t> CandidateSet::sortedOrder(const std::vector<Edge>& edges)
+{
+  struct Indexed
+  {
+    Key key;
+    std::uint32_t index;
+  };
+  std::vector<Indexed> keys(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k)
+    keys[k] = Indexed{keyOf<Key>(edges[k], nullptr), static_cast<std::uint32_t>(k)};
+  std::stable_sort(keys.begin(), keys.end(), [](const Indexed& a, const Indexed& b) { return before(a.key, b.key); });
+  std::vector<std::uint32_t> order(edges.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    order[k] = keys[k].index;
+  return order;
+}
+
+void CandidateSet::shedEmptyRuns()
+{
+  std::size_t kept = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    if (runs[r]->live > 0) {
+      runs[kept] = std::move(runs[r]);
+      firsts[kept] = firsts[r];
+      ++kept;
+    }
+  runs.resize(kept);
+  firsts.resize(kept);
+  emptyRuns = 0;
+  front = 0;
+}
+
+void CandidateSet::clear()
+{
+  front = 0;
+  emptyRuns = 0;
+  runs.clear();
+  firsts.clear();
+  blocks.clear();
+  freed.clear();
+  usedInLastBlock = 0;
+  count = 0;
+}
