@@ -105,18 +105,19 @@ void shutdownGeoFrame()
 
 void releaseProjDatabase()
 {
+  // This thread's context goes with its database, so that none is open again
+  // here until a system is looked up. GDAL gives every object it holds the
+  // using thread's context on each use and before destroying it, so the
+  // systems alive (the built-in ones too) need not go; the next use makes a
+  // fresh context, which opens the database only when a lookup needs it. (A
+  // database replaced through GDAL's list of auxiliary databases would open
+  // at once, in every fresh context too.) It also empties GDAL's caches of
+  // transformations and of its WGS84 system. Other threads' contexts go when
+  // their threads end.
+  OSRCleanup();
   // PROJ keeps every connection it opened in a process-wide cache, beside
   // the share each context's database holds; this lets go of the cache's.
   proj_cleanup();
-  // Setting GDAL's auxiliary database list again (the same list) makes each
-  // thread's context replace its database, on the thread's next use, with
-  // one opened afresh: the old one and its connection go then.
-  char** auxiliary = OSRGetPROJAuxDbPaths();
-  OSRSetPROJAuxDbPaths(auxiliary);
-  CSLDestroy(auxiliary);
-  // This thread's next use is now, so the old connection goes at once.
-  OGRSpatialReference wgs84;
-  wgs84.importFromEPSG(4326);
 }
 
 int initGeoFrame(const std::wstring& dataFolder, double effectiveTime)

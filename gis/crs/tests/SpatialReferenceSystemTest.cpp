@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <cstdio>
 
@@ -279,9 +280,11 @@ TEST_F(SpatialReferenceSystemTest, CopiesTransformOnSeveralThreads)
   EXPECT_EQ(mismatches.load(), 0);
 }
 
-// Between surveys PROJ's database connection goes (its page cache: SQLite's
-// own count of its memory falls); what was made before keeps working with
-// the same numbers, on this thread and on another, and new systems are made.
+// Between surveys PROJ's database connection goes, page cache and parsed
+// schema (SQLite's own count of its memory falls to almost nothing: no
+// database is open again until a system is looked up); what was made before
+// keeps working with the same numbers, on this thread and on another, and new
+// systems are made.
 TEST_F(SpatialReferenceSystemTest, TheProjDatabaseGoesAndEarlierSystemsKeepWorking)
 {
   const SpatialReferenceSystem wgs84 = SpatialReferenceSystem::FromEPSG(4326);
@@ -294,10 +297,17 @@ TEST_F(SpatialReferenceSystemTest, TheProjDatabaseGoesAndEarlierSystemsKeepWorki
   };
   const std::vector<double> toUtm = transformed(utm);
   const std::vector<double> toNad27 = transformed(nad27);
+  auto doomed = std::make_unique<SpatialReferenceSystem>(SpatialReferenceSystem::FromEPSG(32634));
   const sqlite3_int64 used = sqlite3_memory_used();
 
+  ASSERT_GT(used, 1024 * 1024);
   releaseProjDatabase();
-  EXPECT_LT(sqlite3_memory_used(), used - 512 * 1024);
+  EXPECT_LT(sqlite3_memory_used(), 128 * 1024);
+  // Released again (after a survey and then after its review), the next
+  // touch of this thread's context, destroying a system, opens nothing.
+  releaseProjDatabase();
+  doomed.reset();
+  EXPECT_LT(sqlite3_memory_used(), 128 * 1024);
   EXPECT_EQ(transformed(utm), toUtm);
   EXPECT_EQ(transformed(nad27), toNad27);
   std::thread([&] { EXPECT_EQ(transformed(utm), toUtm); }).join();

@@ -71,10 +71,12 @@ GEOFRAME_EXPORT void shutdownGeoFrame();
 
 // Lets PROJ's database connection go while the program runs on: its page
 // cache and parsed schema (a few MiB) and the caches of this thread's GDAL
-// context. The database opens again at once on this thread, as a first use
-// would open it, and on other threads at their next use. Reference systems
-// and transformations made before stay valid. For when the work that used
-// them is over (the program calls it when its last survey window closes).
+// context. The database opens again on this thread when a system is next
+// looked up, as a first use would open it; other threads keep theirs until
+// they end. Reference systems and transformations made before stay valid.
+// For when the work that used them is over (the program calls it when its
+// last survey window closes), on a thread no other one waits on for GDAL:
+// GDAL's own cleanup is not made to run beside other uses.
 GEOFRAME_EXPORT void releaseProjDatabase();
 
 }  // namespace GeoFrame
