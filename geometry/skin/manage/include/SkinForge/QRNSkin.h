@@ -1502,11 +1502,6 @@ private:
   static void delBody(std::set<QRNBody*>& set);
   QRNEdge* insCurveTail(QRNLine* curve, int group);
   QRNPatch* insSurfaceTail(QRNSurface* surface, int group);
-  // The trimming steps of the NURBS forms; the surface is the caller's.
-  QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::vector<QRNReal2D>& loop, bool outer, int group);
-  QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
-                            const double* pairs, int group);
-  QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group);
   void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
                        int firstIndex, QRNLine* firstCurve, int group);
   void insCurveLoops(QRNPatch* patch, const std::vector<std::vector<QRNLine*>>& loops, int group,
