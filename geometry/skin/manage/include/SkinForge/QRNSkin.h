@@ -1442,6 +1442,9 @@ public:
   friend class SkinWholePlacement;
   friend class SkinCloning;
   friend class SkinCopyInto;
+  // The whole-skin marks walk the sewn and new lists as they are (the list
+  // accessors are overridable).
+  friend class SkinMarks;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
