@@ -1445,6 +1445,9 @@ public:
   // The whole-skin marks walk the sewn and new lists as they are (the list
   // accessors are overridable).
   friend class SkinMarks;
+  // The model file's sections are written from and read into the skin's
+  // own settings, check sets, terminal list and lists.
+  friend class SkinFileSections;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
