@@ -140,6 +140,29 @@ bool SkinPrimitives::tiltedCone(QRNMeshCanonicalCone* cone, bool upperCap, bool 
   return inserted;
 }
 
+bool SkinPrimitives::tiltedCone(QRNMeshCanonicalCone* cone, bool caps, int group, bool relaxed)
+{
+  return skin.insTiltedCone(cone, caps, caps, group, relaxed);
+}
+
+bool SkinPrimitives::tiltedCone(double lowerAxisX, double lowerAxisY, double upperAxisX, double upperAxisY,
+                                const QRNReal3D& lowerCentre, double height, const QRNMatrix3D& orientation,
+                                double lowerTilt, double upperTilt, bool upperCap, bool lowerCap, int group,
+                                bool relaxed)
+{
+  QRNMeshCanonicalCone cone(&skin, lowerAxisX, lowerAxisY, upperAxisX, upperAxisY, lowerCentre, height, orientation,
+                            lowerTilt, upperTilt, group);
+  return skin.insTiltedCone(&cone, upperCap, lowerCap, group, relaxed);
+}
+
+bool SkinPrimitives::tiltedCone(double lowerAxisX, double lowerAxisY, double upperAxisX, double upperAxisY,
+                                const QRNReal3D& lowerCentre, double height, const QRNMatrix3D& orientation,
+                                double lowerTilt, double upperTilt, bool caps, int group, bool relaxed)
+{
+  return skin.insTiltedCone(lowerAxisX, lowerAxisY, upperAxisX, upperAxisY, lowerCentre, height, orientation,
+                            lowerTilt, upperTilt, caps, caps, group, relaxed);
+}
+
 bool QRNSkin::insCylinder(double radius, double height, const QRNReal3D& base, const QRNMatrix3D& orientation,
                           int group)
 {
@@ -154,4 +177,25 @@ bool QRNSkin::insCone(double a, double b, double h, const QRNReal3D& base, const
 bool QRNSkin::insTiltedCone(QRNMeshCanonicalCone* cone, bool upperCap, bool lowerCap, int group, bool relaxed)
 {
   return SkinPrimitives(*this).tiltedCone(cone, upperCap, lowerCap, group, relaxed);
+}
+
+bool QRNSkin::insTiltedCone(QRNMeshCanonicalCone* cone, bool caps, int group, bool relaxed)
+{
+  return SkinPrimitives(*this).tiltedCone(cone, caps, group, relaxed);
+}
+
+bool QRNSkin::insTiltedCone(double lowerAxisX, double lowerAxisY, double upperAxisX, double upperAxisY,
+                            const QRNReal3D& lowerCentre, double height, const QRNMatrix3D& orientation,
+                            double lowerTilt, double upperTilt, bool upperCap, bool lowerCap, int group, bool relaxed)
+{
+  return SkinPrimitives(*this).tiltedCone(lowerAxisX, lowerAxisY, upperAxisX, upperAxisY, lowerCentre, height,
+                                          orientation, lowerTilt, upperTilt, upperCap, lowerCap, group, relaxed);
+}
+
+bool QRNSkin::insTiltedCone(double lowerAxisX, double lowerAxisY, double upperAxisX, double upperAxisY,
+                            const QRNReal3D& lowerCentre, double height, const QRNMatrix3D& orientation,
+                            double lowerTilt, double upperTilt, bool caps, int group, bool relaxed)
+{
+  return SkinPrimitives(*this).tiltedCone(lowerAxisX, lowerAxisY, upperAxisX, upperAxisY, lowerCentre, height,
+                                          orientation, lowerTilt, upperTilt, caps, group, relaxed);
 }

@@ -1442,6 +1442,12 @@ public:
   friend class SkinWholePlacement;
   friend class SkinCloning;
   friend class SkinCopyInto;
+  // The whole-skin marks walk the sewn and new lists as they are (the list
+  // accessors are overridable).
+  friend class SkinMarks;
+  // The model file's sections are written from and read into the skin's
+  // own settings, check sets, terminal list and lists.
+  friend class SkinFileSections;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the
@@ -1502,11 +1508,6 @@ private:
   static void delBody(std::set<QRNBody*>& set);
   QRNEdge* insCurveTail(QRNLine* curve, int group);
   QRNPatch* insSurfaceTail(QRNSurface* surface, int group);
-  // The trimming steps of the NURBS forms; the surface is the caller's.
-  QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::vector<QRNReal2D>& loop, bool outer, int group);
-  QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
-                            const double* pairs, int group);
-  QRNPatch* insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group);
   void buildLoopTracts(QRNPatch*& patch, QRNLoop* loop, QRNSurface* surface, QRNBoundaryLoop* geometric, int count,
                        int firstIndex, QRNLine* firstCurve, int group);
   void insCurveLoops(QRNPatch* patch, const std::vector<std::vector<QRNLine*>>& loops, int group,

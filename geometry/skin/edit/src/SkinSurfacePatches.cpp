@@ -1,11 +1,7 @@
-// Primitives as separate patches whose shared boundaries the next sewing
-// merges: the tilted cone's other forms (SkinPrimitives builds cylinders,
-// cones and tilted cones), patches over given edge chains or fitted to
-// closed loops, and the NURBS insertion forms.
+#include "SkinSurfacePatches.h"
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNLoop.h>
-#include <SkinForge/QRNMeshCanonicalCone.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
@@ -43,29 +39,9 @@ bool clampUnit(double& value)
 
 }  // namespace
 
-bool QRNSkin::insTiltedCone(QRNMeshCanonicalCone* cone, bool caps, int group, bool relaxed)
-{
-  return insTiltedCone(cone, caps, caps, group, relaxed);
-}
+SkinSurfacePatches::SkinSurfacePatches(QRNSkin& s) : skin(s) {}
 
-bool QRNSkin::insTiltedCone(double lowerAxisX, double lowerAxisY, double upperAxisX, double upperAxisY,
-                            const QRNReal3D& lowerCentre, double height, const QRNMatrix3D& orientation,
-                            double lowerTilt, double upperTilt, bool upperCap, bool lowerCap, int group, bool relaxed)
-{
-  QRNMeshCanonicalCone cone(this, lowerAxisX, lowerAxisY, upperAxisX, upperAxisY, lowerCentre, height, orientation,
-                            lowerTilt, upperTilt, group);
-  return insTiltedCone(&cone, upperCap, lowerCap, group, relaxed);
-}
-
-bool QRNSkin::insTiltedCone(double lowerAxisX, double lowerAxisY, double upperAxisX, double upperAxisY,
-                            const QRNReal3D& lowerCentre, double height, const QRNMatrix3D& orientation,
-                            double lowerTilt, double upperTilt, bool caps, int group, bool relaxed)
-{
-  return insTiltedCone(lowerAxisX, lowerAxisY, upperAxisX, upperAxisY, lowerCentre, height, orientation, lowerTilt,
-                       upperTilt, caps, caps, group, relaxed);
-}
-
-QRNPatch* QRNSkin::insSurface(QRNSurface* surface, const std::vector<QRNEdge*>& edges,
+QRNPatch* SkinSurfacePatches::overEdges(QRNSurface* surface, const std::vector<QRNEdge*>& edges,
                               const std::vector<bool>& forward, int group)
 {
   if (!surface || edges.empty() || edges.size() != forward.size())
@@ -76,13 +52,13 @@ QRNPatch* QRNSkin::insSurface(QRNSurface* surface, const std::vector<QRNEdge*>& 
     QRNEdge* next = edges[(i + 1) % n];
     if (!edge || !next)
       return nullptr;
-    unsuppressEdge(edge);
+    skin.unsuppressEdge(edge);
     if (chainExit(edge, forward[i]) != chainEntry(next, forward[(i + 1) % n]))
       return nullptr;
   }
-  QRNPatch* patch = insPatch(group);
+  QRNPatch* patch = skin.insPatch(group);
   patch->surface = surface;
-  updateBoundingBoxWith(surface->getBoundingBox());
+  skin.updateBoundingBoxWith(surface->getBoundingBox());
   auto* loop = new QRNLoop();
   QRNTract* tail = nullptr;
   for (std::size_t i = 0; i < n; ++i) {
@@ -106,14 +82,14 @@ QRNPatch* QRNSkin::insSurface(QRNSurface* surface, const std::vector<QRNEdge*>& 
   return patch;
 }
 
-int QRNSkin::insSurfaceFittingLoop(std::vector<QRNEdge*>& edges, int group, QRNPatch** out)
+int SkinSurfacePatches::fittingLoop(std::vector<QRNEdge*>& edges, int group, QRNPatch** out)
 {
   if (edges.empty())
     return 2;
   for (QRNEdge* e : edges)
     if (!e)
       return 1;
-  if (!IsClosedLoop(edges))
+  if (!QRNSkin::IsClosedLoop(edges))
     return 1;
   const std::size_t n = edges.size();
   std::vector<bool> forward(n, true);
@@ -144,7 +120,7 @@ int QRNSkin::insSurfaceFittingLoop(std::vector<QRNEdge*>& edges, int group, QRNP
   }
   const QRNOrientedBox box(extremes);
   QRNSurface* surface = nullptr;
-  if (box.isPlanar(tolerance)) {
+  if (box.isPlanar(skin.tolerance)) {
     QRNReal3D point, normal;
     box.getBestFittingPlane(point, normal);
     surface = QRNSurface::createComplexShapeFromLoop(curves, forward, point, normal);
@@ -157,7 +133,7 @@ int QRNSkin::insSurfaceFittingLoop(std::vector<QRNEdge*>& edges, int group, QRNP
     delete surface;
     return 2;
   }
-  QRNPatch* patch = insSurface(surface, edges, forward, group);
+  QRNPatch* patch = skin.insSurface(surface, edges, forward, group);
   if (out)
     *out = patch;
   if (!patch) {
@@ -170,51 +146,51 @@ int QRNSkin::insSurfaceFittingLoop(std::vector<QRNEdge*>& edges, int group, QRNP
 // --- NURBS forms. The splitting insertion copies the surface it is given,
 // so the one built here always goes at the end.
 
-QRNPatch* QRNSkin::insNURBSSurface(const QRNNUBSSurface& surface, int group)
+QRNPatch* SkinSurfacePatches::nurbs(const QRNNUBSSurface& surface, int group)
 {
   std::vector<QRNPatch*> made;
-  return insNURBSSurface(surface, group, made);
+  return skin.insNURBSSurface(surface, group, made);
 }
 
-QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNTensor<QRNReal3D, 2>& net, int group)
 {
-  const QRNNUBSSurface surface(this, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
-  return insNURBSSurface(surface, group);
+  const QRNNUBSSurface surface(&skin, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
+  return skin.insNURBSSurface(surface, group);
 }
 
-QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net, int group)
 {
-  const QRNNURBSSurface surface(this, uKnots, vKnots, net, weights);
-  return insNURBSSurface(surface, group);
+  const QRNNURBSSurface surface(&skin, uKnots, vKnots, net, weights);
+  return skin.insNURBSSurface(surface, group);
 }
 
-QRNPatch* QRNSkin::insTrimmedNURBS(QRNNUBSSurface& surface, const std::vector<QRNReal2D>& loop, bool outer, int group)
+QRNPatch* SkinSurfacePatches::trimmed(QRNNUBSSurface& surface, const std::vector<QRNReal2D>& loop, bool outer, int group)
 {
   if (!surface.init(true))
     return nullptr;
   surface.insBoundaryLoop(loop, outer);
-  return insNURBSSurface(surface, group);
+  return skin.insNURBSSurface(surface, group);
 }
 
-QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNTensor<QRNReal3D, 2>& net, const std::vector<QRNReal2D>& loop, bool outer,
                                    int group)
 {
-  QRNNUBSSurface surface(this, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
-  return insTrimmedNURBS(surface, loop, outer, group);
+  QRNNUBSSurface surface(&skin, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
+  return trimmed(surface, loop, outer, group);
 }
 
-QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net,
                                    const std::vector<QRNReal2D>& loop, bool outer, int group)
 {
-  QRNNURBSSurface surface(this, uKnots, vKnots, net, weights);
-  return insTrimmedNURBS(surface, loop, outer, group);
+  QRNNURBSSurface surface(&skin, uKnots, vKnots, net, weights);
+  return trimmed(surface, loop, outer, group);
 }
 
-QRNPatch* QRNSkin::insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
+QRNPatch* SkinSurfacePatches::trimmed(QRNNUBSSurface& surface, int loopCount, bool outerFirst, const int* sizes,
                                    const double* pairs, int group)
 {
   if (loopCount < 0 || (loopCount > 0 && (!sizes || !pairs)))
@@ -243,7 +219,7 @@ QRNPatch* QRNSkin::insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool 
       if (&loop == outer || loop.points.empty())
         continue;
       const QRNReal2D& first = loop.points.front();
-      if (outer->contains(first.x, first.y, tolerance) != 1)
+      if (outer->contains(first.x, first.y, skin.tolerance) != 1)
         outer = &loop;
     }
     outer->external = true;
@@ -253,26 +229,26 @@ QRNPatch* QRNSkin::insTrimmedNURBS(QRNNUBSSurface& surface, int loopCount, bool 
     if ((area < 0.0 && loop.external) || (area > 0.0 && !loop.external))
       loop.reverse();
   }
-  return insNURBSSurface(surface, group);
+  return skin.insNURBSSurface(surface, group);
 }
 
-QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNTensor<QRNReal3D, 2>& net, int loopCount, bool outerFirst, const int* sizes,
                                    const double* pairs, int group)
 {
-  QRNNUBSSurface surface(this, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
-  return insTrimmedNURBS(surface, loopCount, outerFirst, sizes, pairs, group);
+  QRNNUBSSurface surface(&skin, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
+  return trimmed(surface, loopCount, outerFirst, sizes, pairs, group);
 }
 
-QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net, int loopCount,
                                    bool outerFirst, const int* sizes, const double* pairs, int group)
 {
-  QRNNURBSSurface surface(this, uKnots, vKnots, net, weights);
-  return insTrimmedNURBS(surface, loopCount, outerFirst, sizes, pairs, group);
+  QRNNURBSSurface surface(&skin, uKnots, vKnots, net, weights);
+  return trimmed(surface, loopCount, outerFirst, sizes, pairs, group);
 }
 
-QRNPatch* QRNSkin::insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group)
+QRNPatch* SkinSurfacePatches::trimmed(QRNNUBSSurface& surface, const std::list<QRNBoundaryLoop>& loops, int group)
 {
   if (!surface.init(true))
     return nullptr;
@@ -288,21 +264,91 @@ QRNPatch* QRNSkin::insTrimmedNURBS(QRNNUBSSurface& surface, const std::list<QRNB
       it = surface.boundaryLoops.erase(it);
     }
   }
-  return insNURBSSurface(surface, group);
+  return skin.insNURBSSurface(surface, group);
+}
+
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNTensor<QRNReal3D, 2>& net, const std::list<QRNBoundaryLoop>& loops,
+                                   int group)
+{
+  QRNNUBSSurface surface(&skin, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
+  return trimmed(surface, loops, group);
+}
+
+QRNPatch* SkinSurfacePatches::nurbs(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net,
+                                   const std::list<QRNBoundaryLoop>& loops, int group)
+{
+  QRNNURBSSurface surface(&skin, uKnots, vKnots, net, weights);
+  return trimmed(surface, loops, group);
+}
+
+QRNPatch* QRNSkin::insSurface(QRNSurface* surface, const std::vector<QRNEdge*>& edges,
+                              const std::vector<bool>& forward, int group)
+{
+  return SkinSurfacePatches(*this).overEdges(surface, edges, forward, group);
+}
+
+int QRNSkin::insSurfaceFittingLoop(std::vector<QRNEdge*>& edges, int group, QRNPatch** out)
+{
+  return SkinSurfacePatches(*this).fittingLoop(edges, group, out);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const QRNNUBSSurface& surface, int group)
+{
+  return SkinSurfacePatches(*this).nurbs(surface, group);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNTensor<QRNReal3D, 2>& net, int group)
+{
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, net, group);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net, int group)
+{
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, weights, net, group);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNTensor<QRNReal3D, 2>& net, const std::vector<QRNReal2D>& loop, bool outer,
+                                   int group)
+{
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, net, loop, outer, group);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net,
+                                   const std::vector<QRNReal2D>& loop, bool outer, int group)
+{
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, weights, net, loop, outer, group);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNTensor<QRNReal3D, 2>& net, int loopCount, bool outerFirst, const int* sizes,
+                                   const double* pairs, int group)
+{
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, net, loopCount, outerFirst, sizes, pairs, group);
+}
+
+QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
+                                   const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net, int loopCount,
+                                   bool outerFirst, const int* sizes, const double* pairs, int group)
+{
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, weights, net, loopCount, outerFirst, sizes, pairs, group);
 }
 
 QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNTensor<QRNReal3D, 2>& net, const std::list<QRNBoundaryLoop>& loops,
                                    int group)
 {
-  QRNNUBSSurface surface(this, uKnots, vKnots, net, QRNGeometricalObject::Type(100000012));
-  return insTrimmedNURBS(surface, loops, group);
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, net, loops, group);
 }
 
 QRNPatch* QRNSkin::insNURBSSurface(const std::vector<double>& uKnots, const std::vector<double>& vKnots,
                                    const QRNMatrix& weights, const QRNTensor<QRNReal3D, 2>& net,
                                    const std::list<QRNBoundaryLoop>& loops, int group)
 {
-  QRNNURBSSurface surface(this, uKnots, vKnots, net, weights);
-  return insTrimmedNURBS(surface, loops, group);
+  return SkinSurfacePatches(*this).nurbs(uKnots, vKnots, weights, net, loops, group);
 }

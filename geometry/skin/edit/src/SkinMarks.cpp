@@ -1,8 +1,4 @@
-// Marks over the whole skin: the junction search, the redraw mark, the
-// all-selected test, and the translation of entity lists through an
-// old-to-new table when a skin's entities are copied.
-
-#include <SkinForge/QRNSkin.h>
+#include "SkinMarks.h"
 
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNGroup.h>
@@ -50,8 +46,12 @@ bool objectSelected(QRN::CompGeom::Utility::Object* o)
   return !object || object->isSelected();
 }
 
+}  // namespace
+
+SkinMarks::SkinMarks(QRNSkin& s) : skin(s) {}
+
 template <typename T>
-void translate(const ListImpl<T*>& source, ListImpl<T*>& target, const std::map<T*, T*>& table)
+void SkinMarks::translate(const ListImpl<T*>& source, ListImpl<T*>& target, const std::map<T*, T*>& table)
 {
   source.forEach([&](T* item) {
     const auto found = table.find(item);
@@ -60,12 +60,10 @@ void translate(const ListImpl<T*>& source, ListImpl<T*>& target, const std::map<
   });
 }
 
-}  // namespace
-
-bool QRNSkin::existsObjectWithAttrib(std::string id)
+bool SkinMarks::existsObjectWithAttrib(const std::string& id)
 {
   char value[1024];
-  return !allOf(edgeList, [&](QRNEdge* e) {
+  return !allOf(skin.edgeList, [&](QRNEdge* e) {
     if (!e || !e->getAttributes().hasAttribute("JUNCTION"))
       return true;
     value[0] = '\0';
@@ -76,28 +74,28 @@ bool QRNSkin::existsObjectWithAttrib(std::string id)
   });
 }
 
-void QRNSkin::setUpdateMustDraw()
+void SkinMarks::setUpdateMustDraw()
 {
-  for (auto* list : {&nodeList, &tempNodeList, &cellNodeList})
+  for (auto* list : {&skin.nodeList, &skin.tempNodeList, &skin.cellNodeList})
     list->forEach([](QRN::CompGeom::Mesher::Node* n) {
       if (auto* node = dynamic_cast<QRNNode*>(n))
         node->setUpdateMustDraw();
     });
-  for (auto* list : {&edgeList, &tempEdgeList})
+  for (auto* list : {&skin.edgeList, &skin.tempEdgeList})
     list->forEach([](QRNEdge* e) {
       if (e)
         e->setUpdateMustDraw();
     });
 }
 
-bool QRNSkin::isAllSelected(bool withMesh)
+bool SkinMarks::isAllSelected(bool withMesh)
 {
-  const bool patches = allOf(patchList, [&](QRNPatch* p) {
+  const bool patches = allOf(skin.patchList, [&](QRNPatch* p) {
     return !p || (p->isSelected() && (!withMesh || allElementsSelected(p->mesh)));
   });
   if (!patches)
     return false;
-  const bool edges = allOf(edgeList, [&](QRNEdge* e) {
+  const bool edges = allOf(skin.edgeList, [&](QRNEdge* e) {
     return !e || (e->isSelected() && (!withMesh || allWiresSelected(e->mesh)));
   });
   if (!edges)
@@ -106,31 +104,46 @@ bool QRNSkin::isAllSelected(bool withMesh)
     auto* node = dynamic_cast<QRNNode*>(n);
     return !node || node->isSelected();
   };
-  if (!allOf(nodeList, nodeSelected) || !allOf(cellNodeList, nodeSelected))
+  if (!allOf(skin.nodeList, nodeSelected) || !allOf(skin.cellNodeList, nodeSelected))
     return false;
   if (!withMesh)
     return true;
-  const bool groups = allOf(groupList, [](QRNGroup* g) {
+  const bool groups = allOf(skin.groupList, [](QRNGroup* g) {
     return !g || (allWiresSelected(g->getWireMesh()) && allElementsSelected(g->getSurfaceMesh()));
   });
-  return groups && allOf(canonicalObjList, objectSelected) && allOf(meshRefList, objectSelected);
+  return groups && allOf(skin.canonicalObjList, objectSelected) && allOf(skin.meshRefList, objectSelected);
+}
+
+bool QRNSkin::existsObjectWithAttrib(std::string id)
+{
+  return SkinMarks(*this).existsObjectWithAttrib(id);
+}
+
+void QRNSkin::setUpdateMustDraw()
+{
+  SkinMarks(*this).setUpdateMustDraw();
+}
+
+bool QRNSkin::isAllSelected(bool withMesh)
+{
+  return SkinMarks(*this).isAllSelected(withMesh);
 }
 
 void QRNSkin::translateList(const ListImpl<QRNPatch*>& source, ListImpl<QRNPatch*>& target,
                             const std::map<QRNPatch*, QRNPatch*>& table)
 {
-  translate(source, target, table);
+  SkinMarks::translate(source, target, table);
 }
 
 void QRNSkin::translateList(const ListImpl<QRNEdge*>& source, ListImpl<QRNEdge*>& target,
                             const std::map<QRNEdge*, QRNEdge*>& table)
 {
-  translate(source, target, table);
+  SkinMarks::translate(source, target, table);
 }
 
 void QRNSkin::translateList(const ListImpl<QRN::CompGeom::Mesher::Node*>& source,
                             ListImpl<QRN::CompGeom::Mesher::Node*>& target,
                             const std::map<QRN::CompGeom::Mesher::Node*, QRN::CompGeom::Mesher::Node*>& table)
 {
-  translate(source, target, table);
+  SkinMarks::translate(source, target, table);
 }
