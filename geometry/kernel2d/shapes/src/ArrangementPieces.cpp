@@ -174,11 +174,16 @@ struct MaybeBox
   PlaneBox box;
 };
 
+MaybeBox maybeBoxOf(const Curve2D& c, const PlanarCurve& view)
+{
+  if (!view.planar)
+    return {false, {0.0, 0.0, 0.0, 0.0}};
+  return {true, planeBoxOf(c, view)};
+}
+
 MaybeBox maybeBoxOf(const Curve2D& c)
 {
-  if (!c.isEuclidean())
-    return {false, {0.0, 0.0, 0.0, 0.0}};
-  return {true, planeBoxOf(c)};
+  return maybeBoxOf(c, planarCurveOf(c));
 }
 
 // The corners of a curve's box: the plane box's where there is one (the same
@@ -507,10 +512,10 @@ private:
 // Labels from the prepared inside test of the other shape where it can place the
 // piece; the side ray tests otherwise.
 std::pair<int, int> sideLabels(const RegionLocator& other, const IShape2D& otherShape, const Curve2D& piece,
-                               bool second)
+                               const PlanarCurve& view, bool second)
 {
   RegionLocator::Status left = RegionLocator::Undecided, right = RegionLocator::Undecided;
-  if (other.pieceSides(piece, left, right))
+  if (other.pieceSides(piece, view, left, right))
     return {left == RegionLocator::Inside ? 3 : (second ? 2 : 1),
             right == RegionLocator::Inside ? (second ? 1 : 2) : 0};
   return pieceSideLabels(otherShape, piece, second);
@@ -1057,13 +1062,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const std::size_t count = cuts.empty() ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
+        const PlanarCurve view = planarCurveOf(piece);
         bool dropped = false;
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
         // An uncut curve's box is the one the pair search made of it.
         const MaybeBox pieceBox = unindexed                 ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}}
                                   : known && cuts.empty() ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
-                                                          : maybeBoxOf(piece);
+                                                          : maybeBoxOf(piece, view);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
         if (second && !(fresh && alone))
@@ -1095,11 +1101,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           continue;
         }
         std::pair<int, int> pieceLabels;
-        const PlanarCurve view = alone ? planarCurveOf(piece) : PlanarCurve();
         if (alone && view.planar && inRun && runEnd.equals(PointEuclidean2D(planarStart(piece, view)))) {
           pieceLabels = runLabels;
         } else {
-          pieceLabels = sideLabels(otherLocator, other, piece, second);
+          pieceLabels = sideLabels(otherLocator, other, piece, view, second);
           inRun = alone && view.planar;
           runLabels = pieceLabels;
         }

@@ -173,13 +173,12 @@ RegionLocator::Status RegionLocator::geodesicPieceStatus(const Curve2D& piece) c
   return Undecided;
 }
 
-RegionLocator::Status RegionLocator::middleStatus(const Curve2D& piece, double near) const
+RegionLocator::Status RegionLocator::middleStatus(const Curve2D& piece, const PlanarCurve& view, double near) const
 {
   if (m_onEllipsoid)
     return geodesicStatus(piece.midPoint());
   if (!m_usable)
     return Undecided;
-  const PlanarCurve view = planarCurveOf(piece);
   if (!view.planar)
     return Undecided;
   return status(planarPointAt(piece, view, 0.5), near);
@@ -187,21 +186,24 @@ RegionLocator::Status RegionLocator::middleStatus(const Curve2D& piece, double n
 
 RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece) const
 {
+  return pieceStatus(piece, planarCurveOf(piece));
+}
+
+RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const PlanarCurve& view) const
+{
   if (m_onEllipsoid)
     return geodesicPieceStatus(piece);
   if (!m_usable)
     return Undecided;
-  const PlanarCurve view = planarCurveOf(piece);
   const auto at = [&](double t) { return planarPointAt(piece, view, t); };
   // A piece off the plane has no middle to place; its twentieths are asked.
   return view.planar ? pieceStatusAlong(at) : samplesStatus(at);
 }
 
-bool RegionLocator::sidesAlong(const Curve2D& piece, Status& left, Status& right) const
+bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const
 {
   if (!m_usable)
     return false;
-  const PlanarCurve view = planarCurveOf(piece);
   if (!view.planar)
     return false;
   const Point2D middle{PointEuclidean2D(planarPointAt(piece, view, 0.5))};
@@ -250,22 +252,27 @@ bool RegionLocator::sidesAlong(const Curve2D& piece, Status& left, Status& right
   return true;
 }
 
-RegionLocator::Status RegionLocator::pieceStatusExactly(const Curve2D& piece) const
+RegionLocator::Status RegionLocator::pieceStatusExactly(const Curve2D& piece, const PlanarCurve& view) const
 {
   // The auxiliary sphere places nothing within the geodesics' lag of a side.
   if (m_onEllipsoid)
     return Undecided;
   // A thousandth of the tolerance: off the boundary by more than rounding.
-  return middleStatus(piece, 1e-3 * tolerance);
+  return middleStatus(piece, view, 1e-3 * tolerance);
 }
 
 bool RegionLocator::pieceSides(const Curve2D& piece, Status& left, Status& right) const
 {
-  Status s = pieceStatus(piece);
-  if (s == Undecided && sidesAlong(piece, left, right))
+  return pieceSides(piece, planarCurveOf(piece), left, right);
+}
+
+bool RegionLocator::pieceSides(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const
+{
+  Status s = pieceStatus(piece, view);
+  if (s == Undecided && sidesAlong(piece, view, left, right))
     return true;
   if (s == Undecided)
-    s = pieceStatusExactly(piece);
+    s = pieceStatusExactly(piece, view);
   left = right = s;
   return s != Undecided;
 }

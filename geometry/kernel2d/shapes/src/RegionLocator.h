@@ -13,6 +13,8 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "PlanarCurves.h"
+
 #include <array>
 
 #include <vector>
@@ -44,6 +46,8 @@ public:
   // from the first of its twentieth points nearest the middle that is off the
   // boundary.
   Status pieceStatus(const Curve2D& piece) const;
+  // The same with the piece's plane view already asked for (planarCurveOf).
+  Status pieceStatus(const Curve2D& piece, const PlanarCurve& view) const;
   // The same for a piece given by its point at a parameter (a plane curve's
   // evaluateAt): pieceStatus's answer for that curve.
   template <class PointAt>
@@ -58,15 +62,17 @@ public:
   // which of its sides the shape lies on, from the direction of the nearest
   // boundary curve at the piece's middle. False when the two do not run along
   // each other (more than 45 degrees apart) or the shape is off the plane.
-  bool sidesAlong(const Curve2D& piece, Status& left, Status& right) const;
+  bool sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const;
   // The side of a piece the tolerance cannot place that runs across the
   // boundary's band (a piece about as short as the tolerance): its middle by
   // the loops' winding, undecided only on the boundary itself.
-  Status pieceStatusExactly(const Curve2D& piece) const;
+  Status pieceStatusExactly(const Curve2D& piece, const PlanarCurve& view) const;
   // The shape on each side of a piece: pieceStatus, else sidesAlong, else
   // pieceStatusExactly; false when none can tell (the piece lies on the
   // boundary itself, or near a curve the prepared loops cannot place).
   bool pieceSides(const Curve2D& piece, Status& left, Status& right) const;
+  // The same with the piece's plane view already asked for.
+  bool pieceSides(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const;
   // Whether the piece's box comes within the tolerance of this shape's box.
   bool mayMeet(const Curve2D& piece) const;
   // The same for a box given by its corners (lo, hi).
@@ -90,7 +96,7 @@ private:
     return Undecided;
   }
   // The status of the piece's middle, within `near` of the boundary undecided.
-  Status middleStatus(const Curve2D& piece, double near) const;
+  Status middleStatus(const Curve2D& piece, const PlanarCurve& view, double near) const;
 
   struct Loop
   {

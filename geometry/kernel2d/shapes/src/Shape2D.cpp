@@ -611,10 +611,22 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
   return checkLoop(selfIntersectionCheck, plane);
 }
 
-Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop)
+details::CheckedLoop::CheckedLoop(std::vector<Curve2D> loop) : m_loop(std::move(loop)) {}
+
+details::CheckedLoop::~CheckedLoop() = default;
+
+bool details::CheckedLoop::check()
+{
+  if (m_loop.empty())
+    return false;
+  m_plane = std::make_unique<PlaneLoop>(m_loop);
+  return checkLoop(true, *m_plane);
+}
+
+Shape2D details::CheckedLoop::shape()
 {
   Shape2D shape;
-  shape.initializeChecked(loop, true, 5);
+  shape.initializeRead(m_loop, *m_plane, true, 5, true);
   return shape;
 }
 
@@ -626,12 +638,6 @@ void Shape2D::initialize(std::vector<Curve2D>& curves, bool orient, int repairLi
     details::throwInvalidGeometry();
   }
   initializeRead(curves, plane, orient, repairLimit, selfIntersectionCheck);
-}
-
-void Shape2D::initializeChecked(std::vector<Curve2D>& curves, bool orient, int repairLimit)
-{
-  PlaneLoop plane(curves);
-  initializeRead(curves, plane, orient, repairLimit, true);
 }
 
 void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plane, bool orient, int repairLimit,

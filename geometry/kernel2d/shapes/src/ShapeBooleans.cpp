@@ -126,11 +126,11 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
   }
 }
 
-// The shape of a loop checkBoundary has just passed: its check is not run twice.
-Shape2D shapeOfChecked(std::vector<Curve2D> loop)
+// The shape of a loop its check has just passed.
+Shape2D shapeOfChecked(details::CheckedLoop& loop)
 {
   try {
-    return details::shapeOfCheckedLoop(std::move(loop));
+    return loop.shape();
   } catch (const QRN::EXCEPTION::Exception&) {
     throw LoopFailure();
   }
@@ -379,11 +379,11 @@ void LoopWalk::run(bool leftmost, bool strict)
     for (const std::size_t h : closing) {
       if (h >= chain.size())
         continue;
-      std::vector<Curve2D> loop = chain.cutLoop(h);
-      if (!Shape2D::checkBoundary(loop, true))
+      details::CheckedLoop loop(chain.cutLoop(h));
+      if (!loop.check())
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
-        m_result.push_back(shapeOfChecked(std::move(loop)));
+        m_result.push_back(shapeOfChecked(loop));
       } catch (const LoopFailure&) {
         if (!leftmost || strict)
           throw;

@@ -63,7 +63,7 @@ Shape2D shapeOf(const std::vector<Curve2D>& curves)
 Shape2D shapeOfChecked(const std::vector<Curve2D>& loop)
 {
   try {
-    return SKD::shapeOfCheckedLoop(loop);
+    return Shape2D(loop, true, true);
   } catch (const X::Exception&) {
     throw LoopFailure();
   }

@@ -626,6 +626,9 @@ bool QRNSkinReader::readModelMesh(SkinScan& f, LoadState& s)
   sidesNamedBack = true;
   sideGroups.assign(static_cast<std::size_t>(elementCount), {0, 0});
   sideNeighbours.clear();
+  // A triangle names up to three neighbours: reserved once, the list is not
+  // copied as it grows (the count is bounded by the file's size).
+  sideNeighbours.reserve(3 * static_cast<std::size_t>(elementCount));
   elementsPlaced = 0;
   elementsWhole = true;
   while (c == 'C') {

@@ -11,8 +11,12 @@
 
 #include <SkinForge/SkinForgeExport.h>
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the scanner reads digits eight bytes at a time");
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -103,6 +107,27 @@ public:
   static bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 private:
+  // The digits that open the eight bytes at `p` (0 to 8) and their value.
+  static int leadingDigits(const char* p, unsigned long long& value)
+  {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    // A byte's high bit marks a non-digit; carries and borrows only run
+    // towards later bytes, so the first mark is exact.
+    const std::uint64_t other =
+        ((bytes + 0x4646464646464646ull) | (bytes - 0x3030303030303030ull)) & 0x8080808080808080ull;
+    const int count = other ? __builtin_ctzll(other) >> 3 : 8;
+    if (count == 0)
+      return 0;
+    // The digits' values, moved up so the bytes below are leading zeros.
+    std::uint64_t d = (bytes - 0x3030303030303030ull) << (8 * (8 - count));
+    d = d * 10 + (d >> 8);
+    d = ((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+         ((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >> 32;
+    value = static_cast<std::uint32_t>(d);
+    return count;
+  }
+
   std::FILE* streamAtCursor();
   void followStream();
   bool scanDouble(double& out, bool& inputError);
@@ -128,6 +153,11 @@ inline int SkinScan::integer(int& out)
   // saturated at the long range, then cut to int.
   unsigned long long magnitude = 0;
   const char* quick = end - p > 18 ? p + 18 : end;
+  // Up to eight leading digits at once, without a branch a digit.
+  if (end - p >= 8) {
+    const int taken = leadingDigits(p, magnitude);
+    p += taken;
+  }
   while (p != quick && SkinScan::isDigit(static_cast<unsigned char>(*p)))
     magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
   constexpr unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<long>::max()) + 1;

@@ -24,6 +24,11 @@ void freeListNode(ListNodeBlock* block)
     runtimePools().listNodes.free(block);
 }
 
+boost::pool<>& listNodePool()
+{
+  return runtimePools().listNodes;
+}
+
 }  // namespace Utility
 }  // namespace CompGeom
 }  // namespace QRN

@@ -85,7 +85,7 @@ std::string seededText(std::mt19937& random)
       "1e5", "1E-5", "1e", "1e+", "2.5e-3", "0x1p3", "0X1A", "0x", "-0x", "0xg", "nan", "NaN(", "na", "inf",
       "-Infinity", "infin", "infx", "1e999", "-1e-999", "4.9e-324", "0.0100000000000000002081668171172",
       "123456789012345678901234567890", " ", "  ", "\t", "\n", "\r\n", ":", ",", "(", ")", "-", "+", "V", "N", "E",
-      "T", "S", "P", "A:", "x", "e", "\v", "\f", "<NUL>", "\xff", "ab", "word", "g1:",
+      "T", "S", "P", "A:", "x", "e", "\v", "\f", "<NUL>", "\xff", "ab", "word", "g1:", "/", "\xb9",
   };
   std::string text;
   const int n = 1 + static_cast<int>(random() % 40);

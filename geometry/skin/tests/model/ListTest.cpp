@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <list>
@@ -414,5 +415,94 @@ TEST(ListTest, ErasureMovesEveryIteratorOnTheElement)
         EXPECT_EQ(its[k]->current(), initial[static_cast<std::size_t>(after)]) << k;
     }
     EXPECT_TRUE(eraser.erased());
+  }
+}
+
+// Seeded walks of one to four live iterators that erase under themselves,
+// remove elsewhere, insert and advance, against std::list positions; the
+// block an erasure frees is the one the next insertion takes.
+TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
+{
+  static int distinct[128];
+  using Model = std::list<int*>;
+  const auto nodeOf = [](ListImpl<int*>& list, const int* element) -> const void* {
+    const ListNode<int*>* n = list.sentinel()->next;
+    while (n != list.sentinel() && n->element != element)
+      n = n->next;
+    return n;
+  };
+  std::mt19937 random(158);
+  for (int round = 0; round < 200; ++round) {
+    const int n = static_cast<int>(random() % 10);
+    ListImpl<int*> list;
+    Model model;
+    for (int i = 0; i < n; ++i) {
+      list.pushBack(&distinct[i]);
+      model.push_back(&distinct[i]);
+    }
+    int made = n;
+    const std::size_t count = 1 + random() % 4;
+    std::vector<ListIteratorImpl<int*>> its(count);
+    std::vector<Model::iterator> pos(count, model.begin());
+    std::vector<char> flagged(count, 0);
+    for (auto& it : its)
+      it.first(list);
+    const auto eraseInModel = [&](Model::iterator victim) {
+      for (std::size_t k = 0; k < count; ++k)
+        if (pos[k] == victim) {
+          pos[k] = std::next(victim);
+          flagged[k] = 1;
+        }
+      model.erase(victim);
+    };
+    const void* freed = nullptr;
+    for (int step = 0; step < 60; ++step) {
+      const std::size_t k = random() % count;
+      const int op = static_cast<int>(random() % 6);
+      const void* const lastFreed = freed;
+      freed = nullptr;
+      if (op <= 1) {  // erase under an iterator
+        int* const expected = pos[k] == model.end() ? nullptr : *pos[k];
+        const void* const node = nodeOf(list, expected);
+        ASSERT_EQ(list.eraseAt(its[k]), expected) << round << ' ' << step;
+        if (expected) {
+          eraseInModel(pos[k]);
+          freed = node;
+        }
+      } else if (op == 2 && !model.empty()) {  // remove elsewhere
+        int* const element = *std::next(model.begin(), static_cast<long>(random() % model.size()));
+        freed = nodeOf(list, element);
+        ASSERT_EQ(list.remove(element), element);
+        eraseInModel(std::find(model.begin(), model.end(), element));
+      } else if (op == 3) {  // insert before an iterator's element, or at the end
+        int* const element = &distinct[made++];
+        list.insertAt(its[k], element);
+        model.insert(pos[k], element);
+        if (lastFreed) {
+          EXPECT_EQ(nodeOf(list, element), lastFreed) << round << ' ' << step;
+        }
+      } else if (op == 4) {
+        its[k].advance();
+        if (flagged[k])
+          flagged[k] = 0;
+        else if (pos[k] != model.end())
+          ++pos[k];
+      } else {
+        its[k].first(list);
+        pos[k] = model.begin();
+        flagged[k] = 0;
+      }
+      ASSERT_EQ(contents(list), std::vector<int*>(model.begin(), model.end())) << round << ' ' << step;
+      ASSERT_EQ(list.size(), model.size());
+      for (std::size_t j = 0; j < count; ++j) {
+        const bool end = pos[j] == model.end();
+        ASSERT_EQ(its[j].isEnd(), end) << round << ' ' << step << ' ' << j;
+        EXPECT_EQ(its[j].current(), end ? nullptr : *pos[j]);
+        EXPECT_EQ(its[j].erased(), flagged[j] != 0);
+        EXPECT_EQ(its[j].peekNext(), end || std::next(pos[j]) == model.end() ? nullptr : *std::next(pos[j]));
+        EXPECT_EQ(its[j].peekPrevious(), pos[j] == model.begin() ? nullptr : *std::prev(pos[j]));
+      }
+    }
+    EXPECT_EQ(list.liveIteratorCount(), count);
   }
 }

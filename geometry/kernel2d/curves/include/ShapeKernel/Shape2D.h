@@ -36,9 +36,25 @@ SHAPEKERNEL_EXPORT std::vector<Shape2D> makeSimplifiedShape(const std::vector<Cu
 
 namespace details {
 class PlaneLoop;
-// The shape Shape2D(loop, true, true) makes of a loop that checkBoundary(loop,
-// true) has just passed (chained, so its check would pass again unchanged).
-SHAPEKERNEL_EXPORT Shape2D shapeOfCheckedLoop(std::vector<Curve2D> loop);
+// A loop read once for checkBoundary(loop, true) and, where that passes, the
+// shape Shape2D(loop, true, true) makes of it (its check not run twice).
+class SHAPEKERNEL_EXPORT CheckedLoop
+{
+public:
+  explicit CheckedLoop(std::vector<Curve2D> loop);
+  ~CheckedLoop();
+  CheckedLoop(const CheckedLoop&) = delete;
+  CheckedLoop& operator=(const CheckedLoop&) = delete;
+
+  // checkBoundary(loop, true).
+  bool check();
+  // Once, after check() passed.
+  Shape2D shape();
+
+private:
+  std::vector<Curve2D> m_loop;
+  std::unique_ptr<PlaneLoop> m_plane;
+};
 }  // namespace details
 
 // What every region answers; the declaration order is the order of the virtual slots.
@@ -281,7 +297,7 @@ public:
 private:
   friend Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
   friend std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
-  friend Shape2D details::shapeOfCheckedLoop(std::vector<Curve2D> loop);
+  friend class details::CheckedLoop;
 
   // Offset pieces of bufferizeWithCircle: the side of the circle, the piece.
   using MarkedCurves = std::vector<std::pair<std::int32_t, Curve2D>>;
@@ -297,9 +313,6 @@ private:
   // Validates and normalises the curves and replaces this handle's record; on a
   // failure the handle keeps its previous record.
   void initialize(std::vector<Curve2D>& curves, bool orient, int repairLimit, bool selfIntersectionCheck);
-  // The same for curves already checked with the intersection test (the check
-  // is not run again).
-  void initializeChecked(std::vector<Curve2D>& curves, bool orient, int repairLimit);
   void initializeRead(std::vector<Curve2D>& curves, const details::PlaneLoop& plane, bool orient, int repairLimit,
                       bool selfIntersectionCheck);
   static void initializeCircle(const std::vector<Curve2D>& curves, Point2D& centre, double& radius);

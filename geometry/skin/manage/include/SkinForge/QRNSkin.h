@@ -1435,6 +1435,13 @@ public:
   // The incidence and intersection steps share the sewing's kept indexes.
   friend class SkinIncidence;
   friend class SkinSewingIntersections;
+  // The whole-skin placement, the cloning and the copy into the skin write
+  // the box, a clone's settings and group map and the insertion index, and
+  // walk every list as it is (the list accessors are overridable, and a
+  // clone is made from a const skin).
+  friend class SkinWholePlacement;
+  friend class SkinCloning;
+  friend class SkinCopyInto;
 
 protected:
   // Empties the patch mesh and the meshes of the suppressed edges of the

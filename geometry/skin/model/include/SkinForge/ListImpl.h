@@ -83,29 +83,27 @@ public:
     if (m_backward)
       throw "Non si pu\xF2";
     // Most lists are walked by one iterator at a time: no walk of the set then.
-    if (m_live.size() == 1) {
-      Iterator* it = *m_live.begin();
-      if (it->m_node == node) {
-        it->m_node = node->next;
-        it->m_erased = true;
-      }
-    } else {
-      for (Iterator* it : m_live) {
-        if (it->m_node == node) {
-          it->m_node = node->next;
-          it->m_erased = true;
-        }
-      }
-    }
-    const T element = node->element;
-    node->previous->next = node->next;
-    node->next->previous = node->previous;
-    release(node);
-    --m_count;
-    return element;
+    if (m_live.size() == 1)
+      moveOff(**m_live.begin(), node);
+    else
+      for (Iterator* it : m_live)
+        moveOff(*it, node);
+    return unlink(node);
   }
   // Erases the element an attached forward iterator stands on (null at the end).
-  T eraseAt(const Iterator& it) { return it.m_list == this ? erase(it.m_node) : T(); }
+  T eraseAt(const Iterator& it)
+  {
+    if (it.m_list != this)
+      return T();
+    Node* const node = it.m_node;
+    if (node == &m_sentinel || m_live.size() != 1)
+      return erase(node);
+    if (m_backward)
+      throw "Non si pu\xF2";
+    // The one live iterator is `it` itself: no look into the set.
+    moveOff(const_cast<Iterator&>(it), node);
+    return unlink(node);
+  }
   // Inserts before a forward iterator's current element (at the end when it
   // is past the last); nothing for another list's iterator.
   void insertAt(const Iterator& it, T element)
@@ -139,6 +137,22 @@ public:
 private:
   friend class ListIteratorImpl<T>;
 
+  static void moveOff(Iterator& it, Node* node)
+  {
+    if (it.m_node == node) {
+      it.m_node = node->next;
+      it.m_erased = true;
+    }
+  }
+  T unlink(Node* node)
+  {
+    const T element = node->element;
+    node->previous->next = node->next;
+    node->next->previous = node->previous;
+    release(node);
+    --m_count;
+    return element;
+  }
   Node* find(T element) const
   {
     Node* n = m_sentinel.next;
@@ -151,7 +165,7 @@ private:
     if (m_count == std::numeric_limits<std::uint32_t>::max())
       throw std::length_error("list<T> too long");
     static_assert(sizeof(Node) <= sizeof(QRN::CompGeom::Utility::ListNodeBlock), "a node fills one block");
-    Node* node = reinterpret_cast<Node*>(QRN::CompGeom::Utility::allocateListNode());
+    Node* node = reinterpret_cast<Node*>(QRN::CompGeom::Utility::takeListNode());
     node->element = element;
     node->next = position;
     node->previous = position->previous;
@@ -164,7 +178,7 @@ private:
     for (const Node* n = other.m_sentinel.next; n != &other.m_sentinel; n = n->next)
       pushBack(n->element);
   }
-  void release(Node* node) { QRN::CompGeom::Utility::freeListNode(reinterpret_cast<QRN::CompGeom::Utility::ListNodeBlock*>(node)); }
+  void release(Node* node) { QRN::CompGeom::Utility::releaseListNode(reinterpret_cast<QRN::CompGeom::Utility::ListNodeBlock*>(node)); }
   void freeNodes()
   {
     Node* n = m_sentinel.next;

@@ -5,6 +5,11 @@
 // (SkinForgeRuntime.h). Unlocked: one thread at a time.
 
 #include <SkinForge/SkinForgeExport.h>
+#include <SurfKit/OwnerThread.h>
+
+#include <boost/pool/pool.hpp>
+
+#include <new>
 
 namespace QRN {
 namespace CompGeom {
@@ -18,6 +23,34 @@ struct ListNodeBlock
 // Throws std::bad_alloc when the pool cannot grow.
 SKINFORGE_EXPORT ListNodeBlock* allocateListNode();
 SKINFORGE_EXPORT void freeListNode(ListNodeBlock* block);
+// The pool itself, for the lists' inline take and release below.
+SKINFORGE_EXPORT boost::pool<>& listNodePool();
+
+// The same as the two above without a call into the library on each node
+// (an erasing walk spends much of its time there). Debug builds go through
+// them for their thread check.
+inline ListNodeBlock* takeListNode()
+{
+  if constexpr (OwnerThread::checked) {
+    return allocateListNode();
+  } else {
+    static boost::pool<>& pool = listNodePool();
+    void* const block = pool.malloc();
+    if (!block)
+      throw std::bad_alloc();
+    return static_cast<ListNodeBlock*>(block);
+  }
+}
+
+inline void releaseListNode(ListNodeBlock* block)
+{
+  if constexpr (OwnerThread::checked) {
+    freeListNode(block);
+  } else {
+    static boost::pool<>& pool = listNodePool();
+    pool.free(block);
+  }
+}
 
 }  // namespace Utility
 }  // namespace CompGeom

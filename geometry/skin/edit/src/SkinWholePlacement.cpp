@@ -2,6 +2,8 @@
 // an edge table the caller keeps, and copying every sewn entity into the
 // same skin.
 
+#include "SkinWholePlacement.h"
+
 #include "SkinPlacement.h"
 
 #include <SkinForge/PatchTracts.h>
@@ -92,28 +94,30 @@ using SkinSewing::itemsOf;
 
 }  // namespace
 
-void QRNSkin::moveSkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
+SkinWholePlacement::SkinWholePlacement(QRNSkin& s) : skin(s) {}
+
+void SkinWholePlacement::moveSkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
 {
   const Placement p{t, M, c, s};
   if (refusedPlacement(p))
     return;
-  const double newTolerance = std::fabs(s) * tolerance;
-  if (newTolerance < kLeastTolerance) {
+  const double newTolerance = std::fabs(s) * skin.tolerance;
+  if (newTolerance < QRNSkin::kLeastTolerance) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "Scaling operation will set a too small tolerance!\nYou cannot set a tolerance smaller than %g m",
-                  kLeastTolerance);
-    Message(text, Error);
+                  QRNSkin::kLeastTolerance);
+    QRNSkin::Message(text, QRNSkin::Error);
     return;
   }
-  box = SkinPlacement::placedBox(box, p);
+  skin.box = SkinPlacement::placedBox(skin.box, p);
 
-  for (auto* list : {&nodeList, &tempNodeList})
+  for (auto* list : {&skin.nodeList, &skin.tempNodeList})
     list->forEach([&](QRN::CompGeom::Mesher::Node* n) {
       if (auto* node = dynamic_cast<QRNNode*>(n))
         node->coord = p.apply(node->coord);
     });
-  for (auto* list : {&edgeList, &tempEdgeList})
+  for (auto* list : {&skin.edgeList, &skin.tempEdgeList})
     list->forEach([&](QRNEdge* e) {
       if (e->curve)
         if (QRNLine* moved = e->curve->copy(t, M, c, s)) {
@@ -123,7 +127,7 @@ void QRNSkin::moveSkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D
       if (SkinPlacement::ownsMesh(*e))
         SkinPlacement::placeVertices(e->mesh, p);
     });
-  for (auto* list : {&patchList, &tempPatchList})
+  for (auto* list : {&skin.patchList, &skin.tempPatchList})
     list->forEach([&](QRNPatch* patch) {
       placeSurface(*patch, p);
       if (QRNFSS* fss = patch->fss) {
@@ -138,7 +142,7 @@ void QRNSkin::moveSkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D
         patch->mesh->clearCells(true);
       }
     });
-  solidList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.solidList.forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* solid = dynamic_cast<QRNSkinSolid*>(o);
     if (!solid)
       return;
@@ -156,30 +160,30 @@ void QRNSkin::moveSkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D
       }
     }
   });
-  SkinPlacement::placeVertices(globalMesh, p);
-  groupList.forEach([&](QRNGroup* g) {
+  SkinPlacement::placeVertices(skin.globalMesh, p);
+  skin.groupList.forEach([&](QRNGroup* g) {
     SkinPlacement::placeVertices(g->getWireMesh(), p);
     SkinPlacement::placeVertices(g->getSurfaceMesh(), p);
     if (g->getSurfaceMesh())
       g->getSurfaceMesh()->clearCells(true);
   });
-  canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.canonicalObjList.forEach([&](QRN::CompGeom::Utility::Object* o) {
     if (auto* object = dynamic_cast<QRNMeshCanonicalObj*>(o))
       object->move(t, M, c, s);
   });
-  for (auto* wedges : {&boundaryEdges, &meshWedges})
+  for (auto* wedges : {&skin.boundaryEdges, &skin.meshWedges})
     for (QRNMeshWedge& w : *wedges)
       w.transform(c, s, M, t);
-  setTolerance(newTolerance);
+  skin.setTolerance(newTolerance);
   if (s != 1.0)
     for (int category : {3, 4, 5, 6, 9})
-      invalidateCheck(category);
-  invalidateCheck(12);
-  invalidateCheck(15);
+      skin.invalidateCheck(category);
+  skin.invalidateCheck(12);
+  skin.invalidateCheck(15);
 }
 
-QRNPatch* QRNSkin::copyPatch(QRNPatch* source, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
-                             double s, EdgeCopies* table)
+QRNPatch* SkinWholePlacement::copyPatch(QRNPatch* source, const QRNReal3D& t, const QRNMatrix3D& M,
+                                        const QRNReal3D& c, double s, QRNSkin::EdgeCopies* table)
 {
   if (!source)
     return nullptr;
@@ -209,7 +213,7 @@ QRNPatch* QRNSkin::copyPatch(QRNPatch* source, const QRNReal3D& t, const QRNMatr
         return;
       }
     }
-    QRNEdge* copy = copyEdge(from, t, M, c, s);
+    QRNEdge* copy = skin.copyEdge(from, t, M, c, s);
     if (!copy) {
       failed = true;
       return;
@@ -233,17 +237,17 @@ QRNPatch* QRNSkin::copyPatch(QRNPatch* source, const QRNReal3D& t, const QRNMatr
     return nullptr;
   }
 
-  auto* copy = new QRNPatch(this);
+  auto* copy = new QRNPatch(&skin);
   copy->surface = source->surface ? SkinPlacement::placedSurface(*source->surface, p) : nullptr;
   copy->group = source->group;
   std::size_t next = 0;
   SkinPlacement::copyLoops(*source, *copy, [&](QRNEdge*) { return uses[next++].copy; });
   for (QRNEdge* e : made)
-    tempEdgeList.pushBack(e);
+    skin.tempEdgeList.pushBack(e);
   const auto attach = [&](QRNEdge* copyEdge, QRNNode*& end, const QRNNode* sourceEnd) {
     if (!sourceEnd)
       return;
-    QRNNode* n = insNode(p.apply(sourceEnd->coord), true);
+    QRNNode* n = skin.insNode(p.apply(sourceEnd->coord), true);
     end = n;
     if (!n->incPatches.contains(copy))
       n->incPatches.pushBack(copy);
@@ -261,67 +265,67 @@ QRNPatch* QRNSkin::copyPatch(QRNPatch* source, const QRNReal3D& t, const QRNMatr
   return copy;
 }
 
-void QRNSkin::copySkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
+void SkinWholePlacement::copySkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
 {
   const Placement p{t, M, c, s};
   if (refusedPlacement(p))
     return;
-  const QRNBox old = box;
-  SkinPlacement::growByPlacedCorners(box, old, p);
+  const QRNBox old = skin.box;
+  SkinPlacement::growByPlacedCorners(skin.box, old, p);
 
   SkinPlacement::CopyTables tables;
-  for (QRN::CompGeom::Mesher::Node* n : itemsOf(nodeList)) {
+  for (QRN::CompGeom::Mesher::Node* n : itemsOf(skin.nodeList)) {
     auto* node = dynamic_cast<QRNNode*>(n);
     if (!node)
       continue;
-    auto* copy = new QRNNode(this, p.apply(node->coord));
-    tempNodeList.pushBack(copy);
+    auto* copy = new QRNNode(&skin, p.apply(node->coord));
+    skin.tempNodeList.pushBack(copy);
     tables.nodes[node] = copy;
     QRNTagManager::setAutomaticName(copy);
   }
   int refused = 0;
-  for (QRNEdge* e : itemsOf(edgeList)) {
-    QRNEdge* copy = copyEdge(e, t, M, c, s);
+  for (QRNEdge* e : itemsOf(skin.edgeList)) {
+    QRNEdge* copy = skin.copyEdge(e, t, M, c, s);
     if (!copy) {
       ++refused;
       continue;
     }
     tables.edges[e] = copy;
-    tempEdgeList.pushBack(copy);
+    skin.tempEdgeList.pushBack(copy);
     QRNTagManager::setAutomaticNameOfType(copy, copy->curve->getType());
   }
-  for (QRNPatch* patch : itemsOf(patchList)) {
-    QRNPatch* copy = copyPatch(patch, t, M, c, s, &tables.edges);
+  for (QRNPatch* patch : itemsOf(skin.patchList)) {
+    QRNPatch* copy = skin.copyPatch(patch, t, M, c, s, &tables.edges);
     if (!copy) {
       ++refused;
       continue;
     }
     tables.patches[patch] = copy;
-    tempPatchList.pushBack(copy);
+    skin.tempPatchList.pushBack(copy);
     if (copy->surface)
       QRNTagManager::setAutomaticNameOfType(copy, copy->surface->getType());
   }
   std::vector<QRNSkinSolid*> solids;
-  for (QRN::CompGeom::Utility::Object* o : itemsOf(solidList)) {
+  for (QRN::CompGeom::Utility::Object* o : itemsOf(skin.solidList)) {
     auto* solid = dynamic_cast<QRNSkinSolid*>(o);
     if (!solid || !solid->getSolid())
       continue;
-    auto* copy = new QRNSkinSolid(this);
+    auto* copy = new QRNSkinSolid(&skin);
     copy->setSolid(solid->getSolid()->copy_transform(t, M, c, s));
     copy->setGroup(solid->getGroup());
     for (QRNPatch* patch : solid->getPatches()) {
       if (!patch)
         continue;
-      auto* piece = new QRNPatch(this);
+      auto* piece = new QRNPatch(&skin);
       piece->surface = patch->surface ? SkinPlacement::placedSurface(*patch->surface, p) : nullptr;
       piece->group = patch->group;
       // A boundary edge outside the sewn lists is copied here.
       SkinPlacement::copyLoops(*patch, *piece, [&](QRNEdge* from) {
         QRNEdge*& to = tables.edges[from];
         if (!to) {
-          to = copyEdge(from, t, M, c, s);
+          to = skin.copyEdge(from, t, M, c, s);
           if (to)
-            tempEdgeList.pushBack(to);
+            skin.tempEdgeList.pushBack(to);
         }
         return to;
       });
@@ -339,7 +343,7 @@ void QRNSkin::copySkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D
   for (const auto& [source, copy] : tables.edges)
     for (auto end : {&QRNEdge::firstNode, &QRNEdge::lastNode})
       if (source->*end && !tables.nodes.count(source->*end)) {
-        QRNNode* n = insNode(p.apply((source->*end)->coord), true);
+        QRNNode* n = skin.insNode(p.apply((source->*end)->coord), true);
         copy->*end = n;
         if (!n->incEdges.contains(copy))
           n->incEdges.pushBack(copy);
@@ -362,9 +366,26 @@ void QRNSkin::copySkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D
     copy->fss = fss;
   }
   for (QRNSkinSolid* solid : solids)
-    solidList.pushBack(solid);
+    skin.solidList.pushBack(solid);
   if (refused > 0)
-    Message("Some entities could not be copied: their curves failed the check after the transform", Error);
+    QRNSkin::Message("Some entities could not be copied: their curves failed the check after the transform",
+                     QRNSkin::Error);
   QRNComputation progress;
-  glueAll(progress, nullptr, nullptr, false);
+  skin.glueAll(progress, nullptr, nullptr, false);
+}
+
+void QRNSkin::moveSkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
+{
+  SkinWholePlacement(*this).moveSkin(t, M, c, s);
+}
+
+void QRNSkin::copySkin(const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c, double s)
+{
+  SkinWholePlacement(*this).copySkin(t, M, c, s);
+}
+
+QRNPatch* QRNSkin::copyPatch(QRNPatch* source, const QRNReal3D& t, const QRNMatrix3D& M, const QRNReal3D& c,
+                             double s, EdgeCopies* table)
+{
+  return SkinWholePlacement(*this).copyPatch(source, t, M, c, s, table);
 }

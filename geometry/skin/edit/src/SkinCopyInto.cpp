@@ -15,6 +15,7 @@
 
 #include "InsertionIndex.h"
 #include "SewingWalk.h"
+#include "SkinCopyInto.h"
 #include "SkinPlacement.h"
 
 #include <map>
@@ -30,7 +31,9 @@ T* copyOf(const std::map<T*, T*>& table, T* source)
 
 }  // namespace
 
-std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
+SkinCopyInto::SkinCopyInto(QRNSkin& s) : skin(s) {}
+
+std::vector<QRNPatch*> SkinCopyInto::copySkinInThis(QRNSkin* other)
 {
   std::vector<QRNPatch*> result;
   if (!other)
@@ -48,10 +51,10 @@ std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
       return nullptr;
     if (QRNNode* copy = copyOf(nodes, source))
       return copy;
-    auto* copy = new QRNNode(this, source->coord);
-    tempNodeList.pushBack(copy);
-    if (insertionIndex)
-      insertionIndex->addNode(copy);
+    auto* copy = new QRNNode(&skin, source->coord);
+    skin.tempNodeList.pushBack(copy);
+    if (skin.insertionIndex)
+      skin.insertionIndex->addNode(copy);
     nodes[source] = copy;
     nodeOrder.push_back(source);
     return copy;
@@ -61,17 +64,17 @@ std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
       return nullptr;
     if (QRNEdge* copy = copyOf(edges, source))
       return copy;
-    auto* copy = new QRNEdge(this);
+    auto* copy = new QRNEdge(&skin);
     if (source->curve) {
       copy->curve = source->curve->copy();
       if (copy->curve)
-        copy->curve->setParameters(this);
+        copy->curve->setParameters(&skin);
     }
     copy->group = source->group;
     copy->suppressed = source->suppressed;
-    tempEdgeList.pushBack(copy);
-    if (insertionIndex)
-      insertionIndex->addEdge(copy);
+    skin.tempEdgeList.pushBack(copy);
+    if (skin.insertionIndex)
+      skin.insertionIndex->addEdge(copy);
     edges[source] = copy;
     edgeOrder.push_back(source);
     return copy;
@@ -94,21 +97,21 @@ std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
   for (QRNPatch* source : sourcePatches) {
     if (!source || patches.count(source))
       continue;
-    auto* copy = new QRNPatch(this);
-    tempPatchList.pushBack(copy);
+    auto* copy = new QRNPatch(&skin);
+    skin.tempPatchList.pushBack(copy);
     patches[source] = copy;
     patchOrder.push_back(source);
     copy->group = source->group;
     if (source->surface) {
       copy->surface = source->surface->copy();
       if (copy->surface) {
-        copy->surface->setParameters(this);
+        copy->surface->setParameters(&skin);
         copy->surface->init(true);
       }
     }
     source->loops.forEach([&](QRNLoop* loop) {
       auto* fresh = new QRNLoop();
-      fresh->setParameters(this);
+      fresh->setParameters(&skin);
       fresh->outer = loop->outer;
       if (source->surface && copy->surface)
         fresh->boundaryLoop = SkinPlacement::pairedTrimLoop(*source->surface, loop->boundaryLoop, *copy->surface);
@@ -166,4 +169,9 @@ std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
     });
   }
   return result;
+}
+
+std::vector<QRNPatch*> QRNSkin::copySkinInThis(QRNSkin* other)
+{
+  return SkinCopyInto(*this).copySkinInThis(other);
 }

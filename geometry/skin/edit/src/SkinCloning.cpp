@@ -2,6 +2,8 @@
 // the same kinds of list) into a new skin that shares nothing with this
 // one. Meshes, FSS layouts, canonical objects and the antenna model stay.
 
+#include "SkinCloning.h"
+
 #include "SkinPlacement.h"
 
 #include <SkinForge/QRNEdge.h>
@@ -49,23 +51,26 @@ QRNPatch* clonePatch(const QRNPatch& source, QRNSkin* clone, SkinPlacement::Copy
 
 }  // namespace
 
-QRNSkin* QRNSkin::clone(bool withMesh) const
+SkinCloning::SkinCloning(const QRNSkin& s) : skin(s) {}
+
+QRNSkin* SkinCloning::clone(bool withMesh) const
 {
   if (withMesh)
-    Message("Warning: Mesh cloning not supported yet.", Error);
+    QRNSkin::Message("Warning: Mesh cloning not supported yet.", QRNSkin::Error);
   auto out = std::make_unique<QRNSkin>();
   QRNSkin* clone = out.get();
-  clone->cadSkin = cadSkin;
-  clone->ppIntersections = ppIntersections;
-  clone->peIntersections = peIntersections;
-  clone->eeIntersections = eeIntersections;
-  clone->setTolerance(tolerance);
-  clone->setMeshTolerance(meshTolerance);
-  clone->setMaxNumTriPerPatch(maxNumTriPerPatch);
-  clone->box = box;
+  clone->cadSkin = skin.cadSkin;
+  clone->ppIntersections = skin.ppIntersections;
+  clone->peIntersections = skin.peIntersections;
+  clone->eeIntersections = skin.eeIntersections;
+  clone->setTolerance(skin.tolerance);
+  clone->setMeshTolerance(skin.meshTolerance);
+  clone->setMaxNumTriPerPatch(skin.maxNumTriPerPatch);
+  clone->box = skin.box;
 
   SkinPlacement::CopyTables tables;
-  for (const auto& lists : {std::make_pair(&nodeList, &clone->nodeList), std::make_pair(&tempNodeList, &clone->tempNodeList)})
+  for (const auto& lists :
+       {std::make_pair(&skin.nodeList, &clone->nodeList), std::make_pair(&skin.tempNodeList, &clone->tempNodeList)})
     lists.first->forEach([&](QRN::CompGeom::Mesher::Node* n) {
       auto* node = dynamic_cast<QRNNode*>(n);
       if (!node)
@@ -76,7 +81,8 @@ QRNSkin* QRNSkin::clone(bool withMesh) const
       lists.second->pushBack(copy);
       tables.nodes[node] = copy;
     });
-  for (const auto& lists : {std::make_pair(&edgeList, &clone->edgeList), std::make_pair(&tempEdgeList, &clone->tempEdgeList)})
+  for (const auto& lists :
+       {std::make_pair(&skin.edgeList, &clone->edgeList), std::make_pair(&skin.tempEdgeList, &clone->tempEdgeList)})
     lists.first->forEach([&](QRNEdge* e) {
       auto* copy = new QRNEdge(clone);
       copy->id = e->id;
@@ -87,9 +93,10 @@ QRNSkin* QRNSkin::clone(bool withMesh) const
       lists.second->pushBack(copy);
       tables.edges[e] = copy;
     });
-  for (const auto& lists : {std::make_pair(&patchList, &clone->patchList), std::make_pair(&tempPatchList, &clone->tempPatchList)})
+  for (const auto& lists :
+       {std::make_pair(&skin.patchList, &clone->patchList), std::make_pair(&skin.tempPatchList, &clone->tempPatchList)})
     lists.first->forEach([&](QRNPatch* patch) { lists.second->pushBack(clonePatch(*patch, clone, tables)); });
-  solidList.forEach([&](QRN::CompGeom::Utility::Object* o) {
+  skin.solidList.forEach([&](QRN::CompGeom::Utility::Object* o) {
     auto* solid = dynamic_cast<QRNSkinSolid*>(o);
     if (!solid)
       return;
@@ -101,7 +108,7 @@ QRNSkin* QRNSkin::clone(bool withMesh) const
       copy->getPatches().push_back(patch ? clonePatch(*patch, clone, tables) : nullptr);
     clone->solidList.pushBack(copy);
   });
-  groupList.forEach([&](QRNGroup* g) {
+  skin.groupList.forEach([&](QRNGroup* g) {
     auto* copy = new QRNGroup(*g);
     SkinPlacement::reown(*copy, clone);
     if (QRNMesh1D* wires = copy->getWireMesh())
@@ -113,4 +120,9 @@ QRNSkin* QRNSkin::clone(bool withMesh) const
   });
   SkinPlacement::relink(tables);
   return out.release();
+}
+
+QRNSkin* QRNSkin::clone(bool withMesh) const
+{
+  return SkinCloning(*this).clone(withMesh);
 }
