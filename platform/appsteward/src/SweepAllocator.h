@@ -3,7 +3,12 @@
 // straight from mmap, aligned to 2 MiB, with transparent huge pages asked
 // for: filling a growing survey then faults once per huge page instead of
 // once per 4 KiB page (on a virtual machine the faults cost more than the
-// copying). Smaller blocks come from the ordinary allocator.
+// copying). Blocks from a page up come from mmap too, so that a block the
+// cache lets go gives its pages back at once: the ordinary allocator would
+// keep them in the arena of the thread that made the block (ingest's), while
+// a read back on another thread (a rebuild after the stop) takes new ones
+// from its own, and the process would hold the cache's budget twice. Smaller
+// blocks come from the ordinary allocator.
 
 #include <sys/mman.h>
 
@@ -29,8 +34,15 @@ public:
     T* allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage)
+        if (bytes < kPage)
             return std::allocator<T>().allocate(n);
+        if (bytes < kHugePage) {
+            void* mapped = ::mmap(nullptr, pageLength(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                                  -1, 0);
+            if (mapped == MAP_FAILED)
+                throw std::bad_alloc();
+            return static_cast<T*>(mapped);
+        }
         const std::size_t length = mappedLength(bytes);
         void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
@@ -51,8 +63,10 @@ public:
     void deallocate(T* p, std::size_t n) noexcept
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage)
+        if (bytes < kPage)
             std::allocator<T>().deallocate(p, n);
+        else if (bytes < kHugePage)
+            ::munmap(p, pageLength(bytes));
         else
             ::munmap(p, mappedLength(bytes));
     }
@@ -82,7 +96,9 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPage = 4096;
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    static std::size_t pageLength(std::size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
     static std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 };
 
