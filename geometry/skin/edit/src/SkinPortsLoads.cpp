@@ -190,6 +190,9 @@ void SkinPortsLoads::eraseOn(QRNObject* object, const std::string& reason)
 void SkinPortsLoads::erasePorts(QRNObject* object, const std::string& reason)
 {
   std::vector<QRNPort>& ports = skin.getPortList();
+  // Every element a collapse removes comes here, mostly with no ports.
+  if (ports.empty())
+    return;
   const bool strip = keepsItems(reason) || !QRNPort::deleteOnClearMesh;
   for (std::size_t i = 0; i < ports.size();) {
     QRNPort& port = ports[i];
@@ -217,6 +220,8 @@ void SkinPortsLoads::erasePorts(QRNObject* object, const std::string& reason)
 void SkinPortsLoads::eraseLoads(QRNObject* object, const std::string& reason)
 {
   std::vector<QRNLoad>& loads = skin.getLoadList();
+  if (loads.empty())
+    return;
   const bool strip = keepsItems(reason) || !QRNLoad::deleteOnClearMesh;
   for (std::size_t i = 0; i < loads.size();) {
     QRNLoad& load = loads[i];

@@ -108,17 +108,10 @@ void QRNSkin::invalidateCheck(int category)
 
 void QRNSkin::invalidateChecks(std::initializer_list<int> categories)
 {
-  // Every element made invalidates ten categories: merged into the set
-  // from where the last one stood rather than looked up from its root.
-  auto at = checksToRun.begin();
-  for (int category : categories) {
-    while (at != checksToRun.end() && *at < category)
-      ++at;
-    if (at == checksToRun.end() || *at != category)
-      at = checksToRun.insert(at, category);
-    if (!checksPassed.empty())
-      checksPassed.erase(category);
-  }
+  // Every mesh element made or removed comes here.
+  const std::uint64_t bits = CheckCategories::bitsOf(categories);
+  checksToRun.insertAll(bits);
+  checksPassed.eraseAll(bits);
 }
 
 void QRNSkin::invalidateAllChecks()

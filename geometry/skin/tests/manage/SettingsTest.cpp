@@ -1,6 +1,7 @@
 #include <GeometryTestSupport/HostRecorder.h>
 #include <GeometryTestSupport/SkinFixture.h>
 
+#include <SkinForge/CheckCategories.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,54 @@ TEST(SettingsTest, ValidationCategoriesMoveFromPassedToInvalidated)
   EXPECT_EQ(skin.getChecksToRun().size(), 18u);
   EXPECT_EQ(*skin.getChecksToRun().begin(), 1);
   EXPECT_EQ(*skin.getChecksToRun().rbegin(), 18);
+}
+
+// The categories are one word of bits: seeded inserts and erases, the ends
+// of the word and categories outside it, against an ordered set of the
+// categories the word can hold; a list invalidated at once as one by one.
+TEST(SettingsTest, CategoryWordActsAsAnOrderedSet)
+{
+  std::mt19937 random(158);
+  std::uniform_int_distribution<int> category(-3, 70), action(0, 2);
+  CheckCategories word;
+  std::set<int> reference;
+  for (int step = 0; step < 2000; ++step) {
+    const int c = step < 8 ? std::vector<int>{0, 31, 32, 63, 64, -1, 30, 33}[step] : category(random);
+    const bool held = c >= 0 && c < 64;
+    switch (action(random)) {
+    case 0:
+      word.insert(c);
+      if (held)
+        reference.insert(c);
+      break;
+    case 1:
+      ASSERT_EQ(word.erase(c), reference.erase(c)) << c;
+      break;
+    default:
+      if (step % 97 == 0) {
+        word.clear();
+        reference.clear();
+      }
+      break;
+    }
+    ASSERT_EQ(word, reference) << "step " << step;
+    ASSERT_EQ(word.size(), reference.size());
+    ASSERT_EQ(word.count(c), reference.count(c)) << c;
+    ASSERT_EQ(std::vector<int>(word.rbegin(), word.rend()), std::vector<int>(reference.rbegin(), reference.rend()));
+  }
+
+  const std::initializer_list<int> listed{0, 2, 31, 32, 63, 64, -5};
+  QRNSkin atOnce, oneByOne;
+  for (QRNSkin* s : {&atOnce, &oneByOne})
+    for (int c : {2, 5, 32, 40})
+      s->markCheckPassed(c);
+  atOnce.invalidateChecks(listed);
+  for (int c : listed)
+    oneByOne.invalidateCheck(c);
+  EXPECT_EQ(atOnce.getChecksToRun(), (std::set<int>{0, 2, 31, 32, 63}));
+  EXPECT_EQ(atOnce.getChecksPassed(), (std::set<int>{5, 40}));
+  EXPECT_EQ(atOnce.getChecksToRun(), oneByOne.getChecksToRun());
+  EXPECT_EQ(atOnce.getChecksPassed(), oneByOne.getChecksPassed());
 }
 
 // A patch over the square 0..4 of the plane z = 0.

@@ -8,6 +8,7 @@
 // process-wide callbacks, called on the caller's thread. One thread at a
 // time.
 
+#include <SkinForge/CheckCategories.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNHarness.h>
@@ -184,11 +185,11 @@ public:
   // invalidated when something it tests changes.
   static const char* getCheckName(int category);
   void invalidateCheck(int category);
-  // Each as invalidateCheck; an ascending list takes one walk of the set.
+  // Each as invalidateCheck, in one step.
   void invalidateChecks(std::initializer_list<int> categories) override;
   void invalidateAllChecks();
-  const std::set<int>& getChecksToRun() const { return checksToRun; }
-  const std::set<int>& getChecksPassed() const { return checksPassed; }
+  const CheckCategories& getChecksToRun() const { return checksToRun; }
+  const CheckCategories& getChecksPassed() const { return checksPassed; }
   void markCheckPassed(int category);
 
   // --- Incidences (skin tolerance t).
@@ -1590,9 +1591,9 @@ private:
   QRNBox box;
   // The model's named key/value sections.
   std::map<std::string, std::map<std::string, std::string>> attributeSections;
-  std::set<int> checksPassed;
+  CheckCategories checksPassed;
   // The invalidated checks.
-  std::set<int> checksToRun;
+  CheckCategories checksToRun;
   // The vertex grid and the step (topology) grid.
   QRNUSSGrid cellGrid;
   QRNUSSGrid bucketGrid;
