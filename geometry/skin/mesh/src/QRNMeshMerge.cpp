@@ -135,6 +135,36 @@ void fetchVert(const QRNMeshVert* v)
   __builtin_prefetch(&v->quadricList);
 }
 
+// Marks a record as read: the warm-up walks lists only for their cache
+// lines, and a walk whose result nothing reads would otherwise be dropped
+// by the compiler (arrays of its own, unlike a vector's calls, let it see that).
+inline void loaded(const void* record)
+{
+  asm volatile("" : : "r"(record));
+}
+
+// A warm-up's list of records: a fixed array that drops what does not fit
+// (a record left out is only not fetched ahead), without the growth check
+// and call of a vector's push_back on each of the few hundred records a
+// collapse reads.
+template <typename T, std::size_t N>
+struct Gathered
+{
+  void add(T item)
+  {
+    if (count < N)
+      items[count++] = item;
+  }
+  std::size_t size() const { return count; }
+  T* begin() { return items; }
+  T* end() { return items + count; }
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+
+  T items[N];
+  std::size_t count = 0;
+};
+
 // Brings in the records a collapse of a and b reads: the elements around
 // them, their corners, those corners' element, neighbour and candidate
 // lists, and the side lists of the elements around the corners. The lists
@@ -146,35 +176,35 @@ void fetchVert(const QRNMeshVert* v)
 void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
 {
   constexpr std::size_t most = 64;
-  boost::container::small_vector<const QRNMeshElem*, 16> elems;
+  Gathered<const QRNMeshElem*, most + 1> elems;
   for (const QRNMeshIncidentElem *p = a->incidentElements, *q = b->incidentElements; p || q;) {
     for (const QRNMeshIncidentElem** r : {&p, &q}) {
       if (!*r)
         continue;
       if ((*r)->elem) {
         fetchElem((*r)->elem);
-        elems.push_back((*r)->elem);
+        elems.add((*r)->elem);
       }
       *r = (*r)->next;
     }
   }
   if (elems.size() > most)
     return;
-  boost::container::small_vector<const QRNMeshVert*, 24> corners;
+  Gathered<const QRNMeshVert*, 2 * most> corners;
   for (const QRNMeshElem* e : elems)
     for (int i = 0; i < e->numVerts && i < 4; ++i)
       if (e->verts[i] && std::find(corners.begin(), corners.end(), e->verts[i]) == corners.end()) {
         fetchVert(e->verts[i]);
-        corners.push_back(e->verts[i]);
+        corners.add(e->verts[i]);
       }
-  boost::container::small_vector<const QRNMeshIncidentElem*, 24> around;
-  boost::container::small_vector<const QRNMeshNearVert*, 24> near;
-  boost::container::small_vector<const QRNMeshElem*, 64> ring;
+  Gathered<const QRNMeshIncidentElem*, 2 * most> around;
+  Gathered<const QRNMeshNearVert*, 2 * most> near;
+  Gathered<const QRNMeshElem*, 4 * most> ring;
   for (const QRNMeshVert* v : corners) {
     if (v->incidentElements)
-      around.push_back(v->incidentElements);
+      around.add(v->incidentElements);
     if (v->nearVertices)
-      near.push_back(v->nearVertices);
+      near.add(v->nearVertices);
     if (v->quadricList && !v->quadricList->empty())
       __builtin_prefetch(v->quadricList->data());
     if (v->quadric) {
@@ -193,29 +223,32 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
         continue;
       if (r->elem) {
         fetchElem(r->elem);
-        ring.push_back(r->elem);
+        ring.add(r->elem);
       }
       r = r->next;
+      loaded(r);
       more = more || r;
     }
     for (const QRNMeshNearVert*& r : near) {
       if (!r)
         continue;
       r = r->next;
+      loaded(r);
       more = more || r;
     }
   }
-  boost::container::small_vector<const QRNMeshAdjElem*, 192> sides;
+  Gathered<const QRNMeshAdjElem*, 12 * most> sides;
   for (const QRNMeshElem* e : ring)
     for (const QRNMeshAdjElem* r : e->adjacent)
       if (r)
-        sides.push_back(r);
+        sides.add(r);
   for (bool more = true; more;) {
     more = false;
     for (const QRNMeshAdjElem*& r : sides) {
       if (!r)
         continue;
       r = r->next;
+      loaded(r);
       more = more || r;
     }
   }
