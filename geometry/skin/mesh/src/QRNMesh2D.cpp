@@ -274,7 +274,7 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
       v->pushIncElem(element);
     else
       v->insIncElem(element);
-    connect(v, element->verts[(i + 1) % n]);
+    connect(v, element->verts[i + 1 == n ? 0 : i + 1]);
   }
   element->reconstructAdjacencyRelations();
   if (n == 4)

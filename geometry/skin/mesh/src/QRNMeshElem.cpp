@@ -306,9 +306,11 @@ void QRNMeshElem::reconstructAdjacencyRelations()
     if (validSide(j) && added(theirs, {e, j}))
       e->pushAdjacent(j, this);
   };
+  // The next and previous corners by a compare, not a division: this runs
+  // for every element a collapse makes.
   for (int i = 0; i < n; ++i) {
     QRNMeshVert* a = verts[i];
-    const QRNMeshVert* b = verts[(i + 1) % n];
+    const QRNMeshVert* b = verts[i + 1 == n ? 0 : i + 1];
     if (!a || !b)
       continue;
     for (const QRNMeshIncidentElem* r = a->incidentElements; r; r = r->next) {
@@ -321,10 +323,11 @@ void QRNMeshElem::reconstructAdjacencyRelations()
         ++j;
       if (j == m)
         continue;
-      if (e->verts[(j + 1) % m] == b)
+      const int before = j == 0 ? m - 1 : j - 1;
+      if (e->verts[j + 1 == m ? 0 : j + 1] == b)
         link(i, e, j);
-      else if (e->verts[(j + m - 1) % m] == b)
-        link(i, e, (j + m - 1) % m);
+      else if (e->verts[before] == b)
+        link(i, e, before);
     }
   }
 }
@@ -453,7 +456,7 @@ void QRNMeshElem::deleteXLink()
   const int n = numVerts;
   for (int i = 0; i < n && i < 4; ++i) {
     QRNMeshVert* a = verts[i];
-    QRNMeshVert* b = verts[(i + 1) % n];
+    QRNMeshVert* b = verts[i + 1 == n ? 0 : i + 1];
     if (a)
       a->elimIncElem(this);
     if (!adjacent[i] && a && b) {
