@@ -64,15 +64,10 @@ QRNReal3D QRNMeshElem::getCentroid() const
 
 QRNReal3D QRNMeshElem::getNormal() const
 {
-  QRNReal3D c[4];
-  if (!corners(*this, c, false))
-    return QRNReal3D();
-  const QRNReal3D n = crossOfDiagonals(c, numVerts);
-  const double length = n.norm();
-  if (!(length > 0.0))
-    return QRNReal3D();
-  const QRNReal3D u = n * (1.0 / length);
-  return u.isFinite() ? u : QRNReal3D();
+  QRNReal3D normal;
+  double area = 0.0;
+  getNormalAndArea(normal, area);
+  return normal;
 }
 
 double QRNMeshElem::getArea() const
@@ -81,6 +76,23 @@ double QRNMeshElem::getArea() const
   if (!corners(*this, c, false))
     return 0.0;
   return 0.5 * crossOfDiagonals(c, numVerts).norm();
+}
+
+void QRNMeshElem::getNormalAndArea(QRNReal3D& normal, double& area) const
+{
+  normal = QRNReal3D();
+  area = 0.0;
+  QRNReal3D c[4];
+  if (!corners(*this, c, false))
+    return;
+  const QRNReal3D n = crossOfDiagonals(c, numVerts);
+  const double length = n.norm();
+  area = 0.5 * length;
+  if (!(length > 0.0))
+    return;
+  const QRNReal3D u = n * (1.0 / length);
+  if (u.isFinite())
+    normal = u;
 }
 
 QRNBox QRNMeshElem::getBoundingBox() const

@@ -481,8 +481,9 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
     QRNReal3D N;
     if (n == 3) {
       const double perimeter = (v[1] - v[0]).norm() + (v[2] - v[1]).norm() + (v[0] - v[2]).norm();
-      N = e->getNormal();
-      if (perimeter * tol > 4.0 * e->getArea() || N.squaredNorm() < 0.5)
+      double area = 0.0;
+      e->getNormalAndArea(N, area);
+      if (perimeter * tol > 4.0 * area || N.squaredNorm() < 0.5)
         continue;
     } else {
       QRNReal3D corner[4];

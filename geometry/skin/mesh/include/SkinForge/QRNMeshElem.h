@@ -68,6 +68,8 @@ public:
   QRNReal3D getNormal() const;
   // Half the length of that cross product.
   double getArea() const;
+  // Both of the above from one reading of the corners, the same values.
+  void getNormalAndArea(QRNReal3D& normal, double& area) const;
   QRNBox getBoundingBox() const;
   // The inner angles in degrees, ascending.
   std::vector<double> getAngles() const;
