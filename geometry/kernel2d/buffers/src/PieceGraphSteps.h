@@ -259,8 +259,7 @@ GraphPiece<C>* splitPiece(BasicPieceGraph<C>& graph, GraphPiece<C>* piece, Graph
   if (vertex == piece->start || vertex == piece->end)
     return nullptr;
   GraphPiece<C>* n = graph.newPiece(piece->edge, vertex, piece->end, t, piece->t1);
-  std::vector<GraphPiece<C>*>& list = piece->edge->pieces;
-  list.insert(std::find(list.begin(), list.end(), piece) + 1, n);
+  piece->edge->pieces.insertAfter(piece, n);
   auto& arriving = piece->end->incoming;
   std::replace(arriving.begin(), arriving.end(), piece, n);
   vertex->incoming.push_back(piece);

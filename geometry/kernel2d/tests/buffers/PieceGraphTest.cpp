@@ -70,6 +70,26 @@ TEST(PieceGraph, VerticesAndSplits)
   EXPECT_TRUE(near(g.edges.back()->curve.endPoint(), 5, 5));
 }
 
+// An edge's pieces stay in order when a split inserts past the ones held in
+// place: every insertion point at every length, against a vector.
+TEST(PieceGraph, PieceListInsertsAfterTheGivenEntry)
+{
+  int values[8] = {};
+  for (std::size_t length = 1; length <= 6; ++length)
+    for (std::size_t after = 0; after < length; ++after) {
+      D::PieceList<int*, 4> list;
+      std::vector<int*> expected;
+      for (std::size_t i = 0; i < length; ++i) {
+        list.push_back(&values[i]);
+        expected.push_back(&values[i]);
+      }
+      list.insertAfter(&values[after], &values[7]);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(after) + 1, &values[7]);
+      EXPECT_EQ(std::vector<int*>(list.begin(), list.end()), expected) << length << " " << after;
+      EXPECT_EQ(list.back(), expected.back()) << length << " " << after;
+    }
+}
+
 TEST(PieceGraph, EllipsoidalBoxesKeepTheCrossings)
 {
   // Geodesic segments are tried for a crossing only where their boxes meet; the
@@ -248,8 +268,8 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
       EXPECT_EQ(gridded.vertices[v]->outgoing.size(), scanned.vertices[v]->outgoing.size()) << v;
     }
     for (std::size_t e = 0; e < scanned.edges.size(); ++e) {
-      const std::vector<Graph::Piece*>& pa = gridded.edges[e]->pieces;
-      const std::vector<Graph::Piece*>& pb = scanned.edges[e]->pieces;
+      const auto& pa = gridded.edges[e]->pieces;
+      const auto& pb = scanned.edges[e]->pieces;
       ASSERT_EQ(pa.size(), pb.size()) << e;
       for (std::size_t k = 0; k < pa.size(); ++k) {
         EXPECT_EQ(pa[k]->t0, pb[k]->t0) << e << " " << k;
