@@ -485,14 +485,61 @@ GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C
   return best;
 }
 
-// pathVertices: marks by position in the vertex list, all clear, left clear.
+// A run of pieces of a chain list, read as the chain.
 template <class C>
-void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited,
-                std::vector<bool>& pathVertices)
+class ChainRun
+{
+public:
+  ChainRun(GraphPiece<C>* const* first, GraphPiece<C>* const* last) : m_first(first), m_last(last) {}
+  explicit ChainRun(const BasicPieceChain<C>& chain) : m_first(chain.data()), m_last(chain.data() + chain.size()) {}
+
+  GraphPiece<C>* const* begin() const { return m_first; }
+  GraphPiece<C>* const* end() const { return m_last; }
+  std::size_t size() const { return static_cast<std::size_t>(m_last - m_first); }
+  bool empty() const { return m_first == m_last; }
+  GraphPiece<C>* front() const { return *m_first; }
+  GraphPiece<C>* back() const { return m_last[-1]; }
+  GraphPiece<C>* operator[](std::size_t i) const { return m_first[i]; }
+
+private:
+  GraphPiece<C>* const* m_first;
+  GraphPiece<C>* const* m_last;
+};
+
+// The chains of a graph one after the other in one list of pieces, in the
+// order the walks close them: a list and its ends rather than a list a chain.
+template <class C>
+class ChainList
+{
+public:
+  std::size_t size() const { return m_ends.size(); }
+  ChainRun<C> operator[](std::size_t k) const
+  {
+    const std::size_t from = k == 0 ? 0 : m_ends[k - 1];
+    return ChainRun<C>(m_pieces.data() + from, m_pieces.data() + m_ends[k]);
+  }
+  void add(GraphPiece<C>* const* first, GraphPiece<C>* const* last)
+  {
+    m_pieces.insert(m_pieces.end(), first, last);
+    m_ends.push_back(m_pieces.size());
+  }
+  void reserve(std::size_t pieces) { m_pieces.reserve(pieces); }
+
+private:
+  std::vector<GraphPiece<C>*> m_pieces;
+  std::vector<std::size_t> m_ends;
+};
+
+// emit(first, last) for each chain of the walk from start, in the order they
+// close. pathVertices: marks by position in the vertex list, all clear, left
+// clear; path: room for the walk, left empty.
+template <class C, class Emit>
+void walkChainsWith(GraphPiece<C>* start, BasicPieceSet<C>& visited, std::vector<bool>& pathVertices,
+                    BasicPieceChain<C>& path, const Emit& emit)
 {
   if (visited.count(start))
     return;
-  BasicPieceChain<C> path{start};
+  path.assign(1, start);
   visited.insert(start);
   // The start vertices of the path's pieces.
   const auto mark = [&](const GraphVertex<C>* v, bool on) {
@@ -509,7 +556,8 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
       if (!h) {
         for (const GraphPiece<C>* p : path)
           mark(p->start, false);
-        chains.push_back(std::move(path));
+        emit(path.data(), path.data() + path.size());
+        path.clear();
         return;
       }
       path.push_back(h);
@@ -525,7 +573,7 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
       if (path[k]->start == g->end)
         break;
     }
-    chains.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
+    emit(path.data() + k, path.data() + path.size());
     path.resize(k);
   }
 }
@@ -534,30 +582,63 @@ template <class C>
 void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
 {
   std::vector<bool> pathVertices;
-  steps::walkChains(start, chains, visited, pathVertices);
+  BasicPieceChain<C> path;
+  steps::walkChainsWith(start, visited, pathVertices, path, [&](GraphPiece<C>* const* first, GraphPiece<C>* const* last) {
+    chains.emplace_back(first, last);
+  });
+}
+
+// Every chain of the graph: the walk from start first, then from each piece not
+// yet walked in list order.
+template <class C>
+ChainList<C> chainList(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
+{
+  ChainList<C> chains;
+  // Every piece lies on one chain at most.
+  chains.reserve(graph.pieces.size());
+  BasicPieceSet<C> visited(graph.pieces.size());
+  // One set of marks and one path for every walk, sized for the graph.
+  std::vector<bool> pathVertices(graph.vertices.size(), false);
+  BasicPieceChain<C> path;
+  const auto add = [&](GraphPiece<C>* const* first, GraphPiece<C>* const* last) { chains.add(first, last); };
+  if (start)
+    steps::walkChainsWith(start, visited, pathVertices, path, add);
+  for (std::size_t p = 0; p < graph.pieces.size(); ++p)
+    steps::walkChainsWith(graph.pieces[p], visited, pathVertices, path, add);
+  return chains;
 }
 
 template <class C>
 std::vector<BasicPieceChain<C>> extractChains(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
 {
+  const ChainList<C> list = steps::chainList(graph, start);
   std::vector<BasicPieceChain<C>> chains;
-  BasicPieceSet<C> visited(graph.pieces.size());
-  // One set of marks for every walk, sized for the graph.
-  std::vector<bool> pathVertices(graph.vertices.size(), false);
-  if (start)
-    steps::walkChains(start, chains, visited, pathVertices);
-  for (std::size_t p = 0; p < graph.pieces.size(); ++p)
-    steps::walkChains(graph.pieces[p], chains, visited, pathVertices);
+  chains.reserve(list.size());
+  for (std::size_t k = 0; k < list.size(); ++k)
+    chains.emplace_back(list[k].begin(), list[k].end());
   return chains;
+}
+
+// The position in the list of the chain holding the piece; the list's size when none does.
+template <class C>
+std::size_t chainHolding(const ChainList<C>& chains, const GraphPiece<C>* piece)
+{
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    const ChainRun<C> c = chains[k];
+    if (std::find(c.begin(), c.end(), piece) != c.end())
+      return k;
+  }
+  return chains.size();
 }
 
 template <class C>
 BasicPieceChain<C> chainThrough(BasicPieceGraph<C>& graph, GraphPiece<C>* piece)
 {
-  for (const BasicPieceChain<C>& chain : steps::extractChains(graph, piece))
-    if (std::find(chain.begin(), chain.end(), piece) != chain.end())
-      return chain;
-  return {};
+  const ChainList<C> chains = steps::chainList(graph, piece);
+  const std::size_t k = steps::chainHolding(chains, piece);
+  if (k == chains.size())
+    return {};
+  return BasicPieceChain<C>(chains[k].begin(), chains[k].end());
 }
 
 template <class C>
@@ -633,7 +714,7 @@ C pieceCurve(const GraphPiece<C>* piece)
 }
 
 template <class C>
-std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
+std::vector<C> chainCurves(const ChainRun<C>& chain)
 {
   std::vector<C> curves;
   curves.reserve(chain.size());
@@ -648,6 +729,12 @@ std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
 }
 
 template <class C>
+std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
+{
+  return steps::chainCurves(ChainRun<C>(chain));
+}
+
+template <class C>
 std::vector<C> traceOuterChain(unsigned index, const std::vector<C>& pieces, bool closed, double t)
 {
   if (pieces.empty())
@@ -657,7 +744,7 @@ std::vector<C> traceOuterChain(unsigned index, const std::vector<C>& pieces, boo
   const std::vector<GraphEdge<C>*> edges = steps::buildEdges(graph, pieces, closed);
   const BasicPieceChain<C> chain = index < edges.size() ? steps::chainFromParameter(edges[index], graph, t)
                                                         : steps::chainFromParameter(edges[0], graph, 0.0);
-  return steps::chainCurves(chain);
+  return steps::chainCurves(ChainRun<C>(chain));
 }
 
 }  // namespace steps
