@@ -184,7 +184,7 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
     if (!finite(lo) || !finite(hi))
       finiteBoxes = false;
     else
-      cells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
+      cells.collect(lo, hi, m, out);
   });
   if (!finiteBoxes)
     return false;

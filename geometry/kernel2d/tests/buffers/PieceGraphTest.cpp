@@ -247,6 +247,15 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
      {Curve2D(makeArc(pt(-1, 0.5), pt(3, 0.5), 2.5, false)), seg(3, 0.5, 3, -2), seg(3.2, -2, -1, -2),
       Curve2D(makeArc(pt(-1, -2), pt(-1, 0.6), -1.4, true))},
      true},
+    // The grids keep each side of a polyline apart: crossings with one arm, a
+    // side's inner point and a point half a tolerance off a side must be found
+    // where the polyline's box holds far more than its sides.
+    {"polylines near other curves at one side",
+     {Curve2D(makePolyLine({pt(0, 0), pt(1, 0), pt(1, 5), pt(6, 5), pt(6, 0), pt(7, 0)})), seg(7, 0, 7, 2),
+      seg(7, 2, 1, 2.5), seg(1, 2.5, 0.5, 3),
+      Curve2D(makePolyLine({pt(0.5, 3), pt(3, 6), pt(4, 4.99), pt(5.5, 6), pt(6.0000005, 1)})),
+      seg(6.0000005, 1, 0, 0)},
+     true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
