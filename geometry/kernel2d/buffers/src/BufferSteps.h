@@ -60,9 +60,10 @@ inline Curve2D polyLineCurve(const std::vector<Point2D>& points)
   return Curve2D(makePolyLine(points));
 }
 
+// The same from the planar points, without a handle a point.
 inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& points)
 {
-  return PlanarCurveValue::of(polyLineCurve(std::vector<Point2D>(points.begin(), points.end())));
+  return PlanarCurveValue::of(Curve2D(makePlanarPolyLine(points)));
 }
 
 template <class C>
