@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 using namespace RegionTestSupport;
@@ -209,6 +211,76 @@ TEST(PieceGraph, Tracing)
     EXPECT_TRUE(one[0][i].equals(unit[i])) << i;
   EXPECT_EQ(D::simplifyBoundary(bowTie).size(), 2u);
   EXPECT_TRUE(D::simplifyBoundary({}).empty());
+}
+
+namespace {
+
+// The walk as it was with a list a chain: the reference of the chains kept in
+// one list of pieces.
+void referenceWalk(Graph::Piece* start, std::vector<D::PieceChain>& chains, D::PieceSet& visited)
+{
+  if (visited.count(start))
+    return;
+  D::PieceChain path{start};
+  visited.insert(start);
+  const auto onPath = [&](const Graph::Vertex* v) {
+    return std::any_of(path.begin(), path.end(), [&](const Graph::Piece* p) { return p->start == v; });
+  };
+  while (!path.empty()) {
+    Graph::Piece* g = path.back();
+    if (!onPath(g->end)) {
+      Graph::Piece* h = D::chooseNextPiece(g, visited);
+      if (!h) {
+        chains.push_back(path);
+        return;
+      }
+      path.push_back(h);
+      visited.insert(h);
+      continue;
+    }
+    std::size_t k = path.size();
+    while (k > 0 && path[--k]->start != g->end) {
+    }
+    chains.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
+    path.resize(k);
+  }
+}
+
+}  // namespace
+
+// Seeded self-crossing loops and open runs with gaps: every chain, piece for
+// piece and in order, as the reference walk closes them.
+TEST(PieceGraph, ChainsInOneListMatchTheReferenceWalk)
+{
+  std::mt19937 rng(1561);
+  std::uniform_real_distribution<double> u(-10.0, 10.0);
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<XY> corners;
+    for (int i = 0, n = 4 + k % 9; i < n; ++i)
+      corners.push_back({u(rng), u(rng)});
+    std::vector<Curve2D> curves = sides(corners);
+    const bool closed = k % 3 != 0;
+    if (!closed)
+      curves.pop_back();
+    Graph g;
+    D::buildEdges(g, curves, closed);
+    Graph::Piece* start = k % 2 ? g.pieces[g.pieces.size() / 2] : nullptr;
+    std::vector<D::PieceChain> expected;
+    D::PieceSet visited(g.pieces.size());
+    if (start)
+      referenceWalk(start, expected, visited);
+    for (std::size_t p = 0; p < g.pieces.size(); ++p)
+      referenceWalk(g.pieces[p], expected, visited);
+    EXPECT_EQ(D::extractChains(g, start), expected);
+    if (start) {
+      const auto holding = std::find_if(expected.begin(), expected.end(), [&](const D::PieceChain& c) {
+        return std::find(c.begin(), c.end(), start) != c.end();
+      });
+      ASSERT_NE(holding, expected.end());
+      EXPECT_EQ(D::chainThrough(g, start), *holding);
+    }
+  }
 }
 
 // buildEdges sets up grids that spare the vertex and crossing searches the far
