@@ -240,12 +240,14 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
   // An extent whose sides overflow gets no grid.
   if (!(lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y)))
     return;
-  // Cells about twice as wide as the curves on average, so that an outline that
-  // runs through its box (a ring) does not pile up in the few cells it crosses;
-  // no more than 64 a curve (an empty cell costs one word).
+  // Cells about four times as wide as the curves on average, so that an outline
+  // that runs through its box (a ring) does not pile up in the few cells it
+  // crosses; no more than 64 a curve (an empty cell costs one word). The cells
+  // only bound the walk: each record's box decides whether it is near, so the
+  // answers do not depend on their size.
   const double kCellsPerCurve = 64.0;
   const std::size_t n = curves.size();
-  const double side = 2.0 * sides / static_cast<double>(n);
+  const double side = 4.0 * sides / static_cast<double>(n);
   const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
   const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
                               ? static_cast<std::size_t>(std::min(fill, kCellsPerCurve * static_cast<double>(n)))
