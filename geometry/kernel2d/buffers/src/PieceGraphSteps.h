@@ -351,9 +351,23 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
     try {
       // A crossing equal to a vertex of the graph (mostly the end two edges in a
       // row share) finds a vertex and changes nothing: it is not looked up.
-      for (const auto& x : edge->curve.intersect(other->curve, false))
+      const auto found = [&](const PointOf<C>& x) {
         if (!atAnEnd(edge, x) && !atAnEnd(other, x))
           steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+      };
+      if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+        if (edge->curve.isSegment() && other->curve.isSegment()) {
+          // As intersect answers two segments (the other's crossing with this
+          // one), without a list: an overlap, which it refuses, shares no vertex.
+          bool overlapping = false;
+          PointEuclidean2D x;
+          if (other->curve.toSegment().crossingOrOverlap(edge->curve.toSegment(), overlapping, x) == 1)
+            found(x);
+          return;
+        }
+      }
+      for (const auto& x : edge->curve.intersect(other->curve, false))
+        found(x);
     } catch (const QRN::EXCEPTION::GeometricException&) {
       // Overlapping or unsolvable pairs share no vertex here.
     }
