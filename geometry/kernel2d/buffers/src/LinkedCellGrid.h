@@ -19,6 +19,8 @@ public:
   // allow; boxes outside the extent land in the border cells.
   LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells);
 
+  // Room for n links (a box a cell it meets) before the list moves.
+  void reserve(std::size_t n) { m_links.reserve(n); }
   // The record's box (lo, hi) in every cell it meets.
   void add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi);
   // Appends the ids of the boxes of the cells the box (lo, hi) widened by the

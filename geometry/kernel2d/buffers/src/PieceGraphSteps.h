@@ -27,9 +27,12 @@ namespace details {
 template <class C>
 struct BasicPieceGraph<C>::Index
 {
-  Index(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t curves)
+  // boxes: the edge boxes of the curves, for the room of the grids' links.
+  Index(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t curves, std::size_t boxes)
     : edgeCells(lo, hi, curves), vertexCells(lo, hi, curves)
   {
+    edgeCells.reserve(2 * boxes);
+    vertexCells.reserve(2 * curves);
   }
 
   LinkedCellGrid edgeCells;
@@ -226,9 +229,11 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
     return;
   QRNReal2D lo(HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL);
   double sides = 0.0;
+  std::size_t boxes = 0;
   for (const C& c : curves) {
     if (!c.isEuclidean())
       return;
+    boxes += c.isPolyLine() ? static_cast<std::size_t>(c.toPolyLine().getPointCount()) : 1;
     const auto box = c.getBoundingBox();
     const QRNReal2D a = box.minCoord().coord(), b = box.maxCoord().coord();
     if (!finite(a) || !finite(b))
@@ -252,7 +257,7 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
   const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
                               ? static_cast<std::size_t>(std::min(fill, kCellsPerCurve * static_cast<double>(n)))
                               : n;
-  graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells);
+  graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells, boxes);
 }
 
 template <class C>
