@@ -309,7 +309,7 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
     std::vector<Curve2D> curves;
     bool closed;
   };
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
     {"star of many crossings", sides(star(31, 12, 10.0)), true},
     // Every curve on one line: a grid one cell high, touching and overlapping ends.
     {"flat there and back", {seg(0, 0, 5, 0), seg(5, 0, 2, 0), seg(2, 0, 9, 0), seg(9, 0, 0, 0)}, true},
@@ -329,6 +329,40 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
       seg(6.0000005, 1, 0, 0)},
      true},
   };
+  // Seeded wavy runs there and back at a random offset, in polylines of a few
+  // sides and single segments, as the zones' outlines come.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 12; ++k) {
+    std::vector<Point2D> there;
+    double x = 0.0, y = 0.0, a = 0.0;
+    for (int i = 0; i < 80; ++i) {
+      there.push_back(pt(x, y));
+      a += 1.2 * (u(rng) - 0.5);
+      x += 0.5 + u(rng);
+      y += std::sin(a);
+    }
+    std::vector<Curve2D> curves;
+    const auto addRun = [&](const std::vector<Point2D>& points) {
+      for (std::size_t i = 0; i + 1 < points.size();) {
+        const std::size_t n = std::min<std::size_t>(1 + static_cast<std::size_t>(u(rng) * 6), points.size() - 1 - i);
+        if (n == 1)
+          curves.emplace_back(makeSegment(points[i], points[i + 1]));
+        else
+          curves.emplace_back(makePolyLine(std::vector<Point2D>(points.begin() + static_cast<std::ptrdiff_t>(i),
+                                                                points.begin() + static_cast<std::ptrdiff_t>(i + n + 1))));
+        i += n;
+      }
+    };
+    addRun(there);
+    const double d = 0.2 + 2.0 * u(rng);
+    std::vector<Point2D> back;
+    for (std::size_t i = there.size(); i-- > 0;)
+      back.push_back(pt(there[i].coord().x + 0.3 * (u(rng) - 0.5), there[i].coord().y + d));
+    curves.emplace_back(makeSegment(there.back(), back.front()));
+    addRun(back);
+    rows.push_back({"seeded run " + std::to_string(k), curves, true});
+  }
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Graph gridded;
