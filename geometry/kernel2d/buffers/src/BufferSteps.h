@@ -60,9 +60,10 @@ inline Curve2D polyLineCurve(const std::vector<Point2D>& points)
   return Curve2D(makePolyLine(points));
 }
 
+// The same from the planar points, without a handle a point.
 inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& points)
 {
-  return PlanarCurveValue::of(polyLineCurve(std::vector<Point2D>(points.begin(), points.end())));
+  return PlanarCurveValue::of(Curve2D(makePlanarPolyLine(points)));
 }
 
 template <class C>
@@ -322,7 +323,7 @@ int sense(const std::vector<C>& loop, double chordError)
 // The same over a chain of the graph, from its vertices and, along other pieces
 // than segments, points of the edge's curve (two a vertex along polylines).
 template <class C>
-double twiceSignedArea(const BasicPieceChain<C>& chain)
+double twiceSignedArea(const ChainRun<C>& chain)
 {
   constexpr int kCurveSamples = 16;
   double twice = 0.0;
@@ -351,7 +352,7 @@ double twiceSignedArea(const BasicPieceChain<C>& chain)
 }
 
 template <class C>
-int sense(const BasicPieceChain<C>& chain)
+int sense(const ChainRun<C>& chain)
 {
   const double twice = twiceSignedArea(chain);
   QRNReal2D lo = chain.front()->start->xy, hi = lo;
@@ -371,7 +372,7 @@ int sense(const BasicPieceChain<C>& chain)
 // piece the distance from the chain can change only where another side's offset
 // crosses it, at a vertex of the graph.
 template <class C>
-bool keepsDistance(const BasicPieceChain<C>& loop, const std::vector<C>& chain, double distance)
+bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double distance)
 {
   const double simpTol = std::max(10.0 * chainTolerance(chain), 0.001 * distance);
   const double reach = distance - 2.0 * simpTol;
@@ -407,20 +408,23 @@ bool keepsDistance(const BasicPieceChain<C>& loop, const std::vector<C>& chain, 
 // it is as wide as any); none when no loop does, the region shrunk away. Where
 // offsets of a narrow part cross, they close loops of either sense inside
 // another side's band, which come that close.
+// traced: the position of the traced chain in the list, the list's size for none.
 template <class C>
-std::vector<C> shrunkOutline(const std::vector<C>& chain, const std::vector<BasicPieceChain<C>>& chains,
-                             const BasicPieceChain<C>* traced, int expected, double distance)
+std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& chains, std::size_t traced,
+                             int expected, double distance)
 {
-  std::vector<std::pair<double, const BasicPieceChain<C>*>> loops;
-  for (const BasicPieceChain<C>& c : chains)
+  std::vector<std::pair<double, std::size_t>> loops;
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    const ChainRun<C> c = chains[k];
     if (c.front()->start == c.back()->end && sense(c) == expected)
-      loops.emplace_back(twiceSignedArea(c) * expected, &c);
+      loops.emplace_back(twiceSignedArea(c) * expected, k);
+  }
   std::stable_sort(loops.begin(), loops.end(), [&](const auto& a, const auto& b) {
     return a.first > b.first || (a.first == b.first && a.second == traced && b.second != traced);
   });
   for (const auto& loop : loops)
-    if (keepsDistance(*loop.second, chain, std::fabs(distance)))
-      return steps::chainCurves(*loop.second);
+    if (keepsDistance(chains[loop.second], chain, std::fabs(distance)))
+      return steps::chainCurves(chains[loop.second]);
   return {};
 }
 
@@ -440,13 +444,9 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
       start = p;
       break;
     }
-  const std::vector<BasicPieceChain<C>> chains = steps::extractChains(graph, start);
-  const BasicPieceChain<C>* traced = nullptr;
-  for (const BasicPieceChain<C>& c : chains)
-    if (start && std::find(c.begin(), c.end(), start) != c.end()) {
-      traced = &c;
-      break;
-    }
+  const ChainList<C> chains = steps::chainList(graph, start);
+  const std::size_t none = chains.size();
+  const std::size_t traced = start ? steps::chainHolding(chains, start) : none;
   // The offsets keep the chain's sense (a chain there and back: counter-clockwise
   // to the right), and so does the zone's boundary; the loops the joins leave at
   // corners run the other way. Not so at the corners of a lobe that runs against
@@ -460,24 +460,25 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
   const int expected = chainSense != 0 ? chainSense : distance > 0.0 ? 1 : -1;
   if (chainSense != 0 && chainSense * distance < 0.0)
     return shrunkOutline(chain, chains, traced, expected, distance);
-  const BasicPieceChain<C>* best = nullptr;
+  std::size_t best = none;
   double widest = 0.0;
-  if (traced && sense(*traced) == expected) {
+  if (traced != none && sense(chains[traced]) == expected) {
     best = traced;
-    widest = twiceSignedArea(*traced) * expected;
+    widest = twiceSignedArea(chains[traced]) * expected;
   }
-  for (const BasicPieceChain<C>& c : chains) {
-    if (&c == traced || c.front()->start != c.back()->end)
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    const ChainRun<C> c = chains[k];
+    if (k == traced || c.front()->start != c.back()->end)
       continue;
     const double twice = twiceSignedArea(c) * expected;
     if (twice > widest) {
       widest = twice;
-      best = &c;
+      best = k;
     }
   }
-  if (!best)
+  if (best == none)
     best = traced;
-  return best ? steps::chainCurves(*best) : std::vector<C>();
+  return best != none ? steps::chainCurves(chains[best]) : std::vector<C>();
 }
 
 template <class C>

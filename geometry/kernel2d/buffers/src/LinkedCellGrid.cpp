@@ -22,22 +22,27 @@ void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D&
   for (int cy = row(lo.y); cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
       std::uint32_t& head = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
-      m_links.push_back({id, head});
+      m_links.push_back({id, head, lo, hi});
       head = static_cast<std::uint32_t>(m_links.size() - 1);
     }
 }
 
-void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const
+void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, double margin,
+                             std::vector<std::uint32_t>& out) const
 {
-  const int x0 = column(lo.x), x1 = column(hi.x), y1 = row(hi.y);
-  for (int cy = row(lo.y); cy <= y1; ++cy)
+  const double m = margin;
+  const int x0 = column(lo.x - m), x1 = column(hi.x + m), y1 = row(hi.y + m);
+  for (int cy = row(lo.y - m); cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
       std::uint32_t k = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
       // A cell's chain runs from its last link back: turned round, the searches
       // get runs already in order.
       const std::size_t from = out.size();
-      for (; k != kNone; k = m_links[k].next)
-        out.push_back(m_links[k].id);
+      for (; k != kNone; k = m_links[k].next) {
+        const Link& l = m_links[k];
+        if (lo.x <= l.hi.x + m && l.lo.x <= hi.x + m && lo.y <= l.hi.y + m && l.lo.y <= hi.y + m)
+          out.push_back(l.id);
+      }
       std::reverse(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
     }
 }

@@ -19,10 +19,17 @@ public:
   // allow; boxes outside the extent land in the border cells.
   LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells);
 
+  // Room for n links (a box a cell it meets) before the list moves.
+  void reserve(std::size_t n) { m_links.reserve(n); }
+  // The record's box (lo, hi) in every cell it meets.
   void add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi);
-  // Appends the ids of every cell the box meets, some more than once: a run a
-  // cell, each ascending when the ids were added in ascending order.
-  void collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std::uint32_t>& out) const;
+  // Appends the ids of the boxes of the cells the box (lo, hi) widened by the
+  // margin meets that come within the margin of it, some more than once: a run
+  // a cell, each ascending when the ids were added in ascending order. A cell
+  // holds every box that meets it; the box kept with each id spares the
+  // searches the records of the cell that lie farther (the far sides of a
+  // polyline whose other sides come near).
+  void collect(const QRNReal2D& lo, const QRNReal2D& hi, double margin, std::vector<std::uint32_t>& out) const;
 
 private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -30,6 +37,7 @@ private:
   {
     std::uint32_t id;
     std::uint32_t next;
+    QRNReal2D lo, hi;
   };
   // Scaled by the cells' inverse sides rather than divided: a lookup made of four
   // divisions waited on them. Filling and searching share the one scaling, which

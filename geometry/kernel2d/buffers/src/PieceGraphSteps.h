@@ -27,9 +27,12 @@ namespace details {
 template <class C>
 struct BasicPieceGraph<C>::Index
 {
-  Index(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t curves)
+  // boxes: the edge boxes of the curves, for the room of the grids' links.
+  Index(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t curves, std::size_t boxes)
     : edgeCells(lo, hi, curves), vertexCells(lo, hi, curves)
   {
+    edgeCells.reserve(2 * boxes);
+    vertexCells.reserve(2 * curves);
   }
 
   LinkedCellGrid edgeCells;
@@ -184,7 +187,7 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
     if (!finite(lo) || !finite(hi))
       finiteBoxes = false;
     else
-      cells.collect({lo.x - m, lo.y - m}, {hi.x + m, hi.y + m}, out);
+      cells.collect(lo, hi, m, out);
   });
   if (!finiteBoxes)
     return false;
@@ -226,9 +229,11 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
     return;
   QRNReal2D lo(HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL);
   double sides = 0.0;
+  std::size_t boxes = 0;
   for (const C& c : curves) {
     if (!c.isEuclidean())
       return;
+    boxes += c.isPolyLine() ? static_cast<std::size_t>(c.toPolyLine().getPointCount()) : 1;
     const auto box = c.getBoundingBox();
     const QRNReal2D a = box.minCoord().coord(), b = box.maxCoord().coord();
     if (!finite(a) || !finite(b))
@@ -240,17 +245,19 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
   // An extent whose sides overflow gets no grid.
   if (!(lo.x <= hi.x && lo.y <= hi.y && std::isfinite(hi.x - lo.x) && std::isfinite(hi.y - lo.y)))
     return;
-  // Cells about twice as wide as the curves on average, so that an outline that
-  // runs through its box (a ring) does not pile up in the few cells it crosses;
-  // no more than 64 a curve (an empty cell costs one word).
+  // Cells about four times as wide as the curves on average, so that an outline
+  // that runs through its box (a ring) does not pile up in the few cells it
+  // crosses; no more than 64 a curve (an empty cell costs one word). The cells
+  // only bound the walk: each record's box decides whether it is near, so the
+  // answers do not depend on their size.
   const double kCellsPerCurve = 64.0;
   const std::size_t n = curves.size();
-  const double side = 2.0 * sides / static_cast<double>(n);
+  const double side = 4.0 * sides / static_cast<double>(n);
   const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
   const std::size_t cells = std::isfinite(fill) && fill > static_cast<double>(n)
                               ? static_cast<std::size_t>(std::min(fill, kCellsPerCurve * static_cast<double>(n)))
                               : n;
-  graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells);
+  graph.index = std::make_unique<typename BasicPieceGraph<C>::Index>(lo, hi, cells, boxes);
 }
 
 template <class C>
@@ -259,8 +266,7 @@ GraphPiece<C>* splitPiece(BasicPieceGraph<C>& graph, GraphPiece<C>* piece, Graph
   if (vertex == piece->start || vertex == piece->end)
     return nullptr;
   GraphPiece<C>* n = graph.newPiece(piece->edge, vertex, piece->end, t, piece->t1);
-  std::vector<GraphPiece<C>*>& list = piece->edge->pieces;
-  list.insert(std::find(list.begin(), list.end(), piece) + 1, n);
+  piece->edge->pieces.insertAfter(piece, n);
   auto& arriving = piece->end->incoming;
   std::replace(arriving.begin(), arriving.end(), piece, n);
   vertex->incoming.push_back(piece);
@@ -350,9 +356,23 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
     try {
       // A crossing equal to a vertex of the graph (mostly the end two edges in a
       // row share) finds a vertex and changes nothing: it is not looked up.
-      for (const auto& x : edge->curve.intersect(other->curve, false))
+      const auto found = [&](const PointOf<C>& x) {
         if (!atAnEnd(edge, x) && !atAnEnd(other, x))
           steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+      };
+      if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+        if (edge->curve.isSegment() && other->curve.isSegment()) {
+          // As intersect answers two segments (the other's crossing with this
+          // one), without a list: an overlap, which it refuses, shares no vertex.
+          bool overlapping = false;
+          PointEuclidean2D x;
+          if (other->curve.toSegment().crossingOrOverlap(edge->curve.toSegment(), overlapping, x) == 1)
+            found(x);
+          return;
+        }
+      }
+      for (const auto& x : edge->curve.intersect(other->curve, false))
+        found(x);
     } catch (const QRN::EXCEPTION::GeometricException&) {
       // Overlapping or unsolvable pairs share no vertex here.
     }
@@ -486,14 +506,61 @@ GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C
   return best;
 }
 
-// pathVertices: marks by position in the vertex list, all clear, left clear.
+// A run of pieces of a chain list, read as the chain.
 template <class C>
-void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited,
-                std::vector<bool>& pathVertices)
+class ChainRun
+{
+public:
+  ChainRun(GraphPiece<C>* const* first, GraphPiece<C>* const* last) : m_first(first), m_last(last) {}
+  explicit ChainRun(const BasicPieceChain<C>& chain) : m_first(chain.data()), m_last(chain.data() + chain.size()) {}
+
+  GraphPiece<C>* const* begin() const { return m_first; }
+  GraphPiece<C>* const* end() const { return m_last; }
+  std::size_t size() const { return static_cast<std::size_t>(m_last - m_first); }
+  bool empty() const { return m_first == m_last; }
+  GraphPiece<C>* front() const { return *m_first; }
+  GraphPiece<C>* back() const { return m_last[-1]; }
+  GraphPiece<C>* operator[](std::size_t i) const { return m_first[i]; }
+
+private:
+  GraphPiece<C>* const* m_first;
+  GraphPiece<C>* const* m_last;
+};
+
+// The chains of a graph one after the other in one list of pieces, in the
+// order the walks close them: a list and its ends rather than a list a chain.
+template <class C>
+class ChainList
+{
+public:
+  std::size_t size() const { return m_ends.size(); }
+  ChainRun<C> operator[](std::size_t k) const
+  {
+    const std::size_t from = k == 0 ? 0 : m_ends[k - 1];
+    return ChainRun<C>(m_pieces.data() + from, m_pieces.data() + m_ends[k]);
+  }
+  void add(GraphPiece<C>* const* first, GraphPiece<C>* const* last)
+  {
+    m_pieces.insert(m_pieces.end(), first, last);
+    m_ends.push_back(m_pieces.size());
+  }
+  void reserve(std::size_t pieces) { m_pieces.reserve(pieces); }
+
+private:
+  std::vector<GraphPiece<C>*> m_pieces;
+  std::vector<std::size_t> m_ends;
+};
+
+// emit(first, last) for each chain of the walk from start, in the order they
+// close. pathVertices: marks by position in the vertex list, all clear, left
+// clear; path: room for the walk, left empty.
+template <class C, class Emit>
+void walkChainsWith(GraphPiece<C>* start, BasicPieceSet<C>& visited, std::vector<bool>& pathVertices,
+                    BasicPieceChain<C>& path, const Emit& emit)
 {
   if (visited.count(start))
     return;
-  BasicPieceChain<C> path{start};
+  path.assign(1, start);
   visited.insert(start);
   // The start vertices of the path's pieces.
   const auto mark = [&](const GraphVertex<C>* v, bool on) {
@@ -510,7 +577,8 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
       if (!h) {
         for (const GraphPiece<C>* p : path)
           mark(p->start, false);
-        chains.push_back(std::move(path));
+        emit(path.data(), path.data() + path.size());
+        path.clear();
         return;
       }
       path.push_back(h);
@@ -526,7 +594,7 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
       if (path[k]->start == g->end)
         break;
     }
-    chains.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
+    emit(path.data() + k, path.data() + path.size());
     path.resize(k);
   }
 }
@@ -535,30 +603,63 @@ template <class C>
 void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, BasicPieceSet<C>& visited)
 {
   std::vector<bool> pathVertices;
-  steps::walkChains(start, chains, visited, pathVertices);
+  BasicPieceChain<C> path;
+  steps::walkChainsWith(start, visited, pathVertices, path, [&](GraphPiece<C>* const* first, GraphPiece<C>* const* last) {
+    chains.emplace_back(first, last);
+  });
+}
+
+// Every chain of the graph: the walk from start first, then from each piece not
+// yet walked in list order.
+template <class C>
+ChainList<C> chainList(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
+{
+  ChainList<C> chains;
+  // Every piece lies on one chain at most.
+  chains.reserve(graph.pieces.size());
+  BasicPieceSet<C> visited(graph.pieces.size());
+  // One set of marks and one path for every walk, sized for the graph.
+  std::vector<bool> pathVertices(graph.vertices.size(), false);
+  BasicPieceChain<C> path;
+  const auto add = [&](GraphPiece<C>* const* first, GraphPiece<C>* const* last) { chains.add(first, last); };
+  if (start)
+    steps::walkChainsWith(start, visited, pathVertices, path, add);
+  for (std::size_t p = 0; p < graph.pieces.size(); ++p)
+    steps::walkChainsWith(graph.pieces[p], visited, pathVertices, path, add);
+  return chains;
 }
 
 template <class C>
 std::vector<BasicPieceChain<C>> extractChains(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
 {
+  const ChainList<C> list = steps::chainList(graph, start);
   std::vector<BasicPieceChain<C>> chains;
-  BasicPieceSet<C> visited(graph.pieces.size());
-  // One set of marks for every walk, sized for the graph.
-  std::vector<bool> pathVertices(graph.vertices.size(), false);
-  if (start)
-    steps::walkChains(start, chains, visited, pathVertices);
-  for (std::size_t p = 0; p < graph.pieces.size(); ++p)
-    steps::walkChains(graph.pieces[p], chains, visited, pathVertices);
+  chains.reserve(list.size());
+  for (std::size_t k = 0; k < list.size(); ++k)
+    chains.emplace_back(list[k].begin(), list[k].end());
   return chains;
+}
+
+// The position in the list of the chain holding the piece; the list's size when none does.
+template <class C>
+std::size_t chainHolding(const ChainList<C>& chains, const GraphPiece<C>* piece)
+{
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    const ChainRun<C> c = chains[k];
+    if (std::find(c.begin(), c.end(), piece) != c.end())
+      return k;
+  }
+  return chains.size();
 }
 
 template <class C>
 BasicPieceChain<C> chainThrough(BasicPieceGraph<C>& graph, GraphPiece<C>* piece)
 {
-  for (const BasicPieceChain<C>& chain : steps::extractChains(graph, piece))
-    if (std::find(chain.begin(), chain.end(), piece) != chain.end())
-      return chain;
-  return {};
+  const ChainList<C> chains = steps::chainList(graph, piece);
+  const std::size_t k = steps::chainHolding(chains, piece);
+  if (k == chains.size())
+    return {};
+  return BasicPieceChain<C>(chains[k].begin(), chains[k].end());
 }
 
 template <class C>
@@ -634,7 +735,7 @@ C pieceCurve(const GraphPiece<C>* piece)
 }
 
 template <class C>
-std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
+std::vector<C> chainCurves(const ChainRun<C>& chain)
 {
   std::vector<C> curves;
   curves.reserve(chain.size());
@@ -649,6 +750,12 @@ std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
 }
 
 template <class C>
+std::vector<C> chainCurves(const BasicPieceChain<C>& chain)
+{
+  return steps::chainCurves(ChainRun<C>(chain));
+}
+
+template <class C>
 std::vector<C> traceOuterChain(unsigned index, const std::vector<C>& pieces, bool closed, double t)
 {
   if (pieces.empty())
@@ -658,7 +765,7 @@ std::vector<C> traceOuterChain(unsigned index, const std::vector<C>& pieces, boo
   const std::vector<GraphEdge<C>*> edges = steps::buildEdges(graph, pieces, closed);
   const BasicPieceChain<C> chain = index < edges.size() ? steps::chainFromParameter(edges[index], graph, t)
                                                         : steps::chainFromParameter(edges[0], graph, 0.0);
-  return steps::chainCurves(chain);
+  return steps::chainCurves(ChainRun<C>(chain));
 }
 
 }  // namespace steps

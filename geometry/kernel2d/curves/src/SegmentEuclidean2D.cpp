@@ -280,46 +280,64 @@ std::vector<PointEuclidean2D> SegmentEuclidean2D::intersectSegment(const Segment
 std::vector<PointEuclidean2D> SegmentEuclidean2D::crossingsOrOverlap(const SegmentEuclidean2D& other,
                                                                     bool& overlapping) const
 {
+  PointEuclidean2D x;
+  if (crossingOrOverlap(other, overlapping, x) == 0)
+    return {};
+  return {x};
+}
+
+int SegmentEuclidean2D::crossingOrOverlap(const SegmentEuclidean2D& other, bool& overlapping,
+                                          PointEuclidean2D& point) const
+{
   overlapping = false;
   if (!m_box.overlaps(other.m_box, -1.0))
-    return {};
+    return 0;
   if (details::curvesEqual(*this, other)) {
     overlapping = true;
-    return {};
+    return 0;
   }
   const PointEuclidean2D& a0 = m_start;
   const PointEuclidean2D& a1 = m_end;
   const PointEuclidean2D& b0 = other.m_start;
   const PointEuclidean2D& b1 = other.m_end;
+  // A shared end is the one point unless the segments overlap.
+  const auto sharedEnd = [&](const PointEuclidean2D& end) {
+    if (overlapping)
+      return 0;
+    point = end;
+    return 1;
+  };
   if (isLyingOn(LineEuclidean2D(b0, b1)) || other.isLyingOn(LineEuclidean2D(a0, a1))) {
     if (a0.equals(b0)) {
       overlapping = a1.equals(b1) || other.contains(a1) || contains(b1);
-      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a0};
+      return sharedEnd(a0);
     }
     if (a1.equals(b1)) {
       overlapping = other.contains(a0) || contains(b0);
-      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a1};
+      return sharedEnd(a1);
     }
     if (a0.equals(b1)) {
       overlapping = b0.equals(a1) || other.contains(a1) || contains(b0);
-      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a0};
+      return sharedEnd(a0);
     }
     if (b0.equals(a1)) {
       overlapping = other.contains(a0) || contains(b1);
-      return overlapping ? std::vector<PointEuclidean2D>{} : std::vector<PointEuclidean2D>{a1};
+      return sharedEnd(a1);
     }
     // Collinear without a shared end: an overlap has infinitely many points.
     overlapping = contains(b0) || contains(b1) || other.contains(a0) || other.contains(a1);
-    return {};
+    return 0;
   }
   double alongThis = 0.0;
   double alongOther = 0.0;
   PointEuclidean2D x;
   if (intersectLinesEuclidean(LineEuclidean2D(a0, a1), LineEuclidean2D(b0, b1), alongThis, alongOther, x) == 0)
-    return {};
-  if (withinSegment(alongThis, m_length) && withinSegment(alongOther, other.m_length))
-    return {x};
-  return {};
+    return 0;
+  if (withinSegment(alongThis, m_length) && withinSegment(alongOther, other.m_length)) {
+    point = x;
+    return 1;
+  }
+  return 0;
 }
 
 std::vector<PointEuclidean2D> SegmentEuclidean2D::getFullIntersection(const SegmentEuclidean2D& other, bool) const

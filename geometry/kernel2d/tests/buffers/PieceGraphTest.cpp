@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 using namespace RegionTestSupport;
@@ -68,6 +70,26 @@ TEST(PieceGraph, VerticesAndSplits)
   D::getVertex(g, pt(7, 5), far, false);
   EXPECT_TRUE(near(g.edges.back()->curve.startPoint(), 7, 5));
   EXPECT_TRUE(near(g.edges.back()->curve.endPoint(), 5, 5));
+}
+
+// An edge's pieces stay in order when a split inserts past the ones held in
+// place: every insertion point at every length, against a vector.
+TEST(PieceGraph, PieceListInsertsAfterTheGivenEntry)
+{
+  int values[8] = {};
+  for (std::size_t length = 1; length <= 6; ++length)
+    for (std::size_t after = 0; after < length; ++after) {
+      D::PieceList<int*, 4> list;
+      std::vector<int*> expected;
+      for (std::size_t i = 0; i < length; ++i) {
+        list.push_back(&values[i]);
+        expected.push_back(&values[i]);
+      }
+      list.insertAfter(&values[after], &values[7]);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(after) + 1, &values[7]);
+      EXPECT_EQ(std::vector<int*>(list.begin(), list.end()), expected) << length << " " << after;
+      EXPECT_EQ(list.back(), expected.back()) << length << " " << after;
+    }
 }
 
 TEST(PieceGraph, EllipsoidalBoxesKeepTheCrossings)
@@ -191,6 +213,76 @@ TEST(PieceGraph, Tracing)
   EXPECT_TRUE(D::simplifyBoundary({}).empty());
 }
 
+namespace {
+
+// The walk as it was with a list a chain: the reference of the chains kept in
+// one list of pieces.
+void referenceWalk(Graph::Piece* start, std::vector<D::PieceChain>& chains, D::PieceSet& visited)
+{
+  if (visited.count(start))
+    return;
+  D::PieceChain path{start};
+  visited.insert(start);
+  const auto onPath = [&](const Graph::Vertex* v) {
+    return std::any_of(path.begin(), path.end(), [&](const Graph::Piece* p) { return p->start == v; });
+  };
+  while (!path.empty()) {
+    Graph::Piece* g = path.back();
+    if (!onPath(g->end)) {
+      Graph::Piece* h = D::chooseNextPiece(g, visited);
+      if (!h) {
+        chains.push_back(path);
+        return;
+      }
+      path.push_back(h);
+      visited.insert(h);
+      continue;
+    }
+    std::size_t k = path.size();
+    while (k > 0 && path[--k]->start != g->end) {
+    }
+    chains.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(k), path.end());
+    path.resize(k);
+  }
+}
+
+}  // namespace
+
+// Seeded self-crossing loops and open runs with gaps: every chain, piece for
+// piece and in order, as the reference walk closes them.
+TEST(PieceGraph, ChainsInOneListMatchTheReferenceWalk)
+{
+  std::mt19937 rng(1561);
+  std::uniform_real_distribution<double> u(-10.0, 10.0);
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<XY> corners;
+    for (int i = 0, n = 4 + k % 9; i < n; ++i)
+      corners.push_back({u(rng), u(rng)});
+    std::vector<Curve2D> curves = sides(corners);
+    const bool closed = k % 3 != 0;
+    if (!closed)
+      curves.pop_back();
+    Graph g;
+    D::buildEdges(g, curves, closed);
+    Graph::Piece* start = k % 2 ? g.pieces[g.pieces.size() / 2] : nullptr;
+    std::vector<D::PieceChain> expected;
+    D::PieceSet visited(g.pieces.size());
+    if (start)
+      referenceWalk(start, expected, visited);
+    for (std::size_t p = 0; p < g.pieces.size(); ++p)
+      referenceWalk(g.pieces[p], expected, visited);
+    EXPECT_EQ(D::extractChains(g, start), expected);
+    if (start) {
+      const auto holding = std::find_if(expected.begin(), expected.end(), [&](const D::PieceChain& c) {
+        return std::find(c.begin(), c.end(), start) != c.end();
+      });
+      ASSERT_NE(holding, expected.end());
+      EXPECT_EQ(D::chainThrough(g, start), *holding);
+    }
+  }
+}
+
 // buildEdges sets up grids that spare the vertex and crossing searches the far
 // records; addEdge on its own scans everything. Both must build the same graph,
 // vertex for vertex and piece for piece, in the same order.
@@ -217,7 +309,7 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
     std::vector<Curve2D> curves;
     bool closed;
   };
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
     {"star of many crossings", sides(star(31, 12, 10.0)), true},
     // Every curve on one line: a grid one cell high, touching and overlapping ends.
     {"flat there and back", {seg(0, 0, 5, 0), seg(5, 0, 2, 0), seg(2, 0, 9, 0), seg(9, 0, 0, 0)}, true},
@@ -227,7 +319,50 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
      {Curve2D(makeArc(pt(-1, 0.5), pt(3, 0.5), 2.5, false)), seg(3, 0.5, 3, -2), seg(3.2, -2, -1, -2),
       Curve2D(makeArc(pt(-1, -2), pt(-1, 0.6), -1.4, true))},
      true},
+    // The grids keep each side of a polyline apart: crossings with one arm, a
+    // side's inner point and a point half a tolerance off a side must be found
+    // where the polyline's box holds far more than its sides.
+    {"polylines near other curves at one side",
+     {Curve2D(makePolyLine({pt(0, 0), pt(1, 0), pt(1, 5), pt(6, 5), pt(6, 0), pt(7, 0)})), seg(7, 0, 7, 2),
+      seg(7, 2, 1, 2.5), seg(1, 2.5, 0.5, 3),
+      Curve2D(makePolyLine({pt(0.5, 3), pt(3, 6), pt(4, 4.99), pt(5.5, 6), pt(6.0000005, 1)})),
+      seg(6.0000005, 1, 0, 0)},
+     true},
   };
+  // Seeded wavy runs there and back at a random offset, in polylines of a few
+  // sides and single segments, as the zones' outlines come.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 12; ++k) {
+    std::vector<Point2D> there;
+    double x = 0.0, y = 0.0, a = 0.0;
+    for (int i = 0; i < 80; ++i) {
+      there.push_back(pt(x, y));
+      a += 1.2 * (u(rng) - 0.5);
+      x += 0.5 + u(rng);
+      y += std::sin(a);
+    }
+    std::vector<Curve2D> curves;
+    const auto addRun = [&](const std::vector<Point2D>& points) {
+      for (std::size_t i = 0; i + 1 < points.size();) {
+        const std::size_t n = std::min<std::size_t>(1 + static_cast<std::size_t>(u(rng) * 6), points.size() - 1 - i);
+        if (n == 1)
+          curves.emplace_back(makeSegment(points[i], points[i + 1]));
+        else
+          curves.emplace_back(makePolyLine(std::vector<Point2D>(points.begin() + static_cast<std::ptrdiff_t>(i),
+                                                                points.begin() + static_cast<std::ptrdiff_t>(i + n + 1))));
+        i += n;
+      }
+    };
+    addRun(there);
+    const double d = 0.2 + 2.0 * u(rng);
+    std::vector<Point2D> back;
+    for (std::size_t i = there.size(); i-- > 0;)
+      back.push_back(pt(there[i].coord().x + 0.3 * (u(rng) - 0.5), there[i].coord().y + d));
+    curves.emplace_back(makeSegment(there.back(), back.front()));
+    addRun(back);
+    rows.push_back({"seeded run " + std::to_string(k), curves, true});
+  }
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Graph gridded;
@@ -248,8 +383,8 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
       EXPECT_EQ(gridded.vertices[v]->outgoing.size(), scanned.vertices[v]->outgoing.size()) << v;
     }
     for (std::size_t e = 0; e < scanned.edges.size(); ++e) {
-      const std::vector<Graph::Piece*>& pa = gridded.edges[e]->pieces;
-      const std::vector<Graph::Piece*>& pb = scanned.edges[e]->pieces;
+      const auto& pa = gridded.edges[e]->pieces;
+      const auto& pb = scanned.edges[e]->pieces;
       ASSERT_EQ(pa.size(), pb.size()) << e;
       for (std::size_t k = 0; k < pa.size(); ++k) {
         EXPECT_EQ(pa[k]->t0, pb[k]->t0) << e << " " << k;

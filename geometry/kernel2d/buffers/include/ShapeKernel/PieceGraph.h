@@ -57,8 +57,9 @@ private:
   std::size_t m_size = 0;
 };
 
-// The pieces at a vertex: mostly one or two, held in place.
-template <class P>
+// The pieces at a vertex (mostly one or two) or along an edge (mostly one to
+// four), the first kInPlace held in place.
+template <class P, std::size_t kInPlace = 2>
 class PieceList
 {
 public:
@@ -82,9 +83,24 @@ public:
     m_more.push_back(p);
     ++m_size;
   }
+  // p right after the entry `after`, which the list holds.
+  void insertAfter(P after, P p)
+  {
+    if (m_size < kInPlace) {
+      std::size_t i = m_size;
+      for (; i > 0 && m_inPlace[i - 1] != after; --i)
+        m_inPlace[i] = m_inPlace[i - 1];
+      m_inPlace[i] = p;
+      ++m_size;
+      return;
+    }
+    if (m_size == kInPlace)
+      m_more.assign(m_inPlace, m_inPlace + kInPlace);
+    m_more.insert(std::find(m_more.begin(), m_more.end(), after) + 1, p);
+    ++m_size;
+  }
 
 private:
-  static constexpr std::size_t kInPlace = 2;
   P* data() { return m_size <= kInPlace ? m_inPlace : m_more.data(); }
   const P* data() const { return m_size <= kInPlace ? m_inPlace : m_more.data(); }
   P m_inPlace[kInPlace] = {};
@@ -122,7 +138,7 @@ struct GraphEdge
   bool onSphere = false;
   BoxEllipsoidic2D sphereBox;
   // In increasing parameter order, covering [0, 1] without gaps.
-  std::vector<GraphPiece<C>*> pieces;
+  PieceList<GraphPiece<C>*, 4> pieces;
 };
 
 template <class C>

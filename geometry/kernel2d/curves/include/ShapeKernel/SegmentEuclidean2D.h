@@ -79,6 +79,8 @@ public:
   // intersectSegment with the overlap reported in `overlapping` (no points
   // then) instead of thrown.
   std::vector<PointEuclidean2D> crossingsOrOverlap(const SegmentEuclidean2D& other, bool& overlapping) const;
+  // The same without a list: the number of points (0 or 1), the point in `point`.
+  int crossingOrOverlap(const SegmentEuclidean2D& other, bool& overlapping, PointEuclidean2D& point) const;
   // As intersectSegment, but a collinear overlap gives its two end points.
   std::vector<PointEuclidean2D> getFullIntersection(const SegmentEuclidean2D& other, bool flag) const;
   std::vector<PointEuclidean2D> intersectSegLocus(const SegLocusEuclidean2D& locus, bool flag) const;
