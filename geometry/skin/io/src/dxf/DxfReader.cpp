@@ -63,25 +63,19 @@ void DXFReader::fail(const std::string& why)
 bool DXFReader::readLineText(std::string& line)
 {
   line.clear();
-  int c = 0;
-  bool any = false;
-  // The reader alone holds its file: no lock a character.
-  while ((c = getc_unlocked(file)) != EOF) {
-    any = true;
-    if (c == '\n')
-      break;
-    if (c == '\0') {
-      ++lineNumber;
-      fail("Unreadable line");
-      return false;
-    }
-    line.push_back(static_cast<char>(c));
-  }
-  if (!any)
+  if (at == end)
     return false;
+  const char* stop = at;
+  while (stop != end && *stop != '\n' && *stop != '\0')
+    ++stop;
   ++lineNumber;
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
+  if (stop != end && *stop == '\0') {
+    fail("Unreadable line");
+    return false;
+  }
+  const char* last = stop != at && stop[-1] == '\r' ? stop - 1 : stop;
+  line.assign(at, last);
+  at = stop == end ? end : stop + 1;
   return true;
 }
 
@@ -110,7 +104,7 @@ bool DXFReader::next(int& code, std::string& value)
   }
   code = static_cast<int>(c);
   double number = 0;
-  if (isNumericCode(code) && !dxfNumber(value, number)) {
+  if (!valuesChecked && isNumericCode(code) && !dxfNumber(value, number)) {
     fail("Bad value");
     return false;
   }
@@ -184,6 +178,8 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
   QRNSkin::InsertionBatch batch(*target);
   int code = 0;
   std::string value;
+  // One record's storage for all: its groups keep their room.
+  DxfRecord record;
   while (next(code, value)) {
     if (code != 0)
       continue;
@@ -192,7 +188,8 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
       pushBack(code, value);
       return true;
     }
-    DxfRecord record{kind, lineNumber, {}};
+    record.name = kind;
+    record.line = lineNumber;
     if (!readRecord(record))
       break;
     Fields f;
@@ -307,31 +304,10 @@ bool QRNSkinReader::readDxfFile(const char* path, int groupId)
   std::string bytes;
   if (!ReadBudget::readFile(path, bytes))
     return false;
-  const long long size = static_cast<long long>(bytes.size());
   // Every line is read once before anything is built: a file that fails
-  // (with its message and line) leaves the skin as it was.
-  const auto input = [&] { return fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb"); };
-  if (!bytes.empty()) {
-    std::FILE* file = input();
-    if (!file)
-      return false;
-    bool whole = false;
-    {
-      DXFReader check(file, size);
-      whole = check.parsesWhole();
-    }
-    std::fclose(file);
-    if (!whole)
-      return false;
-  }
-  std::FILE* file = bytes.empty() ? std::fopen(path, "rb") : input();
-  if (!file)
+  // (with its message and line) leaves the skin as it was, and the build
+  // need not check the numbers again.
+  if (!DXFReader(bytes.data(), bytes.size()).parsesWhole())
     return false;
-  bool read = false;
-  {
-    DXFReader reader(file, size);
-    read = reader.readFile(skin, groupId);
-  }
-  std::fclose(file);
-  return read;
+  return DXFReader(bytes.data(), bytes.size(), true).readFile(skin, groupId);
 }

@@ -8,7 +8,7 @@
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 
-#include <cstdio>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +30,13 @@ struct DxfRecord
 class DXFReader
 {
 public:
-  // `bytes`: the file's size, which bounds what its block inserts may make.
-  DXFReader(std::FILE* file, long long bytes) : file(file), budget(bytes) {}
+  // The file's bytes, which must outlive the reader; their size bounds what
+  // its block inserts may make. `valuesChecked`: every value of a numeric
+  // group was read as a number before (by a reader's parsesWhole).
+  DXFReader(const char* text, std::size_t size, bool valuesChecked = false)
+      : at(text), end(text + size), valuesChecked(valuesChecked), budget(static_cast<long long>(size))
+  {
+  }
   ~DXFReader();
   DXFReader(const DXFReader&) = delete;
   DXFReader& operator=(const DXFReader&) = delete;
@@ -92,7 +97,9 @@ private:
   // defined or copies past the budget.
   void insert(const DxfRecord& record, Fields& f, QRNSkin* target);
 
-  std::FILE* file;
+  const char* at;   // the next line
+  const char* end;
+  bool valuesChecked;
   long lineNumber = 0;
   bool failed = false;
   bool havePending = false;
