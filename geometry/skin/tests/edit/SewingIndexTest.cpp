@@ -8,6 +8,7 @@
 #include "EditShapes.h"
 #include "SewingCells.h"
 #include "SewingIndex.h"
+#include "SewingWalk.h"
 
 #include <Basics/QRNComputation.h>
 #include <SkinForge/ListImpl.h>
@@ -504,4 +505,34 @@ TEST(SewingIndex, KeptIndexAnswersAsOneBuiltNow)
     SkinSewing::BoxIndex<Boxed*> built(SkinSewing::boxedItems(list), tolerance, text);
     EXPECT_EQ(visits(second), visits(built));
   }
+}
+
+namespace {
+
+// Its node part does not start the object.
+struct Mark
+{
+  virtual ~Mark() = default;
+  int mark = 7;
+};
+struct MarkedNode : Mark, QRNNode
+{
+  using QRNNode::QRNNode;
+};
+
+}  // namespace
+
+// The walks' node cast finds the node a plain cast finds, for a node of the
+// class itself, of a class made from it, and none.
+TEST(SewingIndex, NodeCastAsDynamicCast)
+{
+  QRNSkin skin;
+  QRNNode plain(&skin, 1, 2, 3);
+  MarkedNode marked(&skin, 4, 5, 6);
+  for (QRN::CompGeom::Mesher::Node* n : {static_cast<QRN::CompGeom::Mesher::Node*>(&plain),
+                                         static_cast<QRN::CompGeom::Mesher::Node*>(&marked),
+                                         static_cast<QRN::CompGeom::Mesher::Node*>(nullptr)}) {
+    EXPECT_EQ(SkinSewing::asNode(n), dynamic_cast<QRNNode*>(n));
+  }
+  EXPECT_EQ(SkinSewing::asNode(static_cast<QRN::CompGeom::Mesher::Node*>(&marked))->getCoord().x, 4.0);
 }

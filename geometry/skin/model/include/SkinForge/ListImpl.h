@@ -325,6 +325,9 @@ public:
   // The list attached to, or null.
   ListImpl<T>* list() const { return m_list; }
   int direction() const { return m_direction; }
+  // The node a forward iterator stands on (the sentinel at the end), for a
+  // walk that reads ahead.
+  const Node* position() const { return m_node; }
   bool erased() const { return m_erased; }
 
 private:
