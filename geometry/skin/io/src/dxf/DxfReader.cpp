@@ -5,6 +5,7 @@
 // one, stops the import with its line number.
 
 #include "../ReadReport.h"
+#include "DxfNumbers.h"
 #include "DxfRecords.h"
 
 #include <Basics/QRNComputation.h>
@@ -14,6 +15,8 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -60,54 +63,65 @@ void DXFReader::fail(const std::string& why)
   ReadReport::fail(SkinReadReport::Damaged, why + " at " + where + " of DXF File", where);
 }
 
-bool DXFReader::readLineText(std::string& line)
+bool DXFReader::lineText(const char*& begin, const char*& stop)
 {
-  line.clear();
   if (at == end)
     return false;
-  const char* stop = at;
-  while (stop != end && *stop != '\n' && *stop != '\0')
-    ++stop;
+  const char* c = at;
+  while (c != end && *c != '\n' && *c != '\0')
+    ++c;
   ++lineNumber;
-  if (stop != end && *stop == '\0') {
+  if (c != end && *c == '\0') {
     fail("Unreadable line");
     return false;
   }
-  const char* last = stop != at && stop[-1] == '\r' ? stop - 1 : stop;
-  line.assign(at, last);
-  at = stop == end ? end : stop + 1;
+  begin = at;
+  stop = c != at && c[-1] == '\r' ? c - 1 : c;
+  at = c == end ? end : c + 1;
   return true;
 }
 
-bool DXFReader::next(int& code, std::string& value)
+bool DXFReader::next(int& code, const char*& value, const char*& valueEnd)
 {
   if (havePending) {
     havePending = false;
     code = pendingCode;
-    value = pendingValue;
+    value = pendingValue.data();
+    valueEnd = value + pendingValue.size();
     return true;
   }
   if (failed)
     return false;
-  std::string line;
-  if (!readLineText(line))
+  const char* line = nullptr;
+  const char* lineEnd = nullptr;
+  if (!lineText(line, lineEnd))
     return false;
   long long c = 0;
-  if (!dxfInteger(line, c) || c < 0 || c > 1071) {
+  if (!DxfNumbers::integer(line, lineEnd, c) || c < 0 || c > 1071) {
     fail("Bad group code");
     return false;
   }
-  if (!readLineText(value)) {
+  if (!lineText(value, valueEnd)) {
     if (!failed)
       fail("Missing value");
     return false;
   }
   code = static_cast<int>(c);
   double number = 0;
-  if (!valuesChecked && isNumericCode(code) && !dxfNumber(value, number)) {
+  if (!valuesChecked && isNumericCode(code) && !DxfNumbers::number(value, valueEnd, number)) {
     fail("Bad value");
     return false;
   }
+  return true;
+}
+
+bool DXFReader::next(int& code, std::string& value)
+{
+  const char* text = nullptr;
+  const char* textEnd = nullptr;
+  if (!next(code, text, textEnd))
+    return false;
+  value.assign(text, textEnd);
   return true;
 }
 
@@ -122,13 +136,15 @@ bool DXFReader::readRecord(DxfRecord& record)
 {
   record.groups.clear();
   int code = 0;
-  std::string value;
-  while (next(code, value)) {
+  const char* value = nullptr;
+  const char* valueEnd = nullptr;
+  while (next(code, value, valueEnd)) {
     if (code == 0) {
-      pushBack(code, value);
+      pushBack(code, std::string(value, valueEnd));
       return true;
     }
-    record.groups.emplace_back(code, value);
+    record.groups.emplace_back(std::piecewise_construct, std::forward_as_tuple(code),
+                               std::forward_as_tuple(value, valueEnd));
   }
   return !failed;
 }
@@ -177,12 +193,14 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
   // Entities only add to the skin until the sewing after the section.
   QRNSkin::InsertionBatch batch(*target);
   int code = 0;
-  std::string value;
+  const char* text = nullptr;
+  const char* textEnd = nullptr;
   // One record's storage for all: its groups keep their room.
   DxfRecord record;
-  while (next(code, value)) {
+  while (next(code, text, textEnd)) {
     if (code != 0)
       continue;
+    const std::string value(text, textEnd);
     const std::string kind = dxfTrimmed(value);
     if (kind == "ENDSEC" || kind == "ENDBLK" || kind == "EOF") {
       pushBack(code, value);
@@ -291,8 +309,9 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
 bool DXFReader::parsesWhole()
 {
   int code = 0;
-  std::string value;
-  while (next(code, value)) {
+  const char* value = nullptr;
+  const char* valueEnd = nullptr;
+  while (next(code, value, valueEnd)) {
   }
   return !failed;
 }

@@ -75,8 +75,11 @@ public:
 private:
   // The next pair; false at the end or on an unreadable line (`failed`).
   bool next(int& code, std::string& value);
+  // The same with the value's text in place (valid until the next read).
+  bool next(int& code, const char*& value, const char*& valueEnd);
   void pushBack(int code, const std::string& value);
-  bool readLineText(std::string& line);
+  // The next line without its line end.
+  bool lineText(const char*& begin, const char*& stop);
   // The record after its name up to the next code 0 (pushed back).
   bool readRecord(DxfRecord& record);
   void build(const DxfRecord& record, Fields& f, QRNSkin* target, int group);
