@@ -319,22 +319,63 @@ struct Derived : Base
 {
 };
 
-TEST(ListTest, AppendFromMovesEveryElement)
+// Elements move in order from a list of another kind and from one of the
+// same (which hands over its nodes); the source's iterators are let go, the
+// target's stay and walk on into what came.
+template <typename Source>
+void appendsInOrder(const char* name)
 {
-  Derived items[3];
+  SCOPED_TRACE(name);
+  Derived items[4];
   ListImpl<Base*> target;
   target.pushBack(&items[0]);
-  ListImpl<Derived*> source;
-  source.pushBack(&items[1]);
-  source.pushBack(&items[2]);
-  ListIteratorImpl<Derived*> it;
+  Source source;
+  for (int k = 1; k < 4; ++k)
+    source.pushBack(&items[k]);
+  ListIteratorImpl<typename Source::value_type> it;
   it.first(source);
+  it.advance();
+  ListIteratorImpl<Base*> onLast, atEnd;
+  onLast.first(target);
+  atEnd.first(target);
+  atEnd.advance();
+  ASSERT_TRUE(atEnd.isEnd());
   target.appendFrom(source);
   EXPECT_TRUE(source.isEmpty());
+  EXPECT_EQ(source.size(), 0u);
   EXPECT_EQ(it.list(), nullptr);
+  EXPECT_EQ(target.size(), 4u);
   std::vector<Base*> moved;
   target.forEach([&](Base* b) { moved.push_back(b); });
-  EXPECT_EQ(moved, (std::vector<Base*>{&items[0], &items[1], &items[2]}));
+  EXPECT_EQ(moved, (std::vector<Base*>{&items[0], &items[1], &items[2], &items[3]}));
+  std::vector<Base*> walked;
+  for (; !onLast.isEnd(); onLast.advance())
+    walked.push_back(onLast.current());
+  EXPECT_EQ(walked, moved);
+  EXPECT_TRUE(atEnd.isEnd());
+  std::vector<Base*> backwards;
+  ListIteratorImpl<Base*> back;
+  for (back.last(target); !back.isEnd(); back.advance())
+    backwards.push_back(back.current());
+  EXPECT_EQ(backwards, (std::vector<Base*>{&items[3], &items[2], &items[1], &items[0]}));
+  // The emptied source takes elements again.
+  source.pushBack(&items[0]);
+  EXPECT_EQ(source.front(), &items[0]);
+  EXPECT_EQ(source.size(), 1u);
+}
+
+TEST(ListTest, AppendFromMovesEveryElement)
+{
+  struct Kinds : ListImpl<Derived*>
+  {
+    using value_type = Derived*;
+  };
+  struct Same : ListImpl<Base*>
+  {
+    using value_type = Base*;
+  };
+  appendsInOrder<Kinds>("another kind");
+  appendsInOrder<Same>("the same kind");
 }
 
 struct Counted

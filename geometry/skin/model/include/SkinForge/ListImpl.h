@@ -21,6 +21,7 @@
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 
 template <typename T>
 class ListIteratorImpl;
@@ -117,6 +118,24 @@ public:
   template <typename U>
   void appendFrom(ListImpl<U>& other)
   {
+    // A list of the same kind hands over its nodes: the same elements in
+    // the same place, without taking and freeing a node each.
+    if constexpr (std::is_same_v<U, T>) {
+      if (&other != this && other.m_count > 0 &&
+          other.m_count <= std::numeric_limits<std::uint32_t>::max() - m_count) {
+        Node* const head = other.m_sentinel.next;
+        Node* const tail = other.m_sentinel.previous;
+        head->previous = m_sentinel.previous;
+        m_sentinel.previous->next = head;
+        tail->next = &m_sentinel;
+        m_sentinel.previous = tail;
+        m_count += other.m_count;
+        other.m_sentinel.next = other.m_sentinel.previous = &other.m_sentinel;
+        other.m_count = 0;
+        other.clear();
+        return;
+      }
+    }
     for (auto* n = other.sentinel()->next; n != other.sentinel(); n = n->next)
       pushBack(n->element);
     other.clear();
