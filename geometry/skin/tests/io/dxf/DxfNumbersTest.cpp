@@ -27,7 +27,9 @@ bool referenceSpan(const std::string& text, const char*& begin, const char*& end
   return true;
 }
 
-bool referenceNumber(const std::string& text, double& value)
+// `convert` is strtod or strtoll in base 10, as the import called them.
+template <typename V, typename Convert>
+bool reference(const std::string& text, V& value, Convert convert)
 {
   const char* begin = nullptr;
   const char* last = nullptr;
@@ -35,20 +37,18 @@ bool referenceNumber(const std::string& text, double& value)
     return false;
   char* end = nullptr;
   errno = 0;
-  value = std::strtod(begin, &end);
-  return end == last && errno != ERANGE && std::isfinite(value);
+  value = convert(begin, &end);
+  return end == last && errno != ERANGE;
+}
+
+bool referenceNumber(const std::string& text, double& value)
+{
+  return reference(text, value, [](const char* b, char** e) { return std::strtod(b, e); }) && std::isfinite(value);
 }
 
 bool referenceInteger(const std::string& text, long long& value)
 {
-  const char* begin = nullptr;
-  const char* last = nullptr;
-  if (!referenceSpan(text, begin, last))
-    return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(begin, &end, 10);
-  return end == last && errno != ERANGE;
+  return reference(text, value, [](const char* b, char** e) { return std::strtoll(b, e, 10); });
 }
 
 // Texts of the kinds DXF writers produce, the edges of the two readings
