@@ -378,6 +378,50 @@ TEST(ListTest, AppendFromMovesEveryElement)
   appendsInOrder<Same>("the same kind");
 }
 
+// The null count follows every way in and out of a list, against a count
+// of the elements themselves.
+TEST(ListTest, NullCountFollowsTheElements)
+{
+  int items[8];
+  std::mt19937 random(158);
+  ListImpl<int*> list, other;
+  const auto nulls = [](const ListImpl<int*>& l) {
+    unsigned n = 0;
+    l.forEach([&](int* e) { n += e == nullptr; });
+    return n;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    int* const element = random() % 3 == 0 ? nullptr : &items[random() % 8];
+    switch (random() % 9) {
+      case 0: list.pushFront(element); break;
+      case 1: list.pushBack(element); break;
+      case 2: list.popFront(); break;
+      case 3: list.popBack(); break;
+      case 4: list.remove(element); break;
+      case 5: other.pushBack(element); break;
+      case 6: list.appendFrom(other); break;
+      case 7: {
+        ListIteratorImpl<int*> it;
+        for (it.first(list); !it.isEnd(); it.advance())
+          if (it.current() == element) {
+            list.eraseAt(it);
+            break;
+          }
+        break;
+      }
+      case 8:
+        // Copies appended back double the list: it is cleared at 64.
+        if (list.size() > 64)
+          list.clear();
+        else
+          other = list;
+        break;
+    }
+    ASSERT_EQ(list.nullCount(), nulls(list)) << step;
+    ASSERT_EQ(other.nullCount(), nulls(other)) << step;
+  }
+}
+
 struct Counted
 {
   static int alive;

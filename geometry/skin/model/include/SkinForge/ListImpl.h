@@ -72,6 +72,9 @@ public:
     freeNodes();
   }
   unsigned int size() const override { return m_count; }
+  // The null elements (T()) among them: a walk that passes over them knows
+  // how many it will stop at without walking.
+  unsigned int nullCount() const { return m_nulls; }
   T front() const override { return m_count ? m_sentinel.next->element : T(); }
   T back() const override { return m_count ? m_sentinel.previous->element : T(); }
 
@@ -130,8 +133,10 @@ public:
         tail->next = &m_sentinel;
         m_sentinel.previous = tail;
         m_count += other.m_count;
+        m_nulls += other.m_nulls;
         other.m_sentinel.next = other.m_sentinel.previous = &other.m_sentinel;
         other.m_count = 0;
+        other.m_nulls = 0;
         other.clear();
         return;
       }
@@ -170,6 +175,8 @@ private:
     node->next->previous = node->previous;
     release(node);
     --m_count;
+    if (element == T())
+      --m_nulls;
     return element;
   }
   Node* find(T element) const
@@ -191,6 +198,8 @@ private:
     position->previous->next = node;
     position->previous = node;
     ++m_count;
+    if (element == T())
+      ++m_nulls;
   }
   void copyFrom(const ListImpl& other)
   {
@@ -208,11 +217,13 @@ private:
     }
     m_sentinel.next = m_sentinel.previous = &m_sentinel;
     m_count = 0;
+    m_nulls = 0;
   }
   void detachAll();
 
   mutable Node m_sentinel{};
   std::uint32_t m_count = 0;
+  std::uint32_t m_nulls = 0;
   std::set<Iterator*> m_live;
   // Live iterators walking backward: while there is one, erasure is refused.
   std::size_t m_backward = 0;
