@@ -1,5 +1,7 @@
 #include <SkinForge/QRNUSSGrid.h>
 
+#include <SkinForge/QRNMeshVert.h>
+
 #include <cmath>
 
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
@@ -17,6 +19,7 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
   for (int axis = 0; axis < 3; ++axis)
     cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
   cells.assign(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2], QRNUSSCell());
+  std::vector<MeshVertSet>().swap(vertexSets);
   for (int i = 0; i < cellCount[0]; ++i) {
     for (int j = 0; j < cellCount[1]; ++j) {
       for (int k = 0; k < cellCount[2]; ++k) {
@@ -31,7 +34,37 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 void QRNUSSGrid::freeCells()
 {
   std::vector<QRNUSSCell>().swap(cells);
+  std::vector<MeshVertSet>().swap(vertexSets);
   cellCount[0] = cellCount[1] = cellCount[2] = 0;
+}
+
+QRNUSSGrid::MeshVertSet& QRNUSSGrid::meshVertSet(std::size_t index)
+{
+  if (vertexSets.size() < cells.size())
+    vertexSets.resize(cells.size());
+  return vertexSets.at(index);
+}
+
+bool QRNUSSGrid::insMeshVert(std::size_t index, QRNMeshVert* vertex)
+{
+  return vertex && meshVertSet(index).emplace(vertex, vertex->coord()).second;
+}
+
+std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
+{
+  std::vector<QRNMeshVert*> out;
+  if (const MeshVertSet* set = findMeshVertSet(indexOf(cell))) {
+    out.reserve(set->size());
+    for (const auto& filed : *set)
+      out.push_back(filed.first);
+  }
+  return out;
+}
+
+void QRNUSSGrid::clearMeshVerts()
+{
+  for (MeshVertSet& set : vertexSets)
+    set.clear();
 }
 
 QRNUSSCell* QRNUSSGrid::cellAt(int i, int j, int k)

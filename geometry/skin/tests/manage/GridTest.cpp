@@ -107,14 +107,22 @@ TEST(GridTest, ClearingAndFreeingTheGrids)
   int dummy = 0;
   auto* wire = reinterpret_cast<QRNMeshWire*>(&dummy);
   QRNUSSCell* cell = g.skin.getCellGrid().cellAt(1, 1, 1);
-  cell->insMeshVert(&vertex);
+  QRNUSSGrid& grid = g.skin.getCellGrid();
+  grid.insMeshVert(*cell, &vertex);
   cell->insMeshWire(wire);
   g.skin.clearUSSCellesMeshVerts();
-  EXPECT_TRUE(cell->meshVerts.empty());
+  EXPECT_TRUE(grid.getMeshVerts(*cell).empty());
   EXPECT_EQ(cell->meshWires.size(), 1u);
+  grid.insMeshVert(*cell, &vertex);
   g.skin.clearUSSCelles();
   EXPECT_TRUE(cell->isEmpty());
+  EXPECT_TRUE(grid.getMeshVerts(*cell).empty());
   EXPECT_EQ(cell->getMinCoord(), QRNReal3D(1, 2, 3));  // the box stays
+  // Cells built anew hold none of the vertices filed before.
+  grid.insMeshVert(*cell, &vertex);
+  g.skin.initUSSCelles(1);
+  EXPECT_TRUE(grid.getMeshVerts(*grid.cellAt(1, 1, 1)).empty());
+  EXPECT_EQ(grid.findMeshVertSet(grid.indexOf(*grid.cellAt(1, 1, 1))), nullptr);
 
   // The vertex grid goes with its wrap count; the topology grid stays.
   EXPECT_EQ(g.skin.deleteUSSCelles(1), 0);
