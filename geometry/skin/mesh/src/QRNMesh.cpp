@@ -124,7 +124,7 @@ bool vertexGridActive(SkinContext* skin)
 // Asked for every vertex a reader inserts, so held in place.
 struct CandidateCells
 {
-  std::array<std::size_t, 8> cells{};
+  std::array<std::size_t, 8> cells;  // the first `count` only
   int count = 0;
   const std::size_t* begin() const { return cells.data(); }
   const std::size_t* end() const { return cells.data() + count; }
@@ -134,26 +134,29 @@ struct CandidateCells
 CandidateCells candidateCells(const QRNUSSGrid& grid, const QRNReal3D& p)
 {
   // The grid's own folding, as QRNSkin::reduce and reduceOnBoundary (mode 0)
-  // give it; an index outside the cell array names no cell.
-  int perAxis[3][2] = {};
-  int counts[3] = {};
-  for (int axis = 0; axis < 3; ++axis) {
-    const QRNUSSGrid::Fold fold = grid.fold(p[axis], QRNUSSGrid::kVertexBoundary);
+  // give it; an index outside the cell array names no cell. Each axis's
+  // indexes come scaled by its stride in the array.
+  const auto axis = [&grid](double x, int axis, std::size_t stride, std::size_t* out) {
+    const QRNUSSGrid::Fold fold = grid.fold(x, QRNUSSGrid::kVertexBoundary);
     const int n = grid.cellCount[axis];
+    int taken = 0;
     if (fold.cell >= 0 && fold.cell < n)
-      perAxis[axis][counts[axis]++] = fold.cell;
+      out[taken++] = static_cast<std::size_t>(fold.cell) * stride;
     if (fold.onBoundary && fold.below >= 0 && fold.below < n)
-      perAxis[axis][counts[axis]++] = fold.below;
-  }
-  CandidateCells out;
-  const std::size_t ny = static_cast<std::size_t>(grid.cellCount[1]);
+      out[taken++] = static_cast<std::size_t>(fold.below) * stride;
+    return taken;
+  };
   const std::size_t nz = static_cast<std::size_t>(grid.cellCount[2]);
-  for (int a = 0; a < counts[0]; ++a)
-    for (int b = 0; b < counts[1]; ++b)
-      for (int c = 0; c < counts[2]; ++c)
-        out.cells[static_cast<std::size_t>(out.count++)] =
-            (static_cast<std::size_t>(perAxis[0][a]) * ny + static_cast<std::size_t>(perAxis[1][b])) * nz +
-            static_cast<std::size_t>(perAxis[2][c]);
+  const std::size_t nyz = static_cast<std::size_t>(grid.cellCount[1]) * nz;
+  std::size_t xs[2], ys[2], zs[2];
+  const int nx = axis(p.x, 0, nyz, xs);
+  const int ny = axis(p.y, 1, nz, ys);
+  const int nzs = axis(p.z, 2, 1, zs);
+  CandidateCells out;
+  for (int a = 0; a < nx; ++a)
+    for (int b = 0; b < ny; ++b)
+      for (int c = 0; c < nzs; ++c)
+        out.cells[static_cast<std::size_t>(out.count++)] = xs[a] + ys[b] + zs[c];
   return out;
 }
 

@@ -92,8 +92,11 @@ private:
 
 inline int QRNUSSGrid::wrapIndex(double k, int n)
 {
-  // k is whole: below 2^53 its remainder is the integer one, without fmod.
+  // k is whole: below 2^53 its remainder is the integer one, without fmod;
+  // below 2^32 in 32 bits, the quicker division.
   constexpr double kExact = 9007199254740992.0;
+  if (k >= 0.0 && k < 4294967296.0)
+    return static_cast<int>(static_cast<std::uint32_t>(k) % static_cast<std::uint32_t>(n));
   if (k > -kExact && k < kExact) {
     const long long whole = static_cast<long long>(k);
     return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
@@ -118,7 +121,13 @@ inline QRNUSSGrid::Fold QRNUSSGrid::fold(double x, double boundary) const
   out.cell = wrapIndex(k, n);
   if (std::fabs(q - k) < boundary) {
     out.onBoundary = true;
-    out.below = wrapIndex(k - 1.0, n);
+    // Whole k - 1 wraps to the cell before k's, but for k = 0, where the
+    // side below zero starts (and far out, where k - 1 may not be exact).
+    constexpr double kExact = 9007199254740992.0;
+    if (k != 0.0 && k > -kExact && k < kExact)
+      out.below = out.cell == 0 ? n - 1 : out.cell - 1;
+    else
+      out.below = wrapIndex(k - 1.0, n);
   }
   return out;
 }
