@@ -38,7 +38,8 @@ bool readCells(std::FILE* file, Record& record, std::size_t bytes, unsigned char
         if (!readExactly(file, at, bytes + 4))
             return false;
         std::memcpy(tail, at + bytes, 4);
-        std::memset(at + bytes, 0, cells * 4 - bytes);
+        if (bytes % 4)
+            std::memset(at + bytes, 0, cells * 4 - bytes);
         record.values.resize(cells);
         return true;
     }
