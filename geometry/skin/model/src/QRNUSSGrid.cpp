@@ -18,14 +18,19 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
   origin = corner;
   for (int axis = 0; axis < 3; ++axis)
     cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
-  cells.assign(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2], QRNUSSCell());
+  // Made in place rather than copied from an empty one: a reader's vertex
+  // grid has tens of thousands of cells.
+  cells.clear();
+  cells.resize(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2]);
   std::vector<MeshVertSet>().swap(vertexSets);
+  // In index order, (i * ny + j) * nz + k.
+  QRNUSSCell* next = cells.data();
   for (int i = 0; i < cellCount[0]; ++i) {
     for (int j = 0; j < cellCount[1]; ++j) {
       for (int k = 0; k < cellCount[2]; ++k) {
         const QRNReal3D min(origin.x + i * size[0], origin.y + j * size[1], origin.z + k * size[2]);
         const QRNReal3D max(min.x + size[0], min.y + size[1], min.z + size[2]);
-        cellAt(i, j, k)->init(min, max);
+        (next++)->init(min, max);
       }
     }
   }
