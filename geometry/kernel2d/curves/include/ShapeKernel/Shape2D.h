@@ -50,6 +50,8 @@ public:
   bool check();
   // Once, after check() passed.
   Shape2D shape();
+  // The loop, as the check may have turned its curves.
+  const std::vector<Curve2D>& curves() const { return m_loop; }
 
 private:
   std::vector<Curve2D> m_loop;
