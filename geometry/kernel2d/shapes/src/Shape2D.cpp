@@ -696,7 +696,9 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     bool segments = !reversed && plane.straight();
     for (std::size_t i = 0; segments && i < plane.views().size(); ++i)
       segments = plane.views()[i].segment != nullptr;
-    replaceBoundaryCurves(curves);
+    // Segments have nothing to replace.
+    if (!segments)
+      replaceBoundaryCurves(curves);
     // With the intersection test passed, runs of segments meet only at their
     // joints: merged into a polyline they have no self-intersection to split.
     details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck, segments ? &plane.views() : nullptr);
