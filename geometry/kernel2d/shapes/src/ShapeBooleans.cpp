@@ -505,6 +505,15 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
   // every vertex is, its polylines' vertices too: the loops come out of the
   // straight-run repair as one polyline, whose start point alone may lie on a
   // loop it only touches.
+  // A loop asked once reads its boundary for that question alone; asked
+  // again, it is prepared (the same answers).
+  std::vector<char> asked(loops.size(), 0);
+  const auto contains = [&](std::size_t j, const Point2D& p) {
+    if (asked[j])
+      return loops[j].contains(p);
+    asked[j] = 1;
+    return details::containsOnce(loops[j], p);
+  };
   std::vector<Shape2D> kept2;
   for (std::size_t i = 0; i < loops.size(); ++i) {
     bool nested = false;
@@ -513,10 +522,10 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
         continue;
       bool inside = true;
       for (const Curve2D& c : loops[i].getBoundary()) {
-        inside = inside && loops[j].contains(c.startPoint());
+        inside = inside && contains(j, c.startPoint());
         if (inside && c.isPolyLine())
           for (const Point2D& v : c.toPolyLine().getPoints())
-            inside = inside && loops[j].contains(v);
+            inside = inside && contains(j, v);
       }
       nested = inside;
     }
