@@ -47,28 +47,29 @@ double arcSegmentArea(double r, double sweep)
 
 }  // namespace
 
+bool PreparedLoop::read(const std::vector<Curve2D>& loop, Build upTo)
+{
+  try {
+    return build(loop, upTo);
+  } catch (const std::exception&) {
+    // A curve that cannot be read: the curves' own operations answer instead.
+    return false;
+  }
+}
+
 std::unique_ptr<const PreparedLoop> PreparedLoop::prepare(const std::vector<Curve2D>& loop)
 {
   std::unique_ptr<PreparedLoop> prepared(new PreparedLoop());
-  try {
-    if (!prepared->build(loop))
-      return nullptr;
-  } catch (const std::exception&) {
-    // A curve that cannot be read: the curves' own operations answer instead.
+  if (!prepared->read(loop, Build::Bands))
     return nullptr;
-  }
   return prepared;
 }
 
 bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
 {
   PreparedLoop scratch;
-  try {
-    if (!scratch.build(loop, Build::Area))
-      return false;
-  } catch (const std::exception&) {
+  if (!scratch.read(loop, Build::Area))
     return false;
-  }
   area = scratch.m_area;
   return true;
 }
@@ -77,13 +78,7 @@ bool PreparedLoop::locateOnce(const std::vector<Curve2D>& loop, const QRNReal2D&
                               double& area)
 {
   PreparedLoop scratch;
-  try {
-    if (!scratch.build(loop, Build::Edges))
-      return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (!(near <= scratch.m_margin))
+  if (!scratch.read(loop, Build::Edges) || !(near <= scratch.m_margin))
     return false;
   place = scratch.placeOf(p, near, true);
   area = scratch.m_area;

@@ -86,7 +86,9 @@ private:
     Edges,
     Bands
   };
-  bool build(const std::vector<Curve2D>& loop, Build upTo = Build::Bands);
+  bool build(const std::vector<Curve2D>& loop, Build upTo);
+  // build, false where a curve cannot be read (throws).
+  bool read(const std::vector<Curve2D>& loop, Build upTo);
   // locate over the edges of p's band, or over every edge (no bands built):
   // the same answer, the edges beyond the band being too far to count.
   Place placeOf(const QRNReal2D& p, double near, bool everyEdge) const;
