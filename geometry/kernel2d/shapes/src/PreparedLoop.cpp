@@ -243,11 +243,13 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
 
 void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const
 {
+  // The floor of q, without a call to floor: above 0 exactly where q is at
+  // least 1, at least 9e15 exactly where q is, and between them q's truncation.
   const auto band = [&](double y) {
-    const double b = std::floor((y - m_y0) / m_bandHeight);
-    if (!(b > 0.0))
+    const double q = (y - m_y0) / m_bandHeight;
+    if (!(q >= 1.0))
       return std::int64_t(0);
-    return std::min<std::int64_t>(m_bands - 1, static_cast<std::int64_t>(std::min(b, 9e15)));
+    return std::min<std::int64_t>(m_bands - 1, static_cast<std::int64_t>(std::min(q, 9e15)));
   };
   first = band(lo);
   last = band(hi);
