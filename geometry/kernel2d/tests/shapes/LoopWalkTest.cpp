@@ -385,6 +385,45 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
   }
 }
 
+// The sweep's sort of left sides against std::sort: runs up and down of
+// lengths long and short (a wavy ring's), ties of x broken by index, signed
+// zeros, too many runs (the plain sort), one key and none.
+TEST(LoopWalk, SweepKeysAsSorted)
+{
+  std::mt19937 random(158);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<std::vector<double>> cases = {{}, {1.0}, {0.0, -0.0, 0.0, -0.0}};
+  for (const int n : {12, 1000, 10000}) {
+    std::vector<double> wavy, random100, ties;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2.0 * M_PI * i / n, r = 1000.0 + 20.0 * std::sin(37.0 * a);
+      wavy.push_back(r * std::cos(a));
+      random100.push_back(i % 100 == 0 ? u(random) : random100.empty() ? 0.0 : random100.back() + std::fabs(u(random)));
+      ties.push_back(std::floor(4.0 * std::sin(a)));
+    }
+    cases.push_back(wavy);
+    cases.push_back(random100);
+    cases.push_back(ties);
+    std::vector<double> noise;
+    for (int i = 0; i < n; ++i)
+      noise.push_back(u(random));
+    cases.push_back(noise);
+  }
+  for (const std::vector<double>& xs : cases) {
+    std::vector<SKD::SweepKey> keys;
+    for (std::uint32_t i = 0; i < xs.size(); ++i)
+      keys.push_back({xs[i], i});
+    std::vector<SKD::SweepKey> expected = keys;
+    std::sort(expected.begin(), expected.end(), [](const SKD::SweepKey& a, const SKD::SweepKey& b) {
+      return a.x0 < b.x0 || (a.x0 == b.x0 && a.index < b.index);
+    });
+    SKD::sortSweepKeys(keys);
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      ASSERT_EQ(keys[k].index, expected[k].index) << "of " << keys.size() << " at " << k;
+  }
+}
+
 // The plain joints against the question to the buckets for every joint
 // (exactly two ends within three tolerances of it), and the ends near a point
 // against the buckets' answer: on the Booleans' pieces, and where the answer
