@@ -318,24 +318,30 @@ private:
 
   void init()
   {
-    for (const std::vector<Curve2D>* list : m_lists)
-      for (const Curve2D& c : *list)
-        m_planar = m_planar && c.isEuclidean();
     std::uint32_t flat = 0;
     for (const std::vector<Curve2D>* list : m_lists) {
       m_first.push_back(flat);
       flat += static_cast<std::uint32_t>(list->size());
     }
     m_first.push_back(flat);
-    if (!m_planar)
-      return;
+    // One look at each curve's object: its view is of the plane exactly where
+    // the curve is; the boxes are dropped at the first that is not.
     m_boxes.reserve(flat);
     m_groups.reserve(flat);
-    for (std::size_t l = 0; l < m_lists.size(); ++l)
+    for (std::size_t l = 0; l < m_lists.size() && m_planar; ++l)
       for (const Curve2D& c : *m_lists[l]) {
-        m_boxes.push_back(planeBoxOf(c));
+        const PlanarCurve view = planarCurveOf(c);
+        if (!view.planar) {
+          m_planar = false;
+          break;
+        }
+        m_boxes.push_back(planeBoxOf(c, view));
         m_groups.push_back(static_cast<std::uint32_t>(l));
       }
+    if (!m_planar) {
+      std::vector<PlaneBox>().swap(m_boxes);
+      std::vector<std::uint32_t>().swap(m_groups);
+    }
   }
 
   std::pair<int, int> locate(std::uint32_t flat) const
