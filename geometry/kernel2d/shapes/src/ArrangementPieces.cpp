@@ -117,6 +117,17 @@ std::vector<Point2D> straightMeetings(const std::vector<SegmentEuclidean2D>& sc,
   return points;
 }
 
+// The same of two straight curves; two segments meet without lists of sides.
+std::vector<Point2D> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd)
+{
+  if (!pc.segment || !pd.segment)
+    return straightMeetings(sidesOf(pc), sidesOf(pd));
+  std::vector<Point2D> points;
+  if (pc.segment->getBoundingBox().overlaps(pd.segment->getBoundingBox(), -1.0))
+    sideMeetings(*pc.segment, *pd.segment, points);
+  return points;
+}
+
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
@@ -126,7 +137,7 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
   std::vector<Point2D> points;
   const PlanarCurve pc = planarCurveOf(c), pd = planarCurveOf(d);
   if (pc.straight() && pd.straight())
-    return straightMeetings(sidesOf(pc), sidesOf(pd));
+    return straightMeetings(pc, pd);
   try {
     points = intersectNoEx(c, d);
   } catch (const QRN::EXCEPTION::Superposition&) {
@@ -288,6 +299,30 @@ public:
   std::vector<std::tuple<int, int, int, int>> laterPairs() const
   {
     std::vector<std::tuple<int, int, int, int>> pairs;
+    // Sorted as one number a pair where the four fit in 64 bits (the same order:
+    // every pair is another number), else as tuples.
+    std::size_t longest = 1;
+    for (const std::vector<Curve2D>* list : m_lists)
+      longest = std::max(longest, list->size());
+    const double span = static_cast<double>(m_lists.size()) * static_cast<double>(longest);
+    if (span * span < 1.8e19) {
+      const std::uint64_t n = m_lists.size(), m = longest;
+      std::vector<std::uint64_t> keys;
+      forEachPair([&](int l0, int i0, int l1, int i1) {
+        keys.push_back(((static_cast<std::uint64_t>(l0) * n + static_cast<std::uint64_t>(l1)) * m +
+                        static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
+      });
+      std::sort(keys.begin(), keys.end());
+      pairs.reserve(keys.size());
+      for (std::uint64_t k : keys) {
+        const int i1 = static_cast<int>(k % m);
+        k /= m;
+        const int i0 = static_cast<int>(k % m);
+        k /= m;
+        pairs.emplace_back(static_cast<int>(k / n), static_cast<int>(k % n), i0, i1);
+      }
+      return pairs;
+    }
     forEachPair([&](int l0, int i0, int l1, int i1) { pairs.emplace_back(l0, l1, i0, i1); });
     std::sort(pairs.begin(), pairs.end());
     return pairs;
@@ -846,8 +881,8 @@ private:
 // an end of the other curve), equal neighbours merge, the ends stay.
 namespace {
 
-std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point2D>& cuts)
+std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentEuclidean2D& segment,
+                                             const std::vector<Point2D>& cuts)
 {
   const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
   const QRNReal2D u = (b.coord() - a.coord()).normalized();
@@ -872,6 +907,66 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   for (std::size_t i = 0; i + 1 < items.size(); ++i)
     if (!items[i].point.equals(items[i + 1].point))
       pieces.emplace_back(SegmentEuclidean2D(items[i].point.toEuclidean(), items[i + 1].point.toEuclidean()));
+  return pieces;
+}
+
+std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
+                                   const std::vector<Point2D>& cuts)
+{
+  const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  const QRNReal2D u = (b.coord() - a.coord()).normalized();
+  const double length = segment.length();
+  // The cuts on the segment by position, then in the order they came (as a
+  // stable sort by position leaves them), the ends last in that order.
+  struct Cut
+  {
+    double t;
+    std::uint32_t order;
+  };
+  std::vector<Cut> items;
+  std::vector<PointEuclidean2D> at;
+  for (const Point2D& p : cuts) {
+    const QRNReal2D w = p.coord() - a.coord();
+    const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+    if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
+      continue;
+    if (along > tolerance && along < length - tolerance) {
+      // A point of another metric compares as its own kind does: the handles' path.
+      if (!p.isEuclidean())
+        return segmentPiecesOfHandles(curve, segment, cuts);
+      items.push_back({along / length, static_cast<std::uint32_t>(at.size())});
+      at.push_back(p.toEuclidean());
+    }
+  }
+  if (items.empty())
+    return {curve};
+  items.push_back({0.0, static_cast<std::uint32_t>(at.size())});
+  at.push_back(a);
+  items.push_back({1.0, static_cast<std::uint32_t>(at.size())});
+  at.push_back(b);
+  std::sort(items.begin(), items.end(),
+            [](const Cut& x, const Cut& y) { return x.t < y.t || (x.t == y.t && x.order < y.order); });
+  // Equal neighbours merged as sortAndMergeNeighbours merges them: the first
+  // point stays against its equal followers, elsewhere the later one; a list
+  // down to two is left alone.
+  std::vector<std::uint32_t> kept;
+  kept.reserve(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::uint32_t x = items[k].order;
+    if (!kept.empty() && kept.size() + (items.size() - k) >= 3 && at[kept.back()].equals(at[x])) {
+      if (kept.size() > 1)
+        kept.back() = x;
+      continue;
+    }
+    kept.push_back(x);
+  }
+  if (kept.size() <= 2)
+    return {curve};
+  std::vector<Curve2D> pieces;
+  pieces.reserve(kept.size() - 1);
+  for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+    if (!at[kept[i]].equals(at[kept[i + 1]]))
+      pieces.emplace_back(SegmentEuclidean2D(at[kept[i]], at[kept[i + 1]]));
   return pieces;
 }
 
@@ -1190,7 +1285,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
     const PlanarCurve& pb = views[j][b];
     std::vector<Point2D> found;
     if (pa.straight() && pb.straight()) {
-      found = straightMeetings(sidesOf(pa), sidesOf(pb));
+      found = straightMeetings(pa, pb);
     } else {
       found = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
@@ -1210,7 +1305,10 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   ShapeCandidates candidates(shapes, locators);
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
-  std::vector<Box2D> handleBoxes;
+  // Box2D handles only for pieces off the plane (a default Box2D costs a heap
+  // block): the others stand for the one empty box.
+  const Box2D noBox;
+  std::vector<std::optional<Box2D>> handleBoxes;
   std::vector<std::pair<QRNReal2D, QRNReal2D>> pieceCorners;
   // Per piece, the shapes whose side the prepared tests left open, and those
   // its coincident twins settled.
@@ -1279,7 +1377,10 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         const MaybeBox box = maybeBoxOf(piece);
         const auto corners = cornersOf(piece, box);
         // Only pieces off the plane need their Box2D.
-        const Box2D pieceBox = box.plane ? Box2D() : piece.getBoundingBox();
+        std::optional<Box2D> ownBox;
+        if (!box.plane)
+          ownBox = piece.getBoundingBox();
+        const Box2D& pieceBox = ownBox ? *ownBox : noBox;
         bool known = false;
         // The earliest twin: the least index that passes.
         std::uint32_t twin = std::numeric_limits<std::uint32_t>::max();
@@ -1316,7 +1417,8 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
           }
           const ArrangementPiece& e = result[k];
           if (boxes[k].plane && box.plane ? !planeBoxesMeet(boxes[k].box, box.box, 2.0 * tolerance)
-                                          : planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
+                                          : planarBoxesApart(boxes[k], box) ||
+                                              !(handleBoxes[k] ? *handleBoxes[k] : noBox).overlaps(pieceBox, -1.0))
             continue;
           bool same = sameObject(e.piece, piece) || e.piece.equals(piece);
           bool sameWay = false, otherWay = false;
@@ -1368,7 +1470,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         if (!endsTell)
           ends.push_back(pointsOf());
         boxes.push_back(box);
-        handleBoxes.push_back(pieceBox);
+        handleBoxes.push_back(std::move(ownBox));
         pieceCorners.push_back(corners);
         if (byEndsOnly)
           endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0);
