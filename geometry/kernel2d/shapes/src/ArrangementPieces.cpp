@@ -502,7 +502,9 @@ private:
 
 // Earlier pieces by their start points, for lists whose curves are all plane
 // segments, polylines and arcs: a twin of such a piece has its ends on the
-// piece's ends, so its start lies within the tolerance of one of them.
+// piece's ends, so its start lies within the tolerance of one of them. A grid
+// of about one start a cell, each cell a chain of links in one pool (a list a
+// cell cost a heap block for nearly every piece).
 class EndIndex
 {
 public:
@@ -517,30 +519,59 @@ public:
         hi[0] = std::max(hi[0], b.x1);
         hi[1] = std::max(hi[1], b.y1);
       }
-    if (lo[0] <= hi[0])
-      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+    if (!(lo[0] <= hi[0]))
+      return;
+    m_x0 = lo[0];
+    m_y0 = lo[1];
+    m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected), 1u << 18);
+    m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+    m_links.reserve(expected);
   }
 
   void add(std::uint32_t index, const QRNReal2D& start)
   {
-    if (m_grid)
-      m_grid->add(index, start, start);
+    if (m_heads.empty())
+      return;
+    std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
+    m_links.push_back({index, head});
+    head = static_cast<std::uint32_t>(m_links.size() - 1);
   }
 
   // The pieces whose start may lie within the tolerance of a or b, some twice.
   const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b)
   {
     m_found.clear();
-    if (!m_grid)
+    if (m_heads.empty())
       return m_found;
     const double t = 2.0 * tolerance;
-    m_grid->collect(QRNReal2D(a.x - t, a.y - t), QRNReal2D(a.x + t, a.y + t), m_found);
-    m_grid->collect(QRNReal2D(b.x - t, b.y - t), QRNReal2D(b.x + t, b.y + t), m_found);
+    for (const QRNReal2D& p : {a, b}) {
+      const int x0 = column(p.x - t), x1 = column(p.x + t), y0 = row(p.y - t), y1 = row(p.y + t);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next)
+            m_found.push_back(m_links[l].id);
+    }
     return m_found;
   }
 
 private:
-  std::unique_ptr<BoxGrid> m_grid;
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  struct Link
+  {
+    std::uint32_t id;
+    std::uint32_t next;
+  };
+  int column(double x) const { return gridCell(x, m_x0, m_shape.cw, m_shape.nx); }
+  int row(double y) const { return gridCell(y, m_y0, m_shape.ch, m_shape.ny); }
+  std::size_t cellOf(int x, int y) const
+  {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_shape.nx) + static_cast<std::size_t>(x);
+  }
+
+  double m_x0 = 0.0, m_y0 = 0.0;
+  GridShape m_shape;
+  std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
+  std::vector<Link> m_links;
   std::vector<std::uint32_t> m_found;
 };
 
