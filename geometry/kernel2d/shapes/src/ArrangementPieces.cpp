@@ -697,8 +697,12 @@ public:
   // they share no cell with the piece's box), while f returns true; false when
   // f stopped the walk. The curve's shapes stand for the grid's own answer,
   // without its collection and sort, unless the piece leaves the curve's cells.
+  // With `from`, the curve's shapes are walked from the first above it, round to
+  // the start: a walk that stops at any shape that leaves the piece out gives
+  // the same answer in any order, and the shapes past the last one that did are
+  // the likelier to do so again.
   template <class F>
-  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f)
+  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f, int from = -1)
   {
     const Cells c = m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
     const Cells& w = m_curveCells;
@@ -708,7 +712,13 @@ public:
           return false;
       return true;
     }
-    for (const std::uint32_t k : m_curve) {
+    const std::size_t n = m_curve.size();
+    const std::size_t first =
+      from < 0 ? 0
+               : static_cast<std::size_t>(std::upper_bound(m_curve.begin(), m_curve.end(), static_cast<std::uint32_t>(from)) -
+                                          m_curve.begin());
+    for (std::size_t step = 0; step < n; ++step) {
+      const std::uint32_t k = m_curve[first + step < n ? first + step : first + step - n];
       const Cells& s = m_cells[k];
       // Shapes off the plane have no cells and always come.
       const bool near = !m_placed[k] || (s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3]);
@@ -825,7 +835,7 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
       return false;
     }
     return true;
-  });
+  }, question == SideQuestion::Sets ? -1 : witness);
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
   left.insert(left.end(), inside.begin(), inside.end());
