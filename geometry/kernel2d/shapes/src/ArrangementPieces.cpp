@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <typeinfo>
 
 namespace QRN {
@@ -51,7 +52,8 @@ std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
 
 // Where two straight sides meet: their crossing (the handles' own path: t
 // answers s's question), and each one's ends lying on the other.
-void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point2D>& points)
+template <class Point>
+void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points)
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
@@ -90,9 +92,10 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
 // every vertex of one lying on the other and the ends; a shared stretch is
 // then cut at every vertex either curve has on it. The sides meet in the
 // order of c's sides, then of d's.
-std::vector<Point2D> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, const std::vector<SegmentEuclidean2D>& sd)
+template <class Point = Point2D>
+std::vector<Point> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, const std::vector<SegmentEuclidean2D>& sd)
 {
-  std::vector<Point2D> points;
+  std::vector<Point> points;
   if (sc.size() * sd.size() <= 64) {
     for (const SegmentEuclidean2D& s : sc)
       for (const SegmentEuclidean2D& t : sd)
@@ -118,11 +121,13 @@ std::vector<Point2D> straightMeetings(const std::vector<SegmentEuclidean2D>& sc,
 }
 
 // The same of two straight curves; two segments meet without lists of sides.
-std::vector<Point2D> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd)
+// The points as handles, or as plane points (the same coordinates).
+template <class Point = Point2D>
+std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd)
 {
   if (!pc.segment || !pd.segment)
-    return straightMeetings(sidesOf(pc), sidesOf(pd));
-  std::vector<Point2D> points;
+    return straightMeetings<Point>(sidesOf(pc), sidesOf(pd));
+  std::vector<Point> points;
   if (pc.segment->getBoundingBox().overlaps(pd.segment->getBoundingBox(), -1.0))
     sideMeetings(*pc.segment, *pd.segment, points);
   return points;
@@ -855,7 +860,8 @@ public:
   explicit CarriedSides(std::size_t shapeCount) : m_status(shapeCount, kNotAsked) {}
 
   // A new curve, with its meeting points and the shape each came from.
-  void start(const Curve2D& curve, const std::vector<Point2D>& points, const std::vector<int>& metBy)
+  template <class Point>
+  void start(const Curve2D& curve, const std::vector<Point>& points, const std::vector<int>& metBy)
   {
     // Only the statuses the last curve kept are reset: a curve meets few shapes.
     for (const std::uint32_t k : m_kept)
@@ -951,8 +957,27 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
   return pieces;
 }
 
+// Meeting points as handles or as plane points.
+bool ofThePlane(const Point2D& p)
+{
+  return p.isEuclidean();
+}
+bool ofThePlane(const PointEuclidean2D&)
+{
+  return true;
+}
+const PointEuclidean2D& planePoint(const Point2D& p)
+{
+  return p.toEuclidean();
+}
+const PointEuclidean2D& planePoint(const PointEuclidean2D& p)
+{
+  return p;
+}
+
+template <class Point>
 std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point2D>& cuts)
+                                   const std::vector<Point>& cuts)
 {
   const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
   const QRNReal2D u = (b.coord() - a.coord()).normalized();
@@ -966,17 +991,18 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   };
   std::vector<Cut> items;
   std::vector<PointEuclidean2D> at;
-  for (const Point2D& p : cuts) {
+  for (const Point& p : cuts) {
     const QRNReal2D w = p.coord() - a.coord();
     const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
     if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
       continue;
     if (along > tolerance && along < length - tolerance) {
       // A point of another metric compares as its own kind does: the handles' path.
-      if (!p.isEuclidean())
-        return segmentPiecesOfHandles(curve, segment, cuts);
+      if constexpr (std::is_same_v<Point, Point2D>)
+        if (!ofThePlane(p))
+          return segmentPiecesOfHandles(curve, segment, cuts);
       items.push_back({along / length, static_cast<std::uint32_t>(at.size())});
-      at.push_back(p.toEuclidean());
+      at.push_back(planePoint(p));
     }
   }
   if (items.empty())
@@ -1035,6 +1061,42 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 }
 
 namespace {
+
+// piecesAtMeetings of meeting points as handles, or as plane points: a segment
+// cut on them, any other curve at their handles.
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts)
+{
+  return piecesAtMeetings(curve, cuts);
+}
+
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts)
+{
+  if (cuts.empty())
+    return {curve};
+  const PlanarCurve view = planarCurveOf(curve);
+  if (view.segment)
+    return segmentPieces(curve, *view.segment, cuts);
+  std::vector<Point2D> handles;
+  handles.reserve(cuts.size());
+  for (const PointEuclidean2D& p : cuts)
+    handles.emplace_back(p);
+  return piecesAtMeetings(curve, handles);
+}
+
+// Meeting points found as handles, in the arrangement's kind.
+template <class Point>
+std::vector<Point> pointsAs(std::vector<Point2D>&& points)
+{
+  if constexpr (std::is_same_v<Point, Point2D>) {
+    return std::move(points);
+  } else {
+    std::vector<Point> plane;
+    plane.reserve(points.size());
+    for (const Point2D& p : points)
+      plane.push_back(p.toEuclidean());
+    return plane;
+  }
+}
 
 // A shape's boundary: a plain Shape2D's as its record holds it (no handle
 // copied), any other's copied into `copy`.
@@ -1271,6 +1333,13 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
 
 namespace {
 
+template <class Point>
+std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+                                            const std::vector<std::vector<Curve2D>>& lists,
+                                            const std::vector<std::vector<char>>& outer,
+                                            const std::vector<RegionLocator>& locators, const CurveLists& curves,
+                                            std::size_t total);
+
 std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question)
 {
   std::vector<std::vector<Curve2D>> lists(shapes.size());
@@ -1295,6 +1364,20 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   for (const auto& l : lists)
     total += l.size();
   const CurveLists curves(lists);
+  // Every curve of the plane: the meeting points kept as plane points, without
+  // a handle each.
+  if (curves.planar())
+    return arrangementOf<PointEuclidean2D>(shapes, question, lists, outer, locators, curves, total);
+  return arrangementOf<Point2D>(shapes, question, lists, outer, locators, curves, total);
+}
+
+template <class Point>
+std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+                                            const std::vector<std::vector<Curve2D>>& lists,
+                                            const std::vector<std::vector<char>>& outer,
+                                            const std::vector<RegionLocator>& locators, const CurveLists& curves,
+                                            std::size_t total)
+{
   // The pairs in the order of the shapes, then of the first shape's curves, then
   // of the second's: the order in which their points join the curves' lists.
   const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
@@ -1305,7 +1388,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       curveBoxes[i].push_back(maybeBoxOf(c));
       views[i].push_back(planarCurveOf(c));
     }
-  std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
+  std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
   for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -1324,17 +1407,18 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       continue;
     const PlanarCurve& pa = views[i][a];
     const PlanarCurve& pb = views[j][b];
-    std::vector<Point2D> found;
+    std::vector<Point> found;
     if (pa.straight() && pb.straight()) {
-      found = straightMeetings(pa, pb);
+      found = straightMeetings<Point>(pa, pb);
     } else {
-      found = curveIntersectionPoints(ca, cb);
+      std::vector<Point2D> met = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
         if (ca.contains(p))
-          found.push_back(p);
+          met.push_back(p);
       for (const Point2D& p : {ca.startPoint(), ca.endPoint()})
         if (cb.contains(p))
-          found.push_back(p);
+          met.push_back(p);
+      found = pointsAs<Point>(std::move(met));
     }
     points[i][a].insert(points[i][a].end(), found.begin(), found.end());
     points[j][b].insert(points[j][b].end(), found.begin(), found.end());
@@ -1414,7 +1498,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
-      for (const Curve2D& piece : piecesAtMeetings(lists[i][a], points[i][a])) {
+      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a])) {
         const MaybeBox box = maybeBoxOf(piece);
         const auto corners = cornersOf(piece, box);
         // Only pieces off the plane need their Box2D.
