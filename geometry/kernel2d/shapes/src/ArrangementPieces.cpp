@@ -928,6 +928,18 @@ private:
 // an end of the other curve), equal neighbours merge, the ends stay.
 namespace {
 
+// Where a meeting point cuts the segment from a along the unit u: its position
+// as a fraction of the length; 0 where it lies too far beside or beyond the
+// segment, or within the tolerance of an end.
+double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, double length)
+{
+  const QRNReal2D w = p - a;
+  const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+  if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
+    return 0.0;
+  return along > tolerance && along < length - tolerance ? along / length : 0.0;
+}
+
 std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentEuclidean2D& segment,
                                              const std::vector<Point2D>& cuts)
 {
@@ -936,12 +948,9 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
   const double length = segment.length();
   std::vector<SplitPosition> items;
   for (const Point2D& p : cuts) {
-    const QRNReal2D w = p.coord() - a.coord();
-    const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
-    if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
-      continue;
-    if (along > tolerance && along < length - tolerance)
-      items.push_back({along / length, p});
+    const double t = cutPosition(p.coord(), a.coord(), u, length);
+    if (t > 0.0)
+      items.push_back({t, p});
   }
   if (items.empty())
     return {curve};
@@ -992,16 +1001,13 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   std::vector<Cut> items;
   std::vector<PointEuclidean2D> at;
   for (const Point& p : cuts) {
-    const QRNReal2D w = p.coord() - a.coord();
-    const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
-    if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
-      continue;
-    if (along > tolerance && along < length - tolerance) {
+    const double t = cutPosition(p.coord(), a.coord(), u, length);
+    if (t > 0.0) {
       // A point of another metric compares as its own kind does: the handles' path.
       if constexpr (std::is_same_v<Point, Point2D>)
         if (!ofThePlane(p))
           return segmentPiecesOfHandles(curve, segment, cuts);
-      items.push_back({along / length, static_cast<std::uint32_t>(at.size())});
+      items.push_back({t, static_cast<std::uint32_t>(at.size())});
       at.push_back(planePoint(p));
     }
   }
@@ -1071,16 +1077,10 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
 
 std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts)
 {
-  if (cuts.empty())
-    return {curve};
   const PlanarCurve view = planarCurveOf(curve);
-  if (view.segment)
+  if (view.segment && !cuts.empty())
     return segmentPieces(curve, *view.segment, cuts);
-  std::vector<Point2D> handles;
-  handles.reserve(cuts.size());
-  for (const PointEuclidean2D& p : cuts)
-    handles.emplace_back(p);
-  return piecesAtMeetings(curve, handles);
+  return piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
 }
 
 // Meeting points found as handles, in the arrangement's kind.
