@@ -508,8 +508,8 @@ private:
 // Earlier pieces by their start points, for lists whose curves are all plane
 // segments, polylines and arcs: a twin of such a piece has its ends on the
 // piece's ends, so its start lies within the tolerance of one of them. A grid
-// of about one start a cell, each cell a chain of links in one pool (a list a
-// cell cost a heap block for nearly every piece).
+// over the starts, each cell a chain of links in one pool (a list a cell cost a
+// heap block for nearly every piece).
 class EndIndex
 {
 public:
@@ -528,7 +528,8 @@ public:
       return;
     m_x0 = lo[0];
     m_y0 = lo[1];
-    m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected), 1u << 18);
+    // Four cells a start: starts crowd where many boundaries cross.
+    m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), 4 * std::max<std::size_t>(1, expected), 1u << 18);
     m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
     m_links.reserve(expected);
   }
