@@ -693,9 +693,16 @@ public:
   void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
   {
     const QRNReal2D l(lo.x - margin, lo.y - margin), h(hi.x + margin, hi.y + margin);
+    if (m_grid) {
+      // near's answer depends on the cells of the box alone: a curve in the
+      // cells of the one before keeps its shapes.
+      const Cells c = cellsOf(l, h);
+      if (m_curveKnown && c == m_curveCells)
+        return;
+      m_curveCells = c;
+    }
     m_curve = near(l, h);
-    if (m_grid)
-      m_curveCells = cellsOf(l, h);
+    m_curveKnown = true;
   }
 
   // f(k, near) in ascending order for the shapes of near(lo, hi) of a piece of
@@ -765,6 +772,7 @@ private:
   std::vector<Cells> m_cells;
   std::vector<char> m_placed;
   Cells m_curveCells = {0, 0, -1, -1};
+  bool m_curveKnown = false;
 };
 
 // The shapes on the piece's two sides where the prepared tests place it; the
