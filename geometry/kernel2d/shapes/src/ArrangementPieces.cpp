@@ -786,7 +786,8 @@ private:
 // holding both sides, for the intersection at the first shape holding neither
 // (or when some shape's box is away from the piece). Only a later twin settling
 // a shape on the piece can change that answer.
-bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, ShapeCandidates& candidates,
+bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& lo, const QRNReal2D& hi,
+                ShapeCandidates& candidates,
                 const std::vector<RegionLocator>& locators, int ownIndex, bool outer, SideQuestion question,
                 std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
                 std::vector<int>& right, std::vector<int>& undecided, int& witness)
@@ -794,7 +795,7 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
   const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
     if (s == kNotAsked) {
-      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
+      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece, view) : RegionLocator::Outside);
       if (keep && s != RegionLocator::Undecided) {
         carried[k] = s;
         kept.push_back(k);
@@ -893,13 +894,13 @@ public:
   std::vector<std::uint32_t>& kept() { return m_kept; }
 
   // The statuses for the next asked piece, and whether to keep what it finds.
-  std::vector<signed char>& forPiece(const Curve2D& piece, bool& keep)
+  // view: the piece's plane view.
+  std::vector<signed char>& forPiece(const Curve2D& piece, const PlanarCurve& view, bool& keep)
   {
     keep = m_carry;
     if (!m_carry)
       return m_status;
     // The pieces of a segment are segments: their ends without end points.
-    const PlanarCurve view = planarCurveOf(piece);
     const double end = along(planarEnd(piece, view));
     if (m_asked) {
       const double reach = 100.0 * tolerance;
@@ -1508,7 +1509,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
       for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a])) {
-        const MaybeBox box = maybeBoxOf(piece);
+        const PlanarCurve pieceView = planarCurveOf(piece);
+        const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
         // Only pieces off the plane need their Box2D.
         std::optional<Box2D> ownBox;
@@ -1523,9 +1525,6 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         // coordinates of their ends, which answer as their points would; the
         // others their end points.
         const bool endsTell = box.plane && (views[i][a].straight() || views[i][a].arc);
-        PlanarCurve pieceView;
-        if (endsTell)
-          pieceView = planarCurveOf(piece);
         const QRNReal2D s0 = endsTell ? planarStart(piece, pieceView) : QRNReal2D();
         const QRNReal2D s1 = endsTell ? planarEnd(piece, pieceView) : QRNReal2D();
         std::unique_ptr<std::pair<Point2D, Point2D>> points;
@@ -1592,8 +1591,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         undecided.emplace_back();
         settled.emplace_back();
         bool keep = false;
-        std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        whole.push_back(sideShapes(piece, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
+        std::vector<signed char>& statuses = carried.forPiece(piece, pieceView, keep);
+        whole.push_back(sideShapes(piece, pieceView, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
                                    question, statuses, keep, carried.kept(), record.leftShapes, record.rightShapes,
                                    undecided.back(), witness));
         outerOf.push_back(outer[i][a]);
@@ -1628,7 +1627,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       e.rightShapes.clear();
       undecided[k].clear();
       candidates.startCurve(pieceCorners[k].first, pieceCorners[k].second, 0.0);
-      sideShapes(e.piece, pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
+      sideShapes(e.piece, planarCurveOf(e.piece), pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
                  false, unused, e.leftShapes, e.rightShapes, undecided[k], witness);
       whole[k] = 1;
       for (; next != later.end() && std::get<0>(*next) == k; ++next)
