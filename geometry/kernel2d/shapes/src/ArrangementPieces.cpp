@@ -530,6 +530,8 @@ public:
     m_y0 = lo[1];
     // Four cells a start: starts crowd where many boundaries cross.
     m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), 4 * std::max<std::size_t>(1, expected), 1u << 18);
+    m_inverseWidth = 1.0 / m_shape.cw;
+    m_inverseHeight = 1.0 / m_shape.ch;
     m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
     m_links.reserve(expected);
   }
@@ -567,14 +569,25 @@ private:
     std::uint32_t id;
     std::uint32_t next;
   };
-  int column(double x) const { return gridCell(x, m_x0, m_shape.cw, m_shape.nx); }
-  int row(double y) const { return gridCell(y, m_y0, m_shape.ch, m_shape.ny); }
+  // Scaled by the cells' inverse sides and cut down, not divided and floored:
+  // filling and searching share the one monotone mapping, so a start within
+  // the tolerance of a point lies in the cells of the point's reach.
+  static int cellAlong(double v, double origin, double inverse, int n)
+  {
+    const double c = (v - origin) * inverse;
+    if (!(c > 0.0))
+      return 0;
+    return c >= n - 1 ? n - 1 : static_cast<int>(c);
+  }
+  int column(double x) const { return cellAlong(x, m_x0, m_inverseWidth, m_shape.nx); }
+  int row(double y) const { return cellAlong(y, m_y0, m_inverseHeight, m_shape.ny); }
   std::size_t cellOf(int x, int y) const
   {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_shape.nx) + static_cast<std::size_t>(x);
   }
 
   double m_x0 = 0.0, m_y0 = 0.0;
+  double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
   GridShape m_shape;
   std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
   std::vector<Link> m_links;
