@@ -990,14 +990,6 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
 }
 
 // Meeting points as handles or as plane points.
-bool ofThePlane(const Point2D& p)
-{
-  return p.isEuclidean();
-}
-bool ofThePlane(const PointEuclidean2D&)
-{
-  return true;
-}
 const PointEuclidean2D& planePoint(const Point2D& p)
 {
   return p.toEuclidean();
@@ -1028,7 +1020,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     if (t > 0.0) {
       // A point of another metric compares as its own kind does: the handles' path.
       if constexpr (std::is_same_v<Point, Point2D>)
-        if (!ofThePlane(p))
+        if (!p.isEuclidean())
           return segmentPiecesOfHandles(curve, segment, cuts);
       items.push_back({t, static_cast<std::uint32_t>(at.size())});
       at.push_back(planePoint(p));
