@@ -803,7 +803,7 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
                 ShapeCandidates& candidates,
                 const std::vector<RegionLocator>& locators, int ownIndex, bool outer, SideQuestion question,
                 std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
-                std::vector<int>& right, std::vector<int>& undecided, int& witness)
+                std::vector<int>& right, std::vector<int>& undecided, int& witness, int hint)
 {
   const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
@@ -816,18 +816,30 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
     }
     return s;
   };
-  // The shape that stopped the last walk stops this one too, most often: it is
-  // asked first (any shape that stops the walk gives the same answer).
-  if (question != SideQuestion::Sets && witness >= 0 && witness != ownIndex) {
-    const std::uint32_t w = static_cast<std::uint32_t>(witness);
-    const bool near = candidates.isNear(w, lo, hi);
-    if (question == SideQuestion::Intersection && !near)
+  // Whether shape w alone leaves the piece out.
+  const auto stops = [&](int w) {
+    if (w < 0 || w == ownIndex)
       return false;
-    if (near) {
-      const signed char s = statusOf(w);
-      if (s == (question == SideQuestion::Union ? RegionLocator::Inside : RegionLocator::Outside))
-        return false;
+    const bool near = candidates.isNear(static_cast<std::uint32_t>(w), lo, hi);
+    if (question == SideQuestion::Intersection && !near)
+      return true;
+    return near && statusOf(static_cast<std::uint32_t>(w)) ==
+                     (question == SideQuestion::Union ? RegionLocator::Inside : RegionLocator::Outside);
+  };
+  // The shape that stopped the last walk stops this one too, most often: it is
+  // asked first (any shape that stops the walk gives the same answer). For the
+  // intersection, where the curve met that shape since (its status is asked
+  // afresh and has likely turned, the curve entering it), the shape met at the
+  // piece's end, which the curve has yet to enter, goes first.
+  if (question != SideQuestion::Sets) {
+    const bool turned = question == SideQuestion::Intersection && witness >= 0 &&
+                        carried[static_cast<std::size_t>(witness)] == kNotAsked;
+    if (turned && hint != witness && stops(hint)) {
+      witness = hint;
+      return false;
     }
+    if (stops(witness))
+      return false;
   }
   // Shapes of the list other than the own one that the walk met near the piece:
   // every shape away from it lies outside, so that fewer than all of them
@@ -880,7 +892,8 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
 class CarriedSides
 {
 public:
-  explicit CarriedSides(std::size_t shapeCount) : m_status(shapeCount, kNotAsked) {}
+  // hints: whether to find the shape met at each piece's end (endHint).
+  CarriedSides(std::size_t shapeCount, bool hints) : m_status(shapeCount, kNotAsked), m_hints(hints) {}
 
   // A new curve, with its meeting points and the shape each came from.
   template <class Point>
@@ -905,16 +918,24 @@ public:
 
   // The shapes whose statuses a piece kept (sideShapes adds them).
   std::vector<std::uint32_t>& kept() { return m_kept; }
+  // A shape met at the end of the last piece given to forPiece, or -1.
+  int endHint() const { return m_hint; }
 
   // The statuses for the next asked piece, and whether to keep what it finds.
   // view: the piece's plane view.
   std::vector<signed char>& forPiece(const Curve2D& piece, const PlanarCurve& view, bool& keep)
   {
     keep = m_carry;
+    m_hint = -1;
     if (!m_carry)
       return m_status;
     // The pieces of a segment are segments: their ends without end points.
     const double end = along(planarEnd(piece, view));
+    if (m_hints) {
+      const auto at = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(end - 100.0 * tolerance, INT_MIN));
+      if (at != m_met.end() && at->first <= end + 100.0 * tolerance)
+        m_hint = at->second;
+    }
     if (m_asked) {
       const double reach = 100.0 * tolerance;
       auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
@@ -940,6 +961,8 @@ private:
   double m_lastStart = 0.0;
   bool m_carry = false;
   bool m_asked = false;
+  bool m_hints = false;
+  int m_hint = -1;
 };
 
 }  // namespace
@@ -1441,7 +1464,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
   }
   const double quasi = 10.0 * tolerance;
-  CarriedSides carried(shapes.size());
+  CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
@@ -1599,7 +1622,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         std::vector<signed char>& statuses = carried.forPiece(piece, pieceView, keep);
         whole.push_back(sideShapes(piece, pieceView, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
                                    question, statuses, keep, carried.kept(), record.leftShapes, record.rightShapes,
-                                   undecided.back(), witness));
+                                   undecided.back(), witness, carried.endHint()));
         outerOf.push_back(outer[i][a]);
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
@@ -1633,7 +1656,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       undecided[k].clear();
       candidates.startCurve(pieceCorners[k].first, pieceCorners[k].second, 0.0);
       sideShapes(e.piece, planarCurveOf(e.piece), pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
-                 false, unused, e.leftShapes, e.rightShapes, undecided[k], witness);
+                 false, unused, e.leftShapes, e.rightShapes, undecided[k], witness, -1);
       whole[k] = 1;
       for (; next != later.end() && std::get<0>(*next) == k; ++next)
         settle(k, std::get<1>(*next), std::get<2>(*next));
