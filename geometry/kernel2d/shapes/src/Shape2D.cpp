@@ -82,6 +82,19 @@ bool segmentsMeetOnlyAtJoint(const SegmentEuclidean2D& first, const SegmentEucli
   return 64.0 * eps * scale * (1.0 + lu * lv / cross) < 0.5 * tolerance;
 }
 
+// Widens [lo, hi] to hold (x, y).
+void extendBounds(QRNReal2D& lo, QRNReal2D& hi, double x, double y)
+{
+  if (x < lo.x)
+    lo.x = x;
+  if (x > hi.x)
+    hi.x = x;
+  if (y < lo.y)
+    lo.y = y;
+  if (y > hi.y)
+    hi.y = y;
+}
+
 }  // namespace
 
 namespace details {
@@ -224,21 +237,11 @@ public:
       return Box2D(BoxEuclidean2D(m_lo, m_hi));
     const double big = std::numeric_limits<double>::max();
     QRNReal2D lo(big, big), hi(-big, -big);
-    const auto extend = [&](double x, double y) {
-      if (x < lo.x)
-        lo.x = x;
-      if (x > hi.x)
-        hi.x = x;
-      if (y < lo.y)
-        lo.y = y;
-      if (y > hi.y)
-        hi.y = y;
-    };
     const std::size_t n = m_planar ? size() : 0;
     for (std::size_t i = 0; i < n; ++i) {
       const details::PlaneBox b = planeBox(i);
-      extend(b.x0, b.y0);
-      extend(b.x1, b.y1);
+      extendBounds(lo, hi, b.x0, b.y0);
+      extendBounds(lo, hi, b.x1, b.y1);
     }
     if (n == 0)
       return Box2D(BoxEuclidean2D());
@@ -297,8 +300,8 @@ private:
       // extends it, corner by corner in the same order.
       const details::PlaneBox& b = m_boxes.back();
       m_finite = m_finite && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
-      extendBox(b.x0, b.y0);
-      extendBox(b.x1, b.y1);
+      extendBounds(m_lo, m_hi, b.x0, b.y0);
+      extendBounds(m_lo, m_hi, b.x1, b.y1);
     }
     if (m_planar) {
       if (m_straight)
@@ -316,18 +319,6 @@ private:
       m_starts.push_back(c.startPoint());
       m_ends.push_back(c.endPoint());
     }
-  }
-
-  void extendBox(double x, double y)
-  {
-    if (x < m_lo.x)
-      m_lo.x = x;
-    if (x > m_hi.x)
-      m_hi.x = x;
-    if (y < m_lo.y)
-      m_lo.y = y;
-    if (y > m_hi.y)
-      m_hi.y = y;
   }
 
   std::vector<Curve2D>* m_curves;
