@@ -491,7 +491,8 @@ std::shared_ptr<Swath> SceneTomography::createSwath()
 {
     Locker locker(_lock);
     restartSwathCount();
-    return createSwathLocked();
+    ProjectData* data = _project ? _project->data() : nullptr;
+    return createSwathLocked(data ? data->getTomography() : nullptr);
 }
 
 void SceneTomography::restartSwathCount()
@@ -500,15 +501,14 @@ void SceneTomography::restartSwathCount()
         swathCounter = 0;
 }
 
-std::shared_ptr<Swath> SceneTomography::createSwathLocked()
+std::shared_ptr<Swath> SceneTomography::createSwathLocked(AppSteward::Tomography* slice)
 {
     auto swath = std::make_shared<Swath>();
     CScanGL* scan = scanRenderer();
     if (!scan)
         return swath;
-    ProjectData* data = _project ? _project->data() : nullptr;
-    if (scan->isEmpty() && data && data->getTomography())
-        scan->update(data->getTomography()->data());
+    if (scan->isEmpty() && slice)
+        scan->update(slice->data());
     const int n = swathCounter++;
     if (scan->data()) {
         swath->create(static_cast<unsigned int>(n), scan, TrackManager::trackBaseColor());
@@ -564,17 +564,25 @@ void SceneTomography::onEndAcquisition()
             // The track joins the manager only at the end: count from 0 at
             // most once, so its swaths do not share a plane either.
             restartSwathCount();
-            keep(createSwathLocked());
+            ProjectData* data = _project->data();
+            keep(createSwathLocked(data ? data->getTomography() : nullptr));
+            // The other arrays' slices are built apart: the engine's slice
+            // of the array shown stays built for the ticks that follow.
+            CScanGL* scan = scanRenderer();
             if (const auto configuration = _project->getRadarConfiguration()) {
                 for (const auto& entry : configuration->arrays()) {
                     if (static_cast<int>(entry.first) == first)
                         continue;
-                    setArrayLocked(static_cast<int>(entry.first));
-                    keep(createSwathLocked());
+                    const std::unique_ptr<AppSteward::Tomography> slice =
+                        data ? data->tomographyOfArray(static_cast<int>(entry.first), dataType()) : nullptr;
+                    if (scan)
+                        scan->setArray(entry.first);
+                    keep(createSwathLocked(slice.get()));
                 }
             }
+            if (scan)
+                scan->setArray(static_cast<unsigned int>(first));
             _project->trackManager()->addTrack(track);
-            setArrayLocked(first);
         }
     }
     Scene::onEndAcquisition();

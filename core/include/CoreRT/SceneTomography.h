@@ -48,6 +48,7 @@
 
 namespace AppSteward {
 class AlarmMap;
+class Tomography;
 class Trajectory;
 }  // namespace AppSteward
 
@@ -88,7 +89,9 @@ public:
     void setColorMap(const ColorMap& colorMap) override;
     void setDataType(DataManager::DataType type) override;
     // Turns the live slice of every antenna array into the swaths of a new
-    // track (the project's current one; none for id 0).
+    // track (the project's current one; none for id 0). The array shown
+    // takes the engine's slice as it is; each other array's is built whole
+    // apart from it, so the engine's slice stays built for the next tick.
     void onEndAcquisition() override;
     void drawData() override;
     void drawTargets() override;
@@ -150,7 +153,8 @@ private:
     void setArrayLocked(int array);
     // The swath count starts again at 0 when the track manager is empty.
     void restartSwathCount();
-    std::shared_ptr<Swath> createSwathLocked();
+    // Of `slice` when the renderer is empty (nothing when it is null).
+    std::shared_ptr<Swath> createSwathLocked(AppSteward::Tomography* slice);
     void resetRange();
     void zoomAboutPivot(double factor);
     DataManager::DataType dataType() const;
