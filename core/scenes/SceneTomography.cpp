@@ -573,8 +573,9 @@ void SceneTomography::onEndAcquisition()
                 for (const auto& entry : configuration->arrays()) {
                     if (static_cast<int>(entry.first) == first)
                         continue;
-                    const std::unique_ptr<AppSteward::Tomography> slice =
-                        data ? data->tomographyOfArray(static_cast<int>(entry.first), dataType()) : nullptr;
+                    std::unique_ptr<AppSteward::Tomography> slice = takeEndSlice(static_cast<int>(entry.first));
+                    if (!slice && data)
+                        slice = data->tomographyOfArray(static_cast<int>(entry.first), dataType());
                     if (scan)
                         scan->setArray(entry.first);
                     keep(createSwathLocked(slice.get()));
@@ -584,8 +585,52 @@ void SceneTomography::onEndAcquisition()
                 scan->setArray(static_cast<unsigned int>(first));
             _project->trackManager()->addTrack(track);
         }
+        _endSlices.clear();
     }
     Scene::onEndAcquisition();
+}
+
+void SceneTomography::prepareEndOfAcquisition()
+{
+    ProjectData* data = nullptr;
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
+    int shown = -1;
+    DataManager::DataType type = DataManager::ProcessedData;
+    {
+        Locker locker(_lock);
+        _endSlices.clear();
+        if (!_project || _project->currentTrackID() <= 0 || !_project->data())
+            return;
+        data = _project->data();
+        configuration = _project->getRadarConfiguration();
+        shown = _array;
+        type = dataType();
+    }
+    if (!configuration)
+        return;
+    // Built without the scene lock: the paints go on meanwhile.
+    std::map<int, std::unique_ptr<AppSteward::Tomography>> slices;
+    for (const auto& entry : configuration->arrays())
+        if (static_cast<int>(entry.first) != shown)
+            slices[static_cast<int>(entry.first)] = data->tomographyOfArray(static_cast<int>(entry.first), type);
+    Locker locker(_lock);
+    _endSlices = std::move(slices);
+    _endSlicesShown = shown;
+}
+
+std::unique_ptr<AppSteward::Tomography> SceneTomography::takeEndSlice(int array)
+{
+    const auto it = _endSlices.find(array);
+    if (it == _endSlices.end() || !it->second || _endSlicesShown != _array)
+        return nullptr;
+    std::unique_ptr<AppSteward::Tomography> slice = std::move(it->second);
+    _endSlices.erase(it);
+    const ProjectData* data = _project ? _project->data() : nullptr;
+    // The band is kept in single precision, as the engine takes it.
+    if (!data || slice->dataType() != dataType() || slice->minDepth() != static_cast<float>(data->minDepth()) ||
+        slice->maxDepth() != static_cast<float>(data->maxDepth()))
+        return nullptr;
+    return slice;
 }
 
 }  // namespace CoreRT
