@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -428,6 +429,17 @@ long long bytesReadByThisThread()
     return -1;
 }
 
+// The bytes of the files under `folder`.
+std::uintmax_t bytesInFolder(const std::string& folder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec))
+            bytes += entry.file_size(ec);
+    return bytes;
+}
+
 }  // namespace
 
 // With a sample cache far smaller than the swath every slice built whole
@@ -463,7 +475,14 @@ TEST_F(Tomography, TheEndOfAPassReadsOnlyTheOtherArraysAndKeepsTheShownSlice)
         // the stop.
         survey.project->data()->setDepthRange(1.0, 1.0);
         scene.onBeginAcquisition();
-        survey.sweep(0, 3000, [](int channel, int k) { return 0.01 * channel + (k % 300 >= 150 ? 0.3 : 0.0); });
+        // The cache lets a chunk go only once the file holds it, and looks
+        // only when a chunk comes: each batch waits for the writer.
+        for (int from = 0; from < 3000; from += 250) {
+            survey.sweep(from, from + 250,
+                         [](int channel, int k) { return 0.01 * channel + (k % 300 >= 150 ? 0.3 : 0.0); });
+            const std::uintmax_t samples = std::uintmax_t(from + 250) * 4 * kSamples * 2;
+            ProjectTest::waitFor([&] { return bytesInFolder(survey.folder.path()) >= samples; });
+        }
         scene.updateData(false);
         // As the acquisition window stops: the radar first, then a last tick.
         survey.project->stopRadarAcquisition();
