@@ -71,10 +71,15 @@ const char acquisitionStateKey[] = "UserInterface/AcquisitionWindow/state";
 bool acquisitionWarningAllowed = true;
 bool acquisitionStopMessageAllowed = true;
 
-// Stops the radar off the GUI thread while the window waits in its dialog.
+// Stops the radar off the GUI thread while the window waits in its dialog,
+// then builds there what the plan view's end of the pass needs of the
+// arrays it does not show.
 class ClosingThread : public QThread {
 public:
-    ClosingThread(CoreRT::ProjectAcquisition* project, QObject* parent) : QThread(parent), _project(project) {}
+    ClosingThread(CoreRT::ProjectAcquisition* project, CoreRT::SceneTomography* plan, QObject* parent)
+        : QThread(parent), _project(project), _plan(plan)
+    {
+    }
     ~ClosingThread() override { wait(); }
 
 protected:
@@ -83,6 +88,8 @@ protected:
         try {
             if (_project)
                 _project->stopRadarAcquisition();
+            if (_plan)
+                _plan->prepareEndOfAcquisition();
         } catch (const std::exception& e) {
             std::cerr << "Stopping the acquisition failed: " << e.what() << std::endl;
         } catch (...) {
@@ -92,6 +99,7 @@ protected:
 
 private:
     CoreRT::ProjectAcquisition* _project;
+    CoreRT::SceneTomography* _plan;
 };
 
 long long acquisitionNowSeconds() { return QDateTime::currentDateTimeUtc().toSecsSinceEpoch(); }
@@ -881,7 +889,7 @@ void AcquisitionWindow::stopAcquisition()
     if (wasRunning) {
         WaitDialog dialog(this);
         dialog.setMessage(tr("Saving..."));
-        ClosingThread thread(_project, nullptr);
+        ClosingThread thread(_project, planScene(), nullptr);
         connect(&thread, &QThread::finished, &dialog, &QDialog::close, Qt::QueuedConnection);
         thread.start(QThread::InheritPriority);
         // Showing a splash window outside the application's own loop (a

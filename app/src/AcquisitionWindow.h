@@ -51,6 +51,7 @@ class Target;
 class GPSStatusButtonWidget;
 class ProgressButtonWidget;
 class ProjectAcquisition;
+class SceneTomography;
 class StatusButtonWidget;
 }
 
@@ -85,6 +86,8 @@ public:
     void setMapSelection(bool on);
 
     // Swaths (after a stop; the erase and starting-point tools).
+    // The plan view's scene (the first tomography view; null without one).
+    CoreRT::SceneTomography* planScene() const;
     void showRecordedSwaths();
     void deleteLastSwath();
     void editStartingPoint();

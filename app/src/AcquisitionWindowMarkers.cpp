@@ -181,12 +181,17 @@ void AcquisitionWindow::on_toolButtonMarkerSpray_clicked()
 
 // Swaths
 
+CoreRT::SceneTomography* AcquisitionWindow::planScene() const
+{
+    for (const auto& entry : _viewControls)
+        if (entry.second->scene->getType() == CoreRT::Scene::Tomography)
+            return static_cast<CoreRT::SceneTomography*>(entry.second->scene);
+    return nullptr;
+}
+
 void AcquisitionWindow::showRecordedSwaths()
 {
-    CoreRT::SceneTomography* map = nullptr;
-    for (const auto& entry : _viewControls)
-        if (!map && entry.second->scene->getType() == CoreRT::Scene::Tomography)
-            map = static_cast<CoreRT::SceneTomography*>(entry.second->scene);
+    CoreRT::SceneTomography* map = planScene();
     CoreRT::TrackManager* tracks = _project ? _project->trackManager() : nullptr;
     if (map && tracks) {
         tracks->mergeTracks(false);

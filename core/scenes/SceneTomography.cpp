@@ -491,7 +491,8 @@ std::shared_ptr<Swath> SceneTomography::createSwath()
 {
     Locker locker(_lock);
     restartSwathCount();
-    return createSwathLocked();
+    ProjectData* data = _project ? _project->data() : nullptr;
+    return createSwathLocked(data ? data->getTomography() : nullptr);
 }
 
 void SceneTomography::restartSwathCount()
@@ -500,15 +501,14 @@ void SceneTomography::restartSwathCount()
         swathCounter = 0;
 }
 
-std::shared_ptr<Swath> SceneTomography::createSwathLocked()
+std::shared_ptr<Swath> SceneTomography::createSwathLocked(AppSteward::Tomography* slice)
 {
     auto swath = std::make_shared<Swath>();
     CScanGL* scan = scanRenderer();
     if (!scan)
         return swath;
-    ProjectData* data = _project ? _project->data() : nullptr;
-    if (scan->isEmpty() && data && data->getTomography())
-        scan->update(data->getTomography()->data());
+    if (scan->isEmpty() && slice)
+        scan->update(slice->data());
     const int n = swathCounter++;
     if (scan->data()) {
         swath->create(static_cast<unsigned int>(n), scan, TrackManager::trackBaseColor());
@@ -564,20 +564,73 @@ void SceneTomography::onEndAcquisition()
             // The track joins the manager only at the end: count from 0 at
             // most once, so its swaths do not share a plane either.
             restartSwathCount();
-            keep(createSwathLocked());
+            ProjectData* data = _project->data();
+            keep(createSwathLocked(data ? data->getTomography() : nullptr));
+            // The other arrays' slices are built apart: the engine's slice
+            // of the array shown stays built for the ticks that follow.
+            CScanGL* scan = scanRenderer();
             if (const auto configuration = _project->getRadarConfiguration()) {
                 for (const auto& entry : configuration->arrays()) {
                     if (static_cast<int>(entry.first) == first)
                         continue;
-                    setArrayLocked(static_cast<int>(entry.first));
-                    keep(createSwathLocked());
+                    std::unique_ptr<AppSteward::Tomography> slice = takeEndSlice(static_cast<int>(entry.first));
+                    if (!slice && data)
+                        slice = data->tomographyOfArray(static_cast<int>(entry.first), dataType());
+                    if (scan)
+                        scan->setArray(entry.first);
+                    keep(createSwathLocked(slice.get()));
                 }
             }
+            if (scan)
+                scan->setArray(static_cast<unsigned int>(first));
             _project->trackManager()->addTrack(track);
-            setArrayLocked(first);
         }
+        _endSlices.clear();
     }
     Scene::onEndAcquisition();
+}
+
+void SceneTomography::prepareEndOfAcquisition()
+{
+    ProjectData* data = nullptr;
+    std::shared_ptr<RadarSetup::RadarConfiguration> configuration;
+    int shown = -1;
+    DataManager::DataType type = DataManager::ProcessedData;
+    {
+        Locker locker(_lock);
+        _endSlices.clear();
+        if (!_project || _project->currentTrackID() <= 0 || !_project->data())
+            return;
+        data = _project->data();
+        configuration = _project->getRadarConfiguration();
+        shown = _array;
+        type = dataType();
+    }
+    if (!configuration)
+        return;
+    // Built without the scene lock: the paints go on meanwhile.
+    std::map<int, std::unique_ptr<AppSteward::Tomography>> slices;
+    for (const auto& entry : configuration->arrays())
+        if (static_cast<int>(entry.first) != shown)
+            slices[static_cast<int>(entry.first)] = data->tomographyOfArray(static_cast<int>(entry.first), type);
+    Locker locker(_lock);
+    _endSlices = std::move(slices);
+    _endSlicesShown = shown;
+}
+
+std::unique_ptr<AppSteward::Tomography> SceneTomography::takeEndSlice(int array)
+{
+    const auto it = _endSlices.find(array);
+    if (it == _endSlices.end() || !it->second || _endSlicesShown != _array)
+        return nullptr;
+    std::unique_ptr<AppSteward::Tomography> slice = std::move(it->second);
+    _endSlices.erase(it);
+    const ProjectData* data = _project ? _project->data() : nullptr;
+    // The band is kept in single precision, as the engine takes it.
+    if (!data || slice->dataType() != dataType() || slice->minDepth() != static_cast<float>(data->minDepth()) ||
+        slice->maxDepth() != static_cast<float>(data->maxDepth()))
+        return nullptr;
+    return slice;
 }
 
 }  // namespace CoreRT

@@ -22,6 +22,7 @@
 
 #include <DataManager/DataType.h>
 
+#include <memory>
 #include <vector>
 
 namespace AppSteward {
@@ -66,6 +67,9 @@ public:
     bool loadTomographyData(int array, DataManager::DataType type, bool full);
     bool updateTomographyData(int array, DataManager::DataType type, bool full);
     bool resetTomographyData(int array, DataManager::DataType type);
+    // The array's slice in an object of its own, built whole; the engine's
+    // slice (getTomography) stays as it is. Null without an engine.
+    std::unique_ptr<AppSteward::Tomography> tomographyOfArray(int array, DataManager::DataType type) const;
     // At the minimum position, in single precision.
     bool loadTransversalData(int array, DataManager::DataType type);
     bool updateTransversalData(int array, DataManager::DataType type);

@@ -43,11 +43,13 @@
 
 #include <glm/vec3.hpp>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace AppSteward {
 class AlarmMap;
+class Tomography;
 class Trajectory;
 }  // namespace AppSteward
 
@@ -88,8 +90,16 @@ public:
     void setColorMap(const ColorMap& colorMap) override;
     void setDataType(DataManager::DataType type) override;
     // Turns the live slice of every antenna array into the swaths of a new
-    // track (the project's current one; none for id 0).
+    // track (the project's current one; none for id 0). The array shown
+    // takes the engine's slice as it is; each other array's is built whole
+    // apart from it (or taken from prepareEndOfAcquisition), so the engine's
+    // slice stays built for the next tick.
     void onEndAcquisition() override;
+    // From any thread once the radar has stopped (the acquisition window's
+    // closing thread): builds the slices of the arrays not shown, without
+    // the scene lock, for the next onEndAcquisition to take. A slice whose
+    // array shown, type or depth band changed since is built again there.
+    void prepareEndOfAcquisition();
     void drawData() override;
     void drawTargets() override;
     // Review: the trajectory and the slice of the recorded swath from the
@@ -150,7 +160,10 @@ private:
     void setArrayLocked(int array);
     // The swath count starts again at 0 when the track manager is empty.
     void restartSwathCount();
-    std::shared_ptr<Swath> createSwathLocked();
+    // Of `slice` when the renderer is empty (nothing when it is null).
+    std::shared_ptr<Swath> createSwathLocked(AppSteward::Tomography* slice);
+    // The prepared slice of the array if it still fits what is shown.
+    std::unique_ptr<AppSteward::Tomography> takeEndSlice(int array);
     void resetRange();
     void zoomAboutPivot(double factor);
     DataManager::DataType dataType() const;
@@ -175,6 +188,10 @@ private:
     double _rangeEnd = 0.0;
     glm::dvec3 _radarPosition{0.0};
     glm::dvec3 _trajectoryPosition{0.0};
+    // The other arrays' slices made by prepareEndOfAcquisition, with the
+    // array shown then.
+    std::map<int, std::unique_ptr<AppSteward::Tomography>> _endSlices;
+    int _endSlicesShown = -1;
 };
 
 }  // namespace CoreRT

@@ -68,6 +68,14 @@ bool ProjectData::resetTomographyData(int array, DataManager::DataType type)
                                                               static_cast<float>(_maxDepth));
 }
 
+std::unique_ptr<AppSteward::Tomography> ProjectData::tomographyOfArray(int array, DataManager::DataType type) const
+{
+    if (!_engine)
+        return nullptr;
+    return _engine->processing_tomographyOfArray(array, type, static_cast<float>(_minDepth),
+                                                 static_cast<float>(_maxDepth));
+}
+
 bool ProjectData::loadTransversalData(int array, DataManager::DataType type)
 {
     return _engine && _engine->processing_loadTransversalData(array, type, static_cast<float>(_minPosition));

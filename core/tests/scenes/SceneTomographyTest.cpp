@@ -25,6 +25,7 @@
 #include <CoreRT/UtmProjection.h>
 
 #include <AppSteward/AlarmMap.h>
+#include <AppSteward/ApplicationInterface.h>
 #include <AppSteward/RadarDriver.h>
 #include <AppSteward/Tomography.h>
 #include <AppSteward/Trajectory.h>
@@ -47,6 +48,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
@@ -409,6 +412,135 @@ TEST_F(Tomography, ALivePassIsShownAndItsEndMakesATrackWithASwathPerArray)
     EXPECT_PRED3(TestSupport::near, atWorld(scene, image, dvec3(across, 1.2, 0)), (Rgba{191, 191, 191, 255}), 3);
     scene.removeSwath(1);
     EXPECT_EQ(scene.getObjectManager()->objectCount(), 0u);
+}
+
+namespace {
+
+// The bytes this thread has read so far (the kernel's count, sockets and
+// files alike).
+long long bytesReadByThisThread()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// The bytes of the files under `folder`.
+std::uintmax_t bytesInFolder(const std::string& folder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec))
+            bytes += entry.file_size(ec);
+    return bytes;
+}
+
+}  // namespace
+
+// With a sample cache far smaller than the swath every slice built whole
+// reads the swath file. The end builds only the other array's slice, on the
+// closing thread when that prepared it and the band stayed; the shown
+// array's slice stays as it was built; the other array's swath is the one a
+// slice switched to that array makes.
+TEST_F(Tomography, TheEndOfAPassReadsOnlyTheOtherArraysAndKeepsTheShownSlice)
+{
+    struct Case {
+        const char* name;
+        bool prepared;        // by another thread, once the radar stopped
+        double laterDepth;    // then the band moves to this depth (< 0: stays)
+        bool readsAtTheEnd;   // the end reads the other array's samples
+    };
+    const Case cases[] = {
+        {"built at the end", false, -1.0, true},
+        {"prepared by the closing thread", true, -1.0, false},
+        {"prepared, then the band moved", true, 1.2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveSurvey survey;
+        survey.project->engine()->setSampleCacheSize(64 << 10);
+        QtFwk::GLGraphicsView view;
+        SceneTomography scene(&view);
+        scene.setProject(survey.project.get());
+        show(view, scene);
+        ASSERT_TRUE(survey.start()) << survey.project->getAcquisitionError();
+        scene.setArray(1);
+        scene.setDataType(DataManager::RawData);
+        // One depth: no value depends on the background, which settles at
+        // the stop.
+        survey.project->data()->setDepthRange(1.0, 1.0);
+        scene.onBeginAcquisition();
+        // The cache lets a chunk go only once the file holds it, and looks
+        // only when a chunk comes: each batch waits for the writer.
+        for (int from = 0; from < 3000; from += 250) {
+            survey.sweep(from, from + 250,
+                         [](int channel, int k) { return 0.01 * channel + (k % 300 >= 150 ? 0.3 : 0.0); });
+            const std::uintmax_t samples = std::uintmax_t(from + 250) * 4 * kSamples * 2;
+            ProjectTest::waitFor([&] { return bytesInFolder(survey.folder.path()) >= samples; });
+        }
+        scene.updateData(false);
+        // As the acquisition window stops: the radar first, then a last tick.
+        survey.project->stopRadarAcquisition();
+        if (c.prepared)
+            std::thread([&] { scene.prepareEndOfAcquisition(); }).join();
+        scene.updateData(false);
+        if (c.laterDepth >= 0.0)
+            survey.project->data()->setDepthRange(c.laterDepth, c.laterDepth);
+
+        const AppSteward::Tomography* live = survey.project->data()->getTomography();
+        ASSERT_EQ(live->arrayID(), 1);
+        ASSERT_EQ(live->data()->secondSize(), 3000);
+        const AppSteward::Tomography::Grid shown = *live->data();
+        const int kept = live->keptColumns();
+        EXPECT_EQ(kept, 3000) << "the last tick had nothing new";
+
+        const long long before = bytesReadByThisThread();
+        ASSERT_GE(before, 0);
+        scene.onEndAcquisition();
+        const long long atTheEnd = bytesReadByThisThread() - before;
+        EXPECT_EQ(live->arrayID(), 1);
+        EXPECT_EQ(live->keptColumns(), kept) << "the shown array's slice was built again";
+        ASSERT_EQ(live->data()->secondSize(), 3000);
+        for (int j = 0; j < 3000; j += 7)
+            for (int i = 0; i < 2; ++i)
+                ASSERT_EQ(live->data()->cell(i, j).value, shown.cell(i, j).value) << i << " " << j;
+        const std::shared_ptr<Track> track = survey.project->trackManager()->track(1);
+        ASSERT_NE(track, nullptr);
+        ASSERT_NE(track->swath(2), nullptr);
+        EXPECT_EQ(scene.scanRenderer()->array(), 1u);
+        EXPECT_TRUE(scene.scanRenderer()->isEmpty());
+
+        // One array's slice built whole, the way the view switches to it.
+        const long long switchFrom = bytesReadByThisThread();
+        scene.setArray(2);
+        const long long oneArray = bytesReadByThisThread() - switchFrom;
+        EXPECT_GT(oneArray, 100000) << "the cache held the swath: the reads say nothing";
+        if (c.readsAtTheEnd) {
+            EXPECT_GT(atTheEnd, oneArray / 2);
+            EXPECT_LT(atTheEnd, oneArray + oneArray / 4) << "more than one array read at the end";
+        } else {
+            EXPECT_LT(atTheEnd, oneArray / 10) << "the end built a prepared slice again";
+        }
+        const std::shared_ptr<Swath> reference = scene.createSwath();
+        ASSERT_FALSE(reference->isEmpty());
+        EXPECT_EQ(track->swath(2)->arrayId(), 2);
+        EXPECT_EQ(track->swath(2)->values(), reference->values());
+        // Each swath lies on a plane of its own: only the plan positions
+        // match.
+        const std::vector<dvec3> made = track->swath(2)->borders();
+        const std::vector<dvec3> remade = reference->borders();
+        ASSERT_EQ(made.size(), remade.size());
+        ASSERT_FALSE(made.empty());
+        for (std::size_t b = 0; b < made.size(); ++b) {
+            EXPECT_EQ(made[b].x, remade[b].x) << b;
+            EXPECT_EQ(made[b].y, remade[b].y) << b;
+        }
+    }
 }
 
 TEST_F(Tomography, NorthUpRefitsUntilTheUserMovesTheViewThenFollowsTheRadar)

@@ -124,6 +124,12 @@ bool ApplicationInterface::processing_resetTomographyData(int arrayId, DataType 
     return _engine->resetTomography(arrayId, type, minDepth, maxDepth);
 }
 
+std::unique_ptr<Tomography> ApplicationInterface::processing_tomographyOfArray(int arrayId, DataType type,
+                                                                              float minDepth, float maxDepth)
+{
+    return _engine->tomographyOfArray(arrayId, type, minDepth, maxDepth);
+}
+
 bool ApplicationInterface::processing_loadTransversalData(int arrayId, DataType type, float position)
 {
     return _engine->transversal(arrayId, type, position, false);

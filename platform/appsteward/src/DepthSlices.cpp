@@ -34,8 +34,20 @@ void DepthSlices::forgetSwath()
 bool DepthSlices::tomography(int arrayId, int type, float minDepth, float maxDepth)
 {
     BuildLock build(_library.productsMutex());
+    return buildTomography(*_tomography, arrayId, type, minDepth, maxDepth);
+}
+
+std::unique_ptr<Tomography> DepthSlices::tomographyOfArray(int arrayId, int type, float minDepth, float maxDepth)
+{
+    std::unique_ptr<Tomography> slice(new Tomography);  // never built: built whole
+    BuildLock build(_library.productsMutex());
+    buildTomography(*slice, arrayId, type, minDepth, maxDepth);
+    return slice;
+}
+
+bool DepthSlices::buildTomography(Tomography& t, int arrayId, int type, float minDepth, float maxDepth)
+{
     const SwathView v = _library.view();
-    Tomography& t = *_tomography;
     std::vector<int> ids = v.arrayChannels(arrayId);
     std::vector<const ChannelRecord*> records;
     for (int id : ids) {

@@ -43,6 +43,9 @@ public:
     bool tomography(int arrayId, int type, float minDepth, float maxDepth);
     // Built whole.
     bool resetTomography(int arrayId, int type, float minDepth, float maxDepth);
+    // The array's slice built whole into one of its own (empty when the
+    // array has no sweeps); the slice above is left as it is.
+    std::unique_ptr<Tomography> tomographyOfArray(int arrayId, int type, float minDepth, float maxDepth);
 
     // The section at `position` (newest: at the newest sweep every channel
     // of the array has, and only when sweeps came since).
@@ -59,6 +62,9 @@ public:
     void forgetSwath();
 
 private:
+    // Under the products lock.
+    bool buildTomography(Tomography& t, int arrayId, int type, float minDepth, float maxDepth);
+
     SwathLibrary& _library;
     std::unique_ptr<Tomography> _tomography;
     std::unique_ptr<Transversal> _transversal;

@@ -88,6 +88,10 @@ public:
     {
         return _slices.resetTomography(arrayId, type, minDepth, maxDepth);
     }
+    std::unique_ptr<Tomography> tomographyOfArray(int arrayId, int type, float minDepth, float maxDepth)
+    {
+        return _slices.tomographyOfArray(arrayId, type, minDepth, maxDepth);
+    }
     bool transversal(int arrayId, int type, float position, bool newest)
     {
         return _slices.transversal(arrayId, type, position, newest);

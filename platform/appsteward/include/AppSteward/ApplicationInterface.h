@@ -93,6 +93,10 @@ public:
     bool processing_loadTomographyData(int arrayId, DataType type, float minDepth, float maxDepth, bool full, bool);
     bool processing_updateTomographyData(int arrayId, DataType type, float minDepth, float maxDepth, bool full, bool);
     bool processing_resetTomographyData(int arrayId, DataType type, float minDepth, float maxDepth);
+    // The array's slice built whole into an object of its own (empty when
+    // the array has no sweeps); getTomography's slice is left as it is.
+    std::unique_ptr<Tomography> processing_tomographyOfArray(int arrayId, DataType type, float minDepth,
+                                                             float maxDepth);
 
     bool processing_loadTransversalData(int arrayId, DataType type, float position);
     bool processing_updateTransversalData(int arrayId, DataType type);
