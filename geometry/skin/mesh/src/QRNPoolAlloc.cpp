@@ -21,9 +21,11 @@ const char* QRNBadAllocation::what() const noexcept
 
 void* allocateLinkRecord()
 {
-  void* block = runtimePools().linkRecords.malloc();
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  void* block = pools.linkRecords.malloc();
   if (!block)
     throw QRNBadAllocation();
+  ++pools.linkRecordsOut;
   // A free block starts with the address of the next one: the next
   // allocation finds it in the cache however scattered the free blocks are.
   __builtin_prefetch(*static_cast<void* const*>(block));
@@ -35,6 +37,7 @@ void freeLinkRecord(void* block)
   if (!block)
     return;
   SkinForgeRuntime::Pools& pools = runtimePools();
+  --pools.linkRecordsOut;
   if (pools.heldBack)
     pools.heldBack->push_back(reinterpret_cast<std::uintptr_t>(block));
   else
@@ -56,6 +59,13 @@ LinkRecordBatch::~LinkRecordBatch()
     return;
   SkinForgeRuntime::Pools& pools = runtimePools();
   pools.heldBack = nullptr;
+  if (pools.linkRecordsOut == 0 && 2 * held->size() >= pools.linkRecords.blocks()) {
+    // Nothing in use (the last skin gone) and most of the pool freed here:
+    // chaining every block in address order is cheaper than the sort.
+    pools.linkRecords.chainAllInOrder();
+    delete held;
+    return;
+  }
   RadixSort::sortKeys(*held);
   // The lowest address freed last, at the head of the free blocks.
   for (auto it = held->rbegin(); it != held->rend(); ++it)

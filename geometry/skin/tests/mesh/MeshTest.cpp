@@ -635,3 +635,47 @@ TEST(RadixSortTest, SortsAsStdSort)
     EXPECT_EQ(keys, expected) << expected.size();
   }
 }
+
+// Link records freed in a batch come back side by side: the next ones taken
+// are in address order and distinct, whether every record of the pool went
+// back (the whole pool chained afresh) or one stays in use outside the batch
+// (the freed ones sorted), which is never handed out again; an inner batch
+// joins the outer one.
+TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
+{
+  struct Case
+  {
+    bool keepOne;
+    bool nested;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    std::mt19937 random(157);
+    void* const kept = c.keepOne ? allocateLinkRecord() : nullptr;
+    std::vector<void*> records(20000);
+    for (void*& r : records)
+      r = allocateLinkRecord();
+    std::shuffle(records.begin(), records.end(), random);
+    {
+      const LinkRecordBatch outer;
+      if (c.nested) {
+        const LinkRecordBatch inner;
+        for (std::size_t i = 0; i < records.size() / 2; ++i)
+          freeLinkRecord(records[i]);
+      }
+      for (std::size_t i = c.nested ? records.size() / 2 : 0; i < records.size(); ++i)
+        freeLinkRecord(records[i]);
+    }
+    std::vector<void*> taken(records.size() + 1000);
+    for (void*& r : taken)
+      r = allocateLinkRecord();
+    for (std::size_t i = 1; i < records.size(); ++i)
+      EXPECT_LT(std::uintptr_t(taken[i - 1]), std::uintptr_t(taken[i])) << c.keepOne << c.nested << " at " << i;
+    std::vector<void*> sorted = taken;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.keepOne << c.nested;
+    EXPECT_FALSE(std::binary_search(sorted.begin(), sorted.end(), kept)) << c.nested;
+    for (void* r : taken)
+      freeLinkRecord(r);
+    freeLinkRecord(kept);
+  }
+}
