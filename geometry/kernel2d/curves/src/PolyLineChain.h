@@ -114,9 +114,10 @@ void appendNewChainPoints(std::vector<P>& out, std::vector<P> fresh)
 }
 
 // The vertex lists of a chain (vertices, cumulative lengths) cut at (position,
-// point) pairs, in order, each whose first point keep takes handed to visit until
-// it answers true (the others are passed over unmade); positions at or beyond the
-// ends are ignored. False when nothing cuts the chain.
+// point) pairs, in order: each whose first point keep takes is handed to visit
+// (which may take it) until visit answers true, the others are passed over
+// unmade. Positions at or beyond the ends are ignored; false when nothing cuts
+// the chain.
 template <class P, class Keep, class Visit>
 bool visitChainPieces(const std::vector<P>& vertices, const std::vector<double>& lengths,
                       std::vector<std::pair<double, P>> pairs, const Keep& keep, const Visit& visit)
@@ -161,8 +162,8 @@ std::vector<Poly> splitChainAtPositions(const Poly& whole, const std::vector<P>&
   std::vector<Poly> out;
   const bool cut = visitChainPieces(
     vertices, lengths, std::move(pairs), [](const P&) { return true; },
-    [&out](const std::vector<P>& piece) {
-      out.emplace_back(piece);
+    [&out](std::vector<P>& piece) {
+      out.emplace_back(std::move(piece));
       return false;
     });
   if (!cut)
@@ -470,10 +471,10 @@ struct ChainAlgorithms
     // A piece's ends are its first and last vertex.
     const bool cut = visitChainPieces(
       c.m_vertices, c.m_lengths, splitPositions(c, {p0, p1}), [&p0](const P& first) { return first.equals(p0); },
-      [&](const std::vector<P>& piece) {
+      [&](std::vector<P>& piece) {
         if (!piece.back().equals(p1))
           return false;
-        part.emplace(piece);
+        part.emplace(std::move(piece));
         return true;
       });
     if (!cut && c.startPoint().equals(p0) && c.endPoint().equals(p1))
