@@ -625,7 +625,7 @@ void AcquisitionWindow::onChannelChange(ViewControlWidget* control)
 
 void AcquisitionWindow::prepareScenes()
 {
-    CoreRT::GraphicResources::init((QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/")).toStdString());
+    _graphicResources.take((QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/")).toStdString());
     for (const auto& entry : _viewControls) {
         CoreRT::Scene* scene = entry.second->scene;
         scene->setProject(_project);

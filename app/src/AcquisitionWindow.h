@@ -24,6 +24,8 @@
 //
 // GUI thread only, except ClosingThread::run.
 
+#include <CoreRT/GraphicResources.h>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -185,6 +187,8 @@ private:
     static bool qrnFlagActive();
 
     std::unique_ptr<Ui::AcquisitionWindow> _form;
+    // The views' fonts, held while the window lives.
+    CoreRT::GraphicResources::User _graphicResources;
     CoreRT::ProjectAcquisition* _project = nullptr;
     CoreRT::StatusButtonWidget* _radarButton = nullptr;
     CoreRT::GPSStatusButtonWidget* _positioningButton = nullptr;

@@ -109,7 +109,7 @@ AssistedProjectWindow::AssistedProjectWindow(CoreRT::ProjectAcquisition* project
     createMapView();
     createToolBar();
 
-    CoreRT::GraphicResources::init(
+    _graphicResources.take(
         (QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/")).toStdString());
     scene->postInitialization();
     scene->setRadarVisible(false);

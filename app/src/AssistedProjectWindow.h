@@ -9,6 +9,8 @@
 // off) and grid mode (checked; the grid is rebuilt on every change of the
 // four boxes or the flip). The project is not owned and must outlive the
 // dialog; its assisted trajectory holds the line and the grid.
+#include <CoreRT/GraphicResources.h>
+
 #include <QDialog>
 #include <QTimer>
 
@@ -123,5 +125,7 @@ private:
     QTimer* refitTimer = nullptr;
     QToolBar* toolBar = nullptr;
     std::unique_ptr<Ui::AssistedProjectWindow> _form;
+    // The view's fonts, held while the window lives.
+    CoreRT::GraphicResources::User _graphicResources;
     std::shared_ptr<VObject> referenceLine;
 };

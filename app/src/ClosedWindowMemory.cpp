@@ -1,5 +1,6 @@
 #include "ClosedWindowMemory.h"
 
+#include <CoreRT/GraphicResources.h>
 #include <Framework/QtFwk/GLGraphicsView.h>
 #include <GeoFrame/InitGeoFrame.h>
 
@@ -45,6 +46,9 @@ void releaseClosedWindowMemory()
     // With the last view gone, the views' shared context and the driver's
     // state for it go too; the next view makes a fresh one.
     QtFwk::GLGraphicsView::releaseSharedGLWidget();
+    // The fonts' atlases, once no window draws with them (the context went
+    // first, and their textures with it).
+    CoreRT::GraphicResources::releaseUnused();
     // PROJ's database serves the projects' systems; with none left its
     // connection goes, and opens again as it did for the first project.
     if (!aSurveyWindowIsOpen())

@@ -394,7 +394,7 @@ void ReviewWindow::createLayersPanel()
 
 bool ReviewWindow::init()
 {
-    CoreRT::GraphicResources::init((QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/")).toStdString());
+    _graphicResources.take((QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/")).toStdString());
     prepareScenes();
     if (_project)
         _project->trackManager()->setCurrentArray(1);

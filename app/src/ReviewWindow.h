@@ -25,6 +25,8 @@
 // `modified` is set by rebuildSwath, a created or edited target, a
 // confirmed marker removal, a layer added or removed and a deleted swath.
 
+#include <CoreRT/GraphicResources.h>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -173,6 +175,8 @@ private:
     bool saveProject(QString& error) const;
 
     std::unique_ptr<Ui::ReviewWindow> _form;
+    // The views' fonts, held while the window lives.
+    CoreRT::GraphicResources::User _graphicResources;
     CoreRT::ProjectReview* _project = nullptr;
     std::map<unsigned int, ViewEntry> _views;
     std::map<unsigned int, ToggleButtonWidget*> _toggles;

@@ -14,6 +14,7 @@
 #include <CoreRT/Application.h>
 #include <CoreRT/BatteryButtonWidget.h>
 #include <CoreRT/GPSStatusButtonWidget.h>
+#include <CoreRT/GraphicResources.h>
 #include <CoreRT/ProgressButtonWidget.h>
 #include <CoreRT/ProjectAcquisition.h>
 #include <CoreRT/ProjectData.h>
@@ -85,6 +86,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
 
     ASSERT_TRUE(programRadar(project, 20000)) << project->errorMessage();
 
+    const int fontUsers = CoreRT::GraphicResources::initialized;
     QWidget previous;
     previous.show();
     auto* window = new Scandor::AcquisitionWindow(nullptr, Qt::WindowFlags());
@@ -93,6 +95,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     window->setProperty("PrevWin", QVariant::fromValue(static_cast<void*>(&previous)));
     window->setProject(project);
     EXPECT_TRUE(window->init());
+    EXPECT_EQ(CoreRT::GraphicResources::initialized, fontUsers + 1) << "the window's share of the views' fonts";
     window->resize(1200, 900);
     window->show();
     previous.hide();
@@ -207,6 +210,7 @@ TEST(AcquisitionWindow, LiveSurveyAgainstTheSimulatedUnit)
     window->close();
     spin(200);
     EXPECT_FALSE(alive) << "deleted once closed";
+    EXPECT_EQ(CoreRT::GraphicResources::initialized, fontUsers) << "given back with the window";
     EXPECT_TRUE(previous.isVisible());
     EXPECT_EQ(boxes.take().size(), 1);
 }

@@ -26,6 +26,7 @@
 #include <CoreRT/BScanGL.h>
 #include <CoreRT/CartographyManager.h>
 #include <CoreRT/CoordinateConverter.h>
+#include <CoreRT/GraphicResources.h>
 #include <CoreRT/LayerStore.h>
 #include <CoreRT/Marker.h>
 #include <CoreRT/MarkerManager.h>
@@ -508,13 +509,16 @@ TEST_F(Review, ClosingWritesTheFileOnlyAfterAChange)
     const QByteArray original = reviewFileBytes(svy());
     ASSERT_FALSE(original.isEmpty());
     {
+        const int fontUsers = CoreRT::GraphicResources::initialized;
         ScriptedReviewWindow* review = open();
         ASSERT_NE(review, nullptr);
+        EXPECT_EQ(CoreRT::GraphicResources::initialized, fontUsers + 1) << "the window's share of the views' fonts";
         previous.hide();
         review->close();
         EXPECT_TRUE(previous.isVisible()) << "the window kept in PrevWin comes back";
         EXPECT_EQ(CoreRT::TargetManager::project(), nullptr);
         EXPECT_TRUE(deletedLater(window)) << "deleted later";
+        EXPECT_EQ(CoreRT::GraphicResources::initialized, fontUsers) << "given back with the window";
         EXPECT_EQ(reviewFileBytes(svy()), original);
         // The geometry and the dock and tool-bar layout are kept.
         QSettings settings;

@@ -57,8 +57,7 @@ void InsVertThroughTheVertexGrid(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     mesh.clearNoXLink();
-    for (QRNUSSCell& cell : skin.getCellGrid().cells)
-      cell.clearMeshVerts();
+    skin.getCellGrid().clearMeshVerts();
     state.ResumeTiming();
     for (const QRNReal3D& q : p)
       benchmark::DoNotOptimize(mesh.insVert(q, true, true));

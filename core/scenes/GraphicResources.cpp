@@ -37,4 +37,28 @@ bool GraphicResources::destroy()
     return initialized <= 0;
 }
 
+bool GraphicResources::releaseUnused()
+{
+    if (initialized > 0 || (!fonts.isLoaded() && !blackfonts.isLoaded()))
+        return false;
+    fonts = OpenGL::FontTexture();
+    blackfonts = OpenGL::FontTexture();
+    return true;
+}
+
+GraphicResources::User::~User()
+{
+    if (_taken)
+        destroy();
+}
+
+bool GraphicResources::User::take(const std::string& folder)
+{
+    if (!_taken) {
+        _taken = true;
+        _loaded = init(folder);
+    }
+    return _loaded;
+}
+
 }  // namespace CoreRT

@@ -12,7 +12,10 @@
 //
 // init() counts its callers: only the first of a run (or the first after
 // destroy() brought the count to zero) loads; the others return true at
-// once. destroy() only counts down; nothing is released. A missing
+// once. destroy() only counts down. releaseUnused(), called once no window
+// is left, frees the fonts' glyph atlases when the count is at zero; the
+// scenes point at the two font objects, so while any user lives they stay
+// loaded. A window holds its share as a User. A missing
 // "arial_small.fnt" makes that first init() return false (the count still
 // rises, so later calls do not retry); a missing "sans.fnt" is not reported.
 //
@@ -40,6 +43,27 @@ public:
     static bool init(const std::string& folder);
     // True when the count of users dropped to zero (or below).
     static bool destroy();
+    // With no user left, the fonts become unloaded objects without a name
+    // again (as at start) and their atlases go; the next init() loads them
+    // anew. True when they went; nothing happens while the count is above 0.
+    static bool releaseUnused();
+
+    // One window's share: its first take() is an init(), and the share goes
+    // back with a destroy() when the User goes (after the window's views).
+    class CORE_EXPORT User {
+    public:
+        User() = default;
+        ~User();
+        User(const User&) = delete;
+        User& operator=(const User&) = delete;
+
+        // init(folder) the first time; later calls give that first answer.
+        bool take(const std::string& folder);
+
+    private:
+        bool _taken = false;
+        bool _loaded = false;
+    };
 
     // Made when the library loads and never destroyed: a font object may
     // only go while Qt still runs, and the library outlives Qt at exit.

@@ -10,10 +10,32 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
 
 using CoreRT::GraphicResources;
 
 namespace {
+
+// Bytes the allocator hands out now, mapped blocks included.
+std::size_t allocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Width x height of a font file's atlas (two uint32 from byte 24).
+std::size_t atlasBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    uint32_t size[2] = {0, 0};
+    in.seekg(24);
+    in.read(reinterpret_cast<char*>(size), sizeof size);
+    return in ? std::size_t(size[0]) * size[1] : 0;
+}
 
 class GraphicResourcesTest : public ::testing::Test {
 protected:
@@ -48,6 +70,49 @@ TEST_F(GraphicResourcesTest, FirstInitLoadsTheFontsAndLaterOnesOnlyCount)
     EXPECT_FALSE(GraphicResources::fonts.isLoaded());
     EXPECT_TRUE(GraphicResources::init(GPR_FONT_DIR));  // counted, not retried
     EXPECT_FALSE(GraphicResources::fonts.isLoaded());
+}
+
+// Each window holds one share; the atlases go only once the last share went
+// and the release is asked for, and the next user loads them again.
+TEST_F(GraphicResourcesTest, TheFontsGoWithTheLastUserAndComeBackWithTheNext)
+{
+    const std::string folder = GPR_FONT_DIR;
+    const std::size_t atlases = atlasBytes(folder + "arial_small.fnt") + atlasBytes(folder + "sans.fnt");
+    ASSERT_GT(atlases, 0u);
+
+    auto first = std::make_unique<GraphicResources::User>();
+    auto second = std::make_unique<GraphicResources::User>();
+    ASSERT_TRUE(first->take(folder));
+    EXPECT_TRUE(first->take("/nonexistent/"));  // one share, the first answer
+    EXPECT_TRUE(second->take(folder));
+    EXPECT_EQ(GraphicResources::initialized, 2);
+
+    first.reset();
+    EXPECT_EQ(GraphicResources::initialized, 1);
+    EXPECT_FALSE(GraphicResources::releaseUnused());
+    EXPECT_TRUE(GraphicResources::fonts.isLoaded());
+    EXPECT_TRUE(GraphicResources::blackfonts.isLoaded());
+
+    second.reset();
+    EXPECT_EQ(GraphicResources::initialized, 0);
+    EXPECT_TRUE(GraphicResources::fonts.isLoaded());  // until asked
+    const std::size_t loaded = allocatedBytes();
+    EXPECT_TRUE(GraphicResources::releaseUnused());
+    EXPECT_GE(loaded - allocatedBytes(), atlases);
+    EXPECT_FALSE(GraphicResources::fonts.isLoaded());
+    EXPECT_FALSE(GraphicResources::blackfonts.isLoaded());
+    EXPECT_EQ(GraphicResources::fonts.name(), "");
+    EXPECT_FALSE(GraphicResources::releaseUnused());  // nothing left
+
+    GraphicResources::User next;
+    EXPECT_TRUE(next.take(folder));
+    EXPECT_TRUE(GraphicResources::fonts.isLoaded());
+    EXPECT_EQ(GraphicResources::blackfonts.name(), "Black fonts");
+    EXPECT_TRUE(GraphicResources::blackfonts.isLoaded());
+
+    // A user that never took its share gives none back.
+    { GraphicResources::User idle; }
+    EXPECT_EQ(GraphicResources::initialized, 1);
 }
 
 TEST_F(GraphicResourcesTest, AFolderWithoutSeparatorGetsOne)

@@ -25,16 +25,23 @@ bool readExactly(std::FILE* file, void* into, std::size_t count)
     return count == 0 || fread_unlocked(into, 1, count, file) == count;
 }
 
-// Reads `bytes` value bytes into the record's cells, zero-padding the last cell.
-bool readCells(std::FILE* file, Record& record, std::size_t bytes)
+// Reads `bytes` value bytes into the record's cells, zero-padding the last
+// cell, and the frame's closing length after them into `tail`: one read for
+// both where the frame is read at once.
+bool readCells(std::FILE* file, Record& record, std::size_t bytes, unsigned char* tail)
 {
     const std::size_t cells = (bytes + 3) / 4;
     const std::size_t reach = std::max(record.values.capacity() * 4, kDirectBytes);
     if (bytes <= reach) {
-        record.values.resize(cells);
+        record.values.resize(cells + 1);
+        char* at = record.bytes();
+        if (!readExactly(file, at, bytes + 4))
+            return false;
+        std::memcpy(tail, at + bytes, 4);
         if (bytes % 4)
-            record.values[cells - 1] = 0;
-        return readExactly(file, record.values.data(), bytes);
+            std::memset(at + bytes, 0, cells * 4 - bytes);
+        record.values.resize(cells);
+        return true;
     }
     std::size_t have = 0;
     while (have < bytes) {
@@ -46,20 +53,19 @@ bool readCells(std::FILE* file, Record& record, std::size_t bytes)
             return false;
         have = next;
     }
-    return true;
+    return readExactly(file, tail, 4);
 }
 
 bool readFrameBody(SRF_File& f)
 {
+    unsigned char head[8];
+    const std::size_t got = fread_unlocked(head, 1, sizeof head, f.file);
     // No byte before a frame is the file's end, not a damaged frame.
-    const int first = std::fgetc(f.file);
-    if (first == EOF) {
-        f.cleanEnd = !std::ferror(f.file);
+    if (got == 0) {
+        f.cleanEnd = !ferror_unlocked(f.file);
         return false;
     }
-    std::ungetc(first, f.file);
-    unsigned char head[8];
-    if (!readExactly(f.file, head, sizeof head))
+    if (got != sizeof head)
         return false;
     Record& record = f.record;
     record.letter = head[4];
@@ -68,10 +74,8 @@ bool readFrameBody(SRF_File& f)
     const std::int32_t length = littleEndian32(head);
     if (length < 4)
         return false;
-    if (!readCells(f.file, record, static_cast<std::size_t>(length) - 4))
-        return false;
     unsigned char tail[4];
-    return readExactly(f.file, tail, sizeof tail) && littleEndian32(tail) == length;
+    return readCells(f.file, record, static_cast<std::size_t>(length) - 4, tail) && littleEndian32(tail) == length;
 }
 
 }  // namespace

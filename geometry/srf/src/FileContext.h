@@ -165,7 +165,15 @@ bool takeRecord(SRF_File& file, char letter, std::size_t count);
 // True when the record has one of `letters` (an empty record has none).
 inline bool isLetter(const Record& r, const char* letters)
 {
-    return r.letter != 0 && std::strchr(letters, r.letter) != nullptr;
+    // Asked several times for every polygon read: a loop over a few
+    // letters, not a library call.
+    const char letter = static_cast<char>(r.letter);
+    if (letter == 0)
+        return false;
+    for (const char* c = letters; *c; ++c)
+        if (*c == letter)
+            return true;
+    return false;
 }
 
 // A part setter: an empty record becomes `letter` with `count` zero cells, a

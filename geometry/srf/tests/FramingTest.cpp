@@ -81,6 +81,36 @@ TEST_F(Framing, ReadingRepairsValidatesAndStopsAtADamagedFrame)
     }
 }
 
+TEST_F(Framing, OnlyAFileEndingBetweenFramesEndsCleanly)
+{
+    const std::string tolerance = frame('G', reals({0.5f}));
+    const struct {
+        const char* name;
+        std::string bytes;
+        int frames;  // read before the end
+        int failed;  // SRF_ReadFailed then
+    } cases[] = {
+        {"empty file", "", 0, 0},
+        {"two whole frames", tolerance + tolerance, 2, 0},
+        {"one byte after a frame", tolerance + "G", 1, 1},
+        {"seven bytes after a frame", tolerance + tolerance.substr(0, 7), 1, 1},
+        {"a frame's values cut", tolerance.substr(0, 10), 0, 1},
+        {"a frame's closing length cut", tolerance.substr(0, tolerance.size() - 1), 0, 1},
+        {"a frame of no values", frame(0, {}), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SRF_File* file = openBytes(c.bytes);
+        ASSERT_NE(file, nullptr);
+        Closer closer{file};
+        int frames = 0;
+        while (SRF_GetRecord(file))
+            ++frames;
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(SRF_ReadFailed(file), c.failed);
+    }
+}
+
 TEST_F(Framing, RepairsKeepTheLeadingValues)
 {
     std::vector<std::uint32_t> values;

@@ -17,16 +17,6 @@ double PointEuclidean2D::coord(int i) const
   throw QRN::EXCEPTION::InvalidGeometry();
 }
 
-bool PointEuclidean2D::equals(const PointEuclidean2D& other) const
-{
-  const double t = tolerance;
-  const double dx = m_coord.x - other.m_coord.x;
-  const double dy = m_coord.y - other.m_coord.y;
-  if (std::fabs(dx) > t || std::fabs(dy) > t)
-    return false;
-  return dx * dx + dy * dy < t * t;
-}
-
 PointEuclidean2D PointEuclidean2D::rotate(const PointEuclidean2D& centre, double angle) const
 {
   if (equals(centre))

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <typeinfo>
 
 namespace QRN {
@@ -51,7 +52,8 @@ std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
 
 // Where two straight sides meet: their crossing (the handles' own path: t
 // answers s's question), and each one's ends lying on the other.
-void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point2D>& points)
+template <class Point>
+void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points)
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
@@ -90,9 +92,10 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
 // every vertex of one lying on the other and the ends; a shared stretch is
 // then cut at every vertex either curve has on it. The sides meet in the
 // order of c's sides, then of d's.
-std::vector<Point2D> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, const std::vector<SegmentEuclidean2D>& sd)
+template <class Point = Point2D>
+std::vector<Point> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, const std::vector<SegmentEuclidean2D>& sd)
 {
-  std::vector<Point2D> points;
+  std::vector<Point> points;
   if (sc.size() * sd.size() <= 64) {
     for (const SegmentEuclidean2D& s : sc)
       for (const SegmentEuclidean2D& t : sd)
@@ -117,6 +120,19 @@ std::vector<Point2D> straightMeetings(const std::vector<SegmentEuclidean2D>& sc,
   return points;
 }
 
+// The same of two straight curves; two segments meet without lists of sides.
+// The points as handles, or as plane points (the same coordinates).
+template <class Point = Point2D>
+std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd)
+{
+  if (!pc.segment || !pd.segment)
+    return straightMeetings<Point>(sidesOf(pc), sidesOf(pd));
+  std::vector<Point> points;
+  if (pc.segment->getBoundingBox().overlaps(pd.segment->getBoundingBox(), -1.0))
+    sideMeetings(*pc.segment, *pd.segment, points);
+  return points;
+}
+
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
@@ -126,7 +142,7 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
   std::vector<Point2D> points;
   const PlanarCurve pc = planarCurveOf(c), pd = planarCurveOf(d);
   if (pc.straight() && pd.straight())
-    return straightMeetings(sidesOf(pc), sidesOf(pd));
+    return straightMeetings(pc, pd);
   try {
     points = intersectNoEx(c, d);
   } catch (const QRN::EXCEPTION::Superposition&) {
@@ -288,6 +304,30 @@ public:
   std::vector<std::tuple<int, int, int, int>> laterPairs() const
   {
     std::vector<std::tuple<int, int, int, int>> pairs;
+    // Sorted as one number a pair where the four fit in 64 bits (the same order:
+    // every pair is another number), else as tuples.
+    std::size_t longest = 1;
+    for (const std::vector<Curve2D>* list : m_lists)
+      longest = std::max(longest, list->size());
+    const double span = static_cast<double>(m_lists.size()) * static_cast<double>(longest);
+    if (span * span < 1.8e19) {
+      const std::uint64_t n = m_lists.size(), m = longest;
+      std::vector<std::uint64_t> keys;
+      forEachPair([&](int l0, int i0, int l1, int i1) {
+        keys.push_back(((static_cast<std::uint64_t>(l0) * n + static_cast<std::uint64_t>(l1)) * m +
+                        static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
+      });
+      std::sort(keys.begin(), keys.end());
+      pairs.reserve(keys.size());
+      for (std::uint64_t k : keys) {
+        const int i1 = static_cast<int>(k % m);
+        k /= m;
+        const int i0 = static_cast<int>(k % m);
+        k /= m;
+        pairs.emplace_back(static_cast<int>(k / n), static_cast<int>(k % n), i0, i1);
+      }
+      return pairs;
+    }
     forEachPair([&](int l0, int i0, int l1, int i1) { pairs.emplace_back(l0, l1, i0, i1); });
     std::sort(pairs.begin(), pairs.end());
     return pairs;
@@ -318,24 +358,30 @@ private:
 
   void init()
   {
-    for (const std::vector<Curve2D>* list : m_lists)
-      for (const Curve2D& c : *list)
-        m_planar = m_planar && c.isEuclidean();
     std::uint32_t flat = 0;
     for (const std::vector<Curve2D>* list : m_lists) {
       m_first.push_back(flat);
       flat += static_cast<std::uint32_t>(list->size());
     }
     m_first.push_back(flat);
-    if (!m_planar)
-      return;
+    // One look at each curve's object: its view is of the plane exactly where
+    // the curve is; the boxes are dropped at the first that is not.
     m_boxes.reserve(flat);
     m_groups.reserve(flat);
-    for (std::size_t l = 0; l < m_lists.size(); ++l)
+    for (std::size_t l = 0; l < m_lists.size() && m_planar; ++l)
       for (const Curve2D& c : *m_lists[l]) {
-        m_boxes.push_back(planeBoxOf(c));
+        const PlanarCurve view = planarCurveOf(c);
+        if (!view.planar) {
+          m_planar = false;
+          break;
+        }
+        m_boxes.push_back(planeBoxOf(c, view));
         m_groups.push_back(static_cast<std::uint32_t>(l));
       }
+    if (!m_planar) {
+      std::vector<PlaneBox>().swap(m_boxes);
+      std::vector<std::uint32_t>().swap(m_groups);
+    }
   }
 
   std::pair<int, int> locate(std::uint32_t flat) const
@@ -467,7 +513,9 @@ private:
 
 // Earlier pieces by their start points, for lists whose curves are all plane
 // segments, polylines and arcs: a twin of such a piece has its ends on the
-// piece's ends, so its start lies within the tolerance of one of them.
+// piece's ends, so its start lies within the tolerance of one of them. A grid
+// over the starts, each cell a chain of links in one pool (a list a cell cost a
+// heap block for nearly every piece).
 class EndIndex
 {
 public:
@@ -482,30 +530,73 @@ public:
         hi[0] = std::max(hi[0], b.x1);
         hi[1] = std::max(hi[1], b.y1);
       }
-    if (lo[0] <= hi[0])
-      m_grid = std::make_unique<BoxGrid>(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), std::max<std::size_t>(1, expected));
+    if (!(lo[0] <= hi[0]))
+      return;
+    m_x0 = lo[0];
+    m_y0 = lo[1];
+    // Four cells a start: starts crowd where many boundaries cross.
+    m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), 4 * std::max<std::size_t>(1, expected), 1u << 18);
+    m_inverseWidth = 1.0 / m_shape.cw;
+    m_inverseHeight = 1.0 / m_shape.ch;
+    m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+    m_links.reserve(expected);
   }
 
   void add(std::uint32_t index, const QRNReal2D& start)
   {
-    if (m_grid)
-      m_grid->add(index, start, start);
+    if (m_heads.empty())
+      return;
+    std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
+    m_links.push_back({index, head});
+    head = static_cast<std::uint32_t>(m_links.size() - 1);
   }
 
   // The pieces whose start may lie within the tolerance of a or b, some twice.
   const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b)
   {
     m_found.clear();
-    if (!m_grid)
+    if (m_heads.empty())
       return m_found;
     const double t = 2.0 * tolerance;
-    m_grid->collect(QRNReal2D(a.x - t, a.y - t), QRNReal2D(a.x + t, a.y + t), m_found);
-    m_grid->collect(QRNReal2D(b.x - t, b.y - t), QRNReal2D(b.x + t, b.y + t), m_found);
+    for (const QRNReal2D& p : {a, b}) {
+      const int x0 = column(p.x - t), x1 = column(p.x + t), y0 = row(p.y - t), y1 = row(p.y + t);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next)
+            m_found.push_back(m_links[l].id);
+    }
     return m_found;
   }
 
 private:
-  std::unique_ptr<BoxGrid> m_grid;
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  struct Link
+  {
+    std::uint32_t id;
+    std::uint32_t next;
+  };
+  // Scaled by the cells' inverse sides and cut down, not divided and floored:
+  // filling and searching share the one monotone mapping, so a start within
+  // the tolerance of a point lies in the cells of the point's reach.
+  static int cellAlong(double v, double origin, double inverse, int n)
+  {
+    const double c = (v - origin) * inverse;
+    if (!(c > 0.0))
+      return 0;
+    return c >= n - 1 ? n - 1 : static_cast<int>(c);
+  }
+  int column(double x) const { return cellAlong(x, m_x0, m_inverseWidth, m_shape.nx); }
+  int row(double y) const { return cellAlong(y, m_y0, m_inverseHeight, m_shape.ny); }
+  std::size_t cellOf(int x, int y) const
+  {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_shape.nx) + static_cast<std::size_t>(x);
+  }
+
+  double m_x0 = 0.0, m_y0 = 0.0;
+  double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
+  GridShape m_shape;
+  std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
+  std::vector<Link> m_links;
   std::vector<std::uint32_t> m_found;
 };
 
@@ -621,9 +712,16 @@ public:
   void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
   {
     const QRNReal2D l(lo.x - margin, lo.y - margin), h(hi.x + margin, hi.y + margin);
+    if (m_grid) {
+      // near's answer depends on the cells of the box alone: a curve in the
+      // cells of the one before keeps its shapes.
+      const Cells c = cellsOf(l, h);
+      if (m_curveKnown && c == m_curveCells)
+        return;
+      m_curveCells = c;
+    }
     m_curve = near(l, h);
-    if (m_grid)
-      m_curveCells = cellsOf(l, h);
+    m_curveKnown = true;
   }
 
   // f(k, near) in ascending order for the shapes of near(lo, hi) of a piece of
@@ -631,8 +729,12 @@ public:
   // they share no cell with the piece's box), while f returns true; false when
   // f stopped the walk. The curve's shapes stand for the grid's own answer,
   // without its collection and sort, unless the piece leaves the curve's cells.
+  // With `from`, the curve's shapes are walked from the first above it, round to
+  // the start: a walk that stops at any shape that leaves the piece out gives
+  // the same answer in any order, and the shapes past the last one that did are
+  // the likelier to do so again.
   template <class F>
-  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f)
+  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f, int from = -1)
   {
     const Cells c = m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
     const Cells& w = m_curveCells;
@@ -642,7 +744,13 @@ public:
           return false;
       return true;
     }
-    for (const std::uint32_t k : m_curve) {
+    const std::size_t n = m_curve.size();
+    const std::size_t first =
+      from < 0 ? 0
+               : static_cast<std::size_t>(std::upper_bound(m_curve.begin(), m_curve.end(), static_cast<std::uint32_t>(from)) -
+                                          m_curve.begin());
+    for (std::size_t step = 0; step < n; ++step) {
+      const std::uint32_t k = m_curve[first + step < n ? first + step : first + step - n];
       const Cells& s = m_cells[k];
       // Shapes off the plane have no cells and always come.
       const bool near = !m_placed[k] || (s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3]);
@@ -683,6 +791,7 @@ private:
   std::vector<Cells> m_cells;
   std::vector<char> m_placed;
   Cells m_curveCells = {0, 0, -1, -1};
+  bool m_curveKnown = false;
 };
 
 // The shapes on the piece's two sides where the prepared tests place it; the
@@ -696,15 +805,16 @@ private:
 // holding both sides, for the intersection at the first shape holding neither
 // (or when some shape's box is away from the piece). Only a later twin settling
 // a shape on the piece can change that answer.
-bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, ShapeCandidates& candidates,
+bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& lo, const QRNReal2D& hi,
+                ShapeCandidates& candidates,
                 const std::vector<RegionLocator>& locators, int ownIndex, bool outer, SideQuestion question,
                 std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
-                std::vector<int>& right, std::vector<int>& undecided, int& witness)
+                std::vector<int>& right, std::vector<int>& undecided, int& witness, int hint)
 {
   const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
     if (s == kNotAsked) {
-      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece) : RegionLocator::Outside);
+      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece, view) : RegionLocator::Outside);
       if (keep && s != RegionLocator::Undecided) {
         carried[k] = s;
         kept.push_back(k);
@@ -712,18 +822,30 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
     }
     return s;
   };
-  // The shape that stopped the last walk stops this one too, most often: it is
-  // asked first (any shape that stops the walk gives the same answer).
-  if (question != SideQuestion::Sets && witness >= 0 && witness != ownIndex) {
-    const std::uint32_t w = static_cast<std::uint32_t>(witness);
-    const bool near = candidates.isNear(w, lo, hi);
-    if (question == SideQuestion::Intersection && !near)
+  // Whether shape w alone leaves the piece out.
+  const auto stops = [&](int w) {
+    if (w < 0 || w == ownIndex)
       return false;
-    if (near) {
-      const signed char s = statusOf(w);
-      if (s == (question == SideQuestion::Union ? RegionLocator::Inside : RegionLocator::Outside))
-        return false;
+    const bool near = candidates.isNear(static_cast<std::uint32_t>(w), lo, hi);
+    if (question == SideQuestion::Intersection && !near)
+      return true;
+    return near && statusOf(static_cast<std::uint32_t>(w)) ==
+                     (question == SideQuestion::Union ? RegionLocator::Inside : RegionLocator::Outside);
+  };
+  // The shape that stopped the last walk stops this one too, most often: it is
+  // asked first (any shape that stops the walk gives the same answer). For the
+  // intersection, where the curve met that shape since (its status is asked
+  // afresh and has likely turned, the curve entering it), the shape met at the
+  // piece's end, which the curve has yet to enter, goes first.
+  if (question != SideQuestion::Sets) {
+    const bool turned = question == SideQuestion::Intersection && witness >= 0 &&
+                        carried[static_cast<std::size_t>(witness)] == kNotAsked;
+    if (turned && hint != witness && stops(hint)) {
+      witness = hint;
+      return false;
     }
+    if (stops(witness))
+      return false;
   }
   // Shapes of the list other than the own one that the walk met near the piece:
   // every shape away from it lies outside, so that fewer than all of them
@@ -759,7 +881,7 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
       return false;
     }
     return true;
-  });
+  }, question == SideQuestion::Sets ? -1 : witness);
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
   left.insert(left.end(), inside.begin(), inside.end());
@@ -776,10 +898,12 @@ bool sideShapes(const Curve2D& piece, const QRNReal2D& lo, const QRNReal2D& hi, 
 class CarriedSides
 {
 public:
-  explicit CarriedSides(std::size_t shapeCount) : m_status(shapeCount, kNotAsked) {}
+  // hints: whether to find the shape met at each piece's end (endHint).
+  CarriedSides(std::size_t shapeCount, bool hints) : m_status(shapeCount, kNotAsked), m_hints(hints) {}
 
   // A new curve, with its meeting points and the shape each came from.
-  void start(const Curve2D& curve, const std::vector<Point2D>& points, const std::vector<int>& metBy)
+  template <class Point>
+  void start(const Curve2D& curve, const std::vector<Point>& points, const std::vector<int>& metBy)
   {
     // Only the statuses the last curve kept are reset: a curve meets few shapes.
     for (const std::uint32_t k : m_kept)
@@ -800,16 +924,24 @@ public:
 
   // The shapes whose statuses a piece kept (sideShapes adds them).
   std::vector<std::uint32_t>& kept() { return m_kept; }
+  // A shape met at the end of the last piece given to forPiece, or -1.
+  int endHint() const { return m_hint; }
 
   // The statuses for the next asked piece, and whether to keep what it finds.
-  std::vector<signed char>& forPiece(const Curve2D& piece, bool& keep)
+  // view: the piece's plane view.
+  std::vector<signed char>& forPiece(const Curve2D& piece, const PlanarCurve& view, bool& keep)
   {
     keep = m_carry;
+    m_hint = -1;
     if (!m_carry)
       return m_status;
     // The pieces of a segment are segments: their ends without end points.
-    const PlanarCurve view = planarCurveOf(piece);
     const double end = along(planarEnd(piece, view));
+    if (m_hints) {
+      const auto at = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(end - 100.0 * tolerance, INT_MIN));
+      if (at != m_met.end() && at->first <= end + 100.0 * tolerance)
+        m_hint = at->second;
+    }
     if (m_asked) {
       const double reach = 100.0 * tolerance;
       auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
@@ -835,6 +967,8 @@ private:
   double m_lastStart = 0.0;
   bool m_carry = false;
   bool m_asked = false;
+  bool m_hints = false;
+  int m_hint = -1;
 };
 
 }  // namespace
@@ -846,20 +980,29 @@ private:
 // an end of the other curve), equal neighbours merge, the ends stay.
 namespace {
 
-std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point2D>& cuts)
+// Where a meeting point cuts the segment from a along the unit u: its position
+// as a fraction of the length; 0 where it lies too far beside or beyond the
+// segment, or within the tolerance of an end.
+double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, double length)
+{
+  const QRNReal2D w = p - a;
+  const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+  if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
+    return 0.0;
+  return along > tolerance && along < length - tolerance ? along / length : 0.0;
+}
+
+std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentEuclidean2D& segment,
+                                             const std::vector<Point2D>& cuts)
 {
   const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
   const QRNReal2D u = (b.coord() - a.coord()).normalized();
   const double length = segment.length();
   std::vector<SplitPosition> items;
   for (const Point2D& p : cuts) {
-    const QRNReal2D w = p.coord() - a.coord();
-    const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
-    if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
-      continue;
-    if (along > tolerance && along < length - tolerance)
-      items.push_back({along / length, p});
+    const double t = cutPosition(p.coord(), a.coord(), u, length);
+    if (t > 0.0)
+      items.push_back({t, p});
   }
   if (items.empty())
     return {curve};
@@ -872,6 +1015,75 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   for (std::size_t i = 0; i + 1 < items.size(); ++i)
     if (!items[i].point.equals(items[i + 1].point))
       pieces.emplace_back(SegmentEuclidean2D(items[i].point.toEuclidean(), items[i + 1].point.toEuclidean()));
+  return pieces;
+}
+
+// Meeting points as handles or as plane points.
+const PointEuclidean2D& planePoint(const Point2D& p)
+{
+  return p.toEuclidean();
+}
+const PointEuclidean2D& planePoint(const PointEuclidean2D& p)
+{
+  return p;
+}
+
+template <class Point>
+std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
+                                   const std::vector<Point>& cuts)
+{
+  const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  const QRNReal2D u = (b.coord() - a.coord()).normalized();
+  const double length = segment.length();
+  // The cuts on the segment by position, then in the order they came (as a
+  // stable sort by position leaves them), the ends last in that order.
+  struct Cut
+  {
+    double t;
+    std::uint32_t order;
+  };
+  std::vector<Cut> items;
+  std::vector<PointEuclidean2D> at;
+  for (const Point& p : cuts) {
+    const double t = cutPosition(p.coord(), a.coord(), u, length);
+    if (t > 0.0) {
+      // A point of another metric compares as its own kind does: the handles' path.
+      if constexpr (std::is_same_v<Point, Point2D>)
+        if (!p.isEuclidean())
+          return segmentPiecesOfHandles(curve, segment, cuts);
+      items.push_back({t, static_cast<std::uint32_t>(at.size())});
+      at.push_back(planePoint(p));
+    }
+  }
+  if (items.empty())
+    return {curve};
+  items.push_back({0.0, static_cast<std::uint32_t>(at.size())});
+  at.push_back(a);
+  items.push_back({1.0, static_cast<std::uint32_t>(at.size())});
+  at.push_back(b);
+  std::sort(items.begin(), items.end(),
+            [](const Cut& x, const Cut& y) { return x.t < y.t || (x.t == y.t && x.order < y.order); });
+  // Equal neighbours merged as sortAndMergeNeighbours merges them: the first
+  // point stays against its equal followers, elsewhere the later one; a list
+  // down to two is left alone.
+  std::vector<std::uint32_t> kept;
+  kept.reserve(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::uint32_t x = items[k].order;
+    if (!kept.empty() && kept.size() + (items.size() - k) >= 3 && at[kept.back()].equals(at[x])) {
+      if (kept.size() > 1)
+        kept.back() = x;
+      continue;
+    }
+    kept.push_back(x);
+  }
+  if (kept.size() <= 2)
+    return {curve};
+  std::vector<Curve2D> pieces;
+  pieces.reserve(kept.size() - 1);
+  for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+    if (!at[kept[i]].equals(at[kept[i + 1]]))
+      pieces.emplace_back(SegmentEuclidean2D(at[kept[i]], at[kept[i + 1]]));
   return pieces;
 }
 
@@ -899,6 +1111,36 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 }
 
 namespace {
+
+// piecesAtMeetings of meeting points as handles, or as plane points: a segment
+// cut on them, any other curve at their handles.
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts)
+{
+  return piecesAtMeetings(curve, cuts);
+}
+
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts)
+{
+  const PlanarCurve view = planarCurveOf(curve);
+  if (view.segment && !cuts.empty())
+    return segmentPieces(curve, *view.segment, cuts);
+  return piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+}
+
+// Meeting points found as handles, in the arrangement's kind.
+template <class Point>
+std::vector<Point> pointsAs(std::vector<Point2D>&& points)
+{
+  if constexpr (std::is_same_v<Point, Point2D>) {
+    return std::move(points);
+  } else {
+    std::vector<Point> plane;
+    plane.reserve(points.size());
+    for (const Point2D& p : points)
+      plane.push_back(p.toEuclidean());
+    return plane;
+  }
+}
 
 // A shape's boundary: a plain Shape2D's as its record holds it (no handle
 // copied), any other's copied into `copy`.
@@ -1135,6 +1377,13 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
 
 namespace {
 
+template <class Point>
+std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+                                            const std::vector<std::vector<Curve2D>>& lists,
+                                            const std::vector<std::vector<char>>& outer,
+                                            const std::vector<RegionLocator>& locators, const CurveLists& curves,
+                                            std::size_t total);
+
 std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question)
 {
   std::vector<std::vector<Curve2D>> lists(shapes.size());
@@ -1159,6 +1408,20 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   for (const auto& l : lists)
     total += l.size();
   const CurveLists curves(lists);
+  // Every curve of the plane: the meeting points kept as plane points, without
+  // a handle each.
+  if (curves.planar())
+    return arrangementOf<PointEuclidean2D>(shapes, question, lists, outer, locators, curves, total);
+  return arrangementOf<Point2D>(shapes, question, lists, outer, locators, curves, total);
+}
+
+template <class Point>
+std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+                                            const std::vector<std::vector<Curve2D>>& lists,
+                                            const std::vector<std::vector<char>>& outer,
+                                            const std::vector<RegionLocator>& locators, const CurveLists& curves,
+                                            std::size_t total)
+{
   // The pairs in the order of the shapes, then of the first shape's curves, then
   // of the second's: the order in which their points join the curves' lists.
   const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
@@ -1169,7 +1432,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       curveBoxes[i].push_back(maybeBoxOf(c));
       views[i].push_back(planarCurveOf(c));
     }
-  std::vector<std::vector<std::vector<Point2D>>> points(lists.size());
+  std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
   for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -1188,17 +1451,18 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       continue;
     const PlanarCurve& pa = views[i][a];
     const PlanarCurve& pb = views[j][b];
-    std::vector<Point2D> found;
+    std::vector<Point> found;
     if (pa.straight() && pb.straight()) {
-      found = straightMeetings(sidesOf(pa), sidesOf(pb));
+      found = straightMeetings<Point>(pa, pb);
     } else {
-      found = curveIntersectionPoints(ca, cb);
+      std::vector<Point2D> met = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
         if (ca.contains(p))
-          found.push_back(p);
+          met.push_back(p);
       for (const Point2D& p : {ca.startPoint(), ca.endPoint()})
         if (cb.contains(p))
-          found.push_back(p);
+          met.push_back(p);
+      found = pointsAs<Point>(std::move(met));
     }
     points[i][a].insert(points[i][a].end(), found.begin(), found.end());
     points[j][b].insert(points[j][b].end(), found.begin(), found.end());
@@ -1206,11 +1470,14 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
     metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
   }
   const double quasi = 10.0 * tolerance;
-  CarriedSides carried(shapes.size());
+  CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
-  std::vector<Box2D> handleBoxes;
+  // Box2D handles only for pieces off the plane (a default Box2D costs a heap
+  // block): the others stand for the one empty box.
+  const Box2D noBox;
+  std::vector<std::optional<Box2D>> handleBoxes;
   std::vector<std::pair<QRNReal2D, QRNReal2D>> pieceCorners;
   // Per piece, the shapes whose side the prepared tests left open, and those
   // its coincident twins settled.
@@ -1275,11 +1542,15 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
-      for (const Curve2D& piece : piecesAtMeetings(lists[i][a], points[i][a])) {
-        const MaybeBox box = maybeBoxOf(piece);
+      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a])) {
+        const PlanarCurve pieceView = planarCurveOf(piece);
+        const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
         // Only pieces off the plane need their Box2D.
-        const Box2D pieceBox = box.plane ? Box2D() : piece.getBoundingBox();
+        std::optional<Box2D> ownBox;
+        if (!box.plane)
+          ownBox = piece.getBoundingBox();
+        const Box2D& pieceBox = ownBox ? *ownBox : noBox;
         bool known = false;
         // The earliest twin: the least index that passes.
         std::uint32_t twin = std::numeric_limits<std::uint32_t>::max();
@@ -1288,9 +1559,6 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         // coordinates of their ends, which answer as their points would; the
         // others their end points.
         const bool endsTell = box.plane && (views[i][a].straight() || views[i][a].arc);
-        PlanarCurve pieceView;
-        if (endsTell)
-          pieceView = planarCurveOf(piece);
         const QRNReal2D s0 = endsTell ? planarStart(piece, pieceView) : QRNReal2D();
         const QRNReal2D s1 = endsTell ? planarEnd(piece, pieceView) : QRNReal2D();
         std::unique_ptr<std::pair<Point2D, Point2D>> points;
@@ -1316,7 +1584,8 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
           }
           const ArrangementPiece& e = result[k];
           if (boxes[k].plane && box.plane ? !planeBoxesMeet(boxes[k].box, box.box, 2.0 * tolerance)
-                                          : planarBoxesApart(boxes[k], box) || !handleBoxes[k].overlaps(pieceBox, -1.0))
+                                          : planarBoxesApart(boxes[k], box) ||
+                                              !(handleBoxes[k] ? *handleBoxes[k] : noBox).overlaps(pieceBox, -1.0))
             continue;
           bool same = sameObject(e.piece, piece) || e.piece.equals(piece);
           bool sameWay = false, otherWay = false;
@@ -1356,10 +1625,10 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         undecided.emplace_back();
         settled.emplace_back();
         bool keep = false;
-        std::vector<signed char>& statuses = carried.forPiece(piece, keep);
-        whole.push_back(sideShapes(piece, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
+        std::vector<signed char>& statuses = carried.forPiece(piece, pieceView, keep);
+        whole.push_back(sideShapes(piece, pieceView, corners.first, corners.second, candidates, locators, static_cast<int>(i), outer[i][a] != 0,
                                    question, statuses, keep, carried.kept(), record.leftShapes, record.rightShapes,
-                                   undecided.back(), witness));
+                                   undecided.back(), witness, carried.endHint()));
         outerOf.push_back(outer[i][a]);
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
@@ -1368,7 +1637,7 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
         if (!endsTell)
           ends.push_back(pointsOf());
         boxes.push_back(box);
-        handleBoxes.push_back(pieceBox);
+        handleBoxes.push_back(std::move(ownBox));
         pieceCorners.push_back(corners);
         if (byEndsOnly)
           endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0);
@@ -1392,8 +1661,8 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       e.rightShapes.clear();
       undecided[k].clear();
       candidates.startCurve(pieceCorners[k].first, pieceCorners[k].second, 0.0);
-      sideShapes(e.piece, pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
-                 false, unused, e.leftShapes, e.rightShapes, undecided[k], witness);
+      sideShapes(e.piece, planarCurveOf(e.piece), pieceCorners[k].first, pieceCorners[k].second, candidates, locators, origins[k], outerOf[k] != 0, SideQuestion::Sets, fresh,
+                 false, unused, e.leftShapes, e.rightShapes, undecided[k], witness, -1);
       whole[k] = 1;
       for (; next != later.end() && std::get<0>(*next) == k; ++next)
         settle(k, std::get<1>(*next), std::get<2>(*next));

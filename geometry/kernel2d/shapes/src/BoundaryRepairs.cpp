@@ -281,6 +281,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
     return views[i].planar ? 0 : straightSegmentCount(curves[i]);
   };
   const auto chained = [&](std::size_t i) {
+    // Given views are of a loop of segments whose walk of ends has passed:
+    // each starts where the one before ends.
+    if (given)
+      return true;
     if (views[i].straight() && views[i - 1].straight())
       return PointEuclidean2D(planarStart(curves[i], views[i])).equals(PointEuclidean2D(planarEnd(curves[i - 1], views[i - 1])));
     return curves[i].startPoint().equals(curves[i - 1].endPoint());
@@ -325,8 +329,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       segments.reserve(end - s);
       for (std::size_t i = s; i < end; ++i)
         segments.push_back(views[i].segment);
-      const PolyLineEuclidean2D merged(segments, true);
-      pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(merged)} : selfSplitPieces(PolyLine2D(merged));
+      PolyLineEuclidean2D merged(segments, true);
+      // Moved into its handle: Curve2D of the concrete polyline would copy it.
+      pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(PolyLine2D(std::move(merged)))}
+                             : selfSplitPieces(PolyLine2D(merged));
     } else {
       std::vector<Segment2D> segments;
       bool onlySegments = true;

@@ -48,8 +48,9 @@ SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);
 // Self-intersecting straight runs split into their pieces; runs of `limit` or
 // more segments are merged into one polyline first. jointsChecked: the caller
 // has found that no two curves meet away from their joints, so a run of
-// segments alone has nothing to split. views: the curves' planar views where
-// the caller has them already (one per curve, in order).
+// segments alone has nothing to split. views: the planar views of a loop of
+// segments whose walk of ends has passed (each starting where the one before
+// ends), one per curve, in order.
 SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked = false,
                                            const std::vector<PlanarCurve>* views = nullptr);
 // Removes the cheapest joints (straightest, on the shortest sides) of a closed

@@ -24,8 +24,10 @@ GridShape gridShape(const QRNReal2D& lo, const QRNReal2D& hi, std::size_t cells,
 // nearest one for a value outside.
 inline int gridCell(double v, double origin, double side, int n)
 {
-  const double c = std::floor((v - origin) / side);
-  return c < 0.0 ? 0 : c >= n - 1 ? n - 1 : static_cast<int>(c);
+  // The floor of q: below 0 exactly where q is, at least n - 1 exactly where q
+  // is, and between them q's truncation (no call to floor).
+  const double q = (v - origin) / side;
+  return q < 0.0 ? 0 : q >= n - 1 ? n - 1 : static_cast<int>(q);
 }
 
 class BoxGrid

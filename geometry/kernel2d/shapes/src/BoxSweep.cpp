@@ -18,17 +18,10 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
-PlaneBox planeBoxOf(const Curve2D& curve)
-{
-  return planeBoxOf(curve, planarCurveOf(curve));
-}
-
-PlaneBox planeBoxOf(const Curve2D& curve, const PlanarCurve& view)
+PlaneBox planeBoxOfOther(const Curve2D& curve, const PlanarCurve& view)
 {
   BoxEuclidean2D b;
-  if (view.segment)
-    b = view.segment->getBoundingBox();
-  else if (view.polyline)
+  if (view.polyline)
     b = view.polyline->getBoundingBox();
   else if (view.arc)
     b = view.arc->getBoundingBox();

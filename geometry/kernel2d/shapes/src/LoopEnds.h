@@ -1,8 +1,9 @@
 #pragma once
 // The open curves of a loop reconstruction with their ends, asked which ends
-// lie near a point: plane ends in one table of point buckets (id 2 i for curve
-// i's start, 2 i + 1 for its end); the caller compares the ends it gets with
-// the kernel's point equality.
+// lie near a point (id 2 i for curve i's start, 2 i + 1 for its end): plane
+// ends sorted along x, a question a look at the few ends beside it; where many
+// ends crowd one stretch of x, in one table of point buckets instead. The
+// caller compares the ends it gets with the kernel's point equality.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
@@ -55,14 +56,33 @@ public:
   std::vector<char> plainJoints() const;
 
 private:
+  // A plane end in x order: its place in the order (x, NaN as +inf), its
+  // coordinates and id; an id with kTwin stands for itself and the next id,
+  // an end with the very coordinates of the one before.
+  struct SortedEnd
+  {
+    double key, x, y;
+    std::uint32_t id;
+  };
+  static constexpr std::uint32_t kTwin = 1u << 31;
+  // found(id) for each id within reach of p in x and in y, looked for from
+  // entry `from` down and up, as far as the ends can lie within reach in x;
+  // found returns false to stop.
+  template <class Found>
+  void sortedWithin(const PointEuclidean2D& p, double reach, std::size_t from, const Found& found) const;
+
   std::vector<const Curve2D*> m_curves;
   // Off the plane: the ends as handles.
   std::vector<Point2D> m_starts, m_ends;
   // In the plane: start and end of curve i at 2 i and 2 i + 1.
   std::vector<PointEuclidean2D> m_planeEnds;
-  // The buckets' cell of each plane end, in the same places.
-  std::vector<std::uint32_t> m_cells;
   bool m_planar = true;
+  // The sorted ends and each end's entry there; or, where the ends crowd, the
+  // buckets and each end's cell.
+  bool m_sorted = false;
+  std::vector<SortedEnd> m_order;
+  std::vector<std::uint32_t> m_entry;
+  std::vector<std::uint32_t> m_cells;
   PointBuckets m_buckets;
 };
 

@@ -47,33 +47,45 @@ double arcSegmentArea(double r, double sweep)
 
 }  // namespace
 
+bool PreparedLoop::read(const std::vector<Curve2D>& loop, Build upTo)
+{
+  try {
+    return build(loop, upTo);
+  } catch (const std::exception&) {
+    // A curve that cannot be read: the curves' own operations answer instead.
+    return false;
+  }
+}
+
 std::unique_ptr<const PreparedLoop> PreparedLoop::prepare(const std::vector<Curve2D>& loop)
 {
   std::unique_ptr<PreparedLoop> prepared(new PreparedLoop());
-  try {
-    if (!prepared->build(loop))
-      return nullptr;
-  } catch (const std::exception&) {
-    // A curve that cannot be read: the curves' own operations answer instead.
+  if (!prepared->read(loop, Build::Bands))
     return nullptr;
-  }
   return prepared;
 }
 
 bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
 {
   PreparedLoop scratch;
-  try {
-    if (!scratch.build(loop, true))
-      return false;
-  } catch (const std::exception&) {
+  if (!scratch.read(loop, Build::Area))
     return false;
-  }
   area = scratch.m_area;
   return true;
 }
 
-bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
+bool PreparedLoop::locateOnce(const std::vector<Curve2D>& loop, const QRNReal2D& p, double near, Place& place,
+                              double& area)
+{
+  PreparedLoop scratch;
+  if (!scratch.read(loop, Build::Edges) || !(near <= scratch.m_margin))
+    return false;
+  place = scratch.placeOf(p, near, true);
+  area = scratch.m_area;
+  return true;
+}
+
+bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
 {
   if (loop.empty())
     return false;
@@ -151,7 +163,7 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
     addEdge(a, b, static_cast<std::int32_t>(m_rounds.size() - 1));
   }
   m_area = 0.5 * twiceArea;
-  if (areaOnly)
+  if (upTo == Build::Area)
     return true;
 
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
@@ -170,6 +182,8 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
     return false;
 
   m_margin = kMarginTolerances * tolerance;
+  if (upTo == Build::Edges)
+    return true;
   m_y0 = m_box[1] - m_margin;
   const double height = m_box[3] + m_margin - m_y0;
   m_bands = std::max<std::int64_t>(1, std::min<std::int64_t>(static_cast<std::int64_t>(m_edges.size()), 1 << 20));
@@ -229,11 +243,13 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, bool areaOnly)
 
 void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const
 {
+  // The floor of q, without a call to floor: above 0 exactly where q is at
+  // least 1, at least 9e15 exactly where q is, and between them q's truncation.
   const auto band = [&](double y) {
-    const double b = std::floor((y - m_y0) / m_bandHeight);
-    if (!(b > 0.0))
+    const double q = (y - m_y0) / m_bandHeight;
+    if (!(q >= 1.0))
       return std::int64_t(0);
-    return std::min<std::int64_t>(m_bands - 1, static_cast<std::int64_t>(std::min(b, 9e15)));
+    return std::min<std::int64_t>(m_bands - 1, static_cast<std::int64_t>(std::min(q, 9e15)));
   };
   first = band(lo);
   last = band(hi);
@@ -253,10 +269,13 @@ bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near) cons
 
 PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
 {
+  return placeOf(p, near, false);
+}
+
+PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool everyEdge) const
+{
   if (p.x < m_box[0] - near || p.x > m_box[2] + near || p.y < m_box[1] - near || p.y > m_box[3] + near)
     return Place::Outside;
-  std::int64_t band = 0, same = 0;
-  bandsOf(p.y, p.y, band, same);
   int winding = 0;
   bool unknown = false;
   const auto visit = [&](std::uint32_t i) {
@@ -311,6 +330,16 @@ PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
     }
     return false;
   };
+  if (everyEdge) {
+    // An edge outside p's band spans no y of it and is farther than the
+    // margin from it, its round curve's box too: it adds nothing.
+    for (std::uint32_t i = 0; i < m_edges.size(); ++i)
+      if (visit(i))
+        return Place::Near;
+    return unknown ? Place::Unknown : winding != 0 ? Place::Enclosed : Place::Outside;
+  }
+  std::int64_t band = 0, same = 0;
+  bandsOf(p.y, p.y, band, same);
   for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
        ++k)
     if (visit(m_entries[k]))

@@ -53,6 +53,12 @@ public:
   // is not of the plane.
   static bool signedAreaOf(const std::vector<Curve2D>& loop, double& area);
 
+  // What prepare(loop)'s locate(p, near) and signedArea() answer, for a loop
+  // asked once: every edge asked, no bands built. False where prepare gives
+  // no loop or near is beyond its margin.
+  static bool locateOnce(const std::vector<Curve2D>& loop, const QRNReal2D& p, double near, Place& place,
+                         double& area);
+
 private:
   struct Edge
   {
@@ -72,8 +78,20 @@ private:
   };
 
   PreparedLoop() = default;
-  // areaOnly: the area alone, no bands.
-  bool build(const std::vector<Curve2D>& loop, bool areaOnly = false);
+  // How far build goes: the area alone, the edges with the box and margin,
+  // or all with the bands.
+  enum class Build
+  {
+    Area,
+    Edges,
+    Bands
+  };
+  bool build(const std::vector<Curve2D>& loop, Build upTo);
+  // build, false where a curve cannot be read (throws).
+  bool read(const std::vector<Curve2D>& loop, Build upTo);
+  // locate over the edges of p's band, or over every edge (no bands built):
+  // the same answer, the edges beyond the band being too far to count.
+  Place placeOf(const QRNReal2D& p, double near, bool everyEdge) const;
   void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
   bool nearEdge(const Edge& e, const QRNReal2D& p, double near) const;
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -76,6 +77,20 @@ RegionLocator::RegionLocator(const IShape2D& shape)
   }
   if (!shape.isValid() || !shape.isEuclidean())
     return;
+  // A plain Shape2D is the one component of its multi-shape, its own outer
+  // loop: taken as it is, without the multi-shape made to find it.
+  if (typeid(shape) == typeid(Shape2D)) {
+    const Shape2D& simple = static_cast<const Shape2D&>(shape);
+    Component component;
+    component.outer = {simple, preparedOf(simple), false};
+    if (!component.outer.prepared)
+      return;
+    std::copy(component.outer.prepared->box(), component.outer.prepared->box() + 4, component.box);
+    std::copy(component.box, component.box + 4, m_box);
+    m_components.push_back(std::move(component));
+    m_usable = true;
+    return;
+  }
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
   m_box[2] = m_box[3] = -std::numeric_limits<double>::max();
   for (const ComplexShape2D& c : shape.toMultiShape2D().getComponents()) {

@@ -204,6 +204,8 @@ public:
   {
     if (!m_planar || m_sums)
       return true;
+    if (!m_segments)
+      return m_finite;
     for (std::size_t i = 0; i < size(); ++i) {
       const details::PlaneBox b = planeBox(i);
       if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
@@ -218,6 +220,8 @@ public:
   {
     if (m_sums)
       return Box2D(BoxEuclidean2D(m_sums->lo, m_sums->hi));
+    if (!m_segments && m_planar && size() > 0)
+      return Box2D(BoxEuclidean2D(m_lo, m_hi));
     const double big = std::numeric_limits<double>::max();
     QRNReal2D lo(big, big), hi(-big, -big);
     const auto extend = [&](double x, double y) {
@@ -289,6 +293,12 @@ private:
       if (!m_planar)
         continue;
       m_boxes.push_back(details::planeBoxOf(c, view));
+      // Read with the box: whether it is finite, and the loop's box as box()
+      // extends it, corner by corner in the same order.
+      const details::PlaneBox& b = m_boxes.back();
+      m_finite = m_finite && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+      extendBox(b.x0, b.y0);
+      extendBox(b.x1, b.y1);
     }
     if (m_planar) {
       if (m_straight)
@@ -308,6 +318,18 @@ private:
     }
   }
 
+  void extendBox(double x, double y)
+  {
+    if (x < m_lo.x)
+      m_lo.x = x;
+    if (x > m_hi.x)
+      m_hi.x = x;
+    if (y < m_lo.y)
+      m_lo.y = y;
+    if (y > m_hi.y)
+      m_hi.y = y;
+  }
+
   std::vector<Curve2D>* m_curves;
   const std::vector<Curve2D>* m_const;
   std::vector<SegmentEuclidean2D>* m_segments = nullptr;
@@ -318,6 +340,10 @@ private:
   std::vector<details::PlaneBox> m_boxes;
   bool m_planar = true;
   bool m_straight = true;
+  // Of the curves' boxes, as read (curves only).
+  bool m_finite = true;
+  QRNReal2D m_lo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  QRNReal2D m_hi{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
 };
 
 }  // namespace details
@@ -696,7 +722,9 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     bool segments = !reversed && plane.straight();
     for (std::size_t i = 0; segments && i < plane.views().size(); ++i)
       segments = plane.views()[i].segment != nullptr;
-    replaceBoundaryCurves(curves);
+    // Segments have nothing to replace.
+    if (!segments)
+      replaceBoundaryCurves(curves);
     // With the intersection test passed, runs of segments meet only at their
     // joints: merged into a polyline they have no self-intersection to split.
     details::repairStraightRuns(curves, repairLimit, selfIntersectionCheck, segments ? &plane.views() : nullptr);

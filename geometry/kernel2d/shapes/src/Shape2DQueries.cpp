@@ -132,6 +132,29 @@ bool Shape2D::contains(const Point2D& p) const
   return insideTest(p, nearest, distance, index);
 }
 
+bool details::containsOnce(const Shape2D& shape, const Point2D& p)
+{
+  const Shape2DImpl& impl = shape.record();
+  // Where contains would not ask the plane loop, it answers itself.
+  if (!impl.boundingBox.contains(p, -1.0) || shape.isCircle() || shape.m_broken || !p.isEuclidean())
+    return shape.contains(p);
+  details::PreparedLoop::Place place = details::PreparedLoop::Place::Unknown;
+  double area = 0.0;
+  if (!details::PreparedLoop::locateOnce(impl.boundary(), p.coord(), tolerance, place, area))
+    return shape.contains(p);
+  switch (place) {
+  case details::PreparedLoop::Place::Near:
+    return true;
+  case details::PreparedLoop::Place::Enclosed:
+    return area > 0.0;
+  case details::PreparedLoop::Place::Outside:
+    return area < 0.0;
+  case details::PreparedLoop::Place::Unknown:
+    break;
+  }
+  return shape.contains(p);
+}
+
 bool Shape2D::circleContains(const Point2D& p) const
 {
   const Shape2DImpl& impl = record();

@@ -2,6 +2,7 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/KernelLog.h>
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WholeTurns.h>
@@ -117,19 +118,26 @@ struct LoopFailure
 {
 };
 
-Shape2D shapeOf(const std::vector<Curve2D>& curves, bool orient)
+// The shape of a loop its check has just passed.
+Shape2D shapeOfChecked(details::CheckedLoop& loop)
 {
   try {
-    return Shape2D(curves, orient, true);
+    return loop.shape();
   } catch (const QRN::EXCEPTION::Exception&) {
     throw LoopFailure();
   }
 }
 
-// The shape of a loop its check has just passed.
-Shape2D shapeOfChecked(details::CheckedLoop& loop)
+// What Shape2D(curves, true, true) makes of a loop, the curves taken over
+// instead of copied: the same check, the same note in the log where it fails.
+Shape2D shapeOf(std::vector<Curve2D>&& curves)
 {
+  details::CheckedLoop loop(std::move(curves));
   try {
+    if (!loop.check()) {
+      Log::debug("Shape2D creation failed with the following boundary:", loop.curves());
+      throw LoopFailure();
+    }
     return loop.shape();
   } catch (const QRN::EXCEPTION::Exception&) {
     throw LoopFailure();
@@ -148,6 +156,8 @@ public:
   const Curve2D& back() const { return m_curves.back(); }
   const Curve2D& front() const { return m_curves.front(); }
   const std::vector<Curve2D>& curves() const { return m_curves; }
+  // The curves given away, the chain no longer used.
+  std::vector<Curve2D> release() { return std::move(m_curves); }
   std::uint32_t backId() const { return m_ids.back(); }
   bool backForward() const { return m_forward.back() != 0; }
   bool isForward(std::size_t h) const { return m_forward[h] != 0; }
@@ -431,7 +441,7 @@ void LoopWalk::run(bool leftmost, bool strict)
     take(chain, first(), true);
   }
   try {
-    m_result.push_back(shapeOf(chain.curves(), true));
+    m_result.push_back(shapeOf(chain.release()));
   } catch (const LoopFailure&) {
     if (!leftmost || strict)
       throw;
@@ -495,6 +505,15 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
   // every vertex is, its polylines' vertices too: the loops come out of the
   // straight-run repair as one polyline, whose start point alone may lie on a
   // loop it only touches.
+  // A loop asked once reads its boundary for that question alone; asked
+  // again, it is prepared (the same answers).
+  std::vector<char> asked(loops.size(), 0);
+  const auto contains = [&](std::size_t j, const Point2D& p) {
+    if (asked[j])
+      return loops[j].contains(p);
+    asked[j] = 1;
+    return details::containsOnce(loops[j], p);
+  };
   std::vector<Shape2D> kept2;
   for (std::size_t i = 0; i < loops.size(); ++i) {
     bool nested = false;
@@ -503,10 +522,10 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
         continue;
       bool inside = true;
       for (const Curve2D& c : loops[i].getBoundary()) {
-        inside = inside && loops[j].contains(c.startPoint());
+        inside = inside && contains(j, c.startPoint());
         if (inside && c.isPolyLine())
           for (const Point2D& v : c.toPolyLine().getPoints())
-            inside = inside && loops[j].contains(v);
+            inside = inside && contains(j, v);
       }
       nested = inside;
     }

@@ -385,11 +385,51 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
   }
 }
 
+// The sweep's sort of left sides against std::sort: runs up and down of
+// lengths long and short (a wavy ring's), ties of x broken by index, signed
+// zeros, too many runs (the plain sort), one key and none.
+TEST(LoopWalk, SweepKeysAsSorted)
+{
+  std::mt19937 random(158);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<std::vector<double>> cases = {{}, {1.0}, {0.0, -0.0, 0.0, -0.0}};
+  for (const int n : {12, 1000, 10000}) {
+    std::vector<double> wavy, random100, ties;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2.0 * M_PI * i / n, r = 1000.0 + 20.0 * std::sin(37.0 * a);
+      wavy.push_back(r * std::cos(a));
+      random100.push_back(i % 100 == 0 ? u(random) : random100.empty() ? 0.0 : random100.back() + std::fabs(u(random)));
+      ties.push_back(std::floor(4.0 * std::sin(a)));
+    }
+    cases.push_back(wavy);
+    cases.push_back(random100);
+    cases.push_back(ties);
+    std::vector<double> noise;
+    for (int i = 0; i < n; ++i)
+      noise.push_back(u(random));
+    cases.push_back(noise);
+  }
+  for (const std::vector<double>& xs : cases) {
+    std::vector<SKD::SweepKey> keys;
+    for (std::uint32_t i = 0; i < xs.size(); ++i)
+      keys.push_back({xs[i], i});
+    std::vector<SKD::SweepKey> expected = keys;
+    std::sort(expected.begin(), expected.end(), [](const SKD::SweepKey& a, const SKD::SweepKey& b) {
+      return a.x0 < b.x0 || (a.x0 == b.x0 && a.index < b.index);
+    });
+    SKD::sortSweepKeys(keys);
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      ASSERT_EQ(keys[k].index, expected[k].index) << "of " << keys.size() << " at " << k;
+  }
+}
+
 // The plain joints against the question to the buckets for every joint
-// (exactly two ends within three tolerances of it): on the Booleans' pieces,
-// and where the answer cannot come from one cell's count of ends: a third end
-// in the cell, near or apart, a joint by a cell's side with an end across it,
-// and the two ends of a joint in cells side by side.
+// (exactly two ends within three tolerances of it), and the ends near a point
+// against the buckets' answer: on the Booleans' pieces, and where the answer
+// cannot come from one cell's count of ends: a third end in the cell, near or
+// apart, a joint by a cell's side with an end across it, the two ends of a
+// joint in cells side by side, and ends crowding one x.
 TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
 {
   const auto expectAsQuestion = [](const std::vector<Curve2D>& curves, const std::string& what) {
@@ -412,6 +452,24 @@ TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
       expected[k] = planeEnds[2 * k + 1].equals(planeEnds[2 * k + 2]) && found.size() == 2;
     }
     EXPECT_EQ(ends.plainJoints(), expected) << what;
+    // The ends near each end and near points just within and beyond the reach
+    // of one: every end within two tolerances in x and in y. (Not at exactly
+    // the reach: there the buckets may not look across a cell's side; an end
+    // that far equals no point within rounding of the one asked about.)
+    const double t = tolerance;
+    const std::size_t step = std::max<std::size_t>(1, planeEnds.size() / 300);
+    for (std::size_t i = 0; i < planeEnds.size(); i += step)
+      for (const QRNReal2D d : {QRNReal2D{0, 0}, QRNReal2D{1.99 * t, 0}, QRNReal2D{-1.99 * t, 0}, QRNReal2D{0, 1.99 * t},
+                                QRNReal2D{2.01 * t, 0}, QRNReal2D{-1.5 * t, -2.01 * t}, QRNReal2D{-1.99 * t, 1.99 * t}}) {
+        const PointEuclidean2D q(planeEnds[i].x() + d.x, planeEnds[i].y() + d.y);
+        std::vector<std::uint32_t> near, within;
+        ends.near(q, near);
+        for (std::uint32_t id = 0; id < planeEnds.size(); ++id)
+          if (std::fabs(planeEnds[id].x() - q.x()) <= 2.0 * t && std::fabs(planeEnds[id].y() - q.y()) <= 2.0 * t)
+            within.push_back(id);
+        std::sort(near.begin(), near.end());
+        ASSERT_EQ(near, within) << what << " near " << q.x() << " " << q.y();
+      }
   };
   std::mt19937 random(162);
   for (const int n : {50, 700, 3000}) {
@@ -430,7 +488,7 @@ TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
     QRNReal2D joint, after;  // the joint as the first curve ends and as the second starts
     std::vector<QRNReal2D> others;  // ends of further curves
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
     {"alone", {mid, mid}, {mid, mid}, {}},
     {"third end apart in the cell", {mid, mid}, {mid, mid}, {{mid + 20.0 * t, mid}}},
     {"third end near", {mid, mid}, {mid, mid}, {{mid + 2.0 * t, mid}}},
@@ -438,6 +496,14 @@ TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
     {"by a side, an end across", {side + t, mid}, {side + t, mid}, {{side - t, mid}}},
     {"ends in two cells", {side - 0.4 * t, mid}, {side + 0.4 * t, mid}, {}},
   };
+  // Many ends on one x (a comb's teeth), apart and one of them near the joint.
+  std::vector<QRNReal2D> teeth, nearTooth;
+  for (int i = 1; i <= 40; ++i) {
+    teeth.push_back({mid, mid + 5.0 * t * i});
+    nearTooth.push_back({mid, mid + (i == 20 ? 2.5 * t : 5.0 * t * (i - 20))});
+  }
+  cases.push_back({"ends on one x", {mid, mid}, {mid, mid}, teeth});
+  cases.push_back({"ends on one x, one near", {mid, mid}, {mid, mid}, nearTooth});
   for (const Case& c : cases) {
     std::vector<Curve2D> curves{seg(0.0, 1.0, c.joint.x, c.joint.y), seg(c.after.x, c.after.y, 1.0, 0.0)};
     for (const QRNReal2D& o : c.others)

@@ -2,6 +2,8 @@
 // GEOS (through OGR), and the labels of the boundary arrangement they rest on.
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/SetOperations.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -208,5 +211,100 @@ TEST(SetOperations, ArrangementLabelsAgainstCoveredBy)
     }
     EXPECT_EQ(p.leftShapes, wantLeft) << m.coord().x << ", " << m.coord().y;
     EXPECT_EQ(p.rightShapes, wantRight) << m.coord().x << ", " << m.coord().y;
+  }
+}
+
+namespace {
+
+// A segment's pieces at meeting points the way the arrangement cut them with
+// point handles: positions stably sorted, equal neighbours merged by
+// sortAndMergeNeighbours.
+std::vector<Curve2D> segmentPiecesOfHandles(const SK::SegmentEuclidean2D& segment, const std::vector<Point2D>& cuts)
+{
+  const SK::PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  const QRNReal2D u = (b.coord() - a.coord()).normalized();
+  const double length = segment.length();
+  std::vector<SK::SplitPosition> items;
+  for (const Point2D& p : cuts) {
+    const QRNReal2D w = p.coord() - a.coord();
+    const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+    if (across > 2.0 * SK::tolerance || along < -SK::tolerance || along > length + SK::tolerance)
+      continue;
+    if (along > SK::tolerance && along < length - SK::tolerance)
+      items.push_back({along / length, p});
+  }
+  if (items.empty())
+    return {Curve2D(segment)};
+  items.push_back({0.0, Point2D(a)});
+  items.push_back({1.0, Point2D(b)});
+  SK::details::sortAndMergeNeighbours(items);
+  if (items.size() <= 2)
+    return {Curve2D(segment)};
+  std::vector<Curve2D> pieces;
+  for (std::size_t i = 0; i + 1 < items.size(); ++i)
+    if (!items[i].point.equals(items[i + 1].point))
+      pieces.emplace_back(SK::SegmentEuclidean2D(items[i].point.toEuclidean(), items[i + 1].point.toEuclidean()));
+  return pieces;
+}
+
+void expectSamePieces(const std::vector<Curve2D>& got, const std::vector<Curve2D>& want, const std::string& what)
+{
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].startPoint().coord().x, want[i].startPoint().coord().x) << what << " piece " << i;
+    EXPECT_EQ(got[i].startPoint().coord().y, want[i].startPoint().coord().y) << what << " piece " << i;
+    EXPECT_EQ(got[i].endPoint().coord().x, want[i].endPoint().coord().x) << what << " piece " << i;
+    EXPECT_EQ(got[i].endPoint().coord().y, want[i].endPoint().coord().y) << what << " piece " << i;
+  }
+}
+
+}  // namespace
+
+// The segment cut at its meeting points on plane coordinates: the pieces of the
+// handle path, point for point, where cuts repeat, fall within the tolerance of
+// each other or of the ends, lie beside the segment or beyond it.
+TEST(SetOperations, SegmentPiecesAsTheSortedHandles)
+{
+  const double t = SK::tolerance;
+  const SK::SegmentEuclidean2D s(SK::PointEuclidean2D(0, 0), SK::PointEuclidean2D(10, 0));
+  struct Row
+  {
+    std::string name;
+    std::vector<XY> cuts;
+  };
+  const std::vector<Row> rows = {
+    {"one cut", {{4, 0}}},
+    {"a cut twice, apart in the list", {{4, 0}, {6, 0}, {4, 0}}},
+    {"three within the tolerance in a row", {{5, 0}, {5 + 0.4 * t, 0}, {5 + 0.8 * t, 0}}},
+    {"near the start, then the start's equal", {{0.5 * t, 0}, {1.5 * t, 0}, {2.2 * t, 0}}},
+    {"near the end", {{10 - 1.5 * t, 0}, {10 - 2.5 * t, 0}, {3, 0}}},
+    {"only cuts equal to the ends' neighbours", {{1.5 * t, 0}, {10 - 1.5 * t, 0}}},
+    {"beside the segment and beyond it", {{3, 1.5 * t}, {4, 3 * t}, {-0.5, 0}, {10.5, 0}, {7, -1.9 * t}}},
+    {"equal positions from different points", {{5, 1.5 * t}, {5, -1.5 * t}, {5, 0}}},
+  };
+  for (const Row& row : rows) {
+    std::vector<Point2D> cuts;
+    for (const XY& p : row.cuts)
+      cuts.push_back(pt(p.first, p.second));
+    expectSamePieces(SK::details::piecesAtMeetings(Curve2D(s), cuts), segmentPiecesOfHandles(s, cuts), row.name);
+  }
+  // Seeded slanted segments with clustered cuts (many within the tolerance of
+  // each other), beside and beyond the segment too.
+  std::mt19937 rng(20261228);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int round = 0; round < 300; ++round) {
+    const double x0 = u(rng) * 10, y0 = u(rng) * 10, a = u(rng) * 6.3, len = 0.01 + u(rng) * 5;
+    const SK::SegmentEuclidean2D g(SK::PointEuclidean2D(x0, y0),
+                                    SK::PointEuclidean2D(x0 + len * std::cos(a), y0 + len * std::sin(a)));
+    std::vector<Point2D> cuts;
+    const int n = 1 + static_cast<int>(u(rng) * 40);
+    double along = u(rng);
+    for (int k = 0; k < n; ++k) {
+      along = u(rng) < 0.5 ? along + (u(rng) - 0.5) * 4 * t / len : u(rng) * 1.1 - 0.05;
+      const double off = (u(rng) - 0.5) * 5 * t;
+      cuts.push_back(pt(x0 + along * len * std::cos(a) - off * std::sin(a), y0 + along * len * std::sin(a) + off * std::cos(a)));
+    }
+    expectSamePieces(SK::details::piecesAtMeetings(Curve2D(g), cuts), segmentPiecesOfHandles(g, cuts),
+                     "seeded round " + std::to_string(round));
   }
 }

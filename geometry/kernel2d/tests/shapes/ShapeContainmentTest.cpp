@@ -368,7 +368,8 @@ TEST(ShapeContainment, ManySidesAgainstBoostGeometry)
 // The prepared boundary (bands of the loop's sides and chords) against the
 // nearest-point test, which a broken shape of a tiny chord tolerance still
 // answers for every point: long spikes over many bands, points on an arc's
-// chord and at the vertices' heights, a loop run clockwise, a polyline loop.
+// chord and at the vertices' heights, a loop run clockwise, a polyline loop;
+// and the boundary read for a single question against the prepared one.
 TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
 {
   std::vector<XY> spikes;
@@ -410,7 +411,11 @@ TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
     // The arc's chord, from (10, 10) to (0, 10).
     for (int i = 1; i < 20; ++i)
       probes.push_back(pt(i * 0.5, 10));
-    for (const Point2D& p : probes)
+    // The boundary read for one question answers as the prepared one.
+    for (const Point2D& p : probes) {
       ASSERT_EQ(c.shape.contains(p), reference.contains(p)) << p.coord().x << ", " << p.coord().y;
+      ASSERT_EQ(QRN::ShapeKernel::details::containsOnce(c.shape, p), c.shape.contains(p))
+        << "asked once " << p.coord().x << ", " << p.coord().y;
+    }
   }
 }

@@ -12,12 +12,18 @@
 
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace SkinSewing {
 
 inline QRNNode* asNode(QRN::CompGeom::Mesher::Node* n)
 {
+  // A node that is a QRNNode itself is its complete object: found without
+  // the cast's search through the class tree (the node interface is a
+  // virtual base), which the steps' walks paid for every node.
+  if (n && typeid(*n) == typeid(QRNNode))
+    return static_cast<QRNNode*>(dynamic_cast<void*>(n));
   return dynamic_cast<QRNNode*>(n);
 }
 inline QRNNode* asNode(QRNNode* n)
@@ -32,6 +38,14 @@ bool walk(ListImpl<T>& list, F f)
   ListIteratorImpl<T> it;
   for (it.first(list); !it.isEnd(); it.advance()) {
     const T element = it.current();
+    // The list node after next and the next element's record are fetched
+    // while this element is worked on (the steps' walks waited on those
+    // misses more than on their work); the next node came a turn before.
+    const ListNode<T>* next = it.position()->next;
+    if (next != list.sentinel()) {
+      __builtin_prefetch(next->next);
+      __builtin_prefetch(next->element);
+    }
     if (element && !f(element))
       return false;
   }

@@ -91,12 +91,18 @@ void SkinIncidence::computeENIncidence(QRNComputation& computation)
   long long front = 0;
   const auto pairing = [&](ListImpl<QRN::CompGeom::Mesher::Node*>& nodes, ListImpl<QRNEdge*>& edges,
                            BoxIndex<QRNEdge*>& index, bool growing) {
+    // Nothing to pair with (the first sewing has no sewn edges), and nothing
+    // comes while no pair is made: only the progress of each node the walk
+    // would visit, without the walk (it waited on every list node).
+    if (index.size() == 0) {
+      const unsigned visited = nodes.size() - nodes.nullCount();
+      for (unsigned k = 0; k < visited; ++k)
+        if (computation.addProgress(edges.size()))
+          return false;
+      return true;
+    }
     return SkinSewing::walk(nodes, [&](QRN::CompGeom::Mesher::Node* n) {
       const double pairs = edges.size();
-      // Nothing to pair with (the first sewing has no sewn edges): only the
-      // progress.
-      if (index.size() == 0)
-        return !computation.addProgress(pairs);
       QRNNode* node = SkinSewing::asNode(n);
       double tested = 0.0;
       const long long start = growing ? front : 0;

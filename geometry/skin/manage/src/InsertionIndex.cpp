@@ -140,17 +140,19 @@ void InsertionIndex::gather(const Cells<T>& grid, const QRNReal3D& p, std::vecto
   span(p.x, key.x, lo[0], hi[0]);
   span(p.y, key.y, lo[1], hi[1]);
   span(p.z, key.z, lo[2], hi[2]);
-  // At most 27 cells; a code met twice is one cell's list.
+  // At most 27 cells; a code met twice is one cell's list (an empty cell
+  // lists nothing either way).
   std::uint64_t asked[27];
   int count = 0;
   for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
     for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
       for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
         const std::uint64_t code = codeOf(Key{x, y, z});
-        if (std::find(asked, asked + count, code) != asked + count)
+        const int head = grid.table.first(code);
+        if (head < 0 || std::find(asked, asked + count, code) != asked + count)
           continue;
         asked[count++] = code;
-        for (int at = grid.table.first(code); at >= 0; at = grid.table.entry(at).next)
+        for (int at = head; at >= 0; at = grid.table.entry(at).next)
           out.push_back(grid.items[static_cast<std::size_t>(grid.table.entry(at).group)]);
       }
 }

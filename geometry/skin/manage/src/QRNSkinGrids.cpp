@@ -139,12 +139,12 @@ void QRNSkin::clearUSSCelles()
 {
   for (QRNUSSCell& cell : cellGrid.cells)
     cell.clear();
+  cellGrid.clearMeshVerts();
 }
 
 void QRNSkin::clearUSSCellesMeshVerts()
 {
-  for (QRNUSSCell& cell : cellGrid.cells)
-    cell.clearMeshVerts();
+  cellGrid.clearMeshVerts();
 }
 
 int QRNSkin::deleteUSSCelles(int type)

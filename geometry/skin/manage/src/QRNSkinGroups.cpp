@@ -154,13 +154,17 @@ std::vector<QRNGroup*> QRNSkin::matchingGroups(int number) const
 
 QRNGroup* QRNSkin::setGroupType(int number, char type)
 {
-  for (QRNGroup* g : matchingGroups(number)) {
+  // Readers set the type for every record they read: the matching groups
+  // are walked in place rather than listed first.
+  groupList.forEach([&](QRNGroup* g) {
+    if (!g || (number != 0 && g->getId() != number))
+      return;
     if (g->elementType != type) {
       for (int category : {1, 15, 8})
         invalidateCheck(category);
     }
     g->elementType = type;
-  }
+  });
   return number == 0 ? nullptr : getGroup(number);
 }
 

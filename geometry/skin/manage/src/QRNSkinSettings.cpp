@@ -103,7 +103,8 @@ const char* QRNSkin::getCheckName(int category)
 void QRNSkin::invalidateCheck(int category)
 {
   checksToRun.insert(category);
-  checksPassed.erase(category);
+  if (!checksPassed.empty())
+    checksPassed.erase(category);
 }
 
 void QRNSkin::invalidateChecks(std::initializer_list<int> categories)

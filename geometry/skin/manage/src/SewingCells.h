@@ -58,6 +58,11 @@ public:
   {
     if (slots.empty())
       return -1;
+    // Most cells asked for are empty: the mark answers them from a small
+    // array where the probe would miss the cache on the slots.
+    const std::size_t mark = markOf(code);
+    if (!(marks[mark >> 6] >> (mark & 63) & 1))
+      return -1;
     const Slot& slot = slots[find(code)];
     return slot.head;
   }
@@ -71,6 +76,8 @@ public:
     Slot& slot = slots[find(code)];
     slot.code = code;
     append(slot.head, slot.tail, group);
+    const std::size_t mark = markOf(code);
+    marks[mark >> 6] |= std::uint64_t(1) << (mark & 63);
   }
 
   // Room for `cells` cells and as many entries without growing (with a
@@ -119,7 +126,7 @@ private:
     // The product's high bits: codes of neighbouring cells differ in
     // patterns their low bits keep.
     const std::size_t mask = slots.size() - 1;
-    std::size_t at = static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> shift);
+    std::size_t at = static_cast<std::size_t>((code * kMultiplier) >> shift);
     while (slots[at].head >= 0 && slots[at].code != code)
       at = (at + 1) & mask;
     return at;
@@ -127,14 +134,22 @@ private:
 
   void grow() { rehash(slots.empty() ? 64 : 2 * slots.size()); }
 
+  // The code's mark among eight a slot: the product's high bits again,
+  // three more of them.
+  std::size_t markOf(std::uint64_t code) const { return static_cast<std::size_t>((code * kMultiplier) >> (shift - 3)); }
+
   void rehash(std::size_t count)
   {
     std::vector<Slot> old(count);
     old.swap(slots);
     shift = 64 - static_cast<unsigned>(__builtin_ctzll(slots.size()));
+    marks.assign(slots.size() / 8, 0);
     for (const Slot& s : old)
-      if (s.head >= 0)
+      if (s.head >= 0) {
         slots[find(s.code)] = s;
+        const std::size_t mark = markOf(s.code);
+        marks[mark >> 6] |= std::uint64_t(1) << (mark & 63);
+      }
   }
 
   struct Ends
@@ -157,8 +172,13 @@ private:
   std::vector<Ends> dense;  // the window's cells, x fastest
   long long low[3] = {0, 0, 0};
   long long extent[3] = {0, 0, 0};
-  std::vector<Slot> slots;  // a power of two, at most half full
+  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+  std::vector<Slot> slots;  // a power of two (64 or more), at most half full
   unsigned shift = 64;      // 64 less the slots' bits
+  // Eight bits a slot, each set when a cell whose code it marks is added:
+  // a clear bit means the cell holds nothing.
+  std::vector<std::uint64_t> marks;
   std::vector<Entry> entries;
   std::size_t used = 0;
 };

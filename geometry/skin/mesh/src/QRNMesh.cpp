@@ -118,37 +118,45 @@ bool vertexGridActive(SkinContext* skin)
   return skin && skin->getCellGrid().wrapCount != 0;
 }
 
-// The one to eight cells of the vertex grid that p belongs to: per axis the
-// cell of the coordinate and, on a cell boundary, the cell below it; x
-// slowest, the coordinate's own cell first on each axis. Asked for every
-// vertex a reader inserts, so held in place.
+// The one to eight cells of the vertex grid that p belongs to, as indexes
+// of its cells: per axis the cell of the coordinate and, on a cell boundary,
+// the cell below it; x slowest, the coordinate's own cell first on each axis.
+// Asked for every vertex a reader inserts, so held in place.
 struct CandidateCells
 {
-  std::array<QRNUSSCell*, 8> cells{};
+  std::array<std::size_t, 8> cells;  // the first `count` only
   int count = 0;
-  QRNUSSCell* const* begin() const { return cells.data(); }
-  QRNUSSCell* const* end() const { return cells.data() + count; }
+  const std::size_t* begin() const { return cells.data(); }
+  const std::size_t* end() const { return cells.data() + count; }
   bool empty() const { return count == 0; }
 };
 
-CandidateCells candidateCells(SkinContext* skin, const QRNReal3D& p)
+CandidateCells candidateCells(const QRNUSSGrid& grid, const QRNReal3D& p)
 {
-  // The grid's own folding, as QRNSkin::reduce and reduceOnBoundary (mode 0) give it.
-  QRNUSSGrid& grid = skin->getCellGrid();
-  int perAxis[3][2] = {};
-  int counts[3] = {};
-  for (int axis = 0; axis < 3; ++axis) {
-    const QRNUSSGrid::Fold fold = grid.fold(p[axis], QRNUSSGrid::kVertexBoundary);
-    perAxis[axis][counts[axis]++] = fold.cell;
-    if (fold.onBoundary)
-      perAxis[axis][counts[axis]++] = fold.below;
-  }
+  // The grid's own folding, as QRNSkin::reduce and reduceOnBoundary (mode 0)
+  // give it; an index outside the cell array names no cell. Each axis's
+  // indexes come scaled by its stride in the array.
+  const auto axis = [&grid](double x, int axis, std::size_t stride, std::size_t* out) {
+    const QRNUSSGrid::Fold fold = grid.fold(x, QRNUSSGrid::kVertexBoundary);
+    const int n = grid.cellCount[axis];
+    int taken = 0;
+    if (fold.cell >= 0 && fold.cell < n)
+      out[taken++] = static_cast<std::size_t>(fold.cell) * stride;
+    if (fold.onBoundary && fold.below >= 0 && fold.below < n)
+      out[taken++] = static_cast<std::size_t>(fold.below) * stride;
+    return taken;
+  };
+  const std::size_t nz = static_cast<std::size_t>(grid.cellCount[2]);
+  const std::size_t nyz = static_cast<std::size_t>(grid.cellCount[1]) * nz;
+  std::size_t xs[2], ys[2], zs[2];
+  const int nx = axis(p.x, 0, nyz, xs);
+  const int ny = axis(p.y, 1, nz, ys);
+  const int nzs = axis(p.z, 2, 1, zs);
   CandidateCells out;
-  for (int a = 0; a < counts[0]; ++a)
-    for (int b = 0; b < counts[1]; ++b)
-      for (int c = 0; c < counts[2]; ++c)
-        if (QRNUSSCell* cell = grid.cellAt(perAxis[0][a], perAxis[1][b], perAxis[2][c]))
-          out.cells[static_cast<std::size_t>(out.count++)] = cell;
+  for (int a = 0; a < nx; ++a)
+    for (int b = 0; b < ny; ++b)
+      for (int c = 0; c < nzs; ++c)
+        out.cells[static_cast<std::size_t>(out.count++)] = xs[a] + ys[b] + zs[c];
   return out;
 }
 
@@ -159,7 +167,7 @@ QRNSkin* QRNMesh::getSkin() const
   return SkinContext::skinOf(parameters);
 }
 
-QRNMeshVert* QRNMesh::checkSetHasVert(const QRNUSSCell::MeshVertSet* set, const QRNReal3D& p)
+QRNMeshVert* QRNMesh::checkSetHasVert(const QRNUSSGrid::MeshVertSet* set, const QRNReal3D& p)
 {
   if (!set)
     return nullptr;
@@ -178,9 +186,10 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
   CandidateCells around;
   if (reuse) {
     if (cells) {
-      around = candidateCells(skin, p);
-      for (QRNUSSCell* cell : around)
-        if (QRNMeshVert* found = checkSetHasVert(&cell->getMeshVertSet(), p))
+      const QRNUSSGrid& grid = skin->getCellGrid();
+      around = candidateCells(grid, p);
+      for (std::size_t cell : around)
+        if (QRNMeshVert* found = checkSetHasVert(grid.findMeshVertSet(cell), p))
           return found;
     } else {
       const double tol = meshTolerance();
@@ -204,10 +213,11 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
   if (skin)
     skin->invalidateCheck(3);
   if (cells) {
+    QRNUSSGrid& grid = skin->getCellGrid();
     if (around.empty())
-      around = candidateCells(skin, p);
-    for (QRNUSSCell* cell : around)
-      cell->insMeshVert(vertex);
+      around = candidateCells(grid, p);
+    for (std::size_t cell : around)
+      grid.insMeshVert(cell, vertex);
   }
   return vertex;
 }

@@ -180,7 +180,7 @@ int SkinCellGridFill::fillUSSCelles(QRNComputation& progress, int kind, int grou
       if (progress.addProgress(1.0))
         return 2;
       D::ussCellPoints(cellGrid, cells, v->coord(), t);
-      fileInto(cellGrid, cells, [v](QRNUSSCell& c) { c.insMeshVert(v); });
+      fileInto(cellGrid, cells, [&cellGrid, v](QRNUSSCell& c) { cellGrid.insMeshVert(c, v); });
     }
     return 0;
   }

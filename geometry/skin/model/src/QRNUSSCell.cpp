@@ -2,7 +2,6 @@
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
 #include <SkinForge/QRNMeshElem.h>
-#include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/SkinContext.h>
@@ -116,11 +115,6 @@ bool QRNUSSCell::insMeshWire(QRNMeshWire* wire)
   return meshWires.insert(wire).second;
 }
 
-bool QRNUSSCell::insMeshVert(QRNMeshVert* vertex)
-{
-  return vertex && meshVerts.emplace(vertex, vertex->coord()).second;
-}
-
 bool QRNUSSCell::getPatches(std::vector<QRNPatch*>& out, int group, bool temp) const
 {
   mergeInto(out, temp ? tempPatches : patches, [group](QRNPatch* p) { return group == 0 || p->getGroup() == group; });
@@ -159,20 +153,10 @@ std::vector<QRNMeshWire*> QRNUSSCell::getMeshWires() const
   return std::vector<QRNMeshWire*>(meshWires.begin(), meshWires.end());
 }
 
-std::vector<QRNMeshVert*> QRNUSSCell::getMeshVerts() const
-{
-  std::vector<QRNMeshVert*> out;
-  out.reserve(meshVerts.size());
-  for (const auto& filed : meshVerts)
-    out.push_back(filed.first);
-  return out;
-}
-
 void QRNUSSCell::clear()
 {
   meshElements.clear();
   meshWires.clear();
-  meshVerts.clear();
   patches.clear();
   edges.clear();
   nodes.clear();
@@ -183,7 +167,7 @@ void QRNUSSCell::clear()
 
 bool QRNUSSCell::isEmpty() const
 {
-  return meshElements.empty() && meshWires.empty() && meshVerts.empty() && patches.empty() && edges.empty() &&
+  return meshElements.empty() && meshWires.empty() && patches.empty() && edges.empty() &&
          nodes.empty() && tempPatches.empty() && tempEdges.empty() && tempNodes.empty();
 }
 

@@ -1,5 +1,7 @@
 #include <SkinForge/QRNUSSGrid.h>
 
+#include <SkinForge/QRNMeshVert.h>
+
 #include <cmath>
 
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
@@ -16,13 +18,19 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
   origin = corner;
   for (int axis = 0; axis < 3; ++axis)
     cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
-  cells.assign(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2], QRNUSSCell());
+  // Made in place rather than copied from an empty one: a reader's vertex
+  // grid has tens of thousands of cells.
+  cells.clear();
+  cells.resize(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2]);
+  std::vector<MeshVertSet>().swap(vertexSets);
+  // In index order, (i * ny + j) * nz + k.
+  QRNUSSCell* next = cells.data();
   for (int i = 0; i < cellCount[0]; ++i) {
     for (int j = 0; j < cellCount[1]; ++j) {
       for (int k = 0; k < cellCount[2]; ++k) {
         const QRNReal3D min(origin.x + i * size[0], origin.y + j * size[1], origin.z + k * size[2]);
         const QRNReal3D max(min.x + size[0], min.y + size[1], min.z + size[2]);
-        cellAt(i, j, k)->init(min, max);
+        (next++)->init(min, max);
       }
     }
   }
@@ -31,7 +39,37 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 void QRNUSSGrid::freeCells()
 {
   std::vector<QRNUSSCell>().swap(cells);
+  std::vector<MeshVertSet>().swap(vertexSets);
   cellCount[0] = cellCount[1] = cellCount[2] = 0;
+}
+
+QRNUSSGrid::MeshVertSet& QRNUSSGrid::meshVertSet(std::size_t index)
+{
+  if (vertexSets.size() < cells.size())
+    vertexSets.resize(cells.size());
+  return vertexSets.at(index);
+}
+
+bool QRNUSSGrid::insMeshVert(std::size_t index, QRNMeshVert* vertex)
+{
+  return vertex && meshVertSet(index).emplace(vertex, vertex->coord()).second;
+}
+
+std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
+{
+  std::vector<QRNMeshVert*> out;
+  if (const MeshVertSet* set = findMeshVertSet(indexOf(cell))) {
+    out.reserve(set->size());
+    for (const auto& filed : *set)
+      out.push_back(filed.first);
+  }
+  return out;
+}
+
+void QRNUSSGrid::clearMeshVerts()
+{
+  for (MeshVertSet& set : vertexSets)
+    set.clear();
 }
 
 QRNUSSCell* QRNUSSGrid::cellAt(int i, int j, int k)

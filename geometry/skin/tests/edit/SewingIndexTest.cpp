@@ -8,6 +8,7 @@
 #include "EditShapes.h"
 #include "SewingCells.h"
 #include "SewingIndex.h"
+#include "SewingWalk.h"
 
 #include <Basics/QRNComputation.h>
 #include <SkinForge/ListImpl.h>
@@ -503,5 +504,81 @@ TEST(SewingIndex, KeptIndexAnswersAsOneBuiltNow)
     SkinSewing::BoxIndex<Boxed*>& second = kept.over(list, tolerance, text);
     SkinSewing::BoxIndex<Boxed*> built(SkinSewing::boxedItems(list), tolerance, text);
     EXPECT_EQ(visits(second), visits(built));
+  }
+}
+
+namespace {
+
+// Its node part does not start the object.
+struct Mark
+{
+  virtual ~Mark() = default;
+  int mark = 7;
+};
+struct MarkedNode : Mark, QRNNode
+{
+  using QRNNode::QRNNode;
+};
+
+}  // namespace
+
+// The walks' node cast finds the node a plain cast finds, for a node of the
+// class itself, of a class made from it, and none.
+TEST(SewingIndex, NodeCastAsDynamicCast)
+{
+  QRNSkin skin;
+  QRNNode plain(&skin, 1, 2, 3);
+  MarkedNode marked(&skin, 4, 5, 6);
+  for (QRN::CompGeom::Mesher::Node* n : {static_cast<QRN::CompGeom::Mesher::Node*>(&plain),
+                                         static_cast<QRN::CompGeom::Mesher::Node*>(&marked),
+                                         static_cast<QRN::CompGeom::Mesher::Node*>(nullptr)}) {
+    EXPECT_EQ(SkinSewing::asNode(n), dynamic_cast<QRNNode*>(n));
+  }
+  EXPECT_EQ(SkinSewing::asNode(static_cast<QRN::CompGeom::Mesher::Node*>(&marked))->getCoord().x, 4.0);
+}
+
+namespace {
+
+// Every progress added, and a cancel at the given call (none at 0).
+struct ProgressLog : QRNComputation
+{
+  explicit ProgressLog(std::size_t cancelAt) : cancelAt(cancelAt) {}
+  bool addProgress(double p) override
+  {
+    added.push_back(p);
+    if (added.size() == cancelAt)
+      cancel();
+    return QRNComputation::addProgress(p);
+  }
+  std::size_t cancelAt;
+  std::vector<double> added;
+};
+
+}  // namespace
+
+// With nothing sewn the new nodes have nothing to pair with among the sewn
+// edges: each node the walk would visit (a null in the list is passed
+// over) still adds its progress once, and a cancel stops at its call.
+TEST(SewingIndex, NodesWithNothingToPairWithAddTheirProgress)
+{
+  const auto run = [](std::size_t cancelAt) {
+    QRNSkin skin;
+    skin.insSegment(P(0, 0, 0), P(1, 0, 0), 1);
+    skin.insSegment(P(0, 1, 0), P(1, 1, 0), 1);
+    skin.insSegment(P(0, 2, 0), P(1, 2, 0), 1);
+    skin.getTempNodeList().pushBack(nullptr);
+    ProgressLog log(cancelAt);
+    skin.computeENIncidence(log);
+    skin.getTempNodeList().remove(nullptr);
+    return log.added;
+  };
+  const std::vector<double> whole = run(0);
+  ASSERT_GT(whole.size(), 7u);
+  // Six nodes, no sewn edge: six calls of no progress, then the new edges'
+  // pairs (each node's own edge a candidate first).
+  EXPECT_EQ(std::vector<double>(whole.begin(), whole.begin() + 7), (std::vector<double>{0, 0, 0, 0, 0, 0, 1}));
+  for (std::size_t k = 1; k <= 7; ++k) {
+    const std::vector<double> cut = run(k);
+    EXPECT_EQ(cut, std::vector<double>(whole.begin(), whole.begin() + static_cast<long>(k))) << k;
   }
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,48 @@ TEST(GridTest, OnACellBoundary)
   }
 }
 
+// The folding rule written out plainly: k = trunc(x / w), then k mod N, or
+// N - 1 - ((-k) mod N) below zero, by fmod; on a boundary the cell of k - 1.
+int plainWrap(double k, int n)
+{
+  return k >= 0.0 ? static_cast<int>(std::fmod(k, n)) : n - 1 - static_cast<int>(std::fmod(-k, n));
+}
+
+TEST(GridTest, FoldingMatchesThePlainRule)
+{
+  std::mt19937_64 random(157);
+  std::vector<double> xs;
+  // Whole steps around zero, 2^31, 2^32 and 2^53 on both sides, fractions
+  // of a step, and spread magnitudes.
+  for (double around : {0.0, 2147483648.0, 4294967296.0, 9007199254740992.0})
+    for (double d = -3.0; d <= 3.0; d += 0.5) {
+      xs.push_back(around + d);
+      xs.push_back(-(around + d));
+    }
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 3000; ++i)
+    xs.push_back(unit(random) * std::pow(10.0, static_cast<double>(i % 24) - 4.0));
+  for (int i = 0; i < 500; ++i)
+    xs.push_back(std::trunc(unit(random) * 1e6));
+  for (int n : {1, 2, 3, 4, 40, 100}) {
+    for (double step : {1.0, 0.25, 0.1}) {
+      QRNSkin skin;
+      QRNUSSGrid& grid = skin.getCellGrid();
+      grid.wrapCount = n;
+      grid.wrapStep = step;
+      for (double x : xs) {
+        const double q = x / step;
+        const double k = std::trunc(q);
+        const bool onBoundary = std::fabs(q - k) < QRNUSSGrid::kVertexBoundary;
+        ASSERT_EQ(skin.reduce(x, 0), plainWrap(k, n)) << x << " N " << n << " w " << step;
+        int below = -7;
+        ASSERT_EQ(skin.reduceOnBoundary(x, below, 0), onBoundary) << x;
+        ASSERT_EQ(below, onBoundary ? plainWrap(k - 1.0, n) : -7) << x << " N " << n << " w " << step;
+      }
+    }
+  }
+}
+
 TEST(GridTest, CellBoxesByType)
 {
   Grids g;
@@ -107,14 +152,22 @@ TEST(GridTest, ClearingAndFreeingTheGrids)
   int dummy = 0;
   auto* wire = reinterpret_cast<QRNMeshWire*>(&dummy);
   QRNUSSCell* cell = g.skin.getCellGrid().cellAt(1, 1, 1);
-  cell->insMeshVert(&vertex);
+  QRNUSSGrid& grid = g.skin.getCellGrid();
+  grid.insMeshVert(*cell, &vertex);
   cell->insMeshWire(wire);
   g.skin.clearUSSCellesMeshVerts();
-  EXPECT_TRUE(cell->meshVerts.empty());
+  EXPECT_TRUE(grid.getMeshVerts(*cell).empty());
   EXPECT_EQ(cell->meshWires.size(), 1u);
+  grid.insMeshVert(*cell, &vertex);
   g.skin.clearUSSCelles();
   EXPECT_TRUE(cell->isEmpty());
+  EXPECT_TRUE(grid.getMeshVerts(*cell).empty());
   EXPECT_EQ(cell->getMinCoord(), QRNReal3D(1, 2, 3));  // the box stays
+  // Cells built anew hold none of the vertices filed before.
+  grid.insMeshVert(*cell, &vertex);
+  g.skin.initUSSCelles(1);
+  EXPECT_TRUE(grid.getMeshVerts(*grid.cellAt(1, 1, 1)).empty());
+  EXPECT_EQ(grid.findMeshVertSet(grid.indexOf(*grid.cellAt(1, 1, 1))), nullptr);
 
   // The vertex grid goes with its wrap count; the topology grid stays.
   EXPECT_EQ(g.skin.deleteUSSCelles(1), 0);

@@ -62,8 +62,9 @@ protected:
   int cellsHolding(QRNMeshVert* v)
   {
     int n = 0;
-    for (QRNUSSCell& c : skin.getCellGrid().cells)
-      n += static_cast<int>(c.getMeshVertSet().count(v));
+    QRNUSSGrid& grid = skin.getCellGrid();
+    for (QRNUSSCell& c : grid.cells)
+      n += static_cast<int>(grid.meshVertSet(c).count(v));
     return n;
   }
 
@@ -97,8 +98,7 @@ TEST_F(VertexStoreTest, ReuseFollowsTheCoincidenceRule)
     for (const Row& row : rows) {
       mesh.clear();
       // The grid does not follow deleted vertices.
-      for (QRNUSSCell& c : skin.getCellGrid().cells)
-        c.clearMeshVerts();
+      skin.getCellGrid().clearMeshVerts();
       const QRNReal3D p(0.5, 0.5, 0.5);
       QRNMeshVert* first = mesh.insVert(p, false, cells);
       QRNMeshVert* second = mesh.insVert(p + row.offset, row.reuse, cells);
@@ -130,7 +130,8 @@ TEST_F(VertexStoreTest, CellBoundariesRegisterTheVertexInEveryCellAround)
   // x on a boundary: the cell below (1, 0, 0) holds the vertex too, so a
   // point just below the boundary, searched in that cell alone, finds it.
   QRNMeshVert* onBoundary = mesh.insVert(QRNReal3D(2.0, 0.5, 0.5), true, true);
-  EXPECT_EQ(skin.getCellGrid().cell(1, 0, 0).getMeshVertSet().count(onBoundary), 1u);
+  QRNUSSGrid& grid = skin.getCellGrid();
+  EXPECT_EQ(grid.meshVertSet(grid.cell(1, 0, 0)).count(onBoundary), 1u);
   EXPECT_EQ(mesh.insVert(QRNReal3D(2.0 - 0.5 * skin.meshTolerance, 0.5, 0.5), true, true), onBoundary);
   // Without the cells the vertex store is the list only.
   const int before = mesh.getNumVertices();
@@ -148,8 +149,9 @@ TEST_F(VertexStoreTest, AnotherMeshsVertexIsNeverReturned)
     QRNMeshVert* ours = mesh.insVert(p, true, cells);
     EXPECT_NE(ours, theirs) << cells;
     EXPECT_EQ(ours->mesh, &mesh);
-    for (QRNUSSCell& c : skin.getCellGrid().cells)
-      c.getMeshVertSet().erase(ours);
+    QRNUSSGrid& grid = skin.getCellGrid();
+    for (QRNUSSCell& c : grid.cells)
+      grid.meshVertSet(c).erase(ours);
     mesh.clear();
   }
 }
@@ -180,7 +182,7 @@ QRNMeshVert* walkedVertex(QRNSkin& skin, const QRNMesh& mesh, const QRNReal3D& p
         QRNUSSCell* cell = skin.getCellGrid().cellAt(i, j, k);
         if (!cell)
           continue;
-        std::vector<QRNMeshVert*> byAddress = cell->getMeshVerts();
+        std::vector<QRNMeshVert*> byAddress = skin.getCellGrid().getMeshVerts(*cell);
         std::sort(byAddress.begin(), byAddress.end(), std::less<QRNMeshVert*>());
         for (QRNMeshVert* v : byAddress)
           if (v->mesh == &mesh && coincides(v->coord(), p)) {

@@ -238,7 +238,7 @@ TEST(USSGridTest, SetUpFillAndCancel)
   ASSERT_EQ(g.skin.initUSS(progress, 3, 0), 0);
   std::set<QRNMeshVert*> verts;
   for (const QRNUSSCell& cell : grid.cells) {
-    for (QRNMeshVert* v : cell.getMeshVerts())
+    for (QRNMeshVert* v : grid.getMeshVerts(cell))
       verts.insert(v);
     EXPECT_TRUE(cell.meshElements.empty());
   }

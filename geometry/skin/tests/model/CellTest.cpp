@@ -8,6 +8,7 @@
 #include <SkinForge/QRNNode.h>
 #include <SkinForge/QRNPatch.h>
 #include <SkinForge/QRNSkin.h>
+#include <SkinForge/QRNUSSGrid.h>
 #include <SkinForge/QRNTract.h>
 #include <SkinForge/QRNUSSCell.h>
 
@@ -154,11 +155,16 @@ TEST_F(CellTest, MeshSetsFilterByTheMeshGroup)
   EXPECT_EQ(cell.getMeshWires(0).size(), 2u);
   EXPECT_EQ(cell.getMeshWires(6), std::vector<QRNMeshWire*>{grouped});
   EXPECT_EQ(cell.getMeshWires().size(), 2u);
-  EXPECT_TRUE(cell.insMeshVert(v0));
-  EXPECT_FALSE(cell.insMeshVert(v0));
-  EXPECT_EQ(cell.getMeshVerts(), std::vector<QRNMeshVert*>{v0});
-  cell.clearMeshVerts();
-  EXPECT_TRUE(cell.getMeshVertSet().empty());
+  // A cell's vertices are filed by its grid.
+  QRNUSSGrid grid;
+  const std::int32_t one[3] = {1, 1, 1};
+  const double unit[3] = {1.0, 1.0, 1.0};
+  grid.allocate(QRNReal3D(), one, unit);
+  EXPECT_TRUE(grid.insMeshVert(grid.cells[0], v0));
+  EXPECT_FALSE(grid.insMeshVert(grid.cells[0], v0));
+  EXPECT_EQ(grid.getMeshVerts(grid.cells[0]), std::vector<QRNMeshVert*>{v0});
+  grid.clearMeshVerts();
+  EXPECT_TRUE(grid.meshVertSet(grid.cells[0]).empty());
   EXPECT_EQ(cell.getMeshWires().size(), 2u);
   // The edge mesh's wires and vertices go with the edge; these wires reference free1D's vertices.
   QRN::CompGeom::Mesher::MeshElemBase* wire = onEdge;

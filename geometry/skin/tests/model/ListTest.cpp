@@ -319,22 +319,107 @@ struct Derived : Base
 {
 };
 
-TEST(ListTest, AppendFromMovesEveryElement)
+// Elements move in order from a list of another kind and from one of the
+// same (which hands over its nodes); the source's iterators are let go, the
+// target's stay and walk on into what came.
+template <typename Source>
+void appendsInOrder(const char* name)
 {
-  Derived items[3];
+  SCOPED_TRACE(name);
+  Derived items[4];
   ListImpl<Base*> target;
   target.pushBack(&items[0]);
-  ListImpl<Derived*> source;
-  source.pushBack(&items[1]);
-  source.pushBack(&items[2]);
-  ListIteratorImpl<Derived*> it;
+  Source source;
+  for (int k = 1; k < 4; ++k)
+    source.pushBack(&items[k]);
+  ListIteratorImpl<typename Source::value_type> it;
   it.first(source);
+  it.advance();
+  ListIteratorImpl<Base*> onLast, atEnd;
+  onLast.first(target);
+  atEnd.first(target);
+  atEnd.advance();
+  ASSERT_TRUE(atEnd.isEnd());
   target.appendFrom(source);
   EXPECT_TRUE(source.isEmpty());
+  EXPECT_EQ(source.size(), 0u);
   EXPECT_EQ(it.list(), nullptr);
+  EXPECT_EQ(target.size(), 4u);
   std::vector<Base*> moved;
   target.forEach([&](Base* b) { moved.push_back(b); });
-  EXPECT_EQ(moved, (std::vector<Base*>{&items[0], &items[1], &items[2]}));
+  EXPECT_EQ(moved, (std::vector<Base*>{&items[0], &items[1], &items[2], &items[3]}));
+  std::vector<Base*> walked;
+  for (; !onLast.isEnd(); onLast.advance())
+    walked.push_back(onLast.current());
+  EXPECT_EQ(walked, moved);
+  EXPECT_TRUE(atEnd.isEnd());
+  std::vector<Base*> backwards;
+  ListIteratorImpl<Base*> back;
+  for (back.last(target); !back.isEnd(); back.advance())
+    backwards.push_back(back.current());
+  EXPECT_EQ(backwards, (std::vector<Base*>{&items[3], &items[2], &items[1], &items[0]}));
+  // The emptied source takes elements again.
+  source.pushBack(&items[0]);
+  EXPECT_EQ(source.front(), &items[0]);
+  EXPECT_EQ(source.size(), 1u);
+}
+
+TEST(ListTest, AppendFromMovesEveryElement)
+{
+  struct Kinds : ListImpl<Derived*>
+  {
+    using value_type = Derived*;
+  };
+  struct Same : ListImpl<Base*>
+  {
+    using value_type = Base*;
+  };
+  appendsInOrder<Kinds>("another kind");
+  appendsInOrder<Same>("the same kind");
+}
+
+// The null count follows every way in and out of a list, against a count
+// of the elements themselves.
+TEST(ListTest, NullCountFollowsTheElements)
+{
+  int items[8];
+  std::mt19937 random(158);
+  ListImpl<int*> list, other;
+  const auto nulls = [](const ListImpl<int*>& l) {
+    unsigned n = 0;
+    l.forEach([&](int* e) { n += e == nullptr; });
+    return n;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    int* const element = random() % 3 == 0 ? nullptr : &items[random() % 8];
+    switch (random() % 9) {
+      case 0: list.pushFront(element); break;
+      case 1: list.pushBack(element); break;
+      case 2: list.popFront(); break;
+      case 3: list.popBack(); break;
+      case 4: list.remove(element); break;
+      case 5: other.pushBack(element); break;
+      case 6: list.appendFrom(other); break;
+      case 7: {
+        ListIteratorImpl<int*> it;
+        for (it.first(list); !it.isEnd(); it.advance())
+          if (it.current() == element) {
+            list.eraseAt(it);
+            break;
+          }
+        break;
+      }
+      case 8:
+        // Copies appended back double the list: it is cleared at 64.
+        if (list.size() > 64)
+          list.clear();
+        else
+          other = list;
+        break;
+    }
+    ASSERT_EQ(list.nullCount(), nulls(list)) << step;
+    ASSERT_EQ(other.nullCount(), nulls(other)) << step;
+  }
 }
 
 struct Counted

@@ -50,11 +50,16 @@ public:
   bool check();
   // Once, after check() passed.
   Shape2D shape();
+  // The loop, as the check may have turned its curves.
+  const std::vector<Curve2D>& curves() const { return m_loop; }
 
 private:
   std::vector<Curve2D> m_loop;
   std::unique_ptr<PlaneLoop> m_plane;
 };
+// shape.contains(p) for a shape asked once: the same answer, its boundary
+// read for the one question instead of prepared for many.
+SHAPEKERNEL_EXPORT bool containsOnce(const Shape2D& shape, const Point2D& p);
 }  // namespace details
 
 // What every region answers; the declaration order is the order of the virtual slots.
@@ -298,6 +303,7 @@ private:
   friend Shape2D makeEasilySatisfiedShape(const std::vector<Curve2D>& curves);
   friend std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
   friend class details::CheckedLoop;
+  friend bool details::containsOnce(const Shape2D& shape, const Point2D& p);
 
   // Offset pieces of bufferizeWithCircle: the side of the circle, the piece.
   using MarkedCurves = std::vector<std::pair<std::int32_t, Curve2D>>;

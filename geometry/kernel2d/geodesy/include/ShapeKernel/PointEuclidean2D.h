@@ -6,6 +6,7 @@
 
 #include <ShapeKernel/Forward.h>
 #include <ShapeKernel/QRNReal2D.h>
+#include <ShapeKernel/Settings.h>
 
 #include <cmath>
 
@@ -27,8 +28,17 @@ public:
   double operator[](int i) const { return coord(i); }
   double operator()(int i) const { return coord(i); }
 
-  // |dx| <= t, |dy| <= t and dx^2 + dy^2 < t^2 (t = `tolerance`).
-  bool equals(const PointEuclidean2D& other) const;
+  // |dx| <= t, |dy| <= t and dx^2 + dy^2 < t^2 (t = `tolerance`). Inline: the
+  // loop walks and checks ask it for every joint.
+  bool equals(const PointEuclidean2D& other) const
+  {
+    const double t = tolerance;
+    const double dx = m_coord.x - other.m_coord.x;
+    const double dy = m_coord.y - other.m_coord.y;
+    if (std::fabs(dx) > t || std::fabs(dy) > t)
+      return false;
+    return dx * dx + dy * dy < t * t;
+  }
   // dx^2 + dy^2, no square root. Inline: every segment's length is one.
   double approximatedDistance(const PointEuclidean2D& other) const
   {

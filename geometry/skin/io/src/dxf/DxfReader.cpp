@@ -5,6 +5,7 @@
 // one, stops the import with its line number.
 
 #include "../ReadReport.h"
+#include "DxfNumbers.h"
 #include "DxfRecords.h"
 
 #include <Basics/QRNComputation.h>
@@ -14,6 +15,8 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -60,60 +63,65 @@ void DXFReader::fail(const std::string& why)
   ReadReport::fail(SkinReadReport::Damaged, why + " at " + where + " of DXF File", where);
 }
 
-bool DXFReader::readLineText(std::string& line)
+bool DXFReader::lineText(const char*& begin, const char*& stop)
 {
-  line.clear();
-  int c = 0;
-  bool any = false;
-  // The reader alone holds its file: no lock a character.
-  while ((c = getc_unlocked(file)) != EOF) {
-    any = true;
-    if (c == '\n')
-      break;
-    if (c == '\0') {
-      ++lineNumber;
-      fail("Unreadable line");
-      return false;
-    }
-    line.push_back(static_cast<char>(c));
-  }
-  if (!any)
+  if (at == end)
     return false;
+  const char* c = at;
+  while (c != end && *c != '\n' && *c != '\0')
+    ++c;
   ++lineNumber;
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
+  if (c != end && *c == '\0') {
+    fail("Unreadable line");
+    return false;
+  }
+  begin = at;
+  stop = c != at && c[-1] == '\r' ? c - 1 : c;
+  at = c == end ? end : c + 1;
   return true;
 }
 
-bool DXFReader::next(int& code, std::string& value)
+bool DXFReader::next(int& code, const char*& value, const char*& valueEnd)
 {
   if (havePending) {
     havePending = false;
     code = pendingCode;
-    value = pendingValue;
+    value = pendingValue.data();
+    valueEnd = value + pendingValue.size();
     return true;
   }
   if (failed)
     return false;
-  std::string line;
-  if (!readLineText(line))
+  const char* line = nullptr;
+  const char* lineEnd = nullptr;
+  if (!lineText(line, lineEnd))
     return false;
   long long c = 0;
-  if (!dxfInteger(line, c) || c < 0 || c > 1071) {
+  if (!DxfNumbers::integer(line, lineEnd, c) || c < 0 || c > 1071) {
     fail("Bad group code");
     return false;
   }
-  if (!readLineText(value)) {
+  if (!lineText(value, valueEnd)) {
     if (!failed)
       fail("Missing value");
     return false;
   }
   code = static_cast<int>(c);
   double number = 0;
-  if (isNumericCode(code) && !dxfNumber(value, number)) {
+  if (!valuesChecked && isNumericCode(code) && !DxfNumbers::number(value, valueEnd, number)) {
     fail("Bad value");
     return false;
   }
+  return true;
+}
+
+bool DXFReader::next(int& code, std::string& value)
+{
+  const char* text = nullptr;
+  const char* textEnd = nullptr;
+  if (!next(code, text, textEnd))
+    return false;
+  value.assign(text, textEnd);
   return true;
 }
 
@@ -128,13 +136,15 @@ bool DXFReader::readRecord(DxfRecord& record)
 {
   record.groups.clear();
   int code = 0;
-  std::string value;
-  while (next(code, value)) {
+  const char* value = nullptr;
+  const char* valueEnd = nullptr;
+  while (next(code, value, valueEnd)) {
     if (code == 0) {
-      pushBack(code, value);
+      pushBack(code, std::string(value, valueEnd));
       return true;
     }
-    record.groups.emplace_back(code, value);
+    record.groups.emplace_back(std::piecewise_construct, std::forward_as_tuple(code),
+                               std::forward_as_tuple(value, valueEnd));
   }
   return !failed;
 }
@@ -183,16 +193,21 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
   // Entities only add to the skin until the sewing after the section.
   QRNSkin::InsertionBatch batch(*target);
   int code = 0;
-  std::string value;
-  while (next(code, value)) {
+  const char* text = nullptr;
+  const char* textEnd = nullptr;
+  // One record's storage for all: its groups keep their room.
+  DxfRecord record;
+  while (next(code, text, textEnd)) {
     if (code != 0)
       continue;
+    const std::string value(text, textEnd);
     const std::string kind = dxfTrimmed(value);
     if (kind == "ENDSEC" || kind == "ENDBLK" || kind == "EOF") {
       pushBack(code, value);
       return true;
     }
-    DxfRecord record{kind, lineNumber, {}};
+    record.name = kind;
+    record.line = lineNumber;
     if (!readRecord(record))
       break;
     Fields f;
@@ -294,8 +309,9 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
 bool DXFReader::parsesWhole()
 {
   int code = 0;
-  std::string value;
-  while (next(code, value)) {
+  const char* value = nullptr;
+  const char* valueEnd = nullptr;
+  while (next(code, value, valueEnd)) {
   }
   return !failed;
 }
@@ -307,31 +323,10 @@ bool QRNSkinReader::readDxfFile(const char* path, int groupId)
   std::string bytes;
   if (!ReadBudget::readFile(path, bytes))
     return false;
-  const long long size = static_cast<long long>(bytes.size());
   // Every line is read once before anything is built: a file that fails
-  // (with its message and line) leaves the skin as it was.
-  const auto input = [&] { return fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb"); };
-  if (!bytes.empty()) {
-    std::FILE* file = input();
-    if (!file)
-      return false;
-    bool whole = false;
-    {
-      DXFReader check(file, size);
-      whole = check.parsesWhole();
-    }
-    std::fclose(file);
-    if (!whole)
-      return false;
-  }
-  std::FILE* file = bytes.empty() ? std::fopen(path, "rb") : input();
-  if (!file)
+  // (with its message and line) leaves the skin as it was, and the build
+  // need not check the numbers again.
+  if (!DXFReader(bytes.data(), bytes.size()).parsesWhole())
     return false;
-  bool read = false;
-  {
-    DXFReader reader(file, size);
-    read = reader.readFile(skin, groupId);
-  }
-  std::fclose(file);
-  return read;
+  return DXFReader(bytes.data(), bytes.size(), true).readFile(skin, groupId);
 }

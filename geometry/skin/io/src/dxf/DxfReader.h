@@ -8,7 +8,7 @@
 #include <SurfKit/QRNMatrix3D.h>
 #include <SurfKit/QRNReal3D.h>
 
-#include <cstdio>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +30,13 @@ struct DxfRecord
 class DXFReader
 {
 public:
-  // `bytes`: the file's size, which bounds what its block inserts may make.
-  DXFReader(std::FILE* file, long long bytes) : file(file), budget(bytes) {}
+  // The file's bytes, which must outlive the reader; their size bounds what
+  // its block inserts may make. `valuesChecked`: every value of a numeric
+  // group was read as a number before (by a reader's parsesWhole).
+  DXFReader(const char* text, std::size_t size, bool valuesChecked = false)
+      : at(text), end(text + size), valuesChecked(valuesChecked), budget(static_cast<long long>(size))
+  {
+  }
   ~DXFReader();
   DXFReader(const DXFReader&) = delete;
   DXFReader& operator=(const DXFReader&) = delete;
@@ -70,8 +75,11 @@ public:
 private:
   // The next pair; false at the end or on an unreadable line (`failed`).
   bool next(int& code, std::string& value);
+  // The same with the value's text in place (valid until the next read).
+  bool next(int& code, const char*& value, const char*& valueEnd);
   void pushBack(int code, const std::string& value);
-  bool readLineText(std::string& line);
+  // The next line without its line end.
+  bool lineText(const char*& begin, const char*& stop);
   // The record after its name up to the next code 0 (pushed back).
   bool readRecord(DxfRecord& record);
   void build(const DxfRecord& record, Fields& f, QRNSkin* target, int group);
@@ -92,7 +100,9 @@ private:
   // defined or copies past the budget.
   void insert(const DxfRecord& record, Fields& f, QRNSkin* target);
 
-  std::FILE* file;
+  const char* at;   // the next line
+  const char* end;
+  bool valuesChecked;
   long lineNumber = 0;
   bool failed = false;
   bool havePending = false;

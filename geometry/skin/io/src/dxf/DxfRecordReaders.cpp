@@ -2,61 +2,27 @@
 // file check what was read and size nothing; a closed LWPOLYLINE drops its
 // last vertex only when it repeats the first.
 
+#include "DxfNumbers.h"
 #include "DxfRecords.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 std::string dxfTrimmed(const std::string& text)
 {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return std::string();
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  return DxfNumbers::trimmed(begin, end) ? std::string(begin, end) : std::string();
 }
-
-namespace {
-
-// Where the value's text starts and ends without the spaces and tabs around
-// it; false when nothing is left. The number is read in place: the spaces
-// and tabs after it stop the conversion where the trimmed text ends.
-bool trimmedSpan(const std::string& text, const char*& begin, const char*& end)
-{
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return false;
-  begin = text.c_str() + first;
-  end = text.c_str() + text.find_last_not_of(" \t") + 1;
-  return true;
-}
-
-}  // namespace
 
 // The whole value as a finite number.
 bool dxfNumber(const std::string& text, double& value)
 {
-  const char* begin = nullptr;
-  const char* last = nullptr;
-  if (!trimmedSpan(text, begin, last))
-    return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(begin, &end);
-  return end == last && errno != ERANGE && std::isfinite(value);
+  return DxfNumbers::number(text.data(), text.data() + text.size(), value);
 }
 
 bool dxfInteger(const std::string& text, long long& value)
 {
-  const char* begin = nullptr;
-  const char* last = nullptr;
-  if (!trimmedSpan(text, begin, last))
-    return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(begin, &end, 10);
-  return end == last && errno != ERANGE;
+  return DxfNumbers::integer(text.data(), text.data() + text.size(), value);
 }
 
 // The codes whose values DXF defines as numbers.

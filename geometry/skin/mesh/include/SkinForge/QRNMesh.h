@@ -15,7 +15,7 @@
 #include <SkinForge/Edge.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNMeshObject.h>
-#include <SkinForge/QRNUSSCell.h>
+#include <SkinForge/QRNUSSGrid.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
 
@@ -162,5 +162,5 @@ protected:
   void appendVertex(QRNMeshVert* vertex);
   // The first vertex of the cell's set (in address order) owned by this
   // mesh that coincides with p; null when none.
-  QRNMeshVert* checkSetHasVert(const QRNUSSCell::MeshVertSet* set, const QRNReal3D& p);
+  QRNMeshVert* checkSetHasVert(const QRNUSSGrid::MeshVertSet* set, const QRNReal3D& p);
 };

@@ -21,6 +21,7 @@
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 
 template <typename T>
 class ListIteratorImpl;
@@ -71,6 +72,9 @@ public:
     freeNodes();
   }
   unsigned int size() const override { return m_count; }
+  // The null elements (T()) among them: a walk that passes over them knows
+  // how many it will stop at without walking.
+  unsigned int nullCount() const { return m_nulls; }
   T front() const override { return m_count ? m_sentinel.next->element : T(); }
   T back() const override { return m_count ? m_sentinel.previous->element : T(); }
 
@@ -117,6 +121,26 @@ public:
   template <typename U>
   void appendFrom(ListImpl<U>& other)
   {
+    // A list of the same kind hands over its nodes: the same elements in
+    // the same place, without taking and freeing a node each.
+    if constexpr (std::is_same_v<U, T>) {
+      if (&other != this && other.m_count > 0 &&
+          other.m_count <= std::numeric_limits<std::uint32_t>::max() - m_count) {
+        Node* const head = other.m_sentinel.next;
+        Node* const tail = other.m_sentinel.previous;
+        head->previous = m_sentinel.previous;
+        m_sentinel.previous->next = head;
+        tail->next = &m_sentinel;
+        m_sentinel.previous = tail;
+        m_count += other.m_count;
+        m_nulls += other.m_nulls;
+        other.m_sentinel.next = other.m_sentinel.previous = &other.m_sentinel;
+        other.m_count = 0;
+        other.m_nulls = 0;
+        other.clear();
+        return;
+      }
+    }
     for (auto* n = other.sentinel()->next; n != other.sentinel(); n = n->next)
       pushBack(n->element);
     other.clear();
@@ -151,6 +175,8 @@ private:
     node->next->previous = node->previous;
     release(node);
     --m_count;
+    if (element == T())
+      --m_nulls;
     return element;
   }
   Node* find(T element) const
@@ -172,6 +198,8 @@ private:
     position->previous->next = node;
     position->previous = node;
     ++m_count;
+    if (element == T())
+      ++m_nulls;
   }
   void copyFrom(const ListImpl& other)
   {
@@ -189,11 +217,13 @@ private:
     }
     m_sentinel.next = m_sentinel.previous = &m_sentinel;
     m_count = 0;
+    m_nulls = 0;
   }
   void detachAll();
 
   mutable Node m_sentinel{};
   std::uint32_t m_count = 0;
+  std::uint32_t m_nulls = 0;
   std::set<Iterator*> m_live;
   // Live iterators walking backward: while there is one, erasure is refused.
   std::size_t m_backward = 0;
@@ -325,6 +355,9 @@ public:
   // The list attached to, or null.
   ListImpl<T>* list() const { return m_list; }
   int direction() const { return m_direction; }
+  // The node a forward iterator stands on (the sentinel at the end), for a
+  // walk that reads ahead.
+  const Node* position() const { return m_node; }
   bool erased() const { return m_erased; }
 
 private:

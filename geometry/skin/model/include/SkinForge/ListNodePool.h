@@ -38,6 +38,10 @@ inline ListNodeBlock* takeListNode()
     void* const block = pool.malloc();
     if (!block)
       throw std::bad_alloc();
+    // The block still holds the pool's link to its next free block, which
+    // the next take reads: fetched now, that read finds it in the cache
+    // (recycled blocks lie scattered, and the take waited on the miss).
+    __builtin_prefetch(*static_cast<void* const*>(block));
     return static_cast<ListNodeBlock*>(block);
   }
 }

@@ -1,21 +1,20 @@
 #pragma once
 // One box of a skin's uniform spatial grid and what touches it: mesh
-// elements, wires and vertices (ordered by address), and patches, edges and nodes
+// elements and wires (ordered by address), and patches, edges and nodes
 // (vectors sorted by address, no duplicates), each of the three with a
 // temporary vector that a running operation fills and the fix operations
 // merge. `free` is the visit mark of one search at a time. Owns nothing.
+// The vertices a cell holds are kept by its grid (QRNUSSGrid::meshVertSet).
 
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
 
-#include <boost/container/flat_map.hpp>
 #include <boost/container/flat_set.hpp>
 
 #include <vector>
 
 class QRNEdge;
 class QRNMeshElem;
-class QRNMeshVert;
 class QRNMeshWire;
 class QRNNode;
 class QRNPatch;
@@ -24,11 +23,6 @@ class QRNSkin;
 class SKINFORGE_EXPORT QRNUSSCell
 {
 public:
-  // Each vertex beside the position it was filed at: a look-up compares
-  // positions side by side instead of reaching into every vertex. The
-  // vertex grid lives while a reader places vertices, which moves none.
-  using MeshVertSet = boost::container::flat_map<QRNMeshVert*, QRNReal3D>;
-
   QRNUSSCell() = default;
 
   void init(const QRNReal3D& min, const QRNReal3D& max);
@@ -45,7 +39,6 @@ public:
   bool deleteNode(QRNNode* node);
   bool insMeshElem(QRNMeshElem* element);
   bool insMeshWire(QRNMeshWire* wire);
-  bool insMeshVert(QRNMeshVert* vertex);
 
   // Merge the vector into `out` (kept sorted, no duplicates); only group
   // `group`, or every entity for 0. Always true.
@@ -57,12 +50,9 @@ public:
   std::vector<QRNMeshWire*> getMeshWires(int group) const;
   std::vector<QRNMeshElem*> getMeshElements() const;
   std::vector<QRNMeshWire*> getMeshWires() const;
-  std::vector<QRNMeshVert*> getMeshVerts() const;
-  MeshVertSet& getMeshVertSet() { return meshVerts; }
 
   // Empties the sets and vectors; the box and the mark stay.
   void clear();
-  void clearMeshVerts() { meshVerts.clear(); }
   bool isEmpty() const;
 
   // Over every cell of the skin's cell grid. Modes 0 and 2 set every mark free.
@@ -78,7 +68,6 @@ public:
   // contiguous entries and clearing the grid frees one block per set.
   boost::container::flat_set<QRNMeshElem*> meshElements;
   boost::container::flat_set<QRNMeshWire*> meshWires;
-  MeshVertSet meshVerts;
   std::vector<QRNPatch*> patches;
   std::vector<QRNEdge*> edges;
   std::vector<QRNNode*> nodes;

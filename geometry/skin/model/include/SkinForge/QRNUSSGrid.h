@@ -2,27 +2,58 @@
 // A skin's uniform grid: origin, count and cell size per axis, and the
 // cells, cell (i, j, k) at index (i * ny + j) * nz + k. The cell array keeps
 // its own dimensions (zero once freed, while the counts stay), and the wrap
-// count and step fold coordinates onto the grid (QRNSkin::reduce).
+// count and step fold coordinates onto the grid (QRNSkin::reduce). The
+// vertices each cell holds are kept here, apart from the cell records.
 
 #include <SkinForge/QRNUSSCell.h>
 #include <SkinForge/SkinForgeExport.h>
 #include <SurfKit/QRNReal3D.h>
+
+#include <boost/container/flat_map.hpp>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+class QRNMeshVert;
+
 class SKINFORGE_EXPORT QRNUSSGrid
 {
 public:
+  // A cell's vertices in address order, each beside the position it was
+  // filed at: a look-up compares positions side by side instead of reaching
+  // into every vertex. The vertex grid lives while a reader places vertices,
+  // which moves none.
+  using MeshVertSet = boost::container::flat_map<QRNMeshVert*, QRNReal3D>;
+
   // Sets the layout and builds the cells with their boxes (counts below 1 count as 1).
   void allocate(const QRNReal3D& origin, const std::int32_t counts[3], const double sizes[3]);
   QRNUSSCell& cell(int i, int j, int k) { return cells[(i * count[1] + j) * count[2] + k]; }
   // Builds the cells from the counts and sizes, with boxes from `corner`.
   void buildCells(const QRNReal3D& corner);
-  // Frees the cells and zeroes the array's dimensions.
+  // Frees the cells (with their vertices) and zeroes the array's dimensions.
   void freeCells();
+  // The index of one of `cells`.
+  std::size_t indexOf(const QRNUSSCell& cell) const { return static_cast<std::size_t>(&cell - cells.data()); }
+
+  // The vertices of cell `index` (of `cells`), in one array of the grid's
+  // own: the search every vertex a reader places makes reads a 24-byte
+  // entry there instead of a whole cell record. Sized at the first vertex
+  // filed; `findMeshVertSet` is null until then (or outside the cells).
+  MeshVertSet& meshVertSet(std::size_t index);
+  MeshVertSet& meshVertSet(const QRNUSSCell& cell) { return meshVertSet(indexOf(cell)); }
+  const MeshVertSet* findMeshVertSet(std::size_t index) const
+  {
+    return index < vertexSets.size() ? &vertexSets[index] : nullptr;
+  }
+  // False when the vertex is null or already filed there.
+  bool insMeshVert(std::size_t index, QRNMeshVert* vertex);
+  bool insMeshVert(const QRNUSSCell& cell, QRNMeshVert* vertex) { return insMeshVert(indexOf(cell), vertex); }
+  // In address order.
+  std::vector<QRNMeshVert*> getMeshVerts(const QRNUSSCell& cell) const;
+  // Empties every cell's vertices; the cells stay.
+  void clearMeshVerts();
   // Null outside the cell array.
   QRNUSSCell* cellAt(int i, int j, int k);
   // Every (i, j, k) whose cell meets the cube of half side `radius` around p:
@@ -47,6 +78,8 @@ public:
   std::int32_t count[3] = {0, 0, 0};
   double size[3] = {0.0, 0.0, 0.0};
   std::vector<QRNUSSCell> cells;
+  // Index as `cells`; empty until a vertex is filed.
+  std::vector<MeshVertSet> vertexSets;
   std::int32_t cellCount[3] = {0, 0, 0};
   std::int32_t wrapCount = 0;
   double wrapStep = 0.0;
@@ -59,8 +92,11 @@ private:
 
 inline int QRNUSSGrid::wrapIndex(double k, int n)
 {
-  // k is whole: below 2^53 its remainder is the integer one, without fmod.
+  // k is whole: below 2^53 its remainder is the integer one, without fmod;
+  // below 2^32 in 32 bits, the quicker division.
   constexpr double kExact = 9007199254740992.0;
+  if (k >= 0.0 && k < 4294967296.0)
+    return static_cast<int>(static_cast<std::uint32_t>(k) % static_cast<std::uint32_t>(n));
   if (k > -kExact && k < kExact) {
     const long long whole = static_cast<long long>(k);
     return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
@@ -85,7 +121,13 @@ inline QRNUSSGrid::Fold QRNUSSGrid::fold(double x, double boundary) const
   out.cell = wrapIndex(k, n);
   if (std::fabs(q - k) < boundary) {
     out.onBoundary = true;
-    out.below = wrapIndex(k - 1.0, n);
+    // Whole k - 1 wraps to the cell before k's, but for k = 0, where the
+    // side below zero starts (and far out, where k - 1 may not be exact).
+    constexpr double kExact = 9007199254740992.0;
+    if (k != 0.0 && k > -kExact && k < kExact)
+      out.below = out.cell == 0 ? n - 1 : out.cell - 1;
+    else
+      out.below = wrapIndex(k - 1.0, n);
   }
   return out;
 }
