@@ -725,9 +725,12 @@ C pieceCurve(const GraphPiece<C>* piece)
     return curve;
   const auto p0 = curve.evaluateAt(piece->t0);
   const auto p1 = curve.evaluateAt(piece->t1);
-  if constexpr (std::is_same<C, PlanarCurveValue>::value)
+  if constexpr (std::is_same<C, PlanarCurveValue>::value) {
     if (curve.isSegment())
       return segmentPart(curve.toSegment(), p0, p1);
+    if (curve.isPolyLine())
+      return curve.toPolyLine().splitPart(p0, p1);
+  }
   for (const C& part : curve.split({p0, p1}))
     if (part.startPoint().equals(p0) && part.endPoint().equals(p1))
       return part;

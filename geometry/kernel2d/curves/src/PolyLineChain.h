@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -112,26 +113,32 @@ void appendNewChainPoints(std::vector<P>& out, std::vector<P> fresh)
   out.insert(out.end(), fresh.begin(), fresh.end());
 }
 
-// The pieces of a chain (vertices, cumulative lengths) cut at (position, point)
-// pairs; positions at or beyond the ends are ignored, and then the whole polyline
-// comes back.
-template <class Poly, class P>
-std::vector<Poly> splitChainAtPositions(const Poly& whole, const std::vector<P>& vertices,
-                                        const std::vector<double>& lengths, std::vector<std::pair<double, P>> pairs)
+// The vertex lists of a chain (vertices, cumulative lengths) cut at (position,
+// point) pairs, in order: each whose first point keep takes is handed to visit
+// (which may take it) until visit answers true, the others are passed over
+// unmade. Positions at or beyond the ends are ignored; false when nothing cuts
+// the chain.
+template <class P, class Keep, class Visit>
+bool visitChainPieces(const std::vector<P>& vertices, const std::vector<double>& lengths,
+                      std::vector<std::pair<double, P>> pairs, const Keep& keep, const Visit& visit)
 {
   const double total = lengths.back();
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                              [total](const std::pair<double, P>& p) { return p.first <= 0.0 || p.first >= total; }),
               pairs.end());
   if (pairs.empty())
-    return {whole};
+    return false;
   pairs.emplace_back(0.0, vertices.front());
   pairs.emplace_back(total, vertices.back());
   std::stable_sort(pairs.begin(), pairs.end(),
                    [](const std::pair<double, P>& a, const std::pair<double, P>& b) { return a.first < b.first; });
-  std::vector<Poly> out;
   std::size_t j = 0;
   for (std::size_t k = 1; k < pairs.size(); ++k) {
+    if (!keep(pairs[k - 1].second)) {
+      while (j < vertices.size() && pairs[k].first > lengths[j])
+        ++j;
+      continue;
+    }
     std::vector<P> piece{pairs[k - 1].second};
     while (j < vertices.size() && pairs[k].first > lengths[j]) {
       if (!vertices[j].equals(piece.back()))
@@ -140,9 +147,27 @@ std::vector<Poly> splitChainAtPositions(const Poly& whole, const std::vector<P>&
     }
     if (!pairs[k].second.equals(piece.back()))
       piece.push_back(pairs[k].second);
-    if (piece.size() >= 2)
-      out.emplace_back(piece);
+    if (piece.size() >= 2 && visit(piece))
+      break;
   }
+  return true;
+}
+
+// The pieces of a chain cut at (position, point) pairs; the whole polyline when
+// nothing cuts it.
+template <class Poly, class P>
+std::vector<Poly> splitChainAtPositions(const Poly& whole, const std::vector<P>& vertices,
+                                        const std::vector<double>& lengths, std::vector<std::pair<double, P>> pairs)
+{
+  std::vector<Poly> out;
+  const bool cut = visitChainPieces(
+    vertices, lengths, std::move(pairs), [](const P&) { return true; },
+    [&out](std::vector<P>& piece) {
+      out.emplace_back(std::move(piece));
+      return false;
+    });
+  if (!cut)
+    return {whole};
   return out;
 }
 
@@ -423,7 +448,7 @@ struct ChainAlgorithms
     return result;
   }
 
-  static std::vector<Poly> split(const Poly& c, const std::vector<P>& points)
+  static std::vector<std::pair<double, P>> splitPositions(const Poly& c, const std::vector<P>& points)
   {
     std::vector<std::pair<double, P>> pairs;
     for (const P& q : points) {
@@ -432,7 +457,31 @@ struct ChainAlgorithms
         throwInvalidGeometry();
       pairs.emplace_back(r.position, q);
     }
-    return splitChainAtPositions(c, c.m_vertices, c.m_lengths, std::move(pairs));
+    return pairs;
+  }
+
+  static std::vector<Poly> split(const Poly& c, const std::vector<P>& points)
+  {
+    return splitChainAtPositions(c, c.m_vertices, c.m_lengths, splitPositions(c, points));
+  }
+
+  static Poly splitPart(const Poly& c, const P& p0, const P& p1)
+  {
+    std::optional<Poly> part;
+    // A piece's ends are its first and last vertex.
+    const bool cut = visitChainPieces(
+      c.m_vertices, c.m_lengths, splitPositions(c, {p0, p1}), [&p0](const P& first) { return first.equals(p0); },
+      [&](std::vector<P>& piece) {
+        if (!piece.back().equals(p1))
+          return false;
+        part.emplace(std::move(piece));
+        return true;
+      });
+    if (!cut && c.startPoint().equals(p0) && c.endPoint().equals(p1))
+      return c;
+    if (!part)
+      throwInvalidGeometry();
+    return std::move(*part);
   }
 
   static std::vector<Poly> selfSplit(const Poly& c)

@@ -485,6 +485,11 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::split(const std::vector<Po
   return details::ChainAlgorithms<PolyLineEuclidean2D>::split(*this, points);
 }
 
+PolyLineEuclidean2D PolyLineEuclidean2D::splitPart(const PointEuclidean2D& p0, const PointEuclidean2D& p1) const
+{
+  return details::ChainAlgorithms<PolyLineEuclidean2D>::splitPart(*this, p0, p1);
+}
+
 namespace {
 
 // Neighbouring sides a -> b -> c that share their vertex b alone, by the rules

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -332,6 +333,58 @@ TEST(PlanarPolyLine, ContainsAtAnswersAsContainsThenParameterAt)
         else
           EXPECT_EQ(t, -1.0);
       }
+  }
+}
+
+namespace {
+
+// The first piece of a split from p0 to p1, as a caller picks it from the whole split.
+PL pickedSplitPiece(const PL& line, const P& p0, const P& p1)
+{
+  for (const PL& piece : line.split({p0, p1}))
+    if (piece.startPoint().equals(p0) && piece.endPoint().equals(p1))
+      return piece;
+  throw QRN::EXCEPTION::InvalidGeometry();
+}
+
+}  // namespace
+
+TEST(PlanarPolyLine, SplitPartIsThePieceOfTheWholeSplit)
+{
+  std::mt19937 rng(1561);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 20; ++k) {
+    const PL line = randomPolyLine(rng, 30, 100.0);
+    const std::vector<P> v = line.getPoints();
+    const std::vector<S> sides = line.getSegments();
+    const auto inside = [&](std::size_t i) { return sides[i % sides.size()].evaluateAt(u(rng)); };
+    const P nearVertex(v[5].x() + 0.5 * tolerance, v[5].y());
+    // Cuts inside, at vertices and ends, within tolerance of a vertex, reversed,
+    // equal, nothing cutting, and off the line.
+    const std::vector<std::pair<P, P>> cases = {
+      {inside(3), inside(17)}, {inside(17), inside(3)}, {v[4], v[9]},          {v.front(), inside(8)},
+      {inside(8), v.back()},   {v.front(), v.back()},   {v.back(), v.front()}, {inside(11), inside(11)},
+      {nearVertex, inside(20)}, {inside(2), P(v[2].x() + 10.0, v[2].y() + 10.0)},
+    };
+    for (const auto& [p0, p1] : cases) {
+      std::optional<PL> expected;
+      try {
+        expected = pickedSplitPiece(line, p0, p1);
+      } catch (const QRN::EXCEPTION::InvalidGeometry&) {
+      }
+      if (!expected) {
+        EXPECT_THROW(line.splitPart(p0, p1), QRN::EXCEPTION::InvalidGeometry);
+        continue;
+      }
+      const PL part = line.splitPart(p0, p1);
+      const std::vector<P> got = part.getPoints(), want = expected->getPoints();
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x(), want[i].x());
+        EXPECT_EQ(got[i].y(), want[i].y());
+      }
+      EXPECT_EQ(part.length(), expected->length());
+    }
   }
 }
 

@@ -139,6 +139,10 @@ public:
   PolyLineEuclidean2D translate(const LineEuclidean2D& line, double distance) const;
   // InvalidGeometry for a point farther than tolerance from the polyline.
   std::vector<PolyLineEuclidean2D> split(const std::vector<PointEuclidean2D>& points) const;
+  // The first piece of split({p0, p1}) running from p0 to p1 (this polyline when
+  // nothing cuts it and its ends are p0 and p1), the other pieces never made;
+  // InvalidGeometry when there is none.
+  PolyLineEuclidean2D splitPart(const PointEuclidean2D& p0, const PointEuclidean2D& p1) const;
   // Cut at every self-intersection.
   std::vector<PolyLineEuclidean2D> selfSplit() const;
   // From the projection of a to that of b; InvalidGeometry when they coincide.
