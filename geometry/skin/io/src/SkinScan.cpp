@@ -1,5 +1,7 @@
 #include "SkinScan.h"
 
+#include "CLocaleHandle.h"
+
 #include <SurfKit/AttributeImpl.h>
 #include <SurfKit/TextHelpers.h>
 
@@ -8,7 +10,6 @@
 #include <climits>
 #include <cstdarg>
 #include <cstring>
-#include <locale.h>
 #include <new>
 #include <stdlib.h>
 
@@ -27,12 +28,6 @@ bool isDigit(int c)
 int lower(int c)
 {
   return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
-locale_t cLocale()
-{
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
 }
 
 // The value of a collected number as strtod reads it; false when it reads
@@ -58,7 +53,7 @@ bool convert(const char* first, const char* last, double& out)
   }
   const std::string token(first, last);
   char* stop = nullptr;
-  const double value = strtod_l(token.c_str(), &stop, cLocale());
+  const double value = strtod_l(token.c_str(), &stop, cLocaleHandle());
   if (stop == token.c_str())
     return false;
   out = value;

@@ -103,8 +103,7 @@ const char* QRNSkin::getCheckName(int category)
 void QRNSkin::invalidateCheck(int category)
 {
   checksToRun.insert(category);
-  if (!checksPassed.empty())
-    checksPassed.erase(category);
+  checksPassed.erase(category);
 }
 
 void QRNSkin::invalidateChecks(std::initializer_list<int> categories)

@@ -7,12 +7,13 @@
 // path: std::from_chars rounds as strtod does; whatever that path does not
 // accept goes to strtod itself.
 
+#include "../CLocaleHandle.h"
+
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -27,12 +28,6 @@ inline bool trimmed(const char*& begin, const char*& end)
   while (end != begin && (end[-1] == ' ' || end[-1] == '\t'))
     --end;
   return begin != end;
-}
-
-inline locale_t cLocale()
-{
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
 }
 
 // True when the zero from_chars read came from a mantissa of zeros alone:
@@ -53,7 +48,7 @@ inline bool viaStrtod(const char* begin, const char* end, double& value)
   const std::string token(begin, end);
   char* stop = nullptr;
   errno = 0;
-  value = strtod_l(token.c_str(), &stop, cLocale());
+  value = strtod_l(token.c_str(), &stop, cLocaleHandle());
   return stop == token.c_str() + token.size() && errno != ERANGE && std::isfinite(value);
 }
 
