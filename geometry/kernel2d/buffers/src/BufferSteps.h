@@ -532,8 +532,20 @@ std::vector<C> buildOffsetOutline(const std::vector<C>& chain, bool withCaps, do
   return out;
 }
 
+// Where the clean-up flattens an arc: its chord error over kFlatnessChords
+// chords is below this.
 template <class C>
-void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast, double radius)
+double flatteningTolerance(const std::vector<C>& pieces, double distance)
+{
+  return std::max(10.0 * chainTolerance(pieces), 0.001 * std::fabs(distance));
+}
+
+// flattenBelow > 0 (planar curves only): a joining arc the clean-up would flatten
+// at that tolerance is put in as its segments, as flatten makes them, without
+// the arc's box.
+template <class C>
+void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast, double radius,
+                      double flattenBelow = 0.0)
 {
   // Each piece but the skipped last is joined to the one after it (the last to
   // the first), into a new list rather than by insertions.
@@ -543,7 +555,8 @@ void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast,
   // The pieces move into the new list; the first one's start is kept for the last.
   const auto firstStart = skipLast == 0 ? pieces.front().startPoint() : PointOf<C>();
   std::vector<C> out;
-  out.reserve(2 * n);
+  out.reserve(flattenBelow > 0.0 ? 3 * n : 2 * n);
+  std::vector<SegmentEuclidean2D> flat;
   for (std::size_t c = 0; c < n; ++c) {
     out.push_back(std::move(pieces[c]));
     if (c + skipLast >= n)
@@ -553,6 +566,16 @@ void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast,
     if (a.equals(b))
       continue;
     try {
+      if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+        if (flattenBelow > 0.0) {
+          if (const auto arc = ArcEuclidean2D::unlessFlattened(a, b, clockwise ? radius : -radius, clockwise,
+                                                               kFlatnessChords, flattenBelow, flat))
+            out.push_back(C(*arc));
+          else
+            out.insert(out.end(), flat.begin(), flat.end());
+          continue;
+        }
+      }
       out.push_back(C(makeArc(a, b, clockwise ? radius : -radius, clockwise)));
     } catch (const QRN::EXCEPTION::GeometricException&) {
       out.push_back(segmentCurve<C>(a, b));
@@ -575,7 +598,7 @@ void simplifyCurvesForBuffer(std::vector<C>& pieces, double distance)
   if (pieces.empty())
     return;
   const double minLen = 10.0 * chainTolerance(pieces);
-  const double simpTol = std::max(minLen, 0.001 * std::fabs(distance));
+  const double simpTol = flatteningTolerance(pieces, distance);
   flatten(pieces, simpTol);
   removeTinySegmentsAndSpikes(pieces, minLen);
   joinStraightRuns(pieces, simpTol);
@@ -629,13 +652,22 @@ std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& 
   return steps::traceOuterChain(i, pieces, closed, t);
 }
 
+// The joins' flattening tolerance of a list of planar curves, 0 (none) for handles.
+template <class C>
+double planarFlattening(const std::vector<C>& pieces, double distance)
+{
+  if constexpr (std::is_same<C, PlanarCurveValue>::value)
+    return pieces.empty() ? 0.0 : flatteningTolerance(pieces, distance);
+  return 0.0;
+}
+
 // bufferizeCurveChain after its checks, on a chain that is not empty.
 template <class C>
 std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
 {
   std::vector<C> v = explodePolyLines(chain);
   v = buildOffsetOutline(v, true, distance);
-  joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance));
+  joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance), planarFlattening(v, distance));
   removeZeroLengthSegments(v);
   simplifyCurvesForBuffer(v, distance);
   const bool closed = !v.empty() && v.front().startPoint().equals(v.back().endPoint());
@@ -649,7 +681,7 @@ std::vector<C> offsetLine(const std::vector<C>& curves, double distance)
   std::vector<C> v = explodePolyLines(curves);
   std::vector<C> r = buildOffsetOutline(v, false, distance);
   const bool closed = curves.front().startPoint().equals(curves.back().endPoint());
-  joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
+  joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance), planarFlattening(r, distance));
   removeZeroLengthSegments(r);
   simplifyCurvesForBuffer(r, distance);
   return tracedOutline(curves, r, closed, distance);

@@ -203,6 +203,32 @@ ArcEuclidean2D::ArcEuclidean2D(double radius, double startRad, double sweepRad, 
 ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius,
                                bool clockWise)
 {
+  setBetween(p1, p2, signedRadius, clockWise);
+  finish();
+}
+
+std::optional<ArcEuclidean2D> ArcEuclidean2D::unlessFlattened(const PointEuclidean2D& p1, const PointEuclidean2D& p2,
+                                                             double signedRadius, bool clockWise, int chords,
+                                                             double maxError, std::vector<SegmentEuclidean2D>& segments)
+{
+  std::optional<ArcEuclidean2D> arc(ArcEuclidean2D{Unfinished()});
+  arc->setBetween(p1, p2, signedRadius, clockWise);
+  // Neither reads the box or the length.
+  try {
+    if (arc->getChordApproximationError(chords) < maxError) {
+      segments = arc->segmentize(maxError);
+      return std::nullopt;
+    }
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // The arc stays as it is.
+  }
+  arc->finish();
+  return arc;
+}
+
+void ArcEuclidean2D::setBetween(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius,
+                                bool clockWise)
+{
   const QRNReal2D chord = p2.coord() - p1.coord();
   const double c = chord.norm();
   const QRNReal2D n = c > 1e-16 ? QRNReal2D(chord.y, -chord.x) / c : QRNReal2D(0.0, 0.0);
@@ -227,7 +253,6 @@ ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& p1, const PointEuclidean2
     m_sweepRad = e > 0.0 ? e : e + kArcTwoPi;
   else
     m_sweepRad = e < 0.0 ? e : e - kArcTwoPi;
-  finish();
 }
 
 ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& centre, const PointEuclidean2D& start,
