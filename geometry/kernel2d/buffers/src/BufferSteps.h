@@ -351,10 +351,10 @@ double twiceSignedArea(const ChainRun<C>& chain)
   return twice;
 }
 
+// The same from the chain's twiceSignedArea, already taken.
 template <class C>
-int sense(const ChainRun<C>& chain)
+int senseOfArea(const ChainRun<C>& chain, double twice)
 {
-  const double twice = twiceSignedArea(chain);
   QRNReal2D lo = chain.front()->start->xy, hi = lo;
   for (const GraphPiece<C>* p : chain) {
     const QRNReal2D b = p->end->xy;
@@ -416,8 +416,11 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
   std::vector<std::pair<double, std::size_t>> loops;
   for (std::size_t k = 0; k < chains.size(); ++k) {
     const ChainRun<C> c = chains[k];
-    if (c.front()->start == c.back()->end && sense(c) == expected)
-      loops.emplace_back(twiceSignedArea(c) * expected, k);
+    if (c.front()->start != c.back()->end)
+      continue;
+    const double twice = twiceSignedArea(c);
+    if (senseOfArea(c, twice) == expected)
+      loops.emplace_back(twice * expected, k);
   }
   std::stable_sort(loops.begin(), loops.end(), [&](const auto& a, const auto& b) {
     return a.first > b.first || (a.first == b.first && a.second == traced && b.second != traced);
@@ -462,9 +465,12 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     return shrunkOutline(chain, chains, traced, expected, distance);
   std::size_t best = none;
   double widest = 0.0;
-  if (traced != none && sense(chains[traced]) == expected) {
-    best = traced;
-    widest = twiceSignedArea(chains[traced]) * expected;
+  if (traced != none) {
+    const double twice = twiceSignedArea(chains[traced]);
+    if (senseOfArea(chains[traced], twice) == expected) {
+      best = traced;
+      widest = twice * expected;
+    }
   }
   for (std::size_t k = 0; k < chains.size(); ++k) {
     const ChainRun<C> c = chains[k];
