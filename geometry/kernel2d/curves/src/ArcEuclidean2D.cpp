@@ -216,7 +216,7 @@ std::optional<ArcEuclidean2D> ArcEuclidean2D::unlessFlattened(const PointEuclide
   // Neither reads the box or the length.
   try {
     if (arc->getChordApproximationError(chords) < maxError) {
-      segments = arc->segmentize(maxError);
+      arc->segmentizeInto(maxError, segments);
       return std::nullopt;
     }
   } catch (const QRN::EXCEPTION::GeometricException&) {
@@ -623,13 +623,19 @@ std::vector<QRNReal2D> ArcEuclidean2D::approxBySegment(double maxDistance) const
   return points;
 }
 
-std::vector<SegmentEuclidean2D> ArcEuclidean2D::segmentize(double maxDistance) const
+void ArcEuclidean2D::segmentizeInto(double maxDistance, std::vector<SegmentEuclidean2D>& pieces) const
 {
   const std::vector<QRNReal2D> points = approxBySegment(maxDistance);
-  std::vector<SegmentEuclidean2D> pieces;
+  pieces.clear();
   pieces.reserve(points.empty() ? 0 : points.size() - 1);
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
     pieces.emplace_back(PointEuclidean2D(points[i]), PointEuclidean2D(points[i + 1]));
+}
+
+std::vector<SegmentEuclidean2D> ArcEuclidean2D::segmentize(double maxDistance) const
+{
+  std::vector<SegmentEuclidean2D> pieces;
+  segmentizeInto(maxDistance, pieces);
   return pieces;
 }
 

@@ -174,6 +174,8 @@ private:
   // constructor's), no box.
   void setBetween(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius, bool clockWise);
   void finish();
+  // segmentize into a list of the caller's, which it replaces.
+  void segmentizeInto(double maxDistance, std::vector<SegmentEuclidean2D>& pieces) const;
   bool isUnderDist(double a0, double a1, double maxDistance) const;
   void breakArc(double a0, double a1, double maxDistance, std::vector<double>& list, int level) const;
 
