@@ -174,6 +174,9 @@ private:
   // constructor's), no box.
   void setBetween(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius, bool clockWise);
   void finish();
+  // f(point) for each point of approxBySegment, in order, without the list.
+  template <class F>
+  void visitApproximation(double maxDistance, const F& f) const;
   // segmentize into a list of the caller's, which it replaces.
   void segmentizeInto(double maxDistance, std::vector<SegmentEuclidean2D>& pieces) const;
   bool isUnderDist(double a0, double a1, double maxDistance) const;
