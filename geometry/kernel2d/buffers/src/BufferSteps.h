@@ -69,6 +69,21 @@ inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& point
 template <class C>
 void flatten(std::vector<C>& pieces, double simpTol)
 {
+  // With nothing to replace (the joins flattened as they were made) the list
+  // stays as it is, not copied into a list of its size.
+  const auto replaced = [&](const C& c) {
+    if (c.isSegment())
+      return false;
+    if (c.isPolyLine())
+      return true;
+    try {
+      return c.getChordApproximationError(kFlatnessChords) < simpTol;
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      return false;
+    }
+  };
+  if (std::none_of(pieces.begin(), pieces.end(), replaced))
+    return;
   // Room for two segments an arc (most arcs flattened are the joins' short ones)
   // and every segment of the polylines, so that the list is not moved as it grows.
   std::size_t room = pieces.size();
