@@ -1,5 +1,6 @@
 #include "MeshTextSection.h"
 
+#include <SkinForge/ExactPositionIndex.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -184,8 +185,13 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
   SkinContext* skin = SkinContext::of(getSkin());
   const bool cells = useCells && vertexGridActive(skin);
   CandidateCells around;
+  if (positionIndex && (!reuse || !cells || !eventHandlers.empty()))
+    positionIndex->stop();
   if (reuse) {
     if (cells) {
+      if (positionIndex)
+        if (QRNMeshVert* known = positionIndex->find(p))
+          return known;
       const QRNUSSGrid& grid = skin->getCellGrid();
       around = candidateCells(grid, p);
       for (std::size_t cell : around)
@@ -218,6 +224,8 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
       around = candidateCells(grid, p);
     for (std::size_t cell : around)
       grid.insMeshVert(cell, vertex);
+    if (positionIndex && !around.empty())
+      positionIndex->file(p, vertex);
   }
   return vertex;
 }
