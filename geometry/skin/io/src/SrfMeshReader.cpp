@@ -275,7 +275,7 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
   }
   // Corners repeated with the same coordinates are found by position; the
   // index goes before the cells do.
-  ExactPositionIndex known(*skin->getGlobalMesh());
+  ExactPositionIndex known(*skin->getGlobalMesh(), skin->getCellGrid());
   int elementNumber = 1, ignored = 0;
   SrfMesh::WireReader wireReader{wires, mapPorts, true};
   long long records = 0;

@@ -182,16 +182,17 @@ QRNMeshVert* QRNMesh::checkSetHasVert(const QRNUSSGrid::MeshVertSet* set, const 
 
 QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
 {
+  if (positionIndex) {
+    if (!reuse || !useCells || !eventHandlers.empty())
+      positionIndex->stop();
+    else if (QRNMeshVert* known = positionIndex->find(p))
+      return known;
+  }
   SkinContext* skin = SkinContext::of(getSkin());
   const bool cells = useCells && vertexGridActive(skin);
   CandidateCells around;
-  if (positionIndex && (!reuse || !cells || !eventHandlers.empty()))
-    positionIndex->stop();
   if (reuse) {
     if (cells) {
-      if (positionIndex)
-        if (QRNMeshVert* known = positionIndex->find(p))
-          return known;
       const QRNUSSGrid& grid = skin->getCellGrid();
       around = candidateCells(grid, p);
       for (std::size_t cell : around)

@@ -209,7 +209,7 @@ void checkSeededPointsAgainstTheWalk(QRNSkin& skin, QRNMesh& mesh, bool indexed,
   QRNMesh other(&skin, QRNMeshObject::MESH, 0, nullptr);
   std::optional<ExactPositionIndex> index;
   if (indexed)
-    index.emplace(mesh);
+    index.emplace(mesh, skin.getCellGrid());
   std::mt19937 random(157);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<QRNReal3D> sites;

@@ -11,9 +11,9 @@
 // none is made: v stays the only one, for as long as vertices are only added
 // by searching insertions and none moves, goes or changes mesh. An insertion
 // without the search, a mesh with observers, a vertex deleted or moved to
-// another mesh, or a change of tolerance stops the index; a reader keeps it
-// only while it adds vertices and nothing else moves them or rebuilds the
-// grid.
+// another mesh, the grid switched off or a change of tolerance stops the
+// index; a reader keeps it only while it adds vertices and nothing else
+// moves them or rebuilds the grid.
 //
 // The table lives in pages mapped for it, not on the heap: the grid's cells
 // hold their vertices in address order, so an allocation between two
@@ -21,6 +21,7 @@
 
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMeshVert.h>
+#include <SkinForge/QRNUSSGrid.h>
 #include <SurfKit/QRNReal3D.h>
 
 #include <sys/mman.h>
@@ -29,13 +30,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 class ExactPositionIndex
 {
 public:
-  // Serves `vertexMesh` unless another index does.
-  explicit ExactPositionIndex(QRNMesh& vertexMesh)
+  // Serves `vertexMesh`, whose searches go through `grid`, unless another
+  // index does.
+  ExactPositionIndex(QRNMesh& vertexMesh, const QRNUSSGrid& grid) : grid(&grid)
   {
     if (vertexMesh.positionIndex || !(slots = mapped(kFirstSize)))
       return;
@@ -60,19 +61,19 @@ public:
     used = 0;
   }
 
-  // The vertex made at exactly p, or null.
+  // The vertex made at exactly p, or null (also when the index stops here).
   QRNMeshVert* find(const QRNReal3D& p)
   {
-    if (!mesh || mesh->meshTolerance() != tolerance) {
+    if (!mesh || grid->wrapCount == 0 || mesh->meshTolerance() != tolerance) {
       stop();
       return nullptr;
     }
-    const Key key = keyOf(p);
-    for (std::size_t s = home(key);; s = (s + 1) & (size - 1)) {
+    const std::uint64_t h = hashOf(p);
+    for (std::size_t s = h & (size - 1);; s = (s + 1) & (size - 1)) {
       const Slot& slot = slots[s];
       if (!slot.vertex)
         return nullptr;
-      if (slot.key.x == key.x && slot.key.y == key.y && slot.key.z == key.z)
+      if (slot.hash == h && sameBits(slot.vertex->position, p))
         return slot.vertex->mesh == mesh ? slot.vertex : nullptr;
     }
   }
@@ -82,44 +83,46 @@ public:
   // every insertion there makes a vertex of its own.
   void file(const QRNReal3D& p, QRNMeshVert* vertex)
   {
-    if (!mesh || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !(tolerance * tolerance > 0))
+    if (!mesh || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !(tolerance * tolerance > 0) ||
+        !sameBits(vertex->position, p))
       return;
     if (2 * (used + 1) > size && !grow())
       return;
-    const Key key = keyOf(p);
-    std::size_t s = home(key);
-    while (slots[s].vertex)
-      s = (s + 1) & (size - 1);
-    slots[s] = {key, vertex};
+    place({hashOf(p), vertex});
     ++used;
   }
 
 private:
-  struct Key
-  {
-    std::uint64_t x, y, z;
-  };
   struct Slot
   {
-    Key key;
+    std::uint64_t hash;
     QRNMeshVert* vertex;  // null in a free slot
   };
-  static Key keyOf(const QRNReal3D& p)
-  {
-    Key key;
-    std::memcpy(&key.x, &p.x, sizeof key.x);
-    std::memcpy(&key.y, &p.y, sizeof key.y);
-    std::memcpy(&key.z, &p.z, sizeof key.z);
-    return key;
-  }
-  std::size_t home(const Key& key) const
-  {
-    std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 31) ^ key.y) * 0xC2B2AE3D27D4EB4Full;
-    h = (h ^ (h >> 29) ^ key.z) * 0x165667B19E3779F9ull;
-    return static_cast<std::size_t>(h ^ (h >> 32)) & (size - 1);
-  }
   static constexpr std::size_t kFirstSize = 1024;
+
+  static bool sameBits(const QRNReal3D& a, const QRNReal3D& b)
+  {
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
+  }
+  static std::uint64_t hashOf(const QRNReal3D& p)
+  {
+    std::uint64_t x, y, z;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    std::memcpy(&z, &p.z, sizeof z);
+    std::uint64_t h = x * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 31) ^ y) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 29) ^ z) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 32);
+  }
+  void place(const Slot& slot)
+  {
+    std::size_t s = slot.hash & (size - 1);
+    while (slots[s].vertex)
+      s = (s + 1) & (size - 1);
+    slots[s] = slot;
+  }
   // Zeroed slots, or null when no pages could be had.
   static Slot* mapped(std::size_t count)
   {
@@ -144,16 +147,13 @@ private:
     slots = larger;
     size = 2 * size;
     for (std::size_t k = 0; k < oldSize; ++k)
-      if (old[k].vertex) {
-        std::size_t s = home(old[k].key);
-        while (slots[s].vertex)
-          s = (s + 1) & (size - 1);
-        slots[s] = old[k];
-      }
+      if (old[k].vertex)
+        place(old[k]);
     unmap(old, oldSize);
     return true;
   }
 
+  const QRNUSSGrid* grid;
   QRNMesh* mesh = nullptr;
   double tolerance = 0;
   Slot* slots = nullptr;
