@@ -238,7 +238,8 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
 
 std::vector<int> ascending(std::vector<int> v)
 {
-  std::sort(v.begin(), v.end());
+  if (!std::is_sorted(v.begin(), v.end()))
+    std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
   return v;
 }
@@ -884,10 +885,14 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   }, question == SideQuestion::Sets ? -1 : witness);
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
+  // The walk went round from a shape: its shapes in ascending order again, the
+  // own one in its place (ascending then has nothing to sort).
+  std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
   left.insert(left.end(), inside.begin(), inside.end());
   right.insert(right.end(), inside.begin(), inside.end());
   undecided.insert(undecided.end(), open.begin(), open.end());
-  (outer ? left : right).push_back(ownIndex);
+  std::vector<int>& own = outer ? left : right;
+  own.insert(std::upper_bound(own.begin(), own.end(), ownIndex), ownIndex);
   return true;
 }
 

@@ -19,15 +19,6 @@ namespace ShapeKernel {
 
 namespace {
 
-// Same size, and every element of the second is in the first.
-bool sameSet(const std::vector<int>& first, const std::vector<int>& second)
-{
-  if (first.size() != second.size())
-    return false;
-  return std::all_of(second.begin(), second.end(),
-                     [&](int k) { return std::find(first.begin(), first.end(), k) != first.end(); });
-}
-
 // Which side of a piece the result lies on, when the piece bounds it.
 enum class Kept
 {
@@ -123,7 +114,7 @@ MultiShape2D makeIntersection(const IShape2DList& shapes)
 {
   const std::vector<int> all = allIndices(shapes.size());
   return keptPieces(details::intersectionArrangement(shapes), [&](const ArrangementPiece& p) {
-    return oneSide(sameSet(p.leftShapes, all), sameSet(p.rightShapes, all));
+    return oneSide(p.leftShapes == all, p.rightShapes == all);
   });
 }
 
@@ -139,7 +130,7 @@ MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
   const std::vector<int> first = {0};
   return keptPieces(details::decidedArrangement(IShape2DList(pair), details::SideQuestion::Sets),
                     [&](const ArrangementPiece& p) {
-    return oneSide(sameSet(p.leftShapes, first), sameSet(p.rightShapes, first));
+    return oneSide(p.leftShapes == first, p.rightShapes == first);
   });
 }
 
