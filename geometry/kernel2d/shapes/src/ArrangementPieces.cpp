@@ -887,12 +887,16 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
     return false;
   // The walk went round from a shape: its shapes in ascending order again, the
   // own one in its place (ascending then has nothing to sort).
-  std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
+  if (!inside.empty())
+    std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
   left.insert(left.end(), inside.begin(), inside.end());
   right.insert(right.end(), inside.begin(), inside.end());
   undecided.insert(undecided.end(), open.begin(), open.end());
   std::vector<int>& own = outer ? left : right;
-  own.insert(std::upper_bound(own.begin(), own.end(), ownIndex), ownIndex);
+  if (own.empty() || own.back() < ownIndex)
+    own.push_back(ownIndex);
+  else
+    own.insert(std::upper_bound(own.begin(), own.end(), ownIndex), ownIndex);
   return true;
 }
 
@@ -1104,8 +1108,8 @@ const PointEuclidean2D& planePoint(const PointEuclidean2D& p)
 // outside a shape (OutsideAShape), the curve's own ends asked there.
 struct OutsideEnds
 {
-  const std::vector<char>& cuts;
-  OutsideAShape& test;
+  const std::vector<char>* cuts;
+  OutsideAShape* test;  // none: every piece is made
 };
 
 template <class Point>
@@ -1169,7 +1173,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   if (away) {
     out.reserve(kept.size());
     for (const std::uint32_t x : kept)
-      out.push_back(x < from.size() ? away->cuts[from[x]] : away->test(at[x].coord()) ? 1 : 0);
+      out.push_back(x < from.size() ? (*away->cuts)[from[x]] : (*away->test)(at[x].coord()) ? 1 : 0);
   }
   std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
@@ -1205,35 +1209,28 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 namespace {
 
 // piecesAtMeetings of meeting points as handles, or as plane points: a segment
-// cut on them, any other curve at their handles.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts)
+// cut on them, any other curve at their handles. With a test of the ends (plane
+// points only), without the pieces with an end it leaves out: a segment's
+// pieces are not made then.
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds)
 {
   return piecesAtMeetings(curve, cuts);
 }
 
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts)
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away)
 {
   const PlanarCurve view = planarCurveOf(curve);
   if (view.segment && !cuts.empty())
-    return segmentPieces(curve, *view.segment, cuts);
-  return piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
-}
-
-// The same without the pieces with an end the test leaves out: a segment's
-// pieces are not made then.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts,
-                                   const OutsideEnds& away)
-{
-  const PlanarCurve view = planarCurveOf(curve);
-  if (view.segment && !cuts.empty())
-    return segmentPieces(curve, *view.segment, cuts, &away);
-  std::vector<Curve2D> pieces = meetingPieces(curve, cuts);
-  pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                              [&](const Curve2D& piece) {
-                                const PlanarCurve v = planarCurveOf(piece);
-                                return v.planar && (away.test(planarStart(piece, v)) || away.test(planarEnd(piece, v)));
-                              }),
-               pieces.end());
+    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr);
+  std::vector<Curve2D> pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  if (away.test)
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [&](const Curve2D& piece) {
+                                  const PlanarCurve v = planarCurveOf(piece);
+                                  return v.planar &&
+                                         ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
+                                }),
+                 pieces.end());
   return pieces;
 }
 
@@ -1675,13 +1672,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
-      std::vector<Curve2D> cut;
-      if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-        cut = outside ? meetingPieces(lists[i][a], points[i][a], OutsideEnds{cutsOut[i][a], *outside})
-                      : meetingPieces(lists[i][a], points[i][a]);
-      else
-        cut = meetingPieces(lists[i][a], points[i][a]);
-      for (const Curve2D& piece : cut) {
+      const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr};
+      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away)) {
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
