@@ -984,8 +984,9 @@ private:
 // boundary holds it, by more than the widest nearness the prepared tests
 // answer: a piece ending there meets no boundary before its other end, so it
 // lies outside that shape on both sides and the list's intersection keeps none
-// of its pieces there. First the box every shape's box holds, then the shapes
-// from the one that placed the last point outside.
+// of its pieces there. First the box all the shapes' boxes share, then the
+// shapes from the one that placed the last point outside. A point it does not
+// place outside is only made a piece end of as before: the side walks decide.
 class OutsideAShape
 {
 public:
