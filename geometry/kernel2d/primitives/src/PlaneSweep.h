@@ -70,7 +70,8 @@ bool visitOverlappingPairs(std::size_t n, const BoxOf& boxOf, double margin, con
 
 // The same pairs as overlappingPairs with two groups, the boxes before `split`
 // and those from it, in no particular order: each group swept against the
-// other alone (the boxes of one group near each other are never looked at).
+// other alone (the boxes of one group near each other are never looked at),
+// first as runs of neighbouring boxes, then box by box where two runs meet.
 SHAPEKERNEL_EXPORT std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes,
                                                                                    std::uint32_t split, double margin);
 

@@ -373,6 +373,29 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
   cases.push_back({"margin", {{0, 0, 1, 1}, {0, 0, 0, 0}, {1.0 + margin, 0, 2, 1}, {1.0 + 1.5 * margin, 0, 2, 1},
                               {0, 1.0 + margin, 1, 2}, {0.5, 0.5, 0.5, 0.5}},
                    2});
+  // The sides of two crossing wavy rings, runs of neighbours cut anywhere by
+  // the group's end; and boxes turned round (their sides out of order).
+  for (const int n : {37, 300}) {
+    Case rings{"rings", {}, static_cast<std::uint32_t>(n)};
+    for (const double cx : {0.0, 0.7}) {
+      const auto at = [&](int i) {
+        const double a = 2.0 * M_PI * i / n, r = 1.0 + 0.02 * std::sin(37.0 * a);
+        return std::make_pair(cx + r * std::cos(a), r * std::sin(a));
+      };
+      for (int i = 0; i < n; ++i) {
+        const auto [x0, y0] = at(i);
+        const auto [x1, y1] = at(i + 1);
+        rings.boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+      }
+    }
+    cases.push_back(rings);
+  }
+  Case turned{"turned", {}, 21};
+  for (int i = 0; i < 50; ++i) {
+    const double x = at(random), y = at(random), w = size(random);
+    turned.boxes.push_back(i % 9 == 4 ? SKD::PlaneBox{x + w, y, x, y + w} : SKD::PlaneBox{x, y, x + w, y + w});
+  }
+  cases.push_back(turned);
   for (const Case& c : cases) {
     std::vector<std::uint32_t> groups;
     for (std::uint32_t i = 0; i < c.boxes.size(); ++i)
