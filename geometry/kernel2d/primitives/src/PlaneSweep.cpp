@@ -127,41 +127,25 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> sweptCrossPairs(const std::
   return pairs;
 }
 
-// Boxes of a boundary in runs of this many neighbours, each run's box holding
-// theirs: runs apart hold no pair, and most runs of two boundaries are apart.
-const std::uint32_t kRun = 16;
-
-// Whether box a of the first group and box b of the second make a pair, as the
-// sweep asks it: the one with the lower left side first (on a tie a, whose
-// index is the lower), its reach in x, then both ways in y.
-bool sweptPair(const PlaneBox& a, const PlaneBox& b, double margin)
-{
-  const bool aFirst = !(b.x0 < a.x0);
-  const PlaneBox& f = aFirst ? a : b;
-  const PlaneBox& s = aFirst ? b : a;
-  return !(s.x0 > f.x1 + margin) && !(s.y0 > f.y1 + margin || f.y0 > s.y1 + margin);
-}
-
 }  // namespace
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes, std::uint32_t split,
                                                                 double margin)
 {
   // The runs' boxes swept first, then the boxes of each pair of runs near each
-  // other tested one against one. A pair of boxes within the margin lies in
-  // runs whose boxes are within it (each side of a run's box lies beyond its
-  // boxes' sides, and the sums of the reach round the same way): the same pairs,
-  // where every box has its sides in order (not for a NaN or a turned box).
+  // other tested one against one: the same pairs where every box has its sides
+  // in order (see everyNearPairPasses), else the sweep of every box.
   const std::uint32_t n = static_cast<std::uint32_t>(boxes.size());
+  const std::uint32_t run = static_cast<std::uint32_t>(kSweepRun);
   std::vector<PlaneBox> runs;
   std::vector<std::uint32_t> runStart;
-  runs.reserve(n / kRun + 2);
-  runStart.reserve(n / kRun + 3);
+  runs.reserve(n / run + 2);
+  runStart.reserve(n / run + 3);
   bool ordered = true;
   const auto addRuns = [&](std::uint32_t from, std::uint32_t to) {
-    for (std::uint32_t r = from; r < to; r += kRun) {
+    for (std::uint32_t r = from; r < to; r += run) {
       PlaneBox u = boxes[r];
-      for (std::uint32_t i = r; i < std::min(to, r + kRun); ++i) {
+      for (std::uint32_t i = r; i < std::min(to, r + run); ++i) {
         const PlaneBox& b = boxes[i];
         ordered = ordered && b.x0 <= b.x1 && b.y0 <= b.y1;
         u.x0 = std::min(u.x0, b.x0);

@@ -408,6 +408,88 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
   }
 }
 
+// The pairs found through runs of neighbours against the sweep's: the same set
+// where every visit passes; false where a visit refuses or throws (the sweep
+// then decides), and for a box turned round or holding a NaN.
+TEST(LoopWalk, NearPairsThroughRunsAsTheSweep)
+{
+  std::mt19937 random(159);
+  std::uniform_real_distribution<double> at(0.0, 10.0), size(0.0, 1.5);
+  const double margin = 0.01;
+  struct Case
+  {
+    const char* name;
+    std::vector<SKD::PlaneBox> boxes;
+    bool ordered;
+  };
+  std::vector<Case> cases;
+  for (const int n : {0, 1, 15, 16, 17, 300}) {
+    Case c{"random", {}, true};
+    for (int i = 0; i < n; ++i) {
+      const double x = at(random), y = at(random);
+      c.boxes.push_back({x, y, x + size(random), y + size(random)});
+    }
+    cases.push_back(c);
+  }
+  for (const int n : {40, 1000}) {
+    // A wavy ring's sides, and one that comes back near itself across the middle.
+    for (const double pinch : {0.0, 0.999}) {
+      Case c{pinch > 0.0 ? "pinched ring" : "ring", {}, true};
+      const auto point = [&](int i) {
+        const double a = 2.0 * M_PI * i / n, r = 1.0 + 0.02 * std::sin(37.0 * a);
+        return std::make_pair(r * std::cos(a), r * std::sin(a) * (1.0 - pinch * std::fabs(std::cos(a))));
+      };
+      for (int i = 0; i < n; ++i) {
+        const auto [x0, y0] = point(i);
+        const auto [x1, y1] = point(i + 1);
+        c.boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+      }
+      cases.push_back(c);
+    }
+  }
+  Case ties{"ties", {}, true};
+  for (int i = 0; i < 40; ++i)
+    ties.boxes.push_back({1.0, 0.5 * (i % 7), 2.0 - 0.01 * i, 0.5 * (i % 7) + 1.0});
+  cases.push_back(ties);
+  Case turned{"turned", cases[5].boxes, false};
+  std::swap(turned.boxes[200].x0, turned.boxes[200].x1);
+  turned.boxes[200].x1 -= 1.0;
+  cases.push_back(turned);
+  Case nan{"NaN", cases[5].boxes, false};
+  nan.boxes[31].y1 = std::nan("");
+  cases.push_back(nan);
+  for (const Case& c : cases) {
+    const auto boxOf = [&](std::size_t i) { return c.boxes[i]; };
+    std::vector<std::pair<std::size_t, std::size_t>> expected, got;
+    SKD::visitOverlappingPairs(c.boxes.size(), boxOf, margin, [&](std::size_t i, std::size_t j) {
+      expected.emplace_back(i, j);
+      return true;
+    });
+    const bool passed = SKD::everyNearPairPasses(c.boxes.size(), boxOf, margin, [&](std::size_t i, std::size_t j) {
+      got.emplace_back(i, j);
+      return true;
+    });
+    ASSERT_EQ(passed, c.ordered) << c.name << " of " << c.boxes.size();
+    if (!c.ordered)
+      continue;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << c.name << " of " << c.boxes.size();
+    if (expected.empty())
+      continue;
+    // One pair refused, or throwing: no pass.
+    const auto last = expected.back();
+    EXPECT_FALSE(SKD::everyNearPairPasses(c.boxes.size(), boxOf, margin,
+                                          [&](std::size_t i, std::size_t j) { return std::make_pair(i, j) != last; }))
+      << c.name;
+    EXPECT_FALSE(SKD::everyNearPairPasses(c.boxes.size(), boxOf, margin, [&](std::size_t i, std::size_t j) {
+      if (std::make_pair(i, j) == last)
+        throw QRN::EXCEPTION::Superposition();
+      return true;
+    })) << c.name;
+  }
+}
+
 // The sweep's sort of left sides against std::sort: runs up and down of
 // lengths long and short (a wavy ring's), ties of x broken by index, signed
 // zeros, too many runs (the plain sort), one key and none.
