@@ -136,37 +136,23 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vecto
   // other tested one against one: the same pairs where every box has its sides
   // in order (see everyNearPairPasses), else the sweep of every box.
   const std::uint32_t n = static_cast<std::uint32_t>(boxes.size());
-  const std::uint32_t run = static_cast<std::uint32_t>(kSweepRun);
   std::vector<PlaneBox> runs;
-  std::vector<std::uint32_t> runStart;
-  runs.reserve(n / run + 2);
-  runStart.reserve(n / run + 3);
-  bool ordered = true;
-  const auto addRuns = [&](std::uint32_t from, std::uint32_t to) {
-    for (std::uint32_t r = from; r < to; r += run) {
-      PlaneBox u = boxes[r];
-      for (std::uint32_t i = r; i < std::min(to, r + run); ++i) {
-        const PlaneBox& b = boxes[i];
-        ordered = ordered && b.x0 <= b.x1 && b.y0 <= b.y1;
-        u.x0 = std::min(u.x0, b.x0);
-        u.y0 = std::min(u.y0, b.y0);
-        u.x1 = std::max(u.x1, b.x1);
-        u.y1 = std::max(u.y1, b.y1);
-      }
-      runs.push_back(u);
-      runStart.push_back(r);
-    }
-  };
-  addRuns(0, split);
-  const std::uint32_t runSplit = static_cast<std::uint32_t>(runs.size());
-  addRuns(split, n);
-  runStart.push_back(n);
+  runs.reserve(n / kSweepRun + 2);
+  const auto boxOf = [&boxes](std::size_t i) { return boxes[i]; };
+  const auto keep = [](std::size_t, const PlaneBox&) {};
+  const bool ordered = addRunBoxes(0, split, boxOf, keep, runs) && addRunBoxes(split, n, boxOf, keep, runs);
+  // Run r of the first group holds boxes from r kSweepRun, of the second from
+  // split + (r - runSplit) kSweepRun, up to kSweepRun of them within the group.
+  const std::uint32_t run = static_cast<std::uint32_t>(kSweepRun);
+  const std::uint32_t runSplit = (split + run - 1) / run;
+  const auto runStart = [&](std::uint32_t r) { return r < runSplit ? r * run : split + (r - runSplit) * run; };
+  const auto runEnd = [&](std::uint32_t r) { return std::min(r < runSplit ? split : n, runStart(r) + run); };
   if (!ordered)
     return sweptCrossPairs(boxes, split, margin);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
   for (const auto& [p, q] : sweptCrossPairs(runs, runSplit, margin))
-    for (std::uint32_t i = runStart[p]; i < runStart[p + 1]; ++i)
-      for (std::uint32_t j = runStart[q]; j < runStart[q + 1]; ++j)
+    for (std::uint32_t i = runStart(p); i < runEnd(p); ++i)
+      for (std::uint32_t j = runStart(q); j < runEnd(q); ++j)
         if (sweptPair(boxes[i], boxes[j], margin))
           pairs.emplace_back(i, j);
   return pairs;

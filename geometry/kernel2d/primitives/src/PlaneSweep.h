@@ -84,6 +84,26 @@ inline bool sweptPair(const PlaneBox& a, const PlaneBox& b, double margin)
 // apart hold no pair, and along a boundary most runs lie apart from most.
 constexpr std::size_t kSweepRun = 16;
 
+// Appends the box of each run of kSweepRun neighbours among boxes from .. to - 1
+// (boxOf(i), each asked once and handed to keep(i, box)); whether every box has
+// its sides in order (no NaN, none turned round).
+template <class BoxOf, class Keep>
+bool addRunBoxes(std::size_t from, std::size_t to, const BoxOf& boxOf, const Keep& keep, std::vector<PlaneBox>& runs)
+{
+  bool ordered = true;
+  for (std::size_t r = from; r < to; r += kSweepRun) {
+    PlaneBox u = boxOf(r);
+    for (std::size_t i = r; i < std::min(to, r + kSweepRun); ++i) {
+      const PlaneBox b = i == r ? u : boxOf(i);
+      keep(i, b);
+      ordered = ordered && b.x0 <= b.x1 && b.y0 <= b.y1;
+      u = {std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)};
+    }
+    runs.push_back(u);
+  }
+  return ordered;
+}
+
 // Whether visit(i, j) returns true for every pair of visitOverlappingPairs, the
 // pairs found through runs of neighbouring boxes and visited in another order. A
 // pair of boxes within the margin lies in runs whose boxes are within it (each
@@ -96,21 +116,7 @@ bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const
 {
   std::vector<PlaneBox> boxes(n), runs;
   runs.reserve(n / kSweepRun + 1);
-  bool ordered = true;
-  for (std::size_t r = 0; r < n; r += kSweepRun) {
-    PlaneBox u = boxOf(r);
-    for (std::size_t i = r; i < std::min(n, r + kSweepRun); ++i) {
-      const PlaneBox b = boxOf(i);
-      boxes[i] = b;
-      ordered = ordered && b.x0 <= b.x1 && b.y0 <= b.y1;
-      u.x0 = std::min(u.x0, b.x0);
-      u.y0 = std::min(u.y0, b.y0);
-      u.x1 = std::max(u.x1, b.x1);
-      u.y1 = std::max(u.y1, b.y1);
-    }
-    runs.push_back(u);
-  }
-  if (!ordered)
+  if (!addRunBoxes(0, n, boxOf, [&](std::size_t i, const PlaneBox& b) { boxes[i] = b; }, runs))
     return false;
   const auto runEnd = [n](std::size_t p) { return std::min(n, (p + 1) * kSweepRun); };
   // A box apart from the box of several others is apart from each of them.
