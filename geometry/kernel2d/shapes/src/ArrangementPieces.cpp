@@ -1524,6 +1524,118 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   return arrangementOf<Point2D>(shapes, question, false, lists, outer, locators, curves, total);
 }
 
+// A meeting point of two segments that lies within the tolerance of a third
+// segment, which met neither there: the third is cut there too (when it holds
+// no point equal to it), so that the stretches of boundaries running within the
+// tolerance of each other end at the same points and pass for twins, as a
+// shared stretch does. Otherwise a piece ending at such a point and the third
+// segment's piece beside it both take the other's boundary for their own and
+// both are kept. A segment's points within the tolerance of another lie near
+// where the two meet: each pair that met looks only at the stretch of either
+// segment within the tolerance of the other's line.
+template <class Point>
+void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
+                       const std::vector<std::array<std::size_t, 4>>& metPairs,
+                       std::vector<std::vector<std::vector<Point>>>& points,
+                       std::vector<std::vector<std::vector<int>>>& metBy,
+                       std::vector<std::vector<std::vector<char>>>* cutsOut)
+{
+  if (metPairs.empty())
+    return;
+  // Each segment's points by their position along it, and its direction, made
+  // when first asked.
+  std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
+  std::vector<std::vector<std::optional<QRNReal2D>>> units(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    sorted[i].resize(points[i].size());
+    units[i].resize(points[i].size());
+  }
+  const auto unitOf = [&](std::size_t i, std::size_t a) -> const QRNReal2D& {
+    std::optional<QRNReal2D>& u = units[i][a];
+    if (!u) {
+      const SegmentEuclidean2D& s = *views[i][a].segment;
+      u = (s.endPoint().coord() - s.startPoint().coord()).normalized();
+    }
+    return *u;
+  };
+  const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
+    auto& list = sorted[i][a];
+    if (list.empty() && !points[i][a].empty()) {
+      const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
+      for (std::size_t k = 0; k < points[i][a].size(); ++k) {
+        const QRNReal2D w = points[i][a][k].coord() - o;
+        list.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
+      }
+      std::sort(list.begin(), list.end());
+    }
+    return list;
+  };
+  struct Shared
+  {
+    std::size_t i, a;
+    Point p;
+    int by;
+    char out;
+  };
+  std::vector<Shared> shared;
+  // A point shared on lies within the tolerance of the segments it reaches from
+  // there too: rounds until none is left to share.
+  for (bool more = true; more;) {
+    shared.clear();
+    for (const auto& pair : metPairs)
+      for (const bool turn : {false, true}) {
+        const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
+        const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
+        const SegmentEuclidean2D& c = *views[i][a].segment;
+        const SegmentEuclidean2D& e = *views[j][b].segment;
+        // Along c from its start: the distance to e's line is d0 + t k.
+        const QRNReal2D o = c.startPoint().coord(), u = unitOf(i, a);
+        const QRNReal2D e0 = e.startPoint().coord(), v = unitOf(j, b);
+        const double d0 = (o.x - e0.x) * v.y - (o.y - e0.y) * v.x, k = u.x * v.y - u.y * v.x;
+        const double reach = 2.0 * tolerance;
+        double lo = -std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::max();
+        if (std::fabs(k) > 1e-300) {
+          lo = std::min((-reach - d0) / k, (reach - d0) / k);
+          hi = std::max((-reach - d0) / k, (reach - d0) / k);
+        } else if (std::fabs(d0) > reach) {
+          continue;
+        }
+        const auto& list = alongOf(i, a);
+        for (auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(lo, 0u));
+             it != list.end() && it->first <= hi; ++it) {
+          const std::size_t x = it->second;
+          // A meeting with e's own shape lies at one of e's joints, which e holds.
+          if (metBy[i][a][x] == static_cast<int>(j))
+            continue;
+          const Point& p = points[i][a][x];
+          // Well off e's line (a cheap look before e's own test).
+          const QRNReal2D w = p.coord() - e0;
+          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || !e.contains(planePoint(p)))
+            continue;
+          bool held = planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord());
+          for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
+            held = planePointsEqual(points[j][b][y].coord(), p.coord());
+          for (std::size_t y = 0; !held && y < shared.size(); ++y)
+            held = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
+          if (held)
+            continue;
+          const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
+          // e meets both boundaries there.
+          shared.push_back({j, b, p, static_cast<int>(i), out});
+          shared.push_back({j, b, p, metBy[i][a][x], out});
+        }
+      }
+    for (const Shared& s : shared) {
+      points[s.i][s.a].push_back(s.p);
+      metBy[s.i][s.a].push_back(s.by);
+      if (cutsOut)
+        (*cutsOut)[s.i][s.a].push_back(s.out);
+      sorted[s.i][s.a].clear();
+    }
+    more = !shared.empty();
+  }
+}
+
 template <class Point>
 std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
                                             const std::vector<std::vector<Curve2D>>& lists,
@@ -1558,6 +1670,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       for (std::size_t i = 0; i < lists.size(); ++i)
         cutsOut[i].resize(lists[i].size());
     }
+  // The pairs of segments that met.
+  std::vector<std::array<std::size_t, 4>> metPairs;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -1597,7 +1711,12 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     points[j][b].insert(points[j][b].end(), found.begin(), found.end());
     metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
     metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
+    if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+      if (!found.empty() && pa.segment && pb.segment)
+        metPairs.push_back({i, j, a, b});
   }
+  if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+    shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr);
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -945,7 +946,8 @@ std::vector<MultiShape2D> makeList(std::uint64_t seed)
 
 // The n-ary union and intersection of the list, in its order and reversed,
 // against GEOS's union of the collection and its chain of intersections.
-std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<MultiShape2D>& list)
+// slack: how far the areas may differ from GEOS's beyond the relative 1e-9.
+std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<MultiShape2D>& list, double slack = 0.0)
 {
   std::ostringstream failures;
   std::vector<GeosPtr> geometries;
@@ -971,7 +973,7 @@ std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<Multi
       try {
         const SK::IShape2DList shapes(*order);
         const Measure got = measure(isUnion ? SK::makeUnion(shapes) : SK::makeIntersection(shapes));
-        if (std::fabs(got.area - ref.area) > 1e-9 * scale + 1e-12 || got.components != ref.components ||
+        if (std::fabs(got.area - ref.area) > 1e-9 * scale + 1e-12 + slack || got.components != ref.components ||
             got.holes != ref.holes) {
           std::ostringstream s;
           s.precision(17);
@@ -993,6 +995,64 @@ std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<Multi
     failures << "the list as exchange text:\n" << text.str();
   }
   return failures.str();
+}
+
+// Squares of one size or nearly turned about one centre by nearly equal
+// angles: sides of neighbouring squares cross at angles down to a few
+// millionths of a radian and run within the tolerance of each other over a
+// stretch where the other squares' sides cross them.
+struct NearTurned
+{
+  std::vector<MultiShape2D> list;
+  std::vector<double> halfSides, angles;
+};
+
+NearTurned makeNearTurnedList(std::uint64_t seed)
+{
+  Random r(seed * 0x9E3779B97F4A7C15ull + 99);
+  const int n = uniformInt(r, 3, 6);
+  const double base = uniform(r, 0, M_PI / 2), spread = std::pow(10.0, uniform(r, -5.5, -1.5));
+  const bool sameSize = uniformInt(r, 0, 1) == 0;
+  NearTurned out;
+  for (int i = 0; i < n; ++i) {
+    const double h = sameSize ? 5.0 : uniform(r, 4.99, 5.01), angle = base + uniform(r, 0, spread);
+    out.list.push_back(multi(polygon(rotated({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, angle))));
+    out.halfSides.push_back(h);
+    out.angles.push_back(angle);
+  }
+  return out;
+}
+
+// The area the kernel may take or leave where boundaries of the list come
+// within 10 tolerances of each other (it takes them as one), as checkCase
+// allows for a pair.
+double listSlack(const Geos& g, const std::vector<MultiShape2D>& list)
+{
+  const double quasi = 10.0 * SK::tolerance;
+  double near = 0.0, length = 0.0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (const Curve2D& curve : list[i].getBoundary())
+      length += curve.length();
+    for (std::size_t j = 0; j < list.size(); ++j)
+      if (i != j)
+        near += nearLength(g, list[i], list[j], quasi);
+  }
+  return near > 0.0 ? quasi * near + 2.0 * SK::tolerance * length : 0.0;
+}
+
+// The list's union and intersection, and the two-shape forms of its first
+// pairs (their slivers about as wide as the corners stand out).
+std::string checkNearTurned(const Geos& g, std::uint64_t seed, const NearTurned& t, std::size_t pairs)
+{
+  std::string failures = checkList(g, seed, t.list, listSlack(g, t.list));
+  for (std::size_t i = 0; i + 1 < t.list.size() && i < pairs; ++i) {
+    const double sliver =
+      std::max(std::min(t.halfSides[i], t.halfSides[i + 1]) * std::fabs(t.angles[i + 1] - t.angles[i]), 1e-12);
+    failures += checkCase(g, seed,
+                          fromShapes("near turned squares", t.list[i].getFirstExternalShape(),
+                                     t.list[i + 1].getFirstExternalShape(), sliver));
+  }
+  return failures;
 }
 
 // The pieces the n-ary union or intersection keeps, as the operations picked
@@ -1092,6 +1152,49 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
       ADD_FAILURE() << failures;
   }
   EXPECT_EQ(failed, 0);
+}
+
+// Squares turned by nearly equal angles, and the two-shape forms of the first
+// two. About one list in forty still throws "Invalid geometric object": where
+// corners of several squares lie a few tolerances apart, chains of meeting
+// points each within the tolerance of the next (but not of the one after) end
+// pieces of neighbouring sides at points that do not pass for equal, so two
+// pieces running along each other are both kept (seeds 24, 42, 44, 80, 87, 92,
+// 263 and 272 of the first 300).
+TEST(BooleanDifferential, DISABLED_SeededNearTurnedSquaresAgainstGeos)
+{
+  const Geos g;
+  int failed = 0;
+  for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
+    const std::string failures = checkNearTurned(g, seed, makeNearTurnedList(seed), 1);
+    if (!failures.empty() && ++failed <= 20)
+      ADD_FAILURE() << failures;
+  }
+  EXPECT_EQ(failed, 0);
+}
+
+// Two of three squares turned about one centre cross at 5e-5 rad and run within
+// the tolerance of each other where the third one's side crosses both, 1.3e-4
+// apart: the pieces between those crossings were kept from both squares, and
+// the n-ary union and intersection threw.
+TEST(BooleanDifferential, NearEqualTurnedSquaresThatOnceFailed)
+{
+  const Geos g;
+  const std::vector<QRNReal2D> corners = {{-0x1.0d0e10c68ca2p+2, -0x1.6be18e308949ep+2},
+                                          {-0x1.0d12e80ea3718p+2, -0x1.6bddf9cf854dp+2},
+                                          {-0x1.0f7bc02865c71p+2, -0x1.6a12a798d7c71p+2}};
+  NearTurned t;
+  for (const QRNReal2D& c : corners) {
+    t.list.push_back(multi(polygon({{c.x, c.y}, {-c.y, c.x}, {-c.x, -c.y}, {c.y, -c.x}})));
+    t.halfSides.push_back(std::sqrt(0.5 * (c.x * c.x + c.y * c.y)));
+    t.angles.push_back(std::atan2(c.y, c.x));
+  }
+  std::string failures = checkNearTurned(g, 0, t, 2);
+  std::swap(t.list[0], t.list[2]);
+  std::swap(t.halfSides[0], t.halfSides[2]);
+  std::swap(t.angles[0], t.angles[2]);
+  failures += checkNearTurned(g, 0, t, 2);
+  EXPECT_TRUE(failures.empty()) << failures;
 }
 
 // Stopping a piece's walk once the union or intersection is known to leave it
