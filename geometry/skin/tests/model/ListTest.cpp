@@ -506,8 +506,9 @@ TEST(ListTest, ErasureMovesEveryIteratorOnTheElement)
 // Seeded walks of one to four live iterators that erase under themselves,
 // remove elsewhere, insert and advance, against std::list positions; the
 // block an erasure frees is the one the next insertion takes. Iterators also
-// leave for another list and come back, are copied onto one another, and
-// meet a passing backward iterator that refuses erasure: whichever of them
+// leave for another list and come back, are copied onto one another, start
+// inner loops from one another, and meet a passing backward iterator that
+// refuses erasure: whichever of them
 // the list holds first and whichever later, each is moved exactly when it
 // stands on the erased element.
 TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
@@ -549,7 +550,7 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
     const void* freed = nullptr;
     for (int step = 0; step < 60; ++step) {
       const std::size_t k = random() % count;
-      const int op = static_cast<int>(random() % 9);
+      const int op = static_cast<int>(random() % 10);
       const void* const lastFreed = freed;
       freed = nullptr;
       if (op <= 1 && away[k]) {  // another list's iterator: nothing happens
@@ -596,6 +597,14 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
         pos[k] = pos[j];
         flagged[k] = flagged[j];
         away[k] = away[j];
+      } else if (op == 9) {  // an inner loop from another iterator's place
+        const std::size_t j = random() % count;
+        if (!away[j] && j != k) {
+          its[k].firstAfter(its[j]);
+          pos[k] = pos[j] == model.end() ? pos[j] : std::next(pos[j]);
+          flagged[k] = 0;
+          away[k] = 0;
+        }
       } else if (op == 8 && !model.empty()) {
         ListIteratorImpl<int*> backward;
         backward.last(list);
