@@ -105,9 +105,9 @@ public:
       return erase(node);
     if (m_backward)
       throw "Non si pu\xF2";
-    // `it` is the one live iterator. Its new position is stored after the
-    // node went back to the pool, so the compiler need not read it again
-    // from memory after those stores: a walk keeps its position in a register.
+    // `it` is the one live iterator. The node's fields are all read before
+    // anything is stored and the iterator is written last: an erasing walk
+    // then waits on fewer loads behind stores at each step.
     Node* const next = node->next;
     const T element = unlink(node);
     Iterator& self = const_cast<Iterator&>(it);
