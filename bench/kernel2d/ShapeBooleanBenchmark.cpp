@@ -1,8 +1,8 @@
 // Union, intersection and difference of two wavy rings of 200, 1,000 and 10,000
-// vertices, as the two-shape forms (simple shapes) and as multi-shapes, and the
-// inside test of 100,000 points against a prepared ring, beside Boost.Geometry
-// and GEOS's C API (GEOSUnion_r and the others, GEOSPreparedContains_r) on the
-// same data in the same run.
+// vertices (union and difference also up to 50,000), as the two-shape forms
+// (simple shapes) and as multi-shapes, and the inside test of 100,000 points
+// against a prepared ring, beside Boost.Geometry and GEOS's C API (GEOSUnion_r
+// and the others, GEOSPreparedContains_r) on the same data in the same run.
 
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
@@ -83,6 +83,13 @@ void sizes(benchmark::internal::Benchmark* b)
   b->ArgsProduct({{0, 1, 2}, {200, 1000, 10000}})->ArgNames({"op", "n"})->Unit(benchmark::kMillisecond);
 }
 
+// Union and difference from 2,000 to 50,000 vertices: how the cost a vertex
+// grows with n, beside GEOS's.
+void growth(benchmark::internal::Benchmark* b)
+{
+  b->ArgsProduct({{0, 2}, {2000, 5000, 20000, 50000}})->ArgNames({"op", "n"})->Unit(benchmark::kMillisecond);
+}
+
 void BM_KernelBoolean(benchmark::State& state)
 {
   const int n = static_cast<int>(state.range(1));
@@ -98,7 +105,7 @@ void BM_KernelBoolean(benchmark::State& state)
     benchmark::DoNotOptimize(r.size());
   }
 }
-BENCHMARK(BM_KernelBoolean)->Apply(sizes);
+BENCHMARK(BM_KernelBoolean)->Apply(sizes)->Apply(growth);
 
 void BM_KernelSetOperation(benchmark::State& state)
 {
@@ -147,7 +154,7 @@ void BM_GeosBoolean(benchmark::State& state)
   GEOSGeom_destroy_r(h, b);
   GEOS_finish_r(h);
 }
-BENCHMARK(BM_GeosBoolean)->Apply(sizes);
+BENCHMARK(BM_GeosBoolean)->Apply(sizes)->Apply(growth);
 
 void containsSizes(benchmark::internal::Benchmark* b)
 {

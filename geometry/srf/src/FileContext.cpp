@@ -2,6 +2,8 @@
 // the helpers every record kind shares.
 #include "FileContext.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 namespace FacetFile {
@@ -20,28 +22,22 @@ std::int32_t littleEndian32(const unsigned char* bytes)
     return static_cast<std::int32_t>(v);
 }
 
-bool readExactly(std::FILE* file, void* into, std::size_t count)
+bool readExactly(SRF_File& f, void* into, std::size_t count)
 {
-    return count == 0 || fread_unlocked(into, 1, count, file) == count;
+    return count == 0 || f.ahead.read(f.file, into, count) == count;
 }
 
 // Reads `bytes` value bytes into the record's cells, zero-padding the last
-// cell, and the frame's closing length after them into `tail`: one read for
-// both where the frame is read at once.
-bool readCells(std::FILE* file, Record& record, std::size_t bytes, unsigned char* tail)
+// cell, and the frame's closing length after them into `tail`.
+bool readCells(SRF_File& f, Record& record, std::size_t bytes, unsigned char* tail)
 {
     const std::size_t cells = (bytes + 3) / 4;
     const std::size_t reach = std::max(record.values.capacity() * 4, kDirectBytes);
     if (bytes <= reach) {
-        record.values.resize(cells + 1);
-        char* at = record.bytes();
-        if (!readExactly(file, at, bytes + 4))
-            return false;
-        std::memcpy(tail, at + bytes, 4);
-        if (bytes % 4)
-            std::memset(at + bytes, 0, cells * 4 - bytes);
         record.values.resize(cells);
-        return true;
+        if (bytes % 4)
+            record.values.back() = 0;
+        return readExactly(f, record.bytes(), bytes) && readExactly(f, tail, 4);
     }
     std::size_t have = 0;
     while (have < bytes) {
@@ -49,17 +45,17 @@ bool readCells(std::FILE* file, Record& record, std::size_t bytes, unsigned char
         record.values.resize((next + 3) / 4);
         if (next % 4)
             record.values.back() = 0;
-        if (!readExactly(file, record.bytes() + have, next - have))
+        if (!readExactly(f, record.bytes() + have, next - have))
             return false;
         have = next;
     }
-    return readExactly(file, tail, 4);
+    return readExactly(f, tail, 4);
 }
 
 bool readFrameBody(SRF_File& f)
 {
     unsigned char head[8];
-    const std::size_t got = fread_unlocked(head, 1, sizeof head, f.file);
+    const std::size_t got = f.ahead.read(f.file, head, sizeof head);
     // No byte before a frame is the file's end, not a damaged frame.
     if (got == 0) {
         f.cleanEnd = !ferror_unlocked(f.file);
@@ -75,10 +71,43 @@ bool readFrameBody(SRF_File& f)
     if (length < 4)
         return false;
     unsigned char tail[4];
-    return readCells(f.file, record, static_cast<std::size_t>(length) - 4, tail) && littleEndian32(tail) == length;
+    return readCells(f, record, static_cast<std::size_t>(length) - 4, tail) && littleEndian32(tail) == length;
 }
 
 }  // namespace
+
+ReadAhead::~ReadAhead()
+{
+    if (bytes)
+        ::munmap(bytes, kSize);
+}
+
+std::size_t ReadAhead::readOn(std::FILE* file, void* into, std::size_t count)
+{
+    auto* out = static_cast<unsigned char*>(into);
+    std::size_t got = 0;
+    while (got < count) {
+        if (at == end) {
+            const std::size_t wanted = count - got;
+            if (!bytes && wanted < kSize) {
+                void* pages = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                bytes = pages == MAP_FAILED ? nullptr : static_cast<unsigned char*>(pages);
+            }
+            // A long run, or no pages: straight from the file.
+            if (!bytes || wanted >= kSize)
+                return got + fread_unlocked(out + got, 1, wanted, file);
+            at = 0;
+            end = fread_unlocked(bytes, 1, kSize, file);
+            if (end == 0)
+                return got;
+        }
+        const std::size_t n = std::min(count - got, end - at);
+        std::memcpy(out + got, bytes + at, n);
+        at += n;
+        got += n;
+    }
+    return got;
+}
 
 bool readFrame(SRF_File& f)
 {

@@ -99,6 +99,33 @@ struct NurbsArrays {
     std::vector<float> boundaryPoints;
 };
 
+// Bytes of the file read ahead of the frames, in pages mapped for them: a
+// frame then costs no call into stdio, and the reader's heap is left as it
+// would be without them.
+class ReadAhead {
+public:
+    ReadAhead() = default;
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead();
+    // Up to `count` bytes of the file, as many as one fread would give.
+    std::size_t read(std::FILE* file, void* into, std::size_t count)
+    {
+        if (count == 0 || count > end - at)
+            return readOn(file, into, count);
+        std::memcpy(into, bytes + at, count);
+        at += count;
+        return count;
+    }
+
+private:
+    std::size_t readOn(std::FILE* file, void* into, std::size_t count);
+
+    static constexpr std::size_t kSize = std::size_t(64) << 10;
+    unsigned char* bytes = nullptr;
+    std::size_t at = 0, end = 0;
+};
+
 // The fields of the last 'H' record read; `valid` is false when that record's
 // lengths reached past its values (the getters then refuse).
 struct HingeFields {
@@ -115,6 +142,7 @@ struct SRF_File {
     bool open = false;
     bool readFailed = false;  // sticky: no reading after a damaged frame
     bool cleanEnd = false;    // reading stopped at the end of the file
+    FacetFile::ReadAhead ahead;
     FacetFile::Record record;
     bool malformed = false;
     bool quad = false;

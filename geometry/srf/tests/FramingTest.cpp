@@ -2,6 +2,8 @@
 // classifies and refuses, and the state a damaged frame leaves.
 #include "SrfTestSupport.h"
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 using namespace SrfTest;
@@ -108,6 +110,63 @@ TEST_F(Framing, OnlyAFileEndingBetweenFramesEndsCleanly)
             ++frames;
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(SRF_ReadFailed(file), c.failed);
+    }
+}
+
+TEST_F(Framing, FramesComeWholeAcrossTheReadAheadAndPastIt)
+{
+    // Triangles on both sides of a frame longer than the reader reads ahead,
+    // so that frames straddle its refills at many offsets.
+    std::string bytes;
+    std::vector<std::size_t> ends;  // where each frame ends
+    const auto add = [&](const std::string& f) {
+        bytes += f;
+        ends.push_back(bytes.size());
+    };
+    const auto triangle = [](int k) {
+        std::vector<std::uint32_t> v;
+        for (int i = 0; i < 9; ++i)
+            v.push_back(cell(float(9 * k + i)));
+        return frame('P', v);
+    };
+    for (int k = 0; k < 2000; ++k)
+        add(triangle(k));
+    add(frame('G', std::vector<std::uint32_t>(40000, cell(0.25f))));
+    for (int k = 2000; k < 4000; ++k)
+        add(triangle(k));
+    const std::size_t big = ends[2000];
+    const struct {
+        const char* name;
+        std::size_t cut;
+    } cuts[] = {
+        {"whole", bytes.size()},
+        {"at a frame's end past the first refill", ends[1600]},
+        {"inside a frame past the first refill", ends[1600] + 13},
+        {"inside the long frame", big - 70000},
+        {"the long frame's closing length cut", big - 2},
+        {"a byte after the long frame", big + 1},
+        {"inside the last frame", bytes.size() - 5},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.name);
+        SRF_File* file = openBytes(bytes.substr(0, c.cut));
+        ASSERT_NE(file, nullptr);
+        Closer closer{file};
+        int frames = 0;
+        bool valuesKept = true;
+        while (SRF_GetRecord(file)) {
+            float t[9] = {};
+            if (SRF_GetRecordType(file) == SRF_TYPE_TRIANGLE && SRF_GetTriangle(file, t)) {
+                const int k = frames < 2000 ? frames : frames - 1;
+                valuesKept = valuesKept && t[0] == float(9 * k) && t[8] == float(9 * k + 8);
+            }
+            ++frames;
+        }
+        const auto whole = std::upper_bound(ends.begin(), ends.end(), c.cut) - ends.begin();
+        const bool atAnEnd = std::binary_search(ends.begin(), ends.end(), c.cut);
+        EXPECT_EQ(frames, whole);
+        EXPECT_TRUE(valuesKept);
+        EXPECT_EQ(SRF_ReadFailed(file), atAnEnd ? 0 : 1);
     }
 }
 

@@ -69,6 +69,21 @@ inline PlanarCurveValue polyLineCurve(const std::vector<PointEuclidean2D>& point
 template <class C>
 void flatten(std::vector<C>& pieces, double simpTol)
 {
+  // With nothing to replace (the joins flattened as they were made) the list
+  // stays as it is, not copied into a list of its size.
+  const auto replaced = [&](const C& c) {
+    if (c.isSegment())
+      return false;
+    if (c.isPolyLine())
+      return true;
+    try {
+      return c.getChordApproximationError(kFlatnessChords) < simpTol;
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      return false;
+    }
+  };
+  if (std::none_of(pieces.begin(), pieces.end(), replaced))
+    return;
   // Room for two segments an arc (most arcs flattened are the joins' short ones)
   // and every segment of the polylines, so that the list is not moved as it grows.
   std::size_t room = pieces.size();
@@ -351,10 +366,10 @@ double twiceSignedArea(const ChainRun<C>& chain)
   return twice;
 }
 
+// The same from the chain's twiceSignedArea, already taken.
 template <class C>
-int sense(const ChainRun<C>& chain)
+int senseOfArea(const ChainRun<C>& chain, double twice)
 {
-  const double twice = twiceSignedArea(chain);
   QRNReal2D lo = chain.front()->start->xy, hi = lo;
   for (const GraphPiece<C>* p : chain) {
     const QRNReal2D b = p->end->xy;
@@ -416,8 +431,11 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
   std::vector<std::pair<double, std::size_t>> loops;
   for (std::size_t k = 0; k < chains.size(); ++k) {
     const ChainRun<C> c = chains[k];
-    if (c.front()->start == c.back()->end && sense(c) == expected)
-      loops.emplace_back(twiceSignedArea(c) * expected, k);
+    if (c.front()->start != c.back()->end)
+      continue;
+    const double twice = twiceSignedArea(c);
+    if (senseOfArea(c, twice) == expected)
+      loops.emplace_back(twice * expected, k);
   }
   std::stable_sort(loops.begin(), loops.end(), [&](const auto& a, const auto& b) {
     return a.first > b.first || (a.first == b.first && a.second == traced && b.second != traced);
@@ -462,9 +480,12 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     return shrunkOutline(chain, chains, traced, expected, distance);
   std::size_t best = none;
   double widest = 0.0;
-  if (traced != none && sense(chains[traced]) == expected) {
-    best = traced;
-    widest = twiceSignedArea(chains[traced]) * expected;
+  if (traced != none) {
+    const double twice = twiceSignedArea(chains[traced]);
+    if (senseOfArea(chains[traced], twice) == expected) {
+      best = traced;
+      widest = twice * expected;
+    }
   }
   for (std::size_t k = 0; k < chains.size(); ++k) {
     const ChainRun<C> c = chains[k];
@@ -532,8 +553,20 @@ std::vector<C> buildOffsetOutline(const std::vector<C>& chain, bool withCaps, do
   return out;
 }
 
+// Where the clean-up flattens an arc: its chord error over kFlatnessChords
+// chords is below this.
 template <class C>
-void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast, double radius)
+double flatteningTolerance(const std::vector<C>& pieces, double distance)
+{
+  return std::max(10.0 * chainTolerance(pieces), 0.001 * std::fabs(distance));
+}
+
+// flattenBelow > 0 (planar curves only): a joining arc the clean-up would flatten
+// at that tolerance is put in as its segments, as flatten makes them, without
+// the arc's box.
+template <class C>
+void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast, double radius,
+                      double flattenBelow = 0.0)
 {
   // Each piece but the skipped last is joined to the one after it (the last to
   // the first), into a new list rather than by insertions.
@@ -543,7 +576,8 @@ void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast,
   // The pieces move into the new list; the first one's start is kept for the last.
   const auto firstStart = skipLast == 0 ? pieces.front().startPoint() : PointOf<C>();
   std::vector<C> out;
-  out.reserve(2 * n);
+  out.reserve(flattenBelow > 0.0 ? 3 * n : 2 * n);
+  std::vector<SegmentEuclidean2D> flat;
   for (std::size_t c = 0; c < n; ++c) {
     out.push_back(std::move(pieces[c]));
     if (c + skipLast >= n)
@@ -553,6 +587,16 @@ void joinOffsetPieces(std::vector<C>& pieces, bool clockwise, unsigned skipLast,
     if (a.equals(b))
       continue;
     try {
+      if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+        if (flattenBelow > 0.0) {
+          if (const auto arc = ArcEuclidean2D::unlessFlattened(a, b, clockwise ? radius : -radius, clockwise,
+                                                               kFlatnessChords, flattenBelow, flat))
+            out.push_back(C(*arc));
+          else
+            out.insert(out.end(), flat.begin(), flat.end());
+          continue;
+        }
+      }
       out.push_back(C(makeArc(a, b, clockwise ? radius : -radius, clockwise)));
     } catch (const QRN::EXCEPTION::GeometricException&) {
       out.push_back(segmentCurve<C>(a, b));
@@ -575,7 +619,7 @@ void simplifyCurvesForBuffer(std::vector<C>& pieces, double distance)
   if (pieces.empty())
     return;
   const double minLen = 10.0 * chainTolerance(pieces);
-  const double simpTol = std::max(minLen, 0.001 * std::fabs(distance));
+  const double simpTol = flatteningTolerance(pieces, distance);
   flatten(pieces, simpTol);
   removeTinySegmentsAndSpikes(pieces, minLen);
   joinStraightRuns(pieces, simpTol);
@@ -629,13 +673,22 @@ std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& 
   return steps::traceOuterChain(i, pieces, closed, t);
 }
 
+// The joins' flattening tolerance of a list of planar curves, 0 (none) for handles.
+template <class C>
+double planarFlattening(const std::vector<C>& pieces, double distance)
+{
+  if constexpr (std::is_same<C, PlanarCurveValue>::value)
+    return pieces.empty() ? 0.0 : flatteningTolerance(pieces, distance);
+  return 0.0;
+}
+
 // bufferizeCurveChain after its checks, on a chain that is not empty.
 template <class C>
 std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
 {
   std::vector<C> v = explodePolyLines(chain);
   v = buildOffsetOutline(v, true, distance);
-  joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance));
+  joinOffsetPieces(v, distance <= 0.0, 0, std::fabs(distance), planarFlattening(v, distance));
   removeZeroLengthSegments(v);
   simplifyCurvesForBuffer(v, distance);
   const bool closed = !v.empty() && v.front().startPoint().equals(v.back().endPoint());
@@ -649,7 +702,7 @@ std::vector<C> offsetLine(const std::vector<C>& curves, double distance)
   std::vector<C> v = explodePolyLines(curves);
   std::vector<C> r = buildOffsetOutline(v, false, distance);
   const bool closed = curves.front().startPoint().equals(curves.back().endPoint());
-  joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance));
+  joinOffsetPieces(r, distance <= 0.0, closed ? 0u : 1u, std::fabs(distance), planarFlattening(r, distance));
   removeZeroLengthSegments(r);
   simplifyCurvesForBuffer(r, distance);
   return tracedOutline(curves, r, closed, distance);

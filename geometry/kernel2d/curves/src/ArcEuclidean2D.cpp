@@ -203,6 +203,32 @@ ArcEuclidean2D::ArcEuclidean2D(double radius, double startRad, double sweepRad, 
 ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius,
                                bool clockWise)
 {
+  setBetween(p1, p2, signedRadius, clockWise);
+  finish();
+}
+
+std::optional<ArcEuclidean2D> ArcEuclidean2D::unlessFlattened(const PointEuclidean2D& p1, const PointEuclidean2D& p2,
+                                                             double signedRadius, bool clockWise, int chords,
+                                                             double maxError, std::vector<SegmentEuclidean2D>& segments)
+{
+  std::optional<ArcEuclidean2D> arc(ArcEuclidean2D{Unfinished()});
+  arc->setBetween(p1, p2, signedRadius, clockWise);
+  // Neither reads the box or the length.
+  try {
+    if (arc->getChordApproximationError(chords) < maxError) {
+      arc->segmentizeInto(maxError, segments);
+      return std::nullopt;
+    }
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // The arc stays as it is.
+  }
+  arc->finish();
+  return arc;
+}
+
+void ArcEuclidean2D::setBetween(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius,
+                                bool clockWise)
+{
   const QRNReal2D chord = p2.coord() - p1.coord();
   const double c = chord.norm();
   const QRNReal2D n = c > 1e-16 ? QRNReal2D(chord.y, -chord.x) / c : QRNReal2D(0.0, 0.0);
@@ -227,7 +253,6 @@ ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& p1, const PointEuclidean2
     m_sweepRad = e > 0.0 ? e : e + kArcTwoPi;
   else
     m_sweepRad = e < 0.0 ? e : e - kArcTwoPi;
-  finish();
 }
 
 ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& centre, const PointEuclidean2D& start,
@@ -564,7 +589,8 @@ void ArcEuclidean2D::breakArc(double a0, double a1, double maxDistance, std::vec
   list.push_back(a1);
 }
 
-std::vector<QRNReal2D> ArcEuclidean2D::approxBySegment(double maxDistance) const
+template <class F>
+void ArcEuclidean2D::visitApproximation(double maxDistance, const F& f) const
 {
   const double h = m_sweepRad / 2.0;
   // Mostly the first half's chord is near enough: its ends are the first two
@@ -572,39 +598,56 @@ std::vector<QRNReal2D> ArcEuclidean2D::approxBySegment(double maxDistance) const
   const PointEuclidean2D start = evaluateAtSweepRad(0.0);
   const PointEuclidean2D half = evaluateAtSweepRad(h);
   if (chordWithin(start.coord(), half.coord(), evaluateAtSweepRad((0.0 + h) / 2.0).coord(), maxDistance)) {
-    std::vector<QRNReal2D> points;
-    points.reserve(3);
     PointEuclidean2D last = start;
-    points.push_back(start.coord());
+    f(start.coord());
     for (const PointEuclidean2D& p : {half, evaluateAtSweepRad(m_sweepRad)})
       if (!p.equals(last)) {
-        points.push_back(p.coord());
+        f(p.coord());
         last = p;
       }
-    return points;
+    return;
   }
   std::vector<double> angles = {0.0};
   breakArc(0.0, h, maxDistance, angles, 0);
   breakArc(h, m_sweepRad, maxDistance, angles, 0);
-  std::vector<QRNReal2D> points;
+  bool first = true;
   PointEuclidean2D last;
   for (double a : angles) {
     const PointEuclidean2D p = evaluateAtSweepRad(a);
-    if (!points.empty() && p.equals(last))
+    if (!first && p.equals(last))
       continue;
-    points.push_back(p.coord());
+    f(p.coord());
+    first = false;
     last = p;
   }
+}
+
+std::vector<QRNReal2D> ArcEuclidean2D::approxBySegment(double maxDistance) const
+{
+  std::vector<QRNReal2D> points;
+  points.reserve(3);
+  visitApproximation(maxDistance, [&](const QRNReal2D& p) { points.push_back(p); });
   return points;
+}
+
+void ArcEuclidean2D::segmentizeInto(double maxDistance, std::vector<SegmentEuclidean2D>& pieces) const
+{
+  // The sides between the points, without the list of points.
+  pieces.clear();
+  bool first = true;
+  QRNReal2D last;
+  visitApproximation(maxDistance, [&](const QRNReal2D& p) {
+    if (!first)
+      pieces.emplace_back(PointEuclidean2D(last), PointEuclidean2D(p));
+    first = false;
+    last = p;
+  });
 }
 
 std::vector<SegmentEuclidean2D> ArcEuclidean2D::segmentize(double maxDistance) const
 {
-  const std::vector<QRNReal2D> points = approxBySegment(maxDistance);
   std::vector<SegmentEuclidean2D> pieces;
-  pieces.reserve(points.empty() ? 0 : points.size() - 1);
-  for (std::size_t i = 0; i + 1 < points.size(); ++i)
-    pieces.emplace_back(PointEuclidean2D(points[i]), PointEuclidean2D(points[i + 1]));
+  segmentizeInto(maxDistance, pieces);
   return pieces;
 }
 

@@ -186,28 +186,32 @@ PointEuclidean2D PolyLineEuclidean2D::evaluateAt(double t) const
   return PointEuclidean2D(((s - c0) * b.x + (c1 - s) * a.x) / (c1 - c0), ((s - c0) * b.y + (c1 - s) * a.y) / (c1 - c0));
 }
 
+PolyLineEucNearestPoint PolyLineEuclidean2D::sideFoot(int i, const PointEuclidean2D& p) const
+{
+  const std::size_t k = static_cast<std::size_t>(i);
+  const LineEuclidean2D line(m_vertices[k], m_vertices[k + 1]);
+  const QRNReal2D& d = line.direction();
+  const QRNReal2D& v = m_vertices[k].coord();
+  double u = (p.x() - v.x) * d.x + (p.y() - v.y) * d.y;
+  const double len = m_lengths[k + 1] - m_lengths[k];
+  u = std::min(std::max(u, 0.0), len);
+  PolyLineEucNearestPoint r;
+  r.x = v.x + u * d.x;
+  r.y = v.y + u * d.y;
+  r.distance = std::hypot(p.x() - r.x, p.y() - r.y);
+  r.position = m_lengths[k] + u;
+  r.segment = i;
+  return r;
+}
+
 PolyLineEucNearestPoint PolyLineEuclidean2D::findNearest(const PointEuclidean2D& p) const
 {
   PolyLineEucNearestPoint r;
   r.distance = DBL_MAX;
   for (const int i : index().nearestSearch(p, true)) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    const LineEuclidean2D line(m_vertices[k], m_vertices[k + 1]);
-    const QRNReal2D& d = line.direction();
-    const QRNReal2D& v = m_vertices[k].coord();
-    double u = (p.x() - v.x) * d.x + (p.y() - v.y) * d.y;
-    const double len = m_lengths[k + 1] - m_lengths[k];
-    u = std::min(std::max(u, 0.0), len);
-    const double fx = v.x + u * d.x;
-    const double fy = v.y + u * d.y;
-    const double dist = std::hypot(p.x() - fx, p.y() - fy);
-    if (dist < r.distance) {
-      r.x = fx;
-      r.y = fy;
-      r.distance = dist;
-      r.position = m_lengths[k] + u;
-      r.segment = i;
-    }
+    const PolyLineEucNearestPoint foot = sideFoot(i, p);
+    if (foot.distance < r.distance)
+      r = foot;
   }
   return r;
 }
@@ -234,7 +238,20 @@ bool PolyLineEuclidean2D::contains(const PointEuclidean2D& p) const { return fin
 
 bool PolyLineEuclidean2D::containsAt(const PointEuclidean2D& p, double& t) const
 {
-  if (index().search(BoxEuclidean2D(p.coord()).fatten(2.0 * tolerance)).empty())
+  const std::vector<int> near = index().search(BoxEuclidean2D(p.coord()).fatten(2.0 * tolerance));
+  if (near.empty())
+    return false;
+  // The sides left out lie more than four tolerances away. A side's measured
+  // distance errs by the rounding of its foot (within 64 epsilons of the
+  // coordinates) and of its length's end (of the running lengths): where that
+  // stays below a tolerance, the nearest side is one of these or measures a
+  // tolerance or more, so with none of these nearer the nearest search says no.
+  const BoxEuclidean2D box = index().getBoundingBox();
+  const double far = std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(box.m_min.x), std::fabs(box.m_min.y),
+                               std::fabs(box.m_max.x), std::fabs(box.m_max.y)});
+  const double rounding = 64.0 * DBL_EPSILON * (far + static_cast<double>(m_vertices.size()) * length());
+  if (rounding < tolerance &&
+      std::none_of(near.begin(), near.end(), [&](int i) { return sideFoot(i, p).distance < tolerance; }))
     return false;
   const PolyLineEucNearestPoint r = findNearest(p);
   if (!(r.distance < tolerance))

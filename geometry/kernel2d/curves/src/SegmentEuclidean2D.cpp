@@ -307,7 +307,8 @@ int SegmentEuclidean2D::crossingOrOverlap(const SegmentEuclidean2D& other, bool&
     point = end;
     return 1;
   };
-  if (isLyingOn(LineEuclidean2D(b0, b1)) || other.isLyingOn(LineEuclidean2D(a0, a1))) {
+  // Collinear: a shared end, an overlap or nothing.
+  const auto collinear = [&]() {
     if (a0.equals(b0)) {
       overlapping = a1.equals(b1) || other.contains(a1) || contains(b1);
       return sharedEnd(a0);
@@ -324,14 +325,21 @@ int SegmentEuclidean2D::crossingOrOverlap(const SegmentEuclidean2D& other, bool&
       overlapping = other.contains(a0) || contains(b1);
       return sharedEnd(a1);
     }
-    // Collinear without a shared end: an overlap has infinitely many points.
+    // Without a shared end an overlap has infinitely many points.
     overlapping = contains(b0) || contains(b1) || other.contains(a0) || other.contains(a1);
     return 0;
-  }
+  };
+  // Each carrier made once, where the tests first ask for it.
+  const LineEuclidean2D lineB(b0, b1);
+  if (isLyingOn(lineB))
+    return collinear();
+  const LineEuclidean2D lineA(a0, a1);
+  if (other.isLyingOn(lineA))
+    return collinear();
   double alongThis = 0.0;
   double alongOther = 0.0;
   PointEuclidean2D x;
-  if (intersectLinesEuclidean(LineEuclidean2D(a0, a1), LineEuclidean2D(b0, b1), alongThis, alongOther, x) == 0)
+  if (intersectLinesEuclidean(lineA, lineB, alongThis, alongOther, x) == 0)
     return 0;
   if (withinSegment(alongThis, m_length) && withinSegment(alongOther, other.m_length)) {
     point = x;

@@ -90,10 +90,9 @@ void sortedGroup(const std::vector<PlaneBox>& boxes, std::uint32_t from, std::ui
   }
 }
 
-}  // namespace
-
-std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes, std::uint32_t split,
-                                                                double margin)
+// The cross pairs by one sweep over every box of each group against the other's.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> sweptCrossPairs(const std::vector<PlaneBox>& boxes,
+                                                                     std::uint32_t split, double margin)
 {
   std::vector<PlaneBox> a, b;
   std::vector<std::uint32_t> ia, ib;
@@ -125,6 +124,37 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vecto
   };
   sweep(a, ia, b, ib, true);
   sweep(b, ib, a, ia, false);
+  return pairs;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes, std::uint32_t split,
+                                                                double margin)
+{
+  // The runs' boxes swept first, then the boxes of each pair of runs near each
+  // other tested one against one: the same pairs where every box has its sides
+  // in order (see everyNearPairPasses), else the sweep of every box.
+  const std::uint32_t n = static_cast<std::uint32_t>(boxes.size());
+  std::vector<PlaneBox> runs;
+  runs.reserve(n / kSweepRun + 2);
+  const auto boxOf = [&boxes](std::size_t i) { return boxes[i]; };
+  const auto keep = [](std::size_t, const PlaneBox&) {};
+  const bool ordered = addRunBoxes(0, split, boxOf, keep, runs) && addRunBoxes(split, n, boxOf, keep, runs);
+  // Run r of the first group holds boxes from r kSweepRun, of the second from
+  // split + (r - runSplit) kSweepRun, up to kSweepRun of them within the group.
+  const std::uint32_t run = static_cast<std::uint32_t>(kSweepRun);
+  const std::uint32_t runSplit = (split + run - 1) / run;
+  const auto runStart = [&](std::uint32_t r) { return r < runSplit ? r * run : split + (r - runSplit) * run; };
+  const auto runEnd = [&](std::uint32_t r) { return std::min(r < runSplit ? split : n, runStart(r) + run); };
+  if (!ordered)
+    return sweptCrossPairs(boxes, split, margin);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  for (const auto& [p, q] : sweptCrossPairs(runs, runSplit, margin))
+    for (std::uint32_t i = runStart(p); i < runEnd(p); ++i)
+      for (std::uint32_t j = runStart(q); j < runEnd(q); ++j)
+        if (sweptPair(boxes[i], boxes[j], margin))
+          pairs.emplace_back(i, j);
   return pairs;
 }
 

@@ -6,6 +6,7 @@
 #include <ShapeKernel/ShapeKernelExport.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -68,9 +69,97 @@ bool visitOverlappingPairs(std::size_t n, const BoxOf& boxOf, double margin, con
   return true;
 }
 
+// Whether boxes a and b, a the one of lower index, make a pair as the sweep
+// asks it: the one with the lower left side first (on a tie a), its reach in x,
+// then both ways in y.
+inline bool sweptPair(const PlaneBox& a, const PlaneBox& b, double margin)
+{
+  const bool aFirst = !(b.x0 < a.x0);
+  const PlaneBox& f = aFirst ? a : b;
+  const PlaneBox& s = aFirst ? b : a;
+  return !(s.x0 > f.x1 + margin) && !(s.y0 > f.y1 + margin || f.y0 > s.y1 + margin);
+}
+
+// Boxes in runs of this many neighbours, each run's box holding theirs: runs
+// apart hold no pair, and along a boundary most runs lie apart from most.
+constexpr std::size_t kSweepRun = 16;
+
+// Appends the box of each run of kSweepRun neighbours among boxes from .. to - 1
+// (boxOf(i), each asked once and handed to keep(i, box)); whether every box has
+// its sides in order (no NaN, none turned round).
+template <class BoxOf, class Keep>
+bool addRunBoxes(std::size_t from, std::size_t to, const BoxOf& boxOf, const Keep& keep, std::vector<PlaneBox>& runs)
+{
+  bool ordered = true;
+  for (std::size_t r = from; r < to; r += kSweepRun) {
+    PlaneBox u = boxOf(r);
+    for (std::size_t i = r; i < std::min(to, r + kSweepRun); ++i) {
+      const PlaneBox b = i == r ? u : boxOf(i);
+      keep(i, b);
+      ordered = ordered && b.x0 <= b.x1 && b.y0 <= b.y1;
+      u = {std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)};
+    }
+    runs.push_back(u);
+  }
+  return ordered;
+}
+
+// Whether visit(i, j) returns true for every pair of visitOverlappingPairs, the
+// pairs found through runs of neighbouring boxes and visited in another order. A
+// pair of boxes within the margin lies in runs whose boxes are within it (each
+// side of a run's box lies beyond its boxes' sides, and the reach rounds the
+// same way), so where every box has its sides in order these are the same
+// pairs. False where one is not (a NaN, a turned box), where a visit returns
+// false and where it throws: the sweep's order then decides the outcome.
+template <class BoxOf, class Visit>
+bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const Visit& visit)
+{
+  std::vector<PlaneBox> boxes(n), runs;
+  runs.reserve(n / kSweepRun + 1);
+  if (!addRunBoxes(0, n, boxOf, [&](std::size_t i, const PlaneBox& b) { boxes[i] = b; }, runs))
+    return false;
+  const auto runEnd = [n](std::size_t p) { return std::min(n, (p + 1) * kSweepRun); };
+  // A box apart from the box of several others is apart from each of them.
+  try {
+    std::array<PlaneBox, kSweepRun> tail;
+    for (std::size_t p = 0; p < runs.size(); ++p) {
+      const std::size_t from = p * kSweepRun, to = runEnd(p);
+      // tail[k]: the box of boxes from + k .. to - 1.
+      for (std::size_t i = to; i-- > from;) {
+        PlaneBox& t = tail[i - from];
+        t = boxes[i];
+        if (i + 1 < to) {
+          const PlaneBox& u = tail[i + 1 - from];
+          t = {std::min(t.x0, u.x0), std::min(t.y0, u.y0), std::max(t.x1, u.x1), std::max(t.y1, u.y1)};
+        }
+      }
+      for (std::size_t i = from; i + 1 < to; ++i) {
+        if (sweptPair(boxes[i], boxes[i + 1], margin) && !visit(i, i + 1))
+          return false;
+        if (i + 2 < to && sweptPair(boxes[i], tail[i + 2 - from], margin))
+          for (std::size_t j = i + 2; j < to; ++j)
+            if (sweptPair(boxes[i], boxes[j], margin) && !visit(i, j))
+              return false;
+      }
+    }
+    for (const auto& [p, q] : overlappingPairs(runs, margin))
+      for (std::size_t i = p * kSweepRun; i < runEnd(p); ++i) {
+        if (!sweptPair(boxes[i], runs[q], margin))
+          continue;
+        for (std::size_t j = q * kSweepRun; j < runEnd(q); ++j)
+          if (sweptPair(boxes[i], boxes[j], margin) && !visit(i, j))
+            return false;
+      }
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
 // The same pairs as overlappingPairs with two groups, the boxes before `split`
 // and those from it, in no particular order: each group swept against the
-// other alone (the boxes of one group near each other are never looked at).
+// other alone (the boxes of one group near each other are never looked at),
+// first as runs of neighbouring boxes, then box by box where two runs meet.
 SHAPEKERNEL_EXPORT std::vector<std::pair<std::uint32_t, std::uint32_t>> crossPairs(const std::vector<PlaneBox>& boxes,
                                                                                    std::uint32_t split, double margin);
 

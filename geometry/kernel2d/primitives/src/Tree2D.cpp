@@ -426,8 +426,22 @@ void Tree2D<Box, Point>::doCreate(const Box& box, int node, const std::vector<Bo
   }
   const QRNReal2D size = T::size(box);
   const int axis = size.y >= size.x ? 1 : 0;
-  std::sort(order.begin() + start, order.begin() + start + count,
-            [&](int a, int b) { return T::key(items[a], axis) < T::key(items[b], axis); });
+  // Keys strictly rising are sorted already and strictly falling ones sorted
+  // backwards (mostly so along a chain of sides): without ties the sorted order
+  // is the only one, so the sort would give the same.
+  const auto key = [&](int k) { return T::key(items[order[k]], axis); };
+  bool rising = true;
+  bool falling = true;
+  for (int k = start + 1; k < start + count && (rising || falling); ++k) {
+    const double a = key(k - 1), b = key(k);
+    rising = rising && a < b;
+    falling = falling && b < a;
+  }
+  if (falling)
+    std::reverse(order.begin() + start, order.begin() + start + count);
+  else if (!rising)
+    std::sort(order.begin() + start, order.begin() + start + count,
+              [&](int a, int b) { return T::key(items[a], axis) < T::key(items[b], axis); });
   int m = 1;
   while (m * 2 <= count)
     m *= 2;

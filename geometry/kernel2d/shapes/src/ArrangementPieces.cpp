@@ -238,7 +238,8 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
 
 std::vector<int> ascending(std::vector<int> v)
 {
-  std::sort(v.begin(), v.end());
+  if (!std::is_sorted(v.begin(), v.end()))
+    std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
   return v;
 }
@@ -884,10 +885,18 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   }, question == SideQuestion::Sets ? -1 : witness);
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
+  // The walk went round from a shape: its shapes in ascending order again, the
+  // own one in its place (ascending then has nothing to sort).
+  if (!inside.empty())
+    std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
   left.insert(left.end(), inside.begin(), inside.end());
   right.insert(right.end(), inside.begin(), inside.end());
   undecided.insert(undecided.end(), open.begin(), open.end());
-  (outer ? left : right).push_back(ownIndex);
+  std::vector<int>& own = outer ? left : right;
+  if (own.empty() || own.back() < ownIndex)
+    own.push_back(ownIndex);
+  else
+    own.insert(std::upper_bound(own.begin(), own.end(), ownIndex), ownIndex);
   return true;
 }
 
@@ -971,6 +980,74 @@ private:
   int m_hint = -1;
 };
 
+// Whether a point lies outside some shape of the list other than the one whose
+// boundary holds it, by more than the widest nearness the prepared tests
+// answer: a piece ending there meets no boundary before its other end, so it
+// lies outside that shape on both sides and the list's intersection keeps none
+// of its pieces there. First the box all the shapes' boxes share, then the
+// shapes from the one that placed the last point outside. A point it does not
+// place outside is only made a piece end of as before: the side walks decide.
+class OutsideAShape
+{
+public:
+  OutsideAShape(const IShape2DList& shapes, const std::vector<RegionLocator>& locators)
+    : m_locators(locators), m_far(16.0 * tolerance)
+  {
+    for (std::uint32_t k = 0; k < shapes.size(); ++k) {
+      QRNReal2D lo, hi;
+      if (!shapes.at(k).isValid() || !locators[k].reach(lo, hi))
+        continue;
+      m_shapes.push_back(k);
+      m_lo = QRNReal2D(std::max(m_lo.x, lo.x), std::max(m_lo.y, lo.y));
+      m_hi = QRNReal2D(std::min(m_hi.x, hi.x), std::min(m_hi.y, hi.y));
+    }
+  }
+
+  // The shapes whose boundaries the next points lie on (-1: none).
+  void setOwn(int own, int other)
+  {
+    m_own = own;
+    m_other = other;
+  }
+
+  bool operator()(const QRNReal2D& p)
+  {
+    if (p.x < m_lo.x - m_far || p.x > m_hi.x + m_far || p.y < m_lo.y - m_far || p.y > m_hi.y + m_far)
+      return true;
+    // A point left in is asked about again by the side walks of its pieces: the
+    // witness, then the shapes past it up to a budget (a point inside every
+    // shape is not asked about them all twice).
+    const std::size_t n = m_shapes.size();
+    for (std::size_t step = 0, asked = 0; step < n && asked < kBudget; ++step) {
+      const std::size_t at = m_at + step < n ? m_at + step : m_at + step - n;
+      const int k = static_cast<int>(m_shapes[at]);
+      if (k == m_own || k == m_other)
+        continue;
+      ++asked;
+      if (outside(m_shapes[at], p)) {
+        m_at = at;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  bool outside(std::uint32_t k, const QRNReal2D& p) const
+  {
+    return m_locators[k].status(p, m_far) == RegionLocator::Outside;
+  }
+
+  const std::vector<RegionLocator>& m_locators;
+  const double m_far;
+  std::vector<std::uint32_t> m_shapes;  // the shapes of the plane, valid
+  QRNReal2D m_lo{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+  QRNReal2D m_hi{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  int m_own = -1, m_other = -1;
+  std::size_t m_at = 0;  // where in m_shapes the last point was placed outside
+  static constexpr std::size_t kBudget = 16;
+};
+
 }  // namespace
 
 // A segment cut at meeting points, its pieces ending at the points themselves
@@ -1028,9 +1105,17 @@ const PointEuclidean2D& planePoint(const PointEuclidean2D& p)
   return p;
 }
 
+// The ends the intersection leaves out: per meeting point whether it lies
+// outside a shape (OutsideAShape), the curve's own ends asked there.
+struct OutsideEnds
+{
+  const std::vector<char>* cuts;
+  OutsideAShape* test;  // none: every piece is made
+};
+
 template <class Point>
 std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point>& cuts)
+                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr)
 {
   const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
   const QRNReal2D u = (b.coord() - a.coord()).normalized();
@@ -1044,7 +1129,10 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   };
   std::vector<Cut> items;
   std::vector<PointEuclidean2D> at;
-  for (const Point& p : cuts) {
+  // Where each of `at` came from in cuts (the ends: none).
+  std::vector<std::uint32_t> from;
+  for (std::size_t c = 0; c < cuts.size(); ++c) {
+    const Point& p = cuts[c];
     const double t = cutPosition(p.coord(), a.coord(), u, length);
     if (t > 0.0) {
       // A point of another metric compares as its own kind does: the handles' path.
@@ -1053,6 +1141,8 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
           return segmentPiecesOfHandles(curve, segment, cuts);
       items.push_back({t, static_cast<std::uint32_t>(at.size())});
       at.push_back(planePoint(p));
+      if (away)
+        from.push_back(static_cast<std::uint32_t>(c));
     }
   }
   if (items.empty())
@@ -1079,10 +1169,17 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   }
   if (kept.size() <= 2)
     return {curve};
+  // The cuts the test leaves out, each asked once.
+  std::vector<char> out;
+  if (away) {
+    out.reserve(kept.size());
+    for (const std::uint32_t x : kept)
+      out.push_back(x < from.size() ? (*away->cuts)[from[x]] : (*away->test)(at[x].coord()) ? 1 : 0);
+  }
   std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
   for (std::size_t i = 0; i + 1 < kept.size(); ++i)
-    if (!at[kept[i]].equals(at[kept[i + 1]]))
+    if (!at[kept[i]].equals(at[kept[i + 1]]) && (!away || !(out[i] || out[i + 1])))
       pieces.emplace_back(SegmentEuclidean2D(at[kept[i]], at[kept[i + 1]]));
   return pieces;
 }
@@ -1113,18 +1210,29 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 namespace {
 
 // piecesAtMeetings of meeting points as handles, or as plane points: a segment
-// cut on them, any other curve at their handles.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts)
+// cut on them, any other curve at their handles. With a test of the ends (plane
+// points only), without the pieces with an end it leaves out: a segment's
+// pieces are not made then.
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds)
 {
   return piecesAtMeetings(curve, cuts);
 }
 
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts)
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away)
 {
   const PlanarCurve view = planarCurveOf(curve);
   if (view.segment && !cuts.empty())
-    return segmentPieces(curve, *view.segment, cuts);
-  return piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr);
+  std::vector<Curve2D> pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  if (away.test)
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [&](const Curve2D& piece) {
+                                  const PlanarCurve v = planarCurveOf(piece);
+                                  return v.planar &&
+                                         ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
+                                }),
+                 pieces.end());
+  return pieces;
 }
 
 // Meeting points found as handles, in the arrangement's kind.
@@ -1378,13 +1486,14 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
 namespace {
 
 template <class Point>
-std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
                                             const std::vector<std::vector<Curve2D>>& lists,
                                             const std::vector<std::vector<char>>& outer,
                                             const std::vector<RegionLocator>& locators, const CurveLists& curves,
                                             std::size_t total);
 
-std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question)
+// onlyInside (the intersection): without the pieces ending outside a shape.
+std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question, bool onlyInside)
 {
   std::vector<std::vector<Curve2D>> lists(shapes.size());
   std::vector<std::vector<char>> outer(shapes.size());
@@ -1411,12 +1520,12 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   // Every curve of the plane: the meeting points kept as plane points, without
   // a handle each.
   if (curves.planar())
-    return arrangementOf<PointEuclidean2D>(shapes, question, lists, outer, locators, curves, total);
-  return arrangementOf<Point2D>(shapes, question, lists, outer, locators, curves, total);
+    return arrangementOf<PointEuclidean2D>(shapes, question, onlyInside, lists, outer, locators, curves, total);
+  return arrangementOf<Point2D>(shapes, question, false, lists, outer, locators, curves, total);
 }
 
 template <class Point>
-std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
                                             const std::vector<std::vector<Curve2D>>& lists,
                                             const std::vector<std::vector<char>>& outer,
                                             const std::vector<RegionLocator>& locators, const CurveLists& curves,
@@ -1439,6 +1548,16 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     points[i].resize(lists[i].size());
     metBy[i].resize(lists[i].size());
   }
+  // For the intersection: whether each meeting point lies outside a shape.
+  std::optional<OutsideAShape> outside;
+  std::vector<std::vector<std::vector<char>>> cutsOut;
+  if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+    if (onlyInside) {
+      outside.emplace(shapes, locators);
+      cutsOut.resize(lists.size());
+      for (std::size_t i = 0; i < lists.size(); ++i)
+        cutsOut[i].resize(lists[i].size());
+    }
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -1464,6 +1583,16 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
           met.push_back(p);
       found = pointsAs<Point>(std::move(met));
     }
+    if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+      if (outside) {
+        // Each meeting point asked once, for both curves.
+        outside->setOwn(static_cast<int>(i), static_cast<int>(j));
+        for (const Point& p : found) {
+          const char out = (*outside)(p.coord()) ? 1 : 0;
+          cutsOut[i][a].push_back(out);
+          cutsOut[j][b].push_back(out);
+        }
+      }
     points[i][a].insert(points[i][a].end(), found.begin(), found.end());
     points[j][b].insert(points[j][b].end(), found.begin(), found.end());
     metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
@@ -1535,14 +1664,17 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     (onLeft ? e.leftShapes : e.rightShapes).push_back(shape);
     settled[k].push_back(shape);
   };
-  for (std::size_t i = 0; i < lists.size(); ++i)
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (outside)
+      outside->setOwn(static_cast<int>(i), -1);
     for (std::size_t a = 0; a < lists[i].size(); ++a) {
       carried.start(lists[i][a], points[i][a], metBy[i][a]);
       {
         const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
-      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a])) {
+      const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr};
+      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away)) {
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
@@ -1645,6 +1777,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
           index.add(box);
       }
     }
+  }
   // A piece whose walk stopped short and that a twin then spoke for is walked
   // whole, each shape asked afresh, and takes the twins' word in its order.
   std::stable_sort(later.begin(), later.end(),
@@ -1698,12 +1831,17 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
 
 std::vector<ArrangementPiece> boundaryArrangement(const IShape2DList& shapes)
 {
-  return arrangement(shapes, SideQuestion::Sets);
+  return arrangement(shapes, SideQuestion::Sets, false);
 }
 
 std::vector<ArrangementPiece> decidedArrangement(const IShape2DList& shapes, SideQuestion question)
 {
-  return arrangement(shapes, question);
+  return arrangement(shapes, question, false);
+}
+
+std::vector<ArrangementPiece> intersectionArrangement(const IShape2DList& shapes)
+{
+  return arrangement(shapes, SideQuestion::Intersection, true);
 }
 
 

@@ -75,6 +75,11 @@ enum class SideQuestion
 // for the union; a shape holds neither, for the intersection); the pieces given
 // carry the same sets as in boundaryArrangement.
 SHAPEKERNEL_EXPORT std::vector<ArrangementPiece> decidedArrangement(const IShape2DList& shapes, SideQuestion question);
+// decidedArrangement for the intersection, without the pieces of boundaries of
+// the plane that end outside a shape of the list by more than the prepared
+// tests' margin (their pieces are not made): the pieces the intersection keeps
+// are the same, in the same order, with the same sets.
+SHAPEKERNEL_EXPORT std::vector<ArrangementPiece> intersectionArrangement(const IShape2DList& shapes);
 SHAPEKERNEL_EXPORT void unionPieces(const std::vector<Shape2D>& shapes, std::vector<Curve2D>& pieces,
                                     PieceLabels& labels);
 SHAPEKERNEL_EXPORT int rightSideCount(const Curve2D& piece, const std::vector<Shape2D>& shapes);

@@ -13,6 +13,7 @@
 #include "PlanarCurves.h"
 #include "Shape2DImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace QRN {
@@ -333,6 +334,22 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       // Moved into its handle: Curve2D of the concrete polyline would copy it.
       pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(PolyLine2D(std::move(merged)))}
                              : selfSplitPieces(PolyLine2D(merged));
+    } else if (std::all_of(views.begin() + static_cast<std::ptrdiff_t>(s), views.begin() + static_cast<std::ptrdiff_t>(end),
+                           [](const PlanarCurve& v) { return v.straight(); })) {
+      // Plane segments and polylines: their sides as the factory would take them
+      // from the handles below, without a handle a side.
+      std::vector<SegmentEuclidean2D> sides;
+      sides.reserve(static_cast<std::size_t>(total));
+      for (std::size_t i = s; i < end; ++i) {
+        if (views[i].segment) {
+          sides.push_back(*views[i].segment);
+        } else {
+          const std::vector<SegmentEuclidean2D> own = views[i].polyline->getSegments();
+          sides.insert(sides.end(), own.begin(), own.end());
+        }
+      }
+      // A polyline in the run may cross itself: the check looked at pairs of curves.
+      pieces = selfSplitPieces(PolyLine2D(PolyLineEuclidean2D(sides, true)));
     } else {
       std::vector<Segment2D> segments;
       bool onlySegments = true;

@@ -144,6 +144,11 @@ void LoopEnds::sortedWithin(const PointEuclidean2D& p, double reach, std::size_t
       return;
 }
 
+bool LoopEnds::straight(std::size_t i) const
+{
+  return planarCurveOf(*m_curves[i]).straight();
+}
+
 bool LoopEnds::startsAt(std::size_t i, const Point2D& p) const
 {
   return m_planar ? m_planeEnds[2 * i].equals(p.toEuclidean()) : m_starts[i].equals(p);

@@ -41,9 +41,15 @@ public:
   const PointEuclidean2D& planeEnd(std::size_t i) const { return m_planeEnds[2 * i + 1]; }
   // Only where not planar().
   const Point2D& start(std::size_t i) const { return m_starts[i]; }
+  // Only where planar(): curve i is a segment or polyline, whose reversal
+  // starts at the very point where it ends.
+  bool straight(std::size_t i) const;
   // Whether curve i starts (ends) at p, by the kernel's point equality.
   bool startsAt(std::size_t i, const Point2D& p) const;
   bool endsAt(std::size_t i, const Point2D& p) const;
+  // Only where planar().
+  bool startsAt(std::size_t i, const PointEuclidean2D& p) const { return m_planeEnds[2 * i].equals(p); }
+  bool endsAt(std::size_t i, const PointEuclidean2D& p) const { return m_planeEnds[2 * i + 1].equals(p); }
 
   // The ids of the plane ends within twice the tolerance of p in x and in y:
   // every end equal to p, and every end equal to a point computed within

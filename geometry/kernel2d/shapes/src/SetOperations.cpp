@@ -19,15 +19,6 @@ namespace ShapeKernel {
 
 namespace {
 
-// Same size, and every element of the second is in the first.
-bool sameSet(const std::vector<int>& first, const std::vector<int>& second)
-{
-  if (first.size() != second.size())
-    return false;
-  return std::all_of(second.begin(), second.end(),
-                     [&](int k) { return std::find(first.begin(), first.end(), k) != first.end(); });
-}
-
 // Which side of a piece the result lies on, when the piece bounds it.
 enum class Kept
 {
@@ -40,11 +31,11 @@ enum class Kept
 // holds it is turned round): the loops then close about the result whatever way
 // each operand's pieces ran, and holes that touch each other or the outer loop
 // at a point come out as loops of their own, in either operand order.
-MultiShape2D keptPieces(const IShape2DList& shapes, details::SideQuestion question,
+MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces,
                         const std::function<Kept(const ArrangementPiece&)>& keep)
 {
   std::vector<Curve2D> kept;
-  for (const ArrangementPiece& p : details::decidedArrangement(shapes, question)) {
+  for (const ArrangementPiece& p : pieces) {
     const Kept side = keep(p);
     if (side == Kept::Left)
       kept.push_back(p.piece);
@@ -109,7 +100,7 @@ MultiShape2D loopBand(const std::vector<Curve2D>& loop, double w)
 
 MultiShape2D makeUnion(const IShape2DList& shapes)
 {
-  return keptPieces(shapes, details::SideQuestion::Union,
+  return keptPieces(details::decidedArrangement(shapes, details::SideQuestion::Union),
                     [](const ArrangementPiece& p) { return oneSide(!p.leftShapes.empty(), !p.rightShapes.empty()); });
 }
 
@@ -122,8 +113,8 @@ MultiShape2D makeUnion(const IShape2D& a, const IShape2D& b)
 MultiShape2D makeIntersection(const IShape2DList& shapes)
 {
   const std::vector<int> all = allIndices(shapes.size());
-  return keptPieces(shapes, details::SideQuestion::Intersection, [&](const ArrangementPiece& p) {
-    return oneSide(sameSet(p.leftShapes, all), sameSet(p.rightShapes, all));
+  return keptPieces(details::intersectionArrangement(shapes), [&](const ArrangementPiece& p) {
+    return oneSide(p.leftShapes == all, p.rightShapes == all);
   });
 }
 
@@ -137,8 +128,9 @@ MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
 {
   const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
   const std::vector<int> first = {0};
-  return keptPieces(IShape2DList(pair), details::SideQuestion::Sets, [&](const ArrangementPiece& p) {
-    return oneSide(sameSet(p.leftShapes, first), sameSet(p.rightShapes, first));
+  return keptPieces(details::decidedArrangement(IShape2DList(pair), details::SideQuestion::Sets),
+                    [&](const ArrangementPiece& p) {
+    return oneSide(p.leftShapes == first, p.rightShapes == first);
   });
 }
 

@@ -511,24 +511,28 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
     return nextJoint || closingJoint;
   };
   if (plane.planar()) {
-    // Pairs in the sweep's order; the first refused one ends it.
-    return details::visitOverlappingPairs(
-      n, [&](std::size_t i) { return plane.planeBox(i); }, 2.0 * tolerance, [&](std::size_t b, std::size_t c) {
-        if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
-          const SegmentEuclidean2D* sb = plane.segment(b);
-          if ((c == b + 1 && plane.plainJoint(b, c)) || (b == 0 && c == n - 1 && plane.plainJoint(c, b)))
-            return true;
-          // The handles' own path: c's segment answers b's question.
-          for (const PointEuclidean2D& p : sc->intersectSegment(*sb, false))
-            if (!allowed(b, c, p))
-              return false;
+    const auto boxOf = [&](std::size_t i) { return plane.planeBox(i); };
+    const auto visit = [&](std::size_t b, std::size_t c) {
+      if (const SegmentEuclidean2D* sc = plane.segment(c); sc && plane.segment(b)) {
+        const SegmentEuclidean2D* sb = plane.segment(b);
+        if ((c == b + 1 && plane.plainJoint(b, c)) || (b == 0 && c == n - 1 && plane.plainJoint(c, b)))
           return true;
-        }
-        for (const Point2D& p : intersectNoEx(plane.curve(b), plane.curve(c)))
+        // The handles' own path: c's segment answers b's question.
+        for (const PointEuclidean2D& p : sc->intersectSegment(*sb, false))
           if (!allowed(b, c, p))
             return false;
         return true;
-      });
+      }
+      for (const Point2D& p : intersectNoEx(plane.curve(b), plane.curve(c)))
+        if (!allowed(b, c, p))
+          return false;
+      return true;
+    };
+    // A loop whose every pair passes, the pairs found through runs of
+    // neighbours, passes the sweep; else the pairs in the sweep's order, the
+    // first refused one (or the first that throws) ending it.
+    return details::everyNearPairPasses(n, boxOf, 2.0 * tolerance, visit) ||
+           details::visitOverlappingPairs(n, boxOf, 2.0 * tolerance, visit);
   }
   const std::vector<Curve2D>& curves = *plane.curves();
   const std::vector<std::vector<int>> candidates =

@@ -166,6 +166,8 @@ public:
   {
     return m_planar ? m_planeStarts[h].equals(E.toEuclidean()) : m_starts[h].equals(E);
   }
+  // Only where the chain is in the plane.
+  bool startsAt(std::size_t h, const PointEuclidean2D& E) const { return m_planeStarts[h].equals(E); }
 
   // The start as a point of the plane where the chain is (all its curves are).
   void push(const Curve2D& c, const PointEuclidean2D& start, std::uint32_t id, bool forward)
@@ -268,43 +270,55 @@ private:
   }
   void take(LoopChain& chain, std::size_t i, bool forward)
   {
-    if (forward && m_ends.planar()) {
+    if (forward && m_ends.planar())
       chain.push(m_ends.curve(i), m_ends.planeStart(i), static_cast<std::uint32_t>(i), true);
-    } else if (forward) {
+    else
+      takeOtherwise(chain, i, forward);
+    m_alive[i] = 0;
+    --m_left;
+  }
+  // Kept apart from take(), whose plane path stays inline where the walk goes on.
+  __attribute__((noinline)) void takeOtherwise(LoopChain& chain, std::size_t i, bool forward)
+  {
+    if (forward) {
       chain.push(m_ends.curve(i), m_ends.start(i), static_cast<std::uint32_t>(i), true);
+    } else if (m_ends.planar() && m_ends.straight(i)) {
+      // A segment or polyline turned round starts at the very point it ended.
+      chain.push(m_ends.curve(i).inverse(), m_ends.planeEnd(i), static_cast<std::uint32_t>(i), false);
     } else {
       const Curve2D turned = m_ends.curve(i).inverse();
       chain.push(turned, turned.startPoint(), static_cast<std::uint32_t>(i), false);
     }
-    m_alive[i] = 0;
-    --m_left;
   }
   // Whether E is exactly the joint after curve j, a plain one: both its ends
   // hold E's coordinates, so the ends near E are the ends near that joint,
   // those two alone.
-  bool atPlainJoint(const Point2D& E, std::size_t j) const
+  template <class P>
+  bool atPlainJoint(const P& E, std::size_t j) const
   {
-    if (!m_plain[j] || !E.isEuclidean())
+    if (!m_plain[j] || !isPlane(E))
       return false;
-    const PointEuclidean2D e = E.toEuclidean();
+    const PointEuclidean2D e = planeOf(E);
     const PointEuclidean2D &end = m_ends.planeEnd(j), &next = m_ends.planeStart(j + 1);
     return e.x() == next.x() && e.y() == next.y() && end.x() == next.x() && end.y() == next.y();
   }
   // The ids of the ends near E: at a plain joint j (E exactly on it) the
   // joint's two ends, else the table's answer.
-  void endsNear(const Point2D& E, std::size_t joint, std::vector<std::uint32_t>& out) const
+  template <class P>
+  void endsNear(const P& E, std::size_t joint, std::vector<std::uint32_t>& out) const
   {
     if (joint == kNoJoint) {
-      m_ends.near(E.toEuclidean(), out);
+      m_ends.near(planeOf(E), out);
       return;
     }
     out.assign({static_cast<std::uint32_t>(2 * joint + 1), static_cast<std::uint32_t>(2 * joint + 2)});
   }
   // The chain positions whose start equals E, from the last down.
-  void startingAt(const LoopChain& chain, const Point2D& E, std::size_t joint, std::vector<std::size_t>& out)
+  template <class P>
+  void startingAt(const LoopChain& chain, const P& E, std::size_t joint, std::vector<std::size_t>& out)
   {
     out.clear();
-    if (m_ends.planar() && E.isEuclidean()) {
+    if (m_ends.planar() && isPlane(E)) {
       endsNear(E, joint, m_found);
       for (const std::uint32_t id : m_found) {
         const std::size_t h = chain.positionOf(id / 2);
@@ -321,11 +335,12 @@ private:
   }
   // The open curves left meeting E in list order: (index, true) for one
   // starting at E, else (index, false) for one ending there.
-  void meeting(const Point2D& E, std::size_t joint, std::vector<std::pair<std::size_t, bool>>& out)
+  template <class P>
+  void meeting(const P& E, std::size_t joint, std::vector<std::pair<std::size_t, bool>>& out)
   {
     out.clear();
     m_curvesFound.clear();
-    if (m_ends.planar() && E.isEuclidean()) {
+    if (m_ends.planar() && isPlane(E)) {
       endsNear(E, joint, m_found);
       for (const std::uint32_t id : m_found)
         m_curvesFound.push_back(id / 2);
@@ -347,6 +362,12 @@ private:
 
   static constexpr std::size_t kNoJoint = static_cast<std::size_t>(-1);
 
+  // A chain end asked about: a handle, or a plane point where the ends are.
+  static bool isPlane(const Point2D& p) { return p.isEuclidean(); }
+  static bool isPlane(const PointEuclidean2D&) { return true; }
+  static PointEuclidean2D planeOf(const Point2D& p) { return p.toEuclidean(); }
+  static const PointEuclidean2D& planeOf(const PointEuclidean2D& p) { return p; }
+
   std::vector<Shape2D>& m_result;
   details::LoopEnds m_ends;
   std::vector<char> m_alive, m_plain;
@@ -367,13 +388,23 @@ void LoopWalk::run(bool leftmost, bool strict)
     const std::size_t k = chain.backId();
     const bool plain = chain.backForward() && m_plain[k];
     // The chain's end point, made only where the joint is not plain (an empty
-    // point handle costs as much as one).
+    // point handle costs as much as one); a segment's or polyline's end in the
+    // plane is the one the ends table holds (a turned one's, its start): no
+    // handle made.
     std::optional<Point2D> E;
-    if (!plain)
-      E.emplace(chain.back().endPoint());
+    std::optional<PointEuclidean2D> planeE;
+    if (!plain) {
+      if (m_ends.planar() && m_ends.straight(k))
+        planeE = chain.backForward() ? m_ends.planeEnd(k) : m_ends.planeStart(k);
+      else
+        E.emplace(chain.back().endPoint());
+    }
     // Taken reversed, the chain ends at the start of curve k, perhaps exactly
     // on the plain joint after curve k - 1.
-    const std::size_t joint = !plain && !chain.backForward() && k > 0 && atPlainJoint(*E, k - 1) ? k - 1 : kNoJoint;
+    const std::size_t joint =
+      !plain && !chain.backForward() && k > 0 && (planeE ? atPlainJoint(*planeE, k - 1) : atPlainJoint(*E, k - 1))
+        ? k - 1
+        : kNoJoint;
     if (plain) {
       closing.clear();
       if (!m_alive[k + 1]) {
@@ -381,6 +412,8 @@ void LoopWalk::run(bool leftmost, bool strict)
         if (h < chain.size() && chain.isForward(h))
           closing.push_back(h);
       }
+    } else if (planeE) {
+      startingAt(chain, *planeE, joint, closing);
     } else {
       startingAt(chain, *E, joint, closing);
     }
@@ -412,6 +445,8 @@ void LoopWalk::run(bool leftmost, bool strict)
       meeting.clear();
       if (m_alive[k + 1])
         meeting.emplace_back(k + 1, true);
+    } else if (planeE) {
+      this->meeting(*planeE, joint, meeting);
     } else {
       this->meeting(*E, joint, meeting);
     }

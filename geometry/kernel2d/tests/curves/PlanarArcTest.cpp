@@ -24,11 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace QRN::ShapeKernel;
@@ -837,4 +840,76 @@ TEST(PlanarArcHandle, FactoriesDecideTheMetricAndBuildTheConcreteArcs)
   expectNear(tangents[0].startPoint().toEuclidean(), P(0, -1));
   EXPECT_EQ(c1.tangencyArcsTowardsArc(c2, 5.0).size(), 4u);
   EXPECT_TRUE(c1.tangencyArcsTowardsArc(c2, 5.0)[0].clockWise());
+}
+
+TEST(PlanarArc, UnlessFlattenedAsTheArcMadeThenFlattened)
+{
+  // The arc between two points made and then flattened where its chord error is
+  // below the tolerance is the reference: the same segments to the last bit,
+  // or the same arc and box, or the same refusal.
+  struct Row
+  {
+    const char* what;
+    P p1, p2;
+    double radius;
+    bool clockWise;
+    double maxError;
+  };
+  std::vector<Row> rows = {
+    {"small turn, flattened", P(0, 0), P(0.3, 0.01), 5.0, false, 0.005},
+    {"small turn the other way", P(0, 0), P(0.3, 0.01), -5.0, true, 0.005},
+    {"quarter turn, kept", P(5, 0), P(0, 5), -5.0, false, 0.005},
+    {"quarter turn, flattened in many", P(5, 0), P(0, 5), -5.0, false, 0.5},
+    {"long way round, kept", P(0, 0), P(1, 0), 5.0, false, 0.005},
+    {"half turn", P(-5, 0), P(5, 0), 5.0, true, 0.005},
+    {"ends one tolerance apart", P(0, 0), P(1e-6, 0), 5.0, false, 0.005},
+    {"same ends", P(1, 1), P(1, 1), 5.0, false, 0.005},
+    {"radius below half the chord", P(0, 0), P(20, 0), 5.0, false, 0.005},
+  };
+  std::mt19937 random(26);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int k = 0; k < 200; ++k) {
+    const P c(100 * u(random), 100 * u(random));
+    const double r = 0.5 + 10 * (u(random) + 1), a = M_PI * u(random), turn = 0.8 * u(random);
+    const bool cw = turn < 0;
+    rows.push_back({"seeded", P(c.x() + r * std::cos(a), c.y() + r * std::sin(a)),
+                    P(c.x() + r * std::cos(a + turn), c.y() + r * std::sin(a + turn)), k % 2 ? r : -r, cw,
+                    std::max(1e-5, 0.001 * r)});
+  }
+  const auto bits = [](const P& p) { return std::make_pair(p.x(), p.y()); };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<SegmentEuclidean2D> expected;
+    std::optional<ArcEuclidean2D> expectedArc;
+    const std::string made = outcomeOf([&] {
+      const ArcEuclidean2D arc(row.p1, row.p2, row.radius, row.clockWise);
+      if (arc.getChordApproximationError(8) < row.maxError)
+        expected = arc.segmentize(row.maxError);
+      else
+        expectedArc = arc;
+    });
+    std::vector<SegmentEuclidean2D> got;
+    std::optional<ArcEuclidean2D> gotArc;
+    ASSERT_EQ(outcomeOf([&] {
+                gotArc = ArcEuclidean2D::unlessFlattened(row.p1, row.p2, row.radius, row.clockWise, 8, row.maxError, got);
+              }),
+              made);
+    if (made != "ok")
+      continue;
+    ASSERT_EQ(gotArc.has_value(), expectedArc.has_value());
+    if (gotArc) {
+      EXPECT_EQ(bits(gotArc->centerPoint()), bits(expectedArc->centerPoint()));
+      EXPECT_EQ(gotArc->radius(), expectedArc->radius());
+      EXPECT_EQ(gotArc->sweepAngle(), expectedArc->sweepAngle());
+      EXPECT_EQ(gotArc->length(), expectedArc->length());
+      EXPECT_EQ(bits(gotArc->getBoundingBox().minCoord()), bits(expectedArc->getBoundingBox().minCoord()));
+      EXPECT_EQ(bits(gotArc->getBoundingBox().maxCoord()), bits(expectedArc->getBoundingBox().maxCoord()));
+      continue;
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(bits(got[i].startPoint()), bits(expected[i].startPoint())) << i;
+      EXPECT_EQ(bits(got[i].endPoint()), bits(expected[i].endPoint())) << i;
+    }
+  }
 }

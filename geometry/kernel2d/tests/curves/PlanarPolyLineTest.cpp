@@ -315,15 +315,24 @@ TEST(PlanarPolyLine, ContainsAtAnswersAsContainsThenParameterAt)
 {
   std::mt19937 rng(156);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  const double offsets[] = {0.0, 0.5, 0.999, 1.001, 1.5, 1.999, 2.001, 3.0, 1e6};
-  for (int k = 0; k < 10; ++k) {
-    const PL line = randomPolyLine(rng, 50, 100.0);
+  const double offsets[] = {0.0, 0.5, 0.999, 1.001, 1.5, 1.999, 2.001, 3.0, 4.5, 1e6};
+  for (int k = 0; k < 12; ++k) {
+    // The last two far from the origin, where the sides near the point are not
+    // enough to say no.
+    PL line = randomPolyLine(rng, 50, 100.0);
+    if (k >= 10) {
+      std::vector<P> moved;
+      for (const P& v : line.getPoints())
+        moved.emplace_back(v.x() + 1e9, v.y() - 1e9);
+      line = PL(moved);
+    }
     const std::vector<S> sides = line.getSegments();
     for (const S& side : sides)
       for (const double offset : offsets) {
         const double along = u(rng);
         const P foot = side.evaluateAt(along);
-        const QRNReal2D n = side.tangent(along).rotate(M_PI / 2).direction();
+        // Off the side square to it (rotate takes degrees).
+        const QRNReal2D n = side.tangent(along).rotate(90.0).direction();
         const P q(foot.x() + offset * tolerance * n.x, foot.y() + offset * tolerance * n.y);
         double t = -1.0;
         const bool at = line.containsAt(q, t);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <thread>
 #include <utility>
@@ -48,6 +49,31 @@ std::vector<BoxEllipsoidic2D> randomEllipsoidicBoxes(std::mt19937& random, int n
     boxes.push_back(b);
   }
   return boxes;
+}
+
+// The leaf order of the tree as its build sorted it before runs already in order
+// were left as they came: each node's items sorted along its box's longer side
+// (y on a tie), the largest power of two no more than the count to the left,
+// at least half the count.
+void referenceLeafOrder(const std::vector<BoxEuclidean2D>& items, std::vector<int>& order, int start, int count)
+{
+  if (count == 1)
+    return;
+  BoxEuclidean2D box = items[order[start]];
+  for (int k = start; k < start + count; ++k)
+    box.extend(items[order[k]]);
+  const QRNReal2D size = box.size();
+  const int axis = size.y >= size.x ? 1 : 0;
+  const auto key = [&](int i) {
+    return axis == 0 ? (items[i].m_min.x + items[i].m_max.x) * 0.5 : (items[i].m_min.y + items[i].m_max.y) * 0.5;
+  };
+  std::sort(order.begin() + start, order.begin() + start + count, [&](int a, int b) { return key(a) < key(b); });
+  int m = 1;
+  while (m * 2 <= count)
+    m *= 2;
+  const int left = std::min(m, count - m / 2);
+  referenceLeafOrder(items, order, start, left);
+  referenceLeafOrder(items, order, start + left, count - left);
 }
 
 }  // namespace
@@ -97,6 +123,47 @@ TEST(Tree2D, ThreeItemsInARow)
   // A point inside two overlapping items gives both.
   PlanarTree overlapping({planarBox(0, 0, 2, 2), planarBox(1, 1, 3, 3), planarBox(5, 5, 6, 6)});
   EXPECT_EQ(sorted(overlapping.search(PointEuclidean2D(1.5, 1.5))), (std::vector<int>{0, 1}));
+}
+
+TEST(Tree2D, LeafOrderAsTheSortingBuildGivesIt)
+{
+  // A search over everything gives the items in leaf order, which settles the
+  // order of every answer.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> pos(0.0, 100.0), ext(0.0, 3.0);
+  const auto side = [](double x0, double y0, double x1, double y1) {
+    return planarBox(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+  };
+  std::vector<std::pair<const char*, std::vector<BoxEuclidean2D>>> cases;
+  std::vector<BoxEuclidean2D> rising, falling, arc, tied, zigzag, scattered;
+  for (int i = 0; i < 37; ++i) {
+    rising.push_back(side(i, 0.1 * i, i + 1, 0.1 * (i + 1)));
+    falling.push_back(side(40 - i, 0.5 * i, 39 - i, 0.5 * (i + 1)));
+    // A quarter circle: the longer side of the nodes turns from x to y.
+    const double a = 0.04 * i, b = 0.04 * (i + 1);
+    arc.push_back(side(50 * std::cos(a), 50 * std::sin(a), 50 * std::cos(b), 50 * std::sin(b)));
+    // Runs of equal centres, rising and falling.
+    tied.push_back(side(i / 3, 0, i / 3 + 1, 0.5));
+    zigzag.push_back(side(i % 2 == 0 ? i : 40 - i, 0, (i % 2 == 0 ? i : 40 - i) + 1, 1));
+    const double x = pos(random), y = pos(random);
+    scattered.push_back(planarBox(x, y, x + ext(random), y + ext(random)));
+  }
+  std::vector<BoxEuclidean2D> fallingTies = tied;
+  std::reverse(fallingTies.begin(), fallingTies.end());
+  cases = {{"rising", rising}, {"falling", falling},  {"arc", arc},
+           {"tied", tied},     {"falling ties", fallingTies}, {"zigzag", zigzag},
+           {"scattered", scattered}, {"two falling", {side(3, 0, 4, 1), side(1, 0, 2, 1)}}};
+  for (const auto& c : cases) {
+    for (const int n : {2, 3, 5, 16, 17, 37}) {
+      const std::vector<BoxEuclidean2D> items(c.second.begin(), c.second.begin() + std::min<std::size_t>(n, c.second.size()));
+      std::vector<int> expected(items.size());
+      for (std::size_t i = 0; i < items.size(); ++i)
+        expected[i] = static_cast<int>(i);
+      referenceLeafOrder(items, expected, 0, static_cast<int>(items.size()));
+      PlanarTree tree(items);
+      EXPECT_EQ(tree.search(planarBox(-1000, -1000, 1000, 1000)), expected) << c.first << " " << n;
+    }
+  }
 }
 
 TEST(Tree2D, PlanarAgainstBruteForce)

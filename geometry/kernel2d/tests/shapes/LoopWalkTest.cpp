@@ -344,10 +344,38 @@ TEST(LoopWalk, PieceLabelsAsEachPiecePlacedAlone)
   }
 }
 
+// n boxes of random corners in [0, 10] and sides up to 1.5.
+std::vector<SKD::PlaneBox> randomBoxes(std::mt19937& random, int n)
+{
+  std::uniform_real_distribution<double> at(0.0, 10.0), size(0.0, 1.5);
+  std::vector<SKD::PlaneBox> boxes;
+  for (int i = 0; i < n; ++i) {
+    const double x = at(random), y = at(random);
+    boxes.push_back({x, y, x + size(random), y + size(random)});
+  }
+  return boxes;
+}
+
+// The boxes of the n sides of a wavy ring of radius 1 about (cx, 0), squeezed
+// in y towards its left and right by `pinch` (near 1: it comes back near itself).
+std::vector<SKD::PlaneBox> ringSideBoxes(int n, double cx, double pinch)
+{
+  const auto point = [&](int i) {
+    const double a = 2.0 * M_PI * i / n, r = 1.0 + 0.02 * std::sin(37.0 * a);
+    return std::make_pair(cx + r * std::cos(a), r * std::sin(a) * (1.0 - pinch * std::fabs(std::cos(a))));
+  };
+  std::vector<SKD::PlaneBox> boxes;
+  for (int i = 0; i < n; ++i) {
+    const auto [x0, y0] = point(i);
+    const auto [x1, y1] = point(i + 1);
+    boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+  }
+  return boxes;
+}
+
 TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
 {
   std::mt19937 random(157);
-  std::uniform_real_distribution<double> at(0.0, 10.0), size(0.0, 1.5);
   // Random boxes, boxes sharing left sides and edges across the groups (ties of
   // the sweep's order), degenerate boxes, boxes just within and beyond the margin.
   const double margin = 0.01;
@@ -358,14 +386,8 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
     std::uint32_t split;
   };
   std::vector<Case> cases;
-  for (const int n : {0, 1, 7, 200}) {
-    Case c{"random", {}, static_cast<std::uint32_t>(n / 3)};
-    for (int i = 0; i < n; ++i) {
-      const double x = at(random), y = at(random);
-      c.boxes.push_back({x, y, x + size(random), y + size(random)});
-    }
-    cases.push_back(c);
-  }
+  for (const int n : {0, 1, 7, 200})
+    cases.push_back({"random", randomBoxes(random, n), static_cast<std::uint32_t>(n / 3)});
   Case ties{"ties", {}, 4};
   for (int i = 0; i < 8; ++i)
     ties.boxes.push_back({1.0, 0.5 * i, 2.0 - 0.1 * i, 0.5 * i + 1.0});
@@ -373,6 +395,18 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
   cases.push_back({"margin", {{0, 0, 1, 1}, {0, 0, 0, 0}, {1.0 + margin, 0, 2, 1}, {1.0 + 1.5 * margin, 0, 2, 1},
                               {0, 1.0 + margin, 1, 2}, {0.5, 0.5, 0.5, 0.5}},
                    2});
+  // The sides of two crossing wavy rings, runs of neighbours cut anywhere by
+  // the group's end; and boxes turned round (their sides out of order).
+  for (const int n : {37, 300}) {
+    Case rings{"rings", ringSideBoxes(n, 0.0, 0.0), static_cast<std::uint32_t>(n)};
+    for (const SKD::PlaneBox& b : ringSideBoxes(n, 0.7, 0.0))
+      rings.boxes.push_back(b);
+    cases.push_back(rings);
+  }
+  Case turned{"turned", randomBoxes(random, 50), 21};
+  for (std::size_t i = 4; i < turned.boxes.size(); i += 9)
+    std::swap(turned.boxes[i].x0, turned.boxes[i].x1);
+  cases.push_back(turned);
   for (const Case& c : cases) {
     std::vector<std::uint32_t> groups;
     for (std::uint32_t i = 0; i < c.boxes.size(); ++i)
@@ -382,6 +416,69 @@ TEST(LoopWalk, CrossPairsAsTheGroupedSweep)
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected) << c.name << " of " << c.boxes.size();
+  }
+}
+
+// The pairs found through runs of neighbours against the sweep's: the same set
+// where every visit passes; false where a visit refuses or throws (the sweep
+// then decides), and for a box turned round or holding a NaN.
+TEST(LoopWalk, NearPairsThroughRunsAsTheSweep)
+{
+  std::mt19937 random(159);
+  const double margin = 0.01;
+  struct Case
+  {
+    const char* name;
+    std::vector<SKD::PlaneBox> boxes;
+    bool ordered;
+  };
+  std::vector<Case> cases;
+  for (const int n : {0, 1, 15, 16, 17, 300})
+    cases.push_back({"random", randomBoxes(random, n), true});
+  // A wavy ring's sides, and one that comes back near itself across the middle.
+  for (const int n : {40, 1000})
+    for (const double pinch : {0.0, 0.999})
+      cases.push_back({pinch > 0.0 ? "pinched ring" : "ring", ringSideBoxes(n, 0.0, pinch), true});
+  Case ties{"ties", {}, true};
+  for (int i = 0; i < 40; ++i)
+    ties.boxes.push_back({1.0, 0.5 * (i % 7), 2.0 - 0.01 * i, 0.5 * (i % 7) + 1.0});
+  cases.push_back(ties);
+  Case turned{"turned", cases[5].boxes, false};
+  std::swap(turned.boxes[200].x0, turned.boxes[200].x1);
+  turned.boxes[200].x1 -= 1.0;
+  cases.push_back(turned);
+  Case nan{"NaN", cases[5].boxes, false};
+  nan.boxes[31].y1 = std::nan("");
+  cases.push_back(nan);
+  for (const Case& c : cases) {
+    const auto boxOf = [&](std::size_t i) { return c.boxes[i]; };
+    std::vector<std::pair<std::size_t, std::size_t>> expected, got;
+    SKD::visitOverlappingPairs(c.boxes.size(), boxOf, margin, [&](std::size_t i, std::size_t j) {
+      expected.emplace_back(i, j);
+      return true;
+    });
+    const bool passed = SKD::everyNearPairPasses(c.boxes.size(), boxOf, margin, [&](std::size_t i, std::size_t j) {
+      got.emplace_back(i, j);
+      return true;
+    });
+    ASSERT_EQ(passed, c.ordered) << c.name << " of " << c.boxes.size();
+    if (!c.ordered)
+      continue;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << c.name << " of " << c.boxes.size();
+    if (expected.empty())
+      continue;
+    // One pair refused, or throwing: no pass.
+    const auto last = expected.back();
+    EXPECT_FALSE(SKD::everyNearPairPasses(c.boxes.size(), boxOf, margin,
+                                          [&](std::size_t i, std::size_t j) { return std::make_pair(i, j) != last; }))
+      << c.name;
+    EXPECT_FALSE(SKD::everyNearPairPasses(c.boxes.size(), boxOf, margin, [&](std::size_t i, std::size_t j) {
+      if (std::make_pair(i, j) == last)
+        throw QRN::EXCEPTION::Superposition();
+      return true;
+    })) << c.name;
   }
 }
 

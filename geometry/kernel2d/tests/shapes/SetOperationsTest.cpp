@@ -2,6 +2,7 @@
 // GEOS (through OGR), and the labels of the boundary arrangement they rest on.
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/SetOperations.h>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -306,5 +308,119 @@ TEST(SetOperations, SegmentPiecesAsTheSortedHandles)
     }
     expectSamePieces(SK::details::piecesAtMeetings(Curve2D(g), cuts), segmentPiecesOfHandles(g, cuts),
                      "seeded round " + std::to_string(round));
+  }
+}
+
+namespace {
+
+std::vector<XY> turned(const std::vector<XY>& corners, double turn, double cx, double cy)
+{
+  std::vector<XY> out;
+  for (const XY& p : corners) {
+    const double dx = p.first - cx, dy = p.second - cy;
+    out.push_back({cx + dx * std::cos(turn) - dy * std::sin(turn), cy + dx * std::sin(turn) + dy * std::cos(turn)});
+  }
+  return out;
+}
+
+std::vector<XY> star(std::mt19937& rng, double cx, double cy, int n, double inner, double outer)
+{
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double phase = u(rng) * 6.28;
+  std::vector<XY> out;
+  for (int k = 0; k < n; ++k) {
+    const double t = phase + 2.0 * M_PI * k / n, r = (k % 2 ? inner : outer) * (0.8 + 0.4 * u(rng));
+    out.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  return out;
+}
+
+Shape2D polylineShape(const std::vector<XY>& corners)
+{
+  std::vector<SK::PointEuclidean2D> p;
+  for (const XY& c : corners)
+    p.emplace_back(c.first, c.second);
+  p.push_back(p.front());
+  return Shape2D(std::vector<Curve2D>{Curve2D(SK::PolyLineEuclidean2D(p))}, true, false);
+}
+
+// The pieces an intersection keeps (a side holding every shape), in order.
+std::vector<ArrangementPiece> keptByIntersection(std::vector<ArrangementPiece> pieces, int count)
+{
+  std::vector<int> all;
+  for (int k = 0; k < count; ++k)
+    all.push_back(k);
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                              [&](const ArrangementPiece& p) { return p.leftShapes != all && p.rightShapes != all; }),
+               pieces.end());
+  return pieces;
+}
+
+// The list's intersection pieces with and without those ending outside a
+// shape: the same pieces, bit for bit, in the same order, with the same sets.
+void expectSameKeptPieces(const IShape2DList& list, const std::string& what)
+{
+  const std::vector<ArrangementPiece> whole =
+    SK::details::decidedArrangement(list, SK::details::SideQuestion::Intersection);
+  const std::vector<ArrangementPiece> inside = SK::details::intersectionArrangement(list);
+  const int n = static_cast<int>(list.size());
+  const std::vector<ArrangementPiece> want = keptByIntersection(whole, n), got = keptByIntersection(inside, n);
+  EXPECT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+    const Curve2D &g = got[i].piece, &w = want[i].piece;
+    for (const double t : {0.0, 0.5, 1.0}) {
+      EXPECT_EQ(g.evaluateAt(t).coord().x, w.evaluateAt(t).coord().x) << what << " piece " << i << " at " << t;
+      EXPECT_EQ(g.evaluateAt(t).coord().y, w.evaluateAt(t).coord().y) << what << " piece " << i << " at " << t;
+    }
+    EXPECT_EQ(g.length(), w.length()) << what << " piece " << i;
+    EXPECT_EQ(got[i].leftShapes, want[i].leftShapes) << what << " piece " << i;
+    EXPECT_EQ(got[i].rightShapes, want[i].rightShapes) << what << " piece " << i;
+  }
+}
+
+}  // namespace
+
+// The intersection leaves out the pieces that end outside a shape of the list
+// before it places them: what it keeps is what the whole arrangement keeps, on
+// seeded lists of every kind of meeting (crossings near the result's corners,
+// shared edges and corners, equal members, disjoint members, holes, polylines).
+TEST(SetOperations, IntersectionPiecesAsTheWholeArrangement)
+{
+  {
+    std::vector<Shape2D> squares;
+    for (int i = 0; i < 40; ++i)
+      squares.push_back(polygon(turned(square(-5, -5, 10), i * 2.25 * M_PI / 180.0, 0, 0)));
+    expectSameKeptPieces(IShape2DList(squares), "40 squares turned about their centre");
+  }
+  std::mt19937 rng(20261228);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int round = 0; round < 12; ++round) {
+    const std::string r = " (round " + std::to_string(round) + ")";
+    std::vector<Shape2D> stars, lines, turns, grid, equal;
+    for (int i = 0; i < 2 + round % 6; ++i) {
+      stars.push_back(polygon(star(rng, u(rng) * 3, u(rng) * 3, 6 + 2 * static_cast<int>(u(rng) * 20), 2, 5)));
+      lines.push_back(polylineShape(star(rng, u(rng) * 3, u(rng) * 3, 6 + 2 * static_cast<int>(u(rng) * 12), 2, 5)));
+      grid.push_back(polygon(square(std::floor(u(rng) * 3), std::floor(u(rng) * 3), 2 + std::floor(u(rng) * 3))));
+    }
+    const double offset = round % 3 == 0 ? 0.0 : 0.5;
+    for (int i = 0; i < 3 + 3 * round; ++i)
+      turns.push_back(polygon(turned(square(-5 + offset * u(rng), -5 + offset * u(rng), 10), u(rng) * 1.57, 0, 0)));
+    const std::vector<XY> a = star(rng, 0, 0, 12, 2, 4), b = square(-2, -2, 4);
+    equal = {polygon(a), polygon(b), polygon(a), polygon(b)};
+    const std::vector<Shape2D> disjoint = {polygon(square(0, 0, 2)), polygon(square(1, 1, 2)),
+                                           polygon(square(5 + u(rng), 0, 1))};
+    std::vector<ComplexShape2D> holed;
+    for (int i = 0; i < 2 + round % 3; ++i) {
+      const double x = u(rng) * 2, y = u(rng) * 2;
+      holed.emplace_back(polygon(turned(square(x, y, 6), round % 2 ? 0.0 : u(rng) * 0.3, x + 3, y + 3)),
+                         std::vector<Shape2D>{polygon(square(x + 1 + u(rng), y + 1 + u(rng), 1 + u(rng)))});
+    }
+    expectSameKeptPieces(IShape2DList(stars), "random stars" + r);
+    expectSameKeptPieces(IShape2DList(lines), "stars as polylines" + r);
+    expectSameKeptPieces(IShape2DList(turns), "turned squares" + r);
+    expectSameKeptPieces(IShape2DList(grid), "grid squares" + r);
+    expectSameKeptPieces(IShape2DList(equal), "equal members" + r);
+    expectSameKeptPieces(IShape2DList(disjoint), "a disjoint member" + r);
+    expectSameKeptPieces(IShape2DList(holed), "shapes with holes" + r);
   }
 }

@@ -326,6 +326,56 @@ TEST(ShapeConstruction, StraightRunRepair)
   EXPECT_EQ(details::straightSegmentCount(Curve2D(makeCircle(pt(0, 0), 1.0, true))), 0);
 }
 
+TEST(ShapeConstruction, MixedStraightRunMergedAsFromItsSideHandles)
+{
+  // A run of plane segments and polylines is merged from their sides as they
+  // are; the merge from the sides' handles through the factory, then split
+  // where it crosses itself, is the reference, piece for piece and bit for bit.
+  const auto poly = [](const std::vector<std::pair<double, double>>& p) { return Curve2D(makePolyLine(points(p))); };
+  struct Row
+  {
+    const char* name;
+    std::vector<Curve2D> run;
+  };
+  const std::vector<Row> rows = {
+    {"segments round a polyline", {seg(0, 0, 4, 0), poly({{4, 0}, {4.5, 1}, {4.7, 2}, {4.8, 3}}), seg(4.8, 3, 0, 3),
+                                   seg(0, 3, 0, 0)}},
+    {"polylines only", {poly({{0, 0}, {1, 0.1}, {2, 0.3}, {3, 0.2}}), poly({{3, 0.2}, {3, 2}, {0.5, 2.5}, {0, 0}})}},
+    {"a polyline crossing itself", {seg(0, 0, 5, 0), poly({{5, 0}, {5, 3}, {4, 1}, {6, 1}, {5.5, 4}}),
+                                    seg(5.5, 4, 0, 4), seg(0, 4, 0, 0)}},
+    {"sides off the last vertex by a tolerance", {seg(0, 0, 3, 0), poly({{3 + 4e-7, 0}, {3, 2}, {1.5, 2.5}}),
+                                                 seg(1.5, 2.5, 0, 2), seg(0, 2, 0, 0)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<Segment2D> handles;
+    for (const Curve2D& c : row.run) {
+      if (c.isSegment()) {
+        handles.push_back(c.toSegment());
+      } else {
+        const std::vector<Segment2D> own = c.toPolyLine().getSegments();
+        handles.insert(handles.end(), own.begin(), own.end());
+      }
+    }
+    std::vector<Curve2D> expected;
+    for (const PolyLine2D& piece : makePolyLine(handles, true).selfSplit())
+      expected.emplace_back(piece);
+    std::vector<Curve2D> got = row.run;
+    details::repairStraightRuns(got, 5);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_TRUE(got[i].isPolyLine()) << i;
+      const std::vector<Point2D> a = got[i].toPolyLine().getPoints(), b = expected[i].toPolyLine().getPoints();
+      ASSERT_EQ(a.size(), b.size()) << i;
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].coord(0), b[k].coord(0)) << i << " " << k;
+        EXPECT_EQ(a[k].coord(1), b[k].coord(1)) << i << " " << k;
+      }
+      EXPECT_EQ(got[i].length(), expected[i].length()) << i;
+    }
+  }
+}
+
 TEST(ShapeConstruction, MergedRingMatchesThePolylineOfItsPoints)
 {
   // A repaired ring of points becomes one polyline whose lengths come from its

@@ -11,6 +11,7 @@
 
 #include <Basics/QRNComputation.h>
 #include <FacetFile/FacetFile.h>
+#include <SkinForge/ExactPositionIndex.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -272,6 +273,9 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
       return false;
     }
   }
+  // Corners repeated with the same coordinates are found by position; the
+  // index goes before the cells do.
+  ExactPositionIndex known(*skin->getGlobalMesh(), skin->getCellGrid());
   int elementNumber = 1, ignored = 0;
   SrfMesh::WireReader wireReader{wires, mapPorts, true};
   long long records = 0;
@@ -517,6 +521,7 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
   }
   const bool cut = SrfMesh::reportCut(file, records, path);
   SRF_CloseFile(file);
+  known.stop();
   skin->deleteUSSCelles(1);
   if (cut)
     return false;

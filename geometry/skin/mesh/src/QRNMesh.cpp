@@ -1,5 +1,6 @@
 #include "MeshTextSection.h"
 
+#include <SkinForge/ExactPositionIndex.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -181,6 +182,12 @@ QRNMeshVert* QRNMesh::checkSetHasVert(const QRNUSSGrid::MeshVertSet* set, const 
 
 QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
 {
+  if (positionIndex) {
+    if (!reuse || !useCells || !eventHandlers.empty())
+      positionIndex->stop();
+    else if (QRNMeshVert* known = positionIndex->find(p))
+      return known;
+  }
   SkinContext* skin = SkinContext::of(getSkin());
   const bool cells = useCells && vertexGridActive(skin);
   CandidateCells around;
@@ -218,6 +225,8 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
       around = candidateCells(grid, p);
     for (std::size_t cell : around)
       grid.insMeshVert(cell, vertex);
+    if (positionIndex && !around.empty())
+      positionIndex->file(p, vertex);
   }
   return vertex;
 }

@@ -104,7 +104,8 @@ void QRNMesh2D::clear()
 
 void QRNMesh2D::clearNoXLink()
 {
-  clearCells(true);
+  // The elements forget their cells as they go, below: no walk first.
+  clearCells(false);
   delLoop(frontLoop);
   destroyElements(false);
   constraints.clear();

@@ -295,10 +295,26 @@ void QRNMeshElem::reconstructAdjacencyRelations()
     set.insert(at, entry);
     return true;
   };
+  // With distinct corners no two sides are one pair of vertices, so a
+  // neighbour's side is met again only where a corner's list names the
+  // neighbour twice, and then on the same side of this element, whose list
+  // holds only what this call added: a look there stands in for both sets.
+  bool distinct = alone && n <= 4;
+  for (int i = 0; i < n && distinct; ++i)
+    for (int k = i + 1; k < n; ++k)
+      distinct = distinct && verts[i] != verts[k];
   const auto link = [&](int i, QRNMeshElem* e, int j) {
     if (!alone) {
       insAdjElem(static_cast<char>(i), e);
       e->insAdjElem(static_cast<char>(j), this);
+      return;
+    }
+    if (distinct) {
+      if (!inList(adjacent[i], e)) {
+        pushAdjacent(i, e);
+        if (validSide(j))
+          e->pushAdjacent(j, this);
+      }
       return;
     }
     if (validSide(i) && added(own, {e, i}))

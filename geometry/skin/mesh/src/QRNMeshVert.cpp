@@ -1,5 +1,6 @@
 #include "NastranFields.h"
 
+#include <SkinForge/ExactPositionIndex.h>
 #include <SkinForge/QRNEdge.h>
 #include <SkinForge/QRNMesh1D.h>
 #include <SkinForge/QRNMesh2D.h>
@@ -58,6 +59,8 @@ QRNMeshVert::QRNMeshVert(QRNSkinParameters* record, const QRNReal3D& point)
 
 QRNMeshVert::~QRNMeshVert()
 {
+  if (mesh && mesh->positionIndex)
+    mesh->positionIndex->stop();
   delete quadricList;
   delete quadric;
   // Not the full refresh: a vertex deleted before its links were dropped
@@ -251,6 +254,9 @@ void QRNMeshVert::changeMesh(QRNMesh* m)
 {
   if (m == mesh)
     return;
+  for (QRNMesh* side : {mesh, m})
+    if (side && side->positionIndex)
+      side->positionIndex->stop();
   if (mesh) {
     if (previous)
       previous->next = next;

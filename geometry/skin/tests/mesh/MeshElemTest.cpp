@@ -302,6 +302,23 @@ TEST(MeshElemTest, ReconstructedSidesBothWaysAndElementSides)
   EXPECT_EQ(t1->adjacent[1]->next, nullptr);
 }
 
+TEST(MeshElemTest, ANeighbourNamedTwiceAtACornerIsLinkedOnce)
+{
+  Faces f;
+  auto [a, b, c, d] = f.square();
+  QRNMeshElem* t1 = f.mesh.insTri(a, b, c);
+  // The walk along t2's side 0 starts at c, whose list names t1 twice.
+  c->pushIncElem(t1);
+  QRNMeshElem* t2 = f.mesh.insTri(c, b, d);  // side 0 is t1's side 1 the other way round
+  ASSERT_NE(t2->adjacent[0], nullptr);
+  EXPECT_EQ(t2->adjacent[0]->elem, t1);
+  EXPECT_EQ(t2->adjacent[0]->next, nullptr);
+  ASSERT_NE(t1->adjacent[1], nullptr);
+  EXPECT_EQ(t1->adjacent[1]->elem, t2);
+  EXPECT_EQ(t1->adjacent[1]->next, nullptr);
+  c->elimIncElem(t1);
+}
+
 TEST(MeshElemTest, DeleteXLinkKeepsWireSidesAndEliminatesOrphans)
 {
   Faces f;

@@ -5,6 +5,7 @@
 #include "MemoryFile.h"
 #include <GeometryTestSupport/MessageRecorder.h>
 
+#include <SkinForge/ExactPositionIndex.h>
 #include <SkinForge/QRNGroup.h>
 #include <SkinForge/QRNMesh.h>
 #include <SkinForge/QRNMesh1D.h>
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -194,15 +196,20 @@ QRNMeshVert* walkedVertex(QRNSkin& skin, const QRNMesh& mesh, const QRNReal3D& p
   return first;
 }
 
-TEST_F(VertexStoreTest, SeededPointsFindTheVertexOfTheWalk)
+// Clusters a little wider than the tolerance around sites on and off the
+// cell boundaries, inside and outside the folded grid; some points placed
+// again exactly, some without reuse and some in another mesh, so that a
+// point often has several coinciding vertices and the first of the walk
+// must win. With `indexed` the mesh keeps an index of the vertices made by
+// position, which must give the same vertices.
+void checkSeededPointsAgainstTheWalk(QRNSkin& skin, QRNMesh& mesh, bool indexed, double withoutReuse)
 {
-  // Clusters a little wider than the tolerance around sites on and off the
-  // cell boundaries, inside and outside the folded grid; some placed without
-  // reuse and some in another mesh, so that a point often has several
-  // coinciding vertices and the first of the walk must win.
   skin.meshTolerance = 1.0 / 64;
   const double t = skin.meshTolerance;
   QRNMesh other(&skin, QRNMeshObject::MESH, 0, nullptr);
+  std::optional<ExactPositionIndex> index;
+  if (indexed)
+    index.emplace(mesh, skin.getCellGrid());
   std::mt19937 random(157);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<QRNReal3D> sites;
@@ -214,14 +221,16 @@ TEST_F(VertexStoreTest, SeededPointsFindTheVertexOfTheWalk)
         site[axis] = std::round(site[axis]);
     sites.push_back(site);
   }
+  std::vector<QRNReal3D> placed;
   int several = 0, reused = 0;
   for (int n = 0; n < 4000; ++n) {
-    const QRNReal3D& site = sites[static_cast<std::size_t>(random() % sites.size())];
-    QRNReal3D p = site;
-    if (unit(random) < 0.8)
+    QRNReal3D p = sites[static_cast<std::size_t>(random() % sites.size())];
+    if (!placed.empty() && unit(random) < 0.2)
+      p = placed[static_cast<std::size_t>(random() % placed.size())];
+    else if (unit(random) < 0.8)
       for (int axis = 0; axis < 3; ++axis)
         p[axis] += (unit(random) * 2.4 - 1.2) * t;
-    const bool reuse = unit(random) < 0.7;
+    const bool reuse = unit(random) >= withoutReuse;
     QRNMesh& into = unit(random) < 0.15 ? other : mesh;
     int coinciding = 0;
     QRNMeshVert* walked = reuse ? walkedVertex(skin, into, p, coinciding) : nullptr;
@@ -235,11 +244,29 @@ TEST_F(VertexStoreTest, SeededPointsFindTheVertexOfTheWalk)
     } else {
       ASSERT_EQ(into.getNumVertices(), before + 1) << "point " << n;
       ASSERT_EQ(found->coord(), p);
+      placed.push_back(p);
     }
   }
   // The clusters did what they are for.
   EXPECT_GT(reused, 1000);
   EXPECT_GT(several, 100);
+  // Insertions without reuse stop the index; otherwise it served throughout.
+  EXPECT_EQ(mesh.positionIndex != nullptr, indexed && withoutReuse == 0);
+  skin.getCellGrid().clearMeshVerts();
+  mesh.clear();
+}
+
+TEST_F(VertexStoreTest, SeededPointsFindTheVertexOfTheWalk)
+{
+  const struct
+  {
+    bool indexed;
+    double withoutReuse;
+  } cases[] = {{false, 0.3}, {true, 0.0}, {true, 0.3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "indexed " << c.indexed << ", without reuse " << c.withoutReuse);
+    checkSeededPointsAgainstTheWalk(skin, mesh, c.indexed, c.withoutReuse);
+  }
 }
 
 TEST_F(VertexStoreTest, NewVerticesAreAnnouncedAndParametersWritten)

@@ -14,6 +14,7 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,13 @@ public:
   std::vector<QRNReal2D> approxBySegment(double maxDistance) const;
   std::vector<SegmentEuclidean2D> segmentize(double maxDistance) const;
   double getChordApproximationError(int chords) const;
+  // The arc ArcEuclidean2D(p1, p2, signedRadius, clockWise), or nothing and its
+  // segmentize(maxError) in segments where its chord error over `chords` chords
+  // is below maxError: only an arc kept gets its box. Throws as that
+  // constructor does.
+  static std::optional<ArcEuclidean2D> unlessFlattened(const PointEuclidean2D& p1, const PointEuclidean2D& p2,
+                                                       double signedRadius, bool clockWise, int chords,
+                                                       double maxError, std::vector<SegmentEuclidean2D>& segments);
 
   // Points of the infinite line on the arc, along the line.
   std::vector<PointEuclidean2D> intersectLine(const LineEuclidean2D& line) const;
@@ -157,7 +165,20 @@ private:
   // Radius, start and sweep in radians, centre; the sweep is not range checked.
   ArcEuclidean2D(double radius, double startRad, double sweepRad, const PointEuclidean2D& centre);
 
+  struct Unfinished
+  {
+  };
+  // Without centre, sweep or box: the caller sets them and finishes.
+  explicit ArcEuclidean2D(Unfinished) {}
+  // Centre, radius, start and sweep of the arc between two points (the public
+  // constructor's), no box.
+  void setBetween(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius, bool clockWise);
   void finish();
+  // f(point) for each point of approxBySegment, in order, without the list.
+  template <class F>
+  void visitApproximation(double maxDistance, const F& f) const;
+  // segmentize into a list of the caller's, which it replaces.
+  void segmentizeInto(double maxDistance, std::vector<SegmentEuclidean2D>& pieces) const;
   bool isUnderDist(double a0, double a1, double maxDistance) const;
   void breakArc(double a0, double a1, double maxDistance, std::vector<double>& list, int level) const;
 

@@ -163,6 +163,8 @@ private:
   template <class Segments, class Get>
   void join(const Segments& segments, const Get& get, bool trusted);
   PolyLineEucNearestPoint findNearest(const PointEuclidean2D& p) const;
+  // The nearest point of side i, as findNearest measures each candidate.
+  PolyLineEucNearestPoint sideFoot(int i, const PointEuclidean2D& p) const;
   int getSegmentIndex(double s) const;
   SegmentEuclidean2D segmentAt(int i) const;
   BoxEuclidean2D segmentBox(int i) const;

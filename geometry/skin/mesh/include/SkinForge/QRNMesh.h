@@ -27,6 +27,7 @@
 #include <vector>
 
 class EdgeIterator;
+class ExactPositionIndex;
 class QRNBinaryStream;
 class QRNComputation;
 class QRNMeshElem;
@@ -154,6 +155,9 @@ public:
   RenderMesh* renderMesh = nullptr;
   std::set<EventHandler*> eventHandlers;
   bool quadricsComputed = false;
+  // The index of the vertices made by position that a reader keeps while
+  // it builds on this mesh (ExactPositionIndex.h); null otherwise.
+  ExactPositionIndex* positionIndex = nullptr;
 
 protected:
   // One line per vertex after `prefix`: number, position and the neighbours
