@@ -12,6 +12,7 @@
 #include <SkinForge/QRNMeshVert.h>
 #include <SkinForge/QRNMeshWire.h>
 #include <SkinForge/QRNPatch.h>
+#include <SkinForge/QRNPoolAlloc.h>
 #include <SkinForge/SkinContext.h>
 #include <Basics/QRNComputation.h>
 #include <SurfKit/QRNReal2D.h>
@@ -167,9 +168,10 @@ struct Gathered
 
 // Brings in the records a collapse of a and b reads: the elements around
 // them, their corners, those corners' element, neighbour and candidate
-// lists, and the side lists of the elements around the corners. The lists
-// are stepped side by side, one record of each a round, so that their
-// cache misses overlap instead of following one another down each list.
+// lists, the side lists of the elements around the corners, and the first
+// free link records the collapse will take. The lists are stepped side by
+// side, one record of each a round, so that their cache misses overlap
+// instead of following one another down each list.
 // Reads only: nothing it does changes a result. Around a fan of many
 // elements it stops after the first step (its corner search would grow
 // with the square of their number).
@@ -216,8 +218,21 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
     if (v->quadricList)
       for (const EdgeIterator& candidate : *v->quadricList)
         __builtin_prefetch(&*candidate.position);
+  // The collapse remakes the elements around the merged vertex, taking a
+  // hundred link records or so from the pool's free list: its first blocks
+  // are stepped alongside the other lists, so that their misses overlap too.
+  const void* freeRecord = nextFreeLinkRecord();
+  std::size_t freeSteps = 0;
+  const auto stepFree = [&] {
+    if (freeRecord && freeSteps < most) {
+      freeRecord = *static_cast<const void* const*>(freeRecord);
+      loaded(freeRecord);
+      ++freeSteps;
+    }
+  };
   for (bool more = true; more;) {
     more = false;
+    stepFree();
     for (const QRNMeshIncidentElem*& r : around) {
       if (!r)
         continue;
@@ -244,6 +259,7 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
         sides.add(r);
   for (bool more = true; more;) {
     more = false;
+    stepFree();
     for (const QRNMeshAdjElem*& r : sides) {
       if (!r)
         continue;

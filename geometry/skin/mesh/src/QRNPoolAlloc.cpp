@@ -32,6 +32,11 @@ void* allocateLinkRecord()
   return block;
 }
 
+const void* nextFreeLinkRecord()
+{
+  return runtimePools().linkRecords.firstFree();
+}
+
 void freeLinkRecord(void* block)
 {
   if (!block)

@@ -28,6 +28,9 @@ public:
     return n;
   }
 
+  // The free block the next take hands out, or null.
+  const void* firstFree() const { return first; }
+
   // Only when no block is in use: the free list becomes every block of every
   // chunk in address order, one pass over the chunks instead of a sort of
   // the blocks freed.

@@ -640,7 +640,7 @@ TEST(RadixSortTest, SortsAsStdSort)
 // are in address order and distinct, whether every record of the pool went
 // back (the whole pool chained afresh) or one stays in use outside the batch
 // (the freed ones sorted), which is never handed out again; an inner batch
-// joins the outer one.
+// joins the outer one. The free block named next is the one taken next.
 TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
 {
   struct Case
@@ -677,5 +677,17 @@ TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
     for (void* r : taken)
       freeLinkRecord(r);
     freeLinkRecord(kept);
+    // A walk that reads ahead down the free blocks meets the records the
+    // next allocations hand out, in their order.
+    std::vector<const void*> ahead;
+    for (const void* f = nextFreeLinkRecord(); f && ahead.size() < 8; f = *static_cast<const void* const*>(f))
+      ahead.push_back(f);
+    ASSERT_EQ(ahead.size(), 8u);
+    std::vector<void*> next(ahead.size());
+    for (void*& r : next)
+      r = allocateLinkRecord();
+    EXPECT_TRUE(std::equal(ahead.begin(), ahead.end(), next.begin())) << c.keepOne << c.nested;
+    for (void* r : next)
+      freeLinkRecord(r);
   }
 }

@@ -505,7 +505,12 @@ TEST(ListTest, ErasureMovesEveryIteratorOnTheElement)
 
 // Seeded walks of one to four live iterators that erase under themselves,
 // remove elsewhere, insert and advance, against std::list positions; the
-// block an erasure frees is the one the next insertion takes.
+// block an erasure frees is the one the next insertion takes. Iterators also
+// leave for another list and come back, are copied onto one another, start
+// inner loops from one another, and meet a passing backward iterator that
+// refuses erasure: whichever of them
+// the list holds first and whichever later, each is moved exactly when it
+// stands on the erased element.
 TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
 {
   static int distinct[128];
@@ -530,11 +535,13 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
     std::vector<ListIteratorImpl<int*>> its(count);
     std::vector<Model::iterator> pos(count, model.begin());
     std::vector<char> flagged(count, 0);
+    std::vector<char> away(count, 0);  // attached to `other`, at its first element
     for (auto& it : its)
       it.first(list);
+    ListImpl<int*> other = makeList(2);
     const auto eraseInModel = [&](Model::iterator victim) {
       for (std::size_t k = 0; k < count; ++k)
-        if (pos[k] == victim) {
+        if (!away[k] && pos[k] == victim) {
           pos[k] = std::next(victim);
           flagged[k] = 1;
         }
@@ -543,10 +550,12 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
     const void* freed = nullptr;
     for (int step = 0; step < 60; ++step) {
       const std::size_t k = random() % count;
-      const int op = static_cast<int>(random() % 6);
+      const int op = static_cast<int>(random() % 10);
       const void* const lastFreed = freed;
       freed = nullptr;
-      if (op <= 1) {  // erase under an iterator
+      if (op <= 1 && away[k]) {  // another list's iterator: nothing happens
+        ASSERT_EQ(list.eraseAt(its[k]), nullptr);
+      } else if (op <= 1) {  // erase under an iterator
         int* const expected = pos[k] == model.end() ? nullptr : *pos[k];
         const void* const node = nodeOf(list, expected);
         ASSERT_EQ(list.eraseAt(its[k]), expected) << round << ' ' << step;
@@ -559,27 +568,63 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
         freed = nodeOf(list, element);
         ASSERT_EQ(list.remove(element), element);
         eraseInModel(std::find(model.begin(), model.end(), element));
-      } else if (op == 3) {  // insert before an iterator's element, or at the end
+      } else if (op == 3 && !away[k]) {  // insert before an iterator's element, or at the end
         int* const element = &distinct[made++];
         list.insertAt(its[k], element);
         model.insert(pos[k], element);
         if (lastFreed) {
           EXPECT_EQ(nodeOf(list, element), lastFreed) << round << ' ' << step;
         }
-      } else if (op == 4) {
+      } else if (op == 4 && !away[k]) {
         its[k].advance();
         if (flagged[k])
           flagged[k] = 0;
         else if (pos[k] != model.end())
           ++pos[k];
-      } else {
+      } else if (op == 5) {
         its[k].first(list);
         pos[k] = model.begin();
         flagged[k] = 0;
+        away[k] = 0;
+      } else if (op == 6) {
+        its[k].first(other);
+        away[k] = 1;
+        flagged[k] = 0;
+        pos[k] = model.end();
+      } else if (op == 7) {  // copied from another iterator: same list, place and flag
+        const std::size_t j = random() % count;
+        its[k] = its[j];
+        pos[k] = pos[j];
+        flagged[k] = flagged[j];
+        away[k] = away[j];
+      } else if (op == 9) {  // an inner loop from another iterator's place
+        const std::size_t j = random() % count;
+        if (!away[j] && j != k) {
+          its[k].firstAfter(its[j]);
+          pos[k] = pos[j] == model.end() ? pos[j] : std::next(pos[j]);
+          flagged[k] = 0;
+          away[k] = 0;
+        }
+      } else if (op == 8 && !model.empty()) {
+        ListIteratorImpl<int*> backward;
+        backward.last(list);
+        EXPECT_THROW(list.popFront(), const char*);
+        if (!away[k] && pos[k] != model.end()) {
+          EXPECT_THROW(list.eraseAt(its[k]), const char*);
+        }
       }
       ASSERT_EQ(contents(list), std::vector<int*>(model.begin(), model.end())) << round << ' ' << step;
       ASSERT_EQ(list.size(), model.size());
+      ASSERT_EQ(list.liveIteratorCount(), static_cast<std::size_t>(std::count(away.begin(), away.end(), 0)));
+      ASSERT_EQ(other.liveIteratorCount(), count - list.liveIteratorCount());
       for (std::size_t j = 0; j < count; ++j) {
+        if (away[j]) {
+          ASSERT_EQ(its[j].list(), &other);
+          EXPECT_EQ(its[j].current(), at(0));
+          EXPECT_FALSE(its[j].erased());
+          continue;
+        }
+        ASSERT_EQ(its[j].list(), &list);
         const bool end = pos[j] == model.end();
         ASSERT_EQ(its[j].isEnd(), end) << round << ' ' << step << ' ' << j;
         EXPECT_EQ(its[j].current(), end ? nullptr : *pos[j]);
@@ -588,6 +633,9 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
         EXPECT_EQ(its[j].peekPrevious(), pos[j] == model.begin() ? nullptr : *std::prev(pos[j]));
       }
     }
+    for (auto& it : its)
+      it.first(list);
     EXPECT_EQ(list.liveIteratorCount(), count);
+    EXPECT_EQ(other.liveIteratorCount(), 0u);
   }
 }

@@ -23,6 +23,9 @@ constexpr std::size_t kLinkRecordBlock = 2 * sizeof(void*);
 
 SKINFORGE_EXPORT void* allocateLinkRecord();
 SKINFORGE_EXPORT void freeLinkRecord(void* block);
+// The free block the next allocation takes (each free block starts with the
+// address of the next), for a walk that reads ahead; null when none is free.
+SKINFORGE_EXPORT const void* nextFreeLinkRecord();
 
 // While one lives, freed records are held back; when the first one goes
 // they return to the pool in address order, so that the records taken next

@@ -86,13 +86,14 @@ public:
       return T();
     if (m_backward)
       throw "Non si pu\xF2";
-    // Most lists are walked by one iterator at a time: no walk of the set then.
-    if (m_live.size() == 1)
-      moveOff(**m_live.begin(), node);
-    else
-      for (Iterator* it : m_live)
-        moveOff(*it, node);
-    return unlink(node);
+    Node* const next = node->next;
+    const T element = unlink(node);
+    // Most lists are walked by one iterator at a time: no set to look into then.
+    if (m_one)
+      moveOff(*m_one, node, next);
+    for (Iterator* it : m_others)
+      moveOff(*it, node, next);
+    return element;
   }
   // Erases the element an attached forward iterator stands on (null at the end).
   T eraseAt(const Iterator& it)
@@ -100,13 +101,19 @@ public:
     if (it.m_list != this)
       return T();
     Node* const node = it.m_node;
-    if (node == &m_sentinel || m_live.size() != 1)
+    if (node == &m_sentinel || !m_others.empty())
       return erase(node);
     if (m_backward)
       throw "Non si pu\xF2";
-    // The one live iterator is `it` itself: no look into the set.
-    moveOff(const_cast<Iterator&>(it), node);
-    return unlink(node);
+    // `it` is the one live iterator. The node's fields are all read before
+    // anything is stored and the iterator is written last: an erasing walk
+    // then waits on fewer loads behind stores at each step.
+    Node* const next = node->next;
+    const T element = unlink(node);
+    Iterator& self = const_cast<Iterator&>(it);
+    self.m_node = next;
+    self.m_erased = true;
+    return element;
   }
   // Inserts before a forward iterator's current element (at the end when it
   // is past the last); nothing for another list's iterator.
@@ -156,15 +163,16 @@ public:
 
   const Node* sentinel() const { return &m_sentinel; }
   Node* sentinel() { return &m_sentinel; }
-  std::size_t liveIteratorCount() const { return m_live.size(); }
+  std::size_t liveIteratorCount() const { return (m_one ? 1 : 0) + m_others.size(); }
 
 private:
   friend class ListIteratorImpl<T>;
 
-  static void moveOff(Iterator& it, Node* node)
+  // `node` is already unlinked and freed: only its address is compared.
+  static void moveOff(Iterator& it, const Node* node, Node* next)
   {
     if (it.m_node == node) {
-      it.m_node = node->next;
+      it.m_node = next;
       it.m_erased = true;
     }
   }
@@ -224,7 +232,11 @@ private:
   mutable Node m_sentinel{};
   std::uint32_t m_count = 0;
   std::uint32_t m_nulls = 0;
-  std::set<Iterator*> m_live;
+  // The live iterators: the first one attached while the slot was free sits
+  // in the slot, any others in the set, so a list walked by one iterator at
+  // a time never allocates or looks into a set.
+  Iterator* m_one = nullptr;
+  std::set<Iterator*> m_others;
   // Live iterators walking backward: while there is one, erasure is refused.
   std::size_t m_backward = 0;
 };
@@ -378,7 +390,10 @@ private:
   {
     m_list = list;
     if (m_list) {
-      m_list->m_live.insert(this);
+      if (!m_list->m_one)
+        m_list->m_one = this;
+      else
+        m_list->m_others.insert(this);
       if (m_direction != 1)
         ++m_list->m_backward;
     }
@@ -386,7 +401,10 @@ private:
   void detach()
   {
     if (m_list) {
-      m_list->m_live.erase(this);
+      if (m_list->m_one == this)
+        m_list->m_one = nullptr;
+      else
+        m_list->m_others.erase(this);
       if (m_direction != 1)
         --m_list->m_backward;
     }
@@ -410,8 +428,11 @@ private:
 template <typename T>
 void ListImpl<T>::detachAll()
 {
-  for (Iterator* it : m_live)
+  if (m_one)
+    m_one->drop();
+  m_one = nullptr;
+  for (Iterator* it : m_others)
     it->drop();
-  m_live.clear();
+  m_others.clear();
   m_backward = 0;
 }
