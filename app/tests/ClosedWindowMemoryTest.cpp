@@ -13,6 +13,8 @@
 #include <QPixmapCache>
 #include <QWidget>
 
+#include <TestSupport/ResidentMemory.h>
+
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 #include <sqlite3.h>
@@ -26,18 +28,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+using TestSupport::anonymousKiB;
 
-// Resident anonymous memory of this process, in KiB.
-long anonymousKiB()
-{
-    std::ifstream in("/proc/self/smaps_rollup");
-    const std::string key = "Anonymous:";
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
+namespace {
 
 // Many small blocks (each below the allocator's own mapping threshold, so
 // they come from its heap), written so that their pages are resident.

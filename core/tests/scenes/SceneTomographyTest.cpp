@@ -9,6 +9,7 @@
 #include "PlanViewSupport.h"
 #include <CoreTesting/ProjectSupport.h>
 #include "ViewTest.h"
+#include <TestSupport/ResidentMemory.h>
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/AssistedTrajectory.h>
@@ -61,6 +62,7 @@ using CoreRT::Swath;
 using CoreRT::Track;
 using glm::dvec3;
 using TestSupport::Rgba;
+using TestSupport::anonymousKiB;
 
 namespace {
 
@@ -847,17 +849,6 @@ TEST_F(Tomography, TheClosingAndTheLoadingThreadKeepClearOfThePaints)
 
 
 namespace {
-
-// Resident anonymous memory of this process, in KiB.
-long anonymousKiB()
-{
-    std::ifstream in("/proc/self/smaps_rollup");
-    const std::string key = "Anonymous:";
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
 
 // The share of pixels whose channels differ by more than `tolerance`.
 double differingShare(const QImage& a, const QImage& b, int tolerance)
