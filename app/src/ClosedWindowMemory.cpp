@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QObject>
 #include <QPixmapCache>
 #include <QTimer>
@@ -43,6 +44,10 @@ void boundTheAllocatorsFreedTops()
 void releaseClosedWindowMemory()
 {
     QPixmapCache::clear();
+    // The GUI thread's font engines: each holds its font file mapped and
+    // its glyphs rendered (the report's and the export's fonts among them).
+    // Fonts still alive load theirs again at their next paint.
+    QFont::cleanup();
     // With the last view gone, the views' shared context and the driver's
     // state for it go too; the next view makes a fresh one.
     QtFwk::GLGraphicsView::releaseSharedGLWidget();

@@ -7,7 +7,8 @@ namespace Scandor {
 // What a closed survey, review, report or export window held and nobody
 // needs any more goes back to the system: the pixmaps that Qt's styles and
 // icons cached while it was painted (the start screen paints its own again),
-// the views' shared OpenGL context once no view is left, the views' fonts
+// the font engines its text loaded (each with its font file mapped), the
+// views' shared OpenGL context once no view is left, the views' fonts
 // once no window uses them, PROJ's database
 // connection once no survey or review window is left, and the heap pages
 // its objects freed, which the allocator keeps otherwise.

@@ -1,12 +1,19 @@
 // What a closed window held goes back to the system once it is destroyed:
-// Qt's cached pixmaps, the heap pages its objects freed and, with the last
-// survey window, PROJ's database connection.
+// Qt's cached pixmaps, the font files its text mapped, the heap pages its
+// objects freed and, with the last survey window, PROJ's database
+// connection.
 #include "ClosedWindowMemory.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QWidget>
+
+#include <TestSupport/ResidentMemory.h>
 
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
@@ -16,22 +23,14 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace {
+using TestSupport::anonymousKiB;
 
-// Resident anonymous memory of this process, in KiB.
-long anonymousKiB()
-{
-    std::ifstream in("/proc/self/smaps_rollup");
-    const std::string key = "Anonymous:";
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
+namespace {
 
 // Many small blocks (each below the allocator's own mapping threshold, so
 // they come from its heap), written so that their pages are resident.
@@ -50,6 +49,23 @@ public:
 private:
     std::vector<std::unique_ptr<char[]>> _blocks;
 };
+
+// The font files this process has mapped.
+std::set<std::string> mappedFontFiles()
+{
+    std::set<std::string> files;
+    std::ifstream in("/proc/self/maps");
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        for (const char* kind : {".ttf", ".otf", ".pfb", ".ttc"})
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, kind) == 0)
+                files.insert(path);
+    }
+    return files;
+}
 
 void runEventLoopOnce()
 {
@@ -183,4 +199,37 @@ TEST(ClosedWindowMemory, ProjsDatabaseGoesWithTheLastSurveyWindowNotBefore)
     runEventLoopOnce();
     EXPECT_LT(sqlite3_memory_used(), open - kHalfMiB);
     EXPECT_EQ(transformed(), before) << "a transformation made before gives other numbers";
+}
+
+// A report's or export's text maps font files that nothing else draws with;
+// once its window is gone they go, and text still shown keeps its look.
+TEST(ClosedWindowMemory, TheFontFilesOfAClosedWindowsTextGoWithIt)
+{
+    QLabel shown(QStringLiteral("Start screen 123"));
+    shown.resize(200, 40);
+    const QImage shownBefore = shown.grab().toImage();
+    const std::set<std::string> before = mappedFontFiles();
+
+    auto* window = new QWidget;
+    Scandor::releaseMemoryWhenDestroyed(window);
+    {
+        QImage page(400, 200, QImage::Format_ARGB32);
+        QPainter painter(&page);
+        for (const char* family : {"DejaVu Serif", "Liberation Mono"}) {
+            painter.setFont(QFont(QString::fromLatin1(family), 30));
+            painter.drawText(10, 100, QStringLiteral("Survey report"));
+        }
+    }
+    std::set<std::string> drawn;
+    for (const std::string& file : mappedFontFiles())
+        if (!before.count(file))
+            drawn.insert(file);
+    ASSERT_FALSE(drawn.empty()) << "no font file mapped for the window's text";
+
+    window->deleteLater();
+    runEventLoopOnce();
+    for (const std::string& file : mappedFontFiles())
+        EXPECT_FALSE(drawn.count(file)) << file << " stays mapped";
+    const QImage shownAfter = shown.grab().toImage();
+    EXPECT_EQ(shownAfter, shownBefore) << "the text shown lost its font";
 }

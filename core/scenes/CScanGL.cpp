@@ -1,6 +1,7 @@
 #include <CoreRT/CScanGL.h>
 
 #include "GLState.h"
+#include "PlanLevels.h"
 
 #include <Framework/OpenGL/Renderer.h>
 
@@ -18,6 +19,11 @@
 
 namespace CoreRT {
 
+using plan::appendQuads;
+using plan::kPlanCoarsestLevel;
+using plan::kPlanTrackStep;
+using plan::planLevelOf;
+
 namespace {
 
 glm::dvec3 positionOf(const Scan::Field::Cell& cell)
@@ -25,16 +31,12 @@ glm::dvec3 positionOf(const Scan::Field::Cell& cell)
     return glm::dvec3(cell.position.x, cell.position.y, cell.position.z);
 }
 
-// Sweeps (thinned columns) per block the view test keeps or leaves out.
+// Sweeps (thinned columns) per block the view test keeps or leaves out. Up
+// to the block's own level a block is drawn on its own; a coarser level
+// draws a run of 2^(L - 8) whole blocks aligned on its step as one. Either
+// way runs of any two levels meet at a shared column.
 constexpr int kPlanBlockLevel = 8;
 constexpr size_t kPlanBlockColumns = size_t(1) << kPlanBlockLevel;
-
-// Coarser levels: level L joins every 2^L-th column. Up to the block's own
-// level a block is drawn on its own; a coarser level draws a run of 2^(L -
-// 8) whole blocks aligned on its step as one (a survey seen whole, a
-// thousand sweeps a pixel). Either way runs of any two levels meet at a
-// shared column.
-constexpr int kPlanCoarsestLevel = 12;
 
 // Blocks that one piece may join (aligned runs; a piece at level L then
 // holds at most 2^14 / 2^L + 1 columns).
@@ -50,41 +52,6 @@ glm::dvec3 anchorOf(const glm::dvec3& v)
 {
     const glm::dvec3 a = glm::round(v);
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) ? a : glm::dvec3(0.0);
-}
-
-// The columns between the points where the levels are measured.
-constexpr size_t kPlanTrackStep = 16;
-
-// The level for the columns [first, last] of a block: the largest L with at
-// least one column of 2^L a pixel along the track (measured on the middle
-// channel every 16 columns); 0 where a point lies behind the eye.
-template <class Point>
-int planLevelOf(const glm::dmat4& clip, const glm::ivec4& viewport, const Point& point, size_t channels, size_t first,
-                size_t last)
-{
-    if (last <= first)
-        return 0;
-    const size_t middle = channels / 2;
-    double length = 0.0;
-    glm::dvec2 previous(0.0);
-    for (size_t c = first;; c = std::min(last, c + kPlanTrackStep)) {
-        const glm::dvec4 p = clip * glm::dvec4(point(c, middle), 1.0);
-        if (!(p.w > 1e-12))
-            return 0;
-        const glm::dvec2 pixel(0.5 * p.x / p.w * viewport[2], 0.5 * p.y / p.w * viewport[3]);
-        if (c != first)
-            length += glm::length(pixel - previous);
-        previous = pixel;
-        if (c == last)
-            break;
-    }
-    const double perPixel = static_cast<double>(last - first) / std::max(length, 1e-9);
-    if (!std::isfinite(perPixel))
-        return 0;
-    int level = 0;
-    while (level < kPlanCoarsestLevel && static_cast<double>(size_t(2) << level) <= perPixel)
-        ++level;
-    return level;
 }
 
 // Whether the box lies wholly beyond one plane of the view's clip volume.
@@ -107,21 +74,6 @@ bool planBoxOutside(const glm::dmat4& clip, const glm::box3& box)
         if (below[a] == 8 || above[a] == 8)
             return true;
     return false;
-}
-
-// The two triangles of each quad between neighbouring columns of P points,
-// column by column.
-void appendQuads(std::vector<unsigned int>& indices, size_t columns, size_t P)
-{
-    indices.reserve(indices.size() + 6 * (P - 1) * (columns > 0 ? columns - 1 : 0));
-    for (size_t n = 0; n + 1 < columns; ++n)
-        for (size_t d = 0; d + 1 < P; ++d) {
-            const unsigned int a = static_cast<unsigned int>(n * P + d);
-            const unsigned int b = a + 1;
-            const unsigned int c = static_cast<unsigned int>(a + P);
-            const unsigned int e = c + 1;
-            indices.insert(indices.end(), {a, b, c, c, b, e});
-        }
 }
 
 }  // namespace

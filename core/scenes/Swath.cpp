@@ -2,6 +2,10 @@
 
 #include <CoreRT/CScanGL.h>
 
+#include "PlanLevels.h"
+
+#include <Framework/OpenGL/Renderer.h>
+
 #include <Framework/Objects/VGroup.h>
 #include <Framework/Objects/VMesh.h>
 #include <Framework/Objects/VPolyLine.h>
@@ -16,6 +20,45 @@ namespace CoreRT {
 namespace {
 
 VGroup* groupOf(const std::shared_ptr<VObject>& geometry) { return dynamic_cast<VGroup*>(geometry.get()); }
+
+// The mesh of a swath of several channels: columns of P points. Seen from
+// afar, with many columns to a pixel, it gives the driver every 2^L-th
+// column only, at the live slice's levels: the driver keeps each triangle it
+// is given until the next frame, a whole swath of them (2,000 m: 40 MB).
+class SwathMesh : public VMesh {
+public:
+    SwathMesh(const std::vector<glm::dvec3>& points, const std::vector<unsigned int>& indices, size_t channels)
+        : VMesh(points, indices), _channels(channels)
+    {
+    }
+
+protected:
+    const std::vector<unsigned int>& drawnIndices(const OpenGL::Renderer& renderer) const override
+    {
+        const size_t P = _channels;
+        const size_t columns = P > 1 ? points().size() / P : 0;
+        if (columns < 3 || columns * P != points().size())
+            return indices();
+        const std::vector<glm::dvec3>& at = points();
+        const int level =
+            plan::planLevelOf(renderer.projectionMatrix() * renderer.modelViewMatrix(), renderer.viewport(),
+                              [&at, P](size_t column, size_t channel) { return at[column * P + channel]; }, P, 0,
+                              columns - 1);
+        if (level == 0)
+            return indices();
+        if (level != _level) {
+            std::vector<unsigned int>().swap(_coarse);
+            plan::appendQuads(_coarse, columns, P, size_t(1) << level);
+            _level = level;
+        }
+        return _coarse;
+    }
+
+private:
+    size_t _channels;
+    mutable int _level = 0;
+    mutable std::vector<unsigned int> _coarse;  // the quads of _level
+};
 
 }  // namespace
 
@@ -64,7 +107,7 @@ void Swath::create(unsigned int index, CScanGL* scan, const OpenGL::Color& color
         strip->setColors(colours);
         group->addObject(strip);
     } else {
-        auto mesh = VMesh::New(scan->vertices(), scan->indices());
+        auto mesh = std::make_shared<SwathMesh>(scan->vertices(), scan->indices(), static_cast<size_t>(_channelCount));
         mesh->setVertexColors(colours);
         group->addObject(mesh);
         for (glm::dvec3& point : scan->borders())

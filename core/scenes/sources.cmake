@@ -10,6 +10,7 @@ list(APPEND CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BScanGL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CartesianAxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CScanGL.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlanLevels.h
   ${CMAKE_CURRENT_LIST_DIR}/GraphicResources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hyperbola.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkerManagerBScan.cpp

@@ -9,6 +9,7 @@
 #include "PlanViewSupport.h"
 #include <CoreTesting/ProjectSupport.h>
 #include "ViewTest.h"
+#include <TestSupport/ResidentMemory.h>
 
 #include <CoreRT/RadarProgrammingDialog.h>
 #include <CoreRT/AssistedTrajectory.h>
@@ -51,6 +52,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <set>
 #include <thread>
 
@@ -60,6 +62,7 @@ using CoreRT::Swath;
 using CoreRT::Track;
 using glm::dvec3;
 using TestSupport::Rgba;
+using TestSupport::anonymousKiB;
 
 namespace {
 
@@ -842,4 +845,102 @@ TEST_F(Tomography, TheClosingAndTheLoadingThreadKeepClearOfThePaints)
     const glm::box3 box = track->swath(1)->boundingBox();
     EXPECT_PRED3(TestSupport::near, atWorld(scene, image, dvec3(box.center().x, 2.0, 0)), (Rgba{191, 191, 191, 255}), 3);
     EXPECT_LT(atWorld(scene, image, dvec3(box.center().x, 0.5, 0))[0], 20);
+}
+
+
+namespace {
+
+// The share of pixels whose channels differ by more than `tolerance`.
+double differingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (a.width() * a.height());
+}
+
+}  // namespace
+
+// A finished 1,000 m swath seen whole has some 25 of its columns to a pixel:
+// its mesh gives the driver about a pixel's worth of them, which keeps each
+// triangle it is given until the next frame (all of them: 20 MB here). The
+// picture stays that of the whole mesh; zoomed in, every column is drawn.
+TEST_F(Tomography, ASwathSeenWholeDrawsAboutAColumnAPixel)
+{
+    if (anonymousKiB() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup here";
+    // Bands of 50 m along the swath, the channels apart in grey.
+    auto field = scenes::planGrid(6, 100000, 0, 0.01, 0, 0.1,
+                                  [](int i, int j) { return (j / 5000) % 2 ? 0.3 : 0.03 * i; });
+    CoreRT::CScanGL scan;
+    scan.setSubsamplingFactor(10);
+    scan.setContrastRange(0.0, 0.4);
+    scan.update(&field);
+    auto swath = std::make_shared<Swath>();
+    swath->create(0, &scan, OpenGL::Color::yellow());
+    const auto mesh = std::static_pointer_cast<VMesh>(objectsOf(*swath)[0]);
+    // The swath's mesh alone (its outline lies on its plane), and the whole
+    // mesh as a plain one draws it.
+    auto lod = VGroup::New();
+    lod->addObject(mesh);
+    auto whole = VGroup::New();
+    {
+        auto plain = VMesh::New(mesh->points(), mesh->indices());
+        plain->setVertexColors(mesh->vertexColors());
+        whole->addObject(plain);
+    }
+
+    QtFwk::GLGraphicsView view;
+    SceneTomography scene(&view);
+    show(view, scene);
+    shot(view);
+    malloc_trim(0);
+    const long before = anonymousKiB();
+    scene.addSwath(swath);
+    scene.fitToContents();
+    QImage drawn;
+    for (int k = 0; k < 3; ++k)
+        drawn = shot(view);
+    malloc_trim(0);
+    EXPECT_LT(anonymousKiB() - before, 4 * 1024) << "the driver keeps the swath's triangles";
+
+    struct View {
+        const char* name;
+        double zoom;  // pixels a metre; 0: the whole swath
+        double share; // of pixels that may differ
+    };
+    for (const View& v : {View{"whole", 0.0, 0.02}, View{"zoomed in on a band's edge", 40.0, 0.0}}) {
+        SCOPED_TRACE(v.name);
+        if (v.zoom > 0.0) {
+            scene.camera()->lookAt(dvec3(50.0, 0.25, 0.0));
+            scene.renderer()->setZoom(v.zoom);
+        }
+        scene.getObjectManager()->removeObject(swath->getGeometry()->id());
+        scene.getObjectManager()->addObject(lod);
+        drawn = shot(view);
+        scene.getObjectManager()->removeObject(lod->id());
+        scene.getObjectManager()->addObject(whole);
+        const QImage reference = shot(view);
+        scene.getObjectManager()->removeObject(whole->id());
+        scene.addSwath(swath);
+        EXPECT_LE(differingShare(drawn, reference, 3), v.share);
+        if (v.zoom > 0.0) {
+            // Both sides of the edge in view.
+            int bright = 0, dark = 0;
+            for (int x = 0; x < drawn.width(); x += 4) {
+                const int grey = qGreen(drawn.pixel(x, drawn.height() / 2));
+                bright += grey > 170;
+                dark += grey < 120;
+            }
+            EXPECT_GT(bright, 5);
+            EXPECT_GT(dark, 5);
+        }
+    }
 }

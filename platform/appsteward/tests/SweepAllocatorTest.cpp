@@ -2,6 +2,8 @@
 // system at once, whichever thread made it.
 #include "SweepAllocator.h"
 
+#include <TestSupport/ResidentMemory.h>
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -14,19 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-long anonymousKiB()
-{
-    std::ifstream in("/proc/self/smaps_rollup");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, 10, "Anonymous:") == 0)
-            return std::atol(line.c_str() + 10);
-    return -1;
-}
-
-}  // namespace
+using TestSupport::anonymousKiB;
 
 // Ingest's thread fills a chunk's block (256 sweeps of 256 samples, 128 KiB)
 // after the chunk's positions, which live on; the cache later evicts the

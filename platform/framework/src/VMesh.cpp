@@ -35,7 +35,7 @@ void VMesh::draw(OpenGL::Renderer* renderer) const
     if (!renderer || !isVisible() || m_indices.empty())
         return;
     draw::ObjectState state;
-    draw::elements(renderer, GL_TRIANGLES, m_points, m_indices, style().baseColor(), &m_colors);
+    draw::elements(renderer, GL_TRIANGLES, m_points, drawnIndices(*renderer), style().baseColor(), &m_colors);
 }
 
 bool VMesh::hitTest(const glm::dvec3& point, double tolerance) const

@@ -26,6 +26,10 @@ public:
     bool hitTest(const glm::dvec3& point, double tolerance) const override;
     std::vector<glm::dvec3> getPoints() const override { return m_points; }
 
+protected:
+    // The triangles a draw in this view gives the driver: all of them here.
+    virtual const std::vector<unsigned int>& drawnIndices(const OpenGL::Renderer&) const { return m_indices; }
+
 private:
     std::vector<glm::dvec3> m_points;
     std::vector<unsigned int> m_indices;
