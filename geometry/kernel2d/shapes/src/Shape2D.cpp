@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace QRN {
@@ -180,6 +181,7 @@ public:
     return 0.5 * twiceArea;
   }
   const SegmentEuclidean2D* segment(std::size_t i) const { return m_segments ? &(*m_segments)[i] : m_views[i].segment; }
+  const PolyLineEuclidean2D* polyline(std::size_t i) const { return m_segments ? nullptr : m_views[i].polyline; }
   // Sides made from one ring of finite points, with their sums.
   bool finiteRing() const { return m_sums != nullptr; }
   // Whether neighbouring segments meet only at their joint, second after first.
@@ -487,6 +489,24 @@ bool chainLoop(PlaneLoop& plane)
   return plane.same(n - 1, false, 0, true);
 }
 
+// The crossings of a polyline with a straight curve of the loop as the
+// handles' intersect finds them (c's curve answers b's question), without a
+// handle per point; none for a pair of segments or a pair holding another kind.
+std::optional<std::vector<PointEuclidean2D>> straightCrossings(const PlaneLoop& plane, std::size_t b, std::size_t c)
+{
+  const SegmentEuclidean2D* sb = plane.segment(b);
+  const SegmentEuclidean2D* sc = plane.segment(c);
+  const PolyLineEuclidean2D* pb = plane.polyline(b);
+  const PolyLineEuclidean2D* pc = plane.polyline(c);
+  if (pc && pb)
+    return pc->intersectPolyLine(*pb, false);
+  if (pc && sb)
+    return pc->intersectSegment(*sb, false);
+  if (sc && pb)
+    return sc->intersectPolyLine(*pb, false);
+  return std::nullopt;
+}
+
 // checkBoundary over a loop already read (the reversals go through it).
 // Sides made from one ring of finite points end each at the very point where
 // the next starts, none with equal ends (the segments refuse them): with a
@@ -519,6 +539,12 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
           return true;
         // The handles' own path: c's segment answers b's question.
         for (const PointEuclidean2D& p : sc->intersectSegment(*sb, false))
+          if (!allowed(b, c, p))
+            return false;
+        return true;
+      }
+      if (const auto points = straightCrossings(plane, b, c)) {
+        for (const PointEuclidean2D& p : *points)
           if (!allowed(b, c, p))
             return false;
         return true;

@@ -243,3 +243,51 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
     EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(concave)) << name;
   }
 }
+
+// Pairs with a polyline take the polylines' own crossings, without handles; the
+// reference asks the handles. Rings whose far sides touch, cross, run back along
+// each other or pass within the tolerance, cut into polylines and segments every
+// way round, so that each pair kind (polyline with polyline, with a segment
+// before it or after it, and the closing pair) meets the contact.
+TEST(LoopCheck, PolyLinePairsAnswerAsTheirHandles)
+{
+  std::vector<std::pair<std::string, std::vector<XY>>> rings;
+  for (const double gap : {1e-3, 2e-6, 1e-6, 5e-7, 0.0, -1e-7, -1e-3}) {
+    // A corner coming down onto a far side (crossing it below zero).
+    rings.emplace_back("touch " + std::to_string(gap),
+                       std::vector<XY>{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, gap}, {1, 3}, {0, 3}});
+    // A side running back along a far one.
+    rings.emplace_back("overlap " + std::to_string(gap),
+                       std::vector<XY>{{0, 0}, {4, 0}, {4, 2}, {3, 2}, {3, gap}, {1, gap}, {1, 2}, {0, 2}});
+  }
+  rings.emplace_back("cross", std::vector<XY>{{0, 0}, {2, 0}, {2, 2}, {3, 2}, {3, 1}, {1, 1}, {0, 2}});
+  rings.emplace_back("simple", std::vector<XY>{{0, 0}, {4, 0}, {4, 1}, {3, 3}, {1, 2}, {0, 3}});
+  const auto polyline = [](const std::vector<XY>& corners, std::size_t from, std::size_t to) {
+    std::vector<XY> run;
+    for (std::size_t i = from; i <= to; ++i)
+      run.push_back(corners[i % corners.size()]);
+    return Curve2D(makePolyLine(points(run)));
+  };
+  for (const auto& [name, ring] : rings) {
+    const std::size_t n = ring.size();
+    for (std::size_t turn = 0; turn < n; ++turn) {
+      std::vector<XY> corners(ring.begin() + turn, ring.end());
+      corners.insert(corners.end(), ring.begin(), ring.begin() + turn);
+      const std::vector<Curve2D> segments = sides(corners);
+      const std::size_t half = n / 2;
+      std::vector<std::pair<std::string, std::vector<Curve2D>>> loops;
+      loops.emplace_back("two polylines", std::vector<Curve2D>{polyline(corners, 0, half), polyline(corners, half, n)});
+      std::vector<Curve2D> first{polyline(corners, 0, half)}, last(segments.begin(), segments.begin() + half);
+      first.insert(first.end(), segments.begin() + half, segments.end());
+      last.push_back(polyline(corners, half, n));
+      loops.emplace_back("polyline then sides", first);
+      loops.emplace_back("sides then polyline", last);
+      for (auto& [cut, curves] : loops) {
+        const std::string what = name + " turned " + std::to_string(turn) + " " + cut;
+        std::vector<Curve2D> a = curves, b = curves;
+        const std::string reference = outcome([&] { return everyPairChecked(a); });
+        EXPECT_EQ(outcome([&] { return Shape2D::checkBoundary(b, true); }), reference) << what;
+      }
+    }
+  }
+}
