@@ -1545,9 +1545,13 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
   std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
+  // Whether each list is made (a list of the intersection may be left empty).
+  std::vector<std::vector<char>> made(cutsOut ? points.size() : 0);
   std::vector<std::vector<std::optional<QRNReal2D>>> units(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     sorted[i].resize(points[i].size());
+    if (cutsOut)
+      made[i].resize(points[i].size());
     units[i].resize(points[i].size());
   }
   const auto unitOf = [&](std::size_t i, std::size_t a) -> const QRNReal2D& {
@@ -1560,9 +1564,17 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   };
   const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
     auto& list = sorted[i][a];
-    if (list.empty() && !points[i][a].empty()) {
+    if (cutsOut ? !made[i][a] : list.empty() && !points[i][a].empty()) {
+      if (cutsOut)
+        made[i][a] = 1;
+      list.clear();
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       for (std::size_t k = 0; k < points[i][a].size(); ++k) {
+        // Not a point the intersection places outside a shape: the pieces
+        // ending there are left out, and the third segment's piece through it,
+        // which crosses no boundary of that shape, lies outside it as well.
+        if (cutsOut && (*cutsOut)[i][a][k])
+          continue;
         const QRNReal2D w = points[i][a][k].coord() - o;
         list.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
       }
@@ -1586,6 +1598,9 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       for (const bool turn : {false, true}) {
         const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
         const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
+        const auto& list = alongOf(i, a);
+        if (list.empty())
+          continue;
         const SegmentEuclidean2D& c = *views[i][a].segment;
         const SegmentEuclidean2D& e = *views[j][b].segment;
         // Along c from its start: the distance to e's line is d0 + t k.
@@ -1600,7 +1615,6 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
         } else if (std::fabs(d0) > reach) {
           continue;
         }
-        const auto& list = alongOf(i, a);
         for (auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(lo, 0u));
              it != list.end() && it->first <= hi; ++it) {
           const std::size_t x = it->second;
@@ -1628,8 +1642,10 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     for (const Shared& s : shared) {
       points[s.i][s.a].push_back(s.p);
       metBy[s.i][s.a].push_back(s.by);
-      if (cutsOut)
+      if (cutsOut) {
         (*cutsOut)[s.i][s.a].push_back(s.out);
+        made[s.i][s.a] = 0;
+      }
       sorted[s.i][s.a].clear();
     }
     more = !shared.empty();

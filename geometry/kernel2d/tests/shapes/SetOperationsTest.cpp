@@ -392,6 +392,19 @@ TEST(SetOperations, IntersectionPiecesAsTheWholeArrangement)
       squares.push_back(polygon(turned(square(-5, -5, 10), i * 2.25 * M_PI / 180.0, 0, 0)));
     expectSameKeptPieces(IShape2DList(squares), "40 squares turned about their centre");
   }
+  // Squares turned by nearly equal angles: sides crossing at tiny angles meet
+  // within the tolerance of a third side, and some of those meeting points lie
+  // far outside another square.
+  for (const std::vector<double>& turns : std::vector<std::vector<double>>{
+         {1.4858500927591283, 1.4889742123970409, 1.4825316630654592, 1.4890272402416411},
+         {1.2842573883371928, 1.2997061120131981, 1.2900790986190009, 1.293659900452782, 1.293633923136227},
+         {0.77706220914661595, 0.77183279590702736, 0.77176132599872238, 0.76536239303395781, 0.77455994737007405,
+          0.76297598531973143}}) {
+    std::vector<Shape2D> squares;
+    for (const double t : turns)
+      squares.push_back(polygon(turned(square(-5, -5, 10), t, 0, 0)));
+    expectSameKeptPieces(IShape2DList(squares), std::to_string(turns.size()) + " squares turned by nearly equal angles");
+  }
   std::mt19937 rng(20261228);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   for (int round = 0; round < 12; ++round) {
