@@ -1545,13 +1545,13 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
   std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
-  // Whether each list is made (a list of the intersection may be left empty).
-  std::vector<std::vector<char>> made(cutsOut ? points.size() : 0);
+  // Whether a segment's sorted list is up to date (its points change as others
+  // are shared on it).
+  std::vector<std::vector<char>> made(points.size());
   std::vector<std::vector<std::optional<QRNReal2D>>> units(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     sorted[i].resize(points[i].size());
-    if (cutsOut)
-      made[i].resize(points[i].size());
+    made[i].resize(points[i].size());
     units[i].resize(points[i].size());
   }
   const auto unitOf = [&](std::size_t i, std::size_t a) -> const QRNReal2D& {
@@ -1564,9 +1564,8 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   };
   const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
     auto& list = sorted[i][a];
-    if (cutsOut ? !made[i][a] : list.empty() && !points[i][a].empty()) {
-      if (cutsOut)
-        made[i][a] = 1;
+    if (!made[i][a]) {
+      made[i][a] = 1;
       list.clear();
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       for (std::size_t k = 0; k < points[i][a].size(); ++k) {
@@ -1642,11 +1641,9 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     for (const Shared& s : shared) {
       points[s.i][s.a].push_back(s.p);
       metBy[s.i][s.a].push_back(s.by);
-      if (cutsOut) {
+      if (cutsOut)
         (*cutsOut)[s.i][s.a].push_back(s.out);
-        made[s.i][s.a] = 0;
-      }
-      sorted[s.i][s.a].clear();
+      made[s.i][s.a] = 0;
     }
     more = !shared.empty();
   }
