@@ -13,15 +13,24 @@ void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3],
   buildCells(corner);
 }
 
+void QRNUSSGrid::layOutVertexCells(const QRNReal3D& corner)
+{
+  origin = corner;
+  for (int axis = 0; axis < 3; ++axis)
+    cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
+  std::vector<QRNUSSCell>().swap(cells);
+  std::vector<MeshVertSet>().swap(vertexSets);
+}
+
 void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 {
   origin = corner;
   for (int axis = 0; axis < 3; ++axis)
     cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
-  // Made in place rather than copied from an empty one: a reader's vertex
-  // grid has tens of thousands of cells.
+  // Made in place rather than copied from an empty one: a grid has tens of
+  // thousands of cells.
   cells.clear();
-  cells.resize(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2]);
+  cells.resize(cellTotal());
   std::vector<MeshVertSet>().swap(vertexSets);
   // In index order, (i * ny + j) * nz + k.
   QRNUSSCell* next = cells.data();
@@ -45,8 +54,8 @@ void QRNUSSGrid::freeCells()
 
 QRNUSSGrid::MeshVertSet& QRNUSSGrid::meshVertSet(std::size_t index)
 {
-  if (vertexSets.size() < cells.size())
-    vertexSets.resize(cells.size());
+  if (vertexSets.size() < cellTotal())
+    vertexSets.resize(cellTotal());
   return vertexSets.at(index);
 }
 
@@ -66,6 +75,20 @@ std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
   return out;
 }
 
+std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(int i, int j, int k) const
+{
+  std::vector<QRNMeshVert*> out;
+  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
+    return out;
+  if (const MeshVertSet* set =
+          findMeshVertSet((static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + static_cast<std::size_t>(k))) {
+    out.reserve(set->size());
+    for (const auto& filed : *set)
+      out.push_back(filed.first);
+  }
+  return out;
+}
+
 void QRNUSSGrid::clearMeshVerts()
 {
   for (MeshVertSet& set : vertexSets)
@@ -74,7 +97,7 @@ void QRNUSSGrid::clearMeshVerts()
 
 QRNUSSCell* QRNUSSGrid::cellAt(int i, int j, int k)
 {
-  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
+  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2] || cells.empty())
     return nullptr;
   return &cells[(static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + k];
 }

@@ -32,6 +32,19 @@ public:
   QRNUSSCell& cell(int i, int j, int k) { return cells[(i * count[1] + j) * count[2] + k]; }
   // Builds the cells from the counts and sizes, with boxes from `corner`.
   void buildCells(const QRNReal3D& corner);
+  // The layout of buildCells without the cell records: a grid that only
+  // ever holds vertices (a reader's vertex store) files them by index and
+  // needs no record of tens of thousands of empty cells. `cellAt` gives
+  // null on it; the vertex sets work as on a built grid.
+  void layOutVertexCells(const QRNReal3D& corner);
+  // How many cells the counts lay out (the records' count once built).
+  std::size_t cellTotal() const
+  {
+    return static_cast<std::size_t>(cellCount[0]) * static_cast<std::size_t>(cellCount[1]) *
+           static_cast<std::size_t>(cellCount[2]);
+  }
+  // The vertices of cell (i, j, k), as getMeshVerts; empty outside the grid.
+  std::vector<QRNMeshVert*> getMeshVerts(int i, int j, int k) const;
   // Frees the cells (with their vertices) and zeroes the array's dimensions.
   void freeCells();
   // The index of one of `cells`.
@@ -54,7 +67,7 @@ public:
   std::vector<QRNMeshVert*> getMeshVerts(const QRNUSSCell& cell) const;
   // Empties every cell's vertices; the cells stay.
   void clearMeshVerts();
-  // Null outside the cell array.
+  // Null outside the cell array (and on a grid laid out without records).
   QRNUSSCell* cellAt(int i, int j, int k);
   // Every (i, j, k) whose cell meets the cube of half side `radius` around p:
   // per axis trunc((p -/+ radius - origin) / size), limited to 0..count - 1.
