@@ -3,6 +3,7 @@
 #include <SkinForge/QRNMeshVert.h>
 
 #include <cmath>
+#include <stdexcept>
 
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
 {
@@ -19,7 +20,7 @@ void QRNUSSGrid::layOutVertexCells(const QRNReal3D& corner)
   for (int axis = 0; axis < 3; ++axis)
     cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
   std::vector<QRNUSSCell>().swap(cells);
-  std::vector<MeshVertSet>().swap(vertexSets);
+  dropMeshVertSets();
 }
 
 void QRNUSSGrid::buildCells(const QRNReal3D& corner)
@@ -31,7 +32,7 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
   // thousands of cells.
   cells.clear();
   cells.resize(cellTotal());
-  std::vector<MeshVertSet>().swap(vertexSets);
+  dropMeshVertSets();
   // In index order, (i * ny + j) * nz + k.
   QRNUSSCell* next = cells.data();
   for (int i = 0; i < cellCount[0]; ++i) {
@@ -48,15 +49,28 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 void QRNUSSGrid::freeCells()
 {
   std::vector<QRNUSSCell>().swap(cells);
-  std::vector<MeshVertSet>().swap(vertexSets);
+  dropMeshVertSets();
   cellCount[0] = cellCount[1] = cellCount[2] = 0;
+}
+
+void QRNUSSGrid::dropMeshVertSets()
+{
+  std::vector<std::uint32_t>().swap(setOfCell);
+  std::vector<MeshVertSet>().swap(vertexSets);
 }
 
 QRNUSSGrid::MeshVertSet& QRNUSSGrid::meshVertSet(std::size_t index)
 {
-  if (vertexSets.size() < cellTotal())
-    vertexSets.resize(cellTotal());
-  return vertexSets.at(index);
+  if (index >= cellTotal())
+    throw std::out_of_range("QRNUSSGrid::meshVertSet: no such cell");
+  if (setOfCell.size() < cellTotal())
+    setOfCell.resize(cellTotal());
+  std::uint32_t& set = setOfCell[index];
+  if (set == 0) {
+    vertexSets.emplace_back();
+    set = static_cast<std::uint32_t>(vertexSets.size());
+  }
+  return vertexSets[set - 1];
 }
 
 bool QRNUSSGrid::insMeshVert(std::size_t index, QRNMeshVert* vertex)
