@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <cmath>
@@ -28,6 +30,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -1095,6 +1098,207 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
   return pieces;
 }
 
+// Meeting points and segment ends chained by equality within the tolerance
+// without all being equal to each other (p equals q and q equals r, but not p
+// and r), or joined by a point a segment takes for its end without being equal
+// to it: every point of such a chain ends its pieces at one of them, so that
+// pieces running along each other whose ends are equal by the chain end at the
+// very same points and pass for twins. Equality alone pairs them only where it
+// holds between their own ends, and both pieces would be kept. Points of no
+// chain keep their coordinates.
+// Whether a meeting point of two segments lies where one of them could take
+// it for its end (within the tolerance along it, twice across) without being
+// equal to that end.
+bool nearButNotAtAnEnd(const std::vector<PointEuclidean2D>& found, const SegmentEuclidean2D& s,
+                       const SegmentEuclidean2D& e)
+{
+  const double reach = 2.25 * tolerance;
+  const std::array<QRNReal2D, 4> ends = {s.startPoint().coord(), s.endPoint().coord(), e.startPoint().coord(),
+                                         e.endPoint().coord()};
+  for (const PointEuclidean2D& p : found)
+    for (const QRNReal2D& q : ends) {
+      if (std::fabs(p.coord().x - q.x) <= reach && std::fabs(p.coord().y - q.y) <= reach &&
+          !planePointsEqual(p.coord(), q))
+        return true;
+    }
+  return false;
+}
+
+class ChainedPoints
+{
+public:
+  bool empty() const { return m_of.empty(); }
+  // The point p's pieces end at.
+  const PointEuclidean2D& of(const PointEuclidean2D& p) const
+  {
+    if (m_of.empty())
+      return p;
+    const auto it = m_of.find(keyOf(p.coord()));
+    return it == m_of.end() ? p : it->second;
+  }
+
+  // The chains among the segments' ends and meeting points; none where a curve
+  // is not a segment.
+  static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
+                             const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points)
+  {
+    ChainedPoints out;
+    std::vector<QRNReal2D> all;
+    // Points a segment takes for one of its ends without being equal to it.
+    std::vector<std::pair<QRNReal2D, QRNReal2D>> takenFor;
+    for (std::size_t i = 0; i < views.size(); ++i)
+      for (std::size_t a = 0; a < views[i].size(); ++a) {
+        const SegmentEuclidean2D* s = views[i][a].segment;
+        if (!s)
+          return out;
+        const QRNReal2D s0 = s->startPoint().coord(), s1 = s->endPoint().coord();
+        all.push_back(s0);
+        all.push_back(s1);
+        const QRNReal2D u = (s1 - s0).normalized();
+        const double length = s->length();
+        for (const PointEuclidean2D& p : points[i][a]) {
+          all.push_back(p.coord());
+          const QRNReal2D w = p.coord() - s0;
+          const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+          if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance ||
+              (along > tolerance && along < length - tolerance))
+            continue;
+          const QRNReal2D& end = along <= tolerance ? s0 : s1;
+          if (!planePointsEqual(end, p.coord()))
+            takenFor.emplace_back(p.coord(), end);
+        }
+      }
+    // Columns a tolerance wide, by y within each: a point's equals lie in its
+    // column and the next ones.
+    const double t = tolerance;
+    struct Entry
+    {
+      double column;
+      QRNReal2D p;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(all.size());
+    for (const QRNReal2D& p : all)
+      if (std::isfinite(p.x) && std::isfinite(p.y))
+        entries.push_back({std::floor(p.x / t), p});
+    const auto before = [](const Entry& u, const Entry& v) {
+      return u.column < v.column ||
+             (u.column == v.column && (u.p.y < v.p.y || (u.p.y == v.p.y && u.p.x < v.p.x)));
+    };
+    std::sort(entries.begin(), entries.end(), before);
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const Entry& u, const Entry& v) { return u.p.x == v.p.x && u.p.y == v.p.y; }),
+                  entries.end());
+    // Clusters of equal points; a cluster is a chain where fewer pairs are
+    // equal than all of them.
+    std::vector<std::uint32_t> parent(entries.size());
+    for (std::uint32_t k = 0; k < parent.size(); ++k)
+      parent[k] = k;
+    const auto root = [&](std::uint32_t k) {
+      while (parent[k] != k)
+        k = parent[k] = parent[parent[k]];
+      return k;
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> equalPairs;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      const Entry& e = entries[k];
+      for (std::size_t m = k + 1; m < entries.size() && entries[m].column == e.column && entries[m].p.y - e.p.y <= t; ++m)
+        if (planePointsEqual(e.p, entries[m].p))
+          equalPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+      // The next column's stretch within t of e in y.
+      while (next < entries.size() && entries[next].column <= e.column)
+        ++next;
+      if (next == entries.size() || entries[next].column != e.column + 1.0)
+        continue;
+      Entry from{e.column + 1.0, {-std::numeric_limits<double>::infinity(), e.p.y - t}};
+      for (auto it = std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(next), entries.end(), from, before);
+           it != entries.end() && it->column == from.column && it->p.y - e.p.y <= t; ++it)
+        if (planePointsEqual(e.p, it->p))
+          equalPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(it - entries.begin()));
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> takenPairs;
+    const auto indexOf = [&](const QRNReal2D& p) {
+      const Entry e{std::floor(p.x / t), p};
+      return static_cast<std::uint32_t>(std::lower_bound(entries.begin(), entries.end(), e, before) - entries.begin());
+    };
+    for (const auto& q : takenFor)
+      if (std::isfinite(q.first.x) && std::isfinite(q.first.y) && std::isfinite(q.second.x) && std::isfinite(q.second.y))
+        takenPairs.emplace_back(indexOf(q.first), indexOf(q.second));
+    if (equalPairs.empty() && takenPairs.empty())
+      return out;
+    for (const auto* list : {&equalPairs, &takenPairs})
+      for (const auto& q : *list) {
+        const std::uint32_t x = root(q.first), y = root(q.second);
+        if (x != y)
+          parent[std::max(x, y)] = std::min(x, y);
+      }
+    // A cluster is a chain where a point is taken for one it does not equal, or
+    // fewer pairs are equal than all of them.
+    std::vector<std::uint64_t> members(entries.size(), 0), pairs(entries.size(), 0);
+    for (std::uint32_t k = 0; k < entries.size(); ++k)
+      ++members[root(k)];
+    for (const auto& q : equalPairs)
+      ++pairs[root(q.first)];
+    std::vector<char> taken(entries.size(), 0);
+    for (const auto& q : takenPairs)
+      taken[root(q.first)] = 1;
+    // Each chain's box. A chain whose box is wider than two tolerances across
+    // is left alone: its points would move by more than the tolerance, and a
+    // band as narrow as the tolerance allows could close.
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<PlaneBox> extent(entries.size(), PlaneBox{inf, inf, -inf, -inf});
+    for (std::uint32_t k = 0; k < entries.size(); ++k) {
+      PlaneBox& b = extent[root(k)];
+      const QRNReal2D& p = entries[k].p;
+      b.x0 = std::min(b.x0, p.x);
+      b.y0 = std::min(b.y0, p.y);
+      b.x1 = std::max(b.x1, p.x);
+      b.y1 = std::max(b.y1, p.y);
+    }
+    // The point of each chain nearest its box's centre, the least in (x, y)
+    // order among equally near ones: the same whatever the order of the list.
+    std::vector<std::uint32_t> chosen(entries.size(), std::numeric_limits<std::uint32_t>::max());
+    for (std::uint32_t k = 0; k < entries.size(); ++k) {
+      const std::uint32_t r = root(k);
+      if (!taken[r] && pairs[r] == members[r] * (members[r] - 1) / 2)
+        continue;
+      const PlaneBox& b = extent[r];
+      if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t)
+        continue;
+      std::uint32_t& l = chosen[r];
+      const QRNReal2D& p = entries[k].p;
+      const double cx = 0.5 * (b.x0 + b.x1), cy = 0.5 * (b.y0 + b.y1);
+      const auto d2 = [&](const QRNReal2D& q) { return (q.x - cx) * (q.x - cx) + (q.y - cy) * (q.y - cy); };
+      if (l == std::numeric_limits<std::uint32_t>::max() || d2(p) < d2(entries[l].p) ||
+          (d2(p) == d2(entries[l].p) && (p.x < entries[l].p.x || (p.x == entries[l].p.x && p.y < entries[l].p.y))))
+        l = k;
+    }
+    for (std::uint32_t k = 0; k < entries.size(); ++k) {
+      const std::uint32_t l = chosen[root(k)];
+      if (l != std::numeric_limits<std::uint32_t>::max() && l != k)
+        out.m_of.emplace(keyOf(entries[k].p), PointEuclidean2D(entries[l].p));
+    }
+    return out;
+  }
+
+private:
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  struct KeyHash
+  {
+    std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+  };
+  static Key keyOf(const QRNReal2D& p)
+  {
+    Key k;
+    std::memcpy(&k.first, &p.x, sizeof(double));
+    std::memcpy(&k.second, &p.y, sizeof(double));
+    return k;
+  }
+
+  std::unordered_map<Key, PointEuclidean2D, KeyHash> m_of;
+};
+
 // Meeting points as handles or as plane points.
 const PointEuclidean2D& planePoint(const Point2D& p)
 {
@@ -1115,9 +1319,23 @@ struct OutsideEnds
 
 template <class Point>
 std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr)
+                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr,
+                                   const ChainedPoints* chains = nullptr)
 {
   const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  // The segment itself, or where an end lies in a chain, the segment between
+  // the points its ends stand for (none when both stand for one).
+  const auto whole = [&]() -> std::vector<Curve2D> {
+    if (!chains)
+      return {curve};
+    const PointEuclidean2D& a1 = chains->of(a);
+    const PointEuclidean2D& b1 = chains->of(b);
+    if (&a1 == &a && &b1 == &b)
+      return {curve};
+    if (a1.equals(b1))
+      return {};
+    return {Curve2D(SegmentEuclidean2D(a1, b1))};
+  };
   const QRNReal2D u = (b.coord() - a.coord()).normalized();
   const double length = segment.length();
   // The cuts on the segment by position, then in the order they came (as a
@@ -1146,7 +1364,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     }
   }
   if (items.empty())
-    return {curve};
+    return whole();
   items.push_back({0.0, static_cast<std::uint32_t>(at.size())});
   at.push_back(a);
   items.push_back({1.0, static_cast<std::uint32_t>(at.size())});
@@ -1168,7 +1386,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     kept.push_back(x);
   }
   if (kept.size() <= 2)
-    return {curve};
+    return whole();
   // The cuts the test leaves out, each asked once.
   std::vector<char> out;
   if (away) {
@@ -1178,9 +1396,12 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   }
   std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
-  for (std::size_t i = 0; i + 1 < kept.size(); ++i)
-    if (!at[kept[i]].equals(at[kept[i + 1]]) && (!away || !(out[i] || out[i + 1])))
-      pieces.emplace_back(SegmentEuclidean2D(at[kept[i]], at[kept[i + 1]]));
+  for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+    const PointEuclidean2D& p = chains ? chains->of(at[kept[i]]) : at[kept[i]];
+    const PointEuclidean2D& q = chains ? chains->of(at[kept[i + 1]]) : at[kept[i + 1]];
+    if (!p.equals(q) && (!away || !(out[i] || out[i + 1])))
+      pieces.emplace_back(SegmentEuclidean2D(p, q));
+  }
   return pieces;
 }
 
@@ -1213,16 +1434,19 @@ namespace {
 // cut on them, any other curve at their handles. With a test of the ends (plane
 // points only), without the pieces with an end it leaves out: a segment's
 // pieces are not made then.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds)
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds,
+                                   const ChainedPoints*)
 {
   return piecesAtMeetings(curve, cuts);
 }
 
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away)
+// chains: where given, every curve is a segment.
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
+                                   const ChainedPoints* chains)
 {
   const PlanarCurve view = planarCurveOf(curve);
-  if (view.segment && !cuts.empty())
-    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr);
+  if (view.segment && (!cuts.empty() || chains))
+    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
   std::vector<Curve2D> pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
@@ -1534,14 +1758,14 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
 // where the two meet: each pair that met looks only at the stretch of either
 // segment within the tolerance of the other's line.
 template <class Point>
-void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
+bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
                        const std::vector<std::array<std::size_t, 4>>& metPairs,
                        std::vector<std::vector<std::vector<Point>>>& points,
                        std::vector<std::vector<std::vector<int>>>& metBy,
                        std::vector<std::vector<std::vector<char>>>* cutsOut)
 {
   if (metPairs.empty())
-    return;
+    return false;
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
   std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
@@ -1589,6 +1813,7 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     char out;
   };
   std::vector<Shared> shared;
+  bool any = false;
   // A point shared on lies within the tolerance of the segments it reaches from
   // there too: rounds until none is left to share.
   for (bool more = true; more;) {
@@ -1646,7 +1871,9 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       made[s.i][s.a] = 0;
     }
     more = !shared.empty();
+    any = any || more;
   }
+  return any;
 }
 
 template <class Point>
@@ -1683,8 +1910,10 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       for (std::size_t i = 0; i < lists.size(); ++i)
         cutsOut[i].resize(lists[i].size());
     }
-  // The pairs of segments that met.
+  // The pairs of segments that met, and whether a meeting lay near an end of
+  // theirs without being equal to it.
   std::vector<std::array<std::size_t, 4>> metPairs;
+  bool nearEnd = false;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -1725,11 +1954,21 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
     metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-      if (!found.empty() && pa.segment && pb.segment)
+      if (!found.empty() && pa.segment && pb.segment) {
         metPairs.push_back({i, j, a, b});
+        if (!nearEnd)
+          nearEnd = nearButNotAtAnEnd(found, *pa.segment, *pb.segment);
+      }
   }
+  // Chains arise where boundaries run within the tolerance of each other: near
+  // meetings are shared there, or a meeting lies near an end it does not equal.
+  std::optional<ChainedPoints> chains;
   if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-    shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr);
+    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
+      chains = ChainedPoints::among(views, points);
+      if (chains->empty())
+        chains.reset();
+    }
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);
@@ -1806,7 +2045,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr};
-      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away)) {
+      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr)) {
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
