@@ -53,10 +53,30 @@ std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
   return view.polyline->getSegments();
 }
 
+// Whether an end of one segment lies on the other near an end of that one
+// without being equal to it (the other then takes it for its end).
+bool endNearAnEnd(const SegmentEuclidean2D& s, const PointEuclidean2D* ends, int count)
+{
+  const double t = tolerance, reach = 2.25 * t;
+  const QRNReal2D a = s.startPoint().coord(), b = s.endPoint().coord();
+  for (int k = 0; k < count; ++k)
+    for (const QRNReal2D& q : {a, b}) {
+      const QRNReal2D& p = ends[k].coord();
+      const double dx = std::fabs(p.x - q.x), dy = std::fabs(p.y - q.y);
+      // Near, and not equal as PointEuclidean2D::equals has it.
+      if (dx <= reach && dy <= reach && !(dx <= t && dy <= t && dx * dx + dy * dy < t * t))
+        return true;
+    }
+  return false;
+}
+
 // Where two straight sides meet: their crossing (the handles' own path: t
-// answers s's question), and each one's ends lying on the other.
+// answers s's question), and each one's ends lying on the other. nearEnd, when
+// given, is set where an end lies on the other side near an end it does not
+// equal.
 template <class Point>
-void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points)
+void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points,
+                  bool* nearEnd = nullptr)
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
@@ -72,9 +92,12 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
     if (s.contains(p))
       ends[endCount++] = p;
+  const int onS = endCount;
   for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
     if (t.contains(p))
       ends[endCount++] = p;
+  if (nearEnd && endCount > 0 && !*nearEnd)
+    *nearEnd = endNearAnEnd(s, ends, onS) || endNearAnEnd(t, ends + onS, endCount - onS);
   // A crossing next to an end that the other side holds is that end's meeting
   // found again, within the tolerance on one side and maybe just beyond it on
   // the other: the end alone counts, so that both curves are cut at one point.
@@ -126,13 +149,13 @@ std::vector<Point> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, c
 // The same of two straight curves; two segments meet without lists of sides.
 // The points as handles, or as plane points (the same coordinates).
 template <class Point = Point2D>
-std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd)
+std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd, bool* nearEnd = nullptr)
 {
   if (!pc.segment || !pd.segment)
     return straightMeetings<Point>(sidesOf(pc), sidesOf(pd));
   std::vector<Point> points;
   if (pc.segment->getBoundingBox().overlaps(pd.segment->getBoundingBox(), -1.0))
-    sideMeetings(*pc.segment, *pd.segment, points);
+    sideMeetings(*pc.segment, *pd.segment, points, nearEnd);
   return points;
 }
 
@@ -1106,24 +1129,6 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
 // very same points and pass for twins. Equality alone pairs them only where it
 // holds between their own ends, and both pieces would be kept. Points of no
 // chain keep their coordinates.
-// Whether a meeting point of two segments lies where one of them could take
-// it for its end (within the tolerance along it, twice across) without being
-// equal to that end.
-bool nearButNotAtAnEnd(const std::vector<PointEuclidean2D>& found, const SegmentEuclidean2D& s,
-                       const SegmentEuclidean2D& e)
-{
-  const double reach = 2.25 * tolerance;
-  const std::array<QRNReal2D, 4> ends = {s.startPoint().coord(), s.endPoint().coord(), e.startPoint().coord(),
-                                         e.endPoint().coord()};
-  for (const PointEuclidean2D& p : found)
-    for (const QRNReal2D& q : ends) {
-      if (std::fabs(p.coord().x - q.x) <= reach && std::fabs(p.coord().y - q.y) <= reach &&
-          !planePointsEqual(p.coord(), q))
-        return true;
-    }
-  return false;
-}
-
 class ChainedPoints
 {
 public:
@@ -1910,8 +1915,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       for (std::size_t i = 0; i < lists.size(); ++i)
         cutsOut[i].resize(lists[i].size());
     }
-  // The pairs of segments that met, and whether a meeting lay near an end of
-  // theirs without being equal to it.
+  // The pairs of segments that met, and whether an end of one lay on the other
+  // near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs;
   bool nearEnd = false;
   for (const auto& pair : pairs) {
@@ -1928,7 +1933,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     const PlanarCurve& pb = views[j][b];
     std::vector<Point> found;
     if (pa.straight() && pb.straight()) {
-      found = straightMeetings<Point>(pa, pb);
+      found = straightMeetings<Point>(pa, pb, &nearEnd);
     } else {
       std::vector<Point2D> met = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
@@ -1954,14 +1959,11 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
     metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-      if (!found.empty() && pa.segment && pb.segment) {
+      if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
-        if (!nearEnd)
-          nearEnd = nearButNotAtAnEnd(found, *pa.segment, *pb.segment);
-      }
   }
   // Chains arise where boundaries run within the tolerance of each other: near
-  // meetings are shared there, or a meeting lies near an end it does not equal.
+  // meetings are shared there, or an end lies near an end it does not equal.
   std::optional<ChainedPoints> chains;
   if constexpr (std::is_same_v<Point, PointEuclidean2D>)
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
