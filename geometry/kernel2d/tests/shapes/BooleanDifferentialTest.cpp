@@ -1158,12 +1158,13 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 // two. The lists left out still fail: in most, corners and crossings of several
 // squares chain by equality within the tolerance over more than two tolerances
 // (too wide to end at one point without moving points by more than the
-// tolerance); in 42, 672, 890 and 1408 six sides cross within the tolerance of
-// each other along a stretch, and a side is not cut where a crossing lies within
-// the tolerance of its piece but not of the side itself; in 1847 a piece just
-// over the tolerance long is left between two nearly collinear ones, which the
-// result's loop check refuses; in 923 the two-shape forms keep both squares
-// whole (their corners lie 1.3 tolerances apart); in 1689 the difference keeps
+// tolerance); in 42, 672, 890 and 1408 five or six sides cross within the
+// tolerance of each other along a stretch, and a side is not cut where a
+// crossing lies within the tolerance of its piece (whose ends moved up to two
+// tolerances off it) but not of the side itself; in 1847 a piece just over the
+// tolerance long is left between two nearly collinear ones, which the result's
+// loop check refuses as overlying; in 923 the two-shape forms keep both squares
+// whole (their corners lie 1.03 tolerances apart); in 1689 the difference keeps
 // four corner slivers up to 1.5 tolerances wide where GEOS's, filtered as the
 // comparison filters slivers, has none.
 TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
