@@ -163,12 +163,13 @@ std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
 // Segments and polylines meet side by side (straightMeetings).
-std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both)
+// nearEnd: as straightMeetings sets it.
+std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both, bool* nearEnd = nullptr)
 {
   std::vector<Point2D> points;
   const PlanarCurve pc = planarCurveOf(c), pd = planarCurveOf(d);
   if (pc.straight() && pd.straight())
-    return straightMeetings(pc, pd);
+    return straightMeetings(pc, pd, nearEnd);
   try {
     points = intersectNoEx(c, d);
   } catch (const QRN::EXCEPTION::Superposition&) {
@@ -1500,9 +1501,10 @@ struct BoundaryBoxes
 };
 
 // The meetings of the boundaries; boxes, when given and every curve is of the
-// plane, takes their boxes (else it is left alone).
+// plane, takes their boxes (else it is left alone); nearEnd, when given, is set
+// where an end of a segment lies on another near an end it does not equal.
 std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
-                                      std::optional<BoundaryBoxes>* boxes)
+                                      std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
@@ -1533,7 +1535,7 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
         const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
-        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true);
+        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true, nearEnd);
         if (points.empty())
           continue;
         record.partners.push_back(key);
@@ -1579,6 +1581,41 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 }  // namespace
 
+namespace {
+
+// The chains among two boundaries of segments and their split points; none
+// where a curve is not a segment or a point not of the plane, or no chain is
+// found.
+std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::vector<Curve2D>*> boundaries,
+                                              const std::vector<std::vector<std::vector<Point2D>>>& splits)
+{
+  std::vector<std::vector<PlanarCurve>> views;
+  std::vector<std::vector<std::vector<PointEuclidean2D>>> points;
+  std::size_t r = 0;
+  for (const std::vector<Curve2D>* boundary : boundaries) {
+    views.emplace_back();
+    points.emplace_back();
+    for (std::size_t ci = 0; ci < boundary->size(); ++ci) {
+      views.back().push_back(planarCurveOf((*boundary)[ci]));
+      if (!views.back().back().segment)
+        return std::nullopt;
+      points.back().emplace_back();
+      for (const Point2D& p : splits[r][ci]) {
+        if (!p.isEuclidean())
+          return std::nullopt;
+        points.back().back().push_back(p.toEuclidean());
+      }
+    }
+    ++r;
+  }
+  ChainedPoints chains = ChainedPoints::among(views, points);
+  if (chains.empty())
+    return std::nullopt;
+  return chains;
+}
+
+}  // namespace
+
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
   std::vector<std::pair<int, int>> sides;
@@ -1594,11 +1631,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
 {
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
-  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known);
+  bool nearEnd = false;
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
+  const std::optional<ChainedPoints> chains = nearEnd ? chainsOfSegments({&boundaryA, &boundaryB}, splits) : std::nullopt;
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
   const std::size_t expected0 = boundaryA.size() + boundaryB.size() + pieces.size();
@@ -1633,12 +1672,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     for (std::size_t ci = 0; ci < boundary.size(); ++ci) {
       const std::vector<Point2D>& cuts = splits[second ? 1 : 0][ci];
       const bool alone = !near[second ? 1 : 0][ci];
-      // An uncut curve is its own piece (no list made for it).
+      // An uncut curve is its own piece (no list made for it); with chains,
+      // every segment is cut at the points its ends and cuts stand for.
+      const bool uncut = cuts.empty() && !chains;
       std::vector<Curve2D> cutPieces;
-      if (!cuts.empty())
+      if (chains)
+        cutPieces = segmentPieces(boundary[ci], *planarCurveOf(boundary[ci]).segment, cuts, nullptr, &*chains);
+      else if (!cuts.empty())
         cutPieces = piecesAtMeetings(boundary[ci], cuts);
-      const Curve2D* const first = cuts.empty() ? &boundary[ci] : cutPieces.data();
-      const std::size_t count = cuts.empty() ? 1 : cutPieces.size();
+      const Curve2D* const first = uncut ? &boundary[ci] : cutPieces.data();
+      const std::size_t count = uncut ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
         const PlanarCurve view = planarCurveOf(piece);
@@ -1647,7 +1690,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         const bool unindexed = fresh && alone && !second;
         // An uncut curve's box is the one the pair search made of it.
         const MaybeBox pieceBox = unindexed                 ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}}
-                                  : known && cuts.empty() ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
+                                  : known && uncut ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
                                                           : maybeBoxOf(piece, view);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
