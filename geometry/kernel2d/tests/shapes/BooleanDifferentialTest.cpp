@@ -1163,14 +1163,13 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 // crossing lies within the tolerance of its piece (whose ends moved up to two
 // tolerances off it) but not of the side itself; in 1847 a piece just over the
 // tolerance long is left between two nearly collinear ones, which the result's
-// loop check refuses as overlying; in 923 the two-shape forms keep both squares
-// whole (their corners lie 1.03 tolerances apart); in 1689 the difference keeps
-// four corner slivers up to 1.5 tolerances wide where GEOS's, filtered as the
-// comparison filters slivers, has none.
+// loop check refuses as overlying; in 1689 the difference keeps four corner
+// slivers up to 1.5 tolerances wide where GEOS's, filtered as the comparison
+// filters slivers, has none.
 TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {42,  263, 312,  531,  532,  642,  672,  861,
-                                           890, 923, 1042, 1140, 1408, 1689, 1847, 1938};
+  const std::vector<std::uint64_t> open = {42,  263,  312,  531,  532,  642,  672, 861,
+                                           890, 1042, 1140, 1408, 1689, 1847, 1938};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
@@ -1213,14 +1212,17 @@ TEST(BooleanDifferential, NearEqualTurnedSquaresThatOnceFailed)
 // 1.08 apart; in the second two squares' corners lie 1.26 tolerances apart,
 // each on the other square's side within the tolerance of its end. The pieces
 // along each other ended at points that did not pass for equal, both were
-// kept, and the n-ary union threw.
+// kept, and the n-ary union threw; in the third, two squares with corners 1.03
+// tolerances apart, the two-shape union and intersection kept both squares
+// whole and the list forms gave nothing.
 TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 {
   const std::vector<std::pair<const char*, std::vector<double>>> lists = {
     {"four corners in a chain",
      {0x1.2733a837b5319p+0, 0x1.2733bf12963e7p+0, 0x1.2733bfdc1188ep+0, 0x1.2733c0bb79dadp+0, 0x1.2733c1a69b59ep+0,
       0x1.2733cfdba44e2p+0}},
-    {"two corners taken for each other", {0x1.52016234ce4e5p+0, 0x1.52075c6bb351dp+0, 0x1.52015f3866cb2p+0}}};
+    {"two corners taken for each other", {0x1.52016234ce4e5p+0, 0x1.52075c6bb351dp+0, 0x1.52015f3866cb2p+0}},
+    {"a pair with corners taken for each other", {0x1.213b3ddfb1c8dp-1, 0x1.213b38fea2257p-1}}};
   const Geos g;
   for (const auto& [what, angles] : lists) {
     SCOPED_TRACE(what);
