@@ -123,7 +123,10 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
       points.emplace_back(p);
   } else {
     try {
-      points = c1.intersect(c2, false);
+      if (const auto planar = segmentOrArcCrossings(v1, v2))
+        points.assign(planar->begin(), planar->end());
+      else
+        points = c1.intersect(c2, false);
     } catch (const QRN::EXCEPTION::Superposition&) {
       overlapping = true;
     }

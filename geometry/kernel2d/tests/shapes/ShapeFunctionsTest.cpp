@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 using namespace ShapeTestSupport;
@@ -174,6 +175,59 @@ TEST(CurveSplitHelpers, CrossingsBesideSharedEndsAsThroughTheirPoints)
   }
   // The table reaches the shared-end filter.
   EXPECT_GT(filtered, 20);
+}
+
+TEST(CurveSplitHelpers, SegmentAndArcCrossingsAsTheirHandlesAnswer)
+{
+  // Arcs and segments in every order: crossing, tangent, missing, overlapping
+  // along one circle or one line, and seeded pairs near each other.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const auto arc = [](double cx, double cy, double r, double a0, double a1) {
+    const auto at = [&](double a) { return pt(cx + r * std::cos(a), cy + r * std::sin(a)); };
+    return Curve2D(makeArc(at(a0), at((a0 + a1) / 2), at(a1)));
+  };
+  std::vector<std::pair<Curve2D, Curve2D>> pairs = {
+    {arc(0, 0, 1, 0, 3), seg(-2, 0.5, 2, 0.5)},
+    {arc(0, 0, 1, 0, 3), seg(-2, 1, 2, 1)},
+    {arc(0, 0, 1, 0, 3), seg(-2, 3, 2, 3)},
+    {arc(0, 0, 1, 0, 2), arc(0, 0, 1, 1, 3)},
+    {arc(0, 0, 1, 0, 2), arc(1.5, 0, 1, 1, 5)},
+    {arc(0, 0, 1, 0, 2), arc(3, 0, 2, 2.5, 3.8)},
+    {seg(0, 0, 2, 0), seg(1, 0, 3, 0)},
+  };
+  for (int k = 0; k < 300; ++k) {
+    const Curve2D a = arc(u(rng), u(rng), 0.5 + u(rng), 6 * u(rng), 6 * u(rng) + 0.2);
+    const Curve2D b = k % 2 ? arc(u(rng), u(rng), 0.5 + u(rng), 6 * u(rng), 6 * u(rng) + 0.2)
+                            : seg(2 * u(rng) - 1, 2 * u(rng) - 1, 2 * u(rng), 2 * u(rng));
+    pairs.emplace_back(a, b);
+  }
+  for (std::size_t k = 0; k < pairs.size(); ++k)
+    for (const bool turn : {false, true}) {
+      const Curve2D& c1 = turn ? pairs[k].second : pairs[k].first;
+      const Curve2D& c2 = turn ? pairs[k].first : pairs[k].second;
+      std::optional<std::vector<Point2D>> expected;
+      try {
+        expected = c1.intersect(c2, false);
+      } catch (const X::Superposition&) {
+      }
+      std::optional<std::vector<PointEuclidean2D>> got;
+      try {
+        got = details::segmentOrArcCrossings(details::planarCurveOf(c1), details::planarCurveOf(c2));
+        ASSERT_TRUE(got.has_value()) << k;
+      } catch (const X::Superposition&) {
+      }
+      ASSERT_EQ(got.has_value(), expected.has_value()) << k << " " << turn;
+      if (!got)
+        continue;
+      ASSERT_EQ(got->size(), expected->size()) << k << " " << turn;
+      for (std::size_t i = 0; i < got->size(); ++i) {
+        EXPECT_EQ((*got)[i].x(), (*expected)[i].coord().x) << k;
+        EXPECT_EQ((*got)[i].y(), (*expected)[i].coord().y) << k;
+      }
+    }
+  EXPECT_FALSE(details::segmentOrArcCrossings(details::planarCurveOf(Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {1, 1}})))),
+                                              details::planarCurveOf(seg(0, 0, 1, 1))));
 }
 
 TEST(ShapeFunctions, Equality)
