@@ -125,6 +125,16 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
       addEdge(from, b, -1);
       continue;
     }
+    if (v.arc && upTo == Build::Area) {
+      // The area alone: the arc's part beside its chord, summed as below, without
+      // the arc's box, middle point or record.
+      const double radius = v.arc->radius();
+      const bool circle = v.arc->isCircle() || n == 1;
+      twiceArea += 2.0 * (circle ? (v.arc->sweepRad() > 0.0 ? 1.0 : -1.0) * M_PI * radius * radius
+                                 : arcSegmentArea(radius, v.arc->sweepRad()));
+      addEdge(a, b, -1);
+      continue;
+    }
     Round r;
     r.curve = loop[i];
     const Box2D box = loop[i].getBoundingBox();
