@@ -137,8 +137,17 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     }
     Round r;
     r.curve = loop[i];
-    const Box2D box = loop[i].getBoundingBox();
-    const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+    // An arc's box read from the arc itself (its handle answers the same box).
+    QRNReal2D lo, hi;
+    if (v.arc) {
+      const BoxEuclidean2D box = v.arc->getBoundingBox();
+      lo = box.minCoord().coord();
+      hi = box.maxCoord().coord();
+    } else {
+      const Box2D box = loop[i].getBoundingBox();
+      lo = box.minCoord().coord();
+      hi = box.maxCoord().coord();
+    }
     r.x0 = lo.x;
     r.y0 = lo.y;
     r.x1 = hi.x;
