@@ -1392,6 +1392,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());
   }
+  // Where every piece is made here, the index is asked by the second
+  // boundary's pieces alone; one of them never finds a twin in its own
+  // boundary when that boundary passed a plain shape's check (two pieces of it
+  // with equal ends would be stretches of it within the tolerance of each
+  // other): its pieces are not indexed.
+  const bool secondChecked = fresh && typeid(b) == typeid(Shape2D);
   for (const bool second : {false, true}) {
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
@@ -1463,7 +1469,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         labels.push_back(pieceLabels);
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
-        if (unindexed)
+        if (unindexed || (second && secondChecked))
           index.skip();
         else
           index.add(pieceBox);
