@@ -1360,8 +1360,21 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       labels.insert_or_assign(static_cast<int>(i), sides[i]);
 }
 
+namespace {
+
+// Whether a shape's boundary, as boundaryOf reads it, is the loop its check passed.
+bool sidesChecked(const IShape2D& shape)
+{
+  if (typeid(shape) != typeid(Shape2D))
+    return false;
+  const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation();
+  return record && record->sidesChecked;
+}
+
+}  // namespace
+
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
-                            std::vector<std::pair<int, int>>& labels)
+                            std::vector<std::pair<int, int>>& labels, LoopOrigins* origins)
 {
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
@@ -1388,6 +1401,15 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   pieceBoxes.reserve(expected);
   labels.assign(pieces.size(), {-1, -1});
   labels.reserve(expected);
+  const bool checkedSides[2] = {origins && sidesChecked(a) && boundaryA.size() < LoopOrigins::kIndex,
+                                 origins && sidesChecked(b) && boundaryB.size() < LoopOrigins::kIndex};
+  // Room for every piece, cut to size at the end.
+  std::uint32_t* code = nullptr;
+  if (origins) {
+    origins->code.assign(expected, 0);
+    origins->sizes = {0, static_cast<std::uint32_t>(boundaryA.size()), static_cast<std::uint32_t>(boundaryB.size())};
+    code = origins->code.data();
+  }
   for (const Curve2D& existing : pieces) {
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());
@@ -1467,6 +1489,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
         labels.push_back(pieceLabels);
+        if (code && cuts.empty() && checkedSides[second ? 1 : 0])
+          code[pieces.size()] = LoopOrigins::codeOf(second ? 2u : 1u, static_cast<std::uint32_t>(ci));
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
         if (unindexed || (second && secondChecked))
@@ -1476,6 +1500,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     }
   }
+  if (origins)
+    origins->code.resize(pieces.size());
 }
 
 std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece, const IShape2DList& shapes,

@@ -49,6 +49,9 @@ public:
   bool isEuclidean() const;
 
   Box2D boundingBox;
+  // The boundary is the very loop of plane segments the loop check passed, in
+  // its order and direction (not turned round, merged or replaced).
+  bool sidesChecked = false;
   Point2D circleCentre;
   double circleRadius = -1.0;
 
