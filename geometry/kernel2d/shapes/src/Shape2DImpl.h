@@ -46,6 +46,9 @@ public:
   const std::vector<Curve2D>& boundary() const;
   void setBoundary(std::vector<Curve2D> curves);
   void setSegments(std::vector<SegmentEuclidean2D> segments);
+  // The plane segments the boundary's handles are made of, in its order; empty
+  // where the record keeps other curves.
+  const std::vector<SegmentEuclidean2D>& segments() const { return m_segments; }
   bool isEuclidean() const;
 
   Box2D boundingBox;
