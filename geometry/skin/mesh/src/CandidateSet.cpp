@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -26,6 +27,18 @@ struct CandidateSet::Run
   std::uint32_t live = 0;
   Key keys[kRunCapacity];
 };
+
+// The candidate first: a handle is the address of both. A run stays at its
+// address while the directory moves (shedding empty runs moves only the
+// pointers), so a slot names it directly.
+struct CandidateSet::Slot
+{
+  Edge edge;
+  Run* run = nullptr;
+  std::uint32_t index = 0;
+};
+
+static_assert(std::is_standard_layout_v<Edge>, "a slot's address is its candidate's");
 
 namespace {
 
@@ -114,30 +127,46 @@ std::size_t CandidateSet::runFor(const Key& key) const
   return after == firsts.begin() ? 0 : static_cast<std::size_t>(after - firsts.begin()) - 1;
 }
 
-CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
+CandidateSet::Slot& CandidateSet::slotOf(const Edge* edge)
 {
-  const Key key = keyOf<Key>(*edge, nullptr);
-  const std::size_t r = runFor(key);
-  const Run& run = *runs[r];
-  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
-  assert(where != run.keys + run.size && where->edge == edge);
-  return Cursor{r, static_cast<std::uint32_t>(where - run.keys)};
+  static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, edge) == 0, "a slot starts with its candidate");
+  return *reinterpret_cast<Slot*>(const_cast<Edge*>(edge));
 }
 
-Edge* CandidateSet::make(const Edge& edge)
+void CandidateSet::placeKeys(Run& run, std::uint32_t from, std::uint32_t to)
 {
-  Edge* made = nullptr;
+  for (std::uint32_t k = from; k < to; ++k)
+    if (Edge* edge = run.keys[k].edge) {
+      Slot& slot = slotOf(edge);
+      slot.run = &run;
+      slot.index = k;
+    }
+}
+
+CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
+{
+  // The run's place in the directory by a search; the key's place in the
+  // run as its slot holds it.
+  const Slot& slot = slotOf(edge);
+  const std::size_t r = runFor(keyOf<Key>(*edge, nullptr));
+  assert(runs[r].get() == slot.run && slot.index < slot.run->size && slot.run->keys[slot.index].edge == edge);
+  return Cursor{r, slot.index};
+}
+
+CandidateSet::Slot* CandidateSet::make(const Edge& edge)
+{
+  Slot* made = nullptr;
   if (!freed.empty()) {
     made = freed.back();
     freed.pop_back();
   } else {
     if (blocks.empty() || usedInLastBlock == kBlock) {
-      blocks.emplace_back(new Edge[kBlock]);
+      blocks.emplace_back(new Slot[kBlock]);
       usedInLastBlock = 0;
     }
     made = &blocks.back()[usedInLastBlock++];
   }
-  *made = edge;
+  made->edge = edge;
   ++count;
   return made;
 }
@@ -180,9 +209,11 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
           ++run.size;
         std::copy_backward(run.keys + index, run.keys + gap, run.keys + gap + 1);
         run.keys[index] = key;
+        placeKeys(run, index, gap + 1);
       } else {
         std::copy(run.keys + gap + 1, run.keys + index, run.keys + gap);
         run.keys[index - 1] = key;
+        placeKeys(run, gap, index);
       }
       ++run.live;
       refreshFirst(r);
@@ -200,6 +231,7 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
     lower.size = half;
     upper->live = upper->size;
     lower.live = half;
+    placeKeys(*upper, 0, upper->size);
     runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
     firsts.insert(firsts.begin() + static_cast<std::ptrdiff_t>(r) + 1, runs[r + 1]->keys[0]);
     if (index > half) {
@@ -212,6 +244,7 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
   run.keys[index] = key;
   ++run.size;
   ++run.live;
+  placeKeys(run, index, run.size);
   refreshFirst(r);
 }
 
@@ -228,7 +261,7 @@ std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
   const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
   if (where != run.keys + run.size && where->edge && !before(key, *where))
     return {where->edge, false};
-  key.edge = make(edge);
+  key.edge = &make(edge)->edge;
   insertAt(r, static_cast<std::uint32_t>(where - run.keys), key);
   return {key.edge, true};
 }
@@ -246,16 +279,17 @@ std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
     firsts.emplace_back();
     ++emptyRuns;
   }
-  key.edge = make(edge);
+  key.edge = &make(edge)->edge;
   insertAt(runs.size() - 1, runs.back()->size, key);
   return {key.edge, true};
 }
 
 void CandidateSet::erase(const Edge* edge)
 {
-  const Cursor c = find(edge);
-  Run& run = *runs[c.run];
-  run.keys[c.index].edge = nullptr;
+  Slot& slot = slotOf(edge);
+  Run& run = *slot.run;
+  assert(slot.index < run.size && run.keys[slot.index].edge == edge);
+  run.keys[slot.index].edge = nullptr;
   if (--run.live == 0) {
     // Its first key stays in the directory, still below every key of the
     // runs after it: a candidate may come into the run again.
@@ -266,7 +300,7 @@ void CandidateSet::erase(const Edge* edge)
     while (!run.keys[run.size - 1].edge)
       --run.size;
   }
-  freed.push_back(const_cast<Edge*>(edge));
+  freed.push_back(&slot);
   --count;
 }
 
