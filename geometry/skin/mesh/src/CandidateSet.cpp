@@ -223,7 +223,7 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
   {
     // A full run of candidates: the upper half into a new run after it.
     // The upper half into a new run after this one.
-    auto upper = std::make_unique<Run>();
+    std::unique_ptr<Run> upper = freshRun();
     Run& lower = *runs[r];
     const std::uint32_t half = kRunCapacity / 2;
     upper->size = kRunCapacity - half;
@@ -252,7 +252,7 @@ std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
 {
   Key key = keyOf<Key>(edge, nullptr);
   if (runs.empty()) {
-    runs.push_back(std::make_unique<Run>());
+    runs.push_back(freshRun());
     firsts.emplace_back();
     ++emptyRuns;
   }
@@ -275,7 +275,7 @@ std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
       return insert(edge);
   }
   if (runs.empty() || runs.back()->size >= kAppendFill) {
-    runs.push_back(std::make_unique<Run>());
+    runs.push_back(freshRun());
     firsts.emplace_back();
     ++emptyRuns;
   }
@@ -321,15 +321,31 @@ std::vector<std::uint32_t> CandidateSet::sortedOrder(const std::vector<Edge>& ed
   return order;
 }
 
+std::unique_ptr<CandidateSet::Run> CandidateSet::freshRun()
+{
+  if (spare.empty())
+    return std::make_unique<Run>();
+  std::unique_ptr<Run> run = std::move(spare.back());
+  spare.pop_back();
+  run->size = 0;
+  run->live = 0;
+  return run;
+}
+
 void CandidateSet::shedEmptyRuns()
 {
   std::size_t kept = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r)
-    if (runs[r]->live > 0) {
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r]->live == 0) {
+      spare.push_back(std::move(runs[r]));
+      continue;
+    }
+    if (kept != r) {
       runs[kept] = std::move(runs[r]);
       firsts[kept] = firsts[r];
-      ++kept;
     }
+    ++kept;
+  }
   runs.resize(kept);
   firsts.resize(kept);
   emptyRuns = 0;
@@ -341,6 +357,7 @@ void CandidateSet::clear()
   front = 0;
   emptyRuns = 0;
   runs.clear();
+  spare.clear();
   firsts.clear();
   blocks.clear();
   freed.clear();

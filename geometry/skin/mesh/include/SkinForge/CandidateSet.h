@@ -104,10 +104,13 @@ private:
   void refreshFirst(std::size_t run);
   // The first place at or after c that names a candidate.
   Cursor liveFrom(Cursor c) const;
-  // Takes the empty runs out of the directory in one pass.
+  // Takes the empty runs out of the directory in one pass, kept for the
+  // runs made later.
   void shedEmptyRuns();
+  std::unique_ptr<Run> freshRun();
 
   std::vector<std::unique_ptr<Run>> runs;
+  std::vector<std::unique_ptr<Run>> spare;
   // Each run's first key, for the directory search.
   std::vector<Key> firsts;
   std::vector<std::unique_ptr<Slot[]>> blocks;
