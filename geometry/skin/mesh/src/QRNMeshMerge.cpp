@@ -168,8 +168,8 @@ struct Gathered
 
 // Brings in the records a collapse of a and b reads: the elements around
 // them, their corners, those corners' element, neighbour and candidate
-// lists, the side lists of the elements around the corners, and the first
-// free link records the collapse will take. The lists are stepped side by
+// lists, the side lists of the elements around a and b and of their
+// neighbours, and the first free link records the collapse will take. The lists are stepped side by
 // side, one record of each a round, so that their cache misses overlap
 // instead of following one another down each list.
 // Reads only: nothing it does changes a result. Around a fan of many
@@ -252,11 +252,22 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
       more = more || r;
     }
   }
+  // Of the side lists, only those of the elements the collapse removes and
+  // of their neighbours are walked again (to take the removed elements off
+  // and to put the new ones on): the elements met around two corners or
+  // more. An element met around one corner only shares no side with them.
+  std::sort(ring.begin(), ring.end(), std::less<const QRNMeshElem*>());
   Gathered<const QRNMeshAdjElem*, 12 * most> sides;
-  for (const QRNMeshElem* e : ring)
-    for (const QRNMeshAdjElem* r : e->adjacent)
-      if (r)
-        sides.add(r);
+  for (const QRNMeshElem *const *e = ring.begin(), *const *end = ring.end(); e != end;) {
+    const QRNMeshElem* const* following = e + 1;
+    while (following != end && *following == *e)
+      ++following;
+    if (following - e > 1)
+      for (const QRNMeshAdjElem* r : (*e)->adjacent)
+        if (r)
+          sides.add(r);
+    e = following;
+  }
   for (bool more = true; more;) {
     more = false;
     stepFree();
