@@ -11,10 +11,15 @@ namespace {
 // A run spans 40 cache lines; a split leaves two of half that. An erased
 // candidate leaves its key in place, marked (no candidate), so that the run
 // stays sorted and a later insertion nearby fills the gap instead of moving
-// the run's tail.
+// the run's tail. Runs are also made with such gaps, a marked copy of the
+// key before (which keeps the run sorted), so that an insertion finds one
+// within a few keys instead of moving half the run and re-placing each key
+// it moves.
 constexpr std::uint32_t kRunCapacity = 64;
-// Runs built by appending are left room for later insertions.
-constexpr std::uint32_t kAppendFill = 48;
+// Runs built by appending: a gap after every third key, 48 candidates a run.
+constexpr std::uint32_t kAppendStride = 4;
+// The halves of a split: a gap after every second key.
+constexpr std::uint32_t kSplitStride = 3;
 constexpr std::size_t kBlock = 4096;
 
 }  // namespace
@@ -221,31 +226,38 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
     }
   }
   {
-    // A full run of candidates: the upper half into a new run after it.
-    // The upper half into a new run after this one.
-    std::unique_ptr<Run> upper = freshRun();
+    // A full run of candidates, the new one among them: the lower half
+    // stays, the upper half goes into a new run after it, both with gaps.
+    Key all[kRunCapacity + 1];
     Run& lower = *runs[r];
-    const std::uint32_t half = kRunCapacity / 2;
-    upper->size = kRunCapacity - half;
-    std::copy(lower.keys + half, lower.keys + kRunCapacity, upper->keys);
-    lower.size = half;
-    upper->live = upper->size;
-    lower.live = half;
+    std::copy(lower.keys, lower.keys + index, all);
+    all[index] = key;
+    std::copy(lower.keys + index, lower.keys + kRunCapacity, all + index + 1);
+    const std::uint32_t half = (kRunCapacity + 1) / 2 + 1;
+    std::unique_ptr<Run> upper = freshRun();
+    fillSpread(lower, all, half, kSplitStride);
+    fillSpread(*upper, all + half, kRunCapacity + 1 - half, kSplitStride);
+    placeKeys(lower, 0, lower.size);
     placeKeys(*upper, 0, upper->size);
     runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
     firsts.insert(firsts.begin() + static_cast<std::ptrdiff_t>(r) + 1, runs[r + 1]->keys[0]);
-    if (index > half) {
-      ++r;
-      index -= half;
-    }
+    refreshFirst(r);
   }
-  Run& run = *runs[r];
-  std::copy_backward(run.keys + index, run.keys + run.size, run.keys + run.size + 1);
-  run.keys[index] = key;
-  ++run.size;
-  ++run.live;
-  placeKeys(run, index, run.size);
-  refreshFirst(r);
+}
+
+void CandidateSet::fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t stride)
+{
+  std::uint32_t k = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (k % stride == stride - 1) {
+      run.keys[k] = keys[i - 1];
+      run.keys[k].edge = nullptr;
+      ++k;
+    }
+    run.keys[k++] = keys[i];
+  }
+  run.size = k;
+  run.live = count;
 }
 
 std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
@@ -274,13 +286,20 @@ std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
     if (last.size == 0 || !before(last.keys[last.size - 1], key))
       return insert(edge);
   }
-  if (runs.empty() || runs.back()->size >= kAppendFill) {
+  // A new run when the gap and the key would not both fit.
+  if (runs.empty() || runs.back()->size + 1 >= kRunCapacity) {
     runs.push_back(freshRun());
     firsts.emplace_back();
     ++emptyRuns;
   }
+  Run& last = *runs.back();
+  if (last.size % kAppendStride == kAppendStride - 1) {
+    last.keys[last.size] = last.keys[last.size - 1];
+    last.keys[last.size].edge = nullptr;
+    ++last.size;
+  }
   key.edge = &make(edge)->edge;
-  insertAt(runs.size() - 1, runs.back()->size, key);
+  insertAt(runs.size() - 1, last.size, key);
   return {key.edge, true};
 }
 
