@@ -499,12 +499,10 @@ void QRNMeshElem::deleteXLink()
     v->mesh->elimVert(verts[i]);
   }
   if (s) {
-    // In one merged walk of the pending set: every collapse removes about
-    // ten elements.
-    if (n == 4)
-      s->invalidateChecks({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14, 18});
-    else
-      s->invalidateChecks({1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18});
+    // Words made once: every collapse removes about ten elements.
+    constexpr std::uint64_t quadrilateral = CheckCategories::bitsOf({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14, 18});
+    constexpr std::uint64_t triangle = CheckCategories::bitsOf({1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18});
+    s->invalidateCheckBits(n == 4 ? quadrilateral : triangle);
   }
 }
 

@@ -439,8 +439,10 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     relist(e, entries);
   }
 
-  if (skin)
-    skin->invalidateChecks({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14});
+  if (skin) {
+    constexpr std::uint64_t merged = CheckCategories::bitsOf({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14});
+    skin->invalidateCheckBits(merged);
+  }
   return 0;
 }
 
