@@ -18,8 +18,11 @@ namespace {
 constexpr std::uint32_t kRunCapacity = 64;
 // Runs built by appending: a gap after every third key, 48 candidates a run.
 constexpr std::uint32_t kAppendStride = 4;
-// The halves of a split: a gap after every second key.
-constexpr std::uint32_t kSplitStride = 3;
+// The halves of a split: each spread over three quarters of a run.
+constexpr std::uint32_t kSplitSlots = 48;
+// An insertion whose nearest gap lies further than this lays its run out
+// afresh, gaps spread evenly, when that leaves this many gaps at least.
+constexpr std::uint32_t kFarGap = 8;
 constexpr std::size_t kBlock = 4096;
 
 }  // namespace
@@ -208,6 +211,22 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
         gap = k - 1;
         right = false;
       }
+    if (best > kFarGap && run.live + 1 + kFarGap <= kRunCapacity) {
+      Key all[kRunCapacity];
+      std::uint32_t n = 0;
+      for (std::uint32_t k = 0; k < run.size; ++k) {
+        if (k == index)
+          all[n++] = key;
+        if (run.keys[k].edge)
+          all[n++] = run.keys[k];
+      }
+      if (index == run.size)
+        all[n++] = key;
+      fillSpread(run, all, n, kRunCapacity);
+      placeKeys(run, 0, run.size);
+      refreshFirst(r);
+      return;
+    }
     if (best <= kRunCapacity) {
       if (right) {
         if (gap == run.size)
@@ -235,8 +254,8 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
     std::copy(lower.keys + index, lower.keys + kRunCapacity, all + index + 1);
     const std::uint32_t half = (kRunCapacity + 1) / 2 + 1;
     std::unique_ptr<Run> upper = freshRun();
-    fillSpread(lower, all, half, kSplitStride);
-    fillSpread(*upper, all + half, kRunCapacity + 1 - half, kSplitStride);
+    fillSpread(lower, all, half, kSplitSlots);
+    fillSpread(*upper, all + half, kRunCapacity + 1 - half, kSplitSlots);
     placeKeys(lower, 0, lower.size);
     placeKeys(*upper, 0, upper->size);
     runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
@@ -245,14 +264,14 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
   }
 }
 
-void CandidateSet::fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t stride)
+void CandidateSet::fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t slots)
 {
   std::uint32_t k = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (k % stride == stride - 1) {
+    // The first key at the start, none past the last.
+    for (const std::uint32_t at = i * slots / count; k < at; ++k) {
       run.keys[k] = keys[i - 1];
       run.keys[k].edge = nullptr;
-      ++k;
     }
     run.keys[k++] = keys[i];
   }

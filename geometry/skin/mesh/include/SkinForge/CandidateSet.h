@@ -101,9 +101,9 @@ private:
   // The run a key belongs in: the last whose first key is not after it.
   std::size_t runFor(const Key& key) const;
   void insertAt(std::size_t run, std::uint32_t index, const Key& key);
-  // The run holds `count` keys with a marked copy of the key before at
-  // every `stride`-th place.
-  static void fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t stride);
+  // The run holds `count` keys spread evenly over its first `slots`
+  // places, each gap a marked copy of the key before.
+  static void fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t slots);
   void refreshFirst(std::size_t run);
   // The first place at or after c that names a candidate.
   Cursor liveFrom(Cursor c) const;
