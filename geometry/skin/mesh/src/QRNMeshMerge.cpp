@@ -538,7 +538,9 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
         c[count++] = moved[i];
     if (count == 3) {
       if (((c[1] - c[0]).cross(c[2] - c[1])).versor().dot(N) < 0.5) {
-        const QRNReal3D own = e->getNormal();
+        // A triangle's normal is N itself (getNormal gives what
+        // getNormalAndArea gave above).
+        const QRNReal3D own = n == 3 ? N : e->getNormal();
         int folded = 0;
         for (int s = 0; s < n; ++s)
           for (const QRNMeshAdjElem* q = e->adjacent[s]; q; q = q->next)
