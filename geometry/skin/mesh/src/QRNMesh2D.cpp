@@ -282,7 +282,7 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     ++numQuadrilaterals;
   else
     ++numTriangles;
-  SkinContext* owner = SkinContext::of(skin());
+  SkinContext* owner = SkinContext::of(parameters);
   if (owner)
     owner->getVolumeTable().clearVolumes();
   if (!patches.empty() && patches.front()) {
