@@ -496,6 +496,11 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
     if (!e || (e->numVerts != 3 && e->numVerts != 4))
       continue;
     const int n = e->numVerts;
+    // A triangle on both a and b (two vertices) keeps two corners at most
+    // once they move to p: it is never tested, so nothing about it is
+    // computed.
+    if (n == 3 && &a != &b && (e->verts[0] == &b || e->verts[1] == &b || e->verts[2] == &b))
+      continue;
     bool complete = true;
     QRNReal3D v[4];
     for (int i = 0; i < n; ++i) {
