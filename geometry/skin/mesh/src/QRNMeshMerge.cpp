@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <set>
 
@@ -256,17 +257,29 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
   // of their neighbours are walked again (to take the removed elements off
   // and to put the new ones on): the elements met around two corners or
   // more. An element met around one corner only shares no side with them.
-  std::sort(ring.begin(), ring.end(), std::less<const QRNMeshElem*>());
+  // The second meeting is found in a small table by address; an element
+  // that finds its place taken by another is taken as well (a hint only:
+  // at worst a list is walked that need not be).
   Gathered<const QRNMeshAdjElem*, 12 * most> sides;
-  for (const QRNMeshElem *const *e = ring.begin(), *const *end = ring.end(); e != end;) {
-    const QRNMeshElem* const* following = e + 1;
-    while (following != end && *following == *e)
-      ++following;
-    if (following - e > 1)
-      for (const QRNMeshAdjElem* r : (*e)->adjacent)
-        if (r)
-          sides.add(r);
-    e = following;
+  const auto addSides = [&](const QRNMeshElem* e) {
+    for (const QRNMeshAdjElem* r : e->adjacent)
+      if (r)
+        sides.add(r);
+  };
+  constexpr int tableBits = 6;
+  std::uintptr_t met[std::size_t(1) << tableBits] = {};
+  for (const QRNMeshElem* e : ring) {
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(e);
+    std::uintptr_t& slot = met[(key * 0x9e3779b97f4a7c15ull) >> (64 - tableBits)];
+    if (slot == 0) {
+      slot = key;
+    } else if (slot == key) {
+      // Met twice: its lists are added once, the slot marked.
+      addSides(e);
+      slot = key | 1;
+    } else if (slot != (key | 1)) {
+      addSides(e);
+    }
   }
   for (bool more = true; more;) {
     more = false;
