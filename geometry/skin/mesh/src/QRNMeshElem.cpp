@@ -177,8 +177,10 @@ void QRNMeshElem::copyFields(const QRNMeshElem& other)
 
 void QRNMeshElem::freeAdjacent()
 {
+  // Mostly empty already: an element removed from its mesh has dropped them.
   for (QRNMeshAdjElem*& head : adjacent)
-    QRNMeshVert::delIncElem(head);
+    if (head)
+      QRNMeshVert::delIncElem(head);
 }
 
 QRN::CompGeom::Mesher::MeshVert* QRNMeshElem::getVert(int index)
