@@ -8,7 +8,7 @@
 
 namespace {
 
-// A run spans 40 cache lines; a split leaves two of half that. An erased
+// A run spans 40 cache lines; a full one splits in two. An erased
 // candidate leaves its key in place, marked (no candidate), so that the run
 // stays sorted and a later insertion nearby fills the gap instead of moving
 // the run's tail. Runs are also made with such gaps, a marked copy of the
