@@ -6,7 +6,9 @@
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/LineEuclidean2D.h>
 #include <ShapeKernel/PieceGraph.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/SetOperations.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
@@ -112,19 +114,35 @@ Shape2D makeSector(const Point2D& centre, const Point2D& a, const Point2D& b)
   }
 }
 
+namespace {
+
+// c.lineTo(a).angleBetween(c.lineTo(b)); on the plane without a handle a line.
+double angleAt(const Point2D& c, const Point2D& a, const Point2D& b)
+{
+  if (c.isEuclidean() && a.isEuclidean() && b.isEuclidean()) {
+    const PointEuclidean2D& o = c.toEuclidean();
+    return o.lineTo(a.toEuclidean()).angleBetween(o.lineTo(b.toEuclidean()));
+  }
+  return c.lineTo(a).angleBetween(c.lineTo(b));
+}
+
+}  // namespace
+
 std::vector<Shape2D> jointSectors(const HallWayElement& p, const HallWayElement& e)
 {
   std::vector<Shape2D> sectors;
-  if (!p.curve.isValid() || !e.curve.isValid() || !p.curve.endPoint().equals(e.curve.startPoint()))
+  if (!p.curve.isValid() || !e.curve.isValid())
     return sectors;
   const Point2D c = p.curve.endPoint();
+  if (!c.equals(e.curve.startPoint()))
+    return sectors;
   const auto add = [&](const Shape2D& s) {
     if (s.isValid())
       sectors.push_back(s);
   };
-  if (!p.endMinus.equals(e.startMinus) && c.lineTo(p.endMinus).angleBetween(c.lineTo(e.startMinus)) > 0.0)
+  if (!p.endMinus.equals(e.startMinus) && angleAt(c, p.endMinus, e.startMinus) > 0.0)
     add(makeSector(c, e.startMinus, p.endMinus));
-  if (!p.endPlus.equals(e.startPlus) && c.lineTo(p.endPlus).angleBetween(c.lineTo(e.startPlus)) < 0.0)
+  if (!p.endPlus.equals(e.startPlus) && angleAt(c, p.endPlus, e.startPlus) < 0.0)
     add(makeSector(c, p.endPlus, e.startPlus));
   return sectors;
 }

@@ -182,6 +182,22 @@ SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEllipsoidic2D& polylin
 template <class T>
 constexpr bool isPolyLineClass = std::is_same<T, PolyLineEuclidean2D>::value || std::is_same<T, PolyLineEllipsoidic2D>::value;
 
+template <class T>
+constexpr bool isPlaneSegmentOrArc = std::is_same<T, SegmentEuclidean2D>::value || std::is_same<T, ArcEuclidean2D>::value;
+
+// The middle point a plane segment's or arc's handle answers.
+template <class T>
+PointEuclidean2D handleMidPoint(const T& c)
+{
+  if constexpr (std::is_same<T, SegmentEuclidean2D>::value) {
+    const QRNReal2D a = c.startPoint().coord();
+    const QRNReal2D b = c.endPoint().coord();
+    return PointEuclidean2D((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
+  } else {
+    return c.midPoint();
+  }
+}
+
 // Equality of two concrete curves of one metric: the same end points, in the same
 // or the opposite order, each curve containing the other's middle point. Segments
 // and polylines have their own rules.
@@ -192,6 +208,14 @@ bool curvesEqual(const A& a, const B& b)
     return polylineEqualsCurve(a, Curve2D(b));
   } else if constexpr (isPolyLineClass<B>) {
     return polylineEqualsCurve(b, Curve2D(a));
+  } else if constexpr (isPlaneSegmentOrArc<A> && isPlaneSegmentOrArc<B>) {
+    // The handles' questions below asked of the concrete curves (their handles
+    // answer with these points): no handle made for a curve or a point.
+    if (b.startPoint().equals(a.startPoint()) && b.endPoint().equals(a.endPoint()) &&
+        b.contains(handleMidPoint(a)) && a.contains(handleMidPoint(b)))
+      return true;
+    return b.startPoint().equals(a.endPoint()) && b.endPoint().equals(a.startPoint()) &&
+           b.contains(handleMidPoint(a)) && a.contains(handleMidPoint(b));
   } else {
     const Curve2D first(a);
     const Curve2D second(b);

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <cmath>
@@ -28,6 +30,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -50,10 +53,30 @@ std::vector<SegmentEuclidean2D> sidesOf(const PlanarCurve& view)
   return view.polyline->getSegments();
 }
 
+// Whether an end of one segment lies on the other near an end of that one
+// without being equal to it (the other then takes it for its end).
+bool endNearAnEnd(const SegmentEuclidean2D& s, const PointEuclidean2D* ends, int count)
+{
+  const double t = tolerance, reach = 2.25 * t;
+  const QRNReal2D a = s.startPoint().coord(), b = s.endPoint().coord();
+  for (int k = 0; k < count; ++k)
+    for (const QRNReal2D& q : {a, b}) {
+      const QRNReal2D& p = ends[k].coord();
+      const double dx = std::fabs(p.x - q.x), dy = std::fabs(p.y - q.y);
+      // Near, and not equal as PointEuclidean2D::equals has it.
+      if (dx <= reach && dy <= reach && !(dx <= t && dy <= t && dx * dx + dy * dy < t * t))
+        return true;
+    }
+  return false;
+}
+
 // Where two straight sides meet: their crossing (the handles' own path: t
-// answers s's question), and each one's ends lying on the other.
+// answers s's question), and each one's ends lying on the other. nearEnd, when
+// given, is set where an end lies on the other side near an end it does not
+// equal.
 template <class Point>
-void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points)
+void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points,
+                  bool* nearEnd = nullptr)
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
@@ -69,9 +92,12 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
     if (s.contains(p))
       ends[endCount++] = p;
+  const int onS = endCount;
   for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
     if (t.contains(p))
       ends[endCount++] = p;
+  if (nearEnd && endCount > 0 && !*nearEnd)
+    *nearEnd = endNearAnEnd(s, ends, onS) || endNearAnEnd(t, ends + onS, endCount - onS);
   // A crossing next to an end that the other side holds is that end's meeting
   // found again, within the tolerance on one side and maybe just beyond it on
   // the other: the end alone counts, so that both curves are cut at one point.
@@ -123,13 +149,13 @@ std::vector<Point> straightMeetings(const std::vector<SegmentEuclidean2D>& sc, c
 // The same of two straight curves; two segments meet without lists of sides.
 // The points as handles, or as plane points (the same coordinates).
 template <class Point = Point2D>
-std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd)
+std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd, bool* nearEnd = nullptr)
 {
   if (!pc.segment || !pd.segment)
     return straightMeetings<Point>(sidesOf(pc), sidesOf(pd));
   std::vector<Point> points;
   if (pc.segment->getBoundingBox().overlaps(pd.segment->getBoundingBox(), -1.0))
-    sideMeetings(*pc.segment, *pd.segment, points);
+    sideMeetings(*pc.segment, *pd.segment, points, nearEnd);
   return points;
 }
 
@@ -137,12 +163,13 @@ std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
 // Segments and polylines meet side by side (straightMeetings).
-std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both)
+// nearEnd: as straightMeetings sets it.
+std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both, bool* nearEnd = nullptr)
 {
   std::vector<Point2D> points;
   const PlanarCurve pc = planarCurveOf(c), pd = planarCurveOf(d);
   if (pc.straight() && pd.straight())
-    return straightMeetings(pc, pd);
+    return straightMeetings(pc, pd, nearEnd);
   try {
     points = intersectNoEx(c, d);
   } catch (const QRN::EXCEPTION::Superposition&) {
@@ -1095,6 +1122,189 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
   return pieces;
 }
 
+// Meeting points and segment ends chained by equality within the tolerance
+// without all being equal to each other (p equals q and q equals r, but not p
+// and r), or joined by a point a segment takes for its end without being equal
+// to it: every point of such a chain ends its pieces at one of them, so that
+// pieces running along each other whose ends are equal by the chain end at the
+// very same points and pass for twins. Equality alone pairs them only where it
+// holds between their own ends, and both pieces would be kept. Points of no
+// chain keep their coordinates.
+class ChainedPoints
+{
+public:
+  bool empty() const { return m_of.empty(); }
+  // The point p's pieces end at.
+  const PointEuclidean2D& of(const PointEuclidean2D& p) const
+  {
+    if (m_of.empty())
+      return p;
+    const auto it = m_of.find(keyOf(p.coord()));
+    return it == m_of.end() ? p : it->second;
+  }
+
+  // The chains among the segments' ends and meeting points; none where a curve
+  // is not a segment.
+  static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
+                             const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points)
+  {
+    ChainedPoints out;
+    std::vector<QRNReal2D> all;
+    // Points a segment takes for one of its ends without being equal to it.
+    std::vector<std::pair<QRNReal2D, QRNReal2D>> takenFor;
+    for (std::size_t i = 0; i < views.size(); ++i)
+      for (std::size_t a = 0; a < views[i].size(); ++a) {
+        const SegmentEuclidean2D* s = views[i][a].segment;
+        if (!s)
+          return out;
+        const QRNReal2D s0 = s->startPoint().coord(), s1 = s->endPoint().coord();
+        all.push_back(s0);
+        all.push_back(s1);
+        const QRNReal2D u = (s1 - s0).normalized();
+        const double length = s->length();
+        for (const PointEuclidean2D& p : points[i][a]) {
+          all.push_back(p.coord());
+          const QRNReal2D w = p.coord() - s0;
+          const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+          if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance ||
+              (along > tolerance && along < length - tolerance))
+            continue;
+          const QRNReal2D& end = along <= tolerance ? s0 : s1;
+          if (!planePointsEqual(end, p.coord()))
+            takenFor.emplace_back(p.coord(), end);
+        }
+      }
+    // Columns a tolerance wide, by y within each: a point's equals lie in its
+    // column and the next ones.
+    const double t = tolerance;
+    struct Entry
+    {
+      double column;
+      QRNReal2D p;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(all.size());
+    for (const QRNReal2D& p : all)
+      if (std::isfinite(p.x) && std::isfinite(p.y))
+        entries.push_back({std::floor(p.x / t), p});
+    const auto before = [](const Entry& u, const Entry& v) {
+      return u.column < v.column ||
+             (u.column == v.column && (u.p.y < v.p.y || (u.p.y == v.p.y && u.p.x < v.p.x)));
+    };
+    std::sort(entries.begin(), entries.end(), before);
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const Entry& u, const Entry& v) { return u.p.x == v.p.x && u.p.y == v.p.y; }),
+                  entries.end());
+    // Clusters of equal points; a cluster is a chain where fewer pairs are
+    // equal than all of them.
+    std::vector<std::uint32_t> parent(entries.size());
+    for (std::uint32_t k = 0; k < parent.size(); ++k)
+      parent[k] = k;
+    const auto root = [&](std::uint32_t k) {
+      while (parent[k] != k)
+        k = parent[k] = parent[parent[k]];
+      return k;
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> equalPairs;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      const Entry& e = entries[k];
+      for (std::size_t m = k + 1; m < entries.size() && entries[m].column == e.column && entries[m].p.y - e.p.y <= t; ++m)
+        if (planePointsEqual(e.p, entries[m].p))
+          equalPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+      // The next column's stretch within t of e in y.
+      while (next < entries.size() && entries[next].column <= e.column)
+        ++next;
+      if (next == entries.size() || entries[next].column != e.column + 1.0)
+        continue;
+      Entry from{e.column + 1.0, {-std::numeric_limits<double>::infinity(), e.p.y - t}};
+      for (auto it = std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(next), entries.end(), from, before);
+           it != entries.end() && it->column == from.column && it->p.y - e.p.y <= t; ++it)
+        if (planePointsEqual(e.p, it->p))
+          equalPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(it - entries.begin()));
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> takenPairs;
+    const auto indexOf = [&](const QRNReal2D& p) {
+      const Entry e{std::floor(p.x / t), p};
+      return static_cast<std::uint32_t>(std::lower_bound(entries.begin(), entries.end(), e, before) - entries.begin());
+    };
+    for (const auto& q : takenFor)
+      if (std::isfinite(q.first.x) && std::isfinite(q.first.y) && std::isfinite(q.second.x) && std::isfinite(q.second.y))
+        takenPairs.emplace_back(indexOf(q.first), indexOf(q.second));
+    if (equalPairs.empty() && takenPairs.empty())
+      return out;
+    for (const auto* list : {&equalPairs, &takenPairs})
+      for (const auto& q : *list) {
+        const std::uint32_t x = root(q.first), y = root(q.second);
+        if (x != y)
+          parent[std::max(x, y)] = std::min(x, y);
+      }
+    // A cluster is a chain where a point is taken for one it does not equal, or
+    // fewer pairs are equal than all of them.
+    std::vector<std::uint64_t> members(entries.size(), 0), pairs(entries.size(), 0);
+    for (std::uint32_t k = 0; k < entries.size(); ++k)
+      ++members[root(k)];
+    for (const auto& q : equalPairs)
+      ++pairs[root(q.first)];
+    std::vector<char> taken(entries.size(), 0);
+    for (const auto& q : takenPairs)
+      taken[root(q.first)] = 1;
+    // Each chain's box. A chain whose box is wider than two tolerances across
+    // is left alone: its points would move by more than the tolerance, and a
+    // band as narrow as the tolerance allows could close.
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<PlaneBox> extent(entries.size(), PlaneBox{inf, inf, -inf, -inf});
+    for (std::uint32_t k = 0; k < entries.size(); ++k) {
+      PlaneBox& b = extent[root(k)];
+      const QRNReal2D& p = entries[k].p;
+      b.x0 = std::min(b.x0, p.x);
+      b.y0 = std::min(b.y0, p.y);
+      b.x1 = std::max(b.x1, p.x);
+      b.y1 = std::max(b.y1, p.y);
+    }
+    // The point of each chain nearest its box's centre, the least in (x, y)
+    // order among equally near ones: the same whatever the order of the list.
+    std::vector<std::uint32_t> chosen(entries.size(), std::numeric_limits<std::uint32_t>::max());
+    for (std::uint32_t k = 0; k < entries.size(); ++k) {
+      const std::uint32_t r = root(k);
+      if (!taken[r] && pairs[r] == members[r] * (members[r] - 1) / 2)
+        continue;
+      const PlaneBox& b = extent[r];
+      if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t)
+        continue;
+      std::uint32_t& l = chosen[r];
+      const QRNReal2D& p = entries[k].p;
+      const double cx = 0.5 * (b.x0 + b.x1), cy = 0.5 * (b.y0 + b.y1);
+      const auto d2 = [&](const QRNReal2D& q) { return (q.x - cx) * (q.x - cx) + (q.y - cy) * (q.y - cy); };
+      if (l == std::numeric_limits<std::uint32_t>::max() || d2(p) < d2(entries[l].p) ||
+          (d2(p) == d2(entries[l].p) && (p.x < entries[l].p.x || (p.x == entries[l].p.x && p.y < entries[l].p.y))))
+        l = k;
+    }
+    for (std::uint32_t k = 0; k < entries.size(); ++k) {
+      const std::uint32_t l = chosen[root(k)];
+      if (l != std::numeric_limits<std::uint32_t>::max() && l != k)
+        out.m_of.emplace(keyOf(entries[k].p), PointEuclidean2D(entries[l].p));
+    }
+    return out;
+  }
+
+private:
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  struct KeyHash
+  {
+    std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+  };
+  static Key keyOf(const QRNReal2D& p)
+  {
+    Key k;
+    std::memcpy(&k.first, &p.x, sizeof(double));
+    std::memcpy(&k.second, &p.y, sizeof(double));
+    return k;
+  }
+
+  std::unordered_map<Key, PointEuclidean2D, KeyHash> m_of;
+};
+
 // Meeting points as handles or as plane points.
 const PointEuclidean2D& planePoint(const Point2D& p)
 {
@@ -1115,9 +1325,23 @@ struct OutsideEnds
 
 template <class Point>
 std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr)
+                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr,
+                                   const ChainedPoints* chains = nullptr)
 {
   const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  // The segment itself, or where an end lies in a chain, the segment between
+  // the points its ends stand for (none when both stand for one).
+  const auto whole = [&]() -> std::vector<Curve2D> {
+    if (!chains)
+      return {curve};
+    const PointEuclidean2D& a1 = chains->of(a);
+    const PointEuclidean2D& b1 = chains->of(b);
+    if (&a1 == &a && &b1 == &b)
+      return {curve};
+    if (a1.equals(b1))
+      return {};
+    return {Curve2D(SegmentEuclidean2D(a1, b1))};
+  };
   const QRNReal2D u = (b.coord() - a.coord()).normalized();
   const double length = segment.length();
   // The cuts on the segment by position, then in the order they came (as a
@@ -1146,7 +1370,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     }
   }
   if (items.empty())
-    return {curve};
+    return whole();
   items.push_back({0.0, static_cast<std::uint32_t>(at.size())});
   at.push_back(a);
   items.push_back({1.0, static_cast<std::uint32_t>(at.size())});
@@ -1168,7 +1392,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     kept.push_back(x);
   }
   if (kept.size() <= 2)
-    return {curve};
+    return whole();
   // The cuts the test leaves out, each asked once.
   std::vector<char> out;
   if (away) {
@@ -1178,9 +1402,12 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   }
   std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
-  for (std::size_t i = 0; i + 1 < kept.size(); ++i)
-    if (!at[kept[i]].equals(at[kept[i + 1]]) && (!away || !(out[i] || out[i + 1])))
-      pieces.emplace_back(SegmentEuclidean2D(at[kept[i]], at[kept[i + 1]]));
+  for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+    const PointEuclidean2D& p = chains ? chains->of(at[kept[i]]) : at[kept[i]];
+    const PointEuclidean2D& q = chains ? chains->of(at[kept[i + 1]]) : at[kept[i + 1]];
+    if (!p.equals(q) && (!away || !(out[i] || out[i + 1])))
+      pieces.emplace_back(SegmentEuclidean2D(p, q));
+  }
   return pieces;
 }
 
@@ -1213,16 +1440,19 @@ namespace {
 // cut on them, any other curve at their handles. With a test of the ends (plane
 // points only), without the pieces with an end it leaves out: a segment's
 // pieces are not made then.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds)
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds,
+                                   const ChainedPoints*)
 {
   return piecesAtMeetings(curve, cuts);
 }
 
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away)
+// chains: where given, every curve is a segment.
+std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
+                                   const ChainedPoints* chains)
 {
   const PlanarCurve view = planarCurveOf(curve);
-  if (view.segment && !cuts.empty())
-    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr);
+  if (view.segment && (!cuts.empty() || chains))
+    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
   std::vector<Curve2D> pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
@@ -1271,9 +1501,10 @@ struct BoundaryBoxes
 };
 
 // The meetings of the boundaries; boxes, when given and every curve is of the
-// plane, takes their boxes (else it is left alone).
+// plane, takes their boxes (else it is left alone); nearEnd, when given, is set
+// where an end of a segment lies on another near an end it does not equal.
 std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
-                                      std::optional<BoundaryBoxes>* boxes)
+                                      std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
@@ -1304,7 +1535,7 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
         const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
-        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true);
+        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true, nearEnd);
         if (points.empty())
           continue;
         record.partners.push_back(key);
@@ -1350,6 +1581,41 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 }  // namespace
 
+namespace {
+
+// The chains among two boundaries of segments and their split points; none
+// where a curve is not a segment or a point not of the plane, or no chain is
+// found.
+std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::vector<Curve2D>*> boundaries,
+                                              const std::vector<std::vector<std::vector<Point2D>>>& splits)
+{
+  std::vector<std::vector<PlanarCurve>> views;
+  std::vector<std::vector<std::vector<PointEuclidean2D>>> points;
+  std::size_t r = 0;
+  for (const std::vector<Curve2D>* boundary : boundaries) {
+    views.emplace_back();
+    points.emplace_back();
+    for (std::size_t ci = 0; ci < boundary->size(); ++ci) {
+      views.back().push_back(planarCurveOf((*boundary)[ci]));
+      if (!views.back().back().segment)
+        return std::nullopt;
+      points.back().emplace_back();
+      for (const Point2D& p : splits[r][ci]) {
+        if (!p.isEuclidean())
+          return std::nullopt;
+        points.back().back().push_back(p.toEuclidean());
+      }
+    }
+    ++r;
+  }
+  ChainedPoints chains = ChainedPoints::among(views, points);
+  if (chains.empty())
+    return std::nullopt;
+  return chains;
+}
+
+}  // namespace
+
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
 {
   std::vector<std::pair<int, int>> sides;
@@ -1365,11 +1631,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
 {
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
-  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known);
+  bool nearEnd = false;
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
+  const std::optional<ChainedPoints> chains = nearEnd ? chainsOfSegments({&boundaryA, &boundaryB}, splits) : std::nullopt;
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
   const std::size_t expected0 = boundaryA.size() + boundaryB.size() + pieces.size();
@@ -1404,12 +1672,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     for (std::size_t ci = 0; ci < boundary.size(); ++ci) {
       const std::vector<Point2D>& cuts = splits[second ? 1 : 0][ci];
       const bool alone = !near[second ? 1 : 0][ci];
-      // An uncut curve is its own piece (no list made for it).
+      // An uncut curve is its own piece (no list made for it); with chains,
+      // every segment is cut at the points its ends and cuts stand for.
+      const bool uncut = cuts.empty() && !chains;
       std::vector<Curve2D> cutPieces;
-      if (!cuts.empty())
+      if (chains)
+        cutPieces = segmentPieces(boundary[ci], *planarCurveOf(boundary[ci]).segment, cuts, nullptr, &*chains);
+      else if (!cuts.empty())
         cutPieces = piecesAtMeetings(boundary[ci], cuts);
-      const Curve2D* const first = cuts.empty() ? &boundary[ci] : cutPieces.data();
-      const std::size_t count = cuts.empty() ? 1 : cutPieces.size();
+      const Curve2D* const first = uncut ? &boundary[ci] : cutPieces.data();
+      const std::size_t count = uncut ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
         const PlanarCurve view = planarCurveOf(piece);
@@ -1418,7 +1690,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         const bool unindexed = fresh && alone && !second;
         // An uncut curve's box is the one the pair search made of it.
         const MaybeBox pieceBox = unindexed                 ? MaybeBox{false, {0.0, 0.0, 0.0, 0.0}}
-                                  : known && cuts.empty() ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
+                                  : known && uncut ? MaybeBox{true, known->boxes[(second ? boundaryA.size() : 0) + ci]}
                                                           : maybeBoxOf(piece, view);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
@@ -1534,14 +1806,14 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
 // where the two meet: each pair that met looks only at the stretch of either
 // segment within the tolerance of the other's line.
 template <class Point>
-void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
+bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
                        const std::vector<std::array<std::size_t, 4>>& metPairs,
                        std::vector<std::vector<std::vector<Point>>>& points,
                        std::vector<std::vector<std::vector<int>>>& metBy,
                        std::vector<std::vector<std::vector<char>>>* cutsOut)
 {
   if (metPairs.empty())
-    return;
+    return false;
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
   std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
@@ -1589,6 +1861,7 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     char out;
   };
   std::vector<Shared> shared;
+  bool any = false;
   // A point shared on lies within the tolerance of the segments it reaches from
   // there too: rounds until none is left to share.
   for (bool more = true; more;) {
@@ -1646,7 +1919,9 @@ void shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       made[s.i][s.a] = 0;
     }
     more = !shared.empty();
+    any = any || more;
   }
+  return any;
 }
 
 template <class Point>
@@ -1683,8 +1958,10 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       for (std::size_t i = 0; i < lists.size(); ++i)
         cutsOut[i].resize(lists[i].size());
     }
-  // The pairs of segments that met.
+  // The pairs of segments that met, and whether an end of one lay on the other
+  // near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs;
+  bool nearEnd = false;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -1699,7 +1976,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     const PlanarCurve& pb = views[j][b];
     std::vector<Point> found;
     if (pa.straight() && pb.straight()) {
-      found = straightMeetings<Point>(pa, pb);
+      found = straightMeetings<Point>(pa, pb, &nearEnd);
     } else {
       std::vector<Point2D> met = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
@@ -1728,8 +2005,15 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
   }
+  // Chains arise where boundaries run within the tolerance of each other: near
+  // meetings are shared there, or an end lies near an end it does not equal.
+  std::optional<ChainedPoints> chains;
   if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-    shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr);
+    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
+      chains = ChainedPoints::among(views, points);
+      if (chains->empty())
+        chains.reset();
+    }
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);
@@ -1806,7 +2090,7 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr};
-      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away)) {
+      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr)) {
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);

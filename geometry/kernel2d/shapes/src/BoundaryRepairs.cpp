@@ -75,8 +75,9 @@ struct HandleCorners
   std::vector<Point2D> vertices(std::size_t i) const { return curves[i].toPolyLine().getPoints(); }
 };
 
-// Segments and polylines through their concrete objects, the other kinds of
-// the plane through their handles (none for a loop of segments alone).
+// Segments, polylines and arcs through their concrete objects (their handles
+// answer the same lines), the other kinds of the plane through their handles
+// (none for a loop of segments alone).
 struct PlaneCorners
 {
   const std::vector<Curve2D>* curves;
@@ -87,6 +88,8 @@ struct PlaneCorners
       return views[i].segment->tangent(t);
     if (views[i].polyline)
       return views[i].polyline->tangent(t);
+    if (views[i].arc)
+      return views[i].arc->tangent(t);
     return (*curves)[i].tangent(t).toEuclidean();
   }
   PointEuclidean2D end(std::size_t i) const

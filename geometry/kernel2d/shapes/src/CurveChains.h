@@ -29,6 +29,7 @@ public:
   bool empty() const { return m_left == 0; }
   const Curve2D& curve(std::size_t i) const { return m_curves[i]; }
   const Point2D& start(std::size_t i) const { return m_starts[i]; }
+  const Point2D& end(std::size_t i) const { return m_ends[i]; }
   // The first curve left.
   std::size_t first();
   void take(std::size_t i);

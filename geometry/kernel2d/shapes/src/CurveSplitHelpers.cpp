@@ -123,7 +123,10 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
       points.emplace_back(p);
   } else {
     try {
-      points = c1.intersect(c2, false);
+      if (const auto planar = segmentOrArcCrossings(v1, v2))
+        points.assign(planar->begin(), planar->end());
+      else
+        points = c1.intersect(c2, false);
     } catch (const QRN::EXCEPTION::Superposition&) {
       overlapping = true;
     }
@@ -138,6 +141,28 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
     return points;
   // Both points of each equal pair of ends: the curves' own crossing there may
   // lie within the tolerance of one and just beyond it from the other.
+  if (v1.planar && v2.planar && (v1.segment || v1.polyline || v1.arc) && (v2.segment || v2.polyline || v2.arc)) {
+    // The ends' coordinates, compared as their points compare (no handle an end).
+    const PointEuclidean2D ends1[] = {PointEuclidean2D(planarStart(c1, v1)), PointEuclidean2D(planarEnd(c1, v1))};
+    const PointEuclidean2D ends2[] = {PointEuclidean2D(planarStart(c2, v2)), PointEuclidean2D(planarEnd(c2, v2))};
+    PointEuclidean2D shared[8];
+    std::size_t count = 0;
+    for (const PointEuclidean2D& a : ends1)
+      for (const PointEuclidean2D& b : ends2)
+        if (a.equals(b)) {
+          shared[count++] = a;
+          shared[count++] = b;
+        }
+    if (count == 0)
+      return points;
+    points.erase(std::remove_if(points.begin(), points.end(),
+                                [&](const Point2D& p) {
+      const PointEuclidean2D& q = p.toEuclidean();
+      return std::any_of(shared, shared + count, [&](const PointEuclidean2D& s) { return s.equals(q); });
+    }),
+                 points.end());
+    return points;
+  }
   std::vector<Point2D> shared;
   for (const Point2D& a : {c1.startPoint(), c1.endPoint()})
     for (const Point2D& b : {c2.startPoint(), c2.endPoint()})

@@ -15,6 +15,9 @@
 #include <ShapeKernel/QRNReal2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 
+#include <optional>
+#include <vector>
+
 namespace QRN {
 namespace ShapeKernel {
 
@@ -47,6 +50,23 @@ inline PlanarCurve planarCurveOf(const Curve2D& curve)
     view.arc = a->isEuclidean();
   view.planar = view.segment || view.polyline || view.arc || curve.isEuclidean();
   return view;
+}
+
+// What c1.intersect(c2, false) answers for two plane curves of the segment and
+// arc kinds (c2's curve answers c1's question, as the handles dispatch it),
+// without a handle a point; nothing for the other kinds. An overlap throws
+// Superposition there as here.
+inline std::optional<std::vector<PointEuclidean2D>> segmentOrArcCrossings(const PlanarCurve& v1, const PlanarCurve& v2)
+{
+  if (v1.segment && v2.segment)
+    return v2.segment->intersectSegment(*v1.segment, false);
+  if (v1.arc && v2.segment)
+    return v2.segment->intersectArc(*v1.arc, false);
+  if (v1.segment && v2.arc)
+    return v2.arc->intersectSegment(*v1.segment, false);
+  if (v1.arc && v2.arc)
+    return v2.arc->intersectArc(*v1.arc, false);
+  return std::nullopt;
 }
 
 // The curve's point at parameter t, its start and its end.

@@ -125,10 +125,29 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
       addEdge(from, b, -1);
       continue;
     }
+    if (v.arc && upTo == Build::Area) {
+      // The area alone: the arc's part beside its chord, summed as below, without
+      // the arc's box, middle point or record.
+      const double radius = v.arc->radius();
+      const bool circle = v.arc->isCircle() || n == 1;
+      twiceArea += 2.0 * (circle ? (v.arc->sweepRad() > 0.0 ? 1.0 : -1.0) * M_PI * radius * radius
+                                 : arcSegmentArea(radius, v.arc->sweepRad()));
+      addEdge(a, b, -1);
+      continue;
+    }
     Round r;
     r.curve = loop[i];
-    const Box2D box = loop[i].getBoundingBox();
-    const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+    // An arc's box read from the arc itself (its handle answers the same box).
+    QRNReal2D lo, hi;
+    if (v.arc) {
+      const BoxEuclidean2D box = v.arc->getBoundingBox();
+      lo = box.minCoord().coord();
+      hi = box.maxCoord().coord();
+    } else {
+      const Box2D box = loop[i].getBoundingBox();
+      lo = box.minCoord().coord();
+      hi = box.maxCoord().coord();
+    }
     r.x0 = lo.x;
     r.y0 = lo.y;
     r.x1 = hi.x;

@@ -549,6 +549,12 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
             return false;
         return true;
       }
+      if (const auto points = details::segmentOrArcCrossings(plane.views()[b], plane.views()[c])) {
+        for (const PointEuclidean2D& p : *points)
+          if (!allowed(b, c, p))
+            return false;
+        return true;
+      }
       for (const Point2D& p : intersectNoEx(plane.curve(b), plane.curve(c)))
         if (!allowed(b, c, p))
           return false;

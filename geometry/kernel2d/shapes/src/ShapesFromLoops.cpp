@@ -16,6 +16,8 @@ struct Candidate
 {
   Curve2D curve;
   std::size_t index;
+  // Taken as it runs (not turned round).
+  bool forward;
 };
 
 // The leftmost turn from the path's end, so that loops sharing a vertex each
@@ -50,28 +52,34 @@ std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curve
   std::vector<std::vector<Curve2D>> loops;
   details::CurveChain path;
   path.reserve(curves.size());
+  // The end of each curve of the path, beside it; a curve taken as it runs
+  // keeps the ends the pool read from it.
+  std::vector<Point2D> pathEnds;
+  pathEnds.reserve(curves.size());
   std::vector<std::pair<std::size_t, bool>> meeting;
   std::vector<std::size_t> closing;
+  std::vector<Candidate> candidates;
   while (!pool.empty()) {
-    Curve2D c;
+    Candidate chosen;
     if (path.empty()) {
       const std::size_t i = pool.first();
-      c = pool.curve(i);
-      pool.take(i);
+      chosen = {pool.curve(i), i, true};
     } else {
-      pool.meeting(path.back().endPoint(), true, meeting);
-      std::vector<Candidate> candidates;
+      pool.meeting(pathEnds.back(), true, meeting);
+      candidates.clear();
       for (const auto& m : meeting)
-        candidates.push_back({m.second ? pool.curve(m.first) : pool.curve(m.first).inverse(), m.first});
-      const Candidate chosen = chooseCandidate(candidates, path.back());
-      pool.take(chosen.index);
-      c = chosen.curve;
+        candidates.push_back({m.second ? pool.curve(m.first) : pool.curve(m.first).inverse(), m.first, m.second});
+      chosen = chooseCandidate(candidates, path.back());
     }
-    path.push(c, c.startPoint());
-    path.startingAt(c.endPoint(), closing);
+    const Curve2D& c = chosen.curve;
+    path.push(c, chosen.forward ? pool.start(chosen.index) : c.startPoint());
+    pathEnds.push_back(chosen.forward ? pool.end(chosen.index) : c.endPoint());
+    pool.take(chosen.index);
+    path.startingAt(pathEnds.back(), closing);
     if (!closing.empty()) {
       loops.push_back(path.from(closing.front()));
       path.cut(closing.front());
+      pathEnds.resize(closing.front());
     }
   }
   if (!path.empty())

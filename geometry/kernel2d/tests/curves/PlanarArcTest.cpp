@@ -913,3 +913,67 @@ TEST(PlanarArc, UnlessFlattenedAsTheArcMadeThenFlattened)
     }
   }
 }
+
+namespace {
+
+// Equality of two plane curves asked through their handles' points, as the
+// segment and arc pairs once were: the reference of their concrete answer.
+// c1.equals(c2) asks c2's curve about c1's.
+bool equalThroughHandles(const Curve2D& c1, const Curve2D& c2)
+{
+  const Curve2D& first = c2;
+  const Curve2D& second = c1;
+  if (second.startPoint().equals(first.startPoint()) && second.endPoint().equals(first.endPoint()) &&
+      second.contains(first.midPoint()) && first.contains(second.midPoint()))
+    return true;
+  return second.startPoint().equals(first.endPoint()) && second.endPoint().equals(first.startPoint()) &&
+         second.contains(first.midPoint()) && first.contains(second.midPoint());
+}
+
+}  // namespace
+
+TEST(PlanarArc, EqualityWithSegmentsAndArcsAsThroughTheirHandles)
+{
+  // Arcs of a sagitta from none to three tolerances over their chord, against
+  // the chord, a shifted chord and an arc of a slightly other bulge, with ends up
+  // to 1.5 tolerances apart, either way round.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double t = tolerance;
+  const auto point = [](double x, double y) { return Point2D(PointEuclidean2D(x, y)); };
+  int equal = 0, unequal = 0;
+  for (int k = 0; k < 800; ++k) {
+    const double x0 = 100 * u(rng), y0 = 100 * u(rng), angle = 2 * M_PI * u(rng), length = 1e-4 + 10 * u(rng);
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    const double x1 = x0 + length * dx, y1 = y0 + length * dy;
+    const auto arcOf = [&](double sagitta) {
+      return Curve2D(makeArc(point(x0, y0), point((x0 + x1) / 2 - sagitta * dy, (y0 + y1) / 2 + sagitta * dx),
+                             point(x1, y1)));
+    };
+    const Curve2D arc = arcOf(3 * t * u(rng) + 1e-9);
+    const double r = 1.5 * t * u(rng), phi = 2 * M_PI * u(rng);
+    const double ox = r * std::cos(phi), oy = r * std::sin(phi);
+    Curve2D other;
+    switch (k % 3) {
+    case 0:
+      other = Curve2D(makeSegment(point(x0 + ox, y0 + oy), point(x1 + ox, y1 + oy)));
+      break;
+    case 1:
+      other = Curve2D(makeSegment(point(x0 + ox, y0 + oy), point(x1, y1)));
+      break;
+    default:
+      other = arcOf(3 * t * u(rng) + 1e-9);
+      break;
+    }
+    if (k % 2)
+      other = other.inverse();
+    for (const auto& pair : {std::make_pair(arc, other), std::make_pair(other, arc)}) {
+      const bool expected = equalThroughHandles(pair.first, pair.second);
+      EXPECT_EQ(pair.first.equals(pair.second), expected) << k;
+      (expected ? equal : unequal) += 1;
+    }
+  }
+  // Both answers are reached.
+  EXPECT_GT(equal, 100);
+  EXPECT_GT(unequal, 100);
+}

@@ -1155,17 +1155,26 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 }
 
 // Squares turned by nearly equal angles, and the two-shape forms of the first
-// two. About one list in forty still throws "Invalid geometric object": where
-// corners of several squares lie a few tolerances apart, chains of meeting
-// points each within the tolerance of the next (but not of the one after) end
-// pieces of neighbouring sides at points that do not pass for equal, so two
-// pieces running along each other are both kept (seeds 24, 42, 44, 80, 87, 92,
-// 263 and 272 of the first 300).
-TEST(BooleanDifferential, DISABLED_SeededNearTurnedSquaresAgainstGeos)
+// two. The lists left out still fail: in most, corners and crossings of several
+// squares chain by equality within the tolerance over more than two tolerances
+// (too wide to end at one point without moving points by more than the
+// tolerance); in 42, 672, 890 and 1408 five or six sides cross within the
+// tolerance of each other along a stretch, and a side is not cut where a
+// crossing lies within the tolerance of its piece (whose ends moved up to two
+// tolerances off it) but not of the side itself; in 1847 a piece just over the
+// tolerance long is left between two nearly collinear ones, which the result's
+// loop check refuses as overlying; in 1689 the difference keeps four corner
+// slivers up to 1.5 tolerances wide where GEOS's, filtered as the comparison
+// filters slivers, has none.
+TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
 {
+  const std::vector<std::uint64_t> open = {42,  263,  312,  531,  532,  642,  672, 861,
+                                           890, 1042, 1140, 1408, 1689, 1847, 1938};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
+    if (std::find(open.begin(), open.end(), seed) != open.end())
+      continue;
     const std::string failures = checkNearTurned(g, seed, makeNearTurnedList(seed), 1);
     if (!failures.empty() && ++failed <= 20)
       ADD_FAILURE() << failures;
@@ -1195,6 +1204,37 @@ TEST(BooleanDifferential, NearEqualTurnedSquaresThatOnceFailed)
   std::swap(t.angles[0], t.angles[2]);
   failures += checkNearTurned(g, 0, t, 2);
   EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// Squares of one size turned by nearly equal angles where equality within the
+// tolerance chains without being transitive. In the first list the corners of
+// four squares lie 0.3 to 0.7 tolerances from the next, the first and the last
+// 1.08 apart; in the second two squares' corners lie 1.26 tolerances apart,
+// each on the other square's side within the tolerance of its end. The pieces
+// along each other ended at points that did not pass for equal, both were
+// kept, and the n-ary union threw; in the third, two squares with corners 1.03
+// tolerances apart, the two-shape union and intersection kept both squares
+// whole and the list forms gave nothing.
+TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
+{
+  const std::vector<std::pair<const char*, std::vector<double>>> lists = {
+    {"four corners in a chain",
+     {0x1.2733a837b5319p+0, 0x1.2733bf12963e7p+0, 0x1.2733bfdc1188ep+0, 0x1.2733c0bb79dadp+0, 0x1.2733c1a69b59ep+0,
+      0x1.2733cfdba44e2p+0}},
+    {"two corners taken for each other", {0x1.52016234ce4e5p+0, 0x1.52075c6bb351dp+0, 0x1.52015f3866cb2p+0}},
+    {"a pair with corners taken for each other", {0x1.213b3ddfb1c8dp-1, 0x1.213b38fea2257p-1}}};
+  const Geos g;
+  for (const auto& [what, angles] : lists) {
+    SCOPED_TRACE(what);
+    NearTurned t;
+    for (const double angle : angles) {
+      t.list.push_back(multi(polygon(rotated({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, angle))));
+      t.halfSides.push_back(5.0);
+      t.angles.push_back(angle);
+    }
+    const std::string failures = checkNearTurned(g, 0, t, t.list.size());
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
 }
 
 // Stopping a piece's walk once the union or intersection is known to leave it

@@ -129,6 +129,18 @@ TEST(ComplexShape, QueriesAndConversions)
   const std::vector<BoundaryComponent2D> simple = getBoundaryLoops(polygon(outer));
   ASSERT_EQ(simple.size(), 1u);
   EXPECT_TRUE(simple[0].internals.empty());
+  // A simple shape reads as its multi-shape does: the same curves, none when empty.
+  const Shape2D sector({Curve2D(makeArc(pt(1, 0), pt(0.6, 0.8), pt(0, 1))), seg(0, 1, 0, 0), seg(0, 0, 1, 0)}, true, false);
+  for (const Shape2D& s : {polygon(outer), sector, Shape2D()}) {
+    const std::vector<BoundaryComponent2D> direct = getBoundaryLoops(s), whole = getBoundaryLoops(s.toMultiShape2D());
+    ASSERT_EQ(direct.size(), whole.size());
+    for (std::size_t k = 0; k < direct.size(); ++k) {
+      ASSERT_EQ(direct[k].external.size(), whole[k].external.size());
+      for (std::size_t i = 0; i < direct[k].external.size(); ++i)
+        EXPECT_EQ(direct[k].external[i].implementation(), whole[k].external[i].implementation());
+      EXPECT_EQ(direct[k].internals.size(), whole[k].internals.size());
+    }
+  }
 }
 
 TEST(ComplexShape, MovesCarryTheHoles)

@@ -197,6 +197,26 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
   // Polylines beside segments.
   loops.emplace_back("polyline and segment",
                      std::vector<Curve2D>{Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {2, 0.5}, {2, 2}}))), seg(2, 2, 0, 0)});
+  // Arcs beside segments and arcs: sectors of every sweep, lenses and arcs on
+  // their chords down to a bulge within the tolerance, an arc leaving a side
+  // tangentially, one folding back along it, and one coming down onto a far
+  // side.
+  const auto arc = [](const XY& a, const XY& m, const XY& b) {
+    return Curve2D(makeArc(pt(a.first, a.second), pt(m.first, m.second), pt(b.first, b.second)));
+  };
+  for (const double sweep : {0.01, 0.5, 1.5, 3.0, 3.14159, 4.0, 6.0, 6.28}) {
+    const XY a{1, 0}, m{std::cos(sweep / 2), std::sin(sweep / 2)}, b{std::cos(sweep), std::sin(sweep)};
+    loops.emplace_back("sector", std::vector<Curve2D>{arc(a, m, b), seg(b.first, b.second, 0, 0), seg(0, 0, 1, 0)});
+  }
+  for (const double bulge : {1e-7, 1e-6, 1e-3, 0.5, 1.0}) {
+    loops.emplace_back("lens", std::vector<Curve2D>{arc({0, 0}, {1, bulge}, {2, 0}), arc({2, 0}, {1, -bulge}, {0, 0})});
+    loops.emplace_back("arc on its chord", std::vector<Curve2D>{arc({0, 0}, {1, bulge}, {2, 0}), seg(2, 0, 0, 0)});
+  }
+  loops.emplace_back("tangent arc", std::vector<Curve2D>{seg(0, 0, 1, 0), arc({1, 0}, {1 + std::sqrt(0.5), 1 - std::sqrt(0.5)}, {2, 1}),
+                                                         seg(2, 1, 0, 1), seg(0, 1, 0, 0)});
+  loops.emplace_back("arc folding back", std::vector<Curve2D>{seg(0, 0, 2, 0), arc({2, 0}, {1, 1}, {2, 2}), seg(2, 2, 0, 2), seg(0, 2, 0, 0)});
+  for (const double gap : {1e-3, 2e-6, 1e-6, 5e-7, 0.0, -1e-3})
+    loops.emplace_back("arc touch", std::vector<Curve2D>{seg(0, 0, 4, 0), seg(4, 0, 4, 3), arc({4, 3}, {2, gap}, {0, 3}), seg(0, 3, 0, 0)});
   // Coordinates that are not numbers or not finite, at the first corner, inside
   // and at the last: the ring of points answers as its sides' handles.
   for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),

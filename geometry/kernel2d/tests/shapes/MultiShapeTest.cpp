@@ -7,6 +7,7 @@
 #include <ShapeKernel/SetOperations.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
+#include "CurveChains.h"
 #include "RegionTestSupport.h"
 
 #include <Basics/Log.h>
@@ -270,6 +271,106 @@ TEST(ShapesFromLoops, LoopsOfLooseCurves)
   // Two sides of a triangle, and a chain with a gap in its middle.
   EXPECT_THROW(Steps::buildShapesFromLoops({seg(0, 0, 1, 0), seg(1, 0, 0, 1)}), X::InvalidGeometry);
   EXPECT_THROW(Steps::buildShapesFromLoops({seg(0, 0, 1, 0), seg(2, 0, 2, 1), seg(2, 1, 0, 0)}), X::InvalidGeometry);
+}
+
+namespace {
+
+// The loop walk as it once asked every curve taken for its ends: the reference
+// of the walk that keeps the ends the pool read.
+std::vector<Shape2D> shapesWalkingEachCurvesEnds(const std::vector<Curve2D>& curves)
+{
+  SK::details::OpenCurves pool;
+  for (const Curve2D& c : curves)
+    pool.add(c, c.startPoint(), c.endPoint());
+  std::vector<Shape2D> shapes;
+  SK::details::CurveChain path;
+  std::vector<std::pair<std::size_t, bool>> meeting;
+  std::vector<std::size_t> closing;
+  while (!pool.empty()) {
+    Curve2D c;
+    if (path.empty()) {
+      const std::size_t i = pool.first();
+      c = pool.curve(i);
+      pool.take(i);
+    } else {
+      pool.meeting(path.back().endPoint(), true, meeting);
+      std::vector<std::pair<Curve2D, std::size_t>> candidates;
+      for (const auto& m : meeting)
+        candidates.emplace_back(m.second ? pool.curve(m.first) : pool.curve(m.first).inverse(), m.first);
+      if (candidates.empty())
+        throw X::InvalidGeometry();
+      std::size_t best = 0;
+      double bestAngle = 0.0;
+      const Line2D t = path.back().tangent(1.0);
+      for (std::size_t i = 0; candidates.size() > 1 && i < candidates.size(); ++i) {
+        const double a = t.angleBetween(candidates[i].first.tangent(0.0));
+        if (i == 0 || a < bestAngle) {
+          best = i;
+          bestAngle = a;
+        }
+      }
+      pool.take(candidates[best].second);
+      c = candidates[best].first;
+    }
+    path.push(c, c.startPoint());
+    path.startingAt(c.endPoint(), closing);
+    if (!closing.empty()) {
+      shapes.emplace_back(path.from(closing.front()), true, true);
+      path.cut(closing.front());
+    }
+  }
+  if (!path.empty())
+    throw X::InvalidGeometry();
+  return shapes;
+}
+
+}  // namespace
+
+TEST(ShapesFromLoops, WalkKeepsTheEndsThePoolRead)
+{
+  // Rings of segments and arcs, two touching at a corner (a walk entering the
+  // other ring there closes it first and goes on along the path left), shuffled
+  // with curves turned round: the same shapes, curve for curve.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 40; ++k) {
+    std::vector<Curve2D> curves;
+    const auto ring = [&](double cx, double cy, double r, int n) {
+      for (int i = 0; i < n; ++i) {
+        const double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * (i + 1) / n;
+        const Point2D p = pt(cx + r * std::cos(a0), cy + r * std::sin(a0));
+        const Point2D q = pt(cx + r * std::cos(a1), cy + r * std::sin(a1));
+        if (i % 2)
+          curves.emplace_back(makeSegment(p, q));
+        else
+          curves.emplace_back(makeArc(p, pt(cx + 1.1 * r * std::cos((a0 + a1) / 2), cy + 1.1 * r * std::sin((a0 + a1) / 2)), q));
+      }
+    };
+    const double r = 1 + u(rng);
+    const int n = 3 + static_cast<int>(6 * u(rng));
+    ring(0, 0, r, n);
+    // Touching the first at its corner at angle 0, from outside.
+    ring(2 * r, 0, r, 4 + static_cast<int>(4 * u(rng)));
+    if (k % 2)
+      ring(10, 10, 0.5 + u(rng), 3 + static_cast<int>(4 * u(rng)));
+    for (Curve2D& c : curves)
+      if (u(rng) < 0.4)
+        c = c.inverse();
+    std::shuffle(curves.begin(), curves.end(), rng);
+    const std::vector<Shape2D> expected = shapesWalkingEachCurvesEnds(curves);
+    const std::vector<Shape2D> got = Steps::buildShapesFromLoops(curves);
+    ASSERT_EQ(got.size(), expected.size()) << k;
+    for (std::size_t s = 0; s < got.size(); ++s) {
+      const std::vector<Curve2D> a = got[s].getBoundary(), b = expected[s].getBoundary();
+      ASSERT_EQ(a.size(), b.size()) << k;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].startPoint().coord().x, b[i].startPoint().coord().x) << k;
+        EXPECT_EQ(a[i].startPoint().coord().y, b[i].startPoint().coord().y) << k;
+        EXPECT_EQ(a[i].midPoint().coord().x, b[i].midPoint().coord().x) << k;
+        EXPECT_EQ(a[i].endPoint().coord().y, b[i].endPoint().coord().y) << k;
+      }
+    }
+  }
 }
 
 TEST(ShapesFromLoops, NestingIntoComponents)

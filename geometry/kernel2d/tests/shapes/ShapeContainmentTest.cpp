@@ -6,6 +6,7 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "PreparedLoop.h"
 #include "ShapeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -417,5 +418,34 @@ TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
       ASSERT_EQ(QRN::ShapeKernel::details::containsOnce(c.shape, p), c.shape.contains(p))
         << "asked once " << p.coord().x << ", " << p.coord().y;
     }
+  }
+}
+
+TEST(ShapeContainment, AreaAloneAsThePreparedLoopSumsIt)
+{
+  // Sectors of every sweep either way round, rings of arcs and segments, a
+  // whole circle alone and a lens of two arcs: the area asked alone is the one
+  // the prepared loop sums with its arcs' records, to the last bit.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const auto at = [](double cx, double cy, double r, double a) { return pt(cx + r * std::cos(a), cy + r * std::sin(a)); };
+  std::vector<std::vector<Curve2D>> loops;
+  for (int k = 0; k < 60; ++k) {
+    const double cx = 100 * u(rng), cy = 100 * u(rng), r = 0.01 + 10 * u(rng);
+    const double a0 = 2 * M_PI * u(rng), sweep = (0.05 + 6 * u(rng)) * (k % 2 ? 1 : -1);
+    const Point2D c = pt(cx, cy), p = at(cx, cy, r, a0), q = at(cx, cy, r, a0 + sweep);
+    const Curve2D arc(makeArc(p, at(cx, cy, r, a0 + sweep / 2), q));
+    loops.push_back({arc, Curve2D(makeSegment(q, c)), Curve2D(makeSegment(c, p))});
+    loops.push_back({arc, Curve2D(makeSegment(q, p))});
+    loops.push_back({arc, Curve2D(makeArc(q, at(cx, cy, r, a0 + sweep / 2 + M_PI), p))});
+  }
+  loops.push_back({Curve2D(makeCircle(pt(0, 0), 2.0, false))});
+  loops.push_back({Curve2D(makeCircle(pt(5, 1), 0.5, true))});
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const std::unique_ptr<const details::PreparedLoop> prepared = details::PreparedLoop::prepare(loops[k]);
+    ASSERT_TRUE(prepared) << k;
+    double area = 0.0;
+    ASSERT_TRUE(details::PreparedLoop::signedAreaOf(loops[k], area)) << k;
+    EXPECT_EQ(area, prepared->signedArea()) << k;
   }
 }

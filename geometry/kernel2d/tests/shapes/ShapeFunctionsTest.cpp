@@ -9,11 +9,14 @@
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
+#include "PlanarCurves.h"
 #include "ShapeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 using namespace ShapeTestSupport;
@@ -77,6 +80,154 @@ TEST(CurveSplitHelpers, MeetingsAndPieces)
   details::ExtremePoint record{pt(0, 0), pt(0, 0), 0.25};
   details::refineExtremePoint(seg(0, 0, 10, 0), seg(0, 0, 1e-6, 0), true, record);
   EXPECT_EQ(record.parameter, 0.25);
+}
+
+namespace {
+
+// The crossing with the shared ends left out through the ends' point handles,
+// as the plane kinds were once answered: the reference for their coordinates.
+std::vector<Point2D> crossingsBesideEndsByHandles(const Curve2D& c1, const Curve2D& c2)
+{
+  std::vector<Point2D> points;
+  bool overlapping = false;
+  const details::PlanarCurve v1 = details::planarCurveOf(c1), v2 = details::planarCurveOf(c2);
+  if (v1.segment && v2.segment) {
+    for (const PointEuclidean2D& p : v2.segment->crossingsOrOverlap(*v1.segment, overlapping))
+      points.emplace_back(p);
+  } else {
+    try {
+      points = c1.intersect(c2, false);
+    } catch (const X::Superposition&) {
+      overlapping = true;
+    }
+  }
+  if (overlapping || points.empty())
+    return overlapping ? details::curveIntersectionPoints(c1, c2) : points;
+  std::vector<Point2D> shared;
+  for (const Point2D& a : {c1.startPoint(), c1.endPoint()})
+    for (const Point2D& b : {c2.startPoint(), c2.endPoint()})
+      if (a.equals(b)) {
+        shared.push_back(a);
+        shared.push_back(b);
+      }
+  points.erase(std::remove_if(points.begin(), points.end(),
+                              [&](const Point2D& p) {
+    return std::any_of(shared.begin(), shared.end(), [&](const Point2D& q) { return q.equals(p); });
+  }),
+               points.end());
+  return points;
+}
+
+}  // namespace
+
+TEST(CurveSplitHelpers, CrossingsBesideSharedEndsAsThroughTheirPoints)
+{
+  // Segments, arcs and polylines leaving one corner (their starts up to 1.5
+  // tolerances apart, either way round), at small angles so that their own
+  // crossing lands near the corner, within the tolerance of one end or beyond.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double t = QRN::ShapeKernel::tolerance;
+  const auto curve = [&](int kind, const XY& from, double angle, double length) {
+    const XY to{from.first + length * std::cos(angle), from.second + length * std::sin(angle)};
+    const XY mid{(from.first + to.first) / 2 - 0.1 * length * std::sin(angle),
+                 (from.second + to.second) / 2 + 0.1 * length * std::cos(angle)};
+    if (kind == 0)
+      return seg(from.first, from.second, to.first, to.second);
+    if (kind == 1)
+      return Curve2D(makeArc(pt(from.first, from.second), pt(mid.first, mid.second), pt(to.first, to.second)));
+    return Curve2D(makePolyLine(points({from, mid, to})));
+  };
+  int filtered = 0;
+  for (int k = 0; k < 600; ++k) {
+    const int kind1 = k % 3, kind2 = (k / 3) % 3;
+    const XY a{0.0, 0.0};
+    const double r = 1.5 * t * u(rng), phi = 2 * M_PI * u(rng);
+    const XY b{r * std::cos(phi), r * std::sin(phi)};
+    const double angle = 2 * M_PI * u(rng), turn = (u(rng) - 0.5) * (k % 2 ? 1e-6 : 0.5);
+    const Curve2D c1 = curve(kind1, a, angle, 1 + 10 * u(rng));
+    Curve2D c2 = curve(kind2, b, angle + turn, 1 + 10 * u(rng));
+    if (k % 4 >= 2)
+      c2 = c2.inverse();
+    std::vector<Point2D> expected;
+    bool threw = false;
+    try {
+      expected = crossingsBesideEndsByHandles(c1, c2);
+    } catch (const X::GeometricException&) {
+      threw = true;
+    }
+    if (threw) {
+      EXPECT_THROW(details::curveIntersectionPoints(c1, c2), X::GeometricException) << k;
+      continue;
+    }
+    std::vector<Point2D> raw;
+    try {
+      raw = c1.intersect(c2, false);
+    } catch (const X::Superposition&) {
+    }
+    filtered += raw.size() > expected.size() ? 1 : 0;
+    const std::vector<Point2D> got = details::curveIntersectionPoints(c1, c2);
+    ASSERT_EQ(got.size(), expected.size()) << k;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].coord().x, expected[i].coord().x) << k;
+      EXPECT_EQ(got[i].coord().y, expected[i].coord().y) << k;
+    }
+  }
+  // The table reaches the shared-end filter.
+  EXPECT_GT(filtered, 20);
+}
+
+TEST(CurveSplitHelpers, SegmentAndArcCrossingsAsTheirHandlesAnswer)
+{
+  // Arcs and segments in every order: crossing, tangent, missing, overlapping
+  // along one circle or one line, and seeded pairs near each other.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const auto arc = [](double cx, double cy, double r, double a0, double a1) {
+    const auto at = [&](double a) { return pt(cx + r * std::cos(a), cy + r * std::sin(a)); };
+    return Curve2D(makeArc(at(a0), at((a0 + a1) / 2), at(a1)));
+  };
+  std::vector<std::pair<Curve2D, Curve2D>> pairs = {
+    {arc(0, 0, 1, 0, 3), seg(-2, 0.5, 2, 0.5)},
+    {arc(0, 0, 1, 0, 3), seg(-2, 1, 2, 1)},
+    {arc(0, 0, 1, 0, 3), seg(-2, 3, 2, 3)},
+    {arc(0, 0, 1, 0, 2), arc(0, 0, 1, 1, 3)},
+    {arc(0, 0, 1, 0, 2), arc(1.5, 0, 1, 1, 5)},
+    {arc(0, 0, 1, 0, 2), arc(3, 0, 2, 2.5, 3.8)},
+    {seg(0, 0, 2, 0), seg(1, 0, 3, 0)},
+  };
+  for (int k = 0; k < 300; ++k) {
+    const Curve2D a = arc(u(rng), u(rng), 0.5 + u(rng), 6 * u(rng), 6 * u(rng) + 0.2);
+    const Curve2D b = k % 2 ? arc(u(rng), u(rng), 0.5 + u(rng), 6 * u(rng), 6 * u(rng) + 0.2)
+                            : seg(2 * u(rng) - 1, 2 * u(rng) - 1, 2 * u(rng), 2 * u(rng));
+    pairs.emplace_back(a, b);
+  }
+  for (std::size_t k = 0; k < pairs.size(); ++k)
+    for (const bool turn : {false, true}) {
+      const Curve2D& c1 = turn ? pairs[k].second : pairs[k].first;
+      const Curve2D& c2 = turn ? pairs[k].first : pairs[k].second;
+      std::optional<std::vector<Point2D>> expected;
+      try {
+        expected = c1.intersect(c2, false);
+      } catch (const X::Superposition&) {
+      }
+      std::optional<std::vector<PointEuclidean2D>> got;
+      try {
+        got = details::segmentOrArcCrossings(details::planarCurveOf(c1), details::planarCurveOf(c2));
+        ASSERT_TRUE(got.has_value()) << k;
+      } catch (const X::Superposition&) {
+      }
+      ASSERT_EQ(got.has_value(), expected.has_value()) << k << " " << turn;
+      if (!got)
+        continue;
+      ASSERT_EQ(got->size(), expected->size()) << k << " " << turn;
+      for (std::size_t i = 0; i < got->size(); ++i) {
+        EXPECT_EQ((*got)[i].x(), (*expected)[i].coord().x) << k;
+        EXPECT_EQ((*got)[i].y(), (*expected)[i].coord().y) << k;
+      }
+    }
+  EXPECT_FALSE(details::segmentOrArcCrossings(details::planarCurveOf(Curve2D(makePolyLine(points({{0, 0}, {1, 0}, {1, 1}})))),
+                                              details::planarCurveOf(seg(0, 0, 1, 1))));
 }
 
 TEST(ShapeFunctions, Equality)

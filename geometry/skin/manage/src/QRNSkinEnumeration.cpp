@@ -289,10 +289,8 @@ QRNMeshVert* QRNSkin::getMeshVert(const QRNReal3D& p, bool useCells)
     std::vector<int> cells;
     details::ussCellPoints(cellGrid, cells, p, t);
     for (std::size_t c = 0; c + 2 < cells.size(); c += 3) {
-      if (QRNUSSCell* cell = cellGrid.cellAt(cells[c], cells[c + 1], cells[c + 2])) {
-        const std::vector<QRNMeshVert*> verts = cellGrid.getMeshVerts(*cell);
-        candidates.insert(candidates.end(), verts.begin(), verts.end());
-      }
+      const std::vector<QRNMeshVert*> verts = cellGrid.getMeshVerts(cells[c], cells[c + 1], cells[c + 2]);
+      candidates.insert(candidates.end(), verts.begin(), verts.end());
     }
   } else {
     candidates = getMeshVertices(0);

@@ -44,17 +44,17 @@ void freeLinkRecord(void* block)
   SkinForgeRuntime::Pools& pools = runtimePools();
   --pools.linkRecordsOut;
   if (pools.heldBack)
-    pools.heldBack->push_back(reinterpret_cast<std::uintptr_t>(block));
+    pools.heldBack->push(reinterpret_cast<std::uintptr_t>(block));
   else
     pools.linkRecords.free(block);
 }
 
 LinkRecordBatch::LinkRecordBatch()
 {
-  std::vector<std::uint64_t>*& heldBack = runtimePools().heldBack;
+  HeldRecords*& heldBack = runtimePools().heldBack;
   if (heldBack)
     return;
-  held = new std::vector<std::uint64_t>();
+  held = new HeldRecords();
   heldBack = held;
 }
 
@@ -71,9 +71,10 @@ LinkRecordBatch::~LinkRecordBatch()
     delete held;
     return;
   }
-  RadixSort::sortKeys(*held);
-  // The lowest address freed last, at the head of the free blocks.
-  for (auto it = held->rbegin(); it != held->rend(); ++it)
-    pools.linkRecords.free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
+  std::vector<std::uint64_t> freed = held->gather();
   delete held;
+  RadixSort::sortKeys(freed);
+  // The lowest address freed last, at the head of the free blocks.
+  for (auto it = freed.rbegin(); it != freed.rend(); ++it)
+    pools.linkRecords.free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
 }

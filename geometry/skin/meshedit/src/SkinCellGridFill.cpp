@@ -244,7 +244,8 @@ int setUpAndFill(QRNSkin& skin, QRNComputation& progress, int kind, double& step
       // The vertex store folds coordinates by this step: without it every
       // vertex lands in one cell and reuse turns into a linear search.
       grid.wrapStep = skin.getUSSCellSize();
-      skin.initUSSCelles(1);
+      // Only vertices go into this grid: their sets, without cell records.
+      grid.layOutVertexCells(QRNReal3D());
       break;
     case 2:
       skin.initUSSStepAndUSSN(2, 2);

@@ -3,6 +3,7 @@
 #include <SkinForge/QRNMeshVert.h>
 
 #include <cmath>
+#include <stdexcept>
 
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
 {
@@ -13,16 +14,25 @@ void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3],
   buildCells(corner);
 }
 
+void QRNUSSGrid::layOutVertexCells(const QRNReal3D& corner)
+{
+  origin = corner;
+  for (int axis = 0; axis < 3; ++axis)
+    cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
+  std::vector<QRNUSSCell>().swap(cells);
+  dropMeshVertSets();
+}
+
 void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 {
   origin = corner;
   for (int axis = 0; axis < 3; ++axis)
     cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
-  // Made in place rather than copied from an empty one: a reader's vertex
-  // grid has tens of thousands of cells.
+  // Made in place rather than copied from an empty one: a grid has tens of
+  // thousands of cells.
   cells.clear();
-  cells.resize(static_cast<std::size_t>(cellCount[0]) * cellCount[1] * cellCount[2]);
-  std::vector<MeshVertSet>().swap(vertexSets);
+  cells.resize(cellTotal());
+  dropMeshVertSets();
   // In index order, (i * ny + j) * nz + k.
   QRNUSSCell* next = cells.data();
   for (int i = 0; i < cellCount[0]; ++i) {
@@ -39,15 +49,28 @@ void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 void QRNUSSGrid::freeCells()
 {
   std::vector<QRNUSSCell>().swap(cells);
-  std::vector<MeshVertSet>().swap(vertexSets);
+  dropMeshVertSets();
   cellCount[0] = cellCount[1] = cellCount[2] = 0;
+}
+
+void QRNUSSGrid::dropMeshVertSets()
+{
+  std::vector<std::uint32_t>().swap(setOfCell);
+  std::vector<MeshVertSet>().swap(vertexSets);
 }
 
 QRNUSSGrid::MeshVertSet& QRNUSSGrid::meshVertSet(std::size_t index)
 {
-  if (vertexSets.size() < cells.size())
-    vertexSets.resize(cells.size());
-  return vertexSets.at(index);
+  if (index >= cellTotal())
+    throw std::out_of_range("QRNUSSGrid::meshVertSet: no such cell");
+  if (setOfCell.size() < cellTotal())
+    setOfCell.resize(cellTotal());
+  std::uint32_t& set = setOfCell[index];
+  if (set == 0) {
+    vertexSets.emplace_back();
+    set = static_cast<std::uint32_t>(vertexSets.size());
+  }
+  return vertexSets[set - 1];
 }
 
 bool QRNUSSGrid::insMeshVert(std::size_t index, QRNMeshVert* vertex)
@@ -66,6 +89,20 @@ std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
   return out;
 }
 
+std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(int i, int j, int k) const
+{
+  std::vector<QRNMeshVert*> out;
+  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
+    return out;
+  if (const MeshVertSet* set =
+          findMeshVertSet((static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + static_cast<std::size_t>(k))) {
+    out.reserve(set->size());
+    for (const auto& filed : *set)
+      out.push_back(filed.first);
+  }
+  return out;
+}
+
 void QRNUSSGrid::clearMeshVerts()
 {
   for (MeshVertSet& set : vertexSets)
@@ -74,7 +111,7 @@ void QRNUSSGrid::clearMeshVerts()
 
 QRNUSSCell* QRNUSSGrid::cellAt(int i, int j, int k)
 {
-  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
+  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2] || cells.empty())
     return nullptr;
   return &cells[(static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + k];
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The link records' pool, which can chain all of its blocks afresh.
@@ -50,6 +51,48 @@ public:
   }
 };
 
+// The addresses of the link records a batch holds back, in blocks of
+// their own: a large teardown's list grows without copying what it holds.
+class HeldRecords
+{
+public:
+  void push(std::uint64_t address)
+  {
+    if (room == 0)
+      addBlock();
+    *next++ = address;
+    --room;
+    ++count;
+  }
+  std::size_t size() const { return count; }
+  // Every address held, in the order held.
+  std::vector<std::uint64_t> gather() const
+  {
+    std::vector<std::uint64_t> out;
+    out.reserve(count);
+    std::size_t left = count;
+    for (const auto& block : blocks) {
+      const std::size_t n = std::min(left, kBlock);
+      out.insert(out.end(), block.get(), block.get() + n);
+      left -= n;
+    }
+    return out;
+  }
+
+private:
+  static constexpr std::size_t kBlock = std::size_t(1) << 16;
+  void addBlock()
+  {
+    blocks.emplace_back(new std::uint64_t[kBlock]);
+    next = blocks.back().get();
+    room = kBlock;
+  }
+  std::vector<std::unique_ptr<std::uint64_t[]>> blocks;
+  std::uint64_t* next = nullptr;
+  std::size_t room = 0;
+  std::size_t count = 0;
+};
+
 struct SkinForgeRuntime::Pools
 {
   // Each pool grows by 32 blocks when first empty, then by twice its last
@@ -60,7 +103,7 @@ struct SkinForgeRuntime::Pools
   // Link records taken and not yet freed, held-back ones counted as freed.
   std::size_t linkRecordsOut = 0;
   // The link records a batch holds back until it ends; null outside one.
-  std::vector<std::uint64_t>* heldBack = nullptr;
+  HeldRecords* heldBack = nullptr;
 };
 
 // The pools, with the debug builds' check of the skins' thread.

@@ -651,7 +651,8 @@ TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
   for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
     std::mt19937 random(157);
     void* const kept = c.keepOne ? allocateLinkRecord() : nullptr;
-    std::vector<void*> records(20000);
+    // More than the batch keeps in one block of addresses.
+    std::vector<void*> records(150000);
     for (void*& r : records)
       r = allocateLinkRecord();
     std::shuffle(records.begin(), records.end(), random);
@@ -673,6 +674,13 @@ TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
     std::vector<void*> sorted = taken;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.keepOne << c.nested;
+    if (c.keepOne) {
+      // The sorted ones are exactly the records freed, every one of them.
+      std::vector<void*> first(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(records.size()));
+      std::vector<void*> freed = records;
+      std::sort(freed.begin(), freed.end());
+      EXPECT_EQ(first, freed) << c.nested;
+    }
     EXPECT_FALSE(std::binary_search(sorted.begin(), sorted.end(), kept)) << c.nested;
     for (void* r : taken)
       freeLinkRecord(r);

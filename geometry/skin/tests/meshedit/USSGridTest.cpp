@@ -248,7 +248,12 @@ TEST(USSGridTest, SetUpFillAndCancel)
   g.skin.setUSSCellSize(0.5);
   ASSERT_EQ(g.skin.initUSS(progress, 1, 0), 0);
   EXPECT_EQ(grid.size[1], 0.5);
-  EXPECT_EQ(grid.cells.size(), static_cast<std::size_t>(grid.wrapCount) * grid.wrapCount * grid.wrapCount);
+  // A vertex store: laid out cube of the wrap count, without cell records,
+  // and a vertex placed through it is found again by position.
+  EXPECT_EQ(grid.cellTotal(), static_cast<std::size_t>(grid.wrapCount) * grid.wrapCount * grid.wrapCount);
+  EXPECT_TRUE(grid.cells.empty());
+  QRNMeshVert* placed = g.skin.getGlobalMesh()->insVert(QRNReal3D(0.2, 0.7, 1.0), true, true);
+  EXPECT_EQ(g.skin.getGlobalMesh()->insVert(QRNReal3D(0.2, 0.7, 1.0), true, true), placed);
   // The vertex store folds by the same cell size, so points apart land in
   // cells apart (every vertex in one cell made the SRF import quadratic).
   EXPECT_EQ(grid.wrapStep, 0.5);
@@ -265,12 +270,13 @@ TEST(USSGridTest, SetUpFillAndCancel)
 
   // Kind 7 builds nothing; a cancel deletes the grid of the kind and the step.
   EXPECT_EQ(g.skin.initUSS(progress, 7, 0), 0);
-  EXPECT_FALSE(grid.cells.empty());
+  EXPECT_GT(grid.cellTotal(), 0u);
   QRNComputation cancelled;
   cancelled.cancel();
   EXPECT_EQ(g.skin.initUSS(cancelled, 7, 0), 2);
   EXPECT_EQ(g.skin.initUSS(cancelled, 0, 0), 2);
   EXPECT_TRUE(grid.cells.empty());
+  EXPECT_EQ(grid.cellTotal(), 0u);
   EXPECT_EQ(g.skin.getUSSStep(), 0.0);
   EXPECT_FALSE(g.skin.getBucketGrid().cells.empty());
   EXPECT_EQ(g.skin.initUSS(cancelled, 2, 0), 2);
@@ -285,6 +291,7 @@ TEST(USSGridTest, SetUpFillAndCancel)
   ASSERT_EQ(g.skin.initUSS(progress, 0, 0), 0);
   EXPECT_EQ(g.skin.initUSS(throwing, 0, 0), 1);
   EXPECT_TRUE(grid.cells.empty());
+  EXPECT_EQ(grid.cellTotal(), 0u);
   EXPECT_EQ(g.skin.getUSSStep(), 0.0);
 
   // The group-set form fills group by group.

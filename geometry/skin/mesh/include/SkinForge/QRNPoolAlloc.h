@@ -27,6 +27,8 @@ SKINFORGE_EXPORT void freeLinkRecord(void* block);
 // address of the next), for a walk that reads ahead; null when none is free.
 SKINFORGE_EXPORT const void* nextFreeLinkRecord();
 
+class HeldRecords;
+
 // While one lives, freed records are held back; when the first one goes
 // they return to the pool in address order, so that the records taken next
 // lie side by side whatever order a large teardown freed them in. Nested
@@ -40,7 +42,7 @@ public:
   LinkRecordBatch& operator=(const LinkRecordBatch&) = delete;
 
 private:
-  std::vector<std::uint64_t>* held = nullptr;
+  HeldRecords* held = nullptr;
 };
 
 template <typename T>

@@ -32,20 +32,37 @@ public:
   QRNUSSCell& cell(int i, int j, int k) { return cells[(i * count[1] + j) * count[2] + k]; }
   // Builds the cells from the counts and sizes, with boxes from `corner`.
   void buildCells(const QRNReal3D& corner);
+  // The layout of buildCells without the cell records: a grid that only
+  // ever holds vertices (a reader's vertex store) files them by index and
+  // needs no record of tens of thousands of empty cells. `cellAt` gives
+  // null on it; the vertex sets work as on a built grid.
+  void layOutVertexCells(const QRNReal3D& corner);
+  // How many cells the counts lay out (the records' count once built).
+  std::size_t cellTotal() const
+  {
+    return static_cast<std::size_t>(cellCount[0]) * static_cast<std::size_t>(cellCount[1]) *
+           static_cast<std::size_t>(cellCount[2]);
+  }
+  // The vertices of cell (i, j, k), as getMeshVerts; empty outside the grid.
+  std::vector<QRNMeshVert*> getMeshVerts(int i, int j, int k) const;
   // Frees the cells (with their vertices) and zeroes the array's dimensions.
   void freeCells();
   // The index of one of `cells`.
   std::size_t indexOf(const QRNUSSCell& cell) const { return static_cast<std::size_t>(&cell - cells.data()); }
 
-  // The vertices of cell `index` (of `cells`), in one array of the grid's
-  // own: the search every vertex a reader places makes reads a 24-byte
-  // entry there instead of a whole cell record. Sized at the first vertex
-  // filed; `findMeshVertSet` is null until then (or outside the cells).
+  // The vertices of cell `index` (of `cells`), kept by the grid apart from
+  // the cell records: the search every vertex a reader places makes reads
+  // a 4-byte entry of the cell and the cell's set. A set is made when first
+  // asked for (a reference to a set lasts until the next set is made);
+  // `findMeshVertSet` is null for a cell that has none (or outside the
+  // cells). Out of range throws.
   MeshVertSet& meshVertSet(std::size_t index);
   MeshVertSet& meshVertSet(const QRNUSSCell& cell) { return meshVertSet(indexOf(cell)); }
   const MeshVertSet* findMeshVertSet(std::size_t index) const
   {
-    return index < vertexSets.size() ? &vertexSets[index] : nullptr;
+    if (index >= setOfCell.size() || setOfCell[index] == 0)
+      return nullptr;
+    return &vertexSets[setOfCell[index] - 1];
   }
   // False when the vertex is null or already filed there.
   bool insMeshVert(std::size_t index, QRNMeshVert* vertex);
@@ -54,7 +71,7 @@ public:
   std::vector<QRNMeshVert*> getMeshVerts(const QRNUSSCell& cell) const;
   // Empties every cell's vertices; the cells stay.
   void clearMeshVerts();
-  // Null outside the cell array.
+  // Null outside the cell array (and on a grid laid out without records).
   QRNUSSCell* cellAt(int i, int j, int k);
   // Every (i, j, k) whose cell meets the cube of half side `radius` around p:
   // per axis trunc((p -/+ radius - origin) / size), limited to 0..count - 1.
@@ -78,7 +95,12 @@ public:
   std::int32_t count[3] = {0, 0, 0};
   double size[3] = {0.0, 0.0, 0.0};
   std::vector<QRNUSSCell> cells;
-  // Index as `cells`; empty until a vertex is filed.
+  // Index as `cells`, empty until a set is made: 0 for a cell without a
+  // set, else one past its set's place in `vertexSets`. Most cells of a
+  // reader's vertex grid stay empty, and a table of this size is cheaper
+  // to lay out and drop than one of sets.
+  std::vector<std::uint32_t> setOfCell;
+  // The sets made, in the order made.
   std::vector<MeshVertSet> vertexSets;
   std::int32_t cellCount[3] = {0, 0, 0};
   std::int32_t wrapCount = 0;
@@ -86,6 +108,7 @@ public:
 
 private:
   int index(double coordinate, int axis) const;
+  void dropMeshVertSets();
   // k mod n for k >= 0, n - 1 - ((-k) mod n) below; k is a whole number.
   static int wrapIndex(double k, int n);
 };
