@@ -289,7 +289,7 @@ void QRNSkin::deleteLoad(const std::string& name)
   SkinPortsLoads(*this).deleteLoad(name);
 }
 
-void QRNSkin::erasePortsAndLoads(QRNObject* object, const std::string& reason)
+void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string reason)
 {
   // Every element a collapse removes comes here, mostly on a skin with
   // nothing any of the steps would look through.

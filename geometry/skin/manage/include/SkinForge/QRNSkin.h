@@ -1062,7 +1062,7 @@ public:
   // and links. With the reason "PECPATCH" or "ADF_EMIND" a port placed on
   // the object, and a load placed on a mesh object, lose that placement
   // instead of being deleted.
-  void erasePortsAndLoads(QRNObject* object, const std::string& reason);
+  void erasePortsAndLoads(QRNObject* object, std::string reason);
   // --- Vertex collapse (mesh tolerance for the wedge matches).
   // The pairs of vertices closer than d (strictly, each pair once, two
   // entries per pair) through a grid of about five vertices per cell; the

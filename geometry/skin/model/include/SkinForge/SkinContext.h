@@ -156,7 +156,7 @@ public:
   virtual void resetPort(const std::string& name) = 0;
   virtual void deleteLoad(int index) = 0;
   virtual void deleteLoad(const std::string& name) = 0;
-  virtual void erasePortsAndLoads(QRNObject* object, const std::string& reason) = 0;
+  virtual void erasePortsAndLoads(QRNObject* object, std::string reason) = 0;
   virtual void refreshPortsAndLoads(QRNMeshWire* wire) = 0;
   virtual bool isCADskin() const = 0;
   virtual bool hasAttributeSection(const std::string& section) const = 0;
