@@ -1995,6 +1995,10 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     std::vector<Point> found;
     if (pa.straight() && pb.straight()) {
       found = straightMeetings<Point>(pa, pb, &nearEnd);
+    } else if (std::is_same_v<Point, PointEuclidean2D> && (pa.segment || pa.arc) && (pb.segment || pb.arc)) {
+      found = pointsAs<Point>(curveIntersectionPoints(ca, cb));
+      planeEndsLyingOn(pb, pa, found);
+      planeEndsLyingOn(pa, pb, found);
     } else {
       std::vector<Point2D> met = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})
