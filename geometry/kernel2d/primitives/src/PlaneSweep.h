@@ -104,6 +104,56 @@ bool addRunBoxes(std::size_t from, std::size_t to, const BoxOf& boxOf, const Kee
   return ordered;
 }
 
+// Where the curves of a loop come from: code[i] is 0, or for curve i being
+// curve k of checked loop l (1 or 2), the very curve that loop's check passed
+// and taken the same way round, l << 30 | k; sizes[l] is loop l's number of
+// curves.
+struct LoopOrigins
+{
+  static constexpr std::uint32_t kShift = 30, kIndex = (1u << kShift) - 1;
+  static std::uint32_t codeOf(std::uint32_t loop, std::uint32_t index) { return loop << kShift | index; }
+  std::vector<std::uint32_t> code;
+  std::array<std::uint32_t, 3> sizes{};
+};
+
+// Per run of kSweepRun neighbours among n curves: whether it is a stretch of one
+// checked loop (of more than two runs' curves), curve after curve as there.
+inline std::vector<char> checkedStretches(const LoopOrigins& o, std::size_t n)
+{
+  std::vector<char> stretch((n + kSweepRun - 1) / kSweepRun, 0);
+  for (std::size_t r = 0; r < stretch.size(); ++r) {
+    const std::size_t from = r * kSweepRun, to = std::min(n, from + kSweepRun);
+    const std::uint32_t first = o.code[from], l = first >> LoopOrigins::kShift;
+    bool along = l != 0 && o.sizes[l] > 2 * kSweepRun;
+    for (std::size_t i = from + 1; along && i < to; ++i)
+      along = o.code[i] == first + (i - from);
+    stretch[r] = along;
+  }
+  return stretch;
+}
+
+// Whether every pair of curves from runs p <= q (the same run where p == q) is
+// known to pass: both runs are stretches of one checked loop, and each pair of
+// them is one that loop's check passed, with the same curve first and
+// neighbours here where neighbours there (the closing pair of that loop apart).
+// A pair test depends on the two curves, their order and whether they are
+// neighbours, so it passes again.
+inline bool runsKnownToPass(const LoopOrigins& o, const std::vector<char>& stretch, std::size_t n, std::size_t p,
+                            std::size_t q)
+{
+  if (n <= 2 * kSweepRun || !stretch[p] || !stretch[q])
+    return false;
+  if (p == q)
+    return true;
+  const std::uint32_t firstP = o.code[p * kSweepRun], firstQ = o.code[q * kSweepRun];
+  const std::uint32_t lastP = o.code[std::min(n, (p + 1) * kSweepRun) - 1];
+  const std::uint32_t lastQ = o.code[std::min(n, (q + 1) * kSweepRun) - 1];
+  const std::uint32_t l = firstP >> LoopOrigins::kShift;
+  return p < q && (firstQ >> LoopOrigins::kShift) == l && lastP < firstQ &&
+         !((firstP & LoopOrigins::kIndex) == 0 && (lastQ & LoopOrigins::kIndex) == o.sizes[l] - 1) &&
+         (firstQ != lastP + 1 || q == p + 1);
+}
+
 // Whether visit(i, j) returns true for every pair of visitOverlappingPairs, the
 // pairs found through runs of neighbouring boxes and visited in another order. A
 // pair of boxes within the margin lies in runs whose boxes are within it (each
@@ -111,18 +161,23 @@ bool addRunBoxes(std::size_t from, std::size_t to, const BoxOf& boxOf, const Kee
 // same way), so where every box has its sides in order these are the same
 // pairs. False where one is not (a NaN, a turned box), where a visit returns
 // false and where it throws: the sweep's order then decides the outcome.
+// With origins, the pairs known to pass are not visited.
 template <class BoxOf, class Visit>
-bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const Visit& visit)
+bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const Visit& visit,
+                         const LoopOrigins* origins = nullptr)
 {
   std::vector<PlaneBox> boxes(n), runs;
   runs.reserve(n / kSweepRun + 1);
   if (!addRunBoxes(0, n, boxOf, [&](std::size_t i, const PlaneBox& b) { boxes[i] = b; }, runs))
     return false;
   const auto runEnd = [n](std::size_t p) { return std::min(n, (p + 1) * kSweepRun); };
+  const std::vector<char> stretch = origins ? checkedStretches(*origins, n) : std::vector<char>();
   // A box apart from the box of several others is apart from each of them.
   try {
     std::array<PlaneBox, kSweepRun> tail;
     for (std::size_t p = 0; p < runs.size(); ++p) {
+      if (origins && runsKnownToPass(*origins, stretch, n, p, p))
+        continue;
       const std::size_t from = p * kSweepRun, to = runEnd(p);
       // tail[k]: the box of boxes from + k .. to - 1.
       for (std::size_t i = to; i-- > from;) {
@@ -142,7 +197,9 @@ bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const
               return false;
       }
     }
-    for (const auto& [p, q] : overlappingPairs(runs, margin))
+    for (const auto& [p, q] : overlappingPairs(runs, margin)) {
+      if (origins && runsKnownToPass(*origins, stretch, n, p, q))
+        continue;
       for (std::size_t i = p * kSweepRun; i < runEnd(p); ++i) {
         if (!sweptPair(boxes[i], runs[q], margin))
           continue;
@@ -150,6 +207,7 @@ bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const
           if (sweptPair(boxes[i], boxes[j], margin) && !visit(i, j))
             return false;
       }
+    }
   } catch (...) {
     return false;
   }

@@ -278,13 +278,19 @@ std::vector<int> ascending(std::vector<int> v)
 class CurveLists
 {
 public:
-  // The lists are held by reference: they outlive this.
-  explicit CurveLists(std::vector<const std::vector<Curve2D>*> lists) : m_lists(std::move(lists)) { init(); }
+  // The lists are held by reference: they outlive this. segments, where given,
+  // per list the plane segments its curves are made of (or null).
+  explicit CurveLists(std::vector<const std::vector<Curve2D>*> lists,
+                      const std::vector<const std::vector<SegmentEuclidean2D>*>& segments = {})
+    : m_lists(std::move(lists))
+  {
+    init(segments);
+  }
   explicit CurveLists(const std::vector<std::vector<Curve2D>>& lists)
   {
     for (const std::vector<Curve2D>& list : lists)
       m_lists.push_back(&list);
-    init();
+    init({});
   }
 
   std::size_t size() const { return m_lists.size(); }
@@ -384,7 +390,7 @@ private:
             f(static_cast<int>(l0), static_cast<int>(i0), static_cast<int>(l1), static_cast<int>(i1));
   }
 
-  void init()
+  void init(const std::vector<const std::vector<SegmentEuclidean2D>*>& segments)
   {
     std::uint32_t flat = 0;
     for (const std::vector<Curve2D>* list : m_lists) {
@@ -396,7 +402,16 @@ private:
     // the curve is; the boxes are dropped at the first that is not.
     m_boxes.reserve(flat);
     m_groups.reserve(flat);
-    for (std::size_t l = 0; l < m_lists.size() && m_planar; ++l)
+    for (std::size_t l = 0; l < m_lists.size() && m_planar; ++l) {
+      // Segments of the plane: their boxes as planeBoxOf reads them, no view asked.
+      if (l < segments.size() && segments[l] && segments[l]->size() == m_lists[l]->size()) {
+        for (const SegmentEuclidean2D& s : *segments[l]) {
+          const BoxEuclidean2D b = s.getBoundingBox();
+          m_boxes.push_back({b.m_min.x, b.m_min.y, b.m_max.x, b.m_max.y});
+          m_groups.push_back(static_cast<std::uint32_t>(l));
+        }
+        continue;
+      }
       for (const Curve2D& c : *m_lists[l]) {
         const PlanarCurve view = planarCurveOf(c);
         if (!view.planar) {
@@ -406,6 +421,7 @@ private:
         m_boxes.push_back(planeBoxOf(c, view));
         m_groups.push_back(static_cast<std::uint32_t>(l));
       }
+    }
     if (!m_planar) {
       std::vector<PlaneBox>().swap(m_boxes);
       std::vector<std::uint32_t>().swap(m_groups);
@@ -1510,6 +1526,16 @@ const std::vector<Curve2D>& boundaryOf(const IShape2D& shape, std::vector<Curve2
   return copy;
 }
 
+// The plane segments a plain Shape2D's boundary handles are made of, where its
+// record keeps them; else null.
+const std::vector<SegmentEuclidean2D>* segmentsOf(const IShape2D& shape)
+{
+  if (typeid(shape) != typeid(Shape2D))
+    return nullptr;
+  const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation();
+  return record && !record->segments().empty() ? &record->segments() : nullptr;
+}
+
 // Where every curve of the boundaries is of the plane: their boxes, boundary
 // after boundary, and the extent of them all.
 struct BoundaryBoxes
@@ -1526,9 +1552,12 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
-  for (std::size_t s = 0; s < shapes.size(); ++s)
+  std::vector<const std::vector<SegmentEuclidean2D>*> segments;
+  for (std::size_t s = 0; s < shapes.size(); ++s) {
     boundaries.push_back(&boundaryOf(*shapes[s], copies[s]));
-  CurveLists lists(std::move(boundaries));
+    segments.push_back(segmentsOf(*shapes[s]));
+  }
+  CurveLists lists(std::move(boundaries), segments);
   const auto partners = lists.partners(true);
   if (boxes && lists.planar())
     *boxes = BoundaryBoxes{lists.extent(), lists.takeBoxes()};
@@ -1644,8 +1673,21 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       labels.insert_or_assign(static_cast<int>(i), sides[i]);
 }
 
+namespace {
+
+// Whether a shape's boundary, as boundaryOf reads it, is the loop its check passed.
+bool sidesChecked(const IShape2D& shape)
+{
+  if (typeid(shape) != typeid(Shape2D))
+    return false;
+  const Shape2DImpl* record = static_cast<const Shape2D&>(shape).implementation();
+  return record && record->sidesChecked;
+}
+
+}  // namespace
+
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
-                            std::vector<std::pair<int, int>>& labels)
+                            std::vector<std::pair<int, int>>& labels, LoopOrigins* origins)
 {
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
@@ -1674,10 +1716,25 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   pieceBoxes.reserve(expected);
   labels.assign(pieces.size(), {-1, -1});
   labels.reserve(expected);
+  const bool checkedSides[2] = {origins && sidesChecked(a) && boundaryA.size() < LoopOrigins::kIndex,
+                                 origins && sidesChecked(b) && boundaryB.size() < LoopOrigins::kIndex};
+  // Room for every piece, cut to size at the end.
+  std::uint32_t* code = nullptr;
+  if (origins) {
+    origins->code.assign(expected, 0);
+    origins->sizes = {0, static_cast<std::uint32_t>(boundaryA.size()), static_cast<std::uint32_t>(boundaryB.size())};
+    code = origins->code.data();
+  }
   for (const Curve2D& existing : pieces) {
     pieceBoxes.push_back(maybeBoxOf(existing));
     index.add(pieceBoxes.back());
   }
+  // Where every piece is made here, the index is asked by the second
+  // boundary's pieces alone; one of them never finds a twin in its own
+  // boundary when that boundary passed a plain shape's check (two pieces of it
+  // with equal ends would be stretches of it within the tolerance of each
+  // other): its pieces are not indexed.
+  const bool secondChecked = fresh && typeid(b) == typeid(Shape2D);
   for (const bool second : {false, true}) {
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
@@ -1751,15 +1808,19 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
         labels.push_back(pieceLabels);
+        if (code && cuts.empty() && checkedSides[second ? 1 : 0])
+          code[pieces.size()] = LoopOrigins::codeOf(second ? 2u : 1u, static_cast<std::uint32_t>(ci));
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
-        if (unindexed)
+        if (unindexed || (second && secondChecked))
           index.skip();
         else
           index.add(pieceBox);
       }
     }
   }
+  if (origins)
+    origins->code.resize(pieces.size());
 }
 
 std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece, const IShape2DList& shapes,

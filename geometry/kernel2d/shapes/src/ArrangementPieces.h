@@ -58,10 +58,14 @@ SHAPEKERNEL_EXPORT std::vector<CurveMeetings> boundaryMeetings(const std::vector
 // The pieces of A's and B's boundaries, coincident stretches once.
 SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
                                                PieceLabels& labels);
+struct LoopOrigins;
 // The same with the labels beside the pieces, index for index ((-1, -1) for a
-// piece handed in that has none).
+// piece handed in that has none). With origins, where each piece is a curve of
+// A's (1) or B's (2) boundary itself, uncut, and that boundary the loop a plain
+// shape's check passed: its place there (0 for any other piece).
 SHAPEKERNEL_EXPORT void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces,
-                                               std::vector<std::pair<int, int>>& sides);
+                                               std::vector<std::pair<int, int>>& sides,
+                                               LoopOrigins* origins = nullptr);
 SHAPEKERNEL_EXPORT std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece,
                                                                                  const IShape2DList& shapes,
                                                                                  int ownIndex, bool outer);

@@ -512,7 +512,7 @@ std::optional<std::vector<PointEuclidean2D>> straightCrossings(const PlaneLoop& 
 // the next starts, none with equal ends (the segments refuse them): with a
 // tolerance above zero the walk passes them unturned. A point that is not a
 // number equals nothing, itself included: the walk refuses it.
-bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
+bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, const details::LoopOrigins* origins = nullptr)
 {
   const std::size_t n = plane.size();
   if (n == 0)
@@ -563,7 +563,7 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane)
     // A loop whose every pair passes, the pairs found through runs of
     // neighbours, passes the sweep; else the pairs in the sweep's order, the
     // first refused one (or the first that throws) ending it.
-    return details::everyNearPairPasses(n, boxOf, 2.0 * tolerance, visit) ||
+    return details::everyNearPairPasses(n, boxOf, 2.0 * tolerance, visit, origins) ||
            details::visitOverlappingPairs(n, boxOf, 2.0 * tolerance, visit);
   }
   const std::vector<Curve2D>& curves = *plane.curves();
@@ -646,6 +646,8 @@ std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidea
     impl->setBoundary({Curve2D(PolyLine2D(PolyLineEuclidean2D(std::move(vertices), std::move(lengths))))});
     impl->setTurnsFromMergedSides();
   } else {
+    // Kept as checked: the same sides in the same order, none turned round.
+    impl->sidesChecked = !reversed;
     impl->setSegments(std::move(sides));
     impl->setTurnsFromBoundary();
   }
@@ -666,6 +668,11 @@ bool Shape2D::checkBoundary(std::vector<Curve2D>& curves, bool selfIntersectionC
 
 details::CheckedLoop::CheckedLoop(std::vector<Curve2D> loop) : m_loop(std::move(loop)) {}
 
+details::CheckedLoop::CheckedLoop(std::vector<Curve2D> loop, std::unique_ptr<const LoopOrigins> origins)
+  : m_loop(std::move(loop)), m_origins(std::move(origins))
+{
+}
+
 details::CheckedLoop::~CheckedLoop() = default;
 
 bool details::CheckedLoop::check()
@@ -673,7 +680,7 @@ bool details::CheckedLoop::check()
   if (m_loop.empty())
     return false;
   m_plane = std::make_unique<PlaneLoop>(m_loop);
-  return checkLoop(true, *m_plane);
+  return checkLoop(true, *m_plane, m_origins.get());
 }
 
 Shape2D details::CheckedLoop::shape()

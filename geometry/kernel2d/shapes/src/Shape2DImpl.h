@@ -46,9 +46,15 @@ public:
   const std::vector<Curve2D>& boundary() const;
   void setBoundary(std::vector<Curve2D> curves);
   void setSegments(std::vector<SegmentEuclidean2D> segments);
+  // The plane segments the boundary's handles are made of, in its order; empty
+  // where the record keeps other curves.
+  const std::vector<SegmentEuclidean2D>& segments() const { return m_segments; }
   bool isEuclidean() const;
 
   Box2D boundingBox;
+  // The boundary is the very loop of plane segments the loop check passed, in
+  // its order and direction (not turned round, merged or replaced).
+  bool sidesChecked = false;
   Point2D circleCentre;
   double circleRadius = -1.0;
 

@@ -10,12 +10,14 @@
 #include "ArrangementPieces.h"
 #include "LoopEnds.h"
 #include "LoopWalk.h"
+#include "PlaneSweep.h"
 #include "SideTests.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace QRN {
@@ -23,16 +25,22 @@ namespace ShapeKernel {
 
 namespace {
 
-std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::function<bool(int, int)>& keep)
+// The pieces an operation keeps, with where each comes from (origins, beside them).
+std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::function<bool(int, int)>& keep,
+                                details::LoopOrigins& origins)
 {
   std::vector<Curve2D> pieces;
   std::vector<std::pair<int, int>> labels;
-  details::classifyBoundaryPieces(a, b, pieces, labels);
+  details::classifyBoundaryPieces(a, b, pieces, labels, &origins);
   std::vector<Curve2D> kept;
   kept.reserve(pieces.size());
+  std::uint32_t* code = origins.code.data();
   for (std::size_t i = 0; i < pieces.size(); ++i)
-    if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second))
+    if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second)) {
+      *code++ = origins.code[i];
       kept.push_back(std::move(pieces[i]));
+    }
+  origins.code.resize(kept.size());
   return kept;
 }
 
@@ -130,9 +138,9 @@ Shape2D shapeOfChecked(details::CheckedLoop& loop)
 
 // What Shape2D(curves, true, true) makes of a loop, the curves taken over
 // instead of copied: the same check, the same note in the log where it fails.
-Shape2D shapeOf(std::vector<Curve2D>&& curves)
+Shape2D shapeOf(std::vector<Curve2D>&& curves, std::unique_ptr<const details::LoopOrigins> origins)
 {
-  details::CheckedLoop loop(std::move(curves));
+  details::CheckedLoop loop(std::move(curves), std::move(origins));
   try {
     if (!loop.check()) {
       Log::debug("Shape2D creation failed with the following boundary:", loop.curves());
@@ -149,7 +157,12 @@ Shape2D shapeOf(std::vector<Curve2D>&& curves)
 class LoopChain
 {
 public:
-  LoopChain(std::size_t curves, bool planar) : m_positionOf(curves, 0), m_planar(planar) { reserve(curves); }
+  // origins: where each open curve comes from, or none.
+  LoopChain(std::size_t curves, bool planar, const details::LoopOrigins* origins)
+    : m_positionOf(curves, 0), m_planar(planar), m_origins(origins)
+  {
+    reserve(curves);
+  }
 
   std::size_t size() const { return m_curves.size(); }
   bool empty() const { return m_curves.empty(); }
@@ -188,6 +201,20 @@ public:
   {
     const std::size_t h = m_positionOf[id];
     return h < m_ids.size() && m_ids[h] == id ? h : m_ids.size();
+  }
+  // Where the curves at positions h .. size() - 1 come from: none where no
+  // open curve had an origin or the loop is too short to gain by them.
+  std::unique_ptr<const details::LoopOrigins> loopOrigins(std::size_t h) const
+  {
+    if (!m_origins || m_curves.size() - h <= 2 * details::kSweepRun)
+      return nullptr;
+    auto o = std::make_unique<details::LoopOrigins>();
+    o->sizes = m_origins->sizes;
+    o->code.resize(m_ids.size() - h);
+    // A curve taken reversed is not the one its loop's check passed.
+    for (std::size_t k = h; k < m_ids.size(); ++k)
+      o->code[k - h] = m_forward[k] ? m_origins->code[m_ids[k]] : 0u;
+    return o;
   }
   // Positions h .. size() - 1 leave the chain, as a loop.
   std::vector<Curve2D> cutLoop(std::size_t h)
@@ -234,6 +261,7 @@ private:
   std::vector<char> m_forward;
   std::vector<std::uint32_t> m_positionOf;
   bool m_planar;
+  const details::LoopOrigins* m_origins;
 };
 
 // The loop walk over the open curves: at each chain end E, the loops closing
@@ -244,12 +272,23 @@ private:
 class LoopWalk
 {
 public:
-  LoopWalk(const std::vector<Curve2D>& input, std::vector<Shape2D>& result) : m_result(result)
+  // origins, when given: where each input curve comes from.
+  LoopWalk(const std::vector<Curve2D>& input, std::vector<Shape2D>& result, const details::LoopOrigins* origins)
+    : m_result(result)
   {
     m_ends.reserve(input.size());
-    for (const Curve2D& c : input)
+    if (origins) {
+      m_origins.sizes = origins->sizes;
+      m_origins.code.reserve(input.size());
+    }
+    for (std::size_t i = 0; i < input.size(); ++i) {
+      const Curve2D& c = input[i];
       if (!m_ends.add(c))
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
+      else if (origins)
+        m_origins.code.push_back(origins->code[i]);
+    }
+    m_hasOrigins = origins != nullptr;
     m_ends.finish();
     m_alive.assign(m_ends.size(), 1);
     m_left = m_ends.size();
@@ -373,11 +412,14 @@ private:
   std::vector<char> m_alive, m_plain;
   std::size_t m_first = 0, m_left = 0;
   std::vector<std::uint32_t> m_found, m_curvesFound;
+  // Per open curve, where it comes from (where given).
+  details::LoopOrigins m_origins;
+  bool m_hasOrigins = false;
 };
 
 void LoopWalk::run(bool leftmost, bool strict)
 {
-  LoopChain chain(m_ends.size(), m_ends.planar());
+  LoopChain chain(m_ends.size(), m_ends.planar(), m_hasOrigins ? &m_origins : nullptr);
   take(chain, first(), true);
   const double tol = details::metricTolerance(chain.front());
   std::vector<std::size_t> closing;
@@ -422,7 +464,8 @@ void LoopWalk::run(bool leftmost, bool strict)
     for (const std::size_t h : closing) {
       if (h >= chain.size())
         continue;
-      details::CheckedLoop loop(chain.cutLoop(h));
+      std::unique_ptr<const details::LoopOrigins> origins = chain.loopOrigins(h);
+      details::CheckedLoop loop(chain.cutLoop(h), std::move(origins));
       if (!loop.check())
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
@@ -476,35 +519,51 @@ void LoopWalk::run(bool leftmost, bool strict)
     take(chain, first(), true);
   }
   try {
-    m_result.push_back(shapeOf(chain.release()));
+    std::unique_ptr<const details::LoopOrigins> origins = chain.loopOrigins(0);
+    m_result.push_back(shapeOf(chain.release(), std::move(origins)));
   } catch (const LoopFailure&) {
     if (!leftmost || strict)
       throw;
   }
 }
 
-std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict)
+std::vector<Shape2D> reconstruct(const std::vector<Curve2D>& input, bool leftmost, bool strict,
+                                 const details::LoopOrigins* origins = nullptr)
 {
   std::vector<Shape2D> result;
-  LoopWalk walk(input, result);
+  LoopWalk walk(input, result, origins);
   if (!walk.empty())
     walk.run(leftmost, strict);
   return result;
+}
+
+// reconstructBoundaries2 of curves whose origins are known.
+std::vector<Shape2D> reconstructKnown(const std::vector<Curve2D>& curves, bool leftmost, bool strict,
+                                      const details::LoopOrigins* origins)
+{
+  if (curves.empty())
+    return {};
+  try {
+    return reconstruct(curves, leftmost, strict, origins);
+  } catch (const LoopFailure&) {
+    if (!leftmost)
+      return reconstructKnown(curves, true, strict, origins);
+    throw QRN::EXCEPTION::InvalidGeometry();
+  }
+}
+
+// reconstructBoundaries of the pieces an operation kept.
+std::vector<Shape2D> reconstructKept(const std::vector<Curve2D>& kept, const details::LoopOrigins& origins,
+                                     bool leftmost)
+{
+  return reconstructKnown(kept, leftmost, true, &origins);
 }
 
 }  // namespace
 
 std::vector<Shape2D> reconstructBoundaries2(const std::vector<Curve2D>& curves, bool leftmost, bool strict)
 {
-  if (curves.empty())
-    return {};
-  try {
-    return reconstruct(curves, leftmost, strict);
-  } catch (const LoopFailure&) {
-    if (!leftmost)
-      return reconstructBoundaries2(curves, true, strict);
-    throw QRN::EXCEPTION::InvalidGeometry();
-  }
+  return reconstructKnown(curves, leftmost, strict, nullptr);
 }
 
 std::vector<Shape2D> reconstructBoundaries(const std::vector<Curve2D>& curves, bool leftmost)
@@ -514,24 +573,27 @@ std::vector<Shape2D> reconstructBoundaries(const std::vector<Curve2D>& curves, b
 
 std::vector<Shape2D> unionShapeNoEx(const Shape2D& a, const Shape2D& b)
 {
-  const std::vector<Curve2D> kept = keptPieces(a, b, [](int, int right) { return right == 0; });
-  return kept.empty() ? std::vector<Shape2D>() : reconstructBoundaries(kept, false);
+  details::LoopOrigins origins;
+  const std::vector<Curve2D> kept = keptPieces(a, b, [](int, int right) { return right == 0; }, origins);
+  return kept.empty() ? std::vector<Shape2D>() : reconstructKept(kept, origins, false);
 }
 
 std::vector<Shape2D> intersectNoEx(const Shape2D& a, const Shape2D& b)
 {
+  details::LoopOrigins origins;
   const std::vector<Curve2D> kept =
-    keptPieces(a, b, [](int left, int right) { return left == 3 || right == 3; });
-  return kept.empty() ? std::vector<Shape2D>() : reconstructBoundaries(kept, true);
+    keptPieces(a, b, [](int left, int right) { return left == 3 || right == 3; }, origins);
+  return kept.empty() ? std::vector<Shape2D>() : reconstructKept(kept, origins, true);
 }
 
 std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
 {
+  details::LoopOrigins origins;
   const std::vector<Curve2D> kept =
-    keptPieces(a, b, [](int left, int right) { return left == 1 || right == 1; });
+    keptPieces(a, b, [](int left, int right) { return left == 1 || right == 1; }, origins);
   if (kept.empty())
     return {};
-  const std::vector<Shape2D> loops = reconstructBoundaries(kept, true);
+  const std::vector<Shape2D> loops = reconstructKept(kept, origins, true);
   if (loops.size() < 2)
     return loops;
   // A simple shape has no hole: a loop lying inside another result is left

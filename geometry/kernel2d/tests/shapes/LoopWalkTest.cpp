@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -479,6 +480,114 @@ TEST(LoopWalk, NearPairsThroughRunsAsTheSweep)
         throw QRN::EXCEPTION::Superposition();
       return true;
     })) << c.name;
+  }
+}
+
+// Pairs of a loop's curves known to pass because a checked loop passed them:
+// with origins the runs leave out only pairs of one checked loop's curves in
+// that loop's order, neighbours here where neighbours there (and the closing
+// pair there only as the closing pair here); every other near pair is visited.
+// Layouts: a checked loop whole, turned to start elsewhere, backwards, two
+// loops' halves, stretches cut by a detour (neighbours there, apart here),
+// the whole loop followed by a detour (its closing pair apart here), random.
+TEST(LoopWalk, CheckedStretchesLeaveOutOnlyPairsTheirLoopPassed)
+{
+  std::mt19937 random(160);
+  const double margin = 0.01;
+  const std::uint32_t n = 160;
+  // The checked loops' curves: a pinched ring's sides, so that curves far
+  // apart along it come near.
+  const std::vector<SKD::PlaneBox> sides = ringSideBoxes(static_cast<int>(n), 0.0, 0.999);
+  const std::vector<SKD::PlaneBox> smallSides = ringSideBoxes(16, 0.0, 0.0);
+  struct Case
+  {
+    const char* name;
+    std::vector<std::uint32_t> code;
+    std::vector<SKD::PlaneBox> boxes;
+    std::uint32_t small = 0;
+  };
+  const auto code = SKD::LoopOrigins::codeOf;
+  std::vector<Case> cases;
+  // small: the number of curves of checked loop 2, where not n.
+  const auto add = [&](const char* name, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& curves,
+                       std::uint32_t small = 0) {
+    Case c{name, {}, {}, small};
+    for (const auto& [loop, k] : curves) {
+      c.code.push_back(loop == 0 ? 0u : code(loop, k));
+      // A curve of no checked loop: a box over the end of the one before.
+      const SKD::PlaneBox& b = loop == 0 && !c.boxes.empty() ? c.boxes.back() : small && loop == 2 ? smallSides[k] : sides[k];
+      c.boxes.push_back(loop == 0 ? SKD::PlaneBox{b.x1, b.y1, b.x1 + 0.001, b.y1 + 0.001} : b);
+    }
+    cases.push_back(c);
+  };
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> whole, turned, backwards, halves, detour, closing;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    whole.emplace_back(1, k);
+    turned.emplace_back(1, (k + 37) % n);
+    backwards.emplace_back(1, n - 1 - k);
+    halves.emplace_back(k < n / 2 ? 1 : 2, k);
+    closing.emplace_back(1, k);
+  }
+  for (std::uint32_t k = 0; k < n; ++k) {
+    detour.emplace_back(1, k);
+    if (k == 47 || k == 95)
+      for (int d = 0; d < 16; ++d)
+        detour.emplace_back(0, 0);
+  }
+  for (int d = 0; d < 16; ++d)
+    closing.emplace_back(0, 0);
+  add("whole", whole);
+  add("turned", turned);
+  add("backwards", backwards);
+  add("halves", halves);
+  add("detour", detour);
+  add("closing apart", closing);
+  // A checked loop of 16 curves whole, then another's: its closing pair is no
+  // pair of neighbours here.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> small;
+  for (std::uint32_t k = 0; k < 16; ++k)
+    small.emplace_back(2, k);
+  for (std::uint32_t k = 16; k < n; ++k)
+    small.emplace_back(1, k);
+  add("small loop", small, 16);
+  for (int r = 0; r < 20; ++r) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mixed;
+    for (std::uint32_t k = 0; k < n; ++k)
+      mixed.emplace_back(random() % 3 ? 1 : random() % 3, random() % 4 ? k : random() % n);
+    add("random", mixed);
+  }
+  for (const Case& c : cases) {
+    SKD::LoopOrigins origins;
+    origins.code = c.code;
+    origins.sizes = {0, n, c.small ? c.small : n};
+    const std::size_t m = c.code.size();
+    const auto boxOf = [&](std::size_t i) { return c.boxes[i]; };
+    std::vector<std::pair<std::size_t, std::size_t>> all, visited;
+    ASSERT_TRUE(SKD::everyNearPairPasses(m, boxOf, margin, [&](std::size_t i, std::size_t j) {
+      all.emplace_back(i, j);
+      return true;
+    }));
+    ASSERT_TRUE(SKD::everyNearPairPasses(m, boxOf, margin, [&](std::size_t i, std::size_t j) {
+      visited.emplace_back(i, j);
+      return true;
+    }, &origins));
+    std::sort(all.begin(), all.end());
+    std::sort(visited.begin(), visited.end());
+    std::vector<std::pair<std::size_t, std::size_t>> left;
+    std::set_difference(all.begin(), all.end(), visited.begin(), visited.end(), std::back_inserter(left));
+    EXPECT_EQ(left.size() + visited.size(), all.size()) << c.name << ": a pair visited that the sweep has not";
+    for (const auto& [i, j] : left) {
+      const std::uint32_t a = c.code[i], b = c.code[j], shift = SKD::LoopOrigins::kShift;
+      const std::uint32_t ka = a & SKD::LoopOrigins::kIndex, kb = b & SKD::LoopOrigins::kIndex;
+      const bool sameLoop = a != 0 && (a >> shift) == (b >> shift);
+      const bool closingThere = ka == 0 && kb == origins.sizes[a >> shift] - 1, closingHere = i == 0 && j == m - 1;
+      const bool neighboursThere = kb == ka + 1, neighboursHere = j == i + 1;
+      EXPECT_TRUE(sameLoop && ka < kb && neighboursThere == neighboursHere && closingThere == closingHere &&
+                  !(closingHere && !closingThere))
+        << c.name << ": pair " << i << ", " << j << " left out";
+    }
+    if (std::string(c.name) == "whole" || std::string(c.name) == "turned" || std::string(c.name) == "halves")
+      EXPECT_FALSE(left.empty()) << c.name << ": no pair left out";
   }
 }
 

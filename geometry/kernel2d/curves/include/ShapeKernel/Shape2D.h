@@ -36,12 +36,16 @@ SHAPEKERNEL_EXPORT std::vector<Shape2D> makeSimplifiedShape(const std::vector<Cu
 
 namespace details {
 class PlaneLoop;
+struct LoopOrigins;
 // A loop read once for checkBoundary(loop, true) and, where that passes, the
 // shape Shape2D(loop, true, true) makes of it (its check not run twice).
 class SHAPEKERNEL_EXPORT CheckedLoop
 {
 public:
   explicit CheckedLoop(std::vector<Curve2D> loop);
+  // With where its curves come from: the pairs of curves of one checked loop
+  // that its check passed are not asked again (the same outcome).
+  CheckedLoop(std::vector<Curve2D> loop, std::unique_ptr<const LoopOrigins> origins);
   ~CheckedLoop();
   CheckedLoop(const CheckedLoop&) = delete;
   CheckedLoop& operator=(const CheckedLoop&) = delete;
@@ -55,6 +59,7 @@ public:
 
 private:
   std::vector<Curve2D> m_loop;
+  std::unique_ptr<const LoopOrigins> m_origins;
   std::unique_ptr<PlaneLoop> m_plane;
 };
 // shape.contains(p) for a shape asked once: the same answer, its boundary
