@@ -1,7 +1,8 @@
-// Quadric simplification of a sphere of about 10^5 triangles to 10^4:
-// the patch mesh's simplifyMeshByQuadrics beside CGAL's edge_collapse with
-// the Garland-Heckbert policies on the same mesh, in the same run. Building
-// the meshes stays outside the timing.
+// Quadric simplification of a sphere of about 10^5 triangles to 10^4 (and
+// of a quarter and twice as many, to a tenth, to see how both grow): the
+// patch mesh's simplifyMeshByQuadrics beside CGAL's edge_collapse with the
+// Garland-Heckbert policies on the same mesh, in the same run. Building the
+// meshes stays outside the timing.
 
 #include "../../geometry/skin/tests/support/SphereMesh.h"
 
@@ -28,14 +29,21 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
 namespace SMS = CGAL::Surface_mesh_simplification;
 
-constexpr int kRings = 224, kSectors = 224;  // 99 904 triangles
+// The argument is the number of rings and of sectors: 224 gives 99 904
+// triangles, simplified to 10 000; the others to as many per triangle.
+constexpr int kRings = 224;
 constexpr int kTarget = 10000;
 
-Mesh cgalSphere()
+int targetFor(int rings)
+{
+  return static_cast<int>(static_cast<long long>(kTarget) * rings * rings / (kRings * kRings));
+}
+
+Mesh cgalSphere(int rings)
 {
   QRNSkin skin;
   QRNMesh2D m(nullptr, &skin);
-  buildSphere(m, kRings, kSectors);
+  buildSphere(m, rings, rings);
   Mesh out;
   std::map<const QRNMeshVert*, Mesh::Vertex_index> index;
   for (QRNMeshVert* v = m.firstVertex; v; v = v->next)
@@ -47,14 +55,16 @@ Mesh cgalSphere()
 
 void BM_SimplifyMeshByQuadrics(benchmark::State& state)
 {
+  const int rings = static_cast<int>(state.range(0));
+  const int target = targetFor(rings);
   for (auto _ : state) {
     state.PauseTiming();
     auto skin = std::make_unique<QRNSkin>();
     auto m = std::make_unique<QRNMesh2D>(nullptr, skin.get());
-    buildSphere(*m, kRings, kSectors);
+    buildSphere(*m, rings, rings);
     QRNComputation progress;
     state.ResumeTiming();
-    const int made = m->simplifyMeshByQuadrics(kTarget, false, m.get(), progress, 2, 0.0,
+    const int made = m->simplifyMeshByQuadrics(target, false, m.get(), progress, 2, 0.0,
                                                std::numeric_limits<double>::max(), true);
     benchmark::DoNotOptimize(made);
     state.PauseTiming();
@@ -67,7 +77,8 @@ void BM_SimplifyMeshByQuadrics(benchmark::State& state)
 
 void BM_CgalGarlandHeckbert(benchmark::State& state)
 {
-  const Mesh source = cgalSphere();
+  const int rings = static_cast<int>(state.range(0));
+  const Mesh source = cgalSphere(rings);
   for (auto _ : state) {
     state.PauseTiming();
     Mesh mesh = source;
@@ -75,7 +86,7 @@ void BM_CgalGarlandHeckbert(benchmark::State& state)
     using Policies = SMS::GarlandHeckbert_plane_policies<Mesh, Kernel>;
     Policies policies(mesh);
     // The predicate counts edges: a closed triangle mesh has 3/2 as many as faces.
-    SMS::Count_stop_predicate<Mesh> stop(kTarget * 3 / 2);
+    SMS::Count_stop_predicate<Mesh> stop(targetFor(rings) * 3 / 2);
     const int removed = SMS::edge_collapse(mesh, stop,
                                            CGAL::parameters::get_cost(policies.get_cost())
                                                .get_placement(policies.get_placement()));
@@ -86,6 +97,6 @@ void BM_CgalGarlandHeckbert(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SimplifyMeshByQuadrics)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CgalGarlandHeckbert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimplifyMeshByQuadrics)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(112)->Arg(kRings)->Arg(316);
+BENCHMARK(BM_CgalGarlandHeckbert)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(112)->Arg(kRings)->Arg(316);
 BENCHMARK_MAIN();

@@ -538,7 +538,13 @@ std::vector<ArcEuclidean2D> ArcEuclidean2D::split(const std::vector<PointEuclide
     const double t = parameterAt(points.front());
     return ArcEuclidean2D(m_radius, m_startRad + t * m_sweepRad, m_sweepRad, m_center).split(points);
   }
-  const std::vector<SplitPosition> cuts = splitAtPointsEuclidean(Curve2D(*this), points);
+  // The positions the handles give, asked of the arc: no handle for it or a point.
+  struct Cut
+  {
+    double t;
+    PointEuclidean2D point;
+  };
+  const std::vector<Cut> cuts = details::splitPositionsOn<Cut>(*this, points);
   if (cuts.size() < 3)
     return {*this};
   std::vector<ArcEuclidean2D> pieces;

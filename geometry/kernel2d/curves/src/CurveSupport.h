@@ -8,8 +8,10 @@
 #include <ShapeKernel/CurveFunctions.h>
 #include <ShapeKernel/Interface_Curve2D.h>
 
+#include "HandleSupport.h"
 #include "MetricTraits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -232,6 +234,41 @@ SHAPEKERNEL_EXPORT bool curvesEqual(const PolyLineEllipsoidic2D& a, const PolyLi
 // End points coinciding in the same or the reverse order.
 SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b);
 SHAPEKERNEL_EXPORT bool curvesEqual(const SegmentEllipsoidic2D& a, const SegmentEllipsoidic2D& b);
+
+// Split positions sorted by parameter, a position whose point equals the next
+// one's left out (the first kept, so the curve's start stays).
+template <class Item>
+void sortAndMergeNeighboursOf(std::vector<Item>& items)
+{
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.t < b.t; });
+  std::size_t e = 0;
+  while (items.size() >= 3 && e + 1 < items.size()) {
+    if (items[e].point.equals(items[e + 1].point))
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(e == 0 ? 1 : e));
+    else
+      ++e;
+  }
+}
+
+// The split positions of a curve at points, asked of a handle or of a concrete
+// curve alike (Item: {t, point}): each point must lie on the curve and counts
+// where its parameter lies strictly inside; both ends are added.
+template <class Item, class Curve, class Point>
+std::vector<Item> splitPositionsOn(const Curve& curve, const std::vector<Point>& points)
+{
+  std::vector<Item> items;
+  for (const Point& p : points) {
+    if (!curve.contains(p))
+      throwInvalidGeometry();
+    const double t = curve.parameterAt(p);
+    if (t > 0.0 && t < 1.0)
+      items.push_back({t, p});
+  }
+  items.push_back({0.0, curve.evaluateAt(0.0)});
+  items.push_back({1.0, curve.evaluateAt(1.0)});
+  sortAndMergeNeighboursOf(items);
+  return items;
+}
 
 }  // namespace details
 }  // namespace ShapeKernel

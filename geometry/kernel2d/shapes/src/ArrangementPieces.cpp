@@ -1450,6 +1450,22 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
   return curve.split(held);
 }
 
+// piecesAtMeetings of a plane arc (its handle: curve) asked of the arc: no
+// handle for a cut point or the split.
+std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
+                                         const std::vector<PointEuclidean2D>& cuts)
+{
+  std::vector<PointEuclidean2D> held;
+  held.reserve(cuts.size());
+  for (const PointEuclidean2D& p : cuts)
+    if (arc.contains(p))
+      held.push_back(p);
+  if (held.empty())
+    return {curve};
+  const std::vector<ArcEuclidean2D> arcs = arc.split(held);
+  return std::vector<Curve2D>(arcs.begin(), arcs.end());
+}
+
 namespace {
 
 // piecesAtMeetings of meeting points as handles, or as plane points: a segment
@@ -1469,7 +1485,9 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
   const PlanarCurve view = planarCurveOf(curve);
   if (view.segment && (!cuts.empty() || chains))
     return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
-  std::vector<Curve2D> pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  std::vector<Curve2D> pieces =
+    view.arc && !cuts.empty() ? arcPiecesAtMeetings(curve, *view.arc, cuts)
+                              : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Curve2D& piece) {
@@ -2038,6 +2056,10 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     std::vector<Point> found;
     if (pa.straight() && pb.straight()) {
       found = straightMeetings<Point>(pa, pb, &nearEnd);
+    } else if (std::is_same_v<Point, PointEuclidean2D> && (pa.segment || pa.arc) && (pb.segment || pb.arc)) {
+      found = pointsAs<Point>(curveIntersectionPoints(ca, cb));
+      planeEndsLyingOn(pb, pa, found);
+      planeEndsLyingOn(pa, pb, found);
     } else {
       std::vector<Point2D> met = curveIntersectionPoints(ca, cb);
       for (const Point2D& p : {cb.startPoint(), cb.endPoint()})

@@ -4,8 +4,10 @@
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include <map>
@@ -45,6 +47,9 @@ SHAPEKERNEL_EXPORT void sortAndMergeNeighbours(std::vector<SplitPosition>& items
 // themselves (as a polyline's do), so that both curves of a meeting end their
 // pieces at the very same point.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Point2D>& cuts);
+// piecesAtMeetings of a plane arc, curve its handle, asked of the arc itself.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
+                                                            const std::vector<PointEuclidean2D>& cuts);
 // near, when given: for every curve of every shape, whether a curve of another
 // shape comes within the margin of the pair search (a curve that is not near
 // lies wholly on one side of every other boundary).

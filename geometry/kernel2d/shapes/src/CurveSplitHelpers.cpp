@@ -9,6 +9,7 @@
 
 #include "ArrangementPieces.h"
 #include "BoxSweep.h"
+#include "CurveSupport.h"
 #include "PlanarCurves.h"
 #include "HandleSupport.h"
 
@@ -44,31 +45,12 @@ void appendLyingOn(const Curve2D& c1, const Curve2D& c2, std::vector<Point2D>& o
 
 std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, const Curve2D& curve)
 {
-  std::vector<SplitPosition> items;
-  for (const Point2D& p : points) {
-    if (!curve.contains(p))
-      throwInvalidGeometry();
-    const double t = curve.parameterAt(p);
-    if (t > 0.0 && t < 1.0)
-      items.push_back({t, p});
-  }
-  items.push_back({0.0, curve.evaluateAt(0.0)});
-  items.push_back({1.0, curve.evaluateAt(1.0)});
-  sortAndMergeNeighbours(items);
-  return items;
+  return splitPositionsOn<SplitPosition>(curve, points);
 }
 
 void sortAndMergeNeighbours(std::vector<SplitPosition>& items)
 {
-  std::stable_sort(items.begin(), items.end(),
-                   [](const SplitPosition& a, const SplitPosition& b) { return a.t < b.t; });
-  std::size_t e = 0;
-  while (items.size() >= 3 && e + 1 < items.size()) {
-    if (items[e].point.equals(items[e + 1].point))
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(e == 0 ? 1 : e));
-    else
-      ++e;
-  }
+  sortAndMergeNeighboursOf(items);
 }
 
 void refineExtremePoint(const Curve2D& target, const Curve2D& piece, bool largest, ExtremePoint& record)

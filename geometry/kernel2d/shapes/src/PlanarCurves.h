@@ -94,6 +94,19 @@ inline QRNReal2D planarEnd(const Curve2D& curve, const PlanarCurve& view)
   return curve.endPoint().coord();
 }
 
+// The ends of a plane segment or arc (from), start then end, that another one
+// (on) holds: what the handles' end points and contains answer, asked of the
+// curves.
+template <class Point>
+void planeEndsLyingOn(const PlanarCurve& from, const PlanarCurve& on, std::vector<Point>& out)
+{
+  const PointEuclidean2D ends[] = {from.segment ? from.segment->startPoint() : from.arc->startPoint(),
+                                   from.segment ? from.segment->endPoint() : from.arc->endPoint()};
+  for (const PointEuclidean2D& p : ends)
+    if (on.segment ? on.segment->contains(p) : on.arc->contains(p))
+      out.emplace_back(p);
+}
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -16,6 +16,7 @@
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
+#include <ShapeKernel/Shape2D.h>
 
 #include <GeometryTestSupport/Tolerance.h>
 
@@ -24,8 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ArrangementPieces.h"
+#include "CurveSupport.h"
+#include "PlanarCurves.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -976,4 +982,134 @@ TEST(PlanarArc, EqualityWithSegmentsAndArcsAsThroughTheirHandles)
   // Both answers are reached.
   EXPECT_GT(equal, 100);
   EXPECT_GT(unequal, 100);
+}
+
+namespace {
+
+// The split positions as the handles gave them: every question asked of the
+// curve's and the points' handles.
+std::vector<SplitPosition> splitPositionsThroughHandles(const Curve2D& curve, const std::vector<Point2D>& points)
+{
+  std::vector<SplitPosition> items;
+  for (const Point2D& p : points) {
+    if (!curve.contains(p))
+      throw X::InvalidGeometry();
+    const double t = curve.parameterAt(p);
+    if (t > 0.0 && t < 1.0)
+      items.push_back({t, p});
+  }
+  items.push_back({0.0, curve.evaluateAt(0.0)});
+  items.push_back({1.0, curve.evaluateAt(1.0)});
+  std::stable_sort(items.begin(), items.end(),
+                   [](const SplitPosition& a, const SplitPosition& b) { return a.t < b.t; });
+  std::size_t e = 0;
+  while (items.size() >= 3 && e + 1 < items.size()) {
+    if (items[e].point.equals(items[e + 1].point))
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(e == 0 ? 1 : e));
+    else
+      ++e;
+  }
+  return items;
+}
+
+bool sameBits(double a, double b)
+{
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+TEST(PlanarArc, SplitAndMeetingPiecesAsThroughTheirHandles)
+{
+  // Seeded arcs and circles cut at points along them, at their ends, within and
+  // beyond the tolerance off the ends and off the arc, repeated, and in every
+  // order: the arc's own split positions and the arrangement's arc pieces
+  // against the handles' path, bit for bit, throwing alike.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double tol = tolerance;
+  int split = 0, thrown = 0, whole = 0;
+  for (int k = 0; k < 600; ++k) {
+    const P c(100 * u(rng) - 50, 100 * u(rng) - 50);
+    const double r = std::pow(10.0, -3.0 + 5.0 * u(rng));
+    const double a0 = 2 * M_PI * u(rng), sweep = (k % 2 ? -1 : 1) * (0.01 + 6.2 * u(rng));
+    const auto on = [&](double a, double off) {
+      return P(c.coord().x + (r + off) * std::cos(a), c.coord().y + (r + off) * std::sin(a));
+    };
+    const ArcEuclidean2D arc = k % 10 == 9 ? ArcEuclidean2D(c, r, k % 4 == 1)
+                                           : ArcEuclidean2D(on(a0, 0), on(a0 + sweep / 2, 0), on(a0 + sweep, 0));
+    std::vector<P> cuts;
+    const int n = static_cast<int>(u(rng) * 6);
+    for (int i = 0; i < n; ++i) {
+      switch (static_cast<int>(u(rng) * 6)) {
+      case 0:  // on the arc
+        cuts.push_back(arc.evaluateAt(u(rng)));
+        break;
+      case 1:  // an end
+        cuts.push_back(u(rng) < 0.5 ? arc.startPoint() : arc.endPoint());
+        break;
+      case 2: {  // within and beyond the tolerance beside an end
+        const P e = u(rng) < 0.5 ? arc.startPoint() : arc.endPoint();
+        const double d = (u(rng) < 0.7 ? 0.9 : 3.0) * tol, phi = 2 * M_PI * u(rng);
+        cuts.push_back(P(e.coord().x + d * std::cos(phi), e.coord().y + d * std::sin(phi)));
+        break;
+      }
+      case 3: {  // off the arc, radially
+        const P q = arc.evaluateAt(u(rng));
+        const double f = (u(rng) < 0.7 ? 0.5 : 4.0) * tol / r * (u(rng) < 0.5 ? -1 : 1);
+        cuts.push_back(P(c.coord().x + (q.coord().x - c.coord().x) * (1 + f),
+                         c.coord().y + (q.coord().y - c.coord().y) * (1 + f)));
+        break;
+      }
+      default:  // repeated
+        if (!cuts.empty())
+          cuts.push_back(cuts[static_cast<std::size_t>(u(rng) * static_cast<double>(cuts.size()))]);
+        break;
+      }
+    }
+    const Curve2D curve(arc);
+    const std::vector<Point2D> handles(cuts.begin(), cuts.end());
+    struct Cut
+    {
+      double t;
+      P point;
+    };
+    std::vector<SplitPosition> expected;
+    bool expectThrow = false;
+    try {
+      expected = splitPositionsThroughHandles(curve, handles);
+    } catch (const X::InvalidGeometry&) {
+      expectThrow = true;
+    }
+    if (expectThrow) {
+      EXPECT_THROW(details::splitPositionsOn<Cut>(arc, cuts), X::InvalidGeometry) << k;
+      ++thrown;
+    } else {
+      const std::vector<Cut> got = details::splitPositionsOn<Cut>(arc, cuts);
+      ASSERT_EQ(got.size(), expected.size()) << k;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        const QRNReal2D p = got[i].point.coord(), q = expected[i].point.toEuclidean().coord();
+        EXPECT_TRUE(sameBits(got[i].t, expected[i].t) && sameBits(p.x, q.x) && sameBits(p.y, q.y)) << k << " " << i;
+      }
+    }
+    const std::vector<Curve2D> mine = details::arcPiecesAtMeetings(curve, arc, cuts);
+    const std::vector<Curve2D> theirs = details::piecesAtMeetings(curve, handles);
+    ASSERT_EQ(mine.size(), theirs.size()) << k;
+    (mine.size() > 1 ? split : whole) += 1;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      const ArcEuclidean2D* a = details::planarCurveOf(mine[i]).arc;
+      const ArcEuclidean2D* b = details::planarCurveOf(theirs[i]).arc;
+      ASSERT_TRUE(a && b) << k;
+      EXPECT_TRUE(sameBits(a->radius(), b->radius()) && sameBits(a->startRad(), b->startRad()) &&
+                  sameBits(a->sweepRad(), b->sweepRad()) &&
+                  sameBits(a->centerPoint().coord().x, b->centerPoint().coord().x) &&
+                  sameBits(a->centerPoint().coord().y, b->centerPoint().coord().y) &&
+                  a->isCircle() == b->isCircle())
+        << k << " " << i;
+    }
+  }
+  // Every outcome is reached.
+  EXPECT_GT(split, 100);
+  EXPECT_GT(thrown, 50);
+  EXPECT_GT(whole, 50);
 }

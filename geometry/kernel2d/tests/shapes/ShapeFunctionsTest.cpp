@@ -230,6 +230,54 @@ TEST(CurveSplitHelpers, SegmentAndArcCrossingsAsTheirHandlesAnswer)
                                               details::planarCurveOf(seg(0, 0, 1, 1))));
 }
 
+TEST(CurveSplitHelpers, PlaneEndsLyingOnAsTheirHandlesAnswer)
+{
+  // Seeded segments and arcs, the second starting or ending on the first, at
+  // its ends or within and beyond the tolerance off it, in both orders.
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const auto arcThrough = [](const Point2D& a, const Point2D& m, const Point2D& b) { return Curve2D(makeArc(a, m, b)); };
+  const auto near = [&](const Point2D& p, double d) {
+    const double phi = 2 * M_PI * u(rng);
+    return pt(p.coord().x + d * std::cos(phi), p.coord().y + d * std::sin(phi));
+  };
+  int held = 0, missed = 0;
+  for (int k = 0; k < 400; ++k) {
+    const double cx = u(rng), cy = u(rng), r = 0.5 + u(rng), a0 = 6 * u(rng), a1 = a0 + 0.2 + 5 * u(rng);
+    const auto at = [&](double a) { return pt(cx + r * std::cos(a), cy + r * std::sin(a)); };
+    const Curve2D first = k % 3 ? arcThrough(at(a0), at((a0 + a1) / 2), at(a1)) : seg(cx, cy, cx + 2 * u(rng), cy - u(rng));
+    // Where the second curve leaves the first: an end, a point along it, either
+    // moved by up to twice the tolerance.
+    const double t = k % 4 == 0 ? 0.0 : k % 4 == 1 ? 1.0 : u(rng);
+    const Point2D from = near(first.evaluateAt(t), (u(rng) < 0.5 ? 0.0 : 2.0 * u(rng)) * tolerance);
+    const Point2D to = pt(2 * u(rng) - 1, 2 * u(rng) - 1);
+    Curve2D second = k % 2 ? Curve2D(makeSegment(from, to))
+                           : arcThrough(from, near(pt((from.coord().x + to.coord().x) / 2, (from.coord().y + to.coord().y) / 2), 0.3), to);
+    if (k % 5 == 0)
+      second = second.inverse();
+    for (const bool turn : {false, true}) {
+      const Curve2D& c1 = turn ? second : first;
+      const Curve2D& c2 = turn ? first : second;
+      std::vector<Point2D> expected;
+      for (const Point2D& p : {c1.startPoint(), c1.endPoint()})
+        if (c2.contains(p))
+          expected.push_back(p);
+      std::vector<PointEuclidean2D> got;
+      details::planeEndsLyingOn(details::planarCurveOf(c1), details::planarCurveOf(c2), got);
+      ASSERT_EQ(got.size(), expected.size()) << k << " " << turn;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x(), expected[i].coord().x) << k;
+        EXPECT_EQ(got[i].y(), expected[i].coord().y) << k;
+      }
+      held += static_cast<int>(expected.size());
+      missed += 2 - static_cast<int>(expected.size());
+    }
+  }
+  // Ends held and ends left out are both reached.
+  EXPECT_GT(held, 200);
+  EXPECT_GT(missed, 200);
+}
+
 TEST(ShapeFunctions, Equality)
 {
   const Curve2D c = seg(0, 0, 1, 0);

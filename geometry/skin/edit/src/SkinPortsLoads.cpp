@@ -291,5 +291,11 @@ void QRNSkin::deleteLoad(const std::string& name)
 
 void QRNSkin::erasePortsAndLoads(QRNObject* object, std::string reason)
 {
+  // Every element a collapse removes comes here, mostly on a skin with
+  // nothing any of the steps would look through.
+  if (object && ports.empty() && loads.empty() && networks.empty() && !terminalList && !linkManager) {
+    invalidateCheck(13);
+    return;
+  }
   SkinPortsLoads(*this).eraseOn(object, reason);
 }

@@ -106,10 +106,8 @@ void QRNSkin::invalidateCheck(int category)
   checksPassed.erase(category);
 }
 
-void QRNSkin::invalidateChecks(std::initializer_list<int> categories)
+void QRNSkin::invalidateCheckBits(std::uint64_t bits)
 {
-  // Every mesh element made or removed comes here.
-  const std::uint64_t bits = CheckCategories::bitsOf(categories);
   checksToRun.insertAll(bits);
   checksPassed.eraseAll(bits);
 }

@@ -4,16 +4,25 @@
 #include <cassert>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace {
 
-// A run spans 40 cache lines; a split leaves two of half that. An erased
+// A run spans 40 cache lines; a full one splits in two. An erased
 // candidate leaves its key in place, marked (no candidate), so that the run
 // stays sorted and a later insertion nearby fills the gap instead of moving
-// the run's tail.
+// the run's tail. Runs are also made with such gaps, a marked copy of the
+// key before (which keeps the run sorted), so that an insertion finds one
+// within a few keys instead of moving half the run and re-placing each key
+// it moves.
 constexpr std::uint32_t kRunCapacity = 64;
-// Runs built by appending are left room for later insertions.
-constexpr std::uint32_t kAppendFill = 48;
+// Runs built by appending: a gap after every third key, 48 candidates a run.
+constexpr std::uint32_t kAppendStride = 4;
+// The halves of a split: each spread over three quarters of a run.
+constexpr std::uint32_t kSplitSlots = 48;
+// An insertion whose nearest gap lies further than this lays its run out
+// afresh, gaps spread evenly, when that leaves this many gaps at least.
+constexpr std::uint32_t kFarGap = 8;
 constexpr std::size_t kBlock = 4096;
 
 }  // namespace
@@ -26,6 +35,18 @@ struct CandidateSet::Run
   std::uint32_t live = 0;
   Key keys[kRunCapacity];
 };
+
+// The candidate first: a handle is the address of both. A run stays at its
+// address while the directory moves (shedding empty runs moves only the
+// pointers), so a slot names it directly.
+struct CandidateSet::Slot
+{
+  Edge edge;
+  Run* run = nullptr;
+  std::uint32_t index = 0;
+};
+
+static_assert(std::is_standard_layout_v<Edge>, "a slot's address is its candidate's");
 
 namespace {
 
@@ -114,30 +135,46 @@ std::size_t CandidateSet::runFor(const Key& key) const
   return after == firsts.begin() ? 0 : static_cast<std::size_t>(after - firsts.begin()) - 1;
 }
 
-CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
+CandidateSet::Slot& CandidateSet::slotOf(const Edge* edge)
 {
-  const Key key = keyOf<Key>(*edge, nullptr);
-  const std::size_t r = runFor(key);
-  const Run& run = *runs[r];
-  const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
-  assert(where != run.keys + run.size && where->edge == edge);
-  return Cursor{r, static_cast<std::uint32_t>(where - run.keys)};
+  static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, edge) == 0, "a slot starts with its candidate");
+  return *reinterpret_cast<Slot*>(const_cast<Edge*>(edge));
 }
 
-Edge* CandidateSet::make(const Edge& edge)
+void CandidateSet::placeKeys(Run& run, std::uint32_t from, std::uint32_t to)
 {
-  Edge* made = nullptr;
+  for (std::uint32_t k = from; k < to; ++k)
+    if (Edge* edge = run.keys[k].edge) {
+      Slot& slot = slotOf(edge);
+      slot.run = &run;
+      slot.index = k;
+    }
+}
+
+CandidateSet::Cursor CandidateSet::find(const Edge* edge) const
+{
+  // The run's place in the directory by a search; the key's place in the
+  // run as its slot holds it.
+  const Slot& slot = slotOf(edge);
+  const std::size_t r = runFor(keyOf<Key>(*edge, nullptr));
+  assert(runs[r].get() == slot.run && slot.index < slot.run->size && slot.run->keys[slot.index].edge == edge);
+  return Cursor{r, slot.index};
+}
+
+CandidateSet::Slot* CandidateSet::make(const Edge& edge)
+{
+  Slot* made = nullptr;
   if (!freed.empty()) {
     made = freed.back();
     freed.pop_back();
   } else {
     if (blocks.empty() || usedInLastBlock == kBlock) {
-      blocks.emplace_back(new Edge[kBlock]);
+      blocks.emplace_back(new Slot[kBlock]);
       usedInLastBlock = 0;
     }
     made = &blocks.back()[usedInLastBlock++];
   }
-  *made = edge;
+  made->edge = edge;
   ++count;
   return made;
 }
@@ -174,15 +211,33 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
         gap = k - 1;
         right = false;
       }
+    if (best > kFarGap && run.live + 1 + kFarGap <= kRunCapacity) {
+      Key all[kRunCapacity];
+      std::uint32_t n = 0;
+      for (std::uint32_t k = 0; k < run.size; ++k) {
+        if (k == index)
+          all[n++] = key;
+        if (run.keys[k].edge)
+          all[n++] = run.keys[k];
+      }
+      if (index == run.size)
+        all[n++] = key;
+      fillSpread(run, all, n, kRunCapacity);
+      placeKeys(run, 0, run.size);
+      refreshFirst(r);
+      return;
+    }
     if (best <= kRunCapacity) {
       if (right) {
         if (gap == run.size)
           ++run.size;
         std::copy_backward(run.keys + index, run.keys + gap, run.keys + gap + 1);
         run.keys[index] = key;
+        placeKeys(run, index, gap + 1);
       } else {
         std::copy(run.keys + gap + 1, run.keys + index, run.keys + gap);
         run.keys[index - 1] = key;
+        placeKeys(run, gap, index);
       }
       ++run.live;
       refreshFirst(r);
@@ -190,36 +245,45 @@ void CandidateSet::insertAt(std::size_t r, std::uint32_t index, const Key& key)
     }
   }
   {
-    // A full run of candidates: the upper half into a new run after it.
-    // The upper half into a new run after this one.
-    auto upper = std::make_unique<Run>();
+    // A full run of candidates, the new one among them: the lower half
+    // stays, the upper half goes into a new run after it, both with gaps.
+    Key all[kRunCapacity + 1];
     Run& lower = *runs[r];
-    const std::uint32_t half = kRunCapacity / 2;
-    upper->size = kRunCapacity - half;
-    std::copy(lower.keys + half, lower.keys + kRunCapacity, upper->keys);
-    lower.size = half;
-    upper->live = upper->size;
-    lower.live = half;
+    std::copy(lower.keys, lower.keys + index, all);
+    all[index] = key;
+    std::copy(lower.keys + index, lower.keys + kRunCapacity, all + index + 1);
+    const std::uint32_t half = (kRunCapacity + 1) / 2 + 1;
+    std::unique_ptr<Run> upper = freshRun();
+    fillSpread(lower, all, half, kSplitSlots);
+    fillSpread(*upper, all + half, kRunCapacity + 1 - half, kSplitSlots);
+    placeKeys(lower, 0, lower.size);
+    placeKeys(*upper, 0, upper->size);
     runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(upper));
     firsts.insert(firsts.begin() + static_cast<std::ptrdiff_t>(r) + 1, runs[r + 1]->keys[0]);
-    if (index > half) {
-      ++r;
-      index -= half;
-    }
+    refreshFirst(r);
   }
-  Run& run = *runs[r];
-  std::copy_backward(run.keys + index, run.keys + run.size, run.keys + run.size + 1);
-  run.keys[index] = key;
-  ++run.size;
-  ++run.live;
-  refreshFirst(r);
+}
+
+void CandidateSet::fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t slots)
+{
+  std::uint32_t k = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // The first key at the start, none past the last.
+    for (const std::uint32_t at = i * slots / count; k < at; ++k) {
+      run.keys[k] = keys[i - 1];
+      run.keys[k].edge = nullptr;
+    }
+    run.keys[k++] = keys[i];
+  }
+  run.size = k;
+  run.live = count;
 }
 
 std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
 {
   Key key = keyOf<Key>(edge, nullptr);
   if (runs.empty()) {
-    runs.push_back(std::make_unique<Run>());
+    runs.push_back(freshRun());
     firsts.emplace_back();
     ++emptyRuns;
   }
@@ -228,7 +292,7 @@ std::pair<const Edge*, bool> CandidateSet::insert(const Edge& edge)
   const Key* where = std::lower_bound(run.keys, run.keys + run.size, key, before);
   if (where != run.keys + run.size && where->edge && !before(key, *where))
     return {where->edge, false};
-  key.edge = make(edge);
+  key.edge = &make(edge)->edge;
   insertAt(r, static_cast<std::uint32_t>(where - run.keys), key);
   return {key.edge, true};
 }
@@ -241,21 +305,29 @@ std::pair<const Edge*, bool> CandidateSet::append(const Edge& edge)
     if (last.size == 0 || !before(last.keys[last.size - 1], key))
       return insert(edge);
   }
-  if (runs.empty() || runs.back()->size >= kAppendFill) {
-    runs.push_back(std::make_unique<Run>());
+  // A new run when the gap and the key would not both fit.
+  if (runs.empty() || runs.back()->size + 1 >= kRunCapacity) {
+    runs.push_back(freshRun());
     firsts.emplace_back();
     ++emptyRuns;
   }
-  key.edge = make(edge);
-  insertAt(runs.size() - 1, runs.back()->size, key);
+  Run& last = *runs.back();
+  if (last.size % kAppendStride == kAppendStride - 1) {
+    last.keys[last.size] = last.keys[last.size - 1];
+    last.keys[last.size].edge = nullptr;
+    ++last.size;
+  }
+  key.edge = &make(edge)->edge;
+  insertAt(runs.size() - 1, last.size, key);
   return {key.edge, true};
 }
 
 void CandidateSet::erase(const Edge* edge)
 {
-  const Cursor c = find(edge);
-  Run& run = *runs[c.run];
-  run.keys[c.index].edge = nullptr;
+  Slot& slot = slotOf(edge);
+  Run& run = *slot.run;
+  assert(slot.index < run.size && run.keys[slot.index].edge == edge);
+  run.keys[slot.index].edge = nullptr;
   if (--run.live == 0) {
     // Its first key stays in the directory, still below every key of the
     // runs after it: a candidate may come into the run again.
@@ -266,7 +338,7 @@ void CandidateSet::erase(const Edge* edge)
     while (!run.keys[run.size - 1].edge)
       --run.size;
   }
-  freed.push_back(const_cast<Edge*>(edge));
+  freed.push_back(&slot);
   --count;
 }
 
@@ -287,15 +359,31 @@ std::vector<std::uint32_t> CandidateSet::sortedOrder(const std::vector<Edge>& ed
   return order;
 }
 
+std::unique_ptr<CandidateSet::Run> CandidateSet::freshRun()
+{
+  if (spare.empty())
+    return std::make_unique<Run>();
+  std::unique_ptr<Run> run = std::move(spare.back());
+  spare.pop_back();
+  run->size = 0;
+  run->live = 0;
+  return run;
+}
+
 void CandidateSet::shedEmptyRuns()
 {
   std::size_t kept = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r)
-    if (runs[r]->live > 0) {
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r]->live == 0) {
+      spare.push_back(std::move(runs[r]));
+      continue;
+    }
+    if (kept != r) {
       runs[kept] = std::move(runs[r]);
       firsts[kept] = firsts[r];
-      ++kept;
     }
+    ++kept;
+  }
   runs.resize(kept);
   firsts.resize(kept);
   emptyRuns = 0;
@@ -307,6 +395,7 @@ void CandidateSet::clear()
   front = 0;
   emptyRuns = 0;
   runs.clear();
+  spare.clear();
   firsts.clear();
   blocks.clear();
   freed.clear();

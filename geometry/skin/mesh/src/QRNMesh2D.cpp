@@ -282,7 +282,7 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     ++numQuadrilaterals;
   else
     ++numTriangles;
-  SkinContext* owner = SkinContext::of(skin());
+  SkinContext* owner = SkinContext::of(parameters);
   if (owner)
     owner->getVolumeTable().clearVolumes();
   if (!patches.empty() && patches.front()) {
@@ -304,10 +304,10 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
   for (EventHandler* handler : handlers)
     handler->elementInserted(element);
   if (owner) {
-    if (n == 4)
-      owner->invalidateChecks({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14});
-    else
-      owner->invalidateChecks({1, 2, 4, 5, 8, 10, 11, 12, 13, 14});
+    // Words made once: every element a collapse makes comes here.
+    constexpr std::uint64_t quadrilateral = CheckCategories::bitsOf({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14});
+    constexpr std::uint64_t triangle = CheckCategories::bitsOf({1, 2, 4, 5, 8, 10, 11, 12, 13, 14});
+    owner->invalidateCheckBits(n == 4 ? quadrilateral : triangle);
   }
   return element;
 }

@@ -16,7 +16,7 @@
 #include <limits>
 #include <map>
 #include <set>
-#include <unordered_set>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -44,6 +44,63 @@ bool inner(const QRNMeshVert* v)
 {
   return v->mesh && v->mesh->getDimension() == 2;
 }
+
+// The pairs of vertices already costed, only asked whether a pair came
+// before: open addressing over a power-of-two table, at most half full,
+// without a node a pair (about 1.5 pairs a triangle).
+class PairsSeen
+{
+public:
+  explicit PairsSeen(std::size_t expected)
+  {
+    std::size_t size = 16;
+    while (size < 2 * expected)
+      size *= 2;
+    slots.assign(size, Pair{nullptr, nullptr});
+  }
+
+  // True when the pair is new (and now held).
+  bool insert(const QRNMeshVert* a, const QRNMeshVert* b)
+  {
+    if (2 * (count + 1) > slots.size())
+      grow();
+    if (!place(slots, a, b))
+      return false;
+    ++count;
+    return true;
+  }
+
+private:
+  using Pair = std::pair<const QRNMeshVert*, const QRNMeshVert*>;
+
+  static bool place(std::vector<Pair>& table, const QRNMeshVert* a, const QRNMeshVert* b)
+  {
+    const std::size_t mask = table.size() - 1;
+    const auto bits = [](const QRNMeshVert* v) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v)); };
+    const std::uint64_t h = bits(a) * 0x9e3779b97f4a7c15ull ^ bits(b) * 0xc2b2ae3d27d4eb4full;
+    for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; i = (i + 1) & mask) {
+      Pair& slot = table[i];
+      if (!slot.first) {
+        slot = Pair{a, b};
+        return true;
+      }
+      if (slot.first == a && slot.second == b)
+        return false;
+    }
+  }
+
+  void grow()
+  {
+    std::vector<Pair> larger(2 * slots.size(), Pair{nullptr, nullptr});
+    for (const Pair& p : slots)
+      if (p.first)
+        place(larger, p.first, p.second);
+    slots.swap(larger);
+  }
+
+  std::vector<Pair> slots;
+  std::size_t count = 0;
+};
 
 }  // namespace
 
@@ -93,17 +150,7 @@ void QRNMesh2D::dropCandidates()
 
 bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
 {
-  // Only asked whether a pair came before: hashed, not ordered.
-  struct PairHash
-  {
-    std::size_t operator()(const std::pair<QRNMeshVert*, QRNMeshVert*>& p) const
-    {
-      const std::hash<QRNMeshVert*> h;
-      return h(p.first) * 0x9e3779b97f4a7c15ull ^ h(p.second);
-    }
-  };
-  std::unordered_set<std::pair<QRNMeshVert*, QRNMeshVert*>, PairHash> seen;
-  seen.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
+  PairsSeen seen(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
   std::vector<Edge> made;
   made.reserve(2 * static_cast<std::size_t>(numTriangles + numQuadrilaterals));
   for (QRNMeshElem* e = firstElement; e; e = e->next) {
@@ -117,7 +164,8 @@ bool QRNMesh2D::computeCosts(QRNMesh*, bool innerOnly, QRNComputation& progress)
       QRNMeshVert* b = e->verts[(s + 1) % n];
       if (!a || !b || (innerOnly && !inner(a) && !inner(b)))
         continue;
-      if (!seen.insert(std::minmax(a, b)).second)
+      const auto [low, high] = std::minmax(a, b);
+      if (!seen.insert(low, high))
         continue;
       made.emplace_back(a, b, this);
     }

@@ -133,12 +133,14 @@ QRNMeshElem& QRNMeshElem::operator=(const QRNMeshElem& other)
 QRNMeshElem::~QRNMeshElem()
 {
   freeAdjacent();
-  if (SkinContext* s = SkinContext::of(skin()))
+  if (SkinContext* s = SkinContext::of(parameters))
     s->getVolumeTable().clearVolumes();
   delete fssOrientation;
   delete fss;
 }
 
+// Where only the skin's context is wanted, SkinContext::of(parameters)
+// gives the same without the round trip through the skin.
 QRNSkin* QRNMeshElem::skin() const
 {
   return SkinContext::skinOf(parameters);
@@ -175,8 +177,10 @@ void QRNMeshElem::copyFields(const QRNMeshElem& other)
 
 void QRNMeshElem::freeAdjacent()
 {
+  // Mostly empty already: an element removed from its mesh has dropped them.
   for (QRNMeshAdjElem*& head : adjacent)
-    QRNMeshVert::delIncElem(head);
+    if (head)
+      QRNMeshVert::delIncElem(head);
 }
 
 QRN::CompGeom::Mesher::MeshVert* QRNMeshElem::getVert(int index)
@@ -355,7 +359,7 @@ bool QRNMeshElem::isIsolated(bool split, bool* splitFailed)
       return false;
   }
   if (split && mesh) {
-    SkinContext* s = SkinContext::of(skin());
+    SkinContext* s = SkinContext::of(parameters);
     // 0 is a split: the element was refused when the result is not 0.
     const int result = mesh->splitWithCross(this, s ? s->getGlobalMesh() : nullptr, nullptr, 0);
     if (splitFailed)
@@ -377,7 +381,7 @@ bool QRNMeshElem::reverseOrientation()
     std::swap(verts[k], verts[n - 1 - k]);
   reconstructAdjacencyRelations();
   std::swap(frontVolume, backVolume);
-  if (SkinContext* s = SkinContext::of(skin())) {
+  if (SkinContext* s = SkinContext::of(parameters)) {
     // Ports and loads keep their pair of vertices: after the reversal side 0
     // runs where side n - 2 ran, and the other way round.
     const auto remap = [this, n](auto& item) {
@@ -458,13 +462,13 @@ void QRNMeshElem::changeMesh(QRNMesh2D* target, QRNMesh* vertexMesh)
 void QRNMeshElem::setDoubleFace(bool value)
 {
   doubleFace = value;
-  if (SkinContext* s = SkinContext::of(skin()))
+  if (SkinContext* s = SkinContext::of(parameters))
     s->invalidateCheck(8);
 }
 
 void QRNMeshElem::deleteXLink()
 {
-  SkinContext* s = SkinContext::of(skin());
+  SkinContext* s = SkinContext::of(parameters);
   if (s) {
     s->clearMeshWedges(true, true);
     s->erasePortsAndLoads(this, "");
@@ -499,19 +503,17 @@ void QRNMeshElem::deleteXLink()
     v->mesh->elimVert(verts[i]);
   }
   if (s) {
-    // In one merged walk of the pending set: every collapse removes about
-    // ten elements.
-    if (n == 4)
-      s->invalidateChecks({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14, 18});
-    else
-      s->invalidateChecks({1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18});
+    // Words made once: every collapse removes about ten elements.
+    constexpr std::uint64_t quadrilateral = CheckCategories::bitsOf({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14, 18});
+    constexpr std::uint64_t triangle = CheckCategories::bitsOf({1, 2, 4, 5, 8, 10, 11, 12, 13, 14, 18});
+    s->invalidateCheckBits(n == 4 ? quadrilateral : triangle);
   }
 }
 
 std::vector<int> QRNMeshElem::getCelles() const
 {
   std::vector<int> out(6, 0);
-  SkinContext* s = SkinContext::of(skin());
+  SkinContext* s = SkinContext::of(parameters);
   if (!s)
     return out;
   const QRNUSSGrid& grid = s->getCellGrid();

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <set>
 
@@ -168,8 +169,8 @@ struct Gathered
 
 // Brings in the records a collapse of a and b reads: the elements around
 // them, their corners, those corners' element, neighbour and candidate
-// lists, the side lists of the elements around the corners, and the first
-// free link records the collapse will take. The lists are stepped side by
+// lists, the side lists of the elements around a and b and of their
+// neighbours, and the first free link records the collapse will take. The lists are stepped side by
 // side, one record of each a round, so that their cache misses overlap
 // instead of following one another down each list.
 // Reads only: nothing it does changes a result. Around a fan of many
@@ -252,11 +253,34 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
       more = more || r;
     }
   }
+  // Of the side lists, only those of the elements the collapse removes and
+  // of their neighbours are walked again (to take the removed elements off
+  // and to put the new ones on): the elements met around two corners or
+  // more. An element met around one corner only shares no side with them.
+  // The second meeting is found in a small table by address; an element
+  // that finds its place taken by another is taken as well (a hint only:
+  // at worst a list is walked that need not be).
   Gathered<const QRNMeshAdjElem*, 12 * most> sides;
-  for (const QRNMeshElem* e : ring)
+  const auto addSides = [&](const QRNMeshElem* e) {
     for (const QRNMeshAdjElem* r : e->adjacent)
       if (r)
         sides.add(r);
+  };
+  constexpr int tableBits = 6;
+  std::uintptr_t met[std::size_t(1) << tableBits] = {};
+  for (const QRNMeshElem* e : ring) {
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(e);
+    std::uintptr_t& slot = met[(key * 0x9e3779b97f4a7c15ull) >> (64 - tableBits)];
+    if (slot == 0) {
+      slot = key;
+    } else if (slot == key) {
+      // Met twice: its lists are added once, the slot marked.
+      addSides(e);
+      slot = key | 1;
+    } else if (slot != (key | 1)) {
+      addSides(e);
+    }
+  }
   for (bool more = true; more;) {
     more = false;
     stepFree();
@@ -428,8 +452,10 @@ int QRNMesh::mergeVertices(QRNMeshVert* a, QRNMeshVert* b, QRNMesh* fallback, in
     relist(e, entries);
   }
 
-  if (skin)
-    skin->invalidateChecks({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14});
+  if (skin) {
+    constexpr std::uint64_t merged = CheckCategories::bitsOf({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14});
+    skin->invalidateCheckBits(merged);
+  }
   return 0;
 }
 
@@ -483,6 +509,11 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
     if (!e || (e->numVerts != 3 && e->numVerts != 4))
       continue;
     const int n = e->numVerts;
+    // A triangle on both a and b (two vertices) keeps two corners at most
+    // once they move to p: it is never tested, so nothing about it is
+    // computed.
+    if (n == 3 && &a != &b && (e->verts[0] == &b || e->verts[1] == &b || e->verts[2] == &b))
+      continue;
     bool complete = true;
     QRNReal3D v[4];
     for (int i = 0; i < n; ++i) {
@@ -525,7 +556,9 @@ bool QRNMesh::checkAdjElementOrientation(const QRNMeshVert& a, const QRNMeshVert
         c[count++] = moved[i];
     if (count == 3) {
       if (((c[1] - c[0]).cross(c[2] - c[1])).versor().dot(N) < 0.5) {
-        const QRNReal3D own = e->getNormal();
+        // A triangle's normal is N itself (getNormal gives what
+        // getNormalAndArea gave above).
+        const QRNReal3D own = n == 3 ? N : e->getNormal();
         int folded = 0;
         for (int s = 0; s < n; ++s)
           for (const QRNMeshAdjElem* q = e->adjacent[s]; q; q = q->next)

@@ -185,8 +185,9 @@ public:
   // invalidated when something it tests changes.
   static const char* getCheckName(int category);
   void invalidateCheck(int category);
-  // Each as invalidateCheck, in one step.
-  void invalidateChecks(std::initializer_list<int> categories) override;
+  // Each as invalidateCheck, in one step (invalidateChecks, a list, comes
+  // here as one word).
+  void invalidateCheckBits(std::uint64_t bits) override;
   void invalidateAllChecks();
   const CheckCategories& getChecksToRun() const { return checksToRun; }
   const CheckCategories& getChecksPassed() const { return checksPassed; }

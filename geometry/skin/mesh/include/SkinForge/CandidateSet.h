@@ -5,7 +5,8 @@
 // reads a few neighbouring cache lines instead of a tree node per level.
 // The candidates themselves lie in blocks at fixed addresses: a handle
 // (`const Edge*`) stays valid until that candidate is erased or the set
-// cleared, as a set's iterator does.
+// cleared, as a set's iterator does. Each candidate knows where its key
+// lies, so that an erasure goes straight to it.
 
 #include <SkinForge/Edge.h>
 #include <SkinForge/SkinForgeExport.h>
@@ -30,6 +31,8 @@ class SKINFORGE_EXPORT CandidateSet
     Edge* edge = nullptr;
   };
   struct Run;
+  // A candidate and the place of its key, kept as keys move.
+  struct Slot;
 
 public:
   CandidateSet();
@@ -91,22 +94,31 @@ public:
   Cursor find(const Edge* edge) const;
 
 private:
-  Edge* make(const Edge& edge);
+  Slot* make(const Edge& edge);
+  static Slot& slotOf(const Edge* edge);
+  // Records in each slot of keys [from, to) of a run where its key lies.
+  static void placeKeys(Run& run, std::uint32_t from, std::uint32_t to);
   // The run a key belongs in: the last whose first key is not after it.
   std::size_t runFor(const Key& key) const;
   void insertAt(std::size_t run, std::uint32_t index, const Key& key);
+  // The run holds `count` keys spread evenly over its first `slots`
+  // places, each gap a marked copy of the key before.
+  static void fillSpread(Run& run, const Key* keys, std::uint32_t count, std::uint32_t slots);
   void refreshFirst(std::size_t run);
   // The first place at or after c that names a candidate.
   Cursor liveFrom(Cursor c) const;
-  // Takes the empty runs out of the directory in one pass.
+  // Takes the empty runs out of the directory in one pass, kept for the
+  // runs made later.
   void shedEmptyRuns();
+  std::unique_ptr<Run> freshRun();
 
   std::vector<std::unique_ptr<Run>> runs;
+  std::vector<std::unique_ptr<Run>> spare;
   // Each run's first key, for the directory search.
   std::vector<Key> firsts;
-  std::vector<std::unique_ptr<Edge[]>> blocks;
+  std::vector<std::unique_ptr<Slot[]>> blocks;
   std::size_t usedInLastBlock = 0;
-  std::vector<Edge*> freed;
+  std::vector<Slot*> freed;
   std::size_t count = 0;
   // Every run before this one is empty (the walk's start, kept).
   mutable std::size_t front = 0;

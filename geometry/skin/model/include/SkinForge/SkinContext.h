@@ -6,6 +6,7 @@
 // entity reaches it from its record (of()), so these areas never include
 // the skin's own header.
 
+#include <SkinForge/CheckCategories.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/QRNPort.h>
 #include <SkinForge/QRNUSSGrid.h>
@@ -14,6 +15,7 @@
 #include <SurfKit/QRNReal3D.h>
 #include <SurfKit/QRNSkinParameters.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -115,7 +117,14 @@ public:
 
   // The skin's members of the same names (QRNSkin says what each does).
   virtual void invalidateCheck(int category) = 0;
-  virtual void invalidateChecks(std::initializer_list<int> categories) = 0;
+  // Many categories at once, one bit each (as CheckCategories::bitsOf).
+  virtual void invalidateCheckBits(std::uint64_t bits) = 0;
+  // Inline, so that a list written at the call becomes one word there:
+  // every mesh element made or removed comes here.
+  void invalidateChecks(std::initializer_list<int> categories)
+  {
+    invalidateCheckBits(CheckCategories::bitsOf(categories));
+  }
   virtual int reduce(double x, int mode) const = 0;
   virtual bool reduceOnBoundary(double x, int& index, int mode) const = 0;
   virtual QRNUSSGrid& getCellGrid() = 0;

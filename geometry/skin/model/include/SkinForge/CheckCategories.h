@@ -74,7 +74,7 @@ public:
 
   static constexpr bool held(int category) { return category >= 0 && category < kEnd; }
   static constexpr std::uint64_t bitOf(int category) { return held(category) ? std::uint64_t{1} << category : 0; }
-  static std::uint64_t bitsOf(std::initializer_list<int> categories)
+  static constexpr std::uint64_t bitsOf(std::initializer_list<int> categories)
   {
     std::uint64_t bits = 0;
     for (int category : categories)
