@@ -86,12 +86,13 @@ bool QRNSkinReader::readSgmFile(const char* path, std::map<int, QRNMeshWire*>& w
   long long records = 0;
   // Without the cell grid: the SGM reader never sizes one.
   SrfMesh::WireReader reader{wires, mapPorts, false};
+  SrfMesh::RecordGroups groups(*skin, 'M');
   while (SRF_GetRecord(file)) {
     ++records;
     const int type = SRF_GetRecordType(file);
     bool used = true;
     if (type == 'L' || type == 'l') {
-      used = reader.read(file, *skin, SrfMesh::recordGroup(file, *skin, 'M'));
+      used = reader.read(file, *skin, groups.of(file));
     } else if (type == 'M' || type == 'm') {
       used = SrfMesh::readMaterial(file, *skin, 'M', type == 'm');
     } else if (type == 'U') {

@@ -67,15 +67,40 @@ std::string materialName(const std::string& text)
 
 namespace SrfMesh {
 
-QRNGroup* recordGroup(SRF_File* file, QRNSkin& skin, char letter)
+namespace {
+
+QRNGroup* groupOfNumber(QRNSkin& skin, int number, char letter)
 {
-  int number = 0;
-  SRF_GetGroup(file, &number);
   QRNGroup* group = skin.insGroup(std::abs(number));
   if (!group)
     group = skin.insGroup(1);
   if (group)
     skin.setGroupType(group->id, letter);
+  return group;
+}
+
+}  // namespace
+
+QRNGroup* recordGroup(SRF_File* file, QRNSkin& skin, char letter)
+{
+  int number = 0;
+  SRF_GetGroup(file, &number);
+  return groupOfNumber(skin, number, letter);
+}
+
+QRNGroup* RecordGroups::of(SRF_File* file)
+{
+  int read = 0;
+  SRF_GetGroup(file, &read);
+  return of(read);
+}
+
+QRNGroup* RecordGroups::of(int read)
+{
+  if (!group || read != number || group->elementType != letter) {
+    group = groupOfNumber(skin, read, letter);
+    number = read;
+  }
   return group;
 }
 
@@ -282,7 +307,8 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
   std::vector<QRNMeshElem*> metElements;
   std::vector<QRNMeshWire*>& metWires = wireReader.met;
 
-  auto recordGroup = [&]() { return SrfMesh::recordGroup(file, *skin, letter); };
+  SrfMesh::RecordGroups groups(*skin, letter);
+  auto recordGroup = [&]() { return groups.of(file); };
   auto groupNumber = [&]() {
     const QRNGroup* group = recordGroup();
     return group ? group->id : 1;
@@ -292,7 +318,7 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
   auto polygon = [&](int corners) {
     int number = 0;
     SRF_GetGroup(file, &number);
-    QRNGroup* group = recordGroup();
+    QRNGroup* group = groups.of(number);
     if (!group)
       return false;
     QRNMeshVert* verts[4] = {};

@@ -47,6 +47,24 @@ const QRNMeshCanonicalCone* findConeWithBase(ListImpl<QRN::CompGeom::Utility::Ob
 // Readers' shared record treatments. The group of the record (its absolute
 // number, group 1 when that names none) takes the letter.
 QRNGroup* recordGroup(SRF_File* file, QRNSkin& skin, char letter);
+// recordGroup for a reader's run of records, which mostly repeat the group
+// of the record before: the group is found and given the letter when the
+// number changes or the group has lost the letter. The reader deletes no
+// group while it reads.
+class RecordGroups
+{
+public:
+  RecordGroups(QRNSkin& skin, char letter) : skin(skin), letter(letter) {}
+  QRNGroup* of(SRF_File* file);
+  // The record's group number already read.
+  QRNGroup* of(int number);
+
+private:
+  QRNSkin& skin;
+  char letter;
+  int number = 0;
+  QRNGroup* group = nullptr;
+};
 // "M" (group) or "m" (volume): the name after the last '/', trimmed.
 bool readMaterial(SRF_File* file, QRNSkin& skin, char letter, bool volume);
 bool readMacroGroup(SRF_File* file, QRNSkin& skin);

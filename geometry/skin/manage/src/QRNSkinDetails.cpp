@@ -35,7 +35,9 @@ bool axisCells(const QRNUSSGrid& grid, int axis, double lo, double hi, int& firs
 void QRNSkin::details::ussCellPoints(const QRNUSSGrid& grid, std::vector<int>& out, const QRNReal3D& p, double t)
 {
   out.clear();
-  if (grid.cells.empty())
+  // By the layout, not the cell records: the readers' vertex grid has none
+  // and still holds its vertices by cell index.
+  if (grid.cellTotal() == 0)
     return;
   int first[3], last[3];
   for (int axis = 0; axis < 3; ++axis)

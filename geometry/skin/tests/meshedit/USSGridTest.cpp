@@ -307,4 +307,43 @@ TEST(USSGridTest, SetUpFillAndCancel)
   EXPECT_EQ(wires, std::set<QRNMeshWire*>{w});
 }
 
+// The readers' vertex grid (origin 0, N cells of w per axis) is laid out
+// without cell records; a vertex the store files there is found by position
+// through the cells wherever the grid's box holds it. Beyond the box the
+// store wraps and the cell look-up clamps, so only the walk over every
+// vertex finds it there.
+TEST(USSGridTest, VertexStoreGridFindsItsVerticesThroughTheCells)
+{
+  MeshSkin s;
+  ASSERT_TRUE(s.skin.setMeshTolerance(1e-3));
+  const double t = s.skin.getMeshTolerance();
+  s.skin.getCellGrid().wrapCount = 4;
+  s.skin.setUSSCellSize(1.0);
+  QRNComputation progress;
+  ASSERT_EQ(s.skin.initUSS(progress, 1, 0), 0);
+  ASSERT_TRUE(s.skin.getCellGrid().cells.empty());
+  struct Case
+  {
+    const char* name;
+    P placed;
+    P asked;
+    bool byCells;
+  };
+  const Case cases[] = {
+      {"at the vertex", P(1.5, 2.5, 0.5), P(1.5, 2.5, 0.5), true},
+      {"half a tolerance off on each axis", P(1.5, 2.5, 0.5), P(1.5 + t / 2, 2.5 - t / 2, 0.5 + t / 2), true},
+      {"vertex on a border, asked below it", P(2, 1.5, 1.5), P(2 - t / 2, 1.5, 1.5), true},
+      {"vertex below a border, asked above it", P(1.5, 3 - 0.4 * t, 1.5), P(1.5, 3 + 0.4 * t, 1.5), true},
+      {"in the last cell", P(3.9, 3.9, 3.9), P(3.9, 3.9, 3.9), true},
+      {"beyond the box, where the store wraps", P(5.5, 1.5, 1.5), P(5.5, 1.5, 1.5), false},
+  };
+  for (const Case& c : cases) {
+    QRNMeshVert* v = s.skin.getGlobalMesh()->insVert(c.placed, true, true);
+    ASSERT_NE(v, nullptr) << c.name;
+    EXPECT_EQ(s.skin.getMeshVert(c.asked, false), v) << c.name;
+    EXPECT_EQ(s.skin.getMeshVert(c.asked, true), c.byCells ? v : nullptr) << c.name;
+  }
+  EXPECT_EQ(s.skin.getMeshVert(P(0.5, 0.5, 0.5), true), nullptr);
+}
+
 }  // namespace
