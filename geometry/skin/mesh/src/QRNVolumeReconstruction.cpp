@@ -111,10 +111,19 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
   const FaceGraph graph(faces, ground, groundHeight);
   std::vector<std::int32_t> volume = graph.volumes();
   std::vector<std::uint32_t> stack;
+  // A shell once made is never taken away here: the last identifier found
+  // with one is not looked up again for the next faces of its fill.
+  bool haveFilled = false;
+  std::int32_t filled = 0;
   for (const std::uint32_t start : graph.starts()) {
-    const auto current = volumes.find(volume[start]);
-    if (current != volumes.end() && current->second.shell)
+    if (haveFilled && volume[start] == filled)
       continue;
+    const auto current = volumes.find(volume[start]);
+    if (current != volumes.end() && current->second.shell) {
+      haveFilled = true;
+      filled = volume[start];
+      continue;
+    }
     const auto record = allocVolume();
     const int n = record->first;
     auto* shell = new QRNMeshShell(n);
