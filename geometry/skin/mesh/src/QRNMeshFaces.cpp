@@ -13,14 +13,23 @@
 
 namespace {
 
-// Vertex i of the element, the index taken modulo its count (without a
-// division for the indices one turn past either end).
-QRNReal3D at(const QRNMeshElem* e, int i)
+// Vertex k of the element, k already in range; a missing vertex at the origin.
+inline QRNReal3D vertexAt(const QRNMeshElem* e, int k)
 {
-  const int n = e->numVerts;
-  const int k = i >= 0 && i < n ? i : (i >= n && i - n < n ? i - n : ((i % n) + n) % n);
   const QRNMeshVert* v = e->verts[k];
   return v ? v->coord() : QRNReal3D();
+}
+
+// An index more than one turn past either end taken modulo the count; kept
+// out of the callers' loops.
+[[gnu::noinline]] int wrapIndex(int i, int n) { return ((i % n) + n) % n; }
+
+// Vertex i of the element, the index taken modulo its count.
+inline QRNReal3D at(const QRNMeshElem* e, int i)
+{
+  const int n = e->numVerts;
+  // Without a division for the indices one turn past the end.
+  return vertexAt(e, i >= 0 && i < n ? i : (i >= n && i - n < n ? i - n : wrapIndex(i, n)));
 }
 
 double meshTolerance(const QRNMeshElem* e)
@@ -282,7 +291,7 @@ QRNFaceList::Share QRNFaceList::shareOf(const QRNMeshElem* e)
 {
   Share share;
   for (int i = 0; i < e->numVerts; ++i) {
-    const QRNReal3D v = at(e, i);
+    const QRNReal3D v = vertexAt(e, i);
     for (int axis = 0; axis < 3; ++axis) {
       share.box.min[axis] = std::min(share.box.min[axis], v[axis]);
       share.box.max[axis] = std::max(share.box.max[axis], v[axis]);

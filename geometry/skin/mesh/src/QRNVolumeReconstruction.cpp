@@ -111,10 +111,22 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
   const FaceGraph graph(faces, ground, groundHeight);
   std::vector<std::int32_t> volume = graph.volumes();
   std::vector<std::uint32_t> stack;
+  // A shell once made is never taken away here: the last two identifiers
+  // found with one (an element's two sides) are not looked up again.
+  std::int32_t filled[2] = {0, 0};
+  bool haveFilled[2] = {false, false};
   for (const std::uint32_t start : graph.starts()) {
-    const auto current = volumes.find(volume[start]);
-    if (current != volumes.end() && current->second.shell)
+    const std::int32_t startVolume = volume[start];
+    if ((haveFilled[0] && startVolume == filled[0]) || (haveFilled[1] && startVolume == filled[1]))
       continue;
+    const auto current = volumes.find(startVolume);
+    if (current != volumes.end() && current->second.shell) {
+      filled[1] = filled[0];
+      haveFilled[1] = haveFilled[0];
+      filled[0] = startVolume;
+      haveFilled[0] = true;
+      continue;
+    }
     const auto record = allocVolume();
     const int n = record->first;
     auto* shell = new QRNMeshShell(n);
@@ -135,7 +147,7 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
     // across a face stays the shell of that identifier, and once merged it
     // stays in this shell's block.
     int lastOther = n;
-    const QRNMeshShell* lastShell = nullptr;
+    bool haveLast = false;
     double extremeReach = 0.0;
     stack.assign(1, start);
     while (!stack.empty()) {
@@ -163,13 +175,16 @@ void QRNVolumeTable::propagation(const std::vector<QRNMeshElemFace>& faces, QRNM
       }
       shell->faces.addFace(face, graph.share(g));
       const int across = volume[FaceGraph::opposite(g)];
-      if (across != lastOther || !lastShell) {
+      // Whether an identifier has a shell does not change during the fill,
+      // and merging the same shells again changes nothing: an identifier
+      // met again is not looked up again, with a shell or without.
+      if (across != lastOther || !haveLast) {
         const auto other = volumes.find(across);
         QRNMeshShell* otherShell = other != volumes.end() ? other->second.shell : nullptr;
         if (otherShell)
           blocks.mergeShells(shell, otherShell);
         lastOther = across;
-        lastShell = otherShell;
+        haveLast = true;
       }
     }
     flush();
