@@ -1429,6 +1429,22 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
 
 }  // namespace
 
+namespace {
+
+// The cut points a curve (a handle or a plane curve) holds, in their order.
+template <class Curve, class Point>
+std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cuts)
+{
+  std::vector<Point> held;
+  held.reserve(cuts.size());
+  for (const Point& p : cuts)
+    if (curve.contains(p))
+      held.push_back(p);
+  return held;
+}
+
+}  // namespace
+
 // The pieces of a curve at its meeting points: the curve itself when nothing
 // cuts it. A point the curve does not hold is not cut at: a crossing found
 // just beyond the curve's end (the pair's tolerances meet there, not exactly
@@ -1440,11 +1456,7 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
   const PlanarCurve view = planarCurveOf(curve);
   if (view.segment)
     return segmentPieces(curve, *view.segment, cuts);
-  std::vector<Point2D> held;
-  held.reserve(cuts.size());
-  for (const Point2D& p : cuts)
-    if (curve.contains(p))
-      held.push_back(p);
+  const std::vector<Point2D> held = pointsHeldBy(curve, cuts);
   if (held.empty())
     return {curve};
   return curve.split(held);
@@ -1455,11 +1467,7 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
-  std::vector<PointEuclidean2D> held;
-  held.reserve(cuts.size());
-  for (const PointEuclidean2D& p : cuts)
-    if (arc.contains(p))
-      held.push_back(p);
+  const std::vector<PointEuclidean2D> held = pointsHeldBy(arc, cuts);
   if (held.empty())
     return {curve};
   const std::vector<ArcEuclidean2D> arcs = arc.split(held);

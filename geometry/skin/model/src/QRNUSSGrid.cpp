@@ -25,14 +25,10 @@ void QRNUSSGrid::layOutVertexCells(const QRNReal3D& corner)
 
 void QRNUSSGrid::buildCells(const QRNReal3D& corner)
 {
-  origin = corner;
-  for (int axis = 0; axis < 3; ++axis)
-    cellCount[axis] = count[axis] < 0 ? 0 : count[axis];
+  layOutVertexCells(corner);
   // Made in place rather than copied from an empty one: a grid has tens of
   // thousands of cells.
-  cells.clear();
   cells.resize(cellTotal());
-  dropMeshVertSets();
   // In index order, (i * ny + j) * nz + k.
   QRNUSSCell* next = cells.data();
   for (int i = 0; i < cellCount[0]; ++i) {
@@ -78,10 +74,10 @@ bool QRNUSSGrid::insMeshVert(std::size_t index, QRNMeshVert* vertex)
   return vertex && meshVertSet(index).emplace(vertex, vertex->coord()).second;
 }
 
-std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
+std::vector<QRNMeshVert*> QRNUSSGrid::meshVertsAt(std::size_t index) const
 {
   std::vector<QRNMeshVert*> out;
-  if (const MeshVertSet* set = findMeshVertSet(indexOf(cell))) {
+  if (const MeshVertSet* set = findMeshVertSet(index)) {
     out.reserve(set->size());
     for (const auto& filed : *set)
       out.push_back(filed.first);
@@ -89,18 +85,14 @@ std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
   return out;
 }
 
+std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(const QRNUSSCell& cell) const
+{
+  return meshVertsAt(indexOf(cell));
+}
+
 std::vector<QRNMeshVert*> QRNUSSGrid::getMeshVerts(int i, int j, int k) const
 {
-  std::vector<QRNMeshVert*> out;
-  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
-    return out;
-  if (const MeshVertSet* set =
-          findMeshVertSet((static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + static_cast<std::size_t>(k))) {
-    out.reserve(set->size());
-    for (const auto& filed : *set)
-      out.push_back(filed.first);
-  }
-  return out;
+  return meshVertsAt(indexAt(i, j, k));
 }
 
 void QRNUSSGrid::clearMeshVerts()
@@ -109,11 +101,18 @@ void QRNUSSGrid::clearMeshVerts()
     set.clear();
 }
 
+std::size_t QRNUSSGrid::indexAt(int i, int j, int k) const
+{
+  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2])
+    return cellTotal();
+  return (static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + static_cast<std::size_t>(k);
+}
+
 QRNUSSCell* QRNUSSGrid::cellAt(int i, int j, int k)
 {
-  if (i < 0 || j < 0 || k < 0 || i >= cellCount[0] || j >= cellCount[1] || k >= cellCount[2] || cells.empty())
-    return nullptr;
-  return &cells[(static_cast<std::size_t>(i) * cellCount[1] + j) * cellCount[2] + k];
+  // None on a grid laid out without its cell records.
+  const std::size_t at = indexAt(i, j, k);
+  return at < cells.size() ? &cells[at] : nullptr;
 }
 
 int QRNUSSGrid::index(double coordinate, int axis) const

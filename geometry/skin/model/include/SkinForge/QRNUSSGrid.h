@@ -108,6 +108,10 @@ public:
 
 private:
   int index(double coordinate, int axis) const;
+  // The index of cell (i, j, k); cellTotal() outside the grid.
+  std::size_t indexAt(int i, int j, int k) const;
+  // A copy of the vertices filed in cell `index`, in address order.
+  std::vector<QRNMeshVert*> meshVertsAt(std::size_t index) const;
   void dropMeshVertSets();
   // k mod n for k >= 0, n - 1 - ((-k) mod n) below; k is a whole number.
   static int wrapIndex(double k, int n);
