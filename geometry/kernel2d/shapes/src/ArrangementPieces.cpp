@@ -2011,6 +2011,9 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   return any;
 }
 
+// The room a curve's lists of meeting points get when the first ones come.
+constexpr std::size_t kFirstMeetings = 4;
+
 template <class Point>
 std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
                                             const std::vector<std::vector<Curve2D>>& lists,
@@ -2023,11 +2026,14 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
   std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
   std::vector<std::vector<PlanarCurve>> views(lists.size());
-  for (std::size_t i = 0; i < lists.size(); ++i)
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    curveBoxes[i].reserve(lists[i].size());
+    views[i].reserve(lists[i].size());
     for (const Curve2D& c : lists[i]) {
       curveBoxes[i].push_back(maybeBoxOf(c));
       views[i].push_back(planarCurveOf(c));
     }
+  }
   std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
@@ -2087,6 +2093,15 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
           cutsOut[i][a].push_back(out);
           cutsOut[j][b].push_back(out);
         }
+      }
+    // A curve meets a few others: room for a few points at once, not one
+    // reallocation for each pair that adds some.
+    if (!found.empty())
+      for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)}) {
+        if (points[k][c].empty())
+          points[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+        if (metBy[k][c].empty())
+          metBy[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
       }
     points[i][a].insert(points[i][a].end(), found.begin(), found.end());
     points[j][b].insert(points[j][b].end(), found.begin(), found.end());
