@@ -1926,6 +1926,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     if (!made[i][a]) {
       made[i][a] = 1;
       list.clear();
+      list.reserve(points[i][a].size());
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       for (std::size_t k = 0; k < points[i][a].size(); ++k) {
         // Not a point the intersection places outside a shape: the pieces
