@@ -251,12 +251,18 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     bandCounts[b] += bandCounts[b - 1];
   for (std::size_t n = 1; n < nodeCounts.size(); ++n)
     nodeCounts[n] += nodeCounts[n - 1];
-  m_offsets = bandCounts;
-  m_nodeOffsets = nodeCounts;
   m_entries.resize(bandCounts.back());
   m_nodeEntries.resize(nodeCounts.back());
+  // The offsets serve as the cursors: filled, each has moved on to the next
+  // one's start, and one step back gives the offsets again.
   place([&](std::int64_t b, std::uint32_t i) { m_entries[bandCounts[static_cast<std::size_t>(b)]++] = i; },
         [&](std::int64_t n, std::uint32_t i) { m_nodeEntries[nodeCounts[static_cast<std::size_t>(n)]++] = i; });
+  for (std::vector<std::uint32_t>* offsets : {&bandCounts, &nodeCounts}) {
+    std::copy_backward(offsets->begin(), offsets->end() - 2, offsets->end() - 1);
+    offsets->front() = 0;
+  }
+  m_offsets = std::move(bandCounts);
+  m_nodeOffsets = std::move(nodeCounts);
   return true;
 }
 
