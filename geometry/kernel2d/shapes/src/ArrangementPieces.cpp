@@ -1860,7 +1860,16 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   locators.reserve(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i) {
     locators.emplace_back(shapes.at(i));
-    for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
+    const std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
+    std::size_t size = 0;
+    for (const BoundaryComponent2D& component : components) {
+      size += component.external.size();
+      for (const std::vector<Curve2D>& hole : component.internals)
+        size += hole.size();
+    }
+    lists[i].reserve(size);
+    outer[i].reserve(size);
+    for (const BoundaryComponent2D& component : components) {
       for (const Curve2D& c : component.external) {
         lists[i].push_back(c);
         outer[i].push_back(1);
@@ -2013,7 +2022,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
 }
 
 // The room a curve's lists of meeting points get when the first ones come.
-constexpr std::size_t kFirstMeetings = 4;
+constexpr std::size_t kFirstMeetings = 8;
 
 template <class Point>
 std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
