@@ -103,13 +103,21 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   // the other: the end alone counts, so that both curves are cut at one point.
   // Whether the other side holds the end decides, not where the crossing fell.
   const double near = 2.0 * tolerance;
-  for (const PointEuclidean2D& x : found) {
-    bool duplicate = false;
-    for (int k = 0; k < endCount && !duplicate; ++k)
-      duplicate = x.distance(ends[k]) < near;
-    if (!duplicate)
+  const auto duplicate = [&](const PointEuclidean2D& x) {
+    for (int k = 0; k < endCount; ++k)
+      if (x.distance(ends[k]) < near)
+        return true;
+    return false;
+  };
+  std::size_t count = static_cast<std::size_t>(endCount);
+  for (const PointEuclidean2D& x : found)
+    count += duplicate(x) ? 0 : 1;
+  // The list grown once for this pair's points.
+  if (points.size() + count > points.capacity())
+    points.reserve(std::max(points.size() + count, 2 * points.capacity()));
+  for (const PointEuclidean2D& x : found)
+    if (!duplicate(x))
       points.emplace_back(x);
-  }
   for (int k = 0; k < endCount; ++k)
     points.emplace_back(ends[k]);
 }
