@@ -2121,10 +2121,13 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         if (metBy[k][c].empty())
           metBy[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
       }
-    points[i][a].insert(points[i][a].end(), found.begin(), found.end());
-    points[j][b].insert(points[j][b].end(), found.begin(), found.end());
-    metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
-    metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
+    // Two curves of a pair are two lists: each gets the points in their order.
+    for (const Point& p : found) {
+      points[i][a].push_back(p);
+      points[j][b].push_back(p);
+      metBy[i][a].push_back(static_cast<int>(j));
+      metBy[j][b].push_back(static_cast<int>(i));
+    }
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
@@ -2170,12 +2173,15 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   const std::vector<std::vector<Curve2D>> noLists;
   PieceIndex index(byEndsOnly ? noLists : lists, expected);
   std::vector<std::vector<PlaneBox>> planeBoxes;
-  if (byEndsOnly)
+  if (byEndsOnly) {
+    planeBoxes.reserve(curveBoxes.size());
     for (const auto& list : curveBoxes) {
       planeBoxes.emplace_back();
+      planeBoxes.back().reserve(list.size());
       for (const MaybeBox& b : list)
         planeBoxes.back().push_back(b.box);
     }
+  }
   EndIndex endIndex(planeBoxes, expected);
   result.reserve(expected);
   boxes.reserve(expected);
