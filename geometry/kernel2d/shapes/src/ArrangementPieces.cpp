@@ -80,13 +80,16 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
-  std::vector<PointEuclidean2D> found;
+  // The one crossing crossingsOrOverlap would list, without the list.
+  PointEuclidean2D crossing;
+  int crossings = 0;
   try {
     bool overlapping = false;
-    found = t.crossingsOrOverlap(s, overlapping);
+    crossings = t.crossingOrOverlap(s, overlapping, crossing);
   } catch (const QRN::EXCEPTION::Exception&) {
-    found.clear();
+    crossings = 0;
   }
+  const PointEuclidean2D* found = crossings > 0 ? &crossing : nullptr;
   PointEuclidean2D ends[4];
   int endCount = 0;
   for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
@@ -109,15 +112,13 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
         return true;
     return false;
   };
-  std::size_t count = static_cast<std::size_t>(endCount);
-  for (const PointEuclidean2D& x : found)
-    count += duplicate(x) ? 0 : 1;
+  const bool keepCrossing = found && !duplicate(*found);
+  const std::size_t count = static_cast<std::size_t>(endCount) + (keepCrossing ? 1 : 0);
   // The list grown once for this pair's points.
   if (points.size() + count > points.capacity())
     points.reserve(std::max(points.size() + count, 2 * points.capacity()));
-  for (const PointEuclidean2D& x : found)
-    if (!duplicate(x))
-      points.emplace_back(x);
+  if (keepCrossing)
+    points.emplace_back(*found);
   for (int k = 0; k < endCount; ++k)
     points.emplace_back(ends[k]);
 }
