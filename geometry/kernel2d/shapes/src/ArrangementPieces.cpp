@@ -1869,6 +1869,16 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   locators.reserve(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i) {
     locators.emplace_back(shapes.at(i));
+    // A plain shape's one loop, its boundary as getBoundaryLoops gives it,
+    // read without the list of components.
+    if (typeid(shapes.at(i)) == typeid(Shape2D)) {
+      const Shape2D& simple = static_cast<const Shape2D&>(shapes.at(i));
+      if (simple.isValid()) {
+        lists[i] = simple.getBoundary();
+        outer[i].assign(lists[i].size(), 1);
+      }
+      continue;
+    }
     const std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
     std::size_t size = 0;
     for (const BoundaryComponent2D& component : components) {
@@ -1921,18 +1931,18 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     return false;
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
-  std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
+  // One flat list of each over every curve of every shape: curve a of shape i
+  // at base[i] + a.
+  std::vector<std::size_t> base(points.size() + 1, 0);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    base[i + 1] = base[i] + points[i].size();
+  std::vector<std::vector<std::pair<double, std::uint32_t>>> sorted(base.back());
   // Whether a segment's sorted list is up to date (its points change as others
   // are shared on it).
-  std::vector<std::vector<char>> made(points.size());
-  std::vector<std::vector<std::optional<QRNReal2D>>> units(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    sorted[i].resize(points[i].size());
-    made[i].resize(points[i].size());
-    units[i].resize(points[i].size());
-  }
+  std::vector<char> made(base.back(), 0);
+  std::vector<std::optional<QRNReal2D>> units(base.back());
   const auto unitOf = [&](std::size_t i, std::size_t a) -> const QRNReal2D& {
-    std::optional<QRNReal2D>& u = units[i][a];
+    std::optional<QRNReal2D>& u = units[base[i] + a];
     if (!u) {
       const SegmentEuclidean2D& s = *views[i][a].segment;
       u = (s.endPoint().coord() - s.startPoint().coord()).normalized();
@@ -1940,9 +1950,9 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     return *u;
   };
   const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
-    auto& list = sorted[i][a];
-    if (!made[i][a]) {
-      made[i][a] = 1;
+    auto& list = sorted[base[i] + a];
+    if (!made[base[i] + a]) {
+      made[base[i] + a] = 1;
       list.clear();
       list.reserve(points[i][a].size());
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
@@ -2022,7 +2032,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       metBy[s.i][s.a].push_back(s.by);
       if (cutsOut)
         (*cutsOut)[s.i][s.a].push_back(s.out);
-      made[s.i][s.a] = 0;
+      made[base[s.i] + s.a] = 0;
     }
     more = !shared.empty();
     any = any || more;
