@@ -14,6 +14,7 @@
 
 #include "LinkedCellGrid.h"
 #include "PlanarCurveValue.h"
+#include "SharedSegmentEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,6 +365,10 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
         if (edge->curve.isSegment() && other->curve.isSegment()) {
           // As intersect answers two segments (the other's crossing with this
           // one), without a list: an overlap, which it refuses, shares no vertex.
+          // Sides that leave one vertex (mostly neighbours) meet only there.
+          if (leaveOneVertex(edge->curve.toSegment(), other->curve.toSegment(), edge->pieces.front()->start->xy,
+                             edge->pieces.back()->end->xy))
+            return;
           bool overlapping = false;
           PointEuclidean2D x;
           if (other->curve.toSegment().crossingOrOverlap(edge->curve.toSegment(), overlapping, x) == 1)
