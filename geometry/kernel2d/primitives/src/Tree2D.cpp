@@ -562,13 +562,23 @@ void keepUnsortedCandidate(int item, double lower, double upper, std::vector<int
   distances.push_back(lower);
 }
 
+// Room for the candidates a nearest search mostly keeps, taken once rather
+// than grown a push at a time.
+void reserveForCandidates(std::vector<int>& result, std::vector<double>& distances, std::size_t items)
+{
+  const std::size_t room = std::min<std::size_t>(items, 16);
+  result.reserve(room);
+  distances.reserve(room);
+}
+
 void keepNearCandidates(std::vector<int>& result, const std::vector<double>& distances, double best)
 {
-  std::vector<int> kept;
+  // In place, in order.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < result.size(); ++i)
     if (!(distances[i] > best))
-      kept.push_back(result[i]);
-  result.swap(kept);
+      result[kept++] = result[i];
+  result.resize(kept);
 }
 
 }  // namespace
@@ -583,6 +593,7 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Point& p, bool planar)
   if (!m_items.empty()) {
     if (!isBuilt())
       init(m_items);
+    reserveForCandidates(result, distances, m_items.size());
     const QRNReal2D q = TreeBoxTraits<Box>::coordOf(p);
     if (!m_nodes.empty())
       doNearestSearch(q, 0, planar, result, best, distances);
@@ -608,6 +619,7 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Box& query, bool planar
   if (!m_items.empty()) {
     if (!isBuilt())
       init(m_items);
+    reserveForCandidates(result, distances, m_items.size());
     QRNReal2D centre;
     double radius = 0.0;
     centreAndRadius(query, planar, centre, radius);
