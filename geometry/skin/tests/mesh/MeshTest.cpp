@@ -699,3 +699,54 @@ TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
       freeLinkRecord(r);
   }
 }
+
+// A walk that reads ahead down the free blocks, as far as it may, meets the
+// records taken next in their order wherever the pool stands: right after
+// a batch gave every record back, with a few records freed on top of the
+// blocks never written since, and later while the pool is taken from chunk
+// after chunk, grows, and has records freed and taken again.
+TEST(LinkRecordBatchTest, ReadAheadMeetsTheRecordsTakenNext)
+{
+  std::mt19937 random(1571);
+  // More than half the pool whatever the tests before took, unless one left
+  // records in use: then the batch sorts what it gave back instead.
+  constexpr std::size_t given = 1200000;
+  {
+    std::vector<void*> records(given);
+    for (void*& r : records)
+      r = allocateLinkRecord();
+    const LinkRecordBatch batch;
+    for (void* r : records)
+      freeLinkRecord(r);
+  }
+  std::vector<void*> taken;
+  for (int round = 0; round < 400; ++round) {
+    // A few freed on top at times, none at others.
+    const std::size_t freed = round % 3 == 0 ? 0 : random() % 5;
+    for (std::size_t i = 0; i < freed && !taken.empty(); ++i) {
+      const std::size_t at = random() % taken.size();
+      freeLinkRecord(taken[at]);
+      taken[at] = taken.back();
+      taken.pop_back();
+    }
+    std::vector<const void*> ahead;
+    for (const void* f = nextFreeLinkRecord(); f && ahead.size() <= kLinkRecordReadAhead;
+         f = *static_cast<const void* const*>(f))
+      ahead.push_back(f);
+    // Short only where the pool may have to grow: at least the records the
+    // batch gave back are free.
+    if (taken.size() + kLinkRecordReadAhead < given)
+      ASSERT_EQ(ahead.size(), kLinkRecordReadAhead + 1) << round;
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+      taken.push_back(allocateLinkRecord());
+      ASSERT_EQ(taken.back(), ahead[i]) << round << " at " << i;
+    }
+    for (int i = random() % 2000; i > 0; --i)
+      taken.push_back(allocateLinkRecord());
+  }
+  std::vector<void*> sorted = taken;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  for (void* r : taken)
+    freeLinkRecord(r);
+}
