@@ -46,6 +46,28 @@ void freeLinkRecord(void* block)
     pools.linkRecords.give(block);
 }
 
+std::size_t freeLinkRecordList(void* head)
+{
+  if (!head)
+    return 0;
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  std::size_t n = 0;
+  // As freeLinkRecord on each, head first, in one loop.
+  const auto following = [](void* block) { return static_cast<void**>(block)[1]; };
+  if (HeldRecords* held = pools.heldBack) {
+    for (void* block = head; block; block = following(block), ++n)
+      held->push(reinterpret_cast<std::uintptr_t>(block));
+  } else {
+    for (void* block = head; block; ++n) {
+      void* const next = following(block);
+      pools.linkRecords.give(block);
+      block = next;
+    }
+  }
+  pools.linkRecordsOut -= n;
+  return n;
+}
+
 LinkRecordBatch::LinkRecordBatch()
 {
   HeldRecords*& heldBack = runtimePools().heldBack;

@@ -13,18 +13,19 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 // The link records' pool: blocks of two pointers in chunks taken from the
-// heap as boost::pool<> takes them (32 blocks when first empty, then twice
-// the last growth, no maximum; half as many once when the heap refuses).
-// Its free blocks are the chained ones (each starts with the address of the
-// next, the last with null), then the fresh ones: the rest of the chunks in
-// address order, not written since the pool last became all free or grew,
-// handed out from a cursor. A block freed goes to the chain's head, so the
-// blocks come out in the order one chain holding both would give them; a
-// fresh block is written only when taken, or when a walk down the chain
-// asks for it chained first.
+// heap in the sizes boost::pool<> takes them (32 blocks when first empty,
+// then twice the last growth, no maximum; half as many once when the heap
+// refuses). Its free blocks are the chained ones (each starts with the
+// address of the next, the last with null), then the fresh ones: the rest
+// of the chunks in address order, not written since the pool last became
+// all free or grew, handed out from a cursor. A block freed goes to the
+// chain's head, so the blocks come out in the order one chain holding both
+// would give them; a fresh block is written only when taken, or when a walk
+// down the chain asks for it chained first.
 class LinkRecordPool
 {
 public:
@@ -36,9 +37,9 @@ public:
   LinkRecordPool& operator=(const LinkRecordPool&) = delete;
   ~LinkRecordPool()
   {
-    for (Chunk c = list; c.valid();) {
-      const Chunk next = c.next();
-      delete[] c.begin();
+    for (Chunk* c = list; c;) {
+      Chunk* const next = c->next;
+      delete[] reinterpret_cast<char*>(c);
       c = next;
     }
   }
@@ -73,8 +74,8 @@ public:
   std::size_t blocks() const
   {
     std::size_t n = 0;
-    for (Chunk c = list; c.valid(); c = c.next())
-      n += c.element_size() / blockSize;
+    for (const Chunk* c = list; c; c = c->next)
+      n += c->blocks;
     return n;
   }
 
@@ -97,39 +98,56 @@ public:
   }
 
   // Only when no block is in use: every block of every chunk becomes fresh,
-  // in address order. Nothing is written to the blocks.
+  // in address order, the chunks listed in that order for the cursor to
+  // follow. Nothing is written to the blocks.
   void freeAll()
   {
+    // The chunks with their sizes: the temporary the pool has always made
+    // here, taken from the heap alike (see the pools' note below).
+    std::vector<std::pair<Chunk*, std::size_t>> chunks;
+    for (Chunk* c = list; c; c = c->next)
+      chunks.emplace_back(c, c->blocks);
+    std::sort(chunks.begin(), chunks.end(), [](const auto& x, const auto& y) {
+      return std::less<const Chunk*>()(x.first, y.first);
+    });
+    list = nullptr;
+    for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
+      c->first->next = list;
+      list = c->first;
+    }
     first = nullptr;
     chained = 0;
+    sweepAt = list;
     fresh = freshEnd = nullptr;
-    sweeping = true;
+    if (sweepAt) {
+      fresh = blocksOf(sweepAt);
+      freshEnd = fresh + sweepAt->blocks * blockSize;
+    }
   }
 
 private:
-  using Chunk = boost::details::PODptr<std::size_t>;
+  // The head of a chunk, its blocks right after it.
+  struct Chunk
+  {
+    Chunk* next;
+    std::size_t blocks;
+  };
+  static_assert(sizeof(Chunk) % blockSize == 0, "blocks stay aligned");
 
   static void*& nextOf(void* block) { return *static_cast<void**>(block); }
+  static char* blocksOf(Chunk* c) { return reinterpret_cast<char*>(c) + sizeof(Chunk); }
 
-  // Moves the cursor on to the next chunk in address order while the pool
-  // is swept after freeAll; false when no fresh block is left.
+  // Moves the cursor on to the next chunk while the pool is swept after
+  // freeAll; false when no fresh block is left.
   bool nextFresh()
   {
-    if (!sweeping)
-      return false;
-    // The lowest chunk above the one used up (a pool has a few dozen).
-    const std::less<const char*> below;
-    const char* const done = freshEnd;
-    Chunk next;
-    for (Chunk c = list; c.valid(); c = c.next())
-      if ((!done || below(done, c.begin())) && (!next.valid() || below(c.begin(), next.begin())))
-        next = c;
-    if (!next.valid()) {
-      sweeping = false;
+    if (!sweepAt || !sweepAt->next) {
+      sweepAt = nullptr;
       return false;
     }
-    fresh = next.begin();
-    freshEnd = fresh + next.element_size();
+    sweepAt = sweepAt->next;
+    fresh = blocksOf(sweepAt);
+    freshEnd = fresh + sweepAt->blocks * blockSize;
     return true;
   }
 
@@ -143,11 +161,10 @@ private:
     return block;
   }
 
-  // A new chunk, its first block taken and the others fresh: the sizes
-  // boost::pool<>::malloc asks of the heap, at the same moments.
+  // A new chunk, its first block taken and the others fresh.
   void* grow()
   {
-    const auto bytesFor = [](unsigned shift) { return (std::size_t(1) << shift) * blockSize + 2 * sizeof(std::size_t); };
+    const auto bytesFor = [](unsigned shift) { return sizeof(Chunk) + (std::size_t(1) << shift) * blockSize; };
     std::size_t bytes = bytesFor(growthShift);
     char* memory = new (std::nothrow) char[bytes];
     if (!memory && growthShift > 2) {
@@ -157,44 +174,43 @@ private:
     }
     if (!memory)
       return nullptr;
-    const Chunk chunk(memory, bytes);
+    list = new (memory) Chunk{list, std::size_t(1) << growthShift};
     ++growthShift;
-    chunk.next(list);
-    list = chunk;
-    fresh = chunk.begin() + blockSize;
-    freshEnd = chunk.begin() + chunk.element_size();
-    return chunk.begin();
+    fresh = blocksOf(list) + blockSize;
+    freshEnd = blocksOf(list) + list->blocks * blockSize;
+    return blocksOf(list);
   }
 
   void* first = nullptr;
   std::size_t chained = 0;
-  // Fresh blocks: [fresh, freshEnd), then, while sweeping, every chunk
-  // above it.
+  // Fresh blocks: [fresh, freshEnd), then, while the pool is swept, the
+  // blocks of the chunks after sweepAt.
   char* fresh = nullptr;
   char* freshEnd = nullptr;
-  Chunk list;
+  Chunk* list = nullptr;
+  Chunk* sweepAt = nullptr;
   // The next growth is 2^growthShift blocks.
   std::uint8_t growthShift = firstGrowthShift;
-  bool sweeping = false;
 };
 
 // The addresses of the link records a batch holds back, in blocks of
 // their own: a large teardown's list grows without copying what it holds.
+// What it takes from the heap, and when, moves the vertices made after it,
+// as the pools' size does (below): it takes the same as it always has.
 class HeldRecords
 {
 public:
   void push(std::uint64_t address)
   {
-    if (room == 0)
+    if (next == end)
       addBlock();
     *next++ = address;
-    --room;
-    ++count;
   }
-  std::size_t size() const { return count; }
+  std::size_t size() const { return blocks.empty() ? 0 : filled + kBlock - static_cast<std::size_t>(end - next); }
   // Every address held, in the order held.
   std::vector<std::uint64_t> gather() const
   {
+    const std::size_t count = size();
     std::vector<std::uint64_t> out;
     out.reserve(count);
     std::size_t left = count;
@@ -208,16 +224,20 @@ public:
 
 private:
   static constexpr std::size_t kBlock = std::size_t(1) << 16;
-  void addBlock()
+  // Out of line: a push stays a compare and a store.
+  __attribute__((noinline)) void addBlock()
   {
+    if (!blocks.empty())
+      filled += kBlock;
     blocks.emplace_back(new std::uint64_t[kBlock]);
     next = blocks.back().get();
-    room = kBlock;
+    end = next + kBlock;
   }
   std::vector<std::unique_ptr<std::uint64_t[]>> blocks;
   std::uint64_t* next = nullptr;
-  std::size_t room = 0;
-  std::size_t count = 0;
+  std::uint64_t* end = nullptr;
+  // Addresses in the blocks before the last.
+  std::size_t filled = 0;
 };
 
 // The pools are one allocation on the heap, made before any vertex: its
@@ -238,6 +258,7 @@ struct SkinForgeRuntime::Pools
   HeldRecords* heldBack = nullptr;
 };
 static_assert(sizeof(SkinForgeRuntime::Pools) <= 16 * sizeof(void*), "the pools' allocation keeps its size");
+static_assert(sizeof(HeldRecords) <= 6 * sizeof(void*), "a batch's allocation keeps its size");
 
 // The pools, with the debug builds' check of the skins' thread.
 inline SkinForgeRuntime::Pools& runtimePools()

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -638,7 +639,7 @@ TEST(RadixSortTest, SortsAsStdSort)
 
 // Link records freed in a batch come back side by side: the next ones taken
 // are in address order and distinct, whether every record of the pool went
-// back (the whole pool chained afresh) or one stays in use outside the batch
+// back (every block of the pool fresh again) or one stays in use outside the batch
 // (the freed ones sorted), which is never handed out again; an inner batch
 // joins the outer one. The free block named next is the one taken next.
 TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
@@ -698,6 +699,43 @@ TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
     for (void* r : next)
       freeLinkRecord(r);
   }
+}
+
+// A list freed in one call gives its length and hands its records back as
+// freeing them one by one from the head does: the tail first outside a
+// batch; inside one, held back and given back in address order.
+TEST(LinkRecordBatchTest, FreedListComesBackAsRecordByRecord)
+{
+  struct Record
+  {
+    void* item;
+    Record* next;
+  };
+  std::mt19937 random(1572);
+  for (const bool batch : {false, true})
+    for (const std::size_t length : {std::size_t(1), std::size_t(3), std::size_t(5000)}) {
+      std::vector<Record*> records(length);
+      for (Record*& r : records)
+        r = static_cast<Record*>(allocateLinkRecord());
+      std::shuffle(records.begin(), records.end(), random);
+      for (std::size_t i = 0; i < length; ++i)
+        records[i]->next = i + 1 < length ? records[i + 1] : nullptr;
+      std::vector<void*> next(length);
+      {
+        std::unique_ptr<LinkRecordBatch> held(batch ? new LinkRecordBatch : nullptr);
+        EXPECT_EQ(freeLinkRecordList(records.front()), length) << batch << " " << length;
+      }
+      for (void*& r : next)
+        r = allocateLinkRecord();
+      if (batch) {
+        EXPECT_TRUE(std::is_sorted(next.begin(), next.end(), std::less<void*>())) << length;
+      } else {
+        EXPECT_TRUE(std::equal(next.begin(), next.end(), records.rbegin())) << length;
+      }
+      for (void* r : next)
+        freeLinkRecord(r);
+    }
+  EXPECT_EQ(freeLinkRecordList(nullptr), 0u);
 }
 
 // A walk that reads ahead down the free blocks, as far as it may, meets the
