@@ -22,9 +22,7 @@ const char* QRNBadAllocation::what() const noexcept
 void* allocateLinkRecord()
 {
   SkinForgeRuntime::Pools& pools = runtimePools();
-  void* block = pools.linkRecords.take();
-  if (!block)
-    throw QRNBadAllocation();
+  void* block = pools.linkRecords.take([] { throw QRNBadAllocation(); });
   ++pools.linkRecordsOut;
   return block;
 }

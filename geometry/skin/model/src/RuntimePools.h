@@ -44,8 +44,9 @@ public:
     }
   }
 
-  // Null when the heap refuses a new chunk.
-  void* take()
+  // `refused` is called, and must throw, when the heap refuses a new chunk.
+  template <typename Refused>
+  void* take(Refused refused)
   {
     if (void* block = first) {
       first = nextOf(block);
@@ -60,7 +61,7 @@ public:
       fresh += blockSize;
       return block;
     }
-    return takeAfterFresh();
+    return takeAfterFresh(refused);
   }
 
   void give(void* block)
@@ -152,10 +153,15 @@ private:
   }
 
   // Out of line: the takes above stay a few instructions.
-  __attribute__((noinline)) void* takeAfterFresh()
+  template <typename Refused>
+  __attribute__((noinline)) void* takeAfterFresh(Refused refused)
   {
-    if (!nextFresh())
-      return grow();
+    if (!nextFresh()) {
+      void* block = grow();
+      if (!block)
+        refused();
+      return block;
+    }
     void* block = fresh;
     fresh += blockSize;
     return block;
