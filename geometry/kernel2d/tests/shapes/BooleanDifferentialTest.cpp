@@ -1156,13 +1156,16 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 
 // Squares turned by nearly equal angles, and the two-shape forms of the first
 // two. The lists left out still fail: in 42, 672, 890 and 1408 five or six sides
-// cross within the tolerance of each other along a stretch, and a side is not
-// cut where a crossing lies within the tolerance of its piece (whose ends moved
-// up to two tolerances off it) but not of the side itself; in 1847 a piece just
-// over the tolerance long is left between two nearly collinear ones, which the
-// result's loop check refuses as overlying; in 1689 the difference keeps four
-// corner slivers up to 1.5 tolerances wide where GEOS's, filtered as the
-// comparison filters slivers, has none.
+// run within about a tolerance of each other along a stretch and the kept
+// pieces give two ways between the same two meeting points: in 672 one
+// square's side runs uncut from its crossing with a second square to one with
+// a third that a chain moves 0.9 tolerances onto the second's side, past two
+// crossings of the others that lie 1.2 tolerances off it (0.8 off the second's
+// side, which is cut there), and its piece and the three beside it are all
+// kept; in 1847 a piece just over the tolerance long is left between two nearly
+// collinear ones, which the result's loop check refuses as overlying; in 1689
+// the difference keeps four corner slivers up to 1.5 tolerances wide where
+// GEOS's, filtered as the comparison filters slivers, has none.
 TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {42, 672, 890, 1408, 1689, 1847};
