@@ -31,6 +31,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -1154,11 +1155,18 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
 // pieces running along each other whose ends are equal by the chain end at the
 // very same points and pass for twins. Equality alone pairs them only where it
 // holds between their own ends, and both pieces would be kept. Points of no
-// chain keep their coordinates.
+// chain keep their coordinates. A chain wider than two tolerances ends at one
+// point only where one of its points is equal to, or taken for, every other
+// one (taken by a segment it lies between the ends of): no point then moves to
+// one that the equality and on-segment tests do not already take it for.
 class ChainedPoints
 {
 public:
   bool empty() const { return m_of.empty(); }
+  // Whether a chain is wider than two tolerances.
+  bool anyWide() const { return !m_wide.empty(); }
+  // Whether p is a point of such a chain.
+  bool inWide(const QRNReal2D& p) const { return !m_wide.empty() && m_wide.count(keyOf(p)) != 0; }
   // The point p's pieces end at.
   const PointEuclidean2D& of(const PointEuclidean2D& p) const
   {
@@ -1175,8 +1183,10 @@ public:
   {
     ChainedPoints out;
     std::vector<QRNReal2D> all;
-    // Points a segment takes for one of its ends without being equal to it.
+    // Points a segment takes for one of its ends without being equal to it,
+    // and whether each lies between the segment's ends (not beyond one).
     std::vector<std::pair<QRNReal2D, QRNReal2D>> takenFor;
+    std::vector<char> between;
     for (std::size_t i = 0; i < views.size(); ++i)
       for (std::size_t a = 0; a < views[i].size(); ++a) {
         const SegmentEuclidean2D* s = views[i][a].segment;
@@ -1195,8 +1205,10 @@ public:
               (along > tolerance && along < length - tolerance))
             continue;
           const QRNReal2D& end = along <= tolerance ? s0 : s1;
-          if (!planePointsEqual(end, p.coord()))
+          if (!planePointsEqual(end, p.coord())) {
             takenFor.emplace_back(p.coord(), end);
+            between.push_back(along >= 0.0 && along <= length ? 1 : 0);
+          }
         }
       }
     // Columns a tolerance wide, by y within each: a point's equals lie in its
@@ -1249,13 +1261,18 @@ public:
           equalPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(it - entries.begin()));
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> takenPairs;
+    std::vector<char> takenBetween;
     const auto indexOf = [&](const QRNReal2D& p) {
       const Entry e{std::floor(p.x / t), p};
       return static_cast<std::uint32_t>(std::lower_bound(entries.begin(), entries.end(), e, before) - entries.begin());
     };
-    for (const auto& q : takenFor)
-      if (std::isfinite(q.first.x) && std::isfinite(q.first.y) && std::isfinite(q.second.x) && std::isfinite(q.second.y))
+    for (std::size_t z = 0; z < takenFor.size(); ++z) {
+      const auto& q = takenFor[z];
+      if (std::isfinite(q.first.x) && std::isfinite(q.first.y) && std::isfinite(q.second.x) && std::isfinite(q.second.y)) {
         takenPairs.emplace_back(indexOf(q.first), indexOf(q.second));
+        takenBetween.push_back(between[z]);
+      }
+    }
     if (equalPairs.empty() && takenPairs.empty())
       return out;
     for (const auto* list : {&equalPairs, &takenPairs})
@@ -1275,8 +1292,11 @@ public:
     for (const auto& q : takenPairs)
       taken[root(q.first)] = 1;
     // Each chain's box. A chain whose box is wider than two tolerances across
-    // is left alone: its points would move by more than the tolerance, and a
-    // band as narrow as the tolerance allows could close.
+    // ends at one point only where a point of it is linked to every other one:
+    // otherwise points would move by more than the tolerance to points they do
+    // not pass for, and a band as narrow as the tolerance allows could close.
+    // A point just beyond a segment's end is not linked to it for this (the
+    // half caps of a band the tolerance wide lie so at each other's ends).
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<PlaneBox> extent(entries.size(), PlaneBox{inf, inf, -inf, -inf});
     for (std::uint32_t k = 0; k < entries.size(); ++k) {
@@ -1287,16 +1307,36 @@ public:
       b.x1 = std::max(b.x1, p.x);
       b.y1 = std::max(b.y1, p.y);
     }
-    // The point of each chain nearest its box's centre, the least in (x, y)
-    // order among equally near ones: the same whatever the order of the list.
+    std::vector<std::uint64_t> linked(entries.size(), 0);
+    {
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> links;
+      for (const auto* list : {&equalPairs, &takenPairs})
+        for (std::size_t z = 0; z < list->size(); ++z) {
+          const auto& q = (*list)[z];
+          if (q.first != q.second && (list == &equalPairs || takenBetween[z]))
+            links.emplace_back(std::min(q.first, q.second), std::max(q.first, q.second));
+        }
+      std::sort(links.begin(), links.end());
+      links.erase(std::unique(links.begin(), links.end()), links.end());
+      for (const auto& q : links) {
+        ++linked[q.first];
+        ++linked[q.second];
+      }
+    }
+    // The point of each chain nearest its box's centre (of a wide chain: among
+    // the points linked to every other one), the least in (x, y) order among
+    // equally near ones: the same whatever the order of the list.
     std::vector<std::uint32_t> chosen(entries.size(), std::numeric_limits<std::uint32_t>::max());
     for (std::uint32_t k = 0; k < entries.size(); ++k) {
       const std::uint32_t r = root(k);
       if (!taken[r] && pairs[r] == members[r] * (members[r] - 1) / 2)
         continue;
       const PlaneBox& b = extent[r];
-      if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t)
-        continue;
+      if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t) {
+        out.m_wide.insert(keyOf(entries[k].p));
+        if (linked[k] + 1 != members[r])
+          continue;
+      }
       std::uint32_t& l = chosen[r];
       const QRNReal2D& p = entries[k].p;
       const double cx = 0.5 * (b.x0 + b.x1), cy = 0.5 * (b.y0 + b.y1);
@@ -1328,6 +1368,7 @@ private:
   }
 
   std::unordered_map<Key, PointEuclidean2D, KeyHash> m_of;
+  std::unordered_set<Key, KeyHash> m_wide;
 };
 
 // Meeting points as handles or as plane points.
@@ -1919,13 +1960,16 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
 // segment's piece beside it both take the other's boundary for their own and
 // both are kept. A segment's points within the tolerance of another lie near
 // where the two meet: each pair that met looks only at the stretch of either
-// segment within the tolerance of the other's line.
+// segment within the tolerance of the other's line. wide, where given: the
+// points of chains too wide to end at one point are shared on every segment
+// that does not hold the very point, equal ones or not, so that the segments
+// along each other hold the same points and cut at them alike.
 template <class Point>
 bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
                        const std::vector<std::array<std::size_t, 4>>& metPairs,
                        std::vector<std::vector<std::vector<Point>>>& points,
                        std::vector<std::vector<std::vector<int>>>& metBy,
-                       std::vector<std::vector<std::vector<char>>>* cutsOut)
+                       std::vector<std::vector<std::vector<char>>>* cutsOut, const ChainedPoints* wide = nullptr)
 {
   if (metPairs.empty())
     return false;
@@ -2014,11 +2058,15 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
           const QRNReal2D w = p.coord() - e0;
           if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || !e.contains(planePoint(p)))
             continue;
+          const bool exact = wide && wide->inWide(p.coord());
+          const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
+            return exact ? x.x == y.x && x.y == y.y : planePointsEqual(x, y);
+          };
           bool held = planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord());
           for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
-            held = planePointsEqual(points[j][b][y].coord(), p.coord());
+            held = same(points[j][b][y].coord(), p.coord());
           for (std::size_t y = 0; !held && y < shared.size(); ++y)
-            held = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
+            held = shared[y].i == j && shared[y].a == b && same(shared[y].p.coord(), p.coord());
           if (held)
             continue;
           const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
@@ -2149,6 +2197,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   if constexpr (std::is_same_v<Point, PointEuclidean2D>)
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
       chains = ChainedPoints::among(views, points);
+      if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
+        chains = ChainedPoints::among(views, points);
       if (chains->empty())
         chains.reset();
     }
