@@ -93,13 +93,17 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   std::vector<QRNReal2D> starts;
   views.reserve(loop.size());
   starts.reserve(loop.size());
-  m_edges.reserve(loop.size());
+  // An edge a curve, a polyline's one a side: room for all at once (a loop
+  // merged into one polyline would otherwise grow the list side by side).
+  std::size_t edges = 0;
   for (const Curve2D& c : loop) {
     views.push_back(planarCurveOf(c));
     if (!views.back().planar)
       return false;
     starts.push_back(planarStart(c, views.back()));
+    edges += views.back().polyline ? std::max<std::size_t>(views.back().polyline->vertices().size(), 2) - 1 : 1;
   }
+  m_edges.reserve(edges);
   const std::size_t n = loop.size();
   double twiceArea = 0.0;
   const auto addEdge = [&](const QRNReal2D& a, const QRNReal2D& b, std::int32_t round) {
