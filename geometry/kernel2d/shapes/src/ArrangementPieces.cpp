@@ -80,13 +80,16 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
-  std::vector<PointEuclidean2D> found;
+  // The one crossing crossingsOrOverlap would list, without the list.
+  PointEuclidean2D crossing;
+  int crossings = 0;
   try {
     bool overlapping = false;
-    found = t.crossingsOrOverlap(s, overlapping);
+    crossings = t.crossingOrOverlap(s, overlapping, crossing);
   } catch (const QRN::EXCEPTION::Exception&) {
-    found.clear();
+    crossings = 0;
   }
+  const PointEuclidean2D* found = crossings > 0 ? &crossing : nullptr;
   PointEuclidean2D ends[4];
   int endCount = 0;
   for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
@@ -103,13 +106,19 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   // the other: the end alone counts, so that both curves are cut at one point.
   // Whether the other side holds the end decides, not where the crossing fell.
   const double near = 2.0 * tolerance;
-  for (const PointEuclidean2D& x : found) {
-    bool duplicate = false;
-    for (int k = 0; k < endCount && !duplicate; ++k)
-      duplicate = x.distance(ends[k]) < near;
-    if (!duplicate)
-      points.emplace_back(x);
-  }
+  const auto duplicate = [&](const PointEuclidean2D& x) {
+    for (int k = 0; k < endCount; ++k)
+      if (x.distance(ends[k]) < near)
+        return true;
+    return false;
+  };
+  const bool keepCrossing = found && !duplicate(*found);
+  const std::size_t count = static_cast<std::size_t>(endCount) + (keepCrossing ? 1 : 0);
+  // The list grown once for this pair's points.
+  if (points.size() + count > points.capacity())
+    points.reserve(std::max(points.size() + count, 2 * points.capacity()));
+  if (keepCrossing)
+    points.emplace_back(*found);
   for (int k = 0; k < endCount; ++k)
     points.emplace_back(ends[k]);
 }
@@ -1860,7 +1869,26 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   locators.reserve(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i) {
     locators.emplace_back(shapes.at(i));
-    for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
+    // A plain shape's one loop, its boundary as getBoundaryLoops gives it,
+    // read without the list of components.
+    if (typeid(shapes.at(i)) == typeid(Shape2D)) {
+      const Shape2D& simple = static_cast<const Shape2D&>(shapes.at(i));
+      if (simple.isValid()) {
+        lists[i] = simple.getBoundary();
+        outer[i].assign(lists[i].size(), 1);
+      }
+      continue;
+    }
+    const std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
+    std::size_t size = 0;
+    for (const BoundaryComponent2D& component : components) {
+      size += component.external.size();
+      for (const std::vector<Curve2D>& hole : component.internals)
+        size += hole.size();
+    }
+    lists[i].reserve(size);
+    outer[i].reserve(size);
+    for (const BoundaryComponent2D& component : components) {
       for (const Curve2D& c : component.external) {
         lists[i].push_back(c);
         outer[i].push_back(1);
@@ -1903,18 +1931,18 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     return false;
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
-  std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
+  // One flat list of each over every curve of every shape: curve a of shape i
+  // at base[i] + a.
+  std::vector<std::size_t> base(points.size() + 1, 0);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    base[i + 1] = base[i] + points[i].size();
+  std::vector<std::vector<std::pair<double, std::uint32_t>>> sorted(base.back());
   // Whether a segment's sorted list is up to date (its points change as others
   // are shared on it).
-  std::vector<std::vector<char>> made(points.size());
-  std::vector<std::vector<std::optional<QRNReal2D>>> units(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    sorted[i].resize(points[i].size());
-    made[i].resize(points[i].size());
-    units[i].resize(points[i].size());
-  }
+  std::vector<char> made(base.back(), 0);
+  std::vector<std::optional<QRNReal2D>> units(base.back());
   const auto unitOf = [&](std::size_t i, std::size_t a) -> const QRNReal2D& {
-    std::optional<QRNReal2D>& u = units[i][a];
+    std::optional<QRNReal2D>& u = units[base[i] + a];
     if (!u) {
       const SegmentEuclidean2D& s = *views[i][a].segment;
       u = (s.endPoint().coord() - s.startPoint().coord()).normalized();
@@ -1922,10 +1950,11 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     return *u;
   };
   const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
-    auto& list = sorted[i][a];
-    if (!made[i][a]) {
-      made[i][a] = 1;
+    auto& list = sorted[base[i] + a];
+    if (!made[base[i] + a]) {
+      made[base[i] + a] = 1;
       list.clear();
+      list.reserve(points[i][a].size());
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       for (std::size_t k = 0; k < points[i][a].size(); ++k) {
         // Not a point the intersection places outside a shape: the pieces
@@ -2003,13 +2032,16 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       metBy[s.i][s.a].push_back(s.by);
       if (cutsOut)
         (*cutsOut)[s.i][s.a].push_back(s.out);
-      made[s.i][s.a] = 0;
+      made[base[s.i] + s.a] = 0;
     }
     more = !shared.empty();
     any = any || more;
   }
   return any;
 }
+
+// The room a curve's lists of meeting points get when the first ones come.
+constexpr std::size_t kFirstMeetings = 8;
 
 template <class Point>
 std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
@@ -2023,11 +2055,14 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
   std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
   std::vector<std::vector<PlanarCurve>> views(lists.size());
-  for (std::size_t i = 0; i < lists.size(); ++i)
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    curveBoxes[i].reserve(lists[i].size());
+    views[i].reserve(lists[i].size());
     for (const Curve2D& c : lists[i]) {
       curveBoxes[i].push_back(maybeBoxOf(c));
       views[i].push_back(planarCurveOf(c));
     }
+  }
   std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
@@ -2088,10 +2123,22 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
           cutsOut[j][b].push_back(out);
         }
       }
-    points[i][a].insert(points[i][a].end(), found.begin(), found.end());
-    points[j][b].insert(points[j][b].end(), found.begin(), found.end());
-    metBy[i][a].insert(metBy[i][a].end(), found.size(), static_cast<int>(j));
-    metBy[j][b].insert(metBy[j][b].end(), found.size(), static_cast<int>(i));
+    // A curve meets a few others: room for a few points at once, not one
+    // reallocation for each pair that adds some.
+    if (!found.empty())
+      for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)}) {
+        if (points[k][c].empty())
+          points[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+        if (metBy[k][c].empty())
+          metBy[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+      }
+    // Two curves of a pair are two lists: each gets the points in their order.
+    for (const Point& p : found) {
+      points[i][a].push_back(p);
+      points[j][b].push_back(p);
+      metBy[i][a].push_back(static_cast<int>(j));
+      metBy[j][b].push_back(static_cast<int>(i));
+    }
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
@@ -2137,12 +2184,15 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   const std::vector<std::vector<Curve2D>> noLists;
   PieceIndex index(byEndsOnly ? noLists : lists, expected);
   std::vector<std::vector<PlaneBox>> planeBoxes;
-  if (byEndsOnly)
+  if (byEndsOnly) {
+    planeBoxes.reserve(curveBoxes.size());
     for (const auto& list : curveBoxes) {
       planeBoxes.emplace_back();
+      planeBoxes.back().reserve(list.size());
       for (const MaybeBox& b : list)
         planeBoxes.back().push_back(b.box);
     }
+  }
   EndIndex endIndex(planeBoxes, expected);
   result.reserve(expected);
   boxes.reserve(expected);
