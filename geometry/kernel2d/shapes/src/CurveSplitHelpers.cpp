@@ -219,6 +219,11 @@ std::vector<Curve2D> splitLoopAtLine(const std::vector<Curve2D>& curves, const L
 
 std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves)
 {
+  return splitAtMutualIntersections(curves, nullptr);
+}
+
+std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves, LaterNear* near)
+{
   std::vector<std::vector<Point2D>> cuts(curves.size());
   const auto meet = [&](std::size_t i, std::size_t j) {
     const std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
@@ -237,6 +242,7 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
   }
   for (const PlaneBox& b : boxes)
     planar = planar && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> nearPairs;
   if (planar) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, 4.0 * tolerance);
     for (auto& pair : pairs)
@@ -244,15 +250,25 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
     std::sort(pairs.begin(), pairs.end());
     for (const auto& pair : pairs)
       meet(pair.first, pair.second);
+    if (near)
+      nearPairs = std::move(pairs);
   } else {
     for (std::size_t i = 0; i < curves.size(); ++i)
       for (std::size_t j = 0; j < i; ++j)
         meet(i, j);
   }
+  // Whether every curve came out whole, as its own handle.
+  bool whole = true;
   std::vector<Curve2D> pieces;
-  for (std::size_t i = 0; i < curves.size(); ++i)
-    for (const Curve2D& piece : piecesAtMeetings(curves[i], cuts[i]))
-      pieces.push_back(piece);
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const std::vector<Curve2D> of = piecesAtMeetings(curves[i], cuts[i]);
+    whole = whole && of.size() == 1 && of.front().implementation() == curves[i].implementation();
+    pieces.insert(pieces.end(), of.begin(), of.end());
+  }
+  // No curve cut: the answer is the list itself, and its near pairs are the
+  // ones just met.
+  if (near && planar && whole)
+    *near = laterNearOfPairs(curves.size(), nearPairs);
   return pieces;
 }
 
