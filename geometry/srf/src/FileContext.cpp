@@ -27,24 +27,35 @@ bool readExactly(SRF_File& f, void* into, std::size_t count)
     return count == 0 || f.ahead.read(f.file, into, count) == count;
 }
 
+// Cells for `bytes` value bytes, the last one zeroed where they end in it.
+void sizeCells(Record& record, std::size_t bytes)
+{
+    record.values.resize((bytes + 3) / 4);
+    if (bytes % 4)
+        record.values.back() = 0;
+}
+
+// The letter and the groups of a frame's head.
+void takeHead(Record& record, const unsigned char* head)
+{
+    record.letter = head[4];
+    record.group = static_cast<std::int8_t>(head[6]);
+    record.group2 = head[7];
+}
+
 // Reads `bytes` value bytes into the record's cells, zero-padding the last
 // cell, and the frame's closing length after them into `tail`.
 bool readCells(SRF_File& f, Record& record, std::size_t bytes, unsigned char* tail)
 {
-    const std::size_t cells = (bytes + 3) / 4;
     const std::size_t reach = std::max(record.values.capacity() * 4, kDirectBytes);
     if (bytes <= reach) {
-        record.values.resize(cells);
-        if (bytes % 4)
-            record.values.back() = 0;
+        sizeCells(record, bytes);
         return readExactly(f, record.bytes(), bytes) && readExactly(f, tail, 4);
     }
     std::size_t have = 0;
     while (have < bytes) {
         const std::size_t next = std::min(bytes, std::max(have * 2, kDirectBytes));
-        record.values.resize((next + 3) / 4);
-        if (next % 4)
-            record.values.back() = 0;
+        sizeCells(record, next);
         if (!readExactly(f, record.bytes() + have, next - have))
             return false;
         have = next;
@@ -52,8 +63,35 @@ bool readCells(SRF_File& f, Record& record, std::size_t bytes, unsigned char* ta
     return readExactly(f, tail, 4);
 }
 
+// A frame whose bytes are all at hand, taken where they lie: what
+// readFrameBody reads for it, with one copy. False when it is not at hand.
+bool takeWholeFrame(SRF_File& f, bool& ok)
+{
+    const unsigned char* head = f.ahead.peek(8);
+    if (!head)
+        return false;
+    const std::int32_t length = littleEndian32(head);
+    if (length < 4)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(length) - 4;
+    const unsigned char* frame = f.ahead.peek(8 + bytes + 4);
+    if (!frame)
+        return false;
+    Record& record = f.record;
+    takeHead(record, head);
+    sizeCells(record, bytes);
+    if (bytes)
+        std::memcpy(record.bytes(), frame + 8, bytes);
+    f.ahead.skip(8 + bytes + 4);
+    ok = littleEndian32(frame + 8 + bytes) == length;
+    return true;
+}
+
 bool readFrameBody(SRF_File& f)
 {
+    bool whole = false;
+    if (takeWholeFrame(f, whole))
+        return whole;
     unsigned char head[8];
     const std::size_t got = f.ahead.read(f.file, head, sizeof head);
     // No byte before a frame is the file's end, not a damaged frame.
@@ -64,9 +102,7 @@ bool readFrameBody(SRF_File& f)
     if (got != sizeof head)
         return false;
     Record& record = f.record;
-    record.letter = head[4];
-    record.group = static_cast<std::int8_t>(head[6]);
-    record.group2 = head[7];
+    takeHead(record, head);
     const std::int32_t length = littleEndian32(head);
     if (length < 4)
         return false;

@@ -118,6 +118,11 @@ public:
         return count;
     }
 
+    // The next `count` bytes where they lie, or null when fewer are at hand;
+    // `skip` then moves past them.
+    const unsigned char* peek(std::size_t count) const { return count <= end - at ? bytes + at : nullptr; }
+    void skip(std::size_t count) { at += count; }
+
 private:
     std::size_t readOn(std::FILE* file, void* into, std::size_t count);
 

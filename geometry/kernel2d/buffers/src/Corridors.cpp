@@ -27,6 +27,7 @@ std::vector<Curve2D> hallWayBoundary(const HallWayElement& e, const Curve2D& min
   const Point2D start = e.curve.startPoint();
   const Point2D end = e.curve.endPoint();
   std::vector<Curve2D> boundary;
+  boundary.reserve(6);
   if (!e.startPlus.equals(e.endPlus))
     boundary.push_back(plus);
   boundary.emplace_back(makeSegment(e.endPlus, end));

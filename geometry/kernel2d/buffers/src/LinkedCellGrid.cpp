@@ -14,6 +14,8 @@ LinkedCellGrid::LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::si
   m_inverseWidth = std::isfinite(1.0 / m_shape.cw) ? 1.0 / m_shape.cw : 0.0;
   m_inverseHeight = std::isfinite(1.0 / m_shape.ch) ? 1.0 / m_shape.ch : 0.0;
   m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+  // Read only where a cell's head is set, so left unfilled.
+  m_tails.reset(new std::uint32_t[m_heads.size()]);
 }
 
 void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi)
@@ -21,9 +23,12 @@ void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D&
   const int x0 = column(lo.x), x1 = column(hi.x), y1 = row(hi.y);
   for (int cy = row(lo.y); cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
-      std::uint32_t& head = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
-      m_links.push_back({id, head, lo, hi});
-      head = static_cast<std::uint32_t>(m_links.size() - 1);
+      const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx;
+      const std::uint32_t k = static_cast<std::uint32_t>(m_links.size());
+      m_links.push_back({id, kNone, lo, hi});
+      std::uint32_t& head = m_heads[cell];
+      (head == kNone ? head : m_links[m_tails[cell]].next) = k;
+      m_tails[cell] = k;
     }
 }
 
@@ -34,16 +39,16 @@ void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, double ma
   const int x0 = column(lo.x - m), x1 = column(hi.x + m), y1 = row(hi.y + m);
   for (int cy = row(lo.y - m); cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
-      std::uint32_t k = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
-      // A cell's chain runs from its last link back: turned round, the searches
-      // get runs already in order.
-      const std::size_t from = out.size();
-      for (; k != kNone; k = m_links[k].next) {
+      // A cell's chain runs in the order of its links, so the searches get runs
+      // already in order; an id just given again (the next side of the same
+      // polyline) is left out, as the searches drop repeats anyway.
+      for (std::uint32_t k = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
+           k != kNone; k = m_links[k].next) {
         const Link& l = m_links[k];
-        if (lo.x <= l.hi.x + m && l.lo.x <= hi.x + m && lo.y <= l.hi.y + m && l.lo.y <= hi.y + m)
+        if (lo.x <= l.hi.x + m && l.lo.x <= hi.x + m && lo.y <= l.hi.y + m && l.lo.y <= hi.y + m &&
+            (out.empty() || out.back() != l.id))
           out.push_back(l.id);
       }
-      std::reverse(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
     }
 }
 

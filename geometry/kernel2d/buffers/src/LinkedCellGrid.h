@@ -6,6 +6,7 @@
 #include "BoxGrid.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace QRN {
@@ -24,8 +25,9 @@ public:
   // The record's box (lo, hi) in every cell it meets.
   void add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi);
   // Appends the ids of the boxes of the cells the box (lo, hi) widened by the
-  // margin meets that come within the margin of it, some more than once: a run
-  // a cell, each ascending when the ids were added in ascending order. A cell
+  // margin meets that come within the margin of it, some more than once (never
+  // twice in a row): a run a cell, each ascending when the ids were added in
+  // ascending order. A cell
   // holds every box that meets it; the box kept with each id spares the
   // searches the records of the cell that lie farther (the far sides of a
   // polyline whose other sides come near).
@@ -48,7 +50,8 @@ private:
   double m_x0 = 0.0, m_y0 = 0.0;
   double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
   GridShape m_shape;
-  std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
+  std::vector<std::uint32_t> m_heads;  // a cell's first link, kNone when empty
+  std::unique_ptr<std::uint32_t[]> m_tails;  // its last, where the next one is linked
   std::vector<Link> m_links;
 };
 

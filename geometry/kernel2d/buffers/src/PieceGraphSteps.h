@@ -14,6 +14,7 @@
 
 #include "LinkedCellGrid.h"
 #include "PlanarCurveValue.h"
+#include "SharedSegmentEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,11 +166,17 @@ void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
     f(e->lo, e->hi);
     return;
   }
-  const auto points = e->curve.toPolyLine().getPoints();
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const QRNReal2D a = points[i].coord(), b = points[i + 1].coord();
-    f(QRNReal2D(std::min(a.x, b.x), std::min(a.y, b.y)), QRNReal2D(std::max(a.x, b.x), std::max(a.y, b.y)));
-  }
+  const auto sides = [&](const auto& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const QRNReal2D a = points[i].coord(), b = points[i + 1].coord();
+      f(QRNReal2D(std::min(a.x, b.x), std::min(a.y, b.y)), QRNReal2D(std::max(a.x, b.x), std::max(a.y, b.y)));
+    }
+  };
+  // A planar polyline's vertices are read in place, not copied.
+  if constexpr (std::is_same<C, PlanarCurveValue>::value)
+    sides(e->curve.toPolyLine().vertices());
+  else
+    sides(e->curve.toPolyLine().getPoints());
 }
 
 // The ids, ascending, of the records of the grid (and those off it) that may meet
@@ -364,6 +371,10 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
         if (edge->curve.isSegment() && other->curve.isSegment()) {
           // As intersect answers two segments (the other's crossing with this
           // one), without a list: an overlap, which it refuses, shares no vertex.
+          // Sides that leave one vertex (mostly neighbours) meet only there.
+          if (leaveOneVertex(edge->curve.toSegment(), other->curve.toSegment(), edge->pieces.front()->start->xy,
+                             edge->pieces.back()->end->xy))
+            return;
           bool overlapping = false;
           PointEuclidean2D x;
           if (other->curve.toSegment().crossingOrOverlap(edge->curve.toSegment(), overlapping, x) == 1)
@@ -693,7 +704,14 @@ inline SegmentEuclidean2D segmentPart(const SegmentEuclidean2D& s, const PointEu
   }
   cuts[n++] = {0.0, s.evaluateAt(0.0)};
   cuts[n++] = {1.0, s.evaluateAt(1.0)};
-  std::stable_sort(cuts, cuts + n, [](const Cut& a, const Cut& b) { return a.t < b.t; });
+  // A stable sort of at most four cuts, by insertion: no buffer to take and free.
+  for (std::size_t i = 1; i < n; ++i) {
+    const Cut c = cuts[i];
+    std::size_t j = i;
+    for (; j > 0 && c.t < cuts[j - 1].t; --j)
+      cuts[j] = cuts[j - 1];
+    cuts[j] = c;
+  }
   std::size_t e = 0;
   while (n >= 3 && e + 1 < n) {
     if (cuts[e].point.equals(cuts[e + 1].point)) {

@@ -1,7 +1,7 @@
 #pragma once
 // What every handle, adapter and null object of the kernel shares: the throws of
 // the null objects and of the checked conversions, and the shared pointers on a
-// process-wide null object (its own count block, a deleter that deletes nothing).
+// process-wide null object (a deleter that deletes nothing).
 
 #include <ShapeKernel/Forward.h>
 #include <ShapeKernel/GeometricException.h>
@@ -39,10 +39,15 @@ const T& checkedConversion(const T* object)
   return *object;
 }
 
-// A handle's shared pointer on the null object `instance`, never deleted.
+// A handle's shared pointer on the null object `instance`, never deleted. Every
+// empty handle of a kind shares one count block: made once, not allocated and
+// freed with each default handle.
 template <class Interface, class Invalid>
 std::shared_ptr<Interface> sharedNullObject(Invalid& instance)
 {
+  static const std::shared_ptr<Interface> shared(&instance, null_deleter());
+  if (shared.get() == &instance)
+    return shared;
   return std::shared_ptr<Interface>(&instance, null_deleter());
 }
 

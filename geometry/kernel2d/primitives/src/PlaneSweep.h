@@ -197,6 +197,9 @@ bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const
               return false;
       }
     }
+    // One run makes no pair of runs.
+    if (runs.size() < 2)
+      return true;
     for (const auto& [p, q] : overlappingPairs(runs, margin)) {
       if (origins && runsKnownToPass(*origins, stretch, n, p, q))
         continue;

@@ -6,6 +6,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/WholeTurns.h>
 
 #include "HandleSupport.h"
@@ -30,18 +31,42 @@ struct TreeBoxTraits<BoxEuclidean2D>
   static QRNReal2D low(const BoxEuclidean2D& b) { return b.m_min; }
   static QRNReal2D high(const BoxEuclidean2D& b) { return b.m_max; }
   static QRNReal2D corner(const BoxEuclidean2D& b, int k) { return b.corner(k).coord(); }
-  static QRNReal2D size(const BoxEuclidean2D& b) { return b.size(); }
+  static QRNReal2D size(const BoxEuclidean2D& b) { return QRNReal2D(b.m_max.x - b.m_min.x, b.m_max.y - b.m_min.y); }
   static double key(const BoxEuclidean2D& b, int axis)
   {
     return axis == 0 ? (b.m_min.x + b.m_max.x) * 0.5 : (b.m_min.y + b.m_max.y) * 0.5;
   }
   static QRNReal2D sphericalCentre(const BoxEuclidean2D& b) { return b.center().coord(); }
   static QRNReal2D planarCentre(const BoxEuclidean2D& b) { return b.center().coord(); }
-  static BoxEuclidean2D pointBox(const BoxEuclidean2D& item) { return BoxEuclidean2D(item.m_min); }
+  static BoxEuclidean2D pointBox(const BoxEuclidean2D& item)
+  {
+    BoxEuclidean2D b;
+    b.m_min = b.m_max = item.m_min;
+    return b;
+  }
   static BoxEuclidean2D unionStart(const BoxEuclidean2D& first) { return first; }
-  static void extend(BoxEuclidean2D& b, const BoxEuclidean2D& item) { b.extend(item); }
-  static bool overlaps(const BoxEuclidean2D& a, const BoxEuclidean2D& b) { return a.overlaps(b, -1.0); }
-  static bool contains(const BoxEuclidean2D& b, const QRNReal2D& p) { return b.contains(p, -1.0); }
+  // BoxEuclidean2D::extend inline, without the copy it returns: the build
+  // extends a box by every item at every level.
+  static void extend(BoxEuclidean2D& b, const BoxEuclidean2D& item)
+  {
+    b.m_min.x = std::min(b.m_min.x, item.m_min.x);
+    b.m_min.y = std::min(b.m_min.y, item.m_min.y);
+    b.m_max.x = std::max(b.m_max.x, item.m_max.x);
+    b.m_max.y = std::max(b.m_max.y, item.m_max.y);
+  }
+  // BoxEuclidean2D's overlaps and contains at the kernel's tolerance, inline:
+  // the searches ask them at every node they pass.
+  static bool overlaps(const BoxEuclidean2D& a, const BoxEuclidean2D& b)
+  {
+    const double e = 2.0 * tolerance;
+    return a.m_min.x - e <= b.m_max.x && b.m_min.x <= a.m_max.x + e && a.m_min.y - e <= b.m_max.y &&
+           b.m_min.y <= a.m_max.y + e;
+  }
+  static bool contains(const BoxEuclidean2D& b, const QRNReal2D& p)
+  {
+    const double t = tolerance;
+    return b.m_min.x - t <= p.x && p.x <= b.m_max.x + t && b.m_min.y - t <= p.y && p.y <= b.m_max.y + t;
+  }
   static BoxEuclidean2D defaultBox() { return BoxEuclidean2D(); }
   static BoxEuclidean2D copyOut(const BoxEuclidean2D& b) { return b; }
   static BoxEuclidean2D boxOf(const PointEuclidean2D& p) { return BoxEuclidean2D(p); }
@@ -413,48 +438,71 @@ void Tree2D<Box, Point>::computeBoundingBox()
   m_bounding_box = bound;
 }
 
-template <class Box, class Point>
-void Tree2D<Box, Point>::doCreate(const Box& box, int node, const std::vector<Box>& items, std::vector<int>& order,
-                                  int start, int count)
+namespace {
+
+// The nodes below `node` of the items order[start, start + count), whose box is
+// `box`; keys[axis][i] is item i's sorting key along the axis, read once.
+template <class Box>
+void buildNodes(const Box& box, int node, const std::vector<Box>& items, const std::vector<double> (&keys)[2],
+                std::vector<int>& order, int start, int count, std::vector<Box>& nodes, std::vector<int>& leaves)
 {
   using T = TreeBoxTraits<Box>;
-  m_nodes[node] = box;
-  const int n = static_cast<int>(m_leaf_items.size());
+  nodes[node] = box;
+  const int n = static_cast<int>(leaves.size());
   if (count == 1) {
-    m_leaf_items[node - (n - 1)] = order[start];
+    leaves[node - (n - 1)] = order[start];
     return;
   }
   const QRNReal2D size = T::size(box);
   const int axis = size.y >= size.x ? 1 : 0;
+  const std::vector<double>& key = keys[axis];
   // Keys strictly rising are sorted already and strictly falling ones sorted
   // backwards (mostly so along a chain of sides): without ties the sorted order
   // is the only one, so the sort would give the same.
-  const auto key = [&](int k) { return T::key(items[order[k]], axis); };
+  int* const first = order.data() + start;
   bool rising = true;
   bool falling = true;
-  for (int k = start + 1; k < start + count && (rising || falling); ++k) {
-    const double a = key(k - 1), b = key(k);
+  for (int k = 1; k < count && (rising || falling); ++k) {
+    const double a = key[first[k - 1]], b = key[first[k]];
     rising = rising && a < b;
     falling = falling && b < a;
   }
   if (falling)
-    std::reverse(order.begin() + start, order.begin() + start + count);
+    std::reverse(first, first + count);
   else if (!rising)
-    std::sort(order.begin() + start, order.begin() + start + count,
-              [&](int a, int b) { return T::key(items[a], axis) < T::key(items[b], axis); });
+    std::sort(first, first + count, [&](int a, int b) { return key[a] < key[b]; });
   int m = 1;
   while (m * 2 <= count)
     m *= 2;
   const int left = std::min(m, count - m / 2);
   const int right = count - left;
-  Box leftBox = T::pointBox(items[order[start]]);
-  for (int k = start; k < start + left; ++k)
-    T::extend(leftBox, items[order[k]]);
-  Box rightBox = T::pointBox(items[order[start + left]]);
-  for (int k = start + left; k < start + count; ++k)
-    T::extend(rightBox, items[order[k]]);
-  doCreate(leftBox, 2 * node + 1, items, order, start, left);
-  doCreate(rightBox, 2 * node + 2, items, order, start + left, right);
+  Box leftBox = T::pointBox(items[first[0]]);
+  for (int k = 0; k < left; ++k)
+    T::extend(leftBox, items[first[k]]);
+  Box rightBox = T::pointBox(items[first[left]]);
+  for (int k = left; k < count; ++k)
+    T::extend(rightBox, items[first[k]]);
+  buildNodes(leftBox, 2 * node + 1, items, keys, order, start, left, nodes, leaves);
+  buildNodes(rightBox, 2 * node + 2, items, keys, order, start + left, right, nodes, leaves);
+}
+
+}  // namespace
+
+template <class Box, class Point>
+void Tree2D<Box, Point>::doCreate(const Box& box, int node, const std::vector<Box>& items, std::vector<int>& order,
+                                  int start, int count)
+{
+  using T = TreeBoxTraits<Box>;
+  // The keys of the items built on, as the sorts compare them.
+  std::vector<double> keys[2];
+  for (std::vector<double>& k : keys)
+    k.resize(items.size());
+  for (int k = start; k < start + count; ++k) {
+    const int i = order[k];
+    keys[0][i] = T::key(items[i], 0);
+    keys[1][i] = T::key(items[i], 1);
+  }
+  buildNodes(box, node, items, keys, order, start, count, m_nodes, m_leaf_items);
 }
 
 template <class Box, class Point>
@@ -514,13 +562,23 @@ void keepUnsortedCandidate(int item, double lower, double upper, std::vector<int
   distances.push_back(lower);
 }
 
+// Room for the candidates a nearest search mostly keeps, taken once rather
+// than grown a push at a time.
+void reserveForCandidates(std::vector<int>& result, std::vector<double>& distances, std::size_t items)
+{
+  const std::size_t room = std::min<std::size_t>(items, 16);
+  result.reserve(room);
+  distances.reserve(room);
+}
+
 void keepNearCandidates(std::vector<int>& result, const std::vector<double>& distances, double best)
 {
-  std::vector<int> kept;
+  // In place, in order.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < result.size(); ++i)
     if (!(distances[i] > best))
-      kept.push_back(result[i]);
-  result.swap(kept);
+      result[kept++] = result[i];
+  result.resize(kept);
 }
 
 }  // namespace
@@ -535,6 +593,7 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Point& p, bool planar)
   if (!m_items.empty()) {
     if (!isBuilt())
       init(m_items);
+    reserveForCandidates(result, distances, m_items.size());
     const QRNReal2D q = TreeBoxTraits<Box>::coordOf(p);
     if (!m_nodes.empty())
       doNearestSearch(q, 0, planar, result, best, distances);
@@ -560,6 +619,7 @@ std::vector<int> Tree2D<Box, Point>::nearestSearch(const Box& query, bool planar
   if (!m_items.empty()) {
     if (!isBuilt())
       init(m_items);
+    reserveForCandidates(result, distances, m_items.size());
     QRNReal2D centre;
     double radius = 0.0;
     centreAndRadius(query, planar, centre, radius);

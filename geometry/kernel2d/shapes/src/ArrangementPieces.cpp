@@ -32,6 +32,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -123,6 +124,7 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
+  // The one crossing crossingsOrOverlap would list, without the list.
   PointEuclidean2D crossing;
   int crossings = 0;
   try {
@@ -131,6 +133,7 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   } catch (const QRN::EXCEPTION::Exception&) {
     crossings = 0;
   }
+  const PointEuclidean2D* found = crossings > 0 ? &crossing : nullptr;
   PointEuclidean2D ends[4];
   int endCount = 0;
   {
@@ -153,13 +156,19 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   // the other: the end alone counts, so that both curves are cut at one point.
   // Whether the other side holds the end decides, not where the crossing fell.
   const double near = 2.0 * tolerance;
-  if (crossings != 0) {
-    bool duplicate = false;
-    for (int k = 0; k < endCount && !duplicate; ++k)
-      duplicate = crossing.distance(ends[k]) < near;
-    if (!duplicate)
-      points.emplace_back(crossing);
-  }
+  const auto duplicate = [&](const PointEuclidean2D& x) {
+    for (int k = 0; k < endCount; ++k)
+      if (x.distance(ends[k]) < near)
+        return true;
+    return false;
+  };
+  const bool keepCrossing = found && !duplicate(*found);
+  const std::size_t count = static_cast<std::size_t>(endCount) + (keepCrossing ? 1 : 0);
+  // The list grown once for this pair's points.
+  if (points.size() + count > points.capacity())
+    points.reserve(std::max(points.size() + count, 2 * points.capacity()));
+  if (keepCrossing)
+    points.emplace_back(*found);
   for (int k = 0; k < endCount; ++k)
     points.emplace_back(ends[k]);
 }
@@ -1274,11 +1283,18 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
 // pieces running along each other whose ends are equal by the chain end at the
 // very same points and pass for twins. Equality alone pairs them only where it
 // holds between their own ends, and both pieces would be kept. Points of no
-// chain keep their coordinates.
+// chain keep their coordinates. A chain wider than two tolerances ends at one
+// point only where one of its points is equal to, or taken for, every other
+// one (taken by a segment it lies between the ends of): no point then moves to
+// one that the equality and on-segment tests do not already take it for.
 class ChainedPoints
 {
 public:
   bool empty() const { return m_of.empty(); }
+  // Whether a chain is wider than two tolerances.
+  bool anyWide() const { return !m_wide.empty(); }
+  // Whether p is a point of such a chain.
+  bool inWide(const QRNReal2D& p) const { return !m_wide.empty() && m_wide.count(keyOf(p)) != 0; }
   // The point p's pieces end at.
   const PointEuclidean2D& of(const PointEuclidean2D& p) const
   {
@@ -1295,8 +1311,10 @@ public:
   {
     ChainedPoints out;
     std::vector<QRNReal2D> all;
-    // Points a segment takes for one of its ends without being equal to it.
+    // Points a segment takes for one of its ends without being equal to it,
+    // and whether each lies between the segment's ends (not beyond one).
     std::vector<std::pair<QRNReal2D, QRNReal2D>> takenFor;
+    std::vector<char> between;
     for (std::size_t i = 0; i < views.size(); ++i)
       for (std::size_t a = 0; a < views[i].size(); ++a) {
         const SegmentEuclidean2D* s = views[i][a].segment;
@@ -1315,8 +1333,10 @@ public:
               (along > tolerance && along < length - tolerance))
             continue;
           const QRNReal2D& end = along <= tolerance ? s0 : s1;
-          if (!planePointsEqual(end, p.coord()))
+          if (!planePointsEqual(end, p.coord())) {
             takenFor.emplace_back(p.coord(), end);
+            between.push_back(along >= 0.0 && along <= length ? 1 : 0);
+          }
         }
       }
     // Columns a tolerance wide, by y within each: a point's equals lie in its
@@ -1369,13 +1389,18 @@ public:
           equalPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(it - entries.begin()));
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> takenPairs;
+    std::vector<char> takenBetween;
     const auto indexOf = [&](const QRNReal2D& p) {
       const Entry e{std::floor(p.x / t), p};
       return static_cast<std::uint32_t>(std::lower_bound(entries.begin(), entries.end(), e, before) - entries.begin());
     };
-    for (const auto& q : takenFor)
-      if (std::isfinite(q.first.x) && std::isfinite(q.first.y) && std::isfinite(q.second.x) && std::isfinite(q.second.y))
+    for (std::size_t z = 0; z < takenFor.size(); ++z) {
+      const auto& q = takenFor[z];
+      if (std::isfinite(q.first.x) && std::isfinite(q.first.y) && std::isfinite(q.second.x) && std::isfinite(q.second.y)) {
         takenPairs.emplace_back(indexOf(q.first), indexOf(q.second));
+        takenBetween.push_back(between[z]);
+      }
+    }
     if (equalPairs.empty() && takenPairs.empty())
       return out;
     for (const auto* list : {&equalPairs, &takenPairs})
@@ -1395,8 +1420,11 @@ public:
     for (const auto& q : takenPairs)
       taken[root(q.first)] = 1;
     // Each chain's box. A chain whose box is wider than two tolerances across
-    // is left alone: its points would move by more than the tolerance, and a
-    // band as narrow as the tolerance allows could close.
+    // ends at one point only where a point of it is linked to every other one:
+    // otherwise points would move by more than the tolerance to points they do
+    // not pass for, and a band as narrow as the tolerance allows could close.
+    // A point just beyond a segment's end is not linked to it for this (the
+    // half caps of a band the tolerance wide lie so at each other's ends).
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<PlaneBox> extent(entries.size(), PlaneBox{inf, inf, -inf, -inf});
     for (std::uint32_t k = 0; k < entries.size(); ++k) {
@@ -1407,16 +1435,36 @@ public:
       b.x1 = std::max(b.x1, p.x);
       b.y1 = std::max(b.y1, p.y);
     }
-    // The point of each chain nearest its box's centre, the least in (x, y)
-    // order among equally near ones: the same whatever the order of the list.
+    std::vector<std::uint64_t> linked(entries.size(), 0);
+    {
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> links;
+      for (const auto* list : {&equalPairs, &takenPairs})
+        for (std::size_t z = 0; z < list->size(); ++z) {
+          const auto& q = (*list)[z];
+          if (q.first != q.second && (list == &equalPairs || takenBetween[z]))
+            links.emplace_back(std::min(q.first, q.second), std::max(q.first, q.second));
+        }
+      std::sort(links.begin(), links.end());
+      links.erase(std::unique(links.begin(), links.end()), links.end());
+      for (const auto& q : links) {
+        ++linked[q.first];
+        ++linked[q.second];
+      }
+    }
+    // The point of each chain nearest its box's centre (of a wide chain: among
+    // the points linked to every other one), the least in (x, y) order among
+    // equally near ones: the same whatever the order of the list.
     std::vector<std::uint32_t> chosen(entries.size(), std::numeric_limits<std::uint32_t>::max());
     for (std::uint32_t k = 0; k < entries.size(); ++k) {
       const std::uint32_t r = root(k);
       if (!taken[r] && pairs[r] == members[r] * (members[r] - 1) / 2)
         continue;
       const PlaneBox& b = extent[r];
-      if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t)
-        continue;
+      if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t) {
+        out.m_wide.insert(keyOf(entries[k].p));
+        if (linked[k] + 1 != members[r])
+          continue;
+      }
       std::uint32_t& l = chosen[r];
       const QRNReal2D& p = entries[k].p;
       const double cx = 0.5 * (b.x0 + b.x1), cy = 0.5 * (b.y0 + b.y1);
@@ -1448,6 +1496,7 @@ private:
   }
 
   std::unordered_map<Key, PointEuclidean2D, KeyHash> m_of;
+  std::unordered_set<Key, KeyHash> m_wide;
 };
 
 // Meeting points as handles or as plane points.
@@ -2009,7 +2058,26 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   locators.reserve(shapes.size());
   for (std::uint32_t i = 0; i < shapes.size(); ++i) {
     locators.emplace_back(shapes.at(i));
-    for (const BoundaryComponent2D& component : getBoundaryLoops(shapes.at(i))) {
+    // A plain shape's one loop, its boundary as getBoundaryLoops gives it,
+    // read without the list of components.
+    if (typeid(shapes.at(i)) == typeid(Shape2D)) {
+      const Shape2D& simple = static_cast<const Shape2D&>(shapes.at(i));
+      if (simple.isValid()) {
+        lists[i] = simple.getBoundary();
+        outer[i].assign(lists[i].size(), 1);
+      }
+      continue;
+    }
+    const std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
+    std::size_t size = 0;
+    for (const BoundaryComponent2D& component : components) {
+      size += component.external.size();
+      for (const std::vector<Curve2D>& hole : component.internals)
+        size += hole.size();
+    }
+    lists[i].reserve(size);
+    outer[i].reserve(size);
+    for (const BoundaryComponent2D& component : components) {
       for (const Curve2D& c : component.external) {
         lists[i].push_back(c);
         outer[i].push_back(1);
@@ -2047,30 +2115,33 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
 // segment's piece beside it both take the other's boundary for their own and
 // both are kept. A segment's points within the tolerance of another lie near
 // where the two meet: each pair that met looks only at the stretch of either
-// segment within the tolerance of the other's line.
+// segment within the tolerance of the other's line. wide, where given: the
+// points of chains too wide to end at one point are shared on every segment
+// that does not hold the very point, equal ones or not, so that the segments
+// along each other hold the same points and cut at them alike.
 template <class Point>
 bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
                        const std::vector<std::array<std::size_t, 4>>& metPairs,
                        std::vector<std::vector<std::vector<Point>>>& points,
                        std::vector<std::vector<std::vector<int>>>& metBy,
-                       std::vector<std::vector<std::vector<char>>>* cutsOut)
+                       std::vector<std::vector<std::vector<char>>>* cutsOut, const ChainedPoints* wide = nullptr)
 {
   if (metPairs.empty())
     return false;
   // Each segment's points by their position along it, and its direction, made
   // when first asked.
-  std::vector<std::vector<std::vector<std::pair<double, std::uint32_t>>>> sorted(points.size());
+  // One flat list of each over every curve of every shape: curve a of shape i
+  // at base[i] + a.
+  std::vector<std::size_t> base(points.size() + 1, 0);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    base[i + 1] = base[i] + points[i].size();
+  std::vector<std::vector<std::pair<double, std::uint32_t>>> sorted(base.back());
   // Whether a segment's sorted list is up to date (its points change as others
   // are shared on it).
-  std::vector<std::vector<char>> made(points.size());
-  std::vector<std::vector<std::optional<QRNReal2D>>> units(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    sorted[i].resize(points[i].size());
-    made[i].resize(points[i].size());
-    units[i].resize(points[i].size());
-  }
+  std::vector<char> made(base.back(), 0);
+  std::vector<std::optional<QRNReal2D>> units(base.back());
   const auto unitOf = [&](std::size_t i, std::size_t a) -> const QRNReal2D& {
-    std::optional<QRNReal2D>& u = units[i][a];
+    std::optional<QRNReal2D>& u = units[base[i] + a];
     if (!u) {
       const SegmentEuclidean2D& s = *views[i][a].segment;
       u = (s.endPoint().coord() - s.startPoint().coord()).normalized();
@@ -2078,10 +2149,11 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     return *u;
   };
   const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
-    auto& list = sorted[i][a];
-    if (!made[i][a]) {
-      made[i][a] = 1;
+    auto& list = sorted[base[i] + a];
+    if (!made[base[i] + a]) {
+      made[base[i] + a] = 1;
       list.clear();
+      list.reserve(points[i][a].size());
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       for (std::size_t k = 0; k < points[i][a].size(); ++k) {
         // Not a point the intersection places outside a shape: the pieces
@@ -2141,11 +2213,15 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
           const QRNReal2D w = p.coord() - e0;
           if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || !e.contains(planePoint(p)))
             continue;
+          const bool exact = wide && wide->inWide(p.coord());
+          const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
+            return exact ? x.x == y.x && x.y == y.y : planePointsEqual(x, y);
+          };
           bool held = planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord());
           for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
-            held = planePointsEqual(points[j][b][y].coord(), p.coord());
+            held = same(points[j][b][y].coord(), p.coord());
           for (std::size_t y = 0; !held && y < shared.size(); ++y)
-            held = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
+            held = shared[y].i == j && shared[y].a == b && same(shared[y].p.coord(), p.coord());
           if (held)
             continue;
           const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
@@ -2159,13 +2235,16 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       metBy[s.i][s.a].push_back(s.by);
       if (cutsOut)
         (*cutsOut)[s.i][s.a].push_back(s.out);
-      made[s.i][s.a] = 0;
+      made[base[s.i] + s.a] = 0;
     }
     more = !shared.empty();
     any = any || more;
   }
   return any;
 }
+
+// The room a curve's lists of meeting points get when the first ones come.
+constexpr std::size_t kFirstMeetings = 8;
 
 // Pairs of curves from which on far crossings are left out.
 constexpr std::size_t kFarSkipPairs = 1024;
@@ -2190,11 +2269,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs(4.0 * tolerance);
   std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
   std::vector<std::vector<PlanarCurve>> views(lists.size());
-  for (std::size_t i = 0; i < lists.size(); ++i)
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    curveBoxes[i].reserve(lists[i].size());
+    views[i].reserve(lists[i].size());
     for (const Curve2D& c : lists[i]) {
       curveBoxes[i].push_back(maybeBoxOf(c));
       views[i].push_back(planarCurveOf(c));
     }
+  }
   std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
@@ -2288,7 +2370,16 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           cutsOut[j][b].push_back(out);
         }
       }
-    // Mostly one point or two: appended one by one.
+    // A curve meets a few others: room for a few points at once, not one
+    // reallocation for each pair that adds some.
+    if (!found.empty())
+      for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)}) {
+        if (points[k][c].empty())
+          points[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+        if (metBy[k][c].empty())
+          metBy[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+      }
+    // Two curves of a pair are two lists: each gets the points in their order.
     for (const Point& p : found) {
       points[i][a].push_back(p);
       points[j][b].push_back(p);
@@ -2324,6 +2415,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (skipped)
         return std::nullopt;
       chains = ChainedPoints::among(views, points);
+      if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
+        chains = ChainedPoints::among(views, points);
       if (chains->empty())
         chains.reset();
     }
@@ -2359,12 +2452,15 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   const std::vector<std::vector<Curve2D>> noLists;
   PieceIndex index(byEndsOnly ? noLists : lists, expected);
   std::vector<std::vector<PlaneBox>> planeBoxes;
-  if (byEndsOnly)
+  if (byEndsOnly) {
+    planeBoxes.reserve(curveBoxes.size());
     for (const auto& list : curveBoxes) {
       planeBoxes.emplace_back();
+      planeBoxes.back().reserve(list.size());
       for (const MaybeBox& b : list)
         planeBoxes.back().push_back(b.box);
     }
+  }
   EndIndex endIndex(planeBoxes, expected);
   result.reserve(expected);
   boxes.reserve(expected);

@@ -90,17 +90,17 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   if (loop.empty())
     return false;
   std::vector<PlanarCurve> views;
-  std::vector<QRNReal2D> starts;
   views.reserve(loop.size());
-  starts.reserve(loop.size());
   m_edges.reserve(loop.size());
   for (const Curve2D& c : loop) {
     views.push_back(planarCurveOf(c));
     if (!views.back().planar)
       return false;
-    starts.push_back(planarStart(c, views.back()));
   }
   const std::size_t n = loop.size();
+  // Each curve's start read once: the next curve's start ends this one's edge.
+  const QRNReal2D first = planarStart(loop[0], views[0]);
+  QRNReal2D next = first;
   double twiceArea = 0.0;
   const auto addEdge = [&](const QRNReal2D& a, const QRNReal2D& b, std::int32_t round) {
     m_edges.push_back({a.x, a.y, b.x, b.y, round});
@@ -108,8 +108,9 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   };
   for (std::size_t i = 0; i < n; ++i) {
     // One vertex per joint: each curve ends where the next one starts.
-    const QRNReal2D& a = starts[i];
-    const QRNReal2D& b = starts[(i + 1) % n];
+    const QRNReal2D a = next;
+    next = i + 1 < n ? planarStart(loop[i + 1], views[i + 1]) : first;
+    const QRNReal2D b = next;
     const PlanarCurve& v = views[i];
     if (v.segment) {
       addEdge(a, b, -1);
@@ -251,12 +252,18 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     bandCounts[b] += bandCounts[b - 1];
   for (std::size_t n = 1; n < nodeCounts.size(); ++n)
     nodeCounts[n] += nodeCounts[n - 1];
-  m_offsets = bandCounts;
-  m_nodeOffsets = nodeCounts;
   m_entries.resize(bandCounts.back());
   m_nodeEntries.resize(nodeCounts.back());
+  // The offsets serve as the cursors: filled, each has moved on to the next
+  // one's start, and one step back gives the offsets again.
   place([&](std::int64_t b, std::uint32_t i) { m_entries[bandCounts[static_cast<std::size_t>(b)]++] = i; },
         [&](std::int64_t n, std::uint32_t i) { m_nodeEntries[nodeCounts[static_cast<std::size_t>(n)]++] = i; });
+  for (std::vector<std::uint32_t>* offsets : {&bandCounts, &nodeCounts}) {
+    std::copy_backward(offsets->begin(), offsets->end() - 2, offsets->end() - 1);
+    offsets->front() = 0;
+  }
+  m_offsets = std::move(bandCounts);
+  m_nodeOffsets = std::move(nodeCounts);
   return true;
 }
 

@@ -35,6 +35,7 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces,
                         const std::function<Kept(const ArrangementPiece&)>& keep)
 {
   std::vector<Curve2D> kept;
+  kept.reserve(pieces.size());
   for (const ArrangementPiece& p : pieces) {
     const Kept side = keep(p);
     if (side == Kept::Left)

@@ -537,11 +537,15 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, const details::Loop
         const SegmentEuclidean2D* sb = plane.segment(b);
         if ((c == b + 1 && plane.plainJoint(b, c)) || (b == 0 && c == n - 1 && plane.plainJoint(c, b)))
           return true;
-        // The handles' own path: c's segment answers b's question.
-        for (const PointEuclidean2D& p : sc->intersectSegment(*sb, false))
-          if (!allowed(b, c, p))
-            return false;
-        return true;
+        // The handles' own path: c's segment answers b's question, its one
+        // crossing read without a list; an overlap throws as intersectSegment
+        // throws it.
+        bool overlapping = false;
+        PointEuclidean2D p;
+        const int crossings = sc->crossingOrOverlap(*sb, overlapping, p);
+        if (overlapping)
+          (void)sc->intersectSegment(*sb, false);
+        return crossings == 0 || allowed(b, c, p);
       }
       if (const auto points = straightCrossings(plane, b, c)) {
         for (const PointEuclidean2D& p : *points)

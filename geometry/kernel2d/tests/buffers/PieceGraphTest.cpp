@@ -2,12 +2,15 @@
 // outlines through their self-intersections.
 #include <ShapeKernel/ComplexShape2D.h>
 #include <ShapeKernel/PieceGraph.h>
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
 #include <GeometryTestSupport/Tolerance.h>
 
 #include "RegionTestSupport.h"
+#include "SharedSegmentEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +453,53 @@ TEST(PieceGraph, PlanarSegmentPartsMatchTheSplit)
     EXPECT_EQ(planar.endPoint().coord(0), reference.endPoint().coord(0));
     EXPECT_EQ(planar.endPoint().coord(1), reference.endPoint().coord(1));
   }
+}
+
+// Two sides leaving one vertex bit for bit: where the short cut passes them
+// over, their crossing test finds no point or one within half a tolerance of
+// the vertex, at every angle down to nearly straight or folded back, at lengths
+// down to two tolerances and coordinates far from the origin; a vertex moved off
+// the shared end by a last bit is never passed over.
+TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
+{
+  const double t = QRN::ShapeKernel::tolerance;
+  std::mt19937 rng(156);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double turns[] = {1e-12, 1e-9, 1e-7, 1e-5, 1e-4, 1e-3, 0.01, 0.3, 1.5, M_PI - 1e-3, M_PI - 1e-8};
+  const double lengths[] = {2e-6, 3e-5, 1e-3, 1.0, 250.0};
+  const double scales[] = {1.0, 1e3, 1e5, 1e7};
+  bool passedOver = false;
+  for (const double scale : scales)
+    for (const double turn : turns)
+      for (int k = 0; k < 12; ++k) {
+        const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
+        const double heading = 2.0 * M_PI * unit(rng);
+        const double la = lengths[rng() % 5], lb = lengths[rng() % 5];
+        const double bend = (k % 2 ? turn : -turn);
+        const QRNReal2D before(p.x - la * std::cos(heading), p.y - la * std::sin(heading));
+        const QRNReal2D after(p.x + lb * std::cos(heading + bend), p.y + lb * std::sin(heading + bend));
+        const PointEuclidean2D P(p), A(before), B(after);
+        // Which ends meet: a's end or start, b's start or end.
+        const bool aEnds = (k / 2) % 2 == 0, bStarts = (k / 4) % 2 == 0;
+        const SegmentEuclidean2D a = aEnds ? SegmentEuclidean2D(A, P) : SegmentEuclidean2D(P, A);
+        const SegmentEuclidean2D b = bStarts ? SegmentEuclidean2D(P, B) : SegmentEuclidean2D(B, P);
+        SCOPED_TRACE("scale " + std::to_string(scale) + " turn " + std::to_string(turn) + " row " +
+                     std::to_string(k));
+        const QRNReal2D moved(std::nextafter(p.x, HUGE_VAL), p.y);
+        EXPECT_FALSE(aEnds ? D::leaveOneVertex(a, b, before, moved) : D::leaveOneVertex(a, b, moved, before));
+        if (!(aEnds ? D::leaveOneVertex(a, b, before, p) : D::leaveOneVertex(a, b, p, before)))
+          continue;
+        passedOver = true;
+        bool overlapping = false;
+        PointEuclidean2D x;
+        try {
+          if (b.crossingOrOverlap(a, overlapping, x) == 1)
+            EXPECT_LT(x.distance(P), 0.5 * t);
+        } catch (const QRN::EXCEPTION::GeometricException&) {
+          // No point either.
+        }
+      }
+  EXPECT_TRUE(passedOver);
 }
 
 // The record of a shape with holes shares the outer shape's handles and copies

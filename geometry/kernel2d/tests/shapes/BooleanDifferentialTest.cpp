@@ -1155,21 +1155,20 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 }
 
 // Squares turned by nearly equal angles, and the two-shape forms of the first
-// two. The lists left out still fail: in most, corners and crossings of several
-// squares chain by equality within the tolerance over more than two tolerances
-// (too wide to end at one point without moving points by more than the
-// tolerance); in 42, 672, 890 and 1408 five or six sides cross within the
-// tolerance of each other along a stretch, and a side is not cut where a
-// crossing lies within the tolerance of its piece (whose ends moved up to two
-// tolerances off it) but not of the side itself; in 1847 a piece just over the
-// tolerance long is left between two nearly collinear ones, which the result's
-// loop check refuses as overlying; in 1689 the difference keeps four corner
-// slivers up to 1.5 tolerances wide where GEOS's, filtered as the comparison
-// filters slivers, has none.
+// two. The lists left out still fail: in 42, 672, 890 and 1408 five or six sides
+// run within about a tolerance of each other along a stretch and the kept
+// pieces give two ways between the same two meeting points: in 672 one
+// square's side runs uncut from its crossing with a second square to one with
+// a third that a chain moves 0.9 tolerances onto the second's side, past two
+// crossings of the others that lie 1.2 tolerances off it (0.8 off the second's
+// side, which is cut there), and its piece and the three beside it are all
+// kept; in 1847 a piece just over the tolerance long is left between two nearly
+// collinear ones, which the result's loop check refuses as overlying; in 1689
+// the difference keeps four corner slivers up to 1.5 tolerances wide where
+// GEOS's, filtered as the comparison filters slivers, has none.
 TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {42,  263,  312,  531,  532,  642,  672, 861,
-                                           890, 1042, 1140, 1408, 1689, 1847, 1938};
+  const std::vector<std::uint64_t> open = {42, 672, 890, 1408, 1689, 1847};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
@@ -1214,7 +1213,12 @@ TEST(BooleanDifferential, NearEqualTurnedSquaresThatOnceFailed)
 // along each other ended at points that did not pass for equal, both were
 // kept, and the n-ary union threw; in the third, two squares with corners 1.03
 // tolerances apart, the two-shape union and intersection kept both squares
-// whole and the list forms gave nothing.
+// whole and the list forms gave nothing. The last two chain over more than two
+// tolerances: six squares whose sides run within the tolerance of each other
+// over a stretch where their fifteen crossings lie 0.4 to 1 tolerance apart
+// (sides held crossings equal to others' but not the same, and cut apart), and
+// four squares with corners up to 1.4 tolerances from one corner that each of
+// them is taken for or equal to; the n-ary union and intersection threw.
 TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 {
   const std::vector<std::pair<const char*, std::vector<double>>> lists = {
@@ -1222,7 +1226,12 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
      {0x1.2733a837b5319p+0, 0x1.2733bf12963e7p+0, 0x1.2733bfdc1188ep+0, 0x1.2733c0bb79dadp+0, 0x1.2733c1a69b59ep+0,
       0x1.2733cfdba44e2p+0}},
     {"two corners taken for each other", {0x1.52016234ce4e5p+0, 0x1.52075c6bb351dp+0, 0x1.52015f3866cb2p+0}},
-    {"a pair with corners taken for each other", {0x1.213b3ddfb1c8dp-1, 0x1.213b38fea2257p-1}}};
+    {"a pair with corners taken for each other", {0x1.213b3ddfb1c8dp-1, 0x1.213b38fea2257p-1}},
+    {"fifteen crossings along a stretch",
+     {0x1.918e9d1049c0dp-1, 0x1.918ee0052fc3ap-1, 0x1.918e900b5a75p-1, 0x1.918e83ed1d3c7p-1, 0x1.918ef8fb2bb78p-1,
+      0x1.918f0b9f1eaf3p-1}},
+    {"corners linked to one corner",
+     {0x1.6467510c560cap-1, 0x1.6467455caa959p-1, 0x1.6467452913591p-1, 0x1.64674a6c103d8p-1}}};
   const Geos g;
   for (const auto& [what, angles] : lists) {
     SCOPED_TRACE(what);

@@ -251,8 +251,10 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
       if (!ok)
         continue;
       const int sideCount = corners == 2 ? 1 : corners;
+      // The next corner by a compare: a division a side costs more than the
+      // side's length.
       for (int i = 0; i < sideCount; ++i)
-        sum += squared(v[i], v[(i + 1) % corners]);
+        sum += squared(v[i], v[i + 1 == corners ? 0 : i + 1]);
       sides += sideCount;
     } else if (type == 'G') {
       float value = 0;

@@ -188,7 +188,8 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
     else if (QRNMeshVert* known = positionIndex->find(p))
       return known;
   }
-  SkinContext* skin = SkinContext::of(getSkin());
+  // The record's own context (the skin it names is that context).
+  SkinContext* skin = SkinContext::of(parameters);
   const bool cells = useCells && vertexGridActive(skin);
   CandidateCells around;
   if (reuse) {

@@ -338,15 +338,21 @@ void QRNMeshElem::reconstructAdjacencyRelations()
       if (!e || e == this)
         continue;
       const int m = e->numVerts;
+      QRNMeshVert* const* corners = e->verts;
       int j = 0;
-      while (j < m && e->verts[j] != a)
-        ++j;
+      if (m == 3) {
+        // Most neighbours are triangles: their first corner at a by compares.
+        j = corners[0] == a ? 0 : (corners[1] == a ? 1 : (corners[2] == a ? 2 : 3));
+      } else {
+        while (j < m && corners[j] != a)
+          ++j;
+      }
       if (j == m)
         continue;
       const int before = j == 0 ? m - 1 : j - 1;
-      if (e->verts[j + 1 == m ? 0 : j + 1] == b)
+      if (corners[j + 1 == m ? 0 : j + 1] == b)
         link(i, e, j);
-      else if (e->verts[before] == b)
+      else if (corners[before] == b)
         link(i, e, before);
     }
   }

@@ -225,7 +225,7 @@ void warmAround(const QRNMeshVert* a, const QRNMeshVert* b)
   const void* freeRecord = nextFreeLinkRecord();
   std::size_t freeSteps = 0;
   const auto stepFree = [&] {
-    if (freeRecord && freeSteps < most) {
+    if (freeRecord && freeSteps < kLinkRecordReadAhead) {
       freeRecord = *static_cast<const void* const*>(freeRecord);
       loaded(freeRecord);
       ++freeSteps;

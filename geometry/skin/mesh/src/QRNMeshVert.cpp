@@ -12,6 +12,8 @@
 #include <SkinForge/SkinContext.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 
 namespace {
 
@@ -38,14 +40,18 @@ bool dropRecord(Record*& head, Pointer Record::*field, Pointer value)
   return false;
 }
 
+// A list freed in one call to the pool: the records are plain (nothing to
+// destroy), their next record in their second word.
 template <typename Record>
-void dropAll(Record*& head)
+std::size_t dropAll(Record*& head)
 {
-  while (head) {
-    Record* next = head->next;
-    delete head;
-    head = next;
-  }
+  static_assert(std::is_trivially_destructible_v<Record> && std::is_standard_layout_v<Record>);
+  static_assert(offsetof(Record, next) == sizeof(void*) && sizeof(Record) == kLinkRecordBlock);
+  if (!head)
+    return 0;
+  const std::size_t n = freeLinkRecordList(head);
+  head = nullptr;
+  return n;
 }
 
 }  // namespace
@@ -170,12 +176,7 @@ int QRNMeshVert::numIncWire() const
 
 void QRNMeshVert::delNearVert(QRNMeshNearVert*& head)
 {
-  while (head) {
-    QRNMeshNearVert* following = head->next;
-    delete head;
-    --numNearVertices;
-    head = following;
-  }
+  numNearVertices -= static_cast<std::int32_t>(dropAll(head));
 }
 
 void QRNMeshVert::replaceNearVertices(const std::vector<QRNMeshVert*>& inOrder)

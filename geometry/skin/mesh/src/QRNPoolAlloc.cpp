@@ -9,7 +9,7 @@
 namespace {
 
 // The pool and the blocks a batch holds back are the runtime object's.
-static_assert(kLinkRecordBlock == 2 * sizeof(void*), "the runtime's record pool holds blocks of two pointers");
+static_assert(kLinkRecordBlock == LinkRecordPool::blockSize, "the runtime's record pool holds blocks of two pointers");
 static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t), "an address fits a key");
 
 }  // namespace
@@ -22,19 +22,14 @@ const char* QRNBadAllocation::what() const noexcept
 void* allocateLinkRecord()
 {
   SkinForgeRuntime::Pools& pools = runtimePools();
-  void* block = pools.linkRecords.malloc();
-  if (!block)
-    throw QRNBadAllocation();
+  void* block = pools.linkRecords.take([] { throw QRNBadAllocation(); });
   ++pools.linkRecordsOut;
-  // A free block starts with the address of the next one: the next
-  // allocation finds it in the cache however scattered the free blocks are.
-  __builtin_prefetch(*static_cast<void* const*>(block));
   return block;
 }
 
 const void* nextFreeLinkRecord()
 {
-  return runtimePools().linkRecords.firstFree();
+  return runtimePools().linkRecords.chainedAhead(kLinkRecordReadAhead);
 }
 
 void freeLinkRecord(void* block)
@@ -46,7 +41,29 @@ void freeLinkRecord(void* block)
   if (pools.heldBack)
     pools.heldBack->push(reinterpret_cast<std::uintptr_t>(block));
   else
-    pools.linkRecords.free(block);
+    pools.linkRecords.give(block);
+}
+
+std::size_t freeLinkRecordList(void* head)
+{
+  if (!head)
+    return 0;
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  std::size_t n = 0;
+  // As freeLinkRecord on each, head first, in one loop.
+  const auto following = [](void* block) { return static_cast<void**>(block)[1]; };
+  if (HeldRecords* held = pools.heldBack) {
+    for (void* block = head; block; block = following(block), ++n)
+      held->push(reinterpret_cast<std::uintptr_t>(block));
+  } else {
+    for (void* block = head; block; ++n) {
+      void* const next = following(block);
+      pools.linkRecords.give(block);
+      block = next;
+    }
+  }
+  pools.linkRecordsOut -= n;
+  return n;
 }
 
 LinkRecordBatch::LinkRecordBatch()
@@ -66,8 +83,8 @@ LinkRecordBatch::~LinkRecordBatch()
   pools.heldBack = nullptr;
   if (pools.linkRecordsOut == 0 && 2 * held->size() >= pools.linkRecords.blocks()) {
     // Nothing in use (the last skin gone) and most of the pool freed here:
-    // chaining every block in address order is cheaper than the sort.
-    pools.linkRecords.chainAllInOrder();
+    // every block fresh again, in address order, instead of the sort.
+    pools.linkRecords.freeAll();
     delete held;
     return;
   }
@@ -76,5 +93,5 @@ LinkRecordBatch::~LinkRecordBatch()
   RadixSort::sortKeys(freed);
   // The lowest address freed last, at the head of the free blocks.
   for (auto it = freed.rbegin(); it != freed.rend(); ++it)
-    pools.linkRecords.free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
+    pools.linkRecords.give(reinterpret_cast<void*>(static_cast<std::uintptr_t>(*it)));
 }

@@ -3,6 +3,7 @@
 #include <SkinForge/QRNMeshVert.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 void QRNUSSGrid::allocate(const QRNReal3D& corner, const std::int32_t counts[3], const double sizes[3])
@@ -71,7 +72,16 @@ QRNUSSGrid::MeshVertSet& QRNUSSGrid::meshVertSet(std::size_t index)
 
 bool QRNUSSGrid::insMeshVert(std::size_t index, QRNMeshVert* vertex)
 {
-  return vertex && meshVertSet(index).emplace(vertex, vertex->coord()).second;
+  if (!vertex)
+    return false;
+  MeshVertSet& set = meshVertSet(index);
+  // Vertices made one after another mostly come at rising addresses: one
+  // compare with the last finds the end, without a search.
+  if (set.empty() || std::less<QRNMeshVert*>()(set.rbegin()->first, vertex)) {
+    set.emplace_hint(set.end(), vertex, vertex->coord());
+    return true;
+  }
+  return set.emplace(vertex, vertex->coord()).second;
 }
 
 std::vector<QRNMeshVert*> QRNUSSGrid::meshVertsAt(std::size_t index) const

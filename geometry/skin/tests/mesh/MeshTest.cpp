@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -638,7 +639,7 @@ TEST(RadixSortTest, SortsAsStdSort)
 
 // Link records freed in a batch come back side by side: the next ones taken
 // are in address order and distinct, whether every record of the pool went
-// back (the whole pool chained afresh) or one stays in use outside the batch
+// back (every block of the pool fresh again) or one stays in use outside the batch
 // (the freed ones sorted), which is never handed out again; an inner batch
 // joins the outer one. The free block named next is the one taken next.
 TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
@@ -698,4 +699,92 @@ TEST(LinkRecordBatchTest, FreedRecordsComeBackInAddressOrder)
     for (void* r : next)
       freeLinkRecord(r);
   }
+}
+
+// A list freed in one call gives its length and hands its records back as
+// freeing them one by one from the head does: the tail first outside a
+// batch; inside one, held back and given back in address order.
+TEST(LinkRecordBatchTest, FreedListComesBackAsRecordByRecord)
+{
+  struct Record
+  {
+    void* item;
+    Record* next;
+  };
+  std::mt19937 random(1572);
+  for (const bool batch : {false, true})
+    for (const std::size_t length : {std::size_t(1), std::size_t(3), std::size_t(5000)}) {
+      std::vector<Record*> records(length);
+      for (Record*& r : records)
+        r = static_cast<Record*>(allocateLinkRecord());
+      std::shuffle(records.begin(), records.end(), random);
+      for (std::size_t i = 0; i < length; ++i)
+        records[i]->next = i + 1 < length ? records[i + 1] : nullptr;
+      std::vector<void*> next(length);
+      {
+        std::unique_ptr<LinkRecordBatch> held(batch ? new LinkRecordBatch : nullptr);
+        EXPECT_EQ(freeLinkRecordList(records.front()), length) << batch << " " << length;
+      }
+      for (void*& r : next)
+        r = allocateLinkRecord();
+      if (batch) {
+        EXPECT_TRUE(std::is_sorted(next.begin(), next.end(), std::less<void*>())) << length;
+      } else {
+        EXPECT_TRUE(std::equal(next.begin(), next.end(), records.rbegin())) << length;
+      }
+      for (void* r : next)
+        freeLinkRecord(r);
+    }
+  EXPECT_EQ(freeLinkRecordList(nullptr), 0u);
+}
+
+// A walk that reads ahead down the free blocks, as far as it may, meets the
+// records taken next in their order wherever the pool stands: right after
+// a batch gave every record back, with a few records freed on top of the
+// blocks never written since, and later while the pool is taken from chunk
+// after chunk, grows, and has records freed and taken again.
+TEST(LinkRecordBatchTest, ReadAheadMeetsTheRecordsTakenNext)
+{
+  std::mt19937 random(1571);
+  // More than half the pool whatever the tests before took, unless one left
+  // records in use: then the batch sorts what it gave back instead.
+  constexpr std::size_t given = 1200000;
+  {
+    std::vector<void*> records(given);
+    for (void*& r : records)
+      r = allocateLinkRecord();
+    const LinkRecordBatch batch;
+    for (void* r : records)
+      freeLinkRecord(r);
+  }
+  std::vector<void*> taken;
+  for (int round = 0; round < 400; ++round) {
+    // A few freed on top at times, none at others.
+    const std::size_t freed = round % 3 == 0 ? 0 : random() % 5;
+    for (std::size_t i = 0; i < freed && !taken.empty(); ++i) {
+      const std::size_t at = random() % taken.size();
+      freeLinkRecord(taken[at]);
+      taken[at] = taken.back();
+      taken.pop_back();
+    }
+    std::vector<const void*> ahead;
+    for (const void* f = nextFreeLinkRecord(); f && ahead.size() <= kLinkRecordReadAhead;
+         f = *static_cast<const void* const*>(f))
+      ahead.push_back(f);
+    // Short only where the pool may have to grow: at least the records the
+    // batch gave back are free.
+    if (taken.size() + kLinkRecordReadAhead < given)
+      ASSERT_EQ(ahead.size(), kLinkRecordReadAhead + 1) << round;
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+      taken.push_back(allocateLinkRecord());
+      ASSERT_EQ(taken.back(), ahead[i]) << round << " at " << i;
+    }
+    for (int i = random() % 2000; i > 0; --i)
+      taken.push_back(allocateLinkRecord());
+  }
+  std::vector<void*> sorted = taken;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  for (void* r : taken)
+    freeLinkRecord(r);
 }

@@ -164,6 +164,22 @@ TEST_F(CellTest, MeshSetsFilterByTheMeshGroup)
   EXPECT_FALSE(grid.insMeshVert(grid.cells[0], v0));
   EXPECT_EQ(grid.getMeshVerts(grid.cells[0]), std::vector<QRNMeshVert*>{v0});
   grid.clearMeshVerts();
+  // Filed in any order, a cell keeps them by address, each once: above the
+  // last, below it, the last again, one between, one named before.
+  {
+    QRNMeshVert* byAddress[4] = {v0, v1, free1D->insVert(QRNReal3D(2, 0, 0), false),
+                                 free1D->insVert(QRNReal3D(3, 0, 0), false)};
+    std::sort(byAddress, byAddress + 4, std::less<QRNMeshVert*>());
+    const struct
+    {
+      int vertex;
+      bool filed;
+    } steps[] = {{1, true}, {3, true}, {0, true}, {3, false}, {2, true}, {1, false}, {0, false}};
+    for (const auto& step : steps)
+      EXPECT_EQ(grid.insMeshVert(grid.cells[0], byAddress[step.vertex]), step.filed) << step.vertex;
+    EXPECT_EQ(grid.getMeshVerts(grid.cells[0]), std::vector<QRNMeshVert*>(byAddress, byAddress + 4));
+  }
+  grid.clearMeshVerts();
   EXPECT_TRUE(grid.meshVertSet(grid.cells[0]).empty());
   EXPECT_EQ(cell.getMeshWires().size(), 2u);
   // The edge mesh's wires and vertices go with the edge; these wires reference free1D's vertices.

@@ -23,8 +23,16 @@ constexpr std::size_t kLinkRecordBlock = 2 * sizeof(void*);
 
 SKINFORGE_EXPORT void* allocateLinkRecord();
 SKINFORGE_EXPORT void freeLinkRecord(void* block);
-// The free block the next allocation takes (each free block starts with the
-// address of the next), for a walk that reads ahead; null when none is free.
+// Frees a list of records, each with the address of the next one in its
+// second word (null at the end), as freeLinkRecord on each from the head
+// does; the number freed.
+SKINFORGE_EXPORT std::size_t freeLinkRecordList(void* head);
+// How far a walk down the free blocks may read ahead.
+constexpr std::size_t kLinkRecordReadAhead = 64;
+// The free block the next allocation takes, for a walk that reads ahead;
+// null when none is free. It and the next kLinkRecordReadAhead blocks the
+// allocations hand out (as many as are free without growing the pool) each
+// start with the address of the next one.
 SKINFORGE_EXPORT const void* nextFreeLinkRecord();
 
 class HeldRecords;

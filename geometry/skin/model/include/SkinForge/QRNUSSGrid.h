@@ -122,8 +122,11 @@ inline int QRNUSSGrid::wrapIndex(double k, int n)
   // k is whole: below 2^53 its remainder is the integer one, without fmod;
   // below 2^32 in 32 bits, the quicker division.
   constexpr double kExact = 9007199254740992.0;
-  if (k >= 0.0 && k < 4294967296.0)
-    return static_cast<int>(static_cast<std::uint32_t>(k) % static_cast<std::uint32_t>(n));
+  if (k >= 0.0 && k < 4294967296.0) {
+    const auto whole = static_cast<std::uint32_t>(k);
+    // The readers' 40 cells by a constant, which needs no division.
+    return static_cast<int>(n == 40 ? whole % 40u : whole % static_cast<std::uint32_t>(n));
+  }
   if (k > -kExact && k < kExact) {
     const long long whole = static_cast<long long>(k);
     return whole >= 0 ? static_cast<int>(whole % n) : n - 1 - static_cast<int>(-whole % n);
