@@ -32,7 +32,8 @@
 // pool's size stays boost::pool<>'s (see the pools' note below). While
 // blocks are fresh, [start_size, max_size) are the current chunk's fresh
 // ones; the pool grows only once none is left, after both are set back.
-class LinkRecordPool : public boost::pool<>
+// Inherited privately: no call of boost::pool<>'s own can meet the cursor.
+class LinkRecordPool : private boost::pool<>
 {
 public:
   static constexpr std::size_t blockSize = 2 * sizeof(void*);
