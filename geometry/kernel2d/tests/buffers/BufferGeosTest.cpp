@@ -126,6 +126,24 @@ struct Geos
 // GEOS turns a quarter circle into this many chords.
 const int kQuadrantSegments = 256;
 
+// The zone against GEOS's parts (outer areas, largest first): empty where GEOS's
+// is, else one loop, the widest part, within the clean-up's tolerance (taken
+// cleanUps times) and GEOS's chords' distance times its perimeter.
+void expectWidestPart(const Shape2D& zone, const std::vector<double>& expected, double d, int cleanUps)
+{
+  if (expected.empty()) {
+    EXPECT_FALSE(zone.isValid());
+    return;
+  }
+  ASSERT_TRUE(zone.isValid());
+  const std::vector<Curve2D> loop = zone.getBoundary();
+  const double ours = std::fabs(0.5 * twiceExactArea(loop));
+  const double bound = (cleanUps * std::max(10 * tolerance, 0.001 * std::fabs(d)) +
+                        std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) *
+                         perimeter(loop) + 1e-9 * ours;
+  EXPECT_NEAR(ours, expected.front(), bound) << expected.size() << " parts";
+}
+
 std::string describe(const std::vector<XY>& v, double d)
 {
   std::ostringstream out;
@@ -179,17 +197,51 @@ TEST(BufferAgainstGeos, RandomPolylinesAndPolygons)
                                  : Curve2D(makePolyLine(points(v))).bufferize(d);
     const std::vector<double> expected = geos.outerAreas(
       GEOSBuffer_r(geos.h, polygon ? geos.polygon(v) : geos.line(v), d, kQuadrantSegments));
-    if (expected.empty()) {
-      EXPECT_FALSE(zone.isValid());
-      continue;
+    expectWidestPart(zone, expected, d, 1);
+  }
+}
+
+TEST(BufferAgainstGeos, StarRingsShrunkPastTheirArms)
+{
+  // Star rings of 16 to 200 vertices shrunk by d to 8 d, past their thinnest arms:
+  // a ring thinner than twice the distance everywhere is the empty set, one whose
+  // arms vanish keeps its widest core (one loop), never an exception. The clean-up
+  // flattens the joins within its tolerance and then reduces straight runs within
+  // it again, so the outline may move by twice that tolerance on these spiky rings.
+  enum class Radii { Alternating, Random, Waves };
+  struct Row
+  {
+    Radii radii;
+    double times;
+  };
+  const Row rows[] = {{Radii::Alternating, 1}, {Radii::Alternating, 4}, {Radii::Alternating, 8},
+                      {Radii::Random, 4},      {Radii::Random, 8},      {Radii::Waves, 4},
+                      {Radii::Waves, 8}};
+  Geos geos;
+  for (const Row& row : rows) {
+    for (unsigned seed = 0; seed < 30; ++seed) {
+      std::mt19937 random(seed);
+      std::uniform_real_distribution<double> u(0.0, 1.0);
+      const int n = 16 + static_cast<int>(random() % 185);
+      const double outer = 10 + 10 * u(random), inner = outer * (0.05 + 0.9 * u(random));
+      std::vector<XY> v;
+      for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (i + 0.8 * u(random)) / n;
+        const double r = row.radii == Radii::Alternating ? (i % 2 ? inner : outer)
+                         : row.radii == Radii::Random    ? inner + (outer - inner) * u(random)
+                                                         : 0.5 * (outer + inner) + 0.5 * (outer - inner) *
+                                                             std::sin((3 + seed % 9) * 2 * M_PI * i / n);
+        v.push_back({r * std::cos(a), r * std::sin(a)});
+      }
+      const double d = row.times * (0.05 + 1.5 * u(random));
+      SCOPED_TRACE("seed " + std::to_string(seed) + " radii " + std::to_string(static_cast<int>(row.radii)) + " " +
+                   describe(v, -d));
+      Shape2D zone;
+      ASSERT_NO_THROW(zone = Shape2D(points(v), true, false).bufferize(-d));
+      const std::vector<double> expected =
+        geos.outerAreas(GEOSBuffer_r(geos.h, geos.polygon(v), -d, kQuadrantSegments));
+      expectWidestPart(zone, expected, -d, 2);
     }
-    ASSERT_TRUE(zone.isValid());
-    const std::vector<Curve2D> loop = zone.getBoundary();
-    const double ours = std::fabs(0.5 * twiceExactArea(loop));
-    const double bound = (std::max(10 * tolerance, 0.001 * std::fabs(d)) +
-                          std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) *
-                           perimeter(loop) + 1e-9 * ours;
-    EXPECT_NEAR(ours, expected.front(), bound) << expected.size() << " parts";
   }
 }
 
