@@ -2088,6 +2088,111 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   return any;
 }
 
+// Where two segments that met both hold the same two points, their stretches
+// between them lie within two tolerances of each other; one of them may be cut
+// in between at points the other's test does not take for its own (a crossing
+// of third shapes shared onto the one segment only). The uncut piece and the
+// cut ones then join the same two points without passing for twins, both are
+// kept, and the loop walk finds two ways on. The uncut segment is cut at the
+// other's points between the two, within the reach of a cut.
+bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
+                            const std::vector<std::array<std::size_t, 4>>& metPairs,
+                            std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
+                            std::vector<std::vector<std::vector<int>>>& metBy,
+                            std::vector<std::vector<std::vector<char>>>* cutsOut)
+{
+  struct Shared
+  {
+    std::size_t j, b;
+    PointEuclidean2D p;
+    int by;
+    char out;
+  };
+  std::vector<Shared> shared;
+  const auto same = [](const QRNReal2D& x, const QRNReal2D& y) { return x.x == y.x && x.y == y.y; };
+  std::vector<QRNReal2D> common;
+  for (const auto& pair : metPairs)
+    for (const bool turn : {false, true}) {
+      const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
+      const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
+      const auto& from = points[i][a];
+      const auto& held = points[j][b];
+      if (from.size() < 2 || held.empty())
+        continue;
+      const SegmentEuclidean2D& e = *views[j][b].segment;
+      const SegmentEuclidean2D& f = *views[i][a].segment;
+      // The points both segments hold, their ends counted.
+      common.clear();
+      const auto heldByF = [&](const QRNReal2D& q) {
+        if (same(q, f.startPoint().coord()) || same(q, f.endPoint().coord()))
+          return true;
+        for (const PointEuclidean2D& r : from)
+          if (same(q, r.coord()))
+            return true;
+        return false;
+      };
+      for (const QRNReal2D& q : {e.startPoint().coord(), e.endPoint().coord()})
+        if (heldByF(q))
+          common.push_back(q);
+      for (const PointEuclidean2D& r : held)
+        if (heldByF(r.coord()))
+          common.push_back(r.coord());
+      std::sort(common.begin(), common.end(),
+                [](const QRNReal2D& x, const QRNReal2D& y) { return x.x < y.x || (x.x == y.x && x.y < y.y); });
+      common.erase(std::unique(common.begin(), common.end(), same), common.end());
+      if (common.size() < 2)
+        continue;
+      const PointEuclidean2D e0 = e.startPoint(), e1 = e.endPoint();
+      const QRNReal2D u = (e1.coord() - e0.coord()).normalized();
+      const double length = e.length();
+      const auto isCommon = [&](const QRNReal2D& q) {
+        return std::binary_search(common.begin(), common.end(), q, [](const QRNReal2D& x, const QRNReal2D& y) {
+          return x.x < y.x || (x.x == y.x && x.y < y.y);
+        });
+      };
+      for (std::size_t x = 0; x < from.size(); ++x) {
+        if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
+          continue;
+        const PointEuclidean2D& p = from[x];
+        const double t = cutPosition(p.coord(), e0.coord(), u, length);
+        if (t <= 0.0 || planePointsEqual(e0.coord(), p.coord()) || planePointsEqual(e1.coord(), p.coord()))
+          continue;
+        // e's cuts on either side of p, and whether e holds p already.
+        QRNReal2D lo = e0.coord(), hi = e1.coord();
+        double tl = 0.0, th = 1.0;
+        bool has = false;
+        for (std::size_t y = 0; !has && y < held.size(); ++y) {
+          has = planePointsEqual(held[y].coord(), p.coord());
+          const double ty = cutPosition(held[y].coord(), e0.coord(), u, length);
+          if (ty <= 0.0)
+            continue;
+          if (ty <= t && ty >= tl) {
+            tl = ty;
+            lo = held[y].coord();
+          }
+          if (ty >= t && ty <= th) {
+            th = ty;
+            hi = held[y].coord();
+          }
+        }
+        for (std::size_t y = 0; !has && y < shared.size(); ++y)
+          has = shared[y].j == j && shared[y].b == b && planePointsEqual(shared[y].p.coord(), p.coord());
+        if (has || !isCommon(lo) || !isCommon(hi))
+          continue;
+        const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
+        shared.push_back({j, b, p, static_cast<int>(i), out});
+        shared.push_back({j, b, p, metBy[i][a][x], out});
+      }
+    }
+  for (const Shared& s : shared) {
+    points[s.j][s.b].push_back(s.p);
+    metBy[s.j][s.b].push_back(s.by);
+    if (cutsOut)
+      (*cutsOut)[s.j][s.b].push_back(s.out);
+  }
+  return !shared.empty();
+}
+
 // The room a curve's lists of meeting points get when the first ones come.
 constexpr std::size_t kFirstMeetings = 8;
 
@@ -2198,6 +2303,8 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
       chains = ChainedPoints::among(views, points);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
+        chains = ChainedPoints::among(views, points);
+      if (cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr))
         chains = ChainedPoints::among(views, points);
       if (chains->empty())
         chains.reset();
