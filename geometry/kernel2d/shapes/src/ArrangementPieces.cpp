@@ -2094,12 +2094,14 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
 // of third shapes shared onto the one segment only). The uncut piece and the
 // cut ones then join the same two points without passing for twins, both are
 // kept, and the loop walk finds two ways on. The uncut segment is cut at the
-// other's points between the two, within the reach of a cut.
+// other's points between the two that were shared onto it, within the reach
+// of a cut. met: per segment, how many points it held before the sharing.
 bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
                             const std::vector<std::array<std::size_t, 4>>& metPairs,
                             std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
                             std::vector<std::vector<std::vector<int>>>& metBy,
-                            std::vector<std::vector<std::vector<char>>>* cutsOut)
+                            std::vector<std::vector<std::vector<char>>>* cutsOut,
+                            const std::vector<std::vector<std::size_t>>& met)
 {
   struct Shared
   {
@@ -2117,7 +2119,7 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
       const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
       const auto& from = points[i][a];
       const auto& held = points[j][b];
-      if (from.size() < 2 || held.empty())
+      if (from.size() <= met[i][a] || held.empty())
         continue;
       const SegmentEuclidean2D& e = *views[j][b].segment;
       const SegmentEuclidean2D& f = *views[i][a].segment;
@@ -2150,7 +2152,7 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
           return x.x < y.x || (x.x == y.x && x.y < y.y);
         });
       };
-      for (std::size_t x = 0; x < from.size(); ++x) {
+      for (std::size_t x = met[i][a]; x < from.size(); ++x) {
         if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
           continue;
         const PointEuclidean2D& p = from[x];
@@ -2299,16 +2301,27 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   // Chains arise where boundaries run within the tolerance of each other: near
   // meetings are shared there, or an end lies near an end it does not equal.
   std::optional<ChainedPoints> chains;
-  if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+  if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
+    // How many points each segment held before the sharing.
+    std::vector<std::vector<std::size_t>> met;
+    if (!metPairs.empty()) {
+      met.resize(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        met[i].reserve(points[i].size());
+        for (const auto& list : points[i])
+          met[i].push_back(list.size());
+      }
+    }
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
       chains = ChainedPoints::among(views, points);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
         chains = ChainedPoints::among(views, points);
-      if (cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr))
+      if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
         chains = ChainedPoints::among(views, points);
       if (chains->empty())
         chains.reset();
     }
+  }
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);
